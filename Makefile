@@ -1,0 +1,55 @@
+# The one front door: make deps | build | run | test | bench | test-asan | test-tsan
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+APT_PACKAGES := build-essential cmake pkg-config ccache juce-modules-source libgtest-dev \
+	libgmock-dev libbenchmark-dev libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev \
+	libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libcurl4-gnutls-dev \
+	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev xvfb xauth \
+	fonts-dejavu-core
+
+export CCACHE_BASEDIR := $(CURDIR)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
+
+.PHONY: deps configure build run test bench test-asan test-tsan clean
+
+deps:
+	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing: $$missing"; \
+		$(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+configure: $(BUILD_DIR)/CMakeCache.txt
+
+build: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -n "$$DISPLAY" ]; then "$(APP)"; else xvfb-run -a -s "-screen 0 1920x1200x24" "$(APP)"; fi
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DORLUNE_BUILD_BENCH=ON -DORLUNE_BUILD_TESTS=OFF
+	cmake --build $(BUILD_DIR)-bench -j $(JOBS) --target orlune_bench
+	$(BUILD_DIR)-bench/bench/orlune_bench
+
+test-asan: deps
+	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address
+	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target orlune_tests
+	cd $(BUILD_DIR)-asan && ctest --output-on-failure -j $(JOBS)
+
+test-tsan: deps
+	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=thread
+	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target orlune_tests
+	cd $(BUILD_DIR)-tsan && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan
