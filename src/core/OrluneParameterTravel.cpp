@@ -1,0 +1,21 @@
+#include "core/OrluneParameterTravel.h"
+
+namespace OrluneParameterTravel
+{
+float applySignedNormalisedTravel (float baseValue, float signedTravel,
+                                   const juce::NormalisableRange<float>& range) noexcept
+{
+    const auto start = range.start;
+    const auto end = range.end;
+
+    // Written so that a NaN base lands on the start and a NaN travel moves nothing.
+    const auto base = baseValue > start ? juce::jmin (baseValue, end) : start;
+    const auto position = juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (base));
+    const auto travel = std::isnan (signedTravel) ? 0.0f : juce::jlimit (-1.0f, 1.0f, signedTravel);
+
+    const auto moved = travel >= 0.0f ? position + travel * (1.0f - position) : position + travel * position;
+
+    const auto value = range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, moved));
+    return juce::jlimit (start, end, value);
+}
+} // namespace OrluneParameterTravel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "keyseal/LockMode.h"
+#include "keyseal/TargetDefinition.h"
+
+#include <array>
+
+namespace ORLUNE::KeySeal
+{
+inline constexpr int kTargetCount = 296;
+
+// The fixed table of lockable targets in TargetId order. Built during static
+// initialisation, never changed afterwards; any thread may read it.
+extern const std::array<TargetDefinition, kTargetCount> kDefinitions;
+
+// Look-ups and conversions over the target table. Pure functions; any thread.
+namespace TargetRegistry
+{
+// The row of the given id; row 0 for an id outside the table. Audio-thread safe.
+const TargetDefinition& definitionFor (TargetId id) noexcept;
+
+// The row whose persistentId equals parameterId exactly (case-sensitive, untrimmed),
+// or null. A linear scan: keep it off the audio thread.
+const TargetDefinition* findByPersistentId (const juce::String& parameterId);
+
+// The native value a note plays for a continuous target that carries a lock, given the
+// value the target has without the lock. A discrete row returns the base clamped to its
+// range. Audio-thread safe.
+float resolveBase (const TargetDefinition& definition, float baseValue, LockMode mode, float storedValue) noexcept;
+
+// Unit position 0..1 of a native index of a discrete target (indices above the maximum
+// count as the maximum); 0 when the index range is empty.
+double unitPositionOfIndex (const TargetDefinition& definition, int nativeIndex) noexcept;
+
+// Native index nearest to a unit position (clamped to 0..1, halves to the even
+// neighbour), always inside the target's index range; a NaN position gives the minimum.
+int nativeIndexOfUnit (const TargetDefinition& definition, float unitPosition) noexcept;
+
+// Caption the lock page shows for a group: "OSC 1" .. "MACROS", "TARGET" for any other code.
+juce::String groupCaption (TargetGroup group);
+} // namespace TargetRegistry
+} // namespace ORLUNE::KeySeal
