@@ -1,8 +1,19 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/layout/ParameterFamilies.h"
+
 juce::AudioProcessorValueTreeState::ParameterLayout MirewhelpAudioProcessor::createLayout()
 {
-    std::vector<std::unique_ptr<juce::RangedAudioParameter>> params;
-    params.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "MASTER_LEVEL", 0 }, "Master Level", -60.0f, 6.0f, 0.0f));
-    return { params.begin(), params.end() };
+    using namespace orlune::layout;
+
+    LayoutBuilder builder;
+    addOscillatorParameters (builder);
+    addSourceMixerAndEnvelopeParameters (builder);
+    addFilterParameters (builder);
+    addLfoParameters (builder);
+    addArpeggiatorParameters (builder);
+    addModulationSlotParameters (builder);
+
+    jassert (builder.size() == kNumParameters);
+    return builder.takeLayout();
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "processor/layout/LayoutBuilder.h"
+
+// The families of the parameter layout, each appending its parameters to the builder in
+// creation order. The layout calls them in the order below; that order is the parameter
+// index order and part of the stored sound format, so new families only ever go last.
+namespace orlune::layout
+{
+inline constexpr int kNumParameters = 415;
+
+void addOscillatorParameters (LayoutBuilder&);             // core, mutation SMF, ZOZ flux
+void addSourceMixerAndEnvelopeParameters (LayoutBuilder&); // mixer, four envelopes, MSEG times
+void addFilterParameters (LayoutBuilder&);
+void addLfoParameters (LayoutBuilder&);
+void addArpeggiatorParameters (LayoutBuilder&);
+void addModulationSlotParameters (LayoutBuilder&); // source, destination, depth of 32 slots
+} // namespace orlune::layout
