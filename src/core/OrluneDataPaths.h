@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace orlune
+{
+// The one place that knows where ORLUNE keeps its shared library data: the preset
+// folders, packs, installed Community packages, the wavetable catalog and the
+// prompt-to-patch data sets. On Linux the root is "ORLUNE/ORLUNE" under
+// $XDG_DATA_HOME (default ~/.local/share). Only computes paths; creates nothing.
+// Any thread.
+struct OrluneDataPaths
+{
+    static juce::File getDataRoot();
+
+    static juce::File getFactoryPresetsDir() { return getDataRoot().getChildFile ("FactoryPresets"); }
+    static juce::File getUserPresetsDir() { return getDataRoot().getChildFile ("Presets"); }
+    static juce::File getPacksDir() { return getDataRoot().getChildFile ("Packs"); }
+    static juce::File getCommunityPresetsDir() { return getDataRoot().getChildFile ("Community Presets"); }
+};
+} // namespace orlune

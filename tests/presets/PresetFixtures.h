@@ -1,0 +1,40 @@
+#pragma once
+
+#include "presets/PresetStorage.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <initializer_list>
+
+namespace orlune::test
+{
+// A small valid sound state: a PARAMS_V2 root with one PARAM per id.
+inline juce::ValueTree makeState (std::initializer_list<const char*> paramIds = { "MASTER_LEVEL" },
+                                  const juce::String& rootType = "PARAMS_V2")
+{
+    juce::ValueTree state { juce::Identifier (rootType) };
+    for (const auto* id : paramIds)
+    {
+        juce::ValueTree param { "PARAM" };
+        param.setProperty ("id", juce::String (id), nullptr);
+        param.setProperty ("value", 0.5, nullptr);
+        state.appendChild (param, nullptr);
+    }
+    return state;
+}
+
+// Writes a valid state file (creating folders) and returns it.
+inline juce::File writeStateFile (const juce::File& file, const juce::ValueTree& state = makeState())
+{
+    file.getParentDirectory().createDirectory();
+    const auto xml = state.createXml();
+    xml->writeTo (file);
+    return file;
+}
+
+// Writes `json` as the sidecar of `stateFile`.
+inline void writeSidecar (const juce::File& stateFile, const juce::String& json)
+{
+    PresetStorage::metaFileFor (stateFile).replaceWithText (json);
+}
+} // namespace orlune::test
