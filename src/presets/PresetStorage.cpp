@@ -1,5 +1,6 @@
 #include "presets/PresetStorage.h"
 
+#include "core/JsonValue.h"
 #include "presets/KeySealStateCheck.h"
 #include "presets/TagNormalization.h"
 
@@ -202,7 +203,7 @@ juce::String makeSidecarText (const PresetInfo& entry)
 void readTags (const juce::var& root, TagSet& tags)
 {
     const auto& object = root[Keys::tags];
-    if (object.isObject())
+    if (isJsonObject (object))
     {
         PresetStorage::readStringArray (object, Keys::type, tags.type);
         PresetStorage::readStringArray (object, Keys::genre, tags.genre);
@@ -218,7 +219,7 @@ void readTags (const juce::var& root, TagSet& tags)
 void readAnalysis (const juce::var& root, AnalysisVector& a)
 {
     const auto& object = root[Keys::analysis];
-    if (! object.isObject())
+    if (! isJsonObject (object))
         return;
 
     a.brightness = getFloat (object, Keys::brightness, 0.0f);
@@ -251,7 +252,7 @@ void readMacroSnapshot (const juce::var& root, std::vector<MacroSnapshot>& snaps
 
     snapshot.clear();
     for (const auto& element : *macros)
-        if (element.isObject())
+        if (isJsonObject (element))
             snapshot.push_back ({ PresetStorage::getString (element, Keys::name, {}),
                                   getFloat (element, Keys::value, 0.0f) });
 }
@@ -307,7 +308,7 @@ PresetInfo PresetStorage::loadMeta (const juce::File& stateFile)
         return entry;
 
     const auto root = juce::JSON::parse (text);
-    if (! root.isObject())
+    if (! isJsonObject (root))
         return entry;
 
     entry.name = getString (root, Keys::name, entry.name);
@@ -454,7 +455,7 @@ bool PresetStorage::saveStateTree (const juce::File& target, const juce::ValueTr
 
 std::optional<GeneratedPresetInfo> PresetStorage::generatedFromVar (const juce::var& value)
 {
-    if (! value.isObject())
+    if (! isJsonObject (value))
         return std::nullopt;
 
     GeneratedPresetInfo g;

@@ -32,6 +32,15 @@ inline juce::File writeStateFile (const juce::File& file, const juce::ValueTree&
     return file;
 }
 
+// The names of a result list, in order.
+inline std::vector<juce::String> namesOf (const std::vector<PresetInfo>& entries)
+{
+    std::vector<juce::String> names;
+    for (const auto& entry : entries)
+        names.push_back (entry.name);
+    return names;
+}
+
 // Writes `json` as the sidecar of `stateFile`.
 inline void writeSidecar (const juce::File& stateFile, const juce::String& json)
 {

@@ -99,6 +99,21 @@ TEST (PresetStorageMeta, WronglyTypedMembersFallBackOneByOne)
     EXPECT_EQ (entry.generated->createdUtc, "not parsed");
 }
 
+TEST (PresetStorageMeta, ArraysAreNotObjects)
+{
+    const TempFolder dir;
+    const auto stateFile = writeStateFile (dir / "Arrays.orlpreset");
+    writeSidecar (stateFile, R"({"name": "N", "tags": [["Pad"]], "analysis": [1, 2],
+        "macroSnapshot": [["Cut", 1]], "generated": ["OrluneIntentEngine"]})");
+
+    const auto entry = PresetStorage::loadMeta (stateFile);
+    EXPECT_EQ (entry.name, "N");
+    EXPECT_TRUE (entry.tags.flattenAll().empty());
+    EXPECT_TRUE (entry.analysis.isAllDefault());
+    EXPECT_TRUE (entry.macroSnapshot.empty());
+    EXPECT_FALSE (entry.generated.has_value());
+}
+
 TEST (PresetStorageMeta, IntegerMembersTruncateTowardZeroAndSaturate)
 {
     const TempFolder dir;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "presets/PresetInfo.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace orlune
+{
+// The in-memory list of every preset in the factory, user and pack folders. Scans run
+// on "ORLUNE Preset Scan Thread", one at a time; a new request stops the running scan
+// and results of an older request are dropped by generation number. Results replace
+// the entries on the message thread, then a change message follows.
+// Everything here is message thread only.
+class PresetIndex : public juce::ChangeBroadcaster
+{
+public:
+    // One scan request: a full scan of every folder, or a rescan of one source (and pack).
+    struct ScanJob
+    {
+        int singleSource = 0;  // 0 full scan, otherwise rescan `source` only
+        PresetSourceType source = PresetSourceType::User;
+        juce::String packId;   // the pack to rescan when `source` is Pack
+        juce::File factoryDir;
+        juce::File userDir;
+        std::vector<juce::File> packDirs;
+    };
+
+    class ScanThread;
+
+    PresetIndex();
+    ~PresetIndex() override;
+
+    // Points the index at the library under `dataRoot`: "FactoryPresets", "Presets"
+    // (created when missing) and each sub-folder of "Packs" that resolves inside it.
+    void useLibraryFolders (const juce::File& dataRoot);
+
+    // Starts a full scan of the index's folders.
+    void startFullScan();
+
+    // Starts a scan of `job` on a new scan thread, stopping any scan still running.
+    void startScanInternal (const ScanJob& job);
+
+    // Rescans one source (for Pack: the pack named `packId`); nothing for Favorites and
+    // Recents. The entries change later, when the results arrive.
+    void rescanSourceAsync (PresetSourceType source, const juce::String& packId);
+
+    // The current entries, in merge order. Valid until the next accepted scan.
+    const std::vector<PresetInfo>& getEntries() const noexcept { return entries; }
+
+    juce::File factoryDir;
+    juce::File userDir;
+    std::vector<juce::File> packDirs;
+
+private:
+    ScanJob makeJob() const;
+    void acceptResults (const ScanJob& job, int scanGeneration, std::vector<PresetInfo> results);
+    void stopScanThread();
+
+    std::vector<PresetInfo> entries;
+    std::atomic<int> generation { 0 };
+    juce::CriticalSection lock;
+    std::unique_ptr<ScanThread> scanThread;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetIndex)
+    JUCE_DECLARE_NON_COPYABLE (PresetIndex)
+};
+} // namespace orlune
