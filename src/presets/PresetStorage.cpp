@@ -1,10 +1,11 @@
 #include "presets/PresetStorage.h"
 
 #include "core/JsonValue.h"
-#include "presets/KeySealStateCheck.h"
+#include "keyseal/Document.h"
 #include "presets/TagNormalization.h"
 
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <unordered_set>
 
@@ -385,10 +386,12 @@ PresetStateValidation PresetStorage::validateStateTree (const juce::ValueTree& s
             return { 3, "Preset contains duplicate PARAM id '" + id + "'." };
     }
 
-    juce::StringArray keySealMessages;
-    if (! compileKeySealForCheck (state, keySealMessages))
+    // The lock tree must compile; the scratch runtime (large, so on the heap) is discarded.
+    const auto scratch = std::make_unique<ORLUNE::KeySeal::Runtime>();
+    ORLUNE::KeySeal::CompileDiagnostics diagnostics;
+    if (! ORLUNE::KeySeal::Document::compile (state, *scratch, &diagnostics))
     {
-        const auto joined = keySealMessages.joinIntoString (" ").trim();
+        const auto joined = diagnostics.errors.joinIntoString (" ").trim();
         return { 4, joined.isNotEmpty() ? joined : juce::String ("KEY SEAL semantic validation failed.") };
     }
 

@@ -1,5 +1,6 @@
 #include "presets/PresetStorage.h"
 
+#include "keyseal/LockTrees.h"
 #include "presets/PresetFixtures.h"
 #include "support/TempFolder.h"
 
@@ -283,6 +284,7 @@ TEST (PresetStorageMeta, SaveMetaNeedsAnExistingStateFile)
 TEST (PresetStorageState, ValidationCodesAndMessages)
 {
     using orlune::test::makeState;
+    const auto keySealState = [] (const juce::ValueTree& keySeal) { return orlune::test::keyseal::sound (keySeal); };
 
     auto withEmptyId = makeState ({ "A" });
     withEmptyId.appendChild (juce::ValueTree ("PARAM"), nullptr);
@@ -304,6 +306,9 @@ TEST (PresetStorageState, ValidationCodesAndMessages)
         { "duplicate", makeState ({ "A", "a", "A" }), 3, "Preset contains duplicate PARAM id 'A'." },
         { "case-distinct ids, deeper levels ignored", withOtherChildren, 0, "" },
         { "no Key Seal subtree", makeState ({ "A" }), 0, "" },
+        { "lock tree that compiles", keySealState (orlune::test::keyseal::keySeal ({})), 0, "" },
+        { "lock tree that does not compile", keySealState (orlune::test::keyseal::keySeal ({}, 2)), 4,
+          "Key Seal compile: unsupported schema version 2." },
     };
 
     for (const auto& c : cases)
