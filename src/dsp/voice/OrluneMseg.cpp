@@ -1,0 +1,242 @@
+#include "dsp/voice/OrluneMseg.h"
+
+#include "core/BeatSync.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ORLUNE::Envelopes
+{
+namespace
+{
+constexpr float kReleaseEndThreshold = 1.0e-4f;
+constexpr double kPi = 3.14159265358979323846;
+
+// Integer hash behind the random segment shapes: the same position always gives the same value.
+uint32_t segmentHash (uint32_t k) noexcept
+{
+    uint32_t v = (k ^ (k >> 16)) * 73244475u;
+    v ^= v >> 16;
+    v *= 73244475u;
+    v ^= v >> 16;
+    return v;
+}
+
+double hashedUnit (int64_t k) noexcept
+{
+    return (double) (segmentHash ((uint32_t) k) % 1000u) / 999.0;
+}
+
+// Position within a cycle of `length` beats, never negative.
+double wrapBeats (double beats, double length) noexcept
+{
+    double w = std::fmod (beats, length);
+    if (w < 0.0)
+        w += length;
+    return w;
+}
+
+// Value of one segment at x 0..1 from a to b.
+double segmentValue (SegmentShape shape, double x, const PointDSP& a, const PointDSP& b) noexcept
+{
+    const double y0 = a.l;
+    const double delta = b.l - a.l;
+
+    switch (shape)
+    {
+        case SegmentShape::Linear:
+        case SegmentShape::RampUp: return y0 + x * delta;
+        case SegmentShape::Sine: return y0 + (0.5 - 0.5 * std::cos (kPi * x)) * delta;
+        case SegmentShape::Triangle: return y0 + (1.0 - std::abs (2.0 * x - 1.0)) * delta;
+        case SegmentShape::Square: return x < 0.5 ? y0 : b.l;
+        case SegmentShape::RampDown: return y0 + (1.0 - x) * delta;
+        case SegmentShape::ExpUp: return y0 + x * x * x * delta;
+        case SegmentShape::ExpDown: return y0 + (1.0 - (1.0 - x) * (1.0 - x) * (1.0 - x)) * delta;
+        case SegmentShape::LogUp: return y0 + std::cbrt (x) * delta;
+        case SegmentShape::LogDown: return y0 + (1.0 - std::cbrt (1.0 - x)) * delta;
+        case SegmentShape::Bounce: return y0 + (1.0 - std::exp (-1.5 * x) * std::cos (2.0 * kPi * x)) * delta;
+        case SegmentShape::Stair: return y0 + std::floor (8.0 * x) * 0.125 * delta;
+        case SegmentShape::SampleHold: return y0 + hashedUnit ((int64_t) std::floor (32.0 * x)) * delta;
+        case SegmentShape::SampleGlide:
+        {
+            const double s = 16.0 * x;
+            const auto k = (int64_t) std::floor (s);
+            const double from = k == 0 ? 0.0 : hashedUnit (k - 1);
+            const double to = k == 0 ? 0.0 : hashedUnit (k);
+            return y0 + (from + (s - std::floor (s)) * (to - from)) * delta;
+        }
+        case SegmentShape::Chaos: return y0 + (0.5 + 0.5 * std::sin (2.0 * std::sin (10.0 * x) + 20.0 * x)) * delta;
+        case SegmentShape::Step: return y0;
+        case SegmentShape::CustomCurve:
+        default:
+        {
+            const double d = b.t - a.t;
+            const double x2 = x * x;
+            const double x3 = x2 * x;
+            return (2.0 * x3 - 3.0 * x2 + 1.0) * a.l + (3.0 * x2 - 2.0 * x3) * b.l + (x3 - 2.0 * x2 + x) * a.slope * d
+                   + (x3 - x2) * b.slope * d;
+        }
+    }
+}
+} // namespace
+
+OrluneMseg::OrluneMseg()
+    : current (PointBuffer::empty())
+    , active (current.get())
+{
+}
+
+void OrluneMseg::setPointsLockFree (std::shared_ptr<const PointBuffer> prepared) noexcept
+{
+    current = prepared != nullptr ? std::move (prepared) : PointBuffer::empty();
+    active = current.get();
+}
+
+void OrluneMseg::setStepGrid (bool enabled, int steps) noexcept
+{
+    stepGridSteps.store (steps, std::memory_order_relaxed);
+    stepGridEnabled.store (enabled, std::memory_order_relaxed);
+}
+
+void OrluneMseg::noteOn() noexcept
+{
+    gate = true;
+    const bool keepsPosition = playMode == LfoSync && state != Idle;
+    if (! keepsPosition)
+    {
+        position = 0.0;
+        segmentHint = 0;
+    }
+    state = Running;
+}
+
+void OrluneMseg::noteOff() noexcept
+{
+    gate = false;
+    if (! isLfo() && state == Running)
+        state = Releasing;
+}
+
+double OrluneMseg::cycleBeats() const noexcept
+{
+    double beats = syncDivision >= 0 && syncDivision < (int) BeatSync::kDurations.size()
+                       ? (double) BeatSync::kDurations[(size_t) syncDivision]
+                       : 1.0;
+    if (stepGridEnabled.load (std::memory_order_relaxed))
+        beats *= std::max (stepGridSteps.load (std::memory_order_relaxed), 1);
+    return beats;
+}
+
+void OrluneMseg::syncToHost (double hostBpm, double beats, bool isPlaying) noexcept
+{
+    if (hostBpm > 0.0)
+        bpm = hostBpm;
+    if ((isPlaying && beats <= 0.0) || playMode != LfoSync)
+        return;
+
+    hostPlaying = isPlaying;
+    if (! isPlaying || bpm <= 0.0 || active->totalTime <= 0.0)
+        return;
+
+    const double cycle = cycleBeats();
+    if (cycle > 0.0)
+    {
+        hostBeats = beats;
+        position = BeatSync::secondsFor (wrapBeats (beats, cycle), bpm);
+    }
+}
+
+float OrluneMseg::getNextSample() noexcept
+{
+    float out = 0.0f;
+    switch (state)
+    {
+        case Idle:
+            break;
+
+        case Releasing:
+            lastValue *= releaseFactor;
+            if (lastValue < kReleaseEndThreshold)
+                state = Idle;
+            else
+                out = lastValue;
+            break;
+
+        case Running:
+            out = runningSample();
+            break;
+    }
+
+    lastOutput.store (out, std::memory_order_relaxed);
+    return out;
+}
+
+float OrluneMseg::runningSample() noexcept
+{
+    const PointBuffer& set = *active;
+    if (set.points.empty() || set.totalTime <= 0.0)
+    {
+        if (! gate)
+            state = Releasing;
+        return lastValue;
+    }
+
+    double cycle = set.totalTime; // seconds
+    double beatsPerCycle = 0.0;
+    if (isLfo() && bpm > 0.0)
+    {
+        beatsPerCycle = cycleBeats();
+        if (beatsPerCycle > 0.0)
+            cycle = BeatSync::secondsFor (beatsPerCycle, bpm);
+    }
+    const bool followsHost = playMode == LfoSync && hostPlaying && cycle > 0.0 && beatsPerCycle > 0.0;
+    if (followsHost)
+        position = wrapBeats (hostBeats, beatsPerCycle) / beatsPerCycle * cycle;
+
+    if (cycle > 0.0 && position >= cycle)
+    {
+        if (! isLfo() && ! loopEnabled)
+        {
+            lastValue = (float) set.points.back().l; // hold the last point until release
+            return lastValue;
+        }
+        position = std::fmod (position, cycle);
+        segmentHint = 0;
+    }
+
+    const double u = isLfo() ? position / cycle * set.totalTime : position;
+
+    // Last point at or before u, searched forward from the previous one.
+    const auto& p = set.points;
+    const auto n = (int32_t) p.size();
+    int32_t k = segmentHint >= 0 && segmentHint < n && p[(size_t) segmentHint].t <= u ? segmentHint : 0;
+    while (k + 1 < n && p[(size_t) k + 1].t <= u)
+        ++k;
+    segmentHint = k;
+
+    double y = p.back().l;
+    if (k + 1 < n)
+    {
+        const PointDSP& a = p[(size_t) k];
+        const PointDSP& b = p[(size_t) k + 1];
+        const double span = b.t - a.t;
+        const double x = span <= 1.0e-9 ? 1.0 : std::clamp ((u - a.t) / span, 0.0, 1.0);
+        y = segmentValue (set.shapes[(size_t) k], x, a, b);
+    }
+
+    if (playMode != LfoSync)
+    {
+        if (rate != 0.0f && sampleRate > 0.0)
+            position += rate / sampleRate;
+    }
+    else if (hostPlaying && sampleRate > 0.0)
+    {
+        hostBeats += bpm / (60.0 * sampleRate);
+        if (beatsPerCycle > 0.0 && cycle > 0.0)
+            position = cycle * wrapBeats (hostBeats, beatsPerCycle) / beatsPerCycle;
+    }
+
+    lastValue = (float) y;
+    return lastValue;
+}
+} // namespace ORLUNE::Envelopes
