@@ -8,13 +8,13 @@ namespace ORLUNE::Envelopes
 // every control chunk from the envelope's parameters plus modulation.
 struct DahdsrCoefficients
 {
-    float delaySec = 0.0f;     // 0..4 s
-    float attackSec = 0.0005f; // 0.0005..4 s
-    float holdSec = 0.0f;      // 0..4 s
-    float decaySec = 0.0005f;  // 0.0005..4 s
-    float sustain = 1.0f;      // 0..1
+    float delaySec = 0.0f;      // 0..4 s
+    float attackSec = 0.0005f;  // 0.0005..4 s
+    float holdSec = 0.0f;       // 0..4 s
+    float decaySec = 0.0005f;   // 0.0005..4 s
+    float sustain = 1.0f;       // 0..1
     float releaseSec = 0.0005f; // 0.0005..4 s
-    float curve = 0.0f;        // -1..1
+    float curve = 0.0f;         // -1..1
 
     int64_t delaySamples = 0;
     int64_t holdSamples = 0;

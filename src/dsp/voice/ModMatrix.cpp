@@ -11,27 +11,29 @@ using Lane = std::array<float, 8>;
 // field) with its scale, and an optional per-lane family.
 struct DestinationSlot
 {
-    float ModTargets::* single = nullptr;
-    Lane ModTargets::* element = nullptr; // macroValue or lfoRate
+    float ModTargets::*single = nullptr;
+    Lane ModTargets::*element = nullptr; // macroValue or lfoRate
     int elementIndex = 0;
     float scale = 1.0f;
-    Lane ModTargets::* lane = nullptr;
+    Lane ModTargets::*lane = nullptr;
 };
 
 constexpr std::array<DestinationSlot, ModRoute::kDestinationCount> makeDestinationTable()
 {
-    std::array<DestinationSlot, ModRoute::kDestinationCount> t {};
+    std::array<DestinationSlot, ModRoute::kDestinationCount> t{};
 
-    auto single = [&t] (int id, float ModTargets::* field, float scale = 1.0f) {
-        t[(size_t) id].single = field;
-        t[(size_t) id].scale = scale;
+    auto single = [&t] (int id, float ModTargets::*field, float scale = 1.0f)
+    {
+        t[(size_t)id].single = field;
+        t[(size_t)id].scale = scale;
     };
-    auto element = [&t] (int id, Lane ModTargets::* field, int index, float scale) {
-        t[(size_t) id].element = field;
-        t[(size_t) id].elementIndex = index;
-        t[(size_t) id].scale = scale;
+    auto element = [&t] (int id, Lane ModTargets::*field, int index, float scale)
+    {
+        t[(size_t)id].element = field;
+        t[(size_t)id].elementIndex = index;
+        t[(size_t)id].scale = scale;
     };
-    auto lane = [&t] (int id, Lane ModTargets::* field) { t[(size_t) id].lane = field; };
+    auto lane = [&t] (int id, Lane ModTargets::*field) { t[(size_t)id].lane = field; };
 
     single (1, &ModTargets::pitch);
     single (2, &ModTargets::osc1Pitch);
@@ -110,22 +112,21 @@ constexpr std::array<DestinationSlot, ModRoute::kDestinationCount> makeDestinati
 
     // Four envelopes of seven stages each: delay, attack, hold, decay, sustain, release, curve.
     using Stages = std::array<float ModTargets::*, 7>;
-    const std::array<Stages, 4> envelopes {
-        Stages { &ModTargets::ampDelay, &ModTargets::ampAttack, &ModTargets::ampHold, &ModTargets::ampDecay,
-                 &ModTargets::ampSustain, &ModTargets::ampRelease, &ModTargets::ampCurve },
-        Stages { &ModTargets::filterDelay, &ModTargets::filterAttack, &ModTargets::filterHold,
-                 &ModTargets::filterDecay, &ModTargets::filterSustain, &ModTargets::filterRelease,
-                 &ModTargets::filterCurve },
-        Stages { &ModTargets::mod1Delay, &ModTargets::mod1Attack, &ModTargets::mod1Hold, &ModTargets::mod1Decay,
-                 &ModTargets::mod1Sustain, &ModTargets::mod1Release, &ModTargets::mod1Curve },
-        Stages { &ModTargets::mod2Delay, &ModTargets::mod2Attack, &ModTargets::mod2Hold, &ModTargets::mod2Decay,
-                 &ModTargets::mod2Sustain, &ModTargets::mod2Release, &ModTargets::mod2Curve },
+    const std::array<Stages, 4> envelopes{
+        Stages{&ModTargets::ampDelay, &ModTargets::ampAttack, &ModTargets::ampHold, &ModTargets::ampDecay,
+               &ModTargets::ampSustain, &ModTargets::ampRelease, &ModTargets::ampCurve},
+        Stages{&ModTargets::filterDelay, &ModTargets::filterAttack, &ModTargets::filterHold, &ModTargets::filterDecay,
+               &ModTargets::filterSustain, &ModTargets::filterRelease, &ModTargets::filterCurve},
+        Stages{&ModTargets::mod1Delay, &ModTargets::mod1Attack, &ModTargets::mod1Hold, &ModTargets::mod1Decay,
+               &ModTargets::mod1Sustain, &ModTargets::mod1Release, &ModTargets::mod1Curve},
+        Stages{&ModTargets::mod2Delay, &ModTargets::mod2Attack, &ModTargets::mod2Hold, &ModTargets::mod2Decay,
+               &ModTargets::mod2Sustain, &ModTargets::mod2Release, &ModTargets::mod2Curve},
     };
     for (int e = 0; e < 4; ++e)
         for (int s = 0; s < 7; ++s)
         {
             const bool isTime = s != 4 && s != 6; // sustain and curve are not times
-            single (84 + e * 7 + s, envelopes[(size_t) e][(size_t) s], isTime ? 2.0f : 1.0f);
+            single (84 + e * 7 + s, envelopes[(size_t)e][(size_t)s], isTime ? 2.0f : 1.0f);
         }
 
     for (int i = 0; i < 8; ++i)
@@ -145,27 +146,27 @@ constexpr std::array<DestinationSlot, ModRoute::kDestinationCount> makeDestinati
     single (132, &ModTargets::reverbLowDecay);
     single (133, &ModTargets::reverbCharacter);
 
-    const std::array<Lane ModTargets::*, 49> lanesFrom134 {
-        &ModTargets::mxDelayTime,      &ModTargets::mxDelayFeedback,   &ModTargets::mxDelayMix,
-        &ModTargets::mxDelayTone,      &ModTargets::mxDelayModRate,    &ModTargets::mxDelayModDepth,
-        &ModTargets::mxReverbSize,     &ModTargets::mxReverbMix,       &ModTargets::mxReverbTone,
-        &ModTargets::mxReverbPreDelay, &ModTargets::mxReverbWidth,     &ModTargets::mxReverbLowDecay,
+    const std::array<Lane ModTargets::*, 49> lanesFrom134{
+        &ModTargets::mxDelayTime,       &ModTargets::mxDelayFeedback,  &ModTargets::mxDelayMix,
+        &ModTargets::mxDelayTone,       &ModTargets::mxDelayModRate,   &ModTargets::mxDelayModDepth,
+        &ModTargets::mxReverbSize,      &ModTargets::mxReverbMix,      &ModTargets::mxReverbTone,
+        &ModTargets::mxReverbPreDelay,  &ModTargets::mxReverbWidth,    &ModTargets::mxReverbLowDecay,
         &ModTargets::mxReverbCharacter, &ModTargets::mxChorusRate,     &ModTargets::mxChorusDepth,
-        &ModTargets::mxChorusMix,      &ModTargets::mxPhaserRate,      &ModTargets::mxPhaserDepth,
-        &ModTargets::mxPhaserMix,      &ModTargets::mxParallaxWidth,   &ModTargets::mxParallaxDepth,
-        &ModTargets::mxParallaxBloom,  &ModTargets::mxParallaxSkew,    &ModTargets::mxParallaxAir,
-        &ModTargets::mxParallaxMix,    &ModTargets::mxDistDrive,       &ModTargets::mxDistMix,
-        &ModTargets::mxDistTone,       &ModTargets::mxEqLow,           &ModTargets::mxEqMidFreq,
-        &ModTargets::mxEqMidGain,      &ModTargets::mxEqHigh,          &ModTargets::mxRerareraRate,
-        &ModTargets::mxRerareraSwing,  &ModTargets::mxRerareraSlice,   &ModTargets::mxRerareraGate,
-        &ModTargets::mxRerareraChance, &ModTargets::mxRerareraJitter,  &ModTargets::mxRerareraReverse,
-        &ModTargets::mxRerareraSpread, &ModTargets::mxRerareraMix,     &ModTargets::mxPrismFocus,
-        &ModTargets::mxPrismSpan,      &ModTargets::mxPrismWarp,       &ModTargets::mxPrismDiffuse,
-        &ModTargets::mxPrismMemory,    &ModTargets::mxPrismTilt,       &ModTargets::mxPrismSplit,
+        &ModTargets::mxChorusMix,       &ModTargets::mxPhaserRate,     &ModTargets::mxPhaserDepth,
+        &ModTargets::mxPhaserMix,       &ModTargets::mxParallaxWidth,  &ModTargets::mxParallaxDepth,
+        &ModTargets::mxParallaxBloom,   &ModTargets::mxParallaxSkew,   &ModTargets::mxParallaxAir,
+        &ModTargets::mxParallaxMix,     &ModTargets::mxDistDrive,      &ModTargets::mxDistMix,
+        &ModTargets::mxDistTone,        &ModTargets::mxEqLow,          &ModTargets::mxEqMidFreq,
+        &ModTargets::mxEqMidGain,       &ModTargets::mxEqHigh,         &ModTargets::mxRerareraRate,
+        &ModTargets::mxRerareraSwing,   &ModTargets::mxRerareraSlice,  &ModTargets::mxRerareraGate,
+        &ModTargets::mxRerareraChance,  &ModTargets::mxRerareraJitter, &ModTargets::mxRerareraReverse,
+        &ModTargets::mxRerareraSpread,  &ModTargets::mxRerareraMix,    &ModTargets::mxPrismFocus,
+        &ModTargets::mxPrismSpan,       &ModTargets::mxPrismWarp,      &ModTargets::mxPrismDiffuse,
+        &ModTargets::mxPrismMemory,     &ModTargets::mxPrismTilt,      &ModTargets::mxPrismSplit,
         &ModTargets::mxPrismMix,
     };
     for (int i = 0; i < 49; ++i)
-        lane (134 + i, lanesFrom134[(size_t) i]);
+        lane (134 + i, lanesFrom134[(size_t)i]);
 
     single (183, &ModTargets::sample1Start);
     single (184, &ModTargets::sample1Gain);
@@ -176,18 +177,18 @@ constexpr std::array<DestinationSlot, ModRoute::kDestinationCount> makeDestinati
     single (189, &ModTargets::sample1Variation);
     single (190, &ModTargets::sample2Variation);
 
-    const std::array<Lane ModTargets::*, 24> lanesFrom223 {
-        &ModTargets::mxDynDrive,        &ModTargets::mxDynThreshold,      &ModTargets::mxDynRatio,
-        &ModTargets::mxDynAmount,       &ModTargets::mxDynAttack,         &ModTargets::mxDynRelease,
-        &ModTargets::mxDynKnee,         &ModTargets::mxDynOutput,         &ModTargets::mxDynMix,
-        &ModTargets::mxDynUpDown,       &ModTargets::mxDynScHpf,          &ModTargets::mxEqMidQ,
-        &ModTargets::mxChorusFeedback,  &ModTargets::mxChorusDelay,       &ModTargets::mxPhaserFeedback,
-        &ModTargets::mxPhaserCentre,    &ModTargets::mxParallaxCenter,    &ModTargets::mxParallaxPrecision,
-        &ModTargets::mxParallaxAnchor,  &ModTargets::mxDynCeiling,        &ModTargets::mxDynMakeup,
-        &ModTargets::mxDelayRhythm,     &ModTargets::mxDelaySpread,       &ModTargets::mxDelayCharacter,
+    const std::array<Lane ModTargets::*, 24> lanesFrom223{
+        &ModTargets::mxDynDrive,       &ModTargets::mxDynThreshold,   &ModTargets::mxDynRatio,
+        &ModTargets::mxDynAmount,      &ModTargets::mxDynAttack,      &ModTargets::mxDynRelease,
+        &ModTargets::mxDynKnee,        &ModTargets::mxDynOutput,      &ModTargets::mxDynMix,
+        &ModTargets::mxDynUpDown,      &ModTargets::mxDynScHpf,       &ModTargets::mxEqMidQ,
+        &ModTargets::mxChorusFeedback, &ModTargets::mxChorusDelay,    &ModTargets::mxPhaserFeedback,
+        &ModTargets::mxPhaserCentre,   &ModTargets::mxParallaxCenter, &ModTargets::mxParallaxPrecision,
+        &ModTargets::mxParallaxAnchor, &ModTargets::mxDynCeiling,     &ModTargets::mxDynMakeup,
+        &ModTargets::mxDelayRhythm,    &ModTargets::mxDelaySpread,    &ModTargets::mxDelayCharacter,
     };
     for (int i = 0; i < 24; ++i)
-        lane (223 + i, lanesFrom223[(size_t) i]);
+        lane (223 + i, lanesFrom223[(size_t)i]);
 
     return t;
 }
@@ -196,7 +197,7 @@ constexpr auto kDestinations = makeDestinationTable();
 
 // Scales of the nine grain elements: Position, Scan Rate, Size, Density, Spray, Pitch
 // Spread, Coherence, Stereo Field, Anchor.
-constexpr std::array<float, 9> kGrainScales { 1.0f, 4.0f, 495.0f, 119.75f, 1.0f, 24.0f, 1.0f, 1.0f, 1.0f };
+constexpr std::array<float, 9> kGrainScales{1.0f, 4.0f, 495.0f, 119.75f, 1.0f, 24.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kMinimumEffectiveDepth = 0.000001f;
 } // namespace
@@ -215,8 +216,8 @@ float ModMatrix::snapDepth (float depth) noexcept
 
 ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
 {
-    ModTargets targets {};
-    std::array<float, kRouteCount> effectiveDepth {};
+    ModTargets targets{};
+    std::array<float, kRouteCount> effectiveDepth{};
 
     for (size_t i = 0; i < routes.size(); ++i)
         if (routes[i].isActive())
@@ -227,18 +228,17 @@ ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
     for (size_t j = 0; j < routes.size(); ++j)
     {
         const ModRoute& r = routes[j];
-        if (r.source == 0 || r.isGrainRoute() || r.isEqRoute() || ! r.isRouteDepthRoute())
+        if (r.source == 0 || r.isGrainRoute() || r.isEqRoute() || !r.isRouteDepthRoute())
             continue;
 
-        const auto t = (size_t) (r.destination - ModRoute::kRouteDepthFirst);
+        const auto t = (size_t)(r.destination - ModRoute::kRouteDepthFirst);
         if (t == j)
             continue;
 
         const ModRoute& target = routes[t];
-        const bool targetUsable = target.source != 0
-                                  && (target.isGrainRoute() || target.isEqRoute()
-                                      || (target.destination != 0 && ! target.isRouteDepthRoute()));
-        if (! targetUsable)
+        const bool targetUsable = target.source != 0 && (target.isGrainRoute() || target.isEqRoute() ||
+                                                         (target.destination != 0 && !target.isRouteDepthRoute()));
+        if (!targetUsable)
             continue;
 
         targets.routeDepth[t] += sources.valueOf (r.source) * snapDepth (r.depth);
@@ -248,7 +248,7 @@ ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
     for (size_t k = 0; k < routes.size(); ++k)
     {
         const ModRoute& r = routes[k];
-        if (! r.isActive() || std::abs (effectiveDepth[k]) < kMinimumEffectiveDepth)
+        if (!r.isActive() || std::abs (effectiveDepth[k]) < kMinimumEffectiveDepth)
             continue;
 
         const float a = effectiveDepth[k] * sources.valueOf (r.source);
@@ -256,9 +256,9 @@ ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
         if (r.isGrainRoute())
         {
             const bool osc1 = r.grainDestination <= 9;
-            if (! (osc1 ? osc1GrainActive : osc2GrainActive))
+            if (!(osc1 ? osc1GrainActive : osc2GrainActive))
                 continue;
-            const auto element = (size_t) ((r.grainDestination - 1) % 9);
+            const auto element = (size_t)((r.grainDestination - 1) % 9);
             auto& grain = osc1 ? targets.grain1 : targets.grain2;
             grain[element] += a * kGrainScales[element];
         }
@@ -266,7 +266,7 @@ ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
         {
             const int band = (r.eqDestination - 1) / ModTargets::kEqFields;
             const int field = (r.eqDestination - 1) % ModTargets::kEqFields;
-            targets.eqLane[(size_t) ModTargets::eqLaneIndex (r.lane, band, field)] += a;
+            targets.eqLane[(size_t)ModTargets::eqLaneIndex (r.lane, band, field)] += a;
         }
         else if (r.isRouteDepthRoute() || r.destination < 0 || r.destination >= ModRoute::kDestinationCount)
         {
@@ -274,14 +274,14 @@ ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
         }
         else
         {
-            const DestinationSlot& slot = kDestinations[(size_t) r.destination];
+            const DestinationSlot& slot = kDestinations[(size_t)r.destination];
             if (slot.single != nullptr)
                 targets.*slot.single += a * slot.scale;
             else if (slot.element != nullptr)
-                (targets.*slot.element)[(size_t) slot.elementIndex] += a * slot.scale;
+                (targets.*slot.element)[(size_t)slot.elementIndex] += a * slot.scale;
 
             if (slot.lane != nullptr && r.lane >= 0 && r.lane < ModRoute::kLaneCount)
-                (targets.*slot.lane)[(size_t) r.lane] += a;
+                (targets.*slot.lane)[(size_t)r.lane] += a;
         }
     }
 

@@ -15,7 +15,7 @@ struct ModMatrix
 
     bool osc1GrainActive = false; // gates grain destinations 1..9
     bool osc2GrainActive = false; // gates grain destinations 10..18
-    std::array<ModRoute, kRouteCount> routes {};
+    std::array<ModRoute, kRouteCount> routes{};
 
     // Evaluates all routes against one set of source values. Allocates nothing, takes no lock
     // and leaves the matrix unchanged; any thread, on its own matrix.

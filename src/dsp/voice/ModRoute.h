@@ -13,12 +13,12 @@ struct ModRoute
     static constexpr int kDestinationCount = 247;
     static constexpr int kLaneCount = 8;
 
-    int32_t source = 0;           // source id 0..25, 0 switches the route off
-    int32_t destination = 0;      // destination id 0..246
-    int32_t grainDestination = 0; // 0 none, 1..9 oscillator 1, 10..18 oscillator 2
-    int32_t eqDestination = 0;    // 0 none, 1..30 band * 5 + field + 1 of a dynamic-EQ lane
-    float depth = 0.0f;           // nominally -1..1
-    int32_t lane = -1;            // FX lane 0..7, -1 none
+    int32_t source = 0;                 // source id 0..25, 0 switches the route off
+    int32_t destination = 0;            // destination id 0..246
+    int32_t grainDestination = 0;       // 0 none, 1..9 oscillator 1, 10..18 oscillator 2
+    int32_t eqDestination = 0;          // 0 none, 1..30 band * 5 + field + 1 of a dynamic-EQ lane
+    float depth = 0.0f;                 // nominally -1..1
+    int32_t lane = -1;                  // FX lane 0..7, -1 none
     const void* eqOwnerToken = nullptr; // identity of the dynamic-EQ owner binding, only tested for null
     const void* eqBankToken = nullptr;
     bool eqBound = false;
@@ -27,8 +27,8 @@ struct ModRoute
 
     bool isEqRoute() const noexcept
     {
-        return eqDestination >= 1 && eqDestination <= 30 && eqBound && lane >= 0 && lane < kLaneCount
-               && eqOwnerToken != nullptr && eqBankToken != nullptr;
+        return eqDestination >= 1 && eqDestination <= 30 && eqBound && lane >= 0 && lane < kLaneCount &&
+               eqOwnerToken != nullptr && eqBankToken != nullptr;
     }
 
     static bool isRouteDepthDestination (int id) noexcept { return id >= kRouteDepthFirst && id <= kRouteDepthLast; }

@@ -8,7 +8,7 @@
 // as they are.
 struct ModSources
 {
-    std::array<float, 8> lfo {};
+    std::array<float, 8> lfo{};
     float ampEnv = 0.0f;
     float filterEnv = 0.0f;
     float modEnv1 = 0.0f;
@@ -17,7 +17,7 @@ struct ModSources
     float note = 0.0f;
     float arpPosition = 0.0f;
     float modWheel = 0.0f;
-    std::array<float, 8> macro {};
+    std::array<float, 8> macro{};
     float deltaMod = 0.0f;
 
     // The value of a route source id ("LFO1" is 1, "Mod Wheel" 25); 0 ("Off") and unknown
@@ -33,16 +33,26 @@ struct ModSources
 
         switch (sourceId)
         {
-            case 5: return ampEnv;
-            case 6: return filterEnv;
-            case 7: return modEnv1;
-            case 8: return modEnv2;
-            case 13: return velocity;
-            case 14: return note;
-            case 15: return arpPosition;
-            case 24: return deltaMod;
-            case 25: return modWheel;
-            default: return 0.0f;
+        case 5:
+            return ampEnv;
+        case 6:
+            return filterEnv;
+        case 7:
+            return modEnv1;
+        case 8:
+            return modEnv2;
+        case 13:
+            return velocity;
+        case 14:
+            return note;
+        case 15:
+            return arpPosition;
+        case 24:
+            return deltaMod;
+        case 25:
+            return modWheel;
+        default:
+            return 0.0f;
         }
     }
 };

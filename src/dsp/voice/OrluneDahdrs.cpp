@@ -13,7 +13,7 @@ constexpr float kStageEndThreshold = 1.0e-5f;
 DahdsrCoefficients DahdsrCoefficients::make (float delaySec, float attackSec, float holdSec, float decaySec,
                                              float sustain, float releaseSec, float curve, double sampleRate) noexcept
 {
-    const auto rate = (float) sampleRate;
+    const auto rate = (float)sampleRate;
 
     DahdsrCoefficients c;
     c.delaySec = delaySec;
@@ -24,8 +24,8 @@ DahdsrCoefficients DahdsrCoefficients::make (float delaySec, float attackSec, fl
     c.releaseSec = releaseSec;
     c.curve = curve;
 
-    c.delaySamples = (int64_t) std::floor (delaySec * rate + 0.5f);
-    c.holdSamples = (int64_t) std::floor (holdSec * rate + 0.5f);
+    c.delaySamples = (int64_t)std::floor (delaySec * rate + 0.5f);
+    c.holdSamples = (int64_t)std::floor (holdSec * rate + 0.5f);
     c.attackStep = 1.0f / (attackSec * rate);
     c.curveExponent = std::pow (10.0f, -curve);
 
@@ -85,67 +85,67 @@ float OrluneDahdrs::getNextSample() noexcept
     float out = 0.0f;
     switch (stage)
     {
-        case Idle:
-            break;
+    case Idle:
+        break;
 
-        case Delay:
+    case Delay:
+        level = 0.0f;
+        if (++stageSamples >= r.delaySamples)
+        {
+            stage = Attack;
             level = 0.0f;
-            if (++stageSamples >= r.delaySamples)
-            {
-                stage = Attack;
-                level = 0.0f;
-            }
-            break;
+        }
+        break;
 
-        case Attack:
-            level += r.attackStep;
-            if (level >= 1.0f)
-            {
-                level = 1.0f;
-                stage = Hold;
-                stageSamples = 0;
-            }
-            out = std::pow (std::clamp (level, 0.0f, 1.0f), r.curveExponent);
-            break;
-
-        case Hold:
+    case Attack:
+        level += r.attackStep;
+        if (level >= 1.0f)
+        {
             level = 1.0f;
-            out = 1.0f;
-            if (++stageSamples >= r.holdSamples)
-                stage = Decay;
-            break;
+            stage = Hold;
+            stageSamples = 0;
+        }
+        out = std::pow (std::clamp (level, 0.0f, 1.0f), r.curveExponent);
+        break;
 
-        case Decay:
-            level = (level - r.sustain) * r.decayFactor + r.sustain;
-            if (std::abs (level - r.sustain) < kStageEndThreshold)
-            {
-                level = r.sustain;
-                stage = Sustain;
-            }
-            out = level;
-            break;
+    case Hold:
+        level = 1.0f;
+        out = 1.0f;
+        if (++stageSamples >= r.holdSamples)
+            stage = Decay;
+        break;
 
-        case Sustain:
+    case Decay:
+        level = (level - r.sustain) * r.decayFactor + r.sustain;
+        if (std::abs (level - r.sustain) < kStageEndThreshold)
+        {
             level = r.sustain;
-            out = level;
-            break;
+            stage = Sustain;
+        }
+        out = level;
+        break;
 
-        case Release:
-            level *= r.releaseFactor;
-            if (level < kStageEndThreshold)
-            {
-                level = 0.0f;
-                stage = Idle;
-            }
-            else
-            {
-                out = level;
-            }
-            break;
+    case Sustain:
+        level = r.sustain;
+        out = level;
+        break;
 
-        default:
+    case Release:
+        level *= r.releaseFactor;
+        if (level < kStageEndThreshold)
+        {
             level = 0.0f;
-            break;
+            stage = Idle;
+        }
+        else
+        {
+            out = level;
+        }
+        break;
+
+    default:
+        level = 0.0f;
+        break;
     }
 
     out = std::isfinite (out) ? std::clamp (out, 0.0f, 1.0f) : 0.0f;

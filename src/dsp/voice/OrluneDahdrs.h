@@ -35,8 +35,8 @@ public:
 
     // Builds the record the per-sample step does not read and switches to it; takes effect
     // at the next sample.
-    void setParameters (float delaySec, float attackSec, float holdSec, float decaySec, float sustain,
-                        float releaseSec, float curve) noexcept;
+    void setParameters (float delaySec, float attackSec, float holdSec, float decaySec, float sustain, float releaseSec,
+                        float curve) noexcept;
 
     // Restarts from level 0 in the Delay stage.
     void noteOn() noexcept;
@@ -66,9 +66,9 @@ private:
     Stage stage = Idle;
     float level = 0.0f;
     int64_t stageSamples = 0;
-    std::atomic<int64_t> samplesRun { 0 };
-    std::array<DahdsrCoefficients, 2> records {};
+    std::atomic<int64_t> samplesRun{0};
+    std::array<DahdsrCoefficients, 2> records{};
     const DahdsrCoefficients* active = &records[0];
-    std::atomic<float> lastOutput { 0.0f };
+    std::atomic<float> lastOutput{0.0f};
 };
 } // namespace ORLUNE::Envelopes

@@ -24,7 +24,7 @@ uint32_t segmentHash (uint32_t k) noexcept
 
 double hashedUnit (int64_t k) noexcept
 {
-    return (double) (segmentHash ((uint32_t) k) % 1000u) / 999.0;
+    return (double)(segmentHash ((uint32_t)k) % 1000u) / 999.0;
 }
 
 // Position within a cycle of `length` beats, never negative.
@@ -44,38 +44,52 @@ double segmentValue (SegmentShape shape, double x, const PointDSP& a, const Poin
 
     switch (shape)
     {
-        case SegmentShape::Linear:
-        case SegmentShape::RampUp: return y0 + x * delta;
-        case SegmentShape::Sine: return y0 + (0.5 - 0.5 * std::cos (kPi * x)) * delta;
-        case SegmentShape::Triangle: return y0 + (1.0 - std::abs (2.0 * x - 1.0)) * delta;
-        case SegmentShape::Square: return x < 0.5 ? y0 : b.l;
-        case SegmentShape::RampDown: return y0 + (1.0 - x) * delta;
-        case SegmentShape::ExpUp: return y0 + x * x * x * delta;
-        case SegmentShape::ExpDown: return y0 + (1.0 - (1.0 - x) * (1.0 - x) * (1.0 - x)) * delta;
-        case SegmentShape::LogUp: return y0 + std::cbrt (x) * delta;
-        case SegmentShape::LogDown: return y0 + (1.0 - std::cbrt (1.0 - x)) * delta;
-        case SegmentShape::Bounce: return y0 + (1.0 - std::exp (-1.5 * x) * std::cos (2.0 * kPi * x)) * delta;
-        case SegmentShape::Stair: return y0 + std::floor (8.0 * x) * 0.125 * delta;
-        case SegmentShape::SampleHold: return y0 + hashedUnit ((int64_t) std::floor (32.0 * x)) * delta;
-        case SegmentShape::SampleGlide:
-        {
-            const double s = 16.0 * x;
-            const auto k = (int64_t) std::floor (s);
-            const double from = k == 0 ? 0.0 : hashedUnit (k - 1);
-            const double to = k == 0 ? 0.0 : hashedUnit (k);
-            return y0 + (from + (s - std::floor (s)) * (to - from)) * delta;
-        }
-        case SegmentShape::Chaos: return y0 + (0.5 + 0.5 * std::sin (2.0 * std::sin (10.0 * x) + 20.0 * x)) * delta;
-        case SegmentShape::Step: return y0;
-        case SegmentShape::CustomCurve:
-        default:
-        {
-            const double d = b.t - a.t;
-            const double x2 = x * x;
-            const double x3 = x2 * x;
-            return (2.0 * x3 - 3.0 * x2 + 1.0) * a.l + (3.0 * x2 - 2.0 * x3) * b.l + (x3 - 2.0 * x2 + x) * a.slope * d
-                   + (x3 - x2) * b.slope * d;
-        }
+    case SegmentShape::Linear:
+    case SegmentShape::RampUp:
+        return y0 + x * delta;
+    case SegmentShape::Sine:
+        return y0 + (0.5 - 0.5 * std::cos (kPi * x)) * delta;
+    case SegmentShape::Triangle:
+        return y0 + (1.0 - std::abs (2.0 * x - 1.0)) * delta;
+    case SegmentShape::Square:
+        return x < 0.5 ? y0 : b.l;
+    case SegmentShape::RampDown:
+        return y0 + (1.0 - x) * delta;
+    case SegmentShape::ExpUp:
+        return y0 + x * x * x * delta;
+    case SegmentShape::ExpDown:
+        return y0 + (1.0 - (1.0 - x) * (1.0 - x) * (1.0 - x)) * delta;
+    case SegmentShape::LogUp:
+        return y0 + std::cbrt (x) * delta;
+    case SegmentShape::LogDown:
+        return y0 + (1.0 - std::cbrt (1.0 - x)) * delta;
+    case SegmentShape::Bounce:
+        return y0 + (1.0 - std::exp (-1.5 * x) * std::cos (2.0 * kPi * x)) * delta;
+    case SegmentShape::Stair:
+        return y0 + std::floor (8.0 * x) * 0.125 * delta;
+    case SegmentShape::SampleHold:
+        return y0 + hashedUnit ((int64_t)std::floor (32.0 * x)) * delta;
+    case SegmentShape::SampleGlide:
+    {
+        const double s = 16.0 * x;
+        const auto k = (int64_t)std::floor (s);
+        const double from = k == 0 ? 0.0 : hashedUnit (k - 1);
+        const double to = k == 0 ? 0.0 : hashedUnit (k);
+        return y0 + (from + (s - std::floor (s)) * (to - from)) * delta;
+    }
+    case SegmentShape::Chaos:
+        return y0 + (0.5 + 0.5 * std::sin (2.0 * std::sin (10.0 * x) + 20.0 * x)) * delta;
+    case SegmentShape::Step:
+        return y0;
+    case SegmentShape::CustomCurve:
+    default:
+    {
+        const double d = b.t - a.t;
+        const double x2 = x * x;
+        const double x3 = x2 * x;
+        return (2.0 * x3 - 3.0 * x2 + 1.0) * a.l + (3.0 * x2 - 2.0 * x3) * b.l + (x3 - 2.0 * x2 + x) * a.slope * d +
+               (x3 - x2) * b.slope * d;
+    }
     }
 }
 } // namespace
@@ -102,7 +116,7 @@ void OrluneMseg::noteOn() noexcept
 {
     gate = true;
     const bool keepsPosition = playMode == LfoSync && state != Idle;
-    if (! keepsPosition)
+    if (!keepsPosition)
     {
         position = 0.0;
         segmentHint = 0;
@@ -113,14 +127,14 @@ void OrluneMseg::noteOn() noexcept
 void OrluneMseg::noteOff() noexcept
 {
     gate = false;
-    if (! isLfo() && state == Running)
+    if (!isLfo() && state == Running)
         state = Releasing;
 }
 
 double OrluneMseg::cycleBeats() const noexcept
 {
-    double beats = syncDivision >= 0 && syncDivision < (int) BeatSync::kDurations.size()
-                       ? (double) BeatSync::kDurations[(size_t) syncDivision]
+    double beats = syncDivision >= 0 && syncDivision < (int)BeatSync::kDurations.size()
+                       ? (double)BeatSync::kDurations[(size_t)syncDivision]
                        : 1.0;
     if (stepGridEnabled.load (std::memory_order_relaxed))
         beats *= std::max (stepGridSteps.load (std::memory_order_relaxed), 1);
@@ -135,7 +149,7 @@ void OrluneMseg::syncToHost (double hostBpm, double beats, bool isPlaying) noexc
         return;
 
     hostPlaying = isPlaying;
-    if (! isPlaying || bpm <= 0.0 || active->totalTime <= 0.0)
+    if (!isPlaying || bpm <= 0.0 || active->totalTime <= 0.0)
         return;
 
     const double cycle = cycleBeats();
@@ -151,20 +165,20 @@ float OrluneMseg::getNextSample() noexcept
     float out = 0.0f;
     switch (state)
     {
-        case Idle:
-            break;
+    case Idle:
+        break;
 
-        case Releasing:
-            lastValue *= releaseFactor;
-            if (lastValue < kReleaseEndThreshold)
-                state = Idle;
-            else
-                out = lastValue;
-            break;
+    case Releasing:
+        lastValue *= releaseFactor;
+        if (lastValue < kReleaseEndThreshold)
+            state = Idle;
+        else
+            out = lastValue;
+        break;
 
-        case Running:
-            out = runningSample();
-            break;
+    case Running:
+        out = runningSample();
+        break;
     }
 
     lastOutput.store (out, std::memory_order_relaxed);
@@ -176,7 +190,7 @@ float OrluneMseg::runningSample() noexcept
     const PointBuffer& set = *active;
     if (set.points.empty() || set.totalTime <= 0.0)
     {
-        if (! gate)
+        if (!gate)
             state = Releasing;
         return lastValue;
     }
@@ -195,9 +209,9 @@ float OrluneMseg::runningSample() noexcept
 
     if (cycle > 0.0 && position >= cycle)
     {
-        if (! isLfo() && ! loopEnabled)
+        if (!isLfo() && !loopEnabled)
         {
-            lastValue = (float) set.points.back().l; // hold the last point until release
+            lastValue = (float)set.points.back().l; // hold the last point until release
             return lastValue;
         }
         position = std::fmod (position, cycle);
@@ -208,20 +222,20 @@ float OrluneMseg::runningSample() noexcept
 
     // Last point at or before u, searched forward from the previous one.
     const auto& p = set.points;
-    const auto n = (int32_t) p.size();
-    int32_t k = segmentHint >= 0 && segmentHint < n && p[(size_t) segmentHint].t <= u ? segmentHint : 0;
-    while (k + 1 < n && p[(size_t) k + 1].t <= u)
+    const auto n = (int32_t)p.size();
+    int32_t k = segmentHint >= 0 && segmentHint < n && p[(size_t)segmentHint].t <= u ? segmentHint : 0;
+    while (k + 1 < n && p[(size_t)k + 1].t <= u)
         ++k;
     segmentHint = k;
 
     double y = p.back().l;
     if (k + 1 < n)
     {
-        const PointDSP& a = p[(size_t) k];
-        const PointDSP& b = p[(size_t) k + 1];
+        const PointDSP& a = p[(size_t)k];
+        const PointDSP& b = p[(size_t)k + 1];
         const double span = b.t - a.t;
         const double x = span <= 1.0e-9 ? 1.0 : std::clamp ((u - a.t) / span, 0.0, 1.0);
-        y = segmentValue (set.shapes[(size_t) k], x, a, b);
+        y = segmentValue (set.shapes[(size_t)k], x, a, b);
     }
 
     if (playMode != LfoSync)
@@ -236,7 +250,7 @@ float OrluneMseg::runningSample() noexcept
             position = cycle * wrapBeats (hostBeats, beatsPerCycle) / beatsPerCycle;
     }
 
-    lastValue = (float) y;
+    lastValue = (float)y;
     return lastValue;
 }
 } // namespace ORLUNE::Envelopes

@@ -78,8 +78,8 @@ private:
 
     State state = Idle;
     double sampleRate = 44100.0;
-    std::atomic<bool> stepGridEnabled { false };
-    std::atomic<int32_t> stepGridSteps { 16 };
+    std::atomic<bool> stepGridEnabled{false};
+    std::atomic<int32_t> stepGridSteps{16};
     double position = 0.0;
     int32_t segmentHint = 0;
     int32_t playMode = Envelope;
@@ -94,6 +94,6 @@ private:
     const PointBuffer* active = nullptr;
     float lastValue = 0.0f;
     bool gate = false;
-    std::atomic<float> lastOutput { 0.0f };
+    std::atomic<float> lastOutput{0.0f};
 };
 } // namespace ORLUNE::Envelopes

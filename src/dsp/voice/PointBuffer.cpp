@@ -33,13 +33,13 @@ std::shared_ptr<const PointBuffer> PointBuffer::prepare (const std::vector<ModPo
     const size_t n = input.size();
 
     std::vector<size_t> order (n);
-    std::iota (order.begin(), order.end(), size_t { 0 });
+    std::iota (order.begin(), order.end(), size_t{0});
     std::stable_sort (order.begin(), order.end(),
                       [&input] (size_t a, size_t b) { return input[a].time < input[b].time; });
 
     set->points.reserve (n);
     for (size_t i : order)
-        set->points.push_back ({ input[i].time, input[i].level, input[i].curve, 0.0 });
+        set->points.push_back ({input[i].time, input[i].level, input[i].curve, 0.0});
 
     set->shapes.assign (n - 1, SegmentShape::CustomCurve);
     if (inputShapes.size() == n - 1)
@@ -50,11 +50,12 @@ std::shared_ptr<const PointBuffer> PointBuffer::prepare (const std::vector<ModPo
 
     // Cardinal-spline tangents, damped per point by its curve value.
     auto& p = set->points;
-    const auto secant = [&p] (size_t i, size_t j) {
+    const auto secant = [&p] (size_t i, size_t j)
+    {
         const double dt = p[j].t - p[i].t;
         return dt <= 1.0e-9 ? 0.0 : (p[j].l - p[i].l) / dt;
     };
-    const auto damping = [] (float c) { return 1.0 - (double) std::clamp (c, -1.0f, 1.0f); };
+    const auto damping = [] (float c) { return 1.0 - (double)std::clamp (c, -1.0f, 1.0f); };
     if (n > 1)
         for (size_t i = 0; i < n; ++i)
         {
@@ -68,7 +69,8 @@ std::shared_ptr<const PointBuffer> PointBuffer::prepare (const std::vector<ModPo
 
 const std::shared_ptr<const PointBuffer>& PointBuffer::empty()
 {
-    static const std::shared_ptr<const PointBuffer> zeroPoint = [] {
+    static const std::shared_ptr<const PointBuffer> zeroPoint = []
+    {
         auto set = std::make_shared<PointBuffer>();
         set->points.push_back ({});
         return std::shared_ptr<const PointBuffer> (std::move (set));

@@ -12,7 +12,7 @@ using Floats = std::array<float, sizeof (ModTargets) / sizeof (float)>;
 
 Floats flatten (const ModTargets& t)
 {
-    Floats f {};
+    Floats f{};
     std::memcpy (f.data(), &t, sizeof (t));
     return f;
 }
@@ -68,8 +68,8 @@ TEST (ModMatrix, SnapDepthTable)
     {
         float in, out;
     } cases[] = {
-        { 0.97f, 0.97f }, { 0.98f, 1.0f },  { 1.5f, 1.0f },       { -0.99f, -1.0f }, { -0.98f, -1.0f },
-        { -3.0f, -1.0f }, { 0.0004f, 0.0f }, { -0.0004f, 0.0f },  { 0.0005f, 0.0005f }, { 0.5f, 0.5f },
+        {0.97f, 0.97f}, {0.98f, 1.0f},   {1.5f, 1.0f},     {-0.99f, -1.0f},    {-0.98f, -1.0f},
+        {-3.0f, -1.0f}, {0.0004f, 0.0f}, {-0.0004f, 0.0f}, {0.0005f, 0.0005f}, {0.5f, 0.5f},
     };
     for (const auto& c : cases)
         EXPECT_EQ (ModMatrix::snapDepth (c.in), c.out) << "depth " << c.in;
@@ -80,7 +80,7 @@ TEST (ModMatrix, SnappedDepthReachesTheSum)
     const struct
     {
         float depth, expected;
-    } cases[] = { { 0.97f, 0.97f }, { 0.98f, 1.0f }, { 1.5f, 1.0f }, { -0.99f, -1.0f }, { 0.0004f, 0.0f } };
+    } cases[] = {{0.97f, 0.97f}, {0.98f, 1.0f}, {1.5f, 1.0f}, {-0.99f, -1.0f}, {0.0004f, 0.0f}};
 
     for (const auto& c : cases)
     {
@@ -100,11 +100,12 @@ TEST (ModMatrix, SnappedDepthReachesTheSum)
 // two ids share a float.
 TEST (ModMatrix, EveryDestinationWritesItsOwnField)
 {
-    const std::map<int, float> nonUnitScales {
-        { 5, 100.0f },   { 6, 100.0f },   { 73, 8000.0f }, { 74, 8000.0f }, { 124, 4.0f }, { 125, 4.0f },
-        { 126, 4.0f },   { 127, 4.0f },   { 187, 200.0f }, { 188, 200.0f },
+    const std::map<int, float> nonUnitScales{
+        {5, 100.0f}, {6, 100.0f}, {73, 8000.0f}, {74, 8000.0f}, {124, 4.0f},
+        {125, 4.0f}, {126, 4.0f}, {127, 4.0f},   {187, 200.0f}, {188, 200.0f},
     };
-    auto expectedScale = [&] (int id) {
+    auto expectedScale = [&] (int id)
+    {
         if (nonUnitScales.count (id) != 0)
             return nonUnitScales.at (id);
         if (id >= 57 && id <= 64)
@@ -151,15 +152,15 @@ TEST (ModMatrix, EveryDestinationWritesItsOwnField)
 TEST (ModMatrix, NamedFieldsLandWhereTheConsumersReadThem)
 {
     ModMatrix m;
-    m.routes[0] = route (1, 134, 1.0f, 3);  // "Mx Delay Time" on lane 3
-    m.routes[1] = route (2, 4, 1.0f);       // "FineTune"
-    m.routes[2] = route (13, 119, 1.0f);    // "Macro8 Value"
-    m.routes[3] = route (1, 246, 0.5f, 7);  // "Mx Delay Character" on lane 7
-    m.routes[4] = route (1, 64, 0.5f);      // "LFO8 Rate"
+    m.routes[0] = route (1, 134, 1.0f, 3); // "Mx Delay Time" on lane 3
+    m.routes[1] = route (2, 4, 1.0f);      // "FineTune"
+    m.routes[2] = route (13, 119, 1.0f);   // "Macro8 Value"
+    m.routes[3] = route (1, 246, 0.5f, 7); // "Mx Delay Character" on lane 7
+    m.routes[4] = route (1, 64, 0.5f);     // "LFO8 Rate"
     const ModTargets t = m.apply (testSources());
 
     for (int lane = 0; lane < 8; ++lane)
-        EXPECT_EQ (t.mxDelayTime[(size_t) lane], lane == 3 ? 1.0f : 0.0f);
+        EXPECT_EQ (t.mxDelayTime[(size_t)lane], lane == 3 ? 1.0f : 0.0f);
     EXPECT_EQ (t.delayTime, 0.0f);
     EXPECT_EQ (t.fineTune, 0.5f);
     EXPECT_EQ (t.macroValue[7], 0.25f);
@@ -179,8 +180,8 @@ TEST (ModMatrix, SumsAreUnlimitedExceptEqLanes)
     const ModTargets t = m.apply (testSources());
 
     EXPECT_EQ (t.cutoff1, 2.0f);
-    EXPECT_EQ (t.eqLane[(size_t) ModTargets::eqLaneIndex (2, 0, 2)], 1.0f);
-    EXPECT_EQ (t.eqLane[(size_t) ModTargets::eqLaneIndex (7, 5, 4)], -1.0f);
+    EXPECT_EQ (t.eqLane[(size_t)ModTargets::eqLaneIndex (2, 0, 2)], 1.0f);
+    EXPECT_EQ (t.eqLane[(size_t)ModTargets::eqLaneIndex (7, 5, 4)], -1.0f);
     EXPECT_EQ (written (t).size(), 3u);
 }
 
@@ -229,9 +230,9 @@ TEST (ModMatrix, GrainRoutesNeedTheirOscillatorAndWriteNothingElse)
 TEST (ModMatrix, RouteDepthContributionsAddBeforeSnapping)
 {
     ModMatrix m;
-    m.routes[0] = route (1, 8, 0.5f);                              // cutoff, base depth 0.5
-    m.routes[1] = route (1, ModRoute::kRouteDepthFirst, 0.3f);      // +0.3 x 1
-    m.routes[2] = route (2, ModRoute::kRouteDepthFirst, 0.5f);      // +0.5 x 0.5
+    m.routes[0] = route (1, 8, 0.5f);                          // cutoff, base depth 0.5
+    m.routes[1] = route (1, ModRoute::kRouteDepthFirst, 0.3f); // +0.3 x 1
+    m.routes[2] = route (2, ModRoute::kRouteDepthFirst, 0.5f); // +0.5 x 0.5
     const ModTargets t = m.apply (testSources());
 
     EXPECT_FLOAT_EQ (t.routeDepth[0], 0.55f);
@@ -253,10 +254,10 @@ TEST (ModMatrix, RouteDepthOnlyReachesUsableRoutes)
         ModRoute first;
         int modulatorDestination;
     } cases[] = {
-        { "itself", route (1, 8, 0.5f), ModRoute::kRouteDepthFirst + 1 },
-        { "a route without source", route (0, 8, 0.5f), ModRoute::kRouteDepthFirst },
-        { "a route without target", route (1, 0, 0.5f), ModRoute::kRouteDepthFirst },
-        { "another route-depth route", route (1, ModRoute::kRouteDepthFirst + 2, 0.5f), ModRoute::kRouteDepthFirst },
+        {"itself", route (1, 8, 0.5f), ModRoute::kRouteDepthFirst + 1},
+        {"a route without source", route (0, 8, 0.5f), ModRoute::kRouteDepthFirst},
+        {"a route without target", route (1, 0, 0.5f), ModRoute::kRouteDepthFirst},
+        {"another route-depth route", route (1, ModRoute::kRouteDepthFirst + 2, 0.5f), ModRoute::kRouteDepthFirst},
     };
 
     for (const auto& c : cases)

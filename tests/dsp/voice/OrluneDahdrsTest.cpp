@@ -11,8 +11,7 @@ namespace
 {
 struct Times
 {
-    float delay = 0.0f, attack = 0.0005f, hold = 0.0f, decay = 0.0005f, sustain = 1.0f, release = 0.0005f,
-          curve = 0.0f;
+    float delay = 0.0f, attack = 0.0005f, hold = 0.0f, decay = 0.0005f, sustain = 1.0f, release = 0.0005f, curve = 0.0f;
 };
 
 void configure (OrluneDahdrs& env, const Times& t, double rate = 48000.0)
@@ -105,7 +104,7 @@ TEST (OrluneDahdrs, CurveShapesTheAttack)
     const struct
     {
         float curve, exponent;
-    } cases[] = { { 0.0f, 1.0f }, { 1.0f, 0.1f }, { -1.0f, 10.0f }, { 0.5f, 0.31622776f } };
+    } cases[] = {{0.0f, 1.0f}, {1.0f, 0.1f}, {-1.0f, 10.0f}, {0.5f, 0.31622776f}};
 
     for (const auto& c : cases)
     {
@@ -113,7 +112,7 @@ TEST (OrluneDahdrs, CurveShapesTheAttack)
         t.attack = 0.001f; // 48 steps: the 24th lands on level 0.5
         t.curve = c.curve;
         OrluneDahdrs env;
-    configure (env, t);
+        configure (env, t);
         EXPECT_NEAR (env.getCoefficients().curveExponent, c.exponent, 1.0e-6f * c.exponent);
 
         env.noteOn();
@@ -131,7 +130,7 @@ TEST (OrluneDahdrs, EdgeStates)
     // Sustain 1 ends the decay on its first step.
     {
         OrluneDahdrs env;
-    configure (env, {});
+        configure (env, {});
         env.noteOn();
         samplesIn (env, OrluneDahdrs::Delay);
         samplesIn (env, OrluneDahdrs::Attack);
@@ -141,7 +140,7 @@ TEST (OrluneDahdrs, EdgeStates)
     // A note-off while Idle leaves the envelope Idle.
     {
         OrluneDahdrs env;
-    configure (env, {});
+        configure (env, {});
         env.noteOff();
         EXPECT_EQ (env.getStage(), OrluneDahdrs::Idle);
         EXPECT_EQ (env.getNextSample(), 0.0f);
@@ -151,7 +150,7 @@ TEST (OrluneDahdrs, EdgeStates)
         Times t;
         t.delay = 1.0f;
         OrluneDahdrs env;
-    configure (env, t);
+        configure (env, t);
         env.noteOn();
         env.getNextSample();
         env.noteOff();
@@ -164,7 +163,7 @@ TEST (OrluneDahdrs, EdgeStates)
         t.sustain = 0.25f;
         t.release = 2.0f;
         OrluneDahdrs env;
-    configure (env, t, 0.0);
+        configure (env, t, 0.0);
         EXPECT_EQ (env.getCoefficients().decayFactor, 0.0f);
         env.noteOn();
         samplesIn (env, OrluneDahdrs::Delay);

@@ -11,9 +11,9 @@ using namespace ORLUNE::Envelopes;
 
 namespace
 {
-std::shared_ptr<const PointBuffer> ramp (std::vector<SegmentShape> shapes = { SegmentShape::Linear })
+std::shared_ptr<const PointBuffer> ramp (std::vector<SegmentShape> shapes = {SegmentShape::Linear})
 {
-    return PointBuffer::prepare ({ { 0.0, 0.0, 0.0f }, { 1.0, 1.0, 0.0f } }, shapes);
+    return PointBuffer::prepare ({{0.0, 0.0, 0.0f}, {1.0, 1.0, 0.0f}}, shapes);
 }
 
 // A rate that is a power of two keeps the timeline's sums exact.
@@ -30,20 +30,20 @@ void configure (OrluneMseg& m, std::shared_ptr<const PointBuffer> set, int playM
 TEST (PointBuffer, SortsStablyAndCarriesShapesAlong)
 {
     // Input order: times 0.5, 0, 0.5, 1 with the shapes of input segments 0..2.
-    const std::vector<ModPoint> points { { 0.5, 0.1, 0.0f }, { 0.0, 0.0, 0.0f }, { 0.5, 0.2, 0.0f }, { 1.0, 1.0, 0.0f } };
-    const auto set = PointBuffer::prepare (points, { SegmentShape::Sine, SegmentShape::Triangle, SegmentShape::Step });
+    const std::vector<ModPoint> points{{0.5, 0.1, 0.0f}, {0.0, 0.0, 0.0f}, {0.5, 0.2, 0.0f}, {1.0, 1.0, 0.0f}};
+    const auto set = PointBuffer::prepare (points, {SegmentShape::Sine, SegmentShape::Triangle, SegmentShape::Step});
 
     ASSERT_EQ (set->points.size(), 4u);
-    const double expectedLevels[] = { 0.0, 0.1, 0.2, 1.0 };
+    const double expectedLevels[] = {0.0, 0.1, 0.2, 1.0};
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ (set->points[i].l, expectedLevels[i]);
     EXPECT_EQ (set->totalTime, 1.0);
 
     // Sorted segments join input points (1,0), (0,2), (2,3).
-    EXPECT_EQ (set->shapes, (std::vector<SegmentShape> { SegmentShape::Sine, SegmentShape::Sine, SegmentShape::Step }));
+    EXPECT_EQ (set->shapes, (std::vector<SegmentShape>{SegmentShape::Sine, SegmentShape::Sine, SegmentShape::Step}));
 
     // A shape list of the wrong length plays every segment as a custom curve.
-    const auto unshaped = PointBuffer::prepare (points, { SegmentShape::Linear });
+    const auto unshaped = PointBuffer::prepare (points, {SegmentShape::Linear});
     EXPECT_EQ (unshaped->shapes, std::vector<SegmentShape> (3, SegmentShape::CustomCurve));
 
     // No points give the single zero point.
@@ -54,15 +54,15 @@ TEST (PointBuffer, SortsStablyAndCarriesShapesAlong)
 
 TEST (PointBuffer, CurvatureDampsTheTangents)
 {
-    const std::vector<ModPoint> flat { { 0.0, 0.0, 1.0f }, { 1.0, 1.0, 1.0f }, { 2.0, 0.0, 1.0f } };
+    const std::vector<ModPoint> flat{{0.0, 0.0, 1.0f}, {1.0, 1.0, 1.0f}, {2.0, 0.0, 1.0f}};
     for (const auto& p : PointBuffer::prepare (flat, {})->points)
         EXPECT_EQ (p.slope, 0.0);
 
-    const std::vector<ModPoint> plain { { 0.0, 0.0, 0.0f }, { 1.0, 1.0, 0.0f }, { 2.0, 4.0, -1.0f } };
+    const std::vector<ModPoint> plain{{0.0, 0.0, 0.0f}, {1.0, 1.0, 0.0f}, {2.0, 4.0, -1.0f}};
     const auto set = PointBuffer::prepare (plain, {});
-    EXPECT_EQ (set->points[0].slope, 1.0);  // secant to the next point
-    EXPECT_EQ (set->points[1].slope, 2.0);  // secant across both neighbours
-    EXPECT_EQ (set->points[2].slope, 6.0);  // doubled secant from the previous point
+    EXPECT_EQ (set->points[0].slope, 1.0); // secant to the next point
+    EXPECT_EQ (set->points[1].slope, 2.0); // secant across both neighbours
+    EXPECT_EQ (set->points[2].slope, 6.0); // doubled secant from the previous point
 
     // Flat tangents make each smooth segment an S-curve: half-way is half-way.
     OrluneMseg m;
@@ -75,7 +75,7 @@ TEST (PointBuffer, CurvatureDampsTheTangents)
 
 TEST (OrluneMseg, EqualTimesMakeAVerticalJump)
 {
-    const std::vector<ModPoint> points { { 0.0, 0.0, 0.0f }, { 0.5, 0.2, 0.0f }, { 0.5, 0.9, 0.0f }, { 1.0, 0.9, 0.0f } };
+    const std::vector<ModPoint> points{{0.0, 0.0, 0.0f}, {0.5, 0.2, 0.0f}, {0.5, 0.9, 0.0f}, {1.0, 0.9, 0.0f}};
     OrluneMseg m;
     configure (m, PointBuffer::prepare (points, std::vector<SegmentShape> (3, SegmentShape::Linear)),
                OrluneMseg::Envelope);
@@ -95,43 +95,43 @@ TEST (OrluneMseg, ShapeTable)
         SegmentShape shape;
         double expected;
     } cases[] = {
-        { SegmentShape::Linear, 0.3 },
-        { SegmentShape::RampUp, 0.3 },
-        { SegmentShape::Sine, 0.2 + (0.5 - 0.5 * std::cos (std::numbers::pi * 0.25)) * 0.4 },
-        { SegmentShape::Triangle, 0.4 },
-        { SegmentShape::Square, 0.2 },
-        { SegmentShape::RampDown, 0.5 },
-        { SegmentShape::ExpUp, 0.2 + 0.015625 * 0.4 },
-        { SegmentShape::ExpDown, 0.2 + (1.0 - 0.421875) * 0.4 },
-        { SegmentShape::LogUp, 0.2 + std::cbrt (0.25) * 0.4 },
-        { SegmentShape::LogDown, 0.2 + (1.0 - std::cbrt (0.75)) * 0.4 },
-        { SegmentShape::Bounce, 0.2 + (1.0 - std::exp (-0.375) * std::cos (std::numbers::pi * 0.5)) * 0.4 },
-        { SegmentShape::Stair, 0.2 + 2.0 * 0.125 * 0.4 },
-        { SegmentShape::Chaos, 0.2 + (0.5 + 0.5 * std::sin (2.0 * std::sin (2.5) + 5.0)) * 0.4 },
-        { SegmentShape::Step, 0.2 },
-        { (SegmentShape) 99, 0.2 + (3.0 * 0.0625 - 2.0 * 0.015625) * 0.4 }, // smooth with flat tangents
+        {SegmentShape::Linear, 0.3},
+        {SegmentShape::RampUp, 0.3},
+        {SegmentShape::Sine, 0.2 + (0.5 - 0.5 * std::cos (std::numbers::pi * 0.25)) * 0.4},
+        {SegmentShape::Triangle, 0.4},
+        {SegmentShape::Square, 0.2},
+        {SegmentShape::RampDown, 0.5},
+        {SegmentShape::ExpUp, 0.2 + 0.015625 * 0.4},
+        {SegmentShape::ExpDown, 0.2 + (1.0 - 0.421875) * 0.4},
+        {SegmentShape::LogUp, 0.2 + std::cbrt (0.25) * 0.4},
+        {SegmentShape::LogDown, 0.2 + (1.0 - std::cbrt (0.75)) * 0.4},
+        {SegmentShape::Bounce, 0.2 + (1.0 - std::exp (-0.375) * std::cos (std::numbers::pi * 0.5)) * 0.4},
+        {SegmentShape::Stair, 0.2 + 2.0 * 0.125 * 0.4},
+        {SegmentShape::Chaos, 0.2 + (0.5 + 0.5 * std::sin (2.0 * std::sin (2.5) + 5.0)) * 0.4},
+        {SegmentShape::Step, 0.2},
+        {(SegmentShape)99, 0.2 + (3.0 * 0.0625 - 2.0 * 0.015625) * 0.4}, // smooth with flat tangents
     };
 
     for (const auto& c : cases)
     {
-        const std::vector<ModPoint> points { { 0.0, 0.2, 1.0f }, { 1.0, 0.6, 1.0f } };
+        const std::vector<ModPoint> points{{0.0, 0.2, 1.0f}, {1.0, 0.6, 1.0f}};
         OrluneMseg m;
-    configure (m, PointBuffer::prepare (points, { c.shape }), OrluneMseg::Envelope);
+        configure (m, PointBuffer::prepare (points, {c.shape}), OrluneMseg::Envelope);
         m.noteOn();
         for (int i = 0; i < 256; ++i)
             m.getNextSample();
-        EXPECT_NEAR (m.getNextSample(), c.expected, 1.0e-6) << "shape " << (int) c.shape;
+        EXPECT_NEAR (m.getNextSample(), c.expected, 1.0e-6) << "shape " << (int)c.shape;
     }
 }
 
 TEST (OrluneMseg, RandomShapesRepeat)
 {
-    for (auto shape : { SegmentShape::SampleHold, SegmentShape::SampleGlide })
+    for (auto shape : {SegmentShape::SampleHold, SegmentShape::SampleGlide})
     {
         OrluneMseg a;
-    configure (a, ramp ({ shape }), OrluneMseg::Envelope);
+        configure (a, ramp ({shape}), OrluneMseg::Envelope);
         OrluneMseg b;
-    configure (b, ramp ({ shape }), OrluneMseg::Envelope);
+        configure (b, ramp ({shape}), OrluneMseg::Envelope);
         a.noteOn();
         b.noteOn();
         float lowest = 1.0f, highest = 0.0f;
@@ -155,7 +155,7 @@ TEST (OrluneMseg, RandomShapesRepeat)
 TEST (OrluneMseg, EnvelopeHoldsTheLastPointThenReleases)
 {
     OrluneMseg m;
-    configure (m, ramp (), OrluneMseg::Envelope);
+    configure (m, ramp(), OrluneMseg::Envelope);
     m.setReleaseFactor (0.5f);
     m.noteOn();
     for (int i = 0; i < 3000; ++i)
@@ -202,7 +202,7 @@ TEST (OrluneMseg, LoopAndLfoRetriggerCycle)
     lfo.setSyncDivision (6);
     lfo.setStepGrid (true, 16);
     lfo.noteOn();
-    const int cycle = (int) (8.0 * kRate);
+    const int cycle = (int)(8.0 * kRate);
     float peak = 0.0f;
     for (int i = 0; i < cycle; ++i)
     {
@@ -285,7 +285,7 @@ TEST (OrluneMseg, WithoutAUsableSetTheGateDecides)
 TEST (OrluneMseg, InstallingAndPlayingAllocateNothing)
 {
     auto first = ramp();
-    auto second = PointBuffer::prepare ({ { 0.0, 1.0, 0.0f }, { 0.5, 0.0, 0.0f }, { 2.0, 1.0, 0.0f } }, {});
+    auto second = PointBuffer::prepare ({{0.0, 1.0, 0.0f}, {0.5, 0.0, 0.0f}, {2.0, 1.0, 0.0f}}, {});
     OrluneMseg m;
     configure (m, first, OrluneMseg::Envelope);
 
@@ -305,9 +305,9 @@ TEST (OrluneMseg, InstallingAndPlayingAllocateNothing)
 TEST (OrluneMseg, DisplayReadsNeverChangeTheSound)
 {
     OrluneMseg played;
-    configure (played, ramp ({ SegmentShape::Bounce }), OrluneMseg::Envelope);
+    configure (played, ramp ({SegmentShape::Bounce}), OrluneMseg::Envelope);
     OrluneMseg watched;
-    configure (watched, ramp ({ SegmentShape::Bounce }), OrluneMseg::Envelope);
+    configure (watched, ramp ({SegmentShape::Bounce}), OrluneMseg::Envelope);
     played.setReleaseFactor (0.99f);
     watched.setReleaseFactor (0.99f);
     played.noteOn();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dsp/voice/UnisonCoreParams.h"
+#include "dsp/voice/UnisonVoiceDSPState.h"
+
+#include <array>
+#include <random>
+#include <vector>
+
+// Lays out up to 16 unison voices in one of seven modes (Classic, Hyper, Diffused, Binaural,
+// Chaos, Shadow, Fifth): detune positions, pans, levels (normalised to constant power), start
+// phases and intervals. Random draws (Chaos jitter, start phases) come from an MT19937 in a
+// fixed order, so the same generator state and parameters give the same layout.
+//
+// Audio thread only (or whichever single thread owns the engine).
+class UnisonLayoutEngine
+{
+public:
+    static constexpr int kMaxVoices = 16;
+    using Layout = std::array<UnisonVoiceDSPState, kMaxVoices>;
+
+    // Seeds the generator from a clock.
+    UnisonLayoutEngine();
+
+    // Writes count = clamp(voiceCount, 1, 16) and the first count records; records beyond are
+    // left alone. Draws from the given generator only in Chaos mode or with phase
+    // randomisation, and never for a single voice.
+    static void computeLayoutFixed (const UnisonCoreParams& params, Layout& layout, int& count,
+                                    std::mt19937& generator) noexcept;
+
+    // Lays out with the engine's own generator and resizes the vector to exactly count records.
+    // Allocates only when the vector's capacity is below count.
+    void computeLayout (const UnisonCoreParams& params, std::vector<UnisonVoiceDSPState>& layout);
+
+    void reseed (uint32_t seed) noexcept { generator.seed (seed); }
+
+private:
+    std::mt19937 generator{5489u};
+};

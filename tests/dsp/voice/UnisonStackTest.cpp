@@ -1,0 +1,98 @@
+#include "dsp/voice/UnisonStack.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// Frequencies of the outer voices of a two-voice Classic stack (detune positions -1 and +1).
+std::pair<float, float> outerFrequencies (float frequency, float detune, int mode = 0)
+{
+    UnisonCoreParams p;
+    p.voiceCount = 2;
+    p.mode = mode;
+    p.detune = detune;
+    UnisonStack stack;
+    stack.setCore (p);
+    stack.noteOn (1);
+    const bool drift = stack.beginSample (48000.0);
+    return {stack.voiceFrequency (0, frequency, drift), stack.voiceFrequency (1, frequency, drift)};
+}
+
+float centsRatio (float spreadCents, float position, float detune)
+{
+    return std::exp2 (spreadCents * position * detune / 1200.0f);
+}
+} // namespace
+
+TEST (UnisonStack, DetuneBlendsConstantBeatingIntoCents)
+{
+    // Detune 0: no detune on either side of the 5 Hz floor.
+    for (float f : {2.0f, 440.0f})
+    {
+        const auto [low, high] = outerFrequencies (f, 0.0f);
+        EXPECT_EQ (low, f);
+        EXPECT_EQ (high, f);
+    }
+
+    // At or above 0.75 the ratio is pure cents (40 cents per unit in Classic).
+    for (float f : {110.0f, 1760.0f})
+    {
+        const auto [low, high] = outerFrequencies (f, 0.8f);
+        EXPECT_NEAR (high / f, centsRatio (40.0f, 1.0f, 0.8f), 2.0e-6f);
+        EXPECT_NEAR (low / f, centsRatio (40.0f, -1.0f, 0.8f), 2.0e-6f);
+    }
+
+    // At 0.2 and below the voices beat at the same rate in Hz across the keyboard.
+    {
+        const float offset = 2.5f * std::pow (0.2f, 0.65f);
+        for (float f : {100.0f, 1000.0f})
+        {
+            const auto [low, high] = outerFrequencies (f, 0.2f);
+            EXPECT_NEAR (high - f, offset, 1.0e-3f * f / 100.0f);
+            EXPECT_NEAR (f - low, offset, 1.0e-3f * f / 100.0f);
+        }
+    }
+
+    // Below 5 Hz the cents rule alone applies; from 5 Hz on the Hz rule takes part.
+    EXPECT_NEAR (outerFrequencies (4.99f, 0.3f).second / 4.99f, centsRatio (40.0f, 1.0f, 0.3f), 1.0e-6f);
+    EXPECT_GT (std::abs (outerFrequencies (5.0f, 0.3f).second / 5.0f - centsRatio (40.0f, 1.0f, 0.3f)), 1.0e-3f);
+
+    // The Hz offset never exceeds a fifth of the frequency.
+    EXPECT_LE (outerFrequencies (6.0f, 0.3f, 4).second, 6.0f * 1.2f + 1.0e-4f);
+}
+
+TEST (UnisonStack, DriftWandersWithinItsRange)
+{
+    UnisonCoreParams p;
+    p.voiceCount = 4;
+    p.drift = 1.0f;
+    UnisonStack stack;
+    stack.setCore (p);
+    stack.noteOn (77);
+
+    const float limit = std::exp2 ((20.0f + 6.0f) / 1200.0f);
+    float lowest = 1.0e9f, highest = 0.0f;
+    for (int i = 0; i < 48000; ++i)
+    {
+        const bool drift = stack.beginSample (48000.0);
+        ASSERT_TRUE (drift);
+        for (int v = 0; v < stack.voiceCount(); ++v)
+        {
+            const float f = stack.voiceFrequency (v, 1000.0f, drift);
+            lowest = std::min (lowest, f);
+            highest = std::max (highest, f);
+        }
+        stack.endSample (drift, 48000.0);
+    }
+    EXPECT_GE (lowest, 1000.0f / limit);
+    EXPECT_LE (highest, 1000.0f * limit);
+    EXPECT_GT (highest / lowest, std::exp2 (2.0f / 1200.0f)); // it does move
+}
+
+TEST (UnisonStack, PolynomialPowerOfTwoIsCloseToExact)
+{
+    for (float x = -3.0f; x <= 3.0f; x += 0.01f)
+        EXPECT_NEAR (UnisonStack::exp2Poly (x) / std::exp2 (x), 1.0f, 3.0e-6f) << x;
+}
