@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/voice/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,7 +32,7 @@ public:
     {
         wrapped = false;
         const float dt = frequency / (float)sampleRate;
-        const float t = fractionalPart (phaseOffset + phase);
+        const float t = FastMath::fractionalPart (phaseOffset + phase);
         const float l = std::abs (dt);
 
         switch (waveform)
@@ -70,8 +72,6 @@ public:
         while (phase < 0.0f)
             phase += 1.0f;
     }
-
-    static float fractionalPart (float x) noexcept { return x - std::floor (x); }
 
 private:
     static float polyBlep (float x, float l) noexcept

@@ -11,9 +11,7 @@ namespace
 constexpr std::array<float, 7> kRenderSpreadCents{40.0f, 110.0f, 70.0f, 60.0f, 130.0f, 25.0f, 30.0f};
 constexpr std::array<float, 7> kHzFactor{2.5f, 4.5f, 3.5f, 3.0f, 6.0f, 1.5f, 1.8f};
 
-constexpr float kDriftRangeCents = 20.0f;
 constexpr float kDriftOffsetCents = 6.0f;
-constexpr float kHzBlendFloor = 5.0f; // below this the detune is pure cents
 } // namespace
 
 UnisonStack::UnisonStack()
@@ -44,13 +42,12 @@ void UnisonStack::noteOn (uint32_t seed)
     if (layoutDraws)
     {
         layoutEngine.reseed (NoteRandom::seedState (c ^ 0xa3c59ac3u));
-        layoutEngine.computeLayout (core, layout);
+        computeLayout();
     }
     else if (layoutDirty)
     {
-        layoutEngine.computeLayout (core, layout);
+        computeLayout();
     }
-    layoutDirty = false;
 }
 
 void UnisonStack::refreshDriftNoiseBlock (double sampleRate) noexcept
@@ -85,49 +82,34 @@ void UnisonStack::refreshDriftNoiseBlock (double sampleRate) noexcept
 
 void UnisonStack::updateLayoutIfDirty()
 {
-    if (!layoutDirty)
-        return;
-    layoutEngine.computeLayout (core, layout);
-    layoutDirty = false;
+    if (layoutDirty)
+        computeLayout();
 }
 
-float UnisonStack::voiceFrequency (int v, float frequency, bool driftActive) noexcept
+void UnisonStack::computeLayout()
 {
-    const UnisonVoiceDSPState& r = layout[(size_t)v];
+    layoutEngine.computeLayout (core, layout);
+    layoutDirty = false;
+    detuneCacheValid = false;
+}
+
+void UnisonStack::refreshDetuneCache() noexcept
+{
     const bool knownMode = core.mode >= 1 && core.mode <= 6;
     const auto modeIndex = (size_t)(knownMode ? core.mode : 0);
+    const float maxHz = kHzFactor[modeIndex] * detuneShape;
 
-    float f = frequency * r.intervalRatio;
-    float d = std::clamp (r.detuneNorm, -1.5f, 1.5f);
-    const float ratioCents = exp2Poly (kRenderSpreadCents[modeIndex] * d * core.detune / 1200.0f);
-
-    float ratio = ratioCents;
-    if (f >= kHzBlendFloor)
+    for (size_t v = 0; v < layout.size(); ++v)
     {
-        if (core.mode == UnisonCoreParams::kChaosMode)
-            d = std::clamp (d, -1.0f, 1.0f);
-        const float maxHz = kHzFactor[modeIndex] * detuneShape;
-        const float fs = std::max (f, 0.001f);
-        const float offHz = std::clamp (std::clamp (d * maxHz, -maxHz, maxHz), -0.2f * fs, 0.2f * fs);
-        const float ratioHz = std::max (fs + offHz, 0.01f) / fs;
-        const float w = std::clamp ((core.detune - 0.2f) / 0.55f, 0.0f, 1.0f);
-        const float s = w * w * (3.0f - 2.0f * w);
-        ratio = ratioHz + (ratioCents - ratioHz) * s;
+        intervalRatio[v] = layout[v].intervalRatio;
+        const float d = std::clamp (layout[v].detuneNorm, -1.5f, 1.5f);
+        centsRatio[v] = FastMath::exp2Poly (kRenderSpreadCents[modeIndex] * d * core.detune / 1200.0f);
+        // Chaos limits the constant-Hz part to the inner positions.
+        const float dHz = core.mode == UnisonCoreParams::kChaosMode ? std::clamp (d, -1.0f, 1.0f) : d;
+        hzOffset[v] = std::clamp (dHz * maxHz, -maxHz, maxHz);
     }
-    f *= ratio;
 
-    if (driftActive)
-    {
-        if (sharedDriftIndex >= UnisonDriftState::kBlockSize && cachedSampleRate > 0.0)
-            refreshDriftNoiseBlock (cachedSampleRate);
-
-        UnisonDriftState& drift = voiceDrift[(size_t)v];
-        drift.current += (drift.block[(size_t)drift.index] - drift.current) * driftSmoothing;
-        drift.index = (drift.index + 1) & (UnisonDriftState::kBlockSize - 1);
-        const float w = sharedDriftWeight;
-        const float cents =
-            ((1.0f - w) * drift.current + w * sharedDrift) * (kDriftRangeCents * core.drift) + drift.offsetCents;
-        f *= exp2Poly (cents / 1200.0f);
-    }
-    return f;
+    const float w = std::clamp ((core.detune - 0.2f) / 0.55f, 0.0f, 1.0f);
+    centsWeight = w * w * (3.0f - 2.0f * w);
+    detuneCacheValid = true;
 }

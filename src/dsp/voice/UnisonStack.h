@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/voice/FastMath.h"
 #include "dsp/voice/UnisonCoreParams.h"
 #include "dsp/voice/UnisonDriftState.h"
 #include "dsp/voice/UnisonLayoutEngine.h"
@@ -11,8 +12,8 @@
 #include <vector>
 
 // The layout, detune and drift machinery of a stack of up to 16 unison voices, shared by the
-// analytic and the wavetable unison oscillators. Per sample the owner calls beginSample, then
-// voiceFrequency for each voice of the layout, then endSample.
+// analytic and the wavetable unison oscillators. Per sample the owner asks for the frequencies
+// of all voices of the layout at once.
 //
 // Audio thread only; the voice's parameter update writes the settings between samples.
 class UnisonStack
@@ -43,9 +44,13 @@ public:
     const std::vector<UnisonVoiceDSPState>& getLayout() const noexcept { return layout; }
     int voiceCount() const noexcept { return (int)layout.size(); }
 
-    // Starts a sample: steps the shared drift and refreshes the detune shape. Returns whether
-    // drift is active for this sample.
-    bool beginSample (double sampleRate) noexcept
+    using Frequencies = std::array<float, kMaxVoices>;
+
+    // Frequencies of the voices of the layout for one sample at an oscillator frequency in Hz:
+    // each voice's interval, its detune (constant beating in Hz for small amounts, cents for
+    // large ones, with a smoothstep between detune 0.2 and 0.75) and its drift. Advances the
+    // drift streams by one sample.
+    void voiceFrequencies (float frequency, double sampleRate, Frequencies& out) noexcept
     {
         const bool driftActive = core.drift > 1.0e-6f && sampleRate > 0.0;
         if (driftActive)
@@ -58,31 +63,47 @@ public:
         {
             detuneShape = std::pow (core.detune, 0.65f);
             cachedDetune = core.detune;
+            detuneCacheValid = false;
         }
-        return driftActive;
-    }
+        if (!detuneCacheValid)
+            refreshDetuneCache();
 
-    // Frequency of unison voice v for an oscillator frequency in Hz: its interval, its detune
-    // (constant beating in Hz for small amounts, cents for large ones) and its drift.
-    float voiceFrequency (int v, float frequency, bool driftActive) noexcept;
+        const auto n = layout.size();
+        for (size_t v = 0; v < n; ++v)
+        {
+            const float f = frequency * intervalRatio[v];
+            const float fs = std::max (f, 0.001f);
+            const float offHz = std::clamp (hzOffset[v], -0.2f * fs, 0.2f * fs);
+            const float ratioHz = std::max (fs + offHz, 0.01f) / fs;
+            const float blended = ratioHz + (centsRatio[v] - ratioHz) * centsWeight;
+            out[v] = f * (f >= kHzBlendFloor ? blended : centsRatio[v]);
+        }
 
-    // Ends a sample: advances the shared drift block.
-    void endSample (bool driftActive, double sampleRate) noexcept
-    {
-        if (driftActive && ++sharedDriftIndex >= UnisonDriftState::kBlockSize)
+        if (!driftActive)
+            return;
+
+        const float w = sharedDriftWeight;
+        const float depth = kDriftRangeCents * core.drift;
+        for (size_t v = 0; v < n; ++v)
+        {
+            UnisonDriftState& drift = voiceDrift[v];
+            drift.current += (drift.block[(size_t)drift.index] - drift.current) * driftSmoothing;
+            drift.index = (drift.index + 1) & (UnisonDriftState::kBlockSize - 1);
+            const float cents = ((1.0f - w) * drift.current + w * sharedDrift) * depth + drift.offsetCents;
+            out[v] *= FastMath::exp2Poly (cents / 1200.0f);
+        }
+        if (++sharedDriftIndex >= UnisonDriftState::kBlockSize)
             refreshDriftNoiseBlock (sampleRate);
     }
 
-    // 2^x as 2^n times a fifth-order Taylor polynomial of e^(r ln 2), n the nearest integer.
-    static float exp2Poly (float x) noexcept
-    {
-        const float n = std::floor (x + 0.5f);
-        const float y = (x - n) * 0.69314718f;
-        const float e = 1.0f + y * (1.0f + y * (0.5f + y * (1.0f / 6.0f + y * (1.0f / 24.0f + y * (1.0f / 120.0f)))));
-        return std::ldexp (e, (int)n);
-    }
-
 private:
+    static constexpr float kDriftRangeCents = 20.0f;
+    static constexpr float kHzBlendFloor = 5.0f; // below this the detune is pure cents
+
+    // Works out the parts of each voice's detune that depend only on the layout and the amount.
+    void refreshDetuneCache() noexcept;
+    void computeLayout();
+
     UnisonCoreParams core;
     std::vector<UnisonVoiceDSPState> layout;
     UnisonLayoutEngine layoutEngine;
@@ -99,4 +120,12 @@ private:
     double cachedSampleRate = -1.0;
     float detuneShape = 1.0f;
     float cachedDetune = std::numeric_limits<float>::quiet_NaN();
+
+    // Per voice: the interval, the detune ratio in cents and the constant-Hz offset before the
+    // frequency limit; for all voices the weight of the cents ratio.
+    bool detuneCacheValid = false;
+    std::array<float, kMaxVoices> intervalRatio{};
+    std::array<float, kMaxVoices> centsRatio{};
+    std::array<float, kMaxVoices> hzOffset{};
+    float centsWeight = 0.0f;
 };

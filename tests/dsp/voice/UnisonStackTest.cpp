@@ -16,8 +16,9 @@ std::pair<float, float> outerFrequencies (float frequency, float detune, int mod
     UnisonStack stack;
     stack.setCore (p);
     stack.noteOn (1);
-    const bool drift = stack.beginSample (48000.0);
-    return {stack.voiceFrequency (0, frequency, drift), stack.voiceFrequency (1, frequency, drift)};
+    UnisonStack::Frequencies f;
+    stack.voiceFrequencies (frequency, 48000.0, f);
+    return {f[0], f[1]};
 }
 
 float centsRatio (float spreadCents, float position, float detune)
@@ -76,23 +77,23 @@ TEST (UnisonStack, DriftWandersWithinItsRange)
     float lowest = 1.0e9f, highest = 0.0f;
     for (int i = 0; i < 48000; ++i)
     {
-        const bool drift = stack.beginSample (48000.0);
-        ASSERT_TRUE (drift);
+        UnisonStack::Frequencies f;
+        stack.voiceFrequencies (1000.0f, 48000.0, f);
         for (int v = 0; v < stack.voiceCount(); ++v)
         {
-            const float f = stack.voiceFrequency (v, 1000.0f, drift);
-            lowest = std::min (lowest, f);
-            highest = std::max (highest, f);
+            lowest = std::min (lowest, f[(size_t)v]);
+            highest = std::max (highest, f[(size_t)v]);
         }
-        stack.endSample (drift, 48000.0);
     }
     EXPECT_GE (lowest, 1000.0f / limit);
     EXPECT_LE (highest, 1000.0f * limit);
     EXPECT_GT (highest / lowest, std::exp2 (2.0f / 1200.0f)); // it does move
 }
 
-TEST (UnisonStack, PolynomialPowerOfTwoIsCloseToExact)
+TEST (FastMath, PolynomialPowerOfTwoIsCloseToExact)
 {
     for (float x = -3.0f; x <= 3.0f; x += 0.01f)
-        EXPECT_NEAR (UnisonStack::exp2Poly (x) / std::exp2 (x), 1.0f, 3.0e-6f) << x;
+        EXPECT_NEAR (FastMath::exp2Poly (x) / std::exp2 (x), 1.0f, 3.0e-6f) << x;
+    for (float x : {-1.0e6f, -3.5f, -1.0f, -0.5f, 0.0f, 0.25f, 2.0e9f, 1.0e20f})
+        EXPECT_EQ (FastMath::floor (x), std::floor (x)) << x;
 }
