@@ -8,14 +8,14 @@ namespace
 {
 std::vector<float> morphingFrames (int count)
 {
-    std::vector<float> samples ((size_t) count * WavetableSet::kFrameSize);
+    std::vector<float> samples ((size_t)count * WavetableSet::kFrameSize);
     for (int f = 0; f < count; ++f)
         for (int s = 0; s < WavetableSet::kFrameSize; ++s)
         {
-            const float x = (float) s / WavetableSet::kFrameSize;
-            const float morph = (float) f / (float) count;
-            samples[(size_t) (f * WavetableSet::kFrameSize + s)]
-                = std::sin (6.2831853f * x) + morph * (2.0f * x - 1.0f) + 0.3f * std::sin (6.2831853f * 7.0f * x);
+            const float x = (float)s / WavetableSet::kFrameSize;
+            const float morph = (float)f / (float)count;
+            samples[(size_t)(f * WavetableSet::kFrameSize + s)] =
+                std::sin (6.2831853f * x) + morph * (2.0f * x - 1.0f) + 0.3f * std::sin (6.2831853f * 7.0f * x);
         }
     return samples;
 }
@@ -36,8 +36,8 @@ const WavetableSet& table256()
 void BM_WavetableGetSample (benchmark::State& state)
 {
     const auto& set = table256();
-    const float frequency = (float) state.range (0);
-    const int interpolation = (int) state.range (1);
+    const float frequency = (float)state.range (0);
+    const int interpolation = (int)state.range (1);
     const float increment = (frequency > 0.0f ? frequency : 440.0f) / 48000.0f;
     constexpr int block = 256;
 
@@ -50,7 +50,7 @@ void BM_WavetableGetSample (benchmark::State& state)
         {
             sum += set.getSample (phase, position, frequency, 48000.0f, interpolation);
             phase += increment;
-            phase -= (float) (int) phase;
+            phase -= (float)(int)phase;
         }
         position += 0.001f;
         if (position > 1.0f)
@@ -58,18 +58,18 @@ void BM_WavetableGetSample (benchmark::State& state)
         benchmark::DoNotOptimize (sum);
     }
     state.SetItemsProcessed (state.iterations() * block);
-    state.counters["ns_per_sample"] = benchmark::Counter (
-        (double) state.iterations() * block * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] = benchmark::Counter ((double)state.iterations() * block * 1.0e-9,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // 440 Hz reads one level alone, 1000 Hz blends two levels, 0 Hz reads the raw frames.
 BENCHMARK (BM_WavetableGetSample)
-    ->ArgNames ({ "hz", "cubic" })
-    ->Args ({ 440, 0 })
-    ->Args ({ 440, 1 })
-    ->Args ({ 1000, 0 })
-    ->Args ({ 1000, 1 })
-    ->Args ({ 0, 0 })
-    ->Args ({ 0, 1 });
+    ->ArgNames ({"hz", "cubic"})
+    ->Args ({440, 0})
+    ->Args ({440, 1})
+    ->Args ({1000, 0})
+    ->Args ({1000, 1})
+    ->Args ({0, 0})
+    ->Args ({0, 1});
 
 void BM_WavetableRebuildMipmaps256 (benchmark::State& state)
 {

@@ -17,7 +17,7 @@ void postProcessFrame (std::vector<float>& frame)
     const auto n = frame.size();
 
     for (auto& v : frame)
-        if (! std::isfinite (v))
+        if (!std::isfinite (v))
             v = 0.0f;
 
     // Start the cycle at the first upward zero crossing.
@@ -25,7 +25,7 @@ void postProcessFrame (std::vector<float>& frame)
     {
         if (frame[i - 1] <= 0.0f && frame[i] > 0.0f)
         {
-            std::rotate (frame.begin(), frame.begin() + (std::ptrdiff_t) i, frame.end());
+            std::rotate (frame.begin(), frame.begin() + (std::ptrdiff_t)i, frame.end());
             break;
         }
     }
@@ -35,7 +35,7 @@ void postProcessFrame (std::vector<float>& frame)
     {
         for (std::size_t k = 0; k < kSeamLength; ++k)
         {
-            const float w = (float) k / (float) kSeamLength;
+            const float w = (float)k / (float)kSeamLength;
             auto& head = frame[k];
             auto& tail = frame[n - kSeamLength + k];
             head = head + (tail - head) * w;
@@ -49,15 +49,15 @@ void postProcessFrame (std::vector<float>& frame)
     double sum = 0.0;
     for (const auto v : frame)
         sum += v;
-    const double mean = sum / (double) n;
+    const double mean = sum / (double)n;
     if (std::abs (mean) > kSilenceThreshold)
         for (auto& v : frame)
-            v = (float) ((double) v - mean);
+            v = (float)((double)v - mean);
 
     float peak = 0.0f;
     for (const auto v : frame)
         peak = std::max (peak, std::abs (v));
-    if ((double) peak > kSilenceThreshold)
+    if ((double)peak > kSilenceThreshold)
     {
         const float gain = kTargetPeak / peak;
         for (auto& v : frame)

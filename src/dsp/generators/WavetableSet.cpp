@@ -17,10 +17,10 @@ constexpr bool levelTableIsValid()
 {
     for (int i = 0; i < WavetableSet::kNumMipLevels; ++i)
     {
-        const auto size = WavetableSet::kFrameSizes[(size_t) i];
+        const auto size = WavetableSet::kFrameSizes[(size_t)i];
         if (size <= 0 || (size & (size - 1)) != 0 || WavetableSet::kFrameSize % size != 0)
             return false;
-        if (WavetableSet::kHarmonicLevels[(size_t) i] > size / 2)
+        if (WavetableSet::kHarmonicLevels[(size_t)i] > size / 2)
             return false;
     }
     return true;
@@ -53,7 +53,7 @@ bool claimedLengthFitsFile (const juce::AudioFormatReader& reader, juce::int64 f
 
     if (isUncompressedFormat (reader))
     {
-        const auto bitsPerFrame = (juce::int64) reader.numChannels * (juce::int64) reader.bitsPerSample;
+        const auto bitsPerFrame = (juce::int64)reader.numChannels * (juce::int64)reader.bitsPerSample;
         const auto bytesPerFrame = std::max<juce::int64> (1, (bitsPerFrame + 7) / 8);
         return length * bytesPerFrame <= fileSize;
     }
@@ -66,9 +66,9 @@ bool claimedLengthFitsFile (const juce::AudioFormatReader& reader, juce::int64 f
 // whole numbers, below that the truncation fits an int.
 inline float wrapPhase (float phase) noexcept
 {
-    if (! (std::abs (phase) < 8388608.0f))
+    if (!(std::abs (phase) < 8388608.0f))
         return 0.0f;
-    float whole = (float) (int) phase;
+    float whole = (float)(int)phase;
     if (whole > phase)
         whole -= 1.0f;
     const float wrapped = phase - whole;
@@ -78,7 +78,7 @@ inline float wrapPhase (float phase) noexcept
 // Position clamped to [0, 1]; NaN reads the first frame.
 inline float clampPosition (float position) noexcept
 {
-    if (! (position > 0.0f))
+    if (!(position > 0.0f))
         return 0.0f;
     return position > 1.0f ? 1.0f : position;
 }
@@ -92,9 +92,8 @@ inline float readCycle (const float* frame, int mask, int m, float t, int interp
         const float y0 = frame[m & mask];
         const float y1 = frame[(m + 1) & mask];
         const float y2 = frame[(m + 2) & mask];
-        return 0.5f
-               * (2.0f * y0 + t * (y1 - ym1) + t * t * (2.0f * ym1 - 5.0f * y0 + 4.0f * y1 - y2)
-                  + t * t * t * (-ym1 + 3.0f * y0 - 3.0f * y1 + y2));
+        return 0.5f * (2.0f * y0 + t * (y1 - ym1) + t * t * (2.0f * ym1 - 5.0f * y0 + 4.0f * y1 - y2) +
+                       t * t * t * (-ym1 + 3.0f * y0 - 3.0f * y1 + y2));
     }
 
     const float y0 = frame[m & mask];
@@ -113,18 +112,18 @@ struct FramePair
 inline FramePair locateFrames (int frameCount, float position) noexcept
 {
     const int last = frameCount - 1;
-    const float exact = position * (float) last;
-    const int first = std::min ((int) exact, last);
-    return { first, std::min (first + 1, last), exact - (float) first };
+    const float exact = position * (float)last;
+    const int first = std::min ((int)exact, last);
+    return {first, std::min (first + 1, last), exact - (float)first};
 }
 
 // Reads two frames of frameSize samples (a power of two) at the phase and crossfades them.
 inline float readFramePair (const float* a, const float* b, int frameSize, float phase, float fraction,
                             int interpolation) noexcept
 {
-    const float p = phase * (float) frameSize;
-    const int m = (int) p;
-    const float t = p - (float) m;
+    const float p = phase * (float)frameSize;
+    const int m = (int)p;
+    const float t = p - (float)m;
     const int mask = frameSize - 1;
     const float va = readCycle (a, mask, m, t, interpolation);
     const float vb = readCycle (b, mask, m, t, interpolation);
@@ -140,10 +139,10 @@ bool WavetableSet::loadFromFile (const juce::File& file)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || ! claimedLengthFitsFile (*reader, file.getSize()))
+    if (reader == nullptr || !claimedLengthFitsFile (*reader, file.getSize()))
         return false;
 
-    const auto length = (int) reader->lengthInSamples;
+    const auto length = (int)reader->lengthInSamples;
     if (length < kFrameSize)
     {
         frames.clear();
@@ -153,7 +152,7 @@ bool WavetableSet::loadFromFile (const juce::File& file)
     std::vector<std::vector<float>> loaded;
     try
     {
-        loaded.assign ((size_t) (length / kFrameSize), std::vector<float> ((size_t) kFrameSize));
+        loaded.assign ((size_t)(length / kFrameSize), std::vector<float> ((size_t)kFrameSize));
     }
     catch (const std::bad_alloc&)
     {
@@ -165,7 +164,7 @@ bool WavetableSet::loadFromFile (const juce::File& file)
     for (size_t k = 0; k < loaded.size(); ++k)
     {
         float* destination = loaded[k].data();
-        if (! reader->read (&destination, 1, (juce::int64) k * kFrameSize, kFrameSize))
+        if (!reader->read (&destination, 1, (juce::int64)k * kFrameSize, kFrameSize))
         {
             frames.clear();
             return false;
@@ -185,13 +184,13 @@ bool WavetableSet::loadFromFloatVector (const std::vector<float>& samples, const
     sourceFile = juce::File();
     clearMipmaps();
 
-    if (samples.size() < (size_t) kFrameSize)
+    if (samples.size() < (size_t)kFrameSize)
     {
         frames.clear();
         return false;
     }
 
-    const auto frameCount = samples.size() / (size_t) kFrameSize;
+    const auto frameCount = samples.size() / (size_t)kFrameSize;
     try
     {
         std::vector<std::vector<float>> copied;
@@ -231,25 +230,25 @@ void WavetableSet::rebuildMipmaps()
         return;
 
     for (const auto& frame : frames)
-        if (frame.size() != (size_t) kFrameSize)
+        if (frame.size() != (size_t)kFrameSize)
             return;
 
     const auto frameCount = frames.size();
-    constexpr size_t spectrumFloats = (size_t) kFrameSize + 2; // bins 0 .. 1024, re and im
+    constexpr size_t spectrumFloats = (size_t)kFrameSize + 2; // bins 0 .. 1024, re and im
 
     try
     {
         juce::dsp::FFT fft (kFftOrder);
-        std::vector<float> spectrum ((size_t) kFrameSize * 2);
-        std::vector<float> work ((size_t) kFrameSize * 2);
+        std::vector<float> spectrum ((size_t)kFrameSize * 2);
+        std::vector<float> work ((size_t)kFrameSize * 2);
 
-        std::vector<MipLevel> levels ((size_t) kNumMipLevels);
+        std::vector<MipLevel> levels ((size_t)kNumMipLevels);
         for (size_t i = 0; i < levels.size(); ++i)
         {
             levels[i].harmonicLimit = kHarmonicLevels[i];
             levels[i].frameSize = kFrameSizes[i];
             levels[i].mask = kFrameSizes[i] - 1;
-            levels[i].samples.assign (frameCount * (size_t) kFrameSizes[i], 0.0f);
+            levels[i].samples.assign (frameCount * (size_t)kFrameSizes[i], 0.0f);
         }
 
         for (size_t f = 0; f < frameCount; ++f)
@@ -259,13 +258,13 @@ void WavetableSet::rebuildMipmaps()
             float sum = 0.0f;
             for (int s = 0; s < kFrameSize; ++s)
             {
-                const float v = frames[f][(size_t) s];
-                spectrum[(size_t) s] = std::isfinite (v) ? v : 0.0f;
-                sum += spectrum[(size_t) s];
+                const float v = frames[f][(size_t)s];
+                spectrum[(size_t)s] = std::isfinite (v) ? v : 0.0f;
+                sum += spectrum[(size_t)s];
             }
-            const float mean = sum * (1.0f / (float) kFrameSize);
+            const float mean = sum * (1.0f / (float)kFrameSize);
             for (int s = 0; s < kFrameSize; ++s)
-                spectrum[(size_t) s] -= mean;
+                spectrum[(size_t)s] -= mean;
 
             fft.performRealOnlyForwardTransform (spectrum.data(), true);
             spectrum[0] = 0.0f;
@@ -278,9 +277,9 @@ void WavetableSet::rebuildMipmaps()
                 std::copy_n (spectrum.begin(), spectrumFloats, work.begin());
                 if (i > 0)
                 {
-                    const auto firstRemoved = (size_t) std::min (level.harmonicLimit, kFrameSize / 2) + 1;
+                    const auto firstRemoved = (size_t)std::min (level.harmonicLimit, kFrameSize / 2) + 1;
                     std::fill (work.begin() + (std::ptrdiff_t) (2 * firstRemoved),
-                               work.begin() + (std::ptrdiff_t) spectrumFloats, 0.0f);
+                               work.begin() + (std::ptrdiff_t)spectrumFloats, 0.0f);
                 }
 
                 fft.performRealOnlyInverseTransform (work.data());
@@ -288,8 +287,8 @@ void WavetableSet::rebuildMipmaps()
                 float peak = 0.0f;
                 for (int s = 0; s < kFrameSize; ++s)
                 {
-                    float& v = work[(size_t) s];
-                    if (! std::isfinite (v))
+                    float& v = work[(size_t)s];
+                    if (!std::isfinite (v))
                         v = 0.0f;
                     peak = std::max (peak, std::abs (v));
                 }
@@ -298,17 +297,17 @@ void WavetableSet::rebuildMipmaps()
                 // The spectrum holds nothing above frameSize / 2, so taking every step-th
                 // sample is the whole decimation.
                 const int step = kFrameSize / level.frameSize;
-                float* out = level.samples.data() + f * (size_t) level.frameSize;
+                float* out = level.samples.data() + f * (size_t)level.frameSize;
                 for (int s = 0; s < level.frameSize; ++s)
                 {
-                    const float v = work[(size_t) (s * step)] * gain;
+                    const float v = work[(size_t)(s * step)] * gain;
                     out[s] = std::isfinite (v) ? std::clamp (v, -kPeakLimit, kPeakLimit) : 0.0f;
                 }
             }
         }
 
         mipLevels = std::move (levels);
-        mipmapsReady = ! mipLevels.empty();
+        mipmapsReady = !mipLevels.empty();
     }
     catch (const std::bad_alloc&)
     {
@@ -318,8 +317,8 @@ void WavetableSet::rebuildMipmaps()
 
 bool WavetableSet::isMipLevelUsable (const MipLevel& level, int frameCount) noexcept
 {
-    return level.frameSize > 0 && level.mask == level.frameSize - 1 && (level.frameSize & level.mask) == 0
-           && frameCount > 0 && level.samples.size() == (size_t) level.frameSize * (size_t) frameCount;
+    return level.frameSize > 0 && level.mask == level.frameSize - 1 && (level.frameSize & level.mask) == 0 &&
+           frameCount > 0 && level.samples.size() == (size_t)level.frameSize * (size_t)frameCount;
 }
 
 namespace
@@ -329,16 +328,16 @@ inline float readLevel (const WavetableSet::MipLevel& level, const FramePair& pa
                         int interpolation) noexcept
 {
     const float* data = level.samples.data();
-    return readFramePair (data + (size_t) pair.first * (size_t) level.frameSize,
-                          data + (size_t) pair.second * (size_t) level.frameSize, level.frameSize, phase,
-                          pair.fraction, interpolation);
+    return readFramePair (data + (size_t)pair.first * (size_t)level.frameSize,
+                          data + (size_t)pair.second * (size_t)level.frameSize, level.frameSize, phase, pair.fraction,
+                          interpolation);
 }
 } // namespace
 
 float WavetableSet::sampleFromMipLevel (const MipLevel& level, int frameCount, float phase, float position,
                                         int interpolation) noexcept
 {
-    if (! isMipLevelUsable (level, frameCount))
+    if (!isMipLevelUsable (level, frameCount))
         return 0.0f;
     return readLevel (level, locateFrames (frameCount, clampPosition (position)), wrapPhase (phase), interpolation);
 }
@@ -346,42 +345,41 @@ float WavetableSet::sampleFromMipLevel (const MipLevel& level, int frameCount, f
 float WavetableSet::getSample (float phase, float position, float frequency, float sampleRate,
                                int interpolation) const noexcept
 {
-    const int frameCount = (int) frames.size();
+    const int frameCount = (int)frames.size();
     if (frameCount == 0)
         return 0.0f;
 
     phase = wrapPhase (phase);
     const auto pair = locateFrames (frameCount, clampPosition (position));
 
-    const bool bandLimited = mipmapsReady && ! mipLevels.empty() && std::isfinite (frequency)
-                             && std::isfinite (sampleRate) && std::abs (frequency) > kMinFrequency
-                             && sampleRate > 0.0f;
+    const bool bandLimited = mipmapsReady && !mipLevels.empty() && std::isfinite (frequency) &&
+                             std::isfinite (sampleRate) && std::abs (frequency) > kMinFrequency && sampleRate > 0.0f;
     if (bandLimited)
     {
         // How many harmonics fit below half the sample rate.
         const float fitting = std::max (1.0f, 0.5f * sampleRate / std::abs (frequency));
-        const int lastLevel = (int) mipLevels.size() - 1;
+        const int lastLevel = (int)mipLevels.size() - 1;
         int chosen = lastLevel;
         for (int i = 0; i < lastLevel; ++i)
         {
-            if ((float) mipLevels[(size_t) i].harmonicLimit <= fitting)
+            if ((float)mipLevels[(size_t)i].harmonicLimit <= fitting)
             {
                 chosen = i;
                 break;
             }
         }
 
-        const auto& richer = mipLevels[(size_t) chosen];
+        const auto& richer = mipLevels[(size_t)chosen];
         if (isMipLevelUsable (richer, frameCount))
         {
             const int poorerIndex = std::min (chosen + 1, lastLevel);
-            const auto& poorer = mipLevels[(size_t) poorerIndex];
-            if (poorerIndex == chosen || ! isMipLevelUsable (poorer, frameCount))
+            const auto& poorer = mipLevels[(size_t)poorerIndex];
+            if (poorerIndex == chosen || !isMipLevelUsable (poorer, frameCount))
                 return readLevel (richer, pair, phase, interpolation);
 
             // A level is read alone once sqrt(2) times its limit fits; below that it fades
             // into the next poorer level, which replaces it when the limit fits exactly.
-            const float lower = std::max (1.0f, (float) richer.harmonicLimit);
+            const float lower = std::max (1.0f, (float)richer.harmonicLimit);
             if (lower >= fitting)
                 return readLevel (poorer, pair, phase, interpolation);
 
@@ -398,9 +396,9 @@ float WavetableSet::getSample (float phase, float position, float frequency, flo
     }
 
     // No usable levels: read the frames as they are.
-    const auto& a = frames[(size_t) pair.first];
-    const auto& b = frames[(size_t) pair.second];
-    if (a.size() != (size_t) kFrameSize || b.size() != (size_t) kFrameSize)
+    const auto& a = frames[(size_t)pair.first];
+    const auto& b = frames[(size_t)pair.second];
+    if (a.size() != (size_t)kFrameSize || b.size() != (size_t)kFrameSize)
         return 0.0f;
     return readFramePair (a.data(), b.data(), kFrameSize, phase, pair.fraction, interpolation);
 }

@@ -21,10 +21,8 @@ public:
     static constexpr int kNumMipLevels = 11;
 
     // Highest harmonic kept and samples per frame of each level, level 0 first.
-    static constexpr std::array<int32_t, kNumMipLevels> kHarmonicLevels { 1024, 512, 256, 128, 64, 32,
-                                                                          16,   8,   4,   2,   1 };
-    static constexpr std::array<int32_t, kNumMipLevels> kFrameSizes { 2048, 1024, 512, 256, 128, 64,
-                                                                      64,   64,   64,  64,  64 };
+    static constexpr std::array<int32_t, kNumMipLevels> kHarmonicLevels{1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 1};
+    static constexpr std::array<int32_t, kNumMipLevels> kFrameSizes{2048, 1024, 512, 256, 128, 64, 64, 64, 64, 64, 64};
 
     struct MipLevel
     {
@@ -62,8 +60,7 @@ public:
     // position: 0 = first frame, 1 = last (clamped; non-finite reads the first frame);
     // frequency and sampleRate choose the level; interpolation 1 = cubic, else linear.
     // Non-finite arguments never index outside the data; a non-finite result becomes 0.
-    float getSample (float phase, float position, float frequency, float sampleRate,
-                     int interpolation) const noexcept;
+    float getSample (float phase, float position, float frequency, float sampleRate, int interpolation) const noexcept;
 
     static bool isMipLevelUsable (const MipLevel& level, int frameCount) noexcept;
 

@@ -16,9 +16,9 @@ constexpr int N = WavetableSet::kFrameSize;
 
 std::vector<float> sawFrame()
 {
-    std::vector<float> frame ((size_t) N);
+    std::vector<float> frame ((size_t)N);
     for (int s = 0; s < N; ++s)
-        frame[(size_t) s] = 2.0f * (float) s / (float) N - 1.0f;
+        frame[(size_t)s] = 2.0f * (float)s / (float)N - 1.0f;
     return frame;
 }
 
@@ -27,7 +27,7 @@ std::vector<float> sawFrame()
 std::vector<float> noiseFrames (int count, int seed)
 {
     juce::Random random (seed);
-    std::vector<float> samples ((size_t) (count * N));
+    std::vector<float> samples ((size_t)(count * N));
     for (auto& v : samples)
         v = random.nextFloat() * 2.0f - 1.0f;
     return samples;
@@ -45,7 +45,7 @@ double harmonicMagnitude (const float* cycle, int size, int h)
 {
     std::complex<double> sum;
     for (int s = 0; s < size; ++s)
-        sum += (double) cycle[s] * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * h * s / size);
+        sum += (double)cycle[s] * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * h * s / size);
     return std::abs (sum) * 2.0 / size;
 }
 
@@ -54,7 +54,7 @@ juce::MemoryBlock encode (juce::AudioFormat& format, const juce::AudioBuffer<flo
     juce::MemoryBlock block;
     auto* stream = new juce::MemoryOutputStream (block, false);
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.createWriterFor (stream, 44100.0, (unsigned int) audio.getNumChannels(), bits, {}, 0));
+        format.createWriterFor (stream, 44100.0, (unsigned int)audio.getNumChannels(), bits, {}, 0));
     if (writer == nullptr)
     {
         delete stream;
@@ -71,7 +71,7 @@ juce::AudioBuffer<float> rampAudio (int channels, int length)
     juce::AudioBuffer<float> audio (channels, length);
     for (int s = 0; s < length; ++s)
     {
-        audio.setSample (0, s, (float) (s % 1000) / 1000.0f - 0.5f);
+        audio.setSample (0, s, (float)(s % 1000) / 1000.0f - 0.5f);
         for (int c = 1; c < channels; ++c)
             audio.setSample (c, s, 0.75f);
     }
@@ -82,14 +82,14 @@ void putBigEndian32 (juce::MemoryBlock& block, size_t offset, uint32_t value)
 {
     auto* bytes = static_cast<uint8_t*> (block.getData());
     for (int i = 0; i < 4; ++i)
-        bytes[offset + (size_t) i] = (uint8_t) (value >> (24 - 8 * i));
+        bytes[offset + (size_t)i] = (uint8_t)(value >> (24 - 8 * i));
 }
 
 void putLittleEndian32 (juce::MemoryBlock& block, size_t offset, uint32_t value)
 {
     auto* bytes = static_cast<uint8_t*> (block.getData());
     for (int i = 0; i < 4; ++i)
-        bytes[offset + (size_t) i] = (uint8_t) (value >> (8 * i));
+        bytes[offset + (size_t)i] = (uint8_t)(value >> (8 * i));
 }
 
 size_t findWavDataChunk (const juce::MemoryBlock& block)
@@ -104,7 +104,10 @@ size_t findWavDataChunk (const juce::MemoryBlock& block)
 
 struct TempAudioFile
 {
-    explicit TempAudioFile (const juce::String& suffix) : temp (suffix) {}
+    explicit TempAudioFile (const juce::String& suffix)
+        : temp (suffix)
+    {
+    }
     const juce::File& write (const juce::MemoryBlock& bytes)
     {
         EXPECT_TRUE (temp.getFile().replaceWithData (bytes.getData(), bytes.getSize()));
@@ -122,22 +125,22 @@ TEST (WavetableSetLoading, FloatVectorKeepsWholeFramesOnly)
         bool loaded;
         size_t frames;
     };
-    for (const auto& c : { Case { 2047, false, 0 }, Case { 2048, true, 1 }, Case { 4097, true, 2 } })
+    for (const auto& c : {Case{2047, false, 0}, Case{2048, true, 1}, Case{4097, true, 2}})
     {
         std::vector<float> samples (c.samples);
         for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = (float) i;
+            samples[i] = (float)i;
 
         WavetableSet set;
         EXPECT_EQ (set.loadFromFloatVector (samples, std::string ("Pad")), c.loaded) << c.samples;
         ASSERT_EQ (set.frames.size(), c.frames) << c.samples;
         EXPECT_EQ (set.mipmapsReady, c.loaded);
-        EXPECT_EQ (set.mipLevels.size(), c.loaded ? (size_t) WavetableSet::kNumMipLevels : 0u);
+        EXPECT_EQ (set.mipLevels.size(), c.loaded ? (size_t)WavetableSet::kNumMipLevels : 0u);
         for (size_t f = 0; f < set.frames.size(); ++f)
         {
-            ASSERT_EQ (set.frames[f].size(), (size_t) N);
-            EXPECT_EQ (set.frames[f].front(), (float) (f * N));
-            EXPECT_EQ (set.frames[f].back(), (float) (f * N + N - 1));
+            ASSERT_EQ (set.frames[f].size(), (size_t)N);
+            EXPECT_EQ (set.frames[f].front(), (float)(f * N));
+            EXPECT_EQ (set.frames[f].back(), (float)(f * N + N - 1));
         }
     }
 }
@@ -168,12 +171,12 @@ TEST (WavetableSetLoading, FileLoadsFirstChannelAsWholeFrames)
     ASSERT_TRUE (set.loadFromFile (file));
     ASSERT_EQ (set.frames.size(), 4u);
     EXPECT_TRUE (set.mipmapsReady);
-    EXPECT_EQ (set.mipLevels.size(), (size_t) WavetableSet::kNumMipLevels);
+    EXPECT_EQ (set.mipLevels.size(), (size_t)WavetableSet::kNumMipLevels);
     EXPECT_EQ (set.name, file.getFileNameWithoutExtension().toStdString());
     EXPECT_EQ (set.sourceFile, file);
     for (int f = 0; f < 4; ++f)
         for (int s = 0; s < N; s += 97)
-            EXPECT_EQ (set.frames[(size_t) f][(size_t) s], audio.getSample (0, f * N + s));
+            EXPECT_EQ (set.frames[(size_t)f][(size_t)s], audio.getSample (0, f * N + s));
 }
 
 TEST (WavetableSetLoading, RefusesUnreadableAndShortFiles)
@@ -187,7 +190,7 @@ TEST (WavetableSetLoading, RefusesUnreadableAndShortFiles)
 
     juce::WavAudioFormat wav;
     TempAudioFile shortFile (".wav");
-    set.frames.assign (2, std::vector<float> ((size_t) N));
+    set.frames.assign (2, std::vector<float> ((size_t)N));
     EXPECT_FALSE (set.loadFromFile (shortFile.write (encode (wav, rampAudio (1, 2047), 16))));
     EXPECT_TRUE (set.frames.empty());
 }
@@ -211,25 +214,25 @@ TEST (WavetableSetLoading, RefusesHeadersClaimingMoreThanTheFileHolds)
     {
         auto bytes = encode (wav, mono, 16);
         putLittleEndian32 (bytes, findWavDataChunk (bytes) + 4, 2'000'000);
-        cases.push_back ({ "wav data chunk claims 1M samples", ".wav", bytes });
+        cases.push_back ({"wav data chunk claims 1M samples", ".wav", bytes});
     }
     {
         auto bytes = encode (wav, mono, 8);
         putLittleEndian32 (bytes, findWavDataChunk (bytes) + 4, 0xfffffff0u);
-        cases.push_back ({ "wav claims more than a 32-bit count", ".wav", bytes });
+        cases.push_back ({"wav claims more than a 32-bit count", ".wav", bytes});
     }
     {
         auto bytes = encode (wav, mono, 16);
         bytes.setSize (bytes.getSize() / 2);
-        cases.push_back ({ "truncated wav", ".wav", bytes });
+        cases.push_back ({"truncated wav", ".wav", bytes});
     }
     {
         // STREAMINFO starts at byte 8; its total-sample count ends at byte 25.
         auto bytes = encode (flac, mono, 16);
         putBigEndian32 (bytes, 22, 500'000'000u);
-        cases.push_back ({ "flac claims 500M samples", ".flac", bytes });
+        cases.push_back ({"flac claims 500M samples", ".flac", bytes});
         putBigEndian32 (bytes, 22, 0xffff0000u);
-        cases.push_back ({ "flac claims more than a 32-bit count", ".flac", bytes });
+        cases.push_back ({"flac claims more than a 32-bit count", ".flac", bytes});
     }
 
     for (auto& c : cases)
@@ -242,7 +245,7 @@ TEST (WavetableSetLoading, RefusesHeadersClaimingMoreThanTheFileHolds)
     }
 
     // The untouched encodings load.
-    for (auto* format : std::initializer_list<juce::AudioFormat*> { &wav, &flac })
+    for (auto* format : std::initializer_list<juce::AudioFormat*>{&wav, &flac})
     {
         TempAudioFile temp (format == &wav ? ".wav" : ".flac");
         WavetableSet set;
@@ -264,17 +267,17 @@ TEST (WavetableSetLoading, SurvivesCorruptedHeaders)
         auto* data = static_cast<uint8_t*> (bytes.getData());
         const int flips = 1 + random.nextInt (4);
         for (int i = 0; i < flips; ++i)
-            data[random.nextInt (64)] = (uint8_t) random.nextInt (256);
+            data[random.nextInt (64)] = (uint8_t)random.nextInt (256);
         if (random.nextInt (4) == 0)
-            bytes.setSize ((size_t) random.nextInt ((int) bytes.getSize()));
+            bytes.setSize ((size_t)random.nextInt ((int)bytes.getSize()));
 
         WavetableSet set;
         if (set.loadFromFile (temp.write (bytes)))
         {
             ASSERT_FALSE (set.frames.empty());
-            EXPECT_LE (set.frames.size() * (size_t) N, bytes.getSize());
+            EXPECT_LE (set.frames.size() * (size_t)N, bytes.getSize());
             for (const auto& frame : set.frames)
-                ASSERT_EQ (frame.size(), (size_t) N);
+                ASSERT_EQ (frame.size(), (size_t)N);
             EXPECT_TRUE (set.mipmapsReady);
         }
         else
@@ -292,14 +295,14 @@ TEST (WavetableSetMipmaps, LevelsFollowTheTablesAndAreDcFree)
         samples.push_back (0.5f * v + 0.3f); // strong DC in frame 1
     const auto set = makeSet (samples);
 
-    ASSERT_EQ (set.mipLevels.size(), (size_t) WavetableSet::kNumMipLevels);
+    ASSERT_EQ (set.mipLevels.size(), (size_t)WavetableSet::kNumMipLevels);
     for (size_t i = 0; i < set.mipLevels.size(); ++i)
     {
         const auto& level = set.mipLevels[i];
         EXPECT_EQ (level.harmonicLimit, WavetableSet::kHarmonicLevels[i]);
         EXPECT_EQ (level.frameSize, WavetableSet::kFrameSizes[i]);
         EXPECT_EQ (level.mask, level.frameSize - 1);
-        ASSERT_EQ (level.samples.size(), 2u * (size_t) level.frameSize);
+        ASSERT_EQ (level.samples.size(), 2u * (size_t)level.frameSize);
         EXPECT_TRUE (WavetableSet::isMipLevelUsable (level, 2));
         EXPECT_FALSE (WavetableSet::isMipLevelUsable (level, 3));
 
@@ -307,14 +310,14 @@ TEST (WavetableSetMipmaps, LevelsFollowTheTablesAndAreDcFree)
         {
             double sum = 0.0;
             for (int s = 0; s < level.frameSize; ++s)
-                sum += level.samples[(size_t) (f * level.frameSize + s)];
+                sum += level.samples[(size_t)(f * level.frameSize + s)];
             EXPECT_NEAR (sum / level.frameSize, 0.0, 1.0e-5) << "level " << i << " frame " << f;
         }
     }
 
     // Level 0 keeps every harmonic: only the mean is gone.
     for (int s = 0; s < N; s += 31)
-        EXPECT_NEAR (set.mipLevels[0].samples[(size_t) s], samples[(size_t) s] + 1.0f / N, 1.0e-4);
+        EXPECT_NEAR (set.mipLevels[0].samples[(size_t)s], samples[(size_t)s] + 1.0f / N, 1.0e-4);
 }
 
 TEST (WavetableSetMipmaps, SparseLevelsKeepOnlyTheirHarmonics)
@@ -337,9 +340,9 @@ TEST (WavetableSetMipmaps, SparseLevelsKeepOnlyTheirHarmonics)
 
 TEST (WavetableSetMipmaps, LoudFramesAreScaledPerLevelAndRawFramesKeepTheirValues)
 {
-    std::vector<float> square ((size_t) N);
+    std::vector<float> square ((size_t)N);
     for (int s = 0; s < N; ++s)
-        square[(size_t) s] = s < N / 2 ? 2.0f : -2.0f;
+        square[(size_t)s] = s < N / 2 ? 2.0f : -2.0f;
     const auto set = makeSet (square);
 
     float peak0 = 0.0f;
@@ -368,7 +371,7 @@ TEST (WavetableSetMipmaps, NonFiniteSamplesAndBadFramesAreContained)
 
     // A frame of the wrong length leaves the set without levels; reads stay in range.
     WavetableSet broken;
-    broken.frames = { std::vector<float> (100, 0.5f), sawFrame() };
+    broken.frames = {std::vector<float> (100, 0.5f), sawFrame()};
     broken.rebuildMipmaps();
     EXPECT_FALSE (broken.mipmapsReady);
     EXPECT_TRUE (broken.mipLevels.empty());
@@ -394,38 +397,37 @@ TEST (WavetableSetReadout, LevelChoiceFollowsPitch)
         bool blended;
     };
     const Case cases[] = {
-        { 44100.0f, 440.0f, 5, false },  // r = 50.11 >= 45.25: level 5 alone
-        { 44100.0f, 690.0f, 6, false },  // r = 31.96 >= 22.63: level 6 alone
-        { 44100.0f, 1000.0f, 6, true },  // r = 22.05: level 6 blended into level 7
-        { 44100.0f, -1000.0f, 6, true }, // sign does not matter
-        { 32000.0f, 1000.0f, 7, false }, // r = 16 exactly: the next poorer level alone
-        { 44100.0f, 1760.0f, 7, false }, // r = 12.53
-        { 44100.0f, 20.0f, 0, true },    // r = 1102.5: level 0 blended into level 1
-        { 44100.0f, 5.0f, 0, false },    // r = 4410: every harmonic fits
-        { 44100.0f, 30000.0f, 10, false },
+        {44100.0f, 440.0f, 5, false},  // r = 50.11 >= 45.25: level 5 alone
+        {44100.0f, 690.0f, 6, false},  // r = 31.96 >= 22.63: level 6 alone
+        {44100.0f, 1000.0f, 6, true},  // r = 22.05: level 6 blended into level 7
+        {44100.0f, -1000.0f, 6, true}, // sign does not matter
+        {32000.0f, 1000.0f, 7, false}, // r = 16 exactly: the next poorer level alone
+        {44100.0f, 1760.0f, 7, false}, // r = 12.53
+        {44100.0f, 20.0f, 0, true},    // r = 1102.5: level 0 blended into level 1
+        {44100.0f, 5.0f, 0, false},    // r = 4410: every harmonic fits
+        {44100.0f, 30000.0f, 10, false},
     };
 
     for (const auto& c : cases)
     {
         const float r = std::max (1.0f, 0.5f * c.sampleRate / std::abs (c.frequency));
-        const auto& richer = set.mipLevels[(size_t) c.richer];
-        const auto& poorer = set.mipLevels[(size_t) std::min (c.richer + 1, 10)];
-        const float lower = (float) richer.harmonicLimit;
+        const auto& richer = set.mipLevels[(size_t)c.richer];
+        const auto& poorer = set.mipLevels[(size_t)std::min (c.richer + 1, 10)];
+        const float lower = (float)richer.harmonicLimit;
         const float x = (r - lower) / (1.41421354f * lower - lower);
 
-        for (const float position : { 0.0f, 0.37f, 1.0f })
+        for (const float position : {0.0f, 0.37f, 1.0f})
         {
-            for (const float phase : { 0.0f, 0.1234f, 0.5f, 0.999f })
+            for (const float phase : {0.0f, 0.1234f, 0.5f, 0.999f})
             {
-                for (const int interpolation : { 0, 1 })
+                for (const int interpolation : {0, 1})
                 {
                     const float b = WavetableSet::sampleFromMipLevel (richer, frames, phase, position, interpolation);
                     const float a = WavetableSet::sampleFromMipLevel (poorer, frames, phase, position, interpolation);
                     const float expected = c.blended ? a + (b - a) * x : b;
                     EXPECT_NEAR (set.getSample (phase, position, c.frequency, c.sampleRate, interpolation), expected,
                                  1.0e-6f)
-                        << c.frequency << " Hz at " << c.sampleRate << ", phase " << phase << ", position "
-                        << position;
+                        << c.frequency << " Hz at " << c.sampleRate << ", phase " << phase << ", position " << position;
                 }
             }
         }
@@ -435,7 +437,7 @@ TEST (WavetableSetReadout, LevelChoiceFollowsPitch)
 TEST (WavetableSetReadout, RawReadInterpolatesAndWraps)
 {
     // An impulse at sample 100 of frame 0, silence in frame 1.
-    std::vector<float> samples ((size_t) (2 * N), 0.0f);
+    std::vector<float> samples ((size_t)(2 * N), 0.0f);
     samples[100] = 1.0f;
     const auto set = makeSet (samples);
     const float between = 100.5f / N;
@@ -447,13 +449,13 @@ TEST (WavetableSetReadout, RawReadInterpolatesAndWraps)
         float expected;
     };
     const Case cases[] = {
-        { between, 0.0f, 0.0f, 44100.0f, 0, 0.5f },       // frequency 0 reads the raw frames
-        { between, 0.0f, 0.0f, 44100.0f, 1, 0.5625f },    // Catmull-Rom over 0, 1, 0, 0
-        { between, 0.0f, 0.0f, 44100.0f, 7, 0.5f },       // anything but 1 is linear
-        { between - 3.0f, -1.0f, 0.0f, 44100.0f, 1, 0.5625f },
-        { between, 0.25f, 440.0f, -44100.0f, 0, 0.375f }, // negative rate: raw; position mixes frames
-        { between, 2.0f, std::nanf (""), 44100.0f, 0, 0.0f },
-        { 100.0f / N - 1.0f, 0.0f, 440.0f, std::numeric_limits<float>::infinity(), 0, 1.0f },
+        {between, 0.0f, 0.0f, 44100.0f, 0, 0.5f},    // frequency 0 reads the raw frames
+        {between, 0.0f, 0.0f, 44100.0f, 1, 0.5625f}, // Catmull-Rom over 0, 1, 0, 0
+        {between, 0.0f, 0.0f, 44100.0f, 7, 0.5f},    // anything but 1 is linear
+        {between - 3.0f, -1.0f, 0.0f, 44100.0f, 1, 0.5625f},
+        {between, 0.25f, 440.0f, -44100.0f, 0, 0.375f}, // negative rate: raw; position mixes frames
+        {between, 2.0f, std::nanf (""), 44100.0f, 0, 0.0f},
+        {100.0f / N - 1.0f, 0.0f, 440.0f, std::numeric_limits<float>::infinity(), 0, 1.0f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR (set.getSample (c.phase, c.position, c.frequency, c.sampleRate, c.interpolation), c.expected,
@@ -462,7 +464,7 @@ TEST (WavetableSetReadout, RawReadInterpolatesAndWraps)
 
     // Phase -0.25 reads phase 0.75 and a one-frame set reads its frame at every position.
     const auto single = makeSet (noiseFrames (1, 11));
-    for (const float position : { -1.0f, 0.0f, 0.5f, 1.0f, 2.0f })
+    for (const float position : {-1.0f, 0.0f, 0.5f, 1.0f, 2.0f})
         EXPECT_EQ (single.getSample (-0.25f, position, 440.0f, 44100.0f, 1),
                    single.getSample (0.75f, 0.0f, 440.0f, 44100.0f, 1));
 }
@@ -472,8 +474,20 @@ TEST (WavetableSetReadout, AnyArgumentsStayInRangeWithoutAllocating)
     const auto set = makeSet (noiseFrames (5, 5));
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float odd[] = { nan, inf, -inf, 0.0f, -0.0f, 1.0e-30f, -1.0e-7f, 0.9999999f, 1.0f, -1.0f, 1.0e30f, -1.0e30f,
-                          std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min() };
+    const float odd[] = {nan,
+                         inf,
+                         -inf,
+                         0.0f,
+                         -0.0f,
+                         1.0e-30f,
+                         -1.0e-7f,
+                         0.9999999f,
+                         1.0f,
+                         -1.0f,
+                         1.0e30f,
+                         -1.0e30f,
+                         std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::denorm_min()};
 
     float peak = 0.0f;
     bool allFinite = true;
@@ -481,12 +495,12 @@ TEST (WavetableSetReadout, AnyArgumentsStayInRangeWithoutAllocating)
         orlune::test::ScopedAllocationCount allocations;
         for (const float a : odd)
             for (const float b : odd)
-                for (const int interpolation : { 0, 1 })
+                for (const int interpolation : {0, 1})
                 {
-                    const float values[] = { set.getSample (a, b, 440.0f, 44100.0f, interpolation),
-                                             set.getSample (0.3f, 0.5f, a, b, interpolation),
-                                             set.getSample (a, 0.5f, b, 48000.0f, interpolation),
-                                             set.getSample (0.7f, a, 1000.0f, b, interpolation) };
+                    const float values[] = {set.getSample (a, b, 440.0f, 44100.0f, interpolation),
+                                            set.getSample (0.3f, 0.5f, a, b, interpolation),
+                                            set.getSample (a, 0.5f, b, 48000.0f, interpolation),
+                                            set.getSample (0.7f, a, 1000.0f, b, interpolation)};
                     for (const float v : values)
                     {
                         allFinite = allFinite && std::isfinite (v);
@@ -511,16 +525,16 @@ double aliasEnergyDb (const WavetableSet& set, int interpolation)
     constexpr int order = 16;
     constexpr int fftSize = 1 << order;
 
-    std::vector<float> data ((size_t) fftSize * 2, 0.0f);
+    std::vector<float> data ((size_t)fftSize * 2, 0.0f);
     double phase = 0.0;
     for (int i = 0; i < length; ++i)
     {
         // Four-term Blackman-Harris window: side lobes below -92 dB.
         const double w = 2.0 * juce::MathConstants<double>::pi * i / (length - 1);
-        const double window = 0.35875 - 0.48829 * std::cos (w) + 0.14128 * std::cos (2 * w) - 0.01168 * std::cos (3 * w);
-        data[(size_t) i] = (float) (window
-                                    * set.getSample ((float) phase, 0.0f, (float) frequency, (float) sampleRate,
-                                                     interpolation));
+        const double window =
+            0.35875 - 0.48829 * std::cos (w) + 0.14128 * std::cos (2 * w) - 0.01168 * std::cos (3 * w);
+        data[(size_t)i] =
+            (float)(window * set.getSample ((float)phase, 0.0f, (float)frequency, (float)sampleRate, interpolation));
         phase += frequency / sampleRate;
         phase -= std::floor (phase);
     }
@@ -534,14 +548,14 @@ double aliasEnergyDb (const WavetableSet& set, int interpolation)
     for (int k = 1; k <= fftSize / 2; ++k)
     {
         const double hz = k * sampleRate / fftSize;
-        const double energy = (double) data[(size_t) k] * data[(size_t) k];
+        const double energy = (double)data[(size_t)k] * data[(size_t)k];
         const double harmonic = std::round (hz / frequency);
         const bool nearHarmonic = harmonic >= 1.0 && std::abs (hz - harmonic * frequency) <= guardHz;
         if (hz <= guardHz)
             continue; // DC is not aliasing
         if (nearHarmonic && harmonic == 1.0)
             fundamental += energy;
-        else if (! nearHarmonic)
+        else if (!nearHarmonic)
             alias += energy;
     }
     return 10.0 * std::log10 (alias / fundamental);
