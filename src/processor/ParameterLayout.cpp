@@ -13,6 +13,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout MirewhelpAudioProcessor::cre
     addLfoParameters (builder);
     addArpeggiatorParameters (builder);
     addModulationSlotParameters (builder);
+    addLegacyFxParameters (builder);
+    addFxLaneParameters (builder);
+    addGlobalParameters (builder);
+    addSampleAndGrainParameters (builder);
+    addModulationGrainDestinationParameters (builder);
+    addOrluneEQLaneParameters (builder);
+    addModulationEQDestinationParameters (builder);
 
     jassert (builder.size() == kNumParameters);
     return builder.takeLayout();

@@ -4,9 +4,31 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMS_V2", createLayout())
 {
+    for (const auto& id : getAllParameterIDs())
+        apvts.addParameterListener (id, this);
+
+    apvts.state.addListener (this);
+
+    for (auto* parameter : getParameters())
+        parameter->addListener (this);
 }
 
-MirewhelpAudioProcessor::~MirewhelpAudioProcessor() = default;
+MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
+{
+    apvts.state.removeListener (this);
+
+    for (const auto& id : getAllParameterIDs())
+        apvts.removeParameterListener (id, this);
+
+    for (auto* parameter : getParameters())
+        parameter->removeListener (this);
+}
+
+void MirewhelpAudioProcessor::parameterChanged (const juce::String&, float) {}
+
+void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
+
+void MirewhelpAudioProcessor::parameterGestureChanged (int, bool) {}
 
 void MirewhelpAudioProcessor::prepareToPlay (double, int) {}
 

@@ -2,9 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <vector>
+
 // The one processor object the standalone wrapper hosts. It owns the parameter tree
 // and, as the engine grows, every engine object and background service.
-class MirewhelpAudioProcessor : public juce::AudioProcessor
+class MirewhelpAudioProcessor : public juce::AudioProcessor,
+                                private juce::AudioProcessorValueTreeState::Listener,
+                                private juce::ValueTree::Listener,
+                                private juce::AudioProcessorParameter::Listener
 {
 public:
     // Number of entries of the realtime wavetable slot table.
@@ -16,6 +21,14 @@ public:
     // Builds the complete automatable parameter set in index order. Uses no state of
     // the processor; any thread may call it.
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    // The IDs of the parameters whose changes reach parameterChanged: 1986 of the layout's
+    // parameters, built afresh on each call. Uses no state of the processor; any thread.
+    static std::vector<juce::String> getAllParameterIDs();
+
+    // Called for every change of a parameter of getAllParameterIDs(), on the thread that
+    // changed it (any thread, the audio thread included). The engine hooks in here.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
@@ -41,9 +54,16 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // The parameter tree. Code that reads parameters per block resolves each one once, at
+    // construction, with getRawParameterValue and keeps the pointer: it stays valid for the
+    // processor's lifetime, and the audio thread never looks a parameter up by its ID.
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return apvts; }
 
 private:
+    // Value and gesture notifications of every parameter object; nothing acts on them yet.
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
     juce::AudioProcessorValueTreeState apvts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirewhelpAudioProcessor)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/ZuzorudivParams.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,18 +154,14 @@ void expectMatches (const GoldenParameter& g, juce::RangedAudioParameter& param,
     }
 }
 
-float storedParamValue (const juce::ValueTree& state, const juce::String& id)
+// The "value" of every "PARAM" child of the stored state, by "id".
+std::map<juce::String, std::vector<float>> storedParamValues (const juce::ValueTree& state)
 {
-    int matches = 0;
-    juce::var value;
+    std::map<juce::String, std::vector<float>> values;
     for (const auto& child : state)
-        if (child.hasType ("PARAM") && child.getProperty ("id").toString() == id)
-        {
-            ++matches;
-            value = child.getProperty ("value");
-        }
-    EXPECT_EQ (matches, 1) << id;
-    return static_cast<float> (value);
+        if (child.hasType ("PARAM"))
+            values[child.getProperty ("id").toString()].push_back (static_cast<float> (child.getProperty ("value")));
+    return values;
 }
 
 juce::RangedAudioParameter& parameter (MirewhelpAudioProcessor& processor, const juce::String& id)
@@ -197,10 +196,8 @@ TEST (ParameterLayout, EveryParameterMatchesTheGoldenTable)
     const auto& params = processor.getParameters();
     ASSERT_EQ (params.size(), (int)golden.size());
 
-    int paramChildren = 0;
-    for (const auto& child : apvts.state)
-        paramChildren += child.hasType ("PARAM") ? 1 : 0;
-    EXPECT_EQ (paramChildren, params.size());
+    const auto stored = storedParamValues (apvts.state);
+    EXPECT_EQ (stored.size(), golden.size());
 
     for (const auto& g : golden)
     {
@@ -212,7 +209,10 @@ TEST (ParameterLayout, EveryParameterMatchesTheGoldenTable)
         const auto* raw = apvts.getRawParameterValue (g.id);
         ASSERT_NE (raw, nullptr);
         expectMatches (g, *param, raw->load());
-        EXPECT_EQ (storedParamValue (apvts.state, g.id), raw->load());
+
+        const auto child = stored.find (g.id);
+        ASSERT_NE (child, stored.end()) << "no PARAM child";
+        EXPECT_EQ (child->second, std::vector<float>{raw->load()}); // exactly one, holding the value
     }
 }
 
@@ -220,18 +220,31 @@ TEST (ParameterLayout, EveryParameterMatchesTheGoldenTable)
 // value, while AudioParameterFloat::get() reads the unsnapped default until the first set.
 TEST (ParameterLayout, OffGridDefaultsAreStoredOnTheGrid)
 {
+    struct Case
+    {
+        const char* id;
+        float given, stored;
+    };
+    const Case cases[] = {
+        {"MOD1_SUSTAIN", 0.0005f, 0.0f},                                        // grid 0.01 from 0
+        {"MOD2_SUSTAIN", 0.0005f, 0.0f},    {"DELAY_TAP_TIME_1", 1.0f, 1.005f}, // grid 0.125 + 0.01k
+        {"DELAY_TAP_TIME_8", 1.0f, 1.005f}, {"zuzorudiv_7_delay_tap_time_mult_8", 1.0f, 1.005f},
+    };
+
     MirewhelpAudioProcessor processor;
     auto& apvts = processor.getValueTreeState();
+    const auto stored = storedParamValues (apvts.state);
 
-    for (const auto* id : {"MOD1_SUSTAIN", "MOD2_SUSTAIN"})
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (id);
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (&parameter (processor, id));
+        SCOPED_TRACE (c.id);
+        auto* p = dynamic_cast<juce::AudioParameterFloat*> (&parameter (processor, c.id));
         ASSERT_NE (p, nullptr);
-        EXPECT_EQ (asParameter (*p).getDefaultValue(), 0.0f);
-        EXPECT_EQ (apvts.getRawParameterValue (id)->load(), 0.0f);
-        EXPECT_EQ (storedParamValue (apvts.state, id), 0.0f);
-        EXPECT_FLOAT_EQ (p->get(), 0.0005f);
+        EXPECT_NEAR (asParameter (*p).getDefaultValue(), p->range.convertTo0to1 (c.stored), 1e-6f);
+        EXPECT_NEAR (apvts.getRawParameterValue (c.id)->load(), c.stored, 1e-5f);
+        ASSERT_EQ (stored.at (c.id).size(), 1u);
+        EXPECT_NEAR (stored.at (c.id)[0], c.stored, 1e-5f);
+        EXPECT_FLOAT_EQ (p->get(), c.given);
     }
 }
 
@@ -285,4 +298,35 @@ TEST (ParameterLayout, ValuesSnapToTheirStepAndClampToTheirRange)
     MirewhelpAudioProcessor processor;
     for (const auto& c : cases)
         EXPECT_NEAR (setAndRead (processor, c.id, c.set), c.expected, 1e-5f) << c.id;
+}
+
+// For every lane, the IDs built from the eleven binding lists are exactly the lane's
+// parameters: its 129 in the FX lane block and its 56 in the six-band EQ block.
+TEST (ParameterLayout, LaneBindingsNameExactlyEachLanesParameters)
+{
+    MirewhelpAudioProcessor processor;
+    const auto& params = processor.getParameters();
+    ASSERT_EQ (params.size(), 2139);
+    const auto idAt = [&params] (int index)
+    { return dynamic_cast<juce::RangedAudioParameter&> (*params[index]).paramID; };
+
+    const char* const types[] = {"Distortion", "EQ",       "Delay", "Reverb",   "Chorus",  "Phaser",
+                                 "Parallax",   "Rerarera", "Prism", "Dynamics", "OrluneEQ"};
+
+    for (int lane = 0; lane < 8; ++lane)
+    {
+        std::set<juce::String> fromBindings;
+        for (const auto* type : types)
+            for (const auto& binding : Orlune::ZuzorudivParams::getBindingsForType (type))
+                fromBindings.insert (Orlune::ZuzorudivParams::makeLaneParamId (lane, type, binding.suffix));
+
+        std::set<juce::String> inLayout;
+        for (int i = 0; i < 129; ++i)
+            inLayout.insert (idAt (520 + 129 * lane + i));
+        for (int i = 0; i < 56; ++i)
+            inLayout.insert (idAt (1659 + 56 * lane + i));
+
+        EXPECT_EQ (fromBindings.size(), 185u) << lane;
+        EXPECT_EQ (fromBindings, inLayout) << lane;
+    }
 }

@@ -4,6 +4,15 @@
 
 namespace orlune::layout
 {
+namespace
+{
+// Every parameter has version hint 0 and no attributes of its own.
+juce::ParameterID idOf (const juce::String& id)
+{
+    return {id, 0};
+}
+} // namespace
+
 LayoutBuilder::LayoutBuilder()
 {
     params.reserve ((size_t)kNumParameters);
@@ -11,21 +20,18 @@ LayoutBuilder::LayoutBuilder()
 
 void LayoutBuilder::add (const juce::String& id, const juce::String& name, const ParamSpec& spec)
 {
-    const juce::ParameterID parameterId{id, 0};
     switch (spec.kind)
     {
     case ParamSpec::Kind::Float:
-        params.push_back (std::make_unique<juce::AudioParameterFloat> (
-            parameterId, name, juce::NormalisableRange<float> (spec.start, spec.end, spec.interval, spec.skew, false),
-            spec.defaultValue));
+        addFloat (id, name, {spec.start, spec.end, spec.interval, spec.skew, false}, spec.defaultValue);
         return;
     case ParamSpec::Kind::Int:
-        params.push_back (std::make_unique<juce::AudioParameterInt> (parameterId, name, juce::roundToInt (spec.start),
+        params.push_back (std::make_unique<juce::AudioParameterInt> (idOf (id), name, juce::roundToInt (spec.start),
                                                                      juce::roundToInt (spec.end),
                                                                      juce::roundToInt (spec.defaultValue)));
         return;
     case ParamSpec::Kind::Bool:
-        params.push_back (std::make_unique<juce::AudioParameterBool> (parameterId, name, spec.defaultValue >= 0.5f));
+        params.push_back (std::make_unique<juce::AudioParameterBool> (idOf (id), name, spec.defaultValue >= 0.5f));
         return;
     case ParamSpec::Kind::Choice:
     {
@@ -36,14 +42,18 @@ void LayoutBuilder::add (const juce::String& id, const juce::String& name, const
         return;
     }
     }
-    jassertfalse;
+}
+
+void LayoutBuilder::addFloat (const juce::String& id, const juce::String& name, juce::NormalisableRange<float> range,
+                              float defaultValue)
+{
+    params.push_back (std::make_unique<juce::AudioParameterFloat> (idOf (id), name, std::move (range), defaultValue));
 }
 
 void LayoutBuilder::addChoice (const juce::String& id, const juce::String& name, const juce::StringArray& labels,
                                int defaultIndex)
 {
-    params.push_back (
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{id, 0}, name, labels, defaultIndex));
+    params.push_back (std::make_unique<juce::AudioParameterChoice> (idOf (id), name, labels, defaultIndex));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout LayoutBuilder::takeLayout()

@@ -17,6 +17,9 @@ public:
     LayoutBuilder();
 
     void add (const juce::String& id, const juce::String& name, const ParamSpec& spec);
+    // A float whose range carries conversion functions of its own.
+    void addFloat (const juce::String& id, const juce::String& name, juce::NormalisableRange<float> range,
+                   float defaultValue);
     void addChoice (const juce::String& id, const juce::String& name, const juce::StringArray& labels,
                     int defaultIndex);
 

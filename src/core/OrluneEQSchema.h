@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <cstdint>
+
+// The single description of the six-band dynamic EQ's lane parameters: its field table,
+// the lane-ID builder, the value ranges and the lookup of an EQ instance's saved state.
+// Everything here is constant or stateless; any thread may call it.
+namespace Orlune::OrluneEQSchema
+{
+enum Kind : std::int32_t
+{
+    Choice = 0,
+    Float = 1,
+    Bool = 2,
+};
+
+enum Scale : std::int32_t
+{
+    Stepped = 0,      // choices
+    LogFrequency = 1, // equal ratios per equal travel
+    LogQ = 2,         // equal ratios per equal travel
+    Linear = 3,
+    Toggle = 4, // switches
+};
+
+struct FieldDescriptor
+{
+    const char* field;      // lane-ID suffix: "b" + band + "_" + word, "mode" or "output"
+    const char* globalName; // "OEQ_" + field in upper case
+    Kind kind;
+    Scale scale;
+    float minValue;          // choice: 0; switch: 0
+    float maxValue;          // choice: last label index; switch: 1
+    float defaultValue;      // in the field's unit; choice: label index; switch: 1 = on
+    std::uint8_t modTarget;  // 1 on the fields the EQ modulation destinations address
+    std::uint8_t continuous; // 1 on every float field
+};
+
+inline constexpr int kNumBands = 6;
+inline constexpr int kNumFields = 56;
+
+// Band 1's nine fields, then bands 2 to 6, then "mode" and "output": the creation order of
+// each lane's parameters.
+extern const std::array<FieldDescriptor, kNumFields> kFields;
+
+// "zuzorudiv_" + lane + "_oeq_" + field, or "" for a lane outside 0..7 or an empty field.
+// The field is not checked against kFields.
+juce::String makeLaneParamId (int lane, const juce::String& field);
+
+// The value range of a float field: logarithmic for frequencies and Qs (the midpoint is the
+// geometric mean), linear otherwise, continuous in both cases.
+juce::NormalisableRange<float> makeRange (const FieldDescriptor& descriptor);
+
+// The "ModuleState" child of the sound state that holds the saved state of the one
+// OrluneEQ instance on `lane`, or an invalid tree when there is no single such instance.
+// Returns the tree's own node, not a copy; never modifies the tree.
+juce::ValueTree findMatchingModuleState (juce::ValueTree state, int lane);
+} // namespace Orlune::OrluneEQSchema
