@@ -1,0 +1,269 @@
+#include "dsp/voice/filters/DualFilter.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr int kPhaseFilterType = 10;
+constexpr float kLn20 = 2.9957323f;
+constexpr float kLn1000 = 6.9077549f;
+
+float finiteOr (float value, float fallback) noexcept
+{
+    return std::isfinite (value) ? value : fallback;
+}
+
+// Moves a cutoff by the filter envelope. The current law works on the logarithmic
+// 20 Hz..20 kHz position, where a full amount moves 35 % of the range; the legacy law of
+// older sounds adds the amount in Hz.
+float envelopeCutoff (float cutoff, float envelope, float amount, bool legacyLaw) noexcept
+{
+    if (legacyLaw)
+        return juce::jlimit (20.0f, 20000.0f, cutoff + envelope * amount);
+
+    const float position = (std::log (juce::jmax (cutoff, 20.0f)) - kLn20) / kLn1000
+                           + envelope * 0.35f * juce::jlimit (-1.0f, 1.0f, amount / 10000.0f);
+    return std::exp (juce::jlimit (0.0f, 1.0f, position) * kLn1000 + kLn20);
+}
+
+float semitonesToRatio (float semitones) noexcept
+{
+    return std::exp2 (semitones / 12.0f);
+}
+} // namespace
+
+DualFilter::DualFilter()
+{
+    for (size_t slot = 0; slot < models.size(); ++slot)
+    {
+        for (int type = 0; type < ORLUNEFilters::numFilterTypes; ++type)
+            models[slot][static_cast<size_t> (type)] = ORLUNEFilters::createFilterModel (type);
+        filters[slot] = models[slot][0].get();
+    }
+}
+
+void DualFilter::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    if (newSpec.numChannels != spec.numChannels || newSpec.maximumBlockSize != spec.maximumBlockSize)
+        scratchBuffer.setSize (static_cast<int> (newSpec.numChannels), static_cast<int> (newSpec.maximumBlockSize));
+    spec = newSpec;
+
+    for (auto& bank : models)
+        for (auto& model : bank)
+            model->prepare (spec);
+}
+
+void DualFilter::reset()
+{
+    for (auto* filter : filters)
+        filter->reset();
+}
+
+void DualFilter::setType (int slot, int type) noexcept
+{
+    jassert (slot == 0 || slot == 1);
+    if (slot != 0 && slot != 1)
+        return;
+
+    if (static_cast<unsigned> (type) >= static_cast<unsigned> (ORLUNEFilters::numFilterTypes))
+        type = 0;
+
+    const auto s = static_cast<size_t> (slot);
+    if (filterType[s] == type)
+        return;
+
+    filterType[s] = type;
+    filters[s] = models[s][static_cast<size_t> (type)].get();
+    filters[s]->reset();
+}
+
+void DualFilter::setParams (float cutoffA, float resonanceA, float driveA, Character characterA, float cutoffB,
+                            float resonanceB, float driveB, Character characterB, float newBalance, bool linked,
+                            float noteNumber, float keytrack, float envelope, float envAmountA, float envAmountB,
+                            float phaseSweepA, float phaseSweepB, bool legacyEnvelopeLaw) noexcept
+{
+    cutoffA = juce::jlimit (20.0f, 20000.0f, finiteOr (cutoffA, 20000.0f));
+    cutoffB = juce::jlimit (20.0f, 20000.0f, finiteOr (cutoffB, 20000.0f));
+    resonanceA = juce::jlimit (0.0f, 1.0f, finiteOr (resonanceA, 0.0f));
+    resonanceB = juce::jlimit (0.0f, 1.0f, finiteOr (resonanceB, 0.0f));
+    balance = juce::jlimit (0.0f, 1.0f, finiteOr (newBalance, 0.5f));
+    envelope = finiteOr (envelope, 0.0f);
+    envAmountA = finiteOr (envAmountA, 0.0f);
+    envAmountB = finiteOr (envAmountB, 0.0f);
+    phaseSweepA = finiteOr (phaseSweepA, 0.0f);
+    phaseSweepB = finiteOr (phaseSweepB, 0.0f);
+    noteNumber = finiteOr (noteNumber, 60.0f);
+    keytrack = finiteOr (keytrack, 1.0f);
+
+    // Key tracking: 1 = none, 2 = one octave per octave, 0 = inverse.
+    const float trackAmount = juce::jlimit (0.0f, 2.0f, keytrack) - 1.0f;
+    const float octavesFromC4 = (juce::jlimit (0.0f, 127.0f, noteNumber) - 60.0f) / 12.0f;
+    const float keyRatio = std::exp2 (juce::jlimit (-20.0f, 20.0f, trackAmount * octavesFromC4));
+
+    float fa = 0.0f, fb = 0.0f;
+    if (! linked)
+    {
+        fa = filterType[0] == kPhaseFilterType ? (cutoffA + phaseSweepA) * keyRatio
+                                               : envelopeCutoff (cutoffA, envelope, envAmountA, legacyEnvelopeLaw) * keyRatio;
+        fb = filterType[1] == kPhaseFilterType ? (cutoffB + phaseSweepB) * keyRatio
+                                               : envelopeCutoff (cutoffB, envelope, envAmountB, legacyEnvelopeLaw) * keyRatio;
+    }
+    else
+    {
+        // Linked: A's cutoff leads; B's cutoff knob sets a spread or an offset on a
+        // logarithmic 0..1 position.
+        const float lead = juce::jmax (20.0f, keyRatio * envelopeCutoff (cutoffA, envelope, envAmountA, legacyEnvelopeLaw));
+        const float position = std::log10 (cutoffB / 20.0f) / 3.0f;
+        const bool bandWindow = (filterType[0] == 0 || filterType[0] == 1) && filterType[1] == 2;
+        if (bandWindow)
+        {
+            const float spread = 60.0f * position;
+            fa = lead * semitonesToRatio (spread);
+            fb = lead * semitonesToRatio (-spread);
+            resonanceB = resonanceA;
+        }
+        else
+        {
+            fa = lead;
+            fb = lead * semitonesToRatio (96.0f * position - 48.0f);
+        }
+    }
+
+    const auto character = [] (Character c) noexcept
+    {
+        const auto index = static_cast<std::int32_t> (c);
+        return (index >= 0 && index <= 3) ? index : 0;
+    };
+
+    values[0] = { juce::jlimit (20.0f, 20000.0f, finiteOr (fa, 20000.0f)), resonanceA,
+                  juce::jlimit (0.0f, 1.0f, finiteOr (driveA, 0.0f)), character (characterA) };
+    values[1] = { juce::jlimit (20.0f, 20000.0f, finiteOr (fb, 20000.0f)), resonanceB,
+                  juce::jlimit (0.0f, 1.0f, finiteOr (driveB, 0.0f)), character (characterB) };
+}
+
+void DualFilter::processBlock (juce::AudioBuffer<float>& buffer, float noteFrequency)
+{
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    if (numChannels == 0 || numSamples == 0)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+
+    // scratchBuffer holds the dry input for a parallel slot B, or slot A's output in series.
+    scratchBuffer.setSize (numChannels, numSamples, false, false, true);
+    const auto keepCopy = [&]
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            scratchBuffer.copyFrom (ch, 0, buffer, ch, 0, numSamples);
+    };
+
+    if (routing == 1)
+    {
+        keepCopy();
+        processSlot (0, buffer, noteFrequency);
+        processSlot (1, scratchBuffer, noteFrequency);
+        mix (buffer, 1.0f - balance, scratchBuffer, balance);
+    }
+    else
+    {
+        processSlot (0, buffer, noteFrequency);
+        keepCopy();
+        processSlot (1, buffer, noteFrequency);
+        mix (buffer, balance, scratchBuffer, 1.0f - balance);
+    }
+
+    clearNonFinite (buffer);
+}
+
+void DualFilter::processSlot (size_t slot, juce::AudioBuffer<float>& target, float noteFrequency)
+{
+    const auto& v = values[slot];
+    auto* model = filters[slot];
+
+    if (filterType[slot] == 0)
+        applyLadderDrive (target, v.drive, v.cutoff, v.character);
+
+    model->setParams (v.cutoff, v.resonance, v.drive, v.character, noteFrequency);
+    juce::dsp::AudioBlock<float> block (target);
+    model->process (block);
+
+    // A model that produced a non-finite sample starts again from cleared state, so the
+    // next chunk sounds instead of staying silent.
+    if (clearNonFinite (target))
+        model->reset();
+}
+
+void DualFilter::applyLadderDrive (juce::AudioBuffer<float>& target, float drive, float cutoff, int character)
+{
+    // 1..8 from the drive, times 1..1.5 rising with the cutoff's logarithmic position.
+    const float gain = (1.0f + 7.0f * drive) * (1.0f + 0.5f * (std::log10 (cutoff) - 1.30103f) / 3.0f);
+    const int numSamples = target.getNumSamples();
+
+    for (int ch = 0; ch < target.getNumChannels(); ++ch)
+    {
+        auto* samples = target.getWritePointer (ch);
+        switch (character)
+        {
+            case 1:
+                for (int i = 0; i < numSamples; ++i)
+                    samples[i] = std::tanh (0.8f * gain * samples[i]);
+                break;
+            case 2:
+                for (int i = 0; i < numSamples; ++i)
+                {
+                    const float driven = gain * samples[i];
+                    const float t = std::tanh (driven);
+                    samples[i] = driven > 0.0f ? t : 0.4f * t;
+                }
+                break;
+            case 3:
+                for (int i = 0; i < numSamples; ++i)
+                    samples[i] = std::sin (juce::MathConstants<float>::halfPi * gain * samples[i]);
+                break;
+            default: juce::FloatVectorOperations::multiply (samples, gain, numSamples); break;
+        }
+    }
+}
+
+bool DualFilter::clearNonFinite (juce::AudioBuffer<float>& target) noexcept
+{
+    constexpr std::uint32_t exponentMask = 0x7f800000u;
+    bool found = false;
+
+    for (int ch = 0; ch < target.getNumChannels(); ++ch)
+    {
+        auto* samples = target.getWritePointer (ch);
+        const int numSamples = target.getNumSamples();
+
+        // Integer test of the exponent bits: cheap enough to run on every chunk.
+        std::uint32_t nonFinite = 0;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            nonFinite |= static_cast<std::uint32_t> ((bits & exponentMask) == exponentMask);
+        }
+        if (nonFinite == 0)
+            continue;
+
+        found = true;
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
+    }
+    return found;
+}
+
+void DualFilter::mix (juce::AudioBuffer<float>& target, float targetGain, const juce::AudioBuffer<float>& other,
+                      float otherGain) noexcept
+{
+    const int numSamples = target.getNumSamples();
+    for (int ch = 0; ch < target.getNumChannels(); ++ch)
+    {
+        auto* samples = target.getWritePointer (ch);
+        juce::FloatVectorOperations::multiply (samples, targetGain, numSamples);
+        juce::FloatVectorOperations::addWithMultiply (samples, other.getReadPointer (ch), otherGain, numSamples);
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dsp/voice/filters/BaseFilter.h"
+#include "dsp/voice/filters/FilterModelFactory.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The filter section of one voice: two slots, A and B, each running one of 13 filter types,
+// a pre-drive in front of ladder slots, serial or parallel routing with a balance, and a
+// final clean-up that turns non-finite samples into silence.
+//
+// Every slot holds a prepared model of every type, built at construction, so a type change
+// on the audio thread only switches models and clears the new one: after construction and
+// prepare nothing allocates unless a block grows beyond the prepared size.
+//
+// One instance is driven by one thread: the voice's on the audio thread, a response worker's
+// on that worker. Per chunk the owner calls setParams and then processBlock; setType and
+// setRouting may come between chunks.
+class DualFilter
+{
+public:
+    // Per-slot Character, shown as "Mode 1".."Mode 4"; each type gives it its own meaning.
+    enum class Character : std::int32_t
+    {
+        mode1 = 0,
+        mode2 = 1,
+        mode3 = 2,
+        mode4 = 3
+    };
+
+    static constexpr int numSlots = 2;
+
+    // Builds both slots' models with slot type 0 (ladder); nothing is prepared. Allocates.
+    DualFilter();
+
+    // Stores the spec, sizes the scratch buffer and prepares every model. Allocates; call it
+    // before audio runs, then reset().
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Clears the filter memory of both slots' models.
+    void reset();
+
+    // Selects the filter type of slot 0 (A) or 1 (B); a type outside 0..12 selects 0. The same
+    // type keeps the slot's state, a new one starts from cleared state. Never allocates.
+    void setType (int slot, int type) noexcept;
+
+    // 1 = parallel, any other value = serial.
+    void setRouting (int newRouting) noexcept { routing = newRouting; }
+
+    // Derives and stores both slots' values (cutoff after key tracking, envelope and linking,
+    // resonance, drive, Character) and the balance. Touches no model.
+    void setParams (float cutoffA, float resonanceA, float driveA, Character characterA, float cutoffB,
+                    float resonanceB, float driveB, Character characterB, float balance, bool linked,
+                    float noteNumber, float keytrack, float envelope, float envAmountA, float envAmountB,
+                    float phaseSweepA, float phaseSweepB, bool legacyEnvelopeLaw) noexcept;
+
+    // Filters the buffer in place with the stored values; noteFrequency is the voice's pitch in
+    // Hz. Serial: b * B(A(x)) + (1 - b) * A(x); parallel: (1 - b) * A(x) + b * B(x).
+    void processBlock (juce::AudioBuffer<float>& buffer, float noteFrequency);
+
+    int getFilterType (int slot) const noexcept { return filterType[static_cast<size_t> (slot)]; }
+    float getCutoff (int slot) const noexcept { return values[static_cast<size_t> (slot)].cutoff; }
+    float getResonance (int slot) const noexcept { return values[static_cast<size_t> (slot)].resonance; }
+    float getDrive (int slot) const noexcept { return values[static_cast<size_t> (slot)].drive; }
+    int getCharacter (int slot) const noexcept { return values[static_cast<size_t> (slot)].character; }
+    float getBalance() const noexcept { return balance; }
+
+private:
+    struct SlotValues
+    {
+        float cutoff = 20000.0f;
+        float resonance = 0.0f;
+        float drive = 0.0f;
+        int character = 0;
+    };
+
+    void processSlot (size_t slot, juce::AudioBuffer<float>& target, float noteFrequency);
+    static void applyLadderDrive (juce::AudioBuffer<float>& target, float drive, float cutoff, int character);
+    static bool clearNonFinite (juce::AudioBuffer<float>& target) noexcept;
+    static void mix (juce::AudioBuffer<float>& target, float targetGain, const juce::AudioBuffer<float>& other,
+                     float otherGain) noexcept;
+
+    using ModelBank = std::array<std::unique_ptr<ORLUNEFilters::BaseFilter>, ORLUNEFilters::numFilterTypes>;
+
+    std::array<ModelBank, numSlots> models;
+    std::array<ORLUNEFilters::BaseFilter*, numSlots> filters {};
+    juce::dsp::ProcessSpec spec { 0.0, 0, 0 };
+    juce::AudioBuffer<float> scratchBuffer;
+    std::array<int, numSlots> filterType { 0, 0 };
+    int routing = 0;
+    std::array<SlotValues, numSlots> values;
+    float balance = 0.5f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DualFilter)
+};

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include "FilterTestSupport.h"
+#include "dsp/voice/filters/DualFilter.h"
+#include "support/AllocationCounter.h"
+
+#include <limits>
+
+using namespace orlune::test;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using Character = DualFilter::Character;
+
+// The inputs of setParams that the cases below vary; everything else is neutral.
+struct Inputs
+{
+    int typeA = 0, typeB = 0;
+    float cutoffA = 1000.0f, resonanceA = 0.2f, cutoffB = 1000.0f, resonanceB = 0.4f;
+    float balance = 0.5f;
+    bool linked = false;
+    float note = 60.0f, keytrack = 1.0f, envelope = 0.0f, envAmountA = 0.0f, envAmountB = 0.0f;
+    float sweepA = 0.0f, sweepB = 0.0f;
+    bool legacy = false;
+};
+
+void apply (DualFilter& filter, const Inputs& in)
+{
+    filter.setType (0, in.typeA);
+    filter.setType (1, in.typeB);
+    filter.setParams (in.cutoffA, in.resonanceA, 0.0f, Character::mode1, in.cutoffB, in.resonanceB, 0.0f,
+                      Character::mode1, in.balance, in.linked, in.note, in.keytrack, in.envelope, in.envAmountA,
+                      in.envAmountB, in.sweepA, in.sweepB, in.legacy);
+}
+
+struct CutoffCase
+{
+    const char* name;
+    Inputs in;
+    float expectedA, expectedB, expectedResonanceB;
+};
+
+TEST (DualFilterParams, KeyTrackingEnvelopeAndLinkLaws)
+{
+    const auto inputs = [] (auto&& edit)
+    {
+        Inputs in;
+        edit (in);
+        return in;
+    };
+    const float fiveOctaves = 32.0f;
+
+    const CutoffCase cases[] = {
+        { "keytrack 1 is neutral", inputs ([] (Inputs& i) { i.note = 127.0f; }), 1000.0f, 1000.0f, 0.4f },
+        { "keytrack 2 at note 72 doubles", inputs ([] (Inputs& i) { i.note = 72.0f; i.keytrack = 2.0f; }), 2000.0f, 2000.0f, 0.4f },
+        { "keytrack 0 inverts", inputs ([] (Inputs& i) { i.note = 72.0f; i.keytrack = 0.0f; }), 500.0f, 500.0f, 0.4f },
+        { "keytrack 2 at note 127", inputs ([] (Inputs& i) { i.cutoffA = i.cutoffB = 20.0f; i.note = 127.0f; i.keytrack = 2.0f; }),
+          20.0f * std::exp2 (67.0f / 12.0f), 20.0f * std::exp2 (67.0f / 12.0f), 0.4f },
+        { "keytracked cutoff is clamped", inputs ([] (Inputs& i) { i.note = 127.0f; i.keytrack = 2.0f; }), 20000.0f, 20000.0f, 0.4f },
+        { "current envelope law from 20 Hz", inputs ([] (Inputs& i) { i.cutoffA = 20.0f; i.envelope = 1.0f; i.envAmountA = 10000.0f; }),
+          20.0f * std::pow (1000.0f, 0.35f), 1000.0f, 0.4f },
+        { "envelope amounts beyond the range saturate", inputs ([] (Inputs& i) { i.cutoffA = 20.0f; i.envelope = 1.0f; i.envAmountA = 40000.0f; }),
+          20.0f * std::pow (1000.0f, 0.35f), 1000.0f, 0.4f },
+        { "negative envelope amount", inputs ([] (Inputs& i) { i.cutoffB = 20000.0f; i.envelope = 1.0f; i.envAmountB = -10000.0f; }),
+          1000.0f, 20000.0f * std::pow (1000.0f, -0.35f), 0.4f },
+        { "legacy envelope law adds hertz", inputs ([] (Inputs& i) { i.legacy = true; i.envelope = 0.5f; i.envAmountA = 2000.0f; }),
+          2000.0f, 1000.0f, 0.4f },
+        { "phase filter adds its sweep and skips the envelope",
+          inputs ([] (Inputs& i) { i.typeA = 10; i.envelope = 1.0f; i.envAmountA = 10000.0f; i.sweepA = 800.0f; }),
+          1800.0f, 1000.0f, 0.4f },
+        { "linked band window closed", inputs ([] (Inputs& i) { i.typeA = 1; i.typeB = 2; i.linked = true; i.cutoffB = 20.0f; }),
+          1000.0f, 1000.0f, 0.2f },
+        { "linked band window open", inputs ([] (Inputs& i) { i.typeA = 1; i.typeB = 2; i.linked = true; i.cutoffB = 20000.0f; }),
+          20000.0f, 1000.0f / fiveOctaves, 0.2f },
+        { "linked offset four octaves down", inputs ([] (Inputs& i) { i.typeA = 3; i.linked = true; i.cutoffB = 20.0f; }),
+          1000.0f, 1000.0f / 16.0f, 0.4f },
+        { "linked offset at A", inputs ([] (Inputs& i) { i.typeA = 3; i.linked = true; i.cutoffB = 20.0f * std::pow (10.0f, 1.5f); }),
+          1000.0f, 1000.0f, 0.4f },
+        { "linked offset ignores B's sweep and envelope",
+          inputs ([] (Inputs& i) { i.typeB = 10; i.linked = true; i.cutoffB = 20000.0f; i.envelope = 1.0f; i.envAmountB = 10000.0f; i.sweepB = 500.0f; }),
+          1000.0f, 16000.0f, 0.4f },
+        { "non-finite inputs fall back", inputs ([] (Inputs& i) { i.cutoffA = kNaN; i.resonanceB = kNaN; i.note = kNaN; i.keytrack = kNaN; i.envelope = kNaN; }),
+          20000.0f, 1000.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DualFilter filter;
+        apply (filter, c.in);
+        EXPECT_NEAR (filter.getCutoff (0), c.expectedA, c.expectedA * 1.0e-4f);
+        EXPECT_NEAR (filter.getCutoff (1), c.expectedB, c.expectedB * 1.0e-4f);
+        EXPECT_FLOAT_EQ (filter.getResonance (1), c.expectedResonanceB);
+    }
+}
+
+TEST (DualFilterParams, ClampsBalanceDriveAndCharacter)
+{
+    DualFilter filter;
+    filter.setParams (1000.0f, 2.0f, 5.0f, static_cast<Character> (7), 1000.0f, -1.0f, kNaN, static_cast<Character> (-1),
+                      kNaN, false, 60.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
+    EXPECT_EQ (filter.getResonance (0), 1.0f);
+    EXPECT_EQ (filter.getDrive (0), 1.0f);
+    EXPECT_EQ (filter.getCharacter (0), 0);
+    EXPECT_EQ (filter.getResonance (1), 0.0f);
+    EXPECT_EQ (filter.getDrive (1), 0.0f);
+    EXPECT_EQ (filter.getCharacter (1), 0);
+    EXPECT_EQ (filter.getBalance(), 0.5f);
+}
+
+// Renders noise through a freshly prepared dual filter in voice-sized chunks.
+juce::AudioBuffer<float> render (const Inputs& in, int routing, float driveA = 0.0f, Character characterA = Character::mode1)
+{
+    DualFilter filter;
+    filter.prepare ({ kRate, 512, 2 });
+    filter.reset();
+    filter.setType (0, in.typeA);
+    filter.setType (1, in.typeB);
+    filter.setRouting (routing);
+
+    juce::AudioBuffer<float> buffer (2, 2048);
+    fillNoise (buffer, 0.3f);
+    for (int start = 0; start < buffer.getNumSamples(); start += kChunk)
+    {
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), 2, start, kChunk);
+        filter.setParams (in.cutoffA, in.resonanceA, driveA, characterA, in.cutoffB, in.resonanceB, 0.0f,
+                          Character::mode1, in.balance, in.linked, in.note, in.keytrack, in.envelope, in.envAmountA,
+                          in.envAmountB, in.sweepA, in.sweepB, in.legacy);
+        filter.processBlock (chunk, 440.0f);
+    }
+    return buffer;
+}
+
+void expectBuffersNear (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
+{
+    float worst = 0.0f;
+    for (int ch = 0; ch < actual.getNumChannels(); ++ch)
+        for (int i = 0; i < actual.getNumSamples(); ++i)
+            worst = juce::jmax (worst, std::abs (actual.getSample (ch, i) - expected.getSample (ch, i)));
+    EXPECT_LT (worst, 1.0e-5f);
+}
+
+TEST (DualFilterRouting, BalanceMixesSlotOutputsInBothRoutings)
+{
+    struct Case
+    {
+        const char* name;
+        int typeA, typeB;
+        float cutoffA, cutoffB;
+    };
+    // The default sound (two ladders open at 20 kHz) and two contrasting types.
+    for (const auto& c : { Case { "default ladders", 0, 0, 20000.0f, 20000.0f }, Case { "BP12 and varislope", 3, 12, 800.0f, 3000.0f } })
+    {
+        SCOPED_TRACE (c.name);
+        Inputs in;
+        in.typeA = c.typeA;
+        in.typeB = c.typeB;
+        in.cutoffA = c.cutoffA;
+        in.cutoffB = c.cutoffB;
+
+        for (const int routing : { 0, 1 })
+        {
+            SCOPED_TRACE (routing);
+            in.balance = 0.0f;
+            const auto slotA = render (in, routing);
+            in.balance = 1.0f;
+            const auto slotB = render (in, routing);
+            in.balance = 0.5f;
+            const auto half = render (in, routing);
+
+            // Balance 0 is slot A alone: the same as slot A in a filter whose B is different.
+            Inputs aOnly = in;
+            aOnly.balance = 0.0f;
+            aOnly.typeB = (in.typeB + 5) % 13;
+            expectBuffersNear (render (aOnly, 1 - routing), slotA);
+
+            juce::AudioBuffer<float> expected (2, half.getNumSamples());
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < half.getNumSamples(); ++i)
+                    expected.setSample (ch, i, 0.5f * slotA.getSample (ch, i) + 0.5f * slotB.getSample (ch, i));
+            expectBuffersNear (half, expected);
+        }
+
+        // In parallel, balance 1 is B of the dry input: B's type alone in slot A.
+        Inputs parallelB = in;
+        parallelB.balance = 1.0f;
+        Inputs bAlone = in;
+        bAlone.typeA = in.typeB;
+        bAlone.cutoffA = in.cutoffB;
+        bAlone.resonanceA = in.resonanceB;
+        bAlone.balance = 0.0f;
+        expectBuffersNear (render (parallelB, 1), render (bAlone, 0));
+    }
+}
+
+TEST (DualFilterTypes, OutOfRangeTypesSelectTheLadderAndOnlyRealChangesClearState)
+{
+    DualFilter filter;
+    filter.prepare ({ kRate, 64, 2 });
+    filter.reset();
+    for (const int bad : { 13, -1 })
+    {
+        filter.setType (0, 3);
+        filter.setType (0, bad);
+        EXPECT_EQ (filter.getFilterType (0), 0);
+    }
+
+    // Ring slot A (resonant BP12) with an impulse, then measure the tail of the next chunk.
+    const auto tailAfter = [&] (auto&& betweenChunks)
+    {
+        filter.setType (0, 3);
+        filter.setType (1, 3);
+        filter.setType (0, 4);
+        filter.setType (0, 3);
+        filter.setRouting (1);
+        juce::AudioBuffer<float> buffer (2, kChunk);
+        buffer.clear();
+        buffer.setSample (0, 0, 1.0f);
+        filter.setParams (1000.0f, 1.0f, 0.0f, Character::mode1, 1000.0f, 0.0f, 0.0f, Character::mode1, 0.0f, false,
+                          60.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
+        filter.processBlock (buffer, 440.0f);
+        betweenChunks();
+        buffer.clear();
+        filter.processBlock (buffer, 440.0f);
+        return buffer.getMagnitude (0, 0, kChunk);
+    };
+
+    EXPECT_GT (tailAfter ([&] { filter.setType (0, 3); }), 1.0e-3f);
+    EXPECT_EQ (tailAfter ([&] { filter.setType (0, 4); filter.setType (0, 3); }), 0.0f);
+    // The other slot keeps its state when one slot changes type.
+    EXPECT_GT (tailAfter ([&] { filter.setType (1, 5); }), 1.0e-3f);
+}
+
+TEST (DualFilterSafety, NonFiniteOutputIsSilencedAndTheSlotRecovers)
+{
+    for (int type = 0; type < ORLUNEFilters::numFilterTypes; ++type)
+    {
+        SCOPED_TRACE (type);
+        DualFilter filter;
+        filter.prepare ({ kRate, 64, 2 });
+        filter.reset();
+        filter.setType (0, type);
+        filter.setType (1, type);
+
+        juce::AudioBuffer<float> buffer (2, kChunk);
+        const auto chunk = [&] (bool poison)
+        {
+            fillNoise (buffer, 0.3f);
+            if (poison)
+                buffer.setSample (0, 3, kNaN);
+            filter.setParams (2000.0f, 0.5f, 0.5f, Character::mode2, 2000.0f, 0.5f, 0.5f, Character::mode2, 0.5f, false,
+                              60.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
+            filter.processBlock (buffer, 440.0f);
+            bool finite = true;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < kChunk; ++i)
+                    finite = finite && std::isfinite (buffer.getSample (ch, i));
+            return finite;
+        };
+
+        for (int i = 0; i < 8; ++i)
+            chunk (false);
+        EXPECT_TRUE (chunk (true));
+
+        // A filter left with poisoned memory would stay silent from here on.
+        bool recovered = false;
+        for (int i = 0; i < 64 && ! recovered; ++i)
+            recovered = chunk (false) && buffer.getMagnitude (0, 0, kChunk) > 1.0e-4f;
+        EXPECT_TRUE (recovered);
+    }
+}
+
+TEST (DualFilterRealtime, TypeChangesAndProcessingNeverAllocate)
+{
+    DualFilter filter;
+    filter.prepare ({ kRate, 512, 2 });
+    filter.reset();
+    juce::AudioBuffer<float> buffer (2, kChunk);
+    fillNoise (buffer, 0.3f);
+
+    ScopedAllocationCount allocations;
+    for (int round = 0; round < 2; ++round)
+        for (int type = 0; type < ORLUNEFilters::numFilterTypes; ++type)
+            for (int character = 0; character < 4; ++character)
+            {
+                filter.setType (0, type);
+                filter.setType (1, (type + 7) % ORLUNEFilters::numFilterTypes);
+                filter.setRouting (character % 2);
+                filter.setParams (300.0f + 500.0f * character, 0.25f * character, 0.3f, static_cast<Character> (character),
+                                  900.0f, 0.7f, 0.2f, static_cast<Character> (3 - character), 0.5f, character == 2,
+                                  64.0f, 1.5f, 0.5f, 3000.0f, -2000.0f, 100.0f, 0.0f, false);
+                filter.processBlock (buffer, 330.0f);
+            }
+    EXPECT_EQ (allocations.count(), 0u);
+}
+} // namespace
