@@ -34,9 +34,10 @@ void CombFilterModel::reset()
 
 void CombFilterModel::setParams (float cutoff, float resonance, float drive, int mode, float extra)
 {
+    // A non-finite note frequency would make the delay index meaningless: hold the floor.
     const float semitones = (cutoff - 20.0f) * 48.0f / 19980.0f - 24.0f;
-    combFrequency = juce::jlimit (20.0f, static_cast<float> (sampleRate / 2.1),
-                                  std::pow (2.0f, semitones / 12.0f) * extra);
+    const float tuned = std::pow (2.0f, semitones / 12.0f) * extra;
+    combFrequency = juce::jlimit (20.0f, static_cast<float> (sampleRate / 2.1), std::isfinite (tuned) ? tuned : 20.0f);
     feedback = resonance;
 
     diffusion = std::abs (drive - 0.5f) * 2.0f;

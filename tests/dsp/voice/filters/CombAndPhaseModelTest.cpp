@@ -3,6 +3,8 @@
 #include "FilterTestSupport.h"
 #include "dsp/voice/filters/PhaseFilterModel.h"
 
+#include <limits>
+
 using namespace orlune::test;
 
 namespace
@@ -64,6 +66,17 @@ TEST (CombModel, DisplayCombTracksTheNoteAndHoldsTwentyHertzAtTheBottom)
     // Two octaves below a 30 Hz note is 7.5 Hz, raised to the 20 Hz floor.
     model->setParams (20.0f, 1.0f, 0.5f, 0, 30.0f);
     EXPECT_NEAR (model->getMagnitudeForFrequency (40.0, kRate), 100.0, 1.0e-6);
+}
+
+TEST (CombModel, NonFiniteNoteFrequencyKeepsTheDelayInRange)
+{
+    auto model = makePreparedModel (7, kRate);
+    juce::AudioBuffer<float> buffer (2, 256);
+    fillNoise (buffer, 0.3f);
+    processInChunks (*model, buffer, { kNoteCutoff, 0.9f, 0.5f, 0, std::numeric_limits<float>::quiet_NaN() });
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
 }
 
 TEST (PhaseModel, CharacterSetsStagesAndFeedbackCeiling)
