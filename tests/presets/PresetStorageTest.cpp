@@ -391,3 +391,49 @@ TEST (PresetStorageState, LoadStateTreeRejectsBrokenFilesAndNeverReadsReferenced
     EXPECT_FALSE (state.getProperty ("name").toString().contains ("TOPSECRET"));
 }
 } // namespace
+
+namespace
+{
+// Damages a text at a few random places: flips, deletions and duplications of bytes.
+juce::String damage (const juce::String& text, juce::Random& random)
+{
+    auto bytes = text.toStdString();
+    const int edits = 1 + random.nextInt (4);
+    for (int e = 0; e < edits && ! bytes.empty(); ++e)
+    {
+        const auto at = static_cast<size_t> (random.nextInt (static_cast<int> (bytes.size())));
+        switch (random.nextInt (3))
+        {
+            case 0: bytes[at] = static_cast<char> (random.nextInt (256)); break;
+            case 1: bytes.erase (at, 1 + static_cast<size_t> (random.nextInt (8))); break;
+            default: bytes.insert (at, bytes.substr (at, 1 + static_cast<size_t> (random.nextInt (8)))); break;
+        }
+    }
+    return juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
+}
+
+TEST (PresetStorageFuzz, DamagedSidecarsAndStateFilesNeverBreakTheReaders)
+{
+    const TempFolder dir;
+    const auto stateFile = writeStateFile (dir / "Fuzz.orlpreset", orlune::test::makeState ({ "A", "B", "C" }));
+    ASSERT_TRUE (PresetStorage::saveMeta (makeFullEntry (stateFile)));
+    const auto sidecar = PresetStorage::metaFileFor (stateFile).loadFileAsString();
+    const auto xml = stateFile.loadFileAsString();
+
+    juce::Random random (20240611);
+    for (int round = 0; round < 400; ++round)
+    {
+        writeSidecar (stateFile, damage (sidecar, random));
+        const auto entry = PresetStorage::loadMeta (stateFile);
+        EXPECT_EQ (entry.stateFile, stateFile);
+        for (const auto& tag : entry.tags.flattenAll())
+            EXPECT_FALSE (tag.trim().isEmpty()) << "tags are normalised whatever the sidecar holds";
+
+        const auto damagedState = dir / "Damaged.orlpreset";
+        damagedState.replaceWithText (damage (xml, random));
+        const auto tree = PresetStorage::loadStateTree (damagedState);
+        const auto check = PresetStorage::validateStateTree (tree);
+        EXPECT_EQ (check.code == 0, check.message.isEmpty());
+    }
+}
+} // namespace
