@@ -22,6 +22,27 @@ inline float fractionalPart (float x) noexcept
     return x - floor (x);
 }
 
+// Adds an increment to a phase in cycles and brings it back into [0, 1). True when it passed
+// 1 upwards (a new cycle); running backwards is not a new cycle. A phase that is no longer
+// finite restarts at 0.
+inline bool advancePhase (float& phase, float increment) noexcept
+{
+    phase += increment;
+    bool wrapped = false;
+    if (phase >= 1.0f)
+    {
+        phase -= floor (phase);
+        wrapped = true;
+    }
+    else if (phase < 0.0f)
+    {
+        phase -= floor (phase);
+    }
+    if (!(phase >= 0.0f && phase < 1.0f))
+        phase = 0.0f;
+    return wrapped;
+}
+
 // 2^x as 2^n times a fifth-order Taylor polynomial of e^(r ln 2), n the nearest integer to x
 // and |r| <= 0.5 (relative error below 3e-6).
 inline float exp2Poly (float x) noexcept

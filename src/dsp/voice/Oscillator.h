@@ -61,16 +61,7 @@ public:
             break;
         }
 
-        phase += dt;
-        while (phase >= 1.0f)
-        {
-            phase -= 1.0f;
-            wrapped = true;
-        }
-        // Running backwards (negative frequency) is not a wrap, but the phase stays in 0..1 so
-        // that it keeps its precision.
-        while (phase < 0.0f)
-            phase += 1.0f;
+        wrapped = FastMath::advancePhase (phase, dt);
     }
 
 private:

@@ -21,17 +21,12 @@ void UnisonOsc::process (float frequency, float pulseWidth, float phaseOffset, f
     outL = 0.0f;
     outR = 0.0f;
 
-    UnisonStack::Frequencies frequencies;
-    stack.voiceFrequencies (frequency, sampleRate, frequencies);
-    const auto& layout = stack.getLayout();
-    for (size_t v = 0; v < layout.size(); ++v)
-    {
-        Oscillator& osc = oscillators[v];
-        float y = 0.0f;
-        osc.process (frequencies[v], pulseWidth, phaseOffset, y, sampleRate);
-        const UnisonVoiceDSPState& r = layout[v];
-        outL += r.gainL * r.level * y;
-        outR += r.gainR * r.level * y;
-    }
+    stack.renderVoices (frequency, sampleRate, outL, outR,
+                        [&] (size_t v, float f)
+                        {
+                            float y = 0.0f;
+                            oscillators[v].process (f, pulseWidth, phaseOffset, y, sampleRate);
+                            return y;
+                        });
     wrapped = oscillators[0].wrapped;
 }

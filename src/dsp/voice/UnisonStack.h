@@ -46,6 +46,21 @@ public:
 
     using Frequencies = std::array<float, kMaxVoices>;
 
+    // Renders one stereo sample of all voices of the layout: renderVoice (v, frequency) gives
+    // voice v's output at its frequency, which is then panned and levelled.
+    template <typename RenderVoice>
+    void renderVoices (float frequency, double sampleRate, float& outL, float& outR, RenderVoice&& renderVoice) noexcept
+    {
+        Frequencies frequencies;
+        voiceFrequencies (frequency, sampleRate, frequencies);
+        for (size_t v = 0; v < layout.size(); ++v)
+        {
+            const float y = renderVoice (v, frequencies[v]);
+            outL += layout[v].gainL * layout[v].level * y;
+            outR += layout[v].gainR * layout[v].level * y;
+        }
+    }
+
     // Frequencies of the voices of the layout for one sample at an oscillator frequency in Hz:
     // each voice's interval, its detune (constant beating in Hz for small amounts, cents for
     // large ones, with a smoothstep between detune 0.2 and 0.75) and its drift. Advances the
