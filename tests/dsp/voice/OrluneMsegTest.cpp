@@ -55,7 +55,8 @@ TEST (PointBuffer, SortsStablyAndCarriesShapesAlong)
 TEST (PointBuffer, CurvatureDampsTheTangents)
 {
     const std::vector<ModPoint> flat{{0.0, 0.0, 1.0f}, {1.0, 1.0, 1.0f}, {2.0, 0.0, 1.0f}};
-    for (const auto& p : PointBuffer::prepare (flat, {})->points)
+    const auto flatSet = PointBuffer::prepare (flat, {});
+    for (const auto& p : flatSet->points)
         EXPECT_EQ (p.slope, 0.0);
 
     const std::vector<ModPoint> plain{{0.0, 0.0, 0.0f}, {1.0, 1.0, 0.0f}, {2.0, 4.0, -1.0f}};
