@@ -1,8 +1,13 @@
 #include "processor/PluginProcessor.h"
 
+#include "dsp/fx/ZuzorudivEngine.h"
+#include "processor/FxLaneParameterPush.h"
+
 MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMS_V2", createLayout())
+      apvts (*this, nullptr, "PARAMS_V2", createLayout()),
+      fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
+      zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
 {
     for (const auto& id : getAllParameterIDs())
         apvts.addParameterListener (id, this);
@@ -11,6 +16,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
     for (auto* parameter : getParameters())
         parameter->addListener (this);
+
+    updateParamsFromAPVTS();
 }
 
 MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
@@ -30,9 +37,18 @@ void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
 
 void MirewhelpAudioProcessor::parameterGestureChanged (int, bool) {}
 
-void MirewhelpAudioProcessor::prepareToPlay (double, int) {}
+void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    zuzorudivEngine->prepareToPlay ({ sampleRate,
+                                      (juce::uint32) juce::jmax (1, samplesPerBlock),
+                                      (juce::uint32) getTotalNumOutputChannels() });
+    zuzorudivEngine->setAudioCallbackRunning (true);
+}
 
-void MirewhelpAudioProcessor::releaseResources() {}
+void MirewhelpAudioProcessor::releaseResources()
+{
+    zuzorudivEngine->setAudioCallbackRunning (false);
+}
 
 bool MirewhelpAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -42,8 +58,56 @@ bool MirewhelpAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
 
 void MirewhelpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    // No voice engine yet: the processor is silent.
+    // Parameter push.
+    updateParamsFromAPVTS();
+
+    const juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+
+    // Synth render: no voice engine yet, the synth is silent.
+
+    // Global modulation, first pass: the global matrix is not evaluated yet, so the FX
+    // modules see no modulation. Then the first FX command drain and the FX modulation.
+    zuzorudivEngine->drainCommands();
+    zuzorudivEngine->applyModulationToChain (globalTargets, processorParams);
+
+    // FX rack: parameters on each module's lane, the second drain and the audio pass.
+    zuzorudivEngine->updateChainParameters (processorParams);
+    zuzorudivEngine->processChain (buffer, processorParams, globalTargets);
+}
+
+void MirewhelpAudioProcessor::updateParamsFromAPVTS() noexcept
+{
+    fxLaneParameterPush->push();
+}
+
+juce::String MirewhelpAudioProcessor::insertModuleAt (int index, const juce::String& type)
+{
+    return zuzorudivEngine != nullptr ? zuzorudivEngine->insertModuleAt (index, type) : juce::String();
+}
+
+void MirewhelpAudioProcessor::removeModule (const juce::String& id)
+{
+    if (zuzorudivEngine != nullptr)
+        zuzorudivEngine->removeModule (id);
+}
+
+void MirewhelpAudioProcessor::moveModule (int from, int to)
+{
+    if (zuzorudivEngine != nullptr)
+        zuzorudivEngine->moveModule (from, to);
+}
+
+void MirewhelpAudioProcessor::setModuleBypass (const juce::String& id, bool bypass)
+{
+    if (zuzorudivEngine != nullptr)
+        zuzorudivEngine->setModuleBypass (id, bypass);
+}
+
+void MirewhelpAudioProcessor::openModuleEditor (const juce::String& id)
+{
+    if (zuzorudivEngine != nullptr)
+        zuzorudivEngine->openModuleEditor (id);
 }
 
 juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()

@@ -1,12 +1,22 @@
 #pragma once
 
+#include "core/ProcessorParams.h"
+#include "dsp/fx/ModularFXEngine.h"
+#include "dsp/voice/ModTargets.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
 #include <vector>
 
+class FxLaneParameterPush;
+class ZuzorudivEngine;
+
 // The one processor object the standalone wrapper hosts. It owns the parameter tree
-// and, as the engine grows, every engine object and background service.
+// and, as the engine grows, every engine object and background service. It is the
+// ModularFXEngine the rack editor edits, forwarding each edit to its FX rack.
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
+                                public ModularFXEngine,
                                 private juce::AudioProcessorValueTreeState::Listener,
                                 private juce::ValueTree::Listener,
                                 private juce::AudioProcessorParameter::Listener
@@ -59,12 +69,29 @@ public:
     // processor's lifetime, and the audio thread never looks a parameter up by its ID.
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return apvts; }
 
+    // The FX rack edits of the rack editor, forwarded to the rack. Message thread only.
+    juce::String insertModuleAt (int index, const juce::String& type) override;
+    void removeModule (const juce::String& id) override;
+    void moveModule (int from, int to) override;
+    void setModuleBypass (const juce::String& id, bool bypass) override;
+    void openModuleEditor (const juce::String& id) override;
+
+    // The FX rack, owned for the processor's whole life. Message thread only.
+    ZuzorudivEngine* getZuzorudivEngine() noexcept { return zuzorudivEngine.get(); }
+
 private:
     // Value and gesture notifications of every parameter object; nothing acts on them yet.
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
+    // Refills ProcessorParams from the parameter tree. So far it holds the FX lane rows.
+    void updateParamsFromAPVTS() noexcept;
+
     juce::AudioProcessorValueTreeState apvts;
+    ProcessorParams processorParams;
+    std::unique_ptr<FxLaneParameterPush> fxLaneParameterPush;
+    ModTargets globalTargets; // the block's global modulation, read by the rack passes
+    std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirewhelpAudioProcessor)
 };

@@ -1,6 +1,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 
 #include "core/ProcessorParams.h"
+#include "core/ZuzorudivModuleType.h"
 #include "dsp/fx/Chorus.h"
 #include "dsp/fx/Distortion.h"
 #include "dsp/fx/EQ.h"
@@ -8,10 +9,10 @@
 
 namespace
 {
-// Type names in editor-index order.
-const std::array<const char*, ZuzorudivEngine::kNumEditorTargets> kEditorTargetTypes {
-    "Distortion", "EQ", "Delay", "Reverb", "Chorus", "Phaser",
-    "Parallax", "Rerarera", "Prism", "Dynamics", "OrluneEQ"
+// Module types in editor-index order: the stored types without "Unknown".
+constexpr std::array<Zuzorudiv::ModuleType, ZuzorudivEngine::kNumEditorTargets> kEditorTargetTypes {
+    Zuzorudiv::Distortion, Zuzorudiv::EQ, Zuzorudiv::Delay, Zuzorudiv::Reverb, Zuzorudiv::Chorus, Zuzorudiv::Phaser,
+    Zuzorudiv::Parallax, Zuzorudiv::Rerarera, Zuzorudiv::Prism, Zuzorudiv::Dynamics, Zuzorudiv::OrluneEQ
 };
 
 // Restores ProcessorParams::fxLane when a pass ends.
@@ -41,20 +42,36 @@ ZuzorudivEngine::~ZuzorudivEngine()
 
 std::unique_ptr<FXModule> ZuzorudivEngine::createModuleForType (const juce::String& type)
 {
-    switch (typeToEditorTargetIndex (type))
+    const auto index = typeToEditorTargetIndex (type);
+    if (index < 0)
+        return nullptr;
+
+    switch (kEditorTargetTypes[(size_t) index])
     {
-        case 0: return std::make_unique<Distortion>();
-        case 1: return std::make_unique<EQ>();
-        case 4: return std::make_unique<Chorus>();
-        case 5: return std::make_unique<Phaser>();
-        default: return nullptr;
+        case Zuzorudiv::Distortion: return std::make_unique<Distortion>();
+        case Zuzorudiv::EQ:         return std::make_unique<EQ>();
+        case Zuzorudiv::Chorus:     return std::make_unique<Chorus>();
+        case Zuzorudiv::Phaser:     return std::make_unique<Phaser>();
+
+        // Modules of these types do not exist yet.
+        case Zuzorudiv::Delay:
+        case Zuzorudiv::Reverb:
+        case Zuzorudiv::Parallax:
+        case Zuzorudiv::Rerarera:
+        case Zuzorudiv::Prism:
+        case Zuzorudiv::Dynamics:
+        case Zuzorudiv::Unknown:
+        case Zuzorudiv::OrluneEQ:
+            break;
     }
+
+    return nullptr;
 }
 
 int ZuzorudivEngine::typeToEditorTargetIndex (const juce::String& type)
 {
     for (int i = 0; i < kNumEditorTargets; ++i)
-        if (type == kEditorTargetTypes[(size_t) i])
+        if (type == Zuzorudiv::getModuleTypeName (kEditorTargetTypes[(size_t) i]))
             return i;
 
     return -1;
