@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "dsp/fx/Phaser.h"
+#include "dsp/fx/ZuzorudivEngine.h"
+#include "processor/PluginProcessor.h"
+#include "support/AllocationCounter.h"
+
+namespace
+{
+// Sets a parameter through its normalised range and returns the raw value it now holds.
+float setParameter (MirewhelpAudioProcessor& processor, const juce::String& id, float value)
+{
+    auto& tree = processor.getValueTreeState();
+    auto* parameter = tree.getParameter (id);
+    EXPECT_NE (parameter, nullptr) << id;
+    if (parameter == nullptr)
+        return 0.0f;
+
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    return tree.getRawParameterValue (id)->load();
+}
+} // namespace
+
+TEST (ProcessorFxRack, TheBlockRunsTheRackOnEachModulesLane)
+{
+    MirewhelpAudioProcessor processor;
+    ModularFXEngine& rackInterface = processor;
+
+    EXPECT_EQ (rackInterface.insertModuleAt (0, "EQ"), "EQ_0");          // lane 0
+    EXPECT_EQ (rackInterface.insertModuleAt (1, "Phaser"), "Phaser_1");  // lane 1
+    EXPECT_TRUE (rackInterface.insertModuleAt (2, "Delay").isEmpty());   // not built yet
+    rackInterface.openModuleEditor ("Phaser_1");
+
+    const auto rate = setParameter (processor, "zuzorudiv_1_phaser_rate", 2.5f);
+    const auto depth = setParameter (processor, "zuzorudiv_1_phaser_depth", 0.4f);
+    const auto feedback = setParameter (processor, "zuzorudiv_1_phaser_feedback", 0.3f);
+    const auto mix = setParameter (processor, "zuzorudiv_1_phaser_mix", 0.6f);
+    setParameter (processor, "zuzorudiv_0_phaser_rate", 7.0f); // another lane's value is not read
+
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    auto* phaser = dynamic_cast<Phaser*> (processor.getZuzorudivEngine()->getEditorTargetModuleForType ("Phaser"));
+    ASSERT_NE (phaser, nullptr);
+
+    // The block's one 512-sample snapshot carries the lane's settings.
+    const auto published = phaser->getSnapshots().getTelemetryRing().readOldest (
+        [&] (const ORLUNE::Visualization::FXVisualizerTelemetry& t)
+        {
+            EXPECT_FLOAT_EQ (t.rateHz.load(), rate);
+            EXPECT_FLOAT_EQ (t.depth.load(), depth);
+            EXPECT_FLOAT_EQ (t.feedback.load(), feedback);
+            EXPECT_FLOAT_EQ (t.mix.load(), mix);
+        });
+    EXPECT_TRUE (published);
+
+    // Edits are forwarded and, with audio running, reach the chain with the next block.
+    rackInterface.moveModule (1, 0);
+    rackInterface.setModuleBypass ("EQ_0", true);
+    rackInterface.removeModule ("Phaser_1");
+    processor.processBlock (buffer, midi);
+
+    const auto* rack = processor.getZuzorudivEngine();
+    ASSERT_EQ (rack->getActiveCount(), 1);
+    EXPECT_EQ (rack->getChainEntry (0).id, "EQ_0");
+    EXPECT_TRUE (rack->getChainEntry (0).bypass);
+
+    processor.releaseResources();
+}
+
+TEST (ProcessorFxRack, TheAudioBlockAllocatesNothing)
+{
+    MirewhelpAudioProcessor processor;
+    for (const auto* type : { "Distortion", "EQ", "Chorus", "Phaser" })
+        ASSERT_FALSE (processor.insertModuleAt (99, type).isEmpty());
+
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+
+    for (int i = 0; i < 10; ++i)
+        processor.processBlock (buffer, midi);
+
+    setParameter (processor, "zuzorudiv_1_eq_mid_gain", 0.9f);
+    processor.setModuleBypass ("Chorus_2", true);
+
+    {
+        const orlune::test::ScopedAllocationCount allocations;
+        for (int i = 0; i < 100; ++i)
+            processor.processBlock (buffer, midi);
+        EXPECT_EQ (allocations.count(), 0u);
+    }
+
+    processor.releaseResources();
+}
