@@ -39,8 +39,9 @@ public:
     RealtimePublication (const RealtimePublication&) = delete;
     RealtimePublication& operator= (const RealtimePublication&) = delete;
 
-    // Makes next the current object (null publishes nothing) and releases the previous one
-    // once no reader can see it. Any thread but the reader's; waits at most for one read scope.
+    // Makes next the current object (null leaves readers without one) and releases the
+    // previous one once no reader can see it. Any thread but the reader's; waits only while a
+    // read scope is open.
     void publish (std::shared_ptr<const T> next)
     {
         std::shared_ptr<const T> previous;
