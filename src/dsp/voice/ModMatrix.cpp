@@ -245,6 +245,7 @@ ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
         effectiveDepth[t] = snapDepth (std::clamp (targets.routeDepth[t] + snapDepth (target.depth), -1.0f, 1.0f));
     }
 
+    bool wroteEqLane = false;
     for (size_t k = 0; k < routes.size(); ++k)
     {
         const ModRoute& r = routes[k];
@@ -267,6 +268,7 @@ ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
             const int band = (r.eqDestination - 1) / ModTargets::kEqFields;
             const int field = (r.eqDestination - 1) % ModTargets::kEqFields;
             targets.eqLane[(size_t)ModTargets::eqLaneIndex (r.lane, band, field)] += a;
+            wroteEqLane = true;
         }
         else if (r.isRouteDepthRoute() || r.destination < 0 || r.destination >= ModRoute::kDestinationCount)
         {
@@ -285,8 +287,10 @@ ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
         }
     }
 
-    for (float& v : targets.eqLane)
-        v = std::clamp (v, -1.0f, 1.0f);
+    // The dynamic-EQ lane sums are the only limited outputs.
+    if (wroteEqLane)
+        for (float& v : targets.eqLane)
+            v = std::clamp (v, -1.0f, 1.0f);
 
     return targets;
 }
