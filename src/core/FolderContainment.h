@@ -8,4 +8,9 @@ namespace orlune
 // (also resolved). Folders that are found inside a data folder but link elsewhere fail
 // this test. False when either path cannot be resolved. Any thread.
 bool resolvesInsideFolder (const juce::File& item, const juce::File& parent);
+
+// Like resolvesInsideFolder for an item that need not exist yet: links are resolved as far
+// as the path exists and the rest ("..", ".") is resolved by its text. False when the
+// parent cannot be resolved. Any thread.
+bool pathResolvesInsideFolder (const juce::File& item, const juce::File& parent);
 } // namespace orlune

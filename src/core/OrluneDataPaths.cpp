@@ -11,4 +11,18 @@ juce::File OrluneDataPaths::getDataRoot()
                           : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
     return base.getChildFile ("ORLUNE").getChildFile ("ORLUNE");
 }
+
+juce::File OrluneDataPaths::getSampleDataRoot()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("ORLUNE")
+        .getChildFile ("ORLUNE");
+}
+
+juce::File OrluneDataPaths::getUserLibraryDir()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile ("ORLUNE")
+        .getChildFile ("User Library");
+}
 } // namespace orlune

@@ -7,8 +7,9 @@ namespace orlune
 // The one place that knows where ORLUNE keeps its shared library data: the preset
 // folders, packs, installed Community packages, the wavetable catalog and the
 // prompt-to-patch data sets. On Linux the root is "ORLUNE/ORLUNE" under
-// $XDG_DATA_HOME (default ~/.local/share). Only computes paths; creates nothing.
-// Any thread.
+// $XDG_DATA_HOME (default ~/.local/share). Also the per-user folders: the sample data
+// root under the user's application data and the user library in Documents. Only
+// computes paths; creates nothing. Any thread.
 struct OrluneDataPaths
 {
     static juce::File getDataRoot();
@@ -17,5 +18,14 @@ struct OrluneDataPaths
     static juce::File getUserPresetsDir() { return getDataRoot().getChildFile ("Presets"); }
     static juce::File getPacksDir() { return getDataRoot().getChildFile ("Packs"); }
     static juce::File getCommunityPresetsDir() { return getDataRoot().getChildFile ("Community Presets"); }
+    // Factory wavetable packs, one "manifest.json" per pack.
+    static juce::File getWavetableCatalogDir() { return getDataRoot().getChildFile ("Catalog/Wavetables"); }
+
+    // Per-user data: sample cache and generated tables ("ORLUNE/ORLUNE" in ~/.config).
+    static juce::File getSampleDataRoot();
+    static juce::File getGeneratedWavetableRoot() { return getSampleDataRoot().getChildFile ("Generated/Wavetables"); }
+
+    // The user's own library in Documents, with "Wavetables" and "Dedav".
+    static juce::File getUserLibraryDir();
 };
 } // namespace orlune

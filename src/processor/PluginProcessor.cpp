@@ -17,7 +17,14 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     for (auto* parameter : getParameters())
         parameter->addListener (this);
 
+    // The built-in wavetables take slots 1 to 34, then the factory packs follow.
+    registerBuiltInWavetables();
+    refreshRealtimeWavetableSlotsFromCatalog();
+
     updateParamsFromAPVTS();
+
+    scanUserLibraries();
+    refreshRealtimeWavetableSlotsFromCatalog();
 }
 
 MirewhelpAudioProcessor::~MirewhelpAudioProcessor()

@@ -3,9 +3,12 @@
 #include "core/ProcessorParams.h"
 #include "dsp/fx/ModularFXEngine.h"
 #include "dsp/voice/ModTargets.h"
+#include "processor/assets/RealtimeWavetableSlots.h"
+#include "processor/assets/WavetableCatalog.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,7 @@ class ZuzorudivEngine;
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 public ModularFXEngine,
                                 private juce::AudioProcessorValueTreeState::Listener,
+                                public juce::ChangeBroadcaster,
                                 private juce::ValueTree::Listener,
                                 private juce::AudioProcessorParameter::Listener
 {
@@ -79,6 +83,49 @@ public:
     // The FX rack, owned for the processor's whole life. Message thread only.
     ZuzorudivEngine* getZuzorudivEngine() noexcept { return zuzorudivEngine.get(); }
 
+    //==============================================================================
+    // Wavetable catalog, stable ids and realtime slots. "osc" is 1 or 2; any value other
+    // than 1 means oscillator 2. Message thread only unless a line says otherwise.
+    using WavetableCatalogEntry = ORLUNE::WavetableCatalog::Entry;
+
+    // Per-user sample data root ("ORLUNE/ORLUNE" in the user's application data) and the
+    // generated-table cache below it. Create nothing. Any thread.
+    juce::File getSampleDataRootDirectory() const;
+    juce::File getGeneratedWavetableRootDirectory() const;
+
+    WavetableCatalogEntry getWavetableCatalogEntryForSlot (int slot) const;
+    juce::String getWavetableStableIdForSlot (int slot) const;
+    // The "OSCn_WT_STABLE_ID" property of the sound state; setting an empty id removes it.
+    juce::String getWavetableStableIdForOsc (int osc) const;
+    void setWavetableStableIdForOsc (int osc, const juce::String& stableId);
+    // The catalog sorted for the table menu.
+    std::vector<WavetableCatalogEntry> getWavetableCatalogEntries() const;
+    bool ensureWavetableCatalogEntryLoaded (int slot);
+    int addOrRefreshFileBackedWavetableCatalogEntry (WavetableCatalogEntry entry);
+    juce::String makeWavetableSourceSignature (const WavetableCatalogEntry& entry) const;
+    // Scan, capacity and read-failure messages of the catalog. Any thread.
+    juce::StringArray getWavetableCatalogDiagnostics() const;
+
+    // The realtime table of a 0-based index (slot - 1), falling back to slot 1. Any thread.
+    std::shared_ptr<const WavetableSet> getWavetableSet (int index) const;
+    // Any thread.
+    void publishRealtimeWavetableSlot (int slot, std::shared_ptr<WavetableSet> set, const WavetableCatalogEntry& entry);
+    void publishRealtimeFallbackForSlot (int slot);
+    void refreshRealtimeWavetableSlotsFromCatalog();
+
+    // Factory packs, then (for the second) generated tables, user WAV files and Dedav recipe
+    // files; the second also sends a change message.
+    void scanNativeFactoryWavetableManifests();
+    void scanUserLibraries();
+    const std::vector<juce::File>& getUserWavetableFiles() const noexcept { return userWavetableFiles; }
+    const std::vector<juce::File>& getUserForgePresetFiles() const noexcept { return userForgePresetFiles; }
+
+    // The oscillator panel's choice of a catalog slot: loads it, sets the table parameter and
+    // the stable id, and reassigns the voices' tables. Does nothing when it cannot be loaded.
+    void selectWavetableForOscFromUI (int osc, int slot);
+    void clearGeneratedWavetableAssignmentForOsc (int osc);
+    juce::String getGeneratedWavetableIdForOsc (int osc) const;
+
 private:
     // Value and gesture notifications of every parameter object; nothing acts on them yet.
     void parameterValueChanged (int parameterIndex, float newValue) override;
@@ -87,11 +134,37 @@ private:
     // Refills ProcessorParams from the parameter tree. So far it holds the FX lane rows.
     void updateParamsFromAPVTS() noexcept;
 
+    // One table converted from a sample, as the generated-table registry records it.
+    struct GeneratedWavetableRegistryEntry
+    {
+        juce::String generatedId;
+        bool missing = false;
+        std::shared_ptr<WavetableSet> table;
+        int slot = 0;
+    };
+
+    void registerBuiltInWavetables();
+    // The generated-table cache scan and state commit; placeholders until the generated
+    // wavetable registry exists.
+    void scanGeneratedWavetableCacheMetadata();
+    void commitGeneratedWavetableStateToAPVTS();
+    // Pushes each oscillator's table into the voices; placeholder until the voices exist.
+    void updateVoiceWavetableAssignments();
+
     juce::AudioProcessorValueTreeState apvts;
     ProcessorParams processorParams;
     std::unique_ptr<FxLaneParameterPush> fxLaneParameterPush;
     ModTargets globalTargets; // the block's global modulation, read by the rack passes
     std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
+
+    // Guards the list of loaded wavetable sets held by the catalog.
+    juce::CriticalSection wavetableSetsMutex;
+    ORLUNE::RealtimeWavetableSlots realtimeWavetableSlots;
+    ORLUNE::WavetableCatalog wavetableCatalog{wavetableSetsMutex, realtimeWavetableSlots};
+    std::vector<juce::File> userWavetableFiles;
+    std::vector<juce::File> userForgePresetFiles;
+    std::vector<GeneratedWavetableRegistryEntry> generatedWavetableRegistry;
+    std::array<juce::String, 2> generatedWavetableIdForOsc;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirewhelpAudioProcessor)
 };

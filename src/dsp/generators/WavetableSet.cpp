@@ -132,22 +132,36 @@ inline float readFramePair (const float* a, const float* b, int frameSize, float
 }
 } // namespace
 
-bool WavetableSet::loadFromFile (const juce::File& file)
+bool WavetableSet::loadFromFile (const juce::File& file, juce::String* failureReason)
 {
     clearMipmaps();
+
+    // Refusals before any audio is read leave the frames as they were.
+    const auto refuse = [&] (const char* reason)
+    {
+        if (failureReason != nullptr)
+            *failureReason = reason;
+        return false;
+    };
+    const auto fail = [&] (const char* reason)
+    {
+        frames.clear();
+        if (failureReason != nullptr)
+            *failureReason = reason;
+        return false;
+    };
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || !claimedLengthFitsFile (*reader, file.getSize()))
-        return false;
+    if (reader == nullptr)
+        return refuse ("not a readable audio file");
+    if (!claimedLengthFitsFile (*reader, file.getSize()))
+        return refuse ("its header claims more audio than the file holds");
 
     const auto length = (int)reader->lengthInSamples;
     if (length < kFrameSize)
-    {
-        frames.clear();
-        return false;
-    }
+        return fail ("fewer than 2048 samples");
 
     std::vector<std::vector<float>> loaded;
     try
@@ -156,8 +170,7 @@ bool WavetableSet::loadFromFile (const juce::File& file)
     }
     catch (const std::bad_alloc&)
     {
-        frames.clear();
-        return false;
+        return fail ("not enough memory");
     }
 
     // Reading one channel into the frames skips every other channel of the file.
@@ -165,10 +178,7 @@ bool WavetableSet::loadFromFile (const juce::File& file)
     {
         float* destination = loaded[k].data();
         if (!reader->read (&destination, 1, (juce::int64)k * kFrameSize, kFrameSize))
-        {
-            frames.clear();
-            return false;
-        }
+            return fail ("reading its audio failed");
     }
 
     frames = std::move (loaded);
@@ -234,11 +244,22 @@ void WavetableSet::rebuildMipmaps()
             return;
 
     const auto frameCount = frames.size();
-    constexpr size_t spectrumFloats = (size_t)kFrameSize + 2; // bins 0 .. 1024, re and im
 
     try
     {
-        juce::dsp::FFT fft (kFftOrder);
+        // One transform per level size: a level of m samples is the inverse transform of
+        // size m of the kept bins, which equals every (2048 / m)-th sample of the full-size
+        // inverse at a fraction of its cost.
+        std::array<std::unique_ptr<juce::dsp::FFT>, kFftOrder + 1> transforms;
+        const auto transformFor = [&transforms] (int size) -> juce::dsp::FFT&
+        {
+            const int order = juce::roundToInt (std::log2 ((double)size));
+            auto& fft = transforms[(size_t)order];
+            if (fft == nullptr)
+                fft = std::make_unique<juce::dsp::FFT> (order);
+            return *fft;
+        };
+        auto& fft = transformFor (kFrameSize);
         std::vector<float> spectrum ((size_t)kFrameSize * 2);
         std::vector<float> work ((size_t)kFrameSize * 2);
 
@@ -273,19 +294,30 @@ void WavetableSet::rebuildMipmaps()
             for (size_t i = 0; i < levels.size(); ++i)
             {
                 auto& level = levels[i];
-                std::fill (work.begin(), work.end(), 0.0f);
-                std::copy_n (spectrum.begin(), spectrumFloats, work.begin());
-                if (i > 0)
+                const int size = level.frameSize;
+                const auto keptBins = (size_t)std::min (level.harmonicLimit, size / 2) + 1;
+                std::copy_n (spectrum.begin(), 2 * keptBins, work.begin());
+                std::fill (work.begin() + (std::ptrdiff_t) (2 * keptBins), work.begin() + size + 2, 0.0f);
+
+                if (size < kFrameSize)
                 {
-                    const auto firstRemoved = (size_t)std::min (level.harmonicLimit, kFrameSize / 2) + 1;
-                    std::fill (work.begin() + (std::ptrdiff_t) (2 * firstRemoved),
-                               work.begin() + (std::ptrdiff_t)spectrumFloats, 0.0f);
+                    // The full transform counts a bin at half this size twice (it and its
+                    // mirror); the smaller one sees it as its Nyquist bin, counted once.
+                    if ((int)keptBins - 1 == size / 2)
+                    {
+                        work[(size_t)size] *= 2.0f;
+                        work[(size_t)size + 1] = 0.0f;
+                    }
+                    // Same 1 / n normalisation as the full transform (a power of two: exact).
+                    const float scale = (float)size / (float)kFrameSize;
+                    for (size_t k = 0; k < 2 * keptBins; ++k)
+                        work[k] *= scale;
                 }
 
-                fft.performRealOnlyInverseTransform (work.data());
+                transformFor (size).performRealOnlyInverseTransform (work.data());
 
                 float peak = 0.0f;
-                for (int s = 0; s < kFrameSize; ++s)
+                for (int s = 0; s < size; ++s)
                 {
                     float& v = work[(size_t)s];
                     if (!std::isfinite (v))
@@ -294,13 +326,10 @@ void WavetableSet::rebuildMipmaps()
                 }
                 const float gain = peak > kPeakLimit ? kPeakLimit / peak : 1.0f;
 
-                // The spectrum holds nothing above frameSize / 2, so taking every step-th
-                // sample is the whole decimation.
-                const int step = kFrameSize / level.frameSize;
-                float* out = level.samples.data() + f * (size_t)level.frameSize;
-                for (int s = 0; s < level.frameSize; ++s)
+                float* out = level.samples.data() + f * (size_t)size;
+                for (int s = 0; s < size; ++s)
                 {
-                    const float v = work[(size_t)(s * step)] * gain;
+                    const float v = work[(size_t)s] * gain;
                     out[s] = std::isfinite (v) ? std::clamp (v, -kPeakLimit, kPeakLimit) : 0.0f;
                 }
             }

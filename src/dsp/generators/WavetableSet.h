@@ -42,8 +42,8 @@ public:
 
     // Loads the first channel of an audio file as whole 2048-sample frames (the remainder
     // is dropped). Refuses a file whose header claims more audio than the file can hold.
-    // True when at least one frame was loaded.
-    bool loadFromFile (const juce::File& file);
+    // True when at least one frame was loaded; otherwise, when given, failureReason says why.
+    bool loadFromFile (const juce::File& file, juce::String* failureReason = nullptr);
 
     // Builds the set from frames laid end to end; an empty name becomes "Basic Shapes".
     // True when at least one frame was loaded.
