@@ -13,6 +13,12 @@ const juce::String kFactory ("Factory");
 const juce::String kNativeFactory ("Native Factory");
 const juce::String kUncategorised ("Uncategorised");
 
+// A JSON object; JUCE also reports arrays as objects.
+bool isJsonObject (const juce::var& value)
+{
+    return value.getDynamicObject() != nullptr;
+}
+
 bool looksLikeNativeFactoryFixturePlaceholder (const juce::String& text)
 {
     const auto lower = text.trim().toLowerCase();
@@ -94,7 +100,7 @@ void scanManifest (WavetableCatalog& catalog, const juce::File& manifest)
     const auto packFolder = manifest.getParentDirectory();
 
     const auto json = juce::JSON::parse (manifest.loadFileAsString());
-    if (!json.isObject())
+    if (!isJsonObject (json))
     {
         catalog.addDiagnostic ("Invalid Native Factory manifest JSON: " + manifestPath);
         return;
@@ -118,7 +124,7 @@ void scanManifest (WavetableCatalog& catalog, const juce::File& manifest)
     {
         for (const auto& item : *items.getArray())
         {
-            if (!item.isObject())
+            if (!isJsonObject (item))
                 continue;
 
             const auto fileText = orlune::normaliseRelativeContentPath (item["file"].toString());
@@ -153,8 +159,7 @@ void scanManifest (WavetableCatalog& catalog, const juce::File& manifest)
             if (name.isEmpty())
                 name = wav.getFileNameWithoutExtension();
 
-            auto* object = item.getDynamicObject();
-            const auto version = object->hasProperty ("version") ? item["version"].toString().trim() : packVersion;
+            const auto version = item.getDynamicObject()->hasProperty ("version") ? item["version"].toString().trim() : packVersion;
 
             catalog.addOrRefreshFileBackedEntry (makeFactoryEntry ("native:" + packId + ":" + id, name,
                                                                    makeItemCategoryPath (item, relativePath), wav,
