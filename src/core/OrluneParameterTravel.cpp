@@ -10,8 +10,11 @@ float applySignedNormalisedTravel (float baseValue, float signedTravel,
 
     // Written so that a NaN base lands on the start and a NaN travel moves nothing.
     const auto base = baseValue > start ? juce::jmin (baseValue, end) : start;
-    const auto position = juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (base));
     const auto travel = std::isnan (signedTravel) ? 0.0f : juce::jlimit (-1.0f, 1.0f, signedTravel);
+    if (travel == 0.0f)
+        return base; // exactly, without a round trip through the normalised position
+
+    const auto position = juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (base));
 
     const auto moved = travel >= 0.0f ? position + travel * (1.0f - position) : position + travel * position;
 

@@ -1,19 +1,162 @@
 #pragma once
 
+#include "dsp/voice/GranularParams.h"
+#include "dsp/voice/ModMatrix.h"
+#include "dsp/voice/ModRoute.h"
+#include "dsp/voice/PlaybackParams.h"
+
 #include <array>
 #include <cstdint>
 
-// The processor's per-block record of parameter values. The processor refills it from
-// the parameter tree at the start of every audio block; the voices read it through a
-// pointer and the FX modules through FXModule::updateParams. Written by the audio
-// thread's parameter push only; read on the audio thread.
+// The processor's per-block record of parameter values. The parameter push refills it from
+// the parameter tree at the start of every audio block (raw values: floats as they are,
+// choices and integers truncated to int32, switches true above 0.5); the voices read it
+// through a pointer and the FX modules through FXModule::updateParams. Written by the
+// audio thread's parameter push only; read on the audio thread.
 struct ProcessorParams
 {
+    static constexpr int kNumOscillators = 2;
+    static constexpr int kNumEnvelopes = 4;
+    static constexpr int kNumMacros = 8;
     static constexpr int kNumFxLanes = 8;
 
     // One value per FX lane: element l holds lane l's value.
     template <typename T>
     using LaneRow = std::array<T, kNumFxLanes>;
+
+    // Envelope roles, the index into `envelopes`.
+    static constexpr int kAmpEnvelope = 0;
+    static constexpr int kFilterEnvelope = 1;
+    static constexpr int kMod1Envelope = 2;
+    static constexpr int kMod2Envelope = 3;
+
+    // Engine types of OSCn_ENGINE_TYPE.
+    static constexpr int kEngineVirtualAnalog = 0;
+    static constexpr int kEngineWavetable = 1;
+    static constexpr int kEngineSample = 2;
+
+    // One oscillator slot (OSC1_ or OSC2_ parameters).
+    struct Oscillator
+    {
+        int32_t wave = 0; // Saw, Square, Sine, Triangle
+        float semitone = 0.0f;
+        float fine = 0.0f;
+        float pulseWidth = 0.5f;
+        float level = 1.0f;
+        int32_t unisonVoices = 1; // at most 16
+        float unisonDetune = 0.0f;
+        float unisonSpread = 0.0f;
+        float unisonBlend = 0.0f;
+        float unisonPhaseRand = 0.0f;
+        float unisonDrift = 0.0f;
+        int32_t unisonMode = 0;
+        int32_t engineType = kEngineWavetable;
+        bool grainfieldRequested = false; // the grainfield switch
+        bool grainfieldActive = false;    // the switch is on and the engine is Sample
+        float wtPosition = 0.5f;
+        bool forgeMode = false; // Dedav table; only with a wavetable engine
+        ORLUNE::Sampling::PlaybackParams sample;
+        ORLUNE::Granular::Params grain;
+        int32_t warpMode = 0;
+        float warpAmount = 0.0f;
+        float mutateAmount = 0.0f;
+        bool zozFluxEnable = false;
+        int32_t zozFluxMode = 0;
+        float zozFluxAmount = 0.0f;
+        bool zozFluxSourceForge = false;
+        float zozFluxSmfDensity = 1.0f;
+        float zozFluxSmfDecay = 1.0f;
+        float zozFluxSmfGain = 1.0f;
+    };
+
+    // One envelope (AMP_, FILTER_, MOD1_, MOD2_ parameters); times in seconds.
+    struct Envelope
+    {
+        float delay = 0.0f;
+        float attack = 0.0005f;
+        float hold = 0.0f;
+        float decay = 0.0005f;
+        float sustain = 1.0f;
+        float release = 0.0005f;
+        float curve = 0.0f;
+        int32_t modeSwitch = 0;   // 0 DAHDSR, 1 MSEG
+        int32_t msegPlayMode = 0; // 0 Envelope, 1 LFO Retrigger, 2 LFO Sync
+        bool msegLoopEnable = false;
+        int32_t msegRateSync = 6; // index into BeatSync::kDurations
+        float msegTime = 1.0f;
+        float msegReleaseTime = 0.05f;
+    };
+
+    struct Filter
+    {
+        int32_t type = 0;
+        float cutoff = 20000.0f;
+        float resonance = 0.0f;
+        float envAmount = 0.0f;
+        float drive = 0.0f;
+        int32_t character = 0;
+    };
+
+    // Host transport, written once per block.
+    struct Transport
+    {
+        double tempo = 120.0;         // BPM
+        double ppqPosition = 0.0;     // quarter notes at block start
+        bool running = false;
+        bool started = false;         // the transport started in this block
+        bool positionJump = false;
+        bool runningWithTempo = false; // running and tempo above 0
+    };
+
+    std::array<Oscillator, kNumOscillators> oscillators;
+
+    // Voice mix
+    float mix = 0.5f;
+    float pan = 0.0f;
+    float fmAmount = 0.0f;
+    bool oscSync = false; // SYNC_MODE is not Off
+    int32_t subWave = 0;  // Sine, Square, Triangle
+    float subLevel = 0.0f;
+    float noiseLevel = 0.0f;
+    float noiseColor = 0.0f;
+
+    std::array<Envelope, kNumEnvelopes> envelopes;
+    float msegTimeScale = 1.0f;
+
+    std::array<Filter, 2> filters;
+    int32_t filterRouting = 0; // 0 Serial, 1 Parallel
+    float filterBalance = 0.5f;
+    bool filterLink = false;
+    float keytrack = 1.0f;
+
+    int32_t oversampling = 0; // 0 1x, 1 2x, 2 4x
+    float glideTime = 0.0f;   // ms
+
+    std::array<ModRoute, ModMatrix::kRouteCount> modRoutes{};
+
+    int32_t globalWtQuality = 0; // 0 linear, 1 cubic
+    std::array<float, kNumMacros> macros{};
+
+    int32_t deltaWave = 0;
+    float deltaRatio = 1.0f;
+    float deltaLevel = 0.0f;
+    float deltaFeedback = 0.0f;
+    float deltaAmount = 1.0f;
+
+    int32_t fmAlgorithm = 0;
+    float fmDepthAToB = 0.0f;
+    float fmDepthDToA = 0.0f;
+    float fmDepthDToB = 0.0f;
+    float fmDepthBToA = 0.0f;
+
+    int32_t syncMode = 0; // Off, Legacy, Hard, Soft, Windowed
+    float syncAmount = 1.0f;
+
+    // The global matrix's macro outputs of the previous block, read by the voices.
+    std::array<float, kNumMacros> macroModulation{};
+    float fmAmountBase = 0.0f;
+    double hostBpm = 120.0;
+    Transport transport;
 
     // Per-lane parameter rows of each FX module type, one row per lane parameter
     // ("zuzorudiv_" + lane + "_" + short name + "_" + suffix). Choices are stored as

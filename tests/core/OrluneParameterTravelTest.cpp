@@ -55,3 +55,14 @@ TEST (OrluneParameterTravel, NeverLeavesTheRange)
             EXPECT_LE (result, 20000.0f);
         }
 }
+
+// No travel returns the base itself, bit for bit, even on skewed ranges where the round trip
+// through the normalised position would round.
+TEST (OrluneParameterTravel, ZeroTravelIsExact)
+{
+    const juce::NormalisableRange<float> skewed (0.25f, 32.0f, 0.0f, 0.3f);
+    const juce::NormalisableRange<float> semitones (-48.0f, 48.0f);
+    for (float base : { 0.3f, 1.0f, 7.77f, 31.9f })
+        EXPECT_EQ (OrluneParameterTravel::applySignedNormalisedTravel (base, 0.0f, skewed), base);
+    EXPECT_EQ (OrluneParameterTravel::applySignedNormalisedTravel (-25.649624f, 0.0f, semitones), -25.649624f);
+}

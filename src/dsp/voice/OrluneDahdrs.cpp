@@ -55,6 +55,21 @@ void OrluneDahdrs::prepare (double newSampleRate) noexcept
     lastOutput.store (0.0f, std::memory_order_relaxed);
 }
 
+void OrluneDahdrs::changeSampleRate (double newSampleRate) noexcept
+{
+    if (!(newSampleRate > 0.0))
+        return;
+
+    const double ratio = sampleRate > 0.0 ? newSampleRate / sampleRate : 1.0;
+    sampleRate = newSampleRate;
+    const DahdsrCoefficients& r = *active;
+    setParameters (r.delaySec, r.attackSec, r.holdSec, r.decaySec, r.sustain, r.releaseSec, r.curve);
+
+    stageSamples = std::llround ((double)stageSamples * ratio);
+    samplesRun.store (std::llround ((double)samplesRun.load (std::memory_order_relaxed) * ratio),
+                      std::memory_order_relaxed);
+}
+
 void OrluneDahdrs::setParameters (float delaySec, float attackSec, float holdSec, float decaySec, float sustain,
                                   float releaseSec, float curve) noexcept
 {
@@ -80,7 +95,8 @@ void OrluneDahdrs::noteOff() noexcept
 float OrluneDahdrs::getNextSample() noexcept
 {
     const DahdsrCoefficients& r = *active;
-    samplesRun.fetch_add (1, std::memory_order_relaxed);
+    // Only this thread writes the count: a plain increment, no locked read-modify-write.
+    samplesRun.store (samplesRun.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 
     float out = 0.0f;
     switch (stage)

@@ -33,6 +33,12 @@ public:
     // Takes a new render rate, rebuilds the current record for it and returns to Idle.
     void prepare (double newSampleRate) noexcept;
 
+    // Moves a running envelope to a new render rate without interrupting it: stage and level
+    // stay, the record is rebuilt for the new rate, and the delay and hold progress (and the
+    // samples-run count) are rescaled so that the time already spent is kept. A rate that is
+    // not positive is ignored.
+    void changeSampleRate (double newSampleRate) noexcept;
+
     // Builds the record the per-sample step does not read and switches to it; takes effect
     // at the next sample.
     void setParameters (float delaySec, float attackSec, float holdSec, float decaySec, float sustain, float releaseSec,

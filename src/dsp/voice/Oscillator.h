@@ -64,7 +64,7 @@ public:
         wrapped = FastMath::advancePhase (phase, dt);
     }
 
-private:
+    // Band-limiting correction of a unit step at phase 0 for a phase increment l (polyBLEP).
     static float polyBlep (float x, float l) noexcept
     {
         if (x < l)
@@ -80,6 +80,7 @@ private:
         return 0.0f;
     }
 
+private:
     static float polyBlamp (float x, float l) noexcept
     {
         if (x < l)

@@ -14,6 +14,21 @@ void UnisonOsc::noteOn (unsigned int seed, bool)
         oscillators[v].phase = FastMath::fractionalPart (layout[v].phaseOffset);
 }
 
+void UnisonOsc::hardSync() noexcept
+{
+    for (int v = 0; v < stack.voiceCount(); ++v)
+        oscillators[(size_t)v].phase = 0.0f;
+}
+
+void UnisonOsc::softSync (float amount) noexcept
+{
+    for (int v = 0; v < stack.voiceCount(); ++v)
+    {
+        auto& osc = oscillators[(size_t)v];
+        osc.phase = FastMath::fractionalPart (osc.phase * (1.0f - amount));
+    }
+}
+
 void UnisonOsc::process (float frequency, float pulseWidth, float phaseOffset, float& outL, float& outR,
                          double sampleRate)
 {

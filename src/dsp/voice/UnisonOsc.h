@@ -29,6 +29,11 @@ public:
     // and modulation applied; phaseOffset in cycles.
     void process (float frequency, float pulseWidth, float phaseOffset, float& outL, float& outR, double sampleRate);
 
+    // Oscillator sync from another slot: hard sync restarts every unison voice of the layout
+    // at phase 0; soft sync scales each phase by (1 - amount), keeping its fractional part.
+    void hardSync() noexcept;
+    void softSync (float amount) noexcept;
+
     void refreshDriftNoiseBlock (double sampleRate) noexcept { stack.refreshDriftNoiseBlock (sampleRate); }
 
     const UnisonStack& getStack() const noexcept { return stack; }

@@ -10,6 +10,21 @@ void WTUnisonOsc::noteOn (unsigned int seed, bool)
         oscillators[v].reset (layout[v].phaseOffset);
 }
 
+void WTUnisonOsc::hardSync() noexcept
+{
+    for (int v = 0; v < stack.voiceCount(); ++v)
+        oscillators[(size_t)v].reset (0.0f);
+}
+
+void WTUnisonOsc::softSync (float amount) noexcept
+{
+    for (int v = 0; v < stack.voiceCount(); ++v)
+    {
+        auto& osc = oscillators[(size_t)v];
+        osc.reset (FastMath::fractionalPart (osc.phase * (1.0f - amount)));
+    }
+}
+
 void WTUnisonOsc::process (float frequency, float position, float phaseOffset, int warpMode, float warpAmount,
                            int interpolation, float& outL, float& outR, double sampleRate)
 {

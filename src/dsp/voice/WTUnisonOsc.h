@@ -44,6 +44,12 @@ public:
     void process (float frequency, float position, float phaseOffset, int warpMode, float warpAmount, int interpolation,
                   float& outL, float& outR, double sampleRate);
 
+    // Oscillator sync from another slot: hard sync restarts every unison voice of the layout
+    // at phase 0; soft sync scales each phase by (1 - amount), keeping its fractional part.
+    // Both forget the phase-modulation history.
+    void hardSync() noexcept;
+    void softSync (float amount) noexcept;
+
     void refreshDriftNoiseBlock (double sampleRate) noexcept { stack.refreshDriftNoiseBlock (sampleRate); }
 
     const UnisonStack& getStack() const noexcept { return stack; }

@@ -1,0 +1,481 @@
+#include "dsp/voice/SynthVoice.h"
+
+#include "dsp/generators/WavetableSet.h"
+#include "dsp/voice/SynthSound.h"
+#include "dsp/voice/VoiceHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using ORLUNE::Envelopes::OrluneDahdrs;
+using ORLUNE::Envelopes::OrluneMseg;
+using ORLUNE::Envelopes::PointBuffer;
+
+// The shape an MSEG gets when the host has no points for it: a flat line at level 0.
+const std::shared_ptr<const PointBuffer>& defaultMsegShape()
+{
+    static const auto shape =
+        PointBuffer::prepare ({{0.0, 0.0, 0.0f}, {0.001, 0.0, 0.0f}}, {ORLUNE::Envelopes::SegmentShape::Linear});
+    return shape;
+}
+
+// Salts of the per-engine note seeds, so the engines of one note draw unrelated streams.
+constexpr uint32_t kVaSalt[] = {0x11a2b3c4u, 0x55d6e7f8u};
+constexpr uint32_t kWavetableSalt[] = {0x13579bdfu, 0x2468ace0u};
+constexpr uint32_t kForgeSalt[] = {0xcafebabeu, 0x8badf00du};
+} // namespace
+
+SynthVoice::SynthVoice()
+    : targets (VoiceLockTargets::get())
+{
+    defaultMsegShape();
+    for (auto* cutoff : {&smoothedFilter1Cutoff, &smoothedFilter2Cutoff})
+        cutoff->setCurrentAndTarget (20000.0f);
+    glidePitch.setCurrentAndTarget ((float)currentNote);
+}
+
+SynthVoice::~SynthVoice() = default;
+
+void SynthVoice::setParams (const ProcessorParams* newParams) noexcept
+{
+    if (newParams != params)
+        filterBaseDirty = true;
+    params = newParams;
+}
+
+bool SynthVoice::canPlaySound (juce::SynthesiserSound* sound)
+{
+    return dynamic_cast<SynthSound*> (sound) != nullptr;
+}
+
+void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::SynthesiserSound*, int)
+{
+    const bool hasGlideSource = glideSourceValid;
+    const float glideSource = glideSourcePitch;
+    glideSourceValid = false;
+    glideSourcePitch = 0.0f;
+
+    if (params == nullptr)
+    {
+        clearDown();
+        return;
+    }
+
+    currentNote = midiNoteNumber;
+    velocity = noteVelocity;
+
+    if (keysealRuntime != nullptr)
+    {
+        const auto& note = keysealRuntime->notes[(size_t)std::clamp (midiNoteNumber, 0, 127)];
+        noteLocks = note;
+        noteLocksGeneration = keysealRuntime->revision;
+        noteLocksRevision = note.signature;
+    }
+    else
+    {
+        noteLocks = {};
+        noteLocksGeneration = 0;
+        noteLocksRevision = 0;
+    }
+
+    for (size_t s = 0; s < 2; ++s)
+    {
+        const auto& osc = params->oscillators[s];
+        const auto& t = targets.oscillators[s];
+        const float voices = std::nearbyint (lockResolved (t.unisonVoices, (float)osc.unisonVoices));
+        unisonVoices[s] = (int32_t)std::clamp (voices, 1.0f, 16.0f);
+        phaseRandom[s] = std::clamp (lockResolved (t.unisonPhaseRand, osc.unisonPhaseRand), 0.0f, 1.0f);
+    }
+    glideTimeMs = std::max (lockResolved (targets.glideTime, params->glideTime), 0.0f);
+
+    updateTimbralParameters();
+
+    // Glide: portamento from the channel's previous note.
+    const double rate = renderSampleRate > 0.0 ? renderSampleRate : (hostSampleRate > 0.0 ? hostSampleRate : 44100.0);
+    const double glideSeconds = glideTimeMs / 1000.0;
+    const auto note = (float)midiNoteNumber;
+    const auto rampSamples = (int)std::floor (glideSeconds * rate);
+    if (hasGlideSource && glideSeconds > 0.0 && std::abs (note - glideSource) > 1.0e-6f && rampSamples > 0)
+    {
+        if (LinearSmoother::approximatelyEqual (note, glideSource))
+        {
+            glidePitch.setCurrentAndTarget (note);
+            glideRate = 0.0f;
+        }
+        else
+        {
+            glidePitch.startRamp (glideSource, note, rampSamples);
+            glideRate = (float)(std::abs (note - glideSource) / ((double)rampSamples / rate));
+        }
+    }
+    else
+    {
+        glidePitch.setCurrentAndTarget (note);
+        glideRate = 0.0f;
+    }
+
+    if (host != nullptr)
+    {
+        pitchWheel = std::clamp (2.0f * host->getPitchWheelPosition() - 1.0f, -1.0f, 1.0f);
+        modWheel = std::clamp (host->getModWheelValue(), 0.0f, 1.0f);
+    }
+
+    dualFilter.reset();
+
+    const auto seed = (uint32_t)juce::Random::getSystemRandom().nextInt();
+    vaOsc1.noteOn (seed ^ kVaSalt[0], false);
+    vaOsc2.noteOn (seed ^ kVaSalt[1], false);
+    wtOsc1.noteOn (seed ^ kWavetableSalt[0], false);
+    wtOsc2.noteOn (seed ^ kWavetableSalt[1], false);
+    forgeOsc1.noteOn (seed ^ kForgeSalt[0], false);
+    forgeOsc2.noteOn (seed ^ kForgeSalt[1], false);
+
+    latchEnvelopes();
+
+    const bool anyMseg = std::any_of (envelopeUsesMseg.begin(), envelopeUsesMseg.end(), [] (bool b) { return b; });
+    if (anyMseg && host != nullptr)
+        updateMsegHostSync (host->getHostPosition());
+}
+
+void SynthVoice::latchEnvelopes() noexcept
+{
+    for (int role = 0; role < ProcessorParams::kNumEnvelopes; ++role)
+    {
+        const auto r = (size_t)role;
+        const bool msegReady = msegRoleReady (role);
+        int mode = params->envelopes[r].modeSwitch;
+        const int locked = resolveKeysealDiscrete (targets.envelopes[r].modeSwitch, mode);
+        if (locked == 0 || (locked == 1 && msegReady))
+            mode = locked;
+
+        envelopeUsesMseg[r] = mode == 1 && msegReady;
+        if (envelopeUsesMseg[r])
+        {
+            // An amplitude MSEG always runs as an envelope, so note-off ends the note.
+            if (role == ProcessorParams::kAmpEnvelope)
+                msegs[r].setPlayMode (OrluneMseg::Envelope);
+            msegs[r].noteOn();
+        }
+        else
+        {
+            dahdrs[r].noteOn();
+        }
+    }
+}
+
+void SynthVoice::stopNote (float, bool allowTailOff)
+{
+    if (!allowTailOff)
+    {
+        clearDown();
+        return;
+    }
+
+    for (auto& envelope : dahdrs)
+        envelope.noteOff();
+    for (auto& envelope : msegs)
+        envelope.noteOff();
+}
+
+void SynthVoice::clearDown() noexcept
+{
+    clearCurrentNote();
+}
+
+void SynthVoice::pitchWheelMoved (int newValue)
+{
+    pitchWheel = std::clamp ((float)(newValue - 8192) * 0.00012207031f, -1.0f, 1.0f);
+}
+
+void SynthVoice::controllerMoved (int controllerNumber, int newValue)
+{
+    if (controllerNumber == 1)
+        modWheel = std::clamp ((float)newValue / 127.0f, 0.0f, 1.0f);
+}
+
+void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    if (params == nullptr)
+        return;
+
+    refreshMsegShapes();
+
+    if (!isVoiceActive())
+        return;
+
+    refreshNoteLocks();
+    refreshFilterBases();
+    updateTimbralParameters();
+    updateFilterTypes();
+    updateOversampling();
+
+    const int channels = std::min (output.getNumChannels(), numOutputChannels);
+    if (channels <= 0)
+        return;
+
+    numSamples = std::max (numSamples, 0);
+    voiceBuffer.setSize (channels, numSamples, false, false, true);
+    voiceBuffer.clear();
+
+    chunkStates.clear();
+    chunkStates.reserve ((size_t)((numSamples + kChunkSize - 1) / kChunkSize));
+    if ((int)chunkChannelPointers.size() < channels)
+        chunkChannelPointers.resize ((size_t)channels, nullptr);
+
+    if (numSamples > 0)
+    {
+        juce::dsp::AudioBlock<float> voiceBlock (voiceBuffer);
+        auto* oversampler = oversamplingIndex > 0 ? oversamplers[(size_t)oversamplingIndex - 1].get() : nullptr;
+        juce::dsp::AudioBlock<float> renderBlock = voiceBlock;
+        int factor = 1;
+        if (oversampler != nullptr)
+        {
+            renderBlock = oversampler->processSamplesUp (voiceBlock);
+            factor = (int)oversampler->getOversamplingFactor();
+        }
+
+        for (int offset = 0; offset < numSamples; offset += kChunkSize)
+        {
+            const int length = std::min (kChunkSize, numSamples - offset);
+            const ModTargets t = updateSmoothers (offset, length);
+            updateEnvelopeParameters (t);
+
+            FilterChunkState state;
+            fillFilterChunkState (state, offset, length);
+
+            const auto start = (size_t)(offset * factor);
+            const auto count = (size_t)(length * factor);
+            if (start + count <= renderBlock.getNumSamples())
+            {
+                auto view = renderBlock.getSubBlock (start, count);
+                processBlock (view);
+            }
+
+            state.frequencyHz = (float)currentFrequencyHz;
+            chunkStates.push_back (state);
+        }
+
+        if (oversampler != nullptr)
+            oversampler->processSamplesDown (voiceBlock);
+
+        filterChunks (channels);
+        mixIntoOutput (output, startSample, numSamples, channels);
+    }
+
+    if (amplitudeEnvelopeIdle())
+        clearDown();
+}
+
+void SynthVoice::refreshMsegShapes() noexcept
+{
+    if (host == nullptr)
+        return;
+
+    for (int role = 0; role < ProcessorParams::kNumEnvelopes; ++role)
+    {
+        auto set = host->getMsegPointSet (role);
+        auto& kept = msegPointSets[(size_t)role];
+        if (set == kept)
+            continue;
+
+        msegs[(size_t)role].setPointsLockFree (set != nullptr && !set->points.empty() ? set : defaultMsegShape());
+        kept = std::move (set);
+    }
+}
+
+void SynthVoice::refreshNoteLocks() noexcept
+{
+    if (keysealRuntime != nullptr)
+    {
+        const auto& note = keysealRuntime->notes[(size_t)std::clamp (currentNote, 0, 127)];
+        if (keysealRuntime->revision != noteLocksGeneration || note.signature != noteLocksRevision)
+        {
+            noteLocks = note;
+            noteLocksGeneration = keysealRuntime->revision;
+            noteLocksRevision = note.signature;
+        }
+    }
+    else if (noteLocksGeneration != 0 || noteLocks.lockCount != 0)
+    {
+        noteLocks = {};
+        noteLocksGeneration = 0;
+        noteLocksRevision = 0;
+    }
+}
+
+void SynthVoice::refreshFilterBases() noexcept
+{
+    const int32_t epoch = host != nullptr ? host->getFilterSettingsVersion() : 0;
+    if (!filterBaseDirty && epoch == filterBaseEpoch && noteLocksGeneration == filterBaseGeneration &&
+        noteLocksRevision == filterBaseRevision)
+        return;
+
+    const auto& f1 = params->filters[0];
+    const auto& f2 = params->filters[1];
+    filter1CutoffBase = f1.cutoff;
+    filter1ResonanceBase = f1.resonance;
+    filter2CutoffBase = f2.cutoff;
+    filter2ResonanceBase = f2.resonance;
+    filter1DriveBase = f1.drive;
+    filter2DriveBase = f2.drive;
+    filterBalanceBase = params->filterBalance;
+    keytrackAmount = lockResolved (targets.keytrack, params->keytrack);
+    filter1EnvAmount = lockResolved (targets.filters[0].envAmount, f1.envAmount);
+    filter2EnvAmount = lockResolved (targets.filters[1].envAmount, f2.envAmount);
+    filter1Character = resolveKeysealDiscrete (targets.filters[0].character, f1.character);
+    filter2Character = resolveKeysealDiscrete (targets.filters[1].character, f2.character);
+    filterLink = resolveKeysealDiscrete (targets.filterLink, params->filterLink ? 1 : 0) != 0;
+
+    filterBaseEpoch = epoch;
+    filterBaseGeneration = noteLocksGeneration;
+    filterBaseRevision = noteLocksRevision;
+    filterBaseDirty = false;
+}
+
+void SynthVoice::updateFilterTypes() noexcept
+{
+    if (host == nullptr)
+        return;
+
+    filter1Type = params->filters[0].type;
+    filter2Type = params->filters[1].type;
+    dualFilter.setType (0, filter1Type);
+    dualFilter.setType (1, filter2Type);
+}
+
+void SynthVoice::updateOversampling() noexcept
+{
+    const int index = std::clamp ((int)params->oversampling, 0, kMaxOversamplingIndex);
+    const auto* oversampler = index > 0 ? oversamplers[(size_t)index - 1].get() : nullptr;
+    const double factor = oversampler != nullptr ? (double)oversampler->getOversamplingFactor() : 1.0;
+    const double rate = factor * hostSampleRate;
+    if (index != oversamplingIndex || std::abs (rate - renderSampleRate) > 1.0e-9)
+    {
+        oversamplingIndex = index;
+        syncVoiceRateDomain (rate);
+    }
+}
+
+void SynthVoice::fillFilterChunkState (FilterChunkState& state, int offset, int length) noexcept
+{
+    state.start = offset;
+    state.length = length;
+
+    auto advance = [length] (LinearSmoother& smoother)
+    {
+        smoother.skip (length);
+        return smoother.getCurrentValue();
+    };
+    state.cutoff1 = advance (smoothedFilter1Cutoff);
+    state.resonance1 = advance (smoothedFilter1Resonance);
+    state.drive1 = advance (smoothedFilter1Drive);
+    state.cutoff2 = advance (smoothedFilter2Cutoff);
+    state.resonance2 = advance (smoothedFilter2Resonance);
+    state.drive2 = advance (smoothedFilter2Drive);
+    state.balance = advance (smoothedFilterBalance);
+    state.envValue = filterEnvValue;
+    state.sweep1 = phaseFilterSweep[0];
+    state.sweep2 = phaseFilterSweep[1];
+}
+
+void SynthVoice::filterChunks (int numChannels) noexcept
+{
+    const bool legacyLaw = host != nullptr && host->getCutoffEnvLawVersion() < 2;
+    for (const auto& s : chunkStates)
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            chunkChannelPointers[(size_t)ch] = voiceBuffer.getWritePointer (ch, s.start);
+        juce::AudioBuffer<float> view (chunkChannelPointers.data(), numChannels, s.length);
+
+        dualFilter.setParams (s.cutoff1, s.resonance1, s.drive1, (DualFilter::Character)filter1Character, s.cutoff2,
+                              s.resonance2, s.drive2, (DualFilter::Character)filter2Character, s.balance, filterLink,
+                              (float)currentNote, keytrackAmount, s.envValue, filter1EnvAmount, filter2EnvAmount,
+                              s.sweep1, s.sweep2, legacyLaw);
+        dualFilter.processBlock (view, s.frequencyHz);
+    }
+}
+
+void SynthVoice::mixIntoOutput (juce::AudioBuffer<float>& output, int startSample, int numSamples,
+                                int numChannels) noexcept
+{
+    if (numChannels < 2)
+    {
+        output.addFrom (0, startSample, voiceBuffer, 0, 0, numSamples);
+        return;
+    }
+
+    const float* left = voiceBuffer.getReadPointer (0);
+    const float* right = voiceBuffer.getReadPointer (1);
+    float* outL = output.getWritePointer (0, startSample);
+    float* outR = output.getWritePointer (1, startSample);
+
+    if (!smoothedPan.isRamping())
+    {
+        const float p = smoothedPan.getCurrentValue();
+        juce::FloatVectorOperations::addWithMultiply (outL, left, p > 0.0f ? 1.0f - p : 1.0f, numSamples);
+        juce::FloatVectorOperations::addWithMultiply (outR, right, p > 0.0f ? 1.0f : 1.0f + p, numSamples);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float p = smoothedPan.getNextValue();
+        outL[i] += (p > 0.0f ? 1.0f - p : 1.0f) * left[i];
+        outR[i] += (p > 0.0f ? 1.0f : 1.0f + p) * right[i];
+    }
+}
+
+bool SynthVoice::amplitudeEnvelopeIdle() const noexcept
+{
+    const auto amp = (size_t)ProcessorParams::kAmpEnvelope;
+    return envelopeUsesMseg[amp] ? msegs[amp].getState() == OrluneMseg::Idle
+                                 : dahdrs[amp].getStage() == OrluneDahdrs::Idle;
+}
+
+void SynthVoice::setWavetableForOsc (int osc, std::shared_ptr<const WavetableSet> table)
+{
+    (osc == 1 ? wtOsc1 : wtOsc2).setWavetable (std::move (table));
+}
+
+void SynthVoice::setForgeWavetableForOsc (int osc, std::shared_ptr<const WavetableSet> table)
+{
+    (osc == 1 ? forgeOsc1 : forgeOsc2).setWavetable (std::move (table));
+}
+
+void SynthVoice::setZOZFluxWavetableForOsc (int osc, std::shared_ptr<const WavetableSet> table)
+{
+    auto& plain = osc == 1 ? wtOsc1 : wtOsc2;
+    auto& forge = osc == 1 ? forgeOsc1 : forgeOsc2;
+    plain.setFluxWavetable (table);
+    forge.setFluxWavetable (std::move (table));
+}
+
+namespace
+{
+float lastOutputOf (bool usesMseg, const OrluneMseg& mseg, const OrluneDahdrs& dahdrs) noexcept
+{
+    return usesMseg ? mseg.getLastOutput() : dahdrs.getLastOutput();
+}
+} // namespace
+
+float SynthVoice::getAmpEnvValue() const noexcept
+{
+    return lastOutputOf (envelopeUsesMseg[0], msegs[0], dahdrs[0]);
+}
+
+float SynthVoice::getFilterEnvValue() const noexcept
+{
+    return lastOutputOf (envelopeUsesMseg[1], msegs[1], dahdrs[1]);
+}
+
+float SynthVoice::getModEnv1Value() const noexcept
+{
+    return lastOutputOf (envelopeUsesMseg[2], msegs[2], dahdrs[2]);
+}
+
+float SynthVoice::getModEnv2Value() const noexcept
+{
+    return lastOutputOf (envelopeUsesMseg[3], msegs[3], dahdrs[3]);
+}

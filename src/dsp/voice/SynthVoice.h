@@ -1,0 +1,305 @@
+#pragma once
+
+#include "core/ProcessorParams.h"
+#include "dsp/voice/DeltaModulator.h"
+#include "dsp/voice/ForgeWTUnisonOsc.h"
+#include "dsp/voice/LinearSmoother.h"
+#include "dsp/voice/ModMatrix.h"
+#include "dsp/voice/Oscillator.h"
+#include "dsp/voice/OrluneDahdrs.h"
+#include "dsp/voice/OrluneMseg.h"
+#include "dsp/voice/UnisonOsc.h"
+#include "dsp/voice/VoiceLockTargets.h"
+#include "dsp/voice/WTUnisonOsc.h"
+#include "dsp/voice/filters/DualFilter.h"
+#include "keyseal/Runtime.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class VoiceHost;
+class WavetableSet;
+
+// One of the 16 voices. It plays one note at a time through two oscillator slots (virtual
+// analogue or wavetable engines; the sample engine plays silence), a sub oscillator, noise
+// and the Delta modulator with FM and sync between the slots, four envelopes (DAHDSR or
+// multi-segment, chosen per note), its own modulation matrix with the note's Key Seal locks,
+// and the dual filter, optionally oversampled 2x or 4x.
+//
+// Per block the owner hands the voice its parameter record, the global modulation buffer and
+// the Key Seal runtime; the voice renders in control chunks of at most 16 samples: per chunk
+// it resolves locks, evaluates its matrix and sets smoother targets and envelope and filter
+// coefficients; per sample it runs oscillators, envelopes and the mix at the render rate
+// (host rate times the oversampling factor); the filter and the pan run at the host rate.
+//
+// Threads: everything is audio thread only unless marked otherwise. prepare runs while no
+// audio is rendered. Nothing on the audio thread allocates once the voice is prepared for the
+// block size it is given; the only lock it takes is the host's MSEG mutex (VoiceHost).
+class SynthVoice : public juce::SynthesiserVoice
+{
+public:
+    using TargetId = ORLUNE::KeySeal::TargetId;
+
+    static constexpr int kChunkSize = 16;
+    static constexpr int kMaxOversamplingIndex = 2;
+
+    // The filter settings of one control chunk, applied after the chunk's samples.
+    struct FilterChunkState
+    {
+        int32_t start = 0;  // offset in the rendered block, host samples
+        int32_t length = 0; // host samples
+        float cutoff1 = 0.0f;
+        float resonance1 = 0.0f;
+        float drive1 = 0.0f;
+        float cutoff2 = 0.0f;
+        float resonance2 = 0.0f;
+        float drive2 = 0.0f;
+        float balance = 0.0f;
+        float envValue = 0.0f;
+        float sweep1 = 0.0f;
+        float sweep2 = 0.0f;
+        float frequencyHz = 440.0f; // voice pitch at the end of the chunk
+    };
+
+    SynthVoice();
+    ~SynthVoice() override;
+
+    // Wiring by the owner before audio runs (message thread).
+    void setHost (VoiceHost* newHost) noexcept { host = newHost; }
+    void setVoiceIndex (int index) noexcept { voiceIndex = index; }
+    int getVoiceIndex() const noexcept { return voiceIndex; }
+
+    // Per-block inputs, set by the owner before the synthesiser renders. A new parameter
+    // record pointer makes the voice refresh its filter settings.
+    void setParams (const ProcessorParams* newParams) noexcept;
+    const ProcessorParams* getParams() const noexcept { return params; }
+    // Channels 0..7 hold LFO 1..8 per sample; null or empty leaves the LFO sources at 0.
+    void setGlobalModBuffer (const juce::AudioBuffer<float>* buffer) noexcept { globalModBuffer = buffer; }
+    // The runtime acquired for this block, or null when Key Seal is off.
+    void setKeySealRuntime (const ORLUNE::KeySeal::Runtime* runtime) noexcept { keysealRuntime = runtime; }
+    // The previous note of the channel, written just before a note starts and cleared after.
+    void setGlideSource (bool valid, float pitch) noexcept
+    {
+        glideSourceValid = valid;
+        glideSourcePitch = pitch;
+    }
+
+    // Prepares for a host rate, a largest block and a channel count (at least 1 each), and
+    // returns to the host rate without oversampling. Allocates; no audio may run.
+    void prepare (double sampleRate, int blockSize, int numChannels);
+
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound,
+                    int currentPitchWheelPosition) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    void pitchWheelMoved (int newValue) override;
+    void controllerMoved (int controllerNumber, int newValue) override;
+    void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    // Moves the oscillators, envelopes, smoothers, glide and Delta modulator to a new render
+    // rate; a running note carries on.
+    void syncVoiceRateDomain (double newRenderRate) noexcept;
+    // Passes the host tempo to the multi-segment envelopes and aligns those in LFO Sync mode
+    // with the host position. Called once per block for every active voice.
+    void updateMsegHostSync (const juce::AudioPlayHead::CurrentPositionInfo& info) noexcept;
+
+    // The step grid of an envelope role's MSEG: a tempo-synced cycle lasts the sync division
+    // times the step count. Any thread.
+    void setMsegStepGrid (int role, bool enabled, int steps) noexcept { msegs[(size_t)role].setStepGrid (enabled, steps); }
+
+    // Table installs for slot 1 (osc 1) or slot 2 (any other value). Any thread but the audio
+    // thread; a replaced table is released on the calling thread.
+    void setWavetableForOsc (int osc, std::shared_ptr<const WavetableSet> table);
+    void setForgeWavetableForOsc (int osc, std::shared_ptr<const WavetableSet> table);
+    void setZOZFluxWavetableForOsc (int osc, std::shared_ptr<const WavetableSet> table);
+
+    // Display values of the envelopes in use: the last output, never advancing the envelope,
+    // so reading them leaves the sound alone. Audio thread (the owner publishes them).
+    float getAmpEnvValue() const noexcept;
+    float getFilterEnvValue() const noexcept;
+    float getModEnv1Value() const noexcept;
+    float getModEnv2Value() const noexcept;
+
+    // Per-note Key Seal rules.
+    bool keysealContextEligible (TargetId target) const noexcept;
+    bool keysealDiscreteValueAllowed (TargetId target, int value) const noexcept;
+    bool keysealGrainfieldEffective (int oscillator) const noexcept;
+    int resolveKeysealDiscrete (TargetId target, int base) const noexcept;
+
+    // Values published for the display of the most recently started voice, written at the
+    // end of every chunk. Audio thread.
+    float telemetryWtPosition1 = 0.0f;
+    float telemetryWtPosition2 = 0.0f;
+    float telemetryPitch = 0.0f;
+    float telemetryCutoff1 = 0.0f;
+    float telemetryResonance1 = 0.0f;
+    float telemetryFmAtoB = 0.0f;
+    float telemetryWarp1 = 0.0f;
+
+    // State reads for the owner and for tests.
+    double getHostSampleRate() const noexcept { return hostSampleRate; }
+    double getRenderSampleRate() const noexcept { return renderSampleRate; }
+    int getOversamplingIndex() const noexcept { return oversamplingIndex; }
+    double getCurrentFrequencyHz() const noexcept { return currentFrequencyHz; }
+    float getGlideRate() const noexcept { return glideRate; }
+    float getPitchWheel() const noexcept { return pitchWheel; }
+    float getModWheel() const noexcept { return modWheel; }
+    float getVelocity() const noexcept { return velocity; }
+    bool usesMseg (int role) const noexcept { return envelopeUsesMseg[(size_t)role]; }
+    const ORLUNE::Envelopes::OrluneDahdrs& getDahdrs (int role) const noexcept { return dahdrs[(size_t)role]; }
+    const ORLUNE::Envelopes::OrluneMseg& getMseg (int role) const noexcept { return msegs[(size_t)role]; }
+    const std::vector<FilterChunkState>& getChunkStates() const noexcept { return chunkStates; }
+    const ORLUNE::KeySeal::RuntimeNote& getNoteLocks() const noexcept { return noteLocks; }
+    const UnisonOsc& getUnisonOsc (int slot) const noexcept { return slot == 0 ? vaOsc1 : vaOsc2; }
+    const WTUnisonOsc& getWavetableOsc (int slot) const noexcept { return slot == 0 ? wtOsc1 : wtOsc2; }
+    const DeltaModulator& getDeltaModulator() const noexcept { return delta; }
+    const DualFilter& getDualFilter() const noexcept { return dualFilter; }
+    const ModMatrix& getMatrix() const noexcept { return voiceMatrix; }
+
+private:
+    // The smoothed control values of one oscillator slot.
+    struct SlotSmoothers
+    {
+        LinearSmoother pitchOffset, fine, wtPosition, pulseWidth, level;
+        LinearSmoother unisonDetune, unisonSpread, unisonBlend, unisonPhaseRand, unisonDrift;
+        LinearSmoother warpAmount, zozFluxAmount;
+    };
+
+    // What a slot renders in a chunk.
+    enum class SlotEngine
+    {
+        virtualAnalog,
+        wavetable,
+        forge,
+        silent,
+    };
+
+    // Everything the sample loop reads once per chunk.
+    struct ChunkSetup
+    {
+        std::array<SlotEngine, 2> engines{};
+        std::array<int, 2> warpModes{};
+        int syncMode = 0;
+        float syncAmount = 0.0f;
+        int wtQuality = 0;
+    };
+
+    // Lifecycle (SynthVoice.cpp).
+    void clearDown() noexcept;
+    void refreshNoteLocks() noexcept;
+    void refreshMsegShapes() noexcept;
+    void refreshFilterBases() noexcept;
+    void updateFilterTypes() noexcept;
+    void updateOversampling() noexcept;
+    void latchEnvelopes() noexcept;
+    void fillFilterChunkState (FilterChunkState& state, int offset, int length) noexcept;
+    void filterChunks (int numChannels) noexcept;
+    void mixIntoOutput (juce::AudioBuffer<float>& output, int startSample, int numSamples, int numChannels) noexcept;
+    bool amplitudeEnvelopeIdle() const noexcept;
+
+    // Per-note locks (SynthVoiceLocks.cpp).
+    float lockResolved (TargetId target, float base) const noexcept;
+    bool msegRoleReady (int role) const noexcept;
+    int engineTypeOf (int oscillator) const noexcept;
+
+    // Control rate (SynthVoiceControl.cpp).
+    ModTargets updateSmoothers (int startSample, int numSamples) noexcept;
+    void updateTimbralParameters() noexcept;
+    void updateEnvelopeParameters (const ModTargets& targets) noexcept;
+    ModSources buildSources (int startSample, int numSamples) noexcept;
+    void buildMatrix (bool osc1Grain, bool osc2Grain) noexcept;
+
+    // Sample loop (SynthVoiceSampleLoop.cpp).
+    ChunkSetup prepareChunk() noexcept;
+    void processBlock (juce::dsp::AudioBlock<float>& block) noexcept;
+    void applySync (const ChunkSetup& setup) noexcept;
+
+    // Rate domain (SynthVoiceRateDomain.cpp).
+    std::array<LinearSmoother*, 33> fiveMsSmoothers() noexcept;
+
+    const VoiceLockTargets& targets;
+    VoiceHost* host = nullptr;
+    const ProcessorParams* params = nullptr;
+    const juce::AudioBuffer<float>* globalModBuffer = nullptr;
+    const ORLUNE::KeySeal::Runtime* keysealRuntime = nullptr;
+
+    ORLUNE::KeySeal::RuntimeNote noteLocks;
+    uint64_t noteLocksGeneration = 0;
+    uint32_t noteLocksRevision = 0;
+
+    std::array<int32_t, 2> unisonVoices{1, 1};
+    std::array<float, 2> phaseRandom{};
+    float glideTimeMs = 0.0f;
+
+    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 2> oversamplers;
+    int32_t oversamplingIndex = 0;
+    int32_t numOutputChannels = 2;
+
+    UnisonOsc vaOsc1, vaOsc2;
+    Oscillator subOsc;
+    juce::Random noiseRandom;
+    WTUnisonOsc wtOsc1, wtOsc2;
+    ForgeWTUnisonOsc forgeOsc1, forgeOsc2;
+
+    DualFilter dualFilter;
+    ModMatrix voiceMatrix;
+    std::array<ORLUNE::Envelopes::OrluneDahdrs, 4> dahdrs; // amp, filter, mod 1, mod 2
+    std::array<ORLUNE::Envelopes::OrluneMseg, 4> msegs;
+    std::array<std::shared_ptr<const ORLUNE::Envelopes::PointBuffer>, 4> msegPointSets;
+    std::array<bool, 4> envelopeUsesMseg{};
+    std::array<bool, 4> msegLoopCache{};
+
+    double hostSampleRate = 44100.0;
+    double renderSampleRate = 0.0;
+    int32_t currentNote = 60;
+    int32_t voiceIndex = 0;
+    float velocity = 1.0f;
+    float noiseState = 0.0f;
+    float pitchWheel = 0.0f;
+    float modWheel = 0.0f;
+    double currentFrequencyHz = 440.0;
+    bool glideSourceValid = false;
+    float glideSourcePitch = 0.0f;
+    float glideRate = 0.0f;
+    LinearSmoother glidePitch;
+
+    std::array<SlotSmoothers, 2> slots;
+    LinearSmoother smoothedMix, smoothedSubLevel, smoothedNoiseLevel, smoothedNoiseColor;
+    LinearSmoother smoothedPan;
+    LinearSmoother smoothedFilter1Cutoff, smoothedFilter1Resonance, smoothedFilter1Drive;
+    LinearSmoother smoothedFilter2Cutoff, smoothedFilter2Resonance, smoothedFilter2Drive;
+    LinearSmoother smoothedFilterBalance;
+    LinearSmoother smoothedDeltaRatio, smoothedDeltaFeedback, smoothedDeltaLevel, smoothedDeltaAmount;
+    LinearSmoother smoothedSyncAmount;
+    LinearSmoother smoothedFmAtoB, smoothedFmBtoA, smoothedFmDtoA, smoothedFmDtoB;
+
+    // Filter bases: the voice's copies of the filter parameters, refreshed when the
+    // parameters, the filter settings version or the note's locks change.
+    float filter1CutoffBase = 20000.0f, filter1ResonanceBase = 0.0f;
+    float filter2CutoffBase = 20000.0f, filter2ResonanceBase = 0.0f;
+    float filter1DriveBase = 0.0f, filter2DriveBase = 0.0f, filterBalanceBase = 0.0f;
+    float keytrackAmount = 0.0f, filter1EnvAmount = 0.0f, filter2EnvAmount = 0.0f;
+    int32_t filter1Character = 0, filter2Character = 0;
+    bool filterLink = false;
+    bool filterBaseDirty = true;
+    int32_t filterBaseEpoch = 0;
+    uint64_t filterBaseGeneration = 0;
+    uint32_t filterBaseRevision = 0;
+    std::array<float, 2> phaseFilterSweep{};
+    float filterEnvValue = 0.0f;
+    int32_t filter1Type = 0, filter2Type = 0;
+
+    juce::AudioBuffer<float> voiceBuffer;
+    std::vector<FilterChunkState> chunkStates;
+    std::vector<float*> chunkChannelPointers;
+
+    DeltaModulator delta;
+    float lastOscBOutput = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
+};

@@ -1,0 +1,254 @@
+#include "dsp/voice/SynthVoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kDeltaActiveThreshold = 1.0e-4f;
+
+// Writes new unison settings into an engine. A layout that draws no random numbers only
+// depends on these settings, so it is recomputed only when they change; Chaos mode redraws
+// its jitter at every chunk.
+template <typename Engine> void applyUnisonCore (Engine& engine, const UnisonCoreParams& wanted) noexcept
+{
+    const auto& core = engine.getStack().getCore();
+    const bool same = core.detune == wanted.detune && core.spread == wanted.spread && core.blend == wanted.blend &&
+                      core.phaseRandom == wanted.phaseRandom && core.drift == wanted.drift &&
+                      core.mode == wanted.mode && core.voiceCount == wanted.voiceCount;
+    if (!same || wanted.mode == UnisonCoreParams::kChaosMode)
+        engine.setCore (wanted);
+}
+
+float semitonesToRatio (float semitones) noexcept
+{
+    return std::exp2 (semitones / 12.0f);
+}
+} // namespace
+
+SynthVoice::ChunkSetup SynthVoice::prepareChunk() noexcept
+{
+    ChunkSetup setup;
+    const auto& p = *params;
+
+    for (size_t s = 0; s < 2; ++s)
+    {
+        const auto& osc = p.oscillators[s];
+        const auto& id = targets.oscillators[s];
+        const auto& sm = slots[s];
+
+        UnisonCoreParams core = (s == 0 ? vaOsc1 : vaOsc2).getStack().getCore();
+        core.detune = std::clamp (sm.unisonDetune.getTargetValue(), 0.0f, 1.0f);
+        core.spread = std::clamp (sm.unisonSpread.getTargetValue(), 0.0f, 1.0f);
+        core.blend = std::clamp (sm.unisonBlend.getTargetValue(), 0.0f, 1.0f);
+        core.phaseRandom = std::clamp (sm.unisonPhaseRand.getTargetValue(), 0.0f, 1.0f);
+        core.drift = std::clamp (sm.unisonDrift.getTargetValue(), 0.0f, 1.0f);
+        core.mode = resolveKeysealDiscrete (id.unisonMode, osc.unisonMode);
+        applyUnisonCore (s == 0 ? vaOsc1 : vaOsc2, core);
+        applyUnisonCore (s == 0 ? wtOsc1 : wtOsc2, core);
+        applyUnisonCore (s == 0 ? forgeOsc1 : forgeOsc2, core);
+
+        const int warp = resolveKeysealDiscrete (id.warpMode, osc.warpMode);
+        setup.warpModes[s] = warp >= 0 && warp <= 7 ? warp : osc.warpMode;
+
+        switch (osc.engineType)
+        {
+        case ProcessorParams::kEngineVirtualAnalog:
+            setup.engines[s] = SlotEngine::virtualAnalog;
+            break;
+        case ProcessorParams::kEngineWavetable:
+            setup.engines[s] = osc.forgeMode ? SlotEngine::forge : SlotEngine::wavetable;
+            break;
+        default:
+            setup.engines[s] = SlotEngine::silent; // the sample engines are not part of the voice yet
+            break;
+        }
+    }
+
+    setup.syncAmount = std::clamp (smoothedSyncAmount.getTargetValue(), 0.0f, 1.0f);
+    setup.syncMode = resolveKeysealDiscrete (targets.syncMode, p.syncMode);
+    setup.wtQuality = p.globalWtQuality;
+    return setup;
+}
+
+void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const ChunkSetup setup = prepareChunk();
+    const auto& p = *params;
+    const int numSamples = (int)block.getNumSamples();
+    float* outLeft = block.getChannelPointer (0);
+    float* outRight = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
+    const double rate = renderSampleRate;
+
+    auto& a = slots[0];
+    auto& b = slots[1];
+    const std::array<float, 2> semitoneCents{p.oscillators[0].semitone * 100.0f, p.oscillators[1].semitone * 100.0f};
+
+    // While glide and the pitch smoothers rest, the frequencies stay the same for the chunk.
+    const bool pitchRamping = glidePitch.isRamping() || a.pitchOffset.isRamping() || a.fine.isRamping() ||
+                              b.pitchOffset.isRamping() || b.fine.isRamping();
+    float fA = 0.0f;
+    float fB = 0.0f;
+    auto updatePitch = [&]
+    {
+        const float g = glidePitch.getNextValue();
+        currentFrequencyHz = 440.0 * std::exp2 (((double)g - 69.0) / 12.0);
+        const auto f = (float)currentFrequencyHz;
+        fA = semitonesToRatio (a.pitchOffset.getNextValue()) *
+             std::exp2 ((semitoneCents[0] + a.fine.getNextValue()) / 1200.0f) * f;
+        fB = semitonesToRatio (b.pitchOffset.getNextValue()) *
+             std::exp2 ((semitoneCents[1] + b.fine.getNextValue()) / 1200.0f) * f;
+    };
+    if (!pitchRamping)
+        updatePitch();
+
+    const std::array<WTUnisonOsc*, 2> wavetable{
+        setup.engines[0] == SlotEngine::forge ? static_cast<WTUnisonOsc*> (&forgeOsc1) : &wtOsc1,
+        setup.engines[1] == SlotEngine::forge ? static_cast<WTUnisonOsc*> (&forgeOsc2) : &wtOsc2};
+
+    // One stereo sample of a slot's engine; true when its phase wrapped.
+    auto renderSlot = [&] (size_t s, float frequency, float pulseWidth, float fm, float position, float warp,
+                           float flux, float& left, float& right)
+    {
+        left = 0.0f;
+        right = 0.0f;
+        switch (setup.engines[s])
+        {
+        case SlotEngine::virtualAnalog:
+        {
+            auto& osc = s == 0 ? vaOsc1 : vaOsc2;
+            osc.process (frequency, pulseWidth, fm, left, right, rate);
+            return osc.wrapped;
+        }
+        case SlotEngine::wavetable:
+        case SlotEngine::forge:
+        {
+            auto& osc = *wavetable[s];
+            osc.fluxActive = p.oscillators[s].zozFluxEnable;
+            osc.fluxBlend = flux;
+            osc.process (frequency, position, fm, setup.warpModes[s], warp, setup.wtQuality, left, right, rate);
+            return osc.wrapped;
+        }
+        case SlotEngine::silent:
+            break;
+        }
+        return false;
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (pitchRamping)
+            updatePitch();
+
+        const float posA = std::clamp (a.wtPosition.getNextValue(), 0.0f, 1.0f);
+        const float posB = std::clamp (b.wtPosition.getNextValue(), 0.0f, 1.0f);
+        telemetryWtPosition1 = posA;
+        telemetryWtPosition2 = posB;
+        const float pwA = std::clamp (a.pulseWidth.getNextValue(), 0.05f, 0.95f);
+        const float pwB = std::clamp (b.pulseWidth.getNextValue(), 0.05f, 0.95f);
+        const float warpA = std::clamp (a.warpAmount.getNextValue(), -1.0f, 1.0f);
+        const float warpB = std::clamp (b.warpAmount.getNextValue(), -1.0f, 1.0f);
+        const float fluxA = std::clamp (a.zozFluxAmount.getNextValue(), 0.0f, 1.0f);
+        const float fluxB = std::clamp (b.zozFluxAmount.getNextValue(), 0.0f, 1.0f);
+        const float deltaRatio = smoothedDeltaRatio.getNextValue();
+        const float deltaFeedback = smoothedDeltaFeedback.getNextValue();
+        const float deltaLevel = smoothedDeltaLevel.getNextValue();
+        const float deltaAmount = smoothedDeltaAmount.getNextValue();
+        const float fmAtoB = smoothedFmAtoB.getNextValue();
+        const float fmBtoA = smoothedFmBtoA.getNextValue();
+        const float fmDtoA = smoothedFmDtoA.getNextValue();
+        const float fmDtoB = smoothedFmDtoB.getNextValue();
+        const float mix = std::clamp (smoothedMix.getNextValue(), 0.0f, 1.0f);
+        const float subLevel = std::clamp (smoothedSubLevel.getNextValue(), 0.0f, 1.0f);
+        const float noiseLevel = std::clamp (smoothedNoiseLevel.getNextValue(), 0.0f, 1.0f);
+        const float noiseColor = std::clamp (smoothedNoiseColor.getNextValue(), 0.0f, 1.0f) * 0.5f;
+        const float levelA = std::clamp (a.level.getNextValue(), 0.0f, 1.0f);
+        const float levelB = std::clamp (b.level.getNextValue(), 0.0f, 1.0f);
+
+        // Delta modulator, only while something listens to it.
+        const bool deltaRuns = deltaLevel > kDeltaActiveThreshold ||
+                               (deltaAmount > kDeltaActiveThreshold &&
+                                (fmDtoA > kDeltaActiveThreshold || fmDtoB > kDeltaActiveThreshold));
+        const float d = deltaRuns ? delta.process (fA, deltaRatio, std::clamp (deltaFeedback, 0.0f, 1.0f)) : 0.0f;
+        const float deltaSignal = deltaAmount * d;
+
+        // Slot A, which B modulates with its previous sample; then B, which A modulates within
+        // the same sample.
+        float aL, aR, bL, bR;
+        const float fmA = 4.0f * fmDtoA * deltaSignal + 4.0f * fmBtoA * lastOscBOutput;
+        const bool aWrapped = renderSlot (0, fA, pwA, fmA, posA, warpA, fluxA, aL, aR);
+        const float fmB = 4.0f * fmDtoB * deltaSignal + 4.0f * fmAtoB * (aL + aR) * 0.5f;
+        renderSlot (1, fB, pwB, fmB, posB, warpB, fluxB, bL, bR);
+        lastOscBOutput = (bL + bR) * 0.5f;
+
+        if (setup.syncMode != 0 && aWrapped)
+            applySync (setup);
+
+        float sub = 0.0f;
+        subOsc.process (fA * 0.5f, 0.5f, 0.0f, sub, rate);
+
+        const float white = 2.0f * std::min (noiseRandom.nextFloat(), 0.9999999f) - 1.0f;
+        noiseState = noiseState * noiseColor + (1.0f - noiseColor) * white;
+
+        const float shared = subLevel * sub + noiseState * noiseLevel;
+        float left = aL * levelA * (1.0f - mix) + bL * levelB * mix + shared;
+        float right = aR * levelA * (1.0f - mix) + bR * levelB * mix + shared;
+        if (deltaRuns && deltaLevel > 0.0f)
+        {
+            left += d * deltaLevel;
+            right += d * deltaLevel;
+        }
+
+        float amp = envelopeUsesMseg[0] ? msegs[0].getNextSample() : dahdrs[0].getNextSample();
+        if (!std::isfinite (amp))
+            amp = 0.0f;
+        for (size_t r = 1; r < dahdrs.size(); ++r)
+        {
+            if (envelopeUsesMseg[r])
+                msegs[r].getNextSample();
+            else
+                dahdrs[r].getNextSample();
+        }
+
+        const float k = std::clamp (amp, 0.0f, 1.0f);
+        outLeft[i] = left * k;
+        if (outRight != nullptr)
+            outRight[i] = right * k;
+    }
+
+    telemetryPitch = a.pitchOffset.getTargetValue() * 12.0f + a.fine.getTargetValue();
+    telemetryCutoff1 = smoothedFilter1Cutoff.getTargetValue();
+    telemetryResonance1 = smoothedFilter1Resonance.getTargetValue();
+    telemetryFmAtoB = smoothedFmAtoB.getTargetValue();
+    telemetryWarp1 = a.warpAmount.getTargetValue();
+}
+
+void SynthVoice::applySync (const ChunkSetup& setup) noexcept
+{
+    if (setup.engines[1] == SlotEngine::silent)
+        return;
+
+    switch (setup.syncMode)
+    {
+    case 1: // Legacy
+    case 2: // Hard
+        vaOsc2.hardSync();
+        wtOsc2.hardSync();
+        forgeOsc2.hardSync();
+        delta.resetState();
+        break;
+    case 3: // Soft
+    case 4: // Windowed
+        if (setup.syncAmount > 0.0f)
+        {
+            vaOsc2.softSync (setup.syncAmount);
+            wtOsc2.softSync (setup.syncAmount);
+            forgeOsc2.softSync (setup.syncAmount);
+        }
+        if (setup.syncAmount >= 0.999f)
+            delta.resetState();
+        break;
+    default:
+        break;
+    }
+}

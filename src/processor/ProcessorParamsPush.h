@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/ProcessorParams.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Fills ProcessorParams from the parameter tree. Every parameter is resolved once, at
+// construction, to the atomic raw value the tree holds, so a push reads atomics only: no
+// string building, no look-up, no allocation, no lock. An ID the tree lacks reads as 0.
+class ProcessorParamsPush
+{
+public:
+    // Resolves the parameters of the tree. Message thread.
+    explicit ProcessorParamsPush (juce::AudioProcessorValueTreeState& tree);
+
+    // Refills the engine fields of the record from the current raw values (floats as they
+    // are, integers and choices truncated toward zero, switches true above 0.5) and raises
+    // the filter settings version when a filter setting changed. Fields the tree does not
+    // hold (host transport, global modulation results) are left alone. One thread at a time:
+    // the record has one writer.
+    void push (ProcessorParams& record) noexcept;
+
+    // Starts at 1; a push raises it by one when any of filter 1 and 2 cutoff, resonance, env
+    // amount, drive and character, the balance, the link or the key tracking changed. Any
+    // thread.
+    int32_t getFilterSettingsVersion() const noexcept { return filterSettingsVersion.load(); }
+
+private:
+    enum class Kind : uint8_t
+    {
+        real,
+        integer,
+        toggle,
+    };
+
+    struct Binding
+    {
+        const std::atomic<float>* source = nullptr; // null when the tree lacks the ID
+        std::ptrdiff_t offset = 0;                  // of the field inside ProcessorParams
+        Kind kind = Kind::real;
+    };
+
+    void bind (juce::AudioProcessorValueTreeState& tree, const juce::String& id, Kind kind, std::ptrdiff_t offset);
+
+    std::vector<Binding> bindings;
+    std::atomic<int32_t> filterSettingsVersion{1};
+};

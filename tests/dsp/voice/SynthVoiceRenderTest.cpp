@@ -1,0 +1,218 @@
+#include "dsp/generators/WavetableSet.h"
+#include "dsp/voice/VoiceRig.h"
+
+#include <gtest/gtest.h>
+
+using orlune::test::allFinite;
+using orlune::test::peakOf;
+using orlune::test::VoiceRig;
+
+namespace
+{
+// A 64-frame saw table with its band-limited levels.
+std::shared_ptr<const WavetableSet> sawTable()
+{
+    std::vector<float> samples;
+    for (int f = 0; f < 64; ++f)
+        for (int i = 0; i < WavetableSet::kFrameSize; ++i)
+            samples.push_back (2.0f * (float)i / WavetableSet::kFrameSize - 1.0f);
+    auto set = std::make_shared<WavetableSet>();
+    set->loadFromFloatVector (samples, "saw");
+    return set;
+}
+
+juce::MidiBuffer heldA4ForOneSecond()
+{
+    auto events = VoiceRig::noteOn (69);
+    events.addEvent (juce::MidiMessage::noteOff (1, 69), 48000);
+    return events;
+}
+} // namespace
+
+// A held A4 for one second with the default sound, both engines virtual analogue or both
+// playing a wavetable, gives a clean stereo signal below full scale; the default wavetable
+// engine stays silent until a table is installed.
+TEST (SynthVoiceRender, HeldA4WithEachEngine)
+{
+    struct Case
+    {
+        const char* name;
+        float engine;
+        bool installTable;
+        bool audible;
+    };
+    const Case cases[] = {
+        {"virtual analogue", 0.0f, false, true},
+        {"wavetable with a table", 1.0f, true, true},
+        {"wavetable without a table", 1.0f, false, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        VoiceRig rig;
+        rig.set ("OSC1_ENGINE_TYPE", c.engine);
+        rig.set ("OSC2_ENGINE_TYPE", c.engine);
+        if (c.installTable)
+        {
+            const auto table = sawTable();
+            for (auto* voice : rig.voices)
+            {
+                voice->setWavetableForOsc (1, table);
+                voice->setWavetableForOsc (2, table);
+            }
+        }
+
+        const auto out = rig.render (48000 + 9600, heldA4ForOneSecond());
+        ASSERT_TRUE (allFinite (out));
+        const float peak = peakOf (out, 0, 48000);
+        if (!c.audible)
+        {
+            EXPECT_EQ (peak, 0.0f);
+            continue;
+        }
+        EXPECT_GT (peak, 0.05f);
+        EXPECT_LT (peak, 1.0f);
+        EXPECT_GT (out.getRMSLevel (0, 24000, 2400), 0.01f);
+        EXPECT_GT (out.getRMSLevel (1, 24000, 2400), 0.01f);
+
+        // The default amplitude release (50 ms, down to -100 dB in 115 ms) ends the note well
+        // within 150 ms of note-off.
+        EXPECT_EQ (rig.activeVoiceCount(), 0);
+        EXPECT_EQ (peakOf (out, 48000 + 7200), 0.0f);
+    }
+}
+
+// The voice is cut into chunks of 16 samples per render call; a MIDI event between two
+// calls restarts the chunking at the split, and an empty call renders nothing.
+TEST (SynthVoiceRender, ControlChunksFollowTheRenderCalls)
+{
+    VoiceRig rig (48000.0, 64);
+    rig.set ("OSC1_ENGINE_TYPE", 0.0f);
+    rig.render (33, VoiceRig::noteOn (60));
+    auto* voice = rig.activeVoice();
+    ASSERT_NE (voice, nullptr);
+
+    auto lengths = [voice]
+    {
+        std::vector<int> l;
+        for (const auto& s : voice->getChunkStates())
+            l.push_back (s.length);
+        return l;
+    };
+    EXPECT_EQ (lengths(), (std::vector<int>{16, 16, 1}));
+    EXPECT_EQ (voice->getChunkStates()[2].start, 32);
+
+    // A controller at sample 10 splits the next 33-sample block into calls of 10 and 23.
+    juce::MidiBuffer split;
+    split.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 10);
+    rig.render (33, split);
+    EXPECT_EQ (lengths(), (std::vector<int>{16, 7}));
+
+    juce::AudioBuffer<float> out (2, 8);
+    out.clear();
+    voice->renderNextBlock (out, 0, 0);
+    EXPECT_TRUE (voice->getChunkStates().empty());
+    EXPECT_EQ (peakOf (out), 0.0f);
+}
+
+// The pitch wheel maps 0, 8192 and 16383 to -1, 0 and 0.99987793; controller 1 sets the mod
+// wheel and other controllers do not.
+TEST (SynthVoiceRender, WheelsMapToTheirRanges)
+{
+    SynthVoice voice;
+    const std::pair<int, float> wheel[] = {{0, -1.0f}, {8192, 0.0f}, {16383, 0.99987793f}};
+    for (const auto& [value, expected] : wheel)
+    {
+        voice.pitchWheelMoved (value);
+        EXPECT_FLOAT_EQ (voice.getPitchWheel(), expected) << value;
+    }
+
+    voice.controllerMoved (7, 127);
+    EXPECT_EQ (voice.getModWheel(), 0.0f);
+    voice.controllerMoved (1, 127);
+    EXPECT_EQ (voice.getModWheel(), 1.0f);
+}
+
+// Glide from the channel's previous note 60 to 67 at 100 ms takes 4,800 samples at 48 kHz;
+// without a previous note the pitch starts at the new note.
+TEST (SynthVoiceRender, GlideMovesLinearlyFromThePreviousNote)
+{
+    VoiceRig rig;
+    rig.set ("OSC1_ENGINE_TYPE", 0.0f);
+    rig.set ("GLIDE_TIME", 100.0f);
+
+    auto* voice = rig.voices[0];
+    voice->setGlideSource (true, 60.0f);
+    rig.render (1, VoiceRig::noteOn (67));
+    ASSERT_TRUE (voice->isVoiceActive());
+    EXPECT_FLOAT_EQ (voice->getGlideRate(), 70.0f);
+
+    auto hz = [] (double note) { return 440.0 * std::exp2 ((note - 69.0) / 12.0); };
+    auto note = [voice] { return 69.0 + 12.0 * std::log2 (voice->getCurrentFrequencyHz() / 440.0); };
+    EXPECT_NEAR (note(), 60.0 + 7.0 / 4800.0, 1.0e-5);
+    rig.render (2399);
+    EXPECT_NEAR (note(), 63.5, 0.01); // float steps accumulate a little error
+    rig.render (2399);
+    EXPECT_LT (note(), 66.999);
+    rig.render (1);
+    EXPECT_DOUBLE_EQ (voice->getCurrentFrequencyHz(), hz (67.0));
+
+    VoiceRig plain;
+    plain.set ("OSC1_ENGINE_TYPE", 0.0f);
+    plain.set ("GLIDE_TIME", 100.0f);
+    plain.render (1, VoiceRig::noteOn (67));
+    EXPECT_DOUBLE_EQ (plain.activeVoice()->getCurrentFrequencyHz(), hz (67.0));
+}
+
+// PAN moves the voice between the outputs: 0.5 gives 0.5 left and 1 right, -1 gives 1 left
+// and nothing right. One unison voice plays the same signal on both channels.
+TEST (SynthVoiceRender, PanGains)
+{
+    const std::tuple<float, float, float> cases[] = {{0.5f, 0.5f, 1.0f}, {-1.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 1.0f}};
+    for (const auto& [pan, left, right] : cases)
+    {
+        SCOPED_TRACE (pan);
+        VoiceRig rig;
+        rig.set ("OSC1_ENGINE_TYPE", 0.0f);
+        rig.set ("OSC2_ENGINE_TYPE", 0.0f);
+        rig.set ("PAN", pan);
+        const auto out = rig.render (9600, VoiceRig::noteOn (57));
+        const auto* l = out.getReadPointer (0);
+        const auto* r = out.getReadPointer (1);
+        // After the 30 ms pan ramp the gains hold.
+        for (int i = 4800; i < 9600; i += 97)
+        {
+            const float unpanned = std::abs (l[i]) > std::abs (r[i]) ? l[i] / left : r[i] / right;
+            EXPECT_NEAR (l[i], unpanned * left, 1.0e-5f);
+            EXPECT_NEAR (r[i], unpanned * right, 1.0e-5f);
+        }
+    }
+}
+
+// The slot mix: at MIX 0 slot B is inaudible whatever it plays.
+TEST (SynthVoiceRender, MixZeroPlaysSlotAOnly)
+{
+    auto renderWithSlotBWave = [] (float mix, float wave)
+    {
+        VoiceRig rig;
+        rig.set ("OSC1_ENGINE_TYPE", 0.0f);
+        rig.set ("OSC2_ENGINE_TYPE", 0.0f);
+        rig.set ("MIX", mix);
+        rig.set ("OSC2_WAVE", wave);
+        rig.set ("OSC2_SEMITONE", 7.0f);
+        return rig.render (4800, VoiceRig::noteOn (60));
+    };
+
+    const auto sawB = renderWithSlotBWave (0.0f, 0.0f);
+    const auto sineB = renderWithSlotBWave (0.0f, 2.0f);
+    for (int i = 0; i < sawB.getNumSamples(); ++i)
+        ASSERT_EQ (sawB.getSample (0, i), sineB.getSample (0, i)) << i;
+
+    const auto mixedSaw = renderWithSlotBWave (0.5f, 0.0f);
+    const auto mixedSine = renderWithSlotBWave (0.5f, 2.0f);
+    float difference = 0.0f;
+    for (int i = 0; i < mixedSaw.getNumSamples(); ++i)
+        difference = std::max (difference, std::abs (mixedSaw.getSample (0, i) - mixedSine.getSample (0, i)));
+    EXPECT_GT (difference, 0.05f);
+}
