@@ -100,10 +100,10 @@ struct ProcessorParams
     // Host transport, written once per block.
     struct Transport
     {
-        double tempo = 120.0;         // BPM
-        double ppqPosition = 0.0;     // quarter notes at block start
+        double tempo = 120.0;     // BPM
+        double ppqPosition = 0.0; // quarter notes at block start
         bool running = false;
-        bool started = false;         // the transport started in this block
+        bool started = false; // the transport started in this block
         bool positionJump = false;
         bool runningWithTempo = false; // running and tempo above 0
     };

@@ -210,6 +210,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     updateTimbralParameters();
     updateFilterTypes();
     updateOversampling();
+    buildMatrix();
 
     const int channels = std::min (output.getNumChannels(), numOutputChannels);
     if (channels <= 0)

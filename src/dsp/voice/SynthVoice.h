@@ -110,7 +110,10 @@ public:
 
     // The step grid of an envelope role's MSEG: a tempo-synced cycle lasts the sync division
     // times the step count. Any thread.
-    void setMsegStepGrid (int role, bool enabled, int steps) noexcept { msegs[(size_t)role].setStepGrid (enabled, steps); }
+    void setMsegStepGrid (int role, bool enabled, int steps) noexcept
+    {
+        msegs[(size_t)role].setStepGrid (enabled, steps);
+    }
 
     // Table installs for slot 1 (osc 1) or slot 2 (any other value). Any thread but the audio
     // thread; a replaced table is released on the calling thread.
@@ -212,7 +215,7 @@ private:
     void updateTimbralParameters() noexcept;
     void updateEnvelopeParameters (const ModTargets& targets) noexcept;
     ModSources buildSources (int startSample, int numSamples) noexcept;
-    void buildMatrix (bool osc1Grain, bool osc2Grain) noexcept;
+    void buildMatrix() noexcept;
 
     // Sample loop (SynthVoiceSampleLoop.cpp).
     ChunkSetup prepareChunk() noexcept;

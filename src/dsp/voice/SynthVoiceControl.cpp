@@ -88,10 +88,9 @@ float modulatedCutoff (float cutoff, float modulation) noexcept
 
 ModTargets SynthVoice::updateSmoothers (int startSample, int numSamples) noexcept
 {
-    refreshNoteLocks();
-
+    // The note's locks and the routes only change between render calls: the block render
+    // refreshes the locks and builds the matrix once before the first chunk.
     const ModSources sources = buildSources (startSample, numSamples);
-    buildMatrix (keysealGrainfieldEffective (1), keysealGrainfieldEffective (2));
     const ModTargets t = voiceMatrix.apply (sources);
 
     const auto& p = *params;
@@ -108,9 +107,8 @@ ModTargets SynthVoice::updateSmoothers (int startSample, int numSamples) noexcep
         sm.fine.setTarget (lockResolved (id.fine, osc.fine) + t.*mod.fine);
         sm.wtPosition.setTarget (lockResolved (id.wtPosition, osc.wtPosition) + t.*mod.wtPosition +
                                  t.*mod.forgePosition);
-        sm.pulseWidth.setTarget (
-            applySignedNormalisedTravel (lockResolved (id.pulseWidth, osc.pulseWidth), t.*mod.pulseWidth,
-                                         kPulseWidthRange));
+        sm.pulseWidth.setTarget (applySignedNormalisedTravel (lockResolved (id.pulseWidth, osc.pulseWidth),
+                                                              t.*mod.pulseWidth, kPulseWidthRange));
         sm.unisonDetune.setTarget (lockResolved (id.unisonDetune, osc.unisonDetune) + t.*mod.detune);
         sm.unisonSpread.setTarget (lockResolved (id.unisonSpread, osc.unisonSpread) + t.*mod.spread);
         sm.unisonBlend.setTarget (lockResolved (id.unisonBlend, osc.unisonBlend) + t.*mod.blend);
@@ -170,8 +168,8 @@ ModSources SynthVoice::buildSources (int startSample, int numSamples) noexcept
     }
 
     for (size_t m = 0; m < s.macro.size(); ++m)
-        s.macro[m] = std::clamp (lockResolved (targets.macros[m], params->macros[m]) + params->macroModulation[m], 0.0f,
-                                 1.0f);
+        s.macro[m] =
+            std::clamp (lockResolved (targets.macros[m], params->macros[m]) + params->macroModulation[m], 0.0f, 1.0f);
 
     std::array<float, 4> envelopes{};
     for (size_t r = 0; r < envelopes.size(); ++r)
@@ -188,13 +186,22 @@ ModSources SynthVoice::buildSources (int startSample, int numSamples) noexcept
     return s;
 }
 
-void SynthVoice::buildMatrix (bool osc1Grain, bool osc2Grain) noexcept
+void SynthVoice::buildMatrix() noexcept
 {
-    std::array<ModRoute, ModMatrix::kRouteCount> routes{};
-    RoutePolicy::resolveStructuralRoutes (params->modRoutes.data(), noteLocks, routes);
-
+    const bool osc1Grain = keysealGrainfieldEffective (1);
+    const bool osc2Grain = keysealGrainfieldEffective (2);
     voiceMatrix.osc1GrainActive = osc1Grain;
     voiceMatrix.osc2GrainActive = osc2Grain;
+
+    // Without locks the note plays the sound's own routes.
+    if (noteLocks.lockCount == 0)
+    {
+        voiceMatrix.routes = params->modRoutes;
+        return;
+    }
+
+    std::array<ModRoute, ModMatrix::kRouteCount> routes{};
+    RoutePolicy::resolveStructuralRoutes (params->modRoutes.data(), noteLocks, routes);
     for (size_t i = 0; i < routes.size(); ++i)
     {
         ModRoute route = routes[i];
@@ -202,15 +209,15 @@ void SynthVoice::buildMatrix (bool osc1Grain, bool osc2Grain) noexcept
         const auto* lock = noteLocks.lockFor (depthTarget);
         if (lock != nullptr && RoutePolicy::isUsableSource (route.source))
         {
-            const bool grainTarget = route.grainDestination > 0 &&
-                                     (route.grainDestination <= 9 ? osc1Grain : osc2Grain);
+            const bool grainTarget =
+                route.grainDestination > 0 && (route.grainDestination <= 9 ? osc1Grain : osc2Grain);
             const bool perVoice =
                 grainTarget || RoutePolicy::isVoiceLocalDestination (route.destination) ||
                 (route.isRouteDepthRoute() &&
                  RoutePolicy::routeDepthDestinationLegal (routes, (int)i, route.destination, osc1Grain, osc2Grain));
             const auto& definition = TargetRegistry::definitionFor (depthTarget);
             const bool modeAllowed = lock->mode == ORLUNE::KeySeal::LockMode::Relative ? definition.allowsRelative
-                                                                                        : definition.allowsAbsolute;
+                                                                                       : definition.allowsAbsolute;
             if (perVoice && !definition.isDiscrete && modeAllowed)
                 route.depth = TargetRegistry::resolveBase (definition, route.depth, lock->mode, lock->value);
         }
@@ -266,8 +273,7 @@ void SynthVoice::updateEnvelopeParameters (const ModTargets& t) noexcept
         const float release = std::clamp (lockResolved (id.release, e.release) + t.*mod.release, 0.0005f, 4.0f);
         const float curve = std::clamp (lockResolved (id.curve, e.curve) + t.*mod.curve, -1.0f, 1.0f);
         const float sustain = std::clamp (
-            applySignedNormalisedTravel (lockResolved (id.sustain, e.sustain), t.*mod.sustain, kUnitRange), 0.0f,
-            1.0f);
+            applySignedNormalisedTravel (lockResolved (id.sustain, e.sustain), t.*mod.sustain, kUnitRange), 0.0f, 1.0f);
         dahdrs[r].setParameters (delay, attack, hold, decay, sustain, release, curve);
     }
 

@@ -56,8 +56,7 @@ bool SynthVoice::keysealContextEligible (TargetId target) const noexcept
     {
         const auto switchTarget = targets.oscillators[(size_t)osc].grainfieldEnable;
         return hasParams && engineTypeOf (osc) == ProcessorParams::kEngineSample &&
-               resolveKeysealDiscrete (switchTarget, params->oscillators[(size_t)osc].grainfieldRequested ? 1 : 0) !=
-                   0;
+               resolveKeysealDiscrete (switchTarget, params->oscillators[(size_t)osc].grainfieldRequested ? 1 : 0) != 0;
     };
 
     switch (definition.context)

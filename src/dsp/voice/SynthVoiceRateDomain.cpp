@@ -36,9 +36,9 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
 
     smoothedPan.setRampLength ((int)std::floor (0.03 * sampleRate));
     smoothedPan.jumpToTarget();
-    for (auto* filterSmoother : {&smoothedFilter1Cutoff, &smoothedFilter1Resonance, &smoothedFilter1Drive,
-                                 &smoothedFilter2Cutoff, &smoothedFilter2Resonance, &smoothedFilter2Drive,
-                                 &smoothedFilterBalance})
+    for (auto* filterSmoother :
+         {&smoothedFilter1Cutoff, &smoothedFilter1Resonance, &smoothedFilter1Drive, &smoothedFilter2Cutoff,
+          &smoothedFilter2Resonance, &smoothedFilter2Drive, &smoothedFilterBalance})
     {
         filterSmoother->setRampLength ((int)std::floor (0.005 * sampleRate));
         filterSmoother->jumpToTarget();
@@ -55,14 +55,38 @@ std::array<LinearSmoother*, 33> SynthVoice::fiveMsSmoothers() noexcept
 {
     auto& a = slots[0];
     auto& b = slots[1];
-    return {&a.pitchOffset,         &a.fine,          &a.wtPosition,         &a.pulseWidth,
-            &a.level,               &a.unisonDetune,  &a.unisonSpread,       &a.unisonBlend,
-            &a.unisonPhaseRand,     &a.unisonDrift,   &b.pitchOffset,        &b.fine,
-            &b.wtPosition,          &b.pulseWidth,    &b.level,              &b.unisonDetune,
-            &b.unisonSpread,        &b.unisonBlend,   &b.unisonPhaseRand,    &b.unisonDrift,
-            &smoothedMix,           &smoothedSubLevel, &smoothedNoiseLevel,  &smoothedNoiseColor,
-            &smoothedDeltaRatio,    &smoothedDeltaFeedback, &smoothedDeltaLevel, &smoothedDeltaAmount,
-            &smoothedSyncAmount,    &smoothedFmAtoB,  &smoothedFmBtoA,       &smoothedFmDtoA,
+    return {&a.pitchOffset,
+            &a.fine,
+            &a.wtPosition,
+            &a.pulseWidth,
+            &a.level,
+            &a.unisonDetune,
+            &a.unisonSpread,
+            &a.unisonBlend,
+            &a.unisonPhaseRand,
+            &a.unisonDrift,
+            &b.pitchOffset,
+            &b.fine,
+            &b.wtPosition,
+            &b.pulseWidth,
+            &b.level,
+            &b.unisonDetune,
+            &b.unisonSpread,
+            &b.unisonBlend,
+            &b.unisonPhaseRand,
+            &b.unisonDrift,
+            &smoothedMix,
+            &smoothedSubLevel,
+            &smoothedNoiseLevel,
+            &smoothedNoiseColor,
+            &smoothedDeltaRatio,
+            &smoothedDeltaFeedback,
+            &smoothedDeltaLevel,
+            &smoothedDeltaAmount,
+            &smoothedSyncAmount,
+            &smoothedFmAtoB,
+            &smoothedFmBtoA,
+            &smoothedFmDtoA,
             &smoothedFmDtoB};
 }
 
@@ -89,7 +113,8 @@ void SynthVoice::syncVoiceRateDomain (double newRenderRate) noexcept
     if (gliding && remainingSeconds > 0.0 && glideDistance > 1.0e-6f)
     {
         const auto steps = (int)std::floor (remainingSeconds * rate);
-        if (steps >= 1 && !LinearSmoother::approximatelyEqual (glidePitch.getCurrentValue(), glidePitch.getTargetValue()))
+        if (steps >= 1 &&
+            !LinearSmoother::approximatelyEqual (glidePitch.getCurrentValue(), glidePitch.getTargetValue()))
         {
             glidePitch.startRamp (glidePitch.getCurrentValue(), glidePitch.getTargetValue(), steps);
             glideRate = (float)(glideDistance / ((double)steps / rate));

@@ -102,6 +102,9 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
     if (!pitchRamping)
         updatePitch();
 
+    // A silent sub oscillator is not run; its phase is free anyway.
+    const bool subAudible = smoothedSubLevel.isRamping() || smoothedSubLevel.getCurrentValue() > 0.0f;
+
     const std::array<WTUnisonOsc*, 2> wavetable{
         setup.engines[0] == SlotEngine::forge ? static_cast<WTUnisonOsc*> (&forgeOsc1) : &wtOsc1,
         setup.engines[1] == SlotEngine::forge ? static_cast<WTUnisonOsc*> (&forgeOsc2) : &wtOsc2};
@@ -166,9 +169,9 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
         const float levelB = std::clamp (b.level.getNextValue(), 0.0f, 1.0f);
 
         // Delta modulator, only while something listens to it.
-        const bool deltaRuns = deltaLevel > kDeltaActiveThreshold ||
-                               (deltaAmount > kDeltaActiveThreshold &&
-                                (fmDtoA > kDeltaActiveThreshold || fmDtoB > kDeltaActiveThreshold));
+        const bool deltaRuns =
+            deltaLevel > kDeltaActiveThreshold ||
+            (deltaAmount > kDeltaActiveThreshold && (fmDtoA > kDeltaActiveThreshold || fmDtoB > kDeltaActiveThreshold));
         const float d = deltaRuns ? delta.process (fA, deltaRatio, std::clamp (deltaFeedback, 0.0f, 1.0f)) : 0.0f;
         const float deltaSignal = deltaAmount * d;
 
@@ -185,7 +188,8 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
             applySync (setup);
 
         float sub = 0.0f;
-        subOsc.process (fA * 0.5f, 0.5f, 0.0f, sub, rate);
+        if (subAudible)
+            subOsc.process (fA * 0.5f, 0.5f, 0.0f, sub, rate);
 
         const float white = 2.0f * std::min (noiseRandom.nextFloat(), 0.9999999f) - 1.0f;
         noiseState = noiseState * noiseColor + (1.0f - noiseColor) * white;

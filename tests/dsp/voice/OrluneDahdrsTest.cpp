@@ -229,3 +229,36 @@ TEST (OrluneDahdrs, DisplayReadsNeverChangeTheSound)
     }
     EXPECT_EQ (watched.getSamplesRun(), 3000);
 }
+
+// A rate change during a note keeps the stage and level and the time already spent: half of a
+// 100 ms delay at 48 kHz leaves 50 ms, 4,800 samples at 96 kHz; a decaying envelope continues
+// from its level.
+TEST (OrluneDahdrs, RateChangeKeepsTheRunningNote)
+{
+    Times t;
+    t.delay = 0.1f;
+    t.hold = 0.02f;
+    t.decay = 0.5f;
+    t.sustain = 0.25f;
+    OrluneDahdrs env;
+    configure (env, t);
+    env.noteOn();
+    for (int i = 0; i < 2400; ++i)
+        env.getNextSample();
+
+    env.changeSampleRate (96000.0);
+    EXPECT_EQ (env.getStage(), OrluneDahdrs::Delay);
+    EXPECT_EQ (env.getCoefficients().delaySamples, 9600);
+    EXPECT_EQ (samplesIn (env, OrluneDahdrs::Delay), 4800);
+
+    samplesIn (env, OrluneDahdrs::Attack);
+    samplesIn (env, OrluneDahdrs::Hold);
+    for (int i = 0; i < 1000; ++i)
+        env.getNextSample();
+    ASSERT_EQ (env.getStage(), OrluneDahdrs::Decay);
+    const float level = env.getLevel();
+    env.changeSampleRate (48000.0);
+    EXPECT_EQ (env.getStage(), OrluneDahdrs::Decay);
+    EXPECT_EQ (env.getLevel(), level);
+    EXPECT_NEAR (env.getCoefficients().decayFactor, std::exp (-5.0f / (0.5f * 48000.0f)), 1.0e-7f);
+}

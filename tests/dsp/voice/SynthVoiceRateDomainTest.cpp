@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+using ORLUNE::Envelopes::OrluneDahdrs;
 using orlune::test::allFinite;
 using orlune::test::peakOf;
 using orlune::test::VoiceRig;
-using ORLUNE::Envelopes::OrluneDahdrs;
 
 namespace
 {

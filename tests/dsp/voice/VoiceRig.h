@@ -157,10 +157,7 @@ public:
     }
     float getPitchWheelPosition() const noexcept override { return pitchWheelPosition; }
     float getModWheelValue() const noexcept override { return modWheelValue; }
-    int32_t getFilterSettingsVersion() const noexcept override
-    {
-        return parameters.push.getFilterSettingsVersion();
-    }
+    int32_t getFilterSettingsVersion() const noexcept override { return parameters.push.getFilterSettingsVersion(); }
     int32_t getCutoffEnvLawVersion() const noexcept override { return 2; }
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return hostPosition; }
 
