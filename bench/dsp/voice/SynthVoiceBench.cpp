@@ -1,4 +1,3 @@
-#include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/VoiceRig.h"
 
 #include <benchmark/benchmark.h>
@@ -7,17 +6,6 @@ namespace
 {
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
-
-std::shared_ptr<const WavetableSet> sawTable()
-{
-    std::vector<float> samples;
-    for (int f = 0; f < 64; ++f)
-        for (int i = 0; i < WavetableSet::kFrameSize; ++i)
-            samples.push_back (2.0f * (float)i / WavetableSet::kFrameSize - 1.0f);
-    auto set = std::make_shared<WavetableSet>();
-    set->loadFromFloatVector (samples, "saw");
-    return set;
-}
 
 // Held notes on the 16-voice synthesiser at 48 kHz in blocks of 512: argument 0 is the voice
 // count, argument 1 the engines (0: both slots virtual analogue, the default sound otherwise;
@@ -39,7 +27,7 @@ void BM_SynthVoices (benchmark::State& state)
         rig.set ("OSC2_UNISON_VOICES", 8.0f);
         rig.set ("OSC1_UNISON_DETUNE", 0.3f);
         rig.set ("OSC2_UNISON_DETUNE", 0.3f);
-        const auto table = sawTable();
+        const auto table = orlune::test::sawWavetable();
         for (auto* voice : rig.voices)
         {
             voice->setWavetableForOsc (1, table);

@@ -1,4 +1,3 @@
-#include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/VoiceRig.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +8,6 @@ using orlune::test::VoiceRig;
 
 namespace
 {
-// A 64-frame saw table with its band-limited levels.
-std::shared_ptr<const WavetableSet> sawTable()
-{
-    std::vector<float> samples;
-    for (int f = 0; f < 64; ++f)
-        for (int i = 0; i < WavetableSet::kFrameSize; ++i)
-            samples.push_back (2.0f * (float)i / WavetableSet::kFrameSize - 1.0f);
-    auto set = std::make_shared<WavetableSet>();
-    set->loadFromFloatVector (samples, "saw");
-    return set;
-}
-
 juce::MidiBuffer heldA4ForOneSecond()
 {
     auto events = VoiceRig::noteOn (69);
@@ -55,7 +42,7 @@ TEST (SynthVoiceRender, HeldA4WithEachEngine)
         rig.set ("OSC2_ENGINE_TYPE", c.engine);
         if (c.installTable)
         {
-            const auto table = sawTable();
+            const auto table = orlune::test::sawWavetable();
             for (auto* voice : rig.voices)
             {
                 voice->setWavetableForOsc (1, table);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/SynthSound.h"
 #include "dsp/voice/SynthVoice.h"
 #include "dsp/voice/VoiceHost.h"
@@ -174,6 +175,18 @@ public:
     float modWheelValue = 0.0f;
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
 };
+
+// A wavetable of identical saw frames with its band-limited levels.
+inline std::shared_ptr<const WavetableSet> sawWavetable (int frames = 64)
+{
+    std::vector<float> samples;
+    for (int f = 0; f < frames; ++f)
+        for (int i = 0; i < WavetableSet::kFrameSize; ++i)
+            samples.push_back (2.0f * (float)i / WavetableSet::kFrameSize - 1.0f);
+    auto set = std::make_shared<WavetableSet>();
+    set->loadFromFloatVector (samples, "saw");
+    return set;
+}
 
 inline float peakOf (const juce::AudioBuffer<float>& b, int start = 0, int length = -1)
 {
