@@ -1,5 +1,6 @@
 #include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/VoiceRig.h"
+#include "keyseal/Document.h"
 #include "keyseal/TargetRegistry.h"
 #include "support/AllocationCounter.h"
 
@@ -48,18 +49,13 @@ TEST (SynthVoiceAllocation, RenderingAllocatesNothing)
     for (auto& set : rig.msegSets)
         set = ORLUNE::Envelopes::PointBuffer::prepare ({{0.0, 0.0, 0.0f}, {0.01, 1.0, 0.0f}, {0.3, 0.6, 0.2f}}, {});
 
-    auto runtime = std::make_unique<ORLUNE::KeySeal::Runtime>();
-    runtime->revision = 1;
+    juce::ValueTree sound ("PARAMS_V2");
+    const auto cutoff = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("FILTER1_CUTOFF")->id;
     for (const int n : {60, 64, 67})
-    {
-        auto& note = runtime->notes[(size_t)n];
-        const auto target = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("FILTER1_CUTOFF")->id;
-        note.lockCount = 1;
-        note.locks[0].target = target;
-        note.locks[0].value = -0.3f;
-        note.slotOfTarget[target] = 0;
-        note.signature = (uint32_t)n;
-    }
+        ORLUNE::KeySeal::Document::setLock (sound, n, cutoff, ORLUNE::KeySeal::LockMode::Relative, -0.3f, nullptr);
+    auto runtime = std::make_unique<ORLUNE::KeySeal::Runtime>();
+    ORLUNE::KeySeal::Document::compile (sound, *runtime, nullptr);
+    runtime->revision = 1;
     rig.runtime = runtime.get();
 
     const std::array tables{table (1.0f), table (3.0f)};

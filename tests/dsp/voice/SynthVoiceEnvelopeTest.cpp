@@ -1,4 +1,5 @@
 #include "dsp/voice/VoiceRig.h"
+#include "keyseal/Document.h"
 #include "keyseal/TargetRegistry.h"
 
 #include <gtest/gtest.h>
@@ -42,18 +43,12 @@ juce::MidiBuffer noteOff (int note)
 TEST (SynthVoiceEnvelopes, AmplitudeMsegNotesEndOnNoteOff)
 {
     // The note's lock selects the MSEG while the parameter says DAHDSR.
+    juce::ValueTree sound ("PARAMS_V2");
+    const auto modeSwitch = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("AMP_MODE_SWITCH")->id;
+    ASSERT_TRUE (ORLUNE::KeySeal::Document::setDiscreteLock (sound, 60, modeSwitch, 1, nullptr));
     auto runtime = std::make_unique<ORLUNE::KeySeal::Runtime>();
+    ASSERT_TRUE (ORLUNE::KeySeal::Document::compile (sound, *runtime, nullptr));
     runtime->revision = 1;
-    {
-        auto& note = runtime->notes[60];
-        const auto target = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("AMP_MODE_SWITCH")->id;
-        note.lockCount = 1;
-        note.locks[0].target = target;
-        note.locks[0].mode = ORLUNE::KeySeal::LockMode::Absolute;
-        note.locks[0].nativeIndex = 1;
-        note.slotOfTarget[target] = 0;
-        note.signature = 1;
-    }
 
     for (const bool byLock : {true, false})
     {

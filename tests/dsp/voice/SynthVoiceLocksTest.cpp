@@ -1,4 +1,5 @@
 #include "dsp/voice/VoiceRig.h"
+#include "keyseal/Document.h"
 #include "keyseal/TargetRegistry.h"
 
 #include <gtest/gtest.h>
@@ -21,32 +22,47 @@ TargetId idOf (const char* parameterId)
     return definition != nullptr ? definition->id : 0;
 }
 
-// A runtime as the Key Seal publication hands it over: per-note locks plus a generation.
+// Locks authored in a sound state's lock tree and compiled into a runtime, stamped with a
+// publication sequence as the Key Seal publication hands it to the audio thread.
 struct Locks
 {
-    Locks() { runtime->revision = 1; }
+    Locks& relative (const char* id, float value) { return set (id, LockMode::Relative, value); }
+    Locks& absolute (const char* id, float value) { return set (id, LockMode::Absolute, value); }
 
-    Locks& relative (const char* id, float value) { return add (id, LockMode::Relative, value, 0); }
-    Locks& absolute (const char* id, float value) { return add (id, LockMode::Absolute, value, 0); }
-    Locks& index (const char* id, int nativeIndex) { return add (id, LockMode::Absolute, 0.0f, nativeIndex); }
-
-    Locks& add (const char* id, LockMode mode, float value, int nativeIndex)
+    Locks& index (const char* id, int nativeIndex)
     {
-        auto& note = runtime->notes[kNote];
-        const auto target = idOf (id);
-        const auto slot = note.lockCount++;
-        note.locks[slot].target = target;
-        note.locks[slot].mode = mode;
-        if (ORLUNE::KeySeal::TargetRegistry::definitionFor (target).isDiscrete)
-            note.locks[slot].nativeIndex = nativeIndex;
-        else
-            note.locks[slot].value = value;
-        note.slotOfTarget[target] = slot;
-        note.signature += 17;
+        juce::String error;
+        EXPECT_TRUE (ORLUNE::KeySeal::Document::setDiscreteLock (root, kNote, idOf (id), nativeIndex, &error)) << error;
         return *this;
     }
 
+    const Runtime* publish (std::uint64_t sequence = 1)
+    {
+        EXPECT_TRUE (ORLUNE::KeySeal::Document::compile (root, *runtime, nullptr));
+        runtime->revision = sequence;
+        return runtime.get();
+    }
+
+    // Overwrites the index a compiled discrete lock carries, as a runtime compiled against other
+    // ranges could hold it.
+    void forceIndex (const char* id, int nativeIndex)
+    {
+        auto& note = runtime->notes[kNote];
+        const auto target = idOf (id);
+        note.locks[note.slotOfTarget[target]].nativeIndex = nativeIndex;
+        ++note.signature;
+    }
+
+    juce::ValueTree root{"PARAMS_V2"};
     std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>();
+
+private:
+    Locks& set (const char* id, LockMode mode, float value)
+    {
+        juce::String error;
+        EXPECT_TRUE (ORLUNE::KeySeal::Document::setLock (root, kNote, idOf (id), mode, value, &error)) << error;
+        return *this;
+    }
 };
 
 std::shared_ptr<const ORLUNE::Envelopes::PointBuffer> envelopeShape()
@@ -154,8 +170,11 @@ TEST (SynthVoiceLocks, GrainfieldLockOverridesTheSwitch)
     {
         SCOPED_TRACE (c.lock);
         Locks locks;
-        locks.index ("OSC1_GRAINFIELD_ENABLE", c.lock);
-        LockRig r (locks.runtime.get());
+        locks.index ("OSC1_GRAINFIELD_ENABLE", std::min (c.lock, 1));
+        const auto* runtime = locks.publish();
+        if (c.lock > 1)
+            locks.forceIndex ("OSC1_GRAINFIELD_ENABLE", c.lock);
+        LockRig r (runtime);
         r.rig.set ("OSC1_ENGINE_TYPE", c.engine);
         r.rig.set ("OSC1_GRAINFIELD_ENABLE", c.switchOn);
         EXPECT_EQ (r.play().keysealGrainfieldEffective (1), c.effective);
@@ -168,7 +187,7 @@ TEST (SynthVoiceLocks, DiscreteLocksInsideTheirRange)
     {
         Locks locks;
         locks.index ("OSC1_WAVE", 3);
-        LockRig r (locks.runtime.get());
+        LockRig r (locks.publish());
         auto& voice = r.play();
         for (int v = 0; v < 16; ++v)
             EXPECT_EQ (voice.getUnisonOsc (0).getOscillator (v).waveform, Oscillator::Triangle);
@@ -176,8 +195,10 @@ TEST (SynthVoiceLocks, DiscreteLocksInsideTheirRange)
     }
 
     Locks outOfRange;
-    outOfRange.index ("OSC1_WAVE", 9).index ("OSC1_WARP_MODE", 9);
-    LockRig r (outOfRange.runtime.get());
+    outOfRange.index ("OSC1_WAVE", 1).index ("OSC1_WARP_MODE", 1);
+    LockRig r (outOfRange.publish());
+    outOfRange.forceIndex ("OSC1_WAVE", 9);
+    outOfRange.forceIndex ("OSC1_WARP_MODE", 9);
     r.rig.set ("OSC1_WARP_MODE", 2.0f);
     auto& voice = r.play();
     EXPECT_EQ (voice.getUnisonOsc (0).getOscillator (0).waveform, Oscillator::Saw);
@@ -191,15 +212,14 @@ TEST (SynthVoiceLocks, LocksFollowThePublishedRuntime)
 {
     Locks first;
     first.relative ("FILTER1_CUTOFF", -1.0f);
-    LockRig r (first.runtime.get());
+    LockRig r (first.publish (1));
     r.rig.set ("FILTER1_CUTOFF", 1000.0f);
     auto& voice = r.play();
     EXPECT_EQ (voice.telemetryCutoff1, 20.0f);
 
     Locks second;
-    second.runtime->revision = 2;
     second.absolute ("FILTER1_CUTOFF", 1.0f);
-    r.rig.runtime = second.runtime.get();
+    r.rig.runtime = second.publish (2);
     r.rig.render (16);
     EXPECT_EQ (voice.telemetryCutoff1, 20000.0f);
 
@@ -228,7 +248,7 @@ TEST (SynthVoiceLocks, RouteDepthLockNeedsAPerVoiceRoute)
         SCOPED_TRACE (c.name);
         Locks locks;
         locks.absolute ("MOD3_DEPTH", 1.0f);
-        LockRig r (locks.runtime.get());
+        LockRig r (locks.publish());
         r.rig.set ("MOD3_SRC", c.source);
         r.rig.set ("MOD3_DST", c.destination);
         r.rig.set ("MOD3_DEPTH", 0.25f);
