@@ -1,14 +1,22 @@
+// Construction and teardown of the processor, its listeners and the forwarding of the FX
+// rack edits.
 #include "processor/PluginProcessor.h"
 
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/FxLaneParameterPush.h"
+#include "processor/ProcessorParamsPush.h"
 
 MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMS_V2", createLayout()),
+      voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
 {
+    // Still to come at their places in the sequence: the EQ lane and route-slot caches with
+    // the EQ modulation routing, the update coordinator, the dataset uploader and the
+    // arpeggiator.
+
     for (const auto& id : getAllParameterIDs())
         apvts.addParameterListener (id, this);
 
@@ -17,18 +25,46 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     for (auto* parameter : getParameters())
         parameter->addListener (this);
 
+    // Still to come: the MIDI-learn manager and the state-transition coordinator.
+
+    addVoices();
+
+    // Still to come: the mutated tables, the sample asset manager and the sample-to-wavetable
+    // conversion manager.
+
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
     registerBuiltInWavetables();
+
+    // Still to come: the FX rack's chain trees in the sound state, the preset manager and the
+    // Key Seal controller with its first runtime.
+
     refreshRealtimeWavetableSlotsFromCatalog();
 
+    // Still to come: the two Dedav tables.
+
     updateParamsFromAPVTS();
+    updateVoiceSourceAssignments();
+
+    // Still to come: the Dedav worker, the processor's timer, the oscillator visualizer
+    // buffers and the MSEG shapes of the sound state (written before and after the install).
+    installDefaultMsegShapes();
+
+    // Still to come: the two default route additions.
 
     scanUserLibraries();
     refreshRealtimeWavetableSlotsFromCatalog();
+
+    // Still to come: the wavetable behaviour precompute.
 }
 
 MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
 {
+    // Still to come, in this order, before the listeners go: the update coordinator's
+    // registration, the MIDI-learn manager's shutdown, the state-transition coordinator, the
+    // community preview, the deferred undo and state-load objects, the dataset uploader, the
+    // sample conversion and asset managers, the processor's timer and the Dedav worker. Each
+    // worker will be told to exit and waited for, never killed.
+
     apvts.state.removeListener (this);
 
     for (const auto& id : getAllParameterIDs())
@@ -36,57 +72,22 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
 
     for (auto* parameter : getParameters())
         parameter->removeListener (this);
+
+    synth.allNotesOff (0, false);
 }
 
-void MirewhelpAudioProcessor::parameterChanged (const juce::String&, float) {}
+void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    // The voices follow the table, the Dedav mode and the engine of each oscillator.
+    static const juce::StringArray wavetableIds{"OSC1_WT_TABLE", "osc1_forge_mode", "OSC1_ENGINE_TYPE",
+                                                "OSC2_WT_TABLE", "osc2_forge_mode", "OSC2_ENGINE_TYPE"};
+    if (wavetableIds.contains (parameterID))
+        updateVoiceWavetableAssignments();
+}
 
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
 
 void MirewhelpAudioProcessor::parameterGestureChanged (int, bool) {}
-
-void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
-{
-    zuzorudivEngine->prepareToPlay ({ sampleRate,
-                                      (juce::uint32) juce::jmax (1, samplesPerBlock),
-                                      (juce::uint32) getTotalNumOutputChannels() });
-    zuzorudivEngine->setAudioCallbackRunning (true);
-}
-
-void MirewhelpAudioProcessor::releaseResources()
-{
-    zuzorudivEngine->setAudioCallbackRunning (false);
-}
-
-bool MirewhelpAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    return layouts.getMainInputChannelSet().isDisabled()
-        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void MirewhelpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    // Parameter push.
-    updateParamsFromAPVTS();
-
-    const juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
-
-    // Synth render: no voice engine yet, the synth is silent.
-
-    // Global modulation, first pass: the global matrix is not evaluated yet, so the FX
-    // modules see no modulation. Then the first FX command drain and the FX modulation.
-    zuzorudivEngine->drainCommands();
-    zuzorudivEngine->applyModulationToChain (globalTargets, processorParams);
-
-    // FX rack: parameters on each module's lane, the second drain and the audio pass.
-    zuzorudivEngine->updateChainParameters (processorParams);
-    zuzorudivEngine->processChain (buffer, processorParams, globalTargets);
-}
-
-void MirewhelpAudioProcessor::updateParamsFromAPVTS() noexcept
-{
-    fxLaneParameterPush->push();
-}
 
 juce::String MirewhelpAudioProcessor::insertModuleAt (int index, const juce::String& type)
 {
@@ -120,20 +121,4 @@ void MirewhelpAudioProcessor::openModuleEditor (const juce::String& id)
 juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
-}
-
-void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const auto state = apvts.copyState();
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
-        return;
-
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }

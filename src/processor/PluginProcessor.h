@@ -3,31 +3,51 @@
 #include "core/ProcessorParams.h"
 #include "dsp/fx/ModularFXEngine.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/VoiceHost.h"
+#include "processor/HostTransport.h"
+#include "processor/MsegPointSets.h"
+#include "processor/Synth.h"
+#include "processor/UiMidiQueue.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 #include "processor/assets/WavetableCatalog.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
 class FxLaneParameterPush;
+class ProcessorParamsPush;
+class SynthVoice;
 class ZuzorudivEngine;
 
-// The one processor object the standalone wrapper hosts. It owns the parameter tree
-// and, as the engine grows, every engine object and background service. It is the
-// ModularFXEngine the rack editor edits, forwarding each edit to its FX rack.
+// The one processor object the standalone wrapper hosts. It owns the parameter tree, the
+// synthesiser with its 16 voices, the FX rack and, as the system grows, every other engine
+// object and background service; it renders each audio block and tears everything down in
+// order. It is the ModularFXEngine the rack editor edits, forwarding each edit to its FX
+// rack, and the VoiceHost its voices read MSEG shapes, wheels and the transport from.
+//
+// The implementation is split by concern: construction and teardown (PluginProcessor.cpp),
+// the audio block (ProcessorAudioBlock.cpp), playback preparation and host-facing
+// properties (ProcessorPlayback.cpp), the parameter push (ProcessorParameterPush.cpp), the
+// voices' services (ProcessorVoices.cpp) and the wavetable catalog
+// (ProcessorWavetableCatalog.cpp).
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 public ModularFXEngine,
                                 private juce::AudioProcessorValueTreeState::Listener,
                                 public juce::ChangeBroadcaster,
                                 private juce::ValueTree::Listener,
-                                private juce::AudioProcessorParameter::Listener
+                                private juce::AudioProcessorParameter::Listener,
+                                private VoiceHost
 {
 public:
     // Number of entries of the realtime wavetable slot table.
     static constexpr int kMaxWavetableSlots = 4096;
+    static constexpr int kNumVoices = 16;
+    // Channels of the global source buffer: LFO 1..8, then macro 1..8.
+    static constexpr int kGlobalSourceChannels = 16;
 
     MirewhelpAudioProcessor();
     ~MirewhelpAudioProcessor() override;
@@ -57,7 +77,7 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    double getTailLengthSeconds() const override;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -72,6 +92,33 @@ public:
     // construction, with getRawParameterValue and keeps the pointer: it stays valid for the
     // processor's lifetime, and the audio thread never looks a parameter up by its ID.
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return apvts; }
+
+    // The synthesiser and its voices. Message thread for set-up; the audio block renders it.
+    Synth& getSynth() noexcept { return synth; }
+
+    // Queues a message of the on-screen keyboard for the next audio block, where it arrives at
+    // sample 0 after the messages queued before it. Any thread; in practice the message thread.
+    void enqueueUiMidiMessage (const juce::MidiMessage& message);
+
+    // Asks for a fresh parameter push. The push itself runs only at the start of the next audio
+    // block (or in playback preparation), so the engine's parameter record has one writer.
+    // Any thread.
+    void requestParameterPush() noexcept { parameterPushRequested.store (true); }
+
+    // The current MSEG point sets of the four envelope roles. Message thread for writes.
+    MsegPointSets& getMsegPointSets() noexcept { return msegPointSets; }
+
+    // The rate playback preparation hands to the community preset preview, the host rate
+    // limited to 8000..192000 Hz. Any thread.
+    double getPreviewSampleRate() const noexcept { return previewSampleRate.load(); }
+
+    // The transport of the last audio block. Audio thread.
+    const HostTransport& getHostTransport() const noexcept { return hostTransport; }
+
+    // The most recent note-on with a velocity above 0 of the host's MIDI, and how many there
+    // were, for the Key Seal authoring of the played note. Any thread.
+    int getLastPlayedNote() const noexcept { return lastPlayedNote.load(); }
+    uint64_t getPlayedNoteCount() const noexcept { return playedNoteCounter.load(); }
 
     // The FX rack edits of the rack editor, forwarded to the rack. Message thread only.
     juce::String insertModuleAt (int index, const juce::String& type) override;
@@ -131,8 +178,30 @@ private:
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
-    // Refills ProcessorParams from the parameter tree. So far it holds the FX lane rows.
+    // Refills ProcessorParams from the parameter tree: the voice fields and the FX lane rows.
+    // Runs where nothing else writes the record: the audio block, playback preparation, and
+    // the constructor before audio starts.
     void updateParamsFromAPVTS() noexcept;
+
+    // One audio block of at most the prepared block size (ProcessorAudioBlock.cpp).
+    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void publishPlayedNotes (const juce::MidiBuffer& midi) noexcept;
+    void followWheels (const juce::MidiBuffer& midi) noexcept;
+    void setUpVoicesForBlock() noexcept;
+
+    // VoiceHost: what the voices read from the processor (ProcessorVoices.cpp).
+    std::shared_ptr<const ORLUNE::Envelopes::PointBuffer> getMsegPointSet (int role) const override;
+    float getPitchWheelPosition() const noexcept override { return pitchWheelPosition.load(); }
+    float getModWheelValue() const noexcept override { return modWheelValue.load(); }
+    int32_t getFilterSettingsVersion() const noexcept override;
+    int32_t getCutoffEnvLawVersion() const noexcept override { return cutoffEnvLawVersion.load(); }
+    juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return msegHostPosition; }
+
+    void addVoices();
+    void installDefaultMsegShapes();
+    // Wavetable assignment plus the hand-over of the sample publications to the voices (the
+    // sample publications are not part of the processor yet).
+    void updateVoiceSourceAssignments();
 
     // One table converted from a sample, as the generated-table registry records it.
     struct GeneratedWavetableRegistryEntry
@@ -148,12 +217,39 @@ private:
     // wavetable registry exists.
     void scanGeneratedWavetableCacheMetadata();
     void commitGeneratedWavetableStateToAPVTS();
-    // Pushes each oscillator's table into the voices; placeholder until the voices exist.
+    // Pushes each oscillator's table into the voices.
     void updateVoiceWavetableAssignments();
 
     juce::AudioProcessorValueTreeState apvts;
+
+    // Audio-block values kept from block to block.
+    std::atomic<int> lastPlayedNote{60};
+    std::atomic<uint64_t> playedNoteCounter{0};
+    std::atomic<float> pitchWheelPosition{0.5f};
+    std::atomic<float> modWheelValue{0.0f};
+    HostTransport hostTransport;
+    juce::AudioPlayHead::CurrentPositionInfo msegHostPosition; // handed to the MSEG host sync
+
     ProcessorParams processorParams;
+    std::unique_ptr<ProcessorParamsPush> voiceParameterPush;
     std::unique_ptr<FxLaneParameterPush> fxLaneParameterPush;
+    std::atomic<bool> parameterPushRequested{false};
+    // The cutoff-envelope law of the sound: 2 for new sounds; a restored sound without the
+    // "cutoffEnvLawVersion" property uses 1 (set by the state restore).
+    std::atomic<int32_t> cutoffEnvLawVersion{2};
+
+    UiMidiQueue uiMidiQueue;
+    MsegPointSets msegPointSets;
+    Synth synth;
+    std::array<SynthVoice*, kNumVoices> voices{}; // owned by the synthesiser
+
+    // Playback preparation.
+    std::atomic<double> previewSampleRate{44100.0};
+    int preparedBlockSize = 0;
+    juce::AudioBuffer<float> globalSourceBuffer; // LFO 1..8 and macro 1..8 per sample
+    juce::MidiBuffer subBlockMidi;               // the MIDI of one part of a split block
+    std::vector<float*> subBlockChannels;
+
     ModTargets globalTargets; // the block's global modulation, read by the rack passes
     std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
 

@@ -115,6 +115,7 @@ public:
     // One block into `buffer`; allocation-free when the events were added beforehand.
     void renderBlock (const juce::MidiBuffer& events, int n)
     {
+        const juce::ScopedNoDenormals noDenormals; // as the processor's audio block runs
         parameters.push.push (parameters.params);
         for (auto* voice : voices)
         {

@@ -1,0 +1,83 @@
+// Playback preparation and the properties the host and the standalone wrapper ask for.
+#include "processor/PluginProcessor.h"
+
+#include "dsp/fx/ZuzorudivEngine.h"
+#include "dsp/voice/SynthVoice.h"
+
+void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    // Only the community preset preview gets a limited rate; everything else runs at the
+    // host's rate. (Its engine, which restarts on a real rate change, is still to come.)
+    previewSampleRate.store (juce::jlimit (8000.0, 192000.0, sampleRate));
+
+    synth.allNotesOff (0, false);
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+
+    // Still to come: the arpeggiator's rates and queues.
+
+    const int voiceBlockSize = std::max (samplesPerBlock, 1);
+    const int channels = std::max (getTotalNumOutputChannels(), 1);
+    for (auto* voice : voices)
+        voice->prepare (sampleRate, voiceBlockSize, channels);
+
+    // Still to come: the global LFOs' rate and glide.
+
+    zuzorudivEngine->prepareToPlay (
+        {sampleRate, (juce::uint32)voiceBlockSize, (juce::uint32)getTotalNumOutputChannels()});
+    zuzorudivEngine->setAudioCallbackRunning (true);
+
+    // Still to come: the EQ analyzer's and the filter analyzer's rates.
+
+    globalSourceBuffer.setSize (kGlobalSourceChannels, voiceBlockSize);
+    globalSourceBuffer.clear();
+    preparedBlockSize = voiceBlockSize;
+    subBlockChannels.assign ((size_t)std::max (channels, getTotalNumOutputChannels()), nullptr);
+    subBlockMidi.ensureSize (UiMidiQueue::kReservedBytes);
+
+    hostTransport.reset();
+
+    // Still to come: the meters.
+
+    // No audio runs now, so the requested push has this one writer.
+    parameterPushRequested.store (false);
+    updateParamsFromAPVTS();
+}
+
+void MirewhelpAudioProcessor::releaseResources()
+{
+    // Still to come: the filter analyzer's and the community preview's stop, and the
+    // performance telemetry's held notes.
+    synth.allNotesOff (0, false);
+    zuzorudivEngine->setAudioCallbackRunning (false);
+}
+
+double MirewhelpAudioProcessor::getTailLengthSeconds() const
+{
+    // The tail comes from delay and reverb mixes; the rack has neither module yet.
+    return 0.0;
+}
+
+bool MirewhelpAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet().isDisabled() &&
+           layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = apvts.copyState();
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    // A root written in another case is taken as the state type itself.
+    juce::ValueTree restored (apvts.state.getType());
+    restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+    apvts.replaceState (restored);
+}

@@ -1,0 +1,53 @@
+// The voices and the services the processor gives them: MSEG shapes, wheels, filter
+// settings version and transport (VoiceHost), wavetables and the on-screen keyboard.
+#include "processor/PluginProcessor.h"
+
+#include "dsp/voice/SynthSound.h"
+#include "dsp/voice/SynthVoice.h"
+#include "processor/ProcessorParamsPush.h"
+
+void MirewhelpAudioProcessor::addVoices()
+{
+    synth.clearVoices();
+    for (int i = 0; i < kNumVoices; ++i)
+    {
+        auto* voice = new SynthVoice();
+        voice->setHost (this);
+        voice->setVoiceIndex (i);
+        voices[(size_t)i] = voice;
+        synth.addVoice (voice);
+    }
+    synth.addSound (new SynthSound());
+}
+
+void MirewhelpAudioProcessor::installDefaultMsegShapes()
+{
+    using ORLUNE::Envelopes::SegmentShape;
+    // An envelope that rises in 1 ms and holds until release, shared by all four roles.
+    const auto shape = ORLUNE::Envelopes::PointBuffer::prepare (
+        {{0.0, 0.0, 0.0f}, {0.001, 1.0, 0.0f}, {0.5, 1.0, 0.0f}}, {SegmentShape::Linear, SegmentShape::Linear});
+    for (int role = 0; role < MsegPointSets::kRoles; ++role)
+        msegPointSets.set (role, shape);
+}
+
+std::shared_ptr<const ORLUNE::Envelopes::PointBuffer> MirewhelpAudioProcessor::getMsegPointSet (int role) const
+{
+    return msegPointSets.get (role);
+}
+
+int32_t MirewhelpAudioProcessor::getFilterSettingsVersion() const noexcept
+{
+    return voiceParameterPush->getFilterSettingsVersion();
+}
+
+void MirewhelpAudioProcessor::updateVoiceSourceAssignments()
+{
+    updateVoiceWavetableAssignments();
+    // Still to come: the sample publications the voices read their samples from.
+}
+
+void MirewhelpAudioProcessor::enqueueUiMidiMessage (const juce::MidiMessage& message)
+{
+    // Still to come: the performance telemetry's held notes and wheels.
+    uiMidiQueue.enqueue (message);
+}

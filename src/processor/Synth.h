@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+// The processor's synthesiser of 16 SynthVoice voices and one SynthSound. A second note-on of
+// a note that still sounds on the same channel restarts that voice in place instead of
+// starting another, and every starting voice is handed its channel's previous note as the
+// source of its glide.
+//
+// Audio thread (inside the render, under the synthesiser's lock), except allNotesOff, which
+// the owner also calls while no audio runs.
+class Synth : public juce::Synthesiser
+{
+public:
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+
+    // The base class's all-notes-off, then the voices' glide sources and the channels' last
+    // notes are forgotten (all 16 channels for a channel of 0 or less).
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
+
+    // The voice the last note-on started or restarted; null until then.
+    juce::SynthesiserVoice* getLastStartedVoice() const noexcept { return lastStartedVoice; }
+
+private:
+    struct LastNote
+    {
+        bool valid = false;
+        float note = 0.0f;
+    };
+
+    juce::SynthesiserVoice* findSoundingVoice (int midiChannel, int midiNoteNumber) const;
+    void setGlideSources (LastNote source);
+    void recordStart (juce::SynthesiserVoice* voice, int channelIndex, int midiNoteNumber);
+
+    std::array<LastNote, 16> channelLastNote{};
+    juce::SynthesiserVoice* lastStartedVoice = nullptr;
+};

@@ -1,0 +1,273 @@
+#include "dsp/fx/ZuzorudivEngine.h"
+#include "dsp/voice/SynthVoice.h"
+#include "processor/PluginProcessor.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+void setRaw (MirewhelpAudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.getValueTreeState().getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void useAnalogueEngines (MirewhelpAudioProcessor& processor)
+{
+    setRaw (processor, "OSC1_ENGINE_TYPE", 0.0f);
+    setRaw (processor, "OSC2_ENGINE_TYPE", 0.0f);
+}
+
+// Renders numSamples through processBlock in blocks of blockSize; `events` are stamped
+// relative to the first sample. Returns the output.
+juce::AudioBuffer<float> render (MirewhelpAudioProcessor& processor, int numSamples, int blockSize,
+                                 const juce::MidiBuffer& events = {})
+{
+    juce::AudioBuffer<float> out (2, numSamples);
+    juce::AudioBuffer<float> block (2, blockSize);
+    for (int done = 0; done < numSamples; done += blockSize)
+    {
+        const int n = std::min (blockSize, numSamples - done);
+        juce::MidiBuffer midi;
+        for (const auto e : events)
+            if (e.samplePosition >= done && e.samplePosition < done + n)
+                midi.addEvent (e.getMessage(), e.samplePosition - done);
+        block.setSize (2, n, false, false, true);
+        processor.processBlock (block, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            out.copyFrom (ch, done, block, ch, 0, n);
+    }
+    return out;
+}
+
+int activeVoices (MirewhelpAudioProcessor& processor)
+{
+    int n = 0;
+    for (int i = 0; i < processor.getSynth().getNumVoices(); ++i)
+        n += processor.getSynth().getVoice (i)->isVoiceActive() ? 1 : 0;
+    return n;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            if (!std::isfinite (b.getSample (ch, i)))
+                return false;
+    return true;
+}
+} // namespace
+
+// A held A4 for one second on the virtual-analogue engines sounds on both channels below full
+// scale, and all-notes-off silences it completely within 150 ms (the default amplitude
+// envelope is the MSEG with a 50 ms release).
+TEST (ProcessorAudioBlock, HeldNoteThenAllNotesOff)
+{
+    MirewhelpAudioProcessor processor;
+    useAnalogueEngines (processor);
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::MidiBuffer events;
+    events.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8)100), 0);
+    events.addEvent (juce::MidiMessage::allNotesOff (1), 48000);
+    const auto out = render (processor, 48000 + 9600, 512, events);
+
+    ASSERT_TRUE (allFinite (out));
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        EXPECT_GT (out.getRMSLevel (ch, 24000, 4800), 0.05f);
+        EXPECT_LT (out.getMagnitude (ch, 0, 48000), 1.0f);
+        EXPECT_EQ (out.getMagnitude (ch, 48000 + 7200, 2400), 0.0f);
+    }
+    EXPECT_EQ (activeVoices (processor), 0);
+}
+
+// The default sound plays the built-in wavetables.
+TEST (ProcessorAudioBlock, DefaultWavetableEnginesPlayTheCatalog)
+{
+    MirewhelpAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    juce::MidiBuffer events;
+    events.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);
+    const auto out = render (processor, 9600, 512, events);
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_GT (out.getRMSLevel (0, 4800, 4800), 0.01f);
+}
+
+// A second note-on of a sounding note on the same channel restarts its voice; the same note
+// on another channel takes a second voice; the channel's previous note becomes the glide
+// source of its next note.
+TEST (ProcessorAudioBlock, NoteAndChannelVoiceRules)
+{
+    MirewhelpAudioProcessor processor;
+    useAnalogueEngines (processor);
+    setRaw (processor, "GLIDE_TIME", 50.0f);
+    processor.prepareToPlay (48000.0, 256);
+
+    juce::MidiBuffer events;
+    events.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8)100), 0);
+    events.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8)100), 300);
+    render (processor, 512, 256, events);
+    EXPECT_EQ (activeVoices (processor), 1);
+
+    events.clear();
+    events.addEvent (juce::MidiMessage::noteOn (4, 60, (juce::uint8)100), 0);
+    render (processor, 256, 256, events);
+    EXPECT_EQ (activeVoices (processor), 2);
+    auto* onChannel4 = dynamic_cast<SynthVoice*> (processor.getSynth().getLastStartedVoice());
+    ASSERT_NE (onChannel4, nullptr);
+    EXPECT_EQ (onChannel4->getGlideRate(), 0.0f); // nothing sounded on channel 4 before
+
+    events.clear();
+    events.addEvent (juce::MidiMessage::noteOn (3, 67, (juce::uint8)100), 0);
+    render (processor, 256, 256, events);
+    auto* glided = dynamic_cast<SynthVoice*> (processor.getSynth().getLastStartedVoice());
+    ASSERT_NE (glided, nullptr);
+    EXPECT_NEAR (glided->getGlideRate(), 7.0f / 0.05f, 0.01f);
+}
+
+// The on-screen keyboard's messages arrive at sample 0 of the next block in the order they
+// were queued; a block without samples keeps them for the one after.
+TEST (ProcessorAudioBlock, KeyboardMessagesArriveAtTheNextBlock)
+{
+    MirewhelpAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 128);
+
+    const juce::MidiMessage queued[] = {juce::MidiMessage::noteOn (1, 60, (juce::uint8)127),
+                                        juce::MidiMessage::controllerEvent (1, 1, 90),
+                                        juce::MidiMessage::noteOff (1, 60)};
+    for (const auto& m : queued)
+        processor.enqueueUiMidiMessage (m);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    processor.processBlock (empty, midi);
+    EXPECT_TRUE (midi.isEmpty());
+
+    juce::AudioBuffer<float> buffer (2, 128);
+    processor.processBlock (buffer, midi);
+    std::vector<juce::MidiMessage> arrived;
+    for (const auto e : midi)
+    {
+        EXPECT_EQ (e.samplePosition, 0);
+        arrived.push_back (e.getMessage());
+    }
+    ASSERT_EQ (arrived.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE (arrived[i].getDescription() == queued[i].getDescription()) << i;
+
+    juce::MidiBuffer next;
+    processor.processBlock (buffer, next);
+    EXPECT_TRUE (next.isEmpty());
+}
+
+// A block larger than the prepared size renders in parts of the prepared size, exactly as the
+// host would have rendered them itself; prepared for a block size of 0, the engine runs in
+// blocks of one sample.
+TEST (ProcessorAudioBlock, LargeBlocksAreSplit)
+{
+    juce::MidiBuffer events;
+    events.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8)100), 10);
+    events.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8)100), 200);
+
+    MirewhelpAudioProcessor whole;
+    MirewhelpAudioProcessor parts;
+    for (auto* p : {&whole, &parts})
+    {
+        useAnalogueEngines (*p);
+        p->prepareToPlay (48000.0, 64);
+    }
+    const auto big = render (whole, 1024, 256, events);
+    const auto small = render (parts, 1024, 64, events);
+    EXPECT_GT (big.getRMSLevel (0, 512, 512), 0.01f);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 1024; ++i)
+            ASSERT_EQ (big.getSample (ch, i), small.getSample (ch, i)) << ch << " " << i;
+
+    auto* voice = dynamic_cast<SynthVoice*> (whole.getSynth().getLastStartedVoice());
+    ASSERT_NE (voice, nullptr);
+    EXPECT_LE (voice->getChunkStates().size(), 4u);
+}
+
+// Preparing at 4000 Hz with a block size of 0: the preview gets 8000 Hz, the voices and the
+// rack 4000 Hz, and the voices render blocks of one sample.
+TEST (ProcessorAudioBlock, PreparationAtLowRateAndBlockSizeZero)
+{
+    MirewhelpAudioProcessor processor;
+    useAnalogueEngines (processor);
+    processor.prepareToPlay (4000.0, 0);
+
+    EXPECT_EQ (processor.getPreviewSampleRate(), 8000.0);
+    EXPECT_EQ (processor.getZuzorudivEngine()->getProcessSpec().sampleRate, 4000.0);
+    EXPECT_EQ (processor.getZuzorudivEngine()->getProcessSpec().maximumBlockSize, 1u);
+
+    juce::MidiBuffer events;
+    events.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8)100), 0);
+    const auto out = render (processor, 400, 5, events);
+    auto* voice = dynamic_cast<SynthVoice*> (processor.getSynth().getLastStartedVoice());
+    ASSERT_NE (voice, nullptr);
+    EXPECT_EQ (voice->getHostSampleRate(), 4000.0);
+    EXPECT_EQ (voice->getRenderSampleRate(), 4000.0);
+    EXPECT_EQ (voice->getChunkStates().size(), 1u);
+    EXPECT_EQ (voice->getChunkStates().front().length, 1);
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_GT (out.getRMSLevel (0, 200, 200), 0.01f);
+}
+
+// Parameter changes from the message thread reach the engine's record only with the next
+// audio block: the block is its one writer.
+TEST (ProcessorAudioBlock, TheRecordChangesOnlyInTheBlock)
+{
+    MirewhelpAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    auto* voice = dynamic_cast<SynthVoice*> (processor.getSynth().getVoice (0));
+    ASSERT_NE (voice, nullptr);
+    const ProcessorParams* record = voice->getParams();
+    ASSERT_NE (record, nullptr);
+
+    setRaw (processor, "OSC1_LEVEL", 0.25f);
+    processor.requestParameterPush();
+    EXPECT_EQ (record->oscillators[0].level, 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (record->oscillators[0].level, 0.25f);
+}
+
+// After warm-up, 100 blocks with held notes and keyboard messages queued every block
+// allocate nothing.
+TEST (ProcessorAudioBlock, BlocksAllocateNothing)
+{
+    MirewhelpAudioProcessor processor;
+    useAnalogueEngines (processor);
+    processor.prepareToPlay (48000.0, 256);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    for (const int note : {48, 55, 60, 64, 67, 72})
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8)90), note - 40);
+    processor.processBlock (buffer, midi);
+    for (int i = 0; i < 20; ++i)
+    {
+        midi.clear();
+        processor.enqueueUiMidiMessage (juce::MidiMessage::noteOn (1, 80 + i % 4, (juce::uint8)127));
+        processor.enqueueUiMidiMessage (juce::MidiMessage::noteOff (1, 80 + (i + 2) % 4));
+        processor.processBlock (buffer, midi);
+    }
+
+    const auto keyOn = juce::MidiMessage::noteOn (1, 84, (juce::uint8)127);
+    const auto keyOff = juce::MidiMessage::noteOff (1, 84);
+    orlune::test::ScopedAllocationCount allocations;
+    for (int i = 0; i < 100; ++i)
+    {
+        midi.clear();
+        processor.enqueueUiMidiMessage (i % 2 == 0 ? keyOn : keyOff);
+        processor.processBlock (buffer, midi);
+    }
+    EXPECT_EQ (allocations.count(), 0u);
+    EXPECT_GE (activeVoices (processor), 6);
+}
