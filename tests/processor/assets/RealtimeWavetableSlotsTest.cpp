@@ -2,6 +2,10 @@
 
 #include "processor/assets/RealtimeWavetableSlots.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace
 {
 std::shared_ptr<const WavetableSet> namedSet (const char* name)
@@ -52,4 +56,40 @@ TEST (RealtimeWavetableSlots, PublishingRespectsRangeAndPlayability)
     EXPECT_EQ (slots.getWavetableSet (39), basic);
     slots.publishFallback (40);
     EXPECT_EQ (slots.getWavetableSet (39), replacement);
+}
+
+// Readers on other threads always get a whole set while the message thread swaps slots;
+// run under ThreadSanitizer by make test-tsan.
+TEST (RealtimeWavetableSlots, ConcurrentReadersSeeWholeSets)
+{
+    ORLUNE::RealtimeWavetableSlots slots;
+    const std::shared_ptr<const WavetableSet> sets[] = {namedSet ("a"), namedSet ("b"), namedSet ("c")};
+    slots.publish (1, sets[0], true);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 2; ++r)
+        readers.emplace_back (
+            [&]
+            {
+                while (!stop.load())
+                {
+                    const auto set = slots.getWavetableSet (9);
+                    ASSERT_NE (set, nullptr);
+                    ASSERT_EQ (set->name.size(), 1u);
+                    reads.fetch_add (1);
+                }
+            });
+
+    for (int k = 0; k < 20000 || reads.load() < 1000; ++k)
+    {
+        slots.publish (10, sets[k % 3], (k & 1) == 0);
+        if (k % 7 == 0)
+            slots.publish (1, sets[(k + 1) % 3], true);
+    }
+    stop = true;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_GE (reads.load(), 1000);
 }
