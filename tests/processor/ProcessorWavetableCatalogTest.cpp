@@ -40,7 +40,9 @@ TEST (ProcessorWavetableCatalog, ConstructionPublishesTheBuiltInBankQuickly)
         best = std::min (best, juce::Time::getMillisecondCounterHiRes() - start);
     }
     std::printf ("processor construction with empty libraries: %.1f ms\n", best);
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__) // sanitizers slow everything down
     EXPECT_LT (best, 1000.0);
+#endif
 
     MirewhelpAudioProcessor processor;
 

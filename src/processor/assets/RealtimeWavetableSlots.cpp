@@ -2,17 +2,32 @@
 
 namespace ORLUNE
 {
+std::shared_ptr<const WavetableSet> RealtimeWavetableSlots::load (int index) const
+{
+    const juce::SpinLock::ScopedLockType lock (stripes[(size_t)(index % kNumStripes)]);
+    return slots[(size_t)index];
+}
+
+void RealtimeWavetableSlots::store (int index, std::shared_ptr<const WavetableSet> set)
+{
+    {
+        const juce::SpinLock::ScopedLockType lock (stripes[(size_t)(index % kNumStripes)]);
+        slots[(size_t)index].swap (set);
+    }
+    // `set` now holds the replaced table, released here, outside the lock.
+}
+
 std::shared_ptr<const WavetableSet> RealtimeWavetableSlots::getWavetableSet (int index) const
 {
     if (index < 0 || index >= kNumSlots)
         return {};
 
-    if (auto set = slots[(size_t)index].load())
+    if (auto set = load (index))
         return set;
 
     if (index == 0)
         return {};
-    return slots[0].load();
+    return load (0);
 }
 
 void RealtimeWavetableSlots::publish (int slot, std::shared_ptr<const WavetableSet> set, bool entryPlayable)
@@ -25,20 +40,20 @@ void RealtimeWavetableSlots::publish (int slot, std::shared_ptr<const WavetableS
         if (set == nullptr)
             publishFallback (1);
         else
-            slots[0].store (std::move (set));
+            store (0, std::move (set));
         return;
     }
 
     if (set == nullptr || !entryPlayable)
         publishFallback (slot);
     else
-        slots[(size_t)(slot - 1)].store (std::move (set));
+        store (slot - 1, std::move (set));
 }
 
 void RealtimeWavetableSlots::publishFallback (int slot)
 {
     if (slot < 1 || slot > kNumSlots)
         return;
-    slots[(size_t)(slot - 1)].store (slots[0].load());
+    store (slot - 1, load (0));
 }
 } // namespace ORLUNE

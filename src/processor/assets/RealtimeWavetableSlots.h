@@ -3,17 +3,17 @@
 #include "dsp/generators/WavetableSet.h"
 
 #include <array>
-#include <atomic>
 #include <memory>
 
 namespace ORLUNE
 {
 // The table the voices' wavetables come from: one immutable set per catalog slot
-// (1 .. 4096, at index slot - 1), read and written only with atomic shared-pointer
-// operations. Slot 1 holds "Basic Shapes" and stands in for every slot that has nothing
-// playable. Every operation may run on any thread; none takes a lock of its own or
-// allocates (beyond reference counting). The audio thread does not read it: voices get
-// their tables through their own oscillators' publications.
+// (1 .. 4096, at index slot - 1). Each read or write of a slot is atomic: it copies the
+// shared pointer under a spin lock shared by a stripe of slots, held for nothing but the
+// copy (a replaced set is released after the lock). Slot 1 holds "Basic Shapes" and stands
+// in for every slot that has nothing playable. Every operation may run on any thread and
+// allocates nothing; the audio thread does not read it, since voices get their tables
+// through their own oscillators' publications.
 class RealtimeWavetableSlots
 {
 public:
@@ -34,7 +34,13 @@ public:
     void publishFallback (int slot);
 
 private:
-    std::array<std::atomic<std::shared_ptr<const WavetableSet>>, kNumSlots> slots{};
+    static constexpr int kNumStripes = 64;
+
+    std::shared_ptr<const WavetableSet> load (int index) const;
+    void store (int index, std::shared_ptr<const WavetableSet> set);
+
+    std::array<std::shared_ptr<const WavetableSet>, kNumSlots> slots{};
+    mutable std::array<juce::SpinLock, kNumStripes> stripes{};
 
     RealtimeWavetableSlots (const RealtimeWavetableSlots&) = delete;
     RealtimeWavetableSlots& operator= (const RealtimeWavetableSlots&) = delete;
