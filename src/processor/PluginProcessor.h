@@ -173,6 +173,12 @@ public:
     void clearGeneratedWavetableAssignmentForOsc (int osc);
     juce::String getGeneratedWavetableIdForOsc (int osc) const;
 
+    // Gives every SynthVoice of the synthesiser the tables both oscillators select now (the
+    // table parameters, Dedav mode and the realtime slots). The work of
+    // updateVoiceWavetableAssignments for the processor's own voices. Any thread but the
+    // audio thread.
+    void assignWavetablesToVoices (juce::Synthesiser& target) const;
+
 private:
     // Value and gesture notifications of every parameter object; nothing acts on them yet.
     void parameterValueChanged (int parameterIndex, float newValue) override;
@@ -217,7 +223,7 @@ private:
     // wavetable registry exists.
     void scanGeneratedWavetableCacheMetadata();
     void commitGeneratedWavetableStateToAPVTS();
-    // Pushes each oscillator's table into the voices.
+    // Pushes each oscillator's table into the processor's voices (assignWavetablesToVoices).
     void updateVoiceWavetableAssignments();
 
     juce::AudioProcessorValueTreeState apvts;
@@ -261,6 +267,11 @@ private:
     std::vector<juce::File> userForgePresetFiles;
     std::vector<GeneratedWavetableRegistryEntry> generatedWavetableRegistry;
     std::array<juce::String, 2> generatedWavetableIdForOsc;
+    // Raw values of OSCn_WT_TABLE and oscn_forge_mode, resolved once.
+    const std::array<const std::atomic<float>*, 2> wavetableTableParameters{
+        apvts.getRawParameterValue ("OSC1_WT_TABLE"), apvts.getRawParameterValue ("OSC2_WT_TABLE")};
+    const std::array<const std::atomic<float>*, 2> forgeModeParameters{
+        apvts.getRawParameterValue ("osc1_forge_mode"), apvts.getRawParameterValue ("osc2_forge_mode")};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirewhelpAudioProcessor)
 };

@@ -3,13 +3,12 @@
 
 #include "core/OrluneDataPaths.h"
 #include "dsp/generators/WavetableGenerator.h"
-#include "dsp/voice/SynthVoice.h"
 #include "processor/ParamIDs.h"
+#include "processor/assets/VoiceWavetableAssignment.h"
 #include "processor/assets/WavetableLibraryScan.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <thread>
 
 namespace
@@ -153,39 +152,19 @@ void MirewhelpAudioProcessor::commitGeneratedWavetableStateToAPVTS() {}
 
 void MirewhelpAudioProcessor::updateVoiceWavetableAssignments()
 {
-    // A slot's table, or slot 1's when it has none; empty only while slot 1 is empty.
-    auto resolve = [this] (int index)
-    {
-        auto table = getWavetableSet (index);
-        return table != nullptr ? table : getWavetableSet (0);
-    };
-    auto raw = [this] (const char* id)
-    {
-        const auto* value = apvts.getRawParameterValue (id);
-        return value != nullptr ? std::optional<float> (value->load()) : std::nullopt;
-    };
+    // Still to come: the Dedav, mutated and ZOZ-flux tables of each oscillator.
+    assignWavetablesToVoices (synth);
+}
 
-    for (auto* voice : voices)
+void MirewhelpAudioProcessor::assignWavetablesToVoices (juce::Synthesiser& target) const
+{
+    std::array<ORLUNE::OscillatorWavetableSources, 2> sources;
+    for (size_t k = 0; k < sources.size(); ++k)
     {
-        for (const int osc : {1, 2})
-        {
-            const auto forgeMode = raw (osc == 1 ? ParamIDs::OSC1_FORGE_MODE : ParamIDs::OSC2_FORGE_MODE);
-            if (forgeMode.has_value() && *forgeMode > 0.5f)
-            {
-                // Without a Dedav table of its own (still to come) the oscillator plays slot 1.
-                voice->setForgeWavetableForOsc (osc, resolve (0));
-            }
-            else
-            {
-                // Still to come: the mutated table, which replaces the catalog table while set.
-                const auto slot = raw (osc == 1 ? ParamIDs::OSC1_WT_TABLE : ParamIDs::OSC2_WT_TABLE);
-                const int index = slot.has_value() ? std::max ((int)std::nearbyint (*slot), 1) - 1 : 0;
-                voice->setWavetableForOsc (osc, resolve (index));
-            }
-            // Still to come: the ZOZ-flux tables; until then no oscillator blends a second table.
-            voice->setZOZFluxWavetableForOsc (osc, nullptr);
-        }
+        sources[k].tableParameter = wavetableTableParameters[k];
+        sources[k].forgeModeParameter = forgeModeParameters[k];
     }
+    ORLUNE::assignVoiceWavetables (target, realtimeWavetableSlots, sources);
 }
 
 void MirewhelpAudioProcessor::selectWavetableForOscFromUI (int osc, int slot)

@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "processor/assets/RealtimeWavetableSlots.h"
+#include "processor/assets/WavetableFixtures.h"
 
 #include <atomic>
 #include <thread>
 #include <vector>
 
-namespace
-{
-std::shared_ptr<const WavetableSet> namedSet (const char* name)
-{
-    auto set = std::make_shared<WavetableSet>();
-    set->name = name;
-    return set;
-}
-} // namespace
+using orlune::test::namedSet;
 
 TEST (RealtimeWavetableSlots, LookupsFallBackToSlotOneOnlyInsideTheTable)
 {

@@ -1,9 +1,21 @@
 #pragma once
 
+#include "dsp/generators/WavetableSet.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
 
 namespace orlune::test
 {
+// An empty set that only carries a name, to tell tables apart.
+inline std::shared_ptr<const WavetableSet> namedSet (const char* name)
+{
+    auto set = std::make_shared<WavetableSet>();
+    set->name = std::string (name);
+    return set;
+}
+
 // Writes a mono 16-bit WAV of `frames` saw frames of 2048 samples (creating its folder);
 // returns the file.
 inline juce::File writeWavetableWav (const juce::File& file, int frames = 2)
