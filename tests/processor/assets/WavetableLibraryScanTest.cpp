@@ -222,3 +222,36 @@ TEST (WavetableLibraryScan, UserWavetablesTakeSlotsInDirectoryOrder)
         EXPECT_EQ (entry.kind, Catalog::UserWavetable);
     }
 }
+
+// Damaged manifests never crash the scan, and the catalog keeps one entry per stable id
+// with every slot backed by a set.
+TEST (WavetableLibraryScan, SurvivesDamagedManifests)
+{
+    ScanFixture f;
+    writeWavetableWav (f.root / "P/Sub/a.wav");
+    writeWavetableWav (f.root / "P/b.wav");
+    const juce::String original = R"({"packId": "p", "version": "1", "items": [
+        {"id": "x", "name": "X", "file": "Sub/a.wav", "categoryPath": ["A", ["B"], {"c": 1}]},
+        {"file": "b.wav", "category": "Solo", "version": 3}, {"file": "../../b.wav"}]})";
+
+    juce::Random random (20240611);
+    for (int round = 0; round < 300; ++round)
+    {
+        juce::MemoryBlock bytes (original.toRawUTF8(), original.getNumBytesAsUTF8());
+        for (int k = 1 + random.nextInt (6); k > 0; --k)
+            bytes[(size_t)random.nextInt ((int)bytes.getSize())] = (char)random.nextInt (256);
+        (f.root / "P/manifest.json").replaceWithData (bytes.getData(), bytes.getSize());
+        f.scan();
+    }
+
+    juce::StringArray ids;
+    for (const auto& e : f.catalog.getSortedEntries())
+    {
+        EXPECT_FALSE (ids.contains (e.stableId)) << e.stableId;
+        ids.add (e.stableId);
+        if (e.slot > 0)
+        {
+            EXPECT_NE (f.catalog.getSet (e.slot), nullptr);
+        }
+    }
+}
