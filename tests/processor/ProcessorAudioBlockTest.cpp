@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 void setRaw (MirewhelpAudioProcessor& processor, const char* id, float value)
@@ -270,4 +273,55 @@ TEST (ProcessorAudioBlock, BlocksAllocateNothing)
     }
     EXPECT_EQ (allocations.count(), 0u);
     EXPECT_GE (activeVoices (processor), 6);
+}
+
+// While blocks render, another thread plays the on-screen keyboard and replaces the MSEG
+// shapes: every keyboard message arrives exactly once, in order.
+TEST (ProcessorAudioBlock, KeyboardAndShapesFromAnotherThread)
+{
+    MirewhelpAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    constexpr int kMessages = 2000;
+
+    std::atomic<bool> done{false};
+    std::thread ui (
+        [&]
+        {
+            using ORLUNE::Envelopes::PointBuffer;
+            for (int i = 0; i < kMessages; ++i)
+            {
+                const int note = 40 + i % 40;
+                processor.enqueueUiMidiMessage (i % 2 == 0 ? juce::MidiMessage::noteOn (1, note, (juce::uint8)100)
+                                                           : juce::MidiMessage::noteOff (1, note - 1));
+                if (i % 100 == 0)
+                    processor.getMsegPointSets().set (
+                        i / 100 % 4,
+                        PointBuffer::prepare ({{0.0, 0.0, 0.0f}, {0.01, 1.0, 0.0f}, {0.2, 0.5, 0.0f}}, {}));
+            }
+            done = true;
+        });
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    int arrived = 0;
+    bool ordered = true;
+    auto take = [&]
+    {
+        midi.clear();
+        processor.processBlock (buffer, midi);
+        for (const auto e : midi)
+        {
+            // Message i names key 40 + i % 40: a note-on of that key or a note-off of the one below.
+            const auto m = e.getMessage();
+            const int key = m.isNoteOn() ? m.getNoteNumber() : m.getNoteNumber() + 1;
+            ordered = ordered && key == 40 + arrived % 40 && m.isNoteOn() == (arrived % 2 == 0);
+            ++arrived;
+        }
+    };
+    while (!done)
+        take();
+    ui.join();
+    take();
+    EXPECT_EQ (arrived, kMessages);
+    EXPECT_TRUE (ordered);
 }
