@@ -21,15 +21,6 @@ void fail (juce::String* error, const juce::String& message)
         *error = message;
 }
 
-juce::ValueTree findLockNode (const juce::ValueTree& note, const char* persistentId)
-{
-    for (const auto& child : note)
-        if (child.hasType (Ids::lock) && child[Ids::target].toString() == persistentId)
-            return child;
-
-    return {};
-}
-
 // The note's "Note" node and in it the target's "Lock" node, both created when missing.
 // Refuses a new lock on a note that already holds 16 children.
 juce::ValueTree findOrCreateLock (juce::ValueTree& root, int midi, const TargetDefinition& definition,
@@ -45,7 +36,7 @@ juce::ValueTree findOrCreateLock (juce::ValueTree& root, int midi, const TargetD
         keySeal.appendChild (note, nullptr);
     }
 
-    if (auto existing = findLockNode (note, definition.persistentId); existing.isValid())
+    if (auto existing = Document::findLockNode (note, definition.persistentId); existing.isValid())
         return existing;
 
     if (note.getNumChildren() >= kMaxLocksPerNote)
@@ -197,15 +188,7 @@ bool Document::removeLock (juce::ValueTree& root, int midi, TargetId target, juc
     auto note = findNoteNode (root.getChildWithName (Ids::keySeal), midi);
     if (note.isValid())
     {
-        const auto* persistentId = TargetRegistry::definitionFor (target).persistentId;
-
-        for (int i = note.getNumChildren(); --i >= 0;)
-        {
-            const auto child = note.getChild (i);
-            if (child.hasType (Ids::lock) && child[Ids::target].toString() == persistentId)
-                note.removeChild (i, nullptr);
-        }
-
+        removeLocksWithTarget (note, TargetRegistry::definitionFor (target).persistentId);
         removeEmptyContainers (root, note);
     }
 
@@ -228,6 +211,25 @@ bool Document::clearNote (juce::ValueTree& root, int midi)
     }
 
     return true;
+}
+
+juce::ValueTree Document::findLockNode (const juce::ValueTree& note, const juce::String& persistentId)
+{
+    for (const auto& child : note)
+        if (child.hasType (Ids::lock) && child[Ids::target].toString() == persistentId)
+            return child;
+
+    return {};
+}
+
+void Document::removeLocksWithTarget (juce::ValueTree& note, const juce::String& persistentId)
+{
+    for (int i = note.getNumChildren(); --i >= 0;)
+    {
+        const auto child = note.getChild (i);
+        if (child.hasType (Ids::lock) && child[Ids::target].toString() == persistentId)
+            note.removeChild (i, nullptr);
+    }
 }
 
 void Document::removeEmptyContainers (juce::ValueTree& root, juce::ValueTree note)

@@ -46,6 +46,12 @@ public:
     // Removes the note's "Note" node. False only for a note outside 0..127.
     static bool clearNote (juce::ValueTree& root, int midi);
 
+    // The note's first "Lock" child whose "target" equals persistentId exactly; invalid when none.
+    static juce::ValueTree findLockNode (const juce::ValueTree& note, const juce::String& persistentId);
+
+    // Removes every "Lock" child of the note whose "target" equals persistentId exactly.
+    static void removeLocksWithTarget (juce::ValueTree& note, const juce::String& persistentId);
+
     // Removes `note` when it has no children, then the "KeySeal" node when it has none.
     static void removeEmptyContainers (juce::ValueTree& root, juce::ValueTree note);
 

@@ -13,6 +13,20 @@ inline constexpr int kTargetCount = 296;
 // initialisation, never changed afterwards; any thread may read it.
 extern const std::array<TargetDefinition, kTargetCount> kDefinitions;
 
+// Rows that other code addresses by position.
+namespace KnownTargets
+{
+inline constexpr TargetId firstRouteDepth = 124;            // MOD1_DEPTH .. MOD32_DEPTH
+inline constexpr TargetId osc1GrainfieldEnable = 173;       // OSC1_GRAINFIELD_ENABLE
+inline constexpr TargetId osc2GrainfieldEnable = 179;       // OSC2_GRAINFIELD_ENABLE
+inline constexpr TargetId firstEnvelopeMode = 187;          // AMP_, FILTER_, MOD1_, MOD2_MODE_SWITCH
+inline constexpr TargetId firstRouteSource = 200;           // MOD1_SRC .. MOD32_SRC
+inline constexpr TargetId firstRouteDestination = 232;      // MOD1_DST .. MOD32_DST
+inline constexpr TargetId firstRouteGrainDestination = 264; // MOD1_GRAIN_DST .. MOD32_GRAIN_DST
+inline constexpr int routeCount = 32;
+inline constexpr int envelopeCount = 4;
+} // namespace KnownTargets
+
 // Look-ups and conversions over the target table. Pure functions; any thread.
 namespace TargetRegistry
 {

@@ -4,6 +4,7 @@
 
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/FxLaneParameterPush.h"
+#include "processor/KeySealTargetResolvers.h"
 #include "processor/ProcessorParamsPush.h"
 
 MirewhelpAudioProcessor::MirewhelpAudioProcessor()
@@ -35,8 +36,9 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
     registerBuiltInWavetables();
 
-    // Still to come: the FX rack's chain trees in the sound state, the preset manager and the
-    // Key Seal controller with its first runtime.
+    // Still to come: the FX rack's chain trees in the sound state and the preset manager.
+
+    createKeySealController();
 
     refreshRealtimeWavetableSlotsFromCatalog();
 
@@ -122,3 +124,39 @@ juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
+
+void MirewhelpAudioProcessor::createKeySealController()
+{
+    keySealResolvers = std::make_unique<KeySealTargetResolvers> (apvts);
+    keySealController = std::make_unique<ORLUNE::KeySeal::Controller> (apvts, keySealPublication);
+
+    ORLUNE::KeySeal::Controller::Callbacks callbacks;
+    callbacks.beginUndoTransaction = [this] (const juce::String& name) { beginNonParameterUndoTransaction (name); };
+    callbacks.endUndoTransaction = [this] { endNonParameterUndoTransaction(); };
+    callbacks.cancelUndoTransaction = [this] { cancelNonParameterUndoTransaction(); };
+    callbacks.stateChanged = [this] { keySealStateChanged(); };
+    callbacks.targetEligible = [this] (auto target) { return keySealResolvers->targetEligible (target); };
+    callbacks.targetEligibleForNote = [this] (auto target, int note)
+    { return keySealResolvers->targetEligibleForNote (target, note); };
+    callbacks.discreteValueAllowed = [this] (auto target, int note, int index)
+    { return keySealResolvers->discreteValueAllowed (target, note, index); };
+    keySealController->setCallbacks (std::move (callbacks));
+
+    // An initial state that does not compile publishes nothing: voices then play without locks.
+    if (auto sync = keySealController->prepareStateSync (apvts.copyState(), nullptr); sync.isValid())
+        sync.commit();
+}
+
+void MirewhelpAudioProcessor::keySealStateChanged()
+{
+    // The preset manager's dirty tracker will take a copy of the state here once the preset
+    // manager exists. The change message reaches the editor and panels (asynchronous; nothing
+    // is posted without listeners).
+    sendChangeMessage();
+}
+
+void MirewhelpAudioProcessor::beginNonParameterUndoTransaction (const juce::String&) {}
+
+void MirewhelpAudioProcessor::endNonParameterUndoTransaction() {}
+
+void MirewhelpAudioProcessor::cancelNonParameterUndoTransaction() {}

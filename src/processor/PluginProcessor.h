@@ -4,6 +4,8 @@
 #include "dsp/fx/ModularFXEngine.h"
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/VoiceHost.h"
+#include "keyseal/Controller.h"
+#include "keyseal/RuntimePublication.h"
 #include "processor/HostTransport.h"
 #include "processor/MsegPointSets.h"
 #include "processor/Synth.h"
@@ -19,6 +21,7 @@
 #include <vector>
 
 class FxLaneParameterPush;
+class KeySealTargetResolvers;
 class ProcessorParamsPush;
 class SynthVoice;
 class ZuzorudivEngine;
@@ -107,6 +110,21 @@ public:
 
     // The current MSEG point sets of the four envelope roles. Message thread for writes.
     MsegPointSets& getMsegPointSets() noexcept { return msegPointSets; }
+
+    // The per-note lock controller, the only path that changes Key Seal locks. Message thread only.
+    ORLUNE::KeySeal::Controller& getKeySealController() noexcept { return *keySealController; }
+
+    // The compiled Key Seal runtime as published to the audio thread, which reads it once per
+    // block (acquireReader / releaseReader) around the synthesiser's render.
+    ORLUNE::KeySeal::RuntimePublication& getKeySealPublication() noexcept { return keySealPublication; }
+
+    // Brackets a change of the sound state that is not a parameter change (a Key Seal edit,
+    // for one) as one named undo step. Message thread only. The undo history that records
+    // these steps belongs to the sound-state authority, which the processor does not have
+    // yet: until then the brackets record nothing.
+    void beginNonParameterUndoTransaction (const juce::String& name);
+    void endNonParameterUndoTransaction();
+    void cancelNonParameterUndoTransaction();
 
     // The rate playback preparation hands to the community preset preview, the host rate
     // limited to 8000..192000 Hz. Any thread.
@@ -205,6 +223,10 @@ private:
 
     void addVoices();
     void installDefaultMsegShapes();
+
+    // Key Seal: the controller with its callbacks and the first runtime (PluginProcessor.cpp).
+    void createKeySealController();
+    void keySealStateChanged();
     // Wavetable assignment plus the hand-over of the sample publications to the voices (the
     // sample publications are not part of the processor yet).
     void updateVoiceSourceAssignments();
@@ -272,6 +294,11 @@ private:
         apvts.getRawParameterValue ("OSC1_WT_TABLE"), apvts.getRawParameterValue ("OSC2_WT_TABLE")};
     const std::array<const std::atomic<float>*, 2> forgeModeParameters{
         apvts.getRawParameterValue ("osc1_forge_mode"), apvts.getRawParameterValue ("osc2_forge_mode")};
+
+    // Key Seal: the publication outlives the controller that writes to it.
+    ORLUNE::KeySeal::RuntimePublication keySealPublication;
+    std::unique_ptr<KeySealTargetResolvers> keySealResolvers;
+    std::unique_ptr<ORLUNE::KeySeal::Controller> keySealController;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirewhelpAudioProcessor)
 };

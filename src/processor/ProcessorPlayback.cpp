@@ -79,5 +79,13 @@ void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInB
     // A root written in another case is taken as the state type itself.
     juce::ValueTree restored (apvts.state.getType());
     restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+
+    // The incoming locks are compiled and their publication prepared before anything is
+    // replaced: a state whose locks do not compile is refused whole.
+    auto keySealSync = keySealController->prepareStateSync (restored, nullptr);
+    if (! keySealSync.isValid())
+        return;
+
     apvts.replaceState (restored);
+    keySealSync.commit();
 }

@@ -243,3 +243,18 @@ TEST (TargetRegistry, ResolveBase)
         EXPECT_NEAR (TargetRegistry::resolveBase (row (c.target), c.global, c.mode, c.stored), c.expected, c.tolerance)
             << c.target << " global " << c.global << (c.mode == rel ? " rel " : " abs ") << c.stored;
 }
+
+TEST (TargetRegistry, KnownTargetsNameTheirRows)
+{
+    using namespace TargetRegistry;
+    namespace K = KnownTargets;
+    EXPECT_STREQ (definitionFor (K::firstRouteDepth).persistentId, "MOD1_DEPTH");
+    EXPECT_STREQ (definitionFor (K::osc1GrainfieldEnable).persistentId, "OSC1_GRAINFIELD_ENABLE");
+    EXPECT_STREQ (definitionFor (K::osc2GrainfieldEnable).persistentId, "OSC2_GRAINFIELD_ENABLE");
+    EXPECT_STREQ (definitionFor (K::firstEnvelopeMode).persistentId, "AMP_MODE_SWITCH");
+    EXPECT_STREQ (definitionFor (K::firstEnvelopeMode + 1).persistentId, "FILTER_MODE_SWITCH");
+    EXPECT_STREQ (definitionFor (K::firstEnvelopeMode + 3).persistentId, "MOD2_MODE_SWITCH");
+    EXPECT_STREQ (definitionFor (K::firstRouteSource).persistentId, "MOD1_SRC");
+    EXPECT_STREQ (definitionFor (K::firstRouteDestination + K::routeCount - 1).persistentId, "MOD32_DST");
+    EXPECT_STREQ (definitionFor (K::firstRouteGrainDestination).persistentId, "MOD1_GRAIN_DST");
+}

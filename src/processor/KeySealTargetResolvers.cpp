@@ -1,0 +1,103 @@
+#include "processor/KeySealTargetResolvers.h"
+
+#include "keyseal/Document.h"
+#include "keyseal/Runtime.h"
+#include "processor/ParamIDs.h"
+
+namespace
+{
+using namespace ORLUNE::KeySeal;
+
+// A choice or switch parameter as its index; a missing parameter reads as index 0.
+int indexOf (const std::atomic<float>* raw) noexcept
+{
+    return raw != nullptr ? juce::roundToInt (raw->load()) : 0;
+}
+} // namespace
+
+KeySealTargetResolvers::KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parametersToUse)
+    : parameters (parametersToUse)
+{
+    const auto raw = [this] (const juce::String& id) -> Raw { return parameters.getRawParameterValue (id); };
+
+    engineType = {raw (ParamIDs::OSC1_ENGINE_TYPE), raw (ParamIDs::OSC2_ENGINE_TYPE)};
+    fluxEnable = {raw ("OSC1_DNAFLUX_ENABLE"), raw ("OSC2_DNAFLUX_ENABLE")};
+    grainfieldEnable = {raw ("OSC1_GRAINFIELD_ENABLE"), raw ("OSC2_GRAINFIELD_ENABLE")};
+    envelopeMode = {raw ("AMP_MODE_SWITCH"), raw ("FILTER_MODE_SWITCH"), raw (ParamIDs::MOD1_MODE_SWITCH),
+                    raw (ParamIDs::MOD2_MODE_SWITCH)};
+    msegPlayMode = {raw ("FILTER_MSEG_PLAY_MODE"), raw (ParamIDs::MOD1_MSEG_PLAY_MODE),
+                    raw (ParamIDs::MOD2_MSEG_PLAY_MODE)};
+
+    for (int i = 0; i < kRoutes; ++i)
+    {
+        const auto n = "MOD" + juce::String (i + 1);
+        routeSource[(std::size_t)i] = raw (n + "_SRC");
+        routeDestination[(std::size_t)i] = raw (n + "_DST");
+        routeGrainDestination[(std::size_t)i] = raw (n + "_GRAIN_DST");
+    }
+}
+
+ContextSwitches KeySealTargetResolvers::readSwitches() const
+{
+    ContextSwitches s;
+    for (std::size_t osc = 0; osc < 2; ++osc)
+    {
+        s.engineType[osc] = indexOf (engineType[osc]);
+        s.fluxEnabled[osc] = indexOf (fluxEnable[osc]) != 0;
+        s.grainfieldEnabled[osc] = indexOf (grainfieldEnable[osc]) != 0;
+    }
+
+    for (std::size_t e = 0; e < envelopeMode.size(); ++e)
+        s.envelopeMode[e] = indexOf (envelopeMode[e]);
+
+    for (std::size_t e = 0; e < msegPlayMode.size(); ++e)
+        s.msegPlayMode[e] = indexOf (msegPlayMode[e]);
+
+    for (std::size_t r = 0; r < (std::size_t)kRoutes; ++r)
+    {
+        s.routeSource[r] = indexOf (routeSource[r]);
+        s.routeDestination[r] = indexOf (routeDestination[r]);
+        s.routeGrainDestination[r] = indexOf (routeGrainDestination[r]);
+    }
+
+    return s;
+}
+
+bool KeySealTargetResolvers::targetEligible (TargetId target) const
+{
+    return TargetContextRules::isInContext (TargetRegistry::definitionFor (target), readSwitches());
+}
+
+bool KeySealTargetResolvers::targetEligibleForNote (TargetId target, int note) const
+{
+    if (note < 0 || note >= kNoteCount)
+        return false;
+
+    auto switches = readSwitches();
+    TargetContextRules::applyNoteLocks (switches, Document::listLocks (parameters.copyState(), note));
+    return TargetContextRules::isInContext (TargetRegistry::definitionFor (target), switches);
+}
+
+bool KeySealTargetResolvers::discreteValueAllowed (TargetId target, int note, int nativeIndex) const
+{
+    using namespace KnownTargets;
+
+    // Route sources, destinations and grain destinations follow each other from MOD1_SRC.
+    if (target >= firstRouteSource && target < firstRouteSource + 3 * routeCount)
+        return routeValueAllowed (target, note, nativeIndex);
+
+    if (target >= firstEnvelopeMode && target < firstEnvelopeMode + envelopeCount && nativeIndex == 1)
+        return msegModeAllowed (target - firstEnvelopeMode);
+
+    return true;
+}
+
+bool KeySealTargetResolvers::routeValueAllowed (TargetId, int, int) const
+{
+    return true;
+}
+
+bool KeySealTargetResolvers::msegModeAllowed (int) const
+{
+    return true;
+}

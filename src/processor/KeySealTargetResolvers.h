@@ -1,0 +1,42 @@
+#pragma once
+
+#include "keyseal/TargetContextRules.h"
+#include "keyseal/TargetDefinition.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+// The processor's answers to the Key Seal controller's target questions, taken from the
+// current parameter values: whether a lock on a target makes sense now (for a note: with
+// that note's own structural locks applied) and whether a discrete value may be locked.
+// Message thread only.
+class KeySealTargetResolvers
+{
+public:
+    explicit KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parameters);
+
+    bool targetEligible (ORLUNE::KeySeal::TargetId target) const;
+    bool targetEligibleForNote (ORLUNE::KeySeal::TargetId target, int note) const;
+    bool discreteValueAllowed (ORLUNE::KeySeal::TargetId target, int note, int nativeIndex) const;
+
+private:
+    using Raw = const std::atomic<float>*;
+    static constexpr int kRoutes = ORLUNE::KeySeal::ContextSwitches::kRouteCount;
+
+    ORLUNE::KeySeal::ContextSwitches readSwitches() const;
+
+    // Route legality of the modulation matrix with the note's locks applied. The matrix's
+    // route rules are not part of the engine yet, so every route value passes for now.
+    bool routeValueAllowed (ORLUNE::KeySeal::TargetId target, int note, int nativeIndex) const;
+
+    // The MSEG setting of an envelope mode switch needs a non-empty point set for that
+    // envelope. MSEG shapes are not part of the engine yet, so it passes for now.
+    bool msegModeAllowed (int envelope) const;
+
+    juce::AudioProcessorValueTreeState& parameters;
+    std::array<Raw, 2> engineType{}, fluxEnable{}, grainfieldEnable{};
+    std::array<Raw, 4> envelopeMode{};
+    std::array<Raw, 3> msegPlayMode{};
+    std::array<Raw, kRoutes> routeSource{}, routeDestination{}, routeGrainDestination{};
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace orlune::test::keyseal
+{
+// A processor with a handful of lockable parameters: enough sound state for the Key Seal
+// controller tests without building the whole layout. SYNC_MODE is a plain float so a
+// test can park it between two choices.
+class SmallSoundProcessor : public juce::AudioProcessor
+{
+public:
+    SmallSoundProcessor() : parameters (*this, nullptr, "PARAMS_V2", createLayout()) {}
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "OSC1_FINE", 1 }, "Fine",
+                                                                 juce::NormalisableRange<float> (-100.0f, 100.0f), 0.0f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "OSC1_LEVEL", 1 }, "Level",
+                                                                 juce::NormalisableRange<float> (0.0f, 1.0f), 0.6f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "FILTER1_CUTOFF", 1 }, "Cutoff",
+                                                                 juce::NormalisableRange<float> (20.0f, 20000.0f, 0.01f, 0.45f),
+                                                                 1000.0f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "SYNC_MODE", 1 }, "Sync Mode",
+                                                                 juce::NormalisableRange<float> (-1.0f, 4.0f), 1.0f));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "OSC1_WAVE", 1 }, "Wave",
+                                                                  juce::StringArray { "Saw", "Square", "Sine", "Triangle" }, 0));
+        return layout;
+    }
+
+    void setRaw (const juce::String& id, float value)
+    {
+        auto* parameter = parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    const juce::String getName() const override { return "Small"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    using juce::AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+} // namespace orlune::test::keyseal

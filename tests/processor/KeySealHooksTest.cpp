@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "processor/PluginProcessor.h"
+
+#include "keyseal/KeySealIds.h"
+#include "keyseal/TargetRegistry.h"
+
+using namespace ORLUNE::KeySeal;
+
+namespace
+{
+TargetId id (const char* persistentId)
+{
+    return TargetRegistry::findByPersistentId (persistentId)->id;
+}
+
+void setParameter (MirewhelpAudioProcessor& processor, const char* parameterId, float value)
+{
+    auto* parameter = processor.getValueTreeState().getParameter (parameterId);
+    ASSERT_NE (parameter, nullptr) << parameterId;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+juce::MemoryBlock stateOf (MirewhelpAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+std::uint64_t publishedSequence (MirewhelpAudioProcessor& processor)
+{
+    auto& publication = processor.getKeySealPublication();
+    const auto* record = publication.acquireReader();
+    const auto sequence = record != nullptr ? record->sequence : 0;
+    publication.releaseReader (record);
+    return sequence;
+}
+} // namespace
+
+TEST (KeySealProcessorHooks, ConstructionPublishesTheInitialRuntime)
+{
+    MirewhelpAudioProcessor processor;
+    auto& publication = processor.getKeySealPublication();
+    const auto* record = publication.acquireReader();
+    ASSERT_NE (record, nullptr);
+    EXPECT_EQ (record->sequence, 1u);
+    EXPECT_EQ (record->runtime.notes[60].lockCount, 0);
+    publication.releaseReader (record);
+}
+
+TEST (KeySealProcessorHooks, HostStateCarriesLocksAndBadLocksRefuseTheRestore)
+{
+    MirewhelpAudioProcessor source;
+    ASSERT_TRUE (source.getKeySealController().setLock (60, id ("OSC1_FINE"), LockMode::Relative, -0.5f));
+    ASSERT_TRUE (source.getKeySealController().setDiscreteLock (60, id ("MOD1_DST"), 123));
+    const auto saved = stateOf (source);
+
+    MirewhelpAudioProcessor target;
+    target.setStateInformation (saved.getData(), (int) saved.getSize());
+    const auto locks = target.getKeySealController().listLocks (60);
+    ASSERT_EQ (locks.size(), 2u);
+    EXPECT_EQ (locks[1].nativeIndex, 123);
+
+    auto& publication = target.getKeySealPublication();
+    const auto* record = publication.acquireReader();
+    EXPECT_EQ (record->runtime.notes[60].lockCount, 2);
+    publication.releaseReader (record);
+
+    // A state whose locks do not compile is refused whole: parameters stay as they were.
+    auto broken = source.getValueTreeState().copyState();
+    broken.getChildWithName (Ids::keySeal).setProperty (Ids::version, 2, nullptr);
+    broken.getChildWithName ("PARAM").setProperty ("value", 0.123, nullptr);
+    juce::MemoryBlock brokenBlock;
+    juce::AudioProcessor::copyXmlToBinary (*broken.createXml(), brokenBlock);
+
+    const auto before = target.getValueTreeState().copyState();
+    const auto sequence = publishedSequence (target);
+    target.setStateInformation (brokenBlock.getData(), (int) brokenBlock.getSize());
+    EXPECT_TRUE (target.getValueTreeState().copyState().isEquivalentTo (before));
+    EXPECT_EQ (publishedSequence (target), sequence);
+}
+
+TEST (KeySealProcessorHooks, EligibilityFollowsParametersAndTheNotesOwnLocks)
+{
+    MirewhelpAudioProcessor processor;
+    auto& controller = processor.getKeySealController();
+
+    setParameter (processor, "OSC1_ENGINE_TYPE", 1.0f);
+    EXPECT_FALSE (controller.isTargetEligible ("OSC1_WAVE", 60));
+    EXPECT_TRUE (controller.isTargetEligible ("OSC1_WARP_MODE", 60));
+    setParameter (processor, "OSC1_ENGINE_TYPE", 0.0f);
+    EXPECT_TRUE (controller.isTargetEligible ("OSC1_WAVE", 60));
+    EXPECT_FALSE (controller.isTargetEligible ("OSC1_WAVE", 128));
+
+    // Route 1 has no source: its depth can be locked only on a note that routes it itself.
+    EXPECT_FALSE (controller.isTargetEligible ("MOD1_DEPTH", 60));
+    ASSERT_TRUE (controller.setDiscreteLock (60, id ("MOD1_SRC"), 3));
+    ASSERT_TRUE (controller.setDiscreteLock (60, id ("MOD1_DST"), 8));
+    EXPECT_TRUE (controller.isTargetEligible ("MOD1_DEPTH", 60));
+    EXPECT_FALSE (controller.isTargetEligible ("MOD1_DEPTH", 61));
+
+    // A note that switches its amp envelope to MSEG ignores its DAHDSR locks.
+    setParameter (processor, "AMP_MODE_SWITCH", 0.0f);
+    const auto attack = id ("ATTACK");
+    ASSERT_TRUE (controller.setLock (62, attack, LockMode::Absolute, 0.5f));
+    EXPECT_NEAR (controller.readEffectiveNoteBase (62, attack), 0.25f, 1.0e-4f);
+    ASSERT_TRUE (controller.setDiscreteLock (62, id ("AMP_MODE_SWITCH"), 1));
+    EXPECT_FLOAT_EQ (controller.readEffectiveNoteBase (62, attack), controller.readGlobalBase (attack));
+    EXPECT_TRUE (controller.isTargetEligible ("AMP_MSEG_TIME", 62));
+    EXPECT_FALSE (controller.isTargetEligible ("AMP_MSEG_TIME", 63));
+}
+
+TEST (KeySealProcessorHooks, CommittedEditsSendTheProcessorsChangeMessage)
+{
+    struct Counter : juce::ChangeListener
+    {
+        int changes = 0;
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changes; }
+    } counter;
+
+    MirewhelpAudioProcessor processor;
+    processor.addChangeListener (&counter);
+
+    ASSERT_TRUE (processor.getKeySealController().setLock (60, 0, LockMode::Absolute, 0.5f));
+    processor.dispatchPendingMessages();
+    EXPECT_EQ (counter.changes, 1);
+
+    ASSERT_TRUE (processor.getKeySealController().clearAllLocks());
+    processor.dispatchPendingMessages();
+    EXPECT_EQ (counter.changes, 1); // clearing for an init patch announces nothing
+
+    processor.removeChangeListener (&counter);
+}
