@@ -33,11 +33,6 @@ bool msegInPlayMode (const ContextSwitches& s, int envelope, bool envelopeMode) 
     return usesMseg (s, envelope) && ((s.msegPlayMode[(std::size_t)envelope - 1] == 0) == envelopeMode);
 }
 
-bool grainfieldInEffect (const ContextSwitches& s, int osc) noexcept
-{
-    return engineOf (s, osc) == kSample && s.grainfieldEnabled[(std::size_t)osc];
-}
-
 bool routeActive (const ContextSwitches& s, int route) noexcept
 {
     const auto r = (std::size_t)route;
@@ -55,6 +50,11 @@ bool inRange (int index, TargetId target) noexcept
     return d.isDiscrete && index >= d.minNativeIndex && index <= d.maxNativeIndex;
 }
 } // namespace
+
+bool grainfieldInEffect (const ContextSwitches& s, int osc) noexcept
+{
+    return engineOf (s, osc) == kSample && s.grainfieldEnabled[(std::size_t)osc];
+}
 
 bool isInContext (const TargetDefinition& definition, const ContextSwitches& s) noexcept
 {

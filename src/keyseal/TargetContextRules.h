@@ -29,6 +29,9 @@ namespace TargetContextRules
 {
 bool isInContext (const TargetDefinition& definition, const ContextSwitches& switches) noexcept;
 
+// Whether an oscillator (0 or 1) plays its grainfield: sample engine with the switch on.
+bool grainfieldInEffect (const ContextSwitches& switches, int osc) noexcept;
+
 // Lets a note's own discrete locks (envelope modes, grainfield switches, route sources
 // and destinations) override the switches they lock. Locks with an index outside the
 // target's range are ignored.

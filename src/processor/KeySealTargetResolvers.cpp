@@ -1,8 +1,11 @@
 #include "processor/KeySealTargetResolvers.h"
 
+#include "dsp/voice/ModRoutePolicy.h"
 #include "keyseal/Document.h"
 #include "keyseal/Runtime.h"
 #include "processor/ParamIDs.h"
+
+#include <memory>
 
 namespace
 {
@@ -63,6 +66,13 @@ ContextSwitches KeySealTargetResolvers::readSwitches() const
     return s;
 }
 
+ContextSwitches KeySealTargetResolvers::readSwitchesForNote (int note) const
+{
+    auto switches = readSwitches();
+    TargetContextRules::applyNoteLocks (switches, Document::listLocks (parameters.copyState(), note));
+    return switches;
+}
+
 bool KeySealTargetResolvers::targetEligible (TargetId target) const
 {
     return TargetContextRules::isInContext (TargetRegistry::definitionFor (target), readSwitches());
@@ -73,9 +83,7 @@ bool KeySealTargetResolvers::targetEligibleForNote (TargetId target, int note) c
     if (note < 0 || note >= kNoteCount)
         return false;
 
-    auto switches = readSwitches();
-    TargetContextRules::applyNoteLocks (switches, Document::listLocks (parameters.copyState(), note));
-    return TargetContextRules::isInContext (TargetRegistry::definitionFor (target), switches);
+    return TargetContextRules::isInContext (TargetRegistry::definitionFor (target), readSwitchesForNote (note));
 }
 
 bool KeySealTargetResolvers::discreteValueAllowed (TargetId target, int note, int nativeIndex) const
@@ -92,9 +100,49 @@ bool KeySealTargetResolvers::discreteValueAllowed (TargetId target, int note, in
     return true;
 }
 
-bool KeySealTargetResolvers::routeValueAllowed (TargetId, int, int) const
+bool KeySealTargetResolvers::routeValueAllowed (TargetId target, int note, int value) const
 {
-    return true;
+    using namespace KnownTargets;
+    namespace Policy = ModRoutePolicy;
+
+    const auto offset = target - firstRouteSource;
+    const auto route = offset % routeCount;
+
+    if (offset < routeCount) // a source: off, or any usable source
+        return value == 0 || Policy::isUsableSource (value);
+
+    const auto switches = readSwitchesForNote (juce::jlimit (0, kNoteCount - 1, note));
+    const bool osc1Grain = TargetContextRules::grainfieldInEffect (switches, 0);
+    const bool osc2Grain = TargetContextRules::grainfieldInEffect (switches, 1);
+
+    if (offset >= 2 * routeCount) // a grain destination: 1..9 oscillator 1, 10..18 oscillator 2
+        return value == 0 || (value >= 1 && value <= 9 ? osc1Grain : value >= 10 && value <= 18 && osc2Grain);
+
+    if (value == 0 || Policy::isVoiceLocalDestination (value))
+        return true;
+
+    if (!ModRoute::isRouteDepthDestination (value))
+        return false;
+
+    // Route depth: the route it would modulate must be a per-voice route once the note's
+    // locks are applied to the routes the parameters set.
+    const auto global = readSwitches();
+    std::array<ModRoute, ModMatrix::kRouteCount> base{};
+    for (std::size_t r = 0; r < base.size(); ++r)
+    {
+        base[r].source = global.routeSource[r];
+        base[r].destination = global.routeDestination[r];
+        base[r].grainDestination = global.routeGrainDestination[r];
+    }
+
+    auto runtime = std::make_unique<Runtime>();
+    if (!Document::compile (parameters.copyState(), *runtime, nullptr))
+        return false;
+
+    std::array<ModRoute, ModMatrix::kRouteCount> routes{};
+    Policy::resolveStructuralRoutes (base.data(), runtime->notes[(std::size_t)juce::jlimit (0, kNoteCount - 1, note)],
+                                     routes);
+    return Policy::routeDepthDestinationLegal (routes, route, value, osc1Grain, osc2Grain);
 }
 
 bool KeySealTargetResolvers::msegModeAllowed (int) const

@@ -25,9 +25,10 @@ private:
     static constexpr int kRoutes = ORLUNE::KeySeal::ContextSwitches::kRouteCount;
 
     ORLUNE::KeySeal::ContextSwitches readSwitches() const;
+    ORLUNE::KeySeal::ContextSwitches readSwitchesForNote (int note) const;
 
-    // Route legality of the modulation matrix with the note's locks applied. The matrix's
-    // route rules are not part of the engine yet, so every route value passes for now.
+    // A route's source, destination or grain destination value under the structural route
+    // policy, with the note's own locks applied to the routes and the grainfield switches.
     bool routeValueAllowed (ORLUNE::KeySeal::TargetId target, int note, int nativeIndex) const;
 
     // The MSEG setting of an envelope mode switch needs a non-empty point set for that

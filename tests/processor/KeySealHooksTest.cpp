@@ -132,3 +132,53 @@ TEST (KeySealProcessorHooks, CommittedEditsSendTheProcessorsChangeMessage)
 
     processor.removeChangeListener (&counter);
 }
+
+TEST (KeySealProcessorHooks, RouteValuesFollowTheStructuralRoutePolicy)
+{
+    MirewhelpAudioProcessor processor;
+    auto& controller = processor.getKeySealController();
+    const auto src1 = id ("MOD1_SRC");
+    const auto dst1 = id ("MOD1_DST");
+    const auto grain1 = id ("MOD1_GRAIN_DST");
+    constexpr int kDeltaMod = 24, kPitch = 1, kLfo1Rate = 57, kRoute1Depth = 191, kRoute2Depth = 192;
+
+    // Sources: off or any usable source.
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (src1, 60, 0));
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (src1, 60, 25));
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (src1, 60, kDeltaMod));
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (src1, 60, 26));
+
+    // Destinations: off and per-voice destinations; global ones never.
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (dst1, 60, 0));
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (dst1, 60, kPitch));
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (dst1, 60, kLfo1Rate));
+
+    // Route depth: only onto another route that is per-voice for this note.
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (dst1, 60, kRoute2Depth));
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (dst1, 60, kRoute1Depth));
+    setParameter (processor, "MOD2_SRC", 1.0f);
+    setParameter (processor, "MOD2_DST", (float) kPitch);
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (dst1, 60, kRoute2Depth));
+    setParameter (processor, "MOD2_DST", (float) kLfo1Rate);
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (dst1, 60, kRoute2Depth));
+    setParameter (processor, "MOD2_DST", 0.0f);
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (dst1, 60, kRoute2Depth));
+    ASSERT_TRUE (controller.setDiscreteLock (60, id ("MOD2_DST"), kPitch)); // note 60 routes route 2 itself
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (dst1, 60, kRoute2Depth));
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (dst1, 61, kRoute2Depth));
+
+    // Grain destinations: only for an oscillator whose grainfield is in effect for the note.
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (grain1, 60, 0));
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (grain1, 60, 5));
+    setParameter (processor, "OSC1_ENGINE_TYPE", 2.0f);
+    ASSERT_TRUE (controller.setDiscreteLock (60, id ("OSC1_GRAINFIELD_ENABLE"), 1));
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (grain1, 60, 5));
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (grain1, 61, 5));
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (grain1, 60, 12)); // oscillator 2 plays no grainfield
+
+    // The effective read drops a stored index the policy no longer allows.
+    ASSERT_TRUE (controller.setDiscreteLock (60, grain1, 5));
+    EXPECT_EQ (controller.readEffectiveDiscreteIndex (60, grain1), 5);
+    setParameter (processor, "OSC1_ENGINE_TYPE", 1.0f);
+    EXPECT_EQ (controller.readEffectiveDiscreteIndex (60, grain1), 0);
+}
