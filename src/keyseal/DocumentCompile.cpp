@@ -162,7 +162,10 @@ bool compileNoteLocks (const juce::ValueTree& noteNode, int midi, RuntimeNote& n
 
 bool Document::compile (const juce::ValueTree& root, Runtime& runtime, CompileDiagnostics* diagnostics)
 {
-    runtime = Runtime{};
+    // Reset in place: a Runtime is large, so no temporary.
+    for (auto& note : runtime.notes)
+        note = RuntimeNote{};
+    runtime.revision = 0;
 
     if (diagnostics != nullptr)
         *diagnostics = CompileDiagnostics{};

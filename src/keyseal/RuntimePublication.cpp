@@ -86,19 +86,16 @@ RuntimePublication::PreparedPublish RuntimePublication::prepare (const Runtime& 
             return {};
     }
 
+    // The record's runtime copies the notes; its revision becomes the new sequence number.
     std::unique_ptr<PublishedRuntime> record;
     try
     {
-        record = std::make_unique<PublishedRuntime>();
+        record = std::make_unique<PublishedRuntime> (runtime, nextSequence.fetch_add (1) + 1);
     }
     catch (const std::bad_alloc&)
     {
         return {};
     }
-
-    record->runtime.notes = runtime.notes;
-    record->sequence = nextSequence.fetch_add (1) + 1;
-    record->runtime.revision = record->sequence;
 
     PreparedPublish preparation;
     preparation.publication = this;

@@ -13,6 +13,13 @@ namespace ORLUNE::KeySeal
 // A published copy of a compiled runtime, as the audio thread reads it.
 struct PublishedRuntime
 {
+    PublishedRuntime (const Runtime& source, std::uint64_t sequenceNumber)
+        : runtime (source)
+        , sequence (sequenceNumber)
+    {
+        runtime.revision = sequenceNumber;
+    }
+
     Runtime runtime; // its revision equals `sequence`
     mutable std::atomic<std::int32_t> readers{0};
     std::uint64_t sequence = 0;
