@@ -18,8 +18,10 @@ int indexOf (const std::atomic<float>* raw) noexcept
 }
 } // namespace
 
-KeySealTargetResolvers::KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parametersToUse)
+KeySealTargetResolvers::KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parametersToUse,
+                                                const MsegPointSets& msegPointSetsToUse)
     : parameters (parametersToUse)
+    , msegPointSets (msegPointSetsToUse)
 {
     const auto raw = [this] (const juce::String& id) -> Raw { return parameters.getRawParameterValue (id); };
 
@@ -145,7 +147,8 @@ bool KeySealTargetResolvers::routeValueAllowed (TargetId target, int note, int v
     return Policy::routeDepthDestinationLegal (routes, route, value, osc1Grain, osc2Grain);
 }
 
-bool KeySealTargetResolvers::msegModeAllowed (int) const
+bool KeySealTargetResolvers::msegModeAllowed (int envelope) const
 {
-    return true;
+    const auto points = msegPointSets.get (envelope);
+    return points != nullptr && !points->points.empty();
 }

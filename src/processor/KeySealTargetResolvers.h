@@ -2,6 +2,7 @@
 
 #include "keyseal/TargetContextRules.h"
 #include "keyseal/TargetDefinition.h"
+#include "processor/MsegPointSets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -14,7 +15,7 @@
 class KeySealTargetResolvers
 {
 public:
-    explicit KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parameters);
+    KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parameters, const MsegPointSets& msegPointSets);
 
     bool targetEligible (ORLUNE::KeySeal::TargetId target) const;
     bool targetEligibleForNote (ORLUNE::KeySeal::TargetId target, int note) const;
@@ -31,11 +32,11 @@ private:
     // policy, with the note's own locks applied to the routes and the grainfield switches.
     bool routeValueAllowed (ORLUNE::KeySeal::TargetId target, int note, int nativeIndex) const;
 
-    // The MSEG setting of an envelope mode switch needs a non-empty point set for that
-    // envelope. MSEG shapes are not part of the engine yet, so it passes for now.
+    // The MSEG setting of an envelope mode switch needs a point set for that envelope.
     bool msegModeAllowed (int envelope) const;
 
     juce::AudioProcessorValueTreeState& parameters;
+    const MsegPointSets& msegPointSets;
     std::array<Raw, 2> engineType{}, fluxEnable{}, grainfieldEnable{};
     std::array<Raw, 4> envelopeMode{};
     std::array<Raw, 3> msegPlayMode{};

@@ -127,7 +127,7 @@ juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()
 
 void MirewhelpAudioProcessor::createKeySealController()
 {
-    keySealResolvers = std::make_unique<KeySealTargetResolvers> (apvts);
+    keySealResolvers = std::make_unique<KeySealTargetResolvers> (apvts, msegPointSets);
     keySealController = std::make_unique<ORLUNE::KeySeal::Controller> (apvts, keySealPublication);
 
     ORLUNE::KeySeal::Controller::Callbacks callbacks;

@@ -66,11 +66,21 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
     setUpVoicesForBlock();
     followWheels (midi);
 
-    // Still to come: the arpeggiator, which replaces the block's MIDI while it is on, the LFO
-    // retrigger, and the Key Seal runtime acquired for the voices (they play without locks
-    // until then).
+    // Still to come: the arpeggiator, which replaces the block's MIDI while it is on, and the
+    // LFO retrigger.
+
+    // The voices read the published Key Seal runtime only during the render; it is held from
+    // just before to just after it (null before the first publication: no locks).
+    const auto* keySealRecord = keySealPublication.acquireReader();
+    const auto* keySealRuntime = keySealRecord != nullptr ? &keySealRecord->runtime : nullptr;
+    for (auto* voice : voices)
+        voice->setKeySealRuntime (keySealRuntime);
 
     synth.renderNextBlock (buffer, midi, 0, numSamples);
+
+    for (auto* voice : voices)
+        voice->setKeySealRuntime (nullptr);
+    keySealPublication.releaseReader (keySealRecord);
 
     // Still to come: the filter analyzer feed.
 

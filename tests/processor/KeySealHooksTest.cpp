@@ -2,6 +2,8 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "dsp/voice/SynthVoice.h"
+
 #include "keyseal/KeySealIds.h"
 #include "keyseal/TargetRegistry.h"
 
@@ -181,4 +183,41 @@ TEST (KeySealProcessorHooks, RouteValuesFollowTheStructuralRoutePolicy)
     EXPECT_EQ (controller.readEffectiveDiscreteIndex (60, grain1), 5);
     setParameter (processor, "OSC1_ENGINE_TYPE", 1.0f);
     EXPECT_EQ (controller.readEffectiveDiscreteIndex (60, grain1), 0);
+}
+
+TEST (KeySealProcessorHooks, MsegModeNeedsThatEnvelopesPointSet)
+{
+    MirewhelpAudioProcessor processor;
+    auto& controller = processor.getKeySealController();
+    const auto ampMode = id ("AMP_MODE_SWITCH");
+    const auto filterMode = id ("FILTER_MODE_SWITCH");
+
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (ampMode, 60, 1));
+    processor.getMsegPointSets().set (0, nullptr); // the amp envelope has no points
+    EXPECT_FALSE (controller.isDiscreteValueAllowed (ampMode, 60, 1));
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (ampMode, 60, 0));
+    EXPECT_TRUE (controller.isDiscreteValueAllowed (filterMode, 60, 1));
+}
+
+TEST (KeySealProcessorHooks, TheAudioBlockLendsTheRuntimeToTheVoices)
+{
+    MirewhelpAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (processor.getKeySealController().setLock (60, id ("OSC1_FINE"), LockMode::Relative, 0.5f));
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    processor.processBlock (buffer, midi);
+
+    int voicesWithLocks = 0;
+    for (int i = 0; i < processor.getSynth().getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (processor.getSynth().getVoice (i)))
+            voicesWithLocks += voice->getNoteLocks().lockCount == 1 ? 1 : 0;
+    EXPECT_EQ (voicesWithLocks, 1);
+
+    // The block gave its runtime back: the next edit frees every replaced one.
+    ASSERT_TRUE (processor.getKeySealController().setLock (60, id ("OSC1_FINE"), LockMode::Relative, 0.25f));
+    EXPECT_EQ (processor.getKeySealPublication().getRetiredCount(), 0);
+    processor.releaseResources();
 }
