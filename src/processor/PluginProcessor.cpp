@@ -6,10 +6,15 @@
 #include "processor/FxLaneParameterPush.h"
 #include "processor/KeySealTargetResolvers.h"
 #include "processor/ProcessorParamsPush.h"
+#include "processor/state/DeferredStateLoadClear.h"
+#include "processor/state/StateTransitionCoordinator.h"
+#include "processor/state/UndoHistory.h"
 
 MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMS_V2", createLayout()),
+      deferredStateLoadClear (std::make_unique<orlune::state::DeferredStateLoadClear> (stateLoadInProgress)),
+      undoHistory (std::make_unique<orlune::state::UndoHistory> (*this)),
       voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
@@ -26,7 +31,10 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     for (auto* parameter : getParameters())
         parameter->addListener (this);
 
-    // Still to come: the MIDI-learn manager and the state-transition coordinator.
+    // Still to come: the MIDI-learn manager.
+
+    stateCoordinator = std::make_unique<orlune::state::StateTransitionCoordinator> (
+        static_cast<orlune::state::StateTransitionHost&> (*this));
 
     addVoices();
 
@@ -89,7 +97,11 @@ void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID,
 
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
 
-void MirewhelpAudioProcessor::parameterGestureChanged (int, bool) {}
+void MirewhelpAudioProcessor::parameterGestureChanged (int, bool gestureIsStarting)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        undoHistory->gestureChanged (gestureIsStarting);
+}
 
 juce::String MirewhelpAudioProcessor::insertModuleAt (int index, const juce::String& type)
 {
@@ -154,9 +166,3 @@ void MirewhelpAudioProcessor::keySealStateChanged()
     // is posted without listeners).
     sendChangeMessage();
 }
-
-void MirewhelpAudioProcessor::beginNonParameterUndoTransaction (const juce::String&) {}
-
-void MirewhelpAudioProcessor::endNonParameterUndoTransaction() {}
-
-void MirewhelpAudioProcessor::cancelNonParameterUndoTransaction() {}

@@ -12,12 +12,19 @@
 #include "processor/UiMidiQueue.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 #include "processor/assets/WavetableCatalog.h"
+#include "processor/state/CanonicalRestoreStage.h"
+#include "processor/state/StateAuthorityToken.h"
+#include "processor/state/StateAuthorityTransactionKind.h"
+#include "processor/state/StateTransitionHost.h"
+#include "processor/state/UndoSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class FxLaneParameterPush;
@@ -25,6 +32,15 @@ class KeySealTargetResolvers;
 class ProcessorParamsPush;
 class SynthVoice;
 class ZuzorudivEngine;
+class ScopedNonParameterUndoTransaction;
+
+namespace orlune::state
+{
+class DeferredStateLoadClear;
+class MidiLearnStateParticipant;
+class StateTransitionCoordinator;
+class UndoHistory;
+} // namespace orlune::state
 
 // The one processor object the standalone wrapper hosts. It owns the parameter tree, the
 // synthesiser with its 16 voices, the FX rack and, as the system grows, every other engine
@@ -35,17 +51,28 @@ class ZuzorudivEngine;
 // The implementation is split by concern: construction and teardown (PluginProcessor.cpp),
 // the audio block (ProcessorAudioBlock.cpp), playback preparation and host-facing
 // properties (ProcessorPlayback.cpp), the parameter push (ProcessorParameterPush.cpp), the
-// voices' services (ProcessorVoices.cpp) and the wavetable catalog
-// (ProcessorWavetableCatalog.cpp).
+// voices' services (ProcessorVoices.cpp), the wavetable catalog
+// (ProcessorWavetableCatalog.cpp) and the sound state: transactions, blobs, restore and
+// undo (state/).
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 public ModularFXEngine,
-                                private juce::AudioProcessorValueTreeState::Listener,
                                 public juce::ChangeBroadcaster,
+                                private juce::AudioProcessorValueTreeState::Listener,
                                 private juce::ValueTree::Listener,
                                 private juce::AudioProcessorParameter::Listener,
-                                private VoiceHost
+                                private VoiceHost,
+                                private orlune::state::StateTransitionHost
 {
 public:
+    using StateAuthorityTransactionKind = orlune::state::StateAuthorityTransactionKind;
+    using StateAuthorityToken = orlune::state::StateAuthorityToken;
+    using StateTransitionCoordinator = orlune::state::StateTransitionCoordinator;
+    using CanonicalRestoreStage = orlune::state::CanonicalRestoreStage;
+    using CanonicalRestoreDiagnostics = orlune::state::CanonicalRestoreDiagnostics;
+    using UndoSnapshot = orlune::state::UndoSnapshot;
+    using StagedUndoSnapshot = orlune::state::StagedUndoSnapshot;
+    using ScopedNonParameterUndoTransaction = ::ScopedNonParameterUndoTransaction;
+
     // Number of entries of the realtime wavetable slot table.
     static constexpr int kMaxWavetableSlots = 4096;
     static constexpr int kNumVoices = 16;
@@ -88,8 +115,79 @@ public:
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
+    // Host state: the session blob. A save from any thread never fails; a restore takes a
+    // "PARAMS_V2" blob (root compared ignoring case) and ignores anything else silently.
+    // A restore from another thread is carried out on the message thread while the caller
+    // waits; one made during a transaction by its owner is parked and applied at its end.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    // Sound state: transactions (src/processor/state/StateAuthority.cpp)
+
+    // Begins a state-authority transaction of `kind` (waiting while another thread holds
+    // one) and, for a granted outermost token, opens the route-bank write transaction.
+    // Token value 0: refused. Any thread; sound-changing kinds run on the message thread.
+    StateAuthorityToken beginStateAuthorityTransaction (StateAuthorityTransactionKind kind);
+    // True while `token`'s transaction is open and no host restore has superseded it. Any thread.
+    bool isStateAuthorityStillFinal (StateAuthorityToken token) const;
+    // Ends `token`'s transaction (exactly once per begin, on every path) and releases its
+    // route guards. The begin's thread.
+    void finishStateAuthorityTransaction (StateAuthorityToken token);
+    // Advanced by every begin attempt except host saves. Any thread.
+    std::uint64_t getStateAuthorityGeneration() const noexcept { return stateAuthorityGeneration.load(); }
+
+    // Set once, by the constructor, when the MIDI-learn manager exists. Message thread.
+    void attachMidiLearnParticipant (orlune::state::MidiLearnStateParticipant* participant) noexcept;
+
+    //==============================================================================
+    // Sound state: canonical state and blobs (src/processor/state/CanonicalSoundState.cpp).
+    // Each works on a copy of the live state and never edits it. Message thread, or a host
+    // save's thread inside its transaction.
+
+    // The whole sound in one tree, without the MIDI-learn map; invalid without a state.
+    juce::ValueTree createCanonicalFullSoundState();
+    // The canonical state in binary XML form; empty when the state is invalid.
+    juce::MemoryBlock createCanonicalFullSoundBlob();
+    // The canonical state plus a fresh "MidiLearnMap" (when a MIDI-learn manager exists).
+    juce::MemoryBlock createSessionStateBlobWithoutCoordinator() override;
+
+    //==============================================================================
+    // Sound state: canonical restore (src/processor/state/CanonicalRestore.cpp)
+
+    // Replaces the whole sound with a session blob inside `token`'s open transaction, stage
+    // by stage. True when it completed and was not superseded; the outcome is kept as the
+    // last restore diagnostics. `liveStateReplaced`, when given, tells whether the new tree
+    // went live (so the sound changed) even if the restore then failed. Owner thread of
+    // the transaction (the message thread).
+    bool applyCanonicalStateRestoreSubstep (const void* data, int sizeInBytes, StateAuthorityToken token,
+                                            bool* liveStateReplaced = nullptr);
+    CanonicalRestoreDiagnostics getLastCanonicalRestoreDiagnostics() const; // any thread
+    static juce::String canonicalRestoreStageToString (CanonicalRestoreStage stage);
+
+    // Set while a restore is applied and until the message thread has handled the
+    // notifications it queued. Any thread.
+    bool isStateLoadInProgress() const noexcept { return stateLoadInProgress.load(); }
+
+    //==============================================================================
+    // Sound state: undo history (src/processor/state/ProcessorUndoCommands.cpp and
+    // UndoHistory.cpp). Message thread only.
+
+    // A snapshot of the current sound: canonical blob and its MD5 key.
+    UndoSnapshot captureUndoSnapshot();
+    void flushPendingUndoCommit();
+    void commitStagedUndoSnapshot (StagedUndoSnapshot&& staged);
+    // Drops the baseline of a parameter gesture in progress, so its end records no step.
+    void discardOpenGestureUndoBaseline();
+    // A bracket around an edit of state that is not a parameter (a Key Seal lock, an envelope
+    // shape, the FX chain): the outermost end records one step when the sound changed.
+    void beginNonParameterUndoTransaction (const juce::String& name);
+    void endNonParameterUndoTransaction();
+    void cancelNonParameterUndoTransaction();
+    void performUndo();
+    void performRedo();
+    const std::vector<UndoSnapshot>& getUndoStack() const noexcept;
+    const std::vector<UndoSnapshot>& getRedoStack() const noexcept;
 
     // The parameter tree. Code that reads parameters per block resolves each one once, at
     // construction, with getRawParameterValue and keeps the pointer: it stays valid for the
@@ -117,14 +215,6 @@ public:
     // The compiled Key Seal runtime as published to the audio thread, which reads it once per
     // block (acquireReader / releaseReader) around the synthesiser's render.
     ORLUNE::KeySeal::RuntimePublication& getKeySealPublication() noexcept { return keySealPublication; }
-
-    // Brackets a change of the sound state that is not a parameter change (a Key Seal edit,
-    // for one) as one named undo step. Message thread only. The undo history that records
-    // these steps belongs to the sound-state authority, which the processor does not have
-    // yet: until then the brackets record nothing.
-    void beginNonParameterUndoTransaction (const juce::String& name);
-    void endNonParameterUndoTransaction();
-    void cancelNonParameterUndoTransaction();
 
     // The rate playback preparation hands to the community preset preview, the host rate
     // limited to 8000..192000 Hz. Any thread.
@@ -198,7 +288,8 @@ public:
     void assignWavetablesToVoices (juce::Synthesiser& target) const;
 
 private:
-    // Value and gesture notifications of every parameter object; nothing acts on them yet.
+    // Value and gesture notifications of every parameter object. Gestures made on the
+    // message thread feed the undo history; values are not acted on yet.
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
@@ -248,7 +339,38 @@ private:
     // Pushes each oscillator's table into the processor's voices (assignWavetablesToVoices).
     void updateVoiceWavetableAssignments();
 
+    // Sound state, defined with the state code in src/processor/state/.
+    bool applyCanonicalStateRestoreBody (const void* data, int sizeInBytes, StateAuthorityToken token) override;
+    bool runCanonicalRestoreStages (const void* data, int sizeInBytes, StateAuthorityToken token,
+                                    bool& liveStateReplaced);
+    void applyHostRestoreHere (const void* data, int sizeInBytes);
+    void discardIntentPreviewRecord() override;
+    orlune::state::MidiLearnStateParticipant* getMidiLearnParticipant() noexcept override { return midiLearnParticipant; }
+    void writeEngineOwnedStateInto (juce::ValueTree& state);
+    bool clearPublishedSampleAssetsForRestore();
+    void syncMsegsFromState();
+    void syncForgeFromState();
+    void syncAWCFromState();
+    void syncGeneratedWavetablesFromState();
+    void hydrateWavetableStableIdSelectionsFromState();
+    void syncSamplesFromState();
+    void rebuildZuzorudivChainFromState();
+    void setCanonicalRestoreDiagnostics (CanonicalRestoreStage stage, juce::String message);
+    void openRouteBankWriteTransaction();
+    void closeRouteBankWriteTransaction();
+
     juce::AudioProcessorValueTreeState apvts;
+
+    // Sound state. The coordinator is created by the constructor and kept for the
+    // processor's whole life.
+    std::unique_ptr<orlune::state::StateTransitionCoordinator> stateCoordinator;
+    orlune::state::MidiLearnStateParticipant* midiLearnParticipant = nullptr;
+    std::atomic<std::uint64_t> stateAuthorityGeneration { 1 };
+    std::atomic<bool> stateLoadInProgress { false };
+    std::unique_ptr<orlune::state::DeferredStateLoadClear> deferredStateLoadClear;
+    mutable std::mutex canonicalRestoreDiagnosticsLock;
+    CanonicalRestoreDiagnostics canonicalRestoreDiagnostics;
+    std::unique_ptr<orlune::state::UndoHistory> undoHistory;
 
     // Audio-block values kept from block to block.
     std::atomic<int> lastPlayedNote{60};

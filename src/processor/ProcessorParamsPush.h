@@ -29,6 +29,9 @@ public:
     // amount, drive and character, the balance, the link or the key tracking changed. Any
     // thread.
     int32_t getFilterSettingsVersion() const noexcept { return filterSettingsVersion.load(); }
+    // Raises the version by one without a push: a restore that ends tells the voices to take
+    // the filter settings afresh. Any thread.
+    void advanceFilterSettingsVersion() noexcept { filterSettingsVersion.fetch_add (1); }
 
 private:
     enum class Kind : uint8_t

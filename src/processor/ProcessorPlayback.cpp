@@ -62,30 +62,3 @@ bool MirewhelpAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
     return layouts.getMainInputChannelSet().isDisabled() &&
            layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
-
-void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const auto state = apvts.copyState();
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        return;
-
-    // A root written in another case is taken as the state type itself.
-    juce::ValueTree restored (apvts.state.getType());
-    restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
-
-    // The incoming locks are compiled and their publication prepared before anything is
-    // replaced: a state whose locks do not compile is refused whole.
-    auto keySealSync = keySealController->prepareStateSync (restored, nullptr);
-    if (! keySealSync.isValid())
-        return;
-
-    apvts.replaceState (restored);
-    keySealSync.commit();
-}

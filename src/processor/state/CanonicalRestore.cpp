@@ -1,0 +1,298 @@
+// The processor's canonical restore: every replacement of the whole sound (host restore,
+// preset load, undo and redo, parked host restores, prompt-to-patch previews) runs
+// through these stages inside a state-authority transaction.
+
+#include "processor/PluginProcessor.h"
+
+#include "keyseal/Controller.h"
+#include "processor/ProcessorParamsPush.h"
+#include "processor/state/DeferredStateLoadClear.h"
+#include "processor/state/StateSyncParameterWrites.h"
+#include "processor/state/StateTransitionCoordinator.h"
+
+namespace
+{
+using orlune::state::CanonicalRestoreStage;
+
+const juce::Identifier midiLearnMapType{"MidiLearnMap"};
+const juce::Identifier cutoffEnvLawVersionProperty{"cutoffEnvLawVersion"};
+// Present on the live state only while a restore runs: whether the restored state already
+// carried FX lane parameters.
+const juce::Identifier loadedHadLaneParamsProperty{"__r22_loaded_had_lane_params"};
+
+const char* const substepBeginFailure = "Canonical restore could not begin its state-authority substep.";
+const char* const conversionFailure = "Preset binary state could not be converted to the expected APVTS XML root.";
+const char* const keySealPrepareFailure = "KEY SEAL state preparation failed.";
+const char* const keySealCommitFailure = "Prepared KEY SEAL runtime publication commit failed.";
+const char* const sampleClearFailure = "Sample publication could not be cleared for canonical restore.";
+const char* const supersededMessage = "Preset load was superseded by newer session state.";
+
+// One parameter of each FX module type in its lane: a state holding any of them was saved
+// after the lane parameters existed.
+const char* const laneMarkerParameterIds[] = {
+    "zuzorudiv_0_dist_drive",  "zuzorudiv_1_eq_low_gain", "zuzorudiv_2_delay_time",    "zuzorudiv_3_reverb_size",
+    "zuzorudiv_4_chorus_rate", "zuzorudiv_5_phaser_rate", "zuzorudiv_6_parallax_width"};
+
+// Whether the element or any element below it names the parameter: by its tag (ignoring
+// case), by an "id" or "ID" attribute with exactly that value, or by an attribute named
+// exactly after it. Depth first, in child order.
+bool xmlContainsParameterId (const juce::XmlElement& element, const juce::String& id)
+{
+    if (element.getTagName().equalsIgnoreCase (id))
+        return true;
+    if (element.hasAttribute ("id") && element.getStringAttribute ("id") == id)
+        return true;
+    if (element.hasAttribute ("ID") && element.getStringAttribute ("ID") == id)
+        return true;
+    if (element.hasAttribute (id))
+        return true;
+
+    for (const auto* child : element.getChildIterator())
+        if (xmlContainsParameterId (*child, id))
+            return true;
+    return false;
+}
+
+bool containsAnyLaneMarker (const juce::XmlElement& element)
+{
+    for (const auto* id : laneMarkerParameterIds)
+        if (xmlContainsParameterId (element, id))
+            return true;
+    return false;
+}
+} // namespace
+
+juce::String MirewhelpAudioProcessor::canonicalRestoreStageToString (CanonicalRestoreStage stage)
+{
+    return orlune::state::canonicalRestoreStageToString (stage);
+}
+
+void MirewhelpAudioProcessor::setCanonicalRestoreDiagnostics (CanonicalRestoreStage stage, juce::String message)
+{
+    const std::lock_guard lock (canonicalRestoreDiagnosticsLock);
+    canonicalRestoreDiagnostics.stage = stage;
+    canonicalRestoreDiagnostics.message = std::move (message);
+}
+
+MirewhelpAudioProcessor::CanonicalRestoreDiagnostics MirewhelpAudioProcessor::getLastCanonicalRestoreDiagnostics() const
+{
+    const std::lock_guard lock (canonicalRestoreDiagnosticsLock);
+    return canonicalRestoreDiagnostics;
+}
+
+bool MirewhelpAudioProcessor::applyCanonicalStateRestoreSubstep (const void* data, int sizeInBytes,
+                                                                 StateAuthorityToken token, bool* liveStateReplaced)
+{
+    bool replaced = false;
+    const juce::ScopeGuard reportReplacement{[&]
+                                             {
+                                                 if (liveStateReplaced != nullptr)
+                                                     *liveStateReplaced = replaced;
+                                             }};
+
+    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN, {});
+    if (!token.isGranted() || !stateCoordinator->isCurrent (token))
+    {
+        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN, substepBeginFailure);
+        return false;
+    }
+
+    stateCoordinator->markRestoreStarted (token);
+    const bool completed = runCanonicalRestoreStages (data, sizeInBytes, token, replaced);
+    stateCoordinator->markRestoreEnded (token);
+
+    if (stateCoordinator->isRestoreSuperseded (token))
+    {
+        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_SUPERSEDED, supersededMessage);
+        return false;
+    }
+    if (!completed)
+        return false;
+
+    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::SUCCESS, {});
+    return true;
+}
+
+bool MirewhelpAudioProcessor::applyCanonicalStateRestoreBody (const void* data, int sizeInBytes,
+                                                              StateAuthorityToken token)
+{
+    bool replaced = false;
+    return runCanonicalRestoreStages (data, sizeInBytes, token, replaced);
+}
+
+bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int sizeInBytes, StateAuthorityToken token,
+                                                         bool& liveStateReplaced)
+{
+    liveStateReplaced = false;
+
+    // 1. Conversion. Nothing changes when it fails.
+    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::BINARY_STATE_CONVERSION, {});
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto stateType = apvts.state.getType();
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (stateType.toString()))
+    {
+        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::BINARY_STATE_CONVERSION, conversionFailure);
+        return false;
+    }
+
+    // 2. What the state held before anything migrates it.
+    const bool hadSyncMode = xmlContainsParameterId (*xml, "SYNC_MODE");
+    const bool hadOscSync = xmlContainsParameterId (*xml, "OSC_SYNC");
+    const bool hadLaneParams = containsAnyLaneMarker (*xml);
+
+    // 3. From here on every exit triggers the deferred clear of the state-load flag.
+    stateLoadInProgress.store (true);
+    openRouteBankWriteTransaction();
+    const juce::ScopeGuard closeRouteBank{[this] { closeRouteBankWriteTransaction(); }};
+    // Dedav jobs requested for the old sound are dropped here (job epoch advanced, both
+    // queues emptied under the job mutex) once the Dedav generation thread exists.
+
+    const auto endRestore = [this]
+    {
+        apvts.state.removeProperty (loadedHadLaneParamsProperty, nullptr);
+        voiceParameterPush->advanceFilterSettingsVersion();
+        deferredStateLoadClear->triggerAsyncUpdate();
+    };
+    const auto fail = [&] (CanonicalRestoreStage stage, juce::String message)
+    {
+        endRestore();
+        setCanonicalRestoreDiagnostics (stage, std::move (message));
+        return false;
+    };
+    const auto superseded = [&]
+    {
+        if (!stateCoordinator->isRestoreSuperseded (token))
+            return false;
+        endRestore();
+        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_SUPERSEDED, supersededMessage);
+        return true;
+    };
+
+    // 4. The tree, under the state type whatever case the blob used (replaceState keeps the
+    //    type it is given). The MIDI-learn map never enters the live state.
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (tree.getType() != stateType)
+    {
+        juce::ValueTree retyped (stateType);
+        retyped.copyPropertiesAndChildrenFrom (tree, nullptr);
+        tree = retyped;
+    }
+    const auto midiLearnMap = tree.getChildWithName (midiLearnMapType).createCopy();
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (tree.getChild (i).hasType (midiLearnMapType))
+            tree.removeChild (i, nullptr);
+
+    // 5. The law version; applied only once the tree is live, so a restore that fails
+    //    before that changes nothing of the sound.
+    const int lawVersion =
+        tree.hasProperty (cutoffEnvLawVersionProperty) ? (int)tree.getProperty (cutoffEnvLawVersionProperty) : 1;
+
+    // 6. States saved before the grain parameters existed are migrated here in place.
+    // 7. Every EQ lane parameter and route EQ destination gets an acceptable value here,
+    //    before the tree reaches the parameter tree.
+
+    // 8. The new sound's per-note locks, compiled and ready to publish. The prepared sync
+    //    holds the Key Seal controller until it is committed or dropped on any exit.
+    juce::String keySealError;
+    auto keySealSync = keySealController->prepareStateSync (tree, &keySealError);
+    if (!keySealSync.isValid())
+        return fail (CanonicalRestoreStage::KEYSEAL_PREPARE_SYNC,
+                     keySealError.isEmpty() ? juce::String (keySealPrepareFailure) : keySealError);
+
+    // 9. Samples of the old sound are withdrawn from the voices.
+    if (!clearPublishedSampleAssetsForRestore())
+        return fail (CanonicalRestoreStage::SAMPLE_PUBLICATION_CLEAR, sampleClearFailure);
+
+    // 10. The new sound goes live.
+    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::APVTS_REPLACE_STATE, {});
+    apvts.state.removeListener (this);
+    apvts.replaceState (tree);
+    liveStateReplaced = true;
+    cutoffEnvLawVersion.store (lawVersion);
+    stateCoordinator->setPendingMidiLearnMap (token, midiLearnMap);
+
+    // 11. The new locks reach the audio thread.
+    if (!keySealSync.commit())
+    {
+        apvts.state.addListener (this);
+        return fail (CanonicalRestoreStage::KEYSEAL_PUBLICATION_COMMIT, keySealCommitFailure);
+    }
+
+    // 12. Stamps the listener does not see.
+    apvts.state.setProperty (cutoffEnvLawVersionProperty, lawVersion, nullptr);
+    apvts.state.setProperty (loadedHadLaneParamsProperty, hadLaneParams, nullptr);
+    apvts.state.addListener (this);
+    if (superseded())
+        return false;
+
+    // 13. States from before the FX lanes get their lanes seeded here from the legacy FX
+    //     parameters (only when no lane marker was found), followed by a check.
+
+    // 14. Oscillator sync: the older switch and the newer mode agree.
+    const auto syncMode = (int)orlune::state::loadParamSafe (apvts, "SYNC_MODE");
+    if (apvts.getParameter ("OSC_SYNC") != nullptr && !hadSyncMode && hadOscSync &&
+        orlune::state::loadParamSafe (apvts, "OSC_SYNC") > 0.5f && syncMode == 0)
+    {
+        orlune::state::setDiscreteParameterByNativeValue (apvts, "SYNC_MODE", 1.0f);
+        if (superseded())
+            return false;
+        orlune::state::setDiscreteParameterByNativeValue (apvts, "OSC_SYNC", 1.0f);
+    }
+    else
+    {
+        orlune::state::setDiscreteParameterByNativeValue (apvts, "OSC_SYNC", syncMode > 0 ? 1.0f : 0.0f);
+    }
+    if (superseded())
+        return false;
+
+    // 15. Engine state outside the tree, one named stage after another.
+    using SyncStage = void (MirewhelpAudioProcessor::*)();
+    static constexpr std::pair<CanonicalRestoreStage, SyncStage> syncStages[] = {
+        {CanonicalRestoreStage::MSEG_SYNC, &MirewhelpAudioProcessor::syncMsegsFromState},
+        {CanonicalRestoreStage::FORGE_SYNC, &MirewhelpAudioProcessor::syncForgeFromState},
+        {CanonicalRestoreStage::AWC_SYNC, &MirewhelpAudioProcessor::syncAWCFromState},
+        {CanonicalRestoreStage::GENERATED_WT_SYNC, &MirewhelpAudioProcessor::syncGeneratedWavetablesFromState},
+        {CanonicalRestoreStage::WT_STABLE_ID_HYDRATION,
+         &MirewhelpAudioProcessor::hydrateWavetableStableIdSelectionsFromState},
+        {CanonicalRestoreStage::SAMPLE_SYNC, &MirewhelpAudioProcessor::syncSamplesFromState},
+        {CanonicalRestoreStage::ZUZORUDIV_REBUILD, &MirewhelpAudioProcessor::rebuildZuzorudivChainFromState},
+    };
+    for (const auto& [stage, sync] : syncStages)
+    {
+        setCanonicalRestoreDiagnostics (stage, {});
+        (this->*sync)();
+        if (superseded())
+            return false;
+    }
+
+    // 16. Routes into the old fixed FX move to the rebuilt rack's lanes here, with a check
+    //     after each slot that changed.
+    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::MOD_ROUTE_MIGRATION, {});
+
+    // 17. The EQ modulation routing is rebuilt from the state and the oscillators'
+    //     remembered table selections are set to the restored ones here.
+    if (superseded())
+        return false;
+
+    // 18. Done.
+    endRestore();
+    sendChangeMessage();
+    return true;
+}
+
+bool MirewhelpAudioProcessor::clearPublishedSampleAssetsForRestore()
+{
+    // Both oscillators' published samples are withdrawn here once sample assets exist; a
+    // withdrawal refused by readers still holding the old sample fails the restore.
+    return true;
+}
+
+// Restore stages whose engine state arrives with later parts of the sound state. Each
+// brings its engine objects into line with the live tree.
+void MirewhelpAudioProcessor::syncMsegsFromState() {}
+void MirewhelpAudioProcessor::syncForgeFromState() {}
+void MirewhelpAudioProcessor::syncAWCFromState() {}
+void MirewhelpAudioProcessor::syncGeneratedWavetablesFromState() {}
+void MirewhelpAudioProcessor::hydrateWavetableStableIdSelectionsFromState() {}
+void MirewhelpAudioProcessor::syncSamplesFromState() {}
+void MirewhelpAudioProcessor::rebuildZuzorudivChainFromState() {}

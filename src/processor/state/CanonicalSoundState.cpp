@@ -1,0 +1,70 @@
+// The processor's canonical sound state, canonical blob and session blob.
+
+#include "processor/PluginProcessor.h"
+
+#include "processor/state/MidiLearnStateParticipant.h"
+
+namespace
+{
+const juce::Identifier midiLearnMapType { "MidiLearnMap" };
+const juce::Identifier versionProperty { "version" };
+const juce::Identifier cutoffEnvLawVersionProperty { "cutoffEnvLawVersion" };
+
+void removeMidiLearnMaps (juce::ValueTree& state)
+{
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (state.getChild (i).hasType (midiLearnMapType))
+            state.removeChild (i, nullptr);
+}
+
+juce::MemoryBlock toBinary (const juce::ValueTree& state)
+{
+    juce::MemoryBlock blob;
+    if (state.isValid())
+        if (const auto xml = state.createXml())
+            juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+    return blob;
+}
+} // namespace
+
+void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
+{
+    // Sound state kept outside the tree is written into the copy here, in this order, as
+    // each of these arrives: the FX module states from the running rack, the descriptions
+    // of routes into EQ lanes, the sample assets and the generated wavetables.
+    state.setProperty (cutoffEnvLawVersionProperty, cutoffEnvLawVersion.load(), nullptr);
+}
+
+juce::ValueTree MirewhelpAudioProcessor::createCanonicalFullSoundState()
+{
+    // Copy first: a host save may run on the host's thread, where the live tree must not
+    // be edited.
+    auto state = apvts.copyState();
+    if (! state.isValid())
+        return {};
+
+    writeEngineOwnedStateInto (state);
+    removeMidiLearnMaps (state);
+    return state;
+}
+
+juce::MemoryBlock MirewhelpAudioProcessor::createCanonicalFullSoundBlob()
+{
+    return toBinary (createCanonicalFullSoundState());
+}
+
+juce::MemoryBlock MirewhelpAudioProcessor::createSessionStateBlobWithoutCoordinator()
+{
+    auto state = createCanonicalFullSoundState();
+    if (! state.isValid())
+        return {};
+
+    if (midiLearnParticipant != nullptr)
+    {
+        juce::ValueTree map (midiLearnMapType);
+        map.setProperty (versionProperty, 1, nullptr);
+        midiLearnParticipant->appendSessionMapEntries (map);
+        state.appendChild (map, nullptr);
+    }
+    return toBinary (state);
+}

@@ -1,0 +1,62 @@
+// The processor's undo members, forwarded to its undo history.
+
+#include "processor/PluginProcessor.h"
+
+#include "processor/state/UndoHistory.h"
+
+MirewhelpAudioProcessor::UndoSnapshot MirewhelpAudioProcessor::captureUndoSnapshot()
+{
+    auto blob = createCanonicalFullSoundBlob();
+    auto key = orlune::state::makeUndoSnapshotKey (blob);
+    return { std::move (blob), std::move (key) };
+}
+
+void MirewhelpAudioProcessor::flushPendingUndoCommit()
+{
+    undoHistory->flushPendingCommit();
+}
+
+void MirewhelpAudioProcessor::commitStagedUndoSnapshot (StagedUndoSnapshot&& staged)
+{
+    undoHistory->commitStaged (std::move (staged));
+}
+
+void MirewhelpAudioProcessor::discardOpenGestureUndoBaseline()
+{
+    undoHistory->discardOpenGestureBaseline();
+}
+
+void MirewhelpAudioProcessor::beginNonParameterUndoTransaction (const juce::String& name)
+{
+    undoHistory->beginNonParameter (name);
+}
+
+void MirewhelpAudioProcessor::endNonParameterUndoTransaction()
+{
+    undoHistory->endNonParameter();
+}
+
+void MirewhelpAudioProcessor::cancelNonParameterUndoTransaction()
+{
+    undoHistory->cancelNonParameter();
+}
+
+void MirewhelpAudioProcessor::performUndo()
+{
+    undoHistory->undo();
+}
+
+void MirewhelpAudioProcessor::performRedo()
+{
+    undoHistory->redo();
+}
+
+const std::vector<MirewhelpAudioProcessor::UndoSnapshot>& MirewhelpAudioProcessor::getUndoStack() const noexcept
+{
+    return undoHistory->getUndoStack();
+}
+
+const std::vector<MirewhelpAudioProcessor::UndoSnapshot>& MirewhelpAudioProcessor::getRedoStack() const noexcept
+{
+    return undoHistory->getRedoStack();
+}

@@ -1,0 +1,105 @@
+// The processor's state-authority transactions and host state requests.
+
+#include "processor/PluginProcessor.h"
+
+#include "processor/state/StateTransitionCoordinator.h"
+#include "processor/state/UndoHistory.h"
+
+MirewhelpAudioProcessor::StateAuthorityToken
+MirewhelpAudioProcessor::beginStateAuthorityTransaction (StateAuthorityTransactionKind kind)
+{
+    ++stateAuthorityGeneration;
+    auto token = stateCoordinator->begin (kind);
+    if (token.isGranted() && ! token.nested)
+    {
+        openRouteBankWriteTransaction();
+        token.holdsRouteGuards = true;
+    }
+    return token;
+}
+
+bool MirewhelpAudioProcessor::isStateAuthorityStillFinal (StateAuthorityToken token) const
+{
+    return stateCoordinator->isStillFinal (token);
+}
+
+void MirewhelpAudioProcessor::finishStateAuthorityTransaction (StateAuthorityToken token)
+{
+    stateCoordinator->finish (token);
+    if (token.holdsRouteGuards)
+        closeRouteBankWriteTransaction();
+}
+
+void MirewhelpAudioProcessor::openRouteBankWriteTransaction()
+{
+    // The EQ modulation routing bank comes with the EQ routing state. Once it exists, this
+    // raises its bank busy counter and then each route cell's, so the audio thread's
+    // parameter push keeps using the last consistent routes for the whole transaction.
+}
+
+void MirewhelpAudioProcessor::closeRouteBankWriteTransaction()
+{
+    // Counterpart of openRouteBankWriteTransaction: advance each route cell's version and
+    // lower its busy counter, then lower the bank busy counter.
+}
+
+void MirewhelpAudioProcessor::discardIntentPreviewRecord()
+{
+    // The prompt-to-patch preview record (its pre-preview snapshot tree, string lists and
+    // full-sound blob, and its two flags) comes with the preview transactions; a host
+    // restore empties it here so the preview can no longer be rolled back.
+}
+
+void MirewhelpAudioProcessor::attachMidiLearnParticipant (orlune::state::MidiLearnStateParticipant* participant) noexcept
+{
+    midiLearnParticipant = participant;
+}
+
+void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // Asked by the owner of an open transaction (or from inside a MIDI-learn parameter
+    // call): the sound as it was when that transaction began, not a half-restored one.
+    if (stateCoordinator->copyCachedBlobForReentrantSave (destData))
+        return;
+
+    const auto token = stateCoordinator->begin (StateAuthorityTransactionKind::HostSave);
+    if (! token.isGranted())
+    {
+        destData = createSessionStateBlobWithoutCoordinator();
+        return;
+    }
+
+    if (! stateCoordinator->copyCachedBlob (token, destData))
+        destData = createSessionStateBlobWithoutCoordinator();
+    stateCoordinator->finish (token);
+}
+
+void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    if (stateCoordinator->parkReentrantRestore (data, (size_t)sizeInBytes))
+        return;
+
+    // The restore rebuilds engine state that only the message thread may edit (the FX
+    // rack's command ring has the message thread as its one producer, listeners of the
+    // sound state include the editor): a host thread hands the restore over and waits.
+    stateCoordinator->runOnMessageThreadAndWait ([this, data, sizeInBytes] { applyHostRestoreHere (data, sizeInBytes); });
+}
+
+void MirewhelpAudioProcessor::applyHostRestoreHere (const void* data, int sizeInBytes)
+{
+    const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::HostRestore);
+    if (! token.isGranted())
+        return;
+
+    // A host restore records no undo step of its own: a gesture that ended before it is
+    // committed against the sound it changed, and one still open is forgotten.
+    undoHistory->flushPendingCommit();
+    undoHistory->discardOpenGestureBaseline();
+
+    applyCanonicalStateRestoreSubstep (data, sizeInBytes, token);
+    finishStateAuthorityTransaction (token);
+}

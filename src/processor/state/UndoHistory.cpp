@@ -1,0 +1,256 @@
+#include "processor/state/UndoHistory.h"
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+namespace orlune::state
+{
+// Commits a gesture's step once no newer gesture end has rescheduled it.
+class UndoHistory::DeferredUndoCommitTimer final : public juce::Timer
+{
+public:
+    DeferredUndoCommitTimer (UndoHistory& historyToUse, std::atomic<std::uint64_t>& generationToWatch)
+        : history (historyToUse), generation (generationToWatch)
+    {
+    }
+
+    ~DeferredUndoCommitTimer() override { stopTimer(); }
+
+    void schedule (std::uint64_t newGeneration)
+    {
+        scheduledGeneration = newGeneration;
+        startTimer (kDeferredCommitDelayMs);
+    }
+
+    void timerCallback() override
+    {
+        const auto expected = scheduledGeneration;
+        stopTimer();
+        if (generation.load() == expected)
+            history.flushPendingCommit();
+    }
+
+private:
+    UndoHistory& history;
+    std::atomic<std::uint64_t>& generation;
+    std::uint64_t scheduledGeneration = 0;
+};
+
+UndoHistory::UndoHistory (MirewhelpAudioProcessor& processorToUse)
+    : processor (processorToUse),
+      deferredUndoCommitTimer (std::make_unique<DeferredUndoCommitTimer> (*this, undoCommitGeneration))
+{
+}
+
+UndoHistory::~UndoHistory()
+{
+    undoCommitPending.store (false);
+    ++undoCommitGeneration;
+}
+
+bool UndoHistory::isRecordingPaused() const
+{
+    return processor.isStateLoadInProgress() || undoRedoInProgress;
+}
+
+void UndoHistory::trimUndoStack()
+{
+    if (undoStack.size() > kMaxSteps)
+        undoStack.erase (undoStack.begin(), undoStack.end() - (std::ptrdiff_t)kMaxSteps);
+}
+
+void UndoHistory::push (UndoSnapshot&& step)
+{
+    undoStack.push_back (std::move (step));
+    trimUndoStack();
+    redoStack.clear();
+    processor.sendChangeMessage();
+}
+
+void UndoHistory::closeGestureBaseline()
+{
+    gestureBaselineOpen = false;
+    undoCommitPending.store (true);
+    deferredUndoCommitTimer->schedule (++undoCommitGeneration);
+}
+
+void UndoHistory::gestureChanged (bool gestureIsStarting)
+{
+    if (isRecordingPaused())
+        return;
+
+    if (gestureIsStarting)
+    {
+        flushPendingCommit();
+        if (! gestureBaselineOpen)
+        {
+            gestureBaseline = processor.captureUndoSnapshot();
+            gestureBaselineOpen = true;
+        }
+        return;
+    }
+
+    if (gestureBaselineOpen)
+        closeGestureBaseline();
+}
+
+void UndoHistory::flushPendingCommit()
+{
+    if (! undoCommitPending.exchange (false))
+        return;
+    if (isRecordingPaused() || gestureBaseline.blob.isEmpty())
+        return;
+
+    const auto current = processor.captureUndoSnapshot();
+    if (gestureBaseline.key != current.key)
+        push (std::exchange (gestureBaseline, {}));
+    else
+        gestureBaseline = {};
+}
+
+void UndoHistory::commitStaged (StagedUndoSnapshot&& staged)
+{
+    if (staged.blob.isEmpty())
+        return;
+    if (! undoStack.empty() && undoStack.back().key == staged.key)
+        return;
+
+    push ({ std::move (staged.blob), std::move (staged.key) });
+}
+
+void UndoHistory::discardOpenGestureBaseline()
+{
+    gestureBaselineOpen = false;
+    gestureBaseline = {};
+}
+
+void UndoHistory::resetNonParameterBracket()
+{
+    nonParameterUndoActive = false;
+    nonParameterUndoDepth = 0;
+    nonParameterBaseline = {};
+    nonParameterUndoName.clear();
+}
+
+void UndoHistory::beginNonParameter (const juce::String& name)
+{
+    if (isRecordingPaused())
+        return;
+
+    flushPendingCommit();
+    if (nonParameterUndoActive)
+    {
+        ++nonParameterUndoDepth;
+        return;
+    }
+
+    nonParameterBaseline = processor.captureUndoSnapshot();
+    nonParameterUndoName = name;
+    nonParameterUndoDepth = 1;
+    nonParameterUndoActive = true;
+}
+
+void UndoHistory::endNonParameter()
+{
+    if (isRecordingPaused())
+    {
+        cancelNonParameter();
+        return;
+    }
+    if (! nonParameterUndoActive)
+        return;
+    if (nonParameterUndoDepth >= 2)
+    {
+        --nonParameterUndoDepth;
+        return;
+    }
+
+    auto baseline = std::exchange (nonParameterBaseline, {});
+    resetNonParameterBracket();
+    if (baseline.blob.isEmpty())
+        return;
+
+    const auto current = processor.captureUndoSnapshot();
+    if (baseline.key != current.key)
+        push (std::move (baseline));
+}
+
+void UndoHistory::cancelNonParameter()
+{
+    if (nonParameterUndoActive)
+        resetNonParameterBracket();
+}
+
+void UndoHistory::undo()
+{
+    runStep (true);
+}
+
+void UndoHistory::redo()
+{
+    runStep (false);
+}
+
+void UndoHistory::runStep (bool isUndo)
+{
+    if (isRecordingPaused())
+        return;
+
+    const auto token = processor.beginStateAuthorityTransaction (isUndo ? StateAuthorityTransactionKind::Undo
+                                                                         : StateAuthorityTransactionKind::Redo);
+    if (! token.isGranted())
+        return;
+
+    // Work in progress becomes a step of its own before it is undone.
+    flushPendingCommit();
+    if (gestureBaselineOpen)
+    {
+        closeGestureBaseline();
+        flushPendingCommit();
+    }
+    while (nonParameterUndoActive)
+        endNonParameter();
+
+    auto& source = isUndo ? undoStack : redoStack;
+    if (source.empty())
+    {
+        processor.finishStateAuthorityTransaction (token);
+        return;
+    }
+
+    undoRedoInProgress = true;
+    auto current = processor.captureUndoSnapshot();
+    const auto target = source.back();
+
+    bool liveStateReplaced = false;
+    const bool restored = processor.applyCanonicalStateRestoreSubstep (target.blob.getData(), (int)target.blob.getSize(),
+                                                                       token, &liveStateReplaced);
+
+    if (restored && processor.isStateAuthorityStillFinal (token))
+    {
+        source.pop_back();
+        if (isUndo)
+        {
+            redoStack.push_back (std::move (current));
+        }
+        else
+        {
+            undoStack.push_back (std::move (current));
+            trimUndoStack();
+        }
+        processor.sendChangeMessage();
+    }
+    else if (liveStateReplaced)
+    {
+        // The new sound went live but the step did not complete: the sound from before it
+        // stays one undo away. The entry that was being restored stays where it was.
+        undoStack.push_back (std::move (current));
+        trimUndoStack();
+        processor.sendChangeMessage();
+    }
+
+    processor.finishStateAuthorityTransaction (token);
+    undoRedoInProgress = false;
+}
+} // namespace orlune::state

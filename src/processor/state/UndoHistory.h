@@ -1,0 +1,90 @@
+#pragma once
+
+#include "processor/state/UndoSnapshot.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class MirewhelpAudioProcessor;
+
+namespace orlune::state
+{
+// The processor's undo and redo history of the whole sound. Each step is a canonical
+// snapshot taken before a change; steps come from parameter gestures (committed 150 ms
+// after the gesture ends, when the sound really changed), from non-parameter brackets,
+// from staged snapshots of preset loads and the init patch, and from undo and redo
+// themselves. At most 50 steps are kept; a new step clears the redo stack. Nothing is
+// recorded while a state load or an undo or redo step is in progress.
+//
+// Message thread only.
+class UndoHistory
+{
+public:
+    static constexpr size_t kMaxSteps = 50;
+    static constexpr int kDeferredCommitDelayMs = 150;
+
+    explicit UndoHistory (MirewhelpAudioProcessor& processor);
+    ~UndoHistory();
+
+    // A parameter gesture started or ended.
+    void gestureChanged (bool gestureIsStarting);
+
+    // Records the step of the last ended gesture now, when one is waiting.
+    void flushPendingCommit();
+
+    // Pushes a staged snapshot as one step unless it repeats the newest step.
+    void commitStaged (StagedUndoSnapshot&& staged);
+
+    // Drops the baseline of a gesture in progress, so its end records nothing.
+    void discardOpenGestureBaseline();
+
+    // Brackets around edits of state that is not a parameter; they nest by depth, and the
+    // outermost end records one step when the sound changed.
+    void beginNonParameter (const juce::String& name);
+    void endNonParameter();
+    void cancelNonParameter();
+
+    // The undo and redo steps. Each restores the newest entry of its source stack inside a
+    // state-authority transaction and moves entries between the stacks only when the
+    // restore completed; one that failed after the new sound went live keeps the sound from
+    // before it reachable by undo.
+    void undo();
+    void redo();
+
+    bool isUndoRedoInProgress() const noexcept { return undoRedoInProgress; }
+    const std::vector<UndoSnapshot>& getUndoStack() const noexcept { return undoStack; }
+    const std::vector<UndoSnapshot>& getRedoStack() const noexcept { return redoStack; }
+
+    UndoHistory (const UndoHistory&) = delete;
+    UndoHistory& operator= (const UndoHistory&) = delete;
+
+private:
+    class DeferredUndoCommitTimer;
+
+    bool isRecordingPaused() const;
+    void push (UndoSnapshot&& step);
+    void trimUndoStack();
+    void closeGestureBaseline();
+    void resetNonParameterBracket();
+    void runStep (bool isUndo);
+
+    MirewhelpAudioProcessor& processor;
+
+    std::vector<UndoSnapshot> undoStack; // oldest first
+    std::vector<UndoSnapshot> redoStack; // oldest first
+    bool gestureBaselineOpen = false;
+    UndoSnapshot gestureBaseline;
+    bool nonParameterUndoActive = false;
+    int nonParameterUndoDepth = 0;
+    UndoSnapshot nonParameterBaseline;
+    juce::String nonParameterUndoName;
+    std::atomic<bool> undoCommitPending { false };
+    std::atomic<std::uint64_t> undoCommitGeneration { 0 };
+    bool undoRedoInProgress = false;
+    std::unique_ptr<DeferredUndoCommitTimer> deferredUndoCommitTimer;
+};
+} // namespace orlune::state

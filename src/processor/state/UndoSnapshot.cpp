@@ -1,0 +1,11 @@
+#include "processor/state/UndoSnapshot.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+namespace orlune::state
+{
+juce::String makeUndoSnapshotKey (const juce::MemoryBlock& blob)
+{
+    return juce::MD5 (blob.getData(), blob.getSize()).toHexString();
+}
+} // namespace orlune::state

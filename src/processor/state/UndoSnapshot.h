@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace orlune::state
+{
+// One step of the undo history: the canonical full sound blob and its digest. Two
+// snapshots are the same sound when their keys are equal.
+struct UndoSnapshot
+{
+    juce::MemoryBlock blob;
+    juce::String key; // MD5 of the blob's bytes, 32 lower-case hexadecimal digits
+};
+
+// A snapshot that a caller (a preset load, the init patch) captures before it changes the
+// sound and hands over, by move, only when the change succeeded.
+struct StagedUndoSnapshot
+{
+    juce::MemoryBlock blob;
+    juce::String key;
+};
+
+// The key of a blob: its MD5 digest as 32 lower-case hexadecimal digits (the digest of zero
+// bytes for an empty blob). Any thread.
+juce::String makeUndoSnapshotKey (const juce::MemoryBlock& blob);
+} // namespace orlune::state
