@@ -6,9 +6,9 @@
 
 namespace
 {
-const juce::Identifier midiLearnMapType { "MidiLearnMap" };
-const juce::Identifier versionProperty { "version" };
-const juce::Identifier cutoffEnvLawVersionProperty { "cutoffEnvLawVersion" };
+const juce::Identifier midiLearnMapType{"MidiLearnMap"};
+const juce::Identifier versionProperty{"version"};
+const juce::Identifier cutoffEnvLawVersionProperty{"cutoffEnvLawVersion"};
 
 void removeMidiLearnMaps (juce::ValueTree& state)
 {
@@ -40,7 +40,7 @@ juce::ValueTree MirewhelpAudioProcessor::createCanonicalFullSoundState()
     // Copy first: a host save may run on the host's thread, where the live tree must not
     // be edited.
     auto state = apvts.copyState();
-    if (! state.isValid())
+    if (!state.isValid())
         return {};
 
     writeEngineOwnedStateInto (state);
@@ -56,7 +56,7 @@ juce::MemoryBlock MirewhelpAudioProcessor::createCanonicalFullSoundBlob()
 juce::MemoryBlock MirewhelpAudioProcessor::createSessionStateBlobWithoutCoordinator()
 {
     auto state = createCanonicalFullSoundState();
-    if (! state.isValid())
+    if (!state.isValid())
         return {};
 
     if (midiLearnParticipant != nullptr)

@@ -13,7 +13,10 @@ namespace orlune::state
 class DeferredStateLoadClear final : public juce::AsyncUpdater
 {
 public:
-    explicit DeferredStateLoadClear (std::atomic<bool>& stateLoadInProgressFlag) : flag (stateLoadInProgressFlag) {}
+    explicit DeferredStateLoadClear (std::atomic<bool>& stateLoadInProgressFlag)
+        : flag (stateLoadInProgressFlag)
+    {
+    }
     ~DeferredStateLoadClear() override { cancelPendingUpdate(); }
 
     void handleAsyncUpdate() override { flag.store (false); }

@@ -4,7 +4,10 @@
 
 namespace orlune::state
 {
-MessageThreadJob::MessageThreadJob (std::function<void()> actionToRun) : action (std::move (actionToRun)) {}
+MessageThreadJob::MessageThreadJob (std::function<void()> actionToRun)
+    : action (std::move (actionToRun))
+{
+}
 
 void MessageThreadJob::run()
 {

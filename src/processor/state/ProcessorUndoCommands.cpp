@@ -8,7 +8,7 @@ MirewhelpAudioProcessor::UndoSnapshot MirewhelpAudioProcessor::captureUndoSnapsh
 {
     auto blob = createCanonicalFullSoundBlob();
     auto key = orlune::state::makeUndoSnapshotKey (blob);
-    return { std::move (blob), std::move (key) };
+    return {std::move (blob), std::move (key)};
 }
 
 void MirewhelpAudioProcessor::flushPendingUndoCommit()

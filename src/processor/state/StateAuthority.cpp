@@ -10,7 +10,7 @@ MirewhelpAudioProcessor::beginStateAuthorityTransaction (StateAuthorityTransacti
 {
     ++stateAuthorityGeneration;
     auto token = stateCoordinator->begin (kind);
-    if (token.isGranted() && ! token.nested)
+    if (token.isGranted() && !token.nested)
     {
         openRouteBankWriteTransaction();
         token.holdsRouteGuards = true;
@@ -50,7 +50,8 @@ void MirewhelpAudioProcessor::discardIntentPreviewRecord()
     // restore empties it here so the preview can no longer be rolled back.
 }
 
-void MirewhelpAudioProcessor::attachMidiLearnParticipant (orlune::state::MidiLearnStateParticipant* participant) noexcept
+void MirewhelpAudioProcessor::attachMidiLearnParticipant (
+    orlune::state::MidiLearnStateParticipant* participant) noexcept
 {
     midiLearnParticipant = participant;
 }
@@ -63,13 +64,13 @@ void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         return;
 
     const auto token = stateCoordinator->begin (StateAuthorityTransactionKind::HostSave);
-    if (! token.isGranted())
+    if (!token.isGranted())
     {
         destData = createSessionStateBlobWithoutCoordinator();
         return;
     }
 
-    if (! stateCoordinator->copyCachedBlob (token, destData))
+    if (!stateCoordinator->copyCachedBlob (token, destData))
         destData = createSessionStateBlobWithoutCoordinator();
     stateCoordinator->finish (token);
 }
@@ -77,7 +78,7 @@ void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
     if (stateCoordinator->parkReentrantRestore (data, (size_t)sizeInBytes))
@@ -86,13 +87,14 @@ void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInB
     // The restore rebuilds engine state that only the message thread may edit (the FX
     // rack's command ring has the message thread as its one producer, listeners of the
     // sound state include the editor): a host thread hands the restore over and waits.
-    stateCoordinator->runOnMessageThreadAndWait ([this, data, sizeInBytes] { applyHostRestoreHere (data, sizeInBytes); });
+    stateCoordinator->runOnMessageThreadAndWait ([this, data, sizeInBytes]
+                                                 { applyHostRestoreHere (data, sizeInBytes); });
 }
 
 void MirewhelpAudioProcessor::applyHostRestoreHere (const void* data, int sizeInBytes)
 {
     const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::HostRestore);
-    if (! token.isGranted())
+    if (!token.isGranted())
         return;
 
     // A host restore records no undo step of its own: a gesture that ended before it is

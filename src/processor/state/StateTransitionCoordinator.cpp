@@ -31,7 +31,10 @@ bool involvesMidiLearnCapture (StateAuthorityTransactionKind kind)
 }
 } // namespace
 
-StateTransitionCoordinator::StateTransitionCoordinator (StateTransitionHost& ownerToUse) : owner (ownerToUse) {}
+StateTransitionCoordinator::StateTransitionCoordinator (StateTransitionHost& ownerToUse)
+    : owner (ownerToUse)
+{
+}
 
 StateTransitionCoordinator::~StateTransitionCoordinator() = default;
 
@@ -42,13 +45,13 @@ bool StateTransitionCoordinator::isCurrentLocked (std::uint64_t tokenValue) cons
 
 bool StateTransitionCoordinator::callerMayReenterLocked (const MidiLearnStateParticipant* midiLearn) const
 {
-    return ownerThread == std::this_thread::get_id()
-        || (midiLearn != nullptr && gOrluneMidiLearnPublicationContext == midiLearn);
+    return ownerThread == std::this_thread::get_id() ||
+           (midiLearn != nullptr && gOrluneMidiLearnPublicationContext == midiLearn);
 }
 
 void StateTransitionCoordinator::runWaitingMessageThreadWorkLocked (std::unique_lock<std::mutex>& lock)
 {
-    while (! messageThreadWork.empty())
+    while (!messageThreadWork.empty())
     {
         auto job = std::move (messageThreadWork.front());
         messageThreadWork.pop_front();
@@ -69,9 +72,9 @@ StateAuthorityToken StateTransitionCoordinator::begin (StateAuthorityTransaction
 
     if (active && ownerThread == self)
     {
-        if (newKind == StateAuthorityTransactionKind::IntentSnapshotRestore
-            && kind == StateAuthorityTransactionKind::IntentCandidate)
-            return { token, true, false };
+        if (newKind == StateAuthorityTransactionKind::IntentSnapshotRestore &&
+            kind == StateAuthorityTransactionKind::IntentCandidate)
+            return {token, true, false};
         return {};
     }
 
@@ -81,7 +84,7 @@ StateAuthorityToken StateTransitionCoordinator::begin (StateAuthorityTransaction
 
     for (;;)
     {
-        if (! active && ! preparing)
+        if (!active && !preparing)
             break;
 
         // A MIDI-learn parameter call holds the manager's drain barrier that the other
@@ -90,7 +93,7 @@ StateAuthorityToken StateTransitionCoordinator::begin (StateAuthorityTransaction
         if (insideMidiLearnCall)
             return {};
 
-        if (onMessageThread && ! messageThreadWork.empty())
+        if (onMessageThread && !messageThreadWork.empty())
         {
             runWaitingMessageThreadWorkLocked (lock);
             continue;
@@ -130,7 +133,7 @@ StateAuthorityToken StateTransitionCoordinator::begin (StateAuthorityTransaction
     cachedSessionBlob.reset();
     lock.unlock();
 
-    if (midiLearn != nullptr && ! insideMidiLearnCall)
+    if (midiLearn != nullptr && !insideMidiLearnCall)
         midiLearn->waitUntilDrained();
 
     auto blob = owner.createSessionStateBlobWithoutCoordinator();
@@ -150,16 +153,16 @@ StateAuthorityToken StateTransitionCoordinator::begin (StateAuthorityTransaction
                 runOnMessageThreadAndWait ([midiLearn] { midiLearn->closeAllGesturesForStateTransition(); });
 
             lock.lock();
-            const bool stillOurs = isCurrentLocked (claimedToken) && ! superseded;
+            const bool stillOurs = isCurrentLocked (claimedToken) && !superseded;
             lock.unlock();
 
-            if (! stillOurs)
+            if (!stillOurs)
             {
-                finish ({ claimedToken, false, false });
+                finish ({claimedToken, false, false});
                 return {};
             }
         }
-        return { claimedToken, false, false };
+        return {claimedToken, false, false};
     }
 
     // The claim was lost: give everything back.
@@ -184,7 +187,7 @@ void StateTransitionCoordinator::finish (StateAuthorityToken finishing)
     for (;;)
     {
         std::unique_lock lock (mutex);
-        if (! isCurrentLocked (finishing.value))
+        if (!isCurrentLocked (finishing.value))
             return;
 
         if (pendingRestoreSequence != 0)
@@ -195,7 +198,7 @@ void StateTransitionCoordinator::finish (StateAuthorityToken finishing)
             pendingRestoreSequence = 0;
             hostRestoreApplied = true;
             settleMidiLearnOnFinish = true;
-            const bool raiseCapture = ! captureSuspended;
+            const bool raiseCapture = !captureSuspended;
             captureSuspended = true;
             lock.unlock();
 
@@ -224,7 +227,7 @@ void StateTransitionCoordinator::finish (StateAuthorityToken finishing)
         const bool settle = settleMidiLearnOnFinish;
         lock.unlock();
 
-        if (! settle || midiLearn == nullptr)
+        if (!settle || midiLearn == nullptr)
             break;
 
         runOnMessageThreadAndWait ([midiLearn] { midiLearn->closeAllGesturesForStateTransition(); });
@@ -246,7 +249,7 @@ void StateTransitionCoordinator::finish (StateAuthorityToken finishing)
         owner.discardIntentPreviewRecord();
 
     lock.lock();
-    if (! isCurrentLocked (finishing.value))
+    if (!isCurrentLocked (finishing.value))
         return;
 
     const bool lowerCapture = captureSuspended;
@@ -291,7 +294,7 @@ void StateTransitionCoordinator::settleMidiLearn (MidiLearnStateParticipant& mid
 bool StateTransitionCoordinator::isStillFinal (StateAuthorityToken query) const
 {
     const std::lock_guard lock (mutex);
-    return isCurrentLocked (query.value) && ! superseded;
+    return isCurrentLocked (query.value) && !superseded;
 }
 
 bool StateTransitionCoordinator::isCurrent (StateAuthorityToken query) const
@@ -304,7 +307,7 @@ bool StateTransitionCoordinator::copyCachedBlobForReentrantSave (juce::MemoryBlo
 {
     const auto* midiLearn = owner.getMidiLearnParticipant();
     const std::lock_guard lock (mutex);
-    if (! active || ! callerMayReenterLocked (midiLearn))
+    if (!active || !callerMayReenterLocked (midiLearn))
         return false;
 
     destination = cachedSessionBlob;
@@ -314,7 +317,7 @@ bool StateTransitionCoordinator::copyCachedBlobForReentrantSave (juce::MemoryBlo
 bool StateTransitionCoordinator::copyCachedBlob (StateAuthorityToken query, juce::MemoryBlock& destination) const
 {
     const std::lock_guard lock (mutex);
-    if (! isCurrentLocked (query.value) || cachedSessionBlob.isEmpty())
+    if (!isCurrentLocked (query.value) || cachedSessionBlob.isEmpty())
         return false;
 
     destination = cachedSessionBlob;
@@ -330,7 +333,7 @@ bool StateTransitionCoordinator::parkReentrantRestore (const void* data, size_t 
     // A claim still being prepared counts when the caller is inside a MIDI-learn call: the
     // preparing begin is waiting for that call to return and will find the restore parked.
     const bool open = active || (preparing && insideMidiLearnCall);
-    if (! open || ! callerMayReenterLocked (midiLearn))
+    if (!open || !callerMayReenterLocked (midiLearn))
         return false;
 
     pendingRestoreBlob = juce::MemoryBlock (data, sizeInBytes);
@@ -343,7 +346,7 @@ bool StateTransitionCoordinator::parkReentrantRestore (const void* data, size_t 
 void StateTransitionCoordinator::markRestoreStarted (StateAuthorityToken restoring)
 {
     const std::lock_guard lock (mutex);
-    if (! isCurrentLocked (restoring.value))
+    if (!isCurrentLocked (restoring.value))
         return;
 
     restoreInProgress = true;
@@ -361,7 +364,7 @@ void StateTransitionCoordinator::markRestoreEnded (StateAuthorityToken restoring
 bool StateTransitionCoordinator::isRestoreSuperseded (StateAuthorityToken restoring) const
 {
     const std::lock_guard lock (mutex);
-    if (! isCurrentLocked (restoring.value))
+    if (!isCurrentLocked (restoring.value))
         return true;
     if (restoreInProgress)
         return pendingSequenceCounter > restoreStartSequence;
@@ -372,7 +375,7 @@ void StateTransitionCoordinator::setPendingMidiLearnMap (StateAuthorityToken res
 {
     const auto copy = map.createCopy();
     const std::lock_guard lock (mutex);
-    if (! isCurrentLocked (restoring.value))
+    if (!isCurrentLocked (restoring.value))
         return;
 
     hasPendingMidiLearnMap = map.isValid();

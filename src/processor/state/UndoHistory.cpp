@@ -11,7 +11,8 @@ class UndoHistory::DeferredUndoCommitTimer final : public juce::Timer
 {
 public:
     DeferredUndoCommitTimer (UndoHistory& historyToUse, std::atomic<std::uint64_t>& generationToWatch)
-        : history (historyToUse), generation (generationToWatch)
+        : history (historyToUse)
+        , generation (generationToWatch)
     {
     }
 
@@ -38,8 +39,8 @@ private:
 };
 
 UndoHistory::UndoHistory (MirewhelpAudioProcessor& processorToUse)
-    : processor (processorToUse),
-      deferredUndoCommitTimer (std::make_unique<DeferredUndoCommitTimer> (*this, undoCommitGeneration))
+    : processor (processorToUse)
+    , deferredUndoCommitTimer (std::make_unique<DeferredUndoCommitTimer> (*this, undoCommitGeneration))
 {
 }
 
@@ -83,7 +84,7 @@ void UndoHistory::gestureChanged (bool gestureIsStarting)
     if (gestureIsStarting)
     {
         flushPendingCommit();
-        if (! gestureBaselineOpen)
+        if (!gestureBaselineOpen)
         {
             gestureBaseline = processor.captureUndoSnapshot();
             gestureBaselineOpen = true;
@@ -97,7 +98,7 @@ void UndoHistory::gestureChanged (bool gestureIsStarting)
 
 void UndoHistory::flushPendingCommit()
 {
-    if (! undoCommitPending.exchange (false))
+    if (!undoCommitPending.exchange (false))
         return;
     if (isRecordingPaused() || gestureBaseline.blob.isEmpty())
         return;
@@ -113,10 +114,10 @@ void UndoHistory::commitStaged (StagedUndoSnapshot&& staged)
 {
     if (staged.blob.isEmpty())
         return;
-    if (! undoStack.empty() && undoStack.back().key == staged.key)
+    if (!undoStack.empty() && undoStack.back().key == staged.key)
         return;
 
-    push ({ std::move (staged.blob), std::move (staged.key) });
+    push ({std::move (staged.blob), std::move (staged.key)});
 }
 
 void UndoHistory::discardOpenGestureBaseline()
@@ -158,7 +159,7 @@ void UndoHistory::endNonParameter()
         cancelNonParameter();
         return;
     }
-    if (! nonParameterUndoActive)
+    if (!nonParameterUndoActive)
         return;
     if (nonParameterUndoDepth >= 2)
     {
@@ -198,8 +199,8 @@ void UndoHistory::runStep (bool isUndo)
         return;
 
     const auto token = processor.beginStateAuthorityTransaction (isUndo ? StateAuthorityTransactionKind::Undo
-                                                                         : StateAuthorityTransactionKind::Redo);
-    if (! token.isGranted())
+                                                                        : StateAuthorityTransactionKind::Redo);
+    if (!token.isGranted())
         return;
 
     // Work in progress becomes a step of its own before it is undone.
@@ -224,8 +225,8 @@ void UndoHistory::runStep (bool isUndo)
     const auto target = source.back();
 
     bool liveStateReplaced = false;
-    const bool restored = processor.applyCanonicalStateRestoreSubstep (target.blob.getData(), (int)target.blob.getSize(),
-                                                                       token, &liveStateReplaced);
+    const bool restored = processor.applyCanonicalStateRestoreSubstep (
+        target.blob.getData(), (int)target.blob.getSize(), token, &liveStateReplaced);
 
     if (restored && processor.isStateAuthorityStillFinal (token))
     {

@@ -82,8 +82,8 @@ private:
     int nonParameterUndoDepth = 0;
     UndoSnapshot nonParameterBaseline;
     juce::String nonParameterUndoName;
-    std::atomic<bool> undoCommitPending { false };
-    std::atomic<std::uint64_t> undoCommitGeneration { 0 };
+    std::atomic<bool> undoCommitPending{false};
+    std::atomic<std::uint64_t> undoCommitGeneration{0};
     bool undoRedoInProgress = false;
     std::unique_ptr<DeferredUndoCommitTimer> deferredUndoCommitTimer;
 };

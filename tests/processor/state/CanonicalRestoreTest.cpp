@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "processor/state/StateTestSupport.h"
+
+#include <thread>
+
+using namespace orlune::test;
+using Kind = MirewhelpAudioProcessor::StateAuthorityTransactionKind;
+using Stage = MirewhelpAudioProcessor::CanonicalRestoreStage;
+
+namespace
+{
+// Runs one restore inside its own transaction, as a preset load does.
+bool restoreInTransaction (MirewhelpAudioProcessor& processor, const juce::MemoryBlock& blob,
+                           Kind kind = Kind::PresetLoad)
+{
+    const auto token = processor.beginStateAuthorityTransaction (kind);
+    const bool restored = processor.applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token);
+    processor.finishStateAuthorityTransaction (token);
+    return restored;
+}
+
+float rawValue (MirewhelpAudioProcessor& processor, const juce::String& id)
+{
+    return processor.getValueTreeState().getRawParameterValue (id)->load();
+}
+} // namespace
+
+TEST (CanonicalRestore, PlainXmlFailsConversionAndChangesNothing)
+{
+    MirewhelpAudioProcessor processor;
+    const auto before = processor.createCanonicalFullSoundBlob();
+    const auto generation = processor.getStateAuthorityGeneration();
+    const auto xmlText = processor.createCanonicalFullSoundState().toXmlString();
+    const juce::MemoryBlock plainXml (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+
+    // The host path ignores it without beginning anything.
+    hostRestore (processor, plainXml);
+    EXPECT_EQ (processor.getStateAuthorityGeneration(), generation);
+    EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().stage, Stage::NONE);
+
+    EXPECT_FALSE (restoreInTransaction (processor, plainXml));
+    const auto diagnostics = processor.getLastCanonicalRestoreDiagnostics();
+    EXPECT_EQ (diagnostics.stage, Stage::BINARY_STATE_CONVERSION);
+    EXPECT_EQ (diagnostics.message, "Preset binary state could not be converted to the expected APVTS XML root.");
+    EXPECT_FALSE (processor.isStateLoadInProgress()) << "a conversion failure never sets the load flag";
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
+}
+
+TEST (CanonicalRestore, OtherRootsAndMissingTransactionsAreRefused)
+{
+    MirewhelpAudioProcessor processor;
+    const auto before = processor.createCanonicalFullSoundBlob();
+
+    auto otherRoot = processor.createCanonicalFullSoundState();
+    juce::ValueTree wrongType ("SOUND");
+    wrongType.copyPropertiesAndChildrenFrom (otherRoot, nullptr);
+    EXPECT_FALSE (restoreInTransaction (processor, toBlob (wrongType)));
+    EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().stage, Stage::BINARY_STATE_CONVERSION);
+
+    const auto good = toBlob (stateWithParam (processor, "FILTER1_CUTOFF", 900.0f));
+    EXPECT_FALSE (processor.applyCanonicalStateRestoreSubstep (good.getData(), (int)good.getSize(), {}));
+    EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().stage, Stage::STATE_AUTHORITY_BEGIN);
+    EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().message,
+               "Canonical restore could not begin its state-authority substep.");
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
+}
+
+TEST (CanonicalRestore, LowerCaseRootRestoresAndIsRetypedToTheStateType)
+{
+    MirewhelpAudioProcessor source;
+    setParam (source, "FILTER1_CUTOFF", 0.3f);
+    auto state = source.createCanonicalFullSoundState();
+    juce::ValueTree lowerCase ("params_v2");
+    lowerCase.copyPropertiesAndChildrenFrom (state, nullptr);
+
+    MirewhelpAudioProcessor processor;
+    hostRestore (processor, toBlob (lowerCase));
+
+    EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().stage, Stage::SUCCESS);
+    EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().message, "");
+    EXPECT_EQ (processor.getValueTreeState().state.getType().toString(), "PARAMS_V2");
+    EXPECT_EQ (fromBlob (processor.createSessionStateBlobWithoutCoordinator()).getType().toString(), "PARAMS_V2");
+    EXPECT_EQ (rawValue (processor, "FILTER1_CUTOFF"), rawValue (source, "FILTER1_CUTOFF"));
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), source.createCanonicalFullSoundBlob());
+}
+
+TEST (CanonicalRestore, MissingLawVersionReadsAsOneAndTransientsNeverStay)
+{
+    MirewhelpAudioProcessor processor;
+    StubMidiLearn manager;
+    processor.attachMidiLearnParticipant (&manager);
+
+    auto state = processor.createCanonicalFullSoundState();
+    state.removeProperty ("cutoffEnvLawVersion", nullptr);
+    juce::ValueTree map ("MidiLearnMap");
+    map.setProperty ("version", 1, nullptr);
+    state.appendChild (map, nullptr);
+
+    EXPECT_TRUE (restoreInTransaction (processor, toBlob (state), Kind::HostRestore));
+    EXPECT_EQ (processor.getCutoffEnvLawVersion(), 1);
+    const auto& live = processor.getValueTreeState().state;
+    EXPECT_EQ ((int)live.getProperty ("cutoffEnvLawVersion"), 1);
+    EXPECT_EQ ((int)processor.createCanonicalFullSoundState().getProperty ("cutoffEnvLawVersion"), 1);
+    EXPECT_FALSE (live.hasProperty ("__r22_loaded_had_lane_params"));
+    EXPECT_FALSE (live.getChildWithName ("MidiLearnMap").isValid());
+    ASSERT_EQ (manager.mapsApplied().size(), 1u) << "the restored map is applied when the transaction finishes";
+
+    EXPECT_TRUE (processor.isStateLoadInProgress());
+    EXPECT_TRUE (waitForStateLoadClear (processor));
+}
+
+TEST (CanonicalRestore, OscillatorSyncSwitchAndModeAgreeAfterRestore)
+{
+    struct Case
+    {
+        const char* name;
+        bool keepSyncMode;
+        float syncMode;
+        bool keepOscSync;
+        float oscSync;
+        float expectedSyncMode, expectedOscSync;
+    };
+    const Case cases[] = {
+        {"old switch on, no mode", false, 0, true, 1, 1, 1},
+        {"mode 2, switch off", true, 2, true, 0, 2, 1},
+        {"mode 0, no switch", true, 0, false, 0, 0, 0},
+        {"mode 0, switch on", true, 0, true, 1, 0, 0},
+    };
+
+    for (const auto& c : cases)
+    {
+        MirewhelpAudioProcessor processor;
+        auto state = processor.createCanonicalFullSoundState();
+        auto sync = paramChild (state, "SYNC_MODE");
+        auto osc = paramChild (state, "OSC_SYNC");
+        sync.setProperty ("value", c.syncMode, nullptr);
+        osc.setProperty ("value", c.oscSync, nullptr);
+        if (!c.keepSyncMode)
+            state.removeChild (sync, nullptr);
+        if (!c.keepOscSync)
+            state.removeChild (osc, nullptr);
+
+        EXPECT_TRUE (restoreInTransaction (processor, toBlob (state))) << c.name;
+        EXPECT_EQ (rawValue (processor, "SYNC_MODE"), c.expectedSyncMode) << c.name;
+        EXPECT_EQ (rawValue (processor, "OSC_SYNC"), c.expectedOscSync) << c.name;
+    }
+}
+
+TEST (CanonicalRestore, HostRestoreParkedDuringALoadSupersedesItAndGoesLiveAtFinish)
+{
+    MirewhelpAudioProcessor processor;
+    const auto load = toBlob (stateWithParam (processor, "FILTER1_CUTOFF", 200.0f));
+    const auto host = toBlob (stateWithParam (processor, "FILTER1_CUTOFF", 5000.0f));
+
+    {
+        // Parked before the load's restore began: the load restores, then learns it lost.
+        const auto token = processor.beginStateAuthorityTransaction (Kind::PresetLoad);
+        hostRestore (processor, host);
+        EXPECT_FALSE (processor.isStateAuthorityStillFinal (token));
+        EXPECT_FALSE (processor.applyCanonicalStateRestoreSubstep (load.getData(), (int)load.getSize(), token));
+        EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().stage, Stage::STATE_AUTHORITY_SUPERSEDED);
+        EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().message,
+                   "Preset load was superseded by newer session state.");
+        processor.finishStateAuthorityTransaction (token);
+        EXPECT_FLOAT_EQ (rawValue (processor, "FILTER1_CUTOFF"), 5000.0f);
+    }
+    {
+        // Parked while the body runs: the body stops at its next check.
+        const auto token = processor.beginStateAuthorityTransaction (Kind::PresetLoad);
+        {
+            SupersedeWhenLive supersede (processor, toBlob (stateWithParam (processor, "FILTER1_CUTOFF", 700.0f)));
+            EXPECT_FALSE (processor.applyCanonicalStateRestoreSubstep (load.getData(), (int)load.getSize(), token));
+            EXPECT_TRUE (supersede.fired);
+        }
+        EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().stage, Stage::STATE_AUTHORITY_SUPERSEDED);
+        EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("__r22_loaded_had_lane_params"));
+        processor.finishStateAuthorityTransaction (token);
+        EXPECT_FLOAT_EQ (rawValue (processor, "FILTER1_CUTOFF"), 700.0f);
+    }
+}
+
+TEST (CanonicalRestore, HostRestoreFromAnotherThreadRunsOnTheMessageThread)
+{
+    MirewhelpAudioProcessor processor;
+    const auto blob = toBlob (stateWithParam (processor, "FILTER1_CUTOFF", 3000.0f));
+
+    struct ThreadRecorder final : juce::ValueTree::Listener
+    {
+        void valueTreeRedirected (juce::ValueTree&) override { thread = std::this_thread::get_id(); }
+        std::thread::id thread;
+    } recorder;
+    processor.getValueTreeState().state.addListener (&recorder);
+
+    std::atomic<bool> returned{false};
+    std::thread host (
+        [&]
+        {
+            hostRestore (processor, blob);
+            returned = true;
+        });
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return returned.load(); }));
+    host.join();
+    processor.getValueTreeState().state.removeListener (&recorder);
+
+    EXPECT_EQ (recorder.thread, std::this_thread::get_id()) << "the tree was replaced on the message thread";
+    EXPECT_FLOAT_EQ (rawValue (processor, "FILTER1_CUTOFF"), 3000.0f) << "restored before the host's call returned";
+}
+
+TEST (CanonicalRestore, StageNames)
+{
+    EXPECT_EQ (MirewhelpAudioProcessor::canonicalRestoreStageToString (Stage::KEYSEAL_PREPARE_SYNC),
+               "KEYSEAL_PREPARE_SYNC");
+    EXPECT_EQ (MirewhelpAudioProcessor::canonicalRestoreStageToString (Stage::SUCCESS), "SUCCESS");
+    EXPECT_EQ (MirewhelpAudioProcessor::canonicalRestoreStageToString ((Stage)2), "UNKNOWN");
+    EXPECT_EQ (MirewhelpAudioProcessor::canonicalRestoreStageToString ((Stage)19), "UNKNOWN");
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "processor/state/StateTestSupport.h"
+
+using namespace orlune::test;
+using Stage = MirewhelpAudioProcessor::CanonicalRestoreStage;
+
+namespace
+{
+// One random damage of a blob: flipped bytes, a cut, inserted noise, a wrong length word,
+// or XML-looking fragments written over the text.
+juce::MemoryBlock damage (const juce::MemoryBlock& original, juce::Random& random)
+{
+    juce::MemoryBlock blob (original);
+    auto* bytes = static_cast<char*> (blob.getData());
+    const auto size = (int)blob.getSize();
+
+    switch (random.nextInt (6))
+    {
+    case 0:
+        for (int i = 1 + random.nextInt (8); --i >= 0;)
+            bytes[random.nextInt (size)] ^= (char)(1 << random.nextInt (8));
+        break;
+    case 1:
+        blob.setSize ((size_t)random.nextInt (size));
+        break;
+    case 2:
+    {
+        juce::MemoryBlock noise ((size_t)(1 + random.nextInt (32)));
+        for (size_t i = 0; i < noise.getSize(); ++i)
+            noise[i] = (char)random.nextInt (256);
+        blob.insert (noise.getData(), noise.getSize(), (size_t)(8 + random.nextInt (size - 8)));
+        break;
+    }
+    case 3:
+        static_cast<std::uint32_t*> (blob.getData())[1] = (std::uint32_t)random.nextInt();
+        break;
+    default:
+    {
+        static const char* const fragments[] = {"\"",
+                                                "<",
+                                                "/>",
+                                                "</PARAM>",
+                                                "value=\"nan\"",
+                                                "value=\"1e40\"",
+                                                "id=\"SYNC_MODE\"",
+                                                "<MidiLearnMap version=\"7\"/>",
+                                                "<PARAM id=\"OSC_SYNC\" value=\"1\"/>",
+                                                "&#0;",
+                                                "\xff\xfe"};
+        const juce::String fragment (fragments[random.nextInt ((int)std::size (fragments))]);
+        const auto at = (size_t)(8 + random.nextInt (size - 9));
+        blob.copyFrom (fragment.toRawUTF8(), (int)at, juce::jmin (fragment.getNumBytesAsUTF8(), blob.getSize() - at));
+        break;
+    }
+    }
+    return blob;
+}
+
+// The live sound is whole: its canonical state, restored into another processor, gives
+// that processor the same parameter values and the same canonical state.
+::testing::AssertionResult roundTrips (MirewhelpAudioProcessor& processor, MirewhelpAudioProcessor& mirror)
+{
+    const auto canonical = processor.createCanonicalFullSoundBlob();
+    hostRestore (mirror, canonical);
+    if (mirror.getLastCanonicalRestoreDiagnostics().stage != Stage::SUCCESS)
+        return ::testing::AssertionFailure() << "the canonical state does not restore";
+
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto& id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID;
+        const auto live = processor.getValueTreeState().getRawParameterValue (id)->load();
+        const auto copied = mirror.getValueTreeState().getRawParameterValue (id)->load();
+        if (live != copied)
+            return ::testing::AssertionFailure() << id << " holds " << live << " but restores as " << copied;
+    }
+    if (mirror.createCanonicalFullSoundBlob() != canonical)
+        return ::testing::AssertionFailure() << "the canonical state changes on a round trip";
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletely)
+{
+    MirewhelpAudioProcessor source;
+    setParam (source, "FILTER1_CUTOFF", 0.4f);
+    setParam (source, "SYNC_MODE", 0.5f);
+    source.getValueTreeState().state.setProperty ("uiPresetName", "Fuzz Seed", nullptr);
+    const auto seed = source.createSessionStateBlobWithoutCoordinator();
+
+    MirewhelpAudioProcessor processor, mirror;
+    juce::Random random (0x5eed1234);
+    int restored = 0, untouched = 0;
+
+    for (int iteration = 0; iteration < 200; ++iteration)
+    {
+        const auto damaged = damage (seed, random);
+        const auto before = processor.createCanonicalFullSoundBlob();
+        const auto generation = processor.getStateAuthorityGeneration();
+
+        hostRestore (processor, damaged);
+
+        const auto after = processor.createCanonicalFullSoundBlob();
+        const bool attempted = processor.getStateAuthorityGeneration() != generation;
+        const bool succeeded = attempted && processor.getLastCanonicalRestoreDiagnostics().stage == Stage::SUCCESS;
+        if (succeeded)
+        {
+            ++restored;
+            ASSERT_TRUE (roundTrips (processor, mirror)) << "iteration " << iteration;
+        }
+        else
+        {
+            ++untouched;
+            ASSERT_EQ (after, before) << "iteration " << iteration << " failed at "
+                                      << MirewhelpAudioProcessor::canonicalRestoreStageToString (
+                                             processor.getLastCanonicalRestoreDiagnostics().stage);
+        }
+    }
+
+    // Both outcomes were exercised.
+    EXPECT_GT (restored, 10);
+    EXPECT_GT (untouched, 10);
+    EXPECT_TRUE (waitForStateLoadClear (processor));
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "processor/state/StateTestSupport.h"
+
+#include <thread>
+
+using namespace orlune::test;
+
+namespace
+{
+std::uint32_t readLittleEndian32 (const juce::MemoryBlock& blob, size_t offset)
+{
+    const auto* bytes = static_cast<const std::uint8_t*> (blob.getData()) + offset;
+    return (std::uint32_t)bytes[0] | (std::uint32_t)bytes[1] << 8 | (std::uint32_t)bytes[2] << 16 |
+           (std::uint32_t)bytes[3] << 24;
+}
+
+// Counts every change of the live state's structure and non-parameter properties.
+struct LiveTreeEditCounter final : juce::ValueTree::Listener
+{
+    explicit LiveTreeEditCounter (juce::ValueTree tree)
+        : watched (tree)
+    {
+        watched.addListener (this);
+    }
+    ~LiveTreeEditCounter() override { watched.removeListener (this); }
+
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&) override
+    {
+        if (!tree.hasType ("PARAM"))
+            ++edits;
+    }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { ++edits; }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { ++edits; }
+
+    juce::ValueTree watched;
+    std::atomic<int> edits{0};
+};
+} // namespace
+
+TEST (SessionBlob, IsJuceBinaryXmlOfTheParamsV2TreeStampedWithTheLawVersion)
+{
+    MirewhelpAudioProcessor processor;
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+
+    ASSERT_GT (blob.getSize(), 9u);
+    const auto* bytes = static_cast<const std::uint8_t*> (blob.getData());
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ (readLittleEndian32 (blob, 4), blob.getSize() - 9);
+    EXPECT_EQ (bytes[blob.getSize() - 1], 0);
+
+    const auto state = fromBlob (blob);
+    EXPECT_EQ (state.getType().toString(), "PARAMS_V2");
+    EXPECT_EQ ((int)state.getProperty ("cutoffEnvLawVersion"), 2);
+    EXPECT_FALSE (state.getChildWithName ("MidiLearnMap").isValid()) << "no MIDI-learn manager, no map";
+    EXPECT_TRUE (paramChild (state, "FILTER1_CUTOFF").isValid());
+}
+
+TEST (SessionBlob, WithAMidiLearnManagerTheLastChildIsTheMapAndCanonicalFormsLeaveItOut)
+{
+    MirewhelpAudioProcessor processor;
+    StubMidiLearn manager;
+    processor.attachMidiLearnParticipant (&manager);
+
+    const auto session = fromBlob (processor.createSessionStateBlobWithoutCoordinator());
+    const auto last = session.getChild (session.getNumChildren() - 1);
+    EXPECT_EQ (last.getType().toString(), "MidiLearnMap");
+    EXPECT_EQ ((int)last.getProperty ("version"), 1);
+    EXPECT_EQ (last.getChild (0).getProperty ("channel").toString(), "16");
+
+    EXPECT_FALSE (processor.createCanonicalFullSoundState().getChildWithName ("MidiLearnMap").isValid());
+    EXPECT_FALSE (fromBlob (processor.createCanonicalFullSoundBlob()).getChildWithName ("MidiLearnMap").isValid());
+}
+
+TEST (SessionBlob, CanonicalBlobsOfAnUnchangedSoundAreByteIdenticalAndFollowChanges)
+{
+    MirewhelpAudioProcessor processor;
+    const auto first = processor.createCanonicalFullSoundBlob();
+    EXPECT_EQ (first, processor.createCanonicalFullSoundBlob());
+    EXPECT_EQ (processor.captureUndoSnapshot().key, processor.captureUndoSnapshot().key);
+
+    setParam (processor, "FILTER1_CUTOFF", 0.25f);
+    EXPECT_NE (first, processor.createCanonicalFullSoundBlob());
+}
+
+TEST (SessionBlob, SavingFromAHostThreadLeavesTheLiveTreeAlone)
+{
+    MirewhelpAudioProcessor processor;
+    LiveTreeEditCounter counter (processor.getValueTreeState().state);
+
+    juce::MemoryBlock fromHost;
+    std::thread host ([&] { processor.getStateInformation (fromHost); });
+    host.join();
+
+    EXPECT_EQ (counter.edits.load(), 0);
+    EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("cutoffEnvLawVersion"));
+    EXPECT_EQ ((int)fromBlob (fromHost).getProperty ("cutoffEnvLawVersion"), 2);
+}
+
+TEST (SessionBlob, HostSaveDuringATransactionGetsTheBlobCachedAtBegin)
+{
+    MirewhelpAudioProcessor processor;
+    const auto token =
+        processor.beginStateAuthorityTransaction (MirewhelpAudioProcessor::StateAuthorityTransactionKind::PresetLoad);
+    ASSERT_TRUE (token.isGranted());
+    EXPECT_TRUE (token.holdsRouteGuards);
+    const auto atBegin = processor.createSessionStateBlobWithoutCoordinator();
+
+    // The load has changed the sound halfway.
+    setParam (processor, "FILTER1_CUTOFF", 0.1f);
+
+    juce::MemoryBlock fromOwner;
+    processor.getStateInformation (fromOwner);
+    EXPECT_EQ (fromOwner, atBegin);
+
+    // Another thread waits for the transaction and then sees the finished sound.
+    std::atomic<bool> saved{false};
+    juce::MemoryBlock fromHost;
+    std::thread host (
+        [&]
+        {
+            processor.getStateInformation (fromHost);
+            saved = true;
+        });
+    juce::Thread::sleep (50);
+    EXPECT_FALSE (saved.load());
+    setParam (processor, "FILTER1_CUTOFF", 0.9f);
+    processor.finishStateAuthorityTransaction (token);
+    host.join();
+
+    EXPECT_EQ (fromHost, processor.createSessionStateBlobWithoutCoordinator());
+    EXPECT_NE (fromHost, atBegin);
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "processor/state/ScopedNonParameterUndoTransaction.h"
+#include "processor/state/StateTestSupport.h"
+
+using namespace orlune::test;
+using Kind = MirewhelpAudioProcessor::StateAuthorityTransactionKind;
+
+namespace
+{
+const juce::String knob = "FILTER1_CUTOFF";
+// Long enough for the deferred gesture commit and the deferred state-load clear.
+constexpr int deferredCommitWaitMs = 300;
+
+std::vector<juce::String> keys (const std::vector<MirewhelpAudioProcessor::UndoSnapshot>& stack)
+{
+    std::vector<juce::String> result;
+    for (const auto& step : stack)
+        result.push_back (step.key);
+    return result;
+}
+
+// A non-parameter edit: a root property of the sound state inside a bracket.
+void editNonParameter (MirewhelpAudioProcessor& processor, const juce::String& name, int value)
+{
+    const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction bracket (processor, name);
+    processor.getValueTreeState().state.setProperty ("MACRO1_LABEL", value, nullptr);
+}
+} // namespace
+
+TEST (UndoHistory, GestureStepsAreCommittedAfterTheGestureOnlyWhenTheSoundChanged)
+{
+    MirewhelpAudioProcessor processor;
+    const auto start = processor.getValueTreeState().getParameter (knob)->getValue();
+
+    dragParam (processor, knob, {0.8f, 0.2f, start});
+    processor.flushPendingUndoCommit();
+    EXPECT_TRUE (processor.getUndoStack().empty()) << "released at its start value";
+
+    const auto before = processor.captureUndoSnapshot();
+    dragParam (processor, knob, {0.8f});
+    EXPECT_TRUE (processor.getUndoStack().empty()) << "the step waits for the deferred commit";
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return !processor.getUndoStack().empty(); }, 2000));
+    EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String>{before.key});
+}
+
+TEST (UndoHistory, KeepsTheNewestFiftyStepsAndAnyNewStepClearsRedo)
+{
+    MirewhelpAudioProcessor processor;
+    std::vector<juce::String> before;
+    for (int i = 1; i <= 51; ++i)
+    {
+        before.push_back (processor.captureUndoSnapshot().key);
+        dragParam (processor, knob, {(float)i / 60.0f});
+        processor.flushPendingUndoCommit();
+    }
+
+    ASSERT_EQ (processor.getUndoStack().size(), 50u);
+    EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String> (before.begin() + 1, before.end()));
+
+    processor.performUndo();
+    EXPECT_EQ (processor.getRedoStack().size(), 1u);
+    EXPECT_TRUE (waitForStateLoadClear (processor));
+    dragParam (processor, knob, {0.99f});
+    processor.flushPendingUndoCommit();
+    EXPECT_TRUE (processor.getRedoStack().empty());
+
+    const auto sound = processor.createCanonicalFullSoundBlob();
+    processor.performRedo();
+    EXPECT_FALSE (processor.isStateLoadInProgress());
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), sound) << "nothing to redo";
+}
+
+TEST (UndoHistory, UndoThenRedoRestoresTheSameSoundAndStacks)
+{
+    MirewhelpAudioProcessor processor;
+    dragParam (processor, knob, {0.3f});
+    processor.flushPendingUndoCommit();
+    editNonParameter (processor, "Dedav Edit", 7);
+
+    const auto edited = processor.createCanonicalFullSoundBlob();
+    const auto undoKeys = keys (processor.getUndoStack());
+    ASSERT_EQ (undoKeys.size(), 2u);
+
+    processor.performUndo();
+    EXPECT_EQ (processor.captureUndoSnapshot().key, undoKeys.back());
+    EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("MACRO1_LABEL"));
+    EXPECT_TRUE (waitForStateLoadClear (processor));
+
+    processor.performRedo();
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), edited);
+    EXPECT_EQ (keys (processor.getUndoStack()), undoKeys);
+    EXPECT_TRUE (processor.getRedoStack().empty());
+}
+
+TEST (UndoHistory, UndoRecordsAnOpenGestureFirstThenUndoesIt)
+{
+    MirewhelpAudioProcessor processor;
+    const auto before = processor.createCanonicalFullSoundBlob();
+
+    auto* parameter = processor.getValueTreeState().getParameter (knob);
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (0.1f);
+
+    processor.performUndo();
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
+    EXPECT_TRUE (processor.getUndoStack().empty());
+    EXPECT_EQ (processor.getRedoStack().size(), 1u);
+    parameter->endChangeGesture();
+}
+
+TEST (UndoHistory, BracketsNestIntoOneStepAndRecordNothingDuringARestore)
+{
+    MirewhelpAudioProcessor processor;
+    processor.beginNonParameterUndoTransaction ("Zuzorudiv Add Module");
+    editNonParameter (processor, "MSEG Edit", 1);
+    editNonParameter (processor, "MSEG Edit", 2);
+    EXPECT_TRUE (processor.getUndoStack().empty());
+    processor.endNonParameterUndoTransaction();
+    EXPECT_EQ (processor.getUndoStack().size(), 1u);
+
+    // A bracket that ends while a restore's notifications are still pending records nothing.
+    processor.beginNonParameterUndoTransaction ("MSEG Edit");
+    processor.getValueTreeState().state.setProperty ("MACRO1_LABEL", 3, nullptr);
+    hostRestore (processor, processor.createCanonicalFullSoundBlob());
+    processor.endNonParameterUndoTransaction();
+    EXPECT_TRUE (waitForStateLoadClear (processor));
+    processor.endNonParameterUndoTransaction();
+    EXPECT_EQ (processor.getUndoStack().size(), 1u);
+}
+
+TEST (UndoHistory, StagedSnapshotsRepeatingTheNewestStepAreDropped)
+{
+    MirewhelpAudioProcessor processor;
+    const auto first = processor.captureUndoSnapshot();
+    editNonParameter (processor, "Dedav Edit", 1);
+    editNonParameter (processor, "Dedav Edit", 2);
+    ASSERT_EQ (processor.getUndoStack().size(), 2u);
+    const auto newest = processor.getUndoStack().back();
+
+    processor.commitStagedUndoSnapshot ({newest.blob, newest.key});
+    EXPECT_EQ (processor.getUndoStack().size(), 2u);
+    processor.commitStagedUndoSnapshot ({first.blob, first.key});
+    EXPECT_EQ (processor.getUndoStack().size(), 3u) << "equal to an older step, still pushed";
+    processor.commitStagedUndoSnapshot ({});
+    EXPECT_EQ (processor.getUndoStack().size(), 3u);
+}
+
+TEST (UndoHistory, HostRestoresRecordNoStepOfTheirOwn)
+{
+    MirewhelpAudioProcessor source;
+    setParam (source, "FILTER2_CUTOFF", 0.2f);
+    const auto hostState = source.createSessionStateBlobWithoutCoordinator();
+
+    MirewhelpAudioProcessor processor;
+    hostRestore (processor, hostState);
+    pumpMessagesFor (deferredCommitWaitMs);
+    EXPECT_TRUE (processor.getUndoStack().empty());
+
+    // A gesture ended just before the restore: its own step, measured against the sound it
+    // changed; one still open when the restore arrives records nothing.
+    const auto beforeGesture = processor.captureUndoSnapshot();
+    dragParam (processor, knob, {0.6f});
+    auto* other = processor.getValueTreeState().getParameter ("FILTER1_RESONANCE");
+    other->beginChangeGesture();
+    other->setValueNotifyingHost (0.9f);
+    hostRestore (processor, hostState);
+    other->endChangeGesture();
+    pumpMessagesFor (deferredCommitWaitMs);
+
+    EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String>{beforeGesture.key});
+
+    // The next gesture is measured from the restored sound, not from a baseline left over.
+    const auto restored = processor.captureUndoSnapshot();
+    dragParam (processor, knob, {0.1f});
+    processor.flushPendingUndoCommit();
+    EXPECT_EQ (keys (processor.getUndoStack()), (std::vector<juce::String>{beforeGesture.key, restored.key}));
+}
+
+TEST (UndoHistory, AnUndoSupersededAfterItsSoundWentLiveKeepsThePreviousSoundReachable)
+{
+    MirewhelpAudioProcessor processor;
+    dragParam (processor, knob, {0.3f});
+    processor.flushPendingUndoCommit();
+    dragParam (processor, knob, {0.6f});
+    processor.flushPendingUndoCommit();
+    ASSERT_EQ (processor.getUndoStack().size(), 2u);
+    const auto beforeUndo = processor.captureUndoSnapshot();
+
+    MirewhelpAudioProcessor source;
+    setParam (source, "FILTER2_CUTOFF", 0.7f);
+    {
+        SupersedeWhenLive supersede (processor, source.createSessionStateBlobWithoutCoordinator());
+        processor.performUndo();
+        ASSERT_TRUE (supersede.fired);
+    }
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), source.createCanonicalFullSoundBlob())
+        << "the host's state won";
+    ASSERT_EQ (processor.getUndoStack().size(), 3u);
+    EXPECT_EQ (processor.getUndoStack().back().key, beforeUndo.key);
+    EXPECT_TRUE (processor.getRedoStack().empty());
+
+    EXPECT_TRUE (waitForStateLoadClear (processor));
+    processor.performUndo();
+    EXPECT_EQ (processor.captureUndoSnapshot().key, beforeUndo.key);
+}
