@@ -9,6 +9,23 @@ namespace
 const juce::Identifier midiLearnMapType{"MidiLearnMap"};
 const juce::Identifier versionProperty{"version"};
 const juce::Identifier cutoffEnvLawVersionProperty{"cutoffEnvLawVersion"};
+const juce::Identifier parameterEntryType{"PARAM"};
+const juce::Identifier parameterIdProperty{"id"};
+const juce::Identifier parameterValueProperty{"value"};
+
+// A copy of the live state whose parameter entries carry the parameters' current values.
+// Unlike copyState(), which first flushes pending values into the live tree under the
+// parameter tree's lock, it writes nothing into the live tree and takes no lock, so it is
+// safe from a host's thread and from inside a parameter's gesture callback.
+juce::ValueTree copyWithCurrentParameterValues (juce::AudioProcessorValueTreeState& parameters)
+{
+    auto copy = parameters.state.createCopy();
+    for (auto entry : copy)
+        if (entry.hasType (parameterEntryType))
+            if (const auto* raw = parameters.getRawParameterValue (entry.getProperty (parameterIdProperty).toString()))
+                entry.setProperty (parameterValueProperty, raw->load(), nullptr);
+    return copy;
+}
 
 void removeMidiLearnMaps (juce::ValueTree& state)
 {
@@ -39,7 +56,7 @@ juce::ValueTree MirewhelpAudioProcessor::createCanonicalFullSoundState()
 {
     // Copy first: a host save may run on the host's thread, where the live tree must not
     // be edited.
-    auto state = apvts.copyState();
+    auto state = copyWithCurrentParameterValues (apvts);
     if (!state.isValid())
         return {};
 

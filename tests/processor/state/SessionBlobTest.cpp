@@ -15,7 +15,7 @@ std::uint32_t readLittleEndian32 (const juce::MemoryBlock& blob, size_t offset)
            (std::uint32_t)bytes[3] << 24;
 }
 
-// Counts every change of the live state's structure and non-parameter properties.
+// Counts every change of the live state.
 struct LiveTreeEditCounter final : juce::ValueTree::Listener
 {
     explicit LiveTreeEditCounter (juce::ValueTree tree)
@@ -25,11 +25,7 @@ struct LiveTreeEditCounter final : juce::ValueTree::Listener
     }
     ~LiveTreeEditCounter() override { watched.removeListener (this); }
 
-    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&) override
-    {
-        if (!tree.hasType ("PARAM"))
-            ++edits;
-    }
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++edits; }
     void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { ++edits; }
     void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { ++edits; }
 
@@ -90,6 +86,7 @@ TEST (SessionBlob, CanonicalBlobsOfAnUnchangedSoundAreByteIdenticalAndFollowChan
 TEST (SessionBlob, SavingFromAHostThreadLeavesTheLiveTreeAlone)
 {
     MirewhelpAudioProcessor processor;
+    setParam (processor, "FILTER1_CUTOFF", 0.2f); // a value not yet written into the tree
     LiveTreeEditCounter counter (processor.getValueTreeState().state);
 
     juce::MemoryBlock fromHost;
@@ -99,6 +96,9 @@ TEST (SessionBlob, SavingFromAHostThreadLeavesTheLiveTreeAlone)
     EXPECT_EQ (counter.edits.load(), 0);
     EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("cutoffEnvLawVersion"));
     EXPECT_EQ ((int)fromBlob (fromHost).getProperty ("cutoffEnvLawVersion"), 2);
+    EXPECT_EQ ((float)paramChild (fromBlob (fromHost), "FILTER1_CUTOFF").getProperty ("value"),
+               processor.getValueTreeState().getRawParameterValue ("FILTER1_CUTOFF")->load())
+        << "the save carries the value the parameter holds";
 }
 
 TEST (SessionBlob, HostSaveDuringATransactionGetsTheBlobCachedAtBegin)
