@@ -6,9 +6,9 @@
 #include "processor/ParamIDs.h"
 #include "processor/assets/VoiceWavetableAssignment.h"
 #include "processor/assets/WavetableLibraryScan.h"
+#include "processor/state/StateSyncParameterWrites.h"
 
 #include <algorithm>
-#include <cmath>
 #include <thread>
 
 namespace
@@ -16,20 +16,6 @@ namespace
 juce::Identifier stableIdPropertyFor (int osc)
 {
     return osc == 1 ? "OSC1_WT_STABLE_ID" : "OSC2_WT_STABLE_ID";
-}
-
-// Sets a parameter to a value in its own range, clamped, without a gesture; nothing when
-// the tree has no such parameter or the value would not change.
-void setDiscreteParameterByNativeValue (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
-                                        float nativeValue)
-{
-    auto* parameter = tree.getParameter (parameterId);
-    if (parameter == nullptr)
-        return;
-    const auto& range = parameter->getNormalisableRange();
-    const auto normalised = range.convertTo0to1 (range.getRange().clipValue (nativeValue));
-    if (std::abs (normalised - parameter->getValue()) > 1.0e-6f)
-        parameter->setValueNotifyingHost (normalised);
 }
 } // namespace
 
@@ -184,7 +170,7 @@ void MirewhelpAudioProcessor::selectWavetableForOscFromUI (int osc, int slot)
     }
     else
     {
-        setDiscreteParameterByNativeValue (apvts, parameterId, (float)chosen);
+        orlune::state::setDiscreteParameterByNativeValue (apvts, parameterId, (float)chosen);
     }
 
     setWavetableStableIdForOsc (osc, getWavetableStableIdForSlot (chosen));

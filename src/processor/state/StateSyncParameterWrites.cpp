@@ -1,5 +1,7 @@
 #include "processor/state/StateSyncParameterWrites.h"
 
+#include <cmath>
+
 namespace orlune::state
 {
 void setDiscreteParameterByNativeValue (juce::AudioProcessorValueTreeState& parameters, const juce::String& id,
