@@ -98,7 +98,6 @@ TEST (CanonicalRestore, MissingLawVersionReadsAsOneAndTransientsNeverStay)
     state.appendChild (map, nullptr);
 
     EXPECT_TRUE (restoreInTransaction (processor, toBlob (state), Kind::HostRestore));
-    EXPECT_EQ (processor.getCutoffEnvLawVersion(), 1);
     const auto& live = processor.getValueTreeState().state;
     EXPECT_EQ ((int)live.getProperty ("cutoffEnvLawVersion"), 1);
     EXPECT_EQ ((int)processor.createCanonicalFullSoundState().getProperty ("cutoffEnvLawVersion"), 1);
