@@ -103,6 +103,10 @@ TEST (ProcessorLifecycle, StateRoundTrip)
         const float x = (float)((i * 37) % 101) / 100.0f;
         ranged->setValueNotifyingHost (ranged->convertTo0to1 (ranged->convertFrom0to1 (x)));
     }
+    // The restore keeps the older sync switch in line with the sync mode.
+    auto& tree = source.getValueTreeState();
+    const bool synced = tree.getRawParameterValue ("SYNC_MODE")->load() > 0;
+    tree.getParameter ("OSC_SYNC")->setValueNotifyingHost (synced ? 1.0f : 0.0f);
 
     juce::MemoryBlock blob;
     source.getStateInformation (blob);
