@@ -20,6 +20,17 @@ bool restoreInTransaction (MirewhelpAudioProcessor& processor, const juce::Memor
     return restored;
 }
 
+// The sequence of the Key Seal runtime the audio thread would read now (this test thread
+// stands in for it: no audio runs).
+std::uint64_t publishedKeySealSequence (MirewhelpAudioProcessor& processor)
+{
+    auto& publication = processor.getKeySealPublication();
+    const auto* record = publication.acquireReader();
+    const auto sequence = record != nullptr ? record->sequence : 0;
+    publication.releaseReader (record);
+    return sequence;
+}
+
 float rawValue (MirewhelpAudioProcessor& processor, const juce::String& id)
 {
     return processor.getValueTreeState().getRawParameterValue (id)->load();
@@ -107,6 +118,72 @@ TEST (CanonicalRestore, MissingLawVersionReadsAsOneAndTransientsNeverStay)
 
     EXPECT_TRUE (processor.isStateLoadInProgress());
     EXPECT_TRUE (waitForStateLoadClear (processor));
+}
+
+TEST (CanonicalRestore, AFailedKeySealPreparationLeavesLawVersionAndMidiLearnUntouched)
+{
+    MirewhelpAudioProcessor processor;
+    StubMidiLearn manager;
+    processor.attachMidiLearnParticipant (&manager);
+    const auto before = processor.createCanonicalFullSoundBlob();
+    const auto runtimeBefore = publishedKeySealSequence (processor);
+
+    // A state from an older law, with its own MIDI-learn map, whose locks do not compile.
+    auto state = stateWithParam (processor, "FILTER1_CUTOFF", 250.0f);
+    state.removeProperty ("cutoffEnvLawVersion", nullptr);
+    juce::ValueTree keySeal ("KeySeal");
+    keySeal.setProperty ("version", 99, nullptr);
+    state.appendChild (keySeal, nullptr);
+    juce::ValueTree map ("MidiLearnMap");
+    map.setProperty ("version", 1, nullptr);
+    state.appendChild (map, nullptr);
+
+    EXPECT_FALSE (restoreInTransaction (processor, toBlob (state), Kind::HostRestore));
+    const auto diagnostics = processor.getLastCanonicalRestoreDiagnostics();
+    EXPECT_EQ (diagnostics.stage, Stage::KEYSEAL_PREPARE_SYNC);
+    EXPECT_TRUE (diagnostics.message.contains ("unsupported schema version 99")) << diagnostics.message;
+
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
+    EXPECT_EQ ((int)processor.createCanonicalFullSoundState().getProperty ("cutoffEnvLawVersion"), 2);
+    EXPECT_TRUE (manager.mapsApplied().empty()) << "the rejected state's map is not applied";
+    EXPECT_EQ (manager.newGenerations.load(), 1);
+    EXPECT_EQ (publishedKeySealSequence (processor), runtimeBefore) << "no new locks were published";
+    EXPECT_TRUE (waitForStateLoadClear (processor));
+}
+
+TEST (CanonicalRestore, ListenersOfTheReplacedStateMayCallTheKeySealController)
+{
+    MirewhelpAudioProcessor processor;
+    const auto blob = toBlob (stateWithParam (processor, "FILTER1_CUTOFF", 400.0f));
+
+    // While the new tree replaces the live one the restore holds the Key Seal controller:
+    // a listener may read it, and an edit it starts is refused instead of deadlocking.
+    struct CallsTheController final : juce::ValueTree::Listener
+    {
+        explicit CallsTheController (MirewhelpAudioProcessor& p)
+            : processor (p)
+        {
+        }
+        void valueTreeRedirected (juce::ValueTree&) override
+        {
+            locksRead = processor.getKeySealController().listLocks (60).size();
+            editAccepted = processor.getKeySealController().clearNote (60, &error);
+            ++calls;
+        }
+        MirewhelpAudioProcessor& processor;
+        size_t locksRead = 99;
+        bool editAccepted = true;
+        juce::String error;
+        int calls = 0;
+    } listener (processor);
+    processor.getValueTreeState().state.addListener (&listener);
+
+    EXPECT_TRUE (restoreInTransaction (processor, blob));
+    processor.getValueTreeState().state.removeListener (&listener);
+    EXPECT_EQ (listener.calls, 1);
+    EXPECT_EQ (listener.locksRead, 0u);
+    EXPECT_FALSE (listener.editAccepted);
+    EXPECT_FALSE (listener.error.isEmpty());
 }
 
 TEST (CanonicalRestore, OscillatorSyncSwitchAndModeAgreeAfterRestore)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "keyseal/TargetRegistry.h"
 #include "processor/state/StateTestSupport.h"
 
 using namespace orlune::test;
@@ -86,6 +87,8 @@ TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletel
     setParam (source, "FILTER1_CUTOFF", 0.4f);
     setParam (source, "SYNC_MODE", 0.5f);
     source.getValueTreeState().state.setProperty ("uiPresetName", "Fuzz Seed", nullptr);
+    const auto* lockTarget = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("OSC1_FINE");
+    ASSERT_TRUE (source.getKeySealController().setLock (60, lockTarget->id, ORLUNE::KeySeal::LockMode::Relative, 0.5f));
     const auto seed = source.createSessionStateBlobWithoutCoordinator();
 
     MirewhelpAudioProcessor processor, mirror;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "keyseal/TargetRegistry.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateTestSupport.h"
 
@@ -91,6 +92,21 @@ TEST (UndoHistory, UndoThenRedoRestoresTheSameSoundAndStacks)
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), edited);
     EXPECT_EQ (keys (processor.getUndoStack()), undoKeys);
     EXPECT_TRUE (processor.getRedoStack().empty());
+}
+
+TEST (UndoHistory, AKeySealLockEditIsOneStepAndUndoRemovesTheLock)
+{
+    MirewhelpAudioProcessor processor;
+    auto& controller = processor.getKeySealController();
+    const auto target = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("OSC1_FINE")->id;
+
+    ASSERT_TRUE (controller.setLock (60, target, ORLUNE::KeySeal::LockMode::Relative, 0.25f));
+    ASSERT_EQ (processor.getUndoStack().size(), 1u);
+    ASSERT_EQ (controller.listLocks (60).size(), 1u);
+
+    processor.performUndo();
+    EXPECT_TRUE (controller.listLocks (60).empty());
+    EXPECT_EQ (processor.getRedoStack().size(), 1u);
 }
 
 TEST (UndoHistory, UndoRecordsAnOpenGestureFirstThenUndoesIt)
