@@ -97,6 +97,45 @@ struct ProcessorParams
         int32_t character = 0;
     };
 
+    // One global LFO (LFOn_ parameters).
+    struct Lfo
+    {
+        int32_t shape = 0; // Sine, Saw, Square, Triangle, Sample & Hold, Sample & Glide
+        float rate = 1.0f; // Hz, free-running
+        bool sync = false;
+        int32_t rateSync = 6; // index into BeatSync::kDurations
+        bool bipolar = true;
+        bool envelopeMode = false; // one-shot
+    };
+
+    // The arpeggiator's global settings (ARP_ parameters).
+    struct Arpeggiator
+    {
+        bool on = false;
+        int32_t mode = 0; // Up, Down, Up/Down, Random
+        int32_t octaves = 1;
+        int32_t rateSync = 12; // index into BeatSync::kDurations
+        float gate = 0.5f;
+        float swing = 0.0f;
+    };
+
+    // One of the 16 arpeggiator steps (ARP_STEP_n, ARP_VEL_n, ARP_GATE_n and the
+    // arpStep*_i parameters, i = n - 1).
+    struct ArpStep
+    {
+        bool on = true;
+        float velocity = 0.8f;
+        float gate = 0.5f;
+        float probability = 1.0f;
+        int32_t ratchet = 1;
+        int32_t pitchOffset = 0; // semitones
+        float humanizeTiming = 0.0f;   // fraction of a step, -0.05..0.05
+        float humanizeVelocity = 0.0f; // -0.2..0.2
+    };
+
+    static constexpr int kNumLfos = 8;
+    static constexpr int kNumArpSteps = 16;
+
     // Host transport, written once per block.
     struct Transport
     {
@@ -132,7 +171,12 @@ struct ProcessorParams
     int32_t oversampling = 0; // 0 1x, 1 2x, 2 4x
     float glideTime = 0.0f;   // ms
 
+    std::array<Lfo, kNumLfos> lfos{};
+
     std::array<ModRoute, ModMatrix::kRouteCount> modRoutes{};
+
+    Arpeggiator arp;
+    std::array<ArpStep, kNumArpSteps> arpSteps{};
 
     int32_t globalWtQuality = 0; // 0 linear, 1 cubic
     std::array<float, kNumMacros> macros{};

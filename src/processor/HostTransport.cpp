@@ -88,6 +88,19 @@ const HostTransport::Block& HostTransport::advance (juce::AudioPlayHead* playHea
     b.started = running && !previousRunning;
     b.runningWithTempo = tempo > 0.0 && running;
 
+    if (ppqValid)
+    {
+        const bool moved = std::abs (*hostPpq - lastPpqPosition) > 1.0e-9 || b.started || b.jumped;
+        b.advancing = (host.getIsPlaying() || host.getIsRecording()) && moved;
+        lastPpqPosition = *hostPpq;
+    }
+    else
+    {
+        b.advancing = false;
+        lastPpqPosition = b.ppqPosition;
+    }
+    b.lastPpqPosition = lastPpqPosition;
+
     previousFreeRunning = !hostMoving;
     previousRunning = running;
     if (hostSamples.hasValue())

@@ -29,6 +29,11 @@ public:
         bool freeRunning = true; // the processor's own clocks drive the block
         bool playing = false;    // the host's flag while it drives, else running
         bool runningWithTempo = false;
+        // The host's quarter-note position when it gave a valid one, else the block's; and
+        // whether the host's beat position moves (it plays and the position changed, or the
+        // transport started or jumped). The arpeggiator's beat grid follows these.
+        double lastPpqPosition = 0.0;
+        bool advancing = false;
         juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     };
 
@@ -51,5 +56,6 @@ private:
     bool previousFreeRunning = true;
     bool previousRunning = false;
     double lastHostSamplePosition = -1.0;
+    double lastPpqPosition = 0.0;
     Block block;
 };

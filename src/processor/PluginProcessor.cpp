@@ -2,6 +2,7 @@
 // rack edits.
 #include "processor/PluginProcessor.h"
 
+#include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/FxLaneParameterPush.h"
 #include "processor/KeySealTargetResolvers.h"
@@ -15,13 +16,18 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
       apvts (*this, nullptr, "PARAMS_V2", createLayout()),
       deferredStateLoadClear (std::make_unique<orlune::state::DeferredStateLoadClear> (stateLoadInProgress)),
       undoHistory (std::make_unique<orlune::state::UndoHistory> (*this)),
-      voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts)),
+      voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts, ProcessorParamsPush::Routes::fromRouteMirror)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
 {
-    // Still to come at their places in the sequence: the EQ lane and route-slot caches with
-    // the EQ modulation routing, the update coordinator, the dataset uploader and the
-    // arpeggiator.
+    // Still to come: the EQ lane caches.
+
+    initialiseRouteSlotIds();
+    rebuildOrluneEQModRoutingFromState();
+
+    // Still to come: the update coordinator and the dataset uploader.
+
+    heliosController = std::make_unique<HeliosController>();
 
     for (const auto& id : getAllParameterIDs())
         apvts.addParameterListener (id, this);
@@ -84,15 +90,6 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
         parameter->removeListener (this);
 
     synth.allNotesOff (0, false);
-}
-
-void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID, float)
-{
-    // The voices follow the table, the Dedav mode and the engine of each oscillator.
-    static const juce::StringArray wavetableIds{"OSC1_WT_TABLE", "osc1_forge_mode", "OSC1_ENGINE_TYPE",
-                                                "OSC2_WT_TABLE", "osc2_forge_mode", "OSC2_ENGINE_TYPE"};
-    if (wavetableIds.contains (parameterID))
-        updateVoiceWavetableAssignments();
 }
 
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}

@@ -6,8 +6,11 @@
 #include "dsp/voice/VoiceHost.h"
 #include "keyseal/Controller.h"
 #include "keyseal/RuntimePublication.h"
+#include "processor/GlobalModulation.h"
 #include "processor/HostTransport.h"
+#include "processor/LevelMeters.h"
 #include "processor/MsegPointSets.h"
+#include "processor/OrluneEQModRouting.h"
 #include "processor/Synth.h"
 #include "processor/UiMidiQueue.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
@@ -28,6 +31,7 @@
 #include <vector>
 
 class FxLaneParameterPush;
+class HeliosController;
 class KeySealTargetResolvers;
 class ProcessorParamsPush;
 class SynthVoice;
@@ -49,11 +53,12 @@ class UndoHistory;
 // rack, and the VoiceHost its voices read MSEG shapes, wheels and the transport from.
 //
 // The implementation is split by concern: construction and teardown (PluginProcessor.cpp),
-// the audio block (ProcessorAudioBlock.cpp), playback preparation and host-facing
-// properties (ProcessorPlayback.cpp), the parameter push (ProcessorParameterPush.cpp), the
-// voices' services (ProcessorVoices.cpp), the wavetable catalog
-// (ProcessorWavetableCatalog.cpp) and the sound state: transactions, blobs, restore and
-// undo (state/).
+// the audio block (ProcessorAudioBlock.cpp) with its arpeggiator and output stage
+// (ProcessorBlockStages.cpp), playback preparation and host-facing properties
+// (ProcessorPlayback.cpp), the parameter push (ProcessorParameterPush.cpp), the parameter and
+// state listeners (ProcessorListeners.cpp), the voices' services (ProcessorVoices.cpp), the
+// wavetable catalog (ProcessorWavetableCatalog.cpp) and the sound state: transactions, blobs,
+// restore and undo (state/).
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 public ModularFXEngine,
                                 public juce::ChangeBroadcaster,
@@ -91,7 +96,8 @@ public:
     static std::vector<juce::String> getAllParameterIDs();
 
     // Called for every change of a parameter of getAllParameterIDs(), on the thread that
-    // changed it (any thread, the audio thread included). The engine hooks in here.
+    // changed it (any thread, the audio thread included): keeps the route mirror and the
+    // voices' wavetables in step with the parameters (ProcessorListeners.cpp).
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
@@ -223,6 +229,31 @@ public:
     // The transport of the last audio block. Audio thread.
     const HostTransport& getHostTransport() const noexcept { return hostTransport; }
 
+    // The global LFOs, macros and global modulation matrix with the values they publish for
+    // the interface (any thread for the published values).
+    const GlobalModulation& getGlobalModulation() const noexcept { return globalModulation; }
+    // The 16-channel source buffer of the last block: LFO 1..8 per sample, macro 1..8. Audio
+    // thread.
+    const juce::AudioBuffer<float>& getGlobalSourceBuffer() const noexcept { return globalSourceBuffer; }
+
+    // The arpeggiator. Audio thread, except its step display values (any thread).
+    const HeliosController& getHeliosController() const noexcept { return *heliosController; }
+    // The step the arpeggiator's grid plays next, 0..15. Any thread.
+    int getCurrentArpStep() const noexcept { return currentArpStep.load(); }
+
+    // The output meters. Any thread.
+    const LevelMeters& getLevelMeters() const noexcept { return levelMeters; }
+    // Clears the clip indicator; returns whether it was lit. Any thread.
+    bool clearClipIndicator() noexcept { return levelMeters.clearClip(); }
+
+    // The lock-free mirror of the 32 route slots the parameter push reads. Writes any thread.
+    ORLUNE::DSP::OrluneEQModRouting& getOrluneEQModRouting() noexcept { return eqModRouting; }
+    // Re-reads route slot 0..31's lane and EQ destination from the sound state. Message thread.
+    void refreshOrluneEQRouteBindingFromState (int slot);
+    // Rebuilds every route cell from the route parameters and the sound state under a new
+    // generation. Message thread.
+    void rebuildOrluneEQModRoutingFromState();
+
     // The most recent note-on with a velocity above 0 of the host's MIDI, and how many there
     // were, for the Key Seal authoring of the played note. Any thread.
     int getLastPlayedNote() const noexcept { return lastPlayedNote.load(); }
@@ -293,6 +324,16 @@ private:
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
+    // State-tree properties: route bindings and views that follow the sound state. Message
+    // thread.
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    // parameterChanged's steps (ProcessorListeners.cpp): a route-slot parameter into the route
+    // mirror (true when the ID was one), and an oscillator's table choice.
+    void initialiseRouteSlotIds();
+    bool writeRouteSlotParameter (const juce::String& parameterID, float newValue) noexcept;
+    void followWavetableChoice (int oscIndex, float newValue);
+
     // Refills ProcessorParams from the parameter tree: the voice fields and the FX lane rows.
     // Runs where nothing else writes the record: the audio block, playback preparation, and
     // the constructor before audio starts.
@@ -303,6 +344,13 @@ private:
     void publishPlayedNotes (const juce::MidiBuffer& midi) noexcept;
     void followWheels (const juce::MidiBuffer& midi) noexcept;
     void setUpVoicesForBlock() noexcept;
+    // The block stages around the voices (ProcessorBlockStages.cpp).
+    void applyArpeggiatorSettings (const HostTransport::Block& transport);
+    const juce::MidiBuffer& runArpeggiator (const juce::MidiBuffer& midi, int numSamples,
+                                            const HostTransport::Block& transport);
+    void retriggerEnvelopeLfos (const juce::MidiBuffer& midi) noexcept;
+    void runGlobalModulationAndFx (juce::AudioBuffer<float>& buffer);
+    void applyMasterLevel (juce::AudioBuffer<float>& buffer) noexcept;
 
     // VoiceHost: what the voices read from the processor (ProcessorVoices.cpp).
     std::shared_ptr<const ORLUNE::Envelopes::PointBuffer> getMsegPointSet (int role) const override;
@@ -400,8 +448,27 @@ private:
     juce::MidiBuffer subBlockMidi;               // the MIDI of one part of a split block
     std::vector<float*> subBlockChannels;
 
-    ModTargets globalTargets; // the block's global modulation, read by the rack passes
+    // Route mirror and the route-slot IDs and state properties it follows, slot 1 first.
+    ORLUNE::DSP::OrluneEQModRouting eqModRouting;
+    std::array<std::array<juce::String, 5>, ORLUNE::DSP::OrluneEQModRouting::kNumRoutes> routeSlotIds;
+    std::array<juce::Identifier, ORLUNE::DSP::OrluneEQModRouting::kNumRoutes> routeLaneProperties;
+    std::array<juce::Identifier, ORLUNE::DSP::OrluneEQModRouting::kNumRoutes> routeInstanceProperties;
+
+    // Each oscillator's table choice as parameterChanged last saw it: the first notification
+    // after start only records it. The mutated flag is true while the oscillator plays a
+    // mutated copy of its table.
+    std::array<std::atomic<int>, 2> lastSeenWavetable{1, 1};
+    std::array<std::atomic<bool>, 2> wavetableSeenOnce{};
+    std::array<std::atomic<bool>, 2> wavetableIsMutated{};
+
+    GlobalModulation globalModulation;
+    std::unique_ptr<HeliosController> heliosController;
+    bool previousArpOn = false;
+    std::atomic<int> currentArpStep{0};
     std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
+
+    LevelMeters levelMeters;
+    const std::atomic<float>* masterLevelParameter = apvts.getRawParameterValue ("MASTER_LEVEL");
 
     // Guards the list of loaded wavetable sets held by the catalog.
     juce::CriticalSection wavetableSetsMutex;

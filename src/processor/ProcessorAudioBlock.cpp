@@ -1,6 +1,8 @@
-// The audio block: MIDI, parameter push, transport, voices, FX rack.
+// The audio block: MIDI, parameter push, transport, global modulation, arpeggiator, voices, FX
+// rack, master level and meters.
 #include "processor/PluginProcessor.h"
 
+#include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
 
@@ -58,16 +60,20 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
     processorParams.transport = {transport.tempo,   transport.ppqPosition, transport.running,
                                  transport.started, transport.jumped,      transport.runningWithTempo};
     processorParams.hostBpm = transport.tempo;
+    // The MSEG host sync sees a playing transport while the arpeggiator runs.
     msegHostPosition = transport.positionInfo;
+    msegHostPosition.isPlaying = msegHostPosition.isPlaying || processorParams.arp.on;
+    if (!transport.freeRunning && (transport.started || transport.jumped))
+        heliosController->resynchronise ((double)transport.timeInSamples, transport.tempo);
 
-    // Still to come: the global LFOs and macros in the global source buffer, and the
-    // arpeggiator's settings (with its transport resynchronisation).
+    globalModulation.renderSources (processorParams, transport.tempo, globalSourceBuffer, numSamples);
+    applyArpeggiatorSettings (transport);
 
     setUpVoicesForBlock();
     followWheels (midi);
 
-    // Still to come: the arpeggiator, which replaces the block's MIDI while it is on, and the
-    // LFO retrigger.
+    const auto& played = runArpeggiator (midi, numSamples, transport);
+    retriggerEnvelopeLfos (played);
 
     // The voices read the published Key Seal runtime only during the render; it is held from
     // just before to just after it (null before the first publication: no locks).
@@ -76,27 +82,21 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
     for (auto* voice : voices)
         voice->setKeySealRuntime (keySealRuntime);
 
-    synth.renderNextBlock (buffer, midi, 0, numSamples);
+    synth.renderNextBlock (buffer, played, 0, numSamples);
 
     for (auto* voice : voices)
         voice->setKeySealRuntime (nullptr);
     keySealPublication.releaseReader (keySealRecord);
 
-    // Still to come: the filter analyzer feed.
+    // Still to come: the filter analyzer's feed of the dry synthesiser output.
 
-    // Global modulation, first pass: the global matrix is not evaluated yet, so the FX
-    // modules see no modulation. Then the first FX command drain and the FX modulation.
-    zuzorudivEngine->drainCommands();
-    zuzorudivEngine->applyModulationToChain (globalTargets, processorParams);
+    runGlobalModulationAndFx (buffer);
 
-    // Still to come: the display envelopes and the second matrix pass.
+    // Still to come: the FX telemetry, the visualizer and performance feeds, and the
+    // community preset preview mix.
 
-    // FX rack: parameters on each module's lane, the second drain and the audio pass.
-    zuzorudivEngine->updateChainParameters (processorParams);
-    zuzorudivEngine->processChain (buffer, processorParams, globalTargets);
-
-    // Still to come: the FX telemetry, the visualizer and performance feeds, the preview
-    // mix, the master level and the meters.
+    applyMasterLevel (buffer);
+    levelMeters.measure (buffer, numSamples, getSampleRate());
 }
 
 void MirewhelpAudioProcessor::publishPlayedNotes (const juce::MidiBuffer& midi) noexcept
@@ -120,7 +120,10 @@ void MirewhelpAudioProcessor::followWheels (const juce::MidiBuffer& midi) noexce
         if (message.isPitchWheel())
             pitchWheelPosition.store ((float)message.getPitchWheelValue() / 16383.0f);
         else if (message.isControllerOfType (1))
+        {
             modWheelValue.store ((float)message.getControllerValue() / 127.0f);
+            globalModulation.setModWheel (modWheelValue.load());
+        }
     }
 }
 

@@ -9,9 +9,10 @@ void MirewhelpAudioProcessor::updateParamsFromAPVTS() noexcept
 {
     voiceParameterPush->push (processorParams);
     fxLaneParameterPush->push();
+    for (int slot = 0; slot < ORLUNE::DSP::OrluneEQModRouting::kNumRoutes; ++slot)
+        processorParams.modRoutes[(size_t)slot] = eqModRouting.readRoute (slot);
 
-    // Still to come: the route slots from the route mirror and the dynamic-EQ lanes, the
-    // LFOs, the arpeggiator and the fixed effects.
+    // Still to come: the dynamic-EQ lanes and the fixed effects.
 
     for (auto* voice : voices)
         if (voice != nullptr)

@@ -47,7 +47,7 @@ struct FilterSnapshot
 };
 } // namespace
 
-ProcessorParamsPush::ProcessorParamsPush (juce::AudioProcessorValueTreeState& tree)
+ProcessorParamsPush::ProcessorParamsPush (juce::AudioProcessorValueTreeState& tree, Routes routes)
 {
     // Offsets are taken from one record; every record has the same layout.
     const ProcessorParams layout;
@@ -160,19 +160,57 @@ ProcessorParamsPush::ProcessorParamsPush (juce::AudioProcessorValueTreeState& tr
     real ("KEYTRACK", layout.keytrack);
 
     integer ("OVERSAMPLING", layout.oversampling);
+
+    for (size_t n = 0; n < layout.lfos.size(); ++n)
+    {
+        const auto& lfo = layout.lfos[n];
+        auto p = [n] (const char* suffix) { return "LFO" + juce::String (n + 1) + "_" + suffix; };
+        integer (p ("SHAPE"), lfo.shape);
+        real (p ("RATE"), lfo.rate);
+        toggle (p ("SYNC"), lfo.sync);
+        integer (p ("RATE_SYNC"), lfo.rateSync);
+        toggle (p ("BIPOLAR"), lfo.bipolar);
+        toggle (p ("ENVELOPE"), lfo.envelopeMode);
+    }
+
     real ("GLIDE_TIME", layout.glideTime);
 
-    // Route slots straight from their parameters; lanes and dynamic-EQ bindings stay unbound
-    // until the route state provides them.
-    for (size_t r = 0; r < layout.modRoutes.size(); ++r)
+    // Without a route mirror the route slots come straight from their parameters; lanes and
+    // dynamic-EQ bindings then stay unbound.
+    if (routes == Routes::fromParameters)
     {
-        const auto& route = layout.modRoutes[r];
-        auto p = [r] (const char* suffix) { return VoiceParameterIds::route (r, suffix); };
-        integer (p ("SRC"), route.source);
-        integer (p ("DST"), route.destination);
-        integer (p ("GRAIN_DST"), route.grainDestination);
-        integer (p ("OEQ_DST"), route.eqDestination);
-        real (p ("DEPTH"), route.depth);
+        for (size_t r = 0; r < layout.modRoutes.size(); ++r)
+        {
+            const auto& route = layout.modRoutes[r];
+            auto p = [r] (const char* suffix) { return VoiceParameterIds::route (r, suffix); };
+            integer (p ("SRC"), route.source);
+            integer (p ("DST"), route.destination);
+            integer (p ("GRAIN_DST"), route.grainDestination);
+            integer (p ("OEQ_DST"), route.eqDestination);
+            real (p ("DEPTH"), route.depth);
+        }
+    }
+
+    toggle ("ARP_ON", layout.arp.on);
+    integer ("ARP_MODE", layout.arp.mode);
+    integer ("ARP_OCTAVES", layout.arp.octaves);
+    integer ("ARP_RATE_SYNC", layout.arp.rateSync);
+    real ("ARP_GATE", layout.arp.gate);
+    real ("ARP_SWING", layout.arp.swing);
+    for (size_t i = 0; i < layout.arpSteps.size(); ++i)
+    {
+        // The step switches, velocities and gates count from 1, the other step parameters
+        // from 0.
+        const auto& step = layout.arpSteps[i];
+        const juce::String n (i + 1), index (i);
+        toggle ("ARP_STEP_" + n, step.on);
+        real ("ARP_VEL_" + n, step.velocity);
+        real ("ARP_GATE_" + n, step.gate);
+        real ("arpStepProb_" + index, step.probability);
+        integer ("arpStepRatchet_" + index, step.ratchet);
+        integer ("arpStepPitch_" + index, step.pitchOffset);
+        real ("arpStepHTiming_" + index, step.humanizeTiming);
+        real ("arpStepHVel_" + index, step.humanizeVelocity);
     }
 
     integer ("GLOBAL_WT_QUALITY", layout.globalWtQuality);

@@ -15,8 +15,16 @@
 class ProcessorParamsPush
 {
 public:
+    // Where the 32 route slots come from: their parameters, or (for the processor) the
+    // route mirror, which the owner then copies into the record itself.
+    enum class Routes
+    {
+        fromParameters,
+        fromRouteMirror,
+    };
+
     // Resolves the parameters of the tree. Message thread.
-    explicit ProcessorParamsPush (juce::AudioProcessorValueTreeState& tree);
+    explicit ProcessorParamsPush (juce::AudioProcessorValueTreeState& tree, Routes routes = Routes::fromParameters);
 
     // Refills the engine fields of the record from the current raw values (floats as they
     // are, integers and choices truncated toward zero, switches true above 0.5) and raises

@@ -1,6 +1,7 @@
 // Playback preparation and the properties the host and the standalone wrapper ask for.
 #include "processor/PluginProcessor.h"
 
+#include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
 
@@ -13,14 +14,14 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
     synth.allNotesOff (0, false);
     synth.setCurrentPlaybackSampleRate (sampleRate);
 
-    // Still to come: the arpeggiator's rates and queues.
+    heliosController->prepare (sampleRate);
 
     const int voiceBlockSize = std::max (samplesPerBlock, 1);
     const int channels = std::max (getTotalNumOutputChannels(), 1);
     for (auto* voice : voices)
         voice->prepare (sampleRate, voiceBlockSize, channels);
 
-    // Still to come: the global LFOs' rate and glide.
+    globalModulation.prepare (sampleRate);
 
     zuzorudivEngine->prepareToPlay (
         {sampleRate, (juce::uint32)voiceBlockSize, (juce::uint32)getTotalNumOutputChannels()});
@@ -36,7 +37,7 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
 
     hostTransport.reset();
 
-    // Still to come: the meters.
+    levelMeters.reset();
 
     // No audio runs now, so the requested push has this one writer.
     parameterPushRequested.store (false);

@@ -149,6 +149,7 @@ void MirewhelpAudioProcessor::assignWavetablesToVoices (juce::Synthesiser& targe
     {
         sources[k].tableParameter = wavetableTableParameters[k];
         sources[k].forgeModeParameter = forgeModeParameters[k];
+        sources[k].isMutated = wavetableIsMutated[k].load();
     }
     ORLUNE::assignVoiceWavetables (target, realtimeWavetableSlots, sources);
 }

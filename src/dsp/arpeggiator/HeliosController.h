@@ -1,0 +1,91 @@
+#pragma once
+
+#include "dsp/arpeggiator/Arpeggiator.h"
+#include "dsp/arpeggiator/ScheduledMidiEvent.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <random>
+#include <vector>
+
+// The arpeggiator as the audio block runs it: the step grid (Arpeggiator) picks the steps and
+// notes, and this stage turns each triggered step into what plays, with the step's probability,
+// pitch offset, humanised timing and velocity, gate and ratchets, and schedules the note-ons
+// and note-offs, carrying those after the block into later blocks. While it runs, the block's
+// MIDI is replaced by its output; the input's other events (pitch bend, sustain and other
+// controllers) pass through to the voices.
+//
+// Audio thread only; prepare runs while no audio runs. The step display values (last note and
+// trigger time per step, the last triggered step) may be read from any thread. Event lists
+// and MIDI buffers have a fixed capacity, reserved by prepare: an event pair that would not
+// fit is dropped whole, so nothing allocates and no note-on loses its note-off.
+class HeliosController
+{
+public:
+    static constexpr int kNumSteps = Arpeggiator::kNumSteps;
+    // Events per list and block; far beyond what a musical pattern schedules.
+    static constexpr size_t kEventCapacity = 1024;
+    // Room in the MIDI buffers for the input's other events passing through.
+    static constexpr int kPassThroughBytes = 8192;
+    // Ratchets per step are limited to this.
+    static constexpr int kMaxRatchets = 64;
+
+    using ScheduledMidiEvent = ::ScheduledMidiEvent;
+
+    // One step as this stage plays it: on, velocity, gate, probability, ratchets, pitch offset
+    // and humanised timing and velocity.
+    using Step = ProcessorParams::ArpStep;
+
+    HeliosController();
+
+    // Both sample rates; forgets the grid's next step time and every queued event; reserves
+    // the event lists and MIDI buffers.
+    void prepare (double sampleRate);
+
+    // The block's settings and steps, and the transport the grid follows.
+    void applySettings (const ProcessorParams& params, const Arpeggiator::HostSync& sync) noexcept;
+
+    // The transport started or jumped at `position` (samples): queued note-offs sound at that
+    // position, queued note-ons are dropped, and the grid restarts.
+    void resynchronise (double position, double tempo) noexcept;
+
+    // Drops every queued event (the arpeggiator was switched on or off).
+    void discardPendingEvents() noexcept { pendingEvents.clear(); }
+
+    // One block at blockStart (samples) of numSamples. Returns the MIDI the voices play: the
+    // arpeggiator's output while it is on, else the input unchanged.
+    const juce::MidiBuffer& process (const juce::MidiBuffer& input, double blockStart, int numSamples, double tempo);
+
+    Arpeggiator& getArpeggiator() noexcept { return arpeggiator; }
+    const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
+    const std::vector<ScheduledMidiEvent>& getPendingEvents() const noexcept { return pendingEvents; }
+
+    // Step display. Any thread.
+    int getLastTriggeredStep() const noexcept { return lastTriggeredStep.load(); }
+    int getLastNoteOfStep (int step) const noexcept { return lastNotePerStep[(size_t)step].load(); }
+    // Milliseconds of the high-resolution counter.
+    double getLastTriggerTimeOfStep (int step) const noexcept { return lastTriggerTimes[(size_t)step].load(); }
+
+private:
+    void takeDuePendingEvents (double blockStart, double blockEnd) noexcept;
+    void playTriggeredSteps (double stepLength, double blockStart, double blockEnd);
+    void schedulePair (int note, juce::uint8 velocity, double onTime, double offTime, double blockStart,
+                       double blockEnd) noexcept;
+    void scheduleOrEmit (ScheduledMidiEvent event, double blockStart, double blockEnd) noexcept;
+    double nextUnitRandom() noexcept;
+
+    Arpeggiator arpeggiator;
+    std::array<Step, kNumSteps> steps{};
+    std::array<std::atomic<int32_t>, kNumSteps> lastNotePerStep{};
+    std::array<std::atomic<double>, kNumSteps> lastTriggerTimes{};
+    std::vector<ScheduledMidiEvent> pendingEvents;
+    std::mt19937 randomEngine;
+    std::atomic<int32_t> lastTriggeredStep{-1};
+    double sampleRate = 44100.0;
+
+    std::vector<ScheduledMidiEvent> blockEvents;
+    juce::MidiBuffer intermediate;
+    juce::MidiBuffer output;
+};

@@ -1,0 +1,143 @@
+// The processor's listeners on its own parameters and sound state: the route mirror, the
+// voices' wavetables and the EQ route bindings follow them here.
+#include "processor/PluginProcessor.h"
+
+#include "core/VoiceParameterIds.h"
+#include "processor/ParamIDs.h"
+
+namespace
+{
+using Routing = ORLUNE::DSP::OrluneEQModRouting;
+
+// The route-slot parameter suffixes in the order of routeSlotIds.
+constexpr const char* kRouteSuffixes[] = {"SRC", "DST", "GRAIN_DST", "OEQ_DST", "DEPTH"};
+constexpr Routing::RouteField kRouteFields[] = {Routing::RouteField::source, Routing::RouteField::destination,
+                                               Routing::RouteField::grainDestination,
+                                               Routing::RouteField::eqDestination, Routing::RouteField::depth};
+
+bool sameId (const juce::String& a, const juce::String& b) noexcept
+{
+    return a.getCharPointer() == b.getCharPointer() || a == b;
+}
+} // namespace
+
+void MirewhelpAudioProcessor::initialiseRouteSlotIds()
+{
+    for (size_t slot = 0; slot < routeSlotIds.size(); ++slot)
+    {
+        for (size_t f = 0; f < routeSlotIds[slot].size(); ++f)
+            routeSlotIds[slot][f] = VoiceParameterIds::route (slot, kRouteSuffixes[f]);
+        routeLaneProperties[slot] = VoiceParameterIds::route (slot, "LANE");
+        routeInstanceProperties[slot] = VoiceParameterIds::route (slot, "OEQ_INSTANCE_ID");
+    }
+}
+
+void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (writeRouteSlotParameter (parameterID, newValue))
+        return;
+
+    // Still to come: during a state load only the voices' tables follow the oscillator
+    // parameters; the envelope mode switches seed their default MSEG shapes and the MSEG play
+    // modes re-read their shapes from the sound state once MSEG shapes are stored there.
+
+    if (parameterID == ParamIDs::OSC1_WT_TABLE)
+        followWavetableChoice (0, newValue);
+    else if (parameterID == ParamIDs::OSC2_WT_TABLE)
+        followWavetableChoice (1, newValue);
+    else if (parameterID != ParamIDs::OSC1_FORGE_MODE && parameterID != ParamIDs::OSC1_ENGINE_TYPE &&
+             parameterID != ParamIDs::OSC2_FORGE_MODE && parameterID != ParamIDs::OSC2_ENGINE_TYPE)
+        return;
+
+    updateVoiceWavetableAssignments();
+}
+
+bool MirewhelpAudioProcessor::writeRouteSlotParameter (const juce::String& parameterID, float newValue) noexcept
+{
+    if (!parameterID.startsWith ("MOD"))
+        return false;
+
+    for (size_t slot = 0; slot < routeSlotIds.size(); ++slot)
+    {
+        for (size_t f = 0; f < routeSlotIds[slot].size(); ++f)
+        {
+            if (sameId (parameterID, routeSlotIds[slot][f]))
+            {
+                eqModRouting.writeRouteField ((int)slot, kRouteFields[f], newValue);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void MirewhelpAudioProcessor::followWavetableChoice (int oscIndex, float newValue)
+{
+    const auto k = (size_t)oscIndex;
+    const int index = (int)std::lround (newValue);
+    const int previous = lastSeenWavetable[k].exchange (index);
+    // The first notification after start only records the table (the voices still take it,
+    // in parameterChanged).
+    if (!wavetableSeenOnce[k].exchange (true))
+        return;
+
+    if (index == previous)
+        return;
+
+    // Another table ends the Dedav mode and the mutated copy of the old one.
+    if (auto* forgeMode = apvts.getParameter (oscIndex == 0 ? ParamIDs::OSC1_FORGE_MODE : ParamIDs::OSC2_FORGE_MODE))
+        forgeMode->setValueNotifyingHost (0.0f);
+    wavetableIsMutated[k].store (false);
+    apvts.state.setProperty (oscIndex == 0 ? "OSC1_IS_MUTATED" : "OSC2_IS_MUTATED", false, nullptr);
+}
+
+void MirewhelpAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    for (size_t slot = 0; slot < routeLaneProperties.size(); ++slot)
+    {
+        if (property == routeLaneProperties[slot] || property == routeInstanceProperties[slot])
+        {
+            refreshOrluneEQRouteBindingFromState ((int)slot);
+            break;
+        }
+    }
+
+    // Still to come: the MSEG shapes stored in the sound state ("AMP_MSEG_JSON" and the
+    // others) reach the envelopes here.
+
+    if (property == juce::Identifier ("OSC1_PRISM_UI_JSON") || property == juce::Identifier ("OSC2_PRISM_UI_JSON"))
+        sendChangeMessage();
+}
+
+void MirewhelpAudioProcessor::refreshOrluneEQRouteBindingFromState (int slot)
+{
+    if (slot < 0 || slot >= Routing::kNumRoutes)
+        return;
+    const auto s = (size_t)slot;
+    const auto* eqDestination = apvts.getRawParameterValue (routeSlotIds[s][3]);
+    eqModRouting.refreshRouteBinding (slot, eqDestination != nullptr ? Routing::roundRouteValue (eqDestination->load()) : 0,
+                                      apvts.state.getProperty (routeLaneProperties[s], -1));
+}
+
+void MirewhelpAudioProcessor::rebuildOrluneEQModRoutingFromState()
+{
+    auto valueOf = [this] (const juce::String& id)
+    {
+        const auto* raw = apvts.getRawParameterValue (id);
+        return raw != nullptr ? raw->load() : 0.0f;
+    };
+
+    std::array<Routing::RouteSnapshot, Routing::kNumRoutes> routes;
+    for (size_t slot = 0; slot < routes.size(); ++slot)
+    {
+        const auto& ids = routeSlotIds[slot];
+        auto& route = routes[slot];
+        route.source = Routing::roundRouteValue (valueOf (ids[0]));
+        route.destination = Routing::roundRouteValue (valueOf (ids[1]));
+        route.grainDestination = Routing::roundRouteValue (valueOf (ids[2]));
+        route.eqDestination = Routing::roundRouteValue (valueOf (ids[3]));
+        route.depth = valueOf (ids[4]);
+        route.lane = apvts.state.getProperty (routeLaneProperties[slot], -1);
+    }
+    eqModRouting.rebuild (routes);
+}
