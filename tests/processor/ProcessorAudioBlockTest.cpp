@@ -1,6 +1,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorTestSupport.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -10,40 +11,9 @@
 
 namespace
 {
-void setRaw (MirewhelpAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.getValueTreeState().getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-void useAnalogueEngines (MirewhelpAudioProcessor& processor)
-{
-    setRaw (processor, "OSC1_ENGINE_TYPE", 0.0f);
-    setRaw (processor, "OSC2_ENGINE_TYPE", 0.0f);
-}
-
-// Renders numSamples through processBlock in blocks of blockSize; `events` are stamped
-// relative to the first sample. Returns the output.
-juce::AudioBuffer<float> render (MirewhelpAudioProcessor& processor, int numSamples, int blockSize,
-                                 const juce::MidiBuffer& events = {})
-{
-    juce::AudioBuffer<float> out (2, numSamples);
-    juce::AudioBuffer<float> block (2, blockSize);
-    for (int done = 0; done < numSamples; done += blockSize)
-    {
-        const int n = std::min (blockSize, numSamples - done);
-        juce::MidiBuffer midi;
-        for (const auto e : events)
-            if (e.samplePosition >= done && e.samplePosition < done + n)
-                midi.addEvent (e.getMessage(), e.samplePosition - done);
-        block.setSize (2, n, false, false, true);
-        processor.processBlock (block, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            out.copyFrom (ch, done, block, ch, 0, n);
-    }
-    return out;
-}
+using orlune::test::render;
+using orlune::test::setRaw;
+using orlune::test::useAnalogueEngines;
 
 int activeVoices (MirewhelpAudioProcessor& processor)
 {
