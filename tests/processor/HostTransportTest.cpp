@@ -87,3 +87,36 @@ TEST (HostTransport, FollowsAPlayingHost)
     EXPECT_TRUE (b.freeRunning);
     EXPECT_FALSE (b.positionInfo.isPlaying);
 }
+
+// The beat grid the arpeggiator follows: the host's beat position while it plays and moves
+// (or just started or jumped); a stopped host, or one without a beat position, does not
+// advance it, and the block's own beat clock stands in for a missing position.
+TEST (HostTransport, AdvancingBeatPosition)
+{
+    FakePlayHead head;
+    HostTransport transport;
+
+    head.playAt (4800, 120.0);
+    auto b = transport.advance (&head, 480, 48000.0);
+    EXPECT_TRUE (b.advancing); // started
+    EXPECT_DOUBLE_EQ (b.lastPpqPosition, 0.2);
+
+    head.playAt (5280, 120.0);
+    b = transport.advance (&head, 480, 48000.0);
+    EXPECT_TRUE (b.advancing);
+    EXPECT_DOUBLE_EQ (b.lastPpqPosition, 0.22);
+
+    head.playAt (5280, 120.0); // the host repeats its position while playing
+    b = transport.advance (&head, 480, 48000.0);
+    EXPECT_FALSE (b.advancing);
+
+    head.position->setIsPlaying (false);
+    b = transport.advance (&head, 480, 48000.0);
+    EXPECT_FALSE (b.advancing);
+
+    head.playAt (6000, 120.0);
+    head.position->setPpqPosition ({});
+    b = transport.advance (&head, 480, 48000.0);
+    EXPECT_FALSE (b.advancing);
+    EXPECT_DOUBLE_EQ (b.lastPpqPosition, b.ppqPosition);
+}

@@ -211,38 +211,81 @@ TEST (ProcessorAudioBlock, TheRecordChangesOnlyInTheBlock)
 }
 
 // After warm-up, 100 blocks with held notes and keyboard messages queued every block
-// allocate nothing.
+// allocate nothing, with the arpeggiator off and on (a fast pattern with ratchets).
 TEST (ProcessorAudioBlock, BlocksAllocateNothing)
+{
+    for (const bool arpeggiator : {false, true})
+    {
+        MirewhelpAudioProcessor processor;
+        useAnalogueEngines (processor);
+        setRaw (processor, "ARP_ON", arpeggiator ? 1.0f : 0.0f);
+        setRaw (processor, "ARP_RATE_SYNC", 15.0f); // 1/32
+        setRaw (processor, "ARP_OCTAVES", 3.0f);
+        setRaw (processor, "arpStepRatchet_0", 4.0f);
+        setRaw (processor, "LFO1_ENVELOPE", 1.0f);
+        processor.prepareToPlay (48000.0, 256);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        for (const int note : {48, 55, 60, 64, 67, 72})
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8)90), note - 40);
+        processor.processBlock (buffer, midi);
+        for (int i = 0; i < 20; ++i)
+        {
+            midi.clear();
+            processor.enqueueUiMidiMessage (juce::MidiMessage::noteOn (1, 80 + i % 4, (juce::uint8)127));
+            processor.enqueueUiMidiMessage (juce::MidiMessage::noteOff (1, 80 + (i + 2) % 4));
+            processor.processBlock (buffer, midi);
+        }
+
+        const auto keyOn = juce::MidiMessage::noteOn (1, 84, (juce::uint8)127);
+        const auto keyOff = juce::MidiMessage::noteOff (1, 84);
+        orlune::test::ScopedAllocationCount allocations;
+        for (int i = 0; i < 100; ++i)
+        {
+            midi.clear();
+            processor.enqueueUiMidiMessage (i % 2 == 0 ? keyOn : keyOff);
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_EQ (allocations.count(), 0u) << "arpeggiator " << arpeggiator;
+        EXPECT_GE (activeVoices (processor), arpeggiator ? 1 : 6);
+    }
+}
+
+// With the arpeggiator on, held keys play as a pattern (C3 and E3 "Up" over two octaves);
+// switching it off releases the sounding notes with their tails in the same block.
+TEST (ProcessorAudioBlock, ArpeggiatorPlaysTheHeldKeys)
 {
     MirewhelpAudioProcessor processor;
     useAnalogueEngines (processor);
-    processor.prepareToPlay (48000.0, 256);
+    setRaw (processor, "ARP_ON", 1.0f);
+    setRaw (processor, "ARP_OCTAVES", 2.0f);
+    setRaw (processor, "ARP_RATE_SYNC", 12.0f); // 1/16: 6000 samples at 120 bpm
+    processor.prepareToPlay (48000.0, 500);
 
-    juce::AudioBuffer<float> buffer (2, 256);
+    juce::AudioBuffer<float> buffer (2, 500);
     juce::MidiBuffer midi;
-    midi.ensureSize (4096);
-    for (const int note : {48, 55, 60, 64, 67, 72})
-        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8)90), note - 40);
-    processor.processBlock (buffer, midi);
-    for (int i = 0; i < 20; ++i)
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8)100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 52, (juce::uint8)100), 0);
+    std::vector<int> started;
+    for (int block = 0; block <= 60; ++block)
     {
-        midi.clear();
-        processor.enqueueUiMidiMessage (juce::MidiMessage::noteOn (1, 80 + i % 4, (juce::uint8)127));
-        processor.enqueueUiMidiMessage (juce::MidiMessage::noteOff (1, 80 + (i + 2) % 4));
         processor.processBlock (buffer, midi);
+        midi.clear();
+        if (block % 12 == 0) // one block per step
+            if (auto* voice = processor.getSynth().getLastStartedVoice())
+                started.push_back (voice->getCurrentlyPlayingNote());
     }
+    EXPECT_EQ (started, (std::vector<int>{48, 52, 60, 64, 48, 52}));
+    EXPECT_EQ (processor.getCurrentArpStep(), 6);
 
-    const auto keyOn = juce::MidiMessage::noteOn (1, 84, (juce::uint8)127);
-    const auto keyOff = juce::MidiMessage::noteOff (1, 84);
-    orlune::test::ScopedAllocationCount allocations;
-    for (int i = 0; i < 100; ++i)
-    {
-        midi.clear();
-        processor.enqueueUiMidiMessage (i % 2 == 0 ? keyOn : keyOff);
+    setRaw (processor, "ARP_ON", 0.0f); // while the sixth step's note sounds
+    processor.processBlock (buffer, midi);
+    EXPECT_GT (buffer.getMagnitude (0, 0, 500), 0.0f); // still sounding: released with a tail
+    for (int block = 0; block < 20; ++block)
         processor.processBlock (buffer, midi);
-    }
-    EXPECT_EQ (allocations.count(), 0u);
-    EXPECT_GE (activeVoices (processor), 6);
+    EXPECT_EQ (activeVoices (processor), 0);
 }
 
 // While blocks render, another thread plays the on-screen keyboard and replaces the MSEG

@@ -46,16 +46,11 @@ void HeliosController::applySettings (const ProcessorParams& params, const Arpeg
 
 void HeliosController::resynchronise (double position, double tempo) noexcept
 {
-    size_t kept = 0;
-    for (auto& event : pendingEvents)
-    {
-        if (event.message.isNoteOff())
-        {
-            event.time = position;
-            pendingEvents[kept++] = std::move (event);
-        }
-    }
-    pendingEvents.resize (kept);
+    keepPendingEvents ([position] (ScheduledMidiEvent& event)
+                       {
+                           event.time = position;
+                           return event.message.isNoteOff();
+                       });
     arpeggiator.resynchronise (position, tempo);
 }
 
@@ -101,20 +96,14 @@ const juce::MidiBuffer& HeliosController::process (const juce::MidiBuffer& input
 void HeliosController::takeDuePendingEvents (double blockStart, double blockEnd) noexcept
 {
     sortScheduledEvents (pendingEvents);
-    size_t kept = 0;
-    for (auto& event : pendingEvents)
-    {
-        if (event.time < blockEnd)
-        {
-            event.time = std::max (event.time, blockStart);
-            blockEvents.push_back (std::move (event));
-        }
-        else
-        {
-            pendingEvents[kept++] = std::move (event);
-        }
-    }
-    pendingEvents.resize (kept);
+    keepPendingEvents ([&] (ScheduledMidiEvent& event)
+                       {
+                           if (!(event.time < blockEnd))
+                               return true;
+                           event.time = std::max (event.time, blockStart);
+                           blockEvents.push_back (std::move (event));
+                           return false;
+                       });
 }
 
 void HeliosController::playTriggeredSteps (double stepLength, double blockStart, double blockEnd)
@@ -178,6 +167,22 @@ void HeliosController::scheduleOrEmit (ScheduledMidiEvent event, double blockSta
         blockEvents.push_back (std::move (event));
     else
         pendingEvents.push_back (std::move (event));
+}
+
+template <typename Keep>
+void HeliosController::keepPendingEvents (Keep&& keep) noexcept
+{
+    // In place and in order; an event never moves onto itself (a moved-from message is empty).
+    size_t kept = 0;
+    for (size_t i = 0; i < pendingEvents.size(); ++i)
+    {
+        if (!keep (pendingEvents[i]))
+            continue;
+        if (kept != i)
+            pendingEvents[kept] = std::move (pendingEvents[i]);
+        ++kept;
+    }
+    pendingEvents.resize (kept);
 }
 
 double HeliosController::nextUnitRandom() noexcept

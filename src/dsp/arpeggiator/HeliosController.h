@@ -70,6 +70,9 @@ public:
 
 private:
     void takeDuePendingEvents (double blockStart, double blockEnd) noexcept;
+    // Keeps the queued events for which keep (which may change or take them) returns true.
+    template <typename Keep>
+    void keepPendingEvents (Keep&& keep) noexcept;
     void playTriggeredSteps (double stepLength, double blockStart, double blockEnd);
     void schedulePair (int note, juce::uint8 velocity, double onTime, double offTime, double blockStart,
                        double blockEnd) noexcept;
