@@ -40,6 +40,7 @@ class ScopedNonParameterUndoTransaction;
 
 namespace orlune::state
 {
+class DeferredCommitScheduler;
 class DeferredStateLoadClear;
 class MidiLearnStateParticipant;
 class StateTransitionCoordinator;
@@ -194,6 +195,9 @@ public:
     void performRedo();
     const std::vector<UndoSnapshot>& getUndoStack() const noexcept;
     const std::vector<UndoSnapshot>& getRedoStack() const noexcept;
+    // Replaces the clock that commits a gesture's step 150 ms after it ends (a timer of the
+    // message loop; tests step a clock by hand).
+    void setDeferredUndoCommitScheduler (std::unique_ptr<orlune::state::DeferredCommitScheduler> scheduler);
 
     // The parameter tree. Code that reads parameters per block resolves each one once, at
     // construction, with getRawParameterValue and keeps the pointer: it stays valid for the

@@ -37,18 +37,26 @@ void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID,
     if (writeRouteSlotParameter (parameterID, newValue))
         return;
 
-    // Still to come: during a state load only the voices' tables follow the oscillator
-    // parameters; the envelope mode switches seed their default MSEG shapes and the MSEG play
-    // modes re-read their shapes from the sound state once MSEG shapes are stored there.
+    const bool tableId = parameterID == ParamIDs::OSC1_WT_TABLE || parameterID == ParamIDs::OSC2_WT_TABLE;
+    const bool wavetableId = tableId || parameterID == ParamIDs::OSC1_FORGE_MODE ||
+                             parameterID == ParamIDs::OSC1_ENGINE_TYPE || parameterID == ParamIDs::OSC2_FORGE_MODE ||
+                             parameterID == ParamIDs::OSC2_ENGINE_TYPE;
 
-    if (parameterID == ParamIDs::OSC1_WT_TABLE)
-        followWavetableChoice (0, newValue);
-    else if (parameterID == ParamIDs::OSC2_WT_TABLE)
-        followWavetableChoice (1, newValue);
-    else if (parameterID != ParamIDs::OSC1_FORGE_MODE && parameterID != ParamIDs::OSC1_ENGINE_TYPE &&
-             parameterID != ParamIDs::OSC2_FORGE_MODE && parameterID != ParamIDs::OSC2_ENGINE_TYPE)
+    // While a state load applies its values, the voices take the new tables and nothing else
+    // follows: the loaded sound keeps its Dedav modes and mutated tables.
+    if (wavetableId && isStateLoadInProgress())
+    {
+        updateVoiceWavetableAssignments();
         return;
+    }
 
+    // Still to come: the envelope mode switches seed their default MSEG shapes and the MSEG
+    // play modes re-read their shapes from the sound state once MSEG shapes are stored there.
+
+    if (!wavetableId)
+        return;
+    if (tableId)
+        followWavetableChoice (parameterID == ParamIDs::OSC1_WT_TABLE ? 0 : 1, newValue);
     updateVoiceWavetableAssignments();
 }
 

@@ -1,10 +1,66 @@
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/state/DeferredCommitScheduler.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using orlune::test::render;
 using orlune::test::setRaw;
+
+namespace
+{
+// A clock the test steps by hand in place of the message loop's timer.
+struct ManualClock final : orlune::state::DeferredCommitScheduler
+{
+    double now = 0.0;
+    double dueAt = -1.0;
+    std::function<void()> due;
+
+    void arm (int delayMs, std::function<void()> callback) override
+    {
+        dueAt = now + delayMs;
+        due = std::move (callback);
+    }
+
+    void disarm() override { dueAt = -1.0; }
+
+    void advanceTo (double ms)
+    {
+        now = ms;
+        if (dueAt >= 0.0 && now >= dueAt)
+        {
+            dueAt = -1.0;
+            due();
+        }
+    }
+};
+
+// A processor whose deferred undo commit runs on a ManualClock.
+struct GestureRig
+{
+    MirewhelpAudioProcessor processor;
+    ManualClock* clock = nullptr;
+
+    GestureRig()
+    {
+        auto owned = std::make_unique<ManualClock>();
+        clock = owned.get();
+        processor.setDeferredUndoCommitScheduler (std::move (owned));
+    }
+
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.getValueTreeState().getParameter (id); }
+
+    void move (const char* id, float normalised)
+    {
+        parameter (id).setValueNotifyingHost (normalised);
+    }
+
+    size_t steps() const { return processor.getUndoStack().size(); }
+};
+} // namespace
 
 // Route-slot parameter changes go to the route mirror as they arrive, rounded halves to even,
 // one version step each; the next block's push hands them to the voices.
@@ -89,4 +145,99 @@ TEST (ProcessorListeners, WavetableChoiceMemory)
     setRaw (processor, "osc2_forge_mode", 1.0f);
     setRaw (processor, "OSC2_WT_TABLE", 3.0f);
     EXPECT_EQ (processor.getValueTreeState().getRawParameterValue ("osc2_forge_mode")->load(), 1.0f);
+}
+
+// A restored sound keeps its Dedav mode and mutated flag although its table differs; its
+// routes and their lanes are rebuilt, and its tables become the remembered choices, so only a
+// later change to another table counts as the user's.
+TEST (ProcessorListeners, RestoreKeepsTheLoadedOscillatorState)
+{
+    MirewhelpAudioProcessor source;
+    setRaw (source, "OSC2_WT_TABLE", 9.0f);
+    setRaw (source, "osc2_forge_mode", 1.0f);
+    setRaw (source, "MOD4_SRC", 2.0f);
+    setRaw (source, "MOD4_DST", 150.0f);
+    source.getValueTreeState().state.setProperty ("OSC2_IS_MUTATED", true, nullptr);
+    source.getValueTreeState().state.setProperty ("MOD4_LANE", 3, nullptr);
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+
+    MirewhelpAudioProcessor processor;
+    setRaw (processor, "OSC2_WT_TABLE", 3.0f); // the first change, absorbed
+    const auto generation = processor.getOrluneEQModRouting().getCurrentGeneration();
+    processor.setStateInformation (blob.getData(), (int)blob.getSize());
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
+
+    auto& tree = processor.getValueTreeState();
+    auto forgeMode = [&] { return tree.getRawParameterValue ("osc2_forge_mode")->load(); };
+    EXPECT_EQ (tree.getRawParameterValue ("OSC2_WT_TABLE")->load(), 9.0f);
+    EXPECT_EQ (forgeMode(), 1.0f);
+    EXPECT_TRUE ((bool)tree.state["OSC2_IS_MUTATED"]);
+
+    const auto& routing = processor.getOrluneEQModRouting();
+    EXPECT_GT (routing.getCurrentGeneration(), generation);
+    EXPECT_EQ (routing.peekCell (3).source, 2);
+    EXPECT_EQ (routing.peekCell (3).destination, 150);
+    EXPECT_EQ (routing.peekCell (3).lane, 3);
+
+    processor.parameterChanged ("OSC2_WT_TABLE", 9.0f); // the restored table itself
+    EXPECT_EQ (forgeMode(), 1.0f);
+    setRaw (processor, "OSC2_WT_TABLE", 10.0f);
+    EXPECT_EQ (forgeMode(), 0.0f);
+}
+
+// Two gestures that overlap in time (on two parameters) make one undo step, committed 150 ms
+// after the first of them ends; gestures one after the other make two steps, the first
+// committed when the second starts.
+TEST (ProcessorListeners, GesturesBecomeUndoSteps)
+{
+    GestureRig rig;
+    auto& cutoff = rig.parameter ("FILTER1_CUTOFF");
+    auto& resonance = rig.parameter ("FILTER1_RESONANCE");
+
+    cutoff.beginChangeGesture(); // t = 0
+    rig.move ("FILTER1_CUTOFF", 0.3f);
+    rig.clock->advanceTo (50.0);
+    resonance.beginChangeGesture();
+    rig.move ("FILTER1_RESONANCE", 0.6f);
+    rig.clock->advanceTo (100.0);
+    cutoff.endChangeGesture(); // the first end: the commit is due at 250
+    rig.clock->advanceTo (200.0);
+    resonance.endChangeGesture();
+    rig.clock->advanceTo (249.0);
+    EXPECT_EQ (rig.steps(), 0u);
+    rig.clock->advanceTo (250.0);
+    EXPECT_EQ (rig.steps(), 1u);
+    rig.clock->advanceTo (1000.0);
+    EXPECT_EQ (rig.steps(), 1u);
+
+    cutoff.beginChangeGesture();
+    rig.move ("FILTER1_CUTOFF", 0.1f);
+    cutoff.endChangeGesture(); // due at 1150
+    rig.clock->advanceTo (1100.0);
+    resonance.beginChangeGesture(); // commits the pending step at once
+    EXPECT_EQ (rig.steps(), 2u);
+    rig.move ("FILTER1_RESONANCE", 0.2f);
+    resonance.endChangeGesture();
+    rig.clock->advanceTo (1249.0);
+    EXPECT_EQ (rig.steps(), 2u);
+    rig.clock->advanceTo (1250.0);
+    EXPECT_EQ (rig.steps(), 3u);
+}
+
+// Gesture calls from other threads (the host's automation thread) are ignored.
+TEST (ProcessorListeners, GesturesOffTheMessageThreadAreIgnored)
+{
+    GestureRig rig;
+    std::thread host (
+        [&]
+        {
+            rig.parameter ("FILTER1_CUTOFF").beginChangeGesture();
+            rig.move ("FILTER1_CUTOFF", 0.3f);
+            rig.parameter ("FILTER1_CUTOFF").endChangeGesture();
+        });
+    host.join();
+    EXPECT_LT (rig.clock->dueAt, 0.0);
+    rig.clock->advanceTo (1000.0);
+    EXPECT_EQ (rig.steps(), 0u);
 }

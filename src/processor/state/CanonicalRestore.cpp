@@ -269,8 +269,12 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     //     after each slot that changed.
     setCanonicalRestoreDiagnostics (CanonicalRestoreStage::MOD_ROUTE_MIGRATION, {});
 
-    // 17. The EQ modulation routing is rebuilt from the state and the oscillators'
-    //     remembered table selections are set to the restored ones here.
+    // 17. The EQ modulation routing follows the restored routes; the restored tables become
+    //     the oscillators' remembered choices, so a later change is told from the restore.
+    rebuildOrluneEQModRoutingFromState();
+    for (size_t k = 0; k < lastSeenWavetable.size(); ++k)
+        lastSeenWavetable[k].store (
+            (int)std::lround (orlune::state::loadParamSafe (apvts, k == 0 ? "OSC1_WT_TABLE" : "OSC2_WT_TABLE")));
     if (superseded())
         return false;
 

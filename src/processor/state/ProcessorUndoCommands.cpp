@@ -16,6 +16,12 @@ void MirewhelpAudioProcessor::flushPendingUndoCommit()
     undoHistory->flushPendingCommit();
 }
 
+void MirewhelpAudioProcessor::setDeferredUndoCommitScheduler (
+    std::unique_ptr<orlune::state::DeferredCommitScheduler> scheduler)
+{
+    undoHistory->setDeferredCommitScheduler (std::move (scheduler));
+}
+
 void MirewhelpAudioProcessor::commitStagedUndoSnapshot (StagedUndoSnapshot&& staged)
 {
     undoHistory->commitStaged (std::move (staged));

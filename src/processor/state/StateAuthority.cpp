@@ -32,15 +32,14 @@ void MirewhelpAudioProcessor::finishStateAuthorityTransaction (StateAuthorityTok
 
 void MirewhelpAudioProcessor::openRouteBankWriteTransaction()
 {
-    // The EQ modulation routing bank comes with the EQ routing state. Once it exists, this
-    // raises its bank busy counter and then each route cell's, so the audio thread's
-    // parameter push keeps using the last consistent routes for the whole transaction.
+    // While the transaction runs, the audio thread's parameter push keeps using the last
+    // consistent routes.
+    eqModRouting.beginBankWrite();
 }
 
 void MirewhelpAudioProcessor::closeRouteBankWriteTransaction()
 {
-    // Counterpart of openRouteBankWriteTransaction: advance each route cell's version and
-    // lower its busy counter, then lower the bank busy counter.
+    eqModRouting.finishBankWrite();
 }
 
 void MirewhelpAudioProcessor::discardIntentPreviewRecord()

@@ -6,42 +6,42 @@
 
 namespace orlune::state
 {
-// Commits a gesture's step once no newer gesture end has rescheduled it.
-class UndoHistory::DeferredUndoCommitTimer final : public juce::Timer
+// The deferred commit on the message loop's clock.
+class UndoHistory::DeferredUndoCommitTimer final : public DeferredCommitScheduler,
+                                                   private juce::Timer
 {
 public:
-    DeferredUndoCommitTimer (UndoHistory& historyToUse, std::atomic<std::uint64_t>& generationToWatch)
-        : history (historyToUse)
-        , generation (generationToWatch)
-    {
-    }
-
     ~DeferredUndoCommitTimer() override { stopTimer(); }
 
-    void schedule (std::uint64_t newGeneration)
+    void arm (int delayMs, std::function<void()> dueCallback) override
     {
-        scheduledGeneration = newGeneration;
-        startTimer (kDeferredCommitDelayMs);
+        due = std::move (dueCallback);
+        startTimer (delayMs);
     }
 
-    void timerCallback() override
-    {
-        const auto expected = scheduledGeneration;
-        stopTimer();
-        if (generation.load() == expected)
-            history.flushPendingCommit();
-    }
+    void disarm() override { stopTimer(); }
 
 private:
-    UndoHistory& history;
-    std::atomic<std::uint64_t>& generation;
-    std::uint64_t scheduledGeneration = 0;
+    void timerCallback() override
+    {
+        stopTimer();
+        if (due)
+            due();
+    }
+
+    std::function<void()> due;
 };
 
 UndoHistory::UndoHistory (MirewhelpAudioProcessor& processorToUse)
     : processor (processorToUse)
-    , deferredUndoCommitTimer (std::make_unique<DeferredUndoCommitTimer> (*this, undoCommitGeneration))
+    , deferredCommitScheduler (std::make_unique<DeferredUndoCommitTimer>())
 {
+}
+
+void UndoHistory::setDeferredCommitScheduler (std::unique_ptr<DeferredCommitScheduler> scheduler)
+{
+    deferredCommitScheduler->disarm();
+    deferredCommitScheduler = std::move (scheduler);
 }
 
 UndoHistory::~UndoHistory()
@@ -73,7 +73,14 @@ void UndoHistory::closeGestureBaseline()
 {
     gestureBaselineOpen = false;
     undoCommitPending.store (true);
-    deferredUndoCommitTimer->schedule (++undoCommitGeneration);
+    // Commits unless a newer gesture end has rescheduled the commit meanwhile.
+    const auto generation = ++undoCommitGeneration;
+    deferredCommitScheduler->arm (kDeferredCommitDelayMs,
+                                  [this, generation]
+                                  {
+                                      if (undoCommitGeneration.load() == generation)
+                                          flushPendingCommit();
+                                  });
 }
 
 void UndoHistory::gestureChanged (bool gestureIsStarting)

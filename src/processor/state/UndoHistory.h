@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/state/DeferredCommitScheduler.h"
 #include "processor/state/UndoSnapshot.h"
 
 #include <juce_core/juce_core.h>
@@ -29,6 +30,10 @@ public:
 
     explicit UndoHistory (MirewhelpAudioProcessor& processor);
     ~UndoHistory();
+
+    // Replaces the clock of the deferred gesture commit (tests step one by hand); a commit
+    // armed on the old clock is dropped.
+    void setDeferredCommitScheduler (std::unique_ptr<DeferredCommitScheduler> scheduler);
 
     // A parameter gesture started or ended.
     void gestureChanged (bool gestureIsStarting);
@@ -85,6 +90,6 @@ private:
     std::atomic<bool> undoCommitPending{false};
     std::atomic<std::uint64_t> undoCommitGeneration{0};
     bool undoRedoInProgress = false;
-    std::unique_ptr<DeferredUndoCommitTimer> deferredUndoCommitTimer;
+    std::unique_ptr<DeferredCommitScheduler> deferredCommitScheduler;
 };
 } // namespace orlune::state
