@@ -124,18 +124,27 @@ void GlobalModulation::triggerEnvelopeLfos() noexcept
             lfo.trigger();
 }
 
-const ModTargets& GlobalModulation::runFirstPass (const ProcessorParams& params) noexcept
+ModSources GlobalModulation::lfoAndWheelSources() const noexcept
 {
-    ModMatrix matrix;
-    matrix.routes = params.modRoutes;
-
     ModSources sources;
     for (size_t k = 0; k < sources.lfo.size(); ++k)
         sources.lfo[k] = lastLfoValues[k].load();
     sources.modWheel = modWheel.load();
-    sources.macro = params.macros;
+    return sources;
+}
 
-    targets = matrix.apply (sources);
+ModTargets GlobalModulation::applyGlobalRoutes (const ProcessorParams& params, const ModSources& sources) noexcept
+{
+    ModMatrix matrix;
+    matrix.routes = params.modRoutes;
+    return matrix.apply (sources);
+}
+
+const ModTargets& GlobalModulation::runFirstPass (const ProcessorParams& params) noexcept
+{
+    auto sources = lfoAndWheelSources();
+    sources.macro = params.macros;
+    targets = applyGlobalRoutes (params, sources);
     return targets;
 }
 
@@ -178,12 +187,7 @@ void GlobalModulation::updateDisplay (const SynthVoice* displayVoice, const Proc
         displayEnvelopes[0].store ({});
     }
 
-    ModMatrix matrix;
-    matrix.routes = params.modRoutes;
-
-    ModSources sources;
-    for (size_t k = 0; k < sources.lfo.size(); ++k)
-        sources.lfo[k] = lastLfoValues[k].load();
+    auto sources = lfoAndWheelSources();
     const auto envelopes = displayEnvelopes[0].load();
     sources.ampEnv = envelopes.amp;
     sources.filterEnv = envelopes.filter;
@@ -194,11 +198,10 @@ void GlobalModulation::updateDisplay (const SynthVoice* displayVoice, const Proc
         sources.velocity = displayVoice->getVelocity();
         sources.note = (float)(displayVoice->getCurrentlyPlayingNote() - 60) / 60.0f;
     }
-    sources.modWheel = modWheel.load();
     for (size_t m = 0; m < sources.macro.size(); ++m)
         sources.macro[m] = std::clamp (params.macros[m] + params.macroModulation[m], 0.0f, 1.0f);
 
-    const ModTargets shown = matrix.apply (sources);
+    const ModTargets shown = applyGlobalRoutes (params, sources);
 
     wavetablePositions[0].store (
         std::clamp (params.oscillators[0].wtPosition + shown.wtPos1 + shown.forge1Pos, 0.0f, 1.0f));

@@ -115,6 +115,10 @@ private:
         EnvelopeValues load() const noexcept;
     };
 
+    // The LFOs' last values and the mod wheel; every other source 0.
+    ModSources lfoAndWheelSources() const noexcept;
+    static ModTargets applyGlobalRoutes (const ProcessorParams& params, const ModSources& sources) noexcept;
+
     std::array<LFO, kNumLfos> lfos;
     std::array<LfoTrace, kNumLfos> traces;
     std::array<std::atomic<float>, kNumLfos> lastLfoValues{};

@@ -7,6 +7,10 @@
 
 void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // The block's transport and meters read the processor's rate; a caller that prepares it
+    // directly (an offline render) has not set it.
+    setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
+
     // Only the community preset preview gets a limited rate; everything else runs at the
     // host's rate. (Its engine, which restarts on a real rate change, is still to come.)
     previewSampleRate.store (juce::jlimit (8000.0, 192000.0, sampleRate));
