@@ -70,6 +70,56 @@ TEST (ProcessorFxRack, TheBlockRunsTheRackOnEachModulesLane)
     processor.releaseResources();
 }
 
+// The global routes move the rack's modules in the block that computes them: a route into a
+// shared FX destination reaches every module of the type, a per-lane route only the module on
+// its lane.
+TEST (ProcessorFxRack, GlobalRoutesModulateTheRackInTheSameBlock)
+{
+    struct Case
+    {
+        const char* name;
+        float destination;
+        float depth;
+        int lane; // -1: no lane bound
+        float expectedMix;
+    };
+    const Case cases[] = {
+        {"shared destination", 72.0f, -1.0f, -1, 0.0f}, // "PhaserMix"
+        {"the module's lane", 152.0f, 1.0f, 0, 1.0f},   // "Mx Phaser Mix"
+        {"another lane", 152.0f, 1.0f, 3, 0.6f},
+    };
+    for (const auto& c : cases)
+    {
+        MirewhelpAudioProcessor processor;
+        ASSERT_EQ (processor.insertModuleAt (0, "Phaser"), "Phaser_0"); // lane 0
+        setParameter (processor, "zuzorudiv_0_phaser_mix", 0.6f);
+        setParameter (processor, "MOD1_SRC", 16.0f); // Macro 1, still at 0
+        setParameter (processor, "MOD1_DST", c.destination);
+        setParameter (processor, "MOD1_DEPTH", c.depth);
+        if (c.lane >= 0)
+            processor.getValueTreeState().state.setProperty ("MOD1_LANE", c.lane, nullptr);
+
+        processor.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        auto* phaser = dynamic_cast<Phaser*> (processor.getZuzorudivEngine()->getEditorTargetModuleForType ("Phaser"));
+        ASSERT_NE (phaser, nullptr);
+        auto blockMix = [&]
+        {
+            processor.processBlock (buffer, midi);
+            float mix = -1.0f;
+            EXPECT_TRUE (phaser->getSnapshots().getTelemetryRing().readOldest (
+                [&] (const ORLUNE::Visualization::FXVisualizerTelemetry& t) { mix = t.mix.load(); }));
+            return mix;
+        };
+
+        EXPECT_FLOAT_EQ (blockMix(), 0.6f) << c.name;
+        setParameter (processor, "MACRO1", 1.0f);
+        EXPECT_NEAR (blockMix(), c.expectedMix, 1.0e-6f) << c.name;
+        processor.releaseResources();
+    }
+}
+
 TEST (ProcessorFxRack, TheAudioBlockAllocatesNothing)
 {
     MirewhelpAudioProcessor processor;

@@ -187,13 +187,16 @@ TEST (ProcessorListeners, RestoreKeepsTheLoadedOscillatorState)
 }
 
 // Two gestures that overlap in time (on two parameters) make one undo step, committed 150 ms
-// after the first of them ends; gestures one after the other make two steps, the first
-// committed when the second starts.
+// after the first of them ends, and one undo takes both edits back; gestures one after the
+// other make two steps, the first committed when the second starts.
 TEST (ProcessorListeners, GesturesBecomeUndoSteps)
 {
     GestureRig rig;
     auto& cutoff = rig.parameter ("FILTER1_CUTOFF");
     auto& resonance = rig.parameter ("FILTER1_RESONANCE");
+    const float cutoffBefore = cutoff.getValue();
+    const float resonanceBefore = resonance.getValue();
+    const auto soundBefore = rig.processor.captureUndoSnapshot().key;
 
     cutoff.beginChangeGesture(); // t = 0
     rig.move ("FILTER1_CUTOFF", 0.3f);
@@ -207,22 +210,29 @@ TEST (ProcessorListeners, GesturesBecomeUndoSteps)
     rig.clock->advanceTo (249.0);
     EXPECT_EQ (rig.steps(), 0u);
     rig.clock->advanceTo (250.0);
-    EXPECT_EQ (rig.steps(), 1u);
+    ASSERT_EQ (rig.steps(), 1u);
+    EXPECT_EQ (rig.processor.getUndoStack().back().key, soundBefore);
     rig.clock->advanceTo (1000.0);
     EXPECT_EQ (rig.steps(), 1u);
+
+    rig.processor.performUndo();
+    EXPECT_EQ (cutoff.getValue(), cutoffBefore);
+    EXPECT_EQ (resonance.getValue(), resonanceBefore);
+    EXPECT_EQ (rig.steps(), 0u);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !rig.processor.isStateLoadInProgress(); }));
 
     cutoff.beginChangeGesture();
     rig.move ("FILTER1_CUTOFF", 0.1f);
     cutoff.endChangeGesture(); // due at 1150
     rig.clock->advanceTo (1100.0);
     resonance.beginChangeGesture(); // commits the pending step at once
-    EXPECT_EQ (rig.steps(), 2u);
+    EXPECT_EQ (rig.steps(), 1u);
     rig.move ("FILTER1_RESONANCE", 0.2f);
     resonance.endChangeGesture();
     rig.clock->advanceTo (1249.0);
-    EXPECT_EQ (rig.steps(), 2u);
+    EXPECT_EQ (rig.steps(), 1u);
     rig.clock->advanceTo (1250.0);
-    EXPECT_EQ (rig.steps(), 3u);
+    EXPECT_EQ (rig.steps(), 2u);
 }
 
 // Gesture calls from other threads (the host's automation thread) are ignored.
