@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "keyseal/Controller.h"
+#include "presets/HistoricalGrainMigration.h"
 #include "processor/ProcessorParamsPush.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/StateSyncParameterWrites.h"
@@ -187,7 +188,8 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     const int lawVersion =
         tree.hasProperty (cutoffEnvLawVersionProperty) ? (int)tree.getProperty (cutoffEnvLawVersionProperty) : 1;
 
-    // 6. States saved before the grain parameters existed are migrated here in place.
+    // 6. States saved before the grain parameters existed get them at their defaults.
+    ORLUNE::Granular::migrateHistoricalStateInPlace (tree);
     // 7. Every EQ lane parameter and route EQ destination gets an acceptable value here,
     //    before the tree reaches the parameter tree.
 
