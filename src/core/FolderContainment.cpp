@@ -51,4 +51,9 @@ bool pathResolvesInsideFolder (const juce::File& item, const juce::File& parent)
     return resolvesBelow (item, parent,
                           [] (const fs::path& p, std::error_code& e) { return fs::weakly_canonical (p, e); });
 }
+juce::File childFileNamed (const juce::File& folder, const juce::String& fileName)
+{
+    jassert (! fileName.containsAnyOf ("/\\"));
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
+}
 } // namespace orlune

@@ -13,4 +13,9 @@ bool resolvesInsideFolder (const juce::File& item, const juce::File& parent);
 // as the path exists and the rest ("..", ".") is resolved by its text. False when the
 // parent cannot be resolved. Any thread.
 bool pathResolvesInsideFolder (const juce::File& item, const juce::File& parent);
+
+// The child of `folder` whose name is exactly `fileName`, a name without separators. Unlike
+// File::getChildFile, a name starting with "~" or "." stays a plain name in that folder rather
+// than a home folder or a relative path. Any thread.
+juce::File childFileNamed (const juce::File& folder, const juce::String& fileName);
 } // namespace orlune

@@ -1,5 +1,6 @@
 #include "presets/PresetStorage.h"
 
+#include "core/FolderContainment.h"
 #include "core/JsonValue.h"
 #include "keyseal/Document.h"
 #include "presets/TagNormalization.h"
@@ -274,7 +275,16 @@ std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
 
 juce::File PresetStorage::metaFileFor (const juce::File& stateFile)
 {
-    return stateFile.withFileExtension (metaFileExtension);
+    if (stateFile.getFullPathName().isEmpty())
+        return {};
+
+    // The last extension is replaced. The sibling is built by name so a preset called "~x"
+    // keeps its sidecar beside it.
+    const auto fileName = stateFile.getFileName();
+    return childFileNamed (stateFile.getParentDirectory(),
+                           fileName.substring (0, fileName.lastIndexOfChar ('.') >= 0 ? fileName.lastIndexOfChar ('.')
+                                                                                      : fileName.length())
+                               + metaFileExtension);
 }
 
 PresetInfo PresetStorage::makeMinimalMeta (const juce::File& stateFile)

@@ -72,4 +72,13 @@ inline constexpr char FILTER2_RESONANCE[] = "FILTER2_RESONANCE";
 inline constexpr char FILTER2_ENV_AMOUNT[] = "FILTER2_ENV_AMOUNT";
 inline constexpr char FILTER2_DRIVE[] = "FILTER2_DRIVE";
 inline constexpr char FILTER2_CHARACTER[] = "FILTER2_CHARACTER";
+
+// Macro labels: sound-state properties, not parameters. Index 0..7 gives "MACRO1_LABEL" ..
+// "MACRO8_LABEL"; any other index gives nullptr.
+inline constexpr const char* macroLabelIDs[] = {"MACRO1_LABEL", "MACRO2_LABEL", "MACRO3_LABEL", "MACRO4_LABEL",
+                                                "MACRO5_LABEL", "MACRO6_LABEL", "MACRO7_LABEL", "MACRO8_LABEL"};
+inline constexpr const char* getMacroLabelID (int index) noexcept
+{
+    return index >= 0 && index < 8 ? macroLabelIDs[index] : nullptr;
+}
 } // namespace ParamIDs

@@ -2,8 +2,10 @@
 // rack edits.
 #include "processor/PluginProcessor.h"
 
+#include "core/OrluneDataPaths.h"
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
+#include "presets/PresetManager.h"
 #include "processor/FxLaneParameterPush.h"
 #include "processor/KeySealTargetResolvers.h"
 #include "processor/ProcessorParamsPush.h"
@@ -50,7 +52,11 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
     registerBuiltInWavetables();
 
-    // Still to come: the FX rack's chain trees in the sound state and the preset manager.
+    // Still to come: the FX rack's chain trees in the sound state.
+
+    // The preset folders are created and their first scan starts here.
+    presetManager = std::make_unique<PresetManager> (apvts, orlune::OrluneDataPaths::getDataRoot());
+    presetManager->onStateReplaced = [this] { onStateReplaced(); };
 
     createKeySealController();
 
@@ -158,8 +164,12 @@ void MirewhelpAudioProcessor::createKeySealController()
 
 void MirewhelpAudioProcessor::keySealStateChanged()
 {
-    // The preset manager's dirty tracker will take a copy of the state here once the preset
-    // manager exists. The change message reaches the editor and panels (asynchronous; nothing
-    // is posted without listeners).
+    // A lock edit is a tracked change of the sound. The change messages reach the editor,
+    // panels and preset views (asynchronous; nothing is posted without listeners).
+    if (presetManager != nullptr)
+    {
+        presetManager->getDirtyTracker().setCurrentState (apvts.copyState());
+        presetManager->sendChangeMessage();
+    }
     sendChangeMessage();
 }

@@ -33,6 +33,7 @@
 class FxLaneParameterPush;
 class HeliosController;
 class KeySealTargetResolvers;
+class PresetManager;
 class ProcessorParamsPush;
 class SynthVoice;
 class ZuzorudivEngine;
@@ -198,6 +199,12 @@ public:
     // Replaces the clock that commits a gesture's step 150 ms after it ends (a timer of the
     // message loop; tests step a clock by hand).
     void setDeferredUndoCommitScheduler (std::unique_ptr<orlune::state::DeferredCommitScheduler> scheduler);
+    // True while an undo or redo step is being applied.
+    bool isUndoRedoInProgress() const noexcept;
+
+    // The preset manager: loads, saves, A/B slots, history, navigation and the init patch. It
+    // exists for the processor's whole life. Message thread only.
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
 
     // The parameter tree. Code that reads parameters per block resolves each one once, at
     // construction, with getRawParameterValue and keeps the pointer: it stays valid for the
@@ -407,6 +414,9 @@ private:
     void hydrateWavetableStableIdSelectionsFromState();
     void syncSamplesFromState();
     void rebuildZuzorudivChainFromState();
+    // Brings the engine state outside the tree in line with a state the preset manager wrote
+    // into the parameter tree itself (the init patch). Message thread.
+    void onStateReplaced();
     void setCanonicalRestoreDiagnostics (CanonicalRestoreStage stage, juce::String message);
     void openRouteBankWriteTransaction();
     void closeRouteBankWriteTransaction();
@@ -492,6 +502,9 @@ private:
     ORLUNE::KeySeal::RuntimePublication keySealPublication;
     std::unique_ptr<KeySealTargetResolvers> keySealResolvers;
     std::unique_ptr<ORLUNE::KeySeal::Controller> keySealController;
+
+    // Declared last so it goes first: its scan thread stops before anything it reads.
+    std::unique_ptr<PresetManager> presetManager;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirewhelpAudioProcessor)
 };

@@ -66,3 +66,8 @@ const std::vector<MirewhelpAudioProcessor::UndoSnapshot>& MirewhelpAudioProcesso
 {
     return undoHistory->getRedoStack();
 }
+
+bool MirewhelpAudioProcessor::isUndoRedoInProgress() const noexcept
+{
+    return undoHistory->isUndoRedoInProgress();
+}

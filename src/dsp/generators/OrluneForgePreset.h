@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dsp/generators/ParameterSnapshot.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace ORLUNE
+{
+// Finishing applied to every blended Dedav frame; JSON "raw", "gentle", "standard".
+enum class ForgeFinishMode : std::int32_t
+{
+    Raw = 0,
+    Gentle = 1,
+    Standard = 2
+};
+
+// One corner of a Dedav design: the recipe it renders (by its recipe-book name) and the
+// generator parameter values applied before rendering.
+struct CornerPreset
+{
+    juce::String recipe;
+    std::vector<ParameterSnapshot> tweaks;
+
+    // {"recipe", "tweaks": [{"id", "key" (only when not empty), "value"}]}
+    juce::var toVar() const;
+};
+
+// A Dedav design: four corner recipes blended by the X/Y puck, the Z range baked across the
+// frames, a finish mode and a name. Its JSON form is the one exchange format for designs (the
+// "OSCn_FORGE_JSON" state properties and ".orluneforge" files). A plain value; any thread.
+struct OrluneForgePreset
+{
+    juce::String presetName{"Untitled"};
+    std::array<CornerPreset, 4> corners;
+    float xyPadX = 0.5f;
+    float xyPadY = 0.5f;
+    ForgeFinishMode finishMode = ForgeFinishMode::Standard;
+    float zStart = 0.0f;
+    float zEnd = 1.0f;
+    std::int32_t snapshotSchemaVersion = ParameterSnapshot::kCurrentSchemaVersion;
+
+    // {"OrluneForgePreset": {"presetName", "xyPadX", "xyPadY", "snapshotSchemaVersion",
+    // "finishMode", "zStart", "zEnd", "corners"}} in this key order; the Z range is written
+    // limited to 0..1 and in order, an unknown finish mode as "standard".
+    juce::var toVar() const;
+};
+} // namespace ORLUNE

@@ -1,0 +1,182 @@
+// The preset manager's construction and its load.
+#include "presets/PresetManager.h"
+
+#include "presets/HistoricalGrainMigration.h"
+#include "presets/PresetStorage.h"
+#include "processor/ParamIDs.h"
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+using Kind = MirewhelpAudioProcessor::StateAuthorityTransactionKind;
+
+const juce::Identifier presetNameProperty{"uiPresetName"};
+
+const char* const missingFileMessage = "The selected preset file is missing or invalid.";
+const char* const unreadableFileMessage = "The selected preset file could not be loaded.";
+const char* const noAuthorityMessage = "Preset load could not acquire state authority.";
+const char* const supersededMessage = "Preset load superseded by newer session state.";
+} // namespace
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree, const juce::File& libraryRoot)
+    : parameters (parameterTree)
+    , dataRoot (libraryRoot)
+{
+    index.useLibraryFolders (dataRoot);
+    index.addChangeListener (this);
+    index.startFullScan();
+}
+
+PresetManager::~PresetManager()
+{
+    index.removeChangeListener (this);
+}
+
+void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &index)
+        sendChangeMessage();
+}
+
+MirewhelpAudioProcessor* PresetManager::findProcessor() const
+{
+    return dynamic_cast<MirewhelpAudioProcessor*> (&parameters.processor);
+}
+
+bool PresetManager::isExistingStateFile (const juce::File& stateFile)
+{
+    return stateFile.getFullPathName().isNotEmpty() && stateFile.existsAsFile();
+}
+
+juce::String PresetManager::nameForLoad (const orlune::PresetInfo& preset)
+{
+    return preset.name.isNotEmpty() ? preset.name : preset.stateFile.getFileNameWithoutExtension();
+}
+
+bool PresetManager::failLoad (const juce::String& message, juce::String* error)
+{
+    lastError = message;
+    if (error != nullptr)
+        *error = message;
+    return false;
+}
+
+bool PresetManager::tryLoadPreset (const orlune::PresetInfo& preset, orlune::ABSlot slot, juce::String* error)
+{
+    auto entry = preset;
+    entry.name = nameForLoad (preset);
+    if (!isExistingStateFile (entry.stateFile) || entry.name.isEmpty())
+        return failLoad (missingFileMessage, error);
+
+    auto state = orlune::PresetStorage::loadStateTree (entry.stateFile);
+    if (!state.isValid())
+        return failLoad (unreadableFileMessage, error);
+
+    lastError.clear();
+    if (error != nullptr)
+        error->clear();
+
+    if (auto* processor = findProcessor())
+        return loadThroughTransaction (*processor, state, entry, slot, error);
+    return loadDirectly (std::move (state), entry, slot, error);
+}
+
+bool PresetManager::loadThroughTransaction (MirewhelpAudioProcessor& processor, const juce::ValueTree& state,
+                                            const orlune::PresetInfo& preset, orlune::ABSlot slot,
+                                            juce::String* error)
+{
+    const auto token = processor.beginStateAuthorityTransaction (Kind::PresetLoad);
+    if (!token.isGranted())
+        return failLoad (noAuthorityMessage, error);
+
+    const auto abandon = [&] (const juce::String& message)
+    {
+        processor.finishStateAuthorityTransaction (token);
+        return failLoad (message, error);
+    };
+
+    // A gesture still open would otherwise record its step against the loaded sound.
+    processor.flushPendingUndoCommit();
+    processor.discardOpenGestureUndoBaseline();
+    auto before = processor.captureUndoSnapshot();
+    MirewhelpAudioProcessor::StagedUndoSnapshot staged{std::move (before.blob), std::move (before.key)};
+
+    // The same form a host restore receives.
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*state.createXml(), blob);
+    const bool restored = processor.applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token);
+
+    if (!restored || !processor.isStateAuthorityStillFinal (token))
+    {
+        if (!processor.isStateAuthorityStillFinal (token))
+            return abandon (supersededMessage);
+
+        const auto diagnostics = processor.getLastCanonicalRestoreDiagnostics();
+        auto message = "Preset load failed at " + MirewhelpAudioProcessor::canonicalRestoreStageToString (diagnostics.stage);
+        if (diagnostics.message.isNotEmpty())
+            message << ": " << diagnostics.message;
+        return abandon (message);
+    }
+
+    applyLoadedPresetProperties (preset.name);
+    if (!processor.isStateAuthorityStillFinal (token))
+        return abandon (supersededMessage);
+
+    recordLoad (preset, slot);
+    if (!processor.isStateAuthorityStillFinal (token))
+        return abandon (supersededMessage);
+
+    processor.commitStagedUndoSnapshot (std::move (staged));
+    sendChangeMessage();
+    processor.finishStateAuthorityTransaction (token);
+    return true;
+}
+
+bool PresetManager::loadDirectly (juce::ValueTree state, const orlune::PresetInfo& preset, orlune::ABSlot slot,
+                                  juce::String* error)
+{
+    // Without the processor's restore nothing else checks the root: another kind of tree
+    // would replace the whole sound.
+    if (!state.getType().toString().equalsIgnoreCase (parameters.state.getType().toString()))
+        return failLoad (unreadableFileMessage, error);
+
+    if (state.getType() != parameters.state.getType())
+    {
+        juce::ValueTree retyped (parameters.state.getType());
+        retyped.copyPropertiesAndChildrenFrom (state, nullptr);
+        state = retyped;
+    }
+
+    ORLUNE::Granular::migrateHistoricalStateInPlace (state);
+    parameters.replaceState (state);
+    if (onStateReplaced)
+        onStateReplaced();
+
+    applyLoadedPresetProperties (preset.name);
+    recordLoad (preset, slot);
+    sendChangeMessage();
+    return true;
+}
+
+void PresetManager::applyLoadedPresetProperties (const juce::String& presetName)
+{
+    auto& live = parameters.state;
+    for (int macro = 0; macro < 8; ++macro)
+    {
+        const juce::Identifier label (ParamIDs::getMacroLabelID (macro));
+        if (!live.hasProperty (label))
+            live.setProperty (label, "MACRO " + juce::String (macro + 1), nullptr);
+    }
+    live.setProperty (presetNameProperty, presetName, nullptr);
+}
+
+void PresetManager::recordLoad (const orlune::PresetInfo& preset, orlune::ABSlot slot)
+{
+    const auto state = parameters.copyState();
+    abState.setSlot (slot, state, preset.name);
+    currentSlot = slot == orlune::ABSlot::A ? orlune::ABSlot::A : orlune::ABSlot::B;
+    history.push (state, preset.name);
+    dirtyTracker.setLoadedState (state);
+    dirtyTracker.setCurrentState (state);
+    currentPreset = preset;
+}

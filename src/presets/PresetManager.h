@@ -1,0 +1,176 @@
+#pragma once
+
+#include "presets/ABStateManager.h"
+#include "presets/DirtyStateTracker.h"
+#include "presets/PresetHistory.h"
+#include "presets/PresetIndex.h"
+#include "presets/PresetInfo.h"
+#include "presets/PresetQueryEngine.h"
+#include "presets/QuerySpec.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class MirewhelpAudioProcessor;
+
+// The service through which every preset reaches the live sound, owned by the processor for
+// its whole life. It loads presets (one undoable step each, inside a state-authority
+// transaction), saves the live sound as a new or an existing preset, steps to the next and
+// previous preset, resets the sound to the init patch, and keeps the A/B slots, the history of
+// loads and the dirty state. It owns the preset index with its scan thread and passes the
+// index's change messages on to its own listeners, so they hear about scans, loads and saves
+// through one broadcaster.
+//
+// Message thread only.
+class PresetManager : public juce::ChangeBroadcaster, public juce::ChangeListener
+{
+public:
+    enum class SaveStatus : std::int32_t
+    {
+        Saved = 0,
+        Rejected = 2,         // an overwrite of a factory preset
+        InvalidName = 4,      // empty, or a name that cannot be a file name in the user folder
+        InvalidState = 5,     // the state did not pass validation or did not parse back
+        IoError = 6,          // a folder or file could not be created or written
+        UnknownOperation = 7
+    };
+
+    // What a save should do. operation: 0 save as new, 1 overwrite `target`, 2 save as new
+    // with the prompt-to-patch provenance `generated`.
+    struct PresetSaveRequest
+    {
+        std::int32_t operation = 0;
+        juce::String name;
+        orlune::TagSet tags;
+        juce::String author;
+        juce::String description;
+        orlune::PresetInfo target;
+        orlune::GeneratedPresetInfo generated;
+    };
+
+    struct SaveResult
+    {
+        SaveStatus status = SaveStatus::Saved;
+        std::int32_t operation = 0;
+        juce::String presetName;
+        juce::File savedFile; // empty on failure
+        juce::String message; // empty on success
+    };
+
+    using SaveCallback = std::function<void (const SaveResult&)>;
+
+    // Points the index at the library under `dataRoot` (creating its user folder "Presets"),
+    // listens to it and starts its first full scan. The processor passes the library's data
+    // root; tests may pass a folder of their own.
+    PresetManager (juce::AudioProcessorValueTreeState& parameterTree, const juce::File& dataRoot);
+    ~PresetManager() override;
+
+    // Runs after the manager has written a whole state into the parameter tree by itself (the
+    // init patch, and loads without the processor); the processor brings its engine state in
+    // line with the tree here.
+    std::function<void()> onStateReplaced;
+    // Called with the preset's name after every successful save.
+    std::function<void (const juce::String&)> onPresetSaved;
+    // Called with the result of every save, failures included.
+    std::function<void (const SaveResult&)> onSaveFinished;
+
+    //==============================================================================
+    // Loading
+
+    // Loads the preset's state file into the live sound and stores it in `slot`, which becomes
+    // the current slot. On failure returns false and puts the reason in the last error and in
+    // `*error` (when given); both are emptied once the file has been read.
+    bool tryLoadPreset (const orlune::PresetInfo& preset, orlune::ABSlot slot, juce::String* error);
+
+    //==============================================================================
+    // Saving. Every outcome reaches onPresetSaved (successes), onSaveFinished and `onDone`.
+
+    // Saves the live sound as a new user preset named `name` (trimmed), by "User".
+    void savePreset (const juce::String& name, SaveCallback onDone);
+    // Checks the request's name and runs the save it asks for.
+    void runSaveWithGate (PresetSaveRequest request, SaveCallback onDone);
+
+    //==============================================================================
+    // Navigation and the init patch
+
+    // The live state's "uiPresetName", else the current preset's name, else "Init".
+    juce::String getCurrentPresetName() const;
+
+    // The browser's list that next and previous walk, until cleared.
+    void setNavigationContext (const orlune::QuerySpec& query, const juce::String& packId);
+    void clearNavigationContext();
+
+    // The entries of a query; for the Pack source with a pack id, only that pack's entries.
+    std::vector<orlune::PresetInfo> buildNavigationResults (const orlune::QuerySpec& query,
+                                                            const juce::String& packId) const;
+    // The installed Community packages that match the query's text and all its tags, sorted.
+    // Each package that cannot be read is reported on the standard error stream.
+    std::vector<orlune::PresetInfo> buildInstalledCommunityNavigationResults (const orlune::QuerySpec& query) const;
+
+    // Load the next or previous preset of the navigation list into the current slot, with
+    // wrap-around, passing over presets that fail to load. Report nothing.
+    void loadNextPreset();
+    void loadPreviousPreset();
+
+    // Resets the whole sound to the init patch as one undoable step: every parameter at its
+    // default, no envelope shapes, the init Dedav design, no samples or generated tables, an
+    // empty FX rack, no per-note locks and default macro labels.
+    void loadInitPreset();
+
+    //==============================================================================
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    orlune::PresetIndex& getIndex() noexcept { return index; }
+    const orlune::PresetQueryEngine& getQueryEngine() const noexcept { return queryEngine; }
+    orlune::ABStateManager& getABState() noexcept { return abState; }
+    const orlune::PresetHistory& getHistory() const noexcept { return history; }
+    // The processor reports Key Seal edits here as the current state.
+    orlune::DirtyStateTracker& getDirtyTracker() noexcept { return dirtyTracker; }
+    orlune::ABSlot getCurrentSlot() const noexcept { return currentSlot; }
+    const orlune::PresetInfo& getCurrentPreset() const noexcept { return currentPreset; }
+    const juce::String& getLastError() const noexcept { return lastError; }
+
+private:
+    // The checks a preset must pass before it is loaded: a state file that exists as a file,
+    // and a name. A sidecar with an empty name leaves the state file's base name as the name.
+    static bool isExistingStateFile (const juce::File& stateFile);
+    static juce::String nameForLoad (const orlune::PresetInfo& preset);
+
+    MirewhelpAudioProcessor* findProcessor() const;
+    bool failLoad (const juce::String& message, juce::String* error);
+    bool loadThroughTransaction (MirewhelpAudioProcessor& processor, const juce::ValueTree& state,
+                                 const orlune::PresetInfo& preset, orlune::ABSlot slot, juce::String* error);
+    bool loadDirectly (juce::ValueTree state, const orlune::PresetInfo& preset, orlune::ABSlot slot,
+                       juce::String* error);
+    void applyLoadedPresetProperties (const juce::String& presetName);
+    void recordLoad (const orlune::PresetInfo& preset, orlune::ABSlot slot);
+
+    SaveResult performAuthorizedSave (const PresetSaveRequest& request);
+    SaveResult performAuthorizedSaveAsNew (const PresetSaveRequest& request);
+    SaveResult performOverwrite (const PresetSaveRequest& request);
+    juce::ValueTree captureStateToSave();
+    void adoptSavedState (const juce::ValueTree& liveState, const orlune::PresetInfo& entry);
+    void finishSaveAttempt (const SaveResult& result, SaveCallback onDone);
+
+    void step (int direction);
+    bool tryLoadNavigationCandidate (const orlune::PresetInfo& candidate);
+
+    juce::AudioProcessorValueTreeState& parameters;
+    const juce::File dataRoot;
+    orlune::PresetIndex index;
+    orlune::PresetQueryEngine queryEngine{index.getEntries()};
+    orlune::PresetHistory history{20};
+    orlune::ABStateManager abState;
+    orlune::ABSlot currentSlot = orlune::ABSlot::A;
+    orlune::DirtyStateTracker dirtyTracker;
+    orlune::PresetInfo currentPreset;
+    bool hasNavigationContext = false;
+    orlune::QuerySpec navigationQuery;
+    juce::String navigationPackId;
+    juce::String lastError;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
+};

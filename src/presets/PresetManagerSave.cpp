@@ -1,0 +1,166 @@
+// The preset manager's save: a new user preset, or an existing preset overwritten.
+#include "presets/PresetManager.h"
+
+#include "core/FolderContainment.h"
+#include "presets/PresetStorage.h"
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+using SaveStatus = PresetManager::SaveStatus;
+using SaveResult = PresetManager::SaveResult;
+
+const juce::Identifier presetNameProperty{"uiPresetName"};
+
+const char* const emptyNameMessage = "Preset name is empty.";
+const char* const unsafeNameMessage = "Preset name cannot contain / or \\ or be . or ..";
+
+SaveResult failure (SaveStatus status, std::int32_t operation, const juce::String& name, const juce::String& message)
+{
+    return {status, operation, name, {}, message};
+}
+
+// A typed name becomes a file name in the user folder. Anything that could name another
+// folder is refused: separators, and the names of the folder itself and of its parent.
+bool isSafePresetFileName (const juce::String& name)
+{
+    const auto trimmed = name.trim();
+    return !name.containsAnyOf ("/\\") && trimmed != "." && trimmed != "..";
+}
+
+// A writer's failure: broken or unreadable state is InvalidState, anything else IoError.
+SaveResult writeFailure (std::int32_t operation, const juce::String& name, const juce::String& writerError,
+                         const juce::String& fallbackMessage)
+{
+    const bool invalidState = writerError.containsIgnoreCase ("validation") || writerError.containsIgnoreCase ("parse")
+                              || writerError.containsIgnoreCase ("ValueTree");
+    return failure (invalidState ? SaveStatus::InvalidState : SaveStatus::IoError, operation, name,
+                    writerError.isNotEmpty() ? writerError : fallbackMessage);
+}
+} // namespace
+
+void PresetManager::savePreset (const juce::String& name, SaveCallback onDone)
+{
+    PresetSaveRequest request;
+    request.operation = 0;
+    request.name = name.trim();
+    request.author = "User";
+    request.description = "Created with ORLUNE";
+    runSaveWithGate (std::move (request), std::move (onDone));
+}
+
+void PresetManager::runSaveWithGate (PresetSaveRequest request, SaveCallback onDone)
+{
+    const auto result = request.name.trim().isEmpty()
+                            ? failure (SaveStatus::InvalidName, request.operation, request.name, emptyNameMessage)
+                            : performAuthorizedSave (request);
+    finishSaveAttempt (result, std::move (onDone));
+}
+
+SaveResult PresetManager::performAuthorizedSave (const PresetSaveRequest& request)
+{
+    switch (request.operation)
+    {
+        case 0:
+        case 2:
+            return performAuthorizedSaveAsNew (request);
+        case 1:
+            return performOverwrite (request);
+        default:
+            return failure (SaveStatus::UnknownOperation, request.operation, request.name,
+                            "Unknown preset save operation.");
+    }
+}
+
+juce::ValueTree PresetManager::captureStateToSave()
+{
+    // With the processor: its canonical state, which also carries the engine state kept
+    // outside the tree and the sound's cutoff-envelope law, so the preset plays back as it
+    // sounds now. The MIDI-learn map is not part of a preset.
+    if (auto* processor = findProcessor())
+        return processor->createCanonicalFullSoundState();
+    return parameters.copyState();
+}
+
+void PresetManager::adoptSavedState (const juce::ValueTree& liveState, const orlune::PresetInfo& entry)
+{
+    // The live sound is the saved one now: clean until the next tracked change.
+    dirtyTracker.setLoadedState (liveState);
+    dirtyTracker.setCurrentState (liveState);
+    currentPreset = entry;
+}
+
+SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& request)
+{
+    const auto& name = request.name;
+    const auto operation = request.operation;
+    if (!isSafePresetFileName (name))
+        return failure (SaveStatus::InvalidName, operation, name, unsafeNameMessage);
+
+    const auto userFolder = index.userDir;
+    if (!userFolder.isDirectory() && userFolder.createDirectory().failed())
+        return failure (SaveStatus::IoError, operation, name, "Could not create the user preset directory.");
+
+    const auto file = orlune::childFileNamed (userFolder, name + orlune::PresetStorage::stateFileExtension);
+
+    parameters.state.setProperty (presetNameProperty, name, nullptr);
+    const auto state = captureStateToSave();
+
+    juce::String writerError;
+    if (!orlune::PresetStorage::saveStateTree (file, state, &writerError))
+        return writeFailure (operation, name, writerError, "Could not write preset state.");
+
+    orlune::PresetInfo entry;
+    entry.stateFile = file;
+    entry.metaFile = orlune::PresetStorage::metaFileFor (file);
+    entry.name = name;
+    entry.author = request.author;
+    entry.description = request.description;
+    entry.tags = request.tags;
+    entry.source = orlune::PresetSourceType::User;
+    entry.createdUtc = juce::Time::getCurrentTime();
+    entry.modifiedUtc = juce::Time::getCurrentTime();
+    if (operation == 2)
+        entry.generated = request.generated;
+
+    if (!orlune::PresetStorage::saveMeta (entry))
+        return failure (SaveStatus::IoError, operation, name, "Could not write preset metadata.");
+
+    index.rescanSourceAsync (orlune::PresetSourceType::User, {});
+    adoptSavedState (parameters.copyState(), entry);
+    return {SaveStatus::Saved, operation, name, file, {}};
+}
+
+SaveResult PresetManager::performOverwrite (const PresetSaveRequest& request)
+{
+    const auto& target = request.target;
+    const auto operation = request.operation;
+    if (target.source == orlune::PresetSourceType::Factory)
+        return failure (SaveStatus::Rejected, operation, target.name, "Factory presets cannot be overwritten.");
+    if (!isExistingStateFile (target.stateFile))
+        return failure (SaveStatus::IoError, operation, target.name, "Target preset file does not exist.");
+
+    const auto state = captureStateToSave();
+    juce::String writerError;
+    if (!orlune::PresetStorage::saveStateTree (target.stateFile, state, &writerError))
+        return writeFailure (operation, target.name, writerError, "Could not overwrite preset state.");
+
+    auto entry = target;
+    entry.modifiedUtc = juce::Time::getCurrentTime();
+    if (!orlune::PresetStorage::saveMeta (entry))
+        return failure (SaveStatus::IoError, operation, target.name, "Could not update preset metadata.");
+
+    adoptSavedState (parameters.copyState(), entry);
+    index.rescanSourceAsync (entry.source, entry.packId);
+    return {SaveStatus::Saved, operation, target.name, target.stateFile, {}};
+}
+
+void PresetManager::finishSaveAttempt (const SaveResult& result, SaveCallback onDone)
+{
+    if (result.status == SaveStatus::Saved && onPresetSaved)
+        onPresetSaved (result.presetName);
+    if (onSaveFinished)
+        onSaveFinished (result);
+    if (onDone)
+        onDone (result);
+}

@@ -1,0 +1,23 @@
+// The processor's answer to a whole state written into the parameter tree by the preset
+// manager itself (the init patch), outside the canonical restore.
+
+#include "processor/PluginProcessor.h"
+
+void MirewhelpAudioProcessor::onStateReplaced()
+{
+    syncMsegsFromState();
+    syncForgeFromState();
+    syncAWCFromState();
+    syncGeneratedWavetablesFromState();
+    hydrateWavetableStableIdSelectionsFromState();
+
+    // Readers still holding the old sample: the sample, FX chain and routing stay as they are.
+    if (!clearPublishedSampleAssetsForRestore())
+        return;
+
+    syncSamplesFromState();
+    rebuildZuzorudivChainFromState();
+    // Still to come: the EQ modulation routing rebuild.
+
+    sendChangeMessage();
+}

@@ -1,0 +1,247 @@
+#include "presets/PresetManagerRig.h"
+
+#include "keyseal/KeySealIds.h"
+#include "presets/HistoricalGrainMigration.h"
+#include "keyseal/SmallSoundProcessor.h"
+#include "keyseal/TargetRegistry.h"
+#include "processor/state/StateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using orlune::ABSlot;
+using orlune::PresetInfo;
+using orlune::test::PresetManagerRig;
+
+juce::StringArray macroLabels (const juce::ValueTree& state)
+{
+    juce::StringArray labels;
+    for (int n = 1; n <= 8; ++n)
+        labels.add (state.getProperty ("MACRO" + juce::String (n) + "_LABEL").toString());
+    return labels;
+}
+} // namespace
+
+TEST (PresetManagerLoad, LoadReplacesTheSoundAsOneUndoStepWithBookkeeping)
+{
+    PresetManagerRig rig;
+    auto state = rig.soundWith ({{"FILTER1_CUTOFF", 432.0f}});
+    state.setProperty ("MACRO3_LABEL", "Wobble", nullptr);
+    const auto preset = rig.writePreset ("Presets/Bright Keys.orlpreset", state);
+
+    rig.manager.getDirtyTracker().setCurrentState (juce::ValueTree ("Edited"));
+    const auto before = rig.processor.captureUndoSnapshot();
+    juce::String error = "stale";
+
+    ASSERT_TRUE (rig.manager.tryLoadPreset (preset, ABSlot::B, &error)) << rig.manager.getLastError();
+    EXPECT_TRUE (error.isEmpty());
+    EXPECT_TRUE (rig.manager.getLastError().isEmpty());
+    EXPECT_NEAR (rig.nativeValue ("FILTER1_CUTOFF"), 432.0f, 0.01f);
+
+    const auto& live = rig.processor.getValueTreeState().state;
+    EXPECT_EQ (live.getProperty ("uiPresetName").toString(), "Bright Keys");
+    EXPECT_EQ (rig.manager.getCurrentPresetName(), "Bright Keys");
+    EXPECT_EQ (macroLabels (live), juce::StringArray ({"MACRO 1", "MACRO 2", "Wobble", "MACRO 4", "MACRO 5", "MACRO 6",
+                                                       "MACRO 7", "MACRO 8"}));
+
+    EXPECT_EQ (rig.manager.getCurrentSlot(), ABSlot::B);
+    EXPECT_TRUE (rig.manager.getABState().getSlot (ABSlot::B).hasState);
+    EXPECT_EQ (rig.manager.getABState().getSlot (ABSlot::B).name, "Bright Keys");
+    EXPECT_FALSE (rig.manager.getABState().getSlot (ABSlot::A).hasState);
+    ASSERT_EQ (rig.manager.getHistory().getEntries().size(), 1u);
+    EXPECT_EQ (rig.manager.getHistory().getEntries()[0].name, "Bright Keys");
+    EXPECT_FALSE (rig.manager.getDirtyTracker().isDirty());
+    EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, preset.stateFile);
+
+    // Exactly one step, and it leads back to the sound before the load.
+    ASSERT_EQ (rig.processor.getUndoStack().size(), 1u);
+    EXPECT_EQ (rig.processor.getUndoStack()[0].key, before.key);
+    ASSERT_TRUE (orlune::test::waitForStateLoadClear (rig.processor));
+    rig.processor.performUndo();
+    EXPECT_EQ (rig.processor.captureUndoSnapshot().key, before.key);
+}
+
+TEST (PresetManagerLoad, PresetsFromBeforeTheGrainEngineGetGrainDefaults)
+{
+    PresetManagerRig rig;
+    auto old = rig.soundWith ({{"OSC2_GRAIN_SEED", 0.9f}});
+    for (int i = old.getNumChildren(); --i >= 0;)
+    {
+        const auto id = old.getChild (i).getProperty ("id").toString();
+        if (id.contains ("GRAIN") && id != "OSC2_GRAIN_SEED")
+            old.removeChild (i, nullptr);
+    }
+    const auto preset = rig.writePreset ("Presets/Old.orlpreset", old);
+
+    // Values the live sound holds that the old preset says nothing about.
+    rig.setNative ("OSC1_GRAIN_SIZE_MS", 300.0f);
+    rig.setNative ("OSC1_GRAIN_COHERENCE", 0.1f);
+    rig.setNative ("MOD5_GRAIN_DST", 3.0f);
+
+    ASSERT_TRUE (rig.manager.tryLoadPreset (preset, ABSlot::A, nullptr)) << rig.manager.getLastError();
+    EXPECT_NEAR (rig.nativeValue ("OSC1_GRAIN_SIZE_MS"), 90.0f, 0.01f);
+    EXPECT_NEAR (rig.nativeValue ("OSC1_GRAIN_COHERENCE"), 0.72f, 1e-6f);
+    EXPECT_EQ (rig.nativeValue ("MOD5_GRAIN_DST"), 0.0f);
+    EXPECT_NEAR (rig.nativeValue ("OSC2_GRAIN_SEED"), 0.9f, 1e-6f) << "a grain value the preset has is kept";
+}
+
+TEST (PresetManagerLoad, HistoryKeepsOneEntryPerRepeatAndTheNewestTwenty)
+{
+    PresetManagerRig rig;
+    const auto same = rig.writePreset ("Presets/Same.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 500.0f}}));
+    ASSERT_TRUE (rig.manager.tryLoadPreset (same, ABSlot::A, nullptr));
+    ASSERT_TRUE (rig.manager.tryLoadPreset (same, ABSlot::A, nullptr));
+    EXPECT_EQ (rig.manager.getHistory().getEntries().size(), 1u);
+
+    std::vector<juce::String> loaded;
+    for (int i = 1; i <= 21; ++i)
+    {
+        const auto name = "P" + juce::String (i);
+        const auto preset = rig.writePreset ("Presets/" + name + ".orlpreset",
+                                             rig.soundWith ({{"FILTER1_CUTOFF", 1000.0f + (float)i * 10.0f}}));
+        ASSERT_TRUE (rig.manager.tryLoadPreset (preset, ABSlot::A, nullptr)) << name;
+        loaded.push_back (name);
+    }
+
+    std::vector<juce::String> names;
+    for (const auto& entry : rig.manager.getHistory().getEntries())
+        names.push_back (entry.name);
+    EXPECT_EQ (names, std::vector<juce::String> (loaded.end() - 20, loaded.end()));
+}
+
+// A sidecar with an empty name still lets its preset load, under the state file's name; the
+// sidecar reader itself keeps reporting the empty name.
+TEST (PresetManagerLoad, AnEmptySidecarNameFallsBackToTheFileName)
+{
+    PresetManagerRig rig;
+    const auto preset = rig.writePreset ("Presets/Nameless Pad.orlpreset", rig.soundWith ({}),
+                                         orlune::PresetSourceType::User, "");
+    ASSERT_TRUE (preset.name.isEmpty());
+
+    ASSERT_TRUE (rig.manager.tryLoadPreset (preset, ABSlot::A, nullptr)) << rig.manager.getLastError();
+    EXPECT_EQ (rig.manager.getCurrentPresetName(), "Nameless Pad");
+    EXPECT_EQ (rig.manager.getCurrentPreset().name, "Nameless Pad");
+    EXPECT_EQ (rig.manager.getHistory().getEntries().back().name, "Nameless Pad");
+}
+
+TEST (PresetManagerLoad, FailuresReportTheirReasonAndLeaveTheSoundAsItWas)
+{
+    PresetManagerRig rig;
+    auto lockedState = rig.soundWith ({});
+    juce::ValueTree badLocks (ORLUNE::KeySeal::Ids::keySeal);
+    badLocks.setProperty (ORLUNE::KeySeal::Ids::version, 2, nullptr);
+    lockedState.appendChild (badLocks, nullptr);
+
+    auto missing = rig.writePreset ("Presets/Gone.orlpreset", rig.soundWith ({}));
+    missing.stateFile.deleteFile();
+    auto folder = missing;
+    folder.stateFile = rig.root / "Presets";
+    auto noPath = missing;
+    noPath.stateFile = juce::File();
+    auto unreadable = rig.writePreset ("Presets/Broken.orlpreset", rig.soundWith ({}));
+    unreadable.stateFile.replaceWithText ("<PARAMS_V2 <<");
+
+    struct Case
+    {
+        const char* what;
+        PresetInfo preset;
+        juce::String message;
+    };
+    const Case cases[] = {
+        {"file missing", missing, "The selected preset file is missing or invalid."},
+        {"a folder", folder, "The selected preset file is missing or invalid."},
+        {"no path", noPath, "The selected preset file is missing or invalid."},
+        {"not XML", unreadable, "The selected preset file could not be loaded."},
+        {"another root", rig.writePreset ("Presets/Other.orlpreset", orlune::test::makeState ({"A"}, "SOMETHING")),
+         "Preset load failed at BINARY_STATE_CONVERSION: Preset binary state could not be converted to the expected "
+         "APVTS XML root."},
+        {"locks that do not compile", rig.writePreset ("Presets/Locks.orlpreset", lockedState),
+         "Preset load failed at KEYSEAL_PREPARE_SYNC: Key Seal compile: unsupported schema version 2."},
+    };
+
+    const auto before = rig.processor.captureUndoSnapshot().key;
+    for (const auto& c : cases)
+    {
+        juce::String error;
+        EXPECT_FALSE (rig.manager.tryLoadPreset (c.preset, ABSlot::B, &error)) << c.what;
+        EXPECT_EQ (error, c.message) << c.what;
+        EXPECT_EQ (rig.manager.getLastError(), c.message) << c.what;
+        EXPECT_EQ (rig.processor.captureUndoSnapshot().key, before) << c.what;
+        EXPECT_TRUE (rig.processor.getUndoStack().empty()) << c.what;
+        EXPECT_TRUE (rig.manager.getHistory().getEntries().empty()) << c.what;
+        EXPECT_EQ (rig.manager.getCurrentSlot(), ABSlot::A) << c.what;
+        orlune::test::waitForStateLoadClear (rig.processor);
+    }
+
+    // Another transaction holds the state authority on this thread.
+    const auto good = rig.writePreset ("Presets/Good.orlpreset", rig.soundWith ({}));
+    const auto token = rig.processor.beginStateAuthorityTransaction (MirewhelpAudioProcessor::StateAuthorityTransactionKind::Undo);
+    juce::String error;
+    EXPECT_FALSE (rig.manager.tryLoadPreset (good, ABSlot::A, &error));
+    EXPECT_EQ (error, "Preset load could not acquire state authority.");
+    rig.processor.finishStateAuthorityTransaction (token);
+}
+
+TEST (PresetManagerLoad, ALoadSupersededByAHostRestoreFailsWithoutAnUndoStep)
+{
+    PresetManagerRig rig;
+    const auto preset = rig.writePreset ("Presets/Lead.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 700.0f}}));
+    const auto hostSound = orlune::test::toBlob (rig.soundWith ({{"FILTER1_CUTOFF", 2500.0f}}));
+
+    juce::String error;
+    {
+        orlune::test::SupersedeWhenLive parkHostRestore (rig.processor, hostSound);
+        EXPECT_FALSE (rig.manager.tryLoadPreset (preset, ABSlot::B, &error));
+        EXPECT_TRUE (parkHostRestore.fired);
+    }
+    EXPECT_EQ (error, "Preset load superseded by newer session state.");
+    EXPECT_TRUE (rig.processor.getUndoStack().empty());
+    EXPECT_TRUE (rig.manager.getHistory().getEntries().empty());
+    EXPECT_NEAR (rig.nativeValue ("FILTER1_CUTOFF"), 2500.0f, 0.01f) << "the host's sound wins";
+}
+
+// A Key Seal edit is a tracked change: the sound is dirty until the next load.
+TEST (PresetManagerLoad, ALockEditAfterALoadMakesTheSoundDirty)
+{
+    MirewhelpAudioProcessor processor;
+    auto& manager = processor.getPresetManager();
+    orlune::test::TempFolder folder;
+    const auto file = orlune::test::writeStateFile (folder / "Keys.orlpreset", processor.createCanonicalFullSoundState());
+
+    ASSERT_TRUE (manager.tryLoadPreset (orlune::PresetStorage::loadMeta (file), ABSlot::A, nullptr));
+    EXPECT_FALSE (manager.getDirtyTracker().isDirty());
+
+    const auto target = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("OSC1_FINE")->id;
+    ASSERT_TRUE (orlune::test::waitForStateLoadClear (processor));
+    ASSERT_TRUE (processor.getKeySealController().setLock (60, target, ORLUNE::KeySeal::LockMode::Relative, 0.5f));
+    EXPECT_TRUE (manager.getDirtyTracker().isDirty());
+}
+
+// Without the processor behind the parameter tree the manager writes the state itself.
+TEST (PresetManagerLoad, WithoutTheProcessorTheStateIsReplacedDirectly)
+{
+    orlune::test::keyseal::SmallSoundProcessor sound;
+    orlune::test::TempFolder folder;
+    PresetManager manager (sound.parameters, folder.get());
+    int replaced = 0;
+    manager.onStateReplaced = [&] { ++replaced; };
+
+    auto state = sound.parameters.copyState();
+    state.getChildWithProperty ("id", "OSC1_FINE").setProperty ("value", 42.0f, nullptr);
+    const auto preset = orlune::PresetStorage::loadMeta (orlune::test::writeStateFile (folder / "Small.orlpreset", state));
+
+    ASSERT_TRUE (manager.tryLoadPreset (preset, ABSlot::B, nullptr)) << manager.getLastError();
+    EXPECT_EQ (replaced, 1);
+    EXPECT_FLOAT_EQ (sound.parameters.getRawParameterValue ("OSC1_FINE")->load(), 42.0f);
+    EXPECT_TRUE (ORLUNE::Granular::containsParameter (sound.parameters.state, "OSC1_GRAIN_SIZE_MS"));
+    EXPECT_EQ (sound.parameters.state.getProperty ("uiPresetName").toString(), "Small");
+    EXPECT_EQ (manager.getCurrentSlot(), ABSlot::B);
+    EXPECT_EQ (manager.getHistory().getEntries().size(), 1u);
+
+    const auto other = orlune::PresetStorage::loadMeta (
+        orlune::test::writeStateFile (folder / "Other.orlpreset", orlune::test::makeState ({"OSC1_FINE"}, "OTHER")));
+    EXPECT_FALSE (manager.tryLoadPreset (other, ABSlot::A, nullptr));
+    EXPECT_EQ (manager.getLastError(), "The selected preset file could not be loaded.");
+    EXPECT_EQ (sound.parameters.state.getType().toString(), "PARAMS_V2");
+}

@@ -1,0 +1,184 @@
+#include "presets/PresetManagerRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using orlune::ABSlot;
+using orlune::PresetInfo;
+using orlune::PresetSourceType;
+using orlune::QuerySpec;
+using orlune::test::PresetManagerRig;
+
+// A library of factory presets (named to show the order ignores case) and one pack.
+struct NavigationRig : PresetManagerRig
+{
+    NavigationRig()
+    {
+        for (const auto* name : {"charlie", "Alpha", "Bravo"})
+            writePreset (juce::String ("FactoryPresets/") + name + ".orlpreset", soundWith ({}), PresetSourceType::Factory);
+        for (const auto* name : {"Pack One", "Pack Two"})
+            writePreset (juce::String ("Packs/Dusk/") + name + ".orlpreset", soundWith ({}), PresetSourceType::Pack);
+        writePreset ("Packs/Dawn/Other Pack.orlpreset", soundWith ({}), PresetSourceType::Pack);
+        manager.getIndex().useLibraryFolders (root.get());
+        EXPECT_TRUE (rescan (6));
+    }
+
+    const PresetInfo& entry (const juce::String& name)
+    {
+        for (const auto& e : manager.getIndex().getEntries())
+            if (e.name == name)
+                return e;
+        throw std::runtime_error ("no preset " + name.toStdString());
+    }
+
+    void load (const juce::String& name) { ASSERT_TRUE (manager.tryLoadPreset (entry (name), ABSlot::A, nullptr)); }
+
+    juce::String current() const { return manager.getCurrentPreset().name; }
+};
+} // namespace
+
+TEST (PresetManagerNavigation, StepsThroughTheCurrentSourceByNameAndWrapsAround)
+{
+    NavigationRig rig;
+    rig.load ("Bravo");
+
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "charlie");
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "Alpha") << "after the last comes the first";
+    rig.manager.loadPreviousPreset();
+    EXPECT_EQ (rig.current(), "charlie") << "before the first comes the last";
+}
+
+TEST (PresetManagerNavigation, PassesOverPresetsThatFailToLoad)
+{
+    NavigationRig rig;
+    rig.load ("Alpha");
+    rig.entry ("Bravo").stateFile.replaceWithText ("<PARAMS_V2 <<");
+
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "charlie");
+    rig.manager.loadPreviousPreset();
+    EXPECT_EQ (rig.current(), "Alpha");
+
+    // Every other entry broken: nothing loads, the current preset stays and the last error
+    // tells why the last attempted load failed.
+    rig.entry ("charlie").stateFile.deleteFile();
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "Alpha");
+    EXPECT_EQ (rig.manager.getLastError(), "The selected preset file could not be loaded.");
+}
+
+TEST (PresetManagerNavigation, FromOutsideTheListNextTakesTheFirstAndPreviousTheLast)
+{
+    NavigationRig rig;
+    QuerySpec factory;
+    factory.source = PresetSourceType::Factory;
+    rig.manager.setNavigationContext (factory, {});
+    rig.manager.loadInitPreset();
+    ASSERT_EQ (rig.current(), "Init");
+
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "Alpha");
+
+    rig.manager.loadInitPreset();
+    rig.manager.loadPreviousPreset();
+    EXPECT_EQ (rig.current(), "charlie");
+}
+
+TEST (PresetManagerNavigation, TheContextPickOfPackKeepsStepsInsideItAndInTheCurrentSlot)
+{
+    NavigationRig rig;
+    ASSERT_TRUE (rig.manager.tryLoadPreset (rig.entry ("Pack One"), ABSlot::B, nullptr));
+    QuerySpec query;
+    query.source = PresetSourceType::Pack;
+    rig.manager.setNavigationContext (query, "Dusk");
+
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "Pack Two");
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "Pack One") << "Dawn's preset is not in the list";
+    EXPECT_EQ (rig.manager.getCurrentSlot(), ABSlot::B);
+    EXPECT_EQ (rig.manager.getABState().getSlot (ABSlot::B).name, "Pack One");
+    EXPECT_FALSE (rig.manager.getABState().getSlot (ABSlot::A).hasState);
+
+    // Without the context the pack of the current preset is walked too.
+    rig.manager.clearNavigationContext();
+    rig.manager.loadPreviousPreset();
+    EXPECT_EQ (rig.current(), "Pack Two");
+}
+
+TEST (PresetManagerNavigation, AListHoldingOnlyTheCurrentPresetLoadsNothing)
+{
+    NavigationRig rig;
+    rig.load ("Other Pack");
+    const auto undoSteps = rig.processor.getUndoStack().size();
+
+    rig.manager.loadNextPreset();
+    rig.manager.loadPreviousPreset();
+    EXPECT_EQ (rig.current(), "Other Pack");
+    EXPECT_EQ (rig.processor.getUndoStack().size(), undoSteps);
+    EXPECT_TRUE (rig.manager.getLastError().isEmpty());
+}
+
+TEST (PresetManagerNavigation, InstalledPackagesNeedEveryFilterTagAndSkippedOnesAreReported)
+{
+    PresetManagerRig rig;
+    const auto package = [&] (const char* key, const char* title, const char* tags)
+    {
+        const auto folder = rig.root / ("Community Presets/" + juce::String (key));
+        orlune::test::writeStateFile (folder.getChildFile ("preset.orlpreset"), rig.soundWith ({}));
+        orlune::test::writeSidecar (folder.getChildFile ("preset.orlpreset"),
+                                    juce::String ("{\"name\": \"") + title + "\"}");
+        folder.getChildFile ("manifest.json").replaceWithText (juce::String ("{\"tags\": ") + tags + "}");
+        folder.getChildFile ("install_state.json")
+            .replaceWithText (juce::String ("{\"source\": \"community\", \"title\": \"") + title + "\"}");
+        return folder;
+    };
+    package ("both", "Zeta Both", R"(["Warm", "PAD", "slow"])");
+    package ("also-both", "Beta Both", R"(["warm", "pad"])");
+    package ("one", "Only Warm", R"(["warm"])");
+    const auto broken = package ("broken", "Broken", "[]");
+    broken.getChildFile ("manifest.json").deleteFile();
+
+    QuerySpec query;
+    query.source = PresetSourceType::Installed;
+    query.tags.character = {" warm "};
+    query.tags.type = {"Pad"};
+
+    testing::internal::CaptureStderr();
+    const auto results = rig.manager.buildNavigationResults (query, {});
+    const auto errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ (orlune::test::namesOf (results), (std::vector<juce::String>{"Beta Both", "Zeta Both"}));
+    EXPECT_EQ (errors, "Installed Community navigation skipped: broken: missing manifest.json\n");
+    broken.deleteRecursively();
+
+    query.sort = orlune::QuerySort::NameDescending;
+    query.text = "  ZETA ";
+    EXPECT_EQ (orlune::test::namesOf (rig.manager.buildNavigationResults (query, {})),
+               (std::vector<juce::String>{"Zeta Both"}));
+
+    // Steps walk the installed list too.
+    query.text = {};
+    rig.manager.setNavigationContext (query, {});
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.manager.getCurrentPreset().name, "Zeta Both");
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.manager.getCurrentPreset().name, "Beta Both");
+}
+
+TEST (PresetManagerNavigation, CurrentNameFallsBackToTheCurrentPresetThenInit)
+{
+    PresetManagerRig rig;
+    auto& live = rig.processor.getValueTreeState().state;
+    EXPECT_EQ (rig.manager.getCurrentPresetName(), "Init");
+
+    const auto preset = rig.writePreset ("Presets/Named.orlpreset", rig.soundWith ({}));
+    ASSERT_TRUE (rig.manager.tryLoadPreset (preset, ABSlot::A, nullptr));
+    live.setProperty ("uiPresetName", "", nullptr);
+    EXPECT_EQ (rig.manager.getCurrentPresetName(), "Named");
+    live.setProperty ("uiPresetName", "Renamed", nullptr);
+    EXPECT_EQ (rig.manager.getCurrentPresetName(), "Renamed");
+}

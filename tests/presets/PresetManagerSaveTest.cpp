@@ -1,0 +1,261 @@
+#include "presets/PresetManagerRig.h"
+
+#include "keyseal/KeySealIds.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using orlune::PresetInfo;
+using orlune::PresetSourceType;
+using orlune::PresetStorage;
+using orlune::test::PresetManagerRig;
+using SaveStatus = PresetManager::SaveStatus;
+using SaveResult = PresetManager::SaveResult;
+
+// Every report of one save: the two manager-wide callbacks and the caller's.
+struct SaveReports
+{
+    explicit SaveReports (PresetManager& manager)
+    {
+        manager.onPresetSaved = [this] (const juce::String& name) { saved.add (name); };
+        manager.onSaveFinished = [this] (const SaveResult& result) { finished.push_back (result); };
+    }
+
+    PresetManager::SaveCallback done()
+    {
+        return [this] (const SaveResult& result) { results.push_back (result); };
+    }
+
+    juce::StringArray saved;
+    std::vector<SaveResult> finished;
+    std::vector<SaveResult> results;
+};
+
+juce::StringArray filesBelow (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*"))
+        names.add (file.getRelativePathFrom (folder));
+    names.sort (false);
+    return names;
+}
+} // namespace
+
+TEST (PresetManagerSave, ATypedNameBecomesANewUserPreset)
+{
+    PresetManagerRig rig;
+    SaveReports reports (rig.manager);
+    rig.setNative ("FILTER1_CUTOFF", 321.0f);
+    rig.manager.getDirtyTracker().setLoadedState (juce::ValueTree ("Before"));
+    rig.manager.getDirtyTracker().setCurrentState (juce::ValueTree ("Edited"));
+    const auto undoSteps = rig.processor.getUndoStack().size();
+
+    rig.manager.savePreset ("  Warm Pad  ", reports.done());
+
+    ASSERT_EQ (reports.results.size(), 1u);
+    const auto& result = reports.results[0];
+    ASSERT_EQ (result.status, SaveStatus::Saved) << result.message;
+    const auto file = rig.root / "Presets/Warm Pad.orlpreset";
+    EXPECT_EQ (result.savedFile, file);
+    EXPECT_EQ (result.presetName, "Warm Pad");
+    EXPECT_TRUE (result.message.isEmpty());
+    EXPECT_EQ (reports.saved, juce::StringArray ("Warm Pad"));
+    ASSERT_EQ (reports.finished.size(), 1u);
+
+    const auto meta = PresetStorage::loadMeta (file);
+    EXPECT_TRUE ((rig.root / "Presets/Warm Pad.orlpreset.meta.json").existsAsFile());
+    EXPECT_EQ (meta.name, "Warm Pad");
+    EXPECT_EQ (meta.author, "User");
+    EXPECT_EQ (meta.description, "Created with ORLUNE");
+    EXPECT_EQ (meta.source, PresetSourceType::User);
+    EXPECT_LE (std::abs (meta.createdUtc.toMilliseconds() - juce::Time::currentTimeMillis()), 5000);
+
+    const auto saved = PresetStorage::loadStateTree (file);
+    EXPECT_EQ (saved.getProperty ("uiPresetName").toString(), "Warm Pad");
+    EXPECT_NEAR ((float)saved.getChildWithProperty ("id", "FILTER1_CUTOFF").getProperty ("value"), 321.0f, 0.01f);
+    EXPECT_EQ ((int)saved.getProperty ("cutoffEnvLawVersion"), 2) << "the preset plays back with the same law";
+
+    EXPECT_EQ (rig.liveProperty ("uiPresetName").toString(), "Warm Pad");
+    EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, file);
+    EXPECT_FALSE (rig.manager.getDirtyTracker().isDirty());
+    EXPECT_EQ (rig.processor.getUndoStack().size(), undoSteps) << "saving is no undo step";
+
+    // The index lists the new preset once its rescan is back.
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return rig.manager.getIndex().getEntries().size() == 1; }));
+}
+
+TEST (PresetManagerSave, NamesThatCannotBeAFileInTheUserFolderAreRefusedBeforeAnythingIsWritten)
+{
+    PresetManagerRig rig;
+    rig.processor.getValueTreeState().state.setProperty ("uiPresetName", "Live", nullptr);
+    (rig.root / "Presets").deleteRecursively();
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Preset name is empty."},
+        {" \t ", "Preset name is empty."},
+        {"../Escape", "Preset name cannot contain / or \\ or be . or .."},
+        {"Sub/Pad", "Preset name cannot contain / or \\ or be . or .."},
+        {"/tmp/Pad", "Preset name cannot contain / or \\ or be . or .."},
+        {"Back\\slash", "Preset name cannot contain / or \\ or be . or .."},
+        {".", "Preset name cannot contain / or \\ or be . or .."},
+        {"..", "Preset name cannot contain / or \\ or be . or .."},
+        {" .. ", "Preset name cannot contain / or \\ or be . or .."},
+    };
+    for (const auto& [name, message] : cases)
+    {
+        SaveReports reports (rig.manager);
+        rig.manager.savePreset (name, reports.done());
+        ASSERT_EQ (reports.results.size(), 1u) << name;
+        EXPECT_EQ (reports.results[0].status, SaveStatus::InvalidName) << name;
+        EXPECT_EQ (reports.results[0].message, message) << name;
+        EXPECT_EQ (reports.results[0].savedFile, juce::File()) << name;
+        EXPECT_EQ (reports.finished.size(), 1u) << name;
+        EXPECT_TRUE (reports.saved.isEmpty()) << name;
+    }
+
+    EXPECT_TRUE (filesBelow (rig.root.get()).isEmpty()) << filesBelow (rig.root.get()).joinIntoString (", ");
+    EXPECT_EQ (rig.liveProperty ("uiPresetName").toString(), "Live");
+}
+
+// Names that look like paths to the file system's helpers but are plain file names here.
+TEST (PresetManagerSave, UnusualButSafeNamesStayInTheUserFolder)
+{
+    PresetManagerRig rig;
+    for (const auto* name : {"~root", "~", "...", ".hidden", "Pad: 2 <new>"})
+    {
+        SaveReports reports (rig.manager);
+        rig.manager.savePreset (name, reports.done());
+        ASSERT_EQ (reports.results[0].status, SaveStatus::Saved) << name << ": " << reports.results[0].message;
+        const juce::File expected ((rig.root / "Presets").getFullPathName() + "/" + name + ".orlpreset");
+        EXPECT_EQ (reports.results[0].savedFile, expected) << name;
+        EXPECT_TRUE (expected.existsAsFile()) << name;
+        EXPECT_TRUE (juce::File (expected.getFullPathName() + ".meta.json").existsAsFile()) << name;
+    }
+}
+
+TEST (PresetManagerSave, SavingUnderAnExistingNameReplacesThatPreset)
+{
+    PresetManagerRig rig;
+    const auto old = rig.writePreset ("Presets/Bass.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 100.0f}}));
+    auto oldMeta = old;
+    oldMeta.author = "Someone";
+    oldMeta.createdUtc = juce::Time (2001, 0, 1, 0, 0);
+    ASSERT_TRUE (PresetStorage::saveMeta (oldMeta));
+
+    rig.setNative ("FILTER1_CUTOFF", 900.0f);
+    SaveReports reports (rig.manager);
+    rig.manager.savePreset ("Bass", reports.done());
+    ASSERT_EQ (reports.results[0].status, SaveStatus::Saved);
+
+    const auto meta = PresetStorage::loadMeta (old.stateFile);
+    EXPECT_EQ (meta.author, "User");
+    EXPECT_GT (meta.createdUtc.getYear(), 2001);
+    EXPECT_NEAR ((float)PresetStorage::loadStateTree (old.stateFile).getChildWithProperty ("id", "FILTER1_CUTOFF")
+                     .getProperty ("value"),
+                 900.0f, 0.01f);
+}
+
+TEST (PresetManagerSave, OverwriteKeepsTheEntryAndRefusesFactoryPresets)
+{
+    PresetManagerRig rig;
+    auto user = rig.writePreset ("Presets/Keys.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 100.0f}}));
+    user.author = "Ada";
+    user.description = "Soft keys";
+    user.tags.genre = {"ambient"};
+    user.createdUtc = juce::Time (2020, 4, 3, 2, 1);
+    user.modifiedUtc = user.createdUtc;
+    ASSERT_TRUE (PresetStorage::saveMeta (user));
+    const auto factory = rig.writePreset ("FactoryPresets/Organ.orlpreset", rig.soundWith ({}), PresetSourceType::Factory);
+    const auto factoryBytes = factory.stateFile.loadFileAsString();
+
+    rig.setNative ("FILTER1_CUTOFF", 4000.0f);
+    const auto overwrite = [&] (const PresetInfo& target, int operation = 1)
+    {
+        SaveReports reports (rig.manager);
+        PresetManager::PresetSaveRequest request;
+        request.operation = operation;
+        request.name = target.name;
+        request.target = target;
+        rig.manager.runSaveWithGate (request, reports.done());
+        EXPECT_EQ (reports.finished.size(), 1u);
+        return reports.results.at (0);
+    };
+
+    const auto refused = overwrite (factory);
+    EXPECT_EQ (refused.status, SaveStatus::Rejected);
+    EXPECT_EQ (refused.operation, 1);
+    EXPECT_EQ (refused.presetName, "Organ");
+    EXPECT_EQ (refused.message, "Factory presets cannot be overwritten.");
+    EXPECT_EQ (factory.stateFile.loadFileAsString(), factoryBytes);
+
+    auto gone = user;
+    gone.stateFile = rig.root / "Presets/Gone.orlpreset";
+    const auto missing = overwrite (gone);
+    EXPECT_EQ (missing.status, SaveStatus::IoError);
+    EXPECT_EQ (missing.message, "Target preset file does not exist.");
+
+    const auto unknown = overwrite (user, 9);
+    EXPECT_EQ (unknown.status, SaveStatus::UnknownOperation);
+    EXPECT_EQ (unknown.message, "Unknown preset save operation.");
+
+    rig.processor.getValueTreeState().state.setProperty ("uiPresetName", "Live Name", nullptr);
+    const auto done = overwrite (user);
+    ASSERT_EQ (done.status, SaveStatus::Saved) << done.message;
+    EXPECT_EQ (done.savedFile, user.stateFile);
+    EXPECT_EQ (done.presetName, "Keys");
+
+    const auto meta = PresetStorage::loadMeta (user.stateFile);
+    EXPECT_EQ (meta.name, "Keys");
+    EXPECT_EQ (meta.author, "Ada");
+    EXPECT_EQ (meta.description, "Soft keys");
+    EXPECT_EQ (meta.tags.genre, std::vector<juce::String> ({"ambient"}));
+    EXPECT_EQ (meta.createdUtc, user.createdUtc);
+    EXPECT_GT (meta.modifiedUtc, user.modifiedUtc);
+    EXPECT_NEAR ((float)PresetStorage::loadStateTree (user.stateFile).getChildWithProperty ("id", "FILTER1_CUTOFF")
+                     .getProperty ("value"),
+                 4000.0f, 0.5f);
+    EXPECT_EQ (rig.liveProperty ("uiPresetName").toString(), "Live Name") << "an overwrite keeps the live name";
+    EXPECT_EQ (rig.manager.getCurrentPreset().author, "Ada");
+}
+
+TEST (PresetManagerSave, WriteFailuresAreClassifiedAndLeaveTheCurrentPreset)
+{
+    PresetManagerRig rig;
+    const auto loaded = rig.writePreset ("Presets/Loaded.orlpreset", rig.soundWith ({}));
+    ASSERT_TRUE (rig.manager.tryLoadPreset (loaded, orlune::ABSlot::A, nullptr));
+
+    const auto save = [&] (const juce::String& name)
+    {
+        SaveReports reports (rig.manager);
+        rig.manager.savePreset (name, reports.done());
+        EXPECT_TRUE (reports.saved.isEmpty()) << name;
+        return reports.results.at (0);
+    };
+
+    // The sidecar path is taken by a folder: the state file is written, the sidecar is not.
+    ASSERT_TRUE ((rig.root / "Presets/No Meta.orlpreset.meta.json/keep").create().wasOk());
+    const auto noMeta = save ("No Meta");
+    EXPECT_EQ (noMeta.status, SaveStatus::IoError);
+    EXPECT_EQ (noMeta.message, "Could not write preset metadata.");
+    EXPECT_TRUE ((rig.root / "Presets/No Meta.orlpreset").existsAsFile());
+    EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, loaded.stateFile);
+
+    // Locks that do not compile fail the writer's validation.
+    juce::ValueTree badLocks (ORLUNE::KeySeal::Ids::keySeal);
+    badLocks.setProperty (ORLUNE::KeySeal::Ids::version, 2, nullptr);
+    rig.processor.getValueTreeState().state.appendChild (badLocks, nullptr);
+    const auto invalid = save ("Broken Locks");
+    EXPECT_EQ (invalid.status, SaveStatus::InvalidState);
+    EXPECT_TRUE (invalid.message.startsWith ("Preset state failed pre-save validation: ")) << invalid.message;
+    EXPECT_FALSE ((rig.root / "Presets/Broken Locks.orlpreset").exists());
+    rig.processor.getValueTreeState().state.removeChild (badLocks, nullptr);
+
+    // The user folder is a file.
+    (rig.root / "Presets").deleteRecursively();
+    (rig.root / "Presets").replaceWithText ("not a folder");
+    const auto noFolder = save ("Anything");
+    EXPECT_EQ (noFolder.status, SaveStatus::IoError);
+    EXPECT_EQ (noFolder.message, "Could not create the user preset directory.");
+    EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, loaded.stateFile);
+}
