@@ -17,7 +17,7 @@ void MirewhelpAudioProcessor::onStateReplaced()
 
     syncSamplesFromState();
     rebuildZuzorudivChainFromState();
-    // Still to come: the EQ modulation routing rebuild.
+    rebuildOrluneEQModRoutingFromState();
 
     sendChangeMessage();
 }
