@@ -70,6 +70,22 @@ TEST (PresetManagerNavigation, PassesOverPresetsThatFailToLoad)
     EXPECT_EQ (rig.manager.getLastError(), "The selected preset file could not be loaded.");
 }
 
+// A sidecar with an empty name sorts first; the preset is still a candidate and loads under
+// its file's name, and the step after it finds it in the list by its file.
+TEST (PresetManagerNavigation, APresetWhoseSidecarHasNoNameIsStillVisited)
+{
+    NavigationRig rig;
+    rig.writePreset ("FactoryPresets/Delta.orlpreset", rig.soundWith ({}), PresetSourceType::Factory, "");
+    ASSERT_TRUE (rig.rescan (7));
+    rig.load ("charlie");
+
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "Delta");
+    EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, rig.root / "FactoryPresets/Delta.orlpreset");
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "Alpha");
+}
+
 TEST (PresetManagerNavigation, FromOutsideTheListNextTakesTheFirstAndPreviousTheLast)
 {
     NavigationRig rig;
