@@ -29,8 +29,6 @@ static_assert (levelTableIsValid(), "every level frame size must be a power of t
                                     "and hold its harmonics below its own Nyquist");
 
 constexpr float kPeakLimit = 1.25f;
-constexpr float kMinFrequency = 1.1920929e-7f;
-constexpr float kBlendBandWidth = 1.41421354f;
 
 // No codec we read packs more than about 6.5k samples per channel into one byte of file
 // (a FLAC frame of the largest block, 65535 samples, takes at least ten bytes; a Vorbis
@@ -59,76 +57,6 @@ bool claimedLengthFitsFile (const juce::AudioFormatReader& reader, juce::int64 f
     }
 
     return length <= fileSize * kMaxCompressedSamplesPerByte;
-}
-
-// Fractional part of the phase in [0, 1); NaN and infinities read as 0. Equal to
-// phase - floor (phase) without the library call: floats of magnitude 2^23 or more are
-// whole numbers, below that the truncation fits an int.
-inline float wrapPhase (float phase) noexcept
-{
-    if (!(std::abs (phase) < 8388608.0f))
-        return 0.0f;
-    float whole = (float)(int)phase;
-    if (whole > phase)
-        whole -= 1.0f;
-    const float wrapped = phase - whole;
-    return wrapped < 1.0f ? wrapped : 0.0f;
-}
-
-// Position clamped to [0, 1]; NaN reads the first frame.
-inline float clampPosition (float position) noexcept
-{
-    if (!(position > 0.0f))
-        return 0.0f;
-    return position > 1.0f ? 1.0f : position;
-}
-
-// One cycle value at integer index m plus fraction t; indices wrap with mask.
-inline float readCycle (const float* frame, int mask, int m, float t, int interpolation) noexcept
-{
-    if (interpolation == 1)
-    {
-        const float ym1 = frame[(m - 1) & mask];
-        const float y0 = frame[m & mask];
-        const float y1 = frame[(m + 1) & mask];
-        const float y2 = frame[(m + 2) & mask];
-        return 0.5f * (2.0f * y0 + t * (y1 - ym1) + t * t * (2.0f * ym1 - 5.0f * y0 + 4.0f * y1 - y2) +
-                       t * t * t * (-ym1 + 3.0f * y0 - 3.0f * y1 + y2));
-    }
-
-    const float y0 = frame[m & mask];
-    const float y1 = frame[(m + 1) & mask];
-    return y0 + t * (y1 - y0);
-}
-
-struct FramePair
-{
-    int first;
-    int second;
-    float fraction;
-};
-
-// Which two frames a position in [0, 1] crossfades, and by how much.
-inline FramePair locateFrames (int frameCount, float position) noexcept
-{
-    const int last = frameCount - 1;
-    const float exact = position * (float)last;
-    const int first = std::min ((int)exact, last);
-    return {first, std::min (first + 1, last), exact - (float)first};
-}
-
-// Reads two frames of frameSize samples (a power of two) at the phase and crossfades them.
-inline float readFramePair (const float* a, const float* b, int frameSize, float phase, float fraction,
-                            int interpolation) noexcept
-{
-    const float p = phase * (float)frameSize;
-    const int m = (int)p;
-    const float t = p - (float)m;
-    const int mask = frameSize - 1;
-    const float va = readCycle (a, mask, m, t, interpolation);
-    const float vb = readCycle (b, mask, m, t, interpolation);
-    const float v = va + fraction * (vb - va);
-    return std::isfinite (v) ? v : 0.0f;
 }
 } // namespace
 
@@ -344,90 +272,20 @@ void WavetableSet::rebuildMipmaps()
     }
 }
 
-bool WavetableSet::isMipLevelUsable (const MipLevel& level, int frameCount) noexcept
-{
-    return level.frameSize > 0 && level.mask == level.frameSize - 1 && (level.frameSize & level.mask) == 0 &&
-           frameCount > 0 && level.samples.size() == (size_t)level.frameSize * (size_t)frameCount;
-}
-
-namespace
-{
-// Reads one usable level at a wrapped phase and located frames.
-inline float readLevel (const WavetableSet::MipLevel& level, const FramePair& pair, float phase,
-                        int interpolation) noexcept
-{
-    const float* data = level.samples.data();
-    return readFramePair (data + (size_t)pair.first * (size_t)level.frameSize,
-                          data + (size_t)pair.second * (size_t)level.frameSize, level.frameSize, phase, pair.fraction,
-                          interpolation);
-}
-} // namespace
-
 float WavetableSet::sampleFromMipLevel (const MipLevel& level, int frameCount, float phase, float position,
                                         int interpolation) noexcept
 {
     if (!isMipLevelUsable (level, frameCount))
         return 0.0f;
-    return readLevel (level, locateFrames (frameCount, clampPosition (position)), wrapPhase (phase), interpolation);
+    const auto pair = Reader::locate (frameCount, position);
+    const float* data = level.samples.data();
+    return Reader::readFramePair (data + (size_t)pair.first * (size_t)level.frameSize,
+                                  data + (size_t)pair.second * (size_t)level.frameSize, level.frameSize,
+                                  Reader::wrapPhase (phase), pair.fraction, interpolation);
 }
 
 float WavetableSet::getSample (float phase, float position, float frequency, float sampleRate,
                                int interpolation) const noexcept
 {
-    const int frameCount = (int)frames.size();
-    if (frameCount == 0)
-        return 0.0f;
-
-    phase = wrapPhase (phase);
-    const auto pair = locateFrames (frameCount, clampPosition (position));
-
-    const bool bandLimited = mipmapsReady && !mipLevels.empty() && std::isfinite (frequency) &&
-                             std::isfinite (sampleRate) && std::abs (frequency) > kMinFrequency && sampleRate > 0.0f;
-    if (bandLimited)
-    {
-        // How many harmonics fit below half the sample rate.
-        const float fitting = std::max (1.0f, 0.5f * sampleRate / std::abs (frequency));
-        const int lastLevel = (int)mipLevels.size() - 1;
-        int chosen = lastLevel;
-        for (int i = 0; i < lastLevel; ++i)
-        {
-            if ((float)mipLevels[(size_t)i].harmonicLimit <= fitting)
-            {
-                chosen = i;
-                break;
-            }
-        }
-
-        const auto& richer = mipLevels[(size_t)chosen];
-        if (isMipLevelUsable (richer, frameCount))
-        {
-            const int poorerIndex = std::min (chosen + 1, lastLevel);
-            const auto& poorer = mipLevels[(size_t)poorerIndex];
-            if (poorerIndex == chosen || !isMipLevelUsable (poorer, frameCount))
-                return readLevel (richer, pair, phase, interpolation);
-
-            // A level is read alone once sqrt(2) times its limit fits; below that it fades
-            // into the next poorer level, which replaces it when the limit fits exactly.
-            const float lower = std::max (1.0f, (float)richer.harmonicLimit);
-            if (lower >= fitting)
-                return readLevel (poorer, pair, phase, interpolation);
-
-            const float upper = kBlendBandWidth * lower;
-            if (fitting >= upper)
-                return readLevel (richer, pair, phase, interpolation);
-
-            const float x = std::clamp ((fitting - lower) / (upper - lower), 0.0f, 1.0f);
-            const float a = readLevel (poorer, pair, phase, interpolation);
-            const float b = readLevel (richer, pair, phase, interpolation);
-            const float v = a + (b - a) * x;
-            return std::isfinite (v) ? v : 0.0f;
-        }
-    }
-
-    // No usable levels: read the frames as they are.
-    const auto& a = frames[(size_t)pair.first];
-    const auto& b = frames[(size_t)pair.second];
-    if (a.size() != (size_t)kFrameSize || b.size() != (size_t)kFrameSize)
-        return 0.0f;
-    return readFramePair (a.data(), b.data(), kFrameSize, phase, pair.fraction, interpolation);
+    return Reader (*this).sample (phase, position, frequency, sampleRate, interpolation);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -105,9 +106,19 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
     // A silent sub oscillator is not run; its phase is free anyway.
     const bool subAudible = smoothedSubLevel.isRamping() || smoothedSubLevel.getCurrentValue() > 0.0f;
 
-    const std::array<WTUnisonOsc*, 2> wavetable{
-        setup.engines[0] == SlotEngine::forge ? static_cast<WTUnisonOsc*> (&forgeOsc1) : &wtOsc1,
-        setup.engines[1] == SlotEngine::forge ? static_cast<WTUnisonOsc*> (&forgeOsc2) : &wtOsc2};
+    // The wavetable slots take their tables once for the chunk.
+    std::array<WTUnisonOsc*, 2> wavetable{};
+    std::array<std::optional<WTUnisonOsc::Chunk>, 2> wavetableChunks;
+    for (size_t s = 0; s < 2; ++s)
+    {
+        if (setup.engines[s] != SlotEngine::wavetable && setup.engines[s] != SlotEngine::forge)
+            continue;
+        if (setup.engines[s] == SlotEngine::forge)
+            wavetable[s] = s == 0 ? &forgeOsc1 : &forgeOsc2;
+        else
+            wavetable[s] = s == 0 ? &wtOsc1 : &wtOsc2;
+        wavetableChunks[s].emplace (*wavetable[s], setup.warpModes[s], setup.wtQuality, rate);
+    }
 
     // One stereo sample of a slot's engine; true when its phase wrapped.
     auto renderSlot = [&] (size_t s, float frequency, float pulseWidth, float fm, float position, float warp,
@@ -129,7 +140,7 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
             auto& osc = *wavetable[s];
             osc.fluxActive = p.oscillators[s].zozFluxEnable;
             osc.fluxBlend = flux;
-            osc.process (frequency, position, fm, setup.warpModes[s], warp, setup.wtQuality, left, right, rate);
+            wavetableChunks[s]->process (frequency, position, fm, warp, left, right);
             return osc.wrapped;
         }
         case SlotEngine::silent:

@@ -1,7 +1,5 @@
 #include "dsp/voice/WTUnisonOsc.h"
 
-#include "dsp/generators/WavetableSet.h"
-
 void WTUnisonOsc::noteOn (unsigned int seed, bool)
 {
     stack.noteOn (seed);
@@ -25,33 +23,54 @@ void WTUnisonOsc::softSync (float amount) noexcept
     }
 }
 
-void WTUnisonOsc::process (float frequency, float position, float phaseOffset, int warpMode, float warpAmount,
-                           int interpolation, float& outL, float& outR, double sampleRate)
+WTUnisonOsc::Chunk::Chunk (WTUnisonOsc& engine, int mode, int interpolationMode, double rate) noexcept
+    : osc (engine)
+    , tableScope (engine.wavetable.read())
+    , fluxScope (engine.fluxWavetable.read())
+    , warpMode (mode)
+    , interpolation (interpolationMode)
+    , sampleRate (rate)
 {
-    stack.updateLayoutIfDirty();
+    osc.stack.updateLayoutIfDirty();
+    if (tableScope.get() != nullptr)
+        table.emplace (*tableScope.get());
+    if (fluxScope.get() != nullptr)
+        flux.emplace (*fluxScope.get());
+}
+
+void WTUnisonOsc::Chunk::process (float frequency, float position, float phaseOffset, float warpAmount, float& outL,
+                                  float& outR) noexcept
+{
     outL = 0.0f;
     outR = 0.0f;
-    wrapped = false;
-
-    const auto tableRead = wavetable.read();
-    const WavetableSet* table = tableRead.get();
-    if (table == nullptr)
+    osc.wrapped = false;
+    if (!table.has_value())
         return;
 
-    const auto fluxRead = fluxWavetable.read();
-    const WavetableSet* flux = fluxActive && fluxBlend > 1.0e-5f ? fluxRead.get() : nullptr;
+    const WavetableOscillator::SampleSettings settings (phaseOffset, warpMode, warpAmount, sampleRate);
+    const auto frames = table->locate (position);
+    const bool blending = osc.fluxActive && osc.fluxBlend > 1.0e-5f && flux.has_value();
+    const float blend = std::clamp (osc.fluxBlend, 0.0f, 1.0f);
+    const auto fluxFrames = blending ? flux->locate (position) : WavetableSet::Reader::FramePair{};
 
-    stack.renderVoices (frequency, sampleRate, outL, outR,
-                        [&] (size_t v, float f)
-                        {
-                            float y = 0.0f;
-                            if (flux != nullptr)
-                                oscillators[v].processBlended (table, flux, fluxBlend, f, position, phaseOffset,
-                                                               warpMode, warpAmount, interpolation, y, sampleRate);
-                            else
-                                oscillators[v].process (table, f, position, phaseOffset, warpMode, warpAmount,
-                                                        interpolation, y, sampleRate);
-                            return y;
-                        });
-    wrapped = oscillators[0].wrapped;
+    UnisonStack::Frequencies frequencies;
+    osc.stack.voiceFrequencies (frequency, sampleRate, frequencies);
+    const auto& layout = osc.stack.getLayout();
+    for (size_t v = 0; v < layout.size(); ++v)
+    {
+        auto& voice = osc.oscillators[v];
+        const auto r = voice.beginRead (frequencies[v], settings);
+        float y = table->read (r.phase, frames, table->chooseLevels (r.frequency, settings.sampleRate), interpolation);
+        if (blending)
+        {
+            const float b =
+                flux->read (r.phase, fluxFrames, flux->chooseLevels (r.frequency, settings.sampleRate), interpolation);
+            y = y + (b - y) * blend;
+        }
+        voice.endRead (r.increment);
+
+        outL += layout[v].gainL * layout[v].level * y;
+        outR += layout[v].gainR * layout[v].level * y;
+    }
+    osc.wrapped = osc.oscillators[0].wrapped;
 }

@@ -1,26 +1,26 @@
 #pragma once
 
 #include "core/RealtimePublication.h"
+#include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/UnisonStack.h"
 #include "dsp/voice/WavetableOscillator.h"
 
 #include <array>
 #include <memory>
-
-class WavetableSet;
+#include <optional>
 
 // The "Wavetable" engine of an oscillator slot: up to 16 wavetable oscillators laid out by
 // the unison layout, with the detune and drift of the analytic engine. While ZOZ flux is on,
 // every read cross-fades into a second table.
 //
 // Tables are installed from other threads (setWavetable, setFluxWavetable) while the audio
-// thread renders; process plays the tables it finds at its start for the whole call, and a
-// replaced table is released by the installing thread, never by the audio thread. Everything
-// else is audio thread only.
+// thread renders. The audio thread renders through a Chunk, which takes the tables it finds when
+// it starts and plays them until it ends; a replaced table is released by the installing thread,
+// never by the audio thread. Everything else is audio thread only.
 class WTUnisonOsc
 {
 public:
-    bool wrapped = false;    // unison voice 0 wrapped during the last process call
+    bool wrapped = false;    // unison voice 0 wrapped during the last sample
     bool fluxActive = false; // written by the voice each sample
     float fluxBlend = 0.0f;  // 0..1, written by the voice
 
@@ -29,7 +29,7 @@ public:
     void setCore (const UnisonCoreParams& params) noexcept { stack.setCore (params); }
 
     // Installs the table to play (empty: silence). Any thread but the audio thread; waits at
-    // most for one process call to finish.
+    // most until the chunk being rendered ends.
     void setWavetable (std::shared_ptr<const WavetableSet> table) { wavetable.publish (std::move (table)); }
     // Installs the second table of ZOZ flux. Same threads as setWavetable.
     void setFluxWavetable (std::shared_ptr<const WavetableSet> table) { fluxWavetable.publish (std::move (table)); }
@@ -38,11 +38,42 @@ public:
     // phases and phase-modulation memory. The flag has no effect on this engine.
     void noteOn (unsigned int seed, bool);
 
-    // One stereo sample of all unison voices. Without a table the outputs are 0 and nothing
-    // advances. position 0..1 scans the table; phaseOffset in cycles; warpMode 0..7 with an
-    // amount -1..1; interpolation 1 cubic, otherwise linear.
+    // A run of samples rendered with the same tables, warp mode, interpolation and rate: the
+    // tables are taken and their levels checked once, when the chunk starts. Without a table the
+    // outputs are 0 and nothing advances. Only one chunk of an engine may exist at a time.
+    class Chunk
+    {
+    public:
+        // warpMode 0..7; interpolation 1 cubic, otherwise linear.
+        Chunk (WTUnisonOsc& engine, int warpMode, int interpolation, double sampleRate) noexcept;
+
+        Chunk (const Chunk&) = delete;
+        Chunk& operator= (const Chunk&) = delete;
+
+        // One stereo sample of all unison voices. position 0..1 scans the table; phaseOffset in
+        // cycles; warpAmount -1..1. Reads the engine's fluxActive and fluxBlend.
+        void process (float frequency, float position, float phaseOffset, float warpAmount, float& outL,
+                      float& outR) noexcept;
+
+    private:
+        WTUnisonOsc& osc;
+        const RealtimePublication<WavetableSet>::ReadScope tableScope;
+        const RealtimePublication<WavetableSet>::ReadScope fluxScope;
+        std::optional<WavetableSet::Reader> table;
+        std::optional<WavetableSet::Reader> flux;
+        int warpMode;
+        int interpolation;
+        double sampleRate;
+    };
+
+    // One sample in a chunk of its own: the tables installed now, the given warp mode,
+    // interpolation and rate.
     void process (float frequency, float position, float phaseOffset, int warpMode, float warpAmount, int interpolation,
-                  float& outL, float& outR, double sampleRate);
+                  float& outL, float& outR, double sampleRate)
+    {
+        Chunk (*this, warpMode, interpolation, sampleRate).process (frequency, position, phaseOffset, warpAmount, outL,
+                                                                    outR);
+    }
 
     // Oscillator sync from another slot: hard sync restarts every unison voice of the layout
     // at phase 0; soft sync scales each phase by (1 - amount), keeping its fractional part.

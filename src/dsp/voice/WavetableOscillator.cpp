@@ -10,7 +10,6 @@
 namespace
 {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kFallbackSampleRate = 44100.0f;
 
 float smoothstep (float x) noexcept
 {
@@ -45,29 +44,30 @@ float softSyncCurve (float x, float s) noexcept
     return floorLevel + (1.0f - floorLevel) / std::max (1.0f - kneeEnd, 1.0e-6f) * (x - kneeEnd);
 }
 
-float warp (int mode, float p, float amount) noexcept
+} // namespace
+
+float WavetableOscillator::warp (int mode, float p, float amount) noexcept
 {
     switch (mode)
     {
-    case WavetableOscillator::Bend:
-        return WavetableOscillator::warpBend (p, amount);
-    case WavetableOscillator::Sync:
-        return WavetableOscillator::warpSync (p, amount);
-    case WavetableOscillator::Mirror:
-        return WavetableOscillator::warpMirror (p, amount);
-    case WavetableOscillator::FM:
-        return WavetableOscillator::warpFM (p, amount);
-    case WavetableOscillator::Quantize:
-        return WavetableOscillator::warpQuantize (p, amount);
-    case WavetableOscillator::FormantShift:
-        return WavetableOscillator::warpFormantShift (p, amount);
-    case WavetableOscillator::SoftSync:
-        return WavetableOscillator::warpSoftSync (p, amount);
+    case Bend:
+        return warpBend (p, amount);
+    case Sync:
+        return warpSync (p, amount);
+    case Mirror:
+        return warpMirror (p, amount);
+    case FM:
+        return warpFM (p, amount);
+    case Quantize:
+        return warpQuantize (p, amount);
+    case FormantShift:
+        return warpFormantShift (p, amount);
+    case SoftSync:
+        return warpSoftSync (p, amount);
     default:
         return p;
     }
 }
-} // namespace
 
 float WavetableOscillator::warpBend (float p, float a) noexcept
 {
@@ -172,66 +172,28 @@ void WavetableOscillator::reset (float startPhase) noexcept
     lastPhaseOffset = 0.0f;
 }
 
-WavetableOscillator::Read WavetableOscillator::beginRead (float frequency, float phaseOffset, int warpMode,
-                                                          float warpAmount, double sampleRate) noexcept
-{
-    wrapped = false;
-    Read r{};
-
-    r.phase = FastMath::fractionalPart (phase + phaseOffset);
-    if (warpMode >= Bend && warpMode <= SoftSync)
-    {
-        r.phase = FastMath::fractionalPart (warp (warpMode, r.phase, warpAmount));
-        if (r.phase == 1.0f)
-            r.phase = 0.0f;
-    }
-
-    const auto rate = (float)sampleRate;
-    r.sampleRate = std::isnormal (rate) && rate > 0.0f ? rate : kFallbackSampleRate;
-
-    // How fast the phase modulation moves the read point.
-    const float pm = std::isfinite (phaseOffset) ? phaseOffset : 0.0f;
-    const float pmStep = hasLastPhaseOffset ? pm - lastPhaseOffset : 0.0f;
-    hasLastPhaseOffset = true;
-    lastPhaseOffset = pm;
-
-    r.increment = frequency / r.sampleRate;
-    float instantaneous = std::abs (pmStep + r.increment) * r.sampleRate;
-    if (!std::isfinite (instantaneous))
-        instantaneous = 0.0f;
-    const float effective = std::max (instantaneous, std::abs (frequency)) * bandwidthFactor (warpMode, warpAmount);
-    r.frequency =
-        std::isfinite (effective) ? std::clamp (effective, 1.0f, std::max (0.49f * r.sampleRate, 1.0f)) : 1.0f;
-    return r;
-}
-
-void WavetableOscillator::endRead (float increment) noexcept
-{
-    wrapped = FastMath::advancePhase (phase, increment);
-}
-
 void WavetableOscillator::process (const WavetableSet* table, float frequency, float position, float phaseOffset,
                                    int warpMode, float warpAmount, int interpolation, float& out,
                                    double sampleRate) noexcept
 {
-    const Read r = beginRead (frequency, phaseOffset, warpMode, warpAmount, sampleRate);
-    out = table != nullptr ? table->getSample (r.phase, position, r.frequency, r.sampleRate, interpolation) : 0.0f;
-    endRead (r.increment);
+    processBlended (table, nullptr, 0.0f, frequency, position, phaseOffset, warpMode, warpAmount, interpolation, out,
+                    sampleRate);
 }
 
 void WavetableOscillator::processBlended (const WavetableSet* tableA, const WavetableSet* tableB, float blend,
                                           float frequency, float position, float phaseOffset, int warpMode,
                                           float warpAmount, int interpolation, float& out, double sampleRate) noexcept
 {
-    const Read r = beginRead (frequency, phaseOffset, warpMode, warpAmount, sampleRate);
+    const SampleSettings settings (phaseOffset, warpMode, warpAmount, sampleRate);
+    const Read r = beginRead (frequency, settings);
     const float amount = std::clamp (blend, 0.0f, 1.0f);
-    const float a =
-        tableA != nullptr ? tableA->getSample (r.phase, position, r.frequency, r.sampleRate, interpolation) : 0.0f;
+    const auto readFrom = [&] (const WavetableSet& table)
+    {
+        return WavetableSet::Reader (table).sample (r.phase, position, r.frequency, settings.sampleRate, interpolation);
+    };
+    const float a = tableA != nullptr ? readFrom (*tableA) : 0.0f;
     out = a;
     if (amount > 1.0e-5f && tableB != nullptr)
-    {
-        const float b = tableB->getSample (r.phase, position, r.frequency, r.sampleRate, interpolation);
-        out = a + (b - a) * amount;
-    }
+        out = a + (readFrom (*tableB) - a) * amount;
     endRead (r.increment);
 }

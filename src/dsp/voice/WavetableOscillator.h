@@ -1,8 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "dsp/generators/WavetableSet.h"
+#include "dsp/voice/FastMath.h"
 
-class WavetableSet;
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 // Reads one wavetable at a phase that one of seven warp modes can bend first. Warps and phase
 // modulation raise the frequency used to choose the table's band-limited level, so bent reads
@@ -29,6 +32,38 @@ public:
     float lastPhaseOffset = 0.0f;
     bool hasLastPhaseOffset = false; // false until the first call after a note start
 
+    // What all reads of one sample share, whichever voice makes them: worked out once per sample
+    // by the unison engines, per call by process.
+    struct SampleSettings
+    {
+        float phaseOffset = 0.0f; // cycles, as given
+        float phaseModulation = 0.0f; // the offset, 0 when not finite
+        int warpMode = Off;
+        float warpAmount = 0.0f;
+        float bandwidth = 1.0f;  // bandwidthFactor (warpMode, warpAmount)
+        float sampleRate = 0.0f; // positive and normal
+        float maxLevelFrequency = 1.0f;
+
+        SampleSettings (float offset, int mode, float amount, double rate) noexcept
+            : phaseOffset (offset)
+            , phaseModulation (std::isfinite (offset) ? offset : 0.0f)
+            , warpMode (mode)
+            , warpAmount (amount)
+            , bandwidth (bandwidthFactor (mode, amount))
+            , sampleRate (std::isnormal ((float)rate) && (float)rate > 0.0f ? (float)rate : kFallbackSampleRate)
+            , maxLevelFrequency (std::max (0.49f * sampleRate, 1.0f))
+        {
+        }
+    };
+
+    // One read, between beginRead and endRead.
+    struct Read
+    {
+        float phase;     // warped read phase in [0, 1)
+        float frequency; // the frequency that chooses the table's levels
+        float increment; // phase advance after the read
+    };
+
     // Restarts at a phase and forgets the phase-modulation history.
     void reset (float startPhase) noexcept;
 
@@ -43,6 +78,41 @@ public:
                          float position, float phaseOffset, int warpMode, float warpAmount, int interpolation,
                          float& out, double sampleRate) noexcept;
 
+    // The two halves of process, for engines that read the table themselves: beginRead works out
+    // where and at which level to read and remembers the phase offset; endRead advances the
+    // phase. A read with warps and fast phase modulation chooses a level for a higher frequency,
+    // so bent reads stay free of aliasing.
+    Read beginRead (float frequency, const SampleSettings& settings) noexcept
+    {
+        wrapped = false;
+        Read r{};
+        r.phase = FastMath::fractionalPart (phase + settings.phaseOffset);
+        if (settings.warpMode >= Bend && settings.warpMode <= SoftSync)
+        {
+            r.phase = FastMath::fractionalPart (warp (settings.warpMode, r.phase, settings.warpAmount));
+            if (r.phase == 1.0f)
+                r.phase = 0.0f;
+        }
+        r.phase = WavetableSet::Reader::wrapPhase (r.phase);
+
+        // How fast the phase modulation moves the read point.
+        const float pm = settings.phaseModulation;
+        const float pmStep = hasLastPhaseOffset ? pm - lastPhaseOffset : 0.0f;
+        hasLastPhaseOffset = true;
+        lastPhaseOffset = pm;
+
+        const float rate = settings.sampleRate;
+        r.increment = frequency / rate;
+        float instantaneous = std::abs (pmStep + r.increment) * rate;
+        if (!std::isfinite (instantaneous))
+            instantaneous = 0.0f;
+        const float effective = std::max (instantaneous, std::abs (frequency)) * settings.bandwidth;
+        r.frequency = std::isfinite (effective) ? std::clamp (effective, 1.0f, settings.maxLevelFrequency) : 1.0f;
+        return r;
+    }
+
+    void endRead (float increment) noexcept { wrapped = FastMath::advancePhase (phase, increment); }
+
     // The warps: a phase 0..1 and an amount -1..1 give a bent phase; amount 0 changes nothing.
     static float warpBend (float phase, float amount) noexcept;
     static float warpSync (float phase, float amount) noexcept;
@@ -51,19 +121,12 @@ public:
     static float warpQuantize (float phase, float amount) noexcept;
     static float warpFormantShift (float phase, float amount) noexcept;
     static float warpSoftSync (float phase, float amount) noexcept;
+    // The warp of a mode 1..7 (Off and unknown modes: the phase unchanged).
+    static float warp (int warpMode, float phase, float amount) noexcept;
 
     // How much a warp widens the spectrum: the factor applied to the level-choosing frequency.
     static float bandwidthFactor (int warpMode, float warpAmount) noexcept;
 
 private:
-    struct Read
-    {
-        float phase;     // warped read phase
-        float frequency; // frequency that chooses the band-limited level
-        float sampleRate;
-        float increment; // phase advance after the read
-    };
-
-    Read beginRead (float frequency, float phaseOffset, int warpMode, float warpAmount, double sampleRate) noexcept;
-    void endRead (float increment) noexcept;
+    static constexpr float kFallbackSampleRate = 44100.0f;
 };
