@@ -16,13 +16,14 @@ void set (MirewhelpAudioProcessor& processor, const char* id, float value)
 
 // The processor's audio block with 16 held voices at 48 kHz: argument 0 is the block size,
 // argument 1 the sound (0: both slots virtual analogue; 1: both slots wavetable with 8 unison
-// voices on a 64-frame saw, 4x oversampling). Reports the real-time factor: seconds of audio
+// voices on a 64-frame saw, 4x oversampling; 2: the same wavetable sound without oversampling).
+// Reports the real-time factor: seconds of audio
 // rendered per second of processor time.
 void BM_ProcessorBlock (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const int blockSize = (int)state.range (0);
-    const bool wavetable = state.range (1) == 1;
+    const bool wavetable = state.range (1) != 0;
 
     MirewhelpAudioProcessor processor;
     if (wavetable)
@@ -31,7 +32,7 @@ void BM_ProcessorBlock (benchmark::State& state)
         set (processor, "OSC2_UNISON_VOICES", 8.0f);
         set (processor, "OSC1_UNISON_DETUNE", 0.3f);
         set (processor, "OSC2_UNISON_DETUNE", 0.3f);
-        set (processor, "OVERSAMPLING", 2.0f);
+        set (processor, "OVERSAMPLING", state.range (1) == 1 ? 2.0f : 0.0f);
         const auto table = orlune::test::sawWavetable();
         for (int i = 0; i < processor.getSynth().getNumVoices(); ++i)
             if (auto* voice = dynamic_cast<SynthVoice*> (processor.getSynth().getVoice (i)))
@@ -67,6 +68,7 @@ BENCHMARK (BM_ProcessorBlock)
     ->Args ({512, 0})
     ->Args ({64, 1})
     ->Args ({512, 1})
+    ->Args ({512, 2})
     ->ArgNames ({"block", "wavetable"})
     ->Unit (benchmark::kMicrosecond);
 } // namespace

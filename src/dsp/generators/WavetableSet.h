@@ -110,7 +110,8 @@ public:
 
     // The levels one frequency reads: `richer` faded into `poorer` with weight `richerWeight`
     // on `richer`; with no `poorer` (-1) `richer` is read alone; with no `richer` (-1) the raw
-    // frames are read.
+    // frames are read. levelsFor marks a frequency that reads `poorer` alone with weight 0;
+    // resolve turns that into `poorer` with no second level.
     struct Levels
     {
         int32_t richer = -1;
@@ -120,7 +121,7 @@ public:
 
     explicit Reader (const WavetableSet& set) noexcept
         : frames (set.frames.data())
-        , levels (set.mipLevels.data())
+        , levelTable (set.mipLevels.data())
         , frameCount ((int32_t)set.frames.size())
         , bandLimited (set.mipmapsReady && set.mipLevels.size() == (size_t)kNumMipLevels)
     {
@@ -141,33 +142,49 @@ public:
         return {first, std::min (first + 1, last), exact - (float)first};
     }
 
-    // The levels that keep a frequency's harmonics below half the sample rate. A level is read
-    // alone once sqrt(2) times its limit fits; below that it fades into the next poorer level,
-    // which replaces it when the limit fits exactly. A frequency that is not finite and nonzero,
-    // or a sample rate that is not finite and positive, reads the raw frames.
+    // The levels that keep a frequency's harmonics below half the sample rate, as far as this
+    // reader's set can be read: levelsFor, then resolve.
     Levels chooseLevels (float frequency, float sampleRate) noexcept
     {
+        return resolve (levelsFor (frequency, sampleRate));
+    }
+
+    // The levels a frequency reads in a set whose levels are all intact. A level is read alone
+    // once sqrt(2) times its limit fits; below that it fades into the next poorer level, which
+    // replaces it when the limit fits exactly. A frequency that is not finite and nonzero, or a
+    // sample rate that is not finite and positive, reads the raw frames. Written without
+    // branches, so a loop over many frequencies vectorises.
+    static Levels levelsFor (float frequency, float sampleRate) noexcept
+    {
         const float speed = std::abs (frequency);
-        if (!bandLimited || !(speed > kMinFrequency) || !(speed <= kMaxFinite) || !(sampleRate > 0.0f) ||
-            !(sampleRate <= kMaxFinite))
-            return {};
+        const bool valid = (speed > kMinFrequency) & (speed <= kMaxFinite) & (sampleRate > 0.0f) &
+                           (sampleRate <= kMaxFinite);
 
         // How many harmonics fit below half the sample rate; at least 1.
-        const float fitting = std::max (1.0f, 0.5f * sampleRate / speed);
+        const float fitting = std::max (1.0f, 0.5f * sampleRate / (valid ? speed : 1.0f));
         const int32_t chosen = levelFor (fitting);
-        if (!isUsable (chosen))
-            return {};
-        const int32_t poorer = std::min (chosen + 1, kNumMipLevels - 1);
-        if (poorer == chosen || !isUsable (poorer))
-            return {chosen, -1, 1.0f};
-
-        const float lower = (float)kHarmonicLevels[(size_t)chosen];
-        if (lower >= fitting)
-            return {poorer, -1, 1.0f};
+        const float lower = harmonicLimitOf (chosen);
         const float upper = kBlendBandWidth * lower;
-        if (fitting >= upper)
-            return {chosen, -1, 1.0f};
-        return {chosen, poorer, std::clamp ((fitting - lower) / (upper - lower), 0.0f, 1.0f)};
+        const float x = std::clamp ((fitting - lower) / (upper - lower), 0.0f, 1.0f);
+
+        const bool poorest = chosen == kNumMipLevels - 1;
+        const bool poorerAlone = !poorest & (lower >= fitting);
+        const bool richerAlone = poorest | (!poorerAlone & (fitting >= upper));
+        const bool twoLevels = valid & !richerAlone;
+        return {valid ? chosen : -1, twoLevels ? chosen + 1 : -1, poorerAlone ? 0.0f : (twoLevels ? x : 1.0f)};
+    }
+
+    // Levels as this reader can read them: both levels of a pair must be intact, else the richer
+    // one is read alone; a richer level that is missing or damaged reads the raw frames instead.
+    Levels resolve (const Levels& wanted) noexcept
+    {
+        if (wanted.richer < 0 || !bandLimited || !isUsable (wanted.richer))
+            return {};
+        if (wanted.poorer < 0 || !isUsable (wanted.poorer))
+            return {wanted.richer, -1, 1.0f};
+        if (wanted.richerWeight == 0.0f)
+            return {wanted.poorer, -1, 1.0f};
+        return wanted;
     }
 
     // One sample at a phase in [0, 1) (see wrapPhase) from located frames and chosen levels
@@ -194,17 +211,16 @@ public:
     }
 
     // The fractional part of a phase in [0, 1); NaN and infinities read as 0. Equal to
-    // phase - floor (phase) without the library call: floats of magnitude 2^23 or more are
-    // whole numbers, below that the truncation fits an int.
+    // phase - floor (phase) without the library call, and with every operation unconditional so
+    // that loops over many phases vectorise: floats of magnitude 2^23 or more are whole numbers,
+    // below that the truncation fits an int.
     static float wrapPhase (float phase) noexcept
     {
-        if (!(std::abs (phase) < 8388608.0f))
-            return 0.0f;
-        float whole = (float)(int32_t)phase;
-        if (whole > phase)
-            whole -= 1.0f;
-        const float wrapped = phase - whole;
-        return wrapped < 1.0f ? wrapped : 0.0f;
+        const bool fractional = std::abs (phase) < 8388608.0f;
+        const float x = fractional ? phase : 0.0f;
+        const auto truncated = (float)(int32_t)x;
+        const float wrapped = x - (truncated - (truncated > x ? 1.0f : 0.0f));
+        return fractional & (wrapped < 1.0f) ? wrapped : 0.0f;
     }
 
     // A position clamped to [0, 1]; NaN reads the first frame.
@@ -245,12 +261,19 @@ private:
         }(),
         "levelFor reads the level from the exponent of the harmonic count");
 
-    // The richest level whose harmonic limit fits: level i keeps 2^(10 - i) harmonics, so for
-    // fitting in [2^e, 2^(e + 1)) it is level 10 - e (level 0 from 2^10 on, infinity included).
+    // The richest level whose harmonic limit fits (fitting >= 1): level i keeps 2^(10 - i)
+    // harmonics, so for fitting in [2^e, 2^(e + 1)) it is level 10 - e (level 0 from 2^10 on,
+    // infinity included).
     static int32_t levelFor (float fitting) noexcept
     {
         const auto octave = (int32_t)(std::bit_cast<uint32_t> (fitting) >> 23) - 127;
         return kNumMipLevels - 1 - std::min (octave, kNumMipLevels - 1);
+    }
+
+    // kHarmonicLevels[level] as a float, built from its exponent.
+    static float harmonicLimitOf (int32_t level) noexcept
+    {
+        return std::bit_cast<float> ((uint32_t)(127 + kNumMipLevels - 1 - level) << 23);
     }
 
     // Whether a level is laid out as rebuildMipmaps lays it out; checked once per reader.
@@ -259,7 +282,7 @@ private:
         const uint32_t bit = 1u << index;
         if ((checkedLevels & bit) == 0)
         {
-            const auto& level = levels[index];
+            const auto& level = levelTable[index];
             checkedLevels |= bit;
             if (level.harmonicLimit == kHarmonicLevels[(size_t)index] && level.frameSize == kFrameSizes[(size_t)index] &&
                 isMipLevelUsable (level, frameCount))
@@ -289,7 +312,7 @@ private:
     float readLevel (int32_t level, float phase, const FramePair& pair, int interpolation) const noexcept
     {
         const int32_t size = kFrameSizes[(size_t)level];
-        const float* data = levels[level].samples.data();
+        const float* data = levelTable[level].samples.data();
         return readFramePair (data + (size_t)pair.first * (size_t)size, data + (size_t)pair.second * (size_t)size,
                               size, phase, pair.fraction, interpolation);
     }
@@ -304,7 +327,7 @@ private:
     }
 
     const std::vector<float>* frames = nullptr;
-    const MipLevel* levels = nullptr;
+    const MipLevel* levelTable = nullptr;
     int32_t frameCount = 0;
     bool bandLimited = false;   // the set has its levels
     uint32_t checkedLevels = 0; // bit i: level i was checked

@@ -8,13 +8,16 @@
 // giving the same results as their exact forms.
 namespace FastMath
 {
-// floor(x) for floats; exact, with a library fallback outside the int32 range.
+// floor(x) for floats; exact. Every operation runs unconditionally and only selects between
+// computed values, so loops over arrays vectorise: floats of magnitude 2^23 or more (and NaN,
+// infinities) are their own floor, below that the truncation fits an int.
 inline float floor (float x) noexcept
 {
-    if (!(std::abs (x) < 2147483648.0f))
-        return std::floor (x);
-    const auto truncated = (float)(int32_t)x;
-    return truncated > x ? truncated - 1.0f : truncated;
+    const bool fractional = std::abs (x) < 8388608.0f;
+    const float y = fractional ? x : 0.0f;
+    const auto truncated = (float)(int32_t)y;
+    const float down = truncated - (truncated > y ? 1.0f : 0.0f);
+    return fractional ? down : x;
 }
 
 inline float fractionalPart (float x) noexcept
@@ -24,22 +27,14 @@ inline float fractionalPart (float x) noexcept
 
 // Adds an increment to a phase in cycles and brings it back into [0, 1). True when it passed
 // 1 upwards (a new cycle); running backwards is not a new cycle. A phase that is no longer
-// finite restarts at 0.
+// finite restarts at 0. Vectorises like floor.
 inline bool advancePhase (float& phase, float increment) noexcept
 {
-    phase += increment;
-    bool wrapped = false;
-    if (phase >= 1.0f)
-    {
-        phase -= floor (phase);
-        wrapped = true;
-    }
-    else if (phase < 0.0f)
-    {
-        phase -= floor (phase);
-    }
-    if (!(phase >= 0.0f && phase < 1.0f))
-        phase = 0.0f;
+    const float p = phase + increment;
+    const bool wrapped = p >= 1.0f;
+    const float reduced = p - floor (p);
+    const float q = wrapped | (p < 0.0f) ? reduced : p;
+    phase = (q >= 0.0f) & (q < 1.0f) ? q : 0.0f;
     return wrapped;
 }
 

@@ -1,26 +1,30 @@
 #include "dsp/voice/WTUnisonOsc.h"
 
+void WTUnisonOsc::Voices::reset (size_t v, float startPhase) noexcept
+{
+    phase[v] = FastMath::fractionalPart (startPhase);
+    hasLastPhaseOffset[v] = false;
+    lastPhaseOffset[v] = 0.0f;
+}
+
 void WTUnisonOsc::noteOn (unsigned int seed, bool)
 {
     stack.noteOn (seed);
     const auto& layout = stack.getLayout();
     for (size_t v = 0; v < layout.size(); ++v)
-        oscillators[v].reset (layout[v].phaseOffset);
+        voices.reset (v, layout[v].phaseOffset);
 }
 
 void WTUnisonOsc::hardSync() noexcept
 {
-    for (int v = 0; v < stack.voiceCount(); ++v)
-        oscillators[(size_t)v].reset (0.0f);
+    for (size_t v = 0; v < (size_t)stack.voiceCount(); ++v)
+        voices.reset (v, 0.0f);
 }
 
 void WTUnisonOsc::softSync (float amount) noexcept
 {
-    for (int v = 0; v < stack.voiceCount(); ++v)
-    {
-        auto& osc = oscillators[(size_t)v];
-        osc.reset (FastMath::fractionalPart (osc.phase * (1.0f - amount)));
-    }
+    for (size_t v = 0; v < (size_t)stack.voiceCount(); ++v)
+        voices.reset (v, FastMath::fractionalPart (voices.phase[v] * (1.0f - amount)));
 }
 
 WTUnisonOsc::Chunk::Chunk (WTUnisonOsc& engine, int mode, int interpolationMode, double rate) noexcept
@@ -38,6 +42,9 @@ WTUnisonOsc::Chunk::Chunk (WTUnisonOsc& engine, int mode, int interpolationMode,
         flux.emplace (*fluxScope.get());
 }
 
+// Each voice runs the steps of WavetableOscillator::beginRead, the table read and endRead, one
+// step for all voices at a time: the arithmetic in loops that vectorise, the warps and the table
+// reads in plain loops.
 void WTUnisonOsc::Chunk::process (float frequency, float position, float phaseOffset, float warpAmount, float& outL,
                                   float& outR) noexcept
 {
@@ -47,30 +54,54 @@ void WTUnisonOsc::Chunk::process (float frequency, float position, float phaseOf
     if (!table.has_value())
         return;
 
+    using Reader = WavetableSet::Reader;
     const WavetableOscillator::SampleSettings settings (phaseOffset, warpMode, warpAmount, sampleRate);
-    const auto frames = table->locate (position);
-    const bool blending = osc.fluxActive && osc.fluxBlend > 1.0e-5f && flux.has_value();
-    const float blend = std::clamp (osc.fluxBlend, 0.0f, 1.0f);
-    const auto fluxFrames = blending ? flux->locate (position) : WavetableSet::Reader::FramePair{};
+    auto& state = osc.voices;
+    const auto& layout = osc.stack.getLayout();
+    const size_t n = layout.size();
 
     UnisonStack::Frequencies frequencies;
     osc.stack.voiceFrequencies (frequency, sampleRate, frequencies);
-    const auto& layout = osc.stack.getLayout();
-    for (size_t v = 0; v < layout.size(); ++v)
+
+    std::array<float, kMaxVoices> phases;
+    std::array<int32_t, kMaxVoices> richer, poorer;
+    std::array<float, kMaxVoices> richerWeight;
+    std::array<bool, kMaxVoices> wrapped;
+    for (size_t v = 0; v < n; ++v)
     {
-        auto& voice = osc.oscillators[v];
-        const auto r = voice.beginRead (frequencies[v], settings);
-        float y = table->read (r.phase, frames, table->chooseLevels (r.frequency, settings.sampleRate), interpolation);
+        phases[v] = WavetableOscillator::offsetPhase (state.phase[v], settings);
+        const float pmStep = WavetableOscillator::phaseModulationStep (settings, state.lastPhaseOffset[v],
+                                                                       state.hasLastPhaseOffset[v]);
+        const float increment = frequencies[v] / settings.sampleRate;
+        const auto levels = Reader::levelsFor (
+            WavetableOscillator::levelFrequency (frequencies[v], increment, pmStep, settings), settings.sampleRate);
+        richer[v] = levels.richer;
+        poorer[v] = levels.poorer;
+        richerWeight[v] = levels.richerWeight;
+        wrapped[v] = FastMath::advancePhase (state.phase[v], increment);
+    }
+
+    if (settings.warpMode != WavetableOscillator::Off)
+        for (size_t v = 0; v < n; ++v)
+            phases[v] = WavetableOscillator::warpedPhase (phases[v], settings);
+    for (size_t v = 0; v < n; ++v)
+        phases[v] = Reader::wrapPhase (phases[v]);
+
+    const auto frames = table->locate (position);
+    const bool blending = osc.fluxActive && osc.fluxBlend > 1.0e-5f && flux.has_value();
+    const float blend = std::clamp (osc.fluxBlend, 0.0f, 1.0f);
+    const auto fluxFrames = blending ? flux->locate (position) : Reader::FramePair{};
+    for (size_t v = 0; v < n; ++v)
+    {
+        const Reader::Levels levels{richer[v], poorer[v], richerWeight[v]};
+        float y = table->read (phases[v], frames, table->resolve (levels), interpolation);
         if (blending)
         {
-            const float b =
-                flux->read (r.phase, fluxFrames, flux->chooseLevels (r.frequency, settings.sampleRate), interpolation);
+            const float b = flux->read (phases[v], fluxFrames, flux->resolve (levels), interpolation);
             y = y + (b - y) * blend;
         }
-        voice.endRead (r.increment);
-
         outL += layout[v].gainL * layout[v].level * y;
         outR += layout[v].gainR * layout[v].level * y;
     }
-    osc.wrapped = osc.oscillators[0].wrapped;
+    osc.wrapped = n > 0 && wrapped[0];
 }

@@ -84,10 +84,24 @@ public:
     void refreshDriftNoiseBlock (double sampleRate) noexcept { stack.refreshDriftNoiseBlock (sampleRate); }
 
     const UnisonStack& getStack() const noexcept { return stack; }
-    const WavetableOscillator& getOscillator (int v) const noexcept { return oscillators[(size_t)v]; }
+    // Unison voice v's phase in cycles, 0..1.
+    float getPhase (int v) const noexcept { return voices.phase[(size_t)v]; }
 
 private:
-    std::array<WavetableOscillator, UnisonStack::kMaxVoices> oscillators{};
+    static constexpr size_t kMaxVoices = (size_t)UnisonStack::kMaxVoices;
+
+    // The state of a WavetableOscillator for every unison voice, one array per member, so that
+    // the steps of a read run over all voices in loops the compiler vectorises.
+    struct Voices
+    {
+        std::array<float, kMaxVoices> phase{};
+        std::array<float, kMaxVoices> lastPhaseOffset{};
+        std::array<bool, kMaxVoices> hasLastPhaseOffset{};
+
+        void reset (size_t v, float startPhase) noexcept;
+    };
+
+    Voices voices;
     UnisonStack stack;
     RealtimePublication<WavetableSet> wavetable;
     RealtimePublication<WavetableSet> fluxWavetable;

@@ -78,40 +78,66 @@ public:
                          float position, float phaseOffset, int warpMode, float warpAmount, int interpolation,
                          float& out, double sampleRate) noexcept;
 
-    // The two halves of process, for engines that read the table themselves: beginRead works out
-    // where and at which level to read and remembers the phase offset; endRead advances the
-    // phase. A read with warps and fast phase modulation chooses a level for a higher frequency,
-    // so bent reads stay free of aliasing.
+    // The two halves of process: beginRead works out where and at which level to read and
+    // remembers the phase offset; endRead advances the phase.
     Read beginRead (float frequency, const SampleSettings& settings) noexcept
     {
         wrapped = false;
         Read r{};
-        r.phase = FastMath::fractionalPart (phase + settings.phaseOffset);
-        if (settings.warpMode >= Bend && settings.warpMode <= SoftSync)
-        {
-            r.phase = FastMath::fractionalPart (warp (settings.warpMode, r.phase, settings.warpAmount));
-            if (r.phase == 1.0f)
-                r.phase = 0.0f;
-        }
-        r.phase = WavetableSet::Reader::wrapPhase (r.phase);
-
-        // How fast the phase modulation moves the read point.
-        const float pm = settings.phaseModulation;
-        const float pmStep = hasLastPhaseOffset ? pm - lastPhaseOffset : 0.0f;
-        hasLastPhaseOffset = true;
-        lastPhaseOffset = pm;
-
-        const float rate = settings.sampleRate;
-        r.increment = frequency / rate;
-        float instantaneous = std::abs (pmStep + r.increment) * rate;
-        if (!std::isfinite (instantaneous))
-            instantaneous = 0.0f;
-        const float effective = std::max (instantaneous, std::abs (frequency)) * settings.bandwidth;
-        r.frequency = std::isfinite (effective) ? std::clamp (effective, 1.0f, settings.maxLevelFrequency) : 1.0f;
+        r.phase = WavetableSet::Reader::wrapPhase (warpedPhase (offsetPhase (phase, settings), settings));
+        const float pmStep = phaseModulationStep (settings, lastPhaseOffset, hasLastPhaseOffset);
+        r.increment = frequency / settings.sampleRate;
+        r.frequency = levelFrequency (frequency, r.increment, pmStep, settings);
         return r;
     }
 
     void endRead (float increment) noexcept { wrapped = FastMath::advancePhase (phase, increment); }
+
+    // The steps of a read, one voice at a time; the unison engines run each step over all their
+    // voices before the next.
+
+    // The phase moved by the sample's offset: in [0, 1], or NaN for a non-finite offset.
+    static float offsetPhase (float voicePhase, const SampleSettings& settings) noexcept
+    {
+        return FastMath::fractionalPart (voicePhase + settings.phaseOffset);
+    }
+
+    // The offset phase bent by the sample's warp (unchanged while the warp is off); the read
+    // phase is WavetableSet::Reader::wrapPhase of it.
+    static float warpedPhase (float p, const SampleSettings& settings) noexcept
+    {
+        if (!(settings.warpMode >= Bend && settings.warpMode <= SoftSync))
+            return p;
+        const float bent = FastMath::fractionalPart (warp (settings.warpMode, p, settings.warpAmount));
+        return bent == 1.0f ? 0.0f : bent;
+    }
+
+    // How far the phase modulation moved since the voice's previous read (0 on its first read
+    // after a reset); remembers this sample's offset.
+    static float phaseModulationStep (const SampleSettings& settings, float& lastOffset, bool& hasLast) noexcept
+    {
+        const float pm = settings.phaseModulation;
+        const float moved = pm - lastOffset;
+        const float step = hasLast ? moved : 0.0f;
+        hasLast = true;
+        lastOffset = pm;
+        return step;
+    }
+
+    // The frequency that chooses the table's levels: the faster of the voice's frequency and the
+    // read point's speed under phase modulation, raised by the warp's bandwidth, in
+    // [1, 0.49 x sample rate]. Warps and fast phase modulation thus read poorer levels and stay
+    // free of aliasing.
+    static float levelFrequency (float frequency, float increment, float pmStep,
+                                 const SampleSettings& settings) noexcept
+    {
+        constexpr float maxFinite = 3.40282347e38f; // |x| <= maxFinite: x is finite
+        const float speed = std::abs (pmStep + increment) * settings.sampleRate;
+        const float instantaneous = speed <= maxFinite ? speed : 0.0f;
+        const float effective = std::max (instantaneous, std::abs (frequency)) * settings.bandwidth;
+        const float limited = std::min (std::max (effective, 1.0f), settings.maxLevelFrequency);
+        return std::abs (effective) <= maxFinite ? limited : 1.0f;
+    }
 
     // The warps: a phase 0..1 and an amount -1..1 give a bent phase; amount 0 changes nothing.
     static float warpBend (float phase, float amount) noexcept;

@@ -44,7 +44,7 @@ TEST (WTUnisonOsc, SilentAndFrozenWithoutATable)
     ForgeWTUnisonOsc osc;
     osc.setCore (core (4, 0.5f));
     osc.noteOn (9, false);
-    const float startPhase = osc.getOscillator (0).phase;
+    const float startPhase = osc.getPhase (0);
 
     for (int i = 0; i < 100; ++i)
     {
@@ -54,12 +54,12 @@ TEST (WTUnisonOsc, SilentAndFrozenWithoutATable)
         EXPECT_EQ (r, 0.0f);
         EXPECT_FALSE (osc.wrapped);
     }
-    EXPECT_EQ (osc.getOscillator (0).phase, startPhase);
+    EXPECT_EQ (osc.getPhase (0), startPhase);
 
     osc.setWavetable (makeTable (1.0f));
     float l = 0.0f, r = 0.0f;
     osc.process (440.0f, 0.0f, 0.0f, 0, 0.0f, 1, l, r, kRate);
-    EXPECT_NE (osc.getOscillator (0).phase, startPhase);
+    EXPECT_NE (osc.getPhase (0), startPhase);
 
     osc.setWavetable (nullptr);
     osc.process (440.0f, 0.0f, 0.0f, 0, 0.0f, 1, l, r, kRate);
