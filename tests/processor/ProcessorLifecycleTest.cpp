@@ -61,6 +61,9 @@ TEST (ProcessorLifecycle, IdentityVoicesAndLayouts)
 // leaves no thread of it running.
 TEST (ProcessorLifecycle, TeardownIsPromptAndJoinsEveryThread)
 {
+    // Threads that outlive any one processor (JUCE's shared timer thread, a sanitizer's
+    // background thread) start with the first one; count after they exist.
+    std::make_unique<MirewhelpAudioProcessor>().reset();
     const auto threadsBefore = threadCount();
     {
         auto processor = std::make_unique<MirewhelpAudioProcessor>();
