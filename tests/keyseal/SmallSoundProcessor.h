@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/InertAudioProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace orlune::test::keyseal
@@ -7,10 +9,10 @@ namespace orlune::test::keyseal
 // A processor with a handful of lockable parameters: enough sound state for the Key Seal
 // controller tests without building the whole layout. SYNC_MODE is a plain float so a
 // test can park it between two choices.
-class SmallSoundProcessor : public juce::AudioProcessor
+class SmallSoundProcessor : public orlune::test::InertAudioProcessor
 {
 public:
-    SmallSoundProcessor() : parameters (*this, nullptr, "PARAMS_V2", createLayout()) {}
+    SmallSoundProcessor() : InertAudioProcessor ("Small"), parameters (*this, nullptr, "PARAMS_V2", createLayout()) {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
     {
@@ -36,23 +38,5 @@ public:
     }
 
     juce::AudioProcessorValueTreeState parameters;
-
-    const juce::String getName() const override { return "Small"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 } // namespace orlune::test::keyseal

@@ -7,6 +7,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorParamsPush.h"
 
+#include "support/InertAudioProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -16,31 +18,13 @@
 namespace orlune::test
 {
 // A processor that only carries the full parameter tree.
-class ParameterTreeHolder : public juce::AudioProcessor
+class ParameterTreeHolder : public InertAudioProcessor
 {
 public:
     ParameterTreeHolder()
-        : tree (*this, nullptr, "PARAMS_V2", MirewhelpAudioProcessor::createLayout())
+        : InertAudioProcessor ("rig"), tree (*this, nullptr, "PARAMS_V2", MirewhelpAudioProcessor::createLayout())
     {
     }
-
-    const juce::String getName() const override { return "rig"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState tree;
 };
