@@ -152,8 +152,8 @@ public:
     // The levels a frequency reads in a set whose levels are all intact. A level is read alone
     // once sqrt(2) times its limit fits; below that it fades into the next poorer level, which
     // replaces it when the limit fits exactly. A frequency that is not finite and nonzero, or a
-    // sample rate that is not finite and positive, reads the raw frames. Written without
-    // branches, so a loop over many frequencies vectorises.
+    // sample rate that is not finite and positive, reads the raw frames. Depends on nothing but
+    // its arguments, so a caller may keep the result while they stay the same.
     static Levels levelsFor (float frequency, float sampleRate) noexcept
     {
         const float speed = std::abs (frequency);
@@ -211,9 +211,8 @@ public:
     }
 
     // The fractional part of a phase in [0, 1); NaN and infinities read as 0. Equal to
-    // phase - floor (phase) without the library call, and with every operation unconditional so
-    // that loops over many phases vectorise: floats of magnitude 2^23 or more are whole numbers,
-    // below that the truncation fits an int.
+    // phase - floor (phase) without the library call or branches: floats of magnitude 2^23 or
+    // more are whole numbers, below that the truncation fits an int.
     static float wrapPhase (float phase) noexcept
     {
         const bool fractional = std::abs (phase) < 8388608.0f;

@@ -8,9 +8,8 @@
 // giving the same results as their exact forms.
 namespace FastMath
 {
-// floor(x) for floats; exact. Every operation runs unconditionally and only selects between
-// computed values, so loops over arrays vectorise: floats of magnitude 2^23 or more (and NaN,
-// infinities) are their own floor, below that the truncation fits an int.
+// floor(x) for floats; exact, without the library call or branches: floats of magnitude 2^23
+// or more (and NaN, infinities) are their own floor, below that the truncation fits an int.
 inline float floor (float x) noexcept
 {
     const bool fractional = std::abs (x) < 8388608.0f;
@@ -27,7 +26,7 @@ inline float fractionalPart (float x) noexcept
 
 // Adds an increment to a phase in cycles and brings it back into [0, 1). True when it passed
 // 1 upwards (a new cycle); running backwards is not a new cycle. A phase that is no longer
-// finite restarts at 0. Vectorises like floor.
+// finite restarts at 0. Without branches, like floor.
 inline bool advancePhase (float& phase, float increment) noexcept
 {
     const float p = phase + increment;

@@ -1,5 +1,7 @@
 #include "dsp/voice/WTUnisonOsc.h"
 
+#include <limits>
+
 void WTUnisonOsc::Voices::reset (size_t v, float startPhase) noexcept
 {
     phase[v] = FastMath::fractionalPart (startPhase);
@@ -43,8 +45,8 @@ WTUnisonOsc::Chunk::Chunk (WTUnisonOsc& engine, int mode, int interpolationMode,
 }
 
 // Each voice runs the steps of WavetableOscillator::beginRead, the table read and endRead, one
-// step for all voices at a time: the arithmetic in loops that vectorise, the warps and the table
-// reads in plain loops.
+// step for all voices at a time. A voice chooses its table levels again only when its
+// level-choosing frequency changed; with steady pitch and no phase modulation it keeps them.
 void WTUnisonOsc::Chunk::process (float frequency, float position, float phaseOffset, float warpAmount, float& outL,
                                   float& outR) noexcept
 {
@@ -63,9 +65,13 @@ void WTUnisonOsc::Chunk::process (float frequency, float position, float phaseOf
     UnisonStack::Frequencies frequencies;
     osc.stack.voiceFrequencies (frequency, sampleRate, frequencies);
 
+    if (!(settings.sampleRate == state.levelRate))
+    {
+        state.levelRate = settings.sampleRate;
+        state.levelFrequency.fill (std::numeric_limits<float>::quiet_NaN());
+    }
+
     std::array<float, kMaxVoices> phases;
-    std::array<int32_t, kMaxVoices> richer, poorer;
-    std::array<float, kMaxVoices> richerWeight;
     std::array<bool, kMaxVoices> wrapped;
     for (size_t v = 0; v < n; ++v)
     {
@@ -73,11 +79,12 @@ void WTUnisonOsc::Chunk::process (float frequency, float position, float phaseOf
         const float pmStep = WavetableOscillator::phaseModulationStep (settings, state.lastPhaseOffset[v],
                                                                        state.hasLastPhaseOffset[v]);
         const float increment = frequencies[v] / settings.sampleRate;
-        const auto levels = Reader::levelsFor (
-            WavetableOscillator::levelFrequency (frequencies[v], increment, pmStep, settings), settings.sampleRate);
-        richer[v] = levels.richer;
-        poorer[v] = levels.poorer;
-        richerWeight[v] = levels.richerWeight;
+        const float levelFrequency = WavetableOscillator::levelFrequency (frequencies[v], increment, pmStep, settings);
+        if (!(levelFrequency == state.levelFrequency[v]))
+        {
+            state.levelFrequency[v] = levelFrequency;
+            state.levels[v] = Reader::levelsFor (levelFrequency, settings.sampleRate);
+        }
         wrapped[v] = FastMath::advancePhase (state.phase[v], increment);
     }
 
@@ -93,7 +100,7 @@ void WTUnisonOsc::Chunk::process (float frequency, float position, float phaseOf
     const auto fluxFrames = blending ? flux->locate (position) : Reader::FramePair{};
     for (size_t v = 0; v < n; ++v)
     {
-        const Reader::Levels levels{richer[v], poorer[v], richerWeight[v]};
+        const auto& levels = state.levels[v];
         float y = table->read (phases[v], frames, table->resolve (levels), interpolation);
         if (blending)
         {

@@ -91,12 +91,18 @@ private:
     static constexpr size_t kMaxVoices = (size_t)UnisonStack::kMaxVoices;
 
     // The state of a WavetableOscillator for every unison voice, one array per member, so that
-    // the steps of a read run over all voices in loops the compiler vectorises.
+    // each step of a read runs over all voices in one tight loop.
     struct Voices
     {
         std::array<float, kMaxVoices> phase{};
         std::array<float, kMaxVoices> lastPhaseOffset{};
         std::array<bool, kMaxVoices> hasLastPhaseOffset{};
+
+        // The levels each voice read last and the frequency that chose them at levelRate: a
+        // voice whose level-choosing frequency has not changed keeps its levels.
+        std::array<float, kMaxVoices> levelFrequency{};
+        std::array<WavetableSet::Reader::Levels, kMaxVoices> levels{};
+        float levelRate = 0.0f;
 
         void reset (size_t v, float startPhase) noexcept;
     };

@@ -87,6 +87,31 @@ TEST (WTUnisonOsc, OneVoiceWithoutDriftIsTheBareOscillatorAtHalfPower)
     }
 }
 
+// The engine keeps a voice's table levels while its pitch holds: held pitches, jumps across
+// levels, phase modulation switching on and off and rate changes under a held pitch must all
+// still read what the bare oscillator reads.
+TEST (WTUnisonOsc, OneVoiceMatchesTheBareOscillatorThroughHeldPitchesAndRateChanges)
+{
+    const auto table = makeTable (5.0f);
+    WTUnisonOsc unison;
+    unison.setCore (core (1));
+    unison.setWavetable (table);
+    unison.noteOn (5, false);
+    WavetableOscillator bare;
+
+    for (int i = 0; i < 6000; ++i)
+    {
+        const float frequency = 30.0f * std::exp2 ((float)(i / 150) * 0.37f); // held for 150 samples
+        const double rate = (i / 1000) % 2 == 0 ? 48000.0 : 96000.0;         // switches under a held pitch
+        const float pm = (i / 400) % 2 == 0 ? 0.0f : 0.02f * std::sin ((float)i * 0.05f);
+        float l = 0.0f, r = 0.0f, y = 0.0f;
+        unison.process (frequency, 0.6f, pm, WavetableOscillator::Off, 0.0f, 0, l, r, rate);
+        bare.process (table.get(), frequency, 0.6f, pm, WavetableOscillator::Off, 0.0f, 0, y, rate);
+        ASSERT_EQ (l, 0.7071f * y) << i;
+        ASSERT_EQ (r, 0.7071f * y) << i;
+    }
+}
+
 TEST (WTUnisonOsc, FluxBlendsIntoTheSecondTable)
 {
     const auto first = makeTable (1.0f);
