@@ -157,21 +157,21 @@ public:
     static Levels levelsFor (float frequency, float sampleRate) noexcept
     {
         const float speed = std::abs (frequency);
-        const bool valid = (speed > kMinFrequency) & (speed <= kMaxFinite) & (sampleRate > 0.0f) &
-                           (sampleRate <= kMaxFinite);
+        if (!(speed > kMinFrequency) || !(speed <= kMaxFinite) || !(sampleRate > 0.0f) || !(sampleRate <= kMaxFinite))
+            return {};
 
         // How many harmonics fit below half the sample rate; at least 1.
-        const float fitting = std::max (1.0f, 0.5f * sampleRate / (valid ? speed : 1.0f));
+        const float fitting = std::max (1.0f, 0.5f * sampleRate / speed);
         const int32_t chosen = levelFor (fitting);
+        if (chosen == kNumMipLevels - 1)
+            return {chosen, -1, 1.0f};
         const float lower = harmonicLimitOf (chosen);
+        if (lower >= fitting)
+            return {chosen, chosen + 1, 0.0f}; // the poorer level alone
         const float upper = kBlendBandWidth * lower;
-        const float x = std::clamp ((fitting - lower) / (upper - lower), 0.0f, 1.0f);
-
-        const bool poorest = chosen == kNumMipLevels - 1;
-        const bool poorerAlone = !poorest & (lower >= fitting);
-        const bool richerAlone = poorest | (!poorerAlone & (fitting >= upper));
-        const bool twoLevels = valid & !richerAlone;
-        return {valid ? chosen : -1, twoLevels ? chosen + 1 : -1, poorerAlone ? 0.0f : (twoLevels ? x : 1.0f)};
+        if (fitting >= upper)
+            return {chosen, -1, 1.0f};
+        return {chosen, chosen + 1, std::clamp ((fitting - lower) / (upper - lower), 0.0f, 1.0f)};
     }
 
     // Levels as this reader can read them: both levels of a pair must be intact, else the richer

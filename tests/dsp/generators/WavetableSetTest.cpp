@@ -434,6 +434,44 @@ TEST (WavetableSetReadout, LevelChoiceFollowsPitch)
     }
 }
 
+// A level that is not laid out as the mipmaps lay it out is never read: a damaged richer level
+// falls back to the raw frames, a damaged poorer one leaves the richer level alone; also when
+// the harmonics fit the richer level exactly, which reads the poorer level alone otherwise.
+TEST (WavetableSetReadout, DamagedLevelsAreNeverRead)
+{
+    struct Case
+    {
+        float sampleRate;
+        float frequency;
+        int damaged;
+        int expected; // the level read alone, -1 for the raw frames
+    };
+    const Case cases[] = {
+        {44100.0f, 1000.0f, 6, -1}, // level 6 blended into level 7
+        {44100.0f, 1000.0f, 7, 6},
+        {32000.0f, 1000.0f, 6, -1}, // 16 harmonics fit exactly: level 7 alone when intact
+        {32000.0f, 1000.0f, 7, 6},
+    };
+
+    for (const auto& c : cases)
+    {
+        auto set = makeSet (noiseFrames (3, 7));
+        set.mipLevels[(size_t)c.damaged].samples.pop_back();
+
+        for (const float position : {0.0f, 0.37f, 1.0f})
+            for (const float phase : {0.0f, 0.1234f, 0.999f})
+                for (const int interpolation : {0, 1})
+                {
+                    const float expected =
+                        c.expected < 0 ? set.getSample (phase, position, 0.0f, c.sampleRate, interpolation)
+                                       : WavetableSet::sampleFromMipLevel (set.mipLevels[(size_t)c.expected], 3, phase,
+                                                                           position, interpolation);
+                    EXPECT_EQ (set.getSample (phase, position, c.frequency, c.sampleRate, interpolation), expected)
+                        << c.frequency << " Hz at " << c.sampleRate << " with level " << c.damaged << " damaged";
+                }
+    }
+}
+
 TEST (WavetableSetReadout, RawReadInterpolatesAndWraps)
 {
     // An impulse at sample 100 of frame 0, silence in frame 1.
