@@ -11,6 +11,8 @@
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
 
+#include <cmath>
+
 namespace
 {
 using orlune::state::CanonicalRestoreStage;
@@ -60,6 +62,17 @@ bool containsAnyLaneMarker (const juce::XmlElement& element)
         if (xmlContainsParameterId (element, id))
             return true;
     return false;
+}
+
+// A parameter whose stored value is not a finite number (a damaged file's "nan" or "inf")
+// loses that value, so the parameter tree gives it its default instead.
+void dropNonFiniteParameterValues (juce::ValueTree& state)
+{
+    static const juce::Identifier valueProperty ("value");
+    for (auto child : state)
+        if (child.hasType ("PARAM") && child.hasProperty (valueProperty) &&
+            !std::isfinite ((double)child.getProperty (valueProperty)))
+            child.removeProperty (valueProperty, nullptr);
 }
 } // namespace
 
@@ -188,8 +201,10 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     const int lawVersion =
         tree.hasProperty (cutoffEnvLawVersionProperty) ? (int)tree.getProperty (cutoffEnvLawVersionProperty) : 1;
 
-    // 6. States saved before the grain parameters existed get them at their defaults.
+    // 6. States saved before the grain parameters existed get them at their defaults, and so
+    //    does a parameter whose stored value is not a finite number.
     ORLUNE::Granular::migrateHistoricalStateInPlace (tree);
+    dropNonFiniteParameterValues (tree);
     // 7. Every EQ lane parameter and route EQ destination gets an acceptable value here,
     //    before the tree reaches the parameter tree.
 

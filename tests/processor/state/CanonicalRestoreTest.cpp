@@ -2,6 +2,7 @@
 
 #include "processor/state/StateTestSupport.h"
 
+#include <cmath>
 #include <thread>
 
 using namespace orlune::test;
@@ -94,6 +95,28 @@ TEST (CanonicalRestore, LowerCaseRootRestoresAndIsRetypedToTheStateType)
     EXPECT_EQ (fromBlob (processor.createSessionStateBlobWithoutCoordinator()).getType().toString(), "PARAMS_V2");
     EXPECT_EQ (rawValue (processor, "FILTER1_CUTOFF"), rawValue (source, "FILTER1_CUTOFF"));
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), source.createCanonicalFullSoundBlob());
+}
+
+// A damaged file's stored value that is no number at all gives the parameter its default;
+// the rest of the sound still loads and nothing non-finite is saved again.
+TEST (CanonicalRestore, NonFiniteStoredValuesFallBackToDefaults)
+{
+    for (const juce::String damaged : {"nan", "inf", "-inf"})
+    {
+        SCOPED_TRACE (damaged.toStdString());
+        MirewhelpAudioProcessor processor;
+        setParam (processor, "FILTER1_CUTOFF", 0.2f);
+        auto state = stateWithParam (processor, "FILTER1_RESONANCE", 0.7f);
+        paramChild (state, "FILTER1_CUTOFF").setProperty ("value", damaged, nullptr);
+
+        ASSERT_TRUE (restoreInTransaction (processor, toBlob (state)));
+
+        auto* cutoff = processor.getValueTreeState().getParameter ("FILTER1_CUTOFF");
+        EXPECT_FLOAT_EQ (cutoff->getValue(), cutoff->getDefaultValue());
+        EXPECT_FLOAT_EQ (rawValue (processor, "FILTER1_RESONANCE"), 0.7f);
+        const double saved = paramChild (processor.createCanonicalFullSoundState(), "FILTER1_CUTOFF").getProperty ("value");
+        EXPECT_TRUE (std::isfinite (saved));
+    }
 }
 
 TEST (CanonicalRestore, MissingLawVersionReadsAsOneAndTransientsNeverStay)
