@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -30,6 +34,101 @@ double power (const UnisonLayoutEngine::Layout& layout, int count)
     for (int i = 0; i < count; ++i)
         sum += (double)layout[(size_t)i].level * layout[(size_t)i].level;
     return sum;
+}
+
+// One voice as the layout's first step places it: detune position, pan position, level before
+// normalisation and interval in semitones.
+struct Placed
+{
+    double detuneNorm = 0.0, pan = 0.0, level = 1.0, semitones = 0.0;
+};
+
+double unitDraw (std::mt19937& generator)
+{
+    return generator() / 4294967296.0;
+}
+
+// The first step of the six modes that draw nothing, written out from their formulas.
+Placed placeDeterministic (int mode, int i, int count, double blend)
+{
+    const auto lerp = [blend] (double from, double to) { return from + (to - from) * blend; };
+    const double x = -1.0 + 2.0 * i / (count - 1);
+    const double a = std::fabs (x);
+    const double s = x < 0.0 ? -1.0 : 1.0;
+
+    if (mode == 0)
+        return {s * std::pow (a, lerp (1.6, 0.85)), x, (1.0 - a) * lerp (1.1, 0.7) + a * lerp (0.7, 1.1)};
+    if (mode == 1)
+        return {s * std::pow (a, lerp (2.4, 0.9)) * lerp (0.9, 1.7), x * lerp (0.55, 1.0),
+                (1.0 - a) * lerp (1.15, 0.65) + a * lerp (0.65, 1.15)};
+    if (mode == 2)
+    {
+        const double sigma = lerp (0.2, 0.6);
+        return {s * std::sin (a * std::numbers::pi / 2.0), std::sin (132.0 * i),
+                std::exp (-0.5 * std::pow (x / sigma, 2.0))};
+    }
+    if (mode == 3)
+    {
+        const int pair = i / 2;
+        const double w = std::clamp (1.0 - pair / (count / 2 + 1.0), 0.0, 1.0);
+        const double p = (i % 2 == 1 ? 1.0 : -1.0) * std::pow (w, lerp (1.6, 0.8)) * lerp (0.6, 1.0);
+        return {lerp (0.7, 1.15) * p, p, (1.0 - std::fabs (p)) * lerp (1.1, 0.8) + std::fabs (p) * lerp (0.8, 1.2)};
+    }
+    if (mode == 5)
+    {
+        double semitones = 0.0;
+        if (count == 2 && i == 1)
+            semitones = 12.0;
+        else if (count >= 3 && i == 0)
+            semitones = -12.0;
+        else if (count >= 3 && i == count - 1)
+            semitones = 12.0;
+        return {x * lerp (0.35, 0.7), x * lerp (0.35, 0.85), semitones == 0.0 ? 1.0 : blend, semitones};
+    }
+    // Fifth: root, fifth and octave in turn, alternately left and right.
+    const double levels[] = {lerp (1.15, 0.8), lerp (0.85, 1.1), lerp (0.7, 0.95)};
+    const double semitones[] = {0.0, 7.0, 12.0};
+    return {x * lerp (0.25, 0.6), (i % 2 == 0 ? -lerp (0.6, 0.9) : lerp (0.6, 0.9)), levels[i % 3], semitones[i % 3]};
+}
+
+// Checks a computed layout against placed voices, finishing them as the second pass and the
+// power normalisation describe: ratio from the mode's cents and the detune amount, constant-power
+// gains from pan × spread, and one phase draw per voice from `phases` when randomisation is on.
+void expectFinishedLayout (const UnisonLayoutEngine::Layout& layout, int count, const std::vector<Placed>& placed,
+                           const UnisonCoreParams& p, std::mt19937& phases, const std::string& where)
+{
+    const double cents[] = {40.0, 110.0, 70.0, 60.0, 180.0, 25.0, 30.0};
+    double phaseAmount = p.phaseRandom;
+    if (p.mode == 0)
+        phaseAmount = 0.5 * p.phaseRandom;
+    else if (p.mode == 4)
+        phaseAmount = std::min (1.0, 1.5 * p.phaseRandom);
+
+    double sumOfSquares = 0.0;
+    for (const Placed& v : placed)
+        sumOfSquares += std::max (v.level, 0.0) * std::max (v.level, 0.0);
+
+    const auto near = [] (float actual, double expected)
+    { return std::abs (actual - expected) <= 1.0e-6 * std::max (1.0, std::abs (expected)); };
+    for (int i = 0; i < count; ++i)
+    {
+        const Placed& v = placed[(size_t)i];
+        const UnisonVoiceDSPState& r = layout[(size_t)i];
+        const double interval = std::pow (2.0, v.semitones / 12.0);
+        const double theta = (std::clamp (v.pan * p.spread, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
+        const double phase = phaseAmount > 1.0e-6 ? unitDraw (phases) * 2.0 * std::numbers::pi * phaseAmount : 0.0;
+        const double level = std::max (v.level, 0.0) / std::sqrt (sumOfSquares);
+        const auto at = testing::Message() << where << ", voice " << i;
+
+        EXPECT_PRED2 (near, r.detuneNorm, v.detuneNorm) << at;
+        EXPECT_PRED2 (near, r.intervalRatio, interval) << at;
+        EXPECT_PRED2 (near, r.pitchRatio, std::pow (2.0, v.detuneNorm * cents[p.mode] * p.detune / 1200.0) * interval)
+            << at;
+        EXPECT_PRED2 (near, r.gainL, std::cos (theta)) << at;
+        EXPECT_PRED2 (near, r.gainR, std::sin (theta)) << at;
+        EXPECT_PRED2 (near, r.level, level) << at;
+        EXPECT_PRED2 (near, r.phaseOffset, phase) << at;
+    }
 }
 } // namespace
 
@@ -171,6 +270,41 @@ TEST (UnisonLayout, DeterministicModesMatchTheirCurves)
     }
 }
 
+// Sixteen voices in every mode that draws nothing but start phases, against the layout formulas:
+// the diffused pans past the first four voices, all eight binaural pairs, the fifth's repeating
+// root/fifth/octave, the hyper and classic curves at the inner positions.
+TEST (UnisonLayout, SixteenVoicesFollowTheFormulasInEveryDeterministicMode)
+{
+    const struct
+    {
+        int mode;
+        float blend, spread, detune, phaseRandom;
+    } cases[] = {
+        {0, 0.0f, 1.0f, 1.0f, 0.0f},   {0, 0.65f, 0.7f, 0.4f, 0.8f}, {1, 0.0f, 1.0f, 1.0f, 0.0f},
+        {1, 1.0f, 0.9f, 0.6f, 0.3f},   {2, 0.0f, 1.0f, 1.0f, 0.0f},  {2, 0.4f, 0.75f, 0.5f, 1.0f},
+        {3, 0.0f, 1.0f, 1.0f, 0.0f},   {3, 0.8f, 0.6f, 0.3f, 0.55f}, {5, 0.0f, 1.0f, 1.0f, 0.0f},
+        {5, 0.35f, 0.85f, 0.7f, 0.2f}, {6, 0.0f, 1.0f, 1.0f, 0.0f},  {6, 0.9f, 0.5f, 0.9f, 0.65f},
+    };
+
+    for (const auto& c : cases)
+    {
+        UnisonCoreParams p = params (c.mode, 16, c.blend, c.spread, c.phaseRandom);
+        p.detune = c.detune;
+        UnisonLayoutEngine::Layout layout{};
+        int count = 0;
+        std::mt19937 generator (2024), phases (2024);
+        UnisonLayoutEngine::computeLayoutFixed (p, layout, count, generator);
+
+        ASSERT_EQ (count, 16);
+        std::vector<Placed> placed;
+        for (int i = 0; i < 16; ++i)
+            placed.push_back (placeDeterministic (c.mode, i, 16, c.blend));
+        const std::string where = "mode " + std::to_string (c.mode) + ", blend " + std::to_string (c.blend);
+        expectFinishedLayout (layout, count, placed, p, phases, where);
+        EXPECT_EQ (generator, phases) << where << ": one draw per voice with phase randomisation, none without";
+    }
+}
+
 TEST (UnisonLayout, EveryModeAndCountKeepsConstantPower)
 {
     for (int mode = 0; mode <= 6; ++mode)
@@ -257,6 +391,63 @@ TEST (UnisonLayout, ChaosJittersAroundTheEvenSpread)
         EXPECT_EQ (first[(size_t)i].phaseOffset, second[(size_t)i].phaseOffset);
     }
     EXPECT_NE (first[0].detuneNorm, third[0].detuneNorm);
+}
+
+// Chaos against a generator of its own: three draws per voice (detune, pan, level jitter), voice
+// by voice, then one phase draw per voice, and nothing more. Blend 1 reaches the detune and pan
+// clamps; phase randomisation 0.9 reaches the phase amount's cap of 1.
+TEST (UnisonLayout, ChaosDrawsInTheFixedOrder)
+{
+    const struct
+    {
+        float blend, phaseRandom;
+    } settings[] = {{0.0f, 0.0f}, {0.6f, 0.4f}, {1.0f, 0.9f}};
+
+    for (int voices : {2, 4, 16})
+        for (const auto& setting : settings)
+        {
+            UnisonCoreParams p =
+                params (UnisonCoreParams::kChaosMode, voices, setting.blend, 0.9f, setting.phaseRandom);
+            p.detune = 0.8f;
+            UnisonLayoutEngine::Layout layout{};
+            int count = 0;
+            std::mt19937 generator (777), reference (777);
+            UnisonLayoutEngine::computeLayoutFixed (p, layout, count, generator);
+            ASSERT_EQ (count, voices);
+
+            const double b = setting.blend;
+            std::vector<Placed> placed;
+            for (int i = 0; i < voices; ++i)
+            {
+                const double x = -1.0 + 2.0 * i / (voices - 1);
+                const double r1 = unitDraw (reference), r2 = unitDraw (reference), r3 = unitDraw (reference);
+                const double even = 1.0 - 0.2 * std::fabs (x);
+                placed.push_back ({std::clamp (x + (2.0 * r1 - 1.0) * (0.15 + 0.75 * b), -1.5, 1.5),
+                                   std::clamp (x + (2.0 * r2 - 1.0) * (0.2 + 0.8 * b), -1.0, 1.0),
+                                   even + (0.7 + 0.6 * r3 - even) * b});
+            }
+            const std::string where = "count " + std::to_string (voices) + ", blend " + std::to_string (setting.blend);
+            expectFinishedLayout (layout, count, placed, p, reference, where);
+            EXPECT_EQ (generator, reference) << where;
+        }
+
+    // The member form draws the same stream from its own generator once reseeded.
+    UnisonLayoutEngine engine;
+    engine.reseed (777);
+    std::vector<UnisonVoiceDSPState> member;
+    UnisonLayoutEngine::Layout fixed{};
+    int count = 0;
+    std::mt19937 generator (777);
+    const UnisonCoreParams p = params (UnisonCoreParams::kChaosMode, 16, 0.6f, 0.9f, 0.4f);
+    engine.computeLayout (p, member);
+    UnisonLayoutEngine::computeLayoutFixed (p, fixed, count, generator);
+    ASSERT_EQ (member.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_EQ (member[(size_t)i].detuneNorm, fixed[(size_t)i].detuneNorm);
+        EXPECT_EQ (member[(size_t)i].gainL, fixed[(size_t)i].gainL);
+        EXPECT_EQ (member[(size_t)i].phaseOffset, fixed[(size_t)i].phaseOffset);
+    }
 }
 
 TEST (UnisonLayout, PhasesAndPans)
