@@ -7,11 +7,6 @@
 
 namespace orlune
 {
-namespace
-{
-constexpr int stopTimeoutMs = 2000;
-} // namespace
-
 // Scans the folders of one job and hands the results, moved, to its completion.
 class PresetIndex::ScanThread : public juce::Thread
 {
@@ -25,7 +20,14 @@ public:
     {
     }
 
-    ~ScanThread() override { stopThread (stopTimeoutMs); }
+    // The scan looks for the exit request between folders and files, so it stops after the
+    // file it is reading. It is waited for, never killed: a thread killed in the middle of a
+    // read can leave the file system's or the allocator's locks held.
+    ~ScanThread() override
+    {
+        signalThreadShouldExit();
+        waitForThreadToExit (-1);
+    }
 
     void run() override
     {
@@ -101,7 +103,7 @@ PresetIndex::~PresetIndex()
 void PresetIndex::stopScanThread()
 {
     const juce::ScopedLock sl (lock);
-    scanThread.reset(); // asks the thread to exit and waits up to 2 s
+    scanThread.reset(); // asks the thread to exit and waits for it
 }
 
 void PresetIndex::useLibraryFolders (const juce::File& dataRoot)
