@@ -11,6 +11,7 @@
 #include "processor/LevelMeters.h"
 #include "processor/MsegPointSets.h"
 #include "processor/OrluneEQModRouting.h"
+#include "processor/ParamIDs.h"
 #include "processor/Synth.h"
 #include "processor/UiMidiQueue.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
@@ -494,9 +495,9 @@ private:
     std::array<juce::String, 2> generatedWavetableIdForOsc;
     // Raw values of OSCn_WT_TABLE and oscn_forge_mode, resolved once.
     const std::array<const std::atomic<float>*, 2> wavetableTableParameters{
-        apvts.getRawParameterValue ("OSC1_WT_TABLE"), apvts.getRawParameterValue ("OSC2_WT_TABLE")};
+        apvts.getRawParameterValue (ParamIDs::OSC1_WT_TABLE), apvts.getRawParameterValue (ParamIDs::OSC2_WT_TABLE)};
     const std::array<const std::atomic<float>*, 2> forgeModeParameters{
-        apvts.getRawParameterValue ("osc1_forge_mode"), apvts.getRawParameterValue ("osc2_forge_mode")};
+        apvts.getRawParameterValue (ParamIDs::OSC1_FORGE_MODE), apvts.getRawParameterValue (ParamIDs::OSC2_FORGE_MODE)};
 
     // Key Seal: the publication outlives the controller that writes to it.
     ORLUNE::KeySeal::RuntimePublication keySealPublication;

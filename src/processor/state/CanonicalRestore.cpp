@@ -291,7 +291,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     rebuildOrluneEQModRoutingFromState();
     for (size_t k = 0; k < lastSeenWavetable.size(); ++k)
         lastSeenWavetable[k].store (
-            (int)std::lround (orlune::state::loadParamSafe (apvts, k == 0 ? "OSC1_WT_TABLE" : "OSC2_WT_TABLE")));
+            (int)std::lround (orlune::state::loadParamSafe (apvts, k == 0 ? ParamIDs::OSC1_WT_TABLE : ParamIDs::OSC2_WT_TABLE)));
     if (superseded())
         return false;
 
