@@ -164,12 +164,14 @@ TEST (ProcessorAudioBlock, LargeBlocksAreSplit)
     EXPECT_LE (voice->getChunkStates().size(), 4u);
 }
 
-// Preparing at 4000 Hz with a block size of 0: the preview gets 8000 Hz, the voices and the
-// rack 4000 Hz, and the voices render blocks of one sample.
+// Preparing at 4000 Hz with a block size of 0: the preview gets 8000 Hz, the voices, the
+// global LFOs and the rack 4000 Hz, and the voices render blocks of one sample.
 TEST (ProcessorAudioBlock, PreparationAtLowRateAndBlockSizeZero)
 {
     MirewhelpAudioProcessor processor;
     useAnalogueEngines (processor);
+    setRaw (processor, "LFO3_SYNC", 1.0f);
+    setRaw (processor, "LFO3_RATE_SYNC", 6.0f); // 1/4 at 120 bpm: 2 Hz
     processor.prepareToPlay (4000.0, 0);
 
     EXPECT_EQ (processor.getPreviewSampleRate(), 8000.0);
@@ -187,6 +189,8 @@ TEST (ProcessorAudioBlock, PreparationAtLowRateAndBlockSizeZero)
     EXPECT_EQ (voice->getChunkStates().front().length, 1);
     EXPECT_TRUE (allFinite (out));
     EXPECT_GT (out.getRMSLevel (0, 200, 200), 0.01f);
+    // 400 samples at 4000 Hz are a tenth of a second: 0.2 of a 2 Hz cycle.
+    EXPECT_NEAR (processor.getGlobalModulation().getLfoPhase (2), 0.2f, 1.0e-4f);
 }
 
 // Parameter changes from the message thread reach the engine's record only with the next
@@ -286,6 +290,54 @@ TEST (ProcessorAudioBlock, ArpeggiatorPlaysTheHeldKeys)
     for (int block = 0; block < 20; ++block)
         processor.processBlock (buffer, midi);
     EXPECT_EQ (activeVoices (processor), 0);
+}
+
+// Following a playing host, a jump back restarts the pattern at the first sample of the
+// jump's block instead of waiting for the old step grid to come round.
+TEST (ProcessorAudioBlock, ArpeggiatorRestartsWhenTheHostJumpsBack)
+{
+    struct PlayingHost : juce::AudioPlayHead
+    {
+        juce::int64 at = 0;
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (true);
+            info.setBpm (120.0);
+            info.setTimeInSamples (at);
+            info.setPpqPosition ((double)at / 24000.0);
+            return info;
+        }
+    } host;
+
+    MirewhelpAudioProcessor processor;
+    useAnalogueEngines (processor);
+    setRaw (processor, "ARP_ON", 1.0f);
+    setRaw (processor, "ARP_OCTAVES", 2.0f);
+    setRaw (processor, "ARP_RATE_SYNC", 12.0f); // 1/16: 6000 samples at 120 bpm
+    processor.setPlayHead (&host);
+    processor.prepareToPlay (48000.0, 500);
+
+    juce::AudioBuffer<float> buffer (2, 500);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8)100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 52, (juce::uint8)100), 0);
+    for (; host.at < 14000; host.at += 500)
+    {
+        processor.processBlock (buffer, midi);
+        midi.clear();
+    }
+    auto lastStartedNote = [&] { return processor.getSynth().getLastStartedVoice()->getCurrentlyPlayingNote(); };
+    ASSERT_EQ (lastStartedNote(), 60); // the third step
+
+    host.at = 0;
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (lastStartedNote(), 48);
+    int keysDown = 0;
+    for (int i = 0; i < processor.getSynth().getNumVoices(); ++i)
+        keysDown += processor.getSynth().getVoice (i)->isKeyDown() ? 1 : 0;
+    EXPECT_EQ (keysDown, 1) << "the notes of the old grid were released";
+    processor.setPlayHead (nullptr);
 }
 
 // While blocks render, another thread plays the on-screen keyboard and replaces the MSEG

@@ -3,6 +3,7 @@
 #include "dsp/fx/Phaser.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorTestSupport.h"
 #include "support/AllocationCounter.h"
 
 namespace
@@ -118,6 +119,35 @@ TEST (ProcessorFxRack, GlobalRoutesModulateTheRackInTheSameBlock)
         EXPECT_NEAR (blockMix(), c.expectedMix, 1.0e-6f) << c.name;
         processor.releaseResources();
     }
+}
+
+// The rack works on what the voices rendered in the same block: an EQ with every band cut
+// makes a held note quieter, not silent.
+TEST (ProcessorFxRack, TheRackProcessesTheVoicesOutput)
+{
+    auto noteRms = [] (bool withEq)
+    {
+        MirewhelpAudioProcessor processor;
+        orlune::test::useAnalogueEngines (processor);
+        if (withEq)
+        {
+            EXPECT_EQ (processor.insertModuleAt (0, "EQ"), "EQ_0");
+            for (const auto* band : {"zuzorudiv_0_eq_low_gain", "zuzorudiv_0_eq_mid_gain", "zuzorudiv_0_eq_high_gain"})
+                setParameter (processor, band, 0.0f);
+        }
+        processor.prepareToPlay (48000.0, 512);
+        juce::MidiBuffer notes;
+        notes.addEvent (juce::MidiMessage::noteOn (1, 57, 0.9f), 0);
+        const auto out = orlune::test::render (processor, 24000, 512, notes);
+        processor.releaseResources();
+        return out.getRMSLevel (0, 4800, 24000 - 4800);
+    };
+
+    const float dry = noteRms (false);
+    const float cut = noteRms (true);
+    ASSERT_GT (dry, 1.0e-3f);
+    EXPECT_GT (cut, 1.0e-5f);
+    EXPECT_LT (cut, 0.8f * dry) << "dry " << dry << ", through the EQ " << cut;
 }
 
 TEST (ProcessorFxRack, TheAudioBlockAllocatesNothing)
