@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 using orlune::ABSlot;
@@ -82,6 +84,31 @@ TEST (PresetManagerNavigation, APresetWhoseSidecarHasNoNameIsStillVisited)
     rig.manager.loadNextPreset();
     EXPECT_EQ (rig.current(), "Delta");
     EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, rig.root / "FactoryPresets/Delta.orlpreset");
+    rig.manager.loadNextPreset();
+    EXPECT_EQ (rig.current(), "Alpha");
+}
+
+// Where file names tell case apart, "Pad" and "pad" are two presets: stepping visits each
+// of them once, finding the current one by its exact file.
+TEST (PresetManagerNavigation, FilesWhoseNamesDifferOnlyInCaseAreBothVisited)
+{
+    if (!juce::File::areFileNamesCaseSensitive())
+        GTEST_SKIP() << "this file system does not tell case apart";
+
+    NavigationRig rig;
+    rig.writePreset ("FactoryPresets/Pad.orlpreset", rig.soundWith ({}), PresetSourceType::Factory);
+    rig.writePreset ("FactoryPresets/pad.orlpreset", rig.soundWith ({}), PresetSourceType::Factory);
+    ASSERT_TRUE (rig.rescan (8));
+    rig.load ("Alpha");
+
+    std::set<juce::String> visited;
+    for (int i = 0; i < 4; ++i)
+    {
+        rig.manager.loadNextPreset();
+        visited.insert (rig.manager.getCurrentPreset().stateFile.getFileName());
+    }
+    EXPECT_EQ (visited, (std::set<juce::String>{"Bravo.orlpreset", "charlie.orlpreset", "Pad.orlpreset",
+                                                "pad.orlpreset"}));
     rig.manager.loadNextPreset();
     EXPECT_EQ (rig.current(), "Alpha");
 }

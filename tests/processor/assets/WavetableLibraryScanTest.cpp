@@ -221,6 +221,16 @@ TEST (WavetableLibraryScan, UserWavetablesTakeSlotsInDirectoryOrder)
         EXPECT_EQ (entry.categoryPath.joinIntoString ("/"), "User/Wavetables");
         EXPECT_EQ (entry.kind, Catalog::UserWavetable);
     }
+
+    // A user file deleted since keeps its slot and its loaded table at the next scan.
+    const int goneSlot = 2;
+    ASSERT_TRUE (f.catalog.ensureEntryLoaded (goneSlot));
+    const auto goneTable = f.slots.getWavetableSet (goneSlot - 1);
+    ASSERT_NE (goneTable, nullptr);
+    listed.front().deleteFile();
+    ORLUNE::WavetableLibraryScan::scanUserWavetables (f.catalog, f.root.get());
+    EXPECT_EQ (f.catalog.getEntryForSlot (goneSlot).file, listed.front());
+    EXPECT_EQ (f.slots.getWavetableSet (goneSlot - 1), goneTable);
 }
 
 // Damaged manifests never crash the scan, and the catalog keeps one entry per stable id
