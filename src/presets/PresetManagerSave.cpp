@@ -14,6 +14,7 @@ const juce::Identifier presetNameProperty{"uiPresetName"};
 
 const char* const emptyNameMessage = "Preset name is empty.";
 const char* const unsafeNameMessage = "Preset name cannot contain / or \\ or be . or ..";
+const char* const hiddenNameMessage = "Preset name cannot start with a dot.";
 
 SaveResult failure (SaveStatus status, std::int32_t operation, const juce::String& name, const juce::String& message)
 {
@@ -26,6 +27,13 @@ bool isSafePresetFileName (const juce::String& name)
 {
     const auto trimmed = name.trim();
     return !name.containsAnyOf ("/\\") && trimmed != "." && trimmed != "..";
+}
+
+// A name starting with a dot would make a hidden file, which the library's scan passes over
+// as a save in progress: the preset would be written but never listed.
+bool wouldBeHiddenFile (const juce::String& name)
+{
+    return name.trim().startsWithChar ('.');
 }
 
 // A writer's failure: broken or unreadable state is InvalidState, anything else IoError.
@@ -96,6 +104,8 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
     const auto operation = request.operation;
     if (!isSafePresetFileName (name))
         return failure (SaveStatus::InvalidName, operation, name, unsafeNameMessage);
+    if (wouldBeHiddenFile (name))
+        return failure (SaveStatus::InvalidName, operation, name, hiddenNameMessage);
 
     const auto userFolder = index.userDir;
     if (!userFolder.isDirectory() && userFolder.createDirectory().failed())

@@ -101,6 +101,9 @@ TEST (PresetManagerSave, NamesThatCannotBeAFileInTheUserFolderAreRefusedBeforeAn
         {".", "Preset name cannot contain / or \\ or be . or .."},
         {"..", "Preset name cannot contain / or \\ or be . or .."},
         {" .. ", "Preset name cannot contain / or \\ or be . or .."},
+        // A hidden file would never be listed by the library.
+        {".hidden", "Preset name cannot start with a dot."},
+        {" ...", "Preset name cannot start with a dot."},
     };
     for (const auto& [name, message] : cases)
     {
@@ -122,7 +125,7 @@ TEST (PresetManagerSave, NamesThatCannotBeAFileInTheUserFolderAreRefusedBeforeAn
 TEST (PresetManagerSave, UnusualButSafeNamesStayInTheUserFolder)
 {
     PresetManagerRig rig;
-    for (const auto* name : {"~root", "~", "...", ".hidden", "Pad: 2 <new>"})
+    for (const auto* name : {"~root", "~", "Pad...", "Pad: 2 <new>"})
     {
         SaveReports reports (rig.manager);
         rig.manager.savePreset (name, reports.done());
