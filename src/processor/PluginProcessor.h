@@ -253,6 +253,12 @@ public:
     // The step the arpeggiator's grid plays next, 0..15. Any thread.
     int getCurrentArpStep() const noexcept { return currentArpStep.load(); }
 
+    // The linear magnitude at `frequency` of filter 0 or 1 with its current parameters (a
+    // positive `cutoffOverride` replaces its cutoff), from a new model prepared at the
+    // processor's rate; 1 before playback preparation, for a type outside 0..12 and for any
+    // other filter index. Any thread but the audio thread: it allocates the model.
+    double getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride);
+
     // The output meters. Any thread.
     const LevelMeters& getLevelMeters() const noexcept { return levelMeters; }
     // Clears the clip indicator; returns whether it was lit. Any thread.
@@ -458,6 +464,8 @@ private:
 
     // Playback preparation.
     std::atomic<double> previewSampleRate{44100.0};
+    // The rate of the last playback preparation, 0 before the first.
+    std::atomic<double> preparedSampleRate{0.0};
     int preparedBlockSize = 0;
     juce::AudioBuffer<float> globalSourceBuffer; // LFO 1..8 and macro 1..8 per sample
     juce::MidiBuffer subBlockMidi;               // the MIDI of one part of a split block

@@ -14,6 +14,7 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
     // Only the community preset preview gets a limited rate; everything else runs at the
     // host's rate. (Its engine, which restarts on a real rate change, is still to come.)
     previewSampleRate.store (juce::jlimit (8000.0, 192000.0, sampleRate));
+    preparedSampleRate.store (sampleRate);
 
     synth.allNotesOff (0, false);
     synth.setCurrentPlaybackSampleRate (sampleRate);
