@@ -1,18 +1,19 @@
 #include "support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace
 {
-std::atomic<std::size_t> allocationCount { 0 };
-std::atomic<int> armedScopes { 0 };
+// Per thread: the code under test runs on the thread that armed the scope, and background
+// threads a test's objects start (a preset scan, say) must not be counted against it.
+thread_local std::size_t allocationCount = 0;
+thread_local int armedScopes = 0;
 
 void* countedAllocate (std::size_t size)
 {
-    if (armedScopes.load (std::memory_order_relaxed) > 0)
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
+    if (armedScopes > 0)
+        ++allocationCount;
 
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
@@ -22,8 +23,8 @@ void* countedAllocate (std::size_t size)
 
 void* countedAlignedAllocate (std::size_t size, std::align_val_t alignment)
 {
-    if (armedScopes.load (std::memory_order_relaxed) > 0)
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
+    if (armedScopes > 0)
+        ++allocationCount;
 
     const auto align = static_cast<std::size_t> (alignment);
     const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
@@ -38,18 +39,18 @@ namespace orlune::test
 {
 ScopedAllocationCount::ScopedAllocationCount() noexcept
 {
-    armedScopes.fetch_add (1);
-    start = allocationCount.load();
+    ++armedScopes;
+    start = allocationCount;
 }
 
 ScopedAllocationCount::~ScopedAllocationCount() noexcept
 {
-    armedScopes.fetch_sub (1);
+    --armedScopes;
 }
 
 std::size_t ScopedAllocationCount::count() const noexcept
 {
-    return allocationCount.load() - start;
+    return allocationCount - start;
 }
 } // namespace orlune::test
 

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 
-// Counts heap allocations made by the calling process while a scope is armed. The test
+// Counts heap allocations made by the calling thread while a scope is armed. The test
 // binary replaces the global operator new/delete so realtime paths can be checked for
-// allocations: arm a ScopedAllocationCount around the code under test and read count().
+// allocations: arm a ScopedAllocationCount around the code under test, run that code on
+// the same thread and read count() there.
 namespace orlune::test
 {
 class ScopedAllocationCount
@@ -13,7 +14,7 @@ public:
     ScopedAllocationCount() noexcept;
     ~ScopedAllocationCount() noexcept;
 
-    // Allocations seen on any thread since this scope was armed.
+    // Allocations the arming thread made since this scope was armed.
     std::size_t count() const noexcept;
 
     ScopedAllocationCount (const ScopedAllocationCount&) = delete;
