@@ -21,4 +21,14 @@ float applySignedNormalisedTravel (float baseValue, float signedTravel,
     const auto value = range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, moved));
     return juce::jlimit (start, end, value);
 }
+
+float signedTravelBetween (float fromPosition, float toPosition) noexcept
+{
+    const auto from = fromPosition > 0.0f ? juce::jmin (fromPosition, 1.0f) : 0.0f;
+    const auto to = toPosition > 0.0f ? juce::jmin (toPosition, 1.0f) : 0.0f;
+    const auto distance = to >= from ? 1.0f - from : from;
+    if (distance <= 0.000001f)
+        return 0.0f;
+    return juce::jlimit (-1.0f, 1.0f, (to - from) / distance);
+}
 } // namespace OrluneParameterTravel

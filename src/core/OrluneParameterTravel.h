@@ -15,4 +15,9 @@ namespace OrluneParameterTravel
 // Pure, allocation-free; any thread.
 float applySignedNormalisedTravel (float baseValue, float signedTravel,
                                    const juce::NormalisableRange<float>& range) noexcept;
+
+// The inverse, for writers of relative values: the signed travel that moves the normalised
+// position `fromPosition` to `toPosition` (both clamped to 0..1), clamped to -1..1. 0 when
+// the distance it is a fraction of is at most 0.000001; a NaN position counts as 0.
+float signedTravelBetween (float fromPosition, float toPosition) noexcept;
 } // namespace OrluneParameterTravel

@@ -361,14 +361,20 @@ constexpr float kHighestFrequency = 20000.0f;
 constexpr float kFrequencySpan = 19980.0f;
 constexpr float kFrequencyExponent = 0.45f;
 
-// Relative travel on the fixed perceptual curve of the frequency targets.
+// Position 0..1 of a frequency on the fixed perceptual curve of the frequency targets.
+float frequencyPosition (float frequency) noexcept
+{
+    const auto t = frequency < kLowestFrequency
+                       ? 0.0f
+                       : juce::jlimit (0.0f, 1.0f,
+                                       (juce::jmin (frequency, kHighestFrequency) - kLowestFrequency) / kFrequencySpan);
+    return juce::jlimit (0.0f, 1.0f, std::pow (t, kFrequencyExponent));
+}
+
+// Relative travel on that curve.
 float travelFrequency (float base, float travel) noexcept
 {
-    const auto t =
-        base < kLowestFrequency
-            ? 0.0f
-            : juce::jlimit (0.0f, 1.0f, (juce::jmin (base, kHighestFrequency) - kLowestFrequency) / kFrequencySpan);
-    const auto u = juce::jlimit (0.0f, 1.0f, std::pow (t, kFrequencyExponent));
+    const auto u = frequencyPosition (base);
     const auto moved = juce::jlimit (0.0f, 1.0f, travel >= 0.0f ? u + travel * (1.0f - u) : u + travel * u);
     const auto f = moved > 0.0f ? std::exp (std::log (moved) / kFrequencyExponent) : 0.0f;
     return juce::jlimit (kLowestFrequency, kHighestFrequency, f * kFrequencySpan + kLowestFrequency);
@@ -426,6 +432,20 @@ float resolveBase (const TargetDefinition& definition, float baseValue, LockMode
 
     const auto moved = OrluneParameterTravel::applySignedNormalisedTravel (base, travel, range);
     return definition.kind == TargetKind::Stepped ? finishValue (definition, moved) : moved;
+}
+
+float relativeTravelFor (const TargetDefinition& definition, float baseValue, float wantedValue) noexcept
+{
+    if (definition.isDiscrete)
+        return 0.0f;
+
+    if (definition.kind == TargetKind::Frequency)
+        return OrluneParameterTravel::signedTravelBetween (frequencyPosition (baseValue), frequencyPosition (wantedValue));
+
+    const auto& range = definition.range;
+    const auto position = [&range] (float value)
+    { return range.convertTo0to1 (value > range.start ? juce::jmin (value, range.end) : range.start); };
+    return OrluneParameterTravel::signedTravelBetween (position (baseValue), position (wantedValue));
 }
 
 double unitPositionOfIndex (const TargetDefinition& definition, int nativeIndex) noexcept

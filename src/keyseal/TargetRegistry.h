@@ -42,6 +42,12 @@ const TargetDefinition* findByPersistentId (const juce::String& parameterId);
 // range. Audio-thread safe.
 float resolveBase (const TargetDefinition& definition, float baseValue, LockMode mode, float storedValue) noexcept;
 
+// The relative lock value that makes a note play `wantedValue` where the target's value
+// without the lock is `baseValue`: resolveBase's Relative mode run backwards, through the
+// same normalisation (the frequency curve for frequency targets). For writers of relative
+// locks; 0 for a discrete row. Audio-thread safe.
+float relativeTravelFor (const TargetDefinition& definition, float baseValue, float wantedValue) noexcept;
+
 // Unit position 0..1 of a native index of a discrete target (indices above the maximum
 // count as the maximum); 0 when the index range is empty.
 double unitPositionOfIndex (const TargetDefinition& definition, int nativeIndex) noexcept;

@@ -66,3 +66,17 @@ TEST (OrluneParameterTravel, ZeroTravelIsExact)
         EXPECT_EQ (OrluneParameterTravel::applySignedNormalisedTravel (base, 0.0f, skewed), base);
     EXPECT_EQ (OrluneParameterTravel::applySignedNormalisedTravel (-25.649624f, 0.0f, semitones), -25.649624f);
 }
+
+// The inverse clamps its positions (NaN counts as 0) and its result.
+TEST (OrluneParameterTravel, SignedTravelBetweenPositions)
+{
+    using OrluneParameterTravel::signedTravelBetween;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FLOAT_EQ (signedTravelBetween (0.25f, 0.625f), 0.5f);
+    EXPECT_FLOAT_EQ (signedTravelBetween (0.5f, 0.125f), -0.75f);
+    EXPECT_FLOAT_EQ (signedTravelBetween (nan, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ (signedTravelBetween (0.5f, nan), -1.0f);
+    EXPECT_FLOAT_EQ (signedTravelBetween (0.5f, 2.0f), 1.0f);
+    EXPECT_FLOAT_EQ (signedTravelBetween (0.9999995f, 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ (signedTravelBetween (0.0f, 0.0f), 0.0f);
+}

@@ -244,6 +244,44 @@ TEST (TargetRegistry, ResolveBase)
             << c.target << " global " << c.global << (c.mode == rel ? " rel " : " abs ") << c.stored;
 }
 
+// Writers of relative locks store the travel that resolves back to the value they edited.
+TEST (TargetRegistry, RelativeTravelForInvertsResolveBase)
+{
+    struct Case
+    {
+        const char* target;
+        float global;
+        float wanted;
+        float expectedTravel;
+    };
+    const Case cases[] = {
+        {"OSC1_LEVEL", 0.6f, 0.8f, 0.5f},
+        {"OSC1_LEVEL", 0.6f, 0.3f, -0.5f},
+        {"OSC1_LEVEL", 0.6f, 0.6f, 0.0f},
+        {"OSC1_LEVEL", 1.0f, 1.0f, 0.0f},  // no distance left above: 0, not a division by 0
+        {"OSC1_LEVEL", 0.0f, 0.0f, 0.0f},
+        {"OSC1_LEVEL", 1.0f, 0.25f, -0.75f},
+        {"OSC1_FINE", 50.0f, 75.0f, 0.5f},
+        {"OSC1_FINE", 150.0f, 0.0f, -0.5f}, // the global value is clamped first
+        {"FILTER1_CUTOFF", 1000.0f, 7144.8f, 0.5f},
+        {"FILTER1_CUTOFF", 1000.0f, 230.0f, -0.5f},
+        {"ATTACK", 0.005f, 0.490f, 0.5f},
+        {"OSC1_SEMITONE", 0.0f, 12.0f, 0.25f},
+        {"OSC1_WAVE", 0.0f, 3.0f, 0.0f}, // discrete rows are locked by index, never relatively
+    };
+    for (const auto& c : cases)
+    {
+        const auto& definition = row (c.target);
+        const float travel = TargetRegistry::relativeTravelFor (definition, c.global, c.wanted);
+        EXPECT_NEAR (travel, c.expectedTravel, 1.0e-3f) << c.target << " " << c.global << " -> " << c.wanted;
+        if (!definition.isDiscrete)
+            EXPECT_NEAR (TargetRegistry::resolveBase (definition, c.global, LockMode::Relative, travel),
+                         juce::jlimit (definition.range.start, definition.range.end, c.wanted),
+                         1.0e-3f * (definition.range.end - definition.range.start))
+                << c.target << " round trip";
+    }
+}
+
 TEST (TargetRegistry, KnownTargetsNameTheirRows)
 {
     using namespace TargetRegistry;
