@@ -41,6 +41,72 @@ void Synth::allNotesOff (int midiChannel, bool allowTailOff)
         channelLastNote[(size_t)midiChannel - 1] = {};
 }
 
+juce::SynthesiserVoice* Synth::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
+                                                int midiNoteNumber) const
+{
+    if (voices.size() > kMaxStealCandidates)
+        return juce::Synthesiser::findVoiceToSteal (soundToPlay, midiChannel, midiNoteNumber);
+    return chooseVoiceToSteal (voices, soundToPlay, midiNoteNumber);
+}
+
+juce::SynthesiserVoice* Synth::chooseVoiceToSteal (const juce::OwnedArray<juce::SynthesiserVoice>& pool,
+                                                   juce::SynthesiserSound* soundToPlay, int midiNoteNumber)
+{
+    if (pool.size() > kMaxStealCandidates)
+        return nullptr;
+
+    // Candidates oldest first; the lowest and the highest note not yet released are protected.
+    std::array<juce::SynthesiserVoice*, kMaxStealCandidates> candidates{};
+    int count = 0;
+    juce::SynthesiserVoice* low = nullptr;
+    juce::SynthesiserVoice* top = nullptr;
+
+    for (auto* voice : pool)
+    {
+        if (!voice->canPlaySound (soundToPlay))
+            continue;
+
+        int at = count++;
+        for (; at > 0 && voice->wasStartedBefore (*candidates[(size_t)at - 1]); --at)
+            candidates[(size_t)at] = candidates[(size_t)at - 1];
+        candidates[(size_t)at] = voice;
+
+        if (!voice->isPlayingButReleased())
+        {
+            const auto note = voice->getCurrentlyPlayingNote();
+            if (low == nullptr || note < low->getCurrentlyPlayingNote())
+                low = voice;
+            if (top == nullptr || note > top->getCurrentlyPlayingNote())
+                top = voice;
+        }
+    }
+
+    // With one note held, only that one is protected.
+    if (top == low)
+        top = nullptr;
+
+    const auto firstWhere = [&] (auto&& accept) -> juce::SynthesiserVoice*
+    {
+        for (int i = 0; i < count; ++i)
+            if (accept (candidates[(size_t)i]))
+                return candidates[(size_t)i];
+        return nullptr;
+    };
+    const auto unprotected = [&] (const juce::SynthesiserVoice* v) { return v != low && v != top; };
+
+    if (auto* v = firstWhere ([&] (auto* c) { return c->getCurrentlyPlayingNote() == midiNoteNumber; }))
+        return v;
+    if (auto* v = firstWhere ([&] (auto* c) { return unprotected (c) && c->isPlayingButReleased(); }))
+        return v;
+    if (auto* v = firstWhere ([&] (auto* c) { return unprotected (c) && !c->isKeyDown(); }))
+        return v;
+    if (auto* v = firstWhere (unprotected))
+        return v;
+
+    // Only protected voices are left: the higher note goes first, the bass stays.
+    return top != nullptr ? top : low;
+}
+
 juce::SynthesiserVoice* Synth::findSoundingVoice (int midiChannel, int midiNoteNumber) const
 {
     for (auto* voice : voices)

@@ -20,6 +20,18 @@ public:
     // notes are forgotten (all 16 channels for a channel of 0 or less).
     void allNotesOff (int midiChannel, bool allowTailOff) override;
 
+    // The base class's choice of the voice to steal, made without the heap (see below).
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
+                                              int midiNoteNumber) const override;
+
+    // The base class's voice-stealing choice (the oldest voice on the note, then the oldest
+    // released one, the oldest without a key down, the oldest unprotected one; the lowest and
+    // highest held notes are protected), made without the heap: the base class empties and
+    // refills an array on every steal. At most kMaxStealCandidates voices; null for more.
+    static constexpr int kMaxStealCandidates = 64;
+    static juce::SynthesiserVoice* chooseVoiceToSteal (const juce::OwnedArray<juce::SynthesiserVoice>& pool,
+                                                       juce::SynthesiserSound* soundToPlay, int midiNoteNumber);
+
     // The voice the last note-on started or restarted; null until then.
     juce::SynthesiserVoice* getLastStartedVoice() const noexcept { return lastStartedVoice; }
 

@@ -3,19 +3,40 @@
 #include <cstdlib>
 #include <new>
 
+// The test binary is linked with --wrap for malloc, calloc, realloc, free, aligned_alloc and
+// posix_memalign (tests/CMakeLists.txt): every call to them from the tests, the engine and
+// the JUCE modules compiled into it arrives at the __wrap_ functions below, which count
+// and hand over to the C library's own functions (__real_). The global operator new and
+// delete are replaced here too and count once each, calling the __real_ functions so that
+// one allocation is never counted twice. Shared libraries (libstdc++'s own code, codecs)
+// call the C library directly and are not counted.
+extern "C"
+{
+void* __real_malloc (std::size_t);
+void* __real_calloc (std::size_t, std::size_t);
+void* __real_realloc (void*, std::size_t);
+void __real_free (void*);
+void* __real_aligned_alloc (std::size_t, std::size_t);
+int __real_posix_memalign (void**, std::size_t, std::size_t);
+}
+
 namespace
 {
 // Per thread: the code under test runs on the thread that armed the scope, and background
 // threads a test's objects start (a preset scan, say) must not be counted against it.
-thread_local std::size_t allocationCount = 0;
+thread_local std::size_t heapCallCount = 0;
 thread_local int armedScopes = 0;
+
+inline void countHeapCall() noexcept
+{
+    if (armedScopes > 0)
+        ++heapCallCount;
+}
 
 void* countedAllocate (std::size_t size)
 {
-    if (armedScopes > 0)
-        ++allocationCount;
-
-    if (void* p = std::malloc (size == 0 ? 1 : size))
+    countHeapCall();
+    if (void* p = __real_malloc (size == 0 ? 1 : size))
         return p;
 
     throw std::bad_alloc();
@@ -23,15 +44,22 @@ void* countedAllocate (std::size_t size)
 
 void* countedAlignedAllocate (std::size_t size, std::align_val_t alignment)
 {
-    if (armedScopes > 0)
-        ++allocationCount;
-
+    countHeapCall();
     const auto align = static_cast<std::size_t> (alignment);
     const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
-    if (void* p = std::aligned_alloc (align, rounded))
+    if (void* p = __real_aligned_alloc (align, rounded))
         return p;
 
     throw std::bad_alloc();
+}
+
+void countedFree (void* p) noexcept
+{
+    // Releasing nothing touches no heap.
+    if (p != nullptr)
+        countHeapCall();
+
+    __real_free (p);
 }
 } // namespace
 
@@ -40,7 +68,7 @@ namespace orlune::test
 ScopedAllocationCount::ScopedAllocationCount() noexcept
 {
     ++armedScopes;
-    start = allocationCount;
+    start = heapCallCount;
 }
 
 ScopedAllocationCount::~ScopedAllocationCount() noexcept
@@ -50,9 +78,44 @@ ScopedAllocationCount::~ScopedAllocationCount() noexcept
 
 std::size_t ScopedAllocationCount::count() const noexcept
 {
-    return allocationCount - start;
+    return heapCallCount - start;
 }
 } // namespace orlune::test
+
+extern "C"
+{
+void* __wrap_malloc (std::size_t size)
+{
+    countHeapCall();
+    return __real_malloc (size);
+}
+
+void* __wrap_calloc (std::size_t count, std::size_t size)
+{
+    countHeapCall();
+    return __real_calloc (count, size);
+}
+
+void* __wrap_realloc (void* p, std::size_t size)
+{
+    countHeapCall();
+    return __real_realloc (p, size);
+}
+
+void __wrap_free (void* p) { countedFree (p); }
+
+void* __wrap_aligned_alloc (std::size_t alignment, std::size_t size)
+{
+    countHeapCall();
+    return __real_aligned_alloc (alignment, size);
+}
+
+int __wrap_posix_memalign (void** out, std::size_t alignment, std::size_t size)
+{
+    countHeapCall();
+    return __real_posix_memalign (out, alignment, size);
+}
+}
 
 void* operator new (std::size_t size) { return countedAllocate (size); }
 void* operator new[] (std::size_t size) { return countedAllocate (size); }
@@ -76,15 +139,15 @@ void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t
 {
     try { return countedAlignedAllocate (size, a); } catch (...) { return nullptr; }
 }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { countedFree (p); }
+void operator delete[] (void* p) noexcept { countedFree (p); }
+void operator delete (void* p, std::size_t) noexcept { countedFree (p); }
+void operator delete[] (void* p, std::size_t) noexcept { countedFree (p); }
+void operator delete (void* p, std::align_val_t) noexcept { countedFree (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { countedFree (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { countedFree (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { countedFree (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { countedFree (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { countedFree (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { countedFree (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { countedFree (p); }

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 
-// Counts heap allocations made by the calling thread while a scope is armed. The test
-// binary replaces the global operator new/delete so realtime paths can be checked for
-// allocations: arm a ScopedAllocationCount around the code under test, run that code on
-// the same thread and read count() there.
+// Counts heap calls made by the calling thread while a scope is armed: every allocation,
+// reallocation and release, whether through operator new and delete or through the C
+// library's malloc, calloc, realloc and free (which JUCE's containers use). The test
+// binary replaces the global operator new/delete and wraps the C library's functions, so
+// realtime paths can be checked: arm a ScopedAllocationCount around the code under test,
+// run that code on the same thread and read count() there.
 namespace orlune::test
 {
 class ScopedAllocationCount
@@ -14,7 +16,7 @@ public:
     ScopedAllocationCount() noexcept;
     ~ScopedAllocationCount() noexcept;
 
-    // Allocations the arming thread made since this scope was armed.
+    // Heap calls the arming thread made since this scope was armed.
     std::size_t count() const noexcept;
 
     ScopedAllocationCount (const ScopedAllocationCount&) = delete;

@@ -2,10 +2,26 @@
 
 #include "support/AllocationCounter.h"
 
+#include <juce_core/juce_core.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
+
+namespace
+{
+// Keeps the compiler from pairing up and removing the heap calls these tests make.
+void* volatile escaped = nullptr;
+
+template <typename T>
+T* escape (T* p)
+{
+    escaped = p;
+    return static_cast<T*> (escaped);
+}
+} // namespace
 
 TEST (AllocationCounter, CountsOnlyWhileArmed)
 {
@@ -18,6 +34,40 @@ TEST (AllocationCounter, CountsOnlyWhileArmed)
     EXPECT_EQ (scope.count(), 1u);
 }
 
+// JUCE's containers grow through malloc and realloc, and a release on the audio thread is
+// as much a fault as an allocation: each of these must show up in the count.
+TEST (AllocationCounter, SeesCLibraryCallsJuceContainersAndReleases)
+{
+    {
+        juce::Array<float> grown;
+        orlune::test::ScopedAllocationCount scope;
+        for (int i = 0; i < 100; ++i)
+            grown.add (static_cast<float> (i));
+        EXPECT_GT (scope.count(), 0u) << "a juce::Array grown inside the scope";
+    }
+    {
+        juce::HeapBlock<char> block (256);
+        escape (block.get());
+        orlune::test::ScopedAllocationCount scope;
+        block.free();
+        EXPECT_EQ (scope.count(), 1u) << "a juce::HeapBlock released inside the scope";
+    }
+    {
+        auto* owned = escape (new int (1));
+        orlune::test::ScopedAllocationCount scope;
+        delete escape (owned);
+        EXPECT_EQ (scope.count(), 1u) << "operator delete";
+    }
+
+    orlune::test::ScopedAllocationCount scope;
+    void* p = escape (std::malloc (16));
+    p = escape (std::realloc (p, 64));
+    std::free (p);
+    std::free (escape (std::calloc (4, 4)));
+    std::free (escape<void> (nullptr));
+    EXPECT_EQ (scope.count(), 5u) << "malloc, realloc, free, calloc and free; free (nullptr) touches no heap";
+}
+
 TEST (AllocationCounter, CountsOnlyTheArmingThread)
 {
     std::atomic<bool> go{false};
@@ -27,6 +77,8 @@ TEST (AllocationCounter, CountsOnlyTheArmingThread)
             while (!go.load())
                 std::this_thread::yield();
             std::vector<float> v (64);
+            juce::Array<int> a;
+            a.add (1);
         });
 
     orlune::test::ScopedAllocationCount scope;

@@ -150,7 +150,16 @@ public:
     const double sampleRate;
     const int blockSize;
     ParameterRig parameters;
-    juce::Synthesiser synth;
+    // The plain base-class synthesiser, stealing voices the processor's way, without the heap.
+    struct RigSynth final : juce::Synthesiser
+    {
+        juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* sound, int, int note) const override
+        {
+            return Synth::chooseVoiceToSteal (voices, sound, note);
+        }
+    };
+
+    RigSynth synth;
     std::vector<SynthVoice*> voices;
     juce::AudioBuffer<float> buffer;
     const juce::AudioBuffer<float>* globalModBuffer = nullptr;
