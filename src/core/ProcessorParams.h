@@ -204,7 +204,8 @@ struct ProcessorParams
 
     // Per-lane parameter rows of each FX module type, one row per lane parameter
     // ("zuzorudiv_" + lane + "_" + short name + "_" + suffix). Choices are stored as
-    // their index, floats as their value; a parameter the tree lacks reads as 0.
+    // their index, switches as true above 0.5, floats as their value; a parameter the tree
+    // lacks reads as 0.
     struct DistortionLanes
     {
         LaneRow<int32_t> algo {};
@@ -214,6 +215,28 @@ struct ProcessorParams
     struct EQLanes
     {
         LaneRow<float> lowGain {}, midFreq {}, midGain {}, midQ {}, highGain {};
+    };
+
+    struct DelayLanes
+    {
+        static constexpr int kNumTaps = 8;
+
+        LaneRow<float> time {}, feedback {}, mix {}, tone {}, modRate {}, modDepth {};
+        LaneRow<int32_t> rateSync {};
+        LaneRow<bool> sync {}, pingPong {};
+        LaneRow<float> rhythm {}, spread {}, character {};
+        // Per tap (tap 1 first) one row of lanes: tapLevel[tap][lane].
+        std::array<LaneRow<float>, kNumTaps> tapTimeMult {}, tapLevel {}, tapPan {}, tapFeedback {};
+    };
+
+    struct ReverbLanes
+    {
+        LaneRow<float> size {}, tone {}, preDelay {}, width {}, mix {};
+        LaneRow<int32_t> algorithm {};
+        LaneRow<float> lowDecay {}, character {};
+        LaneRow<bool> freeze {};
+        LaneRow<float> ducking {};
+        LaneRow<bool> bypass {};
     };
 
     struct ChorusLanes
@@ -226,12 +249,20 @@ struct ProcessorParams
         LaneRow<float> rate {}, depth {}, feedback {}, centreFreq {}, mix {};
     };
 
+    struct ParallaxLanes
+    {
+        LaneRow<float> width {}, depth {}, bloom {}, centerLock {}, skew {}, precedence {}, air {}, anchor {}, mix {};
+    };
+
     struct FxLanes
     {
         DistortionLanes dist;
         EQLanes eq;
+        DelayLanes delay;
+        ReverbLanes reverb;
         ChorusLanes chorus;
         PhaserLanes phaser;
+        ParallaxLanes parallax;
     };
 
     // Lane of the FX module whose updateParams is running: set by the rack around each

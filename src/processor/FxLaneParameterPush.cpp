@@ -3,6 +3,8 @@
 #include "core/ZuzorudivModuleType.h"
 #include "core/ZuzorudivParams.h"
 
+#include <string>
+
 FxLaneParameterPush::FxLaneParameterPush (juce::AudioProcessorValueTreeState& tree, ProcessorParams& params)
 {
     auto& lanes = params.fxLanes;
@@ -21,6 +23,41 @@ FxLaneParameterPush::FxLaneParameterPush (juce::AudioProcessorValueTreeState& tr
     addRow (tree, Zuzorudiv::EQ, "mid_q", lanes.eq.midQ, floatRows);
     addRow (tree, Zuzorudiv::EQ, "high_gain", lanes.eq.highGain, floatRows);
 
+    auto& delay = lanes.delay;
+    addRow (tree, Zuzorudiv::Delay, "time", delay.time, floatRows);
+    addRow (tree, Zuzorudiv::Delay, "feedback", delay.feedback, floatRows);
+    addRow (tree, Zuzorudiv::Delay, "mix", delay.mix, floatRows);
+    addRow (tree, Zuzorudiv::Delay, "tone", delay.tone, floatRows);
+    addRow (tree, Zuzorudiv::Delay, "mod_rate", delay.modRate, floatRows);
+    addRow (tree, Zuzorudiv::Delay, "mod_depth", delay.modDepth, floatRows);
+    addRow (tree, Zuzorudiv::Delay, "rate_sync", delay.rateSync, choiceRows);
+    addRow (tree, Zuzorudiv::Delay, "sync", delay.sync, switchRows);
+    addRow (tree, Zuzorudiv::Delay, "ping_pong", delay.pingPong, switchRows);
+    addRow (tree, Zuzorudiv::Delay, "rhythm", delay.rhythm, floatRows);
+    addRow (tree, Zuzorudiv::Delay, "spread", delay.spread, floatRows);
+    addRow (tree, Zuzorudiv::Delay, "character", delay.character, floatRows);
+    for (size_t tap = 0; tap < (size_t) ProcessorParams::DelayLanes::kNumTaps; ++tap)
+    {
+        const auto number = std::to_string (tap + 1);
+        addRow (tree, Zuzorudiv::Delay, ("tap_time_mult_" + number).c_str(), delay.tapTimeMult[tap], floatRows);
+        addRow (tree, Zuzorudiv::Delay, ("tap_level_" + number).c_str(), delay.tapLevel[tap], floatRows);
+        addRow (tree, Zuzorudiv::Delay, ("tap_pan_" + number).c_str(), delay.tapPan[tap], floatRows);
+        addRow (tree, Zuzorudiv::Delay, ("tap_feedback_" + number).c_str(), delay.tapFeedback[tap], floatRows);
+    }
+
+    auto& reverb = lanes.reverb;
+    addRow (tree, Zuzorudiv::Reverb, "size", reverb.size, floatRows);
+    addRow (tree, Zuzorudiv::Reverb, "tone", reverb.tone, floatRows);
+    addRow (tree, Zuzorudiv::Reverb, "pre_delay", reverb.preDelay, floatRows);
+    addRow (tree, Zuzorudiv::Reverb, "width", reverb.width, floatRows);
+    addRow (tree, Zuzorudiv::Reverb, "mix", reverb.mix, floatRows);
+    addRow (tree, Zuzorudiv::Reverb, "algorithm", reverb.algorithm, choiceRows);
+    addRow (tree, Zuzorudiv::Reverb, "low_decay", reverb.lowDecay, floatRows);
+    addRow (tree, Zuzorudiv::Reverb, "character", reverb.character, floatRows);
+    addRow (tree, Zuzorudiv::Reverb, "freeze", reverb.freeze, switchRows);
+    addRow (tree, Zuzorudiv::Reverb, "ducking", reverb.ducking, floatRows);
+    addRow (tree, Zuzorudiv::Reverb, "bypass", reverb.bypass, switchRows);
+
     addRow (tree, Zuzorudiv::Chorus, "rate", lanes.chorus.rate, floatRows);
     addRow (tree, Zuzorudiv::Chorus, "depth", lanes.chorus.depth, floatRows);
     addRow (tree, Zuzorudiv::Chorus, "feedback", lanes.chorus.feedback, floatRows);
@@ -32,6 +69,17 @@ FxLaneParameterPush::FxLaneParameterPush (juce::AudioProcessorValueTreeState& tr
     addRow (tree, Zuzorudiv::Phaser, "feedback", lanes.phaser.feedback, floatRows);
     addRow (tree, Zuzorudiv::Phaser, "centre_freq", lanes.phaser.centreFreq, floatRows);
     addRow (tree, Zuzorudiv::Phaser, "mix", lanes.phaser.mix, floatRows);
+
+    auto& parallax = lanes.parallax;
+    addRow (tree, Zuzorudiv::Parallax, "width", parallax.width, floatRows);
+    addRow (tree, Zuzorudiv::Parallax, "depth", parallax.depth, floatRows);
+    addRow (tree, Zuzorudiv::Parallax, "bloom", parallax.bloom, floatRows);
+    addRow (tree, Zuzorudiv::Parallax, "center_lock", parallax.centerLock, floatRows);
+    addRow (tree, Zuzorudiv::Parallax, "skew", parallax.skew, floatRows);
+    addRow (tree, Zuzorudiv::Parallax, "precedence", parallax.precedence, floatRows);
+    addRow (tree, Zuzorudiv::Parallax, "air", parallax.air, floatRows);
+    addRow (tree, Zuzorudiv::Parallax, "anchor", parallax.anchor, floatRows);
+    addRow (tree, Zuzorudiv::Parallax, "mix", parallax.mix, floatRows);
 }
 
 template <typename T>
@@ -59,4 +107,8 @@ void FxLaneParameterPush::push() noexcept
     for (const auto& row : choiceRows)
         for (size_t lane = 0; lane < row.sources.size(); ++lane)
             (*row.target)[lane] = (int32_t) read (row.sources[lane]);
+
+    for (const auto& row : switchRows)
+        for (size_t lane = 0; lane < row.sources.size(); ++lane)
+            (*row.target)[lane] = read (row.sources[lane]) > 0.5f;
 }

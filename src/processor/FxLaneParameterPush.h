@@ -10,7 +10,8 @@
 // Copies the FX lane parameters ("zuzorudiv_" + lane + "_" + module + "_" + field) of
 // the parameter tree into the lane rows of one ProcessorParams record. The raw values
 // are resolved once, at construction, so a push looks nothing up: choices are truncated
-// to their index, floats copied, and a parameter the tree lacks reads as 0.
+// to their index, switches are true above 0.5, floats are copied, and a parameter the
+// tree lacks reads as 0.
 class FxLaneParameterPush
 {
 public:
@@ -35,4 +36,5 @@ private:
 
     std::vector<Row<float>> floatRows;
     std::vector<Row<int32_t>> choiceRows;
+    std::vector<Row<bool>> switchRows;
 };

@@ -1,9 +1,10 @@
-// Construction and teardown of the processor, its listeners and the forwarding of the FX
-// rack edits.
+// Construction and teardown of the processor, its listeners, the forwarding of the FX
+// rack edits and the rack's telemetry getters.
 #include "processor/PluginProcessor.h"
 
 #include "core/OrluneDataPaths.h"
 #include "dsp/arpeggiator/HeliosController.h"
+#include "dsp/fx/Parallax.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/FxLaneParameterPush.h"
@@ -133,6 +134,15 @@ void MirewhelpAudioProcessor::openModuleEditor (const juce::String& id)
 {
     if (zuzorudivEngine != nullptr)
         zuzorudivEngine->openModuleEditor (id);
+}
+
+bool MirewhelpAudioProcessor::getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry)
+{
+    auto* parallax = zuzorudivEngine != nullptr
+                         ? dynamic_cast<Parallax*> (zuzorudivEngine->getEditorTargetModuleForType ("Parallax"))
+                         : nullptr;
+    return parallax != nullptr
+           && parallax->getTelemetrySnapshots().readOldest ([&telemetry] (const auto& record) { telemetry = record; });
 }
 
 juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()

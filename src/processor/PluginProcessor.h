@@ -2,6 +2,7 @@
 
 #include "core/ProcessorParams.h"
 #include "dsp/fx/ModularFXEngine.h"
+#include "dsp/fx/ParallaxTelemetry.h"
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/VoiceHost.h"
 #include "keyseal/Controller.h"
@@ -286,6 +287,11 @@ public:
 
     // The FX rack, owned for the processor's whole life. Message thread only.
     ZuzorudivEngine* getZuzorudivEngine() noexcept { return zuzorudivEngine.get(); }
+
+    // The oldest telemetry record of the Parallax module the editor shows, taken out of
+    // its ring; false when there is no such module or nothing waits. Message thread (the
+    // panel's timer).
+    bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
 
     //==============================================================================
     // Wavetable catalog, stable ids and realtime slots. "osc" is 1 or 2; any value other

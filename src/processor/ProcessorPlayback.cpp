@@ -1,6 +1,8 @@
 // Playback preparation and the properties the host and the standalone wrapper ask for.
 #include "processor/PluginProcessor.h"
 
+#include "core/ZuzorudivModuleType.h"
+#include "core/ZuzorudivParams.h"
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
@@ -59,8 +61,26 @@ void MirewhelpAudioProcessor::releaseResources()
 
 double MirewhelpAudioProcessor::getTailLengthSeconds() const
 {
-    // The tail comes from delay and reverb mixes; the rack has neither module yet.
-    return 0.0;
+    // The longest ring-out of the lanes' delays and reverbs that are mixed in: 20 s for a
+    // delay, 15 s for a reverb, 30 s for a frozen one. Read from the parameter tree, which
+    // any thread may read, rather than from the audio block's record.
+    constexpr float kAudibleMix = 0.0005f;
+    const auto value = [this] (int lane, int type, const char* suffix)
+    {
+        const auto* raw = apvts.getRawParameterValue (
+            Orlune::ZuzorudivParams::makeLaneParamId (lane, Zuzorudiv::getModuleTypeName (type), suffix));
+        return raw != nullptr ? raw->load() : 0.0f;
+    };
+
+    double tail = 0.0;
+    for (int lane = 0; lane < ProcessorParams::kNumFxLanes; ++lane)
+    {
+        if (value (lane, Zuzorudiv::Delay, "mix") > kAudibleMix)
+            tail = std::max (tail, 20.0);
+        if (value (lane, Zuzorudiv::Reverb, "mix") > kAudibleMix)
+            tail = std::max (tail, value (lane, Zuzorudiv::Reverb, "freeze") > 0.5f ? 30.0 : 15.0);
+    }
+    return tail;
 }
 
 bool MirewhelpAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -29,7 +29,8 @@ TEST (ProcessorFxRack, TheBlockRunsTheRackOnEachModulesLane)
 
     EXPECT_EQ (rackInterface.insertModuleAt (0, "EQ"), "EQ_0");          // lane 0
     EXPECT_EQ (rackInterface.insertModuleAt (1, "Phaser"), "Phaser_1");  // lane 1
-    EXPECT_TRUE (rackInterface.insertModuleAt (2, "Delay").isEmpty());   // not built yet
+    EXPECT_EQ (rackInterface.insertModuleAt (2, "Delay"), "Delay_2");    // lane 2
+    EXPECT_TRUE (rackInterface.insertModuleAt (3, "delay").isEmpty());   // names are exact
     rackInterface.openModuleEditor ("Phaser_1");
 
     const auto rate = setParameter (processor, "zuzorudiv_1_phaser_rate", 2.5f);
@@ -64,9 +65,11 @@ TEST (ProcessorFxRack, TheBlockRunsTheRackOnEachModulesLane)
     processor.processBlock (buffer, midi);
 
     const auto* rack = processor.getZuzorudivEngine();
-    ASSERT_EQ (rack->getActiveCount(), 1);
+    ASSERT_EQ (rack->getActiveCount(), 2);
     EXPECT_EQ (rack->getChainEntry (0).id, "EQ_0");
     EXPECT_TRUE (rack->getChainEntry (0).bypass);
+    EXPECT_EQ (rack->getChainEntry (1).id, "Delay_2");
+    EXPECT_EQ (rack->getChainEntry (1).lane, 2);
 
     processor.releaseResources();
 }
@@ -153,8 +156,12 @@ TEST (ProcessorFxRack, TheRackProcessesTheVoicesOutput)
 TEST (ProcessorFxRack, TheAudioBlockAllocatesNothing)
 {
     MirewhelpAudioProcessor processor;
-    for (const auto* type : { "Distortion", "EQ", "Chorus", "Phaser" })
+    for (const auto* type : { "Distortion", "EQ", "Chorus", "Phaser", "Delay", "Reverb", "Parallax" })
         ASSERT_FALSE (processor.insertModuleAt (99, type).isEmpty());
+    setParameter (processor, "zuzorudiv_4_delay_mix", 0.5f);
+    setParameter (processor, "zuzorudiv_5_reverb_algorithm", 2.0f);
+    setParameter (processor, "zuzorudiv_5_reverb_mix", 0.5f);
+    setParameter (processor, "zuzorudiv_6_parallax_mix", 0.5f);
 
     processor.prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
@@ -174,4 +181,49 @@ TEST (ProcessorFxRack, TheAudioBlockAllocatesNothing)
     }
 
     processor.releaseResources();
+}
+
+TEST (ProcessorFxRack, ParallaxTelemetryComesFromTheModuleTheEditorShows)
+{
+    MirewhelpAudioProcessor processor;
+    ORLUNE::Visualization::ParallaxTelemetry telemetry;
+    EXPECT_FALSE (processor.getParallaxTelemetry (telemetry)); // no Parallax in the rack
+
+    ASSERT_EQ (processor.insertModuleAt (0, "Parallax"), "Parallax_0");
+    setParameter (processor, "zuzorudiv_0_parallax_mix", 0.5f);
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    EXPECT_FALSE (processor.getParallaxTelemetry (telemetry)); // nothing published yet
+
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (processor.getParallaxTelemetry (telemetry));
+    EXPECT_FLOAT_EQ (telemetry.precedence, 6.0f / 25.0f);
+    EXPECT_FALSE (processor.getParallaxTelemetry (telemetry)); // the one record was taken
+    processor.releaseResources();
+}
+
+TEST (ProcessorFxRack, TailLengthFollowsTheLaneDelaysAndReverbs)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> settings;
+        double seconds;
+    };
+    const Case cases[] = {
+        { "nothing mixed in", {}, 0.0 },
+        { "a delay mix below the threshold", { { "zuzorudiv_3_delay_mix", 0.0004f } }, 0.0 },
+        { "a delay", { { "zuzorudiv_3_delay_mix", 0.2f } }, 20.0 },
+        { "a reverb", { { "zuzorudiv_5_reverb_mix", 0.2f } }, 15.0 },
+        { "a frozen reverb", { { "zuzorudiv_5_reverb_mix", 0.2f }, { "zuzorudiv_5_reverb_freeze", 1.0f } }, 30.0 },
+        { "a freeze without mix", { { "zuzorudiv_1_reverb_freeze", 1.0f }, { "zuzorudiv_0_reverb_mix", 0.5f } }, 15.0 },
+    };
+    for (const auto& c : cases)
+    {
+        MirewhelpAudioProcessor processor;
+        for (const auto& [id, value] : c.settings)
+            setParameter (processor, id, value);
+        EXPECT_EQ (processor.getTailLengthSeconds(), c.seconds) << c.name;
+    }
 }

@@ -3,9 +3,12 @@
 #include "core/ProcessorParams.h"
 #include "core/ZuzorudivModuleType.h"
 #include "dsp/fx/Chorus.h"
+#include "dsp/fx/Delay.h"
 #include "dsp/fx/Distortion.h"
 #include "dsp/fx/EQ.h"
+#include "dsp/fx/Parallax.h"
 #include "dsp/fx/Phaser.h"
+#include "dsp/fx/reverb/OrluneReverb.h"
 
 namespace
 {
@@ -50,13 +53,13 @@ std::unique_ptr<FXModule> ZuzorudivEngine::createModuleForType (const juce::Stri
     {
         case Zuzorudiv::Distortion: return std::make_unique<Distortion>();
         case Zuzorudiv::EQ:         return std::make_unique<EQ>();
+        case Zuzorudiv::Delay:      return std::make_unique<Delay>();
+        case Zuzorudiv::Reverb:     return std::make_unique<OrluneReverb>();
         case Zuzorudiv::Chorus:     return std::make_unique<Chorus>();
         case Zuzorudiv::Phaser:     return std::make_unique<Phaser>();
+        case Zuzorudiv::Parallax:   return std::make_unique<Parallax>();
 
         // Modules of these types do not exist yet.
-        case Zuzorudiv::Delay:
-        case Zuzorudiv::Reverb:
-        case Zuzorudiv::Parallax:
         case Zuzorudiv::Rerarera:
         case Zuzorudiv::Prism:
         case Zuzorudiv::Dynamics:

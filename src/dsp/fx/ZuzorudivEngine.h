@@ -78,8 +78,8 @@ public:
     // Message thread, after audio has stopped.
     ~ZuzorudivEngine() override;
 
-    // Builds the module for a type name ("Distortion", "EQ", "Chorus", "Phaser"), or
-    // null for any other name. Any thread.
+    // Builds the module for a type name ("Distortion", "EQ", "Delay", "Reverb", "Chorus",
+    // "Phaser", "Parallax"), or null for any other name. Any thread.
     static std::unique_ptr<FXModule> createModuleForType (const juce::String& type);
 
     // Index of a type in editorTargetIndex: "Distortion" 0 … "OrluneEQ" 10, -1 for any

@@ -146,13 +146,15 @@ TEST (ZuzorudivEngine, IdsShareOneSerialAndOnlyBuiltTypesAreInserted)
     EXPECT_EQ (rack.insertModuleAt (2, "Chorus"), "Chorus_2");
 
     // Types of later modules, names in other letter case and "Unknown" build nothing.
-    for (const auto* type : { "Delay", "Reverb", "Parallax", "Rerarera", "Prism", "Dynamics", "OrluneEQ",
-                              "Unknown", "chorus", "", "EQ " })
+    for (const auto* type : { "Rerarera", "Prism", "Dynamics", "OrluneEQ", "Unknown", "chorus", "", "EQ " })
         EXPECT_TRUE (rack.insertModuleAt (0, type).isEmpty()) << type;
 
     EXPECT_EQ (mirrorIds (rack), juce::StringArray ({ "Distortion_0", "Chorus_1", "Chorus_2" }));
     EXPECT_EQ (rack.insertModuleAt (3, "Phaser"), "Phaser_3");
     EXPECT_EQ (rack.insertModuleAt (4, "EQ"), "EQ_4");
+    EXPECT_EQ (rack.insertModuleAt (5, "Delay"), "Delay_5");
+    EXPECT_EQ (rack.insertModuleAt (6, "Reverb"), "Reverb_6");
+    EXPECT_EQ (rack.insertModuleAt (7, "Parallax"), "Parallax_7");
     expectMirrorMatchesChain (rack);
 }
 

@@ -1,0 +1,200 @@
+#include "dsp/fx/reverb/EventHorizonEngine.h"
+
+namespace Zuzorudiv
+{
+using namespace ReverbNetwork;
+
+namespace
+{
+// Per line: base delay, initial LFO phase and LFO rate at character 0. Lines 0-3 take
+// the left input, 4-7 the right.
+constexpr std::array<float, EventHorizonEngine::kNumLines> kBaseDelaySeconds {
+    0.040000003f, 0.055000003f, 0.07f, 0.09f, 0.110000007f, 0.130000010f, 0.160000011f, 0.190000013f
+};
+constexpr std::array<float, EventHorizonEngine::kNumLines> kInitialLfoPhases {
+    0.11f, 0.7153982f, 1.6207963f, 2.2261944f, 3.2315927f, 3.8969910f, 4.8623891f, 5.3277874f
+};
+// Detuning of each line all-pass by the character.
+constexpr std::array<float, EventHorizonEngine::kNumLines> kAllpassSpread {
+    -0.2f, -0.13f, -0.07f, -0.02f, 0.03f, 0.08f, 0.14f, 0.2f
+};
+
+constexpr std::array<float, 4> kDiffuserLeftHz { 480.0f, 620.0f, 830.0f, 1130.0f };
+constexpr std::array<float, 4> kDiffuserRightHz { 530.0f, 710.0f, 970.0f, 1270.0f };
+constexpr float kDiffuserQ = 0.7f;
+
+// The longest delay a line reaches: twice the longest base delay swung by the deepest
+// modulation (2.5 %).
+constexpr double kLongestLineSeconds = 2.0 * 0.190000013 * 1.025;
+
+float lfoRateFor (int line, float character) noexcept
+{
+    return (0.05f + 0.02f * (float) line) * (1.0f + 1.25f * character);
+}
+
+// Rotates the pair (a, b) by the angle whose cosine and sine are given.
+inline void rotate (float& a, float& b, float cosine, float sine) noexcept
+{
+    const auto ra = a * cosine - b * sine;
+    b = a * sine + b * cosine;
+    a = ra;
+}
+} // namespace
+
+EventHorizonEngine::EventHorizonEngine()
+{
+    for (size_t k = 0; k < lines.size(); ++k)
+    {
+        lines[k].lfoPhase = kInitialLfoPhases[k];
+        lines[k].lfoRate = lfoRateFor ((int) k, 0.0f);
+    }
+}
+
+void EventHorizonEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = std::max (spec.sampleRate, 1.0);
+    controls.prepare (sampleRate);
+
+    const auto capacity = (int) std::ceil (kLongestLineSeconds * sampleRate) + 2;
+    for (size_t k = 0; k < lines.size(); ++k)
+        lines[k].prepare (sampleRate, capacity, kInitialLfoPhases[k], lfoRateFor ((int) k, 0.0f));
+
+    inputDiffuserL.design (sampleRate, kDiffuserLeftHz, kDiffuserQ);
+    inputDiffuserR.design (sampleRate, kDiffuserRightHz, kDiffuserQ);
+
+    setDelayTargets (0.5f);
+    for (auto& line : lines)
+        line.delaySmoother.setCurrentAndTargetValue (line.targetDelay);
+
+    updateControlState (0.5f, 0.5f, 0.5f, 0.0f);
+    reset();
+}
+
+void EventHorizonEngine::reset()
+{
+    for (size_t k = 0; k < lines.size(); ++k)
+    {
+        lines[k].clear();
+        lineAllpass[k].clear();
+        lineDamping[k].clear();
+    }
+    inputDiffuserL.clear();
+    inputDiffuserR.clear();
+    controlCounter = 0;
+}
+
+void EventHorizonEngine::updateParameters (const ReverbEngineParameters& parameters)
+{
+    controls.update (parameters);
+}
+
+void EventHorizonEngine::setDelayTargets (float size) noexcept
+{
+    setLineDelayTargets (lines, kBaseDelaySeconds, 0.5f + 1.5f * clamp01 (size), sampleRate);
+}
+
+void EventHorizonEngine::updateControlState (float size, float tone, float lowDecay, float character) noexcept
+{
+    setDelayTargets (size);
+
+    decaySeconds = 0.65f * std::pow (36.92307663f, clamp01 (size));
+    const auto times = bandDecayTimes (decaySeconds, std::exp2 (1.5f * (lowDecay - 0.5f)),
+                                       std::exp2 (1.8f * (tone - 0.65f)), 40.0f, 40.0f);
+    splits = limitSplits (120.0f + 140.0f * lowDecay, 2000.0f + 10000.0f * tone, sampleRate);
+    updateLineDamping (lineDamping, lines, splits, times, sampleRate);
+
+    const auto c = clamp01 (character);
+    rotation1Cos = std::cos (c * juce::MathConstants<float>::pi / 6.0f);
+    rotation1Sin = std::sin (c * juce::MathConstants<float>::pi / 6.0f);
+    rotation2Cos = std::cos (c * c * juce::MathConstants<float>::pi / 10.0f);
+    rotation2Sin = std::sin (c * c * juce::MathConstants<float>::pi / 10.0f);
+
+    for (size_t k = 0; k < lines.size(); ++k)
+    {
+        auto frequency = std::min ((900.0f + 120.0f * (float) k) * (1.0f + c * kAllpassSpread[k]), 0.49f * (float) sampleRate);
+        if (frequency < 20.0f)
+            frequency = 20.0f;
+        lineAllpass[k].design (sampleRate, frequency, 0.5f + 1.5f * c);
+
+        lines[k].lfoRate = lfoRateFor ((int) k, c);
+    }
+}
+
+void EventHorizonEngine::applyFeedbackMatrix (const float* in, float* out) const noexcept
+{
+    // The Sylvester-ordered Hadamard matrix (entry r, k is +1 when r AND k has an even bit
+    // count), as three butterfly stages, scaled by 1 / sqrt 8.
+    std::array<float, kNumLines> m {};
+    std::copy (in, in + kNumLines, m.begin());
+    for (int half = 1; half < kNumLines; half *= 2)
+        for (int i = 0; i < kNumLines; i += 2 * half)
+            for (int j = i; j < i + half; ++j)
+            {
+                const auto a = m[(size_t) j];
+                const auto b = m[(size_t) (j + half)];
+                m[(size_t) j] = a + b;
+                m[(size_t) (j + half)] = a - b;
+            }
+
+    for (size_t k = 0; k < m.size(); ++k)
+        out[k] = m[k] * 0.35355338f;
+}
+
+void EventHorizonEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto& block = context.getOutputBlock();
+    const auto numSamples = block.getNumSamples();
+    if (block.getNumChannels() == 0 || numSamples == 0 || controls.bypassed)
+        return;
+
+    const juce::ScopedNoDenormals noDenormals;
+
+    auto* left = block.getChannelPointer (0);
+    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto phasePerHz = kTwoPi / (float) sampleRate;
+    std::array<float, kNumLines> y {}, m {};
+
+    for (size_t n = 0; n < numSamples; ++n)
+    {
+        const auto v = controls.next();
+        const auto c = v.character;
+        const auto fz = v.freeze;
+        const auto frozen = controls.frozen;
+
+        if (! frozen && controlCounter++ >= kControlInterval - 1)
+        {
+            controlCounter = 0;
+            updateControlState (v.size, v.tone, v.lowDecay, c);
+        }
+
+        const auto xL = left[n];
+        const auto xR = right != nullptr ? right[n] : xL;
+        const auto diffusedL = inputDiffuserL.process (xL);
+        const auto diffusedR = inputDiffuserR.process (xR);
+
+        const auto depth = 0.01f + 0.015f * c * c;
+        for (size_t k = 0; k < lines.size(); ++k)
+            y[k] = lines[k].read (frozen, depth, phasePerHz);
+
+        applyFeedbackMatrix (y.data(), m.data());
+        for (size_t k = 0; k < lines.size(); k += 2)
+            rotate (m[k], m[k + 1], rotation1Cos, rotation1Sin);
+        for (size_t k : { 0u, 1u, 4u, 5u })
+            rotate (m[k], m[k + 2], rotation2Cos, rotation2Sin);
+
+        const auto inputGain = frozen ? 0.0f : 1.0f - fz;
+        const auto lossless = clamp01 (fz);
+        for (size_t k = 0; k < lines.size(); ++k)
+        {
+            auto s = lineAllpass[k].process (m[k]);
+            s = freezeBlend (lineDamping[k].process (s), s, lossless);
+            s = freezeBlend (saturate (s), s, fz);
+            lines[k].line.push (s + 0.25f * inputGain * (k < 4 ? diffusedL : diffusedR));
+        }
+
+        left[n] = 0.5f * (y[0] - y[1] + y[2] - y[3]);
+        if (right != nullptr)
+            right[n] = 0.5f * (y[4] - y[5] + y[6] - y[7]);
+    }
+}
+} // namespace Zuzorudiv
