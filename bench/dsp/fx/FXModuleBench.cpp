@@ -2,9 +2,12 @@
 
 #include "core/ProcessorParams.h"
 #include "dsp/fx/Chorus.h"
+#include "dsp/fx/Delay.h"
 #include "dsp/fx/Distortion.h"
 #include "dsp/fx/EQ.h"
+#include "dsp/fx/Parallax.h"
 #include "dsp/fx/Phaser.h"
+#include "dsp/fx/reverb/OrluneReverb.h"
 #include "dsp/voice/ModTargets.h"
 
 #include <cmath>
@@ -129,4 +132,97 @@ void BM_Phaser (benchmark::State& state)
     }, noModulation);
 }
 BENCHMARK (BM_Phaser);
+
+void BM_Delay (benchmark::State& state)
+{
+    Delay delay;
+    runModule (state, delay, [] (ProcessorParams& p)
+    {
+        auto& rows = p.fxLanes.delay;
+        rows.time[0] = 320.0f;
+        rows.feedback[0] = 0.6f;
+        rows.mix[0] = 0.4f;
+        rows.tone[0] = 0.3f;
+        rows.modRate[0] = 0.7f;
+        rows.modDepth[0] = 0.4f;
+        rows.pingPong[0] = true;
+        rows.spread[0] = 0.8f;
+        rows.character[0] = 0.5f;
+        for (auto& row : rows.tapLevel)
+            row[0] = 0.6f;
+    }, noModulation);
+}
+BENCHMARK (BM_Delay);
+
+void BM_Parallax (benchmark::State& state)
+{
+    Parallax parallax;
+    runModule (state, parallax, [] (ProcessorParams& p)
+    {
+        auto& rows = p.fxLanes.parallax;
+        rows.width[0] = 1.5f;
+        rows.depth[0] = 0.4f;
+        rows.bloom[0] = 0.3f;
+        rows.centerLock[0] = 0.6f;
+        rows.skew[0] = 0.2f;
+        rows.precedence[0] = 8.0f;
+        rows.air[0] = 0.3f;
+        rows.anchor[0] = 150.0f;
+        rows.mix[0] = 0.7f;
+    }, noModulation);
+}
+BENCHMARK (BM_Parallax);
+
+void configureReverb (ProcessorParams& p, int algorithm)
+{
+    auto& rows = p.fxLanes.reverb;
+    rows.algorithm[0] = algorithm;
+    rows.size[0] = 0.7f;
+    rows.tone[0] = 0.6f;
+    rows.lowDecay[0] = 0.5f;
+    rows.character[0] = 0.5f;
+    rows.width[0] = 0.9f;
+    rows.mix[0] = 0.35f;
+    rows.preDelay[0] = 20.0f;
+    rows.ducking[0] = 0.3f;
+}
+
+// Arguments: 0 Legacy, 1 Event Horizon, 2 Prism, 3 Singularity.
+void BM_Reverb (benchmark::State& state)
+{
+    OrluneReverb reverb;
+    runModule (state, reverb, [&] (ProcessorParams& p) { configureReverb (p, (int) state.range (0)); }, noModulation);
+}
+BENCHMARK (BM_Reverb)->DenseRange (0, 3)->ArgName ("algorithm");
+
+// The heaviest block the reverb has: at 192 kHz a switch during a running cross-fade
+// empties both the outgoing and the incoming network engine on the audio thread. Every
+// block switches (Event Horizon, Prism, Singularity in turn); compare the time per block
+// with "block_period_us".
+void BM_ReverbSwitchBlock192k (benchmark::State& state)
+{
+    constexpr double rate = 192000.0;
+    OrluneReverb reverb;
+    reverb.prepare ({ rate, (juce::uint32) kBlockSize, 2 });
+
+    ProcessorParams params;
+    configureReverb (params, 1);
+    params.fxLane = 0;
+    juce::AudioBuffer<float> buffer (2, kBlockSize);
+    buffer.clear();
+    juce::dsp::AudioBlock<float> block (buffer);
+    const juce::dsp::ProcessContextReplacing<float> context (block);
+    int blockIndex = 0;
+
+    for (auto _ : state)
+    {
+        params.fxLanes.reverb.algorithm[0] = 1 + blockIndex++ % 3;
+        reverb.updateParams (params);
+        reverb.process (context);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.counters["block_period_us"] = kBlockSize / rate * 1.0e6;
+}
+BENCHMARK (BM_ReverbSwitchBlock192k)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -66,6 +66,7 @@ void EventHorizonEngine::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto& line : lines)
         line.delaySmoother.setCurrentAndTargetValue (line.targetDelay);
 
+    designedCharacter = -1.0f;
     updateControlState (0.5f, 0.5f, 0.5f, 0.0f);
     reset();
 }
@@ -103,7 +104,12 @@ void EventHorizonEngine::updateControlState (float size, float tone, float lowDe
     splits = limitSplits (120.0f + 140.0f * lowDecay, 2000.0f + 10000.0f * tone, sampleRate);
     updateLineDamping (lineDamping, lines, splits, times, sampleRate);
 
+    // The character's rotations, all-passes and LFO rates: only when it moved.
     const auto c = clamp01 (character);
+    if (c == designedCharacter)
+        return;
+    designedCharacter = c;
+
     rotation1Cos = std::cos (c * juce::MathConstants<float>::pi / 6.0f);
     rotation1Sin = std::sin (c * juce::MathConstants<float>::pi / 6.0f);
     rotation2Cos = std::cos (c * c * juce::MathConstants<float>::pi / 10.0f);
@@ -123,21 +129,20 @@ void EventHorizonEngine::updateControlState (float size, float tone, float lowDe
 void EventHorizonEngine::applyFeedbackMatrix (const float* in, float* out) const noexcept
 {
     // The Sylvester-ordered Hadamard matrix (entry r, k is +1 when r AND k has an even bit
-    // count), as three butterfly stages, scaled by 1 / sqrt 8.
-    std::array<float, kNumLines> m {};
-    std::copy (in, in + kNumLines, m.begin());
-    for (int half = 1; half < kNumLines; half *= 2)
-        for (int i = 0; i < kNumLines; i += 2 * half)
-            for (int j = i; j < i + half; ++j)
-            {
-                const auto a = m[(size_t) j];
-                const auto b = m[(size_t) (j + half)];
-                m[(size_t) j] = a + b;
-                m[(size_t) (j + half)] = a - b;
-            }
-
-    for (size_t k = 0; k < m.size(); ++k)
-        out[k] = m[k] * 0.35355338f;
+    // count) as three butterfly stages, scaled by 1 / sqrt 8.
+    const auto a0 = in[0] + in[1], a1 = in[0] - in[1], a2 = in[2] + in[3], a3 = in[2] - in[3];
+    const auto a4 = in[4] + in[5], a5 = in[4] - in[5], a6 = in[6] + in[7], a7 = in[6] - in[7];
+    const auto b0 = a0 + a2, b1 = a1 + a3, b2 = a0 - a2, b3 = a1 - a3;
+    const auto b4 = a4 + a6, b5 = a5 + a7, b6 = a4 - a6, b7 = a5 - a7;
+    constexpr float scale = 0.35355338f;
+    out[0] = (b0 + b4) * scale;
+    out[1] = (b1 + b5) * scale;
+    out[2] = (b2 + b6) * scale;
+    out[3] = (b3 + b7) * scale;
+    out[4] = (b0 - b4) * scale;
+    out[5] = (b1 - b5) * scale;
+    out[6] = (b2 - b6) * scale;
+    out[7] = (b3 - b7) * scale;
 }
 
 void EventHorizonEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)

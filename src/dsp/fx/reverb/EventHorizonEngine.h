@@ -49,6 +49,7 @@ private:
     int controlCounter = 0;
     float rotation1Cos = 1.0f, rotation1Sin = 0.0f, rotation2Cos = 1.0f, rotation2Sin = 0.0f;
 
+    float designedCharacter = -1.0f; // the character the all-passes were designed for
     float decaySeconds = 0.0f;
     ReverbNetwork::SplitFrequencies splits { 0.0f, 0.0f };
 };

@@ -227,7 +227,13 @@ void PrismEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
             f[k] = (k % 2 == 0) ? y[k] - s : y[k] + s;
 
         // Shimmer: both shifters always run, their amounts fade with the freeze.
-        const auto amounts = shimmerAmounts (v.character, fz);
+        if (v.character != shimmerCharacter || fz != shimmerFreeze)
+        {
+            shimmerCharacter = v.character;
+            shimmerFreeze = fz;
+            shimmer = shimmerAmounts (v.character, fz);
+        }
+        const auto amounts = shimmer;
         f[0] = f[0] * (1.0f - amounts.fifth) + shifterFifth.process (f[0]) * amounts.fifth;
         f[3] = f[3] * (1.0f - amounts.octave) + shifterOctave.process (f[3]) * amounts.octave;
 

@@ -81,6 +81,9 @@ private:
     ReverbNetwork::ToneControls controls;
     int controlCounter = 0;
 
+    // The shimmer amounts of the last character and freeze amount seen.
+    float shimmerCharacter = 0.0f, shimmerFreeze = 0.0f;
+    ShimmerAmounts shimmer { 0.0f, 0.0f };
     float decaySeconds = 0.0f;
 };
 } // namespace Zuzorudiv

@@ -18,6 +18,20 @@ inline constexpr float kMaximumLoopGain = 0.995f;
 
 inline float clamp01 (float x) noexcept { return std::clamp (x, 0.0f, 1.0f); }
 
+// sin (phase) for an LFO phase in [0, 2 pi), to within a few parts in 10^7: an odd
+// polynomial on the quarter wave. The LFOs run per sample in every line.
+inline float lfoSine (float phase) noexcept
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    auto x = pi - phase; // sin (phase) = sin (pi - phase), now in (-pi, pi]
+    if (x > 0.5f * pi)
+        x = pi - x;
+    else if (x < -0.5f * pi)
+        x = -pi - x;
+    const auto x2 = x * x;
+    return x * (1.0f + x2 * (-1.6666667e-1f + x2 * (8.3333333e-3f + x2 * (-1.9841270e-4f + x2 * (2.7557319e-6f + x2 * -2.5052108e-8f)))));
+}
+
 // Second-order all-pass in direct form I, placed inside each feedback line.
 struct AllpassBiquad
 {
@@ -112,7 +126,8 @@ inline float limitDecaySeconds (float seconds, float shortest, float longest) no
 // at most kMaximumLoopGain (also for a loop of no length).
 inline float decayGain (float loopSeconds, float decaySeconds) noexcept
 {
-    return std::min (std::pow (10.0f, -3.0f * loopSeconds / decaySeconds), kMaximumLoopGain);
+    constexpr float minusThreeLn10 = -6.9077553f; // 10^(-3 x) = exp (-3 ln 10 x)
+    return std::min (std::exp (minusThreeLn10 * loopSeconds / decaySeconds), kMaximumLoopGain);
 }
 
 // The 60 dB decay times of the three bands of a network.
@@ -138,11 +153,22 @@ struct BandDamping
     float lowGain = 0.9f, midGain = 0.9f, highGain = 0.9f;
     float lowState = 0.0f, highState = 0.0f;
 
-    void setSplits (float lowHz, float highHz, double sampleRate) noexcept
+    // One-pole coefficients 1 - exp (-2 pi f / sr) of the two splits.
+    struct Coefficients
+    {
+        float low, high;
+    };
+
+    static Coefficients coefficientsFor (float lowHz, float highHz, double sampleRate) noexcept
     {
         const auto sr = (float) std::max (sampleRate, 1.0);
-        lowCoef = 1.0f - std::exp (-kTwoPi * lowHz / sr);
-        highCoef = 1.0f - std::exp (-kTwoPi * highHz / sr);
+        return { 1.0f - std::exp (-kTwoPi * lowHz / sr), 1.0f - std::exp (-kTwoPi * highHz / sr) };
+    }
+
+    void setSplits (const Coefficients& coefficients) noexcept
+    {
+        lowCoef = coefficients.low;
+        highCoef = coefficients.high;
     }
 
     float process (float v) noexcept
@@ -220,7 +246,7 @@ struct ModulatedLine
             lfoPhase += phaseIncrementPerHz * lfoRate;
             if (lfoPhase >= kTwoPi)
                 lfoPhase -= kTwoPi;
-            modulatedDelay = std::max (d + d * std::sin (lfoPhase) * depth, 1.0f);
+            modulatedDelay = std::max (d + d * lfoSine (lfoPhase) * depth, 1.0f);
         }
         return line.read (modulatedDelay);
     }
@@ -250,9 +276,10 @@ template <size_t N>
 void updateLineDamping (std::array<BandDamping, N>& damping, const std::array<ModulatedLine, N>& lines,
                         SplitFrequencies splits, const DecayTimes& times, double sampleRate) noexcept
 {
+    const auto coefficients = BandDamping::coefficientsFor (splits.lowHz, splits.highHz, sampleRate);
     for (size_t k = 0; k < N; ++k)
     {
-        damping[k].setSplits (splits.lowHz, splits.highHz, sampleRate);
+        damping[k].setSplits (coefficients);
         const auto loopSeconds = std::max (lines[k].modulatedDelay, 1.0f) / (float) sampleRate;
         damping[k].setDecay (times, loopSeconds, loopSeconds, loopSeconds);
     }

@@ -107,8 +107,9 @@ void SingularityEngine::updateControlState (float size, float tone, float lowDec
                                        std::exp2 (1.7f * (tone - 0.65f)), 45.0f, 40.0f);
 
     const auto splits = limitSplits (120.0f + 180.0f * lowDecay, 1500.0f + 13500.0f * tone, sampleRate);
-    pathA.damping.setSplits (splits.lowHz, splits.highHz, sampleRate);
-    pathB.damping.setSplits (splits.lowHz, splits.highHz, sampleRate);
+    const auto coefficients = BandDamping::coefficientsFor (splits.lowHz, splits.highHz, sampleRate);
+    pathA.damping.setSplits (coefficients);
+    pathB.damping.setSplits (coefficients);
 
     updatePathGains (pathA, diffusionSamplesA, delayA, times);
     updatePathGains (pathB, diffusionSamplesB, delayB, times);
@@ -176,8 +177,8 @@ void SingularityEngine::process (const juce::dsp::ProcessContextReplacing<float>
             advance (modPhaseA, w);
             advance (modPhaseB, 0.973f * w);
             advance (rotationPhase, 0.27f * w);
-            delayA = std::max (delayA + depth * std::sin (modPhaseA), 1.0f);
-            delayB = std::max (delayB + depth * std::sin (modPhaseB), 1.0f);
+            delayA = std::max (delayA + depth * lfoSine (modPhaseA), 1.0f);
+            delayB = std::max (delayB + depth * lfoSine (modPhaseB), 1.0f);
 
             if (++controlCounter >= kControlInterval)
             {

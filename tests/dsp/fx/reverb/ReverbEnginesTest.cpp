@@ -3,6 +3,7 @@
 #include "dsp/fx/reverb/EventHorizonEngine.h"
 #include "dsp/fx/reverb/LegacyEngine.h"
 #include "dsp/fx/reverb/PrismEngine.h"
+#include "dsp/fx/reverb/ReverbNetwork.h"
 #include "dsp/fx/reverb/SingularityEngine.h"
 
 #include <functional>
@@ -261,4 +262,15 @@ TEST (ReverbEngines, BypassedEngineLeavesTheBlockUnchanged)
             for (int i = 0; i < 512; ++i)
                 ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << algorithm;
     }
+}
+
+TEST (ReverbNetwork, LfoSineFollowsTheSineOverAWholeTurn)
+{
+    float worst = 0.0f;
+    for (int i = 0; i < 100000; ++i)
+    {
+        const auto phase = juce::MathConstants<float>::twoPi * (float) i / 100000.0f;
+        worst = std::max (worst, std::abs (ReverbNetwork::lfoSine (phase) - std::sin (phase)));
+    }
+    EXPECT_LT (worst, 1.0e-6f);
 }
