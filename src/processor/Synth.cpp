@@ -12,7 +12,13 @@ void Synth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 
     if (auto* sounding = findSoundingVoice (midiChannel, midiNoteNumber))
     {
-        // Restart in place: no other voice is stopped, stolen or started.
+        // Restart in place: no other voice is stopped, stolen or started. The key is down
+        // again and the pedals read as for a fresh start, so a note struck again in its tail
+        // is held by the sustain pedal, ends with its own note-off and is not taken for a
+        // released voice when one must be stolen.
+        sounding->setKeyDown (true);
+        sounding->setSostenutoPedalDown (false);
+        sounding->setSustainPedalDown (knownChannel && sustainPedalDown[(size_t)c]);
         auto* voice = dynamic_cast<SynthVoice*> (sounding);
         if (voice != nullptr)
             voice->setGlideSource (source.valid, source.note);
@@ -105,6 +111,14 @@ juce::SynthesiserVoice* Synth::chooseVoiceToSteal (const juce::OwnedArray<juce::
 
     // Only protected voices are left: the higher note goes first, the bass stays.
     return top != nullptr ? top : low;
+}
+
+void Synth::handleSustainPedal (int midiChannel, bool isDown)
+{
+    const juce::ScopedLock sl (lock);
+    juce::Synthesiser::handleSustainPedal (midiChannel, isDown);
+    if (midiChannel >= 1 && midiChannel <= 16)
+        sustainPedalDown[(size_t)midiChannel - 1] = isDown;
 }
 
 juce::SynthesiserVoice* Synth::findSoundingVoice (int midiChannel, int midiNoteNumber) const

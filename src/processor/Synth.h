@@ -6,8 +6,9 @@
 
 // The processor's synthesiser of 16 SynthVoice voices and one SynthSound. A second note-on of
 // a note that still sounds on the same channel restarts that voice in place instead of
-// starting another, and every starting voice is handed its channel's previous note as the
-// source of its glide.
+// starting another (its key counts as down again and it takes the channel's sustain pedal,
+// as a freshly started voice does), and every starting voice is handed its channel's
+// previous note as the source of its glide.
 //
 // Audio thread (inside the render, under the synthesiser's lock), except allNotesOff, which
 // the owner also calls while no audio runs.
@@ -32,6 +33,10 @@ public:
     static juce::SynthesiserVoice* chooseVoiceToSteal (const juce::OwnedArray<juce::SynthesiserVoice>& pool,
                                                        juce::SynthesiserSound* soundToPlay, int midiNoteNumber);
 
+    // The base class's pedal handling; the channel's pedal state is also kept here, where a
+    // voice restarted in place reads it (the base class keeps its own copy to itself).
+    void handleSustainPedal (int midiChannel, bool isDown) override;
+
     // The voice the last note-on started or restarted; null until then.
     juce::SynthesiserVoice* getLastStartedVoice() const noexcept { return lastStartedVoice; }
 
@@ -47,5 +52,6 @@ private:
     void recordStart (juce::SynthesiserVoice* voice, int channelIndex, int midiNoteNumber);
 
     std::array<LastNote, 16> channelLastNote{};
+    std::array<bool, 16> sustainPedalDown{};
     juce::SynthesiserVoice* lastStartedVoice = nullptr;
 };
