@@ -34,6 +34,15 @@ const HostTransport::Block& HostTransport::advance (juce::AudioPlayHead* playHea
     if (playHead != nullptr)
         position = playHead->getPosition();
 
+    // A play head that reports neither a running transport nor a tempo only counts time (the
+    // standalone player's does): there is no host transport to follow, as without one.
+    if (position.hasValue() && !position->getIsPlaying() && !position->getIsRecording() &&
+        !position->getBpm().hasValue())
+    {
+        playHead = nullptr;
+        position = {};
+    }
+
     juce::AudioPlayHead::PositionInfo host;
     if (position.hasValue())
         host = *position;

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // Follows the host's transport and tempo block by block, or runs on its own clocks when the
-// host does not drive it: without a play head every block counts as running and free-runs
-// at the last valid tempo (120 at first); a host tempo that is not finite or lies outside
+// host does not drive it: without a play head, or with one that reports neither playing nor
+// a tempo (a player that only counts time), every block counts as running and free-runs at
+// the last valid tempo (120 at first); a host tempo that is not finite or lies outside
 // 1..9999 BPM is ignored. Detects starts and position jumps.
 //
 // Audio thread only; reset runs while no audio runs.

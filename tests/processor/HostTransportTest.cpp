@@ -120,3 +120,35 @@ TEST (HostTransport, AdvancingBeatPosition)
     EXPECT_FALSE (b.advancing);
     EXPECT_DOUBLE_EQ (b.lastPpqPosition, b.ppqPosition);
 }
+
+// A play head like the standalone player's counts time and nothing else: no playing flag, no
+// tempo. It drives nothing, so the blocks run on the processor's clocks as without a play head.
+TEST (HostTransport, APlayHeadThatOnlyCountsTimeIsNoTransport)
+{
+    FakePlayHead head;
+    HostTransport transport;
+    for (int i = 0; i < 3; ++i)
+    {
+        juce::AudioPlayHead::PositionInfo info;
+        info.setTimeInSamples (96000 + 480 * i);
+        info.setTimeInSeconds (2.0 + 0.01 * i);
+        head.position = info;
+
+        const auto& b = transport.advance (&head, 480, 48000.0);
+        EXPECT_TRUE (b.running);
+        EXPECT_TRUE (b.freeRunning);
+        EXPECT_TRUE (b.positionInfo.isPlaying);
+        EXPECT_EQ (b.started, i == 0);
+        EXPECT_EQ (b.timeInSamples, 480 * i);
+        EXPECT_DOUBLE_EQ (b.ppqPosition, 0.02 * i);
+    }
+
+    // A tempo, a playing flag or no position at all each make it a host again.
+    head.position->setBpm (120.0);
+    EXPECT_FALSE (transport.advance (&head, 480, 48000.0).running);
+    head.position->setBpm ({});
+    head.position->setIsPlaying (true);
+    EXPECT_FALSE (transport.advance (&head, 480, 48000.0).freeRunning);
+    head.position = {};
+    EXPECT_FALSE (transport.advance (&head, 480, 48000.0).running);
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace
@@ -33,28 +34,39 @@ bool allFinite (const juce::AudioBuffer<float>& b)
 }
 } // namespace
 
-// A held A4 for one second on the virtual-analogue engines sounds on both channels below full
-// scale, and all-notes-off silences it completely within 150 ms (the default amplitude
-// envelope is the MSEG with a 50 ms release).
-TEST (ProcessorAudioBlock, HeldNoteThenAllNotesOff)
+// A held A4 for one second on the virtual-analogue engines, struck at the very first sample
+// after start-up, plays the default sound's own amplitude envelope, the MSEG with a 50 ms
+// release: it sounds on both channels below full scale, and its note-off or all-notes-off
+// silences it completely within 150 ms.
+TEST (ProcessorAudioBlock, FirstNotePlaysTheMsegAndEnds)
 {
-    MirewhelpAudioProcessor processor;
-    useAnalogueEngines (processor);
-    processor.prepareToPlay (48000.0, 512);
-
-    juce::MidiBuffer events;
-    events.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8)100), 0);
-    events.addEvent (juce::MidiMessage::allNotesOff (1), 48000);
-    const auto out = render (processor, 48000 + 9600, 512, events);
-
-    ASSERT_TRUE (allFinite (out));
-    for (int ch = 0; ch < 2; ++ch)
+    for (const auto& ending : {juce::MidiMessage::noteOff (1, 69), juce::MidiMessage::allNotesOff (1)})
     {
-        EXPECT_GT (out.getRMSLevel (ch, 24000, 4800), 0.05f);
-        EXPECT_LT (out.getMagnitude (ch, 0, 48000), 1.0f);
-        EXPECT_EQ (out.getMagnitude (ch, 48000 + 7200, 2400), 0.0f);
+        MirewhelpAudioProcessor processor;
+        useAnalogueEngines (processor);
+        processor.prepareToPlay (48000.0, 512);
+
+        juce::AudioBuffer<float> first (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8)100), 0);
+        processor.processBlock (first, midi);
+        auto* voice = dynamic_cast<SynthVoice*> (processor.getSynth().getLastStartedVoice());
+        ASSERT_NE (voice, nullptr);
+        EXPECT_TRUE (voice->usesMseg (0)) << ending.getDescription();
+
+        juce::MidiBuffer events;
+        events.addEvent (ending, 48000 - 512);
+        const auto out = render (processor, 48000 - 512 + 9600, 512, events);
+
+        ASSERT_TRUE (allFinite (out));
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_GT (out.getRMSLevel (ch, 24000, 4800), 0.05f);
+            EXPECT_LT (out.getMagnitude (ch, 0, 47000), 1.0f);
+            EXPECT_EQ (out.getMagnitude (ch, 48000 - 512 + 7200, 2400), 0.0f) << ending.getDescription();
+        }
+        EXPECT_EQ (activeVoices (processor), 0);
     }
-    EXPECT_EQ (activeVoices (processor), 0);
 }
 
 // The default sound plays the built-in wavetables.
@@ -389,4 +401,83 @@ TEST (ProcessorAudioBlock, KeyboardAndShapesFromAnotherThread)
     take();
     EXPECT_EQ (arrived, kMessages);
     EXPECT_TRUE (ordered);
+}
+
+// The filter MSEG in "LFO Sync" mode runs with the transport. Under a play head like the
+// standalone player's, which counts only time, it runs at the last valid tempo, 120 bpm: two
+// beats a second, so a cycle of a quarter note (0.5 s) moves on. A host that reports a tempo
+// while stopped holds it still.
+TEST (ProcessorAudioBlock, SyncedMsegRunsUnderAPlayerPlayHead)
+{
+    struct CountingHead : juce::AudioPlayHead
+    {
+        bool stoppedHost = false;
+        juce::int64 at = 0;
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setTimeInSamples (at);
+            info.setTimeInSeconds ((double)at / 48000.0);
+            if (stoppedHost)
+                info.setBpm (120.0);
+            return info;
+        }
+    };
+
+    for (const bool stoppedHost : {false, true})
+    {
+        CountingHead head;
+        head.stoppedHost = stoppedHost;
+        MirewhelpAudioProcessor processor;
+        useAnalogueEngines (processor);
+        setRaw (processor, "FILTER_MODE_SWITCH", 1.0f);
+        setRaw (processor, "FILTER_MSEG_PLAY_MODE", 2.0f); // LFO Sync
+        setRaw (processor, "FILTER_MSEG_RATE_SYNC", 6.0f); // 1/4
+        processor.setPlayHead (&head);
+        processor.prepareToPlay (48000.0, 480);
+
+        juce::AudioBuffer<float> buffer (2, 480);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8)100), 0);
+        for (int block = 0; block < 2; ++block) // the note's first block starts at beat 0
+        {
+            processor.processBlock (buffer, midi);
+            midi.clear();
+            head.at += 480;
+        }
+        auto* voice = dynamic_cast<SynthVoice*> (processor.getSynth().getLastStartedVoice());
+        ASSERT_NE (voice, nullptr);
+        ASSERT_TRUE (voice->usesMseg (1));
+        const auto& mseg = voice->getMseg (1);
+        const double beats = mseg.getHostBeats();
+        const double position = mseg.getPosition();
+
+        auto renderSeconds = [&] (double seconds)
+        {
+            for (int block = 0; block < (int)std::lround (seconds * 100.0); ++block)
+            {
+                processor.processBlock (buffer, midi);
+                head.at += 480;
+            }
+        };
+        renderSeconds (0.25);
+        const double quarterLater = mseg.getPosition();
+        renderSeconds (0.75);
+
+        if (stoppedHost)
+        {
+            EXPECT_EQ (mseg.getHostBeats(), beats);
+            EXPECT_EQ (quarterLater, position);
+            EXPECT_EQ (mseg.getPosition(), position);
+        }
+        else
+        {
+            EXPECT_NEAR (mseg.getHostBeats() - beats, 2.0, 0.01);
+            // A quarter of a second later the position is a quarter of a second on, round the
+            // half-second cycle.
+            const double moved = std::fmod (quarterLater - position + 1.0, 0.5);
+            EXPECT_NEAR (moved, 0.25, 0.01);
+        }
+        processor.setPlayHead (nullptr);
+    }
 }

@@ -91,6 +91,9 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
     glideTimeMs = std::max (lockResolved (targets.glideTime, params->glideTime), 0.0f);
 
     updateTimbralParameters();
+    // The shapes as they are now, not as the last render saw them: the choice between DAHDSR
+    // and MSEG below depends on them, also for a note at the very first sample.
+    refreshMsegShapes();
 
     // Glide: portamento from the channel's previous note.
     const double rate = renderSampleRate > 0.0 ? renderSampleRate : (hostSampleRate > 0.0 ? hostSampleRate : 44100.0);

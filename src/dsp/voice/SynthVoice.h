@@ -88,8 +88,9 @@ public:
         glideSourcePitch = pitch;
     }
 
-    // Prepares for a host rate, a largest block and a channel count (at least 1 each), and
-    // returns to the host rate without oversampling. Allocates; no audio may run.
+    // Prepares for a host rate, a largest block and a channel count (at least 1 each),
+    // returns to the host rate without oversampling and takes the host's MSEG shapes.
+    // Allocates; no audio may run.
     void prepare (double sampleRate, int blockSize, int numChannels);
 
     bool canPlaySound (juce::SynthesiserSound* sound) override;

@@ -49,6 +49,7 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
 
     syncVoiceRateDomain (sampleRate);
     lastOscBOutput = 0.0f;
+    refreshMsegShapes();
 }
 
 std::array<LinearSmoother*, 33> SynthVoice::fiveMsSmoothers() noexcept
