@@ -239,6 +239,8 @@ void SynthVoice::updateTimbralParameters() noexcept
     auto setVoiceCount = [] (auto& engine, int count)
     {
         auto core = engine.getStack().getCore();
+        if (core.voiceCount == count)
+            return; // the layout stays
         core.voiceCount = count;
         engine.setCore (core);
     };

@@ -8,16 +8,15 @@ namespace
 {
 constexpr float kDeltaActiveThreshold = 1.0e-4f;
 
-// Writes new unison settings into an engine. A layout that draws no random numbers only
-// depends on these settings, so it is recomputed only when they change; Chaos mode redraws
-// its jitter at every chunk.
+// Writes new unison settings into an engine. A layout depends only on these settings and the
+// note's seed (Chaos jitter included), so it is recomputed only when they change.
 template <typename Engine> void applyUnisonCore (Engine& engine, const UnisonCoreParams& wanted) noexcept
 {
     const auto& core = engine.getStack().getCore();
     const bool same = core.detune == wanted.detune && core.spread == wanted.spread && core.blend == wanted.blend &&
                       core.phaseRandom == wanted.phaseRandom && core.drift == wanted.drift &&
                       core.mode == wanted.mode && core.voiceCount == wanted.voiceCount;
-    if (!same || wanted.mode == UnisonCoreParams::kChaosMode)
+    if (!same)
         engine.setCore (wanted);
 }
 

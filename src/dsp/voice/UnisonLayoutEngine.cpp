@@ -117,7 +117,7 @@ Placement place (int mode, int i, int count, double blend, std::mt19937& generat
 
 UnisonLayoutEngine::UnisonLayoutEngine()
 {
-    generator.seed (juce::Time::getMillisecondCounter());
+    reseed (juce::Time::getMillisecondCounter());
 }
 
 void UnisonLayoutEngine::computeLayoutFixed (const UnisonCoreParams& params, Layout& layout, int& count,
@@ -182,4 +182,14 @@ void UnisonLayoutEngine::computeLayout (const UnisonCoreParams& params, std::vec
     computeLayoutFixed (params, fixed, count, generator);
     layout.resize ((size_t)count);
     std::copy_n (fixed.begin(), count, layout.begin());
+}
+
+void UnisonLayoutEngine::computeLayoutFromSeed (const UnisonCoreParams& params,
+                                                std::vector<UnisonVoiceDSPState>& layout)
+{
+    const bool draws = params.voiceCount >= 2 && (params.phaseRandom > 1.0e-6f ||
+                                                   std::clamp (params.mode, 0, 6) == UnisonCoreParams::kChaosMode);
+    if (draws)
+        generator = seeded;
+    computeLayout (params, layout);
 }

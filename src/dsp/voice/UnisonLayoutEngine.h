@@ -32,8 +32,19 @@ public:
     // Allocates only when the vector's capacity is below count.
     void computeLayout (const UnisonCoreParams& params, std::vector<UnisonVoiceDSPState>& layout);
 
-    void reseed (uint32_t seed) noexcept { generator.seed (seed); }
+    // As computeLayout, but a layout that draws starts again from the generator state of the
+    // last reseed (or of construction): the same settings give the same layout however often
+    // it is recomputed, and new settings move the voices without new random jitter.
+    void computeLayoutFromSeed (const UnisonCoreParams& params, std::vector<UnisonVoiceDSPState>& layout);
+
+    // Reseeds the generator and remembers that state for computeLayoutFromSeed.
+    void reseed (uint32_t seed) noexcept
+    {
+        generator.seed (seed);
+        seeded = generator;
+    }
 
 private:
     std::mt19937 generator{5489u};
+    std::mt19937 seeded{5489u};
 };

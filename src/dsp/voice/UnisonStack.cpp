@@ -88,7 +88,9 @@ void UnisonStack::updateLayoutIfDirty()
 
 void UnisonStack::computeLayout()
 {
-    layoutEngine.computeLayout (core, layout);
+    // Random jitter and start phases are drawn from the note's seed every time, so a Chaos
+    // layout laid out again for new settings keeps its voices where they were.
+    layoutEngine.computeLayoutFromSeed (core, layout);
     layoutDirty = false;
     detuneCacheValid = false;
 }

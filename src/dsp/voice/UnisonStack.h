@@ -23,7 +23,8 @@ public:
 
     UnisonStack();
 
-    // New unison settings; the layout is recomputed before the next sample.
+    // New unison settings; the layout is recomputed before the next sample. A recomputed
+    // layout draws the same random numbers as the note's first one (see noteOn).
     void setCore (const UnisonCoreParams& params) noexcept
     {
         core = params;
@@ -33,7 +34,8 @@ public:
 
     // Prepares a note from its seed: restarts the drift streams and, when the layout draws
     // random numbers (phase randomisation or Chaos mode), reseeds the layout generator from
-    // the seed and lays out again, so equal seeds give equal notes.
+    // the seed and lays out again, so equal seeds give equal notes. Every later layout of the
+    // note draws from the same seed.
     void noteOn (uint32_t seed);
 
     // Refills all drift noise blocks (recomputing the drift filter when drift or rate changed).

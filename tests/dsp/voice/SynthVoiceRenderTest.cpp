@@ -203,3 +203,43 @@ TEST (SynthVoiceRender, MixZeroPlaysSlotAOnly)
         difference = std::max (difference, std::abs (mixedSaw.getSample (0, i) - mixedSine.getSample (0, i)));
     EXPECT_GT (difference, 0.05f);
 }
+
+// Chaos unison keeps its layout while its settings hold: level, pan and detune do not step at
+// the start of each 16-sample control chunk, which would buzz at a sixteenth of the rate. The
+// second difference of the output is no larger at chunk starts than elsewhere.
+TEST (SynthVoiceRender, ChaosUnisonDoesNotStepAtChunkStarts)
+{
+    VoiceRig rig;
+    rig.set ("OSC1_ENGINE_TYPE", 0.0f);
+    rig.set ("OSC2_ENGINE_TYPE", 0.0f);
+    rig.set ("OSC2_LEVEL", 0.0f);
+    rig.set ("OSC1_WAVE", 2.0f); // sine
+    rig.set ("OSC1_UNISON_VOICES", 8.0f);
+    rig.set ("OSC1_UNISON_MODE", 4.0f); // Chaos
+    rig.set ("OSC1_UNISON_SPREAD", 1.0f);
+    rig.set ("OSC1_UNISON_DETUNE", 0.3f);
+    const auto out = rig.render (48000, VoiceRig::noteOn (57));
+
+    double atChunkStarts = 0.0, elsewhere = 0.0;
+    int starts = 0, others = 0;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* x = out.getReadPointer (ch);
+        for (int n = 9600; n < 48000; ++n) // after the attack
+        {
+            const double d = (double)x[n] - 2.0 * x[n - 1] + x[n - 2];
+            if (n % SynthVoice::kChunkSize == 0)
+            {
+                atChunkStarts += d * d;
+                ++starts;
+            }
+            else
+            {
+                elsewhere += d * d;
+                ++others;
+            }
+        }
+    }
+    ASSERT_GT (elsewhere, 0.0);
+    EXPECT_LT ((atChunkStarts / starts) / (elsewhere / others), 1.5);
+}

@@ -90,6 +90,53 @@ TEST (UnisonStack, DriftWandersWithinItsRange)
     EXPECT_GT (highest / lowest, std::exp2 (2.0f / 1200.0f)); // it does move
 }
 
+// A Chaos layout draws its jitter from the note's seed: laid out again for the same settings
+// it is the same, a new spread moves only the pans, and only a new note draws anew.
+TEST (UnisonStack, ChaosLayoutKeepsTheNotesDraws)
+{
+    UnisonCoreParams p;
+    p.voiceCount = 8;
+    p.mode = UnisonCoreParams::kChaosMode;
+    p.detune = 0.3f;
+    p.spread = 1.0f;
+    p.blend = 0.5f;
+    p.phaseRandom = 0.5f;
+    UnisonStack stack;
+    stack.setCore (p);
+    stack.noteOn (1234);
+    const auto first = stack.getLayout();
+
+    auto relayout = [&] (float spread)
+    {
+        p.spread = spread;
+        stack.setCore (p);
+        stack.updateLayoutIfDirty();
+        return stack.getLayout();
+    };
+    const auto again = relayout (1.0f);
+    const auto narrower = relayout (0.5f);
+    ASSERT_EQ (again.size(), 8u);
+    ASSERT_EQ (narrower.size(), 8u);
+    int pansMoved = 0;
+    for (size_t v = 0; v < 8; ++v)
+    {
+        EXPECT_EQ (again[v].detuneNorm, first[v].detuneNorm) << v;
+        EXPECT_EQ (again[v].gainL, first[v].gainL) << v;
+        EXPECT_EQ (again[v].level, first[v].level) << v;
+        EXPECT_EQ (again[v].phaseOffset, first[v].phaseOffset) << v;
+        EXPECT_EQ (narrower[v].detuneNorm, first[v].detuneNorm) << v;
+        EXPECT_EQ (narrower[v].level, first[v].level) << v;
+        pansMoved += narrower[v].gainL != first[v].gainL ? 1 : 0;
+    }
+    EXPECT_GT (pansMoved, 0);
+
+    stack.noteOn (4321);
+    int redrawn = 0;
+    for (size_t v = 0; v < 8; ++v)
+        redrawn += stack.getLayout()[v].detuneNorm != first[v].detuneNorm ? 1 : 0;
+    EXPECT_GT (redrawn, 0);
+}
+
 TEST (FastMath, PolynomialPowerOfTwoIsCloseToExact)
 {
     for (float x = -3.0f; x <= 3.0f; x += 0.01f)
