@@ -68,8 +68,11 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     updateParamsFromAPVTS();
     updateVoiceSourceAssignments();
 
-    // Still to come: the Dedav worker, the processor's timer, the oscillator visualizer
-    // buffers and the MSEG shapes of the sound state (written before and after the install).
+    // Still to come: the Dedav worker.
+    startTimer (16);
+
+    // Still to come: the oscillator visualizer buffers and the MSEG shapes of the sound state
+    // (written before and after the install).
     installDefaultMsegShapes();
 
     // Still to come: the two default route additions.
@@ -84,9 +87,11 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
 {
     // Still to come, in this order, before the listeners go: the update coordinator's
     // registration, the MIDI-learn manager's shutdown, the state-transition coordinator, the
-    // community preview, the deferred undo and state-load objects, the dataset uploader, the
-    // sample conversion and asset managers, the processor's timer and the Dedav worker. Each
-    // worker will be told to exit and waited for, never killed.
+    // community preview, the deferred undo and state-load objects, the dataset uploader and
+    // the sample conversion and asset managers. Each worker will be told to exit and waited
+    // for, never killed.
+    stopTimer();
+    // Still to come: the Dedav worker.
 
     apvts.state.removeListener (this);
 

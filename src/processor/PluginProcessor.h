@@ -69,6 +69,7 @@ class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 private juce::AudioProcessorValueTreeState::Listener,
                                 private juce::ValueTree::Listener,
                                 private juce::AudioProcessorParameter::Listener,
+                                private juce::Timer,
                                 private VoiceHost,
                                 private orlune::state::StateTransitionHost
 {
@@ -101,7 +102,9 @@ public:
 
     // Called for every change of a parameter of getAllParameterIDs(), on the thread that
     // changed it (any thread, the audio thread included): keeps the route mirror and the
-    // voices' wavetables in step with the parameters (ProcessorListeners.cpp).
+    // voices' wavetables in step with the parameters (ProcessorListeners.cpp). A wavetable
+    // change made off the message thread is only noted here; the processor's timer hands the
+    // tables to the voices on the message thread.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
@@ -357,6 +360,14 @@ private:
     void initialiseRouteSlotIds();
     bool writeRouteSlotParameter (const juce::String& parameterID, float newValue) noexcept;
     void followWavetableChoice (int oscIndex, float newValue);
+    // The wavetable work of table, Dedav-mode and engine changes (PendingWavetableChange bits):
+    // each changed table choice is followed at its parameter's present value, then the voices
+    // take their tables. Message thread.
+    void followWavetableChanges (uint32_t changes);
+
+    // The processor's 16 ms message-thread timer: wavetable changes noted off the message
+    // thread are followed here.
+    void timerCallback() override;
 
     // Refills ProcessorParams from the parameter tree: the voice fields and the FX lane rows.
     // Runs where nothing else writes the record: the audio block, playback preparation, and
@@ -489,6 +500,15 @@ private:
     std::array<std::atomic<int>, 2> lastSeenWavetable{1, 1};
     std::array<std::atomic<bool>, 2> wavetableSeenOnce{};
     std::array<std::atomic<bool>, 2> wavetableIsMutated{};
+    // Wavetable changes that arrived off the message thread and wait for the timer: handing
+    // tables to the voices waits for their reads, so it never runs on the audio thread.
+    enum PendingWavetableChange : uint32_t
+    {
+        osc1TableChanged = 1,
+        osc2TableChanged = 2,
+        wavetableSourceChanged = 4, // a Dedav mode or an engine type
+    };
+    std::atomic<uint32_t> pendingWavetableChanges{0};
 
     GlobalModulation globalModulation;
     std::unique_ptr<HeliosController> heliosController;

@@ -1,5 +1,5 @@
-// The processor's listeners on its own parameters and sound state: the route mirror, the
-// voices' wavetables and the EQ route bindings follow them here.
+// The processor's listeners on its own parameters and sound state, and its timer: the route
+// mirror, the voices' wavetables and the EQ route bindings follow them here.
 #include "processor/PluginProcessor.h"
 
 #include "core/VoiceParameterIds.h"
@@ -37,26 +37,53 @@ void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID,
     if (writeRouteSlotParameter (parameterID, newValue))
         return;
 
-    const bool tableId = parameterID == ParamIDs::OSC1_WT_TABLE || parameterID == ParamIDs::OSC2_WT_TABLE;
-    const bool wavetableId = tableId || parameterID == ParamIDs::OSC1_FORGE_MODE ||
-                             parameterID == ParamIDs::OSC1_ENGINE_TYPE || parameterID == ParamIDs::OSC2_FORGE_MODE ||
-                             parameterID == ParamIDs::OSC2_ENGINE_TYPE;
-
-    // While a state load applies its values, the voices take the new tables and nothing else
-    // follows: the loaded sound keeps its Dedav modes and mutated tables.
-    if (wavetableId && isStateLoadInProgress())
-    {
-        updateVoiceWavetableAssignments();
-        return;
-    }
-
     // Still to come: the envelope mode switches seed their default MSEG shapes and the MSEG
     // play modes re-read their shapes from the sound state once MSEG shapes are stored there.
 
-    if (!wavetableId)
+    uint32_t change = 0;
+    if (parameterID == ParamIDs::OSC1_WT_TABLE)
+        change = osc1TableChanged;
+    else if (parameterID == ParamIDs::OSC2_WT_TABLE)
+        change = osc2TableChanged;
+    else if (parameterID == ParamIDs::OSC1_FORGE_MODE || parameterID == ParamIDs::OSC1_ENGINE_TYPE ||
+             parameterID == ParamIDs::OSC2_FORGE_MODE || parameterID == ParamIDs::OSC2_ENGINE_TYPE)
+        change = wavetableSourceChanged;
+    if (change == 0)
         return;
-    if (tableId)
-        followWavetableChoice (parameterID == ParamIDs::OSC1_WT_TABLE ? 0 : 1, newValue);
+
+    // Host automation and other threads only leave a note for the timer: the hand-over of
+    // tables to the voices may wait, and the sound state may be touched only here.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && !messageManager->isThisTheMessageThread())
+    {
+        pendingWavetableChanges.fetch_or (change);
+        return;
+    }
+    followWavetableChanges (change);
+}
+
+void MirewhelpAudioProcessor::timerCallback()
+{
+    // Still to come: the Dedav and ZOZ-flux results and the ZOZ-flux poll.
+
+    if (const auto changes = pendingWavetableChanges.exchange (0); changes != 0)
+        followWavetableChanges (changes);
+}
+
+void MirewhelpAudioProcessor::followWavetableChanges (uint32_t changes)
+{
+    // While a state load applies its values, the voices take the new tables and nothing else
+    // follows: the loaded sound keeps its Dedav modes and mutated tables.
+    if (!isStateLoadInProgress())
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto tableChanged = k == 0 ? osc1TableChanged : osc2TableChanged;
+            const auto* table = wavetableTableParameters[(size_t)k];
+            if ((changes & tableChanged) != 0 && table != nullptr)
+                followWavetableChoice (k, table->load());
+        }
+    }
     updateVoiceWavetableAssignments();
 }
 

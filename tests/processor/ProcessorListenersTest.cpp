@@ -251,3 +251,45 @@ TEST (ProcessorListeners, GesturesOffTheMessageThreadAreIgnored)
     rig.clock->advanceTo (1000.0);
     EXPECT_EQ (rig.steps(), 0u);
 }
+
+// A table change made on the audio thread between blocks (host automation) is only noted
+// there: the voices keep their table and the Dedav mode stays until the message thread has
+// run the processor's timer, which follows the choice and hands the new table over.
+TEST (ProcessorListeners, TableChangesOffTheMessageThreadAreFollowedThere)
+{
+    MirewhelpAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    setRaw (processor, "OSC1_WT_TABLE", 2.0f); // the first change after start: only remembered
+    setRaw (processor, "osc1_forge_mode", 1.0f);
+    auto* voice = dynamic_cast<SynthVoice*> (processor.getSynth().getVoice (0));
+    ASSERT_NE (voice, nullptr);
+    const auto* before = voice->getWavetableOsc (0).getInstalledWavetable();
+    const auto after = processor.getWavetableSet (6);
+    ASSERT_NE (after, nullptr);
+    ASSERT_NE (before, after.get());
+    auto forgeMode = [&] { return processor.getValueTreeState().getRawParameterValue ("osc1_forge_mode")->load(); };
+
+    const WavetableSet* seenAfterChange = nullptr;
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);
+            processor.processBlock (buffer, midi);
+            setRaw (processor, "OSC1_WT_TABLE", 7.0f);
+            seenAfterChange = voice->getWavetableOsc (0).getInstalledWavetable();
+            midi.clear();
+            for (int i = 0; i < 4; ++i)
+                processor.processBlock (buffer, midi);
+        });
+    audio.join();
+
+    EXPECT_EQ (seenAfterChange, before);
+    EXPECT_EQ (voice->getWavetableOsc (0).getInstalledWavetable(), before);
+    EXPECT_EQ (forgeMode(), 1.0f);
+
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil (
+        [&] { return voice->getWavetableOsc (0).getInstalledWavetable() == after.get(); }, 2000));
+    EXPECT_EQ (forgeMode(), 0.0f); // another table ends the Dedav mode
+}

@@ -84,6 +84,9 @@ public:
     void refreshDriftNoiseBlock (double sampleRate) noexcept { stack.refreshDriftNoiseBlock (sampleRate); }
 
     const UnisonStack& getStack() const noexcept { return stack; }
+    // The installed table, for identity checks only: it may be replaced and released at any
+    // moment. Any thread.
+    const WavetableSet* getInstalledWavetable() const noexcept { return wavetable.read().get(); }
     // Unison voice v's phase in cycles, 0..1.
     float getPhase (int v) const noexcept { return voices.phase[(size_t)v]; }
 
