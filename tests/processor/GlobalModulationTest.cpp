@@ -53,12 +53,17 @@ TEST (GlobalModulation, FilterRouteHash)
     routes[1] = {.source = 0, .destination = 8};  // switched off
     EXPECT_EQ (GlobalModulation::hashFilterRoutes (routes), 0u);
 
+    // Worked by hand from 0x14650fb0739d0383: the source's bytes 02 00 00 00, each xored in
+    // and multiplied by 0x100000001b3, then the destination 8 xored in and multiplied by
+    // 0x9ffaac085635bc91 (all modulo 2^64).
     routes[2] = {.source = 2, .destination = 8};
+    EXPECT_EQ (GlobalModulation::hashFilterRoutes (routes), 0x09dddfaf4b5da229ull);
+
     routes[3] = {.source = 5, .destination = 14};
     const auto forward = GlobalModulation::hashFilterRoutes (routes);
     std::swap (routes[2], routes[3]);
     const auto swapped = GlobalModulation::hashFilterRoutes (routes);
-    EXPECT_NE (forward, 0u);
+    EXPECT_EQ (forward, 0xcc63b55a88ed4202ull); // the same steps carried on for source 5, destination 14
     EXPECT_NE (swapped, 0u);
     EXPECT_NE (forward, swapped);
 

@@ -41,8 +41,8 @@ bool isUncompressedFormat (const juce::AudioFormatReader& reader)
     return format == juce::WavAudioFormat().getFormatName() || format == juce::AiffAudioFormat().getFormatName();
 }
 
-// True when the sample count the header claims fits the Part's 32-bit count and could
-// be stored in a file of this size. Checked before any sample buffer is allocated.
+// True when the sample count the header claims fits the loader's signed 32-bit count and
+// could be stored in a file of this size. Checked before any sample buffer is allocated.
 bool claimedLengthFitsFile (const juce::AudioFormatReader& reader, juce::int64 fileSize)
 {
     const auto length = reader.lengthInSamples;
