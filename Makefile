@@ -12,6 +12,8 @@ APT_PACKAGES := build-essential cmake pkg-config ccache juce-modules-source libg
 export CCACHE_BASEDIR := $(CURDIR)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
+# The app and the UI tests get a virtual display when none is set.
+WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24")
 
 .PHONY: deps configure build run test bench test-asan test-tsan clean
 
@@ -31,10 +33,10 @@ build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@if [ -n "$$DISPLAY" ]; then "$(APP)"; else xvfb-run -a -s "-screen 0 1920x1200x24" "$(APP)"; fi
+	$(WITH_DISPLAY) "$(APP)"
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DORLUNE_BUILD_BENCH=ON -DORLUNE_BUILD_TESTS=OFF
@@ -43,13 +45,13 @@ bench: deps
 
 test-asan: deps
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address
-	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target orlune_tests
-	cd $(BUILD_DIR)-asan && ctest --output-on-failure -j $(JOBS)
+	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target orlune_tests orlune_ui_tests
+	cd $(BUILD_DIR)-asan && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 test-tsan: deps
 	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=thread
-	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target orlune_tests
-	cd $(BUILD_DIR)-tsan && ctest --output-on-failure -j $(JOBS)
+	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target orlune_tests orlune_ui_tests
+	cd $(BUILD_DIR)-tsan && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan

@@ -2,14 +2,22 @@
 
 namespace orlune
 {
+namespace
+{
+// XDG base-directory rule: the variable when it holds an absolute path; unset, empty or
+// relative falls back to the given folder under the home directory.
+juce::File xdgBaseDirectory (const char* variable, const char* homeFallback)
+{
+    const auto xdg = juce::SystemStats::getEnvironmentVariable (variable, {});
+    return juce::File::isAbsolutePath (xdg)
+               ? juce::File (xdg)
+               : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (homeFallback);
+}
+} // namespace
+
 juce::File OrluneDataPaths::getDataRoot()
 {
-    // XDG rule: an unset, empty or relative XDG_DATA_HOME falls back to ~/.local/share.
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    const auto base = juce::File::isAbsolutePath (xdg)
-                          ? juce::File (xdg)
-                          : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-    return base.getChildFile ("ORLUNE").getChildFile ("ORLUNE");
+    return xdgBaseDirectory ("XDG_DATA_HOME", ".local/share").getChildFile ("ORLUNE").getChildFile ("ORLUNE");
 }
 
 juce::File OrluneDataPaths::getSampleDataRoot()
@@ -24,5 +32,10 @@ juce::File OrluneDataPaths::getUserLibraryDir()
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
         .getChildFile ("ORLUNE")
         .getChildFile ("User Library");
+}
+
+juce::File OrluneDataPaths::getGlobalUiSettingsFile()
+{
+    return xdgBaseDirectory ("XDG_CONFIG_HOME", ".config").getChildFile ("Orlune").getChildFile ("ORLUNE.ui");
 }
 } // namespace orlune

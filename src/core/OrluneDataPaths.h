@@ -8,8 +8,8 @@ namespace orlune
 // folders, packs, installed Community packages, the wavetable catalog and the
 // prompt-to-patch data sets. On Linux the root is "ORLUNE/ORLUNE" under
 // $XDG_DATA_HOME (default ~/.local/share). Also the per-user folders: the sample data
-// root under the user's application data and the user library in Documents. Only
-// computes paths; creates nothing. Any thread.
+// root under the user's application data, the user library in Documents and the UI
+// settings file. Only computes paths; creates nothing. Any thread.
 struct OrluneDataPaths
 {
     static juce::File getDataRoot();
@@ -27,5 +27,9 @@ struct OrluneDataPaths
 
     // The user's own library in Documents, with "Wavetables" and "Dedav".
     static juce::File getUserLibraryDir();
+
+    // The global UI settings file: "Orlune/ORLUNE.ui" under $XDG_CONFIG_HOME (default
+    // ~/.config). JUCE 7 neither reads that variable nor puts its own default there.
+    static juce::File getGlobalUiSettingsFile();
 };
 } // namespace orlune

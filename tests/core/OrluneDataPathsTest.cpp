@@ -1,44 +1,46 @@
 #include "core/OrluneDataPaths.h"
 
+#include "support/ScopedEnvironmentVariable.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-// Sets XDG_DATA_HOME for one scope and puts the previous value back.
-struct ScopedXdgDataHome
+using orlune::OrluneDataPaths;
+
+// The test run points the XDG variables into its own home, so each case sets its variable.
+TEST (OrluneDataPaths, XdgPlacesFollowTheirVariableWithTheHomeFallback)
 {
-    explicit ScopedXdgDataHome (const char* value)
-        : previous (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
+    struct Place
     {
-        if (value == nullptr)
-            ::unsetenv ("XDG_DATA_HOME");
-        else
-            ::setenv ("XDG_DATA_HOME", value, 1);
-    }
-    ~ScopedXdgDataHome() { ::setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1); }
-
-    juce::String previous;
-};
-
-TEST (OrluneDataPaths, RootFollowsXdgDataHomeWithTheHomeFallback)
-{
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    const auto fallback = home.getChildFile (".local/share/ORLUNE/ORLUNE");
-
-    const std::pair<const char*, juce::File> cases[] = {
-        { "/srv/data", juce::File ("/srv/data/ORLUNE/ORLUNE") },
-        { nullptr, fallback },
-        { "", fallback },
-        { "relative/path", fallback },
+        const char* variable;
+        const char* homeFallback;
+        const char* inside;
+        juce::File (*get)();
     };
-    for (const auto& [value, expected] : cases)
+    const Place places[] = {
+        { "XDG_DATA_HOME", ".local/share", "ORLUNE/ORLUNE", &OrluneDataPaths::getDataRoot },
+        { "XDG_CONFIG_HOME", ".config", "Orlune/ORLUNE.ui", &OrluneDataPaths::getGlobalUiSettingsFile },
+    };
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    for (const auto& place : places)
     {
-        const ScopedXdgDataHome scope (value);
-        EXPECT_EQ (orlune::OrluneDataPaths::getDataRoot(), expected) << (value ? value : "(unset)");
+        const auto fallback = home.getChildFile (place.homeFallback).getChildFile (place.inside);
+        const std::pair<const char*, juce::File> cases[] = {
+            { "/srv/xdg", juce::File ("/srv/xdg").getChildFile (place.inside) },
+            { nullptr, fallback },
+            { "", fallback },
+            { "relative/path", fallback },
+        };
+        for (const auto& [value, expected] : cases)
+        {
+            const orlune::test::ScopedEnvironmentVariable scope (place.variable, value);
+            EXPECT_EQ (place.get(), expected) << place.variable << "=" << (value ? value : "(unset)");
+        }
     }
 
-    EXPECT_EQ (orlune::OrluneDataPaths::getUserPresetsDir().getFileName(), "Presets");
-    EXPECT_EQ (orlune::OrluneDataPaths::getCommunityPresetsDir().getParentDirectory(),
-               orlune::OrluneDataPaths::getDataRoot());
+    EXPECT_EQ (OrluneDataPaths::getUserPresetsDir().getFileName(), "Presets");
+    EXPECT_EQ (OrluneDataPaths::getCommunityPresetsDir().getParentDirectory(), OrluneDataPaths::getDataRoot());
 }
 } // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The interface typeface, Rajdhani, embedded in the binary (regular 400 and bold 700) so it
+// draws the same on every machine. Every font of the foundation is built here from the two
+// faces; code that paints keeps the fonts it needs as members instead of building them per
+// paint. The faces load once, on first use. Message thread.
+struct OrluneFonts
+{
+    // The family name both faces report.
+    static constexpr const char* typefaceName = "Rajdhani";
+
+    static juce::Typeface::Ptr getRegularTypeface();
+    static juce::Typeface::Ptr getBoldTypeface();
+
+    // A font of the regular or the bold face at a height, with an extra kerning factor
+    // (a fraction of the height added between characters).
+    static juce::Font regular (float height, float extraKerning = 0.0f);
+    static juce::Font bold (float height, float extraKerning = 0.0f);
+    static juce::Font make (float height, bool isBold, float extraKerning = 0.0f);
+};

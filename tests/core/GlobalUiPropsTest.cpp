@@ -1,0 +1,188 @@
+#include "core/GlobalUiProps.h"
+#include "core/OrluneDataPaths.h"
+
+#include "support/MessagePump.h"
+#include "support/ScopedEnvironmentVariable.h"
+
+#include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace
+{
+using orlune::OrluneDataPaths;
+using orlune::ui::getGlobalUiProps;
+using orlune::ui::releaseGlobalUiProps;
+
+juce::File settingsFile()
+{
+    return OrluneDataPaths::getGlobalUiSettingsFile();
+}
+
+juce::File damagedFile()
+{
+    return settingsFile().getSiblingFile ("ORLUNE.ui.damaged");
+}
+
+// The value the file on disk holds for a key, parsed on its own (not through the shared
+// object), or "<absent>".
+juce::String valueOnDisk (const juce::String& key)
+{
+    if (const auto xml = juce::parseXMLIfTagMatches (settingsFile(), "PROPERTIES"))
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            if (value->getStringAttribute ("name") == key)
+                return value->getStringAttribute ("val");
+    return "<absent>";
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+double now()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+// Every test starts without a settings object and without a settings folder.
+class GlobalUiProps : public ::testing::Test
+{
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+
+    static void clear()
+    {
+        releaseGlobalUiProps();
+        settingsFile().getParentDirectory().deleteRecursively();
+    }
+};
+
+TEST_F (GlobalUiProps, TwoCallsShareOneObjectAndAWriteReadsBackAtOnce)
+{
+    auto& first = getGlobalUiProps();
+    auto& second = getGlobalUiProps();
+    EXPECT_EQ (&first, &second);
+
+    first.setValue ("uiThemeKey", "orlune.plum_shadow");
+    EXPECT_EQ (second.getValue ("uiThemeKey"), "orlune.plum_shadow");
+    EXPECT_EQ (getGlobalUiProps().getFile(), settingsFile());
+}
+
+TEST_F (GlobalUiProps, AWriteReachesTheDiskAQuarterSecondLater)
+{
+    auto& props = getGlobalUiProps();
+    const auto start = now();
+    props.setValue ("uiHeaderPage", 3);
+
+    orlune::test::pumpMessagesFor (100);
+    // A loaded machine may have pumped past the delay; only then may the file exist.
+    if (now() - start < 240.0)
+    {
+        EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "<absent>") << "saved before the delay";
+    }
+
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return valueOnDisk ("uiHeaderPage") == "3"; }, 5000));
+    EXPECT_GE (now() - start, 240.0);
+}
+
+TEST_F (GlobalUiProps, AWriteJustBeforeExitIsSavedByTheExitAndReadBackNextTime)
+{
+    getGlobalUiProps().setValue ("uiScale", 1.25);
+    releaseGlobalUiProps();
+
+    EXPECT_EQ (valueOnDisk ("uiScale"), "1.25");
+    EXPECT_DOUBLE_EQ (getGlobalUiProps().getDoubleValue ("uiScale", 1.0), 1.25);
+    EXPECT_FALSE (damagedFile().exists()) << "a good file is never set aside";
+}
+
+TEST_F (GlobalUiProps, KeyNamesKeepTheirCase)
+{
+    getGlobalUiProps().setValue ("uiScale", 1.5);
+    getGlobalUiProps().setValue ("UISCALE", 2.0);
+    EXPECT_DOUBLE_EQ (getGlobalUiProps().getDoubleValue ("uiScale"), 1.5);
+    EXPECT_DOUBLE_EQ (getGlobalUiProps().getDoubleValue ("UISCALE"), 2.0);
+    EXPECT_FALSE (getGlobalUiProps().containsKey ("uiscale"));
+
+    releaseGlobalUiProps();
+    EXPECT_EQ (valueOnDisk ("uiScale"), "1.5");
+    EXPECT_EQ (valueOnDisk ("UISCALE"), "2.0");
+    EXPECT_DOUBLE_EQ (getGlobalUiProps().getDoubleValue ("uiScale"), 1.5);
+}
+
+TEST_F (GlobalUiProps, WithoutAFileReadsGiveDefaultsAndTheFirstSaveCreatesFolderAndFile)
+{
+    auto& props = getGlobalUiProps();
+    EXPECT_EQ (props.getValue ("uiThemeKey", "orlune.ember_night"), "orlune.ember_night");
+    EXPECT_TRUE (props.getBoolValue ("onboarding.enabled.v1", true));
+    EXPECT_EQ (props.getIntValue ("uiHeaderPage", 7), 7);
+    EXPECT_TRUE (props.isValidFile());
+    EXPECT_FALSE (settingsFile().getParentDirectory().exists()) << "reading creates nothing";
+
+    props.setValue ("uiMacroOpen", true);
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return settingsFile().existsAsFile(); }, 5000));
+    EXPECT_EQ (valueOnDisk ("uiMacroOpen"), "1");
+}
+
+// A file that exists but does not load must not be overwritten by this run's few keys: it
+// is renamed (replacing an older damaged copy), defaults apply, and the first save writes a
+// fresh file beside it.
+TEST_F (GlobalUiProps, AnUnloadableFileIsKeptAsideAndTheFirstSaveWritesAFreshOne)
+{
+    const std::pair<const char*, juce::String> cases[] = {
+        { "garbage", juce::String ("\x01\x02 not settings at all \x7f") },
+        { "other root element", juce::String ("<?xml version=\"1.0\"?>\n<SETTINGS><VALUE name=\"uiScale\" val=\"2\"/></SETTINGS>") },
+        { "truncated", juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"uiThemeKey\" val=\"orl") },
+        { "empty", juce::String() },
+    };
+    for (const auto& [name, content] : cases)
+    {
+        SCOPED_TRACE (name);
+        clear();
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+        const juce::MemoryBlock bytes (content.toRawUTF8(), content.getNumBytesAsUTF8());
+        ASSERT_TRUE (bytes.isEmpty() ? settingsFile().create().wasOk()
+                                     : settingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
+        ASSERT_TRUE (settingsFile().existsAsFile());
+        ASSERT_TRUE (damagedFile().replaceWithText ("an older damaged copy"));
+
+        auto& props = getGlobalUiProps();
+        EXPECT_EQ (props.getValue ("uiThemeKey", "default"), "default");
+        EXPECT_DOUBLE_EQ (props.getDoubleValue ("uiScale", 1.0), 1.0);
+        EXPECT_FALSE (settingsFile().exists());
+        EXPECT_EQ (bytesOf (damagedFile()), bytes);
+
+        props.setValue ("uiHeaderPage", 2);
+        releaseGlobalUiProps();
+        EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "2");
+        EXPECT_EQ (bytesOf (damagedFile()), bytes) << "the damaged copy is never written";
+    }
+}
+
+TEST_F (GlobalUiProps, TheFileLiesUnderXdgConfigHomeElseUnderTheHomeConfigFolder)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto homeFile = home.getChildFile (".config/Orlune/ORLUNE.ui");
+    const auto elsewhere = home.getChildFile ("elsewhere");
+
+    {
+        const orlune::test::ScopedEnvironmentVariable xdg ("XDG_CONFIG_HOME", elsewhere.getFullPathName().toRawUTF8());
+        getGlobalUiProps().setValue ("uiThemeKey", "orlune.harbor_dusk");
+        releaseGlobalUiProps();
+        EXPECT_TRUE (elsewhere.getChildFile ("Orlune/ORLUNE.ui").existsAsFile());
+        EXPECT_FALSE (homeFile.exists());
+    }
+    elsewhere.deleteRecursively();
+
+    for (const char* value : { static_cast<const char*> (nullptr), "relative/config" })
+    {
+        const orlune::test::ScopedEnvironmentVariable xdg ("XDG_CONFIG_HOME", value);
+        getGlobalUiProps().setValue ("uiThemeKey", "orlune.harbor_dusk");
+        releaseGlobalUiProps();
+        EXPECT_TRUE (homeFile.existsAsFile()) << (value ? value : "(unset)");
+        homeFile.getParentDirectory().deleteRecursively();
+    }
+}
+} // namespace

@@ -1,0 +1,79 @@
+#include "ui/support/UiTestSupport.h"
+
+#include <cstdlib>
+
+namespace orlune::test::ui
+{
+namespace
+{
+bool channelsWithin (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance && std::abs (a.getRed() - b.getRed()) <= tolerance
+           && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+} // namespace
+
+juce::Image paintToImage (juce::Component& component, float scale)
+{
+    const auto width = juce::roundToInt ((float) component.getWidth() * scale);
+    const auto height = juce::roundToInt ((float) component.getHeight() * scale);
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true,
+                       juce::SoftwareImageType());
+
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+::testing::AssertionResult pixelMatches (const juce::Image& image, int x, int y, juce::Colour expected,
+                                         int tolerance)
+{
+    if (! image.getBounds().contains (x, y))
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies outside the "
+                                             << image.getWidth() << " x " << image.getHeight() << " image";
+
+    const auto actual = image.getPixelAt (x, y);
+    if (channelsWithin (actual, expected, tolerance))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString (true)
+                                         << ", expected " << expected.toDisplayString (true) << " within "
+                                         << tolerance;
+}
+
+int countPixelsDifferingFrom (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background,
+                              int tolerance)
+{
+    const auto clipped = area.getIntersection (image.getBounds());
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    int count = 0;
+    for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
+        for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+            if (! channelsWithin (pixels.getPixelColour (x, y), background, tolerance))
+                ++count;
+    return count;
+}
+
+juce::File writeToGallery (const juce::Image& image, const juce::String& fileName)
+{
+    const juce::File gallery (ORLUNE_UI_GALLERY_DIR);
+    const auto file = gallery.getChildFile (fileName);
+
+    bool written = false;
+    if (gallery.createDirectory())
+    {
+        juce::TemporaryFile temporary (file);
+        juce::PNGImageFormat png;
+        if (auto out = temporary.getFile().createOutputStream())
+            written = png.writeImageToStream (image, *out);
+        written = written && temporary.overwriteTargetFileWithTemporary();
+    }
+
+    if (! written)
+        ADD_FAILURE() << "could not write " << file.getFullPathName();
+    return file;
+}
+} // namespace orlune::test::ui

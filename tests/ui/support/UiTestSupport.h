@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Helpers for UI tests: paint a component headless into an image, probe its pixels, and
+// write the picture to the gallery (<build>/ui-gallery) for people to look at. Tests assert
+// probes and facts (a colour at a point, drawn text in an area, bounds), never whole-image
+// equality. Message thread.
+namespace orlune::test::ui
+{
+// Paints the component and its children at its current size into a new ARGB image, scaled
+// by `scale` (2 gives a high-density picture). The image starts transparent.
+juce::Image paintToImage (juce::Component& component, float scale = 1.0f);
+
+// Succeeds when the pixel at (x, y) matches `expected` within `tolerance` per channel
+// (alpha included); the failure message names both colours as AARRGGBB.
+::testing::AssertionResult pixelMatches (const juce::Image& image, int x, int y, juce::Colour expected,
+                                         int tolerance = 0);
+
+// How many pixels of `area` differ from `background` by more than `tolerance` in some
+// channel. A text area whose text was really drawn holds some; an empty one holds none.
+int countPixelsDifferingFrom (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background,
+                              int tolerance = 24);
+
+// Writes the image as "<gallery>/<fileName>" (a PNG name) and returns the file; a failed
+// write fails the current test.
+juce::File writeToGallery (const juce::Image& image, const juce::String& fileName);
+} // namespace orlune::test::ui
