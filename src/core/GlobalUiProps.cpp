@@ -58,16 +58,23 @@ std::unique_ptr<juce::PropertiesFile> openGlobalUiProps()
     return props;
 }
 
+// The owner is destroyed at process exit; the object's destructor then writes any change
+// still waiting for its delayed save.
 std::unique_ptr<juce::PropertiesFile>& globalUiPropsOwner()
 {
-    static std::unique_ptr<juce::PropertiesFile> owner;
+    // Opened while the static itself is initialised, so that JUCE's leak counter for the
+    // class, made by the first construction, outlives the owner at exit.
+    static std::unique_ptr<juce::PropertiesFile> owner = openGlobalUiProps();
     return owner;
 }
+
+bool ownerExists = false; // message thread
 } // namespace
 
 juce::PropertiesFile& getGlobalUiProps()
 {
     auto& owner = globalUiPropsOwner();
+    ownerExists = true;
 
     if (owner == nullptr)
         owner = openGlobalUiProps();
@@ -77,7 +84,8 @@ juce::PropertiesFile& getGlobalUiProps()
 
 void releaseGlobalUiProps()
 {
-    // The destructor writes any change still waiting for its delayed save.
-    globalUiPropsOwner().reset();
+    // Without this check a release before any use would open the file only to drop it.
+    if (ownerExists)
+        globalUiPropsOwner().reset();
 }
 } // namespace orlune::ui

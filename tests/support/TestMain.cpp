@@ -1,3 +1,5 @@
+#include "core/GlobalUiProps.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -35,6 +37,9 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
+        // Saves what tests left in the UI settings now, into the temporary home, instead
+        // of at exit after that home is gone.
+        orlune::ui::releaseGlobalUiProps();
     }
 
     std::error_code ignored;
