@@ -13,8 +13,7 @@ TEST (EngineLayout, NoEngineFileIncludesAUiHeader)
     ASSERT_TRUE (sources.isDirectory());
 
     int checked = 0;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (sources, true, "*.h;*.cpp", juce::File::findFiles))
+    for (const auto& entry : juce::RangedDirectoryIterator (sources, true, "*.h;*.cpp", juce::File::findFiles))
     {
         const auto& file = entry.getFile();
         if (file.isAChildOf (uiFolder))

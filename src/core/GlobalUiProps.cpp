@@ -43,7 +43,7 @@ bool setAsideUnloadableFile (const juce::File& file)
     else
         std::cerr << "ORLUNE UI settings: unreadable file kept as " << aside.getFullPathName() << std::endl;
 
-    return ! error;
+    return !error;
 }
 
 std::unique_ptr<juce::PropertiesFile> openGlobalUiProps()
@@ -52,7 +52,7 @@ std::unique_ptr<juce::PropertiesFile> openGlobalUiProps()
     const auto file = OrluneDataPaths::getGlobalUiSettingsFile();
     auto props = std::make_unique<juce::PropertiesFile> (file, globalUiPropsOptions());
 
-    if (! props->isValidFile() && file.existsAsFile() && setAsideUnloadableFile (file))
+    if (!props->isValidFile() && file.existsAsFile() && setAsideUnloadableFile (file))
         props->reload(); // no file now: valid and empty, so owners read their defaults
 
     return props;

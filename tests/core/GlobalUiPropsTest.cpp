@@ -132,10 +132,13 @@ TEST_F (GlobalUiProps, WithoutAFileReadsGiveDefaultsAndTheFirstSaveCreatesFolder
 TEST_F (GlobalUiProps, AnUnloadableFileIsKeptAsideAndTheFirstSaveWritesAFreshOne)
 {
     const std::pair<const char*, juce::String> cases[] = {
-        { "garbage", juce::String ("\x01\x02 not settings at all \x7f") },
-        { "other root element", juce::String ("<?xml version=\"1.0\"?>\n<SETTINGS><VALUE name=\"uiScale\" val=\"2\"/></SETTINGS>") },
-        { "truncated", juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"uiThemeKey\" val=\"orl") },
-        { "empty", juce::String() },
+        {"garbage", juce::String ("\x01\x02 not settings at all \x7f")},
+        {"other root element",
+         juce::String ("<?xml version=\"1.0\"?>\n<SETTINGS><VALUE name=\"uiScale\" val=\"2\"/></SETTINGS>")},
+        {"truncated",
+         juce::String (
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"uiThemeKey\" val=\"orl")},
+        {"empty", juce::String()},
     };
     for (const auto& [name, content] : cases)
     {
@@ -176,7 +179,7 @@ TEST_F (GlobalUiProps, TheFileLiesUnderXdgConfigHomeElseUnderTheHomeConfigFolder
     }
     elsewhere.deleteRecursively();
 
-    for (const char* value : { static_cast<const char*> (nullptr), "relative/config" })
+    for (const char* value : {static_cast<const char*> (nullptr), "relative/config"})
     {
         const orlune::test::ScopedEnvironmentVariable xdg ("XDG_CONFIG_HOME", value);
         getGlobalUiProps().setValue ("uiThemeKey", "orlune.harbor_dusk");

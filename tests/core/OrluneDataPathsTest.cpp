@@ -19,8 +19,8 @@ TEST (OrluneDataPaths, XdgPlacesFollowTheirVariableWithTheHomeFallback)
         juce::File (*get)();
     };
     const Place places[] = {
-        { "XDG_DATA_HOME", ".local/share", "ORLUNE/ORLUNE", &OrluneDataPaths::getDataRoot },
-        { "XDG_CONFIG_HOME", ".config", "Orlune/ORLUNE.ui", &OrluneDataPaths::getGlobalUiSettingsFile },
+        {"XDG_DATA_HOME", ".local/share", "ORLUNE/ORLUNE", &OrluneDataPaths::getDataRoot},
+        {"XDG_CONFIG_HOME", ".config", "Orlune/ORLUNE.ui", &OrluneDataPaths::getGlobalUiSettingsFile},
     };
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
@@ -28,10 +28,10 @@ TEST (OrluneDataPaths, XdgPlacesFollowTheirVariableWithTheHomeFallback)
     {
         const auto fallback = home.getChildFile (place.homeFallback).getChildFile (place.inside);
         const std::pair<const char*, juce::File> cases[] = {
-            { "/srv/xdg", juce::File ("/srv/xdg").getChildFile (place.inside) },
-            { nullptr, fallback },
-            { "", fallback },
-            { "relative/path", fallback },
+            {"/srv/xdg", juce::File ("/srv/xdg").getChildFile (place.inside)},
+            {nullptr, fallback},
+            {"", fallback},
+            {"relative/path", fallback},
         };
         for (const auto& [value, expected] : cases)
         {

@@ -11,7 +11,8 @@ namespace orlune::test
 class ScopedEnvironmentVariable
 {
 public:
-    ScopedEnvironmentVariable (const char* variableName, const char* value) : name (variableName)
+    ScopedEnvironmentVariable (const char* variableName, const char* value)
+        : name (variableName)
     {
         if (const char* old = std::getenv (name.c_str()))
             previous = old;

@@ -6,7 +6,7 @@ namespace
 {
 juce::Typeface::Ptr loadTypeface (const char* data, int size)
 {
-    auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+    auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t)size);
     jassert (typeface != nullptr && typeface->getName() == OrluneFonts::typefaceName);
     return typeface;
 }

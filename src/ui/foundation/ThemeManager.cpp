@@ -21,11 +21,11 @@ const ThemeDescriptor* ThemeManager::findThemeByKey (const juce::String& key)
         if (row.key.trim().toLowerCase() == query)
             return &row;
 
-    if (isAnyOf (query, { "0", "embernight", "ember night" }))
+    if (isAnyOf (query, {"0", "embernight", "ember night"}))
         return findThemeByLegacyId (ThemeID::emberNight);
-    if (isAnyOf (query, { "1", "harbordusk", "harbor dusk" }))
+    if (isAnyOf (query, {"1", "harbordusk", "harbor dusk"}))
         return findThemeByLegacyId (ThemeID::harborDusk);
-    if (isAnyOf (query, { "2", "amberandink", "amber & ink" }))
+    if (isAnyOf (query, {"2", "amberandink", "amber & ink"}))
         return findThemeByLegacyId (ThemeID::amberInk);
 
     return nullptr;
@@ -38,7 +38,7 @@ const ThemeDescriptor* ThemeManager::findThemeByLegacyId (ThemeID id)
         id = ThemeID::emberNight;
 
     for (const auto& row : registry())
-        if (! row.overlaySkin && row.id == id)
+        if (!row.overlaySkin && row.id == id)
             return &row;
 
     return nullptr;
@@ -48,7 +48,7 @@ std::vector<ThemeDescriptor> ThemeManager::getVisibleThemeDescriptors()
 {
     std::vector<ThemeDescriptor> visible;
     for (const auto& row : registry())
-        if (row.listedInThemeMenu && ! row.overlaySkin)
+        if (row.listedInThemeMenu && !row.overlaySkin)
             visible.push_back (row);
     return visible;
 }

@@ -1,46 +1,47 @@
 #include "ui/foundation/ThemePalette.h"
 
+#include <iterator>
+
 namespace
 {
 using juce::Colour;
 
-constexpr Colour Theme::* kSlots[Theme::numSlots] = {
-    &Theme::accent,
-    &Theme::background,
-    &Theme::panel,
-    &Theme::controlSurface,
-    &Theme::inset,
-    &Theme::text,
-    &Theme::titleText,
-    &Theme::outline,
-    &Theme::thumb,
-    &Theme::accentStrong,
-    &Theme::hairline,
-    &Theme::glow,
-    &Theme::secondaryAccentDim,
-    &Theme::textMuted,
-    &Theme::textFaint,
-    &Theme::secondaryAccent,
-    &Theme::secondaryAccentFaint,
-    &Theme::displayAccent,
-    &Theme::contrastAccent,
-    &Theme::inkStrong,
-    &Theme::inkFaint,
-    &Theme::accentLight,
-    &Theme::signalBlue,
-    &Theme::signalGreen,
-    &Theme::signalAmber,
-    &Theme::signalMagenta,
+// Each slot's member and name, in slot order.
+struct Slot
+{
+    Colour Theme::*member;
+    const char* name;
 };
 
-constexpr const char* kSlotNames[Theme::numSlots] = {
-    "accent",          "background",         "panel",           "controlSurface",       "inset",
-    "text",            "titleText",          "outline",         "thumb",                "accentStrong",
-    "hairline",        "glow",               "secondaryAccentDim", "textMuted",         "textFaint",
-    "secondaryAccent", "secondaryAccentFaint", "displayAccent", "contrastAccent",       "inkStrong",
-    "inkFaint",        "accentLight",        "signalBlue",      "signalGreen",          "signalAmber",
-    "signalMagenta",
+constexpr Slot kSlots[] = {
+    {&Theme::accent, "accent"},
+    {&Theme::background, "background"},
+    {&Theme::panel, "panel"},
+    {&Theme::controlSurface, "controlSurface"},
+    {&Theme::inset, "inset"},
+    {&Theme::text, "text"},
+    {&Theme::titleText, "titleText"},
+    {&Theme::outline, "outline"},
+    {&Theme::thumb, "thumb"},
+    {&Theme::accentStrong, "accentStrong"},
+    {&Theme::hairline, "hairline"},
+    {&Theme::glow, "glow"},
+    {&Theme::secondaryAccentDim, "secondaryAccentDim"},
+    {&Theme::textMuted, "textMuted"},
+    {&Theme::textFaint, "textFaint"},
+    {&Theme::secondaryAccent, "secondaryAccent"},
+    {&Theme::secondaryAccentFaint, "secondaryAccentFaint"},
+    {&Theme::displayAccent, "displayAccent"},
+    {&Theme::contrastAccent, "contrastAccent"},
+    {&Theme::inkStrong, "inkStrong"},
+    {&Theme::inkFaint, "inkFaint"},
+    {&Theme::accentLight, "accentLight"},
+    {&Theme::signalBlue, "signalBlue"},
+    {&Theme::signalGreen, "signalGreen"},
+    {&Theme::signalAmber, "signalAmber"},
+    {&Theme::signalMagenta, "signalMagenta"},
 };
+static_assert (std::size (kSlots) == Theme::numSlots);
 
 // The colour with its alpha byte replaced.
 Colour alpha (Colour colour, juce::uint8 newAlpha)
@@ -313,33 +314,41 @@ Theme paperLantern()
 juce::Colour& Theme::operator[] (int slot) noexcept
 {
     jassert (slot >= 0 && slot < numSlots);
-    return this->*kSlots[slot];
+    return this->*kSlots[slot].member;
 }
 
 const juce::Colour& Theme::operator[] (int slot) const noexcept
 {
     jassert (slot >= 0 && slot < numSlots);
-    return this->*kSlots[slot];
+    return this->*kSlots[slot].member;
 }
 
 const char* Theme::slotName (int slot) noexcept
 {
     jassert (slot >= 0 && slot < numSlots);
-    return kSlotNames[slot];
+    return kSlots[slot].name;
 }
 
 Theme makeTheme (ThemeID id)
 {
     switch (id)
     {
-        case ThemeID::emberNight: return emberNight();
-        case ThemeID::harborDusk: return harborDusk();
-        case ThemeID::amberInk: return amberInk();
-        case ThemeID::glacierDrift: return glacierDrift();
-        case ThemeID::plumShadow: return plumShadow();
-        case ThemeID::foundrySteel: return foundrySteel();
-        case ThemeID::midnightSignal: return midnightSignal();
-        case ThemeID::paperLantern: return paperLantern();
+    case ThemeID::emberNight:
+        return emberNight();
+    case ThemeID::harborDusk:
+        return harborDusk();
+    case ThemeID::amberInk:
+        return amberInk();
+    case ThemeID::glacierDrift:
+        return glacierDrift();
+    case ThemeID::plumShadow:
+        return plumShadow();
+    case ThemeID::foundrySteel:
+        return foundrySteel();
+    case ThemeID::midnightSignal:
+        return midnightSignal();
+    case ThemeID::paperLantern:
+        return paperLantern();
     }
     return emberNight();
 }

@@ -4,7 +4,7 @@ namespace
 {
 ThemeDescriptor row (ThemeID id, const char* key, const char* displayName, bool listed, bool overlay)
 {
-    return { id, key, juce::CharPointer_UTF8 (displayName), listed, overlay, makeTheme (id) };
+    return {id, key, juce::CharPointer_UTF8 (displayName), listed, overlay, makeTheme (id)};
 }
 
 std::vector<ThemeDescriptor> buildRegistry()

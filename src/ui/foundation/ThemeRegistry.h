@@ -9,11 +9,11 @@
 struct ThemeDescriptor
 {
     ThemeID id;
-    juce::String key;          // lower case, stored under "uiThemeKey" in the UI settings
-    juce::String displayName;  // shown in the theme menu
+    juce::String key;         // lower case, stored under "uiThemeKey" in the UI settings
+    juce::String displayName; // shown in the theme menu
     bool listedInThemeMenu;
-    bool overlaySkin;          // drawn over a base theme by some panels; never a base theme
-    Theme theme;               // makeTheme (id)
+    bool overlaySkin; // drawn over a base theme by some panels; never a base theme
+    Theme theme;      // makeTheme (id)
 };
 
 // The nine themes in their fixed order, which is the order of every lookup and of the theme

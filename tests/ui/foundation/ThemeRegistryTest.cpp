@@ -6,11 +6,12 @@ namespace
 {
 using juce::Colour;
 
-constexpr ThemeID kPaletteIds[] = { ThemeID::emberNight,   ThemeID::harborDusk,   ThemeID::amberInk,
-                                    ThemeID::glacierDrift, ThemeID::plumShadow,   ThemeID::foundrySteel,
-                                    ThemeID::midnightSignal, ThemeID::paperLantern };
+constexpr ThemeID kPaletteIds[] = {ThemeID::emberNight,     ThemeID::harborDusk,  ThemeID::amberInk,
+                                   ThemeID::glacierDrift,   ThemeID::plumShadow,  ThemeID::foundrySteel,
+                                   ThemeID::midnightSignal, ThemeID::paperLantern};
 
 // The palettes as published, one line per slot, columns in kPaletteIds order.
+// clang-format off
 constexpr juce::uint32 kGoldenPalettes[Theme::numSlots][8] = {
     { 0xFFD86A00, 0xFFFF8C00, 0xFFE0B853, 0xFF38C7E6, 0xFFB36BE0, 0xFFB87333, 0xFFD97A28, 0xFFC8102E }, // accent
     { 0xFF12141A, 0xFF10122A, 0xFF0A0A0A, 0xFF0E141A, 0xFF15101D, 0xFF121416, 0xFF05090E, 0xFFF5F2EE }, // background
@@ -39,6 +40,7 @@ constexpr juce::uint32 kGoldenPalettes[Theme::numSlots][8] = {
     { 0xFFFFB040, 0xFFFFB040, 0xFFFFC060, 0xFFFFB040, 0xFFFFB040, 0xFFFFB040, 0xFFFFB040, 0xFFC07020 }, // signalAmber
     { 0xFFF060B0, 0xFFF060B0, 0xFFF080C0, 0xFFF060B0, 0xFFF060B0, 0xFFF060B0, 0xFFF060B0, 0xFFB02080 }, // signalMagenta
 };
+// clang-format on
 
 Theme goldenTheme (ThemeID id)
 {
@@ -82,7 +84,7 @@ TEST (ThemePalette, SlotsByPositionAreTheNamedSlotsInOrder)
 
 TEST (ThemePalette, IdsWithoutAPaletteGetTheDefaultOne)
 {
-    for (const int id : { 2, 42, -1, 9 })
+    for (const int id : {2, 42, -1, 9})
         EXPECT_EQ (makeTheme (static_cast<ThemeID> (id)), makeTheme (ThemeID::emberNight)) << id;
 }
 
@@ -101,6 +103,7 @@ TEST (ThemePalette, DerivedCellsFollowTheirColourRules)
     static const auto white = [] (juce::uint8 alpha) { return juce::Colours::white.withAlpha (alpha); };
     static const auto ink = [] (juce::uint8 alpha) { return Colour (0xFF1A1216).withAlpha (alpha); };
 
+    // clang-format off
     const Derived derived[] = {
         { ThemeID::emberNight, &Theme::panel, [] (const Theme& t) { return t.background.brighter (0.06f); } },
         { ThemeID::emberNight, &Theme::inset, [] (const Theme& t) { return t.background.brighter (0.1f); } },
@@ -187,6 +190,7 @@ TEST (ThemePalette, DerivedCellsFollowTheirColourRules)
         { ThemeID::paperLantern, &Theme::contrastAccent, [] (const Theme&) { return a (Colour (0xFF8A0A20), 0xCC); } },
         { ThemeID::paperLantern, &Theme::accentLight, [] (const Theme& t) { return a (t.glow, 0xE6); } },
     };
+    // clang-format on
 
     for (const auto& cell : derived)
     {
@@ -206,15 +210,15 @@ TEST (ThemeRegistry, NineRowsInTheirFixedOrder)
         bool overlay;
     };
     const Row expected[] = {
-        { ThemeID::emberNight, "orlune.ember_night", "Ember Night", true, false },
-        { ThemeID::harborDusk, "orlune.harbor_dusk", "Harbor Dusk", true, false },
-        { ThemeID::amberInk, "orlune.amber_ink", "Amber & Ink", true, false },
-        { ThemeID::emberNight, "orlune.silk_grain", "Silk-Grain", false, true },
-        { ThemeID::glacierDrift, "orlune.glacier_drift", "Glacier Drift", true, false },
-        { ThemeID::plumShadow, "orlune.plum_shadow", "Plum Shadow", true, false },
-        { ThemeID::foundrySteel, "orlune.foundry_steel", "Foundry Steel", true, false },
-        { ThemeID::midnightSignal, "orlune.midnight_signal", "Midnight Signal", true, false },
-        { ThemeID::paperLantern, "orlune.paper_lantern", "Paper Lantern", true, false },
+        {ThemeID::emberNight, "orlune.ember_night", "Ember Night", true, false},
+        {ThemeID::harborDusk, "orlune.harbor_dusk", "Harbor Dusk", true, false},
+        {ThemeID::amberInk, "orlune.amber_ink", "Amber & Ink", true, false},
+        {ThemeID::emberNight, "orlune.silk_grain", "Silk-Grain", false, true},
+        {ThemeID::glacierDrift, "orlune.glacier_drift", "Glacier Drift", true, false},
+        {ThemeID::plumShadow, "orlune.plum_shadow", "Plum Shadow", true, false},
+        {ThemeID::foundrySteel, "orlune.foundry_steel", "Foundry Steel", true, false},
+        {ThemeID::midnightSignal, "orlune.midnight_signal", "Midnight Signal", true, false},
+        {ThemeID::paperLantern, "orlune.paper_lantern", "Paper Lantern", true, false},
     };
 
     const auto& rows = registry();
@@ -242,25 +246,25 @@ int rowOf (const ThemeDescriptor* found)
 TEST (ThemeManager, KeyLookupTrimsIgnoresCaseAndKnowsTheOldNames)
 {
     const std::pair<const char*, int> cases[] = {
-        { "  ORLUNE.Ember_Night ", 0 },
-        { "orlune.harbor_dusk", 1 },
-        { "\torlune.glacier_drift\n", 4 },
-        { "orlune.paper_lantern", 8 },
-        { "orlune.silk_grain", 3 },   // overlay skins are found by key
-        { "", -1 },
-        { "   ", -1 },
-        { "orlune.unknown", -1 },
-        { "Ember Night", 0 },
-        { "embernight", 0 },
-        { "0", 0 },
-        { "Harbor Dusk", 1 },
-        { "harbordusk", 1 },
-        { "1", 1 },
-        { "Amber & Ink", 2 },
-        { "amberandink", 2 },
-        { "2", 2 },                   // the key alias "2" is Amber & Ink ...
-        { "Plum Shadow", -1 },        // only the first three themes have name aliases
-        { "3", -1 },
+        {"  ORLUNE.Ember_Night ", 0},
+        {"orlune.harbor_dusk", 1},
+        {"\torlune.glacier_drift\n", 4},
+        {"orlune.paper_lantern", 8},
+        {"orlune.silk_grain", 3}, // overlay skins are found by key
+        {"", -1},
+        {"   ", -1},
+        {"orlune.unknown", -1},
+        {"Ember Night", 0},
+        {"embernight", 0},
+        {"0", 0},
+        {"Harbor Dusk", 1},
+        {"harbordusk", 1},
+        {"1", 1},
+        {"Amber & Ink", 2},
+        {"amberandink", 2},
+        {"2", 2},            // the key alias "2" is Amber & Ink ...
+        {"Plum Shadow", -1}, // only the first three themes have name aliases
+        {"3", -1},
     };
     for (const auto& [query, expectedRow] : cases)
         EXPECT_EQ (rowOf (ThemeManager::findThemeByKey (query)), expectedRow) << "'" << query << "'";
@@ -269,8 +273,8 @@ TEST (ThemeManager, KeyLookupTrimsIgnoresCaseAndKnowsTheOldNames)
 TEST (ThemeManager, LegacyIdLookupSkipsTheOverlaySkin)
 {
     const std::pair<int, int> cases[] = {
-        { 0, 0 }, { 1, 1 }, { 2, 0 }, // ... while legacy id 2 is Ember Night
-        { 3, 2 }, { 4, 4 }, { 5, 5 }, { 6, 6 }, { 7, 7 }, { 8, 8 }, { 9, -1 }, { -1, -1 },
+        {0, 0}, {1, 1}, {2, 0}, // ... while legacy id 2 is Ember Night
+        {3, 2}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, -1}, {-1, -1},
     };
     for (const auto& [legacyId, expectedRow] : cases)
         EXPECT_EQ (rowOf (ThemeManager::findThemeByLegacyId (static_cast<ThemeID> (legacyId))), expectedRow)
@@ -284,9 +288,9 @@ TEST (ThemeManager, TheMenuListsTheEightBaseThemesInRegistryOrder)
     for (const auto& row : visible)
         keys.push_back (row.key.toStdString());
 
-    EXPECT_EQ (keys, (std::vector<std::string> { "orlune.ember_night", "orlune.harbor_dusk", "orlune.amber_ink",
-                                                 "orlune.glacier_drift", "orlune.plum_shadow", "orlune.foundry_steel",
-                                                 "orlune.midnight_signal", "orlune.paper_lantern" }));
+    EXPECT_EQ (keys, (std::vector<std::string>{"orlune.ember_night", "orlune.harbor_dusk", "orlune.amber_ink",
+                                               "orlune.glacier_drift", "orlune.plum_shadow", "orlune.foundry_steel",
+                                               "orlune.midnight_signal", "orlune.paper_lantern"}));
     EXPECT_EQ (visible.back().theme, registry().back().theme) << "copies carry the palette";
 }
 } // namespace

@@ -23,24 +23,23 @@ public:
 
     ThemeSwatchSheet()
     {
-        setSize (nameWidth + Theme::numSlots * swatchPitch + 8,
-                 headerHeight + (int) registry().size() * rowHeight);
+        setSize (nameWidth + Theme::numSlots * swatchPitch + 8, headerHeight + (int)registry().size() * rowHeight);
     }
 
     static juce::Rectangle<int> rowBounds (int row, int width)
     {
-        return { 0, headerHeight + row * rowHeight, width, rowHeight };
+        return {0, headerHeight + row * rowHeight, width, rowHeight};
     }
 
     static juce::Rectangle<int> nameBounds (int row)
     {
-        return { 8, headerHeight + row * rowHeight, nameWidth - 12, rowHeight };
+        return {8, headerHeight + row * rowHeight, nameWidth - 12, rowHeight};
     }
 
     static juce::Rectangle<int> swatchBounds (int row, int slot)
     {
-        return { nameWidth + slot * swatchPitch, headerHeight + row * rowHeight + (rowHeight - swatchSize) / 2,
-                 swatchSize, swatchSize };
+        return {nameWidth + slot * swatchPitch, headerHeight + row * rowHeight + (rowHeight - swatchSize) / 2,
+                swatchSize, swatchSize};
     }
 
     void paint (juce::Graphics& g) override
@@ -52,15 +51,15 @@ public:
             g.drawText (juce::String (slot), swatchBounds (0, slot).withY (0).withHeight (headerHeight),
                         juce::Justification::centred, false);
 
-        for (int row = 0; row < (int) registry().size(); ++row)
+        for (int row = 0; row < (int)registry().size(); ++row)
         {
-            const auto& theme = registry()[(size_t) row].theme;
+            const auto& theme = registry()[(size_t)row].theme;
             g.setColour (theme.background);
             g.fillRect (rowBounds (row, getWidth()));
 
             g.setFont (nameFont);
             g.setColour (theme.text);
-            g.drawText (registry()[(size_t) row].displayName, nameBounds (row), juce::Justification::centredLeft, true);
+            g.drawText (registry()[(size_t)row].displayName, nameBounds (row), juce::Justification::centredLeft, true);
 
             for (int slot = 0; slot < Theme::numSlots; ++slot)
             {
@@ -90,10 +89,10 @@ TEST (ThemeSwatches, EveryRowShowsItsNameAndTwentySixSwatches)
     EXPECT_TRUE (pixelMatches (image, centreOf (2, 0).x, centreOf (2, 0).y, juce::Colour (0xFFE0B853)));
     EXPECT_TRUE (pixelMatches (image, centreOf (8, 1).x, centreOf (8, 1).y, juce::Colour (0xFFF5F2EE)));
 
-    for (int row = 0; row < (int) registry().size(); ++row)
+    for (int row = 0; row < (int)registry().size(); ++row)
     {
-        SCOPED_TRACE (registry()[(size_t) row].displayName);
-        const auto& theme = registry()[(size_t) row].theme;
+        SCOPED_TRACE (registry()[(size_t)row].displayName);
+        const auto& theme = registry()[(size_t)row].theme;
 
         // Each opaque slot shows its exact colour; the translucent ones blend with the row.
         for (int slot = 0; slot < Theme::numSlots; ++slot)

@@ -8,16 +8,15 @@ namespace
 {
 bool channelsWithin (juce::Colour a, juce::Colour b, int tolerance)
 {
-    return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance && std::abs (a.getRed() - b.getRed()) <= tolerance
-           && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+    return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance && std::abs (a.getRed() - b.getRed()) <= tolerance &&
+           std::abs (a.getGreen() - b.getGreen()) <= tolerance && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 } // namespace
 
 juce::Image paintToImage (juce::Component& component, float scale)
 {
-    const auto width = juce::roundToInt ((float) component.getWidth() * scale);
-    const auto height = juce::roundToInt ((float) component.getHeight() * scale);
+    const auto width = juce::roundToInt ((float)component.getWidth() * scale);
+    const auto height = juce::roundToInt ((float)component.getHeight() * scale);
     juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true,
                        juce::SoftwareImageType());
 
@@ -27,20 +26,18 @@ juce::Image paintToImage (juce::Component& component, float scale)
     return image;
 }
 
-::testing::AssertionResult pixelMatches (const juce::Image& image, int x, int y, juce::Colour expected,
-                                         int tolerance)
+::testing::AssertionResult pixelMatches (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance)
 {
-    if (! image.getBounds().contains (x, y))
-        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies outside the "
-                                             << image.getWidth() << " x " << image.getHeight() << " image";
+    if (!image.getBounds().contains (x, y))
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies outside the " << image.getWidth()
+                                             << " x " << image.getHeight() << " image";
 
     const auto actual = image.getPixelAt (x, y);
     if (channelsWithin (actual, expected, tolerance))
         return ::testing::AssertionSuccess();
 
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString (true)
-                                         << ", expected " << expected.toDisplayString (true) << " within "
-                                         << tolerance;
+                                         << ", expected " << expected.toDisplayString (true) << " within " << tolerance;
 }
 
 int countPixelsDifferingFrom (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background,
@@ -52,7 +49,7 @@ int countPixelsDifferingFrom (const juce::Image& image, juce::Rectangle<int> are
     int count = 0;
     for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
         for (int x = clipped.getX(); x < clipped.getRight(); ++x)
-            if (! channelsWithin (pixels.getPixelColour (x, y), background, tolerance))
+            if (!channelsWithin (pixels.getPixelColour (x, y), background, tolerance))
                 ++count;
     return count;
 }
@@ -72,7 +69,7 @@ juce::File writeToGallery (const juce::Image& image, const juce::String& fileNam
         written = written && temporary.overwriteTargetFileWithTemporary();
     }
 
-    if (! written)
+    if (!written)
         ADD_FAILURE() << "could not write " << file.getFullPathName();
     return file;
 }
