@@ -1,0 +1,268 @@
+#include "intent/lexicon/LexiconTextMatching.h"
+
+#include "intent/lexicon/LexiconWordLists.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <unordered_set>
+
+namespace orlune::intent::lexicon
+{
+namespace
+{
+// Where the term's words start in the text, bounded by a space on both sides, with the
+// space before them at or after `from`; npos when there is none.
+std::size_t findWords (std::string_view text, std::string_view term, std::size_t from) noexcept
+{
+    if (term.empty())
+        return std::string_view::npos;
+    for (auto pos = text.find (term, from + 1); pos != std::string_view::npos; pos = text.find (term, pos + 1))
+    {
+        const auto end = pos + term.size();
+        if (text[pos - 1] == ' ' && end < text.size() && text[end] == ' ')
+            return pos;
+    }
+    return std::string_view::npos;
+}
+
+bool containsPhrase (std::string_view text, std::string_view first, std::string_view second)
+{
+    std::string phrase;
+    phrase.reserve (first.size() + second.size());
+    phrase.append (first).append (second);
+    return containsWords (text, phrase);
+}
+
+template <typename Visit> void forEachWord (std::string_view words, Visit&& visit)
+{
+    std::size_t start = 0;
+    while (start < words.size())
+    {
+        const auto end = std::min (words.find (' ', start), words.size());
+        if (end > start)
+            visit (words.substr (start, end - start));
+        start = end + 1;
+    }
+}
+
+template <typename Visit> void forEachTableTerm (Visit&& visit)
+{
+    for (const auto& e : kSoundEntries)
+        visit (e.term);
+    for (const auto& e : kSecondarySoundEntries)
+        visit (e.term);
+    for (const auto& e : kDescriptorEntries)
+        visit (e.term);
+}
+
+// The longest vocabulary word; the distance rows are sized for it.
+constexpr std::size_t kMaxVocabularyWord = 31;
+
+struct TypoVocabulary
+{
+    std::vector<std::string_view> entries;
+    std::unordered_set<std::string_view> known;
+    // Words the corrector leaves as typed. Phrases, synonym rules, modifiers and the
+    // analysis's own tests name them, so rewriting one to a nearby single-word term ("sharp"
+    // to "harp", "electric" to "electro", "effects" to "effect") would stop those from ever
+    // matching.
+    std::unordered_set<std::string_view> spared;
+};
+
+TypoVocabulary buildTypoVocabulary()
+{
+    TypoVocabulary v;
+    forEachTableTerm (
+        [&v] (std::string_view term)
+        {
+            if (term.size() >= 3 && term.find (' ') == std::string_view::npos)
+                v.entries.push_back (term);
+        });
+    v.entries.insert (v.entries.end(), kTechnicalWords.begin(), kTechnicalWords.end());
+    v.known.insert (v.entries.begin(), v.entries.end());
+    jassert (std::all_of (v.entries.begin(), v.entries.end(),
+                          [] (std::string_view w) { return w.size() <= kMaxVocabularyWord; }));
+
+    const auto spareWords = [&v] (std::string_view words)
+    { forEachWord (words, [&v] (std::string_view w) { v.spared.insert (w); }); };
+    forEachTableTerm (
+        [&] (std::string_view term)
+        {
+            if (term.find (' ') != std::string_view::npos)
+                spareWords (term);
+        });
+    for (const auto& syn : kSynonyms)
+    {
+        spareWords (syn.from);
+        spareWords (syn.to);
+    }
+    for (const auto& prefix : kNegationPrefixes)
+        spareWords (prefix);
+    for (const auto& step : kIntensitySteps)
+        for (const auto& modifier : step.modifiers)
+            spareWords (modifier);
+    for (const auto& word : kAnalysisRuleWords)
+        spareWords (word);
+
+    // "stabs" appears only in the term "brass stabs", but it still becomes "stab": left as
+    // typed, "dark stabs" or "chord stabs" would lose the stab terms they mean.
+    v.spared.erase ("stabs");
+    return v;
+}
+
+const TypoVocabulary& typoVocabularyCache()
+{
+    static const TypoVocabulary vocabulary = buildTypoVocabulary();
+    return vocabulary;
+}
+
+// Levenshtein distance (insert, delete, substitute: 1 each) of token and entry, computed row
+// by row over the token; once a whole row exceeds the limit the answer is limit + 1.
+int boundedEditDistance (std::string_view token, std::string_view entry, int limit) noexcept
+{
+    std::array<int, kMaxVocabularyWord + 1> previous{}, current{};
+    const auto m = entry.size();
+    for (std::size_t j = 0; j <= m; ++j)
+        previous[j] = static_cast<int> (j);
+
+    for (std::size_t i = 1; i <= token.size(); ++i)
+    {
+        current[0] = static_cast<int> (i);
+        int rowMin = current[0];
+        for (std::size_t j = 1; j <= m; ++j)
+        {
+            const int substitution = previous[j - 1] + (token[i - 1] == entry[j - 1] ? 0 : 1);
+            current[j] = std::min ({previous[j] + 1, current[j - 1] + 1, substitution});
+            rowMin = std::min (rowMin, current[j]);
+        }
+        if (rowMin > limit)
+            return limit + 1;
+        std::swap (previous, current);
+    }
+    return std::min (previous[m], limit + 1);
+}
+
+// The earliest vocabulary entry nearest to the token within the allowed distance, or an
+// empty view. The token is not a vocabulary word, so no entry is at distance 0 and the
+// first entry at distance 1 cannot be beaten.
+std::string_view nearestVocabularyWord (std::string_view token, const std::vector<std::string_view>& entries)
+{
+    const int allowed = token.size() >= 8 ? 2 : 1;
+    int best = allowed + 1;
+    std::string_view bestEntry;
+    for (const auto entry : entries)
+    {
+        const int lengthGap = std::abs (static_cast<int> (entry.size()) - static_cast<int> (token.size()));
+        if (lengthGap > allowed || lengthGap >= best)
+            continue;
+        // Only a strictly smaller distance replaces the best, so search below it.
+        const int distance = boundedEditDistance (token, entry, best - 1);
+        if (distance < best)
+        {
+            best = distance;
+            bestEntry = entry;
+            if (best <= 1)
+                break;
+        }
+    }
+    return bestEntry;
+}
+
+struct SynonymOrder
+{
+    std::vector<const Syn*> rows;
+};
+
+SynonymOrder buildSynonymOrder()
+{
+    SynonymOrder order;
+    order.rows.reserve (kSynonyms.size());
+    for (const auto& syn : kSynonyms)
+        order.rows.push_back (&syn);
+    std::stable_sort (order.rows.begin(), order.rows.end(),
+                      [] (const Syn* a, const Syn* b) { return a->from.size() > b->from.size(); });
+    return order;
+}
+} // namespace
+
+bool containsWords (std::string_view normalisedText, std::string_view term) noexcept
+{
+    return findWords (normalisedText, term, 0) != std::string_view::npos;
+}
+
+bool hasNegatedTerm (std::string_view normalisedText, std::string_view term)
+{
+    return std::any_of (kNegationPrefixes.begin(), kNegationPrefixes.end(),
+                        [&] (std::string_view prefix) { return containsPhrase (normalisedText, prefix, term); });
+}
+
+std::string fuzzyCorrectTypos (std::string_view normalisedText)
+{
+    const auto& vocabulary = typoVocabularyCache();
+    std::string corrected;
+    corrected.reserve (normalisedText.size() + 16);
+    bool replacedAny = false;
+
+    std::size_t start = 0;
+    for (;;)
+    {
+        const auto end = std::min (normalisedText.find (' ', start), normalisedText.size());
+        const auto token = normalisedText.substr (start, end - start);
+
+        std::string_view replacement;
+        if (token.size() >= 5 && !vocabulary.known.contains (token) && !vocabulary.spared.contains (token))
+            replacement = nearestVocabularyWord (token, vocabulary.entries);
+
+        corrected.append (replacement.empty() ? token : replacement);
+        replacedAny = replacedAny || !replacement.empty();
+        if (end == normalisedText.size())
+            break;
+        corrected.push_back (' ');
+        start = end + 1;
+    }
+    return replacedAny ? corrected : std::string (normalisedText);
+}
+
+std::string applySynonyms (std::string text)
+{
+    for (const auto* syn : orderedSynonyms())
+    {
+        // The search resumes behind each inserted target and its trailing space, so two
+        // adjacent sources that share a space are rewritten only once per pass.
+        for (auto pos = findWords (text, syn->from, 0); pos != std::string::npos;
+             pos = findWords (text, syn->from, pos + syn->to.size() + 1))
+            text.replace (pos, syn->from.size(), syn->to);
+    }
+    return text;
+}
+
+float intensityMultiplierFor (std::string_view normalisedText, std::string_view term)
+{
+    std::string phrase;
+    for (const auto& step : kIntensitySteps)
+        for (const auto modifier : step.modifiers)
+        {
+            phrase.assign (modifier).append (" ").append (term);
+            if (containsWords (normalisedText, phrase))
+                return step.multiplier;
+        }
+    return kUnmodifiedIntensity;
+}
+
+const std::vector<std::string_view>& typoVocabulary()
+{
+    return typoVocabularyCache().entries;
+}
+
+bool isSparedFromTypoCorrection (std::string_view word)
+{
+    return typoVocabularyCache().spared.contains (word);
+}
+
+const std::vector<const Syn*>& orderedSynonyms()
+{
+    static const SynonymOrder order = buildSynonymOrder();
+    return order.rows;
+}
+} // namespace orlune::intent::lexicon

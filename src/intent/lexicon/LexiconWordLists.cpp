@@ -1,0 +1,37 @@
+#include "intent/lexicon/LexiconWordLists.h"
+
+namespace orlune::intent::lexicon
+{
+const std::array<std::string_view, 13> kNegationPrefixes{"no ",     "without ",  "less ",    "not ",    "not too ",
+                                                         "remove ", "turn off ", "disable ", "delete ", "take out ",
+                                                         "kill ",   "cut ",      "strip "};
+
+namespace
+{
+constexpr std::array<std::string_view, 3> kNegators{"no", "without", "not"};
+constexpr std::array<std::string_view, 8> kAmplifiers{"very",  "extremely", "super",    "really",
+                                                      "ultra", "hyper",     "insanely", "so"};
+constexpr std::array<std::string_view, 4> kModerateAmplifiers{"more", "quite", "pretty", "fairly"};
+constexpr std::array<std::string_view, 1> kSofteningNegation{"not too"};
+constexpr std::array<std::string_view, 1> kExcess{"too"};
+constexpr std::array<std::string_view, 10> kSofteners{"less", "slightly", "subtle",  "a bit",    "a touch",
+                                                      "mild", "barely",   "hint of", "somewhat", "kinda"};
+
+constexpr IntensityStep step (std::span<const std::string_view> words, float multiplier)
+{
+    return {words, multiplier};
+}
+} // namespace
+
+const std::array<IntensityStep, 6> kIntensitySteps{
+    step (kNegators, 0.0f),          step (kAmplifiers, 1.6f), step (kModerateAmplifiers, 1.3f),
+    step (kSofteningNegation, 0.4f), step (kExcess, 1.3f),     step (kSofteners, 0.4f)};
+
+const std::array<std::string_view, 18> kTechnicalWords{
+    "delay",   "reverb",  "echo",   "chorus", "filter",     "cutoff", "resonance", "attack",   "decay",
+    "sustain", "release", "detune", "glide",  "distortion", "phaser", "space",     "movement", "noise"};
+
+const std::array<std::string_view, 18> kAnalysisRuleWords{
+    "delay", "echo",    "reverb", "space", "chorus",  "ensemble", "phaser",   "arp",   "wet",
+    "fx",    "effects", "dry",    "dryer", "minimal", "upfront",  "intimate", "close", "chord"};
+} // namespace orlune::intent::lexicon
