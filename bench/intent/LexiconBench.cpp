@@ -33,7 +33,7 @@ void typicalPrompt (benchmark::State& state)
     static const auto text =
         normalised ("Warm evolving pad with slow movement, a bit of shimmery reverb and no delay; darker, "
                     "wider, analog character like an old juno pad, subtle chorus, atmospere and glassy "
-                    "highs for a cinematic intro");
+                    "highs for a cinematic intro scene");
     runTextPasses (state, text);
 }
 

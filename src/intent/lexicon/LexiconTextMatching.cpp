@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -59,9 +61,22 @@ template <typename Visit> void forEachTableTerm (Visit&& visit)
 // The longest vocabulary word; the distance rows are sized for it.
 constexpr std::size_t kMaxVocabularyWord = 31;
 
+// One bit per letter or digit the word contains (anything else shares the last bit).
+std::uint64_t symbolSet (std::string_view word) noexcept
+{
+    std::uint64_t set = 0;
+    for (const char c : word)
+    {
+        const int bit = c >= 'a' && c <= 'z' ? c - 'a' : c >= '0' && c <= '9' ? 26 + (c - '0') : 63;
+        set |= std::uint64_t{1} << bit;
+    }
+    return set;
+}
+
 struct TypoVocabulary
 {
     std::vector<std::string_view> entries;
+    std::vector<std::uint64_t> entrySymbols; // symbolSet of each entry
     std::unordered_set<std::string_view> known;
     // Words the corrector leaves as typed. Phrases, synonym rules, modifiers and the
     // analysis's own tests name them, so rewriting one to a nearby single-word term ("sharp"
@@ -81,6 +96,8 @@ TypoVocabulary buildTypoVocabulary()
         });
     v.entries.insert (v.entries.end(), kTechnicalWords.begin(), kTechnicalWords.end());
     v.known.insert (v.entries.begin(), v.entries.end());
+    for (const auto entry : v.entries)
+        v.entrySymbols.push_back (symbolSet (entry));
     jassert (std::all_of (v.entries.begin(), v.entries.end(),
                           [] (std::string_view w) { return w.size() <= kMaxVocabularyWord; }));
 
@@ -146,15 +163,23 @@ int boundedEditDistance (std::string_view token, std::string_view entry, int lim
 // The earliest vocabulary entry nearest to the token within the allowed distance, or an
 // empty view. The token is not a vocabulary word, so no entry is at distance 0 and the
 // first entry at distance 1 cannot be beaten.
-std::string_view nearestVocabularyWord (std::string_view token, const std::vector<std::string_view>& entries)
+std::string_view nearestVocabularyWord (std::string_view token, const TypoVocabulary& vocabulary)
 {
     const int allowed = token.size() >= 8 ? 2 : 1;
+    const auto tokenSymbols = symbolSet (token);
     int best = allowed + 1;
     std::string_view bestEntry;
-    for (const auto entry : entries)
+    for (std::size_t i = 0; i < vocabulary.entries.size(); ++i)
     {
+        const auto entry = vocabulary.entries[i];
         const int lengthGap = std::abs (static_cast<int> (entry.size()) - static_cast<int> (token.size()));
         if (lengthGap > allowed || lengthGap >= best)
+            continue;
+        // Every symbol one word has and the other lacks costs at least one edit.
+        const auto entrySymbols = vocabulary.entrySymbols[i];
+        const int missing =
+            std::max (std::popcount (tokenSymbols & ~entrySymbols), std::popcount (entrySymbols & ~tokenSymbols));
+        if (missing >= best)
             continue;
         // Only a strictly smaller distance replaces the best, so search below it.
         const int distance = boundedEditDistance (token, entry, best - 1);
@@ -212,7 +237,7 @@ std::string fuzzyCorrectTypos (std::string_view normalisedText)
 
         std::string_view replacement;
         if (token.size() >= 5 && !vocabulary.known.contains (token) && !vocabulary.spared.contains (token))
-            replacement = nearestVocabularyWord (token, vocabulary.entries);
+            replacement = nearestVocabularyWord (token, vocabulary);
 
         corrected.append (replacement.empty() ? token : replacement);
         replacedAny = replacedAny || !replacement.empty();
