@@ -1,4 +1,4 @@
-# The one front door: make deps | build | run | test | bench | test-asan | test-tsan
+# The one front door: make deps | build | run | test | bench | test-asan | test-tsan | test-generators-ubsan
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -15,7 +15,7 @@ APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
 # The app and the UI tests get a virtual display when none is set.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24")
 
-.PHONY: deps configure build run test bench test-asan test-tsan clean
+.PHONY: deps configure build run test bench test-asan test-tsan test-generators-ubsan clean
 
 deps:
 	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -53,5 +53,12 @@ test-tsan: deps
 	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target orlune_tests orlune_ui_tests
 	cd $(BUILD_DIR)-tsan && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
+# The wavetable generators' tests alone under AddressSanitizer, UBSan and float-to-integer
+# overflow checks (GCC's "undefined" leaves the latter out).
+test-generators-ubsan: deps
+	cmake -S . -B $(BUILD_DIR)-ubsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address,undefined,float-cast-overflow
+	cmake --build $(BUILD_DIR)-ubsan -j $(JOBS) --target orlune_generator_tests
+	$(BUILD_DIR)-ubsan/tests/orlune_generator_tests_artefacts/RelWithDebInfo/orlune_generator_tests
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-ubsan

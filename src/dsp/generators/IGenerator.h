@@ -20,8 +20,11 @@ class IGenerator
 public:
     virtual ~IGenerator() = default;
 
-    // Writes samples 0 .. n - 1 of channel 0, n being the buffer's sample count; other
-    // channels are left alone. May resize scratch storage, so it is not const.
+    // Writes samples 0 .. n - 1 of channel 0, n being the buffer's sample count. Most recipes
+    // leave other channels alone; the Harmonic Manifold Engine and the Spectral Lattice
+    // Resonator zero every channel, and the Velmira Engine makes a buffer that is not 2048
+    // samples long 1 channel x 2048 samples, so callers re-read the buffer's size after the
+    // call. May resize scratch storage and rebuild caches, so it is not const.
     virtual void generateFrame (float morph, juce::AudioBuffer<float>& buffer) = 0;
     virtual juce::String getRecipeName() const = 0;
     // Draws new parameter values around the construction values; 0 restores them.

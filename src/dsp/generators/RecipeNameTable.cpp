@@ -1,8 +1,12 @@
 #include "dsp/generators/RecipeNameTable.h"
 
+#include "dsp/generators/ChaosCore.h"
 #include "dsp/generators/Combiner_FM.h"
 #include "dsp/generators/Combiner_Mixer.h"
+#include "dsp/generators/HarmonicManifoldEngine.h"
 #include "dsp/generators/Source_Oscillator.h"
+#include "dsp/generators/SpectralLatticeResonator.h"
+#include "dsp/generators/VelmiraSpectralRecombinator.h"
 
 #include <utility>
 
@@ -33,7 +37,7 @@ Recipe classicSaw()
     return source (Waveform::Saw, 1.0f);
 }
 
-const std::pair<const char*, Recipe (*)()> kClassicRecipes[] = {
+const std::pair<const char*, Recipe (*)()> kRecipes[] = {
     {"Classic Saw", classicSaw},
     {"Digital Aggression",
      [] { return fm (source (Waveform::Sine, 1.0f), source (Waveform::Sine, 3.5f), 0.0f, 6.0f); }},
@@ -61,12 +65,16 @@ const std::pair<const char*, Recipe (*)()> kClassicRecipes[] = {
     {"Glassy Pad", [] { return fm (source (Waveform::Sine, 1.0f), source (Waveform::Sine, 4.71f), 3.0f, 1.0f); }},
     {"Dirty Sub", [] { return mix (source (Waveform::Square, 1.0f), source (Waveform::Sine, 0.5f), 0.4f); }},
     {"Buzzy Reed", [] { return fm (source (Waveform::Saw, 1.0f), source (Waveform::Saw, 2.0f), 0.5f, 1.5f); }},
+    {"Chaos Core", createChaosCore},
+    {"Spectral Lattice Resonator", createSpectralLatticeResonator},
+    {"Harmonic Manifold Engine", createHarmonicManifoldEngine},
+    {"Velmira Engine", []() -> Recipe { return std::make_unique<VelmiraSpectralRecombinator>(); }},
 };
 } // namespace
 
 std::unique_ptr<IGenerator> createGeneratorByName_ThreadSafe (const juce::String& recipeName)
 {
-    for (const auto& [name, build] : kClassicRecipes)
+    for (const auto& [name, build] : kRecipes)
         if (recipeName == name)
             return build();
     return classicSaw();

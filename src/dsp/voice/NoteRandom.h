@@ -1,26 +1,17 @@
 #pragma once
 
+#include "core/Lowbias32.h"
+
 #include <cstdint>
 
 // Deterministic per-note randomness: a seed hash that turns a note seed plus a fixed salt
 // into a stream state, and xorshift32 streams. The same seed reproduces the same sound.
 namespace NoteRandom
 {
-// The lowbias32 integer hash (32-bit wrap-around arithmetic).
-inline constexpr uint32_t hash (uint32_t h) noexcept
-{
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    h ^= h >> 16;
-    return h;
-}
-
 // A stream state from a hash input; an input of 0 gives 1 so that no stream starts at 0.
 inline constexpr uint32_t seedState (uint32_t input) noexcept
 {
-    return input == 0 ? 1u : hash (input);
+    return input == 0 ? 1u : ORLUNE::lowbias32 (input);
 }
 
 // Advances a xorshift32 stream and returns its new value in [-1, 1).

@@ -62,7 +62,7 @@ TEST (RecipeNameTable, AnyOtherNameFallsBackToClassicSaw)
 {
     auto reference = createGeneratorByName_ThreadSafe ("Classic Saw");
     const auto saw = renderFrame (*reference, 0.0f);
-    for (const char* name : {"", "classic saw", "Classic Saw ", "Chaos Core", "Velmira Engine",
+    for (const char* name : {"", "classic saw", "Classic Saw ", "chaos core", "Velmira",
                              "AION Morphogenetic Field", "No Such Recipe"})
     {
         auto recipe = createGeneratorByName_ThreadSafe (name);
@@ -88,5 +88,37 @@ TEST (RecipeNameTable, EqualParametersRenderBitIdenticalFrames)
 
         for (const float morph : {0.0f, 0.31f, 1.0f})
             EXPECT_EQ (renderFrame (*first, morph), renderFrame (*second, morph)) << classic.request << " at " << morph;
+    }
+}
+
+TEST (RecipeNameTable, GeneratedRecipesRoundTripThroughSnapshotsBitForBit)
+{
+    const std::pair<const char*, const char*> recipes[] = {
+        {"Chaos Core", "Chaos Core: Thomas"},
+        {"Harmonic Manifold Engine", "Harmonic Manifold Engine"},
+        {"Spectral Lattice Resonator", "Spectral Lattice Resonator"},
+        {"Velmira Engine", "Velmira Engine"},
+    };
+    for (const auto& [request, name] : recipes)
+    {
+        auto edited = createGeneratorByName_ThreadSafe (request);
+        auto twin = createGeneratorByName_ThreadSafe (request);
+        auto restored = createGeneratorByName_ThreadSafe (request);
+        for (const auto& info : edited->getParameterInfo())
+        {
+            EXPECT_TRUE (info.key.isEmpty()) << request;
+            const float value = info.minValue + 0.37f * (info.maxValue - info.minValue);
+            edited->setParameter (info.id, value);
+            twin->setParameter (info.id, value);
+        }
+        EXPECT_EQ (edited->getRecipeName(), name);
+        restored->setParametersFromSnapshots (edited->getParameterSnapshots());
+
+        for (const float morph : {0.0f, 0.31f, 1.0f})
+        {
+            const auto frame = renderFrame (*edited, morph);
+            EXPECT_EQ (renderFrame (*twin, morph), frame) << request << " at " << morph;
+            EXPECT_EQ (renderFrame (*restored, morph), frame) << request << " at " << morph;
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TableChecksum.h"
 #include "dsp/generators/GeneratorHelpers.h"
 #include "dsp/generators/WavetableGenerator.h"
 
@@ -7,32 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+using orlune::test::Checksum;
+using orlune::test::checksumOf;
+
 namespace
 {
 constexpr int N = WavetableSet::kFrameSize;
 constexpr int kHarmonicManifold = 21;
 constexpr int kGoldenChoir = 22;
-
-// Two fingerprints of a table's samples: the energy and a sum weighted by a fixed
-// pseudo-random pattern, so a change in any region of any frame moves the second one.
-struct Checksum
-{
-    double energy;
-    double weighted;
-};
-
-Checksum checksumOf (const std::vector<std::vector<float>>& frames)
-{
-    Checksum sum{0.0, 0.0};
-    size_t i = 0;
-    for (const auto& frame : frames)
-        for (const auto v : frame)
-        {
-            sum.energy += (double)v * (double)v;
-            sum.weighted += (double)v * ((double)((i++ * 7919u) % 1000u) / 1000.0 - 0.5);
-        }
-    return sum;
-}
 
 // The samples of table `slot` as a fresh process builds it: tables 21 and 22 start their
 // carried-over smoother at 0.
@@ -94,7 +77,7 @@ constexpr Checksum kGolden[WavetableGenerator::kNumBuiltInTables] = {
 
 TEST (WavetableGenerator, BankMatchesItsRegressionChecksums)
 {
-    const bool regenerate = std::getenv ("ORLUNE_REGENERATE_GOLDEN") != nullptr;
+    const bool regenerate = orlune::test::regeneratingGolden();
     for (int slot = 1; slot <= WavetableGenerator::kNumBuiltInTables; ++slot)
     {
         const auto sum = checksumOf (freshFrames (slot));

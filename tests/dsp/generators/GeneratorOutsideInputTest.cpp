@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "RenderFrame.h"
+#include "dsp/generators/MutatorEngine.h"
+#include "dsp/generators/RecipeNameTable.h"
+#include "dsp/generators/VelmiraSpectralRecombinator.h"
+
+#include <cmath>
+#include <limits>
+
+// Recipe values come from Dedav presets and mutation controls from the sound state: outside
+// input. Whatever they hold, rendering stays defined (the sanitizer build,
+// `make test-generators-ubsan`, turns any undefined conversion into a failure here) and the
+// frames stay finite. Writes that are not finite numbers are ignored.
+
+using namespace ORLUNE::Generators;
+using orlune::test::renderFrame;
+
+namespace
+{
+constexpr float kInf = std::numeric_limits<float>::infinity();
+const float kExtremes[] = {1.0e30f, -1.0e30f, kInf, -kInf, std::numeric_limits<float>::quiet_NaN()};
+
+bool allFinite (const std::vector<float>& samples)
+{
+    for (const float v : samples)
+        if (!std::isfinite (v))
+            return false;
+    return true;
+}
+} // namespace
+
+TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
+{
+    for (const char* request :
+         {"Chaos Core", "Harmonic Manifold Engine", "Spectral Lattice Resonator", "Velmira Engine"})
+    {
+        const auto ids = createGeneratorByName_ThreadSafe (request)->getParameterInfo();
+        for (const auto& info : ids)
+            for (const float extreme : kExtremes)
+            {
+                auto recipe = createGeneratorByName_ThreadSafe (request);
+                const float before = recipe->getParameterValue (info.id);
+                recipe->setParameter (info.id, extreme);
+                const float after = recipe->getParameterValue (info.id);
+                if (!std::isfinite (extreme))
+                {
+                    EXPECT_EQ (after, before) << request << " id " << info.id << " = " << extreme;
+                }
+                EXPECT_TRUE (std::isfinite (after)) << request << " id " << info.id;
+
+                for (const float morph : {0.0f, 0.5f, 1.0f})
+                    ASSERT_TRUE (allFinite (renderFrame (*recipe, morph)))
+                        << request << " id " << info.id << " = " << extreme << " at " << morph;
+            }
+
+        // Out-of-range morphs and mutation amounts stay defined too.
+        for (const float extreme : kExtremes)
+        {
+            auto recipe = createGeneratorByName_ThreadSafe (request);
+            recipe->mutate (extreme);
+            renderFrame (*recipe, extreme);
+            ASSERT_TRUE (allFinite (renderFrame (*recipe, 0.5f))) << request << " mutated by " << extreme;
+        }
+    }
+}
+
+TEST (GeneratorOutsideInput, MutationControlsAtExtremesGiveCleanTables)
+{
+    std::vector<float> flat (2 * WavetableSet::kFrameSize);
+    for (size_t k = 0; k < flat.size(); ++k)
+        flat[k] = std::sin (0.01f * (float)k) * 0.7f;
+    WavetableSet source;
+    source.loadFromFloatVector (flat, std::string ("Source"));
+
+    for (int mode = 0; mode < 8; ++mode)
+        for (int control = 0; control < 4; ++control)
+            for (const float extreme : kExtremes)
+            {
+                float values[4] = {0.8f, 0.5f, 0.5f, 0.5f}; // amount, density, decay, gain
+                values[control] = extreme;
+                juce::Random random (17);
+                const auto result = MutatorEngine::generate (source, (MutatorEngine::MutatorMode)mode, values[0],
+                                                             random, values[1], values[2], values[3]);
+                ASSERT_NE (result, nullptr) << mode;
+                for (const auto& frame : result->frames)
+                {
+                    ASSERT_TRUE (allFinite (frame)) << "mode " << mode << " control " << control << " = " << extreme;
+                    for (const float v : frame)
+                        ASSERT_LE (std::abs (v), 1.0f);
+                }
+            }
+}
+
+TEST (GeneratorOutsideInput, DamagedSourceSamplesNeverReachTheResult)
+{
+    std::vector<float> flat (2 * WavetableSet::kFrameSize, 0.25f);
+    flat[10] = std::numeric_limits<float>::quiet_NaN();
+    flat[20] = kInf;
+    flat[3000] = -1.0e30f;
+    WavetableSet source;
+    source.loadFromFloatVector (flat, std::string ("Damaged"));
+
+    for (int mode = 0; mode < 8; ++mode)
+    {
+        juce::Random random (5);
+        const auto result =
+            MutatorEngine::generate (source, (MutatorEngine::MutatorMode)mode, 0.9f, random, 0.5f, 0.5f, 0.5f);
+        ASSERT_NE (result, nullptr);
+        for (const auto& frame : result->frames)
+            ASSERT_TRUE (allFinite (frame)) << "mode " << mode;
+    }
+
+    juce::AudioBuffer<float> buffer (1, WavetableSet::kFrameSize);
+    buffer.copyFrom (0, 0, flat.data(), WavetableSet::kFrameSize);
+    for (const float extreme : kExtremes)
+    {
+        std::vector<float> set;
+        VelmiraSpectralRecombinator::processMutationSet (buffer, set, 4, extreme, extreme, extreme, extreme, extreme,
+                                                         1u);
+        ASSERT_TRUE (allFinite (set)) << extreme;
+        juce::AudioBuffer<float> destination;
+        VelmiraSpectralRecombinator::processMutation (buffer, destination, extreme, extreme, extreme, extreme, extreme,
+                                                      extreme, 1u);
+        ASSERT_TRUE (allFinite ({destination.getReadPointer (0), destination.getReadPointer (0) + 2048})) << extreme;
+    }
+}
