@@ -32,7 +32,8 @@ const WavetableSet& source256()
     return set;
 }
 
-// One mutation of a 256-frame table, mode given by the argument (its label in the name).
+// One mutation of a 256-frame table by mode; mode 8 (no such mode) only copies, cleans and
+// builds the new set with its mip levels: the floor under every mode.
 void BM_MutatorGenerate256 (benchmark::State& state)
 {
     const auto& source = source256();
@@ -47,7 +48,7 @@ void BM_MutatorGenerate256 (benchmark::State& state)
 }
 BENCHMARK (BM_MutatorGenerate256)
     ->ArgName ("mode")
-    ->DenseRange (0, 7)
+    ->DenseRange (0, 8)
     ->Unit (benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

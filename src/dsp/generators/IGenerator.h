@@ -27,7 +27,9 @@ public:
     // call. May resize scratch storage and rebuild caches, so it is not const.
     virtual void generateFrame (float morph, juce::AudioBuffer<float>& buffer) = 0;
     virtual juce::String getRecipeName() const = 0;
-    // Draws new parameter values around the construction values; 0 restores them.
+    // Draws new parameter values from a freshly seeded generator, by steps scaled by the
+    // amount (0 .. 1). The oscillators draw around their construction values (0 restores
+    // them); the generated recipes walk on from their current values.
     virtual void mutate (float amount) = 0;
     virtual std::vector<ParameterInfo> getParameterInfo() const = 0;
     virtual void setParameter (int id, float value) = 0;

@@ -348,16 +348,16 @@ std::shared_ptr<WavetableSet> MutatorEngine::generate (const WavetableSet& sourc
     if (aborted (abort))
         return nullptr;
 
-    std::vector<float> out (flat.size());
-    for (size_t k = 0; k < out.size(); ++k)
-        out[k] = flat[k] + (work[k] - flat[k]) * amount;
-    replaceNonFinite (out);
-    const float peak = largestMagnitude (out.data(), out.size());
+    // The result is mixed into the working table: out = flat + (work - flat) x amount.
+    for (size_t k = 0; k < work.size(); ++k)
+        work[k] = flat[k] + (work[k] - flat[k]) * amount;
+    replaceNonFinite (work);
+    const float peak = largestMagnitude (work.data(), work.size());
     if (peak > 1.0f)
-        for (auto& v : out)
+        for (auto& v : work)
             v /= peak;
 
-    return makeSetFromFlatData (out, name);
+    return makeSetFromFlatData (work, name);
 }
 
 void MutatorEngine::applyWavefold (std::vector<float>& frames, float amount, juce::Random& random,
