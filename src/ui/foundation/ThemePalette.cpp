@@ -1,10 +1,14 @@
 #include "ui/foundation/ThemePalette.h"
 
+#include "ui/foundation/ColourAlpha.h"
+
 #include <iterator>
 
 namespace
 {
 using juce::Colour;
+using OrluneUI::whiteWithAlpha;
+using OrluneUI::withAlphaByte;
 
 // Each slot's member and name, in slot order.
 struct Slot
@@ -43,17 +47,6 @@ constexpr Slot kSlots[] = {
 };
 static_assert (std::size (kSlots) == Theme::numSlots);
 
-// The colour with its alpha byte replaced.
-Colour alpha (Colour colour, juce::uint8 newAlpha)
-{
-    return colour.withAlpha (newAlpha);
-}
-
-Colour white (juce::uint8 newAlpha)
-{
-    return juce::Colours::white.withAlpha (newAlpha);
-}
-
 // The signal colours most dark themes share.
 void setDefaultSignals (Theme& t)
 {
@@ -71,23 +64,23 @@ Theme emberNight()
     t.panel = t.background.brighter (0.06f);
     t.controlSurface = Colour (0xFF242629);
     t.inset = t.background.brighter (0.1f);
-    t.text = alpha (t.accent, 0xD9);
-    t.titleText = alpha (t.accent, 0xE6);
-    t.outline = alpha (t.accent, 0x80);
+    t.text = withAlphaByte (t.accent, 0xD9);
+    t.titleText = withAlphaByte (t.accent, 0xE6);
+    t.outline = withAlphaByte (t.accent, 0x80);
     t.thumb = t.accent;
     t.accentStrong = Colour (0xFFF07500);
-    t.hairline = white (0x0F);
+    t.hairline = whiteWithAlpha (0x0F);
     t.glow = Colour (0xFFFFB800);
-    t.secondaryAccentDim = alpha (t.accent, 0x66);
-    t.textMuted = white (0xB2);
-    t.textFaint = white (0x4C);
-    t.secondaryAccent = alpha (t.accent.withSaturation (0.8f), 0xCC);
-    t.secondaryAccentFaint = alpha (t.accent.withSaturation (0.6f), 0x4C);
-    t.displayAccent = alpha (Colour (0xFF20A0E0), 0xB2);
-    t.contrastAccent = alpha (Colour (0xFFE02050), 0xB2);
-    t.inkStrong = white (0x99);
-    t.inkFaint = white (0x26);
-    t.accentLight = alpha (t.accent.withLightness (0.8f), 0xE6);
+    t.secondaryAccentDim = withAlphaByte (t.accent, 0x66);
+    t.textMuted = whiteWithAlpha (0xB2);
+    t.textFaint = whiteWithAlpha (0x4C);
+    t.secondaryAccent = withAlphaByte (t.accent.withSaturation (0.8f), 0xCC);
+    t.secondaryAccentFaint = withAlphaByte (t.accent.withSaturation (0.6f), 0x4C);
+    t.displayAccent = withAlphaByte (Colour (0xFF20A0E0), 0xB2);
+    t.contrastAccent = withAlphaByte (Colour (0xFFE02050), 0xB2);
+    t.inkStrong = whiteWithAlpha (0x99);
+    t.inkFaint = whiteWithAlpha (0x26);
+    t.accentLight = withAlphaByte (t.accent.withLightness (0.8f), 0xE6);
     setDefaultSignals (t);
     return t;
 }
@@ -100,23 +93,23 @@ Theme harborDusk()
     t.panel = t.background.brighter (0.08f);
     t.controlSurface = Colour (0xFF242629);
     t.inset = Colour (0xFF0D2C54);
-    t.text = white (0xD9);
+    t.text = whiteWithAlpha (0xD9);
     t.titleText = juce::Colours::white;
-    t.outline = alpha (t.accent, 0x80);
+    t.outline = withAlphaByte (t.accent, 0x80);
     t.thumb = t.accent;
     t.accentStrong = t.accent;
-    t.hairline = white (0x14);
+    t.hairline = whiteWithAlpha (0x14);
     t.glow = Colour (0xFFFFC700);
-    t.secondaryAccentDim = alpha (t.accent, 0x66);
-    t.textMuted = white (0xB2);
-    t.textFaint = white (0x4C);
-    t.secondaryAccent = alpha (t.accent.withSaturation (0.7f), 0xCC);
-    t.secondaryAccentFaint = alpha (t.accent.withSaturation (0.5f), 0x4C);
-    t.displayAccent = alpha (Colour (0xFF20A0E0), 0xB2);
-    t.contrastAccent = alpha (Colour (0xFFE02050), 0xB2);
-    t.inkStrong = white (0x99);
-    t.inkFaint = white (0x26);
-    t.accentLight = alpha (t.accent.withLightness (0.8f), 0xE6);
+    t.secondaryAccentDim = withAlphaByte (t.accent, 0x66);
+    t.textMuted = whiteWithAlpha (0xB2);
+    t.textFaint = whiteWithAlpha (0x4C);
+    t.secondaryAccent = withAlphaByte (t.accent.withSaturation (0.7f), 0xCC);
+    t.secondaryAccentFaint = withAlphaByte (t.accent.withSaturation (0.5f), 0x4C);
+    t.displayAccent = withAlphaByte (Colour (0xFF20A0E0), 0xB2);
+    t.contrastAccent = withAlphaByte (Colour (0xFFE02050), 0xB2);
+    t.inkStrong = whiteWithAlpha (0x99);
+    t.inkFaint = whiteWithAlpha (0x26);
+    t.accentLight = withAlphaByte (t.accent.withLightness (0.8f), 0xE6);
     setDefaultSignals (t);
     return t;
 }
@@ -129,24 +122,24 @@ Theme amberInk()
     t.panel = t.background.brighter (0.05f);
     t.controlSurface = Colour (0xFF2A2A2A);
     t.inset = t.background.brighter (0.1f);
-    t.text = alpha (t.accent, 0xD9);
-    t.titleText = alpha (t.accent, 0xE6);
-    t.outline = alpha (t.accent, 0x80);
+    t.text = withAlphaByte (t.accent, 0xD9);
+    t.titleText = withAlphaByte (t.accent, 0xE6);
+    t.outline = withAlphaByte (t.accent, 0x80);
     t.thumb = t.accent;
     t.accentStrong = t.accent;
-    t.hairline = white (0x1A);
+    t.hairline = whiteWithAlpha (0x1A);
     t.glow = Colour (0xFFFFDF80);
-    t.secondaryAccentDim = alpha (t.accent, 0x4C);
-    t.textMuted = white (0x99);
-    t.textFaint = white (0x40);
-    t.secondaryAccent = alpha (t.accent, 0xCC);
-    t.secondaryAccentFaint = alpha (t.accent, 0x4C);
-    t.displayAccent = alpha (Colour (0xFF80C8FF), 0xB2);
-    t.contrastAccent = alpha (Colour (0xFFFF80A0), 0xB2);
+    t.secondaryAccentDim = withAlphaByte (t.accent, 0x4C);
+    t.textMuted = whiteWithAlpha (0x99);
+    t.textFaint = whiteWithAlpha (0x40);
+    t.secondaryAccent = withAlphaByte (t.accent, 0xCC);
+    t.secondaryAccentFaint = withAlphaByte (t.accent, 0x4C);
+    t.displayAccent = withAlphaByte (Colour (0xFF80C8FF), 0xB2);
+    t.contrastAccent = withAlphaByte (Colour (0xFFFF80A0), 0xB2);
     const auto paleAccent = t.accent.withLightness (0.9f);
-    t.inkStrong = alpha (paleAccent, 0x99);
-    t.inkFaint = alpha (paleAccent, 0x26);
-    t.accentLight = alpha (paleAccent, 0xE6);
+    t.inkStrong = withAlphaByte (paleAccent, 0x99);
+    t.inkFaint = withAlphaByte (paleAccent, 0x26);
+    t.accentLight = withAlphaByte (paleAccent, 0xE6);
     t.signalBlue = Colour (0xFF60B0FF);
     t.signalGreen = Colour (0xFF70E090);
     t.signalAmber = Colour (0xFFFFC060);
@@ -172,8 +165,8 @@ Theme glacierDrift()
     t.secondaryAccentDim = Colour (0x6638C7E6);
     t.textMuted = Colour (0xB3FFFFFF);
     t.textFaint = Colour (0x4DFFFFFF);
-    t.secondaryAccent = alpha (t.accent.withSaturation (0.8f), 0xCC);
-    t.secondaryAccentFaint = alpha (t.accent.withSaturation (0.6f), 0x4C);
+    t.secondaryAccent = withAlphaByte (t.accent.withSaturation (0.8f), 0xCC);
+    t.secondaryAccentFaint = withAlphaByte (t.accent.withSaturation (0.6f), 0x4C);
     t.displayAccent = Colour (0xCC8AB0C8);
     t.contrastAccent = Colour (0xCCE07A9A);
     t.inkStrong = Colour (0x99FFFFFF);
@@ -202,8 +195,8 @@ Theme plumShadow()
     t.textMuted = Colour (0xB3FFFFFF);
     t.textFaint = Colour (0x4DFFFFFF);
     const Colour gold (0xFFE6B45C);
-    t.secondaryAccent = alpha (gold, 0xCC);
-    t.secondaryAccentFaint = alpha (gold, 0x4C);
+    t.secondaryAccent = withAlphaByte (gold, 0xCC);
+    t.secondaryAccentFaint = withAlphaByte (gold, 0x4C);
     t.displayAccent = Colour (0xCCB36BE0);
     t.contrastAccent = Colour (0xCCE6B45C);
     t.inkStrong = Colour (0x99FFFFFF);
@@ -232,8 +225,8 @@ Theme foundrySteel()
     t.textMuted = Colour (0xB3FFFFFF);
     t.textFaint = Colour (0x4DFFFFFF);
     const Colour patina (0xFF3EE0A8);
-    t.secondaryAccent = alpha (patina.withSaturation (0.85f), 0xCC);
-    t.secondaryAccentFaint = alpha (patina.withSaturation (0.6f), 0x4C);
+    t.secondaryAccent = withAlphaByte (patina.withSaturation (0.85f), 0xCC);
+    t.secondaryAccentFaint = withAlphaByte (patina.withSaturation (0.6f), 0x4C);
     t.displayAccent = Colour (0xCCB87333);
     t.contrastAccent = Colour (0xCCE05A8C);
     t.inkStrong = Colour (0x99FFFFFF);
@@ -288,21 +281,21 @@ Theme paperLantern()
     t.inset = Colour (0xFFFCF8F4);
     t.text = Colour (0xFF2A1A1A);
     t.titleText = Colour (0xFF5C1010);
-    t.outline = alpha (t.accent, 0x8C);
+    t.outline = withAlphaByte (t.accent, 0x8C);
     t.thumb = t.accent;
     t.accentStrong = t.accent;
-    t.hairline = alpha (ink, 0x0F);
+    t.hairline = withAlphaByte (ink, 0x0F);
     t.glow = Colour (0xFFE54360);
-    t.secondaryAccentDim = alpha (t.accent, 0x66);
-    t.textMuted = alpha (ink, 0xB2);
-    t.textFaint = alpha (ink, 0x4C);
-    t.secondaryAccent = alpha (t.accent, 0xD9);
-    t.secondaryAccentFaint = alpha (t.accent, 0x4C);
-    t.displayAccent = alpha (Colour (0xFF5C7090), 0xCC);
-    t.contrastAccent = alpha (Colour (0xFF8A0A20), 0xCC);
-    t.inkStrong = alpha (ink, 0x99);
-    t.inkFaint = alpha (ink, 0x26);
-    t.accentLight = alpha (t.glow, 0xE6);
+    t.secondaryAccentDim = withAlphaByte (t.accent, 0x66);
+    t.textMuted = withAlphaByte (ink, 0xB2);
+    t.textFaint = withAlphaByte (ink, 0x4C);
+    t.secondaryAccent = withAlphaByte (t.accent, 0xD9);
+    t.secondaryAccentFaint = withAlphaByte (t.accent, 0x4C);
+    t.displayAccent = withAlphaByte (Colour (0xFF5C7090), 0xCC);
+    t.contrastAccent = withAlphaByte (Colour (0xFF8A0A20), 0xCC);
+    t.inkStrong = withAlphaByte (ink, 0x99);
+    t.inkFaint = withAlphaByte (ink, 0x26);
+    t.accentLight = withAlphaByte (t.glow, 0xE6);
     t.signalBlue = Colour (0xFF2080C0);
     t.signalGreen = Colour (0xFF308050);
     t.signalAmber = Colour (0xFFC07020);

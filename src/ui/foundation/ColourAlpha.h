@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Alpha-byte replacement as the palettes and materials write it ("white α 1A", "accent α 80"):
+// the colour keeps its red, green and blue and takes the given alpha byte.
+namespace OrluneUI
+{
+inline juce::Colour withAlphaByte (juce::Colour colour, juce::uint8 alpha) noexcept
+{
+    return colour.withAlpha (alpha);
+}
+
+inline juce::Colour whiteWithAlpha (juce::uint8 alpha) noexcept
+{
+    return juce::Colours::white.withAlpha (alpha);
+}
+
+inline juce::Colour blackWithAlpha (juce::uint8 alpha) noexcept
+{
+    return juce::Colours::black.withAlpha (alpha);
+}
+} // namespace OrluneUI
