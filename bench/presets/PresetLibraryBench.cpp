@@ -1,6 +1,7 @@
 #include "presets/PresetIndex.h"
 #include "presets/PresetQueryEngine.h"
 #include "presets/PresetStorage.h"
+#include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +12,9 @@ namespace
 constexpr int presetCount = 5000;
 
 // A library of 5,000 user presets with sidecars in a temporary folder, made once and
-// removed at exit. The JUCE message loop lives on the benchmark thread.
+// removed at exit. Each preset is a whole sound as the processor saves it (2,139 parameters
+// and the rest of the state, about 117 KB), with a few values varied. The JUCE message loop
+// lives on the benchmark thread.
 struct BenchLibrary
 {
     BenchLibrary()
@@ -21,16 +24,15 @@ struct BenchLibrary
         const auto userDir = root.getChildFile ("Presets");
         userDir.createDirectory();
 
+        MirewhelpAudioProcessor processor;
+        const auto sound = processor.createCanonicalFullSoundState();
         for (int i = 0; i < presetCount; ++i)
         {
-            juce::ValueTree state ("PARAMS_V2");
-            for (int p = 0; p < 40; ++p)
-            {
-                juce::ValueTree param ("PARAM");
-                param.setProperty ("id", "PARAM_" + juce::String (p), nullptr);
-                param.setProperty ("value", (i * 31 + p) % 100 / 100.0, nullptr);
-                state.appendChild (param, nullptr);
-            }
+            auto state = sound.createCopy();
+            for (int p = 0; p < 8; ++p)
+                state.getChild ((i * 37 + p * 101) % state.getNumChildren())
+                    .setProperty ("value", (i * 31 + p) % 100 / 100.0, nullptr);
+            state.setProperty ("uiPresetName", types[i % 5] + " " + juce::String (i), nullptr);
 
             const auto file = userDir.getChildFile (types[i % 5] + " " + juce::String (i) + ".orlpreset");
             state.createXml()->writeTo (file);

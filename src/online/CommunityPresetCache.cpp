@@ -3,6 +3,7 @@
 #include "core/FolderContainment.h"
 #include "core/JsonValue.h"
 #include "core/OrluneDataPaths.h"
+#include "core/ShallowParsing.h"
 #include "online/LenientJson.h"
 #include "presets/PresetStorage.h"
 #include "presets/PresetQueryEngine.h"
@@ -161,7 +162,7 @@ juce::var CommunityPresetCache::parseJsonFile (const juce::File& file)
     if (! file.existsAsFile())
         return {};
 
-    const auto parsed = juce::JSON::parse (file.loadFileAsString());
+    const auto parsed = parsing::parseJson (file.loadFileAsString());
     return isJsonObject (parsed) ? parsed : juce::var();
 }
 

@@ -1,27 +1,77 @@
 #include "presets/PresetIndex.h"
 
 #include "core/FolderContainment.h"
+#include "core/HelperThreads.h"
 #include "presets/PresetStorage.h"
 
 #include <functional>
+#include <thread>
 
 namespace orlune
 {
+namespace
+{
+// Files are read on the scan thread and up to this many helpers.
+constexpr int kMaxScanHelpers = 3;
+
+// The sizes and modification times a scan compares: a file that still has them is the
+// file it read before.
+PresetIndex::ScannedFile describeFiles (const juce::File& stateFile)
+{
+    PresetIndex::ScannedFile scanned;
+    const auto metaFile = PresetStorage::metaFileFor (stateFile);
+    if (stateFile.existsAsFile())
+    {
+        scanned.stateSize = stateFile.getSize();
+        scanned.stateModified = stateFile.getLastModificationTime().toMilliseconds();
+    }
+    if (metaFile.existsAsFile())
+    {
+        scanned.metaSize = metaFile.getSize();
+        scanned.metaModified = metaFile.getLastModificationTime().toMilliseconds();
+    }
+    return scanned;
+}
+
+bool describeTheSameFiles (const PresetIndex::ScannedFile& a, const PresetIndex::ScannedFile& b)
+{
+    return a.stateSize == b.stateSize && a.stateModified == b.stateModified && a.metaSize == b.metaSize
+           && a.metaModified == b.metaModified;
+}
+
+void readPreset (const juce::File& file, PresetInfo& entry)
+{
+    entry = PresetStorage::loadMeta (file);
+    if (const auto state = PresetStorage::loadStateTree (file); state.isValid())
+    {
+        const auto check = PresetStorage::validateStateTree (state);
+        entry.scanStatus = check.isValid() ? PresetScanStatus::Ok : PresetScanStatus::ValidationFailed;
+        entry.scanMessage = check.message;
+    }
+    else
+    {
+        entry.scanStatus = PresetScanStatus::XmlUnreadable;
+        entry.scanMessage = "Preset XML could not be parsed.";
+    }
+}
+} // namespace
+
 // Scans the folders of one job and hands the results, moved, to its completion.
 class PresetIndex::ScanThread : public juce::Thread
 {
 public:
-    using Completion = std::function<void (std::vector<PresetInfo>)>;
+    using Completion = std::function<void (std::vector<ScannedFile>)>;
 
-    ScanThread (ScanJob jobToRun, Completion completionToCall)
+    ScanThread (ScanJob jobToRun, std::shared_ptr<const ScanCache> knownFiles, Completion completionToCall)
         : juce::Thread ("ORLUNE Preset Scan Thread")
         , job (std::move (jobToRun))
+        , known (std::move (knownFiles))
         , completion (std::move (completionToCall))
     {
     }
 
     // The scan looks for the exit request between folders and files, so it stops after the
-    // file it is reading. It is waited for, never killed: a thread killed in the middle of a
+    // files it is reading. It is waited for, never killed: a thread killed in the middle of a
     // read can leave the file system's or the allocator's locks held.
     ~ScanThread() override
     {
@@ -31,7 +81,15 @@ public:
 
     void run() override
     {
-        std::vector<PresetInfo> results;
+        std::vector<ScannedFile> results;
+
+        if (job.singleFile != juce::File())
+        {
+            if (job.singleFile.existsAsFile())
+                scanFiles ({job.singleFile}, job.source, job.packId, results);
+            completion (std::move (results));
+            return;
+        }
 
         const bool full = job.singleSource == 0;
         if (full || job.source == PresetSourceType::Factory)
@@ -54,40 +112,55 @@ public:
 
 private:
     void scanDir (const juce::File& folder, PresetSourceType source, const juce::String& packId,
-                  std::vector<PresetInfo>& results)
+                  std::vector<ScannedFile>& results)
     {
         if (threadShouldExit() || folder.getFullPathName().isEmpty() || ! folder.isDirectory())
             return;
 
         // Hidden files are skipped: they are the staging files of a save in progress.
-        const auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
-                                                  juce::String ("*") + PresetStorage::stateFileExtension);
-        for (const auto& file : files)
+        scanFiles (folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
+                                          juce::String ("*") + PresetStorage::stateFileExtension),
+                   source, packId, results);
+    }
+
+    // Reads the files in order into `results`, on this thread and a few helpers. A file
+    // whose state file and sidecar are unchanged since the last scan keeps its entry.
+    void scanFiles (const juce::Array<juce::File>& files, PresetSourceType source, const juce::String& packId,
+                    std::vector<ScannedFile>& results)
+    {
+        std::vector<ScannedFile> scanned ((size_t) files.size());
+        std::atomic<int> next { 0 };
+
+        const auto work = [&]
         {
-            if (threadShouldExit())
-                return;
-
-            auto entry = PresetStorage::loadMeta (file);
-            entry.source = source;
-            entry.packId = packId;
-
-            if (const auto state = PresetStorage::loadStateTree (file); state.isValid())
+            for (int i = next++; i < files.size() && ! threadShouldExit(); i = next++)
             {
-                const auto check = PresetStorage::validateStateTree (state);
-                entry.scanStatus = check.isValid() ? PresetScanStatus::Ok : PresetScanStatus::ValidationFailed;
-                entry.scanMessage = check.message;
-            }
-            else
-            {
-                entry.scanStatus = PresetScanStatus::XmlUnreadable;
-                entry.scanMessage = "Preset XML could not be parsed.";
-            }
+                const auto& file = files.getReference (i);
+                auto& slot = scanned[(size_t) i];
+                slot = describeFiles (file);
 
-            results.push_back (std::move (entry));
-        }
+                const auto before = known->find (file.getFullPathName());
+                if (before != known->end() && describeTheSameFiles (before->second, slot))
+                    slot.entry = before->second.entry;
+                else
+                    readPreset (file, slot.entry);
+
+                slot.entry.source = source;
+                slot.entry.packId = packId;
+            }
+        };
+
+        runWithHelperThreads (juce::jlimit (0, kMaxScanHelpers, juce::jmin ((int) std::thread::hardware_concurrency() - 1,
+                                                                            files.size() / 16)),
+                              work);
+
+        if (threadShouldExit())
+            return;
+        results.insert (results.end(), std::make_move_iterator (scanned.begin()), std::make_move_iterator (scanned.end()));
     }
 
     const ScanJob job;
+    const std::shared_ptr<const ScanCache> known;
     const Completion completion;
 };
 
@@ -149,7 +222,7 @@ void PresetIndex::startScanInternal (const ScanJob& job)
     // The completion runs on the scan thread. It reaches the index only through a weak
     // reference checked on the message thread, so an index destroyed meanwhile is safe.
     juce::WeakReference<PresetIndex> weakIndex (this);
-    auto completion = [weakIndex, job, scanGeneration] (std::vector<PresetInfo> results)
+    auto completion = [weakIndex, job, scanGeneration] (std::vector<ScannedFile> results)
     {
         auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
         if (messageManager == nullptr || messageManager->hasStopMessageBeenSent())
@@ -164,7 +237,7 @@ void PresetIndex::startScanInternal (const ScanJob& job)
     };
 
     const juce::ScopedLock sl (lock);
-    scanThread = std::make_unique<ScanThread> (job, std::move (completion));
+    scanThread = std::make_unique<ScanThread> (job, scanCache, std::move (completion));
     scanThread->startThread();
 }
 
@@ -180,28 +253,75 @@ void PresetIndex::rescanSourceAsync (PresetSourceType source, const juce::String
     startScanInternal (job);
 }
 
-void PresetIndex::acceptResults (const ScanJob& job, int scanGeneration, std::vector<PresetInfo> results)
+void PresetIndex::rescanFileAsync (const juce::File& stateFile, PresetSourceType source, const juce::String& packId)
+{
+    // A scan still running would be stopped and its results lost: scan everything again
+    // instead (unchanged files are not read twice).
+    if (scanThread != nullptr)
+    {
+        startFullScan();
+        return;
+    }
+
+    auto job = makeJob();
+    job.singleSource = 1;
+    job.source = source;
+    job.packId = packId;
+    job.singleFile = stateFile;
+    startScanInternal (job);
+}
+
+void PresetIndex::acceptResults (const ScanJob& job, int scanGeneration, std::vector<ScannedFile> results)
 {
     if (generation.load() != scanGeneration)
         return; // a newer scan has been requested
 
     const juce::ScopedLock sl (lock);
 
-    if (job.singleSource == 0)
+    auto cache = std::make_shared<ScanCache> (job.singleSource == 0 ? ScanCache() : *scanCache);
+    if (job.singleFile != juce::File())
     {
-        entries = std::move (results);
+        const auto path = job.singleFile.getFullPathName();
+        cache->erase (path);
+        const auto existing = std::find_if (entries.begin(), entries.end(),
+                                            [&] (const PresetInfo& e) { return e.stateFile == job.singleFile; });
+        if (results.empty())
+        {
+            if (existing != entries.end())
+                entries.erase (existing);
+        }
+        else if (existing != entries.end())
+        {
+            *existing = results.front().entry;
+        }
+        else
+        {
+            entries.push_back (results.front().entry);
+        }
+    }
+    else if (job.singleSource == 0)
+    {
+        entries.clear();
     }
     else
     {
-        std::erase_if (entries, [&job] (const PresetInfo& entry)
-                       {
-                           if (entry.source != job.source)
-                               return false;
-                           return job.source != PresetSourceType::Pack || entry.packId == job.packId;
-                       });
-        entries.insert (entries.end(), std::make_move_iterator (results.begin()),
-                        std::make_move_iterator (results.end()));
+        const auto rescanned = [&job] (const PresetInfo& entry)
+        {
+            if (entry.source != job.source)
+                return false;
+            return job.source != PresetSourceType::Pack || entry.packId == job.packId;
+        };
+        std::erase_if (entries, rescanned);
+        std::erase_if (*cache, [&] (const auto& item) { return rescanned (item.second.entry); });
     }
+
+    for (auto& scanned : results)
+    {
+        if (job.singleFile == juce::File())
+            entries.push_back (scanned.entry);
+        (*cache)[scanned.entry.stateFile.getFullPathName()] = std::move (scanned);
+    }
+    scanCache = std::move (cache);
 
     sendChangeMessage();
 

@@ -5,15 +5,18 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace orlune
 {
 // The in-memory list of every preset in the factory, user and pack folders. Scans run
-// on "ORLUNE Preset Scan Thread", one at a time; a new request stops the running scan
-// and results of an older request are dropped by generation number. Results replace
-// the entries on the message thread, then a change message follows.
+// on "ORLUNE Preset Scan Thread", one at a time, reading files on up to four threads; a
+// new request stops the running scan and results of an older request are dropped by
+// generation number. A file whose state file and sidecar have the size and modification
+// time they had at the last scan is not read again. Results replace the entries on the
+// message thread, then a change message follows.
 // Everything here is message thread only.
 class PresetIndex : public juce::ChangeBroadcaster
 {
@@ -24,6 +27,7 @@ public:
         int singleSource = 0;  // 0 full scan, otherwise rescan `source` only
         PresetSourceType source = PresetSourceType::User;
         juce::String packId;   // the pack to rescan when `source` is Pack
+        juce::File singleFile; // when set (with `source` and `packId`), rescan this file only
         juce::File factoryDir;
         juce::File userDir;
         std::vector<juce::File> packDirs;
@@ -48,6 +52,19 @@ public:
     // Recents. The entries change later, when the results arrive.
     void rescanSourceAsync (PresetSourceType source, const juce::String& packId);
 
+    // Rescans one preset file of a source (after a save): its entry is replaced, added, or
+    // removed when the file is gone. The entries change later, when the result arrives.
+    void rescanFileAsync (const juce::File& stateFile, PresetSourceType source, const juce::String& packId);
+
+    // What a scan knows of each file it read: the entry, and the sizes and modification
+    // times of the state file and its sidecar it was read from.
+    struct ScannedFile
+    {
+        juce::int64 stateSize = -1, stateModified = 0, metaSize = -1, metaModified = 0;
+        PresetInfo entry;
+    };
+    using ScanCache = std::map<juce::String, ScannedFile>; // by the state file's full path
+
     // The current entries, in merge order. Valid until the next accepted scan.
     const std::vector<PresetInfo>& getEntries() const noexcept { return entries; }
 
@@ -57,10 +74,11 @@ public:
 
 private:
     ScanJob makeJob() const;
-    void acceptResults (const ScanJob& job, int scanGeneration, std::vector<PresetInfo> results);
+    void acceptResults (const ScanJob& job, int scanGeneration, std::vector<ScannedFile> results);
     void stopScanThread();
 
     std::vector<PresetInfo> entries;
+    std::shared_ptr<const ScanCache> scanCache = std::make_shared<ScanCache>();
     std::atomic<int> generation { 0 };
     juce::CriticalSection lock;
     std::unique_ptr<ScanThread> scanThread;

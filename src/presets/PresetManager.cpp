@@ -89,22 +89,28 @@ bool PresetManager::loadThroughTransaction (MirewhelpAudioProcessor& processor, 
     if (!token.isGranted())
         return failLoad (noAuthorityMessage, error);
 
-    const auto abandon = [&] (const juce::String& message)
-    {
-        processor.finishStateAuthorityTransaction (token);
-        return failLoad (message, error);
-    };
-
     // A gesture still open would otherwise record its step against the loaded sound.
     processor.flushPendingUndoCommit();
     processor.discardOpenGestureUndoBaseline();
     auto before = processor.captureUndoSnapshot();
     MirewhelpAudioProcessor::StagedUndoSnapshot staged{std::move (before.blob), std::move (before.key)};
+    bool liveStateReplaced = false;
+
+    // Once the preset's tree went live the user's sound is gone, whatever happens next (a
+    // host restore superseding the load, a later stage failing): the step back to it is kept.
+    const auto abandon = [&] (const juce::String& message)
+    {
+        if (liveStateReplaced)
+            processor.commitStagedUndoSnapshot (std::move (staged));
+        processor.finishStateAuthorityTransaction (token);
+        return failLoad (message, error);
+    };
 
     // The same form a host restore receives.
     juce::MemoryBlock blob;
     juce::AudioProcessor::copyXmlToBinary (*state.createXml(), blob);
-    const bool restored = processor.applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token);
+    const bool restored = processor.applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token,
+                                                                       &liveStateReplaced);
 
     if (!restored || !processor.isStateAuthorityStillFinal (token))
     {

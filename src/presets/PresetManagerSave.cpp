@@ -5,6 +5,9 @@
 #include "presets/PresetStorage.h"
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 using SaveStatus = PresetManager::SaveStatus;
@@ -15,6 +18,11 @@ const juce::Identifier presetNameProperty{"uiPresetName"};
 const char* const emptyNameMessage = "Preset name is empty.";
 const char* const unsafeNameMessage = "Preset name cannot contain / or \\ or be . or ..";
 const char* const hiddenNameMessage = "Preset name cannot start with a dot.";
+const char* const controlCharacterMessage = "Preset name cannot contain control characters such as tab or new line.";
+const char* const longNameMessage = "Preset name is too long for a file name.";
+
+// The longest file name a file system takes, in bytes.
+constexpr size_t kMaxFileNameBytes = 255;
 
 SaveResult failure (SaveStatus status, std::int32_t operation, const juce::String& name, const juce::String& message)
 {
@@ -34,6 +42,26 @@ bool isSafePresetFileName (const juce::String& name)
 bool wouldBeHiddenFile (const juce::String& name)
 {
     return name.trim().startsWithChar ('.');
+}
+
+// Tabs, line breaks and other control characters have no place in a file name or a list
+// of presets.
+bool containsControlCharacter (const juce::String& name)
+{
+    for (auto p = name.getCharPointer(); !p.isEmpty();)
+        if (const auto c = p.getAndAdvance(); c < 0x20 || (c >= 0x7f && c < 0xa0))
+            return true;
+    return false;
+}
+
+// Every file a save writes must fit the file system's name length: the state file and the
+// sidecar are each written through a hidden staging file named "." + the file's name + "_temp"
+// + up to 8 hex digits.
+bool fitsFileNameLength (const juce::String& name)
+{
+    const auto longestExtension = std::max (std::strlen (orlune::PresetStorage::stateFileExtension),
+                                            std::strlen (orlune::PresetStorage::metaFileExtension));
+    return name.getNumBytesAsUTF8() + std::strlen ("._temp01234567") + longestExtension <= kMaxFileNameBytes;
 }
 
 // A writer's failure: broken or unreadable state is InvalidState, anything else IoError.
@@ -106,6 +134,10 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
         return failure (SaveStatus::InvalidName, operation, name, unsafeNameMessage);
     if (wouldBeHiddenFile (name))
         return failure (SaveStatus::InvalidName, operation, name, hiddenNameMessage);
+    if (containsControlCharacter (name))
+        return failure (SaveStatus::InvalidName, operation, name, controlCharacterMessage);
+    if (!fitsFileNameLength (name))
+        return failure (SaveStatus::InvalidName, operation, name, longNameMessage);
 
     const auto userFolder = index.userDir;
     if (!userFolder.isDirectory() && userFolder.createDirectory().failed())
@@ -136,7 +168,7 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
     if (!orlune::PresetStorage::saveMeta (entry))
         return failure (SaveStatus::IoError, operation, name, "Could not write preset metadata.");
 
-    index.rescanSourceAsync (orlune::PresetSourceType::User, {});
+    index.rescanFileAsync (file, orlune::PresetSourceType::User, "User");
     adoptSavedState (parameters.copyState(), entry);
     return {SaveStatus::Saved, operation, name, file, {}};
 }
@@ -161,7 +193,7 @@ SaveResult PresetManager::performOverwrite (const PresetSaveRequest& request)
         return failure (SaveStatus::IoError, operation, target.name, "Could not update preset metadata.");
 
     adoptSavedState (parameters.copyState(), entry);
-    index.rescanSourceAsync (entry.source, entry.packId);
+    index.rescanFileAsync (entry.stateFile, entry.source, entry.packId);
     return {SaveStatus::Saved, operation, target.name, target.stateFile, {}};
 }
 

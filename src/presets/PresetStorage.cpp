@@ -2,6 +2,7 @@
 
 #include "core/FolderContainment.h"
 #include "core/JsonValue.h"
+#include "core/ShallowParsing.h"
 #include "keyseal/Document.h"
 #include "presets/TagNormalization.h"
 
@@ -266,10 +267,10 @@ void readCapabilities (const juce::var& root, const juce::Identifier& member, st
 }
 
 // Reads the file as text and parses that, so a document cannot pull other files in
-// through external DTD or SYSTEM entities.
+// through external DTD or SYSTEM entities; a document nested too deeply is unreadable.
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
 {
-    return juce::XmlDocument::parse (file.loadFileAsString());
+    return parsing::parseXml (file.loadFileAsString());
 }
 } // namespace
 
@@ -318,7 +319,7 @@ PresetInfo PresetStorage::loadMeta (const juce::File& stateFile)
     if (text.isEmpty())
         return entry;
 
-    const auto root = juce::JSON::parse (text);
+    const auto root = parsing::parseJson (text);
     if (! isJsonObject (root))
         return entry;
 

@@ -90,8 +90,12 @@ void FxLaneParameterPush::addRow (juce::AudioProcessorValueTreeState& tree, int 
     row.target = &target;
 
     for (int lane = 0; lane < ProcessorParams::kNumFxLanes; ++lane)
-        row.sources[(size_t) lane] = tree.getRawParameterValue (
-            Orlune::ZuzorudivParams::makeLaneParamId (lane, Zuzorudiv::getModuleTypeName (moduleType), suffix));
+    {
+        const auto id = Orlune::ZuzorudivParams::makeLaneParamId (lane, Zuzorudiv::getModuleTypeName (moduleType), suffix);
+        row.sources[(size_t) lane] = tree.getRawParameterValue (id);
+        if (row.sources[(size_t) lane] == nullptr)
+            unboundIds.add (id);
+    }
 
     rows.push_back (row);
 }

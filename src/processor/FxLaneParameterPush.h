@@ -11,7 +11,7 @@
 // the parameter tree into the lane rows of one ProcessorParams record. The raw values
 // are resolved once, at construction, so a push looks nothing up: choices are truncated
 // to their index, switches are true above 0.5, floats are copied, and a parameter the
-// tree lacks reads as 0.
+// tree lacks reads as 0 and is listed by getUnboundParameterIds().
 class FxLaneParameterPush
 {
 public:
@@ -21,6 +21,10 @@ public:
     // Audio thread (or the message thread while no block runs): refills the lane rows.
     // Allocation-free.
     void push() noexcept;
+
+    // The lane parameter IDs this push reads that the tree lacks; empty for the
+    // processor's own layout. Message thread.
+    const juce::StringArray& getUnboundParameterIds() const noexcept { return unboundIds; }
 
 private:
     template <typename T>
@@ -37,4 +41,5 @@ private:
     std::vector<Row<float>> floatRows;
     std::vector<Row<int32_t>> choiceRows;
     std::vector<Row<bool>> switchRows;
+    juce::StringArray unboundIds;
 };

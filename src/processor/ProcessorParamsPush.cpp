@@ -236,7 +236,10 @@ ProcessorParamsPush::ProcessorParamsPush (juce::AudioProcessorValueTreeState& tr
 void ProcessorParamsPush::bind (juce::AudioProcessorValueTreeState& tree, const juce::String& id, Kind kind,
                                 std::ptrdiff_t offset)
 {
-    bindings.push_back ({tree.getRawParameterValue (id), offset, kind});
+    const auto* source = tree.getRawParameterValue (id);
+    if (source == nullptr)
+        unboundIds.add (id);
+    bindings.push_back ({source, offset, kind});
 }
 
 void ProcessorParamsPush::push (ProcessorParams& record) noexcept

@@ -11,7 +11,8 @@
 
 // Fills ProcessorParams from the parameter tree. Every parameter is resolved once, at
 // construction, to the atomic raw value the tree holds, so a push reads atomics only: no
-// string building, no look-up, no allocation, no lock. An ID the tree lacks reads as 0.
+// string building, no look-up, no allocation, no lock. An ID the tree lacks reads as 0 and
+// is listed by getUnboundParameterIds(), so a misspelt ID cannot go unnoticed.
 class ProcessorParamsPush
 {
 public:
@@ -41,6 +42,10 @@ public:
     // the filter settings afresh. Any thread.
     void advanceFilterSettingsVersion() noexcept { filterSettingsVersion.fetch_add (1); }
 
+    // The IDs this push reads that the tree lacks, in binding order; empty for the
+    // processor's own layout. Message thread.
+    const juce::StringArray& getUnboundParameterIds() const noexcept { return unboundIds; }
+
 private:
     enum class Kind : uint8_t
     {
@@ -59,5 +64,6 @@ private:
     void bind (juce::AudioProcessorValueTreeState& tree, const juce::String& id, Kind kind, std::ptrdiff_t offset);
 
     std::vector<Binding> bindings;
+    juce::StringArray unboundIds;
     std::atomic<int32_t> filterSettingsVersion{1};
 };

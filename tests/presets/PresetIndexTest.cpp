@@ -1,6 +1,7 @@
 #include "presets/PresetIndex.h"
 
 #include "presets/PresetFixtures.h"
+#include "presets/PresetStorage.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 
@@ -161,6 +162,62 @@ TEST (PresetIndex, RescansReplaceOnlyTheirSourceAndAppendIt)
     lib.index.rescanSourceAsync (PresetSourceType::Installed, {});
     ASSERT_TRUE (changes.waitForChanges (4));
     EXPECT_EQ (lib.names(), before);
+}
+
+// A rescan reads again only the files whose state file or sidecar changed in size or
+// modification time; a file rescan (after a save) touches that one entry alone.
+TEST (PresetIndex, RescansReadOnlyChangedFilesAndAFileRescanOnlyThatFile)
+{
+    Library lib;
+    ChangeCounter changes (lib.index);
+    lib.index.startFullScan();
+    ASSERT_TRUE (changes.waitForChanges (1));
+    const auto before = lib.names();
+
+    // The same size and time: the scan keeps what it read; another size: it reads again.
+    const auto pad = lib.root / "Presets/User Pad.orlpreset";
+    const auto sidecar = orlune::PresetStorage::metaFileFor (pad);
+    const auto writeName = [&] (const juce::String& name, juce::Time time)
+    {
+        ASSERT_TRUE (sidecar.replaceWithText ("{\"name\": \"" + name + "\"}"));
+        ASSERT_TRUE (sidecar.setLastModificationTime (time));
+    };
+    const auto time = juce::Time (2024, 5, 1, 12, 0);
+    writeName ("Alpha", time);
+    lib.index.startFullScan();
+    ASSERT_TRUE (changes.waitForChanges (2));
+    ASSERT_NE (lib.find ("Alpha"), nullptr);
+
+    writeName ("Omega", time);
+    lib.index.rescanSourceAsync (PresetSourceType::User, {});
+    ASSERT_TRUE (changes.waitForChanges (3));
+    EXPECT_NE (lib.find ("Alpha"), nullptr) << "an unchanged file is not read again";
+
+    writeName ("Omega 2", time);
+    lib.index.startFullScan();
+    ASSERT_TRUE (changes.waitForChanges (4));
+    EXPECT_NE (lib.find ("Omega 2"), nullptr);
+
+    // A file rescan replaces its entry in place, adds a new file, drops a deleted one.
+    writeName ("Renamed", juce::Time (2024, 6, 1, 12, 0));
+    lib.index.rescanFileAsync (pad, PresetSourceType::User, "User");
+    ASSERT_TRUE (changes.waitForChanges (5));
+    auto names = lib.names();
+    EXPECT_EQ (names.size(), before.size());
+    EXPECT_NE (lib.find ("Renamed"), nullptr);
+
+    const auto added = writeStateFile (lib.root / "Presets/Saved Now.orlpreset");
+    lib.index.rescanFileAsync (added, PresetSourceType::User, "User");
+    ASSERT_TRUE (changes.waitForChanges (6));
+    ASSERT_NE (lib.find ("Saved Now"), nullptr);
+    EXPECT_EQ (lib.find ("Saved Now")->source, PresetSourceType::User);
+    EXPECT_EQ (lib.names().size(), before.size() + 1);
+
+    ASSERT_TRUE (added.deleteFile());
+    lib.index.rescanFileAsync (added, PresetSourceType::User, "User");
+    ASSERT_TRUE (changes.waitForChanges (7));
+    EXPECT_EQ (lib.find ("Saved Now"), nullptr);
+    EXPECT_EQ (lib.names().size(), before.size());
 }
 
 TEST (PresetIndex, FavoritesAndRecentsRescanNothing)

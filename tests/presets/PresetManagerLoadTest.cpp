@@ -141,6 +141,8 @@ TEST (PresetManagerLoad, FailuresReportTheirReasonAndLeaveTheSoundAsItWas)
     noPath.stateFile = juce::File();
     auto unreadable = rig.writePreset ("Presets/Broken.orlpreset", rig.soundWith ({}));
     unreadable.stateFile.replaceWithText ("<PARAMS_V2 <<");
+    auto deep = rig.writePreset ("Presets/Deep.orlpreset", rig.soundWith ({}));
+    deep.stateFile.replaceWithText ("<PARAMS_V2>" + juce::String::repeatedString ("<a>", 200000));
 
     struct Case
     {
@@ -153,6 +155,7 @@ TEST (PresetManagerLoad, FailuresReportTheirReasonAndLeaveTheSoundAsItWas)
         {"a folder", folder, "The selected preset file is missing or invalid."},
         {"no path", noPath, "The selected preset file is missing or invalid."},
         {"not XML", unreadable, "The selected preset file could not be loaded."},
+        {"nested 200,000 deep", deep, "The selected preset file could not be loaded."},
         {"another root", rig.writePreset ("Presets/Other.orlpreset", orlune::test::makeState ({"A"}, "SOMETHING")),
          "Preset load failed at BINARY_STATE_CONVERSION: Preset binary state could not be converted to the expected "
          "APVTS XML root."},
@@ -183,9 +186,13 @@ TEST (PresetManagerLoad, FailuresReportTheirReasonAndLeaveTheSoundAsItWas)
     rig.processor.finishStateAuthorityTransaction (token);
 }
 
-TEST (PresetManagerLoad, ALoadSupersededByAHostRestoreFailsWithoutAnUndoStep)
+// The host's restore wins, but the preset had already replaced the user's sound: one undo
+// step leads back to the sound from before the load.
+TEST (PresetManagerLoad, ALoadSupersededByAHostRestoreKeepsTheStepBackToThePreviousSound)
 {
     PresetManagerRig rig;
+    rig.setNative ("FILTER1_CUTOFF", 333.0f);
+    const auto before = rig.processor.captureUndoSnapshot().key;
     const auto preset = rig.writePreset ("Presets/Lead.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 700.0f}}));
     const auto hostSound = orlune::test::toBlob (rig.soundWith ({{"FILTER1_CUTOFF", 2500.0f}}));
 
@@ -196,9 +203,15 @@ TEST (PresetManagerLoad, ALoadSupersededByAHostRestoreFailsWithoutAnUndoStep)
         EXPECT_TRUE (parkHostRestore.fired);
     }
     EXPECT_EQ (error, "Preset load superseded by newer session state.");
-    EXPECT_TRUE (rig.processor.getUndoStack().empty());
     EXPECT_TRUE (rig.manager.getHistory().getEntries().empty());
     EXPECT_NEAR (rig.nativeValue ("FILTER1_CUTOFF"), 2500.0f, 0.01f) << "the host's sound wins";
+
+    ASSERT_EQ (rig.processor.getUndoStack().size(), 1u);
+    EXPECT_EQ (rig.processor.getUndoStack()[0].key, before);
+    ASSERT_TRUE (orlune::test::waitForStateLoadClear (rig.processor));
+    rig.processor.performUndo();
+    EXPECT_EQ (rig.processor.captureUndoSnapshot().key, before);
+    EXPECT_NEAR (rig.nativeValue ("FILTER1_CUTOFF"), 333.0f, 0.01f);
 }
 
 // A Key Seal edit is a tracked change: the sound is dirty until the next load.

@@ -91,7 +91,7 @@ TEST (PresetManagerSave, NamesThatCannotBeAFileInTheUserFolderAreRefusedBeforeAn
     rig.processor.getValueTreeState().state.setProperty ("uiPresetName", "Live", nullptr);
     (rig.root / "Presets").deleteRecursively();
 
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<juce::String, const char*> cases[] = {
         {"", "Preset name is empty."},
         {" \t ", "Preset name is empty."},
         {"../Escape", "Preset name cannot contain / or \\ or be . or .."},
@@ -104,6 +104,13 @@ TEST (PresetManagerSave, NamesThatCannotBeAFileInTheUserFolderAreRefusedBeforeAn
         // A hidden file would never be listed by the library.
         {".hidden", "Preset name cannot start with a dot."},
         {" ...", "Preset name cannot start with a dot."},
+        // Control characters have no place in a file or a list; a name whose files would
+        // exceed the file system's 255-byte names cannot be written.
+        {"Tab\tName", "Preset name cannot contain control characters such as tab or new line."},
+        {"Two\nLines", "Preset name cannot contain control characters such as tab or new line."},
+        {"Bell\a", "Preset name cannot contain control characters such as tab or new line."},
+        {juce::String::repeatedString ("x", 222), "Preset name is too long for a file name."},
+        {juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 111), "Preset name is too long for a file name."},
     };
     for (const auto& [name, message] : cases)
     {
@@ -125,7 +132,9 @@ TEST (PresetManagerSave, NamesThatCannotBeAFileInTheUserFolderAreRefusedBeforeAn
 TEST (PresetManagerSave, UnusualButSafeNamesStayInTheUserFolder)
 {
     PresetManagerRig rig;
-    for (const auto* name : {"~root", "~", "Pad...", "Pad: 2 <new>"})
+    // The longest name whose sidecar's staging file still fits 255 bytes.
+    const auto longest = juce::String::repeatedString ("x", 221);
+    for (const auto* name : {"~root", "~", "Pad...", "Pad: 2 <new>", longest.toRawUTF8()})
     {
         SaveReports reports (rig.manager);
         rig.manager.savePreset (name, reports.done());

@@ -412,6 +412,29 @@ juce::String damage (const juce::String& text, juce::Random& random)
     return juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
 }
 
+// Nesting deep enough to overflow the stack of a recursive parser makes a file unreadable:
+// the state file does not load and the sidecar gives the minimal entry.
+TEST (PresetStorageFuzz, DeeplyNestedFilesAreUnreadable)
+{
+    const TempFolder dir;
+    const auto stateFile = writeStateFile (dir / "Deep.orlpreset", orlune::test::makeState ({ "A" }));
+    for (const auto& sidecar : { "{\"name\": " + juce::String::repeatedString ("[", 200000),
+                                 "{\"tags\": {\"type\": " + juce::String::repeatedString ("{\"a\": ", 200000) })
+    {
+        writeSidecar (stateFile, sidecar);
+        expectMinimalEntry (PresetStorage::loadMeta (stateFile), stateFile);
+    }
+
+    for (const auto& xml : { "<PARAMS_V2>" + juce::String::repeatedString ("<PARAM>", 200000),
+                             "<PARAMS_V2><KeySeal version=\"1\"><Note midi=\"60\">"
+                                 + juce::String::repeatedString ("<Lock target='/>'>", 200000) })
+    {
+        const auto damaged = dir / "Damaged.orlpreset";
+        damaged.replaceWithText (xml);
+        EXPECT_FALSE (PresetStorage::loadStateTree (damaged).isValid());
+    }
+}
+
 TEST (PresetStorageFuzz, DamagedSidecarsAndStateFilesNeverBreakTheReaders)
 {
     const TempFolder dir;

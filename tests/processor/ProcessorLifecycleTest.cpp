@@ -1,6 +1,7 @@
 #include "dsp/voice/SynthSound.h"
 #include "dsp/voice/SynthVoice.h"
 #include "processor/PluginProcessor.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST (ProcessorLifecycle, TeardownIsPromptAndJoinsEveryThread)
         auto processor = std::make_unique<MirewhelpAudioProcessor>();
         const auto start = std::chrono::steady_clock::now();
         processor.reset();
-        EXPECT_LT (secondsSince (start), 1.0);
+        EXPECT_LT (secondsSince (start), orlune::test::wallClockLimit (1.0));
     }
     EXPECT_EQ (threadCount(), threadsBefore);
 
@@ -87,7 +88,7 @@ TEST (ProcessorLifecycle, TeardownIsPromptAndJoinsEveryThread)
         }
         const auto start = std::chrono::steady_clock::now();
         processor.reset();
-        EXPECT_LT (secondsSince (start), 1.0);
+        EXPECT_LT (secondsSince (start), orlune::test::wallClockLimit (1.0));
     }
     EXPECT_EQ (threadCount(), threadsBefore);
 }

@@ -1,4 +1,6 @@
 #include "dsp/voice/VoiceRig.h"
+#include "processor/FxLaneParameterPush.h"
+#include "support/InertAudioProcessor.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +116,26 @@ TEST (ProcessorParamsPush, PushAllocatesNothing)
     for (int i = 0; i < 10; ++i)
         rig.push.push (rig.params);
     EXPECT_EQ (allocations.count(), 0u);
+}
+
+// Every ID the per-block readers compose names a parameter of the layout, so none of them
+// silently reads 0; a tree that lacks one gets it reported.
+TEST (ProcessorParamsPush, EveryBindingResolvesToAParameterOfTheLayout)
+{
+    MirewhelpAudioProcessor processor;
+    auto& tree = processor.getValueTreeState();
+    ProcessorParams record;
+    for (const auto routes : {ProcessorParamsPush::Routes::fromParameters, ProcessorParamsPush::Routes::fromRouteMirror})
+        EXPECT_EQ (ProcessorParamsPush (tree, routes).getUnboundParameterIds().joinIntoString (", "), "");
+    EXPECT_EQ (FxLaneParameterPush (tree, record).getUnboundParameterIds().joinIntoString (", "), "");
+
+    orlune::test::InertAudioProcessor holder ("partial");
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("MIX", 1), "Mix", 0.0f, 1.0f, 0.5f));
+    juce::AudioProcessorValueTreeState partial (holder, nullptr, "PARAMS_V2", std::move (layout));
+    const auto unbound = ProcessorParamsPush (partial).getUnboundParameterIds();
+    EXPECT_FALSE (unbound.contains ("MIX"));
+    EXPECT_TRUE (unbound.contains ("FILTER1_CUTOFF"));
+    EXPECT_TRUE (unbound.contains ("osc2_forge_mode"));
+    EXPECT_TRUE (FxLaneParameterPush (partial, record).getUnboundParameterIds().contains ("zuzorudiv_7_phaser_mix"));
 }

@@ -261,7 +261,7 @@ const ZuzorudivEngine::MirrorEntry& ZuzorudivEngine::getMirrorEntry (int positio
     return juce::isPositiveAndBelow (position, mirrorCount) ? mirror[(size_t) position] : empty;
 }
 
-void ZuzorudivEngine::cleanupPendingDeletion()
+int ZuzorudivEngine::cleanupPendingDeletion()
 {
     int start1, size1, start2, size2;
     retireFifo.prepareToRead (retireFifo.getNumReady(), start1, size1, start2, size2);
@@ -280,6 +280,14 @@ void ZuzorudivEngine::cleanupPendingDeletion()
     release (start1, size1);
     release (start2, size2);
     retireFifo.finishedRead (size1 + size2);
+    return size1 + size2;
+}
+
+void ZuzorudivEngine::settleWithoutAudio()
+{
+    while (drainCommands() + cleanupPendingDeletion() > 0)
+    {
+    }
 }
 
 void ZuzorudivEngine::timerCallback()
@@ -292,7 +300,7 @@ void ZuzorudivEngine::prepareToPlay (const juce::dsp::ProcessSpec& spec)
 {
     processSpec = spec;
     prepared = true;
-    drainCommands();
+    settleWithoutAudio();
 
     for (int p = 0; p < activeCount; ++p)
         if (auto& slot = activeSlots[(size_t) activeOrder[(size_t) p]]; slot.active && slot.module != nullptr)
@@ -304,10 +312,7 @@ void ZuzorudivEngine::setAudioCallbackRunning (bool running)
     audioCallbackRunning.store (running);
 
     if (! running)
-    {
-        drainCommands();
-        cleanupPendingDeletion();
-    }
+        settleWithoutAudio();
 }
 
 bool ZuzorudivEngine::pushCommand (EngineCommand& command)
@@ -334,15 +339,12 @@ bool ZuzorudivEngine::pushCommand (EngineCommand& command)
     commandFifo.finishedWrite (1);
 
     if (! audioCallbackRunning.load())
-    {
-        drainCommands();
-        cleanupPendingDeletion();
-    }
+        settleWithoutAudio();
 
     return true;
 }
 
-void ZuzorudivEngine::drainCommands()
+int ZuzorudivEngine::drainCommands()
 {
     int start1, size1, start2, size2;
     commandFifo.prepareToRead (commandFifo.getNumReady(), start1, size1, start2, size2);
@@ -362,6 +364,7 @@ void ZuzorudivEngine::drainCommands()
     }
 
     commandFifo.finishedRead (applied);
+    return applied;
 }
 
 bool ZuzorudivEngine::applyCommand (EngineCommand& command)

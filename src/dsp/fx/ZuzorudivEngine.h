@@ -110,8 +110,9 @@ public:
     int getMirrorCount() const noexcept { return mirrorCount; }
     const MirrorEntry& getMirrorEntry (int position) const;
 
-    // Destroys every module waiting in the return ring; the 33 ms timer calls it.
-    void cleanupPendingDeletion();
+    // Destroys every module waiting in the return ring and returns how many; the 33 ms
+    // timer calls it.
+    int cleanupPendingDeletion();
 
     //==============================================================================
     // Playback.
@@ -126,9 +127,9 @@ public:
     void setAudioCallbackRunning (bool running);
 
     // Audio thread (or the message thread while no callback runs): applies every queued
-    // command in order. A removal waits, with everything queued after it, while the
-    // return ring is full.
-    void drainCommands();
+    // command in order and returns how many it applied. A removal waits, with everything
+    // queued after it, while the return ring is full.
+    int drainCommands();
 
     // Audio thread: modulation pass. Every module in chain order, bypassed ones
     // included, receives the block's targets; a module that joined the chain since the
@@ -176,6 +177,9 @@ private:
     void timerCallback() override;
 
     bool pushCommand (EngineCommand& command);
+    // Message thread, while no callback runs: drains and destroys in turn until nothing
+    // moves, so more removals than the return ring holds all reach the chain.
+    void settleWithoutAudio();
     bool applyCommand (EngineCommand& command);
     bool applyInsertCommand (EngineCommand& command);
     bool applyRemoveCommand (const juce::String& id);

@@ -1,5 +1,7 @@
 #include "dsp/generators/WavetableGenerator.h"
 
+#include "core/HelperThreads.h"
+
 #include "dsp/generators/Combiner_FM.h"
 #include "dsp/generators/Combiner_Mixer.h"
 #include "dsp/generators/GeneratorHelpers.h"
@@ -10,7 +12,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 using namespace ProceduralRecipeMath;
 
@@ -156,21 +157,7 @@ std::vector<std::shared_ptr<WavetableSet>> WavetableGenerator::buildBuiltInBank 
         }
     };
 
-    const int helpers = std::clamp (maxThreads, 1, kNumBuiltInTables) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve ((size_t)helpers);
-    try
-    {
-        for (int k = 0; k < helpers; ++k)
-            threads.emplace_back (work);
-    }
-    catch (...)
-    {
-        // Fewer helpers than asked for: the calling thread builds the rest.
-    }
-    work();
-    for (auto& thread : threads)
-        thread.join();
+    orlune::runWithHelperThreads (std::clamp (maxThreads, 1, kNumBuiltInTables) - 1, work);
 
     if (failure)
         std::rethrow_exception (failure);
@@ -604,7 +591,7 @@ void WavetableGenerator::buildRecursiveDistortion (std::vector<float>& out)
 
 void WavetableGenerator::buildHarmonicManifoldScaleLocked (std::vector<float>& out)
 {
-    static float smoother = 0.0f;
+    float smoother = 0.0f;
     buildHarmonicManifoldScaleLocked (out, smoother);
 }
 
@@ -645,7 +632,7 @@ void WavetableGenerator::buildHarmonicManifoldScaleLocked (std::vector<float>& o
 
 void WavetableGenerator::buildGoldenFormantChoir (std::vector<float>& out)
 {
-    static float smoother = 0.0f;
+    float smoother = 0.0f;
     buildGoldenFormantChoir (out, smoother);
 }
 

@@ -10,12 +10,11 @@
 // Shapes") has 4 plain frames; tables 2 to 34 have 64 frames of 2048 samples, each frame
 // cleaned by GeneratorHelpers::postProcessFrame, laid end to end in one flat vector.
 //
-// Every builder is deterministic and keeps its state to itself, so different builders may
-// run on different threads at once. Two builders carry a one-pole smoother over from one
-// call to the next ("Harmonic Manifold" and "Golden Choir"): their one-argument forms use a
-// function-static state that starts at 0 when the program starts, so a second bank built
-// in the same process continues from where the first ended. Each of those two forms must
-// not run on two threads at once; the two-argument forms take the state from the caller.
+// Every builder is deterministic and keeps its state to itself, so any builders may run on
+// different threads at once, and every bank (one per processor's catalog) comes out the same.
+// Two builders run a one-pole smoother through all their frames ("Harmonic Manifold" and
+// "Golden Choir"): their one-argument forms start it at 0; the two-argument forms take it
+// from the caller and leave it where the last frame ended.
 class WavetableGenerator
 {
 public:

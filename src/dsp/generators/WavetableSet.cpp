@@ -1,5 +1,7 @@
 #include "dsp/generators/WavetableSet.h"
 
+#include "dsp/generators/CompressedStreamLength.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -34,6 +36,11 @@ constexpr float kPeakLimit = 1.25f;
 // (a FLAC frame of the largest block, 65535 samples, takes at least ten bytes; a Vorbis
 // packet of at most 4096 new samples at least two), so a claim beyond this is a lie.
 constexpr juce::int64 kMaxCompressedSamplesPerByte = 8192;
+
+// The most a table read from a compressed file may hold: 4096 frames. A compressed file's
+// size bounds its length only loosely (a few hundred kilobytes of FLAC may hold billions of
+// silent samples), so its length is checked by decoding, which this bounds.
+constexpr juce::int64 kMaxCompressedTableSamples = 4096 * (juce::int64)WavetableSet::kFrameSize;
 
 bool isUncompressedFormat (const juce::AudioFormatReader& reader)
 {
@@ -86,6 +93,16 @@ bool WavetableSet::loadFromFile (const juce::File& file, juce::String* failureRe
         return refuse ("not a readable audio file");
     if (!claimedLengthFitsFile (*reader, file.getSize()))
         return refuse ("its header claims more audio than the file holds");
+    if (!isUncompressedFormat (*reader))
+    {
+        // The reader would answer reads past the real end of the stream with silence, so
+        // a header may not claim more than the stream decodes to.
+        const auto claimed = reader->lengthInSamples;
+        if (claimed > kMaxCompressedTableSamples)
+            return refuse ("it holds more than 4096 frames");
+        if (CompressedStreamLength::countDecodedSamples (file, reader->getFormatName(), claimed) < claimed)
+            return refuse ("its header claims more audio than the file holds");
+    }
 
     const auto length = (int)reader->lengthInSamples;
     if (length < kFrameSize)

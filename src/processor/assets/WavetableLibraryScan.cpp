@@ -2,6 +2,7 @@
 
 #include "core/FolderContainment.h"
 #include "core/RelativeContentPath.h"
+#include "core/ShallowParsing.h"
 
 namespace ORLUNE::WavetableLibraryScan
 {
@@ -99,7 +100,7 @@ void scanManifest (WavetableCatalog& catalog, const juce::File& manifest)
     const auto manifestPath = manifest.getFullPathName();
     const auto packFolder = manifest.getParentDirectory();
 
-    const auto json = juce::JSON::parse (manifest.loadFileAsString());
+    const auto json = orlune::parsing::parseJson (manifest.loadFileAsString());
     if (!isJsonObject (json))
     {
         catalog.addDiagnostic ("Invalid Native Factory manifest JSON: " + manifestPath);
@@ -143,7 +144,8 @@ void scanManifest (WavetableCatalog& catalog, const juce::File& manifest)
                 continue;
             }
 
-            const auto wav = packFolder.getChildFile (fileText);
+            // A manifest written where names ignore case may name the file in other letters.
+            const auto wav = orlune::childFileMatchingCase (packFolder, fileText);
             if (!orlune::pathResolvesInsideFolder (wav, packFolder))
             {
                 catalog.addDiagnostic ("Skipping Native Factory manifest item whose file lies outside its pack folder ("

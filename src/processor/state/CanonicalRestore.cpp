@@ -4,6 +4,7 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "core/ShallowParsing.h"
 #include "keyseal/Controller.h"
 #include "presets/HistoricalGrainMigration.h"
 #include "processor/ProcessorParamsPush.h"
@@ -141,7 +142,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
 
     // 1. Conversion. Nothing changes when it fails.
     setCanonicalRestoreDiagnostics (CanonicalRestoreStage::BINARY_STATE_CONVERSION, {});
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = orlune::parsing::xmlFromBinary (data, sizeInBytes);
     const auto stateType = apvts.state.getType();
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (stateType.toString()))
     {

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/state/MidiLearnStateParticipant.h"
+#include "processor/state/StateTransitionCoordinator.h"
 
 namespace
 {
@@ -16,7 +17,8 @@ const juce::Identifier parameterValueProperty{"value"};
 // A copy of the live state whose parameter entries carry the parameters' current values.
 // Unlike copyState(), which first flushes pending values into the live tree under the
 // parameter tree's lock, it writes nothing into the live tree and takes no lock, so it is
-// safe from a host's thread and from inside a parameter's gesture callback.
+// safe from inside a parameter's gesture callback. Message thread: the tree's writers are
+// there.
 juce::ValueTree copyWithCurrentParameterValues (juce::AudioProcessorValueTreeState& parameters)
 {
     auto copy = parameters.state.createCopy();
@@ -54,8 +56,7 @@ void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
 
 juce::ValueTree MirewhelpAudioProcessor::createCanonicalFullSoundState()
 {
-    // Copy first: a host save may run on the host's thread, where the live tree must not
-    // be edited.
+    // Copy first: a save must not edit the live tree.
     auto state = copyWithCurrentParameterValues (apvts);
     if (!state.isValid())
         return {};
@@ -72,16 +73,24 @@ juce::MemoryBlock MirewhelpAudioProcessor::createCanonicalFullSoundBlob()
 
 juce::MemoryBlock MirewhelpAudioProcessor::createSessionStateBlobWithoutCoordinator()
 {
-    auto state = createCanonicalFullSoundState();
-    if (!state.isValid())
-        return {};
+    // A host saves from its own thread while the message thread may be editing the live
+    // tree: the copy is made there, between two edits, and this thread waits for it.
+    juce::MemoryBlock blob;
+    stateCoordinator->runOnMessageThreadAndWait (
+        [this, &blob]
+        {
+            auto state = createCanonicalFullSoundState();
+            if (!state.isValid())
+                return;
 
-    if (midiLearnParticipant != nullptr)
-    {
-        juce::ValueTree map (midiLearnMapType);
-        map.setProperty (versionProperty, 1, nullptr);
-        midiLearnParticipant->appendSessionMapEntries (map);
-        state.appendChild (map, nullptr);
-    }
-    return toBinary (state);
+            if (midiLearnParticipant != nullptr)
+            {
+                juce::ValueTree map (midiLearnMapType);
+                map.setProperty (versionProperty, 1, nullptr);
+                midiLearnParticipant->appendSessionMapEntries (map);
+                state.appendChild (map, nullptr);
+            }
+            blob = toBinary (state);
+        });
+    return blob;
 }

@@ -1,5 +1,7 @@
 #include "processor/state/MessageThreadJob.h"
 
+#include <juce_core/juce_core.h>
+
 #include <chrono>
 
 namespace orlune::state
@@ -33,10 +35,11 @@ bool MessageThreadJob::isDone() const
     return phase == Phase::done;
 }
 
-void MessageThreadJob::waitUntilDone (const std::function<bool()>& runHereInstead)
+bool MessageThreadJob::waitUntilDone (const std::function<bool()>& runHereInstead, int timeoutMs)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (0, timeoutMs));
     std::unique_lock lock (mutex);
-    while (phase != Phase::done)
+    while (phase != Phase::done && phase != Phase::cancelled)
     {
         if (phase == Phase::pending && runHereInstead())
         {
@@ -45,8 +48,14 @@ void MessageThreadJob::waitUntilDone (const std::function<bool()>& runHereInstea
             lock.lock();
             continue;
         }
+        if (phase == Phase::pending && timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline)
+        {
+            phase = Phase::cancelled;
+            break;
+        }
         // A short slice, so a message loop that stops meanwhile is noticed.
         finished.wait_for (lock, std::chrono::milliseconds (20));
     }
+    return phase == Phase::done;
 }
 } // namespace orlune::state

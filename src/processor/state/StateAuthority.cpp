@@ -2,8 +2,15 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "core/ShallowParsing.h"
 #include "processor/state/StateTransitionCoordinator.h"
 #include "processor/state/UndoHistory.h"
+
+namespace
+{
+// How long a host's thread waits for the message thread to take its restore.
+constexpr int hostRestoreWaitMs = 10000;
+} // namespace
 
 MirewhelpAudioProcessor::StateAuthorityToken
 MirewhelpAudioProcessor::beginStateAuthorityTransaction (StateAuthorityTransactionKind kind)
@@ -76,7 +83,7 @@ void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = orlune::parsing::xmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
@@ -85,9 +92,15 @@ void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInB
 
     // The restore rebuilds engine state that only the message thread may edit (the FX
     // rack's command ring has the message thread as its one producer, listeners of the
-    // sound state include the editor): a host thread hands the restore over and waits.
-    stateCoordinator->runOnMessageThreadAndWait ([this, data, sizeInBytes]
-                                                 { applyHostRestoreHere (data, sizeInBytes); });
+    // sound state include the editor): a host thread hands the restore over and waits, but
+    // not forever: a message thread that is stuck (waiting for the host, say) must not
+    // hang the host's thread too. The host's bytes are read only while it waits.
+    const bool restored = stateCoordinator->runOnMessageThreadAndWait (
+        [this, data, sizeInBytes] { applyHostRestoreHere (data, sizeInBytes); }, hostRestoreWaitMs);
+    if (!restored)
+        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN,
+                                        "Host restore gave up: the message thread did not take it within "
+                                            + juce::String (hostRestoreWaitMs / 1000) + " s.");
 }
 
 void MirewhelpAudioProcessor::applyHostRestoreHere (const void* data, int sizeInBytes)

@@ -382,12 +382,12 @@ void StateTransitionCoordinator::setPendingMidiLearnMap (StateAuthorityToken res
     pendingMidiLearnMap = copy;
 }
 
-void StateTransitionCoordinator::runOnMessageThreadAndWait (std::function<void()> action)
+bool StateTransitionCoordinator::runOnMessageThreadAndWait (std::function<void()> action, int timeoutMs)
 {
     if (isMessageThread() || messageLoopUnavailable())
     {
         action();
-        return;
+        return true;
     }
 
     auto job = std::make_shared<MessageThreadJob> (std::move (action));
@@ -400,9 +400,10 @@ void StateTransitionCoordinator::runOnMessageThreadAndWait (std::function<void()
     // The posted message holds only the job, so it is harmless when it arrives after the
     // job ran elsewhere and this coordinator is gone.
     juce::MessageManager::callAsync ([job] { job->run(); });
-    job->waitUntilDone (messageLoopUnavailable);
+    const bool ran = job->waitUntilDone (messageLoopUnavailable, timeoutMs);
 
     const std::lock_guard lock (mutex);
     std::erase (messageThreadWork, job);
+    return ran;
 }
 } // namespace orlune::state

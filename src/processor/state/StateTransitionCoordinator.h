@@ -81,7 +81,9 @@ public:
 
     // Runs `action` on the message thread and returns when it has run. Runs it at once on
     // the message thread, without a message manager, or once the message loop has stopped.
-    void runOnMessageThreadAndWait (std::function<void()> action);
+    // With a time-out of 0 or more milliseconds, gives up when the message thread has not
+    // started the action by then: the action never runs and false is returned.
+    bool runOnMessageThreadAndWait (std::function<void()> action, int timeoutMs = -1);
 
     StateTransitionCoordinator (const StateTransitionCoordinator&) = delete;
     StateTransitionCoordinator& operator= (const StateTransitionCoordinator&) = delete;

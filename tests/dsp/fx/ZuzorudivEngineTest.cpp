@@ -457,6 +457,34 @@ TEST (ZuzorudivEngine, RemovalsWaitWhileTheReturnRingIsFull)
     expectMirrorMatchesChain (rack);
 }
 
+// Stopping audio applies everything still queued, even more removals than the return ring
+// holds at once, and destroys every removed module.
+TEST (ZuzorudivEngine, StoppingAudioDrainsEveryPendingRemoval)
+{
+    const int modulesBefore = RecordingModule::liveInstances;
+    {
+        ZuzorudivEngine rack (makeRecordingModule);
+        rack.prepareToPlay (kSpec);
+        rack.setAudioCallbackRunning (true);
+
+        // No block runs: 8 inserts, then three rebuilds queue 24 removals behind them.
+        for (int rebuild = 0; rebuild < 4; ++rebuild)
+        {
+            while (rack.getMirrorCount() > 0)
+                rack.removeModule (rack.getMirrorEntry (0).id);
+            for (int i = 0; i < ZuzorudivEngine::kMaxModules; ++i)
+                ASSERT_FALSE (rack.insertModuleAt (i, "EQ").isEmpty());
+        }
+        EXPECT_EQ (rack.getActiveCount(), 0);
+
+        rack.setAudioCallbackRunning (false);
+        expectMirrorMatchesChain (rack);
+        EXPECT_EQ (RecordingModule::liveInstances - modulesBefore, ZuzorudivEngine::kMaxModules)
+            << "every removed module is destroyed";
+    }
+    EXPECT_EQ (RecordingModule::liveInstances, modulesBefore);
+}
+
 namespace
 {
 const juce::StringArray kRebuildTypes { "Distortion", "EQ", "Chorus", "Phaser" };

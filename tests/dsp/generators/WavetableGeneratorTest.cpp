@@ -158,12 +158,13 @@ TEST (WavetableGenerator, RecursiveDistortionStartsFromACleanedSine)
     EXPECT_TRUE (std::equal (sine.begin(), sine.end(), table.begin()));
 }
 
-// Every table but two is a pure function of its recipe. Tables 21 and 22 carry their
-// smoother from one build to the next: the first build of a process starts it at 0, and
-// every later build starts from where a whole build leaves it.
-TEST (WavetableGenerator, RebuildsAreIdenticalExceptTheFirstOfTheCarriedSmoothers)
+// Every table is a pure function of its recipe: every bank, serial or parallel, first or
+// later in the process (a second processor, a processor rebuilt by a reset), is the same,
+// and tables 21 and 22 start their smoothers at 0 each time. The two-argument forms carry
+// a smoother from one build to the next for a caller that wants that.
+TEST (WavetableGenerator, EveryBankIsTheSameAndSmoothersCarryOnlyWhenAsked)
 {
-    WavetableGenerator::buildBuiltInBank (8);
+    const auto firstBank = WavetableGenerator::buildBuiltInBank (8);
     const auto serial = WavetableGenerator::buildBuiltInBank (1);
     const auto parallel = WavetableGenerator::buildBuiltInBank (8);
     ASSERT_EQ (serial.size(), 34u);
@@ -171,10 +172,11 @@ TEST (WavetableGenerator, RebuildsAreIdenticalExceptTheFirstOfTheCarriedSmoother
     for (int slot = 1; slot <= 34; ++slot)
     {
         EXPECT_EQ (serial[(size_t)slot - 1]->frames, parallel[(size_t)slot - 1]->frames) << slot;
+        EXPECT_EQ (firstBank[(size_t)slot - 1]->frames, parallel[(size_t)slot - 1]->frames) << slot;
         EXPECT_EQ (parallel[(size_t)slot - 1]->name, WavetableGenerator::getBuiltInTables()[(size_t)slot - 1].name);
     }
     for (const int slot : {kHarmonicManifold, kGoldenChoir})
-        EXPECT_NE (freshFrames (slot), serial[(size_t)slot - 1]->frames) << slot;
+        EXPECT_EQ (freshFrames (slot), serial[(size_t)slot - 1]->frames) << slot;
 
     std::vector<float> first, second, again;
     float smoother = 0.0f;

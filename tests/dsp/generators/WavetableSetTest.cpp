@@ -102,6 +102,16 @@ size_t findWavDataChunk (const juce::MemoryBlock& block)
     return 0;
 }
 
+size_t findChunk (const juce::MemoryBlock& block, const char* id)
+{
+    const auto* bytes = static_cast<const char*> (block.getData());
+    for (size_t i = 0; i + 8 <= block.getSize(); ++i)
+        if (std::memcmp (bytes + i, id, 4) == 0)
+            return i;
+    ADD_FAILURE() << "no " << id << " chunk";
+    return 0;
+}
+
 struct TempAudioFile
 {
     explicit TempAudioFile (const juce::String& suffix)
@@ -251,6 +261,66 @@ TEST (WavetableSetLoading, RefusesHeadersClaimingMoreThanTheFileHolds)
         WavetableSet set;
         EXPECT_TRUE (set.loadFromFile (temp.write (encode (*format, mono, 16))));
         EXPECT_EQ (set.frames.size(), 4u);
+    }
+}
+
+// A compressed file's header may claim far more audio than its stream holds; the reader
+// would pad the difference with silence. The loader decodes the stream to check the claim
+// and refuses a file that holds less, or more than 4096 frames, before reading any audio.
+TEST (WavetableSetLoading, RefusesCompressedFilesWhoseStreamHoldsLessThanTheirHeaderClaims)
+{
+    juce::FlacAudioFormat flac;
+    juce::OggVorbisAudioFormat ogg;
+    juce::AiffAudioFormat aiff;
+    const auto mono = rampAudio (1, 10000);
+    const juce::String lying ("its header claims more audio than the file holds");
+
+    struct Case
+    {
+        const char* what;
+        juce::String suffix;
+        juce::MemoryBlock bytes;
+        juce::String reason;
+    };
+    std::vector<Case> cases;
+    for (const uint32_t claim : {30'000u, 4'000'000u})
+    {
+        // STREAMINFO starts at byte 8; its total-sample count ends at byte 25.
+        auto bytes = encode (flac, mono, 16);
+        putBigEndian32 (bytes, 22, claim);
+        cases.push_back ({"flac claims more than it holds", ".flac", bytes, lying});
+
+    }
+    {
+        auto bytes = encode (flac, mono, 16);
+        putBigEndian32 (bytes, 22, 9'000'000u);
+        cases.push_back ({"flac claims more than a table holds", ".flac", bytes, "it holds more than 4096 frames"});
+    }
+    {
+        // The frame count of COMM and the size of SSND both claim 30,000 frames.
+        auto bytes = encode (aiff, mono, 16);
+        putBigEndian32 (bytes, findChunk (bytes, "COMM") + 10, 30'000u);
+        putBigEndian32 (bytes, findChunk (bytes, "SSND") + 4, 8u + 30'000u * 2u);
+        cases.push_back ({"aiff claims more than it holds", ".aiff", bytes, lying});
+    }
+
+    for (auto& c : cases)
+    {
+        TempAudioFile temp (c.suffix);
+        WavetableSet set;
+        juce::String reason;
+        EXPECT_FALSE (set.loadFromFile (temp.write (c.bytes), &reason)) << c.what;
+        EXPECT_EQ (reason, c.reason) << c.what;
+        EXPECT_TRUE (set.frames.empty()) << c.what;
+    }
+
+    // The honest encodings load all their whole frames.
+    for (auto* format : std::initializer_list<juce::AudioFormat*>{&flac, &ogg, &aiff})
+    {
+        TempAudioFile temp (format->getFileExtensions()[0]);
+        WavetableSet set;
+        EXPECT_TRUE (set.loadFromFile (temp.write (encode (*format, mono, 16)))) << format->getFormatName();
+        EXPECT_EQ (set.frames.size(), 4u) << format->getFormatName();
     }
 }
 

@@ -87,9 +87,9 @@ TEST (WavetableLibraryScan, ManifestItemsAndDiscoveredFilesBecomeFactoryEntries)
     };
     const Expected expected[] = {
         {"native:pads:file:Warm/Soft.wav", "Soft", "Factory/Native Factory/Warm", "Warm/Soft.wav", "2", false},
-        // The item's letter case differs from the file's: its entry is detached, and the file
-        // is not discovered a second time.
-        {"native:pads:file:Bright.WAV", "Bright", "Factory/Native Factory/Uncategorised", "Bright.WAV", "2", true},
+        // The item's letter case differs from the file's: it finds the file, which is not
+        // discovered a second time.
+        {"native:pads:file:Bright.wav", "Bright", "Factory/Native Factory/Uncategorised", "Bright.wav", "2", false},
         {"native:pads:lead1", "Lead One", "Factory/native factory/Leads", "Leads/Lead.wav", "", false},
         {"native:pads:file:Other.wav", "Other", "Factory/Native Factory/Uncategorised", "Other.wav", "2", false},
         {"native:pads:file:Deep/A/B/x.wav", "x", "Factory/Native Factory/Uncategorised", "Deep/A/B/x.wav", "2",
@@ -123,11 +123,16 @@ TEST (WavetableLibraryScan, RefusedManifestsAreReportedAndPartlySkipped)
     const auto anonymous = writeText (f.root / "Anonymous/manifest.json", R"({"items": []})");
     writeWavetableWav (f.root / "Anonymous/Unseen.wav");
     const auto bare = writeText (f.root / "Bare/manifest.json", R"({"packId": " bare ", "items": {}})");
+    // Deep enough to overflow a recursive parser's stack: refused like any broken manifest.
+    const auto deep = writeText (f.root / "Deep/manifest.json",
+                                 R"({"packId": "deep", "items": )" + juce::String::repeatedString ("[", 200000));
+    writeWavetableWav (f.root / "Deep/Unseen.wav");
     writeWavetableWav (f.root / "Bare/Sub/Seen.wav");
     f.scan();
 
     juce::StringArray expected ("Invalid Native Factory manifest JSON: " + broken.getFullPathName(),
                                 "Invalid Native Factory manifest JSON: " + array.getFullPathName(),
+                                "Invalid Native Factory manifest JSON: " + deep.getFullPathName(),
                                 "Native Factory manifest missing packId: " + anonymous.getFullPathName(),
                                 "Native Factory manifest has no items array; auto-discovering WAV files in: " +
                                     bare.getFullPathName());
@@ -140,6 +145,23 @@ TEST (WavetableLibraryScan, RefusedManifestsAreReportedAndPartlySkipped)
     ASSERT_EQ (entries.size(), 1u);
     EXPECT_EQ (entries.begin()->first, "native:bare:file:Sub/Seen.wav");
     EXPECT_EQ (entries.begin()->second.categoryPath.joinIntoString ("/"), "Factory/Native Factory/Sub");
+}
+
+// A manifest written where file names ignore letter case names its WAV in other letters; the
+// item still finds the file, and the file is not found a second time.
+TEST (WavetableLibraryScan, AnItemNamedInOtherLettersFindsItsWav)
+{
+    ScanFixture f;
+    const auto wav = writeWavetableWav (f.root / "P/Sub/Warm Pad.wav");
+    writeText (f.root / "P/manifest.json", R"({"packId": "p", "items": [{"file": "sub/WARM PAD.WAV"}]})");
+    f.scan();
+
+    const auto entries = f.byStableId();
+    ASSERT_EQ (entries.size(), 1u);
+    EXPECT_EQ (entries.begin()->first, "native:p:file:Sub/Warm Pad.wav");
+    EXPECT_EQ (entries.begin()->second.file, wav);
+    EXPECT_FALSE (entries.begin()->second.missing);
+    EXPECT_EQ (entries.begin()->second.name, "Warm Pad");
 }
 
 TEST (WavetableLibraryScan, NestedPacksAreScannedByBothManifests)

@@ -125,3 +125,61 @@ TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletel
     EXPECT_GT (untouched, 10);
     EXPECT_TRUE (waitForStateLoadClear (processor));
 }
+
+namespace
+{
+// The binary state form around any text, as a host would hand it over.
+juce::MemoryBlock binaryForm (const juce::String& text)
+{
+    juce::MemoryBlock blob;
+    const juce::uint32 magic = juce::ByteOrder::swapIfBigEndian ((juce::uint32)0x21324356);
+    const juce::uint32 length = juce::ByteOrder::swapIfBigEndian ((juce::uint32)text.getNumBytesAsUTF8());
+    blob.append (&magic, 4);
+    blob.append (&length, 4);
+    blob.append (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+    return blob;
+}
+} // namespace
+
+// A state nested deep enough to overflow the stack of a recursive parser, anywhere in the
+// sound or inside its Key Seal locks, is refused as unconvertible and changes nothing.
+TEST (SessionBlobFuzz, DeeplyNestedStatesAreRefusedAndChangeNothing)
+{
+    MirewhelpAudioProcessor processor;
+    setParam (processor, "FILTER1_CUTOFF", 0.3f);
+    const auto seedXml = processor.createCanonicalFullSoundState().toXmlString ({});
+    const auto closing = seedXml.lastIndexOf ("</PARAMS_V2>");
+    ASSERT_GT (closing, 0);
+    const auto deep = [&] (const juce::String& nested) { return seedXml.substring (0, closing) + nested; };
+
+    const struct
+    {
+        const char* what;
+        juce::String text;
+    } cases[] = {
+        {"elements below the root", deep (juce::String::repeatedString ("<Extra>", 200000))},
+        {"locks of the Key Seal document",
+         deep ("<KeySeal version=\"1\"><Note midi=\"60\">"
+               + juce::String::repeatedString ("<Lock target=\"OSC1_FINE\" note=\"/>\">", 200000))},
+    };
+
+    const auto before = processor.createCanonicalFullSoundBlob();
+    for (const auto& c : cases)
+    {
+        const auto blob = binaryForm (c.text);
+        hostRestore (processor, blob);
+        EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before) << c.what;
+
+        // The restore itself (as a preset load or an undo reaches it) refuses it too.
+        const auto token = processor.beginStateAuthorityTransaction (
+            MirewhelpAudioProcessor::StateAuthorityTransactionKind::PresetLoad);
+        EXPECT_FALSE (processor.applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token));
+        processor.finishStateAuthorityTransaction (token);
+        EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().stage, Stage::BINARY_STATE_CONVERSION) << c.what;
+        EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before) << c.what;
+    }
+
+    // The same path applies a state that is only a little nested.
+    hostRestore (processor, binaryForm (deep ("<Extra><Extra/></Extra></PARAMS_V2>")));
+    EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().stage, Stage::SUCCESS);
+}

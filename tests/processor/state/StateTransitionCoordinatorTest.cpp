@@ -350,3 +350,33 @@ TEST (StateTransitionCoordinator, MidiLearnCallsNeverWaitForAClaimThatWaitsForTh
     EXPECT_EQ (saveToken, 1u);
     EXPECT_EQ (host.restoresApplied, juce::StringArray ({"from-midi-learn"}));
 }
+
+// A thread that waits for the message thread gives up after its time-out when nobody serves
+// it; the action is then never run, not even once the message thread comes back. Served in
+// time, it runs there.
+TEST (StateTransitionCoordinator, AWaitForTheMessageThreadCanTimeOutAndThenNeverRuns)
+{
+    FakeHost host;
+    StateTransitionCoordinator coordinator (host);
+    std::atomic<int> runs{0};
+    bool served = true;
+
+    // This thread is the message thread and serves nothing while the worker waits.
+    std::thread stuck ([&] { served = coordinator.runOnMessageThreadAndWait ([&] { ++runs; }, 100); });
+    stuck.join();
+    EXPECT_FALSE (served);
+    orlune::test::pumpMessagesFor (100);
+    EXPECT_EQ (runs.load(), 0);
+
+    std::atomic<bool> done{false};
+    std::thread waiting (
+        [&]
+        {
+            served = coordinator.runOnMessageThreadAndWait ([&] { ++runs; }, 10000);
+            done = true;
+        });
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return done.load(); }));
+    waiting.join();
+    EXPECT_TRUE (served);
+    EXPECT_EQ (runs.load(), 1);
+}
