@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/fx/OrluneEQLaneSnapshot.h"
 #include "dsp/voice/GranularParams.h"
 #include "dsp/voice/ModMatrix.h"
 #include "dsp/voice/ModRoute.h"
@@ -254,6 +255,17 @@ struct ProcessorParams
         LaneRow<float> width {}, depth {}, bloom {}, centerLock {}, skew {}, precedence {}, air {}, anchor {}, mix {};
     };
 
+    struct DynamicsLanes
+    {
+        LaneRow<int32_t> mode {}, detector {}, clip {};
+        LaneRow<bool> autoMakeup {};
+        LaneRow<float> drive {}, threshold {}, ratio {}, amount {}, attack {}, release {}, knee {}, makeup {},
+            output {}, ceiling {}, mix {}, scHpf {};
+        LaneRow<int32_t> bandMode {};
+        LaneRow<float> lowXover {}, highXover {}, lowTrim {}, midTrim {}, highTrim {}, updownBalance {};
+        LaneRow<int32_t> quality {};
+    };
+
     struct FxLanes
     {
         DistortionLanes dist;
@@ -263,6 +275,7 @@ struct ProcessorParams
         ChorusLanes chorus;
         PhaserLanes phaser;
         ParallaxLanes parallax;
+        DynamicsLanes dyn;
     };
 
     // Lane of the FX module whose updateParams is running: set by the rack around each
@@ -270,4 +283,9 @@ struct ProcessorParams
     int32_t fxLane = -1;
 
     FxLanes fxLanes;
+
+    // Each lane's six-band dynamic EQ settings, sanitised by the push: values clamped to
+    // their ranges, choices rounded to the nearest index, switches on at 0.5 and above; a
+    // value that is not finite leaves the last good one (at first the default) in place.
+    std::array<ORLUNE::DSP::OrluneEQLaneSnapshot, kNumFxLanes> eqLaneSnapshots {};
 };

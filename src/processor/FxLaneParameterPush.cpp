@@ -80,6 +80,32 @@ FxLaneParameterPush::FxLaneParameterPush (juce::AudioProcessorValueTreeState& tr
     addRow (tree, Zuzorudiv::Parallax, "air", parallax.air, floatRows);
     addRow (tree, Zuzorudiv::Parallax, "anchor", parallax.anchor, floatRows);
     addRow (tree, Zuzorudiv::Parallax, "mix", parallax.mix, floatRows);
+
+    auto& dyn = lanes.dyn;
+    addRow (tree, Zuzorudiv::Dynamics, "mode", dyn.mode, choiceRows);
+    addRow (tree, Zuzorudiv::Dynamics, "detector", dyn.detector, choiceRows);
+    addRow (tree, Zuzorudiv::Dynamics, "clip", dyn.clip, choiceRows);
+    addRow (tree, Zuzorudiv::Dynamics, "auto_makeup", dyn.autoMakeup, switchRows);
+    addRow (tree, Zuzorudiv::Dynamics, "drive", dyn.drive, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "threshold", dyn.threshold, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "ratio", dyn.ratio, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "amount", dyn.amount, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "attack", dyn.attack, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "release", dyn.release, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "knee", dyn.knee, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "makeup", dyn.makeup, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "output", dyn.output, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "ceiling", dyn.ceiling, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "mix", dyn.mix, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "sc_hpf", dyn.scHpf, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "band_mode", dyn.bandMode, choiceRows);
+    addRow (tree, Zuzorudiv::Dynamics, "low_xover", dyn.lowXover, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "high_xover", dyn.highXover, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "low_trim", dyn.lowTrim, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "mid_trim", dyn.midTrim, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "high_trim", dyn.highTrim, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "updown_balance", dyn.updownBalance, floatRows);
+    addRow (tree, Zuzorudiv::Dynamics, "quality", dyn.quality, choiceRows);
 }
 
 template <typename T>

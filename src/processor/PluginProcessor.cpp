@@ -9,6 +9,7 @@
 #include "presets/PresetManager.h"
 #include "processor/FxLaneParameterPush.h"
 #include "processor/KeySealTargetResolvers.h"
+#include "processor/OrluneEQLanePush.h"
 #include "processor/ProcessorParamsPush.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/StateTransitionCoordinator.h"
@@ -23,7 +24,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
 {
-    // Still to come: the EQ lane caches.
+    // The dynamic EQ's lane parameters, resolved once for the parameter push.
+    eqLanePush = std::make_unique<OrluneEQLanePush> (apvts, processorParams);
 
     initialiseRouteSlotIds();
     rebuildOrluneEQModRoutingFromState();

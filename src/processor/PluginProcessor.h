@@ -34,6 +34,7 @@
 
 class FxLaneParameterPush;
 class HeliosController;
+class OrluneEQLanePush;
 class KeySealTargetResolvers;
 class PresetManager;
 class ProcessorParamsPush;
@@ -369,7 +370,8 @@ private:
     // thread are followed here.
     void timerCallback() override;
 
-    // Refills ProcessorParams from the parameter tree: the voice fields and the FX lane rows.
+    // Refills ProcessorParams from the parameter tree: the voice fields, the FX lane rows and
+    // the dynamic EQ's lane snapshots.
     // Runs where nothing else writes the record: the audio block, playback preparation, and
     // the constructor before audio starts.
     void updateParamsFromAPVTS() noexcept;
@@ -469,6 +471,7 @@ private:
     ProcessorParams processorParams;
     std::unique_ptr<ProcessorParamsPush> voiceParameterPush;
     std::unique_ptr<FxLaneParameterPush> fxLaneParameterPush;
+    std::unique_ptr<OrluneEQLanePush> eqLanePush;
     std::atomic<bool> parameterPushRequested{false};
     // The cutoff-envelope law of the sound: 2 for new sounds; a restored sound without the
     // "cutoffEnvLawVersion" property uses 1 (set by the state restore).

@@ -3,6 +3,7 @@
 
 #include "dsp/voice/SynthVoice.h"
 #include "processor/FxLaneParameterPush.h"
+#include "processor/OrluneEQLanePush.h"
 #include "processor/ProcessorParamsPush.h"
 
 void MirewhelpAudioProcessor::updateParamsFromAPVTS() noexcept
@@ -12,7 +13,9 @@ void MirewhelpAudioProcessor::updateParamsFromAPVTS() noexcept
     for (int slot = 0; slot < ORLUNE::DSP::OrluneEQModRouting::kNumRoutes; ++slot)
         processorParams.modRoutes[(size_t)slot] = eqModRouting.readRoute (slot);
 
-    // Still to come: the dynamic-EQ lanes and the fixed effects.
+    eqLanePush->push();
+
+    // Still to come: the fixed effects.
 
     for (auto* voice : voices)
         if (voice != nullptr)

@@ -32,6 +32,14 @@ TEST (FxLaneParameterPush, LaneParametersFillTheirRows)
         { "zuzorudiv_3_reverb_low_decay", 0.9f, [] (auto& l) { return l.reverb.lowDecay[3] == 0.9f; } },
         { "zuzorudiv_3_parallax_center_lock", 0.1f, [] (auto& l) { return l.parallax.centerLock[3] == 0.1f; } },
         { "zuzorudiv_3_parallax_anchor", 250.0f, [] (auto& l) { return l.parallax.anchor[3] == 250.0f; } },
+        { "zuzorudiv_3_dyn_mode", 4.0f, [] (auto& l) { return l.dyn.mode[3] == 4; } },
+        { "zuzorudiv_3_dyn_auto_makeup", 0.0f, [] (auto& l) { return ! l.dyn.autoMakeup[3]; } },
+        { "zuzorudiv_3_dyn_ceiling", -6.0f, [] (auto& l) { return l.dyn.ceiling[3] == -6.0f; } },
+        { "zuzorudiv_3_dyn_sc_hpf", 150.0f, [] (auto& l) { return l.dyn.scHpf[3] == 150.0f; } },
+        { "zuzorudiv_3_dyn_band_mode", 2.0f, [] (auto& l) { return l.dyn.bandMode[3] == 2; } },
+        { "zuzorudiv_3_dyn_high_xover", 4000.0f, [] (auto& l) { return l.dyn.highXover[3] == 4000.0f; } },
+        { "zuzorudiv_3_dyn_updown_balance", -0.5f, [] (auto& l) { return l.dyn.updownBalance[3] == -0.5f; } },
+        { "zuzorudiv_3_dyn_quality", 2.0f, [] (auto& l) { return l.dyn.quality[3] == 2; } },
     };
 
     for (const auto& c : cases)
@@ -62,4 +70,9 @@ TEST (FxLaneParameterPush, LanesKeepTheLayoutDefaultsApart)
     EXPECT_FLOAT_EQ (lanes.reverb.width[2], 1.0f);
     EXPECT_FLOAT_EQ (lanes.parallax.width[7], 1.2f);
     EXPECT_FLOAT_EQ (lanes.parallax.precedence[0], 6.0f);
+    EXPECT_FLOAT_EQ (lanes.dyn.threshold[4], -18.0f);
+    EXPECT_FLOAT_EQ (lanes.dyn.ratio[4], 4.0f);
+    EXPECT_TRUE (lanes.dyn.autoMakeup[4]);
+    EXPECT_EQ (lanes.dyn.detector[4], 2);
+    EXPECT_EQ (lanes.dyn.quality[4], 1);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "dsp/fx/Dynamics.h"
+#include "dsp/fx/OrluneEQ.h"
+#include "dsp/fx/OrluneEQTelemetrySink.h"
 #include "dsp/fx/Phaser.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
@@ -180,6 +183,51 @@ TEST (ProcessorFxRack, TheAudioBlockAllocatesNothing)
         EXPECT_EQ (allocations.count(), 0u);
     }
 
+    processor.releaseResources();
+}
+
+// The dynamics and the dynamic EQ take their lanes from the block's parameter push (the EQ
+// through the lane snapshots), and the audio block still allocates nothing.
+TEST (ProcessorFxRack, DynamicsAndTheDynamicEQReadTheirLanes)
+{
+    struct LatestResponse : ORLUNE::DSP::OrluneEQTelemetrySink
+    {
+        void pushPairedSample (int, uint64_t, uint64_t, float, float, float, float) noexcept override {}
+        void publishResponseSnapshot (const ORLUNE::DSP::OrluneEQResponseSnapshot& s) noexcept override { latest = s; }
+        ORLUNE::DSP::OrluneEQResponseSnapshot latest;
+    };
+
+    MirewhelpAudioProcessor processor;
+    ASSERT_EQ (processor.insertModuleAt (0, "OrluneEQ"), "OrluneEQ_0"); // lane 0
+    ASSERT_EQ (processor.insertModuleAt (1, "Dynamics"), "Dynamics_1"); // lane 1
+    const auto output = setParameter (processor, "zuzorudiv_0_oeq_output", -6.0f);
+    const auto gain = setParameter (processor, "zuzorudiv_0_oeq_b2_gain", 4.5f);
+    const auto threshold = setParameter (processor, "zuzorudiv_1_dyn_threshold", -30.0f);
+    setParameter (processor, "zuzorudiv_0_dyn_threshold", -10.0f); // another lane's value is not read
+
+    processor.prepareToPlay (48000.0, 512);
+    auto* rack = processor.getZuzorudivEngine();
+    auto* eq = dynamic_cast<ORLUNE::DSP::OrluneEQ*> (rack->getEditorTargetModuleForType ("OrluneEQ"));
+    auto* dynamics = dynamic_cast<Dynamics*> (rack->getEditorTargetModuleForType ("Dynamics"));
+    ASSERT_NE (eq, nullptr);
+    ASSERT_NE (dynamics, nullptr);
+    LatestResponse sink;
+    eq->setTelemetryBinding (&sink, 0, 1, 2);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    {
+        const orlune::test::ScopedAllocationCount allocations;
+        for (int i = 0; i < 20; ++i)
+            processor.processBlock (buffer, midi);
+        EXPECT_EQ (allocations.count(), 0u);
+    }
+
+    EXPECT_FLOAT_EQ (sink.latest.outputGain, output);
+    EXPECT_FLOAT_EQ (sink.latest.bands[1].staticGain, gain);
+    DynamicsTelemetry frame;
+    EXPECT_TRUE (dynamics->getTelemetry().readOldest ([&] (const DynamicsTelemetry& t) { frame = t; }));
+    EXPECT_FLOAT_EQ (frame.thresholdDb, threshold);
     processor.releaseResources();
 }
 

@@ -4,13 +4,16 @@
 #include "dsp/fx/Chorus.h"
 #include "dsp/fx/Delay.h"
 #include "dsp/fx/Distortion.h"
+#include "dsp/fx/Dynamics.h"
 #include "dsp/fx/EQ.h"
+#include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/Parallax.h"
 #include "dsp/fx/Phaser.h"
 #include "dsp/fx/reverb/OrluneReverb.h"
 #include "dsp/voice/ModTargets.h"
 
 #include <cmath>
+#include <type_traits>
 
 // Each FX module at 48 kHz stereo in 512-sample blocks, driven as the rack drives it;
 // "per_sample" is the time per stereo sample frame.
@@ -19,19 +22,22 @@ namespace
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 
+// `modulate` runs before every block with the targets and the block's index, or with the
+// targets, the lane settings and the index.
 template <typename Configure, typename Modulate>
-void runModule (benchmark::State& state, FXModule& module, Configure configure, Modulate modulate)
+void runModule (benchmark::State& state, FXModule& module, Configure configure, Modulate modulate,
+                int blockSize = kBlockSize)
 {
-    module.prepare ({ kSampleRate, (juce::uint32) kBlockSize, 2 });
+    module.prepare ({ kSampleRate, (juce::uint32) blockSize, 2 });
 
     ProcessorParams params;
     ModTargets targets;
     configure (params);
 
-    juce::AudioBuffer<float> buffer (2, kBlockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (1);
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < kBlockSize; ++i)
+        for (int i = 0; i < blockSize; ++i)
             buffer.setSample (ch, i, 0.5f * std::sin (0.031f * (float) i + (float) ch) + 0.05f * (random.nextFloat() - 0.5f));
 
     const auto input = buffer;
@@ -42,7 +48,10 @@ void runModule (benchmark::State& state, FXModule& module, Configure configure, 
     for (auto _ : state)
     {
         buffer.makeCopyOf (input, true);
-        modulate (targets, blockIndex++);
+        if constexpr (std::is_invocable_v<Modulate&, ModTargets&, ProcessorParams&, int>)
+            modulate (targets, params, blockIndex++);
+        else
+            modulate (targets, blockIndex++);
         module.applyModulation (targets);
         params.fxLane = 0;
         module.updateParams (params);
@@ -50,7 +59,7 @@ void runModule (benchmark::State& state, FXModule& module, Configure configure, 
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    const auto frames = (double) state.iterations() * kBlockSize;
+    const auto frames = (double) state.iterations() * blockSize;
     state.counters["per_sample"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -172,6 +181,72 @@ void BM_Parallax (benchmark::State& state)
     }, noModulation);
 }
 BENCHMARK (BM_Parallax);
+
+// Arguments: band mode 0 "Full", 2 "3-Band"; quality 1 "High", 2 "Oversampled" (full band).
+void BM_Dynamics (benchmark::State& state)
+{
+    Dynamics dynamics;
+    runModule (state, dynamics, [&] (ProcessorParams& p)
+    {
+        auto& rows = p.fxLanes.dyn;
+        rows.mode[0] = 1; // "Punch"
+        rows.detector[0] = 2;
+        rows.clip[0] = 1;
+        rows.autoMakeup[0] = true;
+        rows.drive[0] = 3.0f;
+        rows.threshold[0] = -24.0f;
+        rows.ratio[0] = 4.0f;
+        rows.amount[0] = 0.7f;
+        rows.attack[0] = 5.0f;
+        rows.release[0] = 120.0f;
+        rows.knee[0] = 6.0f;
+        rows.ceiling[0] = -1.0f;
+        rows.mix[0] = 0.9f;
+        rows.scHpf[0] = 80.0f;
+        rows.bandMode[0] = (int32_t) state.range (0);
+        rows.lowXover[0] = 120.0f;
+        rows.highXover[0] = 2500.0f;
+        rows.quality[0] = (int32_t) state.range (1);
+    }, noModulation);
+}
+BENCHMARK (BM_Dynamics)->Args ({ 0, 1 })->Args ({ 2, 1 })->Args ({ 0, 2 })->ArgNames ({ "band_mode", "quality" });
+
+// Three shelf and peak bands with their dynamics following the signal.
+void configureDynamicEQ (ProcessorParams& p)
+{
+    auto& lane = p.eqLaneSnapshots[0];
+    for (const auto b : { 0, 2, 4 })
+    {
+        auto& band = lane.bands[(size_t) b];
+        band.gain = 3.0f;
+        band.dynOn = 1;
+        band.dynThresh = -30.0f;
+        band.dynAmt = -0.5f;
+    }
+}
+
+void BM_DynamicEQThreeDynamicBands (benchmark::State& state)
+{
+    ORLUNE::DSP::OrluneEQ eq;
+    runModule (state, eq, configureDynamicEQ, noModulation);
+}
+BENCHMARK (BM_DynamicEQThreeDynamicBands);
+
+// Blocks as long as the 5 ms cross-fade, each changing band 2's structure: two banks of
+// filters run on every sample.
+void BM_DynamicEQCrossFade (benchmark::State& state)
+{
+    ORLUNE::DSP::OrluneEQ eq;
+    const auto crossFadeLength = (int) std::lround (0.005 * kSampleRate);
+    runModule (state, eq, configureDynamicEQ, [] (ModTargets&, ProcessorParams& p, int block)
+    {
+        auto& band = p.eqLaneSnapshots[0].bands[1];
+        band.type = block % 2 == 0 ? 0u : 4u; // LowPass of four stages, then Peak
+        band.slope = 3;
+        band.gain = 4.0f;
+    }, crossFadeLength);
+}
+BENCHMARK (BM_DynamicEQCrossFade);
 
 void configureReverb (ProcessorParams& p, int algorithm)
 {

@@ -5,7 +5,9 @@
 #include "dsp/fx/Chorus.h"
 #include "dsp/fx/Delay.h"
 #include "dsp/fx/Distortion.h"
+#include "dsp/fx/Dynamics.h"
 #include "dsp/fx/EQ.h"
+#include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/Parallax.h"
 #include "dsp/fx/Phaser.h"
 #include "dsp/fx/reverb/OrluneReverb.h"
@@ -58,13 +60,13 @@ std::unique_ptr<FXModule> ZuzorudivEngine::createModuleForType (const juce::Stri
         case Zuzorudiv::Chorus:     return std::make_unique<Chorus>();
         case Zuzorudiv::Phaser:     return std::make_unique<Phaser>();
         case Zuzorudiv::Parallax:   return std::make_unique<Parallax>();
+        case Zuzorudiv::Dynamics:   return std::make_unique<Dynamics>();
+        case Zuzorudiv::OrluneEQ:   return std::make_unique<ORLUNE::DSP::OrluneEQ>();
 
         // Modules of these types do not exist yet.
         case Zuzorudiv::Rerarera:
         case Zuzorudiv::Prism:
-        case Zuzorudiv::Dynamics:
         case Zuzorudiv::Unknown:
-        case Zuzorudiv::OrluneEQ:
             break;
     }
 
