@@ -1,9 +1,9 @@
+#include "intent/BenchPrompts.h"
 #include "intent/IntentLexicon.h"
 #include "intent/lexicon/LexiconTextMatching.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 
 // Typo correction and synonym rewriting of one prompt, the two text passes a generation
@@ -29,29 +29,13 @@ void runTextPasses (benchmark::State& state, const std::string& text)
 
 void typicalPrompt (benchmark::State& state)
 {
-    // About 200 characters with a few typos, phrases and synonyms.
-    static const auto text =
-        normalised ("Warm evolving pad with slow movement, a bit of shimmery reverb and no delay; darker, "
-                    "wider, analog character like an old juno pad, subtle chorus, atmospere and glassy "
-                    "highs for a cinematic intro scene");
+    static const auto text = normalised (orlune::bench::typicalPrompt());
     runTextPasses (state, text);
 }
 
 void randomEightLetterWords (benchmark::State& state)
 {
-    // 512 characters of random 8-letter words: every token is long, unknown and compared
-    // with most of the vocabulary.
-    std::mt19937 random (56);
-    std::uniform_int_distribution<int> letter (0, 25);
-    std::string prompt;
-    while (prompt.size() + 9 <= 512)
-    {
-        for (int i = 0; i < 8; ++i)
-            prompt.push_back (static_cast<char> ('a' + letter (random)));
-        prompt.push_back (' ');
-    }
-    prompt.resize (512, 'x');
-    runTextPasses (state, normalised (prompt));
+    runTextPasses (state, normalised (orlune::bench::randomEightLetterWords (512)));
 }
 } // namespace
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "intent/IntentLexiconResult.h"
+
 #include <juce_core/juce_core.h>
+
+#include <optional>
 
 namespace orlune::intent
 {
@@ -17,5 +21,15 @@ public:
     // True when the normalised text holds the term, normalised the same way, as whole words;
     // false for a term without any word.
     static bool containsTerm (const juce::String& normalisedText, const juce::String& term);
+
+    // Reads the prompt as typed: its sound type, polyphony, the fourteen targets, what it
+    // recognised and which effects it asks to leave out. Words are read from the first
+    // kMaxMatchedPromptCodePoints code points of the trimmed prompt (never splitting a word).
+    // Cannot fail; a blank prompt gives the fixed "empty prompt" result.
+    IntentLexiconResult analyse (const juce::String& prompt) const;
+
+    // How the prompt's phrasing suggests generating: 0 Create, 1 Transform, 2 Library Seed,
+    // or no value when nothing in it decides. Reads the same bounded head as analyse.
+    static std::optional<int> suggestSeedMode (const juce::String& prompt);
 };
 } // namespace orlune::intent

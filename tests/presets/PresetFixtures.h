@@ -1,6 +1,8 @@
 #pragma once
 
+#include "presets/PresetIndex.h"
 #include "presets/PresetStorage.h"
+#include "support/MessagePump.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -45,5 +47,22 @@ inline std::vector<juce::String> namesOf (const std::vector<PresetInfo>& entries
 inline void writeSidecar (const juce::File& stateFile, const juce::String& json)
 {
     PresetStorage::metaFileFor (stateFile).replaceWithText (json);
+}
+
+// Runs one full scan of the index and waits on the message loop for its results; false when
+// they did not arrive within `timeoutMs`. Message thread only.
+inline bool runFullScan (PresetIndex& index, int timeoutMs = 10000)
+{
+    struct Done : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { done = true; }
+        bool done = false;
+    } listener;
+
+    index.addChangeListener (&listener);
+    index.startFullScan();
+    const bool arrived = pumpMessagesUntil ([&] { return listener.done; }, timeoutMs);
+    index.removeChangeListener (&listener);
+    return arrived;
 }
 } // namespace orlune::test

@@ -14,7 +14,8 @@ inline constexpr std::string_view kTineKeysTerm = "rhodes keys";        // tine 
 inline constexpr std::string_view kFmPrefixTerm = "dx";                 // two-letter prefix of a classic FM synth
 inline constexpr std::string_view kFmModelTerm = "dx7";                 // that FM synth's model name
 
-// Sources of synonym rules.
+// Sources of synonym rules. The two electric piano brands are also instrument words of the
+// seed-mode suggestion.
 inline constexpr std::string_view kTineElectricPianoBrand = "rhodes";
 inline constexpr std::string_view kReedElectricPianoBrand = "wurlitzer";
 inline constexpr std::string_view kReedElectricPianoShortBrand = "wurli";

@@ -1,0 +1,50 @@
+#include "intent/lexicon/SeedModeCues.h"
+
+#include "intent/lexicon/LexiconRoleWords.h"
+
+namespace orlune::intent::lexicon
+{
+const std::array<std::string_view, 10> kLibrarySeedCues{
+    " similar to ",       " sounds like ",  " kinda like ",     " based on ",   " in the style of ",
+    " from the library ", " from library ", " something like ", " reminds me ", " a la "};
+
+const std::array<std::string_view, 17> kCreateCues{
+    " create ",   " make a ",    " make an ",    " make some ",    " new ",      " generate ",
+    " build a ",  " build an ",  " design a ",   " design an ",    " i want a ", " i want an ",
+    " i need a ", " give me a ", " give me an ", " from scratch ", " fresh "};
+
+// clang-format off
+const std::array<std::string_view, 75> kTransformCues{
+    " make it ", " make this ", " make them ", " turn it ", " turn up ", " turn down ", " give it ",
+    " current ", " this sound ", " keep ",
+    " remove delay ", " turn off delay ", " disable delay ", " delete delay ", " take out delay ",
+    " remove reverb ", " turn off reverb ", " disable reverb ", " delete reverb ", " take out reverb ",
+    " remove chorus ", " turn off chorus ", " disable chorus ", " delete chorus ", " take out chorus ",
+    " remove ensemble ", " turn off ensemble ", " disable ensemble ",
+    " remove phaser ", " turn off phaser ", " disable phaser ",
+    " remove arp ", " turn off arp ", " disable arp ", " no arp ", " without arp ",
+    " remove effects ", " remove fx ", " dry ", " no space ",
+    " change it ", " change the ", " change this ", " turn it into ", " turn this into ", " turn it to ",
+    " turn this to ", " morph ", " convert ", " into a ", " into an ",
+    " brighter ", " darker ", " warmer ", " colder ", " wider ", " narrower ", " softer ", " harder ",
+    " harsher ", " smoother ", " cleaner ", " dirtier ", " deeper ", " thinner ", " thicker ", " drier ",
+    " wetter ", " longer ", " shorter ", " louder ", " quieter ", " faster ", " slower ", " punchier "};
+// clang-format on
+
+// The two brand words are those of a classic tine and a classic reed electric piano.
+// clang-format off
+const std::array<std::string_view, 35> kInstrumentWords{
+    "piano", "epiano", roles::kTineElectricPianoBrand, roles::kReedElectricPianoBrand, "organ",
+    "brass", "trumpet", "trombone", "horn", "sax", "saxophone", "clarinet", "flute", "oboe",
+    "strings", "violin", "cello", "viola", "guitar", "harp", "marimba", "vibraphone", "xylophone",
+    "glockenspiel", "bell", "choir", "vocal", "vox", "clav", "clavinet", "harpsichord", "accordion",
+    "kalimba", "sitar", "koto"};
+// clang-format on
+
+const std::array<std::string_view, 34> kEditCues{
+    " add ",   " more ",     " less ",      " increase ",   " decrease ", " reduce ",  " boost ",
+    " lower ", " raise ",    " cut ",       " remove ",     " tweak ",    " adjust ",  " too ",
+    " a bit ", " a little ", " slightly ",  " without ",    " no ",       " reverb ",  " delay ",
+    " echo ",  " chorus ",   " resonance ", " cutoff ",     " sustain ",  " release ", " attack ",
+    " decay ", " detune ",   " glide ",     " distortion ", " phaser ",   " arp "};
+} // namespace orlune::intent::lexicon

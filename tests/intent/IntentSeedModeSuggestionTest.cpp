@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "intent/IntentLexicon.h"
+#include "intent/lexicon/LexiconRoleWords.h"
+#include "intent/lexicon/SeedModeCues.h"
+
+#include <optional>
+#include <span>
+#include <string>
+
+using namespace orlune::intent;
+using namespace orlune::intent::lexicon;
+
+namespace
+{
+constexpr int create = 0, transform = 1, librarySeed = 2;
+
+std::string describe (std::optional<int> mode)
+{
+    return mode ? std::to_string (*mode) : "none";
+}
+} // namespace
+
+TEST (IntentSeedModeSuggestion, PhrasingDecidesBeforeContent)
+{
+    const struct
+    {
+        const char* prompt;
+        std::optional<int> expected;
+    } cases[] = {
+        // Library cues come first, even before "create".
+        {"something like a dark pad", librarySeed},
+        {"sounds like rain", librarySeed},
+        {"create something in the style of the old days", librarySeed},
+        // Create cues come before transform cues and edits.
+        {"make a brighter pad", create},
+        {"new lead", create},
+        {"Create a pad, more reverb", create},
+        // Transform phrasing.
+        {"make it brighter", transform},
+        {"brighter", transform},
+        {"turn up the cutoff", transform},
+        {"no arp", transform},
+        {"dry", transform},
+        // A bare sound or instrument word means Create, also in capitals and punctuation.
+        {"a dark pad", create},
+        {"Warm PAD!!", create},
+        {"violin", create},
+        // An adjustment word alone means Transform.
+        {"more reverb", transform},
+        {"add some shimmer", transform},
+        // Nothing decides: descriptors are not sound words.
+        {"dark", std::nullopt},
+        {"tight", std::nullopt},
+        {"hello", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (describe (IntentLexicon::suggestSeedMode (juce::String::fromUTF8 (c.prompt))), describe (c.expected))
+            << c.prompt;
+}
+
+TEST (IntentSeedModeSuggestion, CueListsAreFramedWholeWordPhrases)
+{
+    EXPECT_EQ (kLibrarySeedCues.size(), 10u);
+    EXPECT_EQ (kCreateCues.size(), 17u);
+    EXPECT_EQ (kTransformCues.size(), 75u);
+    EXPECT_EQ (kInstrumentWords.size(), 35u);
+    EXPECT_EQ (kEditCues.size(), 34u);
+
+    // A missing initialiser would leave an empty cue that matches every text.
+    const auto framed = [] (std::string_view cue)
+    {
+        const juce::String text (cue.data(), cue.size());
+        return cue.size() > 2 && " " + IntentLexicon::normalizeForMatching (text).trim() + " " == text;
+    };
+    for (const auto& list :
+         {std::span<const std::string_view> (kLibrarySeedCues), std::span<const std::string_view> (kCreateCues),
+          std::span<const std::string_view> (kTransformCues), std::span<const std::string_view> (kEditCues)})
+        for (const auto cue : list)
+            EXPECT_TRUE (framed (cue)) << '"' << cue << '"';
+
+    for (const auto word : kInstrumentWords)
+    {
+        const juce::String text (word.data(), word.size());
+        EXPECT_TRUE (!word.empty() && IntentLexicon::normalizeForMatching (text).trim() == text) << word;
+        EXPECT_EQ (IntentLexicon::suggestSeedMode ("the " + text), create) << word;
+    }
+    EXPECT_EQ (kInstrumentWords[2], roles::kTineElectricPianoBrand);
+    EXPECT_EQ (kInstrumentWords[3], roles::kReedElectricPianoBrand);
+    EXPECT_EQ (kTransformCues.back(), " punchier ");
+    EXPECT_EQ (kEditCues.back(), " arp ");
+}
