@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The product logo, rendered once into a 400 x 100 ARGB image (transparent background): the
+// hexagon mark with its triangle, "ORLUNE" and "by Corvanta". Each call draws a fresh image,
+// so the caller may keep or change it. Message thread.
+juce::Image makeStandardLogoImage();
+
+// Shows a pre-rendered logo image scaled into the panel's bounds. Nothing is drawn live: the
+// image is stretched to the whole local bounds at paint time (its aspect ratio is not kept),
+// so resizing needs no work. The panel holds its own reference-counted handle to the image.
+// Message thread.
+class LogoPanel : public juce::Component
+{
+public:
+    // Holds the standard logo.
+    LogoPanel();
+    // Holds the given image; an empty image paints nothing.
+    explicit LogoPanel (juce::Image logoImage);
+
+    void setLogoImage (juce::Image newLogoImage);
+    const juce::Image& getLogoImage() const noexcept { return logo; }
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    juce::Image logo;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LogoPanel)
+};
