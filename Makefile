@@ -41,7 +41,7 @@ test: build
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DORLUNE_BUILD_BENCH=ON -DORLUNE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS) --target orlune_bench
-	$(BUILD_DIR)-bench/bench/orlune_bench
+	$(WITH_DISPLAY) $(BUILD_DIR)-bench/bench/orlune_bench
 
 test-asan: deps
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address

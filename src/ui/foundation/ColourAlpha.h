@@ -16,6 +16,12 @@ inline juce::Colour whiteWithAlpha (juce::uint8 alpha) noexcept
     return juce::Colours::white.withAlpha (alpha);
 }
 
+// The colour with its alpha multiplied by a factor, rounded, at most 255.
+inline juce::Colour withScaledAlpha (juce::Colour colour, float factor) noexcept
+{
+    return colour.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt ((float)colour.getAlpha() * factor)));
+}
+
 inline juce::Colour blackWithAlpha (juce::uint8 alpha) noexcept
 {
     return juce::Colours::black.withAlpha (alpha);

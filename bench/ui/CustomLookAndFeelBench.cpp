@@ -1,0 +1,117 @@
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/panels/ModulatableKnob.h"
+
+#include "ui/support/SmallParameterTree.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Eight popup rows: a section header, plain, ticked, highlighted, a separator and a sub-menu.
+class PopupRows : public juce::Component
+{
+public:
+    explicit PopupRows (CustomLookAndFeel& lookAndFeel)
+        : lnf (lookAndFeel)
+    {
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        lnf.drawPopupMenuBackground (g, getWidth(), getHeight());
+        lnf.drawPopupMenuSectionHeader (g, {0, 4, getWidth(), 22}, "Oscillator");
+        const char* texts[] = {"Saw", "Square", "Triangle", "Sine", "Noise", "More", "Other"};
+        for (int i = 0; i < 7; ++i)
+        {
+            const juce::Rectangle<int> area (0, 26 + i * 24, getWidth(), 24);
+            lnf.drawPopupMenuItem (g, area, i == 4, true, i == 1, i == 0, i == 5, texts[i], {}, nullptr, nullptr);
+        }
+    }
+
+private:
+    CustomLookAndFeel& lnf;
+};
+
+// A 1600 x 1000 page of 64 knobs (half of them modulatable, some bipolar, some stepped),
+// 32 combo boxes and 8 popup rows, all drawn by the themed look-and-feel.
+class BenchPage : public juce::Component
+{
+public:
+    BenchPage()
+        : tree (host, nullptr, "PARAMS_V2", layout())
+        , popup (lnf)
+    {
+        setLookAndFeel (&lnf);
+        for (int i = 0; i < 64; ++i)
+        {
+            std::unique_ptr<juce::Slider> knob;
+            if (i % 2 == 0)
+                knob = std::make_unique<ModulatableKnob> (tree.parameters);
+            else
+                knob = std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag,
+                                                       juce::Slider::NoTextBox);
+            knob->setRange (i % 3 == 0 ? -1.0 : 0.0, 1.0);
+            knob->setValue (0.1 + 0.8 * (i % 7) / 6.0);
+            knob->getProperties().set (CustomLookAndFeel::drawBipolarProperty, i % 5 == 0);
+            if (i % 8 == 3)
+            {
+                knob->getProperties().set (CustomLookAndFeel::discreteStepsProperty, 5);
+                knob->getProperties().set (CustomLookAndFeel::quietDetentProperty, true);
+            }
+            knob->setBounds ((i % 8) * 100, (i / 8) * 110, 96, 96);
+            addAndMakeVisible (*knob);
+            knobs.push_back (std::move (knob));
+        }
+        for (int i = 0; i < 32; ++i)
+        {
+            auto box = std::make_unique<juce::ComboBox>();
+            box->addItem ("Saw", 1);
+            box->addItem ("Square", 2);
+            box->setSelectedId (1 + i % 2, juce::dontSendNotification);
+            box->setEnabled (i % 6 != 5);
+            box->setBounds (850 + (i / 16) * 240, 10 + (i % 16) * 36, 220, 28);
+            addAndMakeVisible (*box);
+            boxes.push_back (std::move (box));
+        }
+        popup.setBounds (1350, 10, 220, 8 * 24 + 10);
+        addAndMakeVisible (popup);
+        setSize (1600, 1000);
+    }
+
+    ~BenchPage() override { setLookAndFeel (nullptr); }
+
+    void paint (juce::Graphics& g) override { g.fillAll (lnf.theme.background); }
+
+private:
+    CustomLookAndFeel lnf;
+    orlune::test::ui::SmallParameterTree tree;
+    std::vector<std::unique_ptr<juce::Slider>> knobs;
+    std::vector<std::unique_ptr<juce::ComboBox>> boxes;
+    PopupRows popup;
+};
+
+// One full repaint of the page per iteration at interface scale 1 or 2.
+void BM_PaintThemedWidgets (benchmark::State& state)
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+    const float scale = (float)state.range (0);
+    BenchPage page;
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (1600 * scale), juce::roundToInt (1000 * scale), true,
+                       juce::SoftwareImageType());
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        page.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel ("64 knobs, 32 combo boxes, 8 popup rows");
+}
+BENCHMARK (BM_PaintThemedWidgets)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+} // namespace

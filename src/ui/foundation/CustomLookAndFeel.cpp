@@ -1,0 +1,328 @@
+#include "ui/foundation/CustomLookAndFeel.h"
+
+#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/LookAndFeelGeometry.h"
+#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/panels/ModulatableKnob.h"
+
+// Theme loading and the drawing of buttons, text editors, labels and sliders. Popup menus,
+// combo boxes, bubbles and groups are in CustomLookAndFeelPopups.cpp, the modulation
+// adornments in CustomLookAndFeelModulation.cpp.
+
+using juce::Colour;
+namespace Colours = juce::Colours;
+
+const juce::Identifier CustomLookAndFeel::labelPadProperty ("orluneLabelPadPx");
+const juce::Identifier CustomLookAndFeel::discreteStepsProperty ("orluneDiscreteSteps");
+const juce::Identifier CustomLookAndFeel::quietDetentProperty ("orluneQuietDetentCrown");
+const juce::Identifier CustomLookAndFeel::drawBipolarProperty ("drawBipolar");
+
+CustomLookAndFeel::CustomLookAndFeel (ThemeID id)
+    : popupFont (OrluneFonts::regular (16.0f))
+    , sectionHeaderFont (OrluneFonts::bold (13.0f, 0.08f))
+    , comboBoxFont (OrluneFonts::regular (14.0f, 0.06f))
+    , groupTitleFont (OrluneFonts::regular (14.0f))
+    , lightSliderPopupFont (OrluneFonts::bold (13.0f))
+{
+    const auto* row = ThemeManager::findThemeByLegacyId (id);
+    loadTheme (row != nullptr ? *row : registry().front());
+}
+
+void CustomLookAndFeel::loadTheme (const ThemeDescriptor* descriptor)
+{
+    if (descriptor != nullptr)
+        loadTheme (*descriptor);
+}
+
+void CustomLookAndFeel::loadTheme (const ThemeDescriptor& descriptor)
+{
+    theme = descriptor.theme;
+    materials = buildMaterialsForDescriptor (descriptor);
+
+    const bool light = isLightTone();
+    const auto& t = theme;
+    const auto& control = materials.control;
+    const auto& menu = materials.menu;
+
+    const Colour primaryInk = light ? control.valueText : t.text;
+    const Colour secondaryInk = light ? control.accent : t.accent;
+    const Colour fieldBackground = light ? control.valueBox : t.inset;
+    const Colour fieldOutline = light ? control.valueBoxOutline : t.accent.withAlpha ((juce::uint8)0x99);
+    const Colour fieldHighlight = light ? menu.popupHighlight : t.accent.withAlpha ((juce::uint8)0x73);
+
+    setColour (juce::ResizableWindow::backgroundColourId, t.background);
+    setColour (juce::Label::textColourId, primaryInk);
+    setColour (juce::GroupComponent::textColourId, t.titleText);
+    setColour (juce::TextButton::textColourOffId, t.text);
+    setColour (juce::Slider::thumbColourId, t.thumb);
+    setColour (juce::Slider::rotarySliderFillColourId, t.controlSurface);
+    setColour (juce::Slider::rotarySliderOutlineColourId, t.background.brighter (0.2f));
+    setColour (juce::TextButton::buttonColourId, t.background.brighter (0.1f));
+    setColour (juce::ComboBox::outlineColourId, secondaryInk);
+    setColour (juce::ComboBox::arrowColourId, secondaryInk);
+    setColour (juce::ComboBox::textColourId, light ? control.accent : t.text);
+    setColour (juce::PopupMenu::backgroundColourId, menu.popupBackground);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, menu.popupHighlight);
+    setColour (juce::PopupMenu::textColourId, menu.popupText);
+    setColour (juce::PopupMenu::highlightedTextColourId, menu.popupHighlightedText);
+    setColour (juce::GroupComponent::outlineColourId, t.outline);
+    setColour (juce::Slider::textBoxBackgroundColourId, fieldBackground);
+    setColour (juce::Slider::textBoxOutlineColourId, fieldOutline);
+    setColour (juce::Slider::textBoxTextColourId, primaryInk);
+    setColour (juce::Slider::textBoxHighlightColourId, fieldHighlight);
+    setColour (juce::TextEditor::textColourId, primaryInk);
+    setColour (juce::TextEditor::backgroundColourId, fieldBackground);
+    setColour (juce::TextEditor::outlineColourId, fieldOutline);
+    setColour (juce::TextEditor::highlightColourId, fieldHighlight);
+    setColour (juce::TextEditor::highlightedTextColourId, light ? control.valueText : Colours::white);
+    setColour (juce::BubbleComponent::backgroundColourId, light ? control.accent.darker (0.12f) : Colour (0xFF111317));
+    setColour (juce::BubbleComponent::outlineColourId, light ? control.accent : t.accent.withAlpha ((juce::uint8)0xB8));
+}
+
+//==============================================================================
+void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
+{
+    const auto bounds = button.getLocalBounds();
+    const juce::Rectangle<float> r (0.5f, 0.5f, juce::jmax (0.0f, (float)bounds.getWidth() - 1.0f),
+                                    juce::jmax (0.0f, (float)bounds.getHeight() - 1.0f));
+    const Colour c = button.isColourSpecified (juce::ToggleButton::tickColourId)
+                         ? button.findColour (juce::ToggleButton::tickColourId)
+                         : theme.accent;
+    const bool on = button.getToggleState();
+
+    g.setColour (on ? c.darker (0.3f) : findColour (juce::TextButton::buttonColourId));
+    g.fillRoundedRectangle (r, 4.0f);
+    g.setColour (on ? c : c.withAlpha ((juce::uint8)0x33));
+    g.drawRoundedRectangle (r, 4.0f, 1.5f);
+
+    g.setColour (c);
+    g.setFont (g.getCurrentFont().withHeight (12.0f));
+    g.drawText (button.getButtonText(), bounds, juce::Justification::centred, true);
+}
+
+void CustomLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int, int, juce::TextEditor& editor)
+{
+    g.setColour (isLightTone() ? materials.control.valueBox : theme.inset);
+    g.fillRoundedRectangle (0.0f, 0.0f, (float)editor.getWidth(), (float)editor.getHeight(), 4.0f);
+}
+
+void CustomLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int, int, juce::TextEditor& editor)
+{
+    g.setColour (isLightTone() ? materials.control.valueBoxOutline : theme.accent.withAlpha ((juce::uint8)0x99));
+    g.drawRoundedRectangle (editor.getLocalBounds().toFloat().reduced (0.5f), 4.0f, 1.0f);
+}
+
+//==============================================================================
+void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    if (!label.isBeingEdited())
+    {
+        // The look-and-feel's text colour, not the label's: labels follow the theme.
+        g.setColour (findColour (juce::Label::textColourId));
+        g.setFont (label.getFont());
+        const auto border = getLabelBorderSize (label);
+        g.drawText (label.getText(), border.subtractedFrom (label.getLocalBounds()), label.getJustificationType(),
+                    true);
+    }
+
+    g.setColour (label.findColour (juce::Label::outlineColourId));
+    g.drawRect (label.getLocalBounds(), 1);
+}
+
+juce::BorderSize<int> CustomLookAndFeel::getLabelBorderSize (juce::Label& label)
+{
+    return OrluneUI::paddedLabelBorder (label.getBorderSize(), (int)label.getProperties()[labelPadProperty],
+                                        defaultLabelPadPx);
+}
+
+//==============================================================================
+void CustomLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                          float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
+{
+    if (width <= 0 || height <= 0)
+        return;
+
+    const juce::Rectangle<float> track ((float)x, (float)y, (float)width, (float)height);
+    g.setColour (theme.background.brighter (0.1f));
+    g.fillRoundedRectangle (track, 4.0f);
+
+    // A horizontal slider's position is an x: it fills from the left edge to it. A vertical
+    // one fills from the position down to the bottom.
+    g.setColour (slider.findColour (juce::Slider::trackColourId));
+    const bool horizontal = style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar ||
+                            style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal;
+    if (horizontal)
+    {
+        const float right = juce::jlimit (track.getX(), track.getRight(), sliderPos);
+        g.fillRoundedRectangle (track.withRight (right), 4.0f);
+    }
+    else
+    {
+        const float top = juce::jlimit (track.getY(), track.getBottom(), sliderPos);
+        g.fillRoundedRectangle (track.withTop (top), 4.0f);
+    }
+
+    g.setColour (theme.background.brighter (0.4f));
+    g.drawRoundedRectangle (track, 4.0f, 1.0f);
+}
+
+void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width, int height,
+                                          float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
+                                          juce::Slider& slider)
+{
+    if (width <= 0 || height <= 0)
+        return;
+
+    const auto k = OrluneUI::computeKnobGeometry (
+        (float)slider.getWidth(), (float)slider.getHeight(), slider.getTextBoxPosition() == juce::Slider::TextBoxBelow,
+        (float)slider.getTextBoxHeight(), dynamic_cast<ModulatableKnob*> (&slider) != nullptr);
+    if (!k.visible)
+        return;
+
+    const bool enabled = slider.isEnabled();
+    const bool active = slider.isMouseOverOrDragging() || slider.hasKeyboardFocus (false);
+    const bool down = slider.isMouseButtonDown();
+    const Colour fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
+    const Colour thumb = slider.findColour (juce::Slider::thumbColourId);
+    const auto fillAlpha = enabled ? fill.getAlpha() : OrluneUI::withScaledAlpha (fill, 0.55f).getAlpha();
+    const auto shadeAlpha = (juce::uint8) (enabled ? 0x8C : 0x59);
+    const auto lightAlpha = (juce::uint8) (enabled ? 0x0F : 0x08);
+    const Colour shade = Colours::black.withAlpha (shadeAlpha);
+
+    const auto c = k.centre;
+    const float r = k.radius;
+    const auto& knob = k.knob;
+    const auto& cap = k.cap;
+    const float dc = k.capDiameter;
+    const juce::PathStrokeType roundStroke (k.trackThickness, juce::PathStrokeType::curved,
+                                            juce::PathStrokeType::rounded);
+
+    // Drop shadow, a little below the knob.
+    g.setGradientFill (juce::ColourGradient (Colours::transparentBlack, c, shade, {c.x, c.y + r}, true));
+    g.fillEllipse (knob.getX() - 0.1f * r, knob.getY() - 0.04f * r, k.diameter + 0.2f * r, k.diameter + 0.2f * r);
+
+    // Track.
+    {
+        juce::Path track;
+        track.addCentredArc (c.x, c.y, k.arcRadius, k.arcRadius, 0.0f, rotaryStartAngle, rotaryEndAngle, true);
+        g.setColour (shade);
+        g.strokePath (track, roundStroke);
+    }
+
+    // Bezel ring between the knob and the cap.
+    {
+        juce::Path ring;
+        ring.addEllipse (knob);
+        ring.addEllipse (cap);
+        ring.setUsingNonZeroWinding (false);
+        g.setGradientFill (juce::ColourGradient (fill.brighter (0.1f).withAlpha (fillAlpha), c.x, knob.getY(),
+                                                 fill.darker (0.28f).withAlpha (fillAlpha), c.x, knob.getBottom(),
+                                                 false));
+        g.fillPath (ring);
+    }
+
+    g.setColour (Colours::white.withAlpha (lightAlpha));
+    g.drawEllipse (knob.reduced (0.6f), 1.0f);
+    g.setColour (shade);
+    g.drawEllipse (cap.expanded (0.6f), 1.2f);
+
+    // Cap, its shading and highlight, its edge.
+    g.setGradientFill (juce::ColourGradient (fill.brighter (0.12f).withAlpha (fillAlpha), c.x, cap.getY(),
+                                             fill.darker (0.3f).withAlpha (fillAlpha), c.x, cap.getBottom(), false));
+    g.fillEllipse (cap);
+    g.setGradientFill (juce::ColourGradient (Colours::transparentBlack, c,
+                                             Colours::black.withAlpha ((juce::uint8) (enabled ? 0x47 : 0x2E)),
+                                             {c.x, c.y + 0.55f * dc}, true));
+    g.fillEllipse (cap);
+    g.setGradientFill (juce::ColourGradient (Colours::white.withAlpha (lightAlpha), c.x, cap.getY() + 0.1f * dc,
+                                             Colours::white.withAlpha ((juce::uint8)0), c.x, c.y, false));
+    g.fillEllipse (cap);
+    g.setColour (shade);
+    g.drawEllipse (cap.reduced (0.5f), 1.2f);
+
+    // Value arc, over the opaque bezel and cap: from the origin (start, value 0 or middle)
+    // to the value.
+    const auto& properties = slider.getProperties();
+    {
+        const bool bipolar = (bool)properties[drawBipolarProperty];
+        const double minimum = slider.getMinimum(), maximum = slider.getMaximum();
+        const bool spansZero = !bipolar && minimum < 0.0 && maximum > 0.0;
+        const float origin = OrluneUI::valueArcOriginProportion (
+            bipolar, minimum, maximum, spansZero ? (float)slider.valueToProportionOfLength (0.0) : 0.0f);
+        const float fromAngle = OrluneUI::rotaryAngle (origin, rotaryStartAngle, rotaryEndAngle);
+        const float toAngle = OrluneUI::rotaryAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle);
+        if (std::abs (toAngle - fromAngle) > 1.0e-4f)
+        {
+            juce::Path arc;
+            arc.addCentredArc (c.x, c.y, k.arcRadius, k.arcRadius, 0.0f, juce::jmin (fromAngle, toAngle),
+                               juce::jmax (fromAngle, toAngle), true);
+            g.setColour (thumb.withAlpha ((juce::uint8) (enabled ? 0xD9 : 0x77)));
+            g.strokePath (arc, roundStroke);
+        }
+    }
+
+    // Detent crown.
+    const auto crown = OrluneUI::computeDetentCrown ((int)properties[discreteStepsProperty],
+                                                     (bool)properties[quietDetentProperty], sliderPosProportional, k);
+    if (crown.steps > 0)
+    {
+        const int last = crown.steps - 1;
+        const Colour litColour = thumb.withAlpha ((active ? 0.62f : 0.44f) * (enabled ? 1.0f : 0.55f));
+        const Colour tickColour = Colours::black.withAlpha ((juce::uint8) (enabled ? 0x57 : 0x33));
+        for (int i = 0; i <= last; ++i)
+        {
+            const float angle = OrluneUI::rotaryAngle ((float)i / (float)last, rotaryStartAngle, rotaryEndAngle);
+            const juce::Point<float> direction (std::sin (angle), -std::cos (angle));
+            g.setColour (i == crown.litStep ? litColour : tickColour);
+            g.drawLine ({c + direction * crown.innerRadius, c + direction * crown.outerRadius}, crown.lineThickness);
+        }
+    }
+
+    // Pointer, drawn pointing up and turned to the value.
+    {
+        const float angle = OrluneUI::rotaryAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle);
+        const float pw = juce::jlimit (2.6f, 5.0f, 0.11f * r);
+        const float pl = 0.55f * k.capRadius;
+        juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (juce::AffineTransform::rotation (angle, c.x, c.y));
+
+        const juce::Rectangle<float> slot (c.x - pw * 0.5f, c.y - 0.92f * k.capRadius, pw, pl);
+        g.setColour (Colours::black.withAlpha ((juce::uint8) (enabled ? 0xC7 : 0x8C)));
+        g.fillRoundedRectangle (slot, pw * 0.5f);
+        g.setColour (Colours::white.withAlpha ((juce::uint8) (enabled ? 0x14 : 0x0A)));
+        g.drawRoundedRectangle (slot.reduced (0.35f), pw * 0.5f, 1.0f);
+
+        const auto indicator = juce::Rectangle<float> (0.32f * pw, pl).withCentre ({c.x, slot.getY() + 0.45f * pl});
+        g.setColour (thumb.withAlpha ((juce::uint8) (down || active ? 0xD9 : 0x9E)));
+        g.fillRoundedRectangle (indicator, 0.25f * pw);
+    }
+
+    if (active)
+    {
+        g.setColour (thumb.withAlpha ((juce::uint8) (down ? 0x14 : 0x0F)));
+        g.drawEllipse (knob.reduced (1.25f), 1.5f);
+    }
+}
+
+juce::Label* CustomLookAndFeel::createSliderTextBox (juce::Slider& slider)
+{
+    auto* label = juce::LookAndFeel_V4::createSliderTextBox (slider);
+    label->setOpaque (true);
+    label->setBorderSize (juce::BorderSize<int> (1));
+    if (isLightTone())
+    {
+        label->setColour (juce::Label::backgroundColourId, materials.control.valueBox);
+        label->setColour (juce::Label::textColourId, materials.control.valueText);
+        label->setColour (juce::Label::outlineColourId, materials.control.valueBoxOutline);
+    }
+    return label;
+}
+
+juce::Font CustomLookAndFeel::getSliderPopupFont (juce::Slider& slider)
+{
+    return isLightTone() ? lightSliderPopupFont : juce::LookAndFeel_V2::getSliderPopupFont (slider);
+}
