@@ -16,8 +16,8 @@ namespace
 class PopupRows : public juce::Component
 {
 public:
-    explicit PopupRows (CustomLookAndFeel& lookAndFeel)
-        : lnf (lookAndFeel)
+    explicit PopupRows (CustomLookAndFeel& lookAndFeelToUse)
+        : lnf (lookAndFeelToUse)
     {
     }
 
@@ -43,8 +43,7 @@ class BenchPage : public juce::Component
 {
 public:
     BenchPage()
-        : tree (host, nullptr, "PARAMS_V2", layout())
-        , popup (lnf)
+        : popup (lnf)
     {
         setLookAndFeel (&lnf);
         for (int i = 0; i < 64; ++i)
@@ -98,7 +97,7 @@ private:
 // One full repaint of the page per iteration at interface scale 1 or 2.
 void BM_PaintThemedWidgets (benchmark::State& state)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    const juce::ScopedJuceInitialiser_GUI juce;
     const float scale = (float)state.range (0);
     BenchPage page;
     juce::Image image (juce::Image::ARGB, juce::roundToInt (1600 * scale), juce::roundToInt (1000 * scale), true,

@@ -201,9 +201,23 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
     const juce::PathStrokeType roundStroke (k.trackThickness, juce::PathStrokeType::curved,
                                             juce::PathStrokeType::rounded);
 
-    // Drop shadow, a little below the knob.
-    g.setGradientFill (juce::ColourGradient (Colours::transparentBlack, c, shade, {c.x, c.y + r}, true));
-    g.fillEllipse (knob.getX() - 0.1f * r, knob.getY() - 0.04f * r, k.diameter + 0.2f * r, k.diameter + 0.2f * r);
+    // Drop shadow, a little below the knob. An opaque cap covers its middle completely, so
+    // that part (2 px in from the cap's edge) is not filled at all. (The seam between bezel
+    // and cap lets a little of what is below show through its anti-aliased pixels, so the
+    // shadow under the bezel stays.)
+    {
+        juce::Path shadow;
+        shadow.addEllipse (knob.getX() - 0.1f * r, knob.getY() - 0.04f * r, k.diameter + 0.2f * r,
+                           k.diameter + 0.2f * r);
+        const auto covered = cap.reduced (2.0f);
+        if (fillAlpha == 0xFF && !covered.isEmpty())
+        {
+            shadow.addEllipse (covered);
+            shadow.setUsingNonZeroWinding (false);
+        }
+        g.setGradientFill (juce::ColourGradient (Colours::transparentBlack, c, shade, {c.x, c.y + r}, true));
+        g.fillPath (shadow);
+    }
 
     // Track.
     {
@@ -238,9 +252,16 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
                                              Colours::black.withAlpha ((juce::uint8) (enabled ? 0x47 : 0x2E)),
                                              {c.x, c.y + 0.55f * dc}, true));
     g.fillEllipse (cap);
-    g.setGradientFill (juce::ColourGradient (Colours::white.withAlpha (lightAlpha), c.x, cap.getY() + 0.1f * dc,
-                                             Colours::white.withAlpha ((juce::uint8)0), c.x, c.y, false));
-    g.fillEllipse (cap);
+    {
+        // The highlight fades out at the centre: below it the gradient is fully transparent,
+        // so the fill stops a row past the centre.
+        juce::Graphics::ScopedSaveState upperHalf (g);
+        g.reduceClipRegion (cap.withBottom ((float)std::ceil (c.y) + 1.0f).getSmallestIntegerContainer());
+        g.setGradientFill (juce::ColourGradient (Colours::white.withAlpha (lightAlpha), c.x,
+                                                 cap.getY() + 0.1f * dc, Colours::white.withAlpha ((juce::uint8)0),
+                                                 c.x, c.y, false));
+        g.fillEllipse (cap);
+    }
     g.setColour (shade);
     g.drawEllipse (cap.reduced (0.5f), 1.2f);
 

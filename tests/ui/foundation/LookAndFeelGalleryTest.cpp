@@ -93,6 +93,7 @@ public:
         , knob (tree)
         , showsDropTarget (dropTarget)
     {
+        knob.setRange (0.0, 1.0); // the routes below start at the knob's value, 0.4
         knob.setValue (0.4);
         knob.setInterceptsMouseClicks (false, false);
         addAndMakeVisible (knob);
@@ -304,8 +305,11 @@ TEST_P (LookAndFeelGallery, EveryWidgetDrawsInTheRowsColours)
         EXPECT_TRUE (pixelMatches (image, offInterior.x, offInterior.y, Colour (0xFF27292E)));
         EXPECT_TRUE (pixelMatches (image, field.x, field.y, Colour (0xFF27292E)));
         EXPECT_TRUE (pixelMatches (image, inside.x, inside.y, Colour (0xFF111317)));
-        const auto bar = popupAt (PopupRows::subMenu, 0, 12);
-        EXPECT_TRUE (pixelMatches (image, bar.x, bar.y, Colour (0xFFD86A00)));
+        for (const int column : {0, 1})
+        {
+            const auto bar = popupAt (PopupRows::subMenu, column, 12);
+            EXPECT_TRUE (pixelMatches (image, bar.x, bar.y, Colour (0xFFD86A00))) << "accent bar column " << column;
+        }
     }
 }
 
