@@ -255,6 +255,20 @@ struct ProcessorParams
         LaneRow<float> width {}, depth {}, bloom {}, centerLock {}, skew {}, precedence {}, air {}, anchor {}, mix {};
     };
 
+    struct RerareraLanes
+    {
+        LaneRow<float> rate {};
+        LaneRow<bool> sync {};
+        LaneRow<float> swing {}, slice {};
+        LaneRow<int32_t> repeat {}; // choice index: 0 plays a slice once, 7 eight times
+        LaneRow<float> gate {}, chance {}, jitter {}, reverse {}, spread {}, mix {};
+    };
+
+    struct PrismLanes
+    {
+        LaneRow<float> focus {}, span {}, warp {}, diffuse {}, memory {}, tilt {}, split {}, mix {};
+    };
+
     struct DynamicsLanes
     {
         LaneRow<int32_t> mode {}, detector {}, clip {};
@@ -275,6 +289,8 @@ struct ProcessorParams
         ChorusLanes chorus;
         PhaserLanes phaser;
         ParallaxLanes parallax;
+        RerareraLanes rerarera;
+        PrismLanes prism;
         DynamicsLanes dyn;
     };
 

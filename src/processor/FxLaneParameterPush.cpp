@@ -81,6 +81,29 @@ FxLaneParameterPush::FxLaneParameterPush (juce::AudioProcessorValueTreeState& tr
     addRow (tree, Zuzorudiv::Parallax, "anchor", parallax.anchor, floatRows);
     addRow (tree, Zuzorudiv::Parallax, "mix", parallax.mix, floatRows);
 
+    auto& rerarera = lanes.rerarera;
+    addRow (tree, Zuzorudiv::Rerarera, "rate", rerarera.rate, floatRows);
+    addRow (tree, Zuzorudiv::Rerarera, "sync", rerarera.sync, switchRows);
+    addRow (tree, Zuzorudiv::Rerarera, "swing", rerarera.swing, floatRows);
+    addRow (tree, Zuzorudiv::Rerarera, "slice", rerarera.slice, floatRows);
+    addRow (tree, Zuzorudiv::Rerarera, "repeat", rerarera.repeat, choiceRows);
+    addRow (tree, Zuzorudiv::Rerarera, "gate", rerarera.gate, floatRows);
+    addRow (tree, Zuzorudiv::Rerarera, "chance", rerarera.chance, floatRows);
+    addRow (tree, Zuzorudiv::Rerarera, "jitter", rerarera.jitter, floatRows);
+    addRow (tree, Zuzorudiv::Rerarera, "reverse", rerarera.reverse, floatRows);
+    addRow (tree, Zuzorudiv::Rerarera, "spread", rerarera.spread, floatRows);
+    addRow (tree, Zuzorudiv::Rerarera, "mix", rerarera.mix, floatRows);
+
+    auto& prism = lanes.prism;
+    addRow (tree, Zuzorudiv::Prism, "focus", prism.focus, floatRows);
+    addRow (tree, Zuzorudiv::Prism, "span", prism.span, floatRows);
+    addRow (tree, Zuzorudiv::Prism, "warp", prism.warp, floatRows);
+    addRow (tree, Zuzorudiv::Prism, "diffuse", prism.diffuse, floatRows);
+    addRow (tree, Zuzorudiv::Prism, "memory", prism.memory, floatRows);
+    addRow (tree, Zuzorudiv::Prism, "tilt", prism.tilt, floatRows);
+    addRow (tree, Zuzorudiv::Prism, "split", prism.split, floatRows);
+    addRow (tree, Zuzorudiv::Prism, "mix", prism.mix, floatRows);
+
     auto& dyn = lanes.dyn;
     addRow (tree, Zuzorudiv::Dynamics, "mode", dyn.mode, choiceRows);
     addRow (tree, Zuzorudiv::Dynamics, "detector", dyn.detector, choiceRows);

@@ -5,6 +5,7 @@
 #include "core/OrluneDataPaths.h"
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/Parallax.h"
+#include "dsp/fx/Rerarera.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/FxLaneParameterPush.h"
@@ -143,13 +144,27 @@ void MirewhelpAudioProcessor::openModuleEditor (const juce::String& id)
         zuzorudivEngine->openModuleEditor (id);
 }
 
+namespace
+{
+// Takes the oldest telemetry record out of the ring of the module of that type the editor
+// shows; false when there is none or nothing waits.
+template <typename Module, typename Record>
+bool readEditorTargetTelemetry (ZuzorudivEngine* rack, const char* type, Record& telemetry)
+{
+    auto* module = rack != nullptr ? dynamic_cast<Module*> (rack->getEditorTargetModuleForType (type)) : nullptr;
+    return module != nullptr
+           && module->getTelemetrySnapshots().readOldest ([&telemetry] (const Record& record) { telemetry = record; });
+}
+} // namespace
+
 bool MirewhelpAudioProcessor::getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry)
 {
-    auto* parallax = zuzorudivEngine != nullptr
-                         ? dynamic_cast<Parallax*> (zuzorudivEngine->getEditorTargetModuleForType ("Parallax"))
-                         : nullptr;
-    return parallax != nullptr
-           && parallax->getTelemetrySnapshots().readOldest ([&telemetry] (const auto& record) { telemetry = record; });
+    return readEditorTargetTelemetry<Parallax> (zuzorudivEngine.get(), "Parallax", telemetry);
+}
+
+bool MirewhelpAudioProcessor::getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry)
+{
+    return readEditorTargetTelemetry<Rerarera> (zuzorudivEngine.get(), "Rerarera", telemetry);
 }
 
 juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()

@@ -3,6 +3,7 @@
 #include "core/ProcessorParams.h"
 #include "dsp/fx/ModularFXEngine.h"
 #include "dsp/fx/ParallaxTelemetry.h"
+#include "dsp/fx/RerareraTelemetry.h"
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/VoiceHost.h"
 #include "keyseal/Controller.h"
@@ -296,6 +297,9 @@ public:
     // its ring; false when there is no such module or nothing waits. Message thread (the
     // panel's timer).
     bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
+
+    // The same for the Rerarera module the editor shows. Message thread (the panel's timer).
+    bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
 
     //==============================================================================
     // Wavetable catalog, stable ids and realtime slots. "osc" is 1 or 2; any value other

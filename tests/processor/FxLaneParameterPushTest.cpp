@@ -40,6 +40,13 @@ TEST (FxLaneParameterPush, LaneParametersFillTheirRows)
         { "zuzorudiv_3_dyn_high_xover", 4000.0f, [] (auto& l) { return l.dyn.highXover[3] == 4000.0f; } },
         { "zuzorudiv_3_dyn_updown_balance", -0.5f, [] (auto& l) { return l.dyn.updownBalance[3] == -0.5f; } },
         { "zuzorudiv_3_dyn_quality", 2.0f, [] (auto& l) { return l.dyn.quality[3] == 2; } },
+        { "zuzorudiv_3_rerarera_sync", 0.0f, [] (auto& l) { return ! l.rerarera.sync[3]; } },
+        { "zuzorudiv_3_rerarera_repeat", 7.0f, [] (auto& l) { return l.rerarera.repeat[3] == 7; } },
+        { "zuzorudiv_3_rerarera_slice", 180.0f, [] (auto& l) { return l.rerarera.slice[3] == 180.0f; } },
+        { "zuzorudiv_3_rerarera_mix", 0.4f, [] (auto& l) { return l.rerarera.mix[3] == 0.4f; } },
+        { "zuzorudiv_3_prism_focus", 900.0f, [] (auto& l) { return l.prism.focus[3] == 900.0f; } },
+        { "zuzorudiv_3_prism_tilt", -6.0f, [] (auto& l) { return l.prism.tilt[3] == -6.0f; } },
+        { "zuzorudiv_3_prism_mix", 0.7f, [] (auto& l) { return l.prism.mix[3] == 0.7f; } },
     };
 
     for (const auto& c : cases)
@@ -75,4 +82,8 @@ TEST (FxLaneParameterPush, LanesKeepTheLayoutDefaultsApart)
     EXPECT_TRUE (lanes.dyn.autoMakeup[4]);
     EXPECT_EQ (lanes.dyn.detector[4], 2);
     EXPECT_EQ (lanes.dyn.quality[4], 1);
+    EXPECT_TRUE (lanes.rerarera.sync[4]);
+    EXPECT_EQ (lanes.rerarera.repeat[4], 2);
+    EXPECT_FLOAT_EQ (lanes.rerarera.swing[1], 56.0f);
+    EXPECT_FLOAT_EQ (lanes.prism.focus[2], 2600.0f);
 }

@@ -159,9 +159,12 @@ TEST (ProcessorFxRack, TheRackProcessesTheVoicesOutput)
 TEST (ProcessorFxRack, TheAudioBlockAllocatesNothing)
 {
     MirewhelpAudioProcessor processor;
-    for (const auto* type : { "Distortion", "EQ", "Chorus", "Phaser", "Delay", "Reverb", "Parallax" })
+    for (const auto* type : { "Distortion", "EQ", "Chorus", "Phaser", "Delay", "Reverb", "Parallax", "Rerarera" })
         ASSERT_FALSE (processor.insertModuleAt (99, type).isEmpty());
     setParameter (processor, "zuzorudiv_4_delay_mix", 0.5f);
+    setParameter (processor, "zuzorudiv_7_rerarera_mix", 0.5f);
+    setParameter (processor, "zuzorudiv_7_rerarera_chance", 1.0f);
+    setParameter (processor, "zuzorudiv_7_rerarera_rate", 1.0f);
     setParameter (processor, "zuzorudiv_5_reverb_algorithm", 2.0f);
     setParameter (processor, "zuzorudiv_5_reverb_mix", 0.5f);
     setParameter (processor, "zuzorudiv_6_parallax_mix", 0.5f);
@@ -248,6 +251,46 @@ TEST (ProcessorFxRack, ParallaxTelemetryComesFromTheModuleTheEditorShows)
     EXPECT_TRUE (processor.getParallaxTelemetry (telemetry));
     EXPECT_FLOAT_EQ (telemetry.precedence, 6.0f / 25.0f);
     EXPECT_FALSE (processor.getParallaxTelemetry (telemetry)); // the one record was taken
+    processor.releaseResources();
+}
+
+TEST (ProcessorFxRack, SpectralPrismRunsInTheRackWithoutAllocating)
+{
+    MirewhelpAudioProcessor processor;
+    ASSERT_EQ (processor.insertModuleAt (0, "Prism"), "Prism_0");
+    setParameter (processor, "zuzorudiv_0_prism_mix", 1.0f);
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    const orlune::test::ScopedAllocationCount allocations;
+    for (int i = 0; i < 50; ++i)
+        processor.processBlock (buffer, midi);
+    EXPECT_EQ (allocations.count(), 0u);
+    processor.releaseResources();
+}
+
+TEST (ProcessorFxRack, RerareraTelemetryComesFromTheModuleTheEditorShows)
+{
+    MirewhelpAudioProcessor processor;
+    ORLUNE::Visualization::RerareraTelemetry telemetry;
+    EXPECT_FALSE (processor.getRerareraTelemetry (telemetry)); // no Rerarera in the rack
+
+    ASSERT_EQ (processor.insertModuleAt (0, "Rerarera"), "Rerarera_0");
+    setParameter (processor, "zuzorudiv_0_rerarera_repeat", 5.0f);
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    EXPECT_FALSE (processor.getRerareraTelemetry (telemetry)); // nothing published yet
+
+    processor.processBlock (buffer, midi);
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (processor.getRerareraTelemetry (telemetry));
+    EXPECT_EQ (telemetry.repeats, 6);
+    EXPECT_EQ (telemetry.syncEnabled, 1);
+    EXPECT_TRUE (processor.getRerareraTelemetry (telemetry)); // one record per block
+    EXPECT_FALSE (processor.getRerareraTelemetry (telemetry));
     processor.releaseResources();
 }
 

@@ -9,6 +9,8 @@
 #include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/Parallax.h"
 #include "dsp/fx/Phaser.h"
+#include "dsp/fx/Rerarera.h"
+#include "dsp/fx/SpectralPrism.h"
 #include "dsp/fx/reverb/OrluneReverb.h"
 #include "dsp/voice/ModTargets.h"
 
@@ -247,6 +249,92 @@ void BM_DynamicEQCrossFade (benchmark::State& state)
     }, crossFadeLength);
 }
 BENCHMARK (BM_DynamicEQCrossFade);
+
+void configureRerarera (ProcessorParams& p)
+{
+    auto& rows = p.fxLanes.rerarera;
+    rows.rate[0] = 1.0f;
+    rows.swing[0] = 60.0f;
+    rows.slice[0] = 220.0f;
+    rows.repeat[0] = 3;
+    rows.gate[0] = 0.8f;
+    rows.chance[0] = 1.0f;
+    rows.jitter[0] = 0.5f;
+    rows.reverse[0] = 0.3f;
+    rows.spread[0] = 0.6f;
+    rows.mix[0] = 0.6f;
+}
+
+// Local clock at its fastest (a step every 3000 samples), every step firing.
+void BM_Rerarera (benchmark::State& state)
+{
+    Rerarera rerarera (1);
+    runModule (state, rerarera, configureRerarera, noModulation);
+}
+BENCHMARK (BM_Rerarera);
+
+// A block that starts a firing step with the longest slice: the host jumps every block,
+// so each block begins with the start search, the quality scan and the slice copy.
+// Argument: sample rate in Hz; compare the time per block with "block_period_us".
+void BM_RerareraStepBlock (benchmark::State& state)
+{
+    const auto rate = (double) state.range (0);
+    Rerarera rerarera (1);
+    rerarera.prepare ({ rate, (juce::uint32) kBlockSize, 2 });
+
+    ProcessorParams params;
+    configureRerarera (params);
+    params.fxLanes.rerarera.sync[0] = true;
+    params.transport = { 120.0, 0.0, true, false, true, true };
+    params.fxLane = 0;
+
+    juce::AudioBuffer<float> input (2, kBlockSize);
+    juce::Random random (1);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < kBlockSize; ++i)
+            input.setSample (ch, i, 0.5f * std::sin (0.031f * (float) i + (float) ch) + 0.05f * (random.nextFloat() - 0.5f));
+
+    // Fill the capture ring first.
+    juce::AudioBuffer<float> buffer (2, kBlockSize);
+    juce::dsp::AudioBlock<float> block (buffer);
+    const juce::dsp::ProcessContextReplacing<float> context (block);
+    for (int b = 0; b < (int) (rate / kBlockSize) + 1; ++b)
+    {
+        buffer.makeCopyOf (input, true);
+        rerarera.updateParams (params);
+        rerarera.process (context);
+    }
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (input, true);
+        rerarera.updateParams (params);
+        rerarera.process (context);
+        rerarera.getTelemetrySnapshots().readOldest ([] (const auto&) {});
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.counters["block_period_us"] = kBlockSize / rate * 1.0e6;
+}
+BENCHMARK (BM_RerareraStepBlock)->Arg (48000)->Arg (192000)->ArgName ("rate")->Unit (benchmark::kMicrosecond);
+
+void BM_SpectralPrism (benchmark::State& state)
+{
+    SpectralPrism prism;
+    runModule (state, prism, [] (ProcessorParams& p)
+    {
+        auto& rows = p.fxLanes.prism;
+        rows.focus[0] = 1800.0f;
+        rows.span[0] = 2.5f;
+        rows.warp[0] = 0.4f;
+        rows.diffuse[0] = 0.5f;
+        rows.memory[0] = 0.4f;
+        rows.tilt[0] = 3.0f;
+        rows.split[0] = 0.5f;
+        rows.mix[0] = 0.6f;
+    }, noModulation);
+}
+BENCHMARK (BM_SpectralPrism);
 
 void configureReverb (ProcessorParams& p, int algorithm)
 {

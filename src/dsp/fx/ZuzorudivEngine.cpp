@@ -10,6 +10,8 @@
 #include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/Parallax.h"
 #include "dsp/fx/Phaser.h"
+#include "dsp/fx/Rerarera.h"
+#include "dsp/fx/SpectralPrism.h"
 #include "dsp/fx/reverb/OrluneReverb.h"
 
 namespace
@@ -60,12 +62,11 @@ std::unique_ptr<FXModule> ZuzorudivEngine::createModuleForType (const juce::Stri
         case Zuzorudiv::Chorus:     return std::make_unique<Chorus>();
         case Zuzorudiv::Phaser:     return std::make_unique<Phaser>();
         case Zuzorudiv::Parallax:   return std::make_unique<Parallax>();
+        case Zuzorudiv::Rerarera:   return std::make_unique<Rerarera>();
+        case Zuzorudiv::Prism:      return std::make_unique<SpectralPrism>();
         case Zuzorudiv::Dynamics:   return std::make_unique<Dynamics>();
         case Zuzorudiv::OrluneEQ:   return std::make_unique<ORLUNE::DSP::OrluneEQ>();
 
-        // Modules of these types do not exist yet.
-        case Zuzorudiv::Rerarera:
-        case Zuzorudiv::Prism:
         case Zuzorudiv::Unknown:
             break;
     }

@@ -79,7 +79,8 @@ public:
     ~ZuzorudivEngine() override;
 
     // Builds the module for a type name ("Distortion", "EQ", "Delay", "Reverb", "Chorus",
-    // "Phaser", "Parallax", "Dynamics", "OrluneEQ"), or null for any other name. Any thread.
+    // "Phaser", "Parallax", "Rerarera", "Prism", "Dynamics", "OrluneEQ"), or null for any
+    // other name. Any thread.
     static std::unique_ptr<FXModule> createModuleForType (const juce::String& type);
 
     // Index of a type in editorTargetIndex: "Distortion" 0 … "OrluneEQ" 10, -1 for any

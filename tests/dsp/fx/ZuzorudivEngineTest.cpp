@@ -146,7 +146,7 @@ TEST (ZuzorudivEngine, IdsShareOneSerialAndOnlyBuiltTypesAreInserted)
     EXPECT_EQ (rack.insertModuleAt (2, "Chorus"), "Chorus_2");
 
     // Types of later modules, names in other letter case and "Unknown" build nothing.
-    for (const auto* type : { "Rerarera", "Prism", "Unknown", "chorus", "", "EQ ", "dynamics" })
+    for (const auto* type : { "Unknown", "chorus", "", "EQ ", "dynamics", "prism" })
         EXPECT_TRUE (rack.insertModuleAt (0, type).isEmpty()) << type;
 
     EXPECT_EQ (mirrorIds (rack), juce::StringArray ({ "Distortion_0", "Chorus_1", "Chorus_2" }));
