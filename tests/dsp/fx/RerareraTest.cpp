@@ -68,8 +68,8 @@ float sine (int i, double frequency, double rate, float amplitude)
 }
 
 // Runs one sample per block and returns the lengths of the steps that started and ended
-// inside the run, the first step (which starts on the settings' glides) left out. A host
-// that plays advances its song position with the samples.
+// inside the run once the settings' 20 ms glides are over. A host that plays advances its
+// song position with the samples.
 struct ClockRun
 {
     std::vector<int> stepLengths;
@@ -96,12 +96,12 @@ ClockRun runClock (const Lane& lane, bool hostPlaying, double sampleRate, int nu
         harness.process (one);
         if (! takeTelemetry (module, run.last))
             ADD_FAILURE() << "no telemetry at " << i;
-        if (run.last.stepProgress < previous)
+        if (run.last.stepProgress < previous && i > 200)
             starts.push_back (i);
         previous = run.last.stepProgress;
     }
 
-    for (size_t s = 2; s < starts.size(); ++s)
+    for (size_t s = 1; s < starts.size(); ++s)
         run.stepLengths.push_back (starts[s] - starts[s - 1]);
     return run;
 }
@@ -116,7 +116,7 @@ TEST (Rerarera, ClockStepLengths)
         const char* name;
         Lane lane;
         bool hostPlaying;
-        std::vector<int> lengths; // from the second step on, at 8 kHz and 120 BPM
+        std::vector<int> lengths; // of the first steps after the glides, at 8 kHz and 120 BPM
         int divisionIndex;
     };
 
@@ -173,7 +173,7 @@ TEST (Rerarera, RateZeroInSyncSelectsFourBars)
     RerareraTelemetry record;
     ASSERT_TRUE (takeTelemetry (module, record));
     EXPECT_EQ (record.divisionIndex, 0);
-    EXPECT_NEAR (record.stepProgress, 0.25f, 1.0e-6f);
+    EXPECT_NEAR (record.stepProgress, (16000.0f + 499.0f) / 64000.0f, 1.0e-6f); // at the block's last sample
 }
 
 // A position jump or a restart of the host starts the step again, at the new position,
@@ -510,17 +510,21 @@ TEST (Rerarera, ProcessingAllocatesNothing)
     setLane (harness.params, lane);
     const auto loud = [] (int i) { return sine (i, 330.0, 48000.0, 0.8f) * (i % 4000 < 200 ? 1.0f : 0.3f); };
     harness.render (0.5, loud);
+    RerareraTelemetry record;
+    takeTelemetry (module, record);
 
     juce::AudioBuffer<float> buffer (2, 48000);
     for (int i = 0; i < buffer.getNumSamples(); ++i)
         buffer.setSample (0, i, loud (i)), buffer.setSample (1, i, loud (i + 7));
 
-    RerareraTelemetry record;
+    const auto capturesBefore = record.captureCount;
     {
         const orlune::test::ScopedAllocationCount allocations;
         harness.process (buffer);
         EXPECT_EQ (allocations.count(), 0u);
     }
+    takeTelemetry (module, record);
+    harness.render (256.0 / 48000.0, loud);
     ASSERT_TRUE (takeTelemetry (module, record));
-    EXPECT_GT (record.captureCount, 10);
+    EXPECT_GE (record.captureCount, capturesBefore + 10); // a step every 3000 samples fired
 }

@@ -139,7 +139,9 @@ TEST (SpectralPrism, MonoBlockCarriesTheFullLeftWetSignal)
     setLane (monoHarness.params, lane);
     const auto monoOut = monoHarness.render (0.3, input);
 
-    for (int i = 0; i < monoOut.getNumSamples(); ++i)
+    // From the time the 35 ms glides (split and diffuse start at their defaults) have long
+    // left the frames and the memory.
+    for (int i = 4800; i < monoOut.getNumSamples(); ++i)
         ASSERT_NEAR (monoOut.getSample (0, i), stereoOut.getSample (0, i), 1.0e-5f) << i;
     EXPECT_GT (monoOut.getRMSLevel (0, 4800, 9600), 0.05f);
 }
@@ -208,8 +210,9 @@ TEST (SpectralPrism, FocusIsHeldInsideItsRangeAtEveryRate)
         ASSERT_EQ (drain (prism, &snapshot), 1);
         EXPECT_FLOAT_EQ (snapshot.focus, c.expected);
 
+        // Once the mix has glided to 1 the output is the soft-clipped wet signal.
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < output.getNumSamples(); ++i)
+            for (int i = (int) (0.05 * c.rate); i < output.getNumSamples(); ++i)
                 ASSERT_TRUE (std::isfinite (output.getSample (ch, i)) && std::abs (output.getSample (ch, i)) <= 1.0f + 1.0e-6f) << i;
         EXPECT_GT (output.getRMSLevel (0, output.getNumSamples() / 2, output.getNumSamples() / 2), 0.05f);
     }
