@@ -14,7 +14,7 @@ struct ContextSwitches
     static constexpr int kRouteCount = 32;
 
     std::array<int, 2> engineType{};         // per oscillator: 0 virtual analogue, 1 wavetable, 2 sample
-    std::array<bool, 2> fluxEnabled{};       // ZOZ flux switch per oscillator
+    std::array<bool, 2> fluxEnabled{};       // ZOZ flux switched on and its table active, per oscillator
     std::array<bool, 2> grainfieldEnabled{}; // grainfield switch per oscillator
     std::array<int, 4> envelopeMode{};       // amp, filter, mod 1, mod 2: 0 "DAHDSR", 1 "MSEG"
     std::array<int, 3> msegPlayMode{};       // filter, mod 1, mod 2: 0 "Envelope", 1 and 2 LFO modes

@@ -19,9 +19,11 @@ int indexOf (const std::atomic<float>* raw) noexcept
 } // namespace
 
 KeySealTargetResolvers::KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parametersToUse,
-                                                const MsegPointSets& msegPointSetsToUse)
+                                                const MsegPointSets& msegPointSetsToUse,
+                                                const std::array<std::atomic<bool>, 2>& zozFluxActiveFlags)
     : parameters (parametersToUse)
     , msegPointSets (msegPointSetsToUse)
+    , zozFluxActive (zozFluxActiveFlags)
 {
     const auto raw = [this] (const juce::String& id) -> Raw { return parameters.getRawParameterValue (id); };
 
@@ -48,7 +50,7 @@ ContextSwitches KeySealTargetResolvers::readSwitches() const
     for (std::size_t osc = 0; osc < 2; ++osc)
     {
         s.engineType[osc] = indexOf (engineType[osc]);
-        s.fluxEnabled[osc] = indexOf (fluxEnable[osc]) != 0;
+        s.fluxEnabled[osc] = indexOf (fluxEnable[osc]) != 0 && zozFluxActive[osc].load();
         s.grainfieldEnabled[osc] = indexOf (grainfieldEnable[osc]) != 0;
     }
 

@@ -9,13 +9,16 @@
 #include <array>
 
 // The processor's answers to the Key Seal controller's target questions, taken from the
-// current parameter values: whether a lock on a target makes sense now (for a note: with
+// current parameter values and the oscillators' ZOZ-flux state: whether a lock on a target makes sense now (for a note: with
 // that note's own structural locks applied) and whether a discrete value may be locked.
 // Message thread only.
 class KeySealTargetResolvers
 {
 public:
-    KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parameters, const MsegPointSets& msegPointSets);
+    // zozFluxActive: per oscillator, whether a ZOZ-flux table is active for it; a ZOZ-flux
+    // lock makes sense only while the switch is on and the table active.
+    KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parameters, const MsegPointSets& msegPointSets,
+                            const std::array<std::atomic<bool>, 2>& zozFluxActive);
 
     bool targetEligible (ORLUNE::KeySeal::TargetId target) const;
     bool targetEligibleForNote (ORLUNE::KeySeal::TargetId target, int note) const;
@@ -37,6 +40,7 @@ private:
 
     juce::AudioProcessorValueTreeState& parameters;
     const MsegPointSets& msegPointSets;
+    const std::array<std::atomic<bool>, 2>& zozFluxActive;
     std::array<Raw, 2> engineType{}, fluxEnable{}, grainfieldEnable{};
     std::array<Raw, 4> envelopeMode{};
     std::array<Raw, 3> msegPlayMode{};

@@ -12,6 +12,7 @@
 #include "processor/KeySealTargetResolvers.h"
 #include "processor/OrluneEQLanePush.h"
 #include "processor/ProcessorParamsPush.h"
+#include "processor/assets/ForgeGenerationThread.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/StateTransitionCoordinator.h"
 #include "processor/state/UndoHistory.h"
@@ -50,8 +51,13 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
     addVoices();
 
-    // Still to come: the mutated tables, the sample asset manager and the sample-to-wavetable
-    // conversion manager.
+    // Empty mutated tables until a mutation; mutation seeds drawn from the time of day.
+    for (auto& table : mutatedWavetables)
+        table = std::make_shared<WavetableSet>();
+    mutationRandom.setSeed (juce::Time::currentTimeMillis());
+    resolveMutationParameters();
+
+    // Still to come: the sample asset manager and the sample-to-wavetable conversion manager.
 
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
     registerBuiltInWavetables();
@@ -66,16 +72,30 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
     refreshRealtimeWavetableSlotsFromCatalog();
 
-    // Still to come: the two Dedav tables.
+    // Each oscillator's Dedav table is a one-frame saw until its first render.
+    {
+        const juce::ScopedLock lock (wavetableSetsMutex);
+        forgeWavetables = {makeInitialForgeTable ("Dedav 1"), makeInitialForgeTable ("Dedav 2")};
+    }
 
     updateParamsFromAPVTS();
     updateVoiceSourceAssignments();
 
-    // Still to come: the Dedav worker.
+    forgeGenerationThread = std::make_unique<ORLUNE::ForgeGenerationThread> (forgeJobQueues, forgeGeneration);
+    forgeGenerationThread->start();
     startTimer (16);
 
-    // Still to come: the oscillator visualizer buffers and the MSEG shapes of the sound state
-    // (written before and after the install).
+    {
+        const juce::ScopedLock lock (wavetableSetsMutex);
+        for (auto& buffer : oscVisualizerBuffers)
+        {
+            buffer.setSize (1, 256);
+            buffer.clear();
+        }
+    }
+
+    // Still to come: the MSEG shapes of the sound state (written before and after the
+    // install).
     installDefaultMsegShapes();
 
     // Still to come: the two default route additions.
@@ -94,7 +114,8 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     // the sample conversion and asset managers. Each worker will be told to exit and waited
     // for, never killed.
     stopTimer();
-    // Still to come: the Dedav worker.
+    // The worker leaves its render at the next frame; it is waited for, never killed.
+    forgeGenerationThread->stop();
 
     apvts.state.removeListener (this);
 
@@ -105,6 +126,24 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
         parameter->removeListener (this);
 
     synth.allNotesOff (0, false);
+}
+
+void MirewhelpAudioProcessor::resolveMutationParameters()
+{
+    for (int osc = 1; osc <= 2; ++osc)
+    {
+        const auto raw = [this, osc] (const char* suffix)
+        { return apvts.getRawParameterValue ("OSC" + juce::String (osc) + "_" + suffix); };
+        auto& p = mutationParameters[(size_t)(osc - 1)];
+        p.fluxEnable = raw ("DNAFLUX_ENABLE");
+        p.fluxMode = raw ("DNAFLUX_MODE");
+        p.fluxSourceForge = raw ("DNAFLUX_SOURCE_FORGE");
+        p.fluxDensity = raw ("DNAFLUX_SMF_DENSITY");
+        p.fluxDecay = raw ("DNAFLUX_SMF_DECAY");
+        p.fluxGain = raw ("DNAFLUX_SMF_GAIN");
+        p.mutateMode = raw ("MUTATE_MODE");
+        p.mutateAmount = raw ("MUTATE_AMOUNT");
+    }
 }
 
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
@@ -174,7 +213,7 @@ juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()
 
 void MirewhelpAudioProcessor::createKeySealController()
 {
-    keySealResolvers = std::make_unique<KeySealTargetResolvers> (apvts, msegPointSets);
+    keySealResolvers = std::make_unique<KeySealTargetResolvers> (apvts, msegPointSets, zozFluxActive);
     keySealController = std::make_unique<ORLUNE::KeySeal::Controller> (apvts, keySealPublication);
 
     ORLUNE::KeySeal::Controller::Callbacks callbacks;

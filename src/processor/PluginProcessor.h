@@ -16,6 +16,8 @@
 #include "processor/ParamIDs.h"
 #include "processor/Synth.h"
 #include "processor/UiMidiQueue.h"
+#include "processor/assets/AtlasPreviewCache.h"
+#include "processor/assets/ForgeJobQueues.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/state/CanonicalRestoreStage.h"
@@ -29,6 +31,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -42,6 +45,11 @@ class ProcessorParamsPush;
 class SynthVoice;
 class ZuzorudivEngine;
 class ScopedNonParameterUndoTransaction;
+
+namespace ORLUNE
+{
+class ForgeGenerationThread;
+}
 
 namespace orlune::state
 {
@@ -63,8 +71,10 @@ class UndoHistory;
 // (ProcessorBlockStages.cpp), playback preparation and host-facing properties
 // (ProcessorPlayback.cpp), the parameter push (ProcessorParameterPush.cpp), the parameter and
 // state listeners (ProcessorListeners.cpp), the voices' services (ProcessorVoices.cpp), the
-// wavetable catalog (ProcessorWavetableCatalog.cpp) and the sound state: transactions, blobs,
-// restore and undo (state/).
+// wavetable catalog (ProcessorWavetableCatalog.cpp), the Dedav tables (ProcessorForge.cpp), ZOZ
+// flux (ProcessorZOZFlux.cpp), offline mutation (ProcessorMutation.cpp), the atlas preview cache
+// (ProcessorAtlasPreview.cpp) and the sound state: transactions, blobs, restore and undo
+// (state/).
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 public ModularFXEngine,
                                 public juce::ChangeBroadcaster,
@@ -350,6 +360,142 @@ public:
     // audio thread.
     void assignWavetablesToVoices (juce::Synthesiser& target) const;
 
+    //==============================================================================
+    // Dedav tables (ProcessorForge.cpp). Each oscillator plays its Dedav table in Dedav mode: a
+    // one-frame saw until the first render of a design is installed. Targets: 1 oscillator 1,
+    // 2 oscillator 2, 3 both. Message thread only unless a line says otherwise.
+    using ForgeJobCounts = ORLUNE::ForgeJobQueues::Counts;
+
+    // Stores the design as the target oscillators' design (and its JSON in OSCn_FORGE_JSON)
+    // and queues its render; a newer request replaces waiting and finished renders of the
+    // same oscillators. Returns the request id (1, 2, ...), or 0 while requests are suspended
+    // (then nothing is stored or queued).
+    int requestForgeWavetableUpdateFromPreset (const ORLUNE::OrluneForgePreset& preset, int target);
+    // Installs a finished table as the target oscillators' Dedav table, in the processor and
+    // in every voice. Nothing for a null table or another target.
+    void updateForgeWavetable (std::shared_ptr<const WavetableSet> table, int target);
+    // The same from a rendered buffer (frames of 2048 samples in channel 0), named "Live Dedav
+    // 1", "Live Dedav 2" or "Live Dedav Both"; nothing for less than one frame.
+    void updateForgeWavetable (const juce::AudioBuffer<float>& buffer, int target);
+    // Writes OSCn_FORGE_JSON of the target oscillators.
+    void updateForgeJSON (int target, const juce::String& json);
+    // Renders the oscillator's stored design (OSCn_FORGE_JSON) again; nothing without one or
+    // when it does not parse.
+    void syncForgeFromStateForOsc (int osc);
+    // Puts a Dedav design file (".orluneforge") on oscillator 1 or 2: the oscillator goes to
+    // the wavetable engine in Dedav mode, stores the file's JSON and both oscillators render
+    // their stored designs. A file that is not JSON changes nothing.
+    void loadUserForgePreset (const juce::File& file, int osc);
+    // Drops every waiting and finished render and restarts the worker; requests made meanwhile
+    // are refused.
+    void restartForgeGenerationWorker();
+    // While suspended, requestForgeWavetableUpdateFromPreset refuses requests. Any thread.
+    void setForgeRequestsSuspended (bool shouldSuspend) noexcept { forgeRequestsSuspended.store (shouldSuspend); }
+    // The request id of the render installed last (0 before the first).
+    int getLastCompletedForgeRequestId() const noexcept { return lastCompletedForgeRequestId; }
+    // The design last requested for the oscillator.
+    ORLUNE::OrluneForgePreset getLiveForgePreset (int osc) const;
+    // Any thread.
+    std::shared_ptr<const WavetableSet> getForgeWavetableForOsc (int osc) const;
+    // The worker's queues, for progress displays and tests. Any thread.
+    ForgeJobCounts getForgeJobCounts() const;
+
+    // The generation steps of the processor's 16 ms timer: installs at most one finished
+    // Dedav render (unless a restore made it stale) and one ZOZ-flux result, then polls ZOZ
+    // flux for oscillator 1 and 2 at the millisecond clock's time.
+    void runGenerationTimerStep();
+
+    //==============================================================================
+    // ZOZ flux (ProcessorZOZFlux.cpp): while OSCn_DNAFLUX_ENABLE is on, the oscillator's voices
+    // also hold a live-mutated copy of its table (its Dedav table with the source-Dedav switch
+    // on, else its mutated or library table), mutated again on the Dedav worker whenever the
+    // mode, seed (OSCn_DNAFLUX_SEED in the sound state), source or SMF controls change, at most
+    // once per 40 ms. "osc" is 1 or 2. Message thread only unless a line says otherwise.
+    using ZOZFluxSettings = ORLUNE::ZOZFluxSettings;
+
+    // What was last queued for an oscillator, and when (millisecond clock).
+    struct ZOZFluxRequestRecord
+    {
+        int32_t mode = -1;
+        int64_t seed = 0;
+        bool sourceForge = false;
+        float smfDensity = 1.0f;
+        float smfDecay = 1.0f;
+        float smfGain = 1.0f;
+        uint32_t requestTimeMs = 0;
+
+        static ZOZFluxRequestRecord of (const ZOZFluxSettings& s, uint32_t timeMs) noexcept
+        {
+            return {s.mode, s.seed, s.sourceForge, s.smfDensity, s.smfDecay, s.smfGain, timeMs};
+        }
+    };
+
+    // Brings the oscillator's ZOZ flux up to date and queues a render: an out-of-range mode is
+    // written back as 2, a missing seed (or any, with forceNewSeed) is drawn and stored. The
+    // resolved mode, or -1 for another oscillator or when its ZOZ flux is off.
+    int ensureZOZFluxReadyForOsc (int osc, bool forceNewSeed);
+    // Captures the source table and queues a mutation of it, replacing a waiting one.
+    void requestZOZFluxRegenerate (int osc, ZOZFluxSettings settings);
+    // Removes the oscillator's ZOZ-flux jobs and table and turns it off.
+    void clearZOZFlux (int osc);
+    // A mode 0..7 is itself; any other value is 2. Any thread.
+    static int resolveZOZFluxModeChoiceIndex (int mode) noexcept;
+    // One poll of the timer for an oscillator at time nowMs.
+    void pollZOZFluxForOsc (int osc, uint32_t nowMs);
+    // Whether ZOZ flux was requested or installed for the oscillator. Any thread.
+    bool isZOZFluxActive (int osc) const noexcept;
+    // Any thread.
+    std::shared_ptr<const WavetableSet> getZOZFluxWavetableForOsc (int osc) const;
+    ZOZFluxRequestRecord getZOZFluxLastRequest (int osc) const;
+    // Replaces the millisecond counter that spaces ZOZ-flux requests (tests step a clock by
+    // hand); an empty function restores the system counter.
+    void setMillisecondClock (std::function<uint32_t()> clock);
+
+    //==============================================================================
+    // Offline wavetable mutation (ProcessorMutation.cpp), on the message thread: the
+    // oscillator's OSCn_MUTATE_MODE, _AMOUNT and SMF controls shape a mutated copy. "osc" is 1
+    // or 2; every failure returns false and changes nothing.
+    enum class MutationSeedPolicy
+    {
+        FreshRandom = 0, // explicit mutate and reforge: always a new seed
+        StableSeed = 1   // automatic re-mutation: the stored mutation again, else a seed from the source
+    };
+
+    // Mutates the oscillator's library table into its mutated table (played in place of the
+    // catalog table until the table choice changes) and stores the slot and seed in the sound
+    // state (OSCn_IS_MUTATED, OSCn_MUTATE_SRC_TABLE, OSCn_MUTATE_SEED).
+    bool applyWavetableMutation (int osc, MutationSeedPolicy policy);
+    // Renders the oscillator's design again and replaces its Dedav table by the mutation of it;
+    // stores the seed (OSCn_FORGE_MUTATE_SEED).
+    bool applyForgeWavetableMutation (int osc, MutationSeedPolicy policy);
+    // OSCn_AUTO_MUTATE_ENABLED of the sound state.
+    bool isAutoMutateEnabled (int osc) const;
+    void setAutoMutateEnabled (int osc, bool enabled);
+    // Makes the table the oscillator's mutated table and marks it as played (the voices take it
+    // at their next assignment). Message thread.
+    void installMutatedWavetable (int osc, std::shared_ptr<const WavetableSet> table);
+    // Any thread.
+    std::shared_ptr<const WavetableSet> getMutatedWavetableForOsc (int osc) const;
+
+    //==============================================================================
+    // Atlas preview cache and display reads (ProcessorAtlasPreview.cpp).
+
+    // The lock that guards the loaded wavetable sets, the oscillators' Dedav, mutated and
+    // ZOZ-flux tables, the atlas preview caches and the visualizer waveforms.
+    const juce::CriticalSection& getWavetableSetsMutex() const noexcept { return wavetableSetsMutex; }
+    // Brings the oscillator's (1, else 2) atlas preview up to `table`, which the caller keeps
+    // alive: nothing to do when it already shows this table; otherwise a rebuild labelled
+    // "Dedav", "Mutation" or "Library". True when the preview is usable afterwards; false
+    // without a table. The caller holds getWavetableSetsMutex() for this call and while it
+    // reads the cache.
+    bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
+    const ORLUNE::AtlasPreviewCache& getAtlasPreviewCache_NoLock (int osc) const noexcept;
+    // A copy of the oscillator's single-cycle display waveform (1 channel x 256 samples); for
+    // another oscillator number `out` is cleared. Any thread but the audio thread.
+    void getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const;
+    // The name of loaded set `index` (slot - 1); "Unknown" outside the list. Any thread.
+    juce::String getWavetableSetName (int index) const;
+
 private:
     // Value and gesture notifications of every parameter object. Gestures made on the
     // message thread feed the undo history; values are not acted on yet.
@@ -370,9 +516,20 @@ private:
     // take their tables. Message thread.
     void followWavetableChanges (uint32_t changes);
 
-    // The processor's 16 ms message-thread timer: wavetable changes noted off the message
-    // thread are followed here.
+    // The processor's 16 ms message-thread timer: the generation steps, then the wavetable
+    // changes noted off the message thread.
     void timerCallback() override;
+
+    // Dedav, ZOZ-flux and mutation helpers.
+    static std::shared_ptr<const WavetableSet> makeInitialForgeTable (const char* name);
+    void resolveMutationParameters();
+    // The oscillator's ZOZ-flux controls (k: 0 or 1) with the given mode and seed.
+    ZOZFluxSettings currentZOZFluxSettings (size_t k, int mode, int64_t seed) const;
+    void installZOZFluxResult (ORLUNE::ZOZFluxJob& job);
+    // Advances the Dedav generation and drops every waiting and finished render: renders of
+    // the sound being replaced never reach it.
+    void abandonForgeJobsForRestore();
+    std::shared_ptr<WavetableSet> mutateForOsc (int osc, const WavetableSet& source, int64_t seed) const;
 
     // Refills ProcessorParams from the parameter tree: the voice fields, the FX lane rows and
     // the dynamic EQ's lane snapshots.
@@ -526,7 +683,8 @@ private:
     LevelMeters levelMeters;
     const std::atomic<float>* masterLevelParameter = apvts.getRawParameterValue ("MASTER_LEVEL");
 
-    // Guards the list of loaded wavetable sets held by the catalog.
+    // Guards the list of loaded wavetable sets held by the catalog, and the per-oscillator
+    // tables below; readers copy the pointers under it.
     juce::CriticalSection wavetableSetsMutex;
     ORLUNE::RealtimeWavetableSlots realtimeWavetableSlots;
     ORLUNE::WavetableCatalog wavetableCatalog{wavetableSetsMutex, realtimeWavetableSlots};
@@ -539,6 +697,46 @@ private:
         apvts.getRawParameterValue (ParamIDs::OSC1_WT_TABLE), apvts.getRawParameterValue (ParamIDs::OSC2_WT_TABLE)};
     const std::array<const std::atomic<float>*, 2> forgeModeParameters{
         apvts.getRawParameterValue (ParamIDs::OSC1_FORGE_MODE), apvts.getRawParameterValue (ParamIDs::OSC2_FORGE_MODE)};
+
+    // Each oscillator's Dedav, mutated and ZOZ-flux tables, replaced only under
+    // wavetableSetsMutex (the voice assignment reads them on any thread but the audio thread).
+    std::array<std::shared_ptr<const WavetableSet>, 2> forgeWavetables;
+    std::array<std::shared_ptr<const WavetableSet>, 2> mutatedWavetables;
+    std::array<std::shared_ptr<const WavetableSet>, 2> zozFluxWavetables;
+    std::array<std::atomic<bool>, 2> zozFluxActive{};
+    // Atlas previews and display waveforms, under wavetableSetsMutex.
+    std::array<ORLUNE::AtlasPreviewCache, 2> atlasPreviewCaches;
+    std::array<juce::AudioBuffer<float>, 2> oscVisualizerBuffers;
+
+    // Raw values of one oscillator's ZOZ-flux and mutation parameters, resolved once (null
+    // when the tree lacks one).
+    struct OscillatorMutationParameters
+    {
+        const std::atomic<float>* fluxEnable = nullptr;
+        const std::atomic<float>* fluxMode = nullptr;
+        const std::atomic<float>* fluxSourceForge = nullptr;
+        const std::atomic<float>* fluxDensity = nullptr;
+        const std::atomic<float>* fluxDecay = nullptr;
+        const std::atomic<float>* fluxGain = nullptr;
+        const std::atomic<float>* mutateMode = nullptr;
+        const std::atomic<float>* mutateAmount = nullptr;
+    };
+    std::array<OscillatorMutationParameters, 2> mutationParameters;
+
+    // Dedav designs and renders: the designs last requested, request ids and the generation
+    // that a restore advances to abandon older renders. Message thread, except the atomics.
+    std::array<ORLUNE::OrluneForgePreset, 2> liveForgePresets;
+    std::atomic<int32_t> forgeRequestCounter{0};
+    int32_t lastCompletedForgeRequestId = 0;
+    std::atomic<uint32_t> forgeGeneration{1};
+    std::atomic<bool> forgeRequestsSuspended{false};
+    std::array<ZOZFluxRequestRecord, 2> zozFluxLastRequests;
+    std::function<uint32_t()> millisecondClock{[] { return juce::Time::getMillisecondCounter(); }};
+    juce::Random mutationRandom;
+    // The Dedav worker and its queues; the worker is declared after what it reads, so it
+    // stops before they go.
+    ORLUNE::ForgeJobQueues forgeJobQueues;
+    std::unique_ptr<ORLUNE::ForgeGenerationThread> forgeGenerationThread;
 
     // Key Seal: the publication outlives the controller that writes to it.
     ORLUNE::KeySeal::RuntimePublication keySealPublication;

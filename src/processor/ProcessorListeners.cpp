@@ -64,7 +64,7 @@ void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID,
 
 void MirewhelpAudioProcessor::timerCallback()
 {
-    // Still to come: the Dedav and ZOZ-flux results and the ZOZ-flux poll.
+    runGenerationTimerStep();
 
     if (const auto changes = pendingWavetableChanges.exchange (0); changes != 0)
         followWavetableChanges (changes);

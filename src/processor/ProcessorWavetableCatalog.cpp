@@ -138,18 +138,25 @@ void MirewhelpAudioProcessor::commitGeneratedWavetableStateToAPVTS() {}
 
 void MirewhelpAudioProcessor::updateVoiceWavetableAssignments()
 {
-    // Still to come: the Dedav, mutated and ZOZ-flux tables of each oscillator.
     assignWavetablesToVoices (synth);
 }
 
 void MirewhelpAudioProcessor::assignWavetablesToVoices (juce::Synthesiser& target) const
 {
     std::array<ORLUNE::OscillatorWavetableSources, 2> sources;
-    for (size_t k = 0; k < sources.size(); ++k)
     {
-        sources[k].tableParameter = wavetableTableParameters[k];
-        sources[k].forgeModeParameter = forgeModeParameters[k];
-        sources[k].isMutated = wavetableIsMutated[k].load();
+        // Copies: the tables may be replaced on the message thread at any moment.
+        const juce::ScopedLock lock (wavetableSetsMutex);
+        for (size_t k = 0; k < sources.size(); ++k)
+        {
+            sources[k].tableParameter = wavetableTableParameters[k];
+            sources[k].forgeModeParameter = forgeModeParameters[k];
+            sources[k].forgeTable = forgeWavetables[k];
+            sources[k].mutatedTable = mutatedWavetables[k];
+            sources[k].isMutated = wavetableIsMutated[k].load();
+            sources[k].zozFluxTable = zozFluxWavetables[k];
+            sources[k].zozFluxActive = zozFluxActive[k].load();
+        }
     }
     ORLUNE::assignVoiceWavetables (target, realtimeWavetableSlots, sources);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orlune::test
 {
 // Sets a parameter to a raw (denormalised) value, notifying its listeners.
@@ -40,5 +42,27 @@ inline juce::AudioBuffer<float> render (MirewhelpAudioProcessor& processor, int 
             out.copyFrom (ch, done, block, ch, 0, n);
     }
     return out;
+}
+// Waits (up to 60 s) until the Dedav worker's queues satisfy `done`; the worker runs on its
+// own, the processor's timer does not (tests call runGenerationTimerStep themselves).
+inline bool waitForGenerationWorker (MirewhelpAudioProcessor& processor,
+                                     const std::function<bool (const MirewhelpAudioProcessor::ForgeJobCounts&)>& done)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+    while (!done (processor.getForgeJobCounts()))
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        juce::Thread::sleep (2);
+    }
+    return true;
+}
+
+// Waits until the worker has nothing left to do and `completed` Dedav renders wait for the timer.
+inline bool waitForForgeRenders (MirewhelpAudioProcessor& processor, int completed)
+{
+    return waitForGenerationWorker (processor,
+                                    [completed] (const auto& c)
+                                    { return c.pendingForge == 0 && !c.workerBusy && c.completedForge == completed; });
 }
 } // namespace orlune::test

@@ -25,6 +25,10 @@ struct CornerPreset
 
     // {"recipe", "tweaks": [{"id", "key" (only when not empty), "value"}]}
     juce::var toVar() const;
+
+    // Reads such an object; what is missing or malformed takes its default (empty recipe, no
+    // tweaks; a tweak id -1, an empty key, a value 0). Every tweak read carries `schemaVersion`.
+    static CornerPreset fromVar (const juce::var& value, int schemaVersion);
 };
 
 // A Dedav design: four corner recipes blended by the X/Y puck, the Z range baked across the
@@ -45,5 +49,12 @@ struct OrluneForgePreset
     // "finishMode", "zStart", "zEnd", "corners"}} in this key order; the Z range is written
     // limited to 0..1 and in order, an unknown finish mode as "standard".
     juce::var toVar() const;
+
+    // Reads what toVar writes; never fails. Anything but an object holding an
+    // "OrluneForgePreset" object gives the default design. Inside it, a missing name reads as
+    // empty, a missing puck coordinate as 0, a missing schema version as 1 (the legacy
+    // numbering), a missing Z end as 1; the Z range is limited to 0..1 and put in order, and
+    // only the first four corners are read.
+    static OrluneForgePreset fromVar (const juce::var& value);
 };
 } // namespace ORLUNE

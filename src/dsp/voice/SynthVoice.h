@@ -161,6 +161,7 @@ public:
     const ORLUNE::KeySeal::RuntimeNote& getNoteLocks() const noexcept { return noteLocks; }
     const UnisonOsc& getUnisonOsc (int slot) const noexcept { return slot == 0 ? vaOsc1 : vaOsc2; }
     const WTUnisonOsc& getWavetableOsc (int slot) const noexcept { return slot == 0 ? wtOsc1 : wtOsc2; }
+    const ForgeWTUnisonOsc& getForgeWavetableOsc (int slot) const noexcept { return slot == 0 ? forgeOsc1 : forgeOsc2; }
     const DeltaModulator& getDeltaModulator() const noexcept { return delta; }
     const DualFilter& getDualFilter() const noexcept { return dualFilter; }
     const ModMatrix& getMatrix() const noexcept { return voiceMatrix; }

@@ -159,8 +159,8 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     stateLoadInProgress.store (true);
     openRouteBankWriteTransaction();
     const juce::ScopeGuard closeRouteBank{[this] { closeRouteBankWriteTransaction(); }};
-    // Dedav jobs requested for the old sound are dropped here (job epoch advanced, both
-    // queues emptied under the job mutex) once the Dedav generation thread exists.
+    // Dedav renders requested for the old sound never reach the new one.
+    abandonForgeJobsForRestore();
 
     const auto endRestore = [this]
     {
@@ -312,7 +312,11 @@ bool MirewhelpAudioProcessor::clearPublishedSampleAssetsForRestore()
 // Restore stages whose engine state arrives with later parts of the sound state. Each
 // brings its engine objects into line with the live tree.
 void MirewhelpAudioProcessor::syncMsegsFromState() {}
-void MirewhelpAudioProcessor::syncForgeFromState() {}
+void MirewhelpAudioProcessor::syncForgeFromState()
+{
+    syncForgeFromStateForOsc (1);
+    syncForgeFromStateForOsc (2);
+}
 void MirewhelpAudioProcessor::syncAWCFromState() {}
 void MirewhelpAudioProcessor::syncGeneratedWavetablesFromState() {}
 void MirewhelpAudioProcessor::hydrateWavetableStableIdSelectionsFromState() {}

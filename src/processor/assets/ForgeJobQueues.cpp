@@ -1,0 +1,115 @@
+#include "processor/assets/ForgeJobQueues.h"
+
+#include <algorithm>
+
+namespace ORLUNE
+{
+namespace
+{
+template <typename Job, typename Predicate> void eraseIf (std::deque<Job>& queue, Predicate predicate)
+{
+    queue.erase (std::remove_if (queue.begin(), queue.end(), predicate), queue.end());
+}
+
+// Moves the front job out, or nothing.
+template <typename Job> std::optional<Job> popFront (std::deque<Job>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    std::optional<Job> job (std::move (queue.front()));
+    queue.pop_front();
+    return job;
+}
+} // namespace
+
+void ForgeJobQueues::queueForgeJob (ForgeGenerationJob job)
+{
+    // Jobs replaced here are released after the lock: their tables may be large.
+    std::deque<ForgeGenerationJob> replaced;
+    {
+        const juce::ScopedLock lock (forgeQueueLock);
+        for (auto* queue : {&pendingForgeJobs, &completedForgeJobs})
+        {
+            const auto firstReplaced = std::stable_partition (queue->begin(), queue->end(),
+                                                              [&job] (const auto& j) { return !j.overlaps (job.target); });
+            std::move (firstReplaced, queue->end(), std::back_inserter (replaced));
+            queue->erase (firstReplaced, queue->end());
+        }
+        pendingForgeJobs.push_back (std::move (job));
+    }
+}
+
+void ForgeJobQueues::queueZOZFluxJob (ZOZFluxJob job)
+{
+    const juce::ScopedLock lock (forgeQueueLock);
+    eraseIf (pendingZOZFluxJobs, [&job] (const ZOZFluxJob& j) { return j.osc == job.osc; });
+    pendingZOZFluxJobs.push_back (std::move (job));
+}
+
+ForgeJobQueues::NextJob ForgeJobQueues::takeNextJob()
+{
+    const juce::ScopedLock lock (forgeQueueLock);
+    if (auto job = popFront (pendingForgeJobs))
+    {
+        workerBusy = true;
+        return std::move (*job);
+    }
+    if (auto job = popFront (pendingZOZFluxJobs))
+    {
+        workerBusy = true;
+        return std::move (*job);
+    }
+    return {};
+}
+
+void ForgeJobQueues::completeForgeJob (ForgeGenerationJob job)
+{
+    const juce::ScopedLock lock (forgeQueueLock);
+    completedForgeJobs.push_back (std::move (job));
+    workerBusy = false;
+}
+
+void ForgeJobQueues::completeZOZFluxJob (ZOZFluxJob job)
+{
+    const juce::ScopedLock lock (forgeQueueLock);
+    completedZOZFluxJobs.push_back (std::move (job));
+    workerBusy = false;
+}
+
+void ForgeJobQueues::jobDropped()
+{
+    const juce::ScopedLock lock (forgeQueueLock);
+    workerBusy = false;
+}
+
+void ForgeJobQueues::takeCompleted (std::optional<ForgeGenerationJob>& forgeJob,
+                                    std::optional<ZOZFluxJob>& zozFluxJob)
+{
+    const juce::ScopedLock lock (forgeQueueLock);
+    forgeJob = popFront (completedForgeJobs);
+    zozFluxJob = popFront (completedZOZFluxJobs);
+}
+
+void ForgeJobQueues::clearForgeJobs()
+{
+    std::deque<ForgeGenerationJob> pending, completed;
+    const juce::ScopedLock lock (forgeQueueLock);
+    pending.swap (pendingForgeJobs);
+    completed.swap (completedForgeJobs);
+}
+
+void ForgeJobQueues::clearZOZFluxJobsOf (int osc)
+{
+    const juce::ScopedLock lock (forgeQueueLock);
+    const auto ofOsc = [osc] (const ZOZFluxJob& j) { return j.osc == osc; };
+    eraseIf (pendingZOZFluxJobs, ofOsc);
+    eraseIf (completedZOZFluxJobs, ofOsc);
+}
+
+ForgeJobQueues::Counts ForgeJobQueues::getCounts() const
+{
+    const juce::ScopedLock lock (forgeQueueLock);
+    return {(int)pendingForgeJobs.size(), (int)completedForgeJobs.size(), (int)pendingZOZFluxJobs.size(),
+            (int)completedZOZFluxJobs.size(), workerBusy};
+}
+} // namespace ORLUNE
