@@ -3,6 +3,7 @@
 // processor's timer runs together with the ZOZ-flux steps.
 #include "processor/PluginProcessor.h"
 
+#include "core/ShallowParsing.h"
 #include "dsp/generators/Source_Oscillator.h"
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ParamIDs.h"
@@ -30,10 +31,11 @@ bool isTarget (int target) noexcept
     return target >= ForgeGenerationJob::kTargetOsc1 && target <= ForgeGenerationJob::kTargetBoth;
 }
 
-// A stored design or design file: JSON text, or nothing when it does not parse.
+// A stored design or design file: JSON text, or nothing when it does not parse or nests too
+// deeply to read safely.
 juce::var parseDesignText (const juce::String& text)
 {
-    return juce::JSON::parse (text);
+    return orlune::parsing::parseJson (text);
 }
 } // namespace
 

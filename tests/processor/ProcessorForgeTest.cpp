@@ -148,13 +148,17 @@ TEST (ProcessorForge, OnlyParsableStoredDesignsAreRendered)
     EXPECT_EQ (processor.requestForgeWavetableUpdateFromPreset (designNamed ("Again"), 1), 2);
 }
 
-// A user design file: one that is not JSON changes nothing, not even the engine or the Dedav
-// mode; a good one switches the oscillator to its Dedav table and re-renders both oscillators.
+// A user design file: one that is not JSON (or nests too deeply) changes nothing, not even
+// the engine or the Dedav mode; a good one switches the oscillator to its Dedav table and
+// re-renders both oscillators.
 TEST (ProcessorForge, UserDesignFiles)
 {
     orlune::test::TempFolder folder;
     const auto broken = folder / "Broken.orluneforge";
     broken.replaceWithText ("OrluneForgePreset: nope");
+    // Nested deeper than any design: refused before parsing, never a stack overflow.
+    const auto deep = folder / "Deep.orluneforge";
+    deep.replaceWithText (juce::String::repeatedString ("[", 200000));
     const auto good = folder / "Good.orluneforge";
     good.replaceWithText (juce::JSON::toString (designNamed ("From File").toVar(), true));
 
@@ -165,6 +169,7 @@ TEST (ProcessorForge, UserDesignFiles)
     auto* forgeMode = processor.getValueTreeState().getRawParameterValue ("osc2_forge_mode");
 
     processor.loadUserForgePreset (broken, 2);
+    processor.loadUserForgePreset (deep, 2);
     processor.loadUserForgePreset (folder / "Missing.orluneforge", 2);
     EXPECT_EQ (engine->load(), 0.0f);
     EXPECT_EQ (forgeMode->load(), 0.0f);
