@@ -92,6 +92,37 @@ void putLittleEndian32 (juce::MemoryBlock& block, size_t offset, uint32_t value)
         bytes[offset + (size_t)i] = (uint8_t)(value >> (8 * i));
 }
 
+// Rewrites the granule position of an Ogg stream's last page, which is where a reader takes
+// the stream's length from, and seals the page again with its CRC.
+void claimOggLength (juce::MemoryBlock& block, uint64_t samples)
+{
+    auto* bytes = static_cast<uint8_t*> (block.getData());
+    size_t page = block.getSize();
+    for (size_t i = 0; i + 27 <= block.getSize(); ++i)
+        if (std::memcmp (bytes + i, "OggS", 4) == 0)
+            page = i;
+    ASSERT_LT (page, block.getSize()) << "no Ogg page";
+
+    size_t length = 27 + bytes[page + 26];
+    for (int s = 0; s < bytes[page + 26]; ++s)
+        length += bytes[page + 27 + (size_t)s];
+
+    for (int i = 0; i < 8; ++i)
+        bytes[page + 6 + (size_t)i] = (uint8_t)(samples >> (8 * i));
+
+    // The page CRC: polynomial 0x04c11db7, no reflection, initial value 0, over the page with
+    // its CRC field zeroed.
+    putLittleEndian32 (block, page + 22, 0);
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        crc ^= (uint32_t)bytes[page + i] << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    putLittleEndian32 (block, page + 22, crc);
+}
+
 size_t findWavDataChunk (const juce::MemoryBlock& block)
 {
     const auto* bytes = static_cast<const char*> (block.getData());
@@ -289,12 +320,18 @@ TEST (WavetableSetLoading, RefusesCompressedFilesWhoseStreamHoldsLessThanTheirHe
         auto bytes = encode (flac, mono, 16);
         putBigEndian32 (bytes, 22, claim);
         cases.push_back ({"flac claims more than it holds", ".flac", bytes, lying});
-
     }
     {
         auto bytes = encode (flac, mono, 16);
         putBigEndian32 (bytes, 22, 9'000'000u);
         cases.push_back ({"flac claims more than a table holds", ".flac", bytes, "it holds more than 4096 frames"});
+    }
+    {
+        // Long enough for several audio pages: a lone page's granule only moves where the
+        // stream starts.
+        auto bytes = encode (ogg, rampAudio (1, 100'000), 16);
+        claimOggLength (bytes, 300'000u);
+        cases.push_back ({"ogg claims more than it holds", ".ogg", bytes, lying});
     }
     {
         // The frame count of COMM and the size of SSND both claim 30,000 frames.
