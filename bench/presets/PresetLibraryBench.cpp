@@ -3,14 +3,47 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace
 {
 using orlune::bench::library;
 using orlune::bench::presetCount;
 
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec / 1.0e9;
+}
+
+// A first scan: a new index reads and checks every preset file of the library. "cpu_s" is
+// the CPU time of all the scan's threads, which a loaded machine does not stretch.
 void BM_PresetScan5000 (benchmark::State& state)
 {
     auto& lib = library();
+    size_t found = 0;
+    double cpu = 0.0;
+    for (auto _ : state)
+    {
+        const auto cpuStart = processCpuSeconds();
+        orlune::PresetIndex fresh;
+        fresh.useLibraryFolders (lib.root);
+        orlune::test::runFullScan (fresh, 120000);
+        found = fresh.getEntries().size();
+        cpu += processCpuSeconds() - cpuStart;
+    }
+    state.counters["presets"] = static_cast<double> (found);
+    state.counters["cpu_s"] = cpu / static_cast<double> (state.iterations());
+    state.SetItemsProcessed (state.iterations() * presetCount);
+}
+BENCHMARK (BM_PresetScan5000)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
+
+// A rescan of an unchanged library, as after a save elsewhere or a refresh.
+void BM_PresetRescan5000 (benchmark::State& state)
+{
+    auto& lib = library();
+    lib.scan();
     for (auto _ : state)
     {
         lib.scan();
@@ -19,7 +52,7 @@ void BM_PresetScan5000 (benchmark::State& state)
     state.counters["presets"] = static_cast<double> (lib.index.getEntries().size());
     state.SetItemsProcessed (state.iterations() * presetCount);
 }
-BENCHMARK (BM_PresetScan5000)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
+BENCHMARK (BM_PresetRescan5000)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
 
 void BM_PresetQuery5000 (benchmark::State& state)
 {

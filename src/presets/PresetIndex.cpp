@@ -42,11 +42,10 @@ bool describeTheSameFiles (const PresetIndex::ScannedFile& a, const PresetIndex:
 void readPreset (const juce::File& file, PresetInfo& entry)
 {
     entry = PresetStorage::loadMeta (file);
-    if (const auto state = PresetStorage::loadStateTree (file); state.isValid())
+    if (const auto check = PresetStorage::readAndValidateStateFile (file); check.has_value())
     {
-        const auto check = PresetStorage::validateStateTree (state);
-        entry.scanStatus = check.isValid() ? PresetScanStatus::Ok : PresetScanStatus::ValidationFailed;
-        entry.scanMessage = check.message;
+        entry.scanStatus = check->isValid() ? PresetScanStatus::Ok : PresetScanStatus::ValidationFailed;
+        entry.scanMessage = check->message;
     }
     else
     {
@@ -150,7 +149,7 @@ private:
             }
         };
 
-        runWithHelperThreads (juce::jlimit (0, kMaxScanHelpers, juce::jmin ((int) std::thread::hardware_concurrency() - 1,
+        runWithHelperThreads (juce::jlimit (0, kMaxScanHelpers, juce::jmin (usableCores() - 1,
                                                                             files.size() / 16)),
                               work);
 

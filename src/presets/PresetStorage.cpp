@@ -4,6 +4,7 @@
 #include "core/JsonValue.h"
 #include "core/ShallowParsing.h"
 #include "keyseal/Document.h"
+#include "keyseal/KeySealIds.h"
 #include "presets/TagNormalization.h"
 
 #include <cmath>
@@ -376,6 +377,40 @@ juce::ValueTree PresetStorage::loadStateTree (const juce::File& stateFile)
     return juce::ValueTree::fromXml (*xml);
 }
 
+namespace
+{
+// The first fault among the PARAM children's ids: a missing or a repeated one.
+template <typename Children, typename IdOf>
+std::optional<PresetStateValidation> findParamIdFault (const Children& children, const IdOf& idOf)
+{
+    std::unordered_set<juce::String> seenIds;
+    for (const auto& child : children)
+    {
+        const auto id = idOf (child);
+        if (! id.has_value())
+            continue;
+        if (id->isEmpty())
+            return PresetStateValidation { 3, "Preset contains a PARAM without an id." };
+        if (! seenIds.insert (*id).second)
+            return PresetStateValidation { 3, "Preset contains duplicate PARAM id '" + *id + "'." };
+    }
+    return std::nullopt;
+}
+
+// The lock tree must compile; the scratch runtime (large, so on the heap) is discarded.
+PresetStateValidation compileLocks (const juce::ValueTree& state)
+{
+    const auto scratch = std::make_unique<ORLUNE::KeySeal::Runtime>();
+    ORLUNE::KeySeal::CompileDiagnostics diagnostics;
+    if (! ORLUNE::KeySeal::Document::compile (state, *scratch, &diagnostics))
+    {
+        const auto joined = diagnostics.errors.joinIntoString (" ").trim();
+        return { 4, joined.isNotEmpty() ? joined : juce::String ("KEY SEAL semantic validation failed.") };
+    }
+    return {};
+}
+} // namespace
+
 PresetStateValidation PresetStorage::validateStateTree (const juce::ValueTree& state)
 {
     if (! state.isValid())
@@ -384,29 +419,47 @@ PresetStateValidation PresetStorage::validateStateTree (const juce::ValueTree& s
     if (state.getType() != paramsV2Type)
         return { 2, "Preset state root is '" + state.getType().toString() + "', expected 'PARAMS_V2'." };
 
-    std::unordered_set<std::string> seenIds;
-    for (const auto& child : state)
-    {
+    const auto fault = findParamIdFault (state, [] (const juce::ValueTree& child) -> std::optional<juce::String> {
         if (child.getType() != paramType)
-            continue;
+            return std::nullopt;
+        return child.getProperty (paramIdProperty).toString();
+    });
+    if (fault.has_value())
+        return *fault;
 
-        const auto id = child.getProperty (paramIdProperty).toString();
-        if (id.isEmpty())
-            return { 3, "Preset contains a PARAM without an id." };
-        if (! seenIds.insert (id.toStdString()).second)
-            return { 3, "Preset contains duplicate PARAM id '" + id + "'." };
-    }
+    return compileLocks (state);
+}
 
-    // The lock tree must compile; the scratch runtime (large, so on the heap) is discarded.
-    const auto scratch = std::make_unique<ORLUNE::KeySeal::Runtime>();
-    ORLUNE::KeySeal::CompileDiagnostics diagnostics;
-    if (! ORLUNE::KeySeal::Document::compile (state, *scratch, &diagnostics))
-    {
-        const auto joined = diagnostics.errors.joinIntoString (" ").trim();
-        return { 4, joined.isNotEmpty() ? joined : juce::String ("KEY SEAL semantic validation failed.") };
-    }
+PresetStateValidation PresetStorage::validateStateXml (const juce::XmlElement& state)
+{
+    if (! state.hasTagName (paramsV2Type.toString()))
+        return { 2, "Preset state root is '" + state.getTagName() + "', expected 'PARAMS_V2'." };
 
-    return {};
+    const auto fault = findParamIdFault (state.getChildIterator(),
+                                         [] (const juce::XmlElement* child) -> std::optional<juce::String> {
+                                             if (! child->hasTagName (paramType.toString()))
+                                                 return std::nullopt;
+                                             return child->getStringAttribute (paramIdProperty);
+                                         });
+    if (fault.has_value())
+        return *fault;
+
+    // Compiling reads only the lock child, so a root holding just that child stands in for
+    // the whole sound.
+    juce::ValueTree locksOnly (paramsV2Type);
+    if (const auto* keySeal = state.getChildByName (ORLUNE::KeySeal::Ids::keySeal))
+        locksOnly.appendChild (juce::ValueTree::fromXml (*keySeal), nullptr);
+    return compileLocks (locksOnly);
+}
+
+std::optional<PresetStateValidation> PresetStorage::readAndValidateStateFile (const juce::File& stateFile)
+{
+    if (! stateFile.existsAsFile())
+        return std::nullopt;
+    const auto xml = parseXmlFile (stateFile);
+    if (xml == nullptr)
+        return std::nullopt;
+    return validateStateXml (*xml);
 }
 
 bool PresetStorage::saveStateTree (const juce::File& target, const juce::ValueTree& state, juce::String* error)

@@ -38,6 +38,13 @@ struct PresetStorage
 
     static PresetStateValidation validateStateTree (const juce::ValueTree& state);
 
+    // The same checks on a parsed state file, without building its tree: the library scan
+    // reads thousands of whole sounds and only the lock child needs to become a tree.
+    static PresetStateValidation validateStateXml (const juce::XmlElement& state);
+
+    // Parses and validates a state file; nothing when the file is missing or not XML.
+    static std::optional<PresetStateValidation> readAndValidateStateFile (const juce::File& stateFile);
+
     // Validated, staged, read back, moved into place and read back again. On failure
     // `error` (when given) holds the reason and the previous file is untouched unless the
     // committed file itself failed its final check.

@@ -1,6 +1,7 @@
 // The processor's wavetable catalog, library scans and realtime slot members.
 #include "processor/PluginProcessor.h"
 
+#include "core/HelperThreads.h"
 #include "core/OrluneDataPaths.h"
 #include "dsp/generators/WavetableGenerator.h"
 #include "processor/ParamIDs.h"
@@ -9,7 +10,6 @@
 #include "processor/state/StateSyncParameterWrites.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace
 {
@@ -102,7 +102,7 @@ void MirewhelpAudioProcessor::registerBuiltInWavetables()
 {
     // The 34 builders are independent, so they run side by side; the bank is the same
     // whatever the thread count.
-    const int threads = (int)std::max (1u, std::min (std::thread::hardware_concurrency(), 8u));
+    const int threads = std::min (orlune::usableCores(), 8);
     wavetableCatalog.registerBuiltInTables (WavetableGenerator::buildBuiltInBank (threads));
     scanNativeFactoryWavetableManifests();
 }

@@ -316,6 +316,14 @@ TEST (PresetStorageState, ValidationCodesAndMessages)
         const auto result = PresetStorage::validateStateTree (c.state);
         EXPECT_EQ (result.code, c.code) << c.label;
         EXPECT_EQ (result.message, c.message) << c.label;
+
+        // The library scan checks the parsed file instead of a tree, with the same verdicts.
+        if (const auto xml = c.state.createXml())
+        {
+            const auto fromXml = PresetStorage::validateStateXml (*xml);
+            EXPECT_EQ (fromXml.code, c.code) << c.label << " (as XML)";
+            EXPECT_EQ (fromXml.message, c.message) << c.label << " (as XML)";
+        }
     }
 }
 
