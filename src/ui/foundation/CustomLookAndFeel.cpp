@@ -30,6 +30,13 @@ CustomLookAndFeel::CustomLookAndFeel (ThemeID id)
     loadTheme (row != nullptr ? *row : registry().front());
 }
 
+juce::Typeface::Ptr CustomLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    if (auto embedded = OrluneFonts::findEmbeddedTypeface (font))
+        return embedded;
+    return LookAndFeel_V4::getTypefaceForFont (font);
+}
+
 void CustomLookAndFeel::loadTheme (const ThemeDescriptor* descriptor)
 {
     if (descriptor != nullptr)

@@ -39,6 +39,9 @@ public:
     static const juce::Identifier quietDetentProperty;   // "orluneQuietDetentCrown", bool
     static const juce::Identifier drawBipolarProperty;   // "drawBipolar", bool
 
+    // "Rajdhani" maps to the embedded faces; every other name is left to JUCE.
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
     // Buttons, text, labels, sliders.
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;

@@ -3,6 +3,7 @@
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/LookAndFeelGeometry.h"
 #include "ui/foundation/OrluneDropdown.h"
+#include "ui/foundation/PopupMenuPainting.h"
 
 // Popup menus, combo boxes, bubbles and group outlines of the themed look-and-feel.
 
@@ -13,15 +14,10 @@ namespace Colours = juce::Colours;
 void CustomLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     const bool light = isLightTone();
-    g.fillAll (materials.menu.popupBackground);
-
-    g.setColour (light ? OrluneUI::withScaledAlpha (materials.shell.highlightStrong, 0.86f)
-                       : OrluneUI::whiteWithAlpha (0x1F));
-    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float)width, (float)height), 1.0f);
-
-    // Accent bar along the left edge.
-    g.setColour (light ? materials.menu.accent : theme.accent);
-    g.fillRect (0, 0, 2, height);
+    OrluneUI::paintPopupMenuPanel (g, width, height, materials.menu.popupBackground,
+                                   light ? OrluneUI::withScaledAlpha (materials.shell.highlightStrong, 0.86f)
+                                         : OrluneUI::whiteWithAlpha (0x1F),
+                                   light ? materials.menu.accent : theme.accent);
 }
 
 void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
@@ -34,9 +30,7 @@ void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
 
     if (isSeparator)
     {
-        // A line along the top of the separator's area.
-        g.setColour (menu.separator);
-        g.fillRect (x + 5, y, juce::jmax (0, w - 10), 1);
+        OrluneUI::paintPopupMenuSeparator (g, area, menu.separator);
         return;
     }
 
@@ -63,26 +57,15 @@ void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
             g.fillRect (x + 2, y + 6, 3, barHeight);
     }
 
-    if (hasSubMenu)
-    {
-        const auto zone = r.withLeft (r.getRight() - juce::jmin (18, r.getWidth())).toFloat();
-        const auto centre = zone.getCentre();
-        juce::Path arrow;
-        arrow.addTriangle (centre.x - 3.0f, centre.y - 4.0f, centre.x - 3.0f, centre.y + 4.0f, centre.x + 4.0f,
-                           centre.y);
-        g.fillPath (arrow); // in the colour last set: the tick bar's accent or the row's text colour
-    }
+    if (hasSubMenu) // in the colour last set: the tick bar's accent or the row's text colour
+        g.fillPath (OrluneUI::makeSubMenuArrow (r));
 }
 
 void CustomLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                                     const juce::String& sectionName)
 {
-    const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    g.setColour (isLightTone() ? materials.menu.accent : theme.accent);
-    g.setFont (sectionHeaderFont);
-    g.drawFittedText (sectionName.toUpperCase(), x + 8, y, juce::jmax (0, w - 16), juce::jmax (0, h),
-                      juce::Justification::centredLeft, 1);
-    g.fillRect (x + 6, y + h - 1, w - 12, 1);
+    OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, isLightTone() ? materials.menu.accent : theme.accent,
+                                           sectionHeaderFont);
 }
 
 juce::Font CustomLookAndFeel::getPopupMenuFont()

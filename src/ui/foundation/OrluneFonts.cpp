@@ -26,6 +26,13 @@ juce::Typeface::Ptr OrluneFonts::getBoldTypeface()
     return face;
 }
 
+juce::Typeface::Ptr OrluneFonts::findEmbeddedTypeface (const juce::Font& font)
+{
+    if (font.getTypefaceName() != typefaceName)
+        return nullptr;
+    return font.isBold() ? getBoldTypeface() : getRegularTypeface();
+}
+
 juce::Font OrluneFonts::regular (float height, float extraKerning)
 {
     return make (height, false, extraKerning);

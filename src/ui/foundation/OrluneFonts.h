@@ -14,6 +14,13 @@ struct OrluneFonts
     static juce::Typeface::Ptr getRegularTypeface();
     static juce::Typeface::Ptr getBoldTypeface();
 
+    // The embedded face for a font asked for by the name "Rajdhani" (the bold face when the
+    // font is bold, i.e. its style names "Bold"; the regular one otherwise), null for any
+    // other name. The look-and-feels answer getTypefaceForFont with it, so a font made by
+    // name, or a helper font made bold, draws in the embedded faces once one of them is the
+    // default look (JUCE 7 resolves every by-name font through the default look-and-feel).
+    static juce::Typeface::Ptr findEmbeddedTypeface (const juce::Font& font);
+
     // A font of the regular or the bold face at a height, with an extra kerning factor
     // (a fraction of the height added between characters).
     static juce::Font regular (float height, float extraKerning = 0.0f);

@@ -11,27 +11,13 @@
 namespace
 {
 using juce::Colour;
+using orlune::test::ui::blankImage;
 using orlune::test::ui::countPixelsDifferingFrom;
 using orlune::test::ui::paintToImage;
 using orlune::test::ui::pixelMatches;
+using orlune::test::ui::sameImages;
 
 constexpr float pi = juce::MathConstants<float>::pi;
-
-juce::Image blankImage (int width, int height)
-{
-    return juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-}
-
-bool sameImages (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 
 int countDrawnPixels (const juce::Image& image)
 {

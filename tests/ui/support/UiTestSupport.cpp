@@ -1,5 +1,8 @@
 #include "ui/support/UiTestSupport.h"
 
+#include "ui/foundation/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+
 #include <cstdlib>
 
 namespace orlune::test::ui
@@ -11,7 +14,27 @@ bool channelsWithin (juce::Colour a, juce::Colour b, int tolerance)
     return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance && std::abs (a.getRed() - b.getRed()) <= tolerance &&
            std::abs (a.getGreen() - b.getGreen()) <= tolerance && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
+// Every UI test runs with the application's default look installed, as under the editor, and
+// leaves JUCE as it found it: no default look and no typeface cached by name. So no test
+// depends on the order the tests run in.
+class DefaultLookPerTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart (const ::testing::TestInfo&) override { OrluneUI::installDefaultLook(); }
+    void OnTestEnd (const ::testing::TestInfo&) override { resetDefaultLook(); }
+};
+
+[[maybe_unused]] const bool defaultLookListenerAdded = []
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append (new DefaultLookPerTest());
+    return true;
+}();
 } // namespace
+
+void resetDefaultLook()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache();
+}
 
 juce::Image paintToImage (juce::Component& component, float scale)
 {
@@ -24,6 +47,33 @@ juce::Image paintToImage (juce::Component& component, float scale)
     g.addTransform (juce::AffineTransform::scale (scale));
     component.paintEntireComponent (g, true);
     return image;
+}
+
+ScopedCanonicalMenuTheme::ScopedCanonicalMenuTheme (const ThemeDescriptor& descriptor)
+{
+    OrluneUI::rethemeCanonicalMenuLnF (descriptor, buildMaterialsForDescriptor (descriptor));
+}
+
+ScopedCanonicalMenuTheme::~ScopedCanonicalMenuTheme()
+{
+    const auto& first = registry().front();
+    OrluneUI::rethemeCanonicalMenuLnF (first, buildMaterialsForDescriptor (first));
+}
+
+juce::Image blankImage (int width, int height)
+{
+    return juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+}
+
+bool sameImages (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
 }
 
 ::testing::AssertionResult pixelMatches (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance)

@@ -3,15 +3,39 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+struct ThemeDescriptor;
+
 // Helpers for UI tests: paint a component headless into an image, probe its pixels, and
 // write the picture to the gallery (<build>/ui-gallery) for people to look at. Tests assert
 // probes and facts (a colour at a point, drawn text in an area, bounds), never whole-image
 // equality. Message thread.
 namespace orlune::test::ui
 {
+// The support installs the application's default look (OrluneUI::installDefaultLook) before
+// every test and calls this after it: JUCE's own default look again, with its typeface
+// cache emptied. A test that needs the state before installation calls it first.
+void resetDefaultLook();
+
 // Paints the component and its children at its current size into a new ARGB image, scaled
 // by `scale` (2 gives a high-density picture). The image starts transparent.
 juce::Image paintToImage (juce::Component& component, float scale = 1.0f);
+
+// Re-themes the shared popup-menu look (OrluneUI::canonicalMenuLnF) with a row for the
+// scope of a test and gives it the registry's first row back afterwards.
+class ScopedCanonicalMenuTheme
+{
+public:
+    explicit ScopedCanonicalMenuTheme (const ThemeDescriptor& descriptor);
+    ~ScopedCanonicalMenuTheme();
+    ScopedCanonicalMenuTheme (const ScopedCanonicalMenuTheme&) = delete;
+    ScopedCanonicalMenuTheme& operator= (const ScopedCanonicalMenuTheme&) = delete;
+};
+
+// A transparent ARGB software image, for drawing look-and-feel parts into directly.
+juce::Image blankImage (int width, int height);
+
+// True when both images have the same size and every pixel is equal.
+bool sameImages (const juce::Image& a, const juce::Image& b);
 
 // Succeeds when the pixel at (x, y) matches `expected` within `tolerance` per channel
 // (alpha included); the failure message names both colours as AARRGGBB.

@@ -1,0 +1,141 @@
+#include "ui/foundation/CanonicalMenuLookAndFeel.h"
+
+#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/PopupMenuPainting.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+
+namespace
+{
+class CanonicalMenuLookAndFeel final : public juce::LookAndFeel_V4
+{
+public:
+    explicit CanonicalMenuLookAndFeel (ThemeID id)
+        : theme (makeTheme (id))
+        , rowFont (OrluneFonts::regular (16.0f))
+        , headerFont (OrluneFonts::bold (13.0f, 0.08f))
+    {
+        takeMenuColours (buildMaterialsForDescriptor (registry().front()).menu);
+    }
+
+    void retheme (const ThemeDescriptor& descriptor, const OrluneUI::ThemeMaterials& materials)
+    {
+        theme = descriptor.theme;
+        takeMenuColours (materials.menu);
+    }
+
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override
+    {
+        if (auto embedded = OrluneFonts::findEmbeddedTypeface (font))
+            return embedded;
+        return LookAndFeel_V4::getTypefaceForFont (font);
+    }
+
+    void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override
+    {
+        OrluneUI::paintPopupMenuPanel (g, width, height, colours.background, OrluneUI::whiteWithAlpha (0x1F),
+                                       theme.accent);
+    }
+
+    void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String&, const juce::Drawable*, const juce::Colour* textColour) override
+    {
+        if (isSeparator)
+        {
+            OrluneUI::paintPopupMenuSeparator (g, area, colours.separator);
+            return;
+        }
+
+        const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+        const juce::Rectangle<int> r (x + 2, y + 2, juce::jmax (0, w - 4), juce::jmax (0, h - 4));
+
+        // Inactive rows keep the colours of active ones; only the highlight needs an active row.
+        juce::Colour ink;
+        if (isActive && isHighlighted)
+        {
+            g.setColour (colours.highlight);
+            g.fillRoundedRectangle (r.toFloat(), 3.0f);
+            ink = colours.highlightedText;
+        }
+        else
+        {
+            ink = textColour != nullptr ? *textColour : isTicked ? theme.accent : colours.text;
+        }
+
+        g.setColour (ink);
+        g.setFont (rowFont);
+        g.drawFittedText (text, x + 10, y + 2, juce::jmax (0, w - 20), juce::jmax (0, h - 4),
+                          juce::Justification::centredLeft, 1);
+
+        if (isTicked && h > 12)
+        {
+            g.setColour (theme.accent);
+            g.fillRect (x + 2, y + 6, 3, h - 12);
+        }
+
+        if (hasSubMenu)
+        {
+            g.setColour (ink);
+            g.fillPath (OrluneUI::makeSubMenuArrow (r));
+        }
+    }
+
+    void drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                     const juce::String& sectionName) override
+    {
+        OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, theme.accent, headerFont);
+    }
+
+    juce::Font getPopupMenuFont() override { return rowFont; }
+
+private:
+    // Menu fields 5 to 11 of a theme's materials. Header text and accent are kept with the
+    // others; headers and tick bars draw in the palette's accent.
+    struct MenuColours
+    {
+        juce::Colour background, highlight, text, highlightedText, separator, headerText, accent;
+    };
+
+    void takeMenuColours (const OrluneUI::MenuMaterial& menu)
+    {
+        colours = {menu.popupBackground, menu.popupHighlight, menu.popupText, menu.popupHighlightedText,
+                   menu.separator,       menu.accentText,     menu.accent};
+        setColour (juce::PopupMenu::backgroundColourId, colours.background);
+        setColour (juce::PopupMenu::highlightedBackgroundColourId, colours.highlight);
+        setColour (juce::PopupMenu::textColourId, colours.text);
+        setColour (juce::PopupMenu::highlightedTextColourId, colours.highlightedText);
+    }
+
+    Theme theme;
+    MenuColours colours;
+    // Built once; the drawing never looks a typeface up.
+    const juce::Font rowFont;
+    const juce::Font headerFont;
+};
+
+CanonicalMenuLookAndFeel& sharedInstance()
+{
+    static CanonicalMenuLookAndFeel instance (ThemeID::emberNight);
+    return instance;
+}
+} // namespace
+
+namespace OrluneUI
+{
+juce::LookAndFeel_V4& canonicalMenuLnF()
+{
+    return sharedInstance();
+}
+
+void rethemeCanonicalMenuLnF (const ThemeDescriptor& descriptor, const ThemeMaterials& materials)
+{
+    sharedInstance().retheme (descriptor, materials);
+}
+
+void installDefaultLook()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (&sharedInstance());
+    juce::Typeface::clearTypefaceCache();
+}
+} // namespace OrluneUI
