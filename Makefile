@@ -1,4 +1,4 @@
-# The one front door: make deps | build | run | test | bench | test-asan | test-tsan | test-generators-ubsan
+# The one front door: make deps | build | run | test | bench | voice-cost | test-asan | test-tsan | test-generators-ubsan
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -7,7 +7,7 @@ APT_PACKAGES := build-essential cmake pkg-config ccache juce-modules-source libg
 	libgmock-dev libbenchmark-dev libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev \
 	libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libcurl4-gnutls-dev \
 	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev xvfb xauth \
-	fonts-dejavu-core
+	fonts-dejavu-core libhwy-dev valgrind
 
 export CCACHE_BASEDIR := $(CURDIR)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -15,7 +15,7 @@ APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
 # The app and the UI tests get a virtual display when none is set.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24")
 
-.PHONY: deps configure build run test bench test-asan test-tsan test-generators-ubsan clean
+.PHONY: deps configure build run test bench voice-cost test-asan test-tsan test-generators-ubsan clean
 
 deps:
 	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -42,6 +42,12 @@ bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DORLUNE_BUILD_BENCH=ON -DORLUNE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS) --target orlune_bench
 	$(WITH_DISPLAY) $(BUILD_DIR)-bench/bench/orlune_bench
+
+# Instructions per voice-frame of the render loop, counted by callgrind (see bench/voicecost).
+voice-cost: deps
+	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DORLUNE_BUILD_BENCH=ON -DORLUNE_BUILD_TESTS=OFF
+	cmake --build $(BUILD_DIR)-bench -j $(JOBS) --target orlune_voice_cost
+	bench/voicecost/voice-cost.sh $(BUILD_DIR)-bench/bench/orlune_voice_cost
 
 test-asan: deps
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address

@@ -1,0 +1,112 @@
+// The render host of `make voice-cost`: plays one measured patch at one oversampling setting
+// for one second and tells callgrind to count only the render loop.
+//
+//   orlune_voice_cost <patch> <oversampling 0|1|2>
+//
+// Protocol: the processor from createPluginFilter(), the patch's parameters written through
+// the value tree, prepareToPlay (48000, 512), 0.5 s of silent blocks, 16 note-ons at sample 0
+// (MIDI 40, 42 ... 70, velocity 100), then 94 blocks of 512 samples, counted. Without
+// valgrind the host runs the same blocks uncounted. It fails when the output is not finite
+// or is silent.
+
+#include "processor/PluginProcessor.h"
+#include "support/MeasuredPatches.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <valgrind/callgrind.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kWarmUpBlocks = 47; // 0.5 s
+constexpr int kMeasuredBlocks = 94;
+constexpr int kNotes = 16;
+
+int usage()
+{
+    std::fprintf (stderr, "usage: orlune_voice_cost <default|heavy> <oversampling 0|1|2>\n");
+    return 2;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 3)
+        return usage();
+
+    const std::string_view patchName = argv[1];
+    const int oversampling = std::atoi (argv[2]);
+    const orlune::test::MeasuredPatch* patch = nullptr;
+    for (const auto& candidate : orlune::test::measuredPatches())
+        if (candidate.name == patchName)
+            patch = &candidate;
+    if (patch == nullptr || oversampling < 0 || oversampling > 2)
+        return usage();
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<juce::AudioProcessor> created (createPluginFilter());
+    auto* processor = dynamic_cast<MirewhelpAudioProcessor*> (created.get());
+    if (processor == nullptr)
+        return 1;
+
+    orlune::test::applyPatch (processor->getValueTreeState(), *patch);
+    orlune::test::setParameter (processor->getValueTreeState(), "OVERSAMPLING", (float)oversampling);
+    processor->prepareToPlay (kRate, kBlock);
+
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < kWarmUpBlocks; ++i)
+    {
+        buffer.clear();
+        processor->processBlock (buffer, midi);
+    }
+
+    for (int n = 0; n < kNotes; ++n)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 2 * n, (juce::uint8)100), 0);
+
+    double energy = 0.0;
+    bool finite = true;
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < kMeasuredBlocks; ++i)
+    {
+        buffer.clear();
+        processor->processBlock (buffer, midi);
+        midi.clear();
+
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int s = 0; s < kBlock; ++s)
+            {
+                const float x = buffer.getSample (ch, s);
+                finite = finite && std::isfinite (x);
+                energy += (double)x * x;
+            }
+        CALLGRIND_TOGGLE_COLLECT;
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+
+    processor->releaseResources();
+    std::printf ("frames %d voices %d energy %.6g\n", kMeasuredBlocks * kBlock, kNotes, energy);
+    if (!finite)
+    {
+        std::fprintf (stderr, "the output is not finite\n");
+        return 1;
+    }
+    if (!(energy > 1.0e-6))
+    {
+        std::fprintf (stderr, "the output is silent\n");
+        return 1;
+    }
+    return 0;
+}
