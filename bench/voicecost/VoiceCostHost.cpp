@@ -1,13 +1,14 @@
 // The render host of `make voice-cost`: plays one measured patch at one oversampling setting
 // for one second and tells callgrind to count only the render loop.
 //
-//   orlune_voice_cost <patch> <oversampling 0|1|2>
+//   orlune_voice_cost <patch> <oversampling 0|1|2> [output.raw]
 //
 // Protocol: the processor from createPluginFilter(), the patch's parameters written through
 // the value tree, prepareToPlay (48000, 512), 0.5 s of silent blocks, 16 note-ons at sample 0
 // (MIDI 40, 42 ... 70, velocity 100), then 94 blocks of 512 samples, counted. Without
 // valgrind the host runs the same blocks uncounted. It fails when the output is not finite
-// or is silent.
+// or is silent. Given a file name, it also writes the counted blocks there as interleaved
+// stereo 32-bit floats, so that two builds can be compared sample by sample.
 
 #include "processor/PluginProcessor.h"
 #include "support/MeasuredPatches.h"
@@ -21,8 +22,6 @@
 #include <memory>
 #include <string_view>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -33,14 +32,14 @@ constexpr int kNotes = 16;
 
 int usage()
 {
-    std::fprintf (stderr, "usage: orlune_voice_cost <default|heavy> <oversampling 0|1|2>\n");
+    std::fprintf (stderr, "usage: orlune_voice_cost <default|heavy> <oversampling 0|1|2> [output.raw]\n");
     return 2;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return usage();
 
     const std::string_view patchName = argv[1];
@@ -73,6 +72,11 @@ int main (int argc, char** argv)
     for (int n = 0; n < kNotes; ++n)
         midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 2 * n, (juce::uint8)100), 0);
 
+    std::unique_ptr<std::FILE, int (*) (std::FILE*)> file (argc == 4 ? std::fopen (argv[3], "wb") : nullptr,
+                                                           [] (std::FILE* f) { return f != nullptr ? std::fclose (f) : 0; });
+    if (argc == 4 && file == nullptr)
+        return usage();
+
     double energy = 0.0;
     bool finite = true;
     CALLGRIND_START_INSTRUMENTATION;
@@ -84,12 +88,14 @@ int main (int argc, char** argv)
         midi.clear();
 
         CALLGRIND_TOGGLE_COLLECT;
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            for (int s = 0; s < kBlock; ++s)
+        for (int s = 0; s < kBlock; ++s)
+            for (int ch = 0; ch < 2; ++ch)
             {
                 const float x = buffer.getSample (ch, s);
                 finite = finite && std::isfinite (x);
                 energy += (double)x * x;
+                if (file != nullptr)
+                    std::fwrite (&x, sizeof (x), 1, file.get());
             }
         CALLGRIND_TOGGLE_COLLECT;
     }
