@@ -194,14 +194,38 @@ public:
     {
         if (isEmpty())
             return 0.0f;
-        if (levels.richer < 0)
-            return readRaw (phase, pair, interpolation);
-        const float b = readLevel (levels.richer, phase, pair, interpolation);
-        if (levels.poorer < 0)
+        const float b = readFrames (framesOf (levels.richer, pair), phase, pair.fraction, interpolation);
+        if (levels.richer < 0 || levels.poorer < 0)
             return b;
-        const float a = readLevel (levels.poorer, phase, pair, interpolation);
+        const float a = readFrames (framesOf (levels.poorer, pair), phase, pair.fraction, interpolation);
         const float v = a + (b - a) * levels.richerWeight;
         return std::isfinite (v) ? v : 0.0f;
+    }
+
+    // The two frames a read of one level fades between, and their length in samples.
+    struct FrameView
+    {
+        const float* first = nullptr; // null: the frames cannot be read, the read is 0
+        const float* second = nullptr;
+        int32_t size = 0;
+    };
+
+    // The frames of level `level` (-1: the raw frames) at a located pair, for code that reads
+    // many phases of the same level at once. The set must not be empty; a level must be one
+    // that resolve chose.
+    FrameView framesOf (int32_t level, const FramePair& pair) const noexcept
+    {
+        if (level < 0)
+        {
+            const auto& a = frames[pair.first];
+            const auto& b = frames[pair.second];
+            if (a.size() != (size_t)kFrameSize || b.size() != (size_t)kFrameSize)
+                return {};
+            return {a.data(), b.data(), kFrameSize};
+        }
+        const int32_t size = kFrameSizes[(size_t)level];
+        const float* data = levelTable[level].samples.data();
+        return {data + (size_t)pair.first * (size_t)size, data + (size_t)pair.second * (size_t)size, size};
     }
 
     // What WavetableSet::getSample returns for these arguments.
@@ -308,21 +332,11 @@ private:
         return y0 + t * (y1 - y0);
     }
 
-    float readLevel (int32_t level, float phase, const FramePair& pair, int interpolation) const noexcept
+    static float readFrames (const FrameView& view, float phase, float fraction, int interpolation) noexcept
     {
-        const int32_t size = kFrameSizes[(size_t)level];
-        const float* data = levelTable[level].samples.data();
-        return readFramePair (data + (size_t)pair.first * (size_t)size, data + (size_t)pair.second * (size_t)size,
-                              size, phase, pair.fraction, interpolation);
-    }
-
-    float readRaw (float phase, const FramePair& pair, int interpolation) const noexcept
-    {
-        const auto& a = frames[pair.first];
-        const auto& b = frames[pair.second];
-        if (a.size() != (size_t)kFrameSize || b.size() != (size_t)kFrameSize)
+        if (view.first == nullptr)
             return 0.0f;
-        return readFramePair (a.data(), b.data(), kFrameSize, phase, pair.fraction, interpolation);
+        return readFramePair (view.first, view.second, view.size, phase, fraction, interpolation);
     }
 
     const std::vector<float>* frames = nullptr;

@@ -44,6 +44,8 @@ public:
     void updateLayoutIfDirty();
 
     const std::vector<UnisonVoiceDSPState>& getLayout() const noexcept { return layout; }
+    // True when drift moves the voices' frequencies from sample to sample.
+    bool drifts (double sampleRate) const noexcept { return core.drift > 1.0e-6f && sampleRate > 0.0; }
     int voiceCount() const noexcept { return (int)layout.size(); }
 
     using Frequencies = std::array<float, kMaxVoices>;
@@ -69,7 +71,7 @@ public:
     // drift streams by one sample.
     void voiceFrequencies (float frequency, double sampleRate, Frequencies& out) noexcept
     {
-        const bool driftActive = core.drift > 1.0e-6f && sampleRate > 0.0;
+        const bool driftActive = drifts (sampleRate);
         if (driftActive)
         {
             if (sharedDriftIndex >= UnisonDriftState::kBlockSize)

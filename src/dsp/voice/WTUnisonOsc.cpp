@@ -112,3 +112,135 @@ void WTUnisonOsc::Chunk::process (float frequency, float position, float phaseOf
     }
     osc.wrapped = n > 0 && wrapped[0];
 }
+
+WavetableChunkKernel::TableRead WTUnisonOsc::Chunk::describe (WavetableSet::Reader& reader,
+                                                              const WavetableSet::Reader::FramePair& pair,
+                                                              const WavetableSet::Reader::Levels& wanted) noexcept
+{
+    using WavetableChunkKernel::TableRead;
+    TableRead read;
+    if (reader.isEmpty())
+        return read;
+
+    const auto levels = reader.resolve (wanted);
+    const auto richer = reader.framesOf (levels.richer, pair);
+    if (richer.first == nullptr)
+        return read;
+    read.kind = TableRead::oneLevel;
+    read.richer = {richer.first, richer.second, richer.size, pair.fraction};
+    if (levels.richer < 0 || levels.poorer < 0)
+        return read;
+
+    const auto poorer = reader.framesOf (levels.poorer, pair);
+    read.kind = TableRead::twoLevels;
+    read.poorer = {poorer.first, poorer.second, poorer.size, pair.fraction};
+    read.richerWeight = levels.richerWeight;
+    return read;
+}
+
+uint64_t WTUnisonOsc::Chunk::renderSampleBySample (float frequency, float position, float phaseOffset,
+                                                   float warpAmount, float* outL, float* outR, int from,
+                                                   int to) noexcept
+{
+    uint64_t wraps = 0;
+    for (int i = from; i < to; ++i)
+    {
+        process (frequency, position, phaseOffset, warpAmount, outL[i], outR[i]);
+        if (osc.wrapped)
+            wraps |= uint64_t{1} << i;
+    }
+    return wraps;
+}
+
+uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phaseOffset, float warpAmount,
+                                     float* outL, float* outR, int numSamples) noexcept
+{
+    numSamples = std::clamp (numSamples, 0, kMaxRunSamples);
+    if (numSamples == 0)
+        return 0;
+    if (!table.has_value() || osc.stack.drifts (sampleRate) || !std::isfinite (phaseOffset))
+        return renderSampleBySample (frequency, position, phaseOffset, warpAmount, outL, outR, 0, numSamples);
+
+    auto& state = osc.voices;
+    const auto& layout = osc.stack.getLayout();
+    const size_t n = layout.size();
+
+    // A phase offset that moved since the previous sample changes the first sample's level
+    // choice; that sample takes the scalar path and the others start from a steady offset.
+    int start = 0;
+    for (size_t v = 0; v < n; ++v)
+        if (state.hasLastPhaseOffset[v] && !(state.lastPhaseOffset[v] == phaseOffset))
+            start = 1;
+    uint64_t wraps = renderSampleBySample (frequency, position, phaseOffset, warpAmount, outL, outR, 0, start);
+    if (start == numSamples)
+        return wraps;
+
+    using Reader = WavetableSet::Reader;
+    const WavetableOscillator::SampleSettings settings (phaseOffset, warpMode, warpAmount, sampleRate);
+    if (!(settings.sampleRate == state.levelRate))
+    {
+        state.levelRate = settings.sampleRate;
+        state.levelFrequency.fill (std::numeric_limits<float>::quiet_NaN());
+    }
+
+    UnisonStack::Frequencies frequencies;
+    osc.stack.voiceFrequencies (frequency, sampleRate, frequencies);
+
+    const auto frames = table->locate (position);
+    const bool blending = osc.fluxActive && osc.fluxBlend > 1.0e-5f && flux.has_value();
+    const auto fluxFrames = blending ? flux->locate (position) : Reader::FramePair{};
+
+    std::array<WavetableChunkKernel::VoiceJob, kMaxVoices> jobs;
+    for (size_t v = 0; v < n; ++v)
+    {
+        auto& job = jobs[v];
+        job.increment = frequencies[v] / settings.sampleRate;
+        const float levelFrequency =
+            WavetableOscillator::levelFrequency (frequencies[v], job.increment, 0.0f, settings);
+        if (!(levelFrequency == state.levelFrequency[v]))
+        {
+            state.levelFrequency[v] = levelFrequency;
+            state.levels[v] = Reader::levelsFor (levelFrequency, settings.sampleRate);
+        }
+        job.table = describe (*table, frames, state.levels[v]);
+        if (blending)
+            job.flux = describe (*flux, fluxFrames, state.levels[v]);
+        job.gainL = layout[v].gainL * layout[v].level;
+        job.gainR = layout[v].gainR * layout[v].level;
+    }
+
+    std::array<float, kMaxVoices> phasesBefore;
+    std::copy_n (state.phase.begin(), n, phasesBefore.begin());
+
+    WavetableChunkKernel::Job job;
+    job.numVoices = (int32_t)n;
+    job.numSamples = numSamples - start;
+    job.phaseOffset = phaseOffset;
+    job.warpMode = warpMode;
+    job.warpAmount = warpAmount;
+    job.interpolation = interpolation;
+    job.fluxBlending = blending;
+    job.fluxBlend = std::clamp (osc.fluxBlend, 0.0f, 1.0f);
+    job.phases = state.phase.data();
+    job.voices = jobs.data();
+    job.outL = outL + start;
+    job.outR = outR + start;
+    WavetableChunkKernel::render (job);
+
+    // A non-finite read is silenced read by read on the scalar path: the whole run is
+    // rendered there again.
+    if (!FastMath::allFinite (outL + start, numSamples - start) || !FastMath::allFinite (outR + start, numSamples - start))
+    {
+        std::copy_n (phasesBefore.begin(), n, state.phase.begin());
+        return wraps | renderSampleBySample (frequency, position, phaseOffset, warpAmount, outL, outR, start, numSamples);
+    }
+
+    for (size_t v = 0; v < n; ++v)
+    {
+        state.hasLastPhaseOffset[v] = true;
+        state.lastPhaseOffset[v] = phaseOffset;
+    }
+    wraps |= job.wrapsOfVoice0 << start;
+    osc.wrapped = (wraps >> (numSamples - 1) & 1u) != 0;
+    return wraps;
+}

@@ -3,6 +3,7 @@
 #include "core/RealtimePublication.h"
 #include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/UnisonStack.h"
+#include "dsp/voice/WavetableChunkKernel.h"
 #include "dsp/voice/WavetableOscillator.h"
 
 #include <array>
@@ -23,6 +24,9 @@ public:
     bool wrapped = false;    // unison voice 0 wrapped during the last sample
     bool fluxActive = false; // written by the voice each sample
     float fluxBlend = 0.0f;  // 0..1, written by the voice
+
+    static constexpr int kMaxRunSamples = WavetableChunkKernel::kMaxSamples;
+    static constexpr int kRunBufferSize = WavetableChunkKernel::kMaxSamples + WavetableChunkKernel::kPadding;
 
     WTUnisonOsc() = default;
 
@@ -55,7 +59,21 @@ public:
         void process (float frequency, float position, float phaseOffset, float warpAmount, float& outL,
                       float& outR) noexcept;
 
+        // The samples process would give for numSamples (0..kMaxRunSamples) calls with these
+        // same arguments, written to outL and outR, which must hold kRunBufferSize samples. A
+        // run without drift is rendered with the SIMD kernel (WavetableChunkKernel); a run
+        // with drift, or one whose output is not finite, sample by sample. Returns a mask of
+        // the samples in which unison voice 0 wrapped.
+        uint64_t render (float frequency, float position, float phaseOffset, float warpAmount, float* outL, float* outR,
+                         int numSamples) noexcept;
+
     private:
+        // The per-sample path over samples [from, to) of a run; returns its wrap mask.
+        uint64_t renderSampleBySample (float frequency, float position, float phaseOffset, float warpAmount,
+                                       float* outL, float* outR, int from, int to) noexcept;
+        WavetableChunkKernel::TableRead describe (WavetableSet::Reader& reader, const WavetableSet::Reader::FramePair& pair,
+                                                  const WavetableSet::Reader::Levels& levels) noexcept;
+
         WTUnisonOsc& osc;
         const RealtimePublication<WavetableSet>::ReadScope tableScope;
         const RealtimePublication<WavetableSet>::ReadScope fluxScope;

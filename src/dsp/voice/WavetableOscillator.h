@@ -106,9 +106,14 @@ public:
     // phase is WavetableSet::Reader::wrapPhase of it.
     static float warpedPhase (float p, const SampleSettings& settings) noexcept
     {
-        if (!(settings.warpMode >= Bend && settings.warpMode <= SoftSync))
+        return warpedPhase (p, settings.warpMode, settings.warpAmount);
+    }
+
+    static float warpedPhase (float p, int warpMode, float warpAmount) noexcept
+    {
+        if (!(warpMode >= Bend && warpMode <= SoftSync))
             return p;
-        const float bent = FastMath::fractionalPart (warp (settings.warpMode, p, settings.warpAmount));
+        const float bent = FastMath::fractionalPart (warp (warpMode, p, warpAmount));
         return bent == 1.0f ? 0.0f : bent;
     }
 

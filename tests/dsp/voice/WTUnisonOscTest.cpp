@@ -4,9 +4,12 @@
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -23,6 +26,25 @@ std::shared_ptr<const WavetableSet> makeTable (float harmonic)
             std::sin (2.0f * std::numbers::pi_v<float> * harmonic * (float)i / WavetableSet::kFrameSize));
     auto set = std::make_shared<WavetableSet>();
     set->loadFromFloatVector (samples, "test");
+    return set;
+}
+
+// Four frames of a band-limited saw whose brightness falls from frame to frame.
+std::shared_ptr<const WavetableSet> makeSawFrames (float nonFiniteAt = -1.0f)
+{
+    std::vector<float> samples;
+    for (int f = 0; f < 4; ++f)
+        for (int i = 0; i < WavetableSet::kFrameSize; ++i)
+        {
+            float y = 0.0f;
+            for (int h = 1; h <= 200 / (f + 1); ++h)
+                y += std::sin (2.0f * std::numbers::pi_v<float> * (float)(h * i) / WavetableSet::kFrameSize) / (float)h;
+            samples.push_back (y);
+        }
+    if (nonFiniteAt >= 0.0f)
+        samples[(size_t)(nonFiniteAt * (float)samples.size())] = std::numeric_limits<float>::quiet_NaN();
+    auto set = std::make_shared<WavetableSet>();
+    set->loadFromFloatVector (samples, "saw frames");
     return set;
 }
 
@@ -241,4 +263,89 @@ TEST (WTUnisonOsc, TablesSwapSafelyWhileRendering)
     render.join();
     EXPECT_EQ (releasedOnRenderThread.load(), 0);
     EXPECT_GE (swaps, 10);
+}
+
+// Runs rendered at once (the SIMD kernel) give exactly the samples, wraps and phases of the
+// same calls made sample by sample, across voice counts, layouts, warps, interpolation, flux,
+// level boundaries, run lengths, phase offsets that move between runs, drift (which keeps
+// the per-sample path) and tables whose reads are not finite; with every instruction set the
+// kernel was built for and this CPU runs.
+TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
+{
+    struct Case
+    {
+        int voices;
+        int mode;
+        int warp;
+        float warpAmount;
+        int interpolation;
+        float frequency;
+        float position;
+        float offsetStep; // the phase offset of run k is k times this
+        bool flux;
+        double rate;
+        int run;
+        float drift;
+        float nonFiniteAt;
+    };
+    const Case cases[] = {
+        {1, 0, WavetableOscillator::Off, 0.0f, 0, 440.0f, 0.5f, 0.0f, false, 48000.0, 16, 0.0f, -1.0f},
+        {8, 0, WavetableOscillator::Off, 0.0f, 0, 261.63f, 0.33f, 0.0f, false, 48000.0, 16, 0.0f, -1.0f},
+        {8, 0, WavetableOscillator::Off, 0.0f, 1, 90.0f, 0.8f, 0.0f, false, 192000.0, 64, 0.0f, -1.0f},
+        {16, 4, WavetableOscillator::Off, 0.0f, 0, 1000.0f, 0.1f, 0.0f, true, 96000.0, 32, 0.0f, -1.0f},
+        {3, 1, WavetableOscillator::Bend, 0.6f, 1, 150.0f, 1.0f, 0.0f, false, 48000.0, 16, 0.0f, -1.0f},
+        {5, 2, WavetableOscillator::SoftSync, -0.4f, 0, 700.0f, 0.25f, 0.0f, true, 48000.0, 7, 0.0f, -1.0f},
+        {7, 6, WavetableOscillator::FormantShift, 0.9f, 0, 2500.0f, 0.6f, 0.0f, false, 48000.0, 16, 0.0f, -1.0f},
+        {4, 3, WavetableOscillator::Off, 0.0f, 1, 330.0f, 0.4f, 0.013f, false, 48000.0, 16, 0.0f, -1.0f},
+        {6, 5, WavetableOscillator::Quantize, 0.5f, 0, 55.0f, 0.0f, 0.0f, false, 48000.0, 16, 0.6f, -1.0f},
+        {8, 0, WavetableOscillator::Off, 0.0f, 0, 440.0f, 0.5f, 0.0f, false, 48000.0, 16, 0.0f, 0.3f},
+        {2, 0, WavetableOscillator::Off, 0.0f, 0, 30000.0f, 0.5f, 0.0f, false, 48000.0, 16, 0.0f, -1.0f},
+    };
+
+    const auto second = makeTable (3.0f);
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
+    for (const auto& c : cases)
+    {
+        hwy::SetSupportedTargetsForTest (target);
+        SCOPED_TRACE (testing::Message() << WavetableChunkKernel::targetName() << ": " << c.voices << " voices, mode "
+                                         << c.mode << ", warp " << c.warp << ", " << c.frequency << " Hz at "
+                                         << c.rate << ", runs of " << c.run);
+        const auto table = makeSawFrames (c.nonFiniteAt);
+        WTUnisonOsc runs, samples;
+        for (WTUnisonOsc* o : {&runs, &samples})
+        {
+            auto settings = core (c.voices, c.drift);
+            settings.mode = c.mode;
+            o->setCore (settings);
+            o->setWavetable (table);
+            if (c.flux)
+                o->setFluxWavetable (second);
+            o->fluxActive = c.flux;
+            o->fluxBlend = 0.35f;
+            o->noteOn (99, false);
+        }
+
+        std::array<float, WTUnisonOsc::kRunBufferSize> left{}, right{};
+        for (int k = 0; k < 40; ++k)
+        {
+            const float offset = c.offsetStep * (float)k;
+            const float frequency = c.frequency * (k >= 20 ? 1.5f : 1.0f); // a new level choice halfway
+            const uint64_t wraps = WTUnisonOsc::Chunk (runs, c.warp, c.interpolation, c.rate)
+                                       .render (frequency, c.position, offset, c.warpAmount, left.data(),
+                                                right.data(), c.run);
+            WTUnisonOsc::Chunk chunk (samples, c.warp, c.interpolation, c.rate);
+            for (int i = 0; i < c.run; ++i)
+            {
+                float l = 0.0f, r = 0.0f;
+                chunk.process (frequency, c.position, offset, c.warpAmount, l, r);
+                ASSERT_EQ (left[(size_t)i], l) << "run " << k << ", sample " << i;
+                ASSERT_EQ (right[(size_t)i], r) << "run " << k << ", sample " << i;
+                ASSERT_EQ ((wraps >> i & 1u) != 0, samples.wrapped) << "run " << k << ", sample " << i;
+            }
+            ASSERT_EQ (runs.wrapped, samples.wrapped);
+        }
+        for (int v = 0; v < c.voices; ++v)
+            EXPECT_EQ (runs.getPhase (v), samples.getPhase (v));
+    }
+    hwy::SetSupportedTargetsForTest (0);
 }
