@@ -8,7 +8,8 @@
 // together, lane by lane, and each voice then reads its levels and frames for several samples
 // at once. The arithmetic is that of the scalar read (WavetableOscillator's steps and
 // WavetableSet::Reader::read) step for step, so both give the same samples. The kernel is
-// compiled for several instruction sets and picks the best one the CPU has at run time.
+// compiled for several instruction sets (SSE4, AVX2, AVX-512 and a portable one) and picks
+// the best one the CPU has at run time.
 //
 // Audio thread only; allocates nothing.
 namespace WavetableChunkKernel
@@ -79,6 +80,11 @@ struct Job
 // output once and renders the run again with the scalar read when it is not finite.
 void render (Job& job) noexcept;
 
-// The instruction set the kernel runs with on this CPU (for the benchmarks' reports).
+// The instruction set the kernel runs with (for the benchmarks' reports).
 const char* targetName() noexcept;
+
+// The instruction sets this CPU runs that the kernel was built for, best first; render uses
+// the first unless useTarget picks another (for tests, never while audio runs).
+int availableTargets() noexcept;
+void useTarget (int index) noexcept;
 } // namespace WavetableChunkKernel

@@ -4,7 +4,6 @@
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
 #include <array>
 #include <atomic>
@@ -303,10 +302,10 @@ TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
     };
 
     const auto second = makeTable (3.0f);
-    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
+    for (int target = 0; target < WavetableChunkKernel::availableTargets(); ++target)
     for (const auto& c : cases)
     {
-        hwy::SetSupportedTargetsForTest (target);
+        WavetableChunkKernel::useTarget (target);
         SCOPED_TRACE (testing::Message() << WavetableChunkKernel::targetName() << ": " << c.voices << " voices, mode "
                                          << c.mode << ", warp " << c.warp << ", " << c.frequency << " Hz at "
                                          << c.rate << ", runs of " << c.run);
@@ -347,5 +346,5 @@ TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
         for (int v = 0; v < c.voices; ++v)
             EXPECT_EQ (runs.getPhase (v), samples.getPhase (v));
     }
-    hwy::SetSupportedTargetsForTest (0);
+    WavetableChunkKernel::useTarget (0);
 }
