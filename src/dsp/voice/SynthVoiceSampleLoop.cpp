@@ -119,10 +119,43 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
         wavetableChunks[s].emplace (*wavetable[s], setup.warpModes[s], setup.wtQuality, rate);
     }
 
+    // A wavetable slot whose pitch, position, warp and flux rest and which nothing modulates
+    // or syncs renders the whole chunk at once (its unison voices side by side); the loop
+    // below then only reads its samples.
+    const auto rests = [] (const LinearSmoother& s) { return !s.isRamping(); };
+    const auto silentModulation = [&] (const LinearSmoother& s) { return rests (s) && s.getCurrentValue() == 0.0f; };
+    const std::array<bool, 2> unmodulated{
+        silentModulation (smoothedFmDtoA) && silentModulation (smoothedFmBtoA),
+        silentModulation (smoothedFmDtoB) && silentModulation (smoothedFmAtoB) && setup.syncMode == 0};
+    std::array<bool, 2> rendered{};
+    std::array<uint64_t, 2> renderedWraps{};
+    alignas (64) std::array<std::array<float, WTUnisonOsc::kRunBufferSize>, 2> renderedLeft, renderedRight;
+    for (size_t s = 0; s < 2; ++s)
+    {
+        auto& slot = slots[s];
+        if (wavetable[s] == nullptr || pitchRamping || numSamples > WTUnisonOsc::kMaxRunSamples || !unmodulated[s] ||
+            !rests (slot.wtPosition) || !rests (slot.warpAmount) || !rests (slot.zozFluxAmount))
+            continue;
+        auto& osc = *wavetable[s];
+        osc.fluxActive = p.oscillators[s].zozFluxEnable;
+        osc.fluxBlend = std::clamp (slot.zozFluxAmount.getCurrentValue(), 0.0f, 1.0f);
+        renderedWraps[s] = wavetableChunks[s]->render (
+            s == 0 ? fA : fB, std::clamp (slot.wtPosition.getCurrentValue(), 0.0f, 1.0f), 0.0f,
+            std::clamp (slot.warpAmount.getCurrentValue(), -1.0f, 1.0f), renderedLeft[s].data(),
+            renderedRight[s].data(), numSamples);
+        rendered[s] = true;
+    }
+
     // One stereo sample of a slot's engine; true when its phase wrapped.
-    auto renderSlot = [&] (size_t s, float frequency, float pulseWidth, float fm, float position, float warp,
+    auto renderSlot = [&] (size_t s, int i, float frequency, float pulseWidth, float fm, float position, float warp,
                            float flux, float& left, float& right)
     {
+        if (rendered[s])
+        {
+            left = renderedLeft[s][(size_t)i];
+            right = renderedRight[s][(size_t)i];
+            return (renderedWraps[s] >> i & 1u) != 0;
+        }
         left = 0.0f;
         right = 0.0f;
         switch (setup.engines[s])
@@ -189,9 +222,9 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
         // the same sample.
         float aL, aR, bL, bR;
         const float fmA = 4.0f * fmDtoA * deltaSignal + 4.0f * fmBtoA * lastOscBOutput;
-        const bool aWrapped = renderSlot (0, fA, pwA, fmA, posA, warpA, fluxA, aL, aR);
+        const bool aWrapped = renderSlot (0, i, fA, pwA, fmA, posA, warpA, fluxA, aL, aR);
         const float fmB = 4.0f * fmDtoB * deltaSignal + 4.0f * fmAtoB * (aL + aR) * 0.5f;
-        renderSlot (1, fB, pwB, fmB, posB, warpB, fluxB, bL, bR);
+        renderSlot (1, i, fB, pwB, fmB, posB, warpB, fluxB, bL, bR);
         lastOscBOutput = (bL + bR) * 0.5f;
 
         if (setup.syncMode != 0 && aWrapped)
