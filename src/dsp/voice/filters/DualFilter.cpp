@@ -58,6 +58,7 @@ void DualFilter::reset()
 {
     for (auto* filter : filters)
         filter->reset();
+    silenced = { false, false };
 }
 
 void DualFilter::setType (int slot, int type) noexcept
@@ -159,22 +160,49 @@ void DualFilter::processBlock (juce::AudioBuffer<float>& buffer, float noteFrequ
             scratchBuffer.copyFrom (ch, 0, buffer, ch, 0, numSamples);
     };
 
-    if (routing == 1)
+    // A slot the balance silences is not run; it starts from cleared state when it is heard
+    // again. Weights of exactly 0 and 1 leave the heard path's samples as they are.
+    const bool parallel = routing == 1;
+    const bool slotAHeard = ! (parallel && balance == 1.0f);
+    const bool slotBHeard = balance != 0.0f;
+    resumeSlot (0, slotAHeard);
+    resumeSlot (1, slotBHeard);
+
+    if (parallel)
     {
-        keepCopy();
-        processSlot (0, buffer, noteFrequency);
-        processSlot (1, scratchBuffer, noteFrequency);
-        mix (buffer, 1.0f - balance, scratchBuffer, balance);
+        if (! slotBHeard)
+            processSlot (0, buffer, noteFrequency);
+        else if (! slotAHeard)
+            processSlot (1, buffer, noteFrequency);
+        else
+        {
+            keepCopy();
+            processSlot (0, buffer, noteFrequency);
+            processSlot (1, scratchBuffer, noteFrequency);
+            mix (buffer, 1.0f - balance, scratchBuffer, balance);
+        }
     }
     else
     {
         processSlot (0, buffer, noteFrequency);
-        keepCopy();
-        processSlot (1, buffer, noteFrequency);
-        mix (buffer, balance, scratchBuffer, 1.0f - balance);
+        if (slotBHeard && balance == 1.0f)
+            processSlot (1, buffer, noteFrequency);
+        else if (slotBHeard)
+        {
+            keepCopy();
+            processSlot (1, buffer, noteFrequency);
+            mix (buffer, balance, scratchBuffer, 1.0f - balance);
+        }
     }
 
     clearNonFinite (buffer);
+}
+
+void DualFilter::resumeSlot (size_t slot, bool heard) noexcept
+{
+    if (heard && silenced[slot])
+        filters[slot]->reset();
+    silenced[slot] = ! heard;
 }
 
 void DualFilter::processSlot (size_t slot, juce::AudioBuffer<float>& target, float noteFrequency)

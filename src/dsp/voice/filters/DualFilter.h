@@ -57,7 +57,9 @@ public:
                     float phaseSweepA, float phaseSweepB, bool legacyEnvelopeLaw) noexcept;
 
     // Filters the buffer in place with the stored values; noteFrequency is the voice's pitch in
-    // Hz. Serial: b * B(A(x)) + (1 - b) * A(x); parallel: (1 - b) * A(x) + b * B(x).
+    // Hz. Serial: b * B(A(x)) + (1 - b) * A(x); parallel: (1 - b) * A(x) + b * B(x). A slot
+    // whose weight is 0 (B at b = 0; A at b = 1 in parallel) is not run, and is cleared
+    // before it runs again.
     void processBlock (juce::AudioBuffer<float>& buffer, float noteFrequency);
 
     int getFilterType (int slot) const noexcept { return filterType[static_cast<size_t> (slot)]; }
@@ -77,6 +79,8 @@ private:
     };
 
     void processSlot (size_t slot, juce::AudioBuffer<float>& target, float noteFrequency);
+    // Notes whether a slot runs in this block; a slot that comes back after silence is reset.
+    void resumeSlot (size_t slot, bool heard) noexcept;
     static void applyLadderDrive (juce::AudioBuffer<float>& target, float drive, float cutoff, int character);
     static bool clearNonFinite (juce::AudioBuffer<float>& target) noexcept;
     static void mix (juce::AudioBuffer<float>& target, float targetGain, const juce::AudioBuffer<float>& other,
@@ -92,6 +96,7 @@ private:
     int routing = 0;
     std::array<SlotValues, numSlots> values;
     float balance = 0.5f;
+    std::array<bool, numSlots> silenced { false, false }; // skipped in the previous block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DualFilter)
 };

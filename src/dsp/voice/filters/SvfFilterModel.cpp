@@ -12,11 +12,14 @@ void SvfFilterModel::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
     channelStates.assign (spec.numChannels, TptSvfState {});
+    designedCutoff = designedQ = -1.0f;
+    rampsFromCoefficients = false;
 }
 
 void SvfFilterModel::reset()
 {
     std::fill (channelStates.begin(), channelStates.end(), TptSvfState {});
+    rampsFromCoefficients = false;
 }
 
 void SvfFilterModel::setParams (float newCutoff, float newResonance, float newDrive, int mode, float)
@@ -27,13 +30,18 @@ void SvfFilterModel::setParams (float newCutoff, float newResonance, float newDr
     character = mode;
 }
 
-template <int Output, int Shaper>
+template <int Output, int Shaper, bool Ramps>
 void SvfFilterModel::processChannel (float* samples, size_t numSamples, TptSvfState& state,
-                                     const TptSvfCoefficients& c, float driveGain, float outputGain) const noexcept
+                                     const BlockCoefficients& c) noexcept
 {
+    const float step = 1.0f / (float) numSamples;
+    TptSvfCoefficients now = c.to;
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const auto out = state.process (c, samples[i]);
+        if constexpr (Ramps)
+            now = TptSvfCoefficients::between (c.from, c.to, i + 1 == numSamples ? 1.0f : (float) (i + 1) * step);
+
+        const auto out = state.process (now, samples[i]);
         float y = 0.0f;
         if constexpr (Output == lowPass)
             y = out.low;
@@ -46,9 +54,9 @@ void SvfFilterModel::processChannel (float* samples, size_t numSamples, TptSvfSt
         else if constexpr (Output == peak)
             y = out.low - out.high;
 
-        y *= driveGain;
+        y *= c.driveGain;
         if constexpr (Shaper == 0)
-            y = std::tanh (y);
+            y = OutputShapers::tanh (y);
         else if constexpr (Shaper == 1)
             y = OutputShapers::softCubic (y);
         else if constexpr (Shaper == 2)
@@ -56,31 +64,27 @@ void SvfFilterModel::processChannel (float* samples, size_t numSamples, TptSvfSt
         else if constexpr (Shaper == 3)
             y = OutputShapers::asymmetricTanh (y);
 
-        samples[i] = y * outputGain;
+        samples[i] = y * c.outputGain;
     }
 }
 
-template <int Output>
+template <int Output, bool Ramps>
 void SvfFilterModel::processWithShaper (float* samples, size_t numSamples, TptSvfState& state,
-                                        const TptSvfCoefficients& c, float driveGain, float outputGain) const noexcept
+                                        const BlockCoefficients& c) const noexcept
 {
     switch (character)
     {
-        case 0: processChannel<Output, 0> (samples, numSamples, state, c, driveGain, outputGain); break;
-        case 1: processChannel<Output, 1> (samples, numSamples, state, c, driveGain, outputGain); break;
-        case 2: processChannel<Output, 2> (samples, numSamples, state, c, driveGain, outputGain); break;
-        case 3: processChannel<Output, 3> (samples, numSamples, state, c, driveGain, outputGain); break;
-        default: processChannel<Output, -1> (samples, numSamples, state, c, driveGain, outputGain); break;
+        case 0: processChannel<Output, 0, Ramps> (samples, numSamples, state, c); break;
+        case 1: processChannel<Output, 1, Ramps> (samples, numSamples, state, c); break;
+        case 2: processChannel<Output, 2, Ramps> (samples, numSamples, state, c); break;
+        case 3: processChannel<Output, 3, Ramps> (samples, numSamples, state, c); break;
+        default: processChannel<Output, -1, Ramps> (samples, numSamples, state, c); break;
     }
 }
 
-void SvfFilterModel::process (juce::dsp::AudioBlock<float>& block)
+template <bool Ramps>
+void SvfFilterModel::processChannels (juce::dsp::AudioBlock<float>& block, const BlockCoefficients& c) noexcept
 {
-    const float fc = FilterDesign::clampFrequency (cutoff, sampleRate);
-    const auto c = TptSvfCoefficients::make (fc, static_cast<float> (sampleRate), 0.5f + 24.5f * resonance);
-    const float driveGain = 1.0f + 9.0f * drive;
-    const float outputGain = 1.0f / (1.0f + 0.5f * drive);
-
     const auto numChannels = juce::jmin (block.getNumChannels(), channelStates.size());
     const auto numSamples = block.getNumSamples();
 
@@ -90,14 +94,41 @@ void SvfFilterModel::process (juce::dsp::AudioBlock<float>& block)
         auto& state = channelStates[ch];
         switch (outputMode)
         {
-            case lowPass: processWithShaper<lowPass> (samples, numSamples, state, c, driveGain, outputGain); break;
-            case highPass: processWithShaper<highPass> (samples, numSamples, state, c, driveGain, outputGain); break;
-            case bandPass: processWithShaper<bandPass> (samples, numSamples, state, c, driveGain, outputGain); break;
-            case notch: processWithShaper<notch> (samples, numSamples, state, c, driveGain, outputGain); break;
-            case peak: processWithShaper<peak> (samples, numSamples, state, c, driveGain, outputGain); break;
-            default: processWithShaper<-1> (samples, numSamples, state, c, driveGain, outputGain); break;
+            case lowPass: processWithShaper<lowPass, Ramps> (samples, numSamples, state, c); break;
+            case highPass: processWithShaper<highPass, Ramps> (samples, numSamples, state, c); break;
+            case bandPass: processWithShaper<bandPass, Ramps> (samples, numSamples, state, c); break;
+            case notch: processWithShaper<notch, Ramps> (samples, numSamples, state, c); break;
+            case peak: processWithShaper<peak, Ramps> (samples, numSamples, state, c); break;
+            default: processWithShaper<-1, Ramps> (samples, numSamples, state, c); break;
         }
     }
+}
+
+void SvfFilterModel::process (juce::dsp::AudioBlock<float>& block)
+{
+    if (block.getNumSamples() == 0)
+        return;
+
+    BlockCoefficients c;
+    c.from = coefficients;
+    const float fc = FilterDesign::clampFrequency (cutoff, sampleRate);
+    const float q = 0.5f + 24.5f * resonance;
+    if (! (fc == designedCutoff && q == designedQ))
+    {
+        coefficients = TptSvfCoefficients::make (fc, static_cast<float> (sampleRate), q);
+        designedCutoff = fc;
+        designedQ = q;
+    }
+    c.to = coefficients;
+    c.ramps = rampsFromCoefficients && ! (c.from == c.to);
+    rampsFromCoefficients = true;
+    c.driveGain = 1.0f + 9.0f * drive;
+    c.outputGain = 1.0f / (1.0f + 0.5f * drive);
+
+    if (c.ramps)
+        processChannels<true> (block, c);
+    else
+        processChannels<false> (block, c);
 }
 
 double SvfFilterModel::getMagnitudeForFrequency (double frequency, double fs) const

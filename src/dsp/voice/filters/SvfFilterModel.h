@@ -9,7 +9,10 @@ namespace ORLUNEFilters
 {
 // Filter types 1 to 5 ("LP12", "HP12", "BP12", "Notch", "Peak"): a trapezoidal state-variable
 // filter whose output goes through a drive gain and a Character-selected shaper. The shaper
-// acts on the output only, so the filter itself stays linear. Parameters apply per call.
+// acts on the output only, so the filter itself stays linear. The coefficients are worked out
+// again only when the cutoff or the resonance moved; they then ramp from the previous ones
+// over the block, sample by sample, and land on the new ones at its last sample. The first
+// block after prepare or reset starts at the new coefficients.
 class SvfFilterModel final : public BaseFilter
 {
 public:
@@ -31,13 +34,24 @@ public:
     double getMagnitudeForFrequency (double frequency, double sampleRate) const override;
 
 private:
-    template <int Output, int Shaper>
-    void processChannel (float* samples, size_t numSamples, TptSvfState& state, const TptSvfCoefficients& c,
-                         float driveGain, float outputGain) const noexcept;
+    // The coefficients of one block: from `from` towards `to` when they ramp.
+    struct BlockCoefficients
+    {
+        TptSvfCoefficients from, to;
+        bool ramps = false;
+        float driveGain = 1.0f, outputGain = 1.0f;
+    };
 
-    template <int Output>
-    void processWithShaper (float* samples, size_t numSamples, TptSvfState& state, const TptSvfCoefficients& c,
-                            float driveGain, float outputGain) const noexcept;
+    template <int Output, int Shaper, bool Ramps>
+    static void processChannel (float* samples, size_t numSamples, TptSvfState& state,
+                                const BlockCoefficients& c) noexcept;
+
+    template <int Output, bool Ramps>
+    void processWithShaper (float* samples, size_t numSamples, TptSvfState& state,
+                            const BlockCoefficients& c) const noexcept;
+
+    template <bool Ramps>
+    void processChannels (juce::dsp::AudioBlock<float>& block, const BlockCoefficients& c) noexcept;
 
     const int outputMode;
     double sampleRate = 44100.0;
@@ -46,5 +60,10 @@ private:
     float drive = 0.0f;
     int character = 0;
     std::vector<TptSvfState> channelStates;
+
+    // The coefficients in use, and the cutoff (after clamping) and Q they were made for.
+    TptSvfCoefficients coefficients;
+    float designedCutoff = -1.0f, designedQ = -1.0f;
+    bool rampsFromCoefficients = false; // false until the first block after prepare or reset
 };
 } // namespace ORLUNEFilters

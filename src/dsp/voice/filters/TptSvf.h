@@ -14,9 +14,26 @@ struct TptSvfCoefficients
 
     static TptSvfCoefficients make (float cutoff, float sampleRate, float q) noexcept
     {
+        return fromGainAndDamping (std::tan (juce::MathConstants<float>::pi * cutoff / sampleRate), 1.0f / q);
+    }
+
+    // The coefficients a fraction t (0..1) of the way from one set to another: g and k move
+    // linearly and a1 follows them, so every step is a valid filter. t = 1 gives `to` exactly.
+    static TptSvfCoefficients between (const TptSvfCoefficients& from, const TptSvfCoefficients& to, float t) noexcept
+    {
+        if (t >= 1.0f)
+            return to;
+        return fromGainAndDamping (from.g + (to.g - from.g) * t, from.k + (to.k - from.k) * t);
+    }
+
+    bool operator== (const TptSvfCoefficients& other) const noexcept { return g == other.g && k == other.k; }
+
+private:
+    static TptSvfCoefficients fromGainAndDamping (float g, float k) noexcept
+    {
         TptSvfCoefficients c;
-        c.g = std::tan (juce::MathConstants<float>::pi * cutoff / sampleRate);
-        c.k = 1.0f / q;
+        c.g = g;
+        c.k = k;
         c.a1 = 1.0f / (1.0f + c.g * (c.g + c.k));
         return c;
     }
