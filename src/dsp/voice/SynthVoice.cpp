@@ -223,6 +223,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     voiceBuffer.setSize (channels, numSamples, false, false, true);
     voiceBuffer.clear();
 
+    lastTargetsValid = false;
     chunkStates.clear();
     chunkStates.reserve ((size_t)((numSamples + kChunkSize - 1) / kChunkSize));
     if ((int)chunkChannelPointers.size() < channels)

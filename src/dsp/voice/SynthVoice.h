@@ -212,7 +212,9 @@ private:
     bool msegRoleReady (int role) const noexcept;
     int engineTypeOf (int oscillator) const noexcept;
 
-    // Control rate (SynthVoiceControl.cpp).
+    // Control rate (SynthVoiceControl.cpp). Within one render call the sound's values, the
+    // note's locks and the wheels hold still, so a chunk whose matrix output equals the
+    // previous chunk's sets no smoother and no envelope again (controlsMoved false).
     ModTargets updateSmoothers (int startSample, int numSamples) noexcept;
     void updateTimbralParameters() noexcept;
     void updateEnvelopeParameters (const ModTargets& targets) noexcept;
@@ -265,6 +267,9 @@ private:
     int32_t voiceIndex = 0;
     float velocity = 1.0f;
     float noiseState = 0.0f;
+    ModTargets lastTargets{};
+    bool lastTargetsValid = false; // false at the start of each render call
+    bool controlsMoved = true;
     float pitchWheel = 0.0f;
     float modWheel = 0.0f;
     double currentFrequencyHz = 440.0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -92,6 +93,11 @@ ModTargets SynthVoice::updateSmoothers (int startSample, int numSamples) noexcep
     // refreshes the locks and builds the matrix once before the first chunk.
     const ModSources sources = buildSources (startSample, numSamples);
     const ModTargets t = voiceMatrix.apply (sources);
+    controlsMoved = !lastTargetsValid || std::memcmp (&t, &lastTargets, sizeof (t)) != 0;
+    if (!controlsMoved)
+        return t;
+    lastTargets = t;
+    lastTargetsValid = true;
 
     const auto& p = *params;
     for (size_t s = 0; s < 2; ++s)
@@ -258,7 +264,7 @@ void SynthVoice::updateTimbralParameters() noexcept
 
 void SynthVoice::updateEnvelopeParameters (const ModTargets& t) noexcept
 {
-    if (params == nullptr)
+    if (params == nullptr || !controlsMoved)
         return;
 
     const auto& p = *params;

@@ -104,6 +104,8 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
 
     // A silent sub oscillator is not run; its phase is free anyway.
     const bool subAudible = smoothedSubLevel.isRamping() || smoothedSubLevel.getCurrentValue() > 0.0f;
+    // Nor is silent noise drawn.
+    const bool noiseAudible = smoothedNoiseLevel.isRamping() || smoothedNoiseLevel.getCurrentValue() > 0.0f;
 
     // The wavetable slots take their tables once for the chunk.
     std::array<WTUnisonOsc*, 2> wavetable{};
@@ -181,35 +183,61 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
         return false;
     };
 
+    // The smoothed controls of one sample. While none of them ramps, they are read once for
+    // the chunk (a resting smoother gives the same value every sample).
+    struct SampleControls
+    {
+        float posA, posB, pwA, pwB, warpA, warpB, fluxA, fluxB, deltaRatio, deltaFeedback, deltaLevel, deltaAmount,
+            fmAtoB, fmBtoA, fmDtoA, fmDtoB, mix, subLevel, noiseLevel, noiseColor, levelA, levelB;
+    };
+    const auto nextControls = [&]
+    {
+        SampleControls c;
+        c.posA = std::clamp (a.wtPosition.getNextValue(), 0.0f, 1.0f);
+        c.posB = std::clamp (b.wtPosition.getNextValue(), 0.0f, 1.0f);
+        c.pwA = std::clamp (a.pulseWidth.getNextValue(), 0.05f, 0.95f);
+        c.pwB = std::clamp (b.pulseWidth.getNextValue(), 0.05f, 0.95f);
+        c.warpA = std::clamp (a.warpAmount.getNextValue(), -1.0f, 1.0f);
+        c.warpB = std::clamp (b.warpAmount.getNextValue(), -1.0f, 1.0f);
+        c.fluxA = std::clamp (a.zozFluxAmount.getNextValue(), 0.0f, 1.0f);
+        c.fluxB = std::clamp (b.zozFluxAmount.getNextValue(), 0.0f, 1.0f);
+        c.deltaRatio = smoothedDeltaRatio.getNextValue();
+        c.deltaFeedback = smoothedDeltaFeedback.getNextValue();
+        c.deltaLevel = smoothedDeltaLevel.getNextValue();
+        c.deltaAmount = smoothedDeltaAmount.getNextValue();
+        c.fmAtoB = smoothedFmAtoB.getNextValue();
+        c.fmBtoA = smoothedFmBtoA.getNextValue();
+        c.fmDtoA = smoothedFmDtoA.getNextValue();
+        c.fmDtoB = smoothedFmDtoB.getNextValue();
+        c.mix = std::clamp (smoothedMix.getNextValue(), 0.0f, 1.0f);
+        c.subLevel = std::clamp (smoothedSubLevel.getNextValue(), 0.0f, 1.0f);
+        c.noiseLevel = std::clamp (smoothedNoiseLevel.getNextValue(), 0.0f, 1.0f);
+        c.noiseColor = std::clamp (smoothedNoiseColor.getNextValue(), 0.0f, 1.0f) * 0.5f;
+        c.levelA = std::clamp (a.level.getNextValue(), 0.0f, 1.0f);
+        c.levelB = std::clamp (b.level.getNextValue(), 0.0f, 1.0f);
+        return c;
+    };
+    bool steady = true;
+    for (const LinearSmoother* smoother :
+         {&a.wtPosition, &b.wtPosition, &a.pulseWidth, &b.pulseWidth, &a.warpAmount, &b.warpAmount, &a.zozFluxAmount,
+          &b.zozFluxAmount, &smoothedDeltaRatio, &smoothedDeltaFeedback, &smoothedDeltaLevel, &smoothedDeltaAmount,
+          &smoothedFmAtoB, &smoothedFmBtoA, &smoothedFmDtoA, &smoothedFmDtoB, &smoothedMix, &smoothedSubLevel,
+          &smoothedNoiseLevel, &smoothedNoiseColor, &a.level, &b.level})
+        steady = steady && !smoother->isRamping();
+    const SampleControls steadyControls = steady ? nextControls() : SampleControls{};
+    SampleControls moving{};
+
     for (int i = 0; i < numSamples; ++i)
     {
         if (pitchRamping)
             updatePitch();
 
-        const float posA = std::clamp (a.wtPosition.getNextValue(), 0.0f, 1.0f);
-        const float posB = std::clamp (b.wtPosition.getNextValue(), 0.0f, 1.0f);
+        const SampleControls& c = steady ? steadyControls : (moving = nextControls());
+        const auto [posA, posB, pwA, pwB, warpA, warpB, fluxA, fluxB, deltaRatio, deltaFeedback, deltaLevel,
+                    deltaAmount, fmAtoB, fmBtoA, fmDtoA, fmDtoB, mix, subLevel, noiseLevel, noiseColor, levelA,
+                    levelB] = c;
         telemetryWtPosition1 = posA;
         telemetryWtPosition2 = posB;
-        const float pwA = std::clamp (a.pulseWidth.getNextValue(), 0.05f, 0.95f);
-        const float pwB = std::clamp (b.pulseWidth.getNextValue(), 0.05f, 0.95f);
-        const float warpA = std::clamp (a.warpAmount.getNextValue(), -1.0f, 1.0f);
-        const float warpB = std::clamp (b.warpAmount.getNextValue(), -1.0f, 1.0f);
-        const float fluxA = std::clamp (a.zozFluxAmount.getNextValue(), 0.0f, 1.0f);
-        const float fluxB = std::clamp (b.zozFluxAmount.getNextValue(), 0.0f, 1.0f);
-        const float deltaRatio = smoothedDeltaRatio.getNextValue();
-        const float deltaFeedback = smoothedDeltaFeedback.getNextValue();
-        const float deltaLevel = smoothedDeltaLevel.getNextValue();
-        const float deltaAmount = smoothedDeltaAmount.getNextValue();
-        const float fmAtoB = smoothedFmAtoB.getNextValue();
-        const float fmBtoA = smoothedFmBtoA.getNextValue();
-        const float fmDtoA = smoothedFmDtoA.getNextValue();
-        const float fmDtoB = smoothedFmDtoB.getNextValue();
-        const float mix = std::clamp (smoothedMix.getNextValue(), 0.0f, 1.0f);
-        const float subLevel = std::clamp (smoothedSubLevel.getNextValue(), 0.0f, 1.0f);
-        const float noiseLevel = std::clamp (smoothedNoiseLevel.getNextValue(), 0.0f, 1.0f);
-        const float noiseColor = std::clamp (smoothedNoiseColor.getNextValue(), 0.0f, 1.0f) * 0.5f;
-        const float levelA = std::clamp (a.level.getNextValue(), 0.0f, 1.0f);
-        const float levelB = std::clamp (b.level.getNextValue(), 0.0f, 1.0f);
 
         // Delta modulator, only while something listens to it.
         const bool deltaRuns =
@@ -234,10 +262,15 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
         if (subAudible)
             subOsc.process (fA * 0.5f, 0.5f, 0.0f, sub, rate);
 
-        const float white = 2.0f * std::min (noiseRandom.nextFloat(), 0.9999999f) - 1.0f;
-        noiseState = noiseState * noiseColor + (1.0f - noiseColor) * white;
+        float noise = 0.0f;
+        if (noiseAudible)
+        {
+            const float white = 2.0f * std::min (noiseRandom.nextFloat(), 0.9999999f) - 1.0f;
+            noiseState = noiseState * noiseColor + (1.0f - noiseColor) * white;
+            noise = noiseState * noiseLevel;
+        }
 
-        const float shared = subLevel * sub + noiseState * noiseLevel;
+        const float shared = subLevel * sub + noise;
         float left = aL * levelA * (1.0f - mix) + bL * levelB * mix + shared;
         float right = aR * levelA * (1.0f - mix) + bR * levelB * mix + shared;
         if (deltaRuns && deltaLevel > 0.0f)

@@ -158,7 +158,8 @@ uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phas
     numSamples = std::clamp (numSamples, 0, kMaxRunSamples);
     if (numSamples == 0)
         return 0;
-    if (!table.has_value() || osc.stack.drifts (sampleRate) || !std::isfinite (phaseOffset))
+    if (!WavetableChunkKernel::enabled() || !table.has_value() || osc.stack.drifts (sampleRate) ||
+        !std::isfinite (phaseOffset))
         return renderSampleBySample (frequency, position, phaseOffset, warpAmount, outL, outR, 0, numSamples);
 
     auto& state = osc.voices;

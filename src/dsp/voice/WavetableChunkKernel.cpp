@@ -274,12 +274,12 @@ Kernels kernels;
 
 void render (Job& job) noexcept
 {
-    kernels.kernels[(size_t)kernels.active].render (job);
+    kernels.kernels[(size_t)std::min (kernels.active, kernels.count - 1)].render (job);
 }
 
 const char* targetName() noexcept
 {
-    return kernels.kernels[(size_t)kernels.active].targetName();
+    return enabled() ? kernels.kernels[(size_t)kernels.active].targetName() : "off";
 }
 
 int availableTargets() noexcept
@@ -289,7 +289,12 @@ int availableTargets() noexcept
 
 void useTarget (int index) noexcept
 {
-    kernels.active = std::clamp (index, 0, kernels.count - 1);
+    kernels.active = std::clamp (index, 0, kernels.count);
+}
+
+bool enabled() noexcept
+{
+    return kernels.active < kernels.count;
 }
 } // namespace WavetableChunkKernel
 #endif

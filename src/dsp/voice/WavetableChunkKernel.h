@@ -84,7 +84,10 @@ void render (Job& job) noexcept;
 const char* targetName() noexcept;
 
 // The instruction sets this CPU runs that the kernel was built for, best first; render uses
-// the first unless useTarget picks another (for tests, never while audio runs).
+// the first unless useTarget picks another. useTarget (availableTargets()) turns the kernel
+// off: the engines then keep to their sample-by-sample read, the reference the kernel is
+// tested against. For tests, never while audio runs.
 int availableTargets() noexcept;
 void useTarget (int index) noexcept;
+bool enabled() noexcept;
 } // namespace WavetableChunkKernel

@@ -195,6 +195,42 @@ TEST (DualFilterRouting, BalanceMixesSlotOutputsInBothRoutings)
     }
 }
 
+// A slot the balance silences is not run; when it is heard again it starts from cleared
+// state instead of ringing on with what it held before.
+TEST (DualFilterRouting, ASlotTheBalanceSilencesComesBackCleared)
+{
+    for (const int slot : { 0, 1 })
+    {
+        SCOPED_TRACE (slot);
+        const float heard = slot == 0 ? 0.0f : 1.0f; // parallel: the balance that hears only this slot
+        const auto tailAfter = [&] (float balanceBetween)
+        {
+            DualFilter filter;
+            filter.prepare ({ kRate, 64, 2 });
+            filter.reset();
+            filter.setType (0, 3);
+            filter.setType (1, 3);
+            filter.setRouting (1);
+            const auto chunk = [&] (float balance, bool impulse)
+            {
+                juce::AudioBuffer<float> buffer (2, kChunk);
+                buffer.clear();
+                if (impulse)
+                    buffer.setSample (0, 0, 1.0f);
+                filter.setParams (1000.0f, 1.0f, 0.0f, Character::mode1, 1000.0f, 1.0f, 0.0f, Character::mode1, balance,
+                                  false, 60.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
+                filter.processBlock (buffer, 440.0f);
+                return buffer.getMagnitude (0, 0, kChunk);
+            };
+            chunk (heard, true);
+            chunk (balanceBetween, false);
+            return chunk (heard, false);
+        };
+        EXPECT_GT (tailAfter (heard), 1.0e-3f);
+        EXPECT_EQ (tailAfter (1.0f - heard), 0.0f);
+    }
+}
+
 TEST (DualFilterTypes, OutOfRangeTypesSelectTheLadderAndOnlyRealChangesClearState)
 {
     DualFilter filter;
