@@ -15,6 +15,7 @@ using Settings = std::vector<std::pair<const char*, float>>;
 // Four notes of a sound rendered through the processor (half a second, blocks of 512).
 juce::AudioBuffer<float> renderSound (const Settings& settings)
 {
+    juce::Random::getSystemRandom().setSeed (2718); // the notes' seeds repeat
     MirewhelpAudioProcessor processor;
     for (const auto& [id, value] : settings)
         orlune::test::setRaw (processor, id, value);
@@ -53,7 +54,8 @@ struct KernelOff
 
 // The measured sounds and a table of engine, warp, unison mode, filter and oversampling
 // settings sound the same whether the wavetable voices read through the unison kernel or
-// sample by sample: the difference stays at least 80 dB below the signal.
+// sample by sample: the difference stays at least 80 dB below the signal. (Drifting voices
+// keep the sample-by-sample read; the engine's own test covers them.)
 TEST (ProcessorRenderPaths, UnisonKernelSoundsLikeTheSampleBySampleRead)
 {
     std::vector<std::pair<std::string, Settings>> sounds;
@@ -72,7 +74,6 @@ TEST (ProcessorRenderPaths, UnisonKernelSoundsLikeTheSampleBySampleRead)
     sounds.emplace_back ("bend, cubic", with ({{"OSC1_WARP_MODE", 1.0f}, {"OSC1_WARP_AMOUNT", 0.6f}, {"GLOBAL_WT_QUALITY", 1.0f}}));
     sounds.emplace_back ("warp 4, mode 3", with ({{"OSC2_WARP_MODE", 4.0f}, {"OSC2_WARP_AMOUNT", -0.4f}, {"OSC2_UNISON_MODE", 3.0f}}));
     sounds.emplace_back ("warp 7, mode 6", with ({{"OSC1_WARP_MODE", 7.0f}, {"OSC1_WARP_AMOUNT", 0.8f}, {"OSC1_UNISON_MODE", 6.0f}}));
-    sounds.emplace_back ("drift", with ({{"OSC1_UNISON_DRIFT", 0.5f}}));
     sounds.emplace_back ("parallel ladder and notch", with ({{"FILTER_ROUTING", 1.0f}, {"FILTER_BALANCE", 0.5f}, {"FILTER1_TYPE", 0.0f}, {"FILTER2_TYPE", 4.0f}}));
     sounds.emplace_back ("serial comb into B", with ({{"FILTER_BALANCE", 1.0f}, {"FILTER1_TYPE", 7.0f}, {"FILTER2_TYPE", 2.0f}}));
     sounds.emplace_back ("16 voices, mix", with ({{"OSC1_UNISON_VOICES", 16.0f}, {"MIX", 0.3f}}));

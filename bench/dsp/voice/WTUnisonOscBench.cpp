@@ -1,8 +1,10 @@
 #include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/WTUnisonOsc.h"
+#include "dsp/voice/WavetableChunkKernel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -27,23 +29,28 @@ std::shared_ptr<const WavetableSet> morphTable()
     return set;
 }
 
-// One oscillator slot at 16 unison voices with detune, drift and phase randomisation, cubic
-// reads, a scanning position and a gliding frequency; the argument picks the warp mode (0 off,
-// 7 soft sync) and whether ZOZ flux blends a second table. Reports the time per output sample.
-void BM_WTUnisonOsc16Voices (benchmark::State& state)
+// 16 detuned, spread unison voices; `randomness` sets both drift and phase randomisation.
+UnisonCoreParams sixteenVoices (float randomness)
 {
     UnisonCoreParams core;
     core.voiceCount = 16;
     core.detune = 0.4f;
     core.spread = 0.8f;
     core.blend = 0.5f;
-    core.phaseRandom = 0.5f;
-    core.drift = 0.5f;
+    core.phaseRandom = randomness;
+    core.drift = randomness;
     core.mode = 1;
+    return core;
+}
 
+// One oscillator slot at 16 unison voices with detune, drift and phase randomisation, cubic
+// reads, a scanning position and a gliding frequency; the argument picks the warp mode (0 off,
+// 7 soft sync) and whether ZOZ flux blends a second table. Reports the time per output sample.
+void BM_WTUnisonOsc16Voices (benchmark::State& state)
+{
     const auto table = morphTable();
     WTUnisonOsc osc;
-    osc.setCore (core);
+    osc.setCore (sixteenVoices (0.5f));
     osc.setWavetable (table);
     osc.setFluxWavetable (table);
     osc.fluxActive = state.range (1) != 0;
@@ -72,4 +79,35 @@ void BM_WTUnisonOsc16Voices (benchmark::State& state)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (BM_WTUnisonOsc16Voices)->Args ({0, 0})->Args ({7, 0})->Args ({0, 1})->ArgNames ({"warp", "flux"});
+
+// The voice's steady case: 16 unison voices without drift at a resting pitch and position,
+// rendered in control chunks of 16 samples; the argument turns the SIMD kernel on (1) or
+// keeps the sample-by-sample read (0). Reports the time per output sample.
+void BM_WTUnisonOscChunks (benchmark::State& state)
+{
+    const auto table = morphTable();
+    WTUnisonOsc osc;
+    osc.setCore (sixteenVoices (0.0f));
+    osc.setWavetable (table);
+    osc.noteOn (12345, false);
+
+    WavetableChunkKernel::useTarget (state.range (0) != 0 ? 0 : WavetableChunkKernel::availableTargets());
+    state.SetLabel (WavetableChunkKernel::targetName());
+    constexpr int kChunk = 16;
+    std::array<float, WTUnisonOsc::kRunBufferSize> left{}, right{};
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < kBlock; i += kChunk)
+        {
+            WTUnisonOsc::Chunk (osc, 0, 1, 48000.0).render (220.0f, 0.33f, 0.0f, 0.0f, left.data(), right.data(), kChunk);
+            sum += left[0] + right[kChunk - 1];
+        }
+        benchmark::DoNotOptimize (sum);
+    }
+    WavetableChunkKernel::useTarget (0);
+    state.counters["per_sample"] = benchmark::Counter ((double)state.iterations() * kBlock,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BM_WTUnisonOscChunks)->Arg (0)->Arg (1)->ArgName ("kernel");
 } // namespace
