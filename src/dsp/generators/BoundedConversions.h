@@ -14,6 +14,12 @@ inline float clamp (float x, float lo, float hi) noexcept
     return x > lo ? (x < hi ? x : hi) : lo;
 }
 
+// x truncated towards zero, of x limited to [lo, hi].
+inline int truncate (float x, int lo, int hi) noexcept
+{
+    return (int)clamp (x, (float)lo, (float)hi);
+}
+
 // The nearest integer to x, halves away from zero, of x limited to [lo, hi].
 inline int roundHalfAway (float x, int lo, int hi) noexcept
 {

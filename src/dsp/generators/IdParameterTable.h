@@ -6,8 +6,9 @@
 #include <span>
 #include <vector>
 
-// The parameter list of a recipe addressed by id only: parameter i of the table has id i and
-// an empty key. Shared by the recipes whose parameters are a plain array of values.
+// The parameter list of a recipe addressed by id only: parameter i of the table has id
+// firstId + i and an empty key. Shared by the recipes whose parameters are a plain array of
+// values.
 namespace ORLUNE::Generators
 {
 struct IdParameter
@@ -18,11 +19,11 @@ struct IdParameter
     float defaultValue;
 };
 
-// The table as ParameterInfo records, ids 0 .. n - 1 in order.
-std::vector<ParameterInfo> describeIdParameters (std::span<const IdParameter> table);
+// The table as ParameterInfo records, ids firstId .. firstId + n - 1 in order.
+std::vector<ParameterInfo> describeIdParameters (std::span<const IdParameter> table, int firstId = 0);
 
-// Snapshots {i, empty key, values[i]} in id order.
-std::vector<ParameterSnapshot> snapshotIdParameters (std::span<const float> values);
+// Snapshots {firstId + i, empty key, values[i]} in id order.
+std::vector<ParameterSnapshot> snapshotIdParameters (std::span<const float> values, int firstId = 0);
 
 // A value limited to the parameter's range; NaN gives the minimum.
 float clampToParameter (const IdParameter& parameter, float value) noexcept;

@@ -1,11 +1,18 @@
 #include "dsp/generators/RecipeNameTable.h"
 
+#include "dsp/generators/AethericGlass.h"
+#include "dsp/generators/BioformantTensorOrganism.h"
 #include "dsp/generators/ChaosCore.h"
 #include "dsp/generators/Combiner_FM.h"
 #include "dsp/generators/Combiner_Mixer.h"
+#include "dsp/generators/CrystallineFormant.h"
+#include "dsp/generators/FractalFM.h"
+#include "dsp/generators/GranularHybrid.h"
 #include "dsp/generators/HarmonicManifoldEngine.h"
+#include "dsp/generators/PhaseScatter.h"
 #include "dsp/generators/Source_Oscillator.h"
 #include "dsp/generators/SpectralLatticeResonator.h"
+#include "dsp/generators/SpectralModalGenerator.h"
 #include "dsp/generators/VelmiraSpectralRecombinator.h"
 
 #include <utility>
@@ -69,6 +76,13 @@ const std::pair<const char*, Recipe (*)()> kRecipes[] = {
     {"Spectral Lattice Resonator", createSpectralLatticeResonator},
     {"Harmonic Manifold Engine", createHarmonicManifoldEngine},
     {"Velmira Engine", []() -> Recipe { return std::make_unique<VelmiraSpectralRecombinator>(); }},
+    {"Aetheric Glass", createAethericGlass},
+    {"Crystalline Formant", createCrystallineFormant},
+    {"Fractal FM", createFractalFM},
+    {"Phase Scatter", createPhaseScatter},
+    {"Granular Hybrid", createGranularHybrid},
+    {"Spectral Modal", createSpectralModal},
+    {"Bioformant Tensor Organism", createBioformantTensorOrganism},
 };
 } // namespace
 

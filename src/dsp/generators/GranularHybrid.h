@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dsp/generators/IGenerator.h"
+
+#include <array>
+#include <memory>
+
+namespace ORLUNE::Generators
+{
+// "Granular Hybrid": cuts grains out of a one-cycle sine and scatters every sample of every grain
+// to a random position of the frame; the morph moves the grains' centre through the source. Each
+// frame draws from a freshly seeded generator, so two frames with equal parameters differ: the
+// one recipe that is not deterministic.
+//
+// Parameters by id only (empty keys), 1 .. 4: Seed Wave (stored rounded; it selects nothing, the
+// source is always the sine), Grain Size (source samples, stored rounded), Density, Texture.
+// Rounded values are limited to +-2^24 first; other finite values are stored as given; writes
+// that are not finite are ignored.
+class GranularHybrid : public IGenerator
+{
+public:
+    enum ParameterId : int
+    {
+        kSeedWave = 1,
+        kGrainSize,
+        kDensity,
+        kTexture,
+    };
+    static constexpr int kParameterCount = 4;
+    static constexpr int kSourceLength = 2048;
+
+    GranularHybrid();
+
+    // Zeroes every channel, writes channel 0 and scales every channel towards a peak of 0.8 (by
+    // a gain limited to 0.1 .. 1). A grain size of 0 or less, or of the source length or more,
+    // leaves the frame silent.
+    void generateFrame (float morph, juce::AudioBuffer<float>& buffer) override;
+    juce::String getRecipeName() const override;
+    // Random walk of Density.
+    void mutate (float amount) override;
+    std::vector<ParameterInfo> getParameterInfo() const override;
+    void setParameter (int id, float value) override;
+    float getParameterValue (int id) override;
+    std::vector<ParameterSnapshot> getParameterSnapshots() override;
+    // Every snapshot is applied by id, in order.
+    void setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots) override;
+
+    using IGenerator::getParameterValue;
+    using IGenerator::setParameter;
+
+private:
+    float value (int id) const noexcept { return values[(size_t)(id - kSeedWave)]; }
+    float& value (int id) noexcept { return values[(size_t)(id - kSeedWave)]; }
+
+    juce::AudioBuffer<float> source{1, kSourceLength};
+    std::array<float, kParameterCount> values{0.0f, 64.0f, 0.5f, 0.5f};
+};
+
+// A Granular Hybrid with its construction values.
+std::unique_ptr<IGenerator> createGranularHybrid();
+} // namespace ORLUNE::Generators
