@@ -5,6 +5,7 @@
 #include "dsp/generators/RecipeNameTable.h"
 #include "dsp/generators/VelmiraSpectralRecombinator.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -33,8 +34,12 @@ bool allFinite (const std::vector<float>& samples)
 TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
 {
     for (const char* request :
-         {"Chaos Core", "Harmonic Manifold Engine", "Spectral Lattice Resonator", "Velmira Engine"})
+         {"Chaos Core", "Harmonic Manifold Engine", "Spectral Lattice Resonator", "Velmira Engine", "Aetheric Glass",
+          "Crystalline Formant", "Fractal FM", "Phase Scatter", "Granular Hybrid", "Spectral Modal",
+          "Bioformant Tensor Organism"})
     {
+        // Bioformant clamps every write to its range, so only NaN is ignored there.
+        const bool clampsWrites = juce::String (request) == "Bioformant Tensor Organism";
         const auto ids = createGeneratorByName_ThreadSafe (request)->getParameterInfo();
         for (const auto& info : ids)
             for (const float extreme : kExtremes)
@@ -43,15 +48,21 @@ TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
                 const float before = recipe->getParameterValue (info.id);
                 recipe->setParameter (info.id, extreme);
                 const float after = recipe->getParameterValue (info.id);
-                if (!std::isfinite (extreme))
+                if (std::isnan (extreme) || (!std::isfinite (extreme) && !clampsWrites))
                 {
                     EXPECT_EQ (after, before) << request << " id " << info.id << " = " << extreme;
                 }
                 EXPECT_TRUE (std::isfinite (after)) << request << " id " << info.id;
 
                 for (const float morph : {0.0f, 0.5f, 1.0f})
-                    ASSERT_TRUE (allFinite (renderFrame (*recipe, morph)))
+                {
+                    const auto start = std::chrono::steady_clock::now();
+                    const auto frame = renderFrame (*recipe, morph);
+                    const auto took = std::chrono::steady_clock::now() - start;
+                    ASSERT_TRUE (allFinite (frame))
                         << request << " id " << info.id << " = " << extreme << " at " << morph;
+                    EXPECT_LT (took, std::chrono::seconds (1)) << request << " id " << info.id << " = " << extreme;
+                }
             }
 
         // Out-of-range morphs and mutation amounts stay defined too.

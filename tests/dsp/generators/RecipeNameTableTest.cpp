@@ -98,6 +98,11 @@ TEST (RecipeNameTable, GeneratedRecipesRoundTripThroughSnapshotsBitForBit)
         {"Harmonic Manifold Engine", "Harmonic Manifold Engine"},
         {"Spectral Lattice Resonator", "Spectral Lattice Resonator"},
         {"Velmira Engine", "Velmira Engine"},
+        {"Aetheric Glass", "Aetheric Glass"},
+        {"Crystalline Formant", "Crystalline Formant"},
+        {"Fractal FM", "Fractal FM"},
+        {"Phase Scatter", "Phase Scatter"},
+        {"Spectral Modal", "Spectral Modal"},
     };
     for (const auto& [request, name] : recipes)
     {
@@ -120,5 +125,39 @@ TEST (RecipeNameTable, GeneratedRecipesRoundTripThroughSnapshotsBitForBit)
             EXPECT_EQ (renderFrame (*twin, morph), frame) << request << " at " << morph;
             EXPECT_EQ (renderFrame (*restored, morph), frame) << request << " at " << morph;
         }
+    }
+}
+
+TEST (RecipeNameTable, CornerRecipesAnswerToTheirOwnNames)
+{
+    for (const char* request : {"Aetheric Glass", "Crystalline Formant", "Fractal FM", "Phase Scatter",
+                                "Granular Hybrid", "Spectral Modal", "Bioformant Tensor Organism"})
+    {
+        auto recipe = createGeneratorByName_ThreadSafe (request);
+        ASSERT_NE (recipe, nullptr);
+        EXPECT_EQ (recipe->getRecipeName(), request);
+        for (const auto& snapshot : recipe->getParameterSnapshots())
+            EXPECT_EQ (snapshot.schemaVersion, 2) << request;
+    }
+}
+
+TEST (RecipeNameTable, BioformantRoundTripsThroughKeyedSnapshotsBitForBit)
+{
+    auto edited = createGeneratorByName_ThreadSafe ("Bioformant Tensor Organism");
+    auto twin = createGeneratorByName_ThreadSafe ("Bioformant Tensor Organism");
+    auto restored = createGeneratorByName_ThreadSafe ("Bioformant Tensor Organism");
+    for (const auto& info : edited->getParameterInfo())
+    {
+        EXPECT_FALSE (info.key.isEmpty());
+        const float value = info.minValue + 0.37f * (info.maxValue - info.minValue);
+        edited->setParameter (info.key, value);
+        twin->setParameter (info.key, value);
+    }
+    restored->setParametersFromSnapshots (edited->getParameterSnapshots());
+    for (const float morph : {0.0f, 0.31f, 1.0f})
+    {
+        const auto frame = renderFrame (*edited, morph);
+        EXPECT_EQ (renderFrame (*twin, morph), frame) << morph;
+        EXPECT_EQ (renderFrame (*restored, morph), frame) << morph;
     }
 }

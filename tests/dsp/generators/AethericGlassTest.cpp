@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "FrameMeasures.h"
+#include "RenderFrame.h"
+#include "dsp/generators/AethericGlass.h"
+#include "support/AllocationCounter.h"
+
+using namespace ORLUNE::Generators;
+using orlune::test::peakOf;
+using orlune::test::renderFrame;
+
+TEST (AethericGlass, DensitySetsThePartialCount)
+{
+    const std::pair<float, int> cases[] = {
+        {0.01f, 4}, // 3.55 truncated is 3, raised to 4
+        {0.0f, 4},  {0.5f, 128}, {0.999f, 255}, {1.0f, 256}, {7.0f, 256}, {-1.0e30f, 4}, {1.0e30f, 256},
+    };
+    for (const auto& [density, partials] : cases)
+        EXPECT_EQ (AethericGlass::partialCount (density), partials) << density;
+
+    // The frame follows the count: densities that truncate alike render alike.
+    const auto renderAt = [] (float density)
+    {
+        AethericGlass glass;
+        glass.setParameter (AethericGlass::kDensity, density);
+        return renderFrame (glass, 0.0f);
+    };
+    EXPECT_EQ (renderAt (0.0f), renderAt (0.01f));
+    EXPECT_NE (renderAt (0.01f), renderAt (0.02f)); // 6.1 gives 6
+    EXPECT_EQ (renderAt (1.0f), renderAt (3.0f));
+}
+
+TEST (AethericGlass, QuietFramesKeepTheirLevelAndLoudOnesAreScaledByAFifth)
+{
+    // Brightness scales the bank linearly: a quiet reference tells what any brightness renders
+    // before the level stage.
+    const auto renderAt = [] (float brightness)
+    {
+        AethericGlass glass;
+        glass.setParameter (AethericGlass::kBrightness, brightness);
+        return renderFrame (glass, 0.3f);
+    };
+    const auto reference = renderAt (0.01f);
+    const float rawPeak = peakOf (reference);
+    ASSERT_GT (rawPeak, 0.0f);
+    ASSERT_LT (rawPeak, 0.95f);
+
+    // Peak 0.95 exactly keeps its level (the gain is limited to 1).
+    const auto atLimit = renderAt (0.01f * 0.95f / rawPeak);
+    EXPECT_NEAR (peakOf (atLimit), 0.95f, 1.0e-5f);
+
+    // Peak 10 is scaled by 0.2, ending at 2.
+    const auto loud = renderAt (0.01f * 10.0f / rawPeak);
+    EXPECT_NEAR (peakOf (loud), 2.0f, 1.0e-4f);
+    for (size_t s = 0; s < loud.size(); s += 97)
+        EXPECT_NEAR (loud[s], reference[s] * (10.0f / rawPeak) * 0.2f, 1.0e-4f) << s;
+
+    // In between the frame is brought to 0.95.
+    EXPECT_NEAR (peakOf (renderAt (0.01f * 3.0f / rawPeak)), 0.95f, 1.0e-5f);
+}
+
+TEST (AethericGlass, PhasesRunOnFromFrameToFrame)
+{
+    AethericGlass glass;
+    AethericGlass fresh;
+    const auto first = renderFrame (glass, 0.5f);
+    const auto second = renderFrame (glass, 0.5f);
+    EXPECT_NE (first, second);
+    EXPECT_EQ (renderFrame (fresh, 0.5f), first);
+
+    // Lowering the density keeps the upper phases; raising it again resumes them, so an
+    // instance that went down and up matches one that stayed at full density throughout
+    // only in the partials that kept sounding: the frames differ from a fresh start.
+    AethericGlass wandering;
+    wandering.setParameter (AethericGlass::kDensity, 1.0f);
+    renderFrame (wandering, 0.0f);
+    wandering.setParameter (AethericGlass::kDensity, 0.5f);
+    renderFrame (wandering, 0.0f);
+    wandering.setParameter (AethericGlass::kDensity, 1.0f);
+    AethericGlass restarted;
+    restarted.setParameter (AethericGlass::kDensity, 1.0f);
+    EXPECT_NE (renderFrame (wandering, 0.0f), renderFrame (restarted, 0.0f));
+}
+
+TEST (AethericGlass, WritesEveryChannelAndCopesWithEmptyBuffers)
+{
+    AethericGlass glass;
+    juce::AudioBuffer<float> stereo (2, 512);
+    stereo.setSample (1, 10, 5.0f);
+    glass.generateFrame (0.2f, stereo);
+    EXPECT_EQ (stereo.getSample (1, 10), 0.0f); // cleared, then scaled with channel 0
+    EXPECT_GT (stereo.getMagnitude (0, 0, 512), 0.0f);
+
+    juce::AudioBuffer<float> empty (1, 0);
+    glass.generateFrame (0.2f, empty);
+    juce::AudioBuffer<float> noChannels (0, 64);
+    glass.generateFrame (0.2f, noChannels);
+}
+
+TEST (AethericGlass, AFrameAfterTheFirstAllocatesNothing)
+{
+    AethericGlass glass;
+    glass.setParameter (AethericGlass::kDensity, 1.0f);
+    juce::AudioBuffer<float> buffer (1, 2048);
+    glass.generateFrame (0.0f, buffer);
+    const orlune::test::ScopedAllocationCount allocations;
+    for (int i = 0; i < 4; ++i)
+        glass.generateFrame ((float)i / 3.0f, buffer);
+    EXPECT_EQ (allocations.count(), 0u);
+}
