@@ -20,6 +20,7 @@ constexpr IdParameter kParameters[AethericGlass::kParameterCount] = {
 } // namespace
 
 AethericGlass::AethericGlass()
+    : IdParameterRecipe (kParameters, kFundamental)
 {
     // Growing up to the largest bank never allocates while rendering.
     phases.reserve (kMaxPartials);
@@ -101,33 +102,6 @@ void AethericGlass::mutate (float amount)
     value (kDensity) = Bounded::clamp (value (kDensity) + (r2 - 0.5f) * 0.3f * amount, 0.01f, 1.0f);
     const float r3 = random.nextFloat();
     value (kDamping) = Bounded::clamp (value (kDamping) + (r3 - 0.5f) * 0.2f * amount, 0.0f, 1.0f);
-}
-
-std::vector<ParameterInfo> AethericGlass::getParameterInfo() const
-{
-    return describeIdParameters (kParameters, kFundamental);
-}
-
-void AethericGlass::setParameter (int id, float newValue)
-{
-    if (id >= kFundamental && id <= kBrightness && std::isfinite (newValue))
-        value (id) = newValue;
-}
-
-float AethericGlass::getParameterValue (int id)
-{
-    return id >= kFundamental && id <= kBrightness ? value (id) : 0.0f;
-}
-
-std::vector<ParameterSnapshot> AethericGlass::getParameterSnapshots()
-{
-    return snapshotIdParameters (values, kFundamental);
-}
-
-void AethericGlass::setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots)
-{
-    for (const auto& snapshot : snapshots)
-        setParameter (snapshot.id, snapshot.value);
 }
 
 std::unique_ptr<IGenerator> createAethericGlass()

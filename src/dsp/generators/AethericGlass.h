@@ -1,8 +1,7 @@
 #pragma once
 
-#include "dsp/generators/IGenerator.h"
+#include "dsp/generators/IdParameterRecipe.h"
 
-#include <array>
 #include <memory>
 
 namespace ORLUNE::Generators
@@ -16,7 +15,7 @@ namespace ORLUNE::Generators
 // Parameters by id only (empty keys), 1 .. 6: Fundamental (Hz), Inharmonicity, Density,
 // Spectral Tilt, Damping, Brightness. Finite values are stored as given; writes that are not
 // finite are ignored.
-class AethericGlass : public IGenerator
+class AethericGlass : public IdParameterRecipe<6>
 {
 public:
     enum ParameterId : int
@@ -39,23 +38,11 @@ public:
     juce::String getRecipeName() const override;
     // Random walk of Inharmonicity, Density and Damping.
     void mutate (float amount) override;
-    std::vector<ParameterInfo> getParameterInfo() const override;
-    void setParameter (int id, float value) override;
-    float getParameterValue (int id) override;
-    std::vector<ParameterSnapshot> getParameterSnapshots() override;
-    // Every snapshot is applied by id, in order.
-    void setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots) override;
-
-    using IGenerator::getParameterValue;
-    using IGenerator::setParameter;
 
     // The number of partials a density sounds: density x 255 + 1 truncated, limited to 4 .. 256.
     static int partialCount (float density) noexcept;
 
 private:
-    float& value (int id) noexcept { return values[(size_t)(id - kFundamental)]; }
-
-    std::array<float, kParameterCount> values{220.0f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f};
     // Phase of each partial in cycles, kept between frames; grows with the partial count and
     // never shrinks, so a partial that returns resumes where it stopped.
     std::vector<float> phases;

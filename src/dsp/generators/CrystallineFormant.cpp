@@ -99,6 +99,11 @@ struct BandPass
 };
 } // namespace
 
+CrystallineFormant::CrystallineFormant()
+    : IdParameterRecipe (kParameters, kVowel)
+{
+}
+
 Latent CrystallineFormant::computeLatentState (float m) const noexcept
 {
     const auto tri = [m] (float centre, float width) { return clamp01 (1.0f - std::abs (m - centre) / width); };
@@ -352,33 +357,6 @@ void CrystallineFormant::mutate (float amount)
     walk (kNoiseColor, 0.18f, 0.0f, 1.0f);
     walk (kCrackliness, 0.24f, 0.0f, 1.0f);
     walk (kFormantSpread, 0.18f, 0.0f, 1.0f);
-}
-
-std::vector<ParameterInfo> CrystallineFormant::getParameterInfo() const
-{
-    return describeIdParameters (kParameters, kVowel);
-}
-
-void CrystallineFormant::setParameter (int id, float newValue)
-{
-    if (id >= kVowel && id <= kGain && std::isfinite (newValue))
-        value (id) = newValue;
-}
-
-float CrystallineFormant::getParameterValue (int id)
-{
-    return id >= kVowel && id <= kGain ? value (id) : 0.0f;
-}
-
-std::vector<ParameterSnapshot> CrystallineFormant::getParameterSnapshots()
-{
-    return snapshotIdParameters (values, kVowel);
-}
-
-void CrystallineFormant::setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots)
-{
-    for (const auto& snapshot : snapshots)
-        setParameter (snapshot.id, snapshot.value);
 }
 
 std::unique_ptr<IGenerator> createCrystallineFormant()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/generators/IGenerator.h"
+#include "dsp/generators/IdParameterRecipe.h"
 
 #include <array>
 #include <memory>
@@ -16,7 +16,7 @@ namespace ORLUNE::Generators
 // Parameters by id only (empty keys), 1 .. 6: Vowel (AEIOU), Bandwidth (Q), Noise Color,
 // Crackliness, Formant Spread, Gain. Finite values are stored as given; writes that are not
 // finite are ignored.
-class CrystallineFormant : public IGenerator
+class CrystallineFormant : public IdParameterRecipe<6>
 {
 public:
     enum ParameterId : int
@@ -46,6 +46,8 @@ public:
         std::array<float, kSections> q;
     };
 
+    CrystallineFormant();
+
     // Writes channel 0 (other channels are left alone), with its mean removed and its peak
     // brought down to 0.92 when it is louder.
     void generateFrame (float morph, juce::AudioBuffer<float>& buffer) override;
@@ -53,15 +55,6 @@ public:
     // Random walk of Vowel, Bandwidth (kept in 1 .. 10), Noise Color, Crackliness and Formant
     // Spread; Gain stays.
     void mutate (float amount) override;
-    std::vector<ParameterInfo> getParameterInfo() const override;
-    void setParameter (int id, float value) override;
-    float getParameterValue (int id) override;
-    std::vector<ParameterSnapshot> getParameterSnapshots() override;
-    // Every snapshot is applied by id, in order.
-    void setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots) override;
-
-    using IGenerator::getParameterValue;
-    using IGenerator::setParameter;
 
     CrystalLatentState computeLatentState (float morph) const noexcept;
     // The four formants (Hz) at a vowel position in [0, 1): five vowels, the last fifth
@@ -69,11 +62,6 @@ public:
     static std::array<float, 4> computeVowelState (float vowelPosition) noexcept;
     SectionPlan planSections (const CrystalLatentState& latent) const noexcept;
 
-private:
-    float value (int id) const noexcept { return values[(size_t)(id - kVowel)]; }
-    float& value (int id) noexcept { return values[(size_t)(id - kVowel)]; }
-
-    std::array<float, kParameterCount> values{0.0f, 4.0f, 0.5f, 0.0f, 0.0f, 0.8f};
 };
 
 // A Crystalline Formant with its construction values.

@@ -61,6 +61,16 @@ struct Stage
 };
 } // namespace
 
+FractalFM::FractalFM()
+    : IdParameterRecipe (kParameters, kRatio)
+{
+}
+
+void FractalFM::store (int id, float newValue)
+{
+    value (id) = id == kRecursionDepth ? limitDepth (Bounded::roundHalfAway (newValue, 0, kStages + 1)) : newValue;
+}
+
 void FractalFM::generateFrame (float morph, juce::AudioBuffer<float>& buffer)
 {
     const int n = buffer.getNumSamples();
@@ -198,34 +208,6 @@ void FractalFM::mutate (float amount)
     walk (kLevel, 0.18f, 0.0f, 2.0f);
     const float step = (random.nextFloat() - 0.5f) * 2.0f * amount;
     value (kRecursionDepth) = limitDepth (Bounded::roundHalfEven (value (kRecursionDepth) + step, 0, kStages + 1));
-}
-
-std::vector<ParameterInfo> FractalFM::getParameterInfo() const
-{
-    return describeIdParameters (kParameters, kRatio);
-}
-
-void FractalFM::setParameter (int id, float newValue)
-{
-    if (id < kRatio || id > kLevel || !std::isfinite (newValue))
-        return;
-    value (id) = id == kRecursionDepth ? limitDepth (Bounded::roundHalfAway (newValue, 0, kStages + 1)) : newValue;
-}
-
-float FractalFM::getParameterValue (int id)
-{
-    return id >= kRatio && id <= kLevel ? value (id) : 0.0f;
-}
-
-std::vector<ParameterSnapshot> FractalFM::getParameterSnapshots()
-{
-    return snapshotIdParameters (values, kRatio);
-}
-
-void FractalFM::setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots)
-{
-    for (const auto& snapshot : snapshots)
-        setParameter (snapshot.id, snapshot.value);
 }
 
 std::unique_ptr<IGenerator> createFractalFM()

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "dsp/generators/IGenerator.h"
+#include "dsp/generators/IdParameterRecipe.h"
 
-#include <array>
 #include <memory>
 
 namespace ORLUNE::Generators
@@ -15,7 +14,7 @@ namespace ORLUNE::Generators
 // Parameters by id only (empty keys), 1 .. 6: Ratio (selects the family), Index, Feedback,
 // Recursion Depth (stored as a whole number of stages, 1 .. 8), Instability, Level. The other
 // finite values are stored as given; writes that are not finite are ignored.
-class FractalFM : public IGenerator
+class FractalFM : public IdParameterRecipe<6>
 {
 public:
     enum ParameterId : int
@@ -30,27 +29,18 @@ public:
     static constexpr int kParameterCount = 6;
     static constexpr int kMaxStages = 8;
 
+    FractalFM();
+
     // Writes channel 0 with its mean removed; a frame louder than 0.88 is brought down to it
     // (every channel is scaled).
     void generateFrame (float morph, juce::AudioBuffer<float>& buffer) override;
     juce::String getRecipeName() const override;
     // Random walk of every parameter; the depth moves by whole stages.
     void mutate (float amount) override;
-    std::vector<ParameterInfo> getParameterInfo() const override;
-    void setParameter (int id, float value) override;
-    float getParameterValue (int id) override;
-    std::vector<ParameterSnapshot> getParameterSnapshots() override;
-    // Every snapshot is applied by id, in order.
-    void setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots) override;
-
-    using IGenerator::getParameterValue;
-    using IGenerator::setParameter;
 
 private:
-    float value (int id) const noexcept { return values[(size_t)(id - kRatio)]; }
-    float& value (int id) noexcept { return values[(size_t)(id - kRatio)]; }
-
-    std::array<float, kParameterCount> values{2.0f, 2.0f, 0.0f, 3.0f, 0.0f, 0.9f};
+    // The depth is rounded to whole stages, 1 .. 8.
+    void store (int id, float newValue) override;
 };
 
 // A Fractal FM with its construction values.

@@ -24,10 +24,18 @@ constexpr IdParameter kParameters[GranularHybrid::kParameterCount] = {
 } // namespace
 
 GranularHybrid::GranularHybrid()
+    : IdParameterRecipe (kParameters, kSeedWave)
 {
     float* cycle = source.getWritePointer (0);
     for (int i = 0; i < kSourceLength; ++i)
         cycle[i] = std::sin ((float)i * kTwoPi / (float)kSourceLength);
+}
+
+void GranularHybrid::store (int id, float newValue)
+{
+    if (id == kSeedWave || id == kGrainSize)
+        newValue = (float)Bounded::roundHalfAway (newValue, -kIntegerLimit, kIntegerLimit);
+    value (id) = newValue;
 }
 
 void GranularHybrid::generateFrame (float morph, juce::AudioBuffer<float>& buffer)
@@ -110,36 +118,6 @@ void GranularHybrid::mutate (float amount)
     juce::Random random;
     random.setSeedRandomly();
     value (kDensity) = Bounded::clamp (value (kDensity) + (random.nextFloat() - 0.5f) * 0.2f * amount, 0.01f, 1.0f);
-}
-
-std::vector<ParameterInfo> GranularHybrid::getParameterInfo() const
-{
-    return describeIdParameters (kParameters, kSeedWave);
-}
-
-void GranularHybrid::setParameter (int id, float newValue)
-{
-    if (id < kSeedWave || id > kTexture || !std::isfinite (newValue))
-        return;
-    if (id == kSeedWave || id == kGrainSize)
-        newValue = (float)Bounded::roundHalfAway (newValue, -kIntegerLimit, kIntegerLimit);
-    value (id) = newValue;
-}
-
-float GranularHybrid::getParameterValue (int id)
-{
-    return id >= kSeedWave && id <= kTexture ? value (id) : 0.0f;
-}
-
-std::vector<ParameterSnapshot> GranularHybrid::getParameterSnapshots()
-{
-    return snapshotIdParameters (values, kSeedWave);
-}
-
-void GranularHybrid::setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots)
-{
-    for (const auto& snapshot : snapshots)
-        setParameter (snapshot.id, snapshot.value);
 }
 
 std::unique_ptr<IGenerator> createGranularHybrid()

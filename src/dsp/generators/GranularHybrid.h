@@ -1,8 +1,7 @@
 #pragma once
 
-#include "dsp/generators/IGenerator.h"
+#include "dsp/generators/IdParameterRecipe.h"
 
-#include <array>
 #include <memory>
 
 namespace ORLUNE::Generators
@@ -16,7 +15,7 @@ namespace ORLUNE::Generators
 // source is always the sine), Grain Size (source samples, stored rounded), Density, Texture.
 // Rounded values are limited to +-2^24 first; other finite values are stored as given; writes
 // that are not finite are ignored.
-class GranularHybrid : public IGenerator
+class GranularHybrid : public IdParameterRecipe<4>
 {
 public:
     enum ParameterId : int
@@ -38,22 +37,12 @@ public:
     juce::String getRecipeName() const override;
     // Random walk of Density.
     void mutate (float amount) override;
-    std::vector<ParameterInfo> getParameterInfo() const override;
-    void setParameter (int id, float value) override;
-    float getParameterValue (int id) override;
-    std::vector<ParameterSnapshot> getParameterSnapshots() override;
-    // Every snapshot is applied by id, in order.
-    void setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots) override;
-
-    using IGenerator::getParameterValue;
-    using IGenerator::setParameter;
 
 private:
-    float value (int id) const noexcept { return values[(size_t)(id - kSeedWave)]; }
-    float& value (int id) noexcept { return values[(size_t)(id - kSeedWave)]; }
+    // Seed Wave and Grain Size are rounded, halves away from zero.
+    void store (int id, float newValue) override;
 
     juce::AudioBuffer<float> source{1, kSourceLength};
-    std::array<float, kParameterCount> values{0.0f, 64.0f, 0.5f, 0.5f};
 };
 
 // A Granular Hybrid with its construction values.

@@ -88,6 +88,11 @@ struct Harmonic
 };
 } // namespace
 
+PhaseScatter::PhaseScatter()
+    : IdParameterRecipe (kParameters, kScatter)
+{
+}
+
 int PhaseScatter::harmonicCount (float spread) noexcept
 {
     return Bounded::roundHalfEven (34.0f * spread + 14.0f, 12, kHarmonics);
@@ -269,33 +274,6 @@ void PhaseScatter::mutate (float amount)
     walk (kScatter, 0.18f);
     walk (kSpread, 0.14f);
     walk (kMix, 0.12f);
-}
-
-std::vector<ParameterInfo> PhaseScatter::getParameterInfo() const
-{
-    return describeIdParameters (kParameters, kScatter);
-}
-
-void PhaseScatter::setParameter (int id, float newValue)
-{
-    if (id >= kScatter && id <= kMix && std::isfinite (newValue))
-        value (id) = newValue;
-}
-
-float PhaseScatter::getParameterValue (int id)
-{
-    return id >= kScatter && id <= kMix ? value (id) : 0.0f;
-}
-
-std::vector<ParameterSnapshot> PhaseScatter::getParameterSnapshots()
-{
-    return snapshotIdParameters (values, kScatter);
-}
-
-void PhaseScatter::setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots)
-{
-    for (const auto& snapshot : snapshots)
-        setParameter (snapshot.id, snapshot.value);
 }
 
 std::unique_ptr<IGenerator> createPhaseScatter()

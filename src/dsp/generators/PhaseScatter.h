@@ -1,8 +1,7 @@
 #pragma once
 
-#include "dsp/generators/IGenerator.h"
+#include "dsp/generators/IdParameterRecipe.h"
 
-#include <array>
 #include <memory>
 
 namespace ORLUNE::Generators
@@ -13,7 +12,7 @@ namespace ORLUNE::Generators
 //
 // Parameters by id only (empty keys), 1 .. 3: Scatter, Spread, Mix. Finite values are stored as
 // given; writes that are not finite are ignored.
-class PhaseScatter : public IGenerator
+class PhaseScatter : public IdParameterRecipe<3>
 {
 public:
     enum ParameterId : int
@@ -30,27 +29,15 @@ public:
     static int harmonicCount (float spread) noexcept;
     static int eventCount (float spread) noexcept;
 
+    PhaseScatter();
+
     // Zeroes every channel and writes channel 0, with its mean removed and its peak brought
     // down to 0.96 when it is louder.
     void generateFrame (float morph, juce::AudioBuffer<float>& buffer) override;
     juce::String getRecipeName() const override;
     // Random walk of all three parameters, each kept in 0 .. 1.
     void mutate (float amount) override;
-    std::vector<ParameterInfo> getParameterInfo() const override;
-    void setParameter (int id, float value) override;
-    float getParameterValue (int id) override;
-    std::vector<ParameterSnapshot> getParameterSnapshots() override;
-    // Every snapshot is applied by id, in order.
-    void setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots) override;
 
-    using IGenerator::getParameterValue;
-    using IGenerator::setParameter;
-
-private:
-    float value (int id) const noexcept { return values[(size_t)(id - kScatter)]; }
-    float& value (int id) noexcept { return values[(size_t)(id - kScatter)]; }
-
-    std::array<float, kParameterCount> values{0.3f, 0.6f, 0.8f};
 };
 
 // A Phase Scatter with its construction values.

@@ -26,7 +26,8 @@ constexpr float kFade[8] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.
 } // namespace
 
 SpectralModalGenerator::SpectralModalGenerator()
-    : frames ((size_t)kFrames, std::vector<float> ((size_t)kFrameSize, 0.0f))
+    : IdParameterRecipe (kParameters, kMaterial)
+    , frames ((size_t)kFrames, std::vector<float> ((size_t)kFrameSize, 0.0f))
 {
 }
 
@@ -168,6 +169,15 @@ juce::String SpectralModalGenerator::getRecipeName() const
     return "Spectral Modal";
 }
 
+void SpectralModalGenerator::store (int id, float newValue)
+{
+    if (std::abs (value (id) - newValue) > 0.0001f)
+    {
+        value (id) = newValue;
+        markDirty();
+    }
+}
+
 void SpectralModalGenerator::markDirty()
 {
     const std::lock_guard<std::mutex> lock (physicsMutex);
@@ -190,38 +200,6 @@ void SpectralModalGenerator::mutate (float amount)
     if (amount > random.nextFloat())
         value (kMaterial) += random.nextFloat() * 0.5f;
     markDirty();
-}
-
-std::vector<ParameterInfo> SpectralModalGenerator::getParameterInfo() const
-{
-    return describeIdParameters (kParameters, kMaterial);
-}
-
-void SpectralModalGenerator::setParameter (int id, float newValue)
-{
-    if (id < kMaterial || id > kBloom || !std::isfinite (newValue))
-        return;
-    if (std::abs (value (id) - newValue) > 0.0001f)
-    {
-        value (id) = newValue;
-        markDirty();
-    }
-}
-
-float SpectralModalGenerator::getParameterValue (int id)
-{
-    return id >= kMaterial && id <= kBloom ? value (id) : 0.0f;
-}
-
-std::vector<ParameterSnapshot> SpectralModalGenerator::getParameterSnapshots()
-{
-    return snapshotIdParameters (values, kMaterial);
-}
-
-void SpectralModalGenerator::setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots)
-{
-    for (const auto& snapshot : snapshots)
-        setParameter (snapshot.id, snapshot.value);
 }
 
 std::unique_ptr<IGenerator> createSpectralModal()

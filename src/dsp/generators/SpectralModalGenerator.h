@@ -1,8 +1,7 @@
 #pragma once
 
-#include "dsp/generators/IGenerator.h"
+#include "dsp/generators/IdParameterRecipe.h"
 
-#include <array>
 #include <memory>
 #include <mutex>
 
@@ -19,7 +18,7 @@ namespace ORLUNE::Generators
 // series: harmonic, odd, stretched or clustered), Stiffness, Damping, Strike, Geometry (4 to 64
 // modes), Bloom. Finite values are stored as given; writes that are not finite, or that differ
 // from the stored value by 0.0001 or less, are ignored.
-class SpectralModalGenerator : public IGenerator
+class SpectralModalGenerator : public IdParameterRecipe<6>
 {
 public:
     enum ParameterId : int
@@ -56,15 +55,6 @@ public:
     // Random walk of Stiffness, Damping, Strike and Geometry (each kept in 0 .. 1), and a chance
     // of the amount to move Material up by up to 0.5.
     void mutate (float amount) override;
-    std::vector<ParameterInfo> getParameterInfo() const override;
-    void setParameter (int id, float value) override;
-    float getParameterValue (int id) override;
-    std::vector<ParameterSnapshot> getParameterSnapshots() override;
-    // Every snapshot is applied by id, in order.
-    void setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots) override;
-
-    using IGenerator::getParameterValue;
-    using IGenerator::setParameter;
 
     // The modes of a body, with the draws of a generator seeded by the material.
     static std::vector<Mode> buildModes (float material, float stiffness, float strike, float geometry);
@@ -75,14 +65,13 @@ public:
     const std::vector<std::vector<float>>& getFrames() const noexcept { return frames; }
 
 private:
-    float value (int id) const noexcept { return values[(size_t)(id - kMaterial)]; }
-    float& value (int id) noexcept { return values[(size_t)(id - kMaterial)]; }
+    // A change of more than 0.0001 is kept and marks the table for a rebuild.
+    void store (int id, float newValue) override;
     void markDirty();
 
     std::vector<std::vector<float>> frames;
     bool dirty = true; // guarded by physicsMutex
     std::mutex physicsMutex;
-    std::array<float, kParameterCount> values{0.0f, 0.0f, 0.5f, 0.5f, 0.6f, 0.2f};
 };
 
 // A Spectral Modal recipe with its construction values.
