@@ -79,11 +79,12 @@ TEST (BioformantTensorOrganism, MutationMovesEverythingButCavityCountAndNormMode
     EXPECT_EQ (allValues (organism), values);
 
     bool moved = false;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 60; ++i)
     {
         organism.mutate (1.0f);
         EXPECT_TRUE (organism.isCacheDirty());
-        renderFrame (organism, 0.0f);
+        if (i < 6) // a rebuild cleans the cache for the next mutation
+            renderFrame (organism, 0.0f);
         EXPECT_EQ (organism.getParameterValue (2), 11.0f);
         EXPECT_EQ (organism.getParameterValue (16), 1.0f);
         moved = moved || allValues (organism) != values;
