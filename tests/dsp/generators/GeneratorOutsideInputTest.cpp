@@ -5,8 +5,8 @@
 #include "dsp/generators/RecipeNameTable.h"
 #include "dsp/generators/VelmiraSpectralRecombinator.h"
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 // Recipe values come from Dedav presets and mutation controls from the sound state: outside
@@ -21,6 +21,15 @@ namespace
 {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kExtremes[] = {1.0e30f, -1.0e30f, kInf, -kInf, std::numeric_limits<float>::quiet_NaN()};
+
+// The CPU time of the calling thread: what a frame costs, which other builds loading the
+// machine cannot stretch the way they stretch wall-clock time.
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec + 1.0e-9 * (double)now.tv_nsec;
+}
 
 bool allFinite (const std::vector<float>& samples)
 {
@@ -56,12 +65,12 @@ TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
 
                 for (const float morph : {0.0f, 0.5f, 1.0f})
                 {
-                    const auto start = std::chrono::steady_clock::now();
+                    const double start = threadCpuSeconds();
                     const auto frame = renderFrame (*recipe, morph);
-                    const auto took = std::chrono::steady_clock::now() - start;
+                    const double took = threadCpuSeconds() - start;
                     ASSERT_TRUE (allFinite (frame))
                         << request << " id " << info.id << " = " << extreme << " at " << morph;
-                    EXPECT_LT (took, std::chrono::seconds (1)) << request << " id " << info.id << " = " << extreme;
+                    EXPECT_LT (took, 1.0) << request << " id " << info.id << " = " << extreme;
                 }
             }
 
