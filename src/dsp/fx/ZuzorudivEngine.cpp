@@ -117,8 +117,7 @@ juce::String ZuzorudivEngine::insertModuleAtWithLane (int index, const juce::Str
     command.lane = chosenLane;
     command.module = std::move (module);
 
-    if (! pushCommand (command))
-        return {}; // the module is destroyed with the refused command, here
+    pushCommand (command);
 
     for (int p = mirrorCount; p > position; --p)
         mirror[(size_t) p] = mirror[(size_t) p - 1];
@@ -144,8 +143,7 @@ void ZuzorudivEngine::removeModule (const juce::String& id)
     command.kind = removeCommand;
     command.id = id;
 
-    if (! pushCommand (command))
-        return;
+    pushCommand (command);
 
     const auto type = mirror[(size_t) index].type;
     int ordinal = 0;
@@ -187,8 +185,7 @@ void ZuzorudivEngine::moveModule (int from, int to)
     command.index = from;
     command.toIndex = to;
 
-    if (! pushCommand (command))
-        return;
+    pushCommand (command);
 
     auto moved = std::move (mirror[(size_t) from]);
     const auto step = from < to ? 1 : -1;
@@ -210,8 +207,7 @@ void ZuzorudivEngine::setModuleBypass (const juce::String& id, bool bypass)
     command.id = id;
     command.bypass = bypass;
 
-    if (! pushCommand (command))
-        return;
+    pushCommand (command);
 
     mirror[(size_t) index].bypass = bypass;
     sendChangeMessage();
@@ -288,7 +284,10 @@ int ZuzorudivEngine::cleanupPendingDeletion()
 
 void ZuzorudivEngine::settleWithoutAudio()
 {
-    while (drainCommands() + cleanupPendingDeletion() > 0)
+    // This thread is the ring's consumer too. Each round applies the ring (a removal may
+    // wait for the return ring), empties the return ring and refills the ring from the
+    // backlog; a round in which nothing moves ends it.
+    while (drainCommands() + cleanupPendingDeletion() + feedBacklog() > 0)
     {
     }
 }
@@ -296,6 +295,7 @@ void ZuzorudivEngine::settleWithoutAudio()
 void ZuzorudivEngine::timerCallback()
 {
     cleanupPendingDeletion();
+    feedBacklog();
 }
 
 //==============================================================================
@@ -318,10 +318,21 @@ void ZuzorudivEngine::setAudioCallbackRunning (bool running)
         settleWithoutAudio();
 }
 
-bool ZuzorudivEngine::pushCommand (EngineCommand& command)
+void ZuzorudivEngine::pushCommand (EngineCommand& command)
+{
+    // Older edits still waiting go first, so the audio thread sees every edit in order.
+    feedBacklog();
+    if (! backlog.empty() || ! writeToRing (command))
+        backlog.push_back (std::move (command));
+
+    if (! audioCallbackRunning.load())
+        settleWithoutAudio();
+}
+
+bool ZuzorudivEngine::writeToRing (EngineCommand& command)
 {
     // One entry always stays unused, so the free space is the capacity minus the
-    // queued entries minus one: at most 63 commands wait at once.
+    // queued entries minus one: at most 63 commands wait in the ring at once.
     if (commandFifo.getFreeSpace() < 1)
         return false;
 
@@ -340,11 +351,23 @@ bool ZuzorudivEngine::pushCommand (EngineCommand& command)
     entry.module = std::move (command.module);
 
     commandFifo.finishedWrite (1);
-
-    if (! audioCallbackRunning.load())
-        settleWithoutAudio();
-
     return true;
+}
+
+int ZuzorudivEngine::feedBacklog()
+{
+    int moved = 0;
+    while (! backlog.empty() && writeToRing (backlog.front()))
+    {
+        backlog.pop_front();
+        ++moved;
+    }
+    return moved;
+}
+
+int ZuzorudivEngine::getQueuedCommandCount() const noexcept
+{
+    return commandFifo.getNumReady() + (int) backlog.size();
 }
 
 int ZuzorudivEngine::drainCommands()

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -99,7 +100,7 @@ public:
     // Inserts a new module of the type at the chain position (clamped) on the requested
     // lane, or on the lowest free lane when that is taken or outside 0..7. Returns the
     // new id ("Chorus_3"), or an empty string when nothing was inserted: rack full, no
-    // free lane, unknown type, or the command ring full.
+    // free lane, or a type it does not build.
     juce::String insertModuleAtWithLane (int index, const juce::String& type, int lane);
 
     // The module the editor shows for a type, or null.
@@ -114,6 +115,13 @@ public:
     // Destroys every module waiting in the return ring and returns how many; the 33 ms
     // timer calls it.
     int cleanupPendingDeletion();
+
+    // Moves waiting edits from the backlog into the command ring, oldest first, as far as
+    // the ring has room; the 33 ms timer calls it. Returns how many moved.
+    int feedBacklog();
+
+    // Edits queued for the audio thread: in the ring plus in the backlog.
+    int getQueuedCommandCount() const noexcept;
 
     //==============================================================================
     // Playback.
@@ -177,9 +185,10 @@ private:
 
     void timerCallback() override;
 
-    bool pushCommand (EngineCommand& command);
-    // Message thread, while no callback runs: drains and destroys in turn until nothing
-    // moves, so more removals than the return ring holds all reach the chain.
+    void pushCommand (EngineCommand& command);
+    bool writeToRing (EngineCommand& command);
+    // Message thread, while no callback runs: drains, destroys and feeds the backlog in
+    // turn until nothing moves, so every queued edit reaches the chain.
     void settleWithoutAudio();
     bool applyCommand (EngineCommand& command);
     bool applyInsertCommand (EngineCommand& command);
@@ -196,6 +205,7 @@ private:
 
     juce::AbstractFifo commandFifo { kCommandCapacity };
     std::array<EngineCommand, kCommandCapacity> commands;
+    std::deque<EngineCommand> backlog; // message thread only
 
     juce::AbstractFifo retireFifo { kRetireCapacity };
     std::array<RetiredModule, kRetireCapacity> retiredModules;

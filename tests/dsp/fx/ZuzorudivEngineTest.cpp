@@ -223,37 +223,51 @@ TEST (ZuzorudivEngine, PositionsAreClampedAndAFullRackRefusesInserts)
     expectMirrorMatchesChain (rack);
 }
 
-TEST (ZuzorudivEngine, CommandRingHoldsSixtyThreeEdits)
+TEST (ZuzorudivEngine, EditsTheRingCannotTakeWaitInOrderAndNoneIsDropped)
 {
     ZuzorudivEngine rack (makeRecordingModule);
     const auto kept = rack.insertModuleAt (0, "EQ");
     rack.prepareToPlay (kSpec);
-    rack.setAudioCallbackRunning (true); // no block is processed below
+    rack.setAudioCallbackRunning (true); // no block is processed until said
 
     const auto inserted = rack.insertModuleAt (1, "Chorus"); // 1 queued
     ASSERT_FALSE (inserted.isEmpty());
-
-    for (int i = 0; i < 62; ++i) // 63 queued
+    for (int i = 0; i < 62; ++i) // 63 queued: the ring is full
         rack.setModuleBypass (inserted, i % 2 == 0);
-    EXPECT_FALSE (rack.getMirrorEntry (1).bypass);
+    ASSERT_EQ (rack.getQueuedCommandCount(), 63);
 
-    // The 64th edit of every kind is refused and leaves the mirror as it was.
+    // Every kind of edit past the ring waits in the backlog, and the mirror takes it at once.
     rack.setModuleBypass (inserted, true);
-    EXPECT_FALSE (rack.getMirrorEntry (1).bypass);
-
-    const auto refusedSerialHolder = rack.insertModuleAt (0, "Phaser");
-    EXPECT_TRUE (refusedSerialHolder.isEmpty());
-
+    EXPECT_TRUE (rack.getMirrorEntry (1).bypass);
+    const auto phaser = rack.insertModuleAt (0, "Phaser");
+    EXPECT_EQ (phaser, "Phaser_2");
     rack.removeModule (kept);
     rack.moveModule (0, 1);
-    EXPECT_EQ (mirrorIds (rack), juce::StringArray (kept, inserted));
-    EXPECT_EQ (chainIds (rack), juce::StringArray (kept));
+    EXPECT_EQ (mirrorIds (rack), juce::StringArray (inserted, phaser));
+    EXPECT_EQ (rack.getQueuedCommandCount(), 67);
 
-    BlockRunner (rack).run();
+    BlockRunner block (rack);
+    block.run(); // the ring's 63 edits
+    EXPECT_EQ (chainIds (rack), juce::StringArray (kept, inserted));
+    EXPECT_FALSE (rack.getChainEntry (1).bypass);
+
+    // The timer feeds the waiting edits into the ring, oldest first.
+    orlune::test::runMessageLoopFor (3 * ZuzorudivEngine::kCleanupIntervalMs);
+    EXPECT_EQ (rack.getQueuedCommandCount(), 4);
+    block.run();
+    EXPECT_EQ (rack.getQueuedCommandCount(), 0);
     expectMirrorMatchesChain (rack);
+    EXPECT_TRUE (rack.getChainEntry (0).bypass);
 
-    // The refused insert consumed serial 2.
-    EXPECT_EQ (rack.insertModuleAt (0, "Phaser"), "Phaser_3");
+    // Edits still waiting when the audio callback stops are applied then, backlog included.
+    for (int i = 0; i < 70; ++i)
+        rack.setModuleBypass (phaser, i % 2 == 0);
+    rack.removeModule (inserted);
+    ASSERT_GT (rack.getQueuedCommandCount(), 63);
+    rack.setAudioCallbackRunning (false);
+    EXPECT_EQ (rack.getQueuedCommandCount(), 0);
+    EXPECT_EQ (chainIds (rack), juce::StringArray (phaser));
+    expectMirrorMatchesChain (rack);
 }
 
 TEST (ZuzorudivEngine, MoveGivesTheSameOrderOnBothSides)
