@@ -136,6 +136,8 @@ void PresetManager::loadInitPreset()
             emptyFxRack (*engine);
 
     resetFxChainTrees (live);
+    if (processor != nullptr)
+        processor->syncZuzorudivModuleStateTreeToEngine();
 
     removeProperties (live, {"OSC1_IS_MUTATED", "OSC2_IS_MUTATED", "OSC1_MUTATE_SRC_TABLE", "OSC2_MUTATE_SRC_TABLE",
                              "OSC1_MUTATE_SEED", "OSC2_MUTATE_SEED"});

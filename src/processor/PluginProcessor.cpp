@@ -14,6 +14,8 @@
 #include "processor/ProcessorParamsPush.h"
 #include "processor/assets/ForgeGenerationThread.h"
 #include "processor/state/DeferredStateLoadClear.h"
+#include "processor/state/FxRackStateTrees.h"
+#include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
 #include "processor/state/UndoHistory.h"
 
@@ -30,6 +32,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     eqLanePush = std::make_unique<OrluneEQLanePush> (apvts, processorParams);
 
     initialiseRouteSlotIds();
+    initialiseMsegIds();
     rebuildOrluneEQModRoutingFromState();
 
     // Still to come: the update coordinator and the dataset uploader.
@@ -62,7 +65,17 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
     registerBuiltInWavetables();
 
-    // Still to come: the FX rack's chain trees in the sound state.
+    // The rack starts empty: its chain tree, the rack panel's tree and the module states.
+    if (!apvts.state.getChildWithName (orlune::state::zuzorudivChainType).isValid())
+        orlune::state::replaceStateChild (apvts.state, orlune::state::makeEmptyZuzorudivChainState());
+    if (!apvts.state.getChildWithName ("ZuzorudivUI").isValid())
+    {
+        juce::ValueTree ui ("ZuzorudivUI");
+        ui.setProperty ("version", 1, nullptr);
+        ui.setProperty ("focusedIndex", -1, nullptr);
+        apvts.state.appendChild (ui, nullptr);
+    }
+    syncZuzorudivModuleStateTreeToEngine();
 
     // The preset folders are created and their first scan starts here.
     presetManager = std::make_unique<PresetManager> (apvts, orlune::OrluneDataPaths::getDataRoot());
@@ -94,9 +107,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
         }
     }
 
-    // Still to come: the MSEG shapes of the sound state (written before and after the
-    // install).
-    installDefaultMsegShapes();
+    initializeDefaultMsegs();
 
     // Still to come: the two default route additions.
 

@@ -243,6 +243,29 @@ public:
     // The current MSEG point sets of the four envelope roles. Message thread for writes.
     MsegPointSets& getMsegPointSets() noexcept { return msegPointSets; }
 
+    //==============================================================================
+    // Envelope shapes of the sound state (src/processor/state/MsegShapeState.cpp): the
+    // properties "AMP_MSEG_JSON", "FILTER_MSEG_JSON", "MOD1_MSEG_JSON" and "MOD2_MSEG_JSON"
+    // of envelopes 0..3. Message thread only.
+    static constexpr int kNumMsegEnvelopes = 4;
+
+    // One envelope's shape as read from the sound state: points in stored order and one
+    // segment code per segment.
+    struct MsegShape
+    {
+        std::vector<ORLUNE::Envelopes::ModPoint> points;
+        std::vector<ORLUNE::Envelopes::SegmentShape> codes;
+    };
+
+    // Plays the shape text (a shape pair, a single shape or an array of points) on envelope
+    // 0..3: picks the pair's side by the envelope's play mode, hands every voice the shape's
+    // step grid and publishes its point set. Text without two usable points plays a fallback
+    // shape; any other index does nothing.
+    void updateMsegDataFromString (int index, const juce::String& json);
+    // The envelope's published shape as {"points", "segments"}; an index outside 1..3 means
+    // the amplitude envelope.
+    juce::String getMsegPointsAsJson (int index) const;
+
     // The per-note lock controller, the only path that changes Key Seal locks. Message thread only.
     ORLUNE::KeySeal::Controller& getKeySealController() noexcept { return *keySealController; }
 
@@ -310,6 +333,15 @@ public:
 
     // The same for the Rerarera module the editor shows. Message thread (the panel's timer).
     bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
+
+    // FX rack state (src/processor/state/FxRackChainState.cpp, FxModuleState.cpp). Message
+    // thread only.
+    // Rewrites the sound state's "ZuzorudivModuleStates" from the running rack: each module's
+    // lane values under their global IDs, and the instance of each type the editor shows.
+    void syncZuzorudivModuleStateTreeToEngine();
+    // Makes `moduleId` the instance of `moduleType` the editor shows and copies its stored
+    // values into that type's global FX parameters. Empty arguments do nothing.
+    void focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType);
 
     //==============================================================================
     // Wavetable catalog, stable ids and realtime slots. "osc" is 1 or 2; any value other
@@ -502,8 +534,8 @@ private:
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
-    // State-tree properties: route bindings and views that follow the sound state. Message
-    // thread.
+    // State-tree properties: envelope shapes, route bindings and views that follow the sound
+    // state. Message thread.
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
     // parameterChanged's steps (ProcessorListeners.cpp): a route-slot parameter into the route
@@ -517,7 +549,7 @@ private:
     void followWavetableChanges (uint32_t changes);
 
     // The processor's 16 ms message-thread timer: the generation steps, then the wavetable
-    // changes noted off the message thread.
+    // and envelope-mode changes noted off the message thread.
     void timerCallback() override;
 
     // Dedav, ZOZ-flux and mutation helpers.
@@ -559,7 +591,18 @@ private:
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return msegHostPosition; }
 
     void addVoices();
-    void installDefaultMsegShapes();
+
+    // Envelope shapes (state/MsegShapeState.cpp). Message thread, except that
+    // followMsegParameter may be called on any thread and then leaves its work to the timer.
+    void initialiseMsegIds();
+    void initializeDefaultMsegs();
+    void publishMsegShape (int index, MsegShape shape);
+    // A mode switch or play-mode parameter of an envelope (true when the ID is one).
+    bool followMsegParameter (const juce::String& parameterID);
+    // Bits 0..3: mode switch of envelope 0..3 changed; bits 4..7: its play mode changed.
+    void followMsegParameterChanges (uint32_t changes);
+    // A "..._MSEG_JSON" property of the state root (true when it was one).
+    bool followMsegProperty (const juce::ValueTree& tree, const juce::Identifier& property);
 
     // Key Seal: the controller with its callbacks and the first runtime (PluginProcessor.cpp).
     void createKeySealController();
@@ -601,6 +644,8 @@ private:
     void hydrateWavetableStableIdSelectionsFromState();
     void syncSamplesFromState();
     void rebuildZuzorudivChainFromState();
+    // Applies "ZuzorudivModuleStates" to a freshly rebuilt rack (the last step of the rebuild).
+    void restoreZuzorudivModuleStatesFromState();
     // Brings the engine state outside the tree in line with a state the preset manager wrote
     // into the parameter tree itself (the init patch). Message thread.
     void onStateReplaced();
@@ -640,6 +685,14 @@ private:
 
     UiMidiQueue uiMidiQueue;
     MsegPointSets msegPointSets;
+    // Envelope shapes as read from the state, and the IDs that lead to them. Message thread.
+    std::array<MsegShape, kNumMsegEnvelopes> msegShapes;
+    std::array<juce::Identifier, kNumMsegEnvelopes> msegJsonProperties;
+    std::array<juce::String, kNumMsegEnvelopes> msegModeSwitchIds;
+    std::array<juce::String, kNumMsegEnvelopes> msegPlayModeIds;
+    std::array<const std::atomic<float>*, kNumMsegEnvelopes> msegModeSwitchParameters{};
+    std::array<const std::atomic<float>*, kNumMsegEnvelopes> msegPlayModeParameters{};
+    std::atomic<uint32_t> pendingMsegParameterChanges{0};
     Synth synth;
     std::array<SynthVoice*, kNumVoices> voices{}; // owned by the synthesiser
 

@@ -1,5 +1,6 @@
 // The processor's listeners on its own parameters and sound state, and its timer: the route
-// mirror, the voices' wavetables and the EQ route bindings follow them here.
+// mirror, the voices' wavetables, the envelope shapes and the EQ route bindings follow them
+// here.
 #include "processor/PluginProcessor.h"
 
 #include "core/VoiceParameterIds.h"
@@ -34,11 +35,8 @@ void MirewhelpAudioProcessor::initialiseRouteSlotIds()
 
 void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (writeRouteSlotParameter (parameterID, newValue))
+    if (writeRouteSlotParameter (parameterID, newValue) || followMsegParameter (parameterID))
         return;
-
-    // Still to come: the envelope mode switches seed their default MSEG shapes and the MSEG
-    // play modes re-read their shapes from the sound state once MSEG shapes are stored there.
 
     uint32_t change = 0;
     if (parameterID == ParamIDs::OSC1_WT_TABLE)
@@ -68,6 +66,8 @@ void MirewhelpAudioProcessor::timerCallback()
 
     if (const auto changes = pendingWavetableChanges.exchange (0); changes != 0)
         followWavetableChanges (changes);
+    if (const auto changes = pendingMsegParameterChanges.exchange (0); changes != 0)
+        followMsegParameterChanges (changes);
 }
 
 void MirewhelpAudioProcessor::followWavetableChanges (uint32_t changes)
@@ -126,7 +126,7 @@ void MirewhelpAudioProcessor::followWavetableChoice (int oscIndex, float newValu
     apvts.state.setProperty (oscIndex == 0 ? "OSC1_IS_MUTATED" : "OSC2_IS_MUTATED", false, nullptr);
 }
 
-void MirewhelpAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+void MirewhelpAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
     for (size_t slot = 0; slot < routeLaneProperties.size(); ++slot)
     {
@@ -137,8 +137,8 @@ void MirewhelpAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const 
         }
     }
 
-    // Still to come: the MSEG shapes stored in the sound state ("AMP_MSEG_JSON" and the
-    // others) reach the envelopes here.
+    if (followMsegProperty (tree, property))
+        return;
 
     if (property == juce::Identifier ("OSC1_PRISM_UI_JSON") || property == juce::Identifier ("OSC2_PRISM_UI_JSON"))
         sendChangeMessage();

@@ -20,16 +20,6 @@ void MirewhelpAudioProcessor::addVoices()
     synth.addSound (new SynthSound());
 }
 
-void MirewhelpAudioProcessor::installDefaultMsegShapes()
-{
-    using ORLUNE::Envelopes::SegmentShape;
-    // An envelope that rises in 1 ms and holds until release, shared by all four roles.
-    const auto shape = ORLUNE::Envelopes::PointBuffer::prepare (
-        {{0.0, 0.0, 0.0f}, {0.001, 1.0, 0.0f}, {0.5, 1.0, 0.0f}}, {SegmentShape::Linear, SegmentShape::Linear});
-    for (int role = 0; role < MsegPointSets::kRoles; ++role)
-        msegPointSets.set (role, shape);
-}
-
 std::shared_ptr<const ORLUNE::Envelopes::PointBuffer> MirewhelpAudioProcessor::getMsegPointSet (int role) const
 {
     return msegPointSets.get (role);

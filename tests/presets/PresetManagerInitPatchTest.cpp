@@ -36,6 +36,24 @@ void editEverything (MirewhelpAudioProcessor& processor)
     ASSERT_TRUE (processor.getKeySealController().setLock (64, target, ORLUNE::KeySeal::LockMode::Relative, 0.25f));
     ASSERT_FALSE (processor.insertModuleAt (0, "Chorus").isEmpty());
     ASSERT_FALSE (processor.insertModuleAt (1, "Distortion").isEmpty());
+
+    // The chain tree, as the rack panel writes it after an edit.
+    auto chain = state.getChildWithName ("ZuzorudivChain");
+    for (const auto* type : {"Chorus", "Distortion"})
+    {
+        juce::ValueTree slot ("Slot");
+        slot.setProperty ("type", type, nullptr);
+        chain.appendChild (slot, nullptr);
+    }
+}
+
+// A state whose module states no longer name module ids: a rack rebuilt by a restore gives
+// its modules new ids.
+juce::ValueTree withoutModuleIds (juce::ValueTree state)
+{
+    for (auto moduleState : state.getChildWithName ("ZuzorudivModuleStates"))
+        moduleState.removeProperty ("id", nullptr);
+    return state;
 }
 // The same sound: equal properties and children, parameter values equal up to the rounding of a
 // value that went through its parameter's normalised form.
@@ -99,8 +117,13 @@ TEST (PresetManagerInitPatch, ResetsTheWholeSoundAsOneUndoStep)
         EXPECT_FALSE (state.hasProperty (property)) << property;
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ (state.getProperty ("MACRO" + juce::String (n) + "_LABEL").toString(), "MACRO " + juce::String (n));
-    for (const auto* child : {"GeneratedWavetables", "SampleAssets", "ZuzorudivModuleStates"})
+    for (const auto* child : {"GeneratedWavetables", "SampleAssets"})
         EXPECT_FALSE (state.getChildWithName (child).isValid()) << child;
+
+    // The module states describe the empty rack.
+    const auto moduleStates = state.getChildWithName ("ZuzorudivModuleStates");
+    EXPECT_EQ (moduleStates.getNumChildren(), 0);
+    EXPECT_EQ ((int)moduleStates.getProperty ("activeOrdinal_Chorus", 0), -1);
 
     EXPECT_FALSE (state.getChildWithName (ORLUNE::KeySeal::Ids::keySeal).isValid());
     EXPECT_TRUE (processor.getKeySealController().listLocks (64).empty());
@@ -143,7 +166,9 @@ TEST (PresetManagerInitPatch, ResetsTheWholeSoundAsOneUndoStep)
     ASSERT_EQ (processor.getUndoStack().size(), steps + 1);
     EXPECT_EQ (processor.getUndoStack().back().key, before.key);
     processor.performUndo();
-    expectSameSound (processor.createCanonicalFullSoundState(), orlune::test::fromBlob (before.blob));
+    expectSameSound (withoutModuleIds (processor.createCanonicalFullSoundState()),
+                     withoutModuleIds (orlune::test::fromBlob (before.blob)));
+    EXPECT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 2);
     EXPECT_EQ (processor.getKeySealController().listLocks (64).size(), 1u);
 }
 

@@ -47,6 +47,8 @@ public:
     void setSyncDivision (int divisionIndex) noexcept { syncDivision = divisionIndex; }
     // The step grid multiplies a tempo-synced cycle by the step count. Any thread.
     void setStepGrid (bool enabled, int steps) noexcept;
+    bool isStepGridEnabled() const noexcept { return stepGridEnabled.load (std::memory_order_relaxed); }
+    int getStepGridSteps() const noexcept { return stepGridSteps.load (std::memory_order_relaxed); }
 
     // Opens the gate. LFO Sync keeps a running position; everything else restarts at 0.
     void noteOn() noexcept;

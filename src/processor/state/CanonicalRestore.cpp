@@ -9,6 +9,8 @@
 #include "presets/HistoricalGrainMigration.h"
 #include "processor/ProcessorParamsPush.h"
 #include "processor/state/DeferredStateLoadClear.h"
+#include "processor/state/FxRackStateTrees.h"
+#include "processor/state/LegacyFxMigration.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
 
@@ -20,22 +22,12 @@ using orlune::state::CanonicalRestoreStage;
 
 const juce::Identifier midiLearnMapType{"MidiLearnMap"};
 const juce::Identifier cutoffEnvLawVersionProperty{"cutoffEnvLawVersion"};
-// Present on the live state only while a restore runs: whether the restored state already
-// carried FX lane parameters.
-const juce::Identifier loadedHadLaneParamsProperty{"__r22_loaded_had_lane_params"};
-
 const char* const substepBeginFailure = "Canonical restore could not begin its state-authority substep.";
 const char* const conversionFailure = "Preset binary state could not be converted to the expected APVTS XML root.";
 const char* const keySealPrepareFailure = "KEY SEAL state preparation failed.";
 const char* const keySealCommitFailure = "Prepared KEY SEAL runtime publication commit failed.";
 const char* const sampleClearFailure = "Sample publication could not be cleared for canonical restore.";
 const char* const supersededMessage = "Preset load was superseded by newer session state.";
-
-// One parameter of each FX module type in its lane: a state holding any of them was saved
-// after the lane parameters existed.
-const char* const laneMarkerParameterIds[] = {
-    "zuzorudiv_0_dist_drive",  "zuzorudiv_1_eq_low_gain", "zuzorudiv_2_delay_time",    "zuzorudiv_3_reverb_size",
-    "zuzorudiv_4_chorus_rate", "zuzorudiv_5_phaser_rate", "zuzorudiv_6_parallax_width"};
 
 // Whether the element or any element below it names the parameter: by its tag (ignoring
 // case), by an "id" or "ID" attribute with exactly that value, or by an attribute named
@@ -59,7 +51,7 @@ bool xmlContainsParameterId (const juce::XmlElement& element, const juce::String
 
 bool containsAnyLaneMarker (const juce::XmlElement& element)
 {
-    for (const auto* id : laneMarkerParameterIds)
+    for (const auto* id : orlune::state::kLaneMarkerParameterIds)
         if (xmlContainsParameterId (element, id))
             return true;
     return false;
@@ -164,7 +156,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
 
     const auto endRestore = [this]
     {
-        apvts.state.removeProperty (loadedHadLaneParamsProperty, nullptr);
+        apvts.state.removeProperty (orlune::state::loadedHadLaneParamsProperty, nullptr);
         voiceParameterPush->advanceFilterSettingsVersion();
         deferredStateLoadClear->triggerAsyncUpdate();
     };
@@ -238,13 +230,22 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
 
     // 12. Stamps the listener does not see.
     apvts.state.setProperty (cutoffEnvLawVersionProperty, lawVersion, nullptr);
-    apvts.state.setProperty (loadedHadLaneParamsProperty, hadLaneParams, nullptr);
+    apvts.state.setProperty (orlune::state::loadedHadLaneParamsProperty, hadLaneParams, nullptr);
     apvts.state.addListener (this);
     if (superseded())
         return false;
 
-    // 13. States from before the FX lanes get their lanes seeded here from the legacy FX
-    //     parameters (only when no lane marker was found), followed by a check.
+    // 13. States from before the FX lanes get their lanes seeded from the legacy FX
+    //     parameters, in the lanes of their chain or of the fixed legacy layout.
+    if (!hadLaneParams)
+    {
+        if (apvts.state.getChildWithName (orlune::state::zuzorudivChainType).isValid())
+            orlune::state::seedLegacyZuzorudivStateFromExistingChain (apvts);
+        else
+            orlune::state::seedLegacyFixedZuzorudivState (apvts);
+        if (superseded())
+            return false;
+    }
 
     // 14. Oscillator sync: the older switch and the newer mode agree.
     const auto syncMode = (int)orlune::state::loadParamSafe (apvts, "SYNC_MODE");
@@ -311,7 +312,6 @@ bool MirewhelpAudioProcessor::clearPublishedSampleAssetsForRestore()
 
 // Restore stages whose engine state arrives with later parts of the sound state. Each
 // brings its engine objects into line with the live tree.
-void MirewhelpAudioProcessor::syncMsegsFromState() {}
 void MirewhelpAudioProcessor::syncForgeFromState()
 {
     syncForgeFromStateForOsc (1);
@@ -321,4 +321,3 @@ void MirewhelpAudioProcessor::syncAWCFromState() {}
 void MirewhelpAudioProcessor::syncGeneratedWavetablesFromState() {}
 void MirewhelpAudioProcessor::hydrateWavetableStableIdSelectionsFromState() {}
 void MirewhelpAudioProcessor::syncSamplesFromState() {}
-void MirewhelpAudioProcessor::rebuildZuzorudivChainFromState() {}

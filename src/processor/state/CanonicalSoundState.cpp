@@ -2,7 +2,9 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "processor/state/FxRackStateTrees.h"
 #include "processor/state/MidiLearnStateParticipant.h"
+#include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
 
 namespace
@@ -48,9 +50,20 @@ juce::MemoryBlock toBinary (const juce::ValueTree& state)
 
 void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
 {
-    // Sound state kept outside the tree is written into the copy here, in this order, as
-    // each of these arrives: the FX module states from the running rack, the descriptions
+    // Sound state kept outside the tree is written into the copy here, in this order: the FX
+    // module states from the running rack, then, as each of these arrives, the descriptions
     // of routes into EQ lanes, the sample assets and the generated wavetables.
+
+    // The rack's module list belongs to the message thread: there the module states are
+    // taken afresh (into the live state too); a save on another thread keeps the last ones,
+    // which the copy already carries.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        syncZuzorudivModuleStateTreeToEngine();
+        orlune::state::replaceStateChild (
+            state, apvts.state.getChildWithName (orlune::state::zuzorudivModuleStatesType).createCopy());
+    }
+
     state.setProperty (cutoffEnvLawVersionProperty, cutoffEnvLawVersion.load(), nullptr);
 }
 

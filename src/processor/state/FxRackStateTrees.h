@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <utility>
+#include <vector>
+
+// The FX rack's trees in the sound state: "ZuzorudivChain" (one "Slot" per module in chain
+// order) and "ZuzorudivModuleStates" (one "ModuleState" of lane values per module). Any
+// thread; they touch no live state.
+namespace orlune::state
+{
+inline const juce::Identifier zuzorudivChainType{"ZuzorudivChain"};
+inline const juce::Identifier zuzorudivModuleStatesType{"ZuzorudivModuleStates"};
+
+// The six classic effects and their lanes: the rack of a state without a chain tree, and the
+// layout of older sounds' fixed effects.
+inline constexpr std::pair<const char*, int> kClassicZuzorudivLayout[] = {
+    {"Distortion", 0}, {"EQ", 1}, {"Delay", 2}, {"Reverb", 3}, {"Chorus", 4}, {"Phaser", 5}};
+
+// A "ZuzorudivChain" with "version" 1 and no slots: an empty rack.
+juce::ValueTree makeEmptyZuzorudivChainState();
+
+// The global FX parameter IDs of a module type name ("Distortion" … "Dynamics", compared
+// exactly), in the order the single-instance editor panels list them; empty for any other
+// name, "OrluneEQ" included.
+std::vector<juce::String> getZuzorudivParamIdsForType (const juce::String& type);
+} // namespace orlune::state

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include "processor/state/FxRackStateTrees.h"
+#include "processor/state/FxStateTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace orlune::test;
+
+namespace
+{
+const juce::StringArray kTypeNames{"Distortion", "EQ",       "Delay", "Reverb",   "Chorus",  "Phaser",
+                                   "Parallax",   "Rerarera", "Prism", "Dynamics", "OrluneEQ"};
+
+// Restores the processor's own state with its chain tree replaced (removed when invalid).
+void restoreWithChain (MirewhelpAudioProcessor& processor, const juce::ValueTree& chain)
+{
+    auto state = processor.createCanonicalFullSoundState();
+    setChild (state, "ZuzorudivChain", chain);
+    hostRestore (processor, toBlob (state));
+}
+
+juce::ValueTree moduleStates (MirewhelpAudioProcessor& processor)
+{
+    return processor.getValueTreeState().state.getChildWithName ("ZuzorudivModuleStates");
+}
+
+ZuzorudivEngine& rackOf (MirewhelpAudioProcessor& processor)
+{
+    return *processor.getZuzorudivEngine();
+}
+} // namespace
+
+TEST (FxRackState, ModuleStatesOfAnEmptyRackAreOneCompleteTreeKeptLast)
+{
+    MirewhelpAudioProcessor processor;
+    auto& state = processor.getValueTreeState().state;
+    EXPECT_EQ (state.getChildWithName ("ZuzorudivChain").getNumChildren(), 0);
+    EXPECT_EQ ((int)state.getChildWithName ("ZuzorudivUI").getProperty ("focusedIndex"), -1);
+
+    // A second tree of the same type, and a child after it, as an edit might leave them.
+    state.appendChild (juce::ValueTree ("ZuzorudivModuleStates"), nullptr);
+    state.appendChild (juce::ValueTree ("SomethingLater"), nullptr);
+    const auto blob = processor.createCanonicalFullSoundBlob();
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), blob) << "two snapshots of one sound agree";
+
+    int count = 0;
+    for (const auto& child : state)
+        count += child.hasType ("ZuzorudivModuleStates") ? 1 : 0;
+    EXPECT_EQ (count, 1);
+    const auto states = state.getChild (state.getNumChildren() - 1);
+    ASSERT_TRUE (states.hasType ("ZuzorudivModuleStates"));
+    EXPECT_EQ ((int)states.getProperty ("version"), 1);
+    EXPECT_EQ (states.getNumChildren(), 0);
+    EXPECT_EQ (states.getNumProperties(), 12);
+    for (const auto& type : kTypeNames)
+        EXPECT_EQ ((int)states.getProperty ("activeOrdinal_" + type, 0), -1) << type;
+}
+
+TEST (FxRackState, TheRebuildPlaysTheChainTreesSlotsItCanBuild)
+{
+    MirewhelpAudioProcessor processor;
+    auto& rack = rackOf (processor);
+
+    // Without a chain tree: the six classic effects in lanes 0 to 5, none bypassed.
+    restoreWithChain (processor, {});
+    std::vector<RackEntry> classic;
+    for (const auto& [type, lane] : orlune::state::kClassicZuzorudivLayout)
+        if (rackBuilds (type))
+            classic.push_back ({type, lane, false});
+    EXPECT_EQ (mirrorOf (rack), classic);
+
+    // A chain tree without slots is an empty rack.
+    restoreWithChain (processor, makeChain ({}));
+    EXPECT_EQ (rack.getMirrorCount(), 0);
+
+    // Slots the rack refuses take no position; a taken, missing or foreign lane becomes the
+    // lowest free one; a missing "bypass" is active; stored ids are neither kept nor needed.
+    restoreWithChain (processor, makeChain ({{"Chorus", 3, 1, "Chorus_5"},
+                                             {"Unknown", 0},
+                                             {"eq", 1},
+                                             {"", 2},
+                                             {"Parallax-ish", 4},
+                                             {"Phaser", {}, {}, "Chorus_5"},
+                                             {"Distortion", 3, 0},
+                                             {"EQ", 9, 1}}));
+    EXPECT_EQ (mirrorOf (rack), (std::vector<RackEntry>{{"Chorus", 3, true},
+                                                        {"Phaser", 0, false},
+                                                        {"Distortion", 1, false},
+                                                        {"EQ", 2, true}}));
+    EXPECT_NE (rack.getMirrorEntry (0).id, "Chorus_5");
+    EXPECT_EQ (chainOf (rack), mirrorOf (rack));
+
+    // Ten slots: the first eight play.
+    std::vector<SlotSpec> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back ({i < 8 ? "EQ" : "Chorus", i});
+    restoreWithChain (processor, makeChain (ten));
+    EXPECT_EQ (rack.getMirrorCount(), ZuzorudivEngine::kMaxModules);
+    EXPECT_EQ (rack.getMirrorEntry (7).type, "EQ");
+}
+
+// A state without lane parameters takes its module values from the module states: by
+// position and type first (a rebuilt module has a new id), else by id.
+TEST (FxRackState, StatesWithoutLaneParametersTakeModuleValuesByPositionAndType)
+{
+    for (const juce::String type : {"Delay", "Chorus"})
+    {
+        if (!rackBuilds (type))
+            continue;
+        const juce::String global = type == "Delay" ? "DELAY_TIME" : "CHORUS_RATE";
+        const juce::String lane = type == "Delay" ? "zuzorudiv_2_delay_time" : "zuzorudiv_2_chorus_rate";
+        const float stored = type == "Delay" ? 640.0f : 3.5f;
+
+        MirewhelpAudioProcessor processor;
+        auto state = processor.createCanonicalFullSoundState();
+        removeClassicLaneParameters (state);
+        setChild (state, "ZuzorudivChain", makeChain ({{"Distortion", 0}, {"EQ", 1}, {type, 2}}));
+
+        juce::ValueTree states ("ZuzorudivModuleStates");
+        states.setProperty ("version", 1, nullptr);
+        for (const auto& [id, moduleType] : {std::pair{"Distortion_41", "Distortion"}, {"Phaser_42", "Phaser"}})
+        {
+            juce::ValueTree moduleState ("ModuleState");
+            moduleState.setProperty ("id", id, nullptr);
+            moduleState.setProperty ("type", moduleType, nullptr);
+            states.appendChild (moduleState, nullptr);
+        }
+        states.getChild (0).setProperty ("DIST_DRIVE", 21.0, nullptr);
+        juce::ValueTree third ("ModuleState");
+        third.setProperty ("id", type + "_43", nullptr);
+        third.setProperty ("type", type, nullptr);
+        third.setProperty (global, stored, nullptr);
+        states.appendChild (third, nullptr);
+        setChild (state, "ZuzorudivModuleStates", states);
+
+        hostRestore (processor, toBlob (state));
+        EXPECT_FLOAT_EQ (nativeValue (processor, lane), stored) << type;
+        EXPECT_FLOAT_EQ (nativeValue (processor, "zuzorudiv_0_dist_drive"), 21.0f) << type;
+
+        // The module states now name the rebuilt modules.
+        const auto written = moduleStates (processor);
+        ASSERT_EQ (written.getNumChildren(), 3);
+        EXPECT_EQ (written.getChild (2).getProperty ("id").toString(), rackOf (processor).getMirrorEntry (2).id);
+        EXPECT_FLOAT_EQ ((float)written.getChild (2).getProperty (global), stored);
+    }
+}
+
+TEST (FxRackState, StatesWithLaneParametersKeepThemButTakeTheShownInstances)
+{
+    MirewhelpAudioProcessor processor;
+    auto state = processor.createCanonicalFullSoundState();
+    paramChild (state, "zuzorudiv_3_reverb_size").setProperty ("value", 0.25, nullptr);
+    paramChild (state, "zuzorudiv_2_chorus_rate").setProperty ("value", 1.5, nullptr);
+    setChild (state, "ZuzorudivChain", makeChain ({{"Chorus", 1}, {"Chorus", 2}, {"Phaser", 4}}));
+
+    juce::ValueTree states ("ZuzorudivModuleStates");
+    states.setProperty ("version", 1, nullptr);
+    states.setProperty ("activeOrdinal_Chorus", 1, nullptr);
+    states.setProperty ("activeOrdinal_Phaser", 1, nullptr);
+    juce::ValueTree chorus ("ModuleState");
+    chorus.setProperty ("id", "Chorus_0", nullptr);
+    chorus.setProperty ("type", "Chorus", nullptr);
+    chorus.setProperty ("CHORUS_RATE", 9.0, nullptr);
+    states.appendChild (chorus, nullptr);
+    states.appendChild (chorus.createCopy(), nullptr);
+    setChild (state, "ZuzorudivModuleStates", states);
+
+    hostRestore (processor, toBlob (state));
+    EXPECT_FLOAT_EQ (nativeValue (processor, "zuzorudiv_2_chorus_rate"), 1.5f);
+    EXPECT_FLOAT_EQ (nativeValue (processor, "zuzorudiv_3_reverb_size"), 0.25f);
+
+    auto& rack = rackOf (processor);
+    EXPECT_EQ (rack.getEditorTargetIndex (ZuzorudivEngine::typeToEditorTargetIndex ("Chorus")), 1);
+    EXPECT_EQ (rack.getEditorTargetIndex (ZuzorudivEngine::typeToEditorTargetIndex ("Phaser")), -1) << "one Phaser";
+    EXPECT_EQ (rack.getEditorTargetModuleForType ("Chorus"), rack.getMirrorEntry (1).module);
+    EXPECT_EQ ((int)moduleStates (processor).getProperty ("activeOrdinal_Chorus"), 1);
+    EXPECT_EQ ((int)moduleStates (processor).getProperty ("activeOrdinal_Phaser"), 0)
+        << "the snapshot names the instance the rack shows for a type it holds";
+}
+
+TEST (FxRackState, FocusShowsTheInstanceAndCopiesItsValuesToTheGlobalParameters)
+{
+    MirewhelpAudioProcessor processor;
+    auto& rack = rackOf (processor);
+    const auto first = processor.insertModuleAt (0, "Chorus");
+    const auto second = processor.insertModuleAt (1, "Chorus");
+    auto* rate = processor.getValueTreeState().getParameter ("zuzorudiv_1_chorus_rate");
+    rate->setValueNotifyingHost (rate->convertTo0to1 (4.0f));
+    const auto chorusIndex = ZuzorudivEngine::typeToEditorTargetIndex ("Chorus");
+
+    processor.focusZuzorudivModule (second, "Chorus");
+    EXPECT_EQ (rack.getEditorTargetIndex (chorusIndex), 1);
+    EXPECT_EQ ((int)moduleStates (processor).getProperty ("activeOrdinal_Chorus"), 1);
+    EXPECT_FLOAT_EQ (nativeValue (processor, "CHORUS_RATE"), 4.0f);
+
+    // An id the rack does not hold changes no target but still stores the module values.
+    rate->setValueNotifyingHost (rate->convertTo0to1 (2.0f));
+    processor.focusZuzorudivModule ("Chorus_99", "Chorus");
+    EXPECT_EQ (rack.getEditorTargetIndex (chorusIndex), 1);
+    EXPECT_FLOAT_EQ ((float)moduleStates (processor).getChild (1).getProperty ("CHORUS_RATE"), 2.0f);
+
+    // Empty arguments do nothing at all.
+    rate->setValueNotifyingHost (rate->convertTo0to1 (6.0f));
+    processor.focusZuzorudivModule ({}, "Chorus");
+    processor.focusZuzorudivModule (first, {});
+    EXPECT_FLOAT_EQ ((float)moduleStates (processor).getChild (1).getProperty ("CHORUS_RATE"), 2.0f);
+    EXPECT_EQ (rack.getEditorTargetIndex (chorusIndex), 1);
+}
+
+TEST (FxRackState, GlobalParameterIdsOfEachTypeExistInTheLayout)
+{
+    MirewhelpAudioProcessor processor;
+    const int counts[] = {7, 5, 44, 11, 5, 5, 9, 11, 8, 24, 0};
+    for (int t = 0; t < kTypeNames.size(); ++t)
+    {
+        const auto ids = orlune::state::getZuzorudivParamIdsForType (kTypeNames[t]);
+        EXPECT_EQ ((int)ids.size(), counts[t]) << kTypeNames[t];
+        // The dynamics' fields have no global parameters: their IDs only name module-state
+        // properties.
+        for (const auto& id : ids)
+            EXPECT_EQ (processor.getValueTreeState().getParameter (id) != nullptr, kTypeNames[t] != "Dynamics") << id;
+    }
+    EXPECT_EQ (orlune::state::getZuzorudivParamIdsForType ("Delay").back(), "DELAY_TAP_FB_8");
+    EXPECT_TRUE (orlune::state::getZuzorudivParamIdsForType ("delay").empty());
+}
+
+// Three full rebuilds while the audio callback runs but renders no block queue more edits
+// than the command ring holds: none is lost, and the blocks that follow play the last chain.
+TEST (FxRackState, RebuildsQueuedBeyondTheRingAllReachTheAudioThread)
+{
+    MirewhelpAudioProcessor processor;
+    auto& rack = rackOf (processor);
+    const juce::StringArray types{"Distortion", "EQ", "Chorus", "Phaser"};
+    const auto chainFor = [&] (int round)
+    {
+        std::vector<SlotSpec> slots;
+        for (int i = 0; i < ZuzorudivEngine::kMaxModules; ++i)
+            slots.push_back ({types[(i + round) % types.size()], (i + 3 * round) % 8, (i + round) % 3 == 0 ? 1 : 0});
+        return makeChain (slots);
+    };
+
+    restoreWithChain (processor, chainFor (0)); // a full rack before audio starts
+    processor.prepareToPlay (48000.0, 128);
+    for (int round = 1; round <= 3; ++round)
+        restoreWithChain (processor, chainFor (round));
+    EXPECT_GT (rack.getQueuedCommandCount(), 63);
+
+    std::vector<RackEntry> expected;
+    for (const auto& slot : chainFor (3))
+        expected.push_back ({slot["type"].toString(), slot["namespaceLane"], (int)slot["bypass"] != 0});
+    EXPECT_EQ (mirrorOf (rack), expected);
+
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 40 && rack.getQueuedCommandCount() > 0; ++i)
+    {
+        processor.processBlock (buffer, midi);
+        pumpMessagesFor (2 * ZuzorudivEngine::kCleanupIntervalMs);
+    }
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (rack.getQueuedCommandCount(), 0);
+    EXPECT_EQ (chainOf (rack), expected);
+    for (int p = 0; p < rack.getMirrorCount(); ++p)
+        EXPECT_EQ (rack.getChainEntry (p).id, rack.getMirrorEntry (p).id);
+    processor.releaseResources();
+}
+
+// Host saves on another thread while the message thread edits the rack read no rack list:
+// they carry the module states of the last message-thread snapshot (run under TSan).
+TEST (FxRackState, HostSavesDuringRackEditsCarryTheLastSnapshot)
+{
+    MirewhelpAudioProcessor processor;
+    pumpMessagesFor (200); // the parameter tree's first flush of its values into the state
+    processor.insertModuleAt (0, "EQ");
+    processor.syncZuzorudivModuleStateTreeToEngine();
+    const auto lastSnapshot = moduleStates (processor).createCopy();
+
+    std::atomic<bool> done{false};
+    std::atomic<int> saves{0}, mismatches{0};
+    std::thread host (
+        [&]
+        {
+            while (!done.load() || saves.load() < 5)
+            {
+                juce::MemoryBlock blob;
+                processor.getStateInformation (blob);
+                const auto saved = fromBlob (blob).getChildWithName ("ZuzorudivModuleStates");
+                if (!saved.isEquivalentTo (lastSnapshot))
+                    ++mismatches;
+                ++saves;
+            }
+        });
+
+    for (int round = 0; round < 30; ++round)
+    {
+        const auto id = processor.insertModuleAt (round % 2, round % 3 == 0 ? "Chorus" : "Phaser");
+        processor.setModuleBypass (id, true);
+        processor.moveModule (0, 1);
+        processor.removeModule (id);
+        pumpMessagesFor (1);
+    }
+    done = true;
+    host.join();
+
+    EXPECT_GE (saves.load(), 5);
+    EXPECT_EQ (mismatches.load(), 0);
+
+    // A save on the message thread snapshots the rack as it is now.
+    processor.insertModuleAt (0, "Phaser");
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    const auto saved = fromBlob (blob).getChildWithName ("ZuzorudivModuleStates");
+    ASSERT_EQ (saved.getNumChildren(), 2);
+    EXPECT_EQ (saved.getChild (0).getProperty ("type").toString(), "Phaser");
+}
