@@ -14,6 +14,22 @@ void set (MirewhelpAudioProcessor& processor, const char* id, float value)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+// One block that starts 16 notes, held from then on.
+void startSixteenNotes (MirewhelpAudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    for (int v = 0; v < 16; ++v)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 36 + 3 * v, (juce::uint8)100), 0);
+    processor.processBlock (buffer, midi);
+}
+
+// Seconds of audio rendered per second of processor time.
+void reportRealtimeFactor (benchmark::State& state, int blockSize)
+{
+    state.counters["realtime_factor"] =
+        benchmark::Counter ((double)state.iterations() * blockSize / kRate, benchmark::Counter::kIsRate);
+}
+
 // The processor's audio block with 16 held voices at 48 kHz: argument 0 is the block size,
 // argument 1 the sound (0: both slots virtual analogue; 1: both slots wavetable with 8 unison
 // voices on a 64-frame saw, 4x oversampling; 2: the same wavetable sound without oversampling).
@@ -50,9 +66,7 @@ void BM_ProcessorBlock (benchmark::State& state)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    for (int v = 0; v < 16; ++v)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 36 + 3 * v, (juce::uint8)100), 0);
-    processor.processBlock (buffer, midi);
+    startSixteenNotes (processor, buffer);
 
     for (auto _ : state)
     {
@@ -60,8 +74,7 @@ void BM_ProcessorBlock (benchmark::State& state)
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    state.counters["realtime_factor"] =
-        benchmark::Counter ((double)state.iterations() * blockSize / kRate, benchmark::Counter::kIsRate);
+    reportRealtimeFactor (state, blockSize);
 }
 BENCHMARK (BM_ProcessorBlock)
     ->Args ({64, 0})
@@ -70,5 +83,57 @@ BENCHMARK (BM_ProcessorBlock)
     ->Args ({512, 1})
     ->Args ({512, 2})
     ->ArgNames ({"block", "wavetable"})
+    ->Unit (benchmark::kMicrosecond);
+
+// The audio block with 16 voices playing all four envelopes as shapes (virtual-analogue
+// slots, 48 kHz): argument 0 is the block size, argument 1 whether the shapes are republished
+// at 60 Hz of audio time meanwhile, as the envelope page does while a shape is drawn. Only
+// the block is timed; the republishing itself runs on the message thread.
+void BM_ProcessorBlockWithShapeRepublish (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const int blockSize = (int)state.range (0);
+    const bool republish = state.range (1) != 0;
+
+    MirewhelpAudioProcessor processor;
+    set (processor, "OSC1_ENGINE_TYPE", 0.0f);
+    set (processor, "OSC2_ENGINE_TYPE", 0.0f);
+    for (const auto* id : {"AMP_MODE_SWITCH", "FILTER_MODE_SWITCH", "MOD1_MODE_SWITCH", "MOD2_MODE_SWITCH"})
+        set (processor, id, 1.0f);
+    processor.prepareToPlay (kRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    startSixteenNotes (processor, buffer);
+
+    const juce::String shapes[] = {
+        R"({"points":[{"t":0,"l":0,"c":0},{"t":0.01,"l":1,"c":0},{"t":0.3,"l":0.6,"c":0},{"t":0.6,"l":0,"c":0}],"segments":[1,2,7]})",
+        R"({"points":[{"t":0,"l":0,"c":0},{"t":0.1,"l":1,"c":0},{"t":0.2,"l":0.5,"c":0},{"t":0.3,"l":0.8,"c":0}],"segments":[16,16,16]})"};
+    const int samplesPerRepublish = (int)(kRate / 60.0);
+    int sinceRepublish = 0, round = 0;
+
+    for (auto _ : state)
+    {
+        if (republish && (sinceRepublish += blockSize) >= samplesPerRepublish)
+        {
+            state.PauseTiming();
+            sinceRepublish -= samplesPerRepublish;
+            ++round;
+            for (int index = 0; index < MirewhelpAudioProcessor::kNumMsegEnvelopes; ++index)
+                processor.updateMsegDataFromString (index, shapes[(round + index) % 2]);
+            state.ResumeTiming();
+        }
+        midi.clear();
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    reportRealtimeFactor (state, blockSize);
+}
+BENCHMARK (BM_ProcessorBlockWithShapeRepublish)
+    ->Args ({64, 0})
+    ->Args ({64, 1})
+    ->Args ({512, 0})
+    ->Args ({512, 1})
+    ->ArgNames ({"block", "republish"})
     ->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -6,9 +6,7 @@ namespace orlune::state
 {
 namespace
 {
-const juce::Identifier parameterEntryType{"PARAM"};
 const juce::Identifier idProperty{"id"};
-const juce::Identifier valueProperty{"value"};
 } // namespace
 
 void setDiscreteParameterByNativeValue (juce::AudioProcessorValueTreeState& parameters, const juce::String& id,
@@ -42,14 +40,8 @@ void setParameterNativeValueForStateSync (juce::AudioProcessorValueTreeState& pa
     parameter->setValue (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (limited)));
     raw->store (limited);
 
-    for (auto entry : parameters.state)
-    {
-        if (entry.hasType (parameterEntryType) && entry.getProperty (idProperty).toString() == id)
-        {
-            entry.setProperty (valueProperty, limited, nullptr);
-            return;
-        }
-    }
+    // The parameter's own "PARAM" entry of the live state (found without a search).
+    parameters.getParameterAsValue (id) = limited;
 }
 
 float loadParamSafe (juce::AudioProcessorValueTreeState& parameters, const juce::String& id)
