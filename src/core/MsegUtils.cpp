@@ -1,6 +1,6 @@
 #include "core/MsegUtils.h"
 
-#include "core/JsonValue.h"
+#include "core/ShallowParsing.h"
 
 namespace ORLUNE::MsegUtils
 {
@@ -11,7 +11,7 @@ const juce::Identifier lfoKey{"lfo"};
 
 juce::var parseSide (const juce::String& text)
 {
-    return text.isEmpty() ? juce::var() : orlune::parseJsonWithinDepth (text);
+    return text.isEmpty() ? juce::var() : orlune::parsing::parseJson (text);
 }
 
 bool hasMember (const juce::DynamicObject& object, const juce::Identifier& key)
@@ -40,7 +40,7 @@ juce::String pack (const juce::String& envJson, const juce::String& lfoJson)
 
 juce::String extract (const juce::String& stored, bool wantLfo)
 {
-    const auto parsed = orlune::parseJsonWithinDepth (stored);
+    const auto parsed = orlune::parsing::parseJson (stored);
     const auto* object = parsed.getDynamicObject();
     if (object == nullptr || !(hasMember (*object, envKey) || hasMember (*object, lfoKey)))
         return stored;

@@ -646,6 +646,8 @@ private:
     void rebuildZuzorudivChainFromState();
     // Applies "ZuzorudivModuleStates" to a freshly rebuilt rack (the last step of the rebuild).
     void restoreZuzorudivModuleStatesFromState();
+    // A new "ZuzorudivModuleStates" tree of the running rack (which must exist).
+    juce::ValueTree createZuzorudivModuleStateTree() const;
     // Brings the engine state outside the tree in line with a state the preset manager wrote
     // into the parameter tree itself (the init patch). Message thread.
     void onStateReplaced();

@@ -54,15 +54,11 @@ void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
     // module states from the running rack, then, as each of these arrives, the descriptions
     // of routes into EQ lanes, the sample assets and the generated wavetables.
 
-    // The rack's module list belongs to the message thread: there the module states are
-    // taken afresh (into the live state too); a save on another thread keeps the last ones,
-    // which the copy already carries.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        syncZuzorudivModuleStateTreeToEngine();
-        orlune::state::replaceStateChild (
-            state, apvts.state.getChildWithName (orlune::state::zuzorudivModuleStatesType).createCopy());
-    }
+    // The rack's module list belongs to the message thread: there the copy takes the module
+    // states afresh (the live tree is left alone); a save that runs elsewhere (no message
+    // loop left) keeps the last ones, which the copy already carries.
+    if (zuzorudivEngine != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        orlune::state::replaceStateChild (state, createZuzorudivModuleStateTree());
 
     state.setProperty (cutoffEnvLawVersionProperty, cutoffEnvLawVersion.load(), nullptr);
 }

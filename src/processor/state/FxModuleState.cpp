@@ -118,9 +118,13 @@ std::vector<juce::String> orlune::state::getZuzorudivParamIdsForType (const juce
 
 void MirewhelpAudioProcessor::syncZuzorudivModuleStateTreeToEngine()
 {
-    if (zuzorudivEngine == nullptr)
-        return;
-    auto& rack = *zuzorudivEngine;
+    if (zuzorudivEngine != nullptr)
+        orlune::state::replaceStateChild (apvts.state, createZuzorudivModuleStateTree());
+}
+
+juce::ValueTree MirewhelpAudioProcessor::createZuzorudivModuleStateTree() const
+{
+    const auto& rack = *zuzorudivEngine;
 
     juce::ValueTree states (orlune::state::zuzorudivModuleStatesType);
     states.setProperty ("version", 1, nullptr);
@@ -163,8 +167,7 @@ void MirewhelpAudioProcessor::syncZuzorudivModuleStateTreeToEngine()
         states.setProperty (activeOrdinalProperty (type), ordinal < countModulesOfType (rack, type) ? ordinal : -1,
                             nullptr);
     }
-
-    orlune::state::replaceStateChild (apvts.state, states);
+    return states;
 }
 
 void MirewhelpAudioProcessor::restoreZuzorudivModuleStatesFromState()

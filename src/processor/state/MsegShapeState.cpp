@@ -6,6 +6,7 @@
 
 #include "core/JsonValue.h"
 #include "core/MsegUtils.h"
+#include "core/ShallowParsing.h"
 #include "core/VoiceParameterIds.h"
 #include "dsp/voice/SynthVoice.h"
 
@@ -195,7 +196,7 @@ void MirewhelpAudioProcessor::updateMsegDataFromString (int index, const juce::S
 
     const auto* playMode = msegPlayModeParameters[role];
     const bool wantLfo = playMode != nullptr && playMode->load() >= 0.5f;
-    const auto parsed = orlune::parseJsonWithinDepth (ORLUNE::MsegUtils::extract (json, wantLfo));
+    const auto parsed = orlune::parsing::parseJson (ORLUNE::MsegUtils::extract (json, wantLfo));
 
     // The voices take the step grid before the shape it belongs to.
     const auto grid = deriveStepGrid (parsed);

@@ -45,17 +45,22 @@ TEST (FxRackState, ModuleStatesOfAnEmptyRackAreOneCompleteTreeKeptLast)
     const auto blob = processor.createCanonicalFullSoundBlob();
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), blob) << "two snapshots of one sound agree";
 
-    int count = 0;
-    for (const auto& child : state)
-        count += child.hasType ("ZuzorudivModuleStates") ? 1 : 0;
-    EXPECT_EQ (count, 1);
-    const auto states = state.getChild (state.getNumChildren() - 1);
-    ASSERT_TRUE (states.hasType ("ZuzorudivModuleStates"));
-    EXPECT_EQ ((int)states.getProperty ("version"), 1);
-    EXPECT_EQ (states.getNumChildren(), 0);
-    EXPECT_EQ (states.getNumProperties(), 12);
-    for (const auto& type : kTypeNames)
-        EXPECT_EQ ((int)states.getProperty ("activeOrdinal_" + type, 0), -1) << type;
+    // The save snapshots into its copy; the snapshot of the live state does the same there.
+    processor.syncZuzorudivModuleStateTreeToEngine();
+    for (const auto& tree : {fromBlob (blob), state})
+    {
+        int count = 0;
+        for (const auto& child : tree)
+            count += child.hasType ("ZuzorudivModuleStates") ? 1 : 0;
+        EXPECT_EQ (count, 1);
+        const auto states = tree.getChild (tree.getNumChildren() - 1);
+        ASSERT_TRUE (states.hasType ("ZuzorudivModuleStates"));
+        EXPECT_EQ ((int)states.getProperty ("version"), 1);
+        EXPECT_EQ (states.getNumChildren(), 0);
+        EXPECT_EQ (states.getNumProperties(), 12);
+        for (const auto& type : kTypeNames)
+            EXPECT_EQ ((int)states.getProperty ("activeOrdinal_" + type, 0), -1) << type;
+    }
 }
 
 TEST (FxRackState, TheRebuildPlaysTheChainTreesSlotsItCanBuild)
@@ -267,33 +272,36 @@ TEST (FxRackState, RebuildsQueuedBeyondTheRingAllReachTheAudioThread)
     processor.releaseResources();
 }
 
-// Host saves on another thread while the message thread edits the rack read no rack list:
-// they carry the module states of the last message-thread snapshot (run under TSan).
-TEST (FxRackState, HostSavesDuringRackEditsCarryTheLastSnapshot)
+// Host saves on another thread while the message thread edits the rack never read the
+// rack's list there: the module states are snapshotted on the message thread, between two
+// edits, so every saved sound holds the rack as it stood then (run under TSan).
+TEST (FxRackState, HostSavesDuringRackEditsSnapshotTheRackBetweenEdits)
 {
     MirewhelpAudioProcessor processor;
     pumpMessagesFor (200); // the parameter tree's first flush of its values into the state
     processor.insertModuleAt (0, "EQ");
     processor.syncZuzorudivModuleStateTreeToEngine();
-    const auto lastSnapshot = moduleStates (processor).createCopy();
+    const auto betweenEdits = moduleStates (processor).createCopy();
 
-    std::atomic<bool> done{false};
+    std::atomic<bool> stop{false}, finished{false};
     std::atomic<int> saves{0}, mismatches{0};
     std::thread host (
         [&]
         {
-            while (!done.load() || saves.load() < 5)
+            while (!stop.load())
             {
                 juce::MemoryBlock blob;
                 processor.getStateInformation (blob);
                 const auto saved = fromBlob (blob).getChildWithName ("ZuzorudivModuleStates");
-                if (!saved.isEquivalentTo (lastSnapshot))
+                if (!saved.isEquivalentTo (betweenEdits))
                     ++mismatches;
                 ++saves;
             }
+            finished = true;
         });
 
-    for (int round = 0; round < 30; ++round)
+    // Each round's edits leave the rack as it was; the host's saves run between rounds.
+    for (int round = 0; round < 400 && (round < 30 || saves.load() < 5); ++round)
     {
         const auto id = processor.insertModuleAt (round % 2, round % 3 == 0 ? "Chorus" : "Phaser");
         processor.setModuleBypass (id, true);
@@ -301,7 +309,9 @@ TEST (FxRackState, HostSavesDuringRackEditsCarryTheLastSnapshot)
         processor.removeModule (id);
         pumpMessagesFor (1);
     }
-    done = true;
+    stop = true;
+    // The host may be waiting for one last copy from this thread.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return finished.load(); }));
     host.join();
 
     EXPECT_GE (saves.load(), 5);
