@@ -4,6 +4,7 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/StateSyncParameterWrites.h"
@@ -30,11 +31,16 @@ void MirewhelpAudioProcessor::rebuildZuzorudivChainFromState()
         return;
     auto& rack = *zuzorudivEngine;
 
-    // The modules go in one pass over a copy of their ids; the dynamic EQ's analyzer
-    // binding is released here too once that module exists.
+    // The modules go in one pass over a copy of their ids. A dynamic EQ leaves the EQ
+    // analyzer first: nothing it sends is taken for the rebuilt rack's EQs.
     juce::StringArray ids;
     for (int p = 0; p < rack.getMirrorCount(); ++p)
-        ids.add (rack.getMirrorEntry (p).id);
+    {
+        const auto& entry = rack.getMirrorEntry (p);
+        if (auto* eq = dynamic_cast<ORLUNE::DSP::OrluneEQ*> (entry.module))
+            eq->clearTelemetryBinding();
+        ids.add (entry.id);
+    }
     for (const auto& id : ids)
         rack.removeModule (id);
 

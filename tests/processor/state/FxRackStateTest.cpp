@@ -2,6 +2,7 @@
 
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/FxStateTestSupport.h"
+#include "processor/state/StateSyncParameterWrites.h"
 
 #include <atomic>
 #include <thread>
@@ -183,6 +184,52 @@ TEST (FxRackState, StatesWithLaneParametersKeepThemButTakeTheShownInstances)
     EXPECT_EQ ((int)moduleStates (processor).getProperty ("activeOrdinal_Chorus"), 1);
     EXPECT_EQ ((int)moduleStates (processor).getProperty ("activeOrdinal_Phaser"), 0)
         << "the snapshot names the instance the rack shows for a type it holds";
+}
+
+// A dynamic EQ's module state carries its lane, the owner its chain slot names and its 56
+// fields under their "OEQ_" names, on top of what its earlier state held.
+TEST (FxRackState, ADynamicEqSnapshotKeepsItsOwnerAndEarlierProperties)
+{
+    MirewhelpAudioProcessor processor;
+    const auto id = processor.insertModuleAt (0, "OrluneEQ");
+    ASSERT_FALSE (id.isEmpty());
+    const auto lane = rackOf (processor).getMirrorEntry (0).lane;
+    const juce::String owner ("0123456789abcdef0123456789abcdef");
+
+    auto& state = processor.getValueTreeState().state;
+    juce::ValueTree slot ("Slot");
+    slot.setProperty ("type", "OrluneEQ", nullptr);
+    slot.setProperty ("namespaceLane", lane, nullptr);
+    slot.setProperty ("oeqInstanceId", owner, nullptr);
+    state.getChildWithName ("ZuzorudivChain").appendChild (slot, nullptr);
+
+    juce::ValueTree states ("ZuzorudivModuleStates");
+    juce::ValueTree earlier ("ModuleState");
+    earlier.setProperty ("type", "OrluneEQ", nullptr);
+    earlier.setProperty ("namespaceLane", lane, nullptr);
+    earlier.setProperty ("oeqInstanceId", owner, nullptr);
+    earlier.setProperty ("panelView", "bands", nullptr);
+    states.appendChild (earlier, nullptr);
+    setChild (state, "ZuzorudivModuleStates", states);
+
+    const auto gainId = "zuzorudiv_" + juce::String (lane) + "_oeq_b2_gain";
+    orlune::state::setParameterNativeValueForStateSync (processor.getValueTreeState(), gainId, 4.5f);
+    processor.syncZuzorudivModuleStateTreeToEngine();
+
+    auto written = moduleStates (processor).getChild (0);
+    EXPECT_EQ (written.getProperty ("id").toString(), id);
+    EXPECT_EQ ((int)written.getProperty ("namespaceLane"), lane);
+    EXPECT_EQ (written.getProperty ("oeqInstanceId").toString(), owner);
+    EXPECT_EQ (written.getProperty ("panelView").toString(), "bands");
+    EXPECT_FLOAT_EQ ((float)written.getProperty ("OEQ_B2_GAIN"), 4.5f);
+    EXPECT_EQ (written.getNumProperties(), 5 + 56);
+
+    // Without an owner on its slot the EQ's state names none.
+    slot.removeProperty ("oeqInstanceId", nullptr);
+    processor.syncZuzorudivModuleStateTreeToEngine();
+    written = moduleStates (processor).getChild (0);
+    EXPECT_FALSE (written.hasProperty ("oeqInstanceId"));
+    EXPECT_FLOAT_EQ ((float)written.getProperty ("OEQ_B2_GAIN"), 4.5f);
 }
 
 TEST (FxRackState, FocusShowsTheInstanceAndCopiesItsValuesToTheGlobalParameters)
