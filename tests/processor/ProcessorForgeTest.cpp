@@ -1,6 +1,7 @@
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
 #include "support/TempFolder.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,6 @@ TEST (ProcessorForge, TeardownWhileRenderingJoinsTheWorker)
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
         processor.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * orlune::test::wallClockLimit (2.0));
     }
 }

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "processor/assets/ForgeGenerationThread.h"
+#include "support/WallClockLimits.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -134,7 +135,7 @@ TEST (ForgeGenerationThread, StopsInsideARenderAndJoins)
     EXPECT_EQ (counts.completedZOZFlux, 0);
     EXPECT_EQ (counts.pendingZOZFlux, 1);
     EXPECT_FALSE (counts.workerBusy);
-    EXPECT_LT (stopMs, 500.0);
+    EXPECT_LT (stopMs, 1000.0 * orlune::test::wallClockLimit (0.5));
     worker.reset();
 }
 
