@@ -84,7 +84,9 @@ TEST (ForgeGenerationThread, RendersBothKindsAndDropsStaleRenders)
 // while a stored seed repeats its table.
 TEST (ForgeGenerationThread, AZeroSeedIsDrawnAtRenderTime)
 {
-    const auto source = tableOf (2);
+    // Three frames: the middle one is folded hardest, by a drive drawn from the seed (the last
+    // frame depends on a single drawn bit only).
+    const auto source = tableOf (3);
     const auto mutate = [&source] (int64_t seed)
     {
         ZOZFluxJob job {1, {}, source, nullptr};
