@@ -17,5 +17,7 @@ struct TagSet
 
     // All tags in one list: type, genre, character, engine, freeform; duplicates kept.
     std::vector<juce::String> flattenAll() const;
+
+    bool operator== (const TagSet&) const = default;
 };
 } // namespace orlune
