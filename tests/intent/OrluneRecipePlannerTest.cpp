@@ -117,6 +117,58 @@ TEST (OrluneRecipePlanner, UnisonByTypeAndWidth)
     }
 }
 
+TEST (OrluneRecipePlanner, NameWordsAndStylesByType)
+{
+    // Neutral targets (width and movement 0.5, wetness 0.2), then a moved spec: movement 0.2,
+    // wetness 0.5 and the descriptors that change a type's words.
+    auto moved = [] (SoundType type)
+    {
+        auto spec = specFor (type, "sound", {"cinematic", "acid", "impact"});
+        spec.movement = 0.2f;
+        spec.wetness = 0.5f;
+        return spec;
+    };
+    const struct
+    {
+        SoundType type;
+        bool moved;
+        const char* words;
+        bool mono;
+        const char* amp;
+        const char* filter;
+        const char* space;
+    } cases[] = {
+        {SoundType::bass, false, "Neuro Bass", true, "bass_punch", "bass_snap", "dry_weight"},
+        {SoundType::lead, false, "Lead", true, "lead_short", "lead_bite", "lead_dry"},
+        {SoundType::lead, true, "Lead", true, "lead_short", "lead_bite", "lead_space"},
+        {SoundType::pad, false, "Pad", false, "pad_slow", "slow_sweep", "wide_soft_spatial"},
+        {SoundType::pad, true, "Cinematic Pad", false, "pad_slow", "gentle_swell", "wide_soft_spatial"},
+        {SoundType::pluck, false, "Pluck", true, "short_pluck", "snappy_decay", "tight_pluck"},
+        {SoundType::pluck, true, "Acid Pluck", true, "short_pluck", "snappy_decay", "delay_pluck"},
+        {SoundType::keys, false, "Keys", false, "soft_keys", "keys_soft", "keys_dry"},
+        {SoundType::keys, true, "Keys", false, "soft_keys", "keys_soft", "keys_room"},
+        {SoundType::arp, false, "Arp", false, "arp_tick", "arp_snap", "tempo_delay"},
+        {SoundType::drone, false, "Drone", false, "drone_long", "slow_sweep", "deep_space"},
+        {SoundType::drone, true, "Drone", false, "drone_long", "none", "deep_space"},
+        {SoundType::texture, false, "Texture", false, "texture_slow", "slow_sweep", "textural_space"},
+        {SoundType::texture, true, "Texture", false, "texture_slow", "soft_static", "textural_space"},
+        {SoundType::stab, false, "Stab", false, "chord_stab", "stab_snap", "tight_stab"},
+        {SoundType::stab, true, "Stab", false, "chord_stab", "stab_snap", "stab_space"},
+        {SoundType::fx, false, "FX", true, "fx_sweep", "fx_motion", "fx_space"},
+        {SoundType::riser, true, "FX", true, "fx_hit", "fx_motion", "fx_space"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (soundTypeName (c.type)) + (c.moved ? " moved" : ""));
+        const auto recipe = plan (c.moved ? moved (c.type) : specFor (c.type, "sound"), 0);
+        EXPECT_EQ (recipe.name, recipe.variationName + " " + c.words + " Intent Candidate");
+        EXPECT_EQ (recipe.mono, c.mono);
+        EXPECT_EQ (recipe.ampEnvelopeStyle, c.amp);
+        EXPECT_EQ (recipe.filterEnvelopeStyle, c.filter);
+        EXPECT_EQ (recipe.spaceStyle, c.space);
+    }
+}
+
 TEST (OrluneRecipePlanner, GlobalValuesFromTargets)
 {
     auto spec = specFor (SoundType::pad);
