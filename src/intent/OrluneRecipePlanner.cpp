@@ -2,6 +2,7 @@
 
 #include "intent/planner/CandidatePlanConstruction.h"
 #include "intent/planner/PlannerCues.h"
+#include "intent/planner/PlannerMath.h"
 #include "presets/TagNormalization.h"
 
 #include <algorithm>
@@ -35,17 +36,6 @@ std::optional<OrluneIntentSpec> withFiniteTargets (const OrluneIntentSpec& spec)
         if (! std::isfinite (copy.*target))
             copy.*target = defaults.*target;
     return copy;
-}
-
-float clamped01 (float value)
-{
-    return std::clamp (value, 0.0f, 1.0f);
-}
-
-// Nearest integer; exact halves go to the even neighbour.
-int nearest (float value)
-{
-    return static_cast<int> (std::nearbyint (value));
 }
 
 // Axes of indices 1 to 3 by sound type (a riser plans as fx); a cue may turn index 3 to another axis.

@@ -3,6 +3,7 @@
 #include "intent/FilterCorePlan.h"
 #include "intent/planner/ModulationPlanning.h"
 #include "intent/planner/PlannerCues.h"
+#include "intent/planner/PlannerMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,17 +12,6 @@ namespace orlune::intent::planner
 {
 namespace
 {
-float clamped01 (float value)
-{
-    return std::clamp (value, 0.0f, 1.0f);
-}
-
-// Nearest integer; exact halves go to the even neighbour.
-int nearest (double value)
-{
-    return static_cast<int> (std::nearbyint (value));
-}
-
 void addAll (juce::StringArray& list, std::initializer_list<const char*> values)
 {
     for (const auto* value : values)

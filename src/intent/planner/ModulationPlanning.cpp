@@ -1,6 +1,7 @@
 #include "intent/planner/ModulationPlanning.h"
 
 #include "intent/planner/PlannerCues.h"
+#include "intent/planner/PlannerMath.h"
 
 #include <algorithm>
 #include <array>
@@ -145,9 +146,9 @@ void addPerformanceMacro (VelmiraPerformancePlan& plan, int macroIndex, const ju
 void addAxisMacros (VelmiraPerformancePlan& plan, VelmiraVariationAxis axis, const OrluneIntentSpec& spec,
                     SoundType plannedType, const VelmiraFilterCorePlan& filterPlan)
 {
-    const auto a = std::clamp (spec.aggression, 0.0f, 1.0f);
-    const auto m = std::clamp (spec.movement, 0.0f, 1.0f);
-    const auto wet = std::clamp (spec.wetness, 0.0f, 1.0f);
+    const auto a = clamped01 (spec.aggression);
+    const auto m = clamped01 (spec.movement);
+    const auto wet = clamped01 (spec.wetness);
     const bool bass = plannedType == SoundType::bass;
     const bool filterB = filterPlan.filterB.active;
     const bool parallel = filterPlan.routing == "parallel";
