@@ -77,7 +77,7 @@ bool cueHolds (Index3Cue cue, const OrluneIntentSpec& spec)
     switch (cue)
     {
         case Index3Cue::edgeOrPsyMovement: return hasEdgeCue (spec) || hasPsyMovementCue (spec);
-        case Index3Cue::psyMovementOrDry: return hasPsyMovementCue (spec) || hasDrySuppressor (spec);
+        case Index3Cue::psyMovementOrDry: return hasPsyMovementCue (spec) || hasDrySuppressor (CueSubject (spec));
         case Index3Cue::edge: return hasEdgeCue (spec);
         case Index3Cue::none: return false;
     }

@@ -58,9 +58,10 @@ void planSpecificity (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spec, 
     plan.maxMutationPasses = 2;
 }
 
-void planDrySuppression (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spec)
+void planDrySuppression (VelmiraCandidatePlan& plan, const CueSubject& cue)
 {
-    const bool textDry = promptAsksForDry (spec);
+    const auto& spec = cue.spec;
+    const bool textDry = promptAsksForDry (cue);
     auto& suppressed = plan.fxPlan.suppressed;
     addAll (plan.suppressedFamilies, {"wet_fx"});
     if (textDry || descriptorPresentAny (spec, {"no-delay", "dry", "no-space", "less-wet", "minimal", "upfront", "close"}))
@@ -74,64 +75,67 @@ void planDrySuppression (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spe
     }
 }
 
-juce::String delayStyleFor (const OrluneIntentSpec& spec, bool dry)
+juce::String delayStyleFor (const CueSubject& cue, bool dry)
 {
+    const auto& spec = cue.spec;
     if (dry || descriptorPresentAny (spec, {"no-delay", "dry", "no-space"}))
         return "none";
 
-    const bool mentioned = descriptorPresentAny (spec, {"delay", "echo"}) || promptContainsAny (spec, {"delay", "echo"});
-    if (promptContainsAny (spec, {"slapback", "rockabilly", "short echo", "close echo"}))
+    const bool mentioned = descriptorPresentAny (spec, {"delay", "echo"}) || promptContainsAny (cue, {"delay", "echo"});
+    if (promptContainsAny (cue, {"slapback", "rockabilly", "short echo", "close echo"}))
         return "slapback";
-    if (promptContainsAny (spec, {"dub", "reggae delay", "psychedelic echo", "feedback delay"}))
+    if (promptContainsAny (cue, {"dub", "reggae delay", "psychedelic echo", "feedback delay"}))
         return "dub";
-    if (promptContainsAny (spec, {"ping pong", "ping-pong", "stereo delay", "bouncing delay", "wide echo"}))
+    if (promptContainsAny (cue, {"ping pong", "ping-pong", "stereo delay", "bouncing delay", "wide echo"}))
         return "ping_pong";
-    if (mentioned && promptContainsAny (spec, {"clocked", "tempo synced", "tempo-synced", "dotted", "triplet", "trance"}))
+    if (mentioned && promptContainsAny (cue, {"clocked", "tempo synced", "tempo-synced", "dotted", "triplet", "trance"}))
         return "clocked";
-    if (promptContainsAny (spec, {"dotted delay", "triplet delay", "trance delay"}))
+    if (promptContainsAny (cue, {"dotted delay", "triplet delay", "trance delay"}))
         return "clocked";
-    if (promptContainsAny (spec, {"tape delay", "analog echo", "old echo", "warm delay"}))
+    if (promptContainsAny (cue, {"tape delay", "analog echo", "old echo", "warm delay"}))
         return "tape";
-    if (mentioned && promptContainsAny (spec, {"wow", "flutter"}))
+    if (mentioned && promptContainsAny (cue, {"wow", "flutter"}))
         return "tape";
     return mentioned ? "generic_delay" : "none";
 }
 
-juce::String reverbStyleFor (const OrluneIntentSpec& spec, bool dry)
+juce::String reverbStyleFor (const CueSubject& cue, bool dry)
 {
+    const auto& spec = cue.spec;
     if (dry || descriptorPresentAny (spec, {"no-reverb", "dry", "no-space"}))
         return "none";
-    if (promptContainsAny (spec, {"small room", "room reverb", "close space", "ambience"}))
+    if (promptContainsAny (cue, {"small room", "room reverb", "close space", "ambience"}))
         return "room";
-    if (promptContainsAny (spec, {"plate", "vocal plate", "shiny plate", "bright verb"}))
+    if (promptContainsAny (cue, {"plate", "vocal plate", "shiny plate", "bright verb"}))
         return "plate";
-    if (promptContainsAny (spec, {"cathedral", "huge church", "sacred", "cavernous"}))
+    if (promptContainsAny (cue, {"cathedral", "huge church", "sacred", "cavernous"}))
         return "cathedral";
-    if (promptContainsAny (spec, {"ambient reverb", "washed", "endless reverb", "drone space", "cinematic pad"}))
+    if (promptContainsAny (cue, {"ambient reverb", "washed", "endless reverb", "drone space", "cinematic pad"}))
         return "ambient";
-    if (promptContainsAny (spec, {"hall", "concert space"}))
+    if (promptContainsAny (cue, {"hall", "concert space"}))
         return "hall";
-    if (descriptorPresentAny (spec, {"reverb", "space", "shimmer"}) || promptContainsAny (spec, {"reverb", "shimmer"}))
+    if (descriptorPresentAny (spec, {"reverb", "space", "shimmer"}) || promptContainsAny (cue, {"reverb", "shimmer"}))
         return "generic_reverb";
     return "none";
 }
 
-void planFx (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spec, VelmiraVariationAxis axis, bool dry)
+void planFx (VelmiraCandidatePlan& plan, const CueSubject& cue, VelmiraVariationAxis axis, bool dry)
 {
+    const auto& spec = cue.spec;
     auto& fx = plan.fxPlan;
-    fx.delayStyle = delayStyleFor (spec, dry);
-    fx.reverbStyle = reverbStyleFor (spec, dry);
+    fx.delayStyle = delayStyleFor (cue, dry);
+    fx.reverbStyle = reverbStyleFor (cue, dry);
 
     if (descriptorPresent (spec, "no-chorus")
-        || promptContainsAny (spec, {"no chorus", "without chorus", "no ensemble", "without ensemble"}))
+        || promptContainsAny (cue, {"no chorus", "without chorus", "no ensemble", "without ensemble"}))
     {
         fx.modulationStyle = "none";
         addAll (plan.suppressedFamilies, {"mod_fx"});
         addAll (fx.suppressed, {"chorus"});
     }
-    else if (promptContainsAny (spec, {"phaser", "phasey", "phase sweep", "swirling phase"}))
+    else if (promptContainsAny (cue, {"phaser", "phasey", "phase sweep", "swirling phase"}))
         fx.modulationStyle = "phaser";
-    else if (promptContainsAny (spec, {"ensemble", "lush chorus", "wide chorus", "chorused", "chorus"}))
+    else if (promptContainsAny (cue, {"ensemble", "lush chorus", "wide chorus", "chorused", "chorus"}))
         fx.modulationStyle = "ensemble";
     else
         fx.modulationStyle = "none";
@@ -145,9 +149,10 @@ void planFx (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spec, VelmiraVa
         fx.secondaryControlsDeferred = false;
 }
 
-void planFamilies (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spec, SoundType type, VelmiraVariationAxis axis,
+void planFamilies (VelmiraCandidatePlan& plan, const CueSubject& cue, SoundType type, VelmiraVariationAxis axis,
                    bool dry)
 {
+    const auto& spec = cue.spec;
     auto& families = plan.primaryParamFamilies;
     auto& overlays = plan.bodyOverlays;
     switch (axis)
@@ -161,7 +166,7 @@ void planFamilies (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spec, Sou
         case VelmiraVariationAxis::MotionMatrix:
             addAll (families, {"modulation", "wavetable", "filter"});
             addAll (overlays, {hasPsyMovementCue (spec) ? "psy_movement" : "motion_slow"});
-            populateModRoutes (plan.modPlan, modRouteFamilyForIntent (spec));
+            populateModRoutes (plan.modPlan, modRouteFamilyForIntent (cue));
             break;
         case VelmiraVariationAxis::FXDepth:
             addAll (families, {"FX_delay", "FX_reverb", "FX_chorus_phaser", "width"});
@@ -178,7 +183,7 @@ void planFamilies (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spec, Sou
             addAll (overlays, {hasPsyMovementCue (spec) ? "psy_movement" : "grit_drive"});
             if (spec.metallic > 0.35f || spec.digital > 0.45f)
                 addAll (overlays, {"metallic_edge"});
-            populateModRoutes (plan.modPlan, modRouteFamilyForIntent (spec));
+            populateModRoutes (plan.modPlan, modRouteFamilyForIntent (cue));
             break;
         case VelmiraVariationAxis::SafeCore:
         default:
@@ -383,8 +388,9 @@ void planFilterBValues (VelmiraFilterCorePlan& plan, const OrluneIntentSpec& spe
     }
 }
 
-VelmiraFilterCorePlan makeFilterCorePlan (const OrluneIntentSpec& spec, SoundType type, VelmiraVariationAxis axis)
+VelmiraFilterCorePlan makeFilterCorePlan (const CueSubject& cue, SoundType type, VelmiraVariationAxis axis)
 {
+    const auto& spec = cue.spec;
     const Targets t{clamped01 (spec.aggression), clamped01 (spec.warmth),  clamped01 (spec.movement),
                     clamped01 (spec.metallic),   clamped01 (spec.formant), clamped01 (spec.brightness),
                     clamped01 (spec.pluckiness)};
@@ -402,7 +408,7 @@ VelmiraFilterCorePlan makeFilterCorePlan (const OrluneIntentSpec& spec, SoundTyp
     a.envAmount = std::clamp ((4300.0f * t.p + 850.0f * spec.sustain) * (t.b >= 0.36f ? 1.0f : 0.62f), -7000.0f, 7000.0f);
     a.character = std::clamp (nearest (2.2 * t.a + (axis == VelmiraVariationAxis::ExperimentalEdge ? 0.8 : 0.0)), 0, 3);
 
-    const bool cleanup = promptContainsAny (spec, {"remove rumble", "cut sub rumble", "high-pass cleanup", "high pass cleanup",
+    const bool cleanup = promptContainsAny (cue, {"remove rumble", "cut sub rumble", "high-pass cleanup", "high pass cleanup",
                                                    "remove lows", "thin the lows"});
     planFilterB (plan.filterB, t, type, axis, a.model, cleanup);
 
@@ -430,11 +436,11 @@ VelmiraFilterCorePlan makeFilterCorePlan (const OrluneIntentSpec& spec, SoundTyp
     return plan;
 }
 
-void planPerformance (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spec, SoundType type, VelmiraVariationAxis axis)
+void planPerformance (VelmiraCandidatePlan& plan, const CueSubject& cue, SoundType type, VelmiraVariationAxis axis)
 {
     auto& performance = plan.performancePlan;
     performance.strategyId = "performance_" + juce::String (variationAxisName (axis)).toLowerCase().replaceCharacter (' ', '_');
-    addAxisMacros (performance, axis, spec, type, plan.filterCorePlan);
+    addAxisMacros (performance, axis, cue, type, plan.filterCorePlan);
     performance.macrosRequested = performance.macros.size();
 }
 } // namespace
@@ -442,7 +448,8 @@ void planPerformance (VelmiraCandidatePlan& plan, const OrluneIntentSpec& spec, 
 VelmiraCandidatePlan makeCandidatePlan (const OrluneIntentSpec& spec, SoundType plannedType, VelmiraVariationAxis axis)
 {
     VelmiraCandidatePlan plan;
-    const bool dry = hasDrySuppressor (spec);
+    const CueSubject cue (spec);
+    const bool dry = hasDrySuppressor (cue);
 
     planSpecificity (plan, spec, dry);
 
@@ -452,11 +459,11 @@ VelmiraCandidatePlan makeCandidatePlan (const OrluneIntentSpec& spec, SoundType 
         plan.textureFamily = soundTypeName (plannedType);
 
     if (dry)
-        planDrySuppression (plan, spec);
-    planFx (plan, spec, axis, dry);
-    planFamilies (plan, spec, plannedType, axis, dry);
-    plan.filterCorePlan = makeFilterCorePlan (spec, plannedType, axis);
-    planPerformance (plan, spec, plannedType, axis);
+        planDrySuppression (plan, cue);
+    planFx (plan, cue, axis, dry);
+    planFamilies (plan, cue, plannedType, axis, dry);
+    plan.filterCorePlan = makeFilterCorePlan (cue, plannedType, axis);
+    planPerformance (plan, cue, plannedType, axis);
 
     if (plannedType == SoundType::arp)
     {

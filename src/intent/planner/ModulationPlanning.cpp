@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace orlune::intent::planner
 {
@@ -81,12 +82,12 @@ bool hasRoutePair (const juce::String& family)
 }
 } // namespace
 
-juce::String modRouteFamilyForIntent (const OrluneIntentSpec& spec)
+juce::String modRouteFamilyForIntent (const CueSubject& subject)
 {
-    const auto text = spec.redactedPrompt.toLowerCase();
+    const std::string_view text (subject.lowerPrompt);
     for (const auto& row : kFamilyRows)
         for (const auto* word : row.words)
-            if (word != nullptr && text.contains (word))
+            if (word != nullptr && text.find (word) != std::string_view::npos)
                 return row.family;
     return "none";
 }
@@ -143,9 +144,10 @@ void addPerformanceMacro (VelmiraPerformancePlan& plan, int macroIndex, const ju
         plan.macros.add (macro);
 }
 
-void addAxisMacros (VelmiraPerformancePlan& plan, VelmiraVariationAxis axis, const OrluneIntentSpec& spec,
+void addAxisMacros (VelmiraPerformancePlan& plan, VelmiraVariationAxis axis, const CueSubject& subject,
                     SoundType plannedType, const VelmiraFilterCorePlan& filterPlan)
 {
+    const auto& spec = subject.spec;
     const auto a = clamped01 (spec.aggression);
     const auto m = clamped01 (spec.movement);
     const auto wet = clamped01 (spec.wetness);
@@ -172,7 +174,7 @@ void addAxisMacros (VelmiraPerformancePlan& plan, VelmiraVariationAxis axis, con
             break;
 
         case VelmiraVariationAxis::FXDepth:
-            if (hasDrySuppressor (spec))
+            if (hasDrySuppressor (subject))
             {
                 addPerformanceMacro (plan, 1, "brightness", "BRIGHTNESS", {{"Cutoff1", 0.18f}});
                 addPerformanceMacro (plan, 2, "body", "BODY", {{"SubLevel", 0.12f}});

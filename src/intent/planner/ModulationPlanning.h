@@ -1,6 +1,7 @@
 #pragma once
 
 #include "intent/OrluneIntentTypes.h"
+#include "intent/planner/PlannerCues.h"
 #include "intent/VelmiraCandidatePlan.h"
 
 #include <initializer_list>
@@ -11,7 +12,7 @@
 namespace orlune::intent::planner
 {
 // The route family the prompt's words pick ("neuro", "liquid", ...), or "none".
-juce::String modRouteFamilyForIntent (const OrluneIntentSpec& spec);
+juce::String modRouteFamilyForIntent (const CueSubject& subject);
 
 // Sets the family, clocking and allocation mode and appends the family's two routes; any
 // family without a route pair of its own plans as "evolving".
@@ -30,6 +31,6 @@ void addPerformanceMacro (VelmiraPerformancePlan& plan, int macroIndex, const ju
 
 // The macros of a candidate's axis, in order. They depend on the sound type, the targets, the
 // filter plan's second stage and routing, and whether the prompt is dry.
-void addAxisMacros (VelmiraPerformancePlan& plan, VelmiraVariationAxis axis, const OrluneIntentSpec& spec,
+void addAxisMacros (VelmiraPerformancePlan& plan, VelmiraVariationAxis axis, const CueSubject& subject,
                     SoundType plannedType, const VelmiraFilterCorePlan& filterPlan);
 } // namespace orlune::intent::planner

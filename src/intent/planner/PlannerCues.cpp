@@ -1,5 +1,8 @@
 #include "intent/planner/PlannerCues.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace orlune::intent::planner
 {
 namespace
@@ -8,7 +11,18 @@ bool listHas (const juce::StringArray& list, const char* word)
 {
     return list.contains (word, true);
 }
+
+bool isPlainLowerAscii (std::string_view word)
+{
+    return std::none_of (word.begin(), word.end(),
+                         [] (char c) { return (c >= 'A' && c <= 'Z') || static_cast<unsigned char> (c) >= 0x80; });
+}
 } // namespace
+
+CueSubject::CueSubject (const OrluneIntentSpec& parsed)
+    : spec (parsed), lowerPrompt (parsed.redactedPrompt.toLowerCase().toStdString())
+{
+}
 
 bool descriptorPresent (const OrluneIntentSpec& spec, const char* word)
 {
@@ -18,20 +32,21 @@ bool descriptorPresent (const OrluneIntentSpec& spec, const char* word)
 
 bool descriptorPresentAny (const OrluneIntentSpec& spec, Words words)
 {
-    for (const auto* word : words)
-        if (descriptorPresent (spec, word))
-            return true;
-    return false;
+    return std::any_of (words.begin(), words.end(), [&] (const char* word) { return descriptorPresent (spec, word); });
 }
 
-bool promptContainsAny (const OrluneIntentSpec& spec, Words words)
+bool promptContainsAny (const CueSubject& subject, Words words)
 {
-    if (words.size() == 0)
-        return false;
-    const auto text = spec.redactedPrompt.toLowerCase();
+    const std::string_view text (subject.lowerPrompt);
     for (const auto* word : words)
-        if (text.contains (juce::String (word).toLowerCase()))
+    {
+        const std::string_view plain (word);
+        const auto found = isPlainLowerAscii (plain)
+                               ? text.find (plain)
+                               : text.find (juce::String::fromUTF8 (word).toLowerCase().toStdString());
+        if (found != std::string_view::npos)
             return true;
+    }
     return false;
 }
 
@@ -47,17 +62,18 @@ bool hasPsyMovementCue (const OrluneIntentSpec& spec)
                                         "wobble", "wobbling", "modulated"});
 }
 
-bool promptAsksForDry (const OrluneIntentSpec& spec)
+bool promptAsksForDry (const CueSubject& subject)
 {
-    if (promptContainsAny (spec, {"minimal", "upfront", "no space", "without space"}))
+    if (promptContainsAny (subject, {"minimal", "upfront", "no space", "without space"}))
         return true;
-    return promptContainsAny (spec, {"close"})
-           && ! promptContainsAny (spec, {"close echo", "close delay", "close space", "close reverb"});
+    return promptContainsAny (subject, {"close"})
+           && ! promptContainsAny (subject, {"close echo", "close delay", "close space", "close reverb"});
 }
 
-bool hasDrySuppressor (const OrluneIntentSpec& spec)
+bool hasDrySuppressor (const CueSubject& subject)
 {
-    return descriptorPresentAny (spec, {"dry", "no-delay", "no-reverb", "no-space", "less-wet", "minimal", "upfront", "close"})
-           || promptAsksForDry (spec);
+    return descriptorPresentAny (subject.spec,
+                                 {"dry", "no-delay", "no-reverb", "no-space", "less-wet", "minimal", "upfront", "close"})
+           || promptAsksForDry (subject);
 }
 } // namespace orlune::intent::planner

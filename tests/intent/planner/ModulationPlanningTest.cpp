@@ -14,7 +14,8 @@ namespace
 {
 juce::String familyOf (const char* prompt)
 {
-    return modRouteFamilyForIntent (specFor (SoundType::bass, prompt));
+    const auto spec = specFor (SoundType::bass, prompt);
+    return modRouteFamilyForIntent (CueSubject (spec));
 }
 
 void expectRoute (const VelmiraModRoutePlan& route, const char* role, const char* source, const char* destination,
@@ -131,7 +132,7 @@ TEST (ModulationPlanning, AxisMacrosFollowTheirConditions)
             for (const auto* s : {&spec, &dry})
             {
                 VelmiraPerformancePlan plan;
-                addAxisMacros (plan, static_cast<Axis> (axis), *s, SoundType::lead, *filter);
+                addAxisMacros (plan, static_cast<Axis> (axis), CueSubject (*s), SoundType::lead, *filter);
                 for (const auto& macro : plan.macros)
                     rows.insert ({axis, macro.macroIndex, macro.role});
             }
@@ -139,7 +140,8 @@ TEST (ModulationPlanning, AxisMacrosFollowTheirConditions)
 
     // Conditions: bass body depth, the topology sign, dry FX depth and the aggression terms.
     VelmiraPerformancePlan safeBass;
-    addAxisMacros (safeBass, Axis::SafeCore, specFor (SoundType::bass), SoundType::bass, single);
+    const auto bass = specFor (SoundType::bass);
+    addAxisMacros (safeBass, Axis::SafeCore, CueSubject (bass), SoundType::bass, single);
     ASSERT_EQ (safeBass.macros.size(), 2);
     EXPECT_EQ (safeBass.routesRequested, 2);
     EXPECT_EQ (safeBass.macros[0].role, "brightness");
@@ -148,22 +150,22 @@ TEST (ModulationPlanning, AxisMacrosFollowTheirConditions)
     auto serial = parallel;
     serial.routing = "serial";
     VelmiraPerformancePlan body;
-    addAxisMacros (body, Axis::HarmonicBody, spec, SoundType::lead, serial);
+    addAxisMacros (body, Axis::HarmonicBody, CueSubject (spec), SoundType::lead, serial);
     EXPECT_EQ (body.macros[1].role, "topology");
     EXPECT_FLOAT_EQ (body.macros[1].routes[0].depth, -0.18f);
 
     VelmiraPerformancePlan dryFx;
-    addAxisMacros (dryFx, Axis::FXDepth, dry, SoundType::lead, single);
+    addAxisMacros (dryFx, Axis::FXDepth, CueSubject (dry), SoundType::lead, single);
     EXPECT_EQ (dryFx.macros[0].role, "brightness");
     VelmiraPerformancePlan wetFx;
     spec.wetness = 1.0f;
-    addAxisMacros (wetFx, Axis::FXDepth, spec, SoundType::lead, single);
+    addAxisMacros (wetFx, Axis::FXDepth, CueSubject (spec), SoundType::lead, single);
     EXPECT_EQ (wetFx.macros[0].role, "space");
     EXPECT_FLOAT_EQ (wetFx.macros[0].routes[0].depth, 0.24f);
 
     spec.aggression = 1.0f;
     VelmiraPerformancePlan edge;
-    addAxisMacros (edge, Axis::ExperimentalEdge, spec, SoundType::lead, parallel);
+    addAxisMacros (edge, Axis::ExperimentalEdge, CueSubject (spec), SoundType::lead, parallel);
     ASSERT_EQ (edge.macros.size(), 4);
     EXPECT_EQ (edge.macros[0].role, "edge");
     EXPECT_EQ (edge.macros[0].routes[0].destination, "Filter1Drive");

@@ -29,11 +29,12 @@ TEST (PlannerCues, DescriptorsMatchIgnoringCaseInAnyOfTheFourLists)
 TEST (PlannerCues, PromptWordsAreLowerCasedSubstrings)
 {
     const auto spec = specFor (SoundType::pad, "A PSYCHEDELIC Pad");
-    EXPECT_TRUE (promptContainsAny (spec, {"psy"}));
-    EXPECT_TRUE (promptContainsAny (spec, {"nothing", "c pad"}));
-    EXPECT_TRUE (promptContainsAny (spec, {"PSYCH"}));
-    EXPECT_FALSE (promptContainsAny (spec, {}));
-    EXPECT_FALSE (promptContainsAny (spec, {"psy pad"}));
+    const CueSubject subject (spec);
+    EXPECT_TRUE (promptContainsAny (subject, {"psy"}));
+    EXPECT_TRUE (promptContainsAny (subject, {"nothing", "c pad"}));
+    EXPECT_TRUE (promptContainsAny (subject, {"PSYCH"}));
+    EXPECT_FALSE (promptContainsAny (subject, {}));
+    EXPECT_FALSE (promptContainsAny (subject, {"psy pad"}));
 }
 
 TEST (PlannerCues, EdgeAndMovementCues)
@@ -82,6 +83,6 @@ TEST (PlannerCues, DrySuppressorReadsDescriptorsAndCloseWords)
         auto spec = specFor (SoundType::pad, c.prompt);
         if (c.descriptor != nullptr)
             spec.fxDescriptors = {c.descriptor};
-        EXPECT_EQ (hasDrySuppressor (spec), c.dry);
+        EXPECT_EQ (hasDrySuppressor (CueSubject (spec)), c.dry);
     }
 }
