@@ -4,9 +4,11 @@
 
 #include "core/OrluneDataPaths.h"
 #include "dsp/arpeggiator/HeliosController.h"
+#include "dsp/fx/OrluneEQAnalyzerService.h"
 #include "dsp/fx/Parallax.h"
 #include "dsp/fx/Rerarera.h"
 #include "dsp/fx/ZuzorudivEngine.h"
+#include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
 #include "presets/PresetManager.h"
 #include "processor/FxLaneParameterPush.h"
 #include "processor/KeySealTargetResolvers.h"
@@ -28,8 +30,13 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
 {
+    // Both analyzer threads start at once and sleep until something asks for a spectrum.
+    eqAnalyzer = std::make_unique<ORLUNE::DSP::OrluneEQAnalyzerService>();
+
     // The dynamic EQ's lane parameters, resolved once for the parameter push.
     eqLanePush = std::make_unique<OrluneEQLanePush> (apvts, processorParams);
+
+    filterAnalyzer = std::make_unique<ORLUNE::Visualization::AdvancedFilterAnalyzer>();
 
     initialiseRouteSlotIds();
     initialiseMsegIds();

@@ -51,6 +51,16 @@ namespace ORLUNE
 class ForgeGenerationThread;
 }
 
+namespace ORLUNE::DSP
+{
+class OrluneEQAnalyzerService;
+}
+
+namespace ORLUNE::Visualization
+{
+class AdvancedFilterAnalyzer;
+}
+
 namespace orlune::state
 {
 class DeferredCommitScheduler;
@@ -302,6 +312,13 @@ public:
     const LevelMeters& getLevelMeters() const noexcept { return levelMeters; }
     // Clears the clip indicator; returns whether it was lit. Any thread.
     bool clearClipIndicator() noexcept { return levelMeters.clearClip(); }
+
+    // The spectrum analyzers, built at construction and kept for the processor's whole life:
+    // the dual filter view's (fed with the voices' dry output while it is active) and the
+    // dynamic EQ panels' (fed by the EQ modules bound to its lanes). Message thread for their
+    // switches and readers.
+    ORLUNE::Visualization::AdvancedFilterAnalyzer& getFilterAnalyzer() noexcept { return *filterAnalyzer; }
+    ORLUNE::DSP::OrluneEQAnalyzerService& getOrluneEQAnalyzer() noexcept { return *eqAnalyzer; }
 
     // The lock-free mirror of the 32 route slots the parameter push reads. Writes any thread.
     ORLUNE::DSP::OrluneEQModRouting& getOrluneEQModRouting() noexcept { return eqModRouting; }
@@ -697,6 +714,8 @@ private:
     std::atomic<uint32_t> pendingMsegParameterChanges{0};
     Synth synth;
     std::array<SynthVoice*, kNumVoices> voices{}; // owned by the synthesiser
+    // The EQ modules' telemetry sink; its thread stops when it goes, after the rack's modules.
+    std::unique_ptr<ORLUNE::DSP::OrluneEQAnalyzerService> eqAnalyzer;
 
     // Playback preparation.
     std::atomic<double> previewSampleRate{44100.0};
@@ -797,6 +816,9 @@ private:
     ORLUNE::KeySeal::RuntimePublication keySealPublication;
     std::unique_ptr<KeySealTargetResolvers> keySealResolvers;
     std::unique_ptr<ORLUNE::KeySeal::Controller> keySealController;
+
+    // Its thread stops when it goes, among the first members.
+    std::unique_ptr<ORLUNE::Visualization::AdvancedFilterAnalyzer> filterAnalyzer;
 
     // Declared last so it goes first: its scan thread stops before anything it reads.
     std::unique_ptr<PresetManager> presetManager;

@@ -5,6 +5,7 @@
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
+#include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
 
 void MirewhelpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -88,7 +89,8 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
         voice->setKeySealRuntime (nullptr);
     keySealPublication.releaseReader (keySealRecord);
 
-    // Still to come: the filter analyzer's feed of the dry synthesiser output.
+    // The filter view's spectrum shows the voices before the FX rack.
+    filterAnalyzer->pushBlock (buffer, numSamples);
 
     runGlobalModulationAndFx (buffer);
 

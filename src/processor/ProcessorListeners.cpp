@@ -175,4 +175,5 @@ void MirewhelpAudioProcessor::rebuildOrluneEQModRoutingFromState()
         route.lane = apvts.state.getProperty (routeLaneProperties[slot], -1);
     }
     eqModRouting.rebuild (routes);
+    // Still to come: binding each EQ owner's lane to the EQ analyzer and its module's telemetry.
 }

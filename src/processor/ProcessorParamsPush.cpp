@@ -78,7 +78,7 @@ ProcessorParamsPush::ProcessorParamsPush (juce::AudioProcessorValueTreeState& tr
         real (p ("WT_POSITION"), o.wtPosition);
         toggle ("osc" + juce::String (n + 1) + "_forge_mode", o.forgeMode);
 
-        integer (p ("SAMPLE_MODE"), o.sample.mode);
+        integer (p ("SAMPLE_MODE"), o.sample.loopMode);
         real (p ("SAMPLE_START"), o.sample.start);
         real (p ("SAMPLE_END"), o.sample.end);
         real (p ("SAMPLE_LOOP_START"), o.sample.loopStart);
@@ -276,7 +276,7 @@ void ProcessorParamsPush::push (ProcessorParams& record) noexcept
         osc.grainfieldActive = osc.grainfieldRequested && osc.engineType == ProcessorParams::kEngineSample;
         osc.forgeMode = osc.forgeMode && (osc.engineType == ProcessorParams::kEngineWavetable ||
                                           osc.engineType > ProcessorParams::kEngineSample);
-        osc.sample.mode = std::clamp (osc.sample.mode, 0, 2);
+        osc.sample.loopMode = std::clamp (osc.sample.loopMode, 0, 2);
         osc.sample.rootNote = std::clamp (osc.sample.rootNote, 0, 127);
         osc.grain.direction = std::clamp (osc.grain.direction, 0, 3);
         osc.grain.window = std::clamp (osc.grain.window, 0, 2);

@@ -4,8 +4,10 @@
 #include "core/ZuzorudivModuleType.h"
 #include "core/ZuzorudivParams.h"
 #include "dsp/arpeggiator/HeliosController.h"
+#include "dsp/fx/OrluneEQAnalyzerService.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
+#include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
 
 void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -34,7 +36,11 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
         {sampleRate, (juce::uint32)voiceBlockSize, (juce::uint32)getTotalNumOutputChannels()});
     zuzorudivEngine->setAudioCallbackRunning (true);
 
-    // Still to come: the EQ analyzer's and the filter analyzer's rates.
+    // The analyzers lay their bands out for the new rate; the filter view switches its
+    // analyzer on again when it shows.
+    eqAnalyzer->setRequestedSampleRate (sampleRate);
+    filterAnalyzer->setActive (false);
+    filterAnalyzer->setSampleRate (sampleRate);
 
     globalSourceBuffer.setSize (kGlobalSourceChannels, voiceBlockSize);
     globalSourceBuffer.clear();
@@ -53,8 +59,8 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
 
 void MirewhelpAudioProcessor::releaseResources()
 {
-    // Still to come: the filter analyzer's and the community preview's stop, and the
-    // performance telemetry's held notes.
+    // Still to come: the community preview's stop and the performance telemetry's held notes.
+    filterAnalyzer->setActive (false);
     synth.allNotesOff (0, false);
     zuzorudivEngine->setAudioCallbackRunning (false);
 }

@@ -39,7 +39,7 @@ TEST (ProcessorParamsPush, ConversionsAndDerivedFields)
     const Case cases[] = {
         {"sample mode 5 gives 2",
          {{"OSC1_SAMPLE_MODE", 5.0f}},
-         [] (auto& p) { return p.oscillators[0].sample.mode == 2; }},
+         [] (auto& p) { return p.oscillators[0].sample.loopMode == 2; }},
         {"root note 130 gives 127",
          {{"OSC1_SAMPLE_ROOT_NOTE", 130.0f}},
          [] (auto& p) { return p.oscillators[0].sample.rootNote == 127; }},

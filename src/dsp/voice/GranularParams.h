@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace ORLUNE::Granular
@@ -20,5 +21,25 @@ struct Params
     int32_t direction = 0; // 0..3: Forward, Reverse, Alternating, Random
     int32_t window = 0;    // 0..2: Hann, Blackman-Harris, Tukey
     bool freeze = false;
+};
+
+// Modulation added to the first nine grain settings, position to anchor, in the order of the
+// modulation matrix's grain destinations.
+struct ModOffsets
+{
+    float position = 0.0f;
+    float scanRate = 0.0f;
+    float sizeMs = 0.0f;
+    float density = 0.0f;
+    float spray = 0.0f;
+    float pitchSpread = 0.0f;
+    float coherence = 0.0f;
+    float stereoField = 0.0f;
+    float anchor = 0.0f;
+
+    static ModOffsets fromArray (const std::array<float, 9>& v) noexcept
+    {
+        return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
+    }
 };
 } // namespace ORLUNE::Granular

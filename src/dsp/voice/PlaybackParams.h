@@ -7,7 +7,7 @@ namespace ORLUNE::Sampling
 // The sample-playback settings of one oscillator slot, as the parameter push fills them.
 struct PlaybackParams
 {
-    int32_t mode = 1; // 0 One-Shot, 1 Gate, 2 Loop
+    int32_t loopMode = 1; // 0 One-Shot, 1 Gate, 2 Loop
     float start = 0.0f;
     float end = 1.0f;
     float loopStart = 0.0f;

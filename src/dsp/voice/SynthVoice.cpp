@@ -88,6 +88,7 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
         unisonVoices[s] = (int32_t)std::clamp (voices, 1.0f, 16.0f);
         phaseRandom[s] = std::clamp (lockResolved (t.unisonPhaseRand, osc.unisonPhaseRand), 0.0f, 1.0f);
     }
+    latchSampleSettings();
     glideTimeMs = std::max (lockResolved (targets.glideTime, params->glideTime), 0.0f);
 
     updateTimbralParameters();
@@ -134,6 +135,8 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
     wtOsc2.noteOn (seed ^ kWavetableSalt[1], false);
     forgeOsc1.noteOn (seed ^ kForgeSalt[0], false);
     forgeOsc2.noteOn (seed ^ kForgeSalt[1], false);
+    startSampleEngines (seed);
+    releaseWaitsForOneShot = false;
 
     latchEnvelopes();
 
@@ -176,6 +179,17 @@ void SynthVoice::stopNote (float, bool allowTailOff)
         return;
     }
 
+    // A One-Shot sample plays its region out before the note releases.
+    if (oneShotHoldsRelease())
+    {
+        releaseWaitsForOneShot = true;
+        return;
+    }
+    releaseEnvelopes();
+}
+
+void SynthVoice::releaseEnvelopes() noexcept
+{
     for (auto& envelope : dahdrs)
         envelope.noteOff();
     for (auto& envelope : msegs)
@@ -184,6 +198,8 @@ void SynthVoice::stopNote (float, bool allowTailOff)
 
 void SynthVoice::clearDown() noexcept
 {
+    clearSampleEngines();
+    releaseWaitsForOneShot = false;
     clearCurrentNote();
 }
 
@@ -243,6 +259,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
         for (int offset = 0; offset < numSamples; offset += kChunkSize)
         {
+            releaseAfterOneShot();
             const int length = std::min (kChunkSize, numSamples - offset);
             const ModTargets t = updateSmoothers (offset, length);
             updateEnvelopeParameters (t);
@@ -255,7 +272,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
             if (start + count <= renderBlock.getNumSamples())
             {
                 auto view = renderBlock.getSubBlock (start, count);
-                processBlock (view);
+                processBlock (view, t);
             }
 
             state.frequencyHz = (float)currentFrequencyHz;
@@ -359,6 +376,8 @@ void SynthVoice::updateOversampling() noexcept
     if (index != oversamplingIndex || std::abs (rate - renderSampleRate) > 1.0e-9)
     {
         oversamplingIndex = index;
+        granular1.transitionRenderRate (rate);
+        granular2.transitionRenderRate (rate);
         syncVoiceRateDomain (rate);
     }
 }

@@ -12,12 +12,16 @@
 #include "dsp/voice/VoiceLockTargets.h"
 #include "dsp/voice/WTUnisonOsc.h"
 #include "dsp/voice/filters/DualFilter.h"
+#include "dsp/voice/granular/GranularEngine.h"
+#include "dsp/voice/sampling/SampleAssetPublication.h"
+#include "dsp/voice/sampling/SampleUnisonOsc.h"
 #include "keyseal/Runtime.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -25,8 +29,8 @@ class VoiceHost;
 class WavetableSet;
 
 // One of the 16 voices. It plays one note at a time through two oscillator slots (virtual
-// analogue or wavetable engines; the sample engine plays silence), a sub oscillator, noise
-// and the Delta modulator with FM and sync between the slots, four envelopes (DAHDSR or
+// analogue, wavetable, sample player or granular engine), a sub oscillator, noise and the
+// Delta modulator with FM and sync between the slots, four envelopes (DAHDSR or
 // multi-segment, chosen per note), its own modulation matrix with the note's Key Seal locks,
 // and the dual filter, optionally oversampled 2x or 4x.
 //
@@ -35,6 +39,10 @@ class WavetableSet;
 // it resolves locks, evaluates its matrix and sets smoother targets and envelope and filter
 // coefficients; per sample it runs oscillators, envelopes and the mix at the render rate
 // (host rate times the oversampling factor); the filter and the pan run at the host rate.
+//
+// A note whose slot plays a sample takes the oscillator's published asset at note start and
+// holds it through the publication's reader count until the note ends or the next starts; it
+// never frees an asset.
 //
 // Threads: everything is audio thread only unless marked otherwise. prepare runs while no
 // audio is rendered. Nothing on the audio thread allocates once the voice is prepared for the
@@ -122,6 +130,11 @@ public:
     void setForgeWavetableForOsc (int osc, std::shared_ptr<const WavetableSet> table);
     void setZOZFluxWavetableForOsc (int osc, std::shared_ptr<const WavetableSet> table);
 
+    // The sample publications of oscillators 1 and 2 (either may be null) that notes take their
+    // samples from. Any thread; a note started afterwards reads the new ones.
+    void setSamplePublications (const ORLUNE::Sampling::SampleAssetPublication* osc1,
+                                const ORLUNE::Sampling::SampleAssetPublication* osc2) noexcept;
+
     // Display values of the envelopes in use: the last output, never advancing the envelope,
     // so reading them leaves the sound alone. Audio thread (the owner publishes them).
     float getAmpEnvValue() const noexcept;
@@ -162,6 +175,16 @@ public:
     const UnisonOsc& getUnisonOsc (int slot) const noexcept { return slot == 0 ? vaOsc1 : vaOsc2; }
     const WTUnisonOsc& getWavetableOsc (int slot) const noexcept { return slot == 0 ? wtOsc1 : wtOsc2; }
     const ForgeWTUnisonOsc& getForgeWavetableOsc (int slot) const noexcept { return slot == 0 ? forgeOsc1 : forgeOsc2; }
+    const ORLUNE::Sampling::SampleUnisonOsc& getSampleOsc (int slot) const noexcept
+    {
+        return slot == 0 ? sampleOsc1 : sampleOsc2;
+    }
+    const ORLUNE::Granular::GranularEngine& getGranularEngine (int slot) const noexcept
+    {
+        return slot == 0 ? granular1 : granular2;
+    }
+    // The asset the note plays in slot 0 or 1, null when none.
+    const ORLUNE::Sampling::SampleAsset* getHeldSampleAsset (int slot) const noexcept;
     const DeltaModulator& getDeltaModulator() const noexcept { return delta; }
     const DualFilter& getDualFilter() const noexcept { return dualFilter; }
     const ModMatrix& getMatrix() const noexcept { return voiceMatrix; }
@@ -173,6 +196,7 @@ private:
         LinearSmoother pitchOffset, fine, wtPosition, pulseWidth, level;
         LinearSmoother unisonDetune, unisonSpread, unisonBlend, unisonPhaseRand, unisonDrift;
         LinearSmoother warpAmount, zozFluxAmount;
+        LinearSmoother sampleGain; // stepped only while the slot runs the granular engine
     };
 
     // What a slot renders in a chunk.
@@ -181,7 +205,24 @@ private:
         virtualAnalog,
         wavetable,
         forge,
+        sample,
+        granular,
         silent,
+    };
+
+    // What a sample slot plays with in a chunk: the playback and grain settings after locks,
+    // and their modulation.
+    struct SampleSlotChunk
+    {
+        ORLUNE::Sampling::PlaybackParams playback;
+        float startOffset = 0.0f;
+        float gainOffset = 0.0f;
+        float crossfadeOffsetMs = 0.0f;
+        float startRandomOffset = 0.0f;
+        ORLUNE::Granular::Params grain;
+        ORLUNE::Granular::ModOffsets grainOffsets;
+        float regionA = 0.0f; // the sample start and end settings, unlocked
+        float regionB = 1.0f;
     };
 
     // Everything the sample loop reads once per chunk.
@@ -192,10 +233,12 @@ private:
         int syncMode = 0;
         float syncAmount = 0.0f;
         int wtQuality = 0;
+        std::array<SampleSlotChunk, 2> sampleSlots{};
     };
 
     // Lifecycle (SynthVoice.cpp).
     void clearDown() noexcept;
+    void releaseEnvelopes() noexcept;
     void refreshNoteLocks() noexcept;
     void refreshMsegShapes() noexcept;
     void refreshFilterBases() noexcept;
@@ -222,12 +265,27 @@ private:
     void buildMatrix() noexcept;
 
     // Sample loop (SynthVoiceSampleLoop.cpp).
-    ChunkSetup prepareChunk() noexcept;
-    void processBlock (juce::dsp::AudioBlock<float>& block) noexcept;
+    ChunkSetup prepareChunk (const ModTargets& modulation) noexcept;
+    void processBlock (juce::dsp::AudioBlock<float>& block, const ModTargets& modulation) noexcept;
     void applySync (const ChunkSetup& setup) noexcept;
 
+    // Sample and granular slots (SynthVoiceSampleEngines.cpp).
+    void latchSampleSettings() noexcept;
+    void startSampleEngines (uint32_t seed) noexcept;
+    void clearSampleEngines() noexcept;
+    void releaseHeldSampleAssets() noexcept;
+    void setSampleEngineVoiceCounts() noexcept;
+    void setSampleEngineShapes (size_t slot, const UnisonCoreParams& core) noexcept;
+    SlotEngine sampleEngineFor (size_t slot) const noexcept;
+    void prepareSampleSlot (size_t slot, const ModTargets& modulation, SampleSlotChunk& chunk) const noexcept;
+    bool renderSampleSlot (size_t slot, SlotEngine engine, const SampleSlotChunk& chunk, float frequency,
+                           float& left, float& right) noexcept;
+    void syncSampleSlotB (const ChunkSetup& setup) noexcept;
+    bool oneShotHoldsRelease() const noexcept;
+    void releaseAfterOneShot() noexcept;
+
     // Rate domain (SynthVoiceRateDomain.cpp).
-    std::array<LinearSmoother*, 33> fiveMsSmoothers() noexcept;
+    std::array<LinearSmoother*, 35> fiveMsSmoothers() noexcept;
 
     const VoiceLockTargets& targets;
     VoiceHost* host = nullptr;
@@ -241,6 +299,9 @@ private:
 
     std::array<int32_t, 2> unisonVoices{1, 1};
     std::array<float, 2> phaseRandom{};
+    std::array<int32_t, 2> sampleRootNotes{60, 60};
+    std::array<int32_t, 2> sampleModes{1, 1}; // 0 One-Shot, 1 Gate, 2 Loop
+    std::array<bool, 2> sampleReverses{};
     float glideTimeMs = 0.0f;
 
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 2> oversamplers;
@@ -252,6 +313,13 @@ private:
     juce::Random noiseRandom;
     WTUnisonOsc wtOsc1, wtOsc2;
     ForgeWTUnisonOsc forgeOsc1, forgeOsc2;
+    ORLUNE::Sampling::SampleUnisonOsc sampleOsc1, sampleOsc2;
+    ORLUNE::Granular::GranularEngine granular1, granular2;
+    std::array<std::atomic<const ORLUNE::Sampling::SampleAssetPublication*>, 2> samplePublications{};
+    // The publication nodes the note holds (one reader count each), null when none.
+    std::array<const ORLUNE::Sampling::SampleAssetPublication::Node*, 2> heldSampleNodes{};
+    // A note-off that waits for a One-Shot sample to play its region out.
+    bool releaseWaitsForOneShot = false;
 
     DualFilter dualFilter;
     ModMatrix voiceMatrix;
@@ -265,6 +333,7 @@ private:
     double renderSampleRate = 0.0;
     int32_t currentNote = 60;
     int32_t voiceIndex = 0;
+    uint32_t noteSerial = 0;
     float velocity = 1.0f;
     float noiseState = 0.0f;
     ModTargets lastTargets{};

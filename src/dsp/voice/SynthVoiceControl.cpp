@@ -64,15 +64,18 @@ struct SlotModulation
     float ModTargets::*drift;
     float ModTargets::*warp;
     float ModTargets::*zozFlux;
+    float ModTargets::*sampleGain;
 };
 
 constexpr std::array<SlotModulation, 2> kSlotModulation{{
     {&ModTargets::osc1Pitch, &ModTargets::osc1Fine, &ModTargets::wtPos1, &ModTargets::forge1Pos, &ModTargets::pw1,
      &ModTargets::osc1Level, &ModTargets::uni1Detune, &ModTargets::uni1Spread, &ModTargets::uni1Blend,
-     &ModTargets::uni1PhaseRand, &ModTargets::uni1Drift, &ModTargets::warp1Amount, &ModTargets::zozFlux1},
+     &ModTargets::uni1PhaseRand, &ModTargets::uni1Drift, &ModTargets::warp1Amount, &ModTargets::zozFlux1,
+     &ModTargets::sample1Gain},
     {&ModTargets::osc2Pitch, &ModTargets::osc2Fine, &ModTargets::wtPos2, &ModTargets::forge2Pos, &ModTargets::pw2,
      &ModTargets::osc2Level, &ModTargets::uni2Detune, &ModTargets::uni2Spread, &ModTargets::uni2Blend,
-     &ModTargets::uni2PhaseRand, &ModTargets::uni2Drift, &ModTargets::warp2Amount, &ModTargets::zozFlux2},
+     &ModTargets::uni2PhaseRand, &ModTargets::uni2Drift, &ModTargets::warp2Amount, &ModTargets::zozFlux2,
+     &ModTargets::sample2Gain},
 }};
 
 // A cutoff moved by a signed modulation on the 20..20000 Hz curve with exponent 0.45.
@@ -124,6 +127,8 @@ ModTargets SynthVoice::updateSmoothers (int startSample, int numSamples) noexcep
         sm.warpAmount.setTarget (lockResolved (id.warpAmount, osc.warpAmount) + t.*mod.warp);
         sm.zozFluxAmount.setTarget (
             std::clamp (lockResolved (id.zozFluxAmount, osc.zozFluxAmount) + t.*mod.zozFlux, 0.0f, 1.0f));
+        sm.sampleGain.setTarget (
+            std::clamp (lockResolved (id.sampleGain, osc.sample.gain) + t.*mod.sampleGain, 0.0f, 2.0f));
     }
 
     smoothedMix.setTarget (applySignedNormalisedTravel (lockResolved (targets.mix, p.mix), t.mix, kUnitRange));
@@ -257,6 +262,7 @@ void SynthVoice::updateTimbralParameters() noexcept
         setVoiceCount (s == 0 ? wtOsc1 : wtOsc2, count);
         setVoiceCount (s == 0 ? forgeOsc1 : forgeOsc2, count);
     }
+    setSampleEngineVoiceCounts();
 
     delta.setWave (resolveKeysealDiscrete (targets.deltaWave, params->deltaWave));
     dualFilter.setRouting (resolveKeysealDiscrete (targets.filterRouting, params->filterRouting) == 1 ? 1 : 0);

@@ -48,11 +48,13 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
     dualFilter.reset();
 
     syncVoiceRateDomain (sampleRate);
+    granular1.prepare (sampleRate);
+    granular2.prepare (sampleRate);
     lastOscBOutput = 0.0f;
     refreshMsegShapes();
 }
 
-std::array<LinearSmoother*, 33> SynthVoice::fiveMsSmoothers() noexcept
+std::array<LinearSmoother*, 35> SynthVoice::fiveMsSmoothers() noexcept
 {
     auto& a = slots[0];
     auto& b = slots[1];
@@ -66,6 +68,7 @@ std::array<LinearSmoother*, 33> SynthVoice::fiveMsSmoothers() noexcept
             &a.unisonBlend,
             &a.unisonPhaseRand,
             &a.unisonDrift,
+            &a.sampleGain,
             &b.pitchOffset,
             &b.fine,
             &b.wtPosition,
@@ -76,6 +79,7 @@ std::array<LinearSmoother*, 33> SynthVoice::fiveMsSmoothers() noexcept
             &b.unisonBlend,
             &b.unisonPhaseRand,
             &b.unisonDrift,
+            &b.sampleGain,
             &smoothedMix,
             &smoothedSubLevel,
             &smoothedNoiseLevel,
@@ -134,6 +138,8 @@ void SynthVoice::syncVoiceRateDomain (double newRenderRate) noexcept
     }
 
     delta.setRate (rate);
+    sampleOsc1.setSampleRate (rate);
+    sampleOsc2.setSampleRate (rate);
 }
 
 void SynthVoice::updateMsegHostSync (const juce::AudioPlayHead::CurrentPositionInfo& info) noexcept

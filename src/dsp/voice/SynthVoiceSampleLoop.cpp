@@ -26,7 +26,7 @@ float semitonesToRatio (float semitones) noexcept
 }
 } // namespace
 
-SynthVoice::ChunkSetup SynthVoice::prepareChunk() noexcept
+SynthVoice::ChunkSetup SynthVoice::prepareChunk (const ModTargets& modulation) noexcept
 {
     ChunkSetup setup;
     const auto& p = *params;
@@ -47,6 +47,7 @@ SynthVoice::ChunkSetup SynthVoice::prepareChunk() noexcept
         applyUnisonCore (s == 0 ? vaOsc1 : vaOsc2, core);
         applyUnisonCore (s == 0 ? wtOsc1 : wtOsc2, core);
         applyUnisonCore (s == 0 ? forgeOsc1 : forgeOsc2, core);
+        setSampleEngineShapes (s, core);
 
         const int warp = resolveKeysealDiscrete (id.warpMode, osc.warpMode);
         setup.warpModes[s] = warp >= 0 && warp <= 7 ? warp : osc.warpMode;
@@ -59,8 +60,12 @@ SynthVoice::ChunkSetup SynthVoice::prepareChunk() noexcept
         case ProcessorParams::kEngineWavetable:
             setup.engines[s] = osc.forgeMode ? SlotEngine::forge : SlotEngine::wavetable;
             break;
+        case ProcessorParams::kEngineSample:
+            setup.engines[s] = sampleEngineFor (s);
+            prepareSampleSlot (s, modulation, setup.sampleSlots[s]);
+            break;
         default:
-            setup.engines[s] = SlotEngine::silent; // the sample engines are not part of the voice yet
+            setup.engines[s] = SlotEngine::silent;
             break;
         }
     }
@@ -71,9 +76,9 @@ SynthVoice::ChunkSetup SynthVoice::prepareChunk() noexcept
     return setup;
 }
 
-void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
+void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTargets& modulation) noexcept
 {
-    const ChunkSetup setup = prepareChunk();
+    const ChunkSetup setup = prepareChunk (modulation);
     const auto& p = *params;
     const int numSamples = (int)block.getNumSamples();
     float* outLeft = block.getChannelPointer (0);
@@ -177,6 +182,9 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block) noexcept
             wavetableChunks[s]->process (frequency, position, fm, warp, left, right);
             return osc.wrapped;
         }
+        case SlotEngine::sample:
+        case SlotEngine::granular:
+            return renderSampleSlot (s, setup.engines[s], setup.sampleSlots[s], frequency, left, right);
         case SlotEngine::silent:
             break;
         }
@@ -307,6 +315,11 @@ void SynthVoice::applySync (const ChunkSetup& setup) noexcept
 {
     if (setup.engines[1] == SlotEngine::silent)
         return;
+    if (setup.engines[1] == SlotEngine::sample || setup.engines[1] == SlotEngine::granular)
+    {
+        syncSampleSlotB (setup);
+        return;
+    }
 
     switch (setup.syncMode)
     {

@@ -15,4 +15,19 @@ struct UnisonCoreParams
     int32_t mode = 0;         // 0 Classic, 1 Hyper, 2 Diffused, 3 Binaural, 4 Chaos, 5 Shadow, 6 Fifth
 
     static constexpr int32_t kChaosMode = 4;
+
+    // Takes a new unison shape (all but the voice count); true when any value changed.
+    bool assignShape (float newDetune, float newSpread, float newBlend, float newPhaseRandom, float newDrift,
+                      int32_t newMode) noexcept
+    {
+        const bool changed = detune != newDetune || spread != newSpread || blend != newBlend ||
+                             phaseRandom != newPhaseRandom || drift != newDrift || mode != newMode;
+        detune = newDetune;
+        spread = newSpread;
+        blend = newBlend;
+        phaseRandom = newPhaseRandom;
+        drift = newDrift;
+        mode = newMode;
+        return changed;
+    }
 };

@@ -37,8 +37,23 @@ VoiceLockTargets build()
         o.sampleMode = find (p ("SAMPLE_MODE"));
         o.sampleRootNote = find (p ("SAMPLE_ROOT_NOTE"));
         o.sampleReverse = find (p ("SAMPLE_REVERSE"));
+        o.sampleStart = find (p ("SAMPLE_START"));
+        o.sampleEnd = find (p ("SAMPLE_END"));
+        o.sampleLoopStart = find (p ("SAMPLE_LOOP_START"));
+        o.sampleLoopEnd = find (p ("SAMPLE_LOOP_END"));
+        o.sampleCrossfade = find (p ("SAMPLE_LOOP_XFADE_MS"));
+        o.sampleStartRandom = find (p ("SAMPLE_START_RANDOM"));
+        o.sampleGain = find (p ("SAMPLE_GAIN"));
         o.grainfieldEnable = find (p ("GRAINFIELD_ENABLE"));
         o.grainSeed = find (p ("GRAIN_SEED"));
+        const char* grainSuffixes[] = {"GRAIN_POSITION", "GRAIN_SCAN_RATE",    "GRAIN_SIZE_MS",
+                                       "GRAIN_DENSITY",  "GRAIN_SPRAY",        "GRAIN_PITCH_SPREAD",
+                                       "GRAIN_COHERENCE", "GRAIN_STEREO_FIELD", "GRAIN_ANCHOR"};
+        for (size_t g = 0; g < o.grainSettings.size(); ++g)
+            o.grainSettings[g] = find (p (grainSuffixes[g]));
+        o.grainDirection = find (p ("GRAIN_DIRECTION"));
+        o.grainWindow = find (p ("GRAIN_WINDOW"));
+        o.grainFreeze = find (p ("GRAIN_FREEZE"));
     }
 
     for (size_t e = 0; e < 4; ++e)

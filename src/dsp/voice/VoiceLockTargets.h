@@ -17,7 +17,12 @@ struct VoiceLockTargets
         TargetId unisonVoices, unisonDetune, unisonSpread, unisonBlend, unisonPhaseRand, unisonDrift, unisonMode;
         TargetId wtPosition, warpMode, warpAmount, zozFluxAmount;
         TargetId sampleMode, sampleRootNote, sampleReverse;
+        TargetId sampleStart, sampleEnd, sampleLoopStart, sampleLoopEnd, sampleCrossfade, sampleStartRandom;
+        TargetId sampleGain;
         TargetId grainfieldEnable, grainSeed;
+        // Position, scan rate, size, density, spray, pitch spread, coherence, stereo field, anchor.
+        std::array<TargetId, 9> grainSettings;
+        TargetId grainDirection, grainWindow, grainFreeze;
     };
 
     struct Envelope
