@@ -1,8 +1,14 @@
+#include "dsp/fx/OrluneEQAnalyzerService.h"
 #include "dsp/voice/SynthVoice.h"
 #include "dsp/voice/VoiceRig.h"
+#include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
 #include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 namespace
 {
@@ -135,5 +141,60 @@ BENCHMARK (BM_ProcessorBlockWithShapeRepublish)
     ->Args ({512, 0})
     ->Args ({512, 1})
     ->ArgNames ({"block", "republish"})
+    ->Unit (benchmark::kMicrosecond);
+
+// The audio thread's share of the spectrum analyzers per block of 512 samples: argument 0 picks
+// the filter analyzer's copy of the voices' output or the 512 sample pairs a dynamic EQ on an
+// active lane pushes. The analyzer threads run meanwhile; a block that found the ring full is
+// followed by a pause (not timed) in which they catch up, so the timed blocks are stored ones.
+// Reports the time per block.
+void BM_AnalyzerFeedPerBlock (benchmark::State& state)
+{
+    constexpr int block = 512;
+    juce::AudioBuffer<float> buffer (2, block);
+    for (int i = 0; i < block; ++i)
+        for (int c = 0; c < 2; ++c)
+            buffer.setSample (c, i, (float)std::sin (0.05 * i));
+    const float* in = buffer.getReadPointer (0);
+
+    ORLUNE::Visualization::AdvancedFilterAnalyzer filterAnalyzer;
+    filterAnalyzer.setSampleRate (kRate);
+    filterAnalyzer.activateForView();
+    ORLUNE::DSP::OrluneEQAnalyzerService eqAnalyzer;
+    eqAnalyzer.setRequestedSampleRate (kRate);
+    eqAnalyzer.bindIdentity (0, 1, 2);
+    eqAnalyzer.setAnalyzerEnabled (0, 1, 2, true);
+    eqAnalyzer.setVisibleCount (0, 1, 2, 1);
+
+    const bool eq = state.range (0) != 0;
+    auto dropped = [&] { return eq ? eqAnalyzer.getDroppedSamples (0) : filterAnalyzer.getDroppedFrames(); };
+    uint64_t droppedBefore = dropped();
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (eq)
+        {
+            for (int i = 0; i < block; ++i)
+                eqAnalyzer.pushPairedSample (0, 1, 2, in[i], in[i], in[i] * 0.5f, in[i] * 0.5f);
+        }
+        else
+        {
+            filterAnalyzer.pushBlock (buffer, block);
+        }
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+
+        if (dropped() != droppedBefore)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            droppedBefore = dropped();
+        }
+    }
+}
+BENCHMARK (BM_AnalyzerFeedPerBlock)
+    ->Arg (0)
+    ->Arg (1)
+    ->ArgName ("eq")
+    ->UseManualTime()
+    ->Iterations (20000)
     ->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -35,6 +35,8 @@ TEST (ProcessorAnalyzers, FilterAnalyzerSeesTheDryVoicesWhileActive)
     auto& eqAnalyzer = processor.getOrluneEQAnalyzer();
     EXPECT_TRUE (filterAnalyzer.isAnalyserThreadRunning());
     EXPECT_TRUE (eqAnalyzer.isAnalyserThreadRunning());
+    EXPECT_EQ (filterAnalyzer.getThreadName(), juce::String ("ORLUNE Filter Core Analyzer"));
+    EXPECT_EQ (eqAnalyzer.getThreadName(), juce::String ("ORLUNE EQ Analyzer"));
 
     filterAnalyzer.activateForView();
     const auto generation = eqAnalyzer.getLaneGeneration (0);

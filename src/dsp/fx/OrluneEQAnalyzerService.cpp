@@ -31,11 +31,11 @@ struct alignas (64) OrluneEQAnalyzerService::Lane
     std::atomic<uint64_t> writePosition{0};
     std::atomic<uint64_t> readPosition{0};
 
-    std::atomic<uint64_t> droppedSamples{0};
+    std::atomic<uint64_t> droppedSamples{0}; // written by the pushing thread only
     std::atomic<uint64_t> staleHops{0};
     std::atomic<uint64_t> droppedResponses{0};
-    std::atomic<uint64_t> totalPushes{0};
-    std::atomic<uint64_t> sampleSequence{0};
+    std::atomic<uint64_t> totalPushes{0};    // written by the pushing thread only
+    std::atomic<uint64_t> sampleSequence{0}; // written by the pushing thread only
 
     // Binding: written by the message thread, read by the audio and analyzer threads.
     std::atomic<uint64_t> ownerKey{0};
@@ -59,7 +59,8 @@ struct alignas (64) OrluneEQAnalyzerService::Lane
 
     bool keysMatch (uint64_t owner, uint64_t instance) const noexcept
     {
-        return ownerKey.load() == owner && instanceKey.load() == instance;
+        return ownerKey.load (std::memory_order_acquire) == owner &&
+               instanceKey.load (std::memory_order_acquire) == instance;
     }
 
     bool mayBeActive() const noexcept
@@ -197,24 +198,30 @@ void OrluneEQAnalyzerService::pushPairedSample (int lane, uint64_t ownerKey, uin
     if (laneState == nullptr)
         return;
     auto& state = *laneState;
-    state.totalPushes.fetch_add (1);
-    if (!state.active.load() || !state.keysMatch (ownerKey, instanceKey))
+    // One thread pushes into a lane (the audio thread), so its counters and its write position
+    // need no read-modify-write; the write position publishes the entry to the analyzer.
+    constexpr auto relaxed = std::memory_order_relaxed;
+    constexpr auto acquire = std::memory_order_acquire;
+    state.totalPushes.store (state.totalPushes.load (relaxed) + 1, relaxed);
+    if (!state.active.load (acquire) || !state.keysMatch (ownerKey, instanceKey))
         return;
 
-    const uint64_t generation = state.generation.load();
-    const uint64_t sequence = state.sampleSequence.fetch_add (1) + 1;
-    const uint64_t write = state.writePosition.load();
-    if (write - state.readPosition.load() >= (uint64_t)kRingSize)
+    const uint64_t generation = state.generation.load (acquire);
+    const uint64_t sequence = state.sampleSequence.load (relaxed) + 1;
+    state.sampleSequence.store (sequence, relaxed);
+    const uint64_t write = state.writePosition.load (relaxed);
+    if (write - state.readPosition.load (acquire) >= (uint64_t)kRingSize)
     {
-        state.droppedSamples.fetch_add (1);
+        state.droppedSamples.store (state.droppedSamples.load (relaxed) + 1, relaxed);
         return;
     }
 
     state.ring[(size_t)(write % kRingSize)] = {inLeft,  inRight,     outLeft,    outRight,
                                                ownerKey, instanceKey, generation, sequence};
     // A sample tagged for a binding that changed meanwhile is not published.
-    if (state.active.load() && state.generation.load() == generation && state.keysMatch (ownerKey, instanceKey))
-        state.writePosition.store (write + 1);
+    if (state.active.load (acquire) && state.generation.load (acquire) == generation &&
+        state.keysMatch (ownerKey, instanceKey))
+        state.writePosition.store (write + 1, std::memory_order_release);
 }
 
 void OrluneEQAnalyzerService::publishResponseSnapshot (const OrluneEQResponseSnapshot& snapshot) noexcept

@@ -118,6 +118,7 @@ public:
     uint64_t getDroppedResponses (int lane) const noexcept;
     uint64_t getTotalPushes (int lane) const noexcept;
     bool isAnalyserThreadRunning() const { return isThreadRunning(); }
+    using juce::Thread::getThreadName;
 
 private:
     struct Lane;

@@ -233,7 +233,6 @@ private:
         int syncMode = 0;
         float syncAmount = 0.0f;
         int wtQuality = 0;
-        std::array<SampleSlotChunk, 2> sampleSlots{};
     };
 
     // Lifecycle (SynthVoice.cpp).
@@ -277,9 +276,8 @@ private:
     void setSampleEngineVoiceCounts() noexcept;
     void setSampleEngineShapes (size_t slot, const UnisonCoreParams& core) noexcept;
     SlotEngine sampleEngineFor (size_t slot) const noexcept;
-    void prepareSampleSlot (size_t slot, const ModTargets& modulation, SampleSlotChunk& chunk) const noexcept;
-    bool renderSampleSlot (size_t slot, SlotEngine engine, const SampleSlotChunk& chunk, float frequency,
-                           float& left, float& right) noexcept;
+    void prepareSampleSlot (size_t slot, const ModTargets& modulation) noexcept;
+    bool renderSampleSlot (size_t slot, SlotEngine engine, float frequency, float& left, float& right) noexcept;
     void syncSampleSlotB (const ChunkSetup& setup) noexcept;
     bool oneShotHoldsRelease() const noexcept;
     void releaseAfterOneShot() noexcept;
@@ -318,6 +316,8 @@ private:
     std::array<std::atomic<const ORLUNE::Sampling::SampleAssetPublication*>, 2> samplePublications{};
     // The publication nodes the note holds (one reader count each), null when none.
     std::array<const ORLUNE::Sampling::SampleAssetPublication::Node*, 2> heldSampleNodes{};
+    // The current chunk's settings of the slots that play samples.
+    std::array<SampleSlotChunk, 2> sampleChunks{};
     // A note-off that waits for a One-Shot sample to play its region out.
     bool releaseWaitsForOneShot = false;
 

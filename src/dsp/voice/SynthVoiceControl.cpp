@@ -127,8 +127,9 @@ ModTargets SynthVoice::updateSmoothers (int startSample, int numSamples) noexcep
         sm.warpAmount.setTarget (lockResolved (id.warpAmount, osc.warpAmount) + t.*mod.warp);
         sm.zozFluxAmount.setTarget (
             std::clamp (lockResolved (id.zozFluxAmount, osc.zozFluxAmount) + t.*mod.zozFlux, 0.0f, 1.0f));
-        sm.sampleGain.setTarget (
-            std::clamp (lockResolved (id.sampleGain, osc.sample.gain) + t.*mod.sampleGain, 0.0f, 2.0f));
+        if (osc.engineType == ProcessorParams::kEngineSample)
+            sm.sampleGain.setTarget (
+                std::clamp (lockResolved (id.sampleGain, osc.sample.gain) + t.*mod.sampleGain, 0.0f, 2.0f));
     }
 
     smoothedMix.setTarget (applySignedNormalisedTravel (lockResolved (targets.mix, p.mix), t.mix, kUnitRange));

@@ -66,6 +66,9 @@ void SynthVoice::startSampleEngines (uint32_t seed) noexcept
 
     for (size_t s = 0; s < 2; ++s)
     {
+        // The chunks give the sample engines their unison shape only while they play; a note
+        // starts with the shape the slot's other engines have now.
+        setSampleEngineShapes (s, (s == 0 ? vaOsc1 : vaOsc2).getStack().getCore());
         const auto* publication = samplePublications[s].load();
         if (engineTypeOf ((int)s) == ProcessorParams::kEngineSample && publication != nullptr)
             heldSampleNodes[s] = publication->acquire();
@@ -123,8 +126,9 @@ SynthVoice::SlotEngine SynthVoice::sampleEngineFor (size_t slot) const noexcept
     return keysealGrainfieldEffective ((int)slot + 1) ? SlotEngine::granular : SlotEngine::sample;
 }
 
-void SynthVoice::prepareSampleSlot (size_t slot, const ModTargets& modulation, SampleSlotChunk& chunk) const noexcept
+void SynthVoice::prepareSampleSlot (size_t slot, const ModTargets& modulation) noexcept
 {
+    auto& chunk = sampleChunks[slot];
     const auto& osc = params->oscillators[slot];
     const auto& t = targets.oscillators[slot];
     const bool first = slot == 0;
@@ -163,9 +167,9 @@ void SynthVoice::prepareSampleSlot (size_t slot, const ModTargets& modulation, S
     chunk.regionB = osc.sample.end;
 }
 
-bool SynthVoice::renderSampleSlot (size_t slot, SlotEngine engine, const SampleSlotChunk& chunk, float frequency,
-                                   float& left, float& right) noexcept
+bool SynthVoice::renderSampleSlot (size_t slot, SlotEngine engine, float frequency, float& left, float& right) noexcept
 {
+    const auto& chunk = sampleChunks[slot];
     if (engine == SlotEngine::granular)
     {
         auto& grains = slot == 0 ? granular1 : granular2;

@@ -47,7 +47,6 @@ SynthVoice::ChunkSetup SynthVoice::prepareChunk (const ModTargets& modulation) n
         applyUnisonCore (s == 0 ? vaOsc1 : vaOsc2, core);
         applyUnisonCore (s == 0 ? wtOsc1 : wtOsc2, core);
         applyUnisonCore (s == 0 ? forgeOsc1 : forgeOsc2, core);
-        setSampleEngineShapes (s, core);
 
         const int warp = resolveKeysealDiscrete (id.warpMode, osc.warpMode);
         setup.warpModes[s] = warp >= 0 && warp <= 7 ? warp : osc.warpMode;
@@ -61,8 +60,9 @@ SynthVoice::ChunkSetup SynthVoice::prepareChunk (const ModTargets& modulation) n
             setup.engines[s] = osc.forgeMode ? SlotEngine::forge : SlotEngine::wavetable;
             break;
         case ProcessorParams::kEngineSample:
+            setSampleEngineShapes (s, core);
             setup.engines[s] = sampleEngineFor (s);
-            prepareSampleSlot (s, modulation, setup.sampleSlots[s]);
+            prepareSampleSlot (s, modulation);
             break;
         default:
             setup.engines[s] = SlotEngine::silent;
@@ -184,7 +184,7 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         }
         case SlotEngine::sample:
         case SlotEngine::granular:
-            return renderSampleSlot (s, setup.engines[s], setup.sampleSlots[s], frequency, left, right);
+            [[unlikely]] return renderSampleSlot (s, setup.engines[s], frequency, left, right);
         case SlotEngine::silent:
             break;
         }

@@ -64,6 +64,7 @@ void AdvancedFilterAnalyzer::setSampleRate (double rate) noexcept
 
 void AdvancedFilterAnalyzer::pushBlock (const juce::AudioBuffer<float>& block, int numSamples) noexcept
 {
+    numSamples = std::min (numSamples, block.getNumSamples());
     if (!active.load() || block.getNumChannels() < 1 || numSamples < 1)
         return;
 

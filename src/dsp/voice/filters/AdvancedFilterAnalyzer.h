@@ -64,6 +64,7 @@ public:
     uint64_t getDroppedFrames() const noexcept { return droppedFrames.load(); }
     uint64_t getGeneration() const noexcept { return generation.load(); }
     bool isAnalyserThreadRunning() const { return isThreadRunning(); }
+    using juce::Thread::getThreadName;
 
 private:
     void run() override;
