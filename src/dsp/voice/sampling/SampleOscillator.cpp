@@ -1,6 +1,6 @@
 #include "dsp/voice/sampling/SampleOscillator.h"
 
-#include "dsp/voice/NoteRandom.h"
+#include "core/Lowbias32.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +116,7 @@ void SampleOscillator::resolveMarkers (const PlaybackParams& params, float start
 
     // Random start: the hash chain advances once per note even with no randomness asked for.
     const uint32_t sum = rngState + 0x9e3779b9u;
-    rngState = sum == 0 ? 0xa341316cu : NoteRandom::hash (sum);
+    rngState = sum == 0 ? 0xa341316cu : ORLUNE::lowbias32 (sum);
     const double r = (double)(rngState >> 8) * 5.960465e-8;
     double k = r * unit (params.startRandom + finiteOrZero (startRandomOffset), 0.0);
     if (reverse)

@@ -74,7 +74,7 @@ void SampleUnisonOsc::noteOnPendingWithAssetInternal (const SampleAsset* asset, 
         if (v < n)
         {
             const uint32_t sum = c + (uint32_t)(v + 1) * 0x9e3779b9u;
-            uint32_t state = sum == 0 ? 1u : NoteRandom::hash (sum);
+            uint32_t state = NoteRandom::seedState (sum);
             if (state == 0)
                 state = 0x9e3779b9u;
             playhead.start (asset, state, note);
