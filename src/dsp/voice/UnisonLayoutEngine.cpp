@@ -187,9 +187,21 @@ void UnisonLayoutEngine::computeLayout (const UnisonCoreParams& params, std::vec
 void UnisonLayoutEngine::computeLayoutFromSeed (const UnisonCoreParams& params,
                                                 std::vector<UnisonVoiceDSPState>& layout)
 {
-    const bool draws = params.voiceCount >= 2 && (params.phaseRandom > 1.0e-6f ||
-                                                   std::clamp (params.mode, 0, 6) == UnisonCoreParams::kChaosMode);
-    if (draws)
+    if (layoutDraws (params))
         generator = seeded;
     computeLayout (params, layout);
+}
+
+void UnisonLayoutEngine::computeLayoutFixedFromSeed (const UnisonCoreParams& params, Layout& layout, int& count,
+                                                     std::mt19937& generator, const std::mt19937& seeded) noexcept
+{
+    if (layoutDraws (params))
+        generator = seeded;
+    computeLayoutFixed (params, layout, count, generator);
+}
+
+bool UnisonLayoutEngine::layoutDraws (const UnisonCoreParams& params) noexcept
+{
+    return params.voiceCount >= 2 &&
+           (params.phaseRandom > 1.0e-6f || std::clamp (params.mode, 0, 6) == UnisonCoreParams::kChaosMode);
 }

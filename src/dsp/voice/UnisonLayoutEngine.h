@@ -28,6 +28,14 @@ public:
     static void computeLayoutFixed (const UnisonCoreParams& params, Layout& layout, int& count,
                                     std::mt19937& generator) noexcept;
 
+    // The fixed form of computeLayoutFromSeed for engines that keep their own generator: a
+    // layout that draws starts again from `seeded`, the generator's state at the note's reseed.
+    static void computeLayoutFixedFromSeed (const UnisonCoreParams& params, Layout& layout, int& count,
+                                            std::mt19937& generator, const std::mt19937& seeded) noexcept;
+
+    // Whether a layout of these settings draws random numbers (Chaos jitter or start phases).
+    static bool layoutDraws (const UnisonCoreParams& params) noexcept;
+
     // Lays out with the engine's own generator and resizes the vector to exactly count records.
     // Allocates only when the vector's capacity is below count.
     void computeLayout (const UnisonCoreParams& params, std::vector<UnisonVoiceDSPState>& layout);

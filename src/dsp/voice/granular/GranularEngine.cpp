@@ -135,6 +135,7 @@ void GranularEngine::beginNoteWithAsset (const Sampling::SampleAsset* newAsset, 
     const uint64_t z = e + kGoldenGamma;
     grainRng = z == 0 ? kDefaultGrainRng : mix (z);
     layoutRng.seed ((uint32_t)mix ((mix (z) ^ 0x554e49534f4eULL) + kGoldenGamma));
+    seededLayoutRng = layoutRng;
     UnisonLayoutEngine::computeLayoutFixed (core, layout, count, layoutRng);
     layoutDirty = false;
 
@@ -212,7 +213,7 @@ void GranularEngine::process (float frequency, float regionA, float regionB, int
 
     if (layoutDirty)
     {
-        UnisonLayoutEngine::computeLayoutFixed (core, layout, count, layoutRng);
+        UnisonLayoutEngine::computeLayoutFixedFromSeed (core, layout, count, layoutRng, seededLayoutRng);
         layoutDirty = false;
     }
 

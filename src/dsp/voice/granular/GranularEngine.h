@@ -96,6 +96,7 @@ private:
     int count = 1;
     UnisonCoreParams core;
     std::mt19937 layoutRng{0x47524149u};
+    std::mt19937 seededLayoutRng{0x47524149u}; // the note's seeded state: a recompute draws the same
     bool layoutDirty = true;
     double sampleRate = 44100.0;
     double scanPhase = 0.0;

@@ -19,6 +19,7 @@ float finiteOrZero (float v) noexcept
 SampleUnisonOsc::SampleUnisonOsc()
 {
     generator.seed (juce::Time::getMillisecondCounter());
+    seededGenerator = generator;
 }
 
 void SampleUnisonOsc::setShape (float detune, float spread, float blend, float phaseRandom, float drift,
@@ -47,18 +48,19 @@ void SampleUnisonOsc::setSampleRate (double sampleRate) noexcept
 
 void SampleUnisonOsc::updateLayout() noexcept
 {
-    UnisonLayoutEngine::computeLayoutFixed (core, layout, count, generator);
+    UnisonLayoutEngine::computeLayoutFixedFromSeed (core, layout, count, generator, seededGenerator);
     layoutDirty = false;
 }
 
 void SampleUnisonOsc::noteOnPendingWithAssetInternal (const SampleAsset* asset, unsigned int seed, int midiNote, bool)
 {
     const uint32_t c = seed != 0 ? seed : 0x6D2B79F5u;
-    // A layout that draws random numbers is drawn from the note's seed, so a note repeats.
-    const bool layoutDraws = core.phaseRandom > 1.0e-6f || std::clamp (core.mode, 0, 6) == UnisonCoreParams::kChaosMode;
-    if (layoutDraws)
+    // A layout that draws random numbers is drawn from the note's seed, so a note repeats;
+    // later recomputes of the note draw the same numbers again.
+    if (UnisonLayoutEngine::layoutDraws (core))
     {
         generator.seed (NoteRandom::seedState (c ^ 0xa3c59ac3u));
+        seededGenerator = generator;
         updateLayout();
     }
     else if (layoutDirty)

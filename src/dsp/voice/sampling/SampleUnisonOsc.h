@@ -60,6 +60,7 @@ private:
     UnisonLayoutEngine::Layout layout{};
     int count = 1;
     std::mt19937 generator{5489u};
+    std::mt19937 seededGenerator{5489u}; // the state of the note's reseed: a recompute draws the same
     bool layoutDirty = true;
     double cachedSampleRate = 44100.0;
     float gainSmoothed = 1.0f;

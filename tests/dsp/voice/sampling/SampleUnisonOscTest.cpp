@@ -206,3 +206,37 @@ TEST (SampleUnisonOsc, LoopWrapIsSeamless)
         EXPECT_LE (largest, ownStep * 0.99998 + 1.0e-4);
     }
 }
+
+// A Chaos layout is drawn from the note's seed: the same seed lays the playheads out the same
+// way, and a later change of the spread moves only their pans, drawing no new jitter.
+TEST (SampleUnisonOsc, ChaosLayoutRepeatsTheNotesDraws)
+{
+    const auto asset = orlune::test::rampAsset (1000, kRate);
+    auto start = [&] (SampleUnisonOsc& osc, float spread)
+    {
+        osc.setVoiceCount (8);
+        osc.setShape (0.5f, spread, 0.5f, 0.0f, 0.0f, 4);
+        osc.noteOnPendingWithAssetInternal (asset.get(), 777u, 60, false);
+    };
+    SampleUnisonOsc first, second;
+    start (first, 1.0f);
+    start (second, 1.0f);
+    for (int v = 0; v < 8; ++v)
+        EXPECT_EQ (first.getLayout (v).pitchRatio, second.getLayout (v).pitchRatio);
+
+    std::vector<float> ratios, pans;
+    for (int v = 0; v < 8; ++v)
+    {
+        ratios.push_back (first.getLayout (v).pitchRatio);
+        pans.push_back (first.getLayout (v).gainL);
+    }
+    first.setShape (0.5f, 0.3f, 0.5f, 0.0f, 0.0f, 4);
+    render (first, {}, 1);
+    int pansMoved = 0;
+    for (int v = 0; v < 8; ++v)
+    {
+        EXPECT_EQ (first.getLayout (v).pitchRatio, ratios[(size_t)v]) << v;
+        pansMoved += first.getLayout (v).gainL != pans[(size_t)v] ? 1 : 0;
+    }
+    EXPECT_GT (pansMoved, 0);
+}
