@@ -1,3 +1,5 @@
+#include "dsp/fx/FXModuleHarness.h"
+#include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/OrluneEQAnalyzerService.h"
 #include "support/AllocationCounter.h"
 
@@ -9,7 +11,9 @@
 #include <thread>
 
 using ORLUNE::Analysis::SpectrumBandAnalysis;
+using ORLUNE::DSP::OrluneEQ;
 using ORLUNE::DSP::OrluneEQAnalyzerService;
+using ORLUNE::DSP::OrluneEQLaneSnapshot;
 using ORLUNE::DSP::OrluneEQResponseSnapshot;
 using ORLUNE::DSP::OrluneEQSpectrumFrame;
 
@@ -245,4 +249,60 @@ TEST (OrluneEQAnalyzerService, PushesBindingsAndReadsRace)
     const auto start = Clock::now();
     service.reset();
     EXPECT_LT (Clock::now() - start, std::chrono::milliseconds (500));
+}
+
+// A dynamic EQ bound to a lane feeds the service itself: with band 3 a +12 dB peak on a bin-
+// centred sine, the lane's output spectrum reads 12 dB above its input, and the filters in
+// force reach the lane's response under the binding's keys. Unbound, the module sends nothing.
+TEST (OrluneEQAnalyzerService, BoundEqualiserFeedsItsLane)
+{
+    OrluneEQAnalyzerService service;
+    service.setRequestedSampleRate (kRate);
+    bindAndShow (service, 6, 0xE0, 0xE1);
+
+    OrluneEQ eq;
+    orlune::test::FXModuleHarness harness (eq, kRate, 256);
+    const double hz = 43.0 * kRate / 2048.0; // 1007.8 Hz, on a bin
+    auto& band = harness.params.eqLaneSnapshots[0].bands[2];
+    band.type = OrluneEQLaneSnapshot::Peak;
+    band.freq = (float)hz;
+    band.gain = 12.0f;
+
+    uint64_t phase = 0;
+    auto play = [&] (int samples)
+    {
+        juce::AudioBuffer<float> block (2, samples);
+        for (int i = 0; i < samples; ++i, ++phase)
+        {
+            const auto v = 0.125f * (float)std::sin (2.0 * std::numbers::pi * hz * (double)phase / kRate);
+            block.setSample (0, i, v);
+            block.setSample (1, i, v);
+        }
+        harness.process (block);
+    };
+    play (24000); // half a second: the band's glide has settled
+    EXPECT_EQ (service.getTotalPushes (6), 0u) << "nothing while unbound";
+
+    eq.setTelemetryBinding (&service, 6, 0xE0, 0xE1);
+    const auto band3 = (size_t)bandOf (hz);
+    OrluneEQSpectrumFrame frame;
+    bool got = false;
+    for (const auto end = Clock::now() + std::chrono::seconds (3); !got && Clock::now() < end;)
+    {
+        play (1024);
+        got = service.readLatestSpectrum (6, frame);
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    ASSERT_TRUE (got);
+    EXPECT_EQ (frame.ownerKey, 0xE0u);
+    EXPECT_EQ (frame.instanceKey, 0xE1u);
+    EXPECT_NEAR (frame.inputDb[band3], 20.0f * std::log10 (0.125f), 0.1f);
+    EXPECT_NEAR (frame.outputDb[band3] - frame.inputDb[band3], 12.0f, 0.2f);
+
+    OrluneEQResponseSnapshot response;
+    ASSERT_TRUE (service.readLatestResponse (6, response));
+    EXPECT_EQ (response.lane, 6);
+    EXPECT_EQ (response.instanceKey, 0xE1u);
+    EXPECT_FLOAT_EQ (response.bands[2].staticGain, 12.0f);
+    EXPECT_NEAR (response.bands[2].frequency, hz, 1.0e-3);
 }
