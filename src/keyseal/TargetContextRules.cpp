@@ -22,9 +22,11 @@ int engineOf (const ContextSwitches& s, int osc) noexcept
     return engine > kSample ? kWavetable : engine;
 }
 
+// An envelope plays its MSEG shape only when switched to it and the shape has points.
 bool usesMseg (const ContextSwitches& s, int envelope) noexcept
 {
-    return s.envelopeMode[(std::size_t)envelope] == kMseg;
+    const auto e = (std::size_t)envelope;
+    return s.envelopeMode[e] == kMseg && s.msegHasPoints[e];
 }
 
 // MSEG envelope (filter, mod 1, mod 2 are envelopes 1..3) in the "Envelope" play mode or not.
@@ -65,9 +67,9 @@ bool isInContext (const TargetDefinition& definition, const ContextSwitches& s) 
     case C::Always:
         return true;
     case C::Osc1FluxActive:
-        return s.fluxEnabled[0] && engineOf (s, 0) == kWavetable;
+        return s.fluxEnabled[0];
     case C::Osc2FluxActive:
-        return s.fluxEnabled[1] && engineOf (s, 1) == kWavetable;
+        return s.fluxEnabled[1];
     case C::AmpDahdsr:
         return !usesMseg (s, 0);
     case C::FilterDahdsr:

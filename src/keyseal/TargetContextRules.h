@@ -17,6 +17,7 @@ struct ContextSwitches
     std::array<bool, 2> fluxEnabled{};       // ZOZ flux switched on and its table active, per oscillator
     std::array<bool, 2> grainfieldEnabled{}; // grainfield switch per oscillator
     std::array<int, 4> envelopeMode{};       // amp, filter, mod 1, mod 2: 0 "DAHDSR", 1 "MSEG"
+    std::array<bool, 4> msegHasPoints{};     // the envelope's MSEG point set is not empty
     std::array<int, 3> msegPlayMode{};       // filter, mod 1, mod 2: 0 "Envelope", 1 and 2 LFO modes
     std::array<int, kRouteCount> routeSource{};
     std::array<int, kRouteCount> routeDestination{};

@@ -41,6 +41,7 @@ KeySealTargetResolvers::KeySealTargetResolvers (juce::AudioProcessorValueTreeSta
         routeSource[(std::size_t)i] = raw (n + "_SRC");
         routeDestination[(std::size_t)i] = raw (n + "_DST");
         routeGrainDestination[(std::size_t)i] = raw (n + "_GRAIN_DST");
+        routeLaneProperties[(std::size_t)i] = n + "_LANE";
     }
 }
 
@@ -55,7 +56,10 @@ ContextSwitches KeySealTargetResolvers::readSwitches() const
     }
 
     for (std::size_t e = 0; e < envelopeMode.size(); ++e)
+    {
         s.envelopeMode[e] = indexOf (envelopeMode[e]);
+        s.msegHasPoints[e] = msegModeAllowed ((int)e);
+    }
 
     for (std::size_t e = 0; e < msegPlayMode.size(); ++e)
         s.msegPlayMode[e] = indexOf (msegPlayMode[e]);
@@ -84,8 +88,15 @@ bool KeySealTargetResolvers::targetEligible (TargetId target) const
 
 bool KeySealTargetResolvers::targetEligibleForNote (TargetId target, int note) const
 {
+    using namespace KnownTargets;
+
     if (note < 0 || note >= kNoteCount)
         return false;
+
+    const bool routeDepth = target >= firstRouteDepth && target < firstRouteDepth + routeCount;
+    const bool routeSwitch = target >= firstRouteSource && target < firstRouteSource + 3 * routeCount;
+    if (routeDepth || routeSwitch)
+        return routeTargetEligibleForNote (target, note);
 
     return TargetContextRules::isInContext (TargetRegistry::definitionFor (target), readSwitchesForNote (note));
 }
@@ -130,23 +141,96 @@ bool KeySealTargetResolvers::routeValueAllowed (TargetId target, int note, int v
 
     // Route depth: the route it would modulate must be a per-voice route once the note's
     // locks are applied to the routes the parameters set.
-    const auto global = readSwitches();
-    std::array<ModRoute, ModMatrix::kRouteCount> base{};
-    for (std::size_t r = 0; r < base.size(); ++r)
-    {
-        base[r].source = global.routeSource[r];
-        base[r].destination = global.routeDestination[r];
-        base[r].grainDestination = global.routeGrainDestination[r];
-    }
+    std::array<ModRoute, kRoutes> routes{};
+    if (!readEffectiveRoutes (juce::jlimit (0, kNoteCount - 1, note), routes))
+        return false;
+    return Policy::routeDepthDestinationLegal (routes, route, value, osc1Grain, osc2Grain);
+}
 
+std::array<ModRoute, KeySealTargetResolvers::kRoutes> KeySealTargetResolvers::readBaseRoutes() const
+{
+    std::array<ModRoute, kRoutes> routes{};
+    for (std::size_t r = 0; r < routes.size(); ++r)
+    {
+        routes[r].source = indexOf (routeSource[r]);
+        routes[r].destination = indexOf (routeDestination[r]);
+        routes[r].grainDestination = indexOf (routeGrainDestination[r]);
+    }
+    return routes;
+}
+
+std::array<int, KeySealTargetResolvers::kRoutes> KeySealTargetResolvers::readRouteLanes() const
+{
+    std::array<int, kRoutes> lanes{};
+    for (std::size_t r = 0; r < lanes.size(); ++r)
+        lanes[r] = parameters.state.getProperty (routeLaneProperties[r], -1);
+    return lanes;
+}
+
+bool KeySealTargetResolvers::readEffectiveRoutes (int note, std::array<ModRoute, kRoutes>& routes) const
+{
     auto runtime = std::make_unique<Runtime>();
     if (!Document::compile (parameters.copyState(), *runtime, nullptr))
         return false;
 
-    std::array<ModRoute, ModMatrix::kRouteCount> routes{};
-    Policy::resolveStructuralRoutes (base.data(), runtime->notes[(std::size_t)juce::jlimit (0, kNoteCount - 1, note)],
-                                     routes);
-    return Policy::routeDepthDestinationLegal (routes, route, value, osc1Grain, osc2Grain);
+    const auto base = readBaseRoutes();
+    ModRoutePolicy::resolveStructuralRoutes (base.data(), runtime->notes[(std::size_t)note], routes);
+    return true;
+}
+
+bool KeySealTargetResolvers::routeTargetEligibleForNote (TargetId target, int note) const
+{
+    using namespace KnownTargets;
+    namespace Policy = ModRoutePolicy;
+
+    const bool depth = target < firstRouteSource;
+    const auto route = (int)(depth ? target - firstRouteDepth : (target - firstRouteSource) % routeCount);
+    const auto base = readBaseRoutes();
+    const auto lanes = readRouteLanes();
+
+    // An FX-lane or dynamic-EQ route belongs to the rack, never to one note.
+    if (lanes[(std::size_t)route] >= 0)
+        return false;
+
+    const auto perVoiceTarget = [] (const ModRoute& r)
+    {
+        return r.grainDestination != 0 ? r.grainDestination <= 18
+                                       : r.destination != 0 && Policy::isVoiceLocalDestination (r.destination);
+    };
+
+    const auto& b = base[(std::size_t)route];
+    bool basePasses = false;
+    if (b.grainDestination != 0)
+        basePasses = b.grainDestination <= 18;
+    else if (b.destination == 0 || Policy::isVoiceLocalDestination (b.destination))
+        basePasses = true;
+    else if (ModRoute::isRouteDepthDestination (b.destination))
+    {
+        const auto other = b.destination - ModRoute::kRouteDepthFirst;
+        const auto& k = base[(std::size_t)other];
+        basePasses = other != route && Policy::isUsableSource (k.source) && lanes[(std::size_t)other] < 0
+                     && perVoiceTarget (k);
+    }
+
+    if (!depth || !basePasses)
+        return basePasses;
+
+    std::array<ModRoute, kRoutes> effective{};
+    if (!readEffectiveRoutes (note, effective))
+        return false;
+
+    const auto& e = effective[(std::size_t)route];
+    if (!Policy::isUsableSource (e.source))
+        return false;
+
+    const auto switches = readSwitchesForNote (note);
+    const bool osc1Grain = TargetContextRules::grainfieldInEffect (switches, 0);
+    const bool osc2Grain = TargetContextRules::grainfieldInEffect (switches, 1);
+    if (e.grainDestination != 0)
+        return e.grainDestination > 0 && (e.grainDestination < 10 ? osc1Grain : osc2Grain);
+    if (e.destination != 0 && Policy::isVoiceLocalDestination (e.destination))
+        return true;
+    return Policy::routeDepthDestinationLegal (effective, route, e.destination, osc1Grain, osc2Grain);
 }
 
 bool KeySealTargetResolvers::msegModeAllowed (int envelope) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/voice/ModRoute.h"
 #include "keyseal/TargetContextRules.h"
 #include "keyseal/TargetDefinition.h"
 #include "processor/MsegPointSets.h"
@@ -7,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 
 // The processor's answers to the Key Seal controller's target questions, taken from the
 // current parameter values and the oscillators' ZOZ-flux state: whether a lock on a target makes sense now (for a note: with
@@ -35,12 +37,23 @@ private:
     // policy, with the note's own locks applied to the routes and the grainfield switches.
     bool routeValueAllowed (ORLUNE::KeySeal::TargetId target, int note, int nativeIndex) const;
 
+    // A lock on a route's depth, source, destination or grain destination for one note.
+    bool routeTargetEligibleForNote (ORLUNE::KeySeal::TargetId target, int note) const;
+
+    // The 32 routes as the parameters set them, and each route's FX lane (-1 for none).
+    std::array<ModRoute, kRoutes> readBaseRoutes() const;
+    std::array<int, kRoutes> readRouteLanes() const;
+
+    // A note's routes with its structural locks applied; false when the locks do not compile.
+    bool readEffectiveRoutes (int note, std::array<ModRoute, kRoutes>& routes) const;
+
     // The MSEG setting of an envelope mode switch needs a point set for that envelope.
     bool msegModeAllowed (int envelope) const;
 
     juce::AudioProcessorValueTreeState& parameters;
     const MsegPointSets& msegPointSets;
     const std::array<std::atomic<bool>, 2>& zozFluxActive;
+    std::array<juce::Identifier, kRoutes> routeLaneProperties;
     std::array<Raw, 2> engineType{}, fluxEnable{}, grainfieldEnable{};
     std::array<Raw, 4> envelopeMode{};
     std::array<Raw, 3> msegPlayMode{};

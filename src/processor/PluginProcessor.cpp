@@ -15,6 +15,7 @@
 #include "processor/OrluneEQLanePush.h"
 #include "processor/ProcessorParamsPush.h"
 #include "processor/assets/ForgeGenerationThread.h"
+#include "processor/midilearn/MidiLearnManager.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/StateSyncParameterWrites.h"
@@ -54,7 +55,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     for (auto* parameter : getParameters())
         parameter->addListener (this);
 
-    // Still to come: the MIDI-learn manager.
+    midiLearnManager = std::make_unique<MidiLearnManager> (*this);
+    attachMidiLearnParticipant (midiLearnManager.get());
 
     stateCoordinator = std::make_unique<orlune::state::StateTransitionCoordinator> (
         static_cast<orlune::state::StateTransitionHost&> (*this));
@@ -126,10 +128,15 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
 MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
 {
-    // Still to come, in this order, before the listeners go: the update coordinator's
-    // registration, the MIDI-learn manager's shutdown, the state-transition coordinator, the
-    // community preview, the deferred undo and state-load objects, the dataset uploader and
-    // the sample conversion and asset managers. Each worker will be told to exit and waited
+    // Still to come: the update coordinator's registration.
+
+    // The MIDI learn stops first: no controller value reaches a parameter from here on. The
+    // coordinator and then the manager go with the members (declaration order).
+    midiLearnManager->shutdown();
+
+    // Still to come, in this order, before the listeners go: the community preview, the
+    // deferred undo and state-load objects, the dataset uploader and the sample conversion
+    // and asset managers. Each worker will be told to exit and waited
     // for, never killed.
     stopTimer();
     // The worker leaves its render at the next frame; it is waited for, never killed.
@@ -162,6 +169,27 @@ void MirewhelpAudioProcessor::resolveMutationParameters()
         p.mutateMode = raw ("MUTATE_MODE");
         p.mutateAmount = raw ("MUTATE_AMOUNT");
     }
+}
+
+MidiLearnBindingInfo MirewhelpAudioProcessor::getMidiLearnBindingInfo (const juce::String& parameterId) const
+{
+    return midiLearnManager != nullptr ? midiLearnManager->getBindingInfo (parameterId) : MidiLearnBindingInfo{};
+}
+
+bool MirewhelpAudioProcessor::armMidiLearnForParameter (const juce::String& parameterId)
+{
+    return midiLearnManager != nullptr && midiLearnManager->arm (parameterId);
+}
+
+bool MirewhelpAudioProcessor::removeMidiLearnForParameter (const juce::String& parameterId)
+{
+    return midiLearnManager != nullptr && midiLearnManager->remove (parameterId);
+}
+
+void MirewhelpAudioProcessor::cancelMidiLearn()
+{
+    if (midiLearnManager != nullptr)
+        midiLearnManager->cancel();
 }
 
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}

@@ -20,6 +20,7 @@
 #include "processor/assets/ForgeJobQueues.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 #include "processor/assets/WavetableCatalog.h"
+#include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/state/CanonicalRestoreStage.h"
 #include "processor/state/StateAuthorityToken.h"
 #include "processor/state/StateAuthorityTransactionKind.h"
@@ -174,6 +175,22 @@ public:
 
     // Set once, by the constructor, when the MIDI-learn manager exists. Message thread.
     void attachMidiLearnParticipant (orlune::state::MidiLearnStateParticipant* participant) noexcept;
+
+    //==============================================================================
+    // MIDI learn (src/processor/midilearn/). Message thread only.
+    class MidiLearnManager;
+
+    // A parameter's learn state for its context menu; the not-found record for a parameter
+    // that cannot learn now.
+    MidiLearnBindingInfo getMidiLearnBindingInfo (const juce::String& parameterId) const;
+    // Arms a learn: the next controller message binds to the parameter (replacing an earlier
+    // arm). False when the parameter cannot learn now.
+    bool armMidiLearnForParameter (const juce::String& parameterId);
+    // Unbinds the parameter and cancels its armed learn; true also when it was not bound.
+    bool removeMidiLearnForParameter (const juce::String& parameterId);
+    void cancelMidiLearn();
+    // The manager itself, for tests and the state code; null only during teardown.
+    MidiLearnManager* getMidiLearnManager() noexcept { return midiLearnManager.get(); }
 
     //==============================================================================
     // Sound state: canonical state and blobs (src/processor/state/CanonicalSoundState.cpp).
@@ -673,6 +690,10 @@ private:
     void closeRouteBankWriteTransaction();
 
     juce::AudioProcessorValueTreeState apvts;
+
+    // Created before the coordinator that settles it and destroyed after it (the destructor
+    // shuts it down first).
+    std::unique_ptr<MidiLearnManager> midiLearnManager;
 
     // Sound state. The coordinator is created by the constructor and kept for the
     // processor's whole life.

@@ -6,13 +6,16 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
 #include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
+#include "processor/midilearn/MidiLearnManager.h"
 
 void MirewhelpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int numSamples = buffer.getNumSamples();
     publishPlayedNotes (midi);
 
-    // Still to come: the MIDI-learn capture and application.
+    // Host controller messages feed the MIDI learn; the on-screen keyboard's do not.
+    if (midiLearnManager != nullptr)
+        midiLearnManager->processMidi (midi);
 
     // The on-screen keyboard's messages join the block's MIDI before the block is split, so
     // each part renders its own share.

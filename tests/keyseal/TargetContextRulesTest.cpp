@@ -35,6 +35,7 @@ TEST (KeySealTargetContextRules, ContextsFollowTheSwitches)
     const auto mseg = [] (int env, int playMode) {
         return Setup ([=] (ContextSwitches& s) {
             s.envelopeMode[(std::size_t) env] = 1;
+            s.msegHasPoints[(std::size_t) env] = true;
             if (env > 0)
                 s.msegPlayMode[(std::size_t) env - 1] = playMode;
         });
@@ -44,7 +45,8 @@ TEST (KeySealTargetContextRules, ContextsFollowTheSwitches)
     const Setup route3 = [] (ContextSwitches& s) { s.routeSource[2] = 5; s.routeDestination[2] = 8; };
     const Setup route3Grain = [] (ContextSwitches& s) { s.routeSource[2] = 5; s.routeGrainDestination[2] = 3; };
     const Setup route3NoSource = [] (ContextSwitches& s) { s.routeDestination[2] = 8; };
-    const Setup fluxOnWavetable = [] (ContextSwitches& s) { s.engineType[0] = 1; s.fluxEnabled[0] = true; };
+    const Setup msegWithoutPoints = [] (ContextSwitches& s) { s.envelopeMode[0] = 1; };
+    // fluxEnabled: the switch is on and a flux table plays, whatever the engine.
     const Setup fluxOnSample = [] (ContextSwitches& s) { s.engineType[0] = 2; s.fluxEnabled[0] = true; };
 
     struct Case
@@ -56,10 +58,12 @@ TEST (KeySealTargetContextRules, ContextsFollowTheSwitches)
     const Case cases[] = {
         { "OSC1_FINE", none, true },
         { "OSC1_DNAFLUX_AMOUNT", none, false },
-        { "OSC1_DNAFLUX_AMOUNT", fluxOnWavetable, true },
-        { "OSC1_DNAFLUX_AMOUNT", fluxOnSample, false },
+        { "OSC1_DNAFLUX_AMOUNT", fluxOnSample, true },
+        { "OSC2_DNAFLUX_AMOUNT", fluxOnSample, false },
         { "ATTACK", none, true },
         { "ATTACK", mseg (0, 0), false },
+        { "ATTACK", msegWithoutPoints, true }, // an empty MSEG shape leaves the DAHDSR stages playing
+        { "AMP_MSEG_TIME", msegWithoutPoints, false },
         { "AMP_MSEG_TIME", mseg (0, 2), true }, // the amp envelope needs no play mode
         { "FILTER_MSEG_TIME", mseg (1, 0), true },
         { "FILTER_MSEG_TIME", mseg (1, 1), false },
@@ -106,6 +110,7 @@ TEST (KeySealTargetContextRules, NoteLocksOverrideTheSwitchesTheyLock)
 {
     ContextSwitches switches;
     switches.engineType[1] = 2;
+    switches.msegHasPoints = { true, true, true, true };
 
     TargetContextRules::applyNoteLocks (switches, {
                                                       discreteLock ("AMP_MODE_SWITCH", 1),

@@ -280,8 +280,10 @@ void StateTransitionCoordinator::finish (StateAuthorityToken finishing)
 
 void StateTransitionCoordinator::settleMidiLearn (MidiLearnStateParticipant& midiLearn)
 {
+    // Only a host restore brings the user's bindings back; a preset never replaces them, even
+    // one that carries a map.
     std::unique_lock lock (mutex);
-    const bool hasMap = hasPendingMidiLearnMap;
+    const bool hasMap = hasPendingMidiLearnMap && hostRestoreApplied;
     const auto map = pendingMidiLearnMap.createCopy();
     lock.unlock();
 

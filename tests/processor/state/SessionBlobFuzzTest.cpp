@@ -89,6 +89,8 @@ TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletel
     source.getValueTreeState().state.setProperty ("uiPresetName", "Fuzz Seed", nullptr);
     const auto* lockTarget = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("OSC1_FINE");
     ASSERT_TRUE (source.getKeySealController().setLock (60, lockTarget->id, ORLUNE::KeySeal::LockMode::Relative, 0.5f));
+    // The seed is the sound state alone: the MIDI-learn map has its own tests.
+    source.attachMidiLearnParticipant (nullptr);
     const auto seed = source.createSessionStateBlobWithoutCoordinator();
 
     MirewhelpAudioProcessor processor, mirror;

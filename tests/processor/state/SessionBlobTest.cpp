@@ -58,7 +58,7 @@ TEST (SessionBlob, IsJuceBinaryXmlOfTheParamsV2TreeStampedWithTheLawVersion)
     const auto state = fromBlob (blob);
     EXPECT_EQ (state.getType().toString(), "PARAMS_V2");
     EXPECT_EQ ((int)state.getProperty ("cutoffEnvLawVersion"), 2);
-    EXPECT_FALSE (state.getChildWithName ("MidiLearnMap").isValid()) << "no MIDI-learn manager, no map";
+    EXPECT_TRUE (state.getChildWithName ("MidiLearnMap").isValid()) << "the processor's own manager writes it";
     EXPECT_TRUE (paramChild (state, "FILTER1_CUTOFF").isValid());
 }
 

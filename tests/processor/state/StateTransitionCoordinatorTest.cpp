@@ -247,17 +247,24 @@ TEST (StateTransitionCoordinator, FinishSettlesMidiLearnFromTheRestoredMapOrStar
     ASSERT_EQ (manager.mapsApplied().size(), 1u);
     EXPECT_TRUE (manager.mapsApplied()[0].isEquivalentTo (map));
 
+    // A preset that carries a map leaves the user's bindings alone: only a new generation.
+    token = coordinator.begin (Kind::PresetLoad);
+    coordinator.setPendingMidiLearnMap (token, map);
+    coordinator.finish (token);
+    EXPECT_EQ (manager.newGenerations.load(), 2);
+    EXPECT_EQ (manager.mapsApplied().size(), 1u);
+
     // A host save neither suspends capture nor settles anything.
     token = coordinator.begin (Kind::HostSave);
     EXPECT_EQ (manager.captureSuspend.load(), 0);
     coordinator.finish (token);
-    EXPECT_EQ (manager.newGenerations.load(), 1);
+    EXPECT_EQ (manager.newGenerations.load(), 2);
     EXPECT_EQ (manager.mapsApplied().size(), 1u);
 
     EXPECT_EQ (manager.transitionSuspend.load(), 0);
     EXPECT_EQ (manager.captureSuspend.load(), 0);
     // Gestures were closed at each non-save begin and finish.
-    EXPECT_EQ (manager.closeCallThreads().size(), 4u);
+    EXPECT_EQ (manager.closeCallThreads().size(), 6u);
 }
 
 TEST (StateTransitionCoordinator, WorkerOwnerDoesNotDeadlockAgainstAMessageThreadWaitingToBegin)

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+#include "processor/midilearn/MidiLearnBindingInfo.h"
+#include "processor/state/MidiLearnStateParticipant.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// Binds MIDI controllers (numbers 0..119 on channels 1..16) to learnable parameters. The
+// user arms a parameter; the audio block captures the next controller message and records
+// every bound controller's value in lock-free 64-bit words; this manager's 8 ms
+// message-thread timer turns a capture into a binding and recorded values into parameter
+// changes inside host gestures that close 250 ms after the last value. Bindings and a learn
+// in progress travel in the session blob's "MidiLearnMap" and are settled by the
+// state-authority transactions through the MidiLearnStateParticipant interface.
+//
+// Threads: processMidi is the audio thread's only entry and never blocks or allocates; the
+// participant members say their own; everything else runs on the message thread.
+class MirewhelpAudioProcessor::MidiLearnManager final : public juce::Timer,
+                                                        public orlune::state::MidiLearnStateParticipant
+{
+public:
+    static constexpr int kMaxSlots = 16384;          // slot indices travel in 14 bits
+    static constexpr uint32_t kUnboundKey = 2047;    // all eleven key bits set
+    static constexpr uint32_t kGestureHoldMs = 250;  // a gesture closes this long after its last value
+    static constexpr uint64_t kMaxArrivalCounter = (uint64_t{1} << 33) - 1;
+    static constexpr uint64_t kRenewArrivalCounter = kMaxArrivalCounter - 4096;
+
+    explicit MidiLearnManager (MirewhelpAudioProcessor& owner);
+    ~MidiLearnManager() override;
+
+    // Audio thread: captures an armed learn and records the values of bound controllers for
+    // every controller message of the block. Skipped while shut down or while a transaction
+    // suspends capture.
+    void processMidi (const juce::MidiBuffer& midi) noexcept;
+
+    // The interface's operations (message thread). Each fails (false or the not-found record)
+    // for an unknown or unlearnable parameter, once shut down and during a transaction.
+    MidiLearnBindingInfo getBindingInfo (const juce::String& parameterId) const;
+    bool arm (const juce::String& parameterId);
+    bool remove (const juce::String& parameterId);
+    void cancel();
+
+    // Whether a slot can learn and follow a controller now: learnable, and for the grain
+    // controls of an oscillator only while it runs the sample engine with its grainfield on.
+    bool isSlotStructurallyAvailable (int slotIndex) const noexcept;
+
+    // The 8 ms tick: accepts a pending capture, applies recorded values, closes quiet
+    // gestures and renews bindings whose arrival counter nears its limit.
+    void timerCallback() override;
+    void acceptPendingLearnCapture();
+
+    // Stops the manager for good: the first call stops the timer, waits for running
+    // operations and ends every open gesture on the message thread; later calls do nothing.
+    void shutdown();
+
+    // MidiLearnStateParticipant
+    void raiseTransitionSuspend() noexcept override { ++transitionSuspend; }
+    void lowerTransitionSuspend() noexcept override { --transitionSuspend; }
+    void raiseCaptureSuspend() noexcept override { ++captureSuspend; }
+    void lowerCaptureSuspend() noexcept override { --captureSuspend; }
+    void waitUntilDrained() override;
+    void closeAllGesturesForStateTransition() override;
+    void applySessionMapNoCallbacks (const juce::ValueTree& map) override;
+    void startNewBindingGeneration() override;
+    void appendSessionMapEntries (juce::ValueTree& map) const override;
+
+    // Runs `job` on the message thread and waits for it; runs it here when this is the
+    // message thread, when there is no message manager or when its loop is stopping.
+    static void runOnMessageThreadSync (const std::function<void()>& job);
+
+    // Test seams: the millisecond clock the tick reads, and a slot's arrival counter (value
+    // and applied words both set to it under the current binding).
+    void setClockForTesting (std::function<uint32_t()> clock);
+    void setArrivalCounterForTesting (const juce::String& parameterId, uint64_t counter);
+    uint64_t getValueWordForTesting (const juce::String& parameterId) const;
+
+private:
+    struct Slot
+    {
+        juce::String parameterId;
+        juce::String displayName;
+        juce::RangedAudioParameter* parameter = nullptr;
+        int32_t capability = 0;
+        int32_t grainOscillator = 0; // 1 or 2 for an oscillator's grain controls, else 0
+        std::atomic<uint64_t> bindingWord{0};
+        std::atomic<uint64_t> valueWord{0};
+        std::atomic<uint64_t> appliedWord{0}; // written by the message thread only
+        bool gestureOpen = false;
+        uint32_t lastAppliedMs = 0;
+    };
+
+    // Counts a message-thread operation in `inFlight` for its lifetime.
+    class InFlightScope;
+
+    int findSlot (const juce::String& parameterId) const noexcept;
+    bool suspendedOrStopping() const noexcept;
+    void resequence (Slot& slot, uint32_t key) noexcept;
+    void closeGesture (Slot& slot);
+    void applyValue (Slot& slot, uint64_t valueWord, uint32_t now);
+    void recordValue (Slot& slot, uint32_t value) noexcept;
+    void clearLearnWords() noexcept;
+    uint32_t nextArmToken() noexcept;
+    void waitForInFlightToDrain();
+    void closeAllGesturesHere();
+
+    MirewhelpAudioProcessor& processor;
+    std::unique_ptr<Slot[]> slots;
+    int slotCount = 0;
+    bool ready = false;
+    const std::atomic<float>* osc1EngineType = nullptr;
+    const std::atomic<float>* osc2EngineType = nullptr;
+    const std::atomic<float>* osc1GrainfieldEnable = nullptr;
+    const std::atomic<float>* osc2GrainfieldEnable = nullptr;
+
+    std::atomic<uint64_t> armedRequest{0};
+    std::atomic<uint64_t> armedLearn{0};
+    std::atomic<uint64_t> pendingCapture{0};
+    // Read by a host's save thread, so atomic as well.
+    std::atomic<uint64_t> lastAcceptedCapture{0};
+    std::atomic<uint32_t> armSequence{0};
+
+    std::atomic<bool> stopping{false};
+    std::atomic<int32_t> transitionSuspend{0};
+    std::atomic<int32_t> captureSuspend{0};
+    std::atomic<bool> shutdownRequested{false};
+    std::atomic<bool> shutdownStarted{false};
+    std::atomic<int32_t> inFlight{0};
+    std::mutex inFlightMutex;
+    std::condition_variable inFlightDrained;
+
+    std::function<uint32_t()> clock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiLearnManager)
+};
