@@ -1,0 +1,52 @@
+#include "ui/support/PopupMenuPicture.h"
+
+namespace orlune::test::ui
+{
+PopupMenuPicture::PopupMenuPicture (const juce::PopupMenu& menu, int width)
+{
+    auto& look = getLookAndFeel();
+    const auto border = look.getPopupMenuBorderSize();
+    int y = border;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        int idealWidth = 0, idealHeight = 0;
+        look.getIdealPopupMenuItemSize (item.text, item.isSeparator, 0, idealWidth, idealHeight);
+        if (item.isSectionHeader) // as JUCE's header rows grow their ideal size
+            idealHeight += idealHeight / 2;
+        rows.push_back ({item, {0, y, width, idealHeight}});
+        y += idealHeight;
+    }
+    setSize (width, y + border);
+}
+
+juce::Rectangle<int> PopupMenuPicture::rowArea (const juce::String& text) const
+{
+    for (const auto& row : rows)
+        if (!row.item.isSeparator && row.item.text == text)
+            return row.area;
+    return {};
+}
+
+juce::Rectangle<int> PopupMenuPicture::separatorArea (int index) const
+{
+    for (const auto& row : rows)
+        if (row.item.isSeparator && index-- == 0)
+            return row.area;
+    return {};
+}
+
+void PopupMenuPicture::paint (juce::Graphics& g)
+{
+    auto& look = getLookAndFeel();
+    const juce::PopupMenu::Options options;
+    look.drawPopupMenuBackgroundWithOptions (g, getWidth(), getHeight(), options);
+    for (const auto& row : rows)
+    {
+        if (row.item.isSectionHeader)
+            look.drawPopupMenuSectionHeaderWithOptions (g, row.area, row.item.text, options);
+        else
+            look.drawPopupMenuItemWithOptions (g, row.area, false, row.item, options);
+    }
+}
+} // namespace orlune::test::ui
