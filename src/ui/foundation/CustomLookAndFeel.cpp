@@ -47,6 +47,7 @@ void CustomLookAndFeel::loadTheme (const ThemeDescriptor& descriptor)
 {
     theme = descriptor.theme;
     materials = buildMaterialsForDescriptor (descriptor);
+    layerCache.clear();
 
     const bool light = isLightTone();
     const auto& t = theme;
@@ -177,24 +178,19 @@ void CustomLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
     g.drawRoundedRectangle (track, 4.0f, 1.0f);
 }
 
-void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width, int height,
-                                          float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
-                                          juce::Slider& slider)
+namespace
 {
-    if (width <= 0 || height <= 0)
-        return;
+// The knob's drop shadow: a circle a little larger than the knob and a little below it.
+juce::Rectangle<float> knobShadowBounds (const OrluneUI::KnobGeometry& k)
+{
+    const float r = k.radius;
+    return {k.knob.getX() - 0.1f * r, k.knob.getY() - 0.04f * r, k.diameter + 0.2f * r, k.diameter + 0.2f * r};
+}
 
-    const auto k = OrluneUI::computeKnobGeometry (
-        (float)slider.getWidth(), (float)slider.getHeight(), slider.getTextBoxPosition() == juce::Slider::TextBoxBelow,
-        (float)slider.getTextBoxHeight(), dynamic_cast<ModulatableKnob*> (&slider) != nullptr);
-    if (!k.visible)
-        return;
-
-    const bool enabled = slider.isEnabled();
-    const bool active = slider.isMouseOverOrDragging() || slider.hasKeyboardFocus (false);
-    const bool down = slider.isMouseButtonDown();
-    const Colour fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
-    const Colour thumb = slider.findColour (juce::Slider::thumbColourId);
+// Everything of a knob below its value arc: drop shadow, track, bezel ring and cap.
+void paintKnobBody (juce::Graphics& g, const OrluneUI::KnobGeometry& k, Colour fill, bool enabled,
+                    float rotaryStartAngle, float rotaryEndAngle)
+{
     const auto fillAlpha = enabled ? fill.getAlpha() : OrluneUI::withScaledAlpha (fill, 0.55f).getAlpha();
     const auto shadeAlpha = (juce::uint8) (enabled ? 0x8C : 0x59);
     const auto lightAlpha = (juce::uint8) (enabled ? 0x0F : 0x08);
@@ -214,8 +210,7 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
     // shadow under the bezel stays.)
     {
         juce::Path shadow;
-        shadow.addEllipse (knob.getX() - 0.1f * r, knob.getY() - 0.04f * r, k.diameter + 0.2f * r,
-                           k.diameter + 0.2f * r);
+        shadow.addEllipse (knobShadowBounds (k));
         const auto covered = cap.reduced (2.0f);
         if (fillAlpha == 0xFF && !covered.isEmpty())
         {
@@ -264,13 +259,58 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
         // so the fill stops a row past the centre.
         juce::Graphics::ScopedSaveState upperHalf (g);
         g.reduceClipRegion (cap.withBottom ((float)std::ceil (c.y) + 1.0f).getSmallestIntegerContainer());
-        g.setGradientFill (juce::ColourGradient (Colours::white.withAlpha (lightAlpha), c.x,
-                                                 cap.getY() + 0.1f * dc, Colours::white.withAlpha ((juce::uint8)0),
-                                                 c.x, c.y, false));
+        g.setGradientFill (juce::ColourGradient (Colours::white.withAlpha (lightAlpha), c.x, cap.getY() + 0.1f * dc,
+                                                 Colours::white.withAlpha ((juce::uint8)0), c.x, c.y, false));
         g.fillEllipse (cap);
     }
     g.setColour (shade);
     g.drawEllipse (cap.reduced (0.5f), 1.2f);
+}
+} // namespace
+
+void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width, int height,
+                                          float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
+                                          juce::Slider& slider)
+{
+    if (width <= 0 || height <= 0)
+        return;
+
+    const auto k = OrluneUI::computeKnobGeometry (
+        (float)slider.getWidth(), (float)slider.getHeight(), slider.getTextBoxPosition() == juce::Slider::TextBoxBelow,
+        (float)slider.getTextBoxHeight(), dynamic_cast<ModulatableKnob*> (&slider) != nullptr);
+    if (!k.visible)
+        return;
+
+    const bool enabled = slider.isEnabled();
+    const bool active = slider.isMouseOverOrDragging() || slider.hasKeyboardFocus (false);
+    const bool down = slider.isMouseButtonDown();
+    const Colour fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
+    const Colour thumb = slider.findColour (juce::Slider::thumbColourId);
+    const auto c = k.centre;
+    const float r = k.radius;
+    const auto& knob = k.knob;
+
+    // The body does not depend on the value: it is drawn once per size, colour, state and
+    // travel, then copied.
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{1}) // the knob body
+        .add (knob)
+        .add (c.x)
+        .add (c.y)
+        .add (k.bevel)
+        .add (k.arcRadius)
+        .add (k.trackThickness)
+        .add (rotaryStartAngle)
+        .add (rotaryEndAngle)
+        .add (fill)
+        .add (std::uint32_t{enabled});
+    const auto shadowArea = knobShadowBounds (k);
+    layerCache.draw (g, key, shadowArea.getUnion (knob.expanded (k.trackThickness)).expanded (2.0f),
+                     [&] (juce::Graphics& body)
+                     { paintKnobBody (body, k, fill, enabled, rotaryStartAngle, rotaryEndAngle); });
+
+    const juce::PathStrokeType roundStroke (k.trackThickness, juce::PathStrokeType::curved,
+                                            juce::PathStrokeType::rounded);
 
     // Value arc, over the opaque bezel and cap: from the origin (start, value 0 or middle)
     // to the value.

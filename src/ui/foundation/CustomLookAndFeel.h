@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/foundation/ThemeRegistry.h"
 
@@ -101,6 +102,9 @@ private:
     const juce::Font comboBoxFont;
     const juce::Font groupTitleFont;
     const juce::Font lightSliderPopupFont;
+
+    // Knob bodies drawn once and copied; emptied by loadTheme.
+    OrluneUI::LayerImageCache layerCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel)
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using juce::Colour;
@@ -147,6 +149,48 @@ TEST_F (CustomLookAndFeelPaint, ValueArcRunsFromTheKnobsOriginToItsValue)
             EXPECT_EQ (isLit (image, probe.angle, probe.radius), probe.lit)
                 << "at " << probe.angle / pi << " pi, radius " << probe.radius;
         slider->setLookAndFeel (nullptr);
+    }
+}
+
+TEST_F (CustomLookAndFeelPaint, KnobAfterAChangePaintsAsIfDrawnForTheFirstTime)
+{
+    // The knob's body is kept between paints: after each change, a look-and-feel that has
+    // painted the knob before must paint what one painting it for the first time does.
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::Slider&, CustomLookAndFeel&)> change;
+    };
+    const Case cases[] = {
+        {"another theme", [] (juce::Slider&, CustomLookAndFeel& lnf) { lnf.loadTheme (registry().back()); }},
+        {"the knob's own fill colour", [] (juce::Slider& s, CustomLookAndFeel&)
+         { s.setColour (juce::Slider::rotarySliderFillColourId, Colour (0xFF3060A0)); }},
+        {"disabled", [] (juce::Slider& s, CustomLookAndFeel&) { s.setEnabled (false); }},
+        {"another travel",
+         [] (juce::Slider& s, CustomLookAndFeel&) { s.setRotaryParameters (0.8f * pi, 3.0f * pi, true); }},
+        {"another value", [] (juce::Slider& s, CustomLookAndFeel&) { s.setValue (0.9); }},
+        {"another size", [] (juce::Slider& s, CustomLookAndFeel&) { s.setSize (71, 64); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CustomLookAndFeel warm, fresh;
+        juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+        knob.setRange (0.0, 1.0);
+        knob.setValue (0.3);
+        knob.setSize (92, 92);
+        knob.setLookAndFeel (&warm);
+        const auto before = paintToImage (knob);
+
+        c.change (knob, warm);
+        c.change (knob, fresh);
+        const auto afterWarm = paintToImage (knob);
+        knob.setLookAndFeel (&fresh);
+        const auto afterFresh = paintToImage (knob);
+        knob.setLookAndFeel (nullptr);
+
+        EXPECT_FALSE (sameImages (before, afterWarm));
+        EXPECT_TRUE (sameImages (afterWarm, afterFresh));
     }
 }
 

@@ -1,0 +1,113 @@
+#include "ui/foundation/LayerImageCache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace OrluneUI
+{
+namespace
+{
+constexpr std::size_t maxEntries = 64;
+constexpr int maxTotalPixels = 4 * 1024 * 1024;
+constexpr int maxImagePixels = 1024 * 1024;
+
+// The software renderer keeps its user-to-device transform in its state stack, which JUCE
+// does not publish; a class derived from the renderer may name it.
+struct SoftwareRendererTransform : juce::LowLevelGraphicsSoftwareRenderer
+{
+    static juce::AffineTransform of (juce::LowLevelGraphicsSoftwareRenderer& renderer)
+    {
+        auto& stack = renderer.*(&SoftwareRendererTransform::stack);
+        return stack->transform.getTransform();
+    }
+};
+
+int pixelCount (const juce::Image& image) noexcept
+{
+    return image.getWidth() * image.getHeight();
+}
+} // namespace
+
+LayerKey& LayerKey::add (std::uint32_t value) noexcept
+{
+    jassert (size < (int)words.size());
+    if (size < (int)words.size())
+        words[(std::size_t)size++] = value;
+    return *this;
+}
+
+LayerKey& LayerKey::add (float value) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return add (bits);
+}
+
+bool LayerKey::operator== (const LayerKey& other) const noexcept
+{
+    return size == other.size && std::equal (words.begin(), words.begin() + size, other.words.begin());
+}
+
+std::optional<LayerImageCache::Placement> LayerImageCache::placeOnDevice (juce::Graphics& g,
+                                                                          juce::Rectangle<float> area)
+{
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+    if (renderer == nullptr || area.isEmpty())
+        return std::nullopt;
+
+    const auto t = SoftwareRendererTransform::of (*renderer);
+    if (t.mat01 != 0.0f || t.mat10 != 0.0f || t.mat00 != t.mat11 || t.mat00 <= 0.0f)
+        return std::nullopt;
+
+    Placement p;
+    p.scale = t.mat00;
+    p.origin = {t.mat02, t.mat12};
+    const auto onDevice = (area * p.scale) + p.origin;
+    p.device = onDevice.getSmallestIntegerContainer();
+    if (p.device.getWidth() * p.device.getHeight() > maxImagePixels)
+        return std::nullopt;
+    p.offsetInImage = p.origin - p.device.getPosition().toFloat();
+    return p;
+}
+
+const juce::Image* LayerImageCache::find (const LayerKey& key, const Placement& p)
+{
+    for (auto& e : entries)
+        if (e.scale == p.scale && e.offsetInImage == p.offsetInImage && e.image.getWidth() == p.device.getWidth() &&
+            e.image.getHeight() == p.device.getHeight() && e.key == key)
+        {
+            e.lastUse = ++useCounter;
+            return &e.image;
+        }
+    return nullptr;
+}
+
+const juce::Image& LayerImageCache::store (const LayerKey& key, const Placement& p, juce::Image image)
+{
+    int total = pixelCount (image);
+    for (const auto& e : entries)
+        total += pixelCount (e.image);
+
+    while (!entries.empty() && (entries.size() >= maxEntries || total > maxTotalPixels))
+    {
+        const auto oldest = std::min_element (entries.begin(), entries.end(),
+                                              [] (const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+        total -= pixelCount (oldest->image);
+        entries.erase (oldest);
+    }
+
+    entries.push_back ({key, p.scale, p.offsetInImage, std::move (image), ++useCounter});
+    return entries.back().image;
+}
+
+void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const Placement& p)
+{
+    // Undo the scale, so the image's pixels map one to one onto the device's, and let the
+    // renderer round the position to whole pixels rather than resample.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / p.scale));
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setColour (juce::Colours::black);
+    g.drawImageTransformed (image, juce::AffineTransform::translation (p.device.getPosition().toFloat() - p.origin));
+}
+} // namespace OrluneUI

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace OrluneUI
+{
+// What a cached layer depends on, as up to 24 words: the caller adds every value its
+// drawing reads (sizes, colours, states, angles). Two keys match when all words do.
+class LayerKey
+{
+public:
+    LayerKey& add (float value) noexcept;
+    LayerKey& add (std::uint32_t value) noexcept;
+    LayerKey& add (juce::Colour colour) noexcept { return add (colour.getARGB()); }
+    LayerKey& add (juce::Rectangle<float> r) noexcept
+    {
+        return add (r.getX()).add (r.getY()).add (r.getWidth()).add (r.getHeight());
+    }
+
+    bool operator== (const LayerKey& other) const noexcept;
+
+private:
+    std::array<std::uint32_t, 24> words{};
+    int size = 0;
+};
+
+// Layers of a widget that do not change from one paint to the next (a knob's body), kept as
+// images at the resolution and sub-pixel position they land on in the destination, and
+// copied there pixel for pixel. The result equals drawing the layers directly, up to a few
+// steps of blending round-off at anti-aliased and translucent pixels.
+//
+// The copy needs the software renderer drawing without rotation or shear; any other context
+// (or an area over a megapixel) gets the layers drawn directly. At most 64 images and four
+// megapixels are kept; the least recently used goes first. Message thread.
+class LayerImageCache
+{
+public:
+    // Draws the layers paintLayers draws into g (it is called with g, or with an image's
+    // context carrying the same scale and sub-pixel offset). `area` holds every pixel they
+    // touch, in g's coordinates; `key` must tell apart everything they depend on.
+    template <typename Painter>
+    void draw (juce::Graphics& g, const LayerKey& key, juce::Rectangle<float> area, Painter&& paintLayers)
+    {
+        const auto placement = placeOnDevice (g, area);
+        if (!placement)
+        {
+            paintLayers (g);
+            return;
+        }
+
+        const juce::Image* image = find (key, *placement);
+        if (image == nullptr)
+        {
+            juce::Image fresh (juce::Image::ARGB, placement->device.getWidth(), placement->device.getHeight(), true,
+                               juce::SoftwareImageType());
+            {
+                juce::Graphics layer (fresh);
+                layer.addTransform (placement->layerTransform());
+                paintLayers (layer);
+            }
+            image = &store (key, *placement, std::move (fresh));
+        }
+        blit (g, *image, *placement);
+    }
+
+    void clear() noexcept { entries.clear(); }
+
+private:
+    // Where an area lands in the destination's pixels.
+    struct Placement
+    {
+        float scale = 1.0f;               // device pixels per unit
+        juce::Point<float> origin;        // where g's (0, 0) lies in device pixels
+        juce::Rectangle<int> device;      // the pixels the area touches
+        juce::Point<float> offsetInImage; // g's (0, 0) in the image's pixels
+
+        juce::AffineTransform layerTransform() const noexcept
+        {
+            return juce::AffineTransform::scale (scale).translated (offsetInImage);
+        }
+    };
+
+    struct Entry
+    {
+        LayerKey key;
+        float scale;
+        juce::Point<float> offsetInImage;
+        juce::Image image;
+        std::uint64_t lastUse;
+    };
+
+    static std::optional<Placement> placeOnDevice (juce::Graphics&, juce::Rectangle<float> area);
+    const juce::Image* find (const LayerKey&, const Placement&);
+    const juce::Image& store (const LayerKey&, const Placement&, juce::Image);
+    static void blit (juce::Graphics&, const juce::Image&, const Placement&);
+
+    std::vector<Entry> entries;
+    std::uint64_t useCounter = 0;
+};
+} // namespace OrluneUI
