@@ -214,6 +214,15 @@ float ModMatrix::snapDepth (float depth) noexcept
     return depth;
 }
 
+uint32_t ModMatrix::sourcesRead() const noexcept
+{
+    uint32_t mask = 0;
+    for (const auto& route : routes)
+        if (route.source > 0 && route.source < 32)
+            mask |= 1u << route.source;
+    return mask;
+}
+
 ModTargets ModMatrix::apply (const ModSources& sources) const noexcept
 {
     ModTargets targets{};

@@ -21,6 +21,10 @@ struct ModMatrix
     // and leaves the matrix unchanged; any thread, on its own matrix.
     ModTargets apply (const ModSources& sources) const noexcept;
 
+    // The sources apply() can read, one bit per source id (bit n for id n): two evaluations
+    // whose sources agree on these give the same targets.
+    uint32_t sourcesRead() const noexcept;
+
     // Depths at or beyond +-0.98 snap to +-1, depths closer to 0 than 0.0005 snap to 0.
     static float snapDepth (float depth) noexcept;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 // The values the modulation matrix reads, one float per source. The producer (a voice per
 // control chunk, or the processor once per block) fixes their ranges; the matrix reads them
@@ -54,6 +56,19 @@ struct ModSources
         default:
             return 0.0f;
         }
+    }
+
+    // True when every source whose id has its bit set in sourceMask (bit n for id n) holds
+    // the same value, bit for bit, in a and b.
+    static bool sameValues (const ModSources& a, const ModSources& b, uint32_t sourceMask) noexcept
+    {
+        for (uint32_t m = sourceMask; m != 0; m &= m - 1)
+        {
+            const int id = std::countr_zero (m);
+            if (std::bit_cast<uint32_t> (a.valueOf (id)) != std::bit_cast<uint32_t> (b.valueOf (id)))
+                return false;
+        }
+        return true;
     }
 };
 

@@ -230,6 +230,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     updateFilterTypes();
     updateOversampling();
     buildMatrix();
+    matrixSourcesRead = voiceMatrix.sourcesRead();
 
     const int channels = std::min (output.getNumChannels(), numOutputChannels);
     if (channels <= 0)
@@ -259,9 +260,10 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
         for (int offset = 0; offset < numSamples; offset += kChunkSize)
         {
-            releaseAfterOneShot();
+            if (releaseWaitsForOneShot) [[unlikely]]
+                releaseAfterOneShot();
             const int length = std::min (kChunkSize, numSamples - offset);
-            const ModTargets t = updateSmoothers (offset, length);
+            const ModTargets& t = updateSmoothers (offset, length);
             updateEnvelopeParameters (t);
 
             FilterChunkState state;

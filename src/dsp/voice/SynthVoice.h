@@ -256,8 +256,9 @@ private:
 
     // Control rate (SynthVoiceControl.cpp). Within one render call the sound's values, the
     // note's locks and the wheels hold still, so a chunk whose matrix output equals the
-    // previous chunk's sets no smoother and no envelope again (controlsMoved false).
-    ModTargets updateSmoothers (int startSample, int numSamples) noexcept;
+    // previous chunk's sets no smoother and no envelope again (controlsMoved false). A chunk
+    // whose read sources equal the previous chunk's skips the matrix: its output cannot differ.
+    const ModTargets& updateSmoothers (int startSample, int numSamples) noexcept;
     void updateTimbralParameters() noexcept;
     void updateEnvelopeParameters (const ModTargets& targets) noexcept;
     ModSources buildSources (int startSample, int numSamples) noexcept;
@@ -280,7 +281,7 @@ private:
     bool renderSampleSlot (size_t slot, SlotEngine engine, float frequency, float& left, float& right) noexcept;
     void syncSampleSlotB (const ChunkSetup& setup) noexcept;
     bool oneShotHoldsRelease() const noexcept;
-    void releaseAfterOneShot() noexcept;
+    void releaseAfterOneShot() noexcept; // while releaseWaitsForOneShot
 
     // Rate domain (SynthVoiceRateDomain.cpp).
     std::array<LinearSmoother*, 35> fiveMsSmoothers() noexcept;
@@ -337,6 +338,8 @@ private:
     float velocity = 1.0f;
     float noiseState = 0.0f;
     ModTargets lastTargets{};
+    ModSources lastSources{}; // the sources lastTargets was evaluated from
+    uint32_t matrixSourcesRead = 0; // voiceMatrix.sourcesRead(), refreshed with the matrix
     bool lastTargetsValid = false; // false at the start of each render call
     bool controlsMoved = true;
     float pitchWheel = 0.0f;

@@ -90,15 +90,21 @@ float modulatedCutoff (float cutoff, float modulation) noexcept
 }
 } // namespace
 
-ModTargets SynthVoice::updateSmoothers (int startSample, int numSamples) noexcept
+const ModTargets& SynthVoice::updateSmoothers (int startSample, int numSamples) noexcept
 {
     // The note's locks and the routes only change between render calls: the block render
     // refreshes the locks and builds the matrix once before the first chunk.
     const ModSources sources = buildSources (startSample, numSamples);
+    if (lastTargetsValid && ModSources::sameValues (sources, lastSources, matrixSourcesRead))
+    {
+        controlsMoved = false;
+        return lastTargets;
+    }
+    lastSources = sources;
     const ModTargets t = voiceMatrix.apply (sources);
     controlsMoved = !lastTargetsValid || std::memcmp (&t, &lastTargets, sizeof (t)) != 0;
     if (!controlsMoved)
-        return t;
+        return lastTargets;
     lastTargets = t;
     lastTargetsValid = true;
 
@@ -164,7 +170,7 @@ ModTargets SynthVoice::updateSmoothers (int startSample, int numSamples) noexcep
     smoothedFmDtoB.setTarget (fmDepth (lockResolved (targets.fmDepthDToB, p.fmDepthDToB) + t.fmDtoB));
 
     phaseFilterSweep = {t.phaseFilter1Sweep, t.phaseFilter2Sweep};
-    return t;
+    return lastTargets;
 }
 
 ModSources SynthVoice::buildSources (int startSample, int numSamples) noexcept

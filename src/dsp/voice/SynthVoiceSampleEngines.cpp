@@ -216,7 +216,7 @@ bool SynthVoice::oneShotHoldsRelease() const noexcept
 
 void SynthVoice::releaseAfterOneShot() noexcept
 {
-    if (releaseWaitsForOneShot && !oneShotHoldsRelease())
+    if (!oneShotHoldsRelease())
     {
         releaseWaitsForOneShot = false;
         releaseEnvelopes();

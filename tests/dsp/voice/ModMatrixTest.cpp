@@ -285,3 +285,44 @@ TEST (ModMatrix, RoutesWithoutSourceOrTargetContributeNothing)
     m.routes[3] = route (1, 55, 1.0f); // id without a destination
     EXPECT_TRUE (written (m.apply (testSources())).empty());
 }
+
+TEST (ModMatrix, SourcesReadCoverEverySourceThatMovesTheTargets)
+{
+    // A voice skips the evaluation while the read sources hold still, so a source that can
+    // change the targets must be read, and nothing else should be.
+    ModMatrix m;
+    m.osc1GrainActive = true;
+    m.routes[0] = route (2, 8, 0.5f);                           // LFO2 -> cutoff
+    m.routes[1] = route (13, ModRoute::kRouteDepthFirst, 0.3f); // velocity -> route 1 depth
+    m.routes[2] = route (18, 0, 0.5f);                          // macro 3 -> grain position
+    m.routes[2].grainDestination = 1;
+    m.routes[3] = eqRoute (3, 2, 0.5f); // LFO1 -> an EQ lane field
+    m.routes[4] = route (7, 0, 1.0f);   // mod env 1, no target
+
+    const uint32_t read = m.sourcesRead();
+    const ModSources base = testSources();
+    const ModTargets baseTargets = m.apply (base);
+    for (int id = 1; id <= 25; ++id)
+    {
+        // Move exactly the source with this id: the one field whose change valueOf (id) sees.
+        ModSources moved = base;
+        auto* fields = reinterpret_cast<float*> (&moved);
+        for (size_t i = 0; i < sizeof (ModSources) / sizeof (float) && moved.valueOf (id) == base.valueOf (id); ++i)
+        {
+            fields[i] += 0.125f;
+            if (moved.valueOf (id) == base.valueOf (id))
+                fields[i] -= 0.125f;
+        }
+        ASSERT_NE (moved.valueOf (id), base.valueOf (id)) << id;
+
+        const ModTargets movedTargets = m.apply (moved);
+        const bool targetsMoved = std::memcmp (&baseTargets, &movedTargets, sizeof (ModTargets)) != 0;
+        const bool expectedRead = id == 1 || id == 2 || id == 7 || id == 13 || id == 18;
+        EXPECT_EQ ((read >> id) & 1u, expectedRead ? 1u : 0u) << id;
+        EXPECT_EQ (ModSources::sameValues (base, moved, read), !expectedRead) << id;
+        if (targetsMoved)
+        {
+            EXPECT_FALSE (ModSources::sameValues (base, moved, read)) << id;
+        }
+    }
+}

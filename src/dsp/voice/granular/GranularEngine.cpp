@@ -136,8 +136,10 @@ void GranularEngine::beginNoteWithAsset (const Sampling::SampleAsset* newAsset, 
     grainRng = z == 0 ? kDefaultGrainRng : mix (z);
     layoutRng.seed ((uint32_t)mix ((mix (z) ^ 0x554e49534f4eULL) + kGoldenGamma));
     seededLayoutRng = layoutRng;
-    UnisonLayoutEngine::computeLayoutFixed (core, layout, count, layoutRng);
-    layoutDirty = false;
+    // Without an asset the note plays nothing, so its layout is never drawn.
+    layoutDirty = asset == nullptr;
+    if (!layoutDirty)
+        UnisonLayoutEngine::computeLayoutFixed (core, layout, count, layoutRng);
 
     for (auto& grain : grains)
         grain.active = false;
