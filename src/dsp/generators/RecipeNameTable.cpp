@@ -1,6 +1,7 @@
 #include "dsp/generators/RecipeNameTable.h"
 
 #include "dsp/generators/AethericGlass.h"
+#include "dsp/generators/AionMorphogeneticFieldEngine.h"
 #include "dsp/generators/BioformantTensorOrganism.h"
 #include "dsp/generators/ChaosCore.h"
 #include "dsp/generators/Combiner_FM.h"
@@ -83,6 +84,7 @@ const std::pair<const char*, Recipe (*)()> kRecipes[] = {
     {"Granular Hybrid", createGranularHybrid},
     {"Spectral Modal", createSpectralModal},
     {"Bioformant Tensor Organism", createBioformantTensorOrganism},
+    {"AION Morphogenetic Field", createAionMorphogeneticFieldEngine},
 };
 } // namespace
 

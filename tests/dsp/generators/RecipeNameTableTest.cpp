@@ -63,7 +63,7 @@ TEST (RecipeNameTable, AnyOtherNameFallsBackToClassicSaw)
     auto reference = createGeneratorByName_ThreadSafe ("Classic Saw");
     const auto saw = renderFrame (*reference, 0.0f);
     for (const char* name : {"", "classic saw", "Classic Saw ", "chaos core", "Velmira",
-                             "AION Morphogenetic Field", "No Such Recipe"})
+                             "aion morphogenetic field", "No Such Recipe"})
     {
         auto recipe = createGeneratorByName_ThreadSafe (name);
         ASSERT_NE (recipe, nullptr) << name;
@@ -131,7 +131,8 @@ TEST (RecipeNameTable, GeneratedRecipesRoundTripThroughSnapshotsBitForBit)
 TEST (RecipeNameTable, CornerRecipesAnswerToTheirOwnNames)
 {
     for (const char* request : {"Aetheric Glass", "Crystalline Formant", "Fractal FM", "Phase Scatter",
-                                "Granular Hybrid", "Spectral Modal", "Bioformant Tensor Organism"})
+                                "Granular Hybrid", "Spectral Modal", "Bioformant Tensor Organism",
+                                "AION Morphogenetic Field"})
     {
         auto recipe = createGeneratorByName_ThreadSafe (request);
         ASSERT_NE (recipe, nullptr);
