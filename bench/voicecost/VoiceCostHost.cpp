@@ -3,7 +3,7 @@
 //
 //   orlune_voice_cost <patch> <oversampling 0|1|2> [output.raw]
 //
-// Protocol: the processor from createPluginFilter(), the patch's parameters written through
+// Protocol: a new MirewhelpAudioProcessor, the patch's parameters written through
 // the value tree, prepareToPlay (48000, 512), 0.5 s of silent blocks, 16 note-ons at sample 0
 // (MIDI 40, 42 ... 70, velocity 100), then 94 blocks of 512 samples, counted. Without
 // valgrind the host runs the same blocks uncounted. It fails when the output is not finite
@@ -52,10 +52,8 @@ int main (int argc, char** argv)
         return usage();
 
     juce::ScopedJuceInitialiser_GUI juce;
-    std::unique_ptr<juce::AudioProcessor> created (createPluginFilter());
-    auto* processor = dynamic_cast<MirewhelpAudioProcessor*> (created.get());
-    if (processor == nullptr)
-        return 1;
+    auto created = std::make_unique<MirewhelpAudioProcessor>();
+    auto* processor = created.get();
 
     orlune::test::applyPatch (processor->getValueTreeState(), *patch);
     orlune::test::setParameter (processor->getValueTreeState(), "OVERSAMPLING", (float)oversampling);

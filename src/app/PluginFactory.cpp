@@ -1,7 +1,10 @@
 #include "processor/PluginProcessor.h"
+#include "ui/editor/EditorFactory.h"
 
-// Entry point the standalone wrapper calls to create the processor.
+// Entry point the standalone wrapper calls to create the processor. The app links the
+// interface, so the processor's editor is ORLUNE's own window.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    orlune::ui::installEditorFactory();
     return new MirewhelpAudioProcessor();
 }

@@ -14,6 +14,7 @@
 #include "processor/KeySealTargetResolvers.h"
 #include "processor/OrluneEQLanePush.h"
 #include "processor/ProcessorParamsPush.h"
+#include "processor/EditorCreator.h"
 #include "processor/assets/ForgeGenerationThread.h"
 #include "processor/midilearn/MidiLearnManager.h"
 #include "processor/state/DeferredStateLoadClear.h"
@@ -254,6 +255,8 @@ bool MirewhelpAudioProcessor::getRerareraTelemetry (ORLUNE::Visualization::Rerar
 
 juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()
 {
+    if (const auto create = orlune::processor::getEditorCreator())
+        return create (*this);
     return new juce::GenericAudioProcessorEditor (*this);
 }
 

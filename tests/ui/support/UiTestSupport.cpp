@@ -1,5 +1,6 @@
 #include "ui/support/UiTestSupport.h"
 
+#include "ui/editor/EditorFactory.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 
@@ -23,9 +24,16 @@ class DefaultLookPerTest : public ::testing::EmptyTestEventListener
     void OnTestEnd (const ::testing::TestInfo&) override { resetDefaultLook(); }
 };
 
+// The UI tests build editors as the app does: createEditor gives ORLUNE's own editor.
+class EditorFactoryInstalled : public ::testing::Environment
+{
+    void SetUp() override { orlune::ui::installEditorFactory(); }
+};
+
 [[maybe_unused]] const bool defaultLookListenerAdded = []
 {
     ::testing::UnitTest::GetInstance()->listeners().Append (new DefaultLookPerTest());
+    ::testing::AddGlobalTestEnvironment (new EditorFactoryInstalled());
     return true;
 }();
 } // namespace

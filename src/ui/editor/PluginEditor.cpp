@@ -1,0 +1,683 @@
+#include "ui/editor/PluginEditor.h"
+
+#include "core/GlobalUiProps.h"
+#include "presets/PresetManager.h"
+#include "processor/PluginProcessor.h"
+#include "ui/arp/ArpPanel.h"
+#include "ui/arp/HeliosMiniPanel.h"
+#include "ui/envelopes/WavetableTestPanel.h"
+#include "ui/filter/AdvancedFilterPanel.h"
+#include "ui/forge/ForgePanel.h"
+#include "ui/foundation/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/header/GlobalPanel.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/intent/VelmiraMediumPanel.h"
+#include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/keyseal/KeysealPanel.h"
+#include "ui/master/MasterMacroOverlay.h"
+#include "ui/master/MasterReactorPanel.h"
+#include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/modulation/ModulationManager.h"
+#include "ui/mutation/RD_Panel.h"
+#include "ui/mutation/RD_Panel2.h"
+#include "ui/panels/ModulatableKnob.h"
+#include "ui/performance/PerformancePagePanel.h"
+#include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/sample/SampleEditorPanel.h"
+#include "ui/synth/OrluneKeyboard.h"
+#include "ui/synth/SynthPanel.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace
+{
+constexpr int kLogicalHeight = 832;
+constexpr int kClosedDockWidth = 1170;
+constexpr int kOpenDockWidth = 1340;
+constexpr int kDockExtra = 170;
+
+const juce::Identifier uiHeaderPageId ("uiHeaderPage");
+const juce::Identifier uiScaleId ("uiScale");
+const juce::Identifier uiMacroOpenId ("uiMacroOpen");
+const juce::Identifier uiThemeKeyId ("uiThemeKey");
+
+// The theme the editor starts with: the UI settings' key, else the sound state's, else the
+// Foundry Steel row's. Only the emptiness tests trim; the lookup trims again.
+juce::String resolveStartUpThemeKey (const juce::ValueTree& state)
+{
+    auto key = orlune::ui::getGlobalUiProps().getValue ("uiThemeKey", {});
+    if (key.trim().isEmpty() && state.hasProperty (uiThemeKeyId))
+        key = state[uiThemeKeyId].toString();
+    if (key.trim().isEmpty())
+        key = ThemeManager::findThemeByLegacyId (ThemeID::foundrySteel)->key;
+    return key;
+}
+
+// Repaints every visible modulatable knob below `root`, nested ones too; hidden subtrees
+// are not visited. The child count is read afresh on every step.
+void repaintVisibleKeysealKnobs (juce::Component& root)
+{
+    for (int i = 0; i < root.getNumChildComponents(); ++i)
+    {
+        auto* child = root.getChildComponent (i);
+        if (child == nullptr || !child->isVisible())
+            continue;
+        if (dynamic_cast<ModulatableKnob*> (child) != nullptr)
+            child->repaint();
+        repaintVisibleKeysealKnobs (*child);
+    }
+}
+} // namespace
+
+MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProcessor& processor)
+    : juce::AudioProcessorEditor (processor)
+    , audioProcessor (processor)
+    , activeThemeKey (registry().front().key)
+    , requestedThemeKey (registry().front().key)
+{
+    addAndMakeVisible (contentRoot);
+    setWantsKeyboardFocus (true);
+
+    keysealService = std::make_unique<KeysealInteractionService> (processor, *this);
+    keysealService->onStateChanged = [this] { refreshFromKeysealService(); };
+
+    const auto startUpThemeKey = resolveStartUpThemeKey (uiState());
+    lookAndFeel = std::make_unique<CustomLookAndFeel> (ThemeID::emberNight);
+    setLookAndFeel (lookAndFeel.get());
+    OrluneUI::installDefaultLook();
+    applyThemeByKey (startUpThemeKey, ThemeApplyReason::StartUp, false);
+    audioProcessor.addChangeListener (this);
+
+    auto& parameters = processor.getValueTreeState();
+    auto& presetManager = processor.getPresetManager();
+    modulationManager = std::make_unique<ModulationManager> (parameters);
+
+    // The macro dock as the sound state left it: open unless "uiMacroOpen" says otherwise.
+    if (const auto state = uiState(); state.hasProperty (uiMacroOpenId))
+    {
+        macroDockOpen = (bool)state[uiMacroOpenId];
+        if (!macroDockOpen)
+        {
+            macroDockPhase = 0;
+            macroDockProgress = 0.0f;
+        }
+    }
+
+    headerPanel = std::make_unique<HeaderPanel> (presetManager);
+    headerPanel->setKeysealWriteState (false, false, false);
+    const auto* headerTheme = ThemeManager::findThemeByKey (activeThemeKey);
+    headerPanel->applyThemeDescriptor (headerTheme != nullptr ? *headerTheme : registry().front());
+    headerPanel->resized();
+
+    masterReactorPanel = std::make_unique<MasterReactorPanel> (processor, parameters, sliderAttachments,
+                                                               comboBoxAttachments, buttonAttachments);
+    masterReactorPanel->setCurrentThemeKey (activeThemeKey);
+    masterMacroOverlay = std::make_unique<MasterMacroOverlay> (processor);
+    masterMacroOverlay->setVisible (true);
+    heliosMiniPanel = std::make_unique<HeliosMiniPanel> (parameters);
+    heliosMiniPanel->setVisible (true);
+
+    synthPanel =
+        std::make_unique<SynthPanel> (*this, parameters, sliderAttachments, buttonAttachments, comboBoxAttachments);
+    advancedFilterPanel = std::make_unique<AdvancedFilterPanel> (*this, parameters);
+    arpPanel = std::make_unique<ArpPanel> (parameters, sliderAttachments, buttonAttachments, comboBoxAttachments);
+    livingMatrixPanel = std::make_unique<LivingMatrixPanel> (parameters, sliderAttachments, comboBoxAttachments,
+                                                             buttonAttachments, nullptr);
+    globalPanel = std::make_unique<GlobalPanel> (processor, *this, parameters, sliderAttachments, comboBoxAttachments,
+                                                 buttonAttachments);
+    forgePanel = std::make_unique<ForgePanel> (processor);
+    envelopePage = std::make_unique<WavetableTestPanel> (processor, *this, parameters, sliderAttachments,
+                                                         comboBoxAttachments, buttonAttachments);
+    rdPanel = std::make_unique<RD_Panel> (processor);
+    rdPanel2 =
+        std::make_unique<RD_Panel2> (*this, parameters, sliderAttachments, comboBoxAttachments, buttonAttachments);
+    keysealPanel = std::make_unique<KeysealPanel> (processor);
+    keyboard = std::make_unique<OrluneKeyboard> (processor);
+    sampleEditorPanel = std::make_unique<SampleEditorPanel> (processor, parameters);
+
+    contentRoot.addAndMakeVisible (*headerPanel);
+    headerPanel->onPageSelected = [this] (int page) { setPage (page); };
+    headerPanel->onNavigate = [this] (HeaderPanel::NavigationTarget target)
+    {
+        // SAMPLE and FILTER open the sample editor and the filter view once those exist.
+        switch (target)
+        {
+        case HeaderPanel::Synth:
+            setPage (0);
+            break;
+        case HeaderPanel::Matrix:
+            setPage (1);
+            break;
+        case HeaderPanel::Arp:
+            setPage (2);
+            break;
+        case HeaderPanel::Fx:
+            setPage (3);
+            break;
+        case HeaderPanel::Global:
+            setPage (4);
+            break;
+        case HeaderPanel::Dedav:
+            setPage (5);
+            break;
+        case HeaderPanel::Sample:
+        case HeaderPanel::Filter:
+            break;
+        }
+    };
+    headerPanel->onHelpModeChanged = [this] (bool active) { onHelpModeChanged (active); };
+
+    addPagesToContent();
+
+    presetBrowserOverlay = std::make_unique<orlune::PresetBrowserOverlay> (presetManager);
+    contentRoot.addChildComponent (*presetBrowserOverlay);
+    performancePage = std::make_unique<PerformancePagePanel> (processor, presetManager);
+    contentRoot.addChildComponent (*performancePage);
+    intentPanel = std::make_unique<orlune::intent::OrluneDevIntentPanel> (processor);
+    intentMediumPanel = std::make_unique<orlune::intent::VelmiraMediumPanel>();
+
+    // A save refreshes the header's preset display; the saved preset's bookkeeping comes
+    // with the prompt-to-patch panel.
+    juce::Component::SafePointer<MirewhelpAudioProcessorEditor> safeThis (this);
+    presetManager.onPresetSaved = [] (const juce::String&) {};
+    presetManager.onSaveFinished = [safeThis] (const PresetManager::SaveResult& result)
+    {
+        if (safeThis != nullptr && result.status == PresetManager::SaveStatus::Saved &&
+            safeThis->headerPanel != nullptr)
+            safeThis->headerPanel->updatePresetSelector();
+    };
+
+    contentRoot.addChildComponent (*intentPanel);
+    contentRoot.addChildComponent (*intentMediumPanel);
+
+    onboardingLayer.setInterceptsMouseClicks (false, true);
+    onboardingLayer.setVisible (true);
+    contentRoot.addChildComponent (onboardingLayer);
+
+    changeListenerCallback (&audioProcessor);
+
+    const auto state = uiState();
+    const int page = state.hasProperty (uiHeaderPageId) ? juce::jlimit (0, 5, (int)state[uiHeaderPageId]) : 0;
+    setPage (page);
+    headerPanel->setActivePage (page);
+
+    applyThemeByKey (startUpThemeKey, ThemeApplyReason::StartUp, false);
+    // The stored scale and the fit to the monitor come with the scale settings; the window
+    // starts at scale 1.
+    setUiScale (1.0f);
+}
+
+MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
+{
+    if (keysealService != nullptr)
+    {
+        keysealService->onStateChanged = nullptr;
+        if (keysealService->writeState != KeysealInteractionService::Off)
+            keysealService->disarm();
+    }
+
+    auto& presetManager = audioProcessor.getPresetManager();
+    presetManager.onPresetSaved = nullptr;
+    presetManager.onSaveFinished = nullptr;
+
+    for (juce::Component* surface :
+         {static_cast<juce::Component*> (intentPanel.get()), static_cast<juce::Component*> (intentMediumPanel.get())})
+        if (surface != nullptr && surface->isOnDesktop())
+            surface->removeFromDesktop();
+
+    audioProcessor.removeChangeListener (this);
+
+    // Attachments go while every attached control still exists, each list from its end.
+    while (!sliderAttachments.empty())
+        sliderAttachments.pop_back();
+    while (!comboBoxAttachments.empty())
+        comboBoxAttachments.pop_back();
+    while (!buttonAttachments.empty())
+        buttonAttachments.pop_back();
+
+    setLookAndFeel (nullptr);
+}
+
+juce::ValueTree MirewhelpAudioProcessorEditor::uiState() const
+{
+    return audioProcessor.getValueTreeState().state;
+}
+
+void MirewhelpAudioProcessorEditor::refreshFromKeysealService()
+{
+    if (headerPanel != nullptr)
+        headerPanel->setKeysealWriteState (keysealService->writeState != KeysealInteractionService::Off,
+                                           keysealService->selectedNote >= 0,
+                                           keysealService->writeState == KeysealInteractionService::Capturing);
+    if (keyboard != nullptr)
+        keyboard->repaint();
+    if (keysealPanel != nullptr && keysealPanel->pageActive)
+        keysealPanel->refreshFromController (true);
+    repaintVisibleKeysealKnobs (contentRoot);
+}
+
+void MirewhelpAudioProcessorEditor::addPagesToContent()
+{
+    masterReactorPanel->setVisible (true);
+    contentRoot.addChildComponent (*masterReactorPanel);
+
+    pages = {synthPanel.get(), livingMatrixPanel.get(), arpPanel.get(), rdPanel2.get(),    globalPanel.get(),
+             forgePanel.get(), keysealPanel.get(),      rdPanel.get(),  envelopePage.get()};
+    for (auto* page : pages)
+    {
+        if (page == nullptr)
+            continue;
+        page->setVisible (true);
+        contentRoot.addChildComponent (*page);
+    }
+
+    contentRoot.addChildComponent (*advancedFilterPanel);
+    advancedFilterPanel->graph.setRuntimeActive (false);
+    advancedFilterPanel->setVisible (false);
+
+    keyboard->setVisible (true);
+    contentRoot.addChildComponent (*keyboard);
+    contentRoot.addChildComponent (*sampleEditorPanel);
+
+    contentRoot.addChildComponent (*masterMacroOverlay);
+    contentRoot.addChildComponent (*heliosMiniPanel);
+    heliosMiniPanel->onOpen = [this] { openArpeggiatorPage(); };
+}
+
+void MirewhelpAudioProcessorEditor::openArpeggiatorPage()
+{
+    setPage (2);
+    if (headerPanel == nullptr)
+        return;
+    headerPanel->setActivePage (2);
+    if (headerPanel->onPageSelected)
+        headerPanel->onPageSelected (2);
+}
+
+void MirewhelpAudioProcessorEditor::onHelpModeChanged (bool active)
+{
+    // The pages' help hotspots follow the help mode once the pages have them.
+    helpModeActive = active;
+    if (!active)
+        dismissFeatureHelp();
+}
+
+void MirewhelpAudioProcessorEditor::setPage (int page)
+{
+    dismissFeatureHelp();
+
+    if (performancePageOpen)
+        closePerformancePage();
+
+    if (sampleEditorPanel != nullptr && sampleEditorPanel->isVisible())
+    {
+        sampleEditorPanel->bayA.cancelActiveGesture();
+        sampleEditorPanel->bayB.cancelActiveGesture();
+        sampleEditorPanel->stopTimer();
+        sampleEditorPanel->setVisible (false);
+    }
+
+    if (advancedFilterViewOpen)
+    {
+        advancedFilterViewOpen = false;
+        if (advancedFilterPanel != nullptr)
+        {
+            advancedFilterPanel->graph.setRuntimeActive (false);
+            advancedFilterPanel->setVisible (false);
+        }
+        if (currentPage == 0)
+        {
+            if (synthPanel != nullptr)
+                synthPanel->setVisible (true);
+            if (headerPanel != nullptr)
+                headerPanel->setActivePage (0);
+        }
+        resized();
+    }
+
+    const int pageCount = (int)pages.size();
+    int target = page;
+    int headerPage = page;
+    if (page == 1000 || page == 1001)
+    {
+        target = pageCount - (page == 1000 ? 2 : 1);
+        headerPage = -1;
+    }
+    if (target < 0)
+        return;
+
+    if (target < pageCount && rdPanel != nullptr && pages[(size_t)target] == rdPanel.get() &&
+        keysealService != nullptr && keysealService->writeState != KeysealInteractionService::Off)
+        keysealService->disarm();
+
+    if (target >= pageCount)
+        return;
+
+    for (int i = 0; i < pageCount; ++i)
+        if (auto* component = pages[(size_t)i])
+            component->setVisible (i == target);
+
+    currentPage = target;
+    if (keysealPanel != nullptr)
+        keysealPanel->setPageActive (target == 6 && !performanceGuardActive);
+
+    if (headerPanel != nullptr)
+    {
+        if (currentPage == 6)
+            headerPanel->setActivePage (-1);
+        else if (headerPage >= 0 && headerPage <= 5)
+            headerPanel->setActivePage (headerPage);
+    }
+
+    if (headerPage >= 0 && headerPage <= 5)
+        uiState().setProperty (uiHeaderPageId, headerPage, nullptr);
+
+    resized();
+}
+
+void MirewhelpAudioProcessorEditor::showPanel (const juce::String& name)
+{
+    const auto showPageOf = [this] (juce::Component* component)
+    {
+        const auto found = std::find (pages.begin(), pages.end(), component);
+        if (component == nullptr || found == pages.end())
+            return false;
+        setPage ((int)(found - pages.begin()));
+        return true;
+    };
+
+    if (name == "RD" || name == "R&D" || name == "RD_Panel" || name == "R&D Panel")
+    {
+        if (showPageOf (rdPanel.get()) && headerPanel != nullptr)
+            headerPanel->setActivePage (-1);
+        return;
+    }
+    if (name == "WavetableTestPanel")
+    {
+        if (showPageOf (envelopePage.get()) && headerPanel != nullptr)
+            headerPanel->setActivePage (-1);
+        return;
+    }
+
+    static const char* const pageNames[] = {"Synth", "Zadezo Dudodo", "Arpeggiator", "Zuzorudiv FX", "Global", "Dedav"};
+    for (int index = 0; index < (int)std::size (pageNames); ++index)
+        if (name == pageNames[index])
+        {
+            setPage (index);
+            return;
+        }
+}
+
+void MirewhelpAudioProcessorEditor::closePerformancePage()
+{
+    // Closing also resumes the panels the page suspended, once the page exists.
+    performancePageOpen = false;
+    if (performancePage != nullptr)
+        performancePage->setVisible (false);
+}
+
+void MirewhelpAudioProcessorEditor::setUiScale (float scale)
+{
+    uiScale = juce::jlimit (0.5f, 2.0f, scale);
+    if (masterReactorPanel != nullptr)
+        masterReactorPanel->interfaceScale = uiScale;
+
+    const int logicalWidth = macroDockOpen ? kOpenDockWidth : kClosedDockWidth;
+    setBounds (getX(), getY(), juce::roundToInt ((float)logicalWidth * uiScale),
+               juce::roundToInt ((float)kLogicalHeight * uiScale));
+
+    uiState().setProperty (uiScaleId, (double)uiScale, nullptr);
+    auto& settings = orlune::ui::getGlobalUiProps();
+    settings.setValue ("uiScaleGlobal", (double)uiScale);
+    settings.saveIfNeeded();
+    resized();
+}
+
+void MirewhelpAudioProcessorEditor::applyThemeByKey (const juce::String& key, ThemeApplyReason, bool)
+{
+    // Re-theming the panels and persisting the choice come with the theme settings; for now
+    // the resolved row reaches the editor's look-and-feel, which every page inherits.
+    auto trimmed = key.trim();
+    if (trimmed.isEmpty())
+        trimmed = registry().front().key;
+
+    const auto* row = ThemeManager::findThemeByKey (trimmed);
+    if (row != nullptr && !row->overlaySkin)
+        requestedThemeKey = row->key;
+    else
+        row = &registry().front();
+
+    activeThemeKey = row->key;
+    if (lookAndFeel != nullptr)
+        lookAndFeel->loadTheme (*row);
+    repaint();
+}
+
+juce::Rectangle<int> MirewhelpAudioProcessorEditor::fullArea() const
+{
+    const float scale = uiScale > 0.0f ? uiScale : 1.0f;
+    const auto local = getLocalBounds().toFloat();
+    return {juce::roundToInt (local.getX() / scale), juce::roundToInt (local.getY() / scale),
+            juce::roundToInt (local.getWidth() / scale), juce::roundToInt (local.getHeight() / scale)};
+}
+
+void MirewhelpAudioProcessorEditor::layoutPresetBrowser (juce::Rectangle<int> full)
+{
+    presetBrowserOverlay->setBounds (full);
+
+    const int width = full.getWidth() - 80;
+    const int height = keyboard != nullptr ? juce::jmax (705, full.getY() + 41) - (full.getY() + 40)
+                                           : juce::jmax (full.getHeight() - 80, 0);
+    juce::Rectangle<int> area;
+    if (width > 0 && height != 0)
+        area = {full.getX() + 40, full.getY() + 40, width, height};
+
+    if (area != presetBrowserOverlay->panelArea)
+    {
+        presetBrowserOverlay->panelArea = area;
+        presetBrowserOverlay->resized();
+        presetBrowserOverlay->repaint();
+    }
+    if (presetBrowserOverlay->isVisible())
+        presetBrowserOverlay->toFront (true);
+}
+
+void MirewhelpAudioProcessorEditor::resized()
+{
+    const int dock = (int)(macroDockProgress * (float)kDockExtra);
+    const int contentWidth = kClosedDockWidth + dock;
+    const int left = juce::jmin (contentWidth, 1070);
+    const int right = contentWidth - left;
+    const int master = juce::jmin (right, 100);
+    const int pageWidth = juce::jmax (left - 10, 0);
+
+    contentRoot.setTransform (juce::AffineTransform::scale (uiScale));
+    contentRoot.setBounds (0, 0, contentWidth, kLogicalHeight);
+
+    if (headerPanel != nullptr)
+        headerPanel->setBounds (0, 0, 1065 + dock, 40);
+    if (masterReactorPanel != nullptr)
+        masterReactorPanel->setBounds (1175 + dock - master, 5, juce::jmax (master - 10, 0), 822);
+
+    for (juce::Component* strip : {static_cast<juce::Component*> (masterMacroOverlay.get()),
+                                   static_cast<juce::Component*> (heliosMiniPanel.get())})
+    {
+        if (strip == nullptr)
+            continue;
+        strip->setVisible (dock > 0);
+        if (dock > 0)
+            strip->setAlpha (macroDockProgress);
+    }
+    if (dock > 0)
+    {
+        const int x = left + 8;
+        const int width = juce::jmax (right - master - 16, 0);
+        if (masterMacroOverlay != nullptr)
+            masterMacroOverlay->setBounds (x, 48, width, 665);
+        if (heliosMiniPanel != nullptr)
+            heliosMiniPanel->setBounds (x, 717, width, 107);
+    }
+
+    int pageHeight = 782;
+    if (keyboard != nullptr)
+    {
+        keyboard->setBounds (5, 715, pageWidth, 112);
+        keyboard->setVisible (true);
+        keyboard->toFront (false);
+        pageHeight = 670;
+    }
+
+    const juce::Rectangle<int> pageArea (5, 45, pageWidth, pageHeight);
+    if (currentPage >= 0 && currentPage < (int)pages.size())
+    {
+        for (int i = 0; i < (int)pages.size(); ++i)
+        {
+            auto* page = pages[(size_t)i];
+            if (page == nullptr)
+                continue;
+            page->setVisible (i == currentPage && !(page == synthPanel.get() && advancedFilterViewOpen));
+            if (!page->isVisible())
+                continue;
+            page->setBounds (page == synthPanel.get() && dock > 0
+                                 ? pageArea.withWidth (pageWidth + juce::jmin (dock, 12))
+                                 : pageArea);
+        }
+    }
+
+    if (advancedFilterPanel != nullptr)
+    {
+        advancedFilterPanel->setBounds (pageArea);
+        advancedFilterPanel->setVisible (advancedFilterViewOpen && currentPage == 0);
+        if (advancedFilterPanel->isVisible())
+        {
+            advancedFilterPanel->graph.setRuntimeActive (isShowing());
+            advancedFilterPanel->toFront (false);
+        }
+        else
+        {
+            advancedFilterPanel->graph.setRuntimeActive (false);
+        }
+    }
+
+    if (sampleEditorPanel != nullptr)
+    {
+        sampleEditorPanel->setBounds (pageArea);
+        if (sampleEditorPanel->isVisible())
+            sampleEditorPanel->toFront (false);
+    }
+
+    const auto full = fullArea();
+    if (performancePage != nullptr)
+    {
+        performancePage->setBounds (full);
+        if (performancePage->isVisible())
+            performancePage->toFront (false);
+    }
+
+    onboardingLayer.setBounds (full);
+    onboardingLayer.toFront (false);
+
+    if (presetBrowserOverlay != nullptr)
+        layoutPresetBrowser (full);
+}
+
+void MirewhelpAudioProcessorEditor::setFilterGraphFromVisibility()
+{
+    if (advancedFilterPanel != nullptr)
+        advancedFilterPanel->graph.setRuntimeActive (isShowing() && advancedFilterViewOpen && currentPage == 0 &&
+                                                     advancedFilterPanel->isVisible());
+}
+
+void MirewhelpAudioProcessorEditor::visibilityChanged()
+{
+    // The first guided tour gets its chance here once the tours exist.
+    setFilterGraphFromVisibility();
+}
+
+void MirewhelpAudioProcessorEditor::parentHierarchyChanged()
+{
+    setFilterGraphFromVisibility();
+}
+
+void MirewhelpAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (lookAndFeel != nullptr ? lookAndFeel->theme.background : registry().front().theme.background);
+    if (macroDockPhase == 1 || macroDockPhase == 3)
+    {
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8)0x4C));
+        g.fillRect (getLocalBounds());
+    }
+}
+
+void MirewhelpAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (performancePageOpen || livingMatrixPanel == nullptr || !livingMatrixPanel->isVisible() ||
+        (presetBrowserOverlay != nullptr && presetBrowserOverlay->isVisible()) ||
+        (sampleEditorPanel != nullptr && sampleEditorPanel->isVisible()))
+        return;
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (contentRoot.getTransform());
+
+    auto area = livingMatrixPanel->getBounds();
+    if (masterMacroOverlay != nullptr && masterMacroOverlay->isVisible() && masterMacroOverlay->getAlpha() > 0.001f)
+        area = area.getUnion (masterMacroOverlay->getBounds());
+    area = area.getIntersection (contentRoot.getLocalBounds());
+    if (area.isEmpty())
+        return;
+
+    g.reduceClipRegion (area);
+    if (livingMatrixPanel->showLivingCables)
+        livingMatrixPanel->drawConnectionCurves (g, contentRoot);
+}
+
+void MirewhelpAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
+{
+    // The header lies inside the scaled content, so the point is taken into the header's own
+    // coordinates before the test.
+    if (headerPanel == nullptr || !event.mods.isRightButtonDown())
+        return;
+    const auto inHeader = headerPanel->getLocalPoint (this, event.position);
+    if (!headerPanel->getLocalBounds().toFloat().contains (inHeader))
+        return;
+
+    const bool shift = event.mods.isShiftDown();
+    const bool ctrl = event.mods.isCtrlDown();
+    if (!shift && !ctrl)
+        setPage (1000);
+    if (ctrl)
+        setPage (1001);
+    if (shift)
+        setPage (3);
+}
+
+bool MirewhelpAudioProcessorEditor::keyPressed (const juce::KeyPress&)
+{
+    // The editor's shortcuts come with its commands.
+    return false;
+}
+
+void MirewhelpAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // Undo and redo buttons, preset selector and data-sharing state follow once the header
+    // and the prompt-to-patch panel have them.
+}
+
+void MirewhelpAudioProcessorEditor::presentFeatureHelp (const juce::String&, juce::Component&, const juce::String&)
+{
+    // The help callout comes with contextual help.
+}
+
+void MirewhelpAudioProcessorEditor::dismissFeatureHelp()
+{
+    // The help callout comes with contextual help.
+}
+
+void MirewhelpAudioProcessorEditor::timerCallback()
+{
+    // The macro dock animation comes with the dock toggle, which starts this timer.
+    stopTimer();
+}

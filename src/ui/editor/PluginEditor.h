@@ -1,0 +1,158 @@
+#pragma once
+
+#include "ui/editor/FeatureHelpHost.h"
+#include "ui/editor/ParameterAttachmentLists.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+class MirewhelpAudioProcessor;
+class CustomLookAndFeel;
+class ModulationManager;
+class KeysealInteractionService;
+class HeaderPanel;
+class MasterReactorPanel;
+class SynthPanel;
+class AdvancedFilterPanel;
+class LivingMatrixPanel;
+class ArpPanel;
+class ForgePanel;
+class GlobalPanel;
+class WavetableTestPanel;
+class RD_Panel;
+class RD_Panel2;
+class KeysealPanel;
+class MasterMacroOverlay;
+class HeliosMiniPanel;
+class OrluneKeyboard;
+class SampleEditorPanel;
+class PerformancePagePanel;
+namespace orlune
+{
+class PresetBrowserOverlay;
+namespace intent
+{
+class OrluneDevIntentPanel;
+class VelmiraMediumPanel;
+} // namespace intent
+} // namespace orlune
+
+// ORLUNE's window: the header bar, nine switchable pages, the master section, the macro dock,
+// the on-screen keyboard band and the overlays over them. The editor owns every panel and
+// service of the interface and only references the processor. Everything lives in
+// `contentRoot` at a fixed logical size (1170 x 832, plus up to 170 to the right while the
+// macro dock is open), scaled as a unit by the interface scale.
+//
+// Pages by number: 0 synth, 1 modulation matrix, 2 arpeggiator, 3 FX rack, 4 global, 5 Dedav,
+// 6 Key Seal, 7 mutation, 8 four envelopes. Message thread only.
+class MirewhelpAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                      public juce::DragAndDropContainer,
+                                      public juce::ChangeListener,
+                                      public orlune::help::FeatureHelpHost,
+                                      public juce::Timer
+{
+public:
+    enum class ThemeApplyReason
+    {
+        StartUp = 0,
+        UserChoice = 1,
+        ByThemeId = 2,
+    };
+
+    // Builds every panel, restores the page and the macro dock from the sound state, applies
+    // the start-up theme and sizes the window.
+    explicit MirewhelpAudioProcessorEditor (MirewhelpAudioProcessor& processor);
+    ~MirewhelpAudioProcessorEditor() override;
+
+    // Right-click shortcuts on the header bar: 1000 (the second-last page), with Ctrl 1001
+    // (the last page), with Shift page 3.
+    void mouseDown (const juce::MouseEvent&) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    // The theme's window background; a veil while the macro dock slides.
+    void paint (juce::Graphics&) override;
+    // The living-matrix cables, above every child.
+    void paintOverChildren (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void presentFeatureHelp (const juce::String& helpId, juce::Component& anchor,
+                             const juce::String& stateKey) override;
+    void dismissFeatureHelp() override;
+    void timerCallback() override;
+
+    // Shows page 0..8, or 1000 (the second-last page) or 1001 (the last). Closes what floats
+    // over the old page, keeps the header's page buttons in step and stores pages 0..5 as
+    // "uiHeaderPage" in the sound state.
+    void setPage (int page);
+    // Shows a page by its name ("Synth", "Zadezo Dudodo", "Arpeggiator", "Zuzorudiv FX",
+    // "Global", "Dedav", "RD", "R&D", "RD_Panel", "R&D Panel", "WavetableTestPanel"); other
+    // names do nothing.
+    void showPanel (const juce::String& name);
+    // The compact arpeggiator strip's request: page 2 with only the ARP button lit.
+    void openArpeggiatorPage();
+
+    // Sets the interface scale (clamped to 0.5..2.0), sizes the window and stores the scale
+    // as "uiScale" in the sound state and "uiScaleGlobal" in the UI settings.
+    void setUiScale (float scale);
+
+    // Applies the theme of `key` (the registry's first row when the key names no base theme).
+    void applyThemeByKey (const juce::String& key, ThemeApplyReason reason, bool persist);
+
+    MirewhelpAudioProcessor& audioProcessor;
+    std::unique_ptr<CustomLookAndFeel> lookAndFeel;
+    juce::String activeThemeKey;
+    juce::String requestedThemeKey;
+    std::unique_ptr<ModulationManager> modulationManager;
+    std::unique_ptr<KeysealInteractionService> keysealService;
+    std::unique_ptr<HeaderPanel> headerPanel;
+    std::unique_ptr<MasterReactorPanel> masterReactorPanel;
+    std::unique_ptr<SynthPanel> synthPanel;
+    std::unique_ptr<AdvancedFilterPanel> advancedFilterPanel;
+    std::unique_ptr<LivingMatrixPanel> livingMatrixPanel;
+    std::unique_ptr<ArpPanel> arpPanel;
+    std::unique_ptr<ForgePanel> forgePanel;
+    std::unique_ptr<GlobalPanel> globalPanel;
+    std::unique_ptr<WavetableTestPanel> envelopePage;
+    std::unique_ptr<RD_Panel> rdPanel;
+    std::unique_ptr<RD_Panel2> rdPanel2;
+    std::unique_ptr<KeysealPanel> keysealPanel;
+    std::unique_ptr<MasterMacroOverlay> masterMacroOverlay;
+    std::unique_ptr<HeliosMiniPanel> heliosMiniPanel;
+    std::unique_ptr<OrluneKeyboard> keyboard;
+    std::unique_ptr<SampleEditorPanel> sampleEditorPanel;
+    std::unique_ptr<orlune::PresetBrowserOverlay> presetBrowserOverlay;
+    std::unique_ptr<PerformancePagePanel> performancePage;
+    std::unique_ptr<orlune::intent::OrluneDevIntentPanel> intentPanel;
+    std::unique_ptr<orlune::intent::VelmiraMediumPanel> intentMediumPanel;
+    juce::Component contentRoot;
+    juce::Component onboardingLayer; // click-through layer above the pages
+    bool helpModeActive = false;
+    float uiScale = 1.0f;
+    bool macroDockOpen = true;
+    int macroDockPhase = 2;         // 0 collapsed, 1 expanding, 2 expanded, 3 collapsing
+    float macroDockProgress = 1.0f; // 0 collapsed .. 1 expanded
+    SliderAttachmentList sliderAttachments;
+    ComboBoxAttachmentList comboBoxAttachments;
+    ButtonAttachmentList buttonAttachments;
+    std::vector<juce::Component*> pages; // page number -> page, nine entries
+    int currentPage = 0;
+    bool advancedFilterViewOpen = false;
+    bool performancePageOpen = false;
+    bool performanceGuardActive = false;
+
+private:
+    juce::ValueTree uiState() const;
+    void refreshFromKeysealService();
+    void addPagesToContent();
+    void onHelpModeChanged (bool active);
+    void closePerformancePage();
+    void setFilterGraphFromVisibility();
+    juce::Rectangle<int> fullArea() const;
+    void layoutPresetBrowser (juce::Rectangle<int> full);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirewhelpAudioProcessorEditor)
+};

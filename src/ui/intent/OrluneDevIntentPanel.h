@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MirewhelpAudioProcessor;
+
+namespace orlune::intent
+{
+// The mini prompt-to-patch surface. For now the editor's placeholder of the surface. Message thread.
+class OrluneDevIntentPanel : public juce::Component
+{
+public:
+    explicit OrluneDevIntentPanel (MirewhelpAudioProcessor&) {}
+
+    void paint (juce::Graphics&) override;
+};
+} // namespace orlune::intent

@@ -1,0 +1,70 @@
+#include "ui/keyseal/KeysealInteractionService.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Registration = std::pair<MirewhelpAudioProcessor*, KeysealInteractionService*>;
+
+std::vector<Registration>& serviceRegistry()
+{
+    static std::vector<Registration> registrations;
+    return registrations;
+}
+} // namespace
+
+KeysealInteractionService::KeysealInteractionService (MirewhelpAudioProcessor& processor,
+                                                      MirewhelpAudioProcessorEditor& editor)
+    : processor (processor)
+    , editor (editor)
+{
+    serviceRegistry().emplace_back (&processor, this);
+}
+
+KeysealInteractionService::~KeysealInteractionService()
+{
+    auto& registrations = serviceRegistry();
+    registrations.erase (std::remove_if (registrations.begin(), registrations.end(),
+                                         [this] (const Registration& entry) { return entry.second == this; }),
+                         registrations.end());
+}
+
+KeysealInteractionService* KeysealInteractionService::findFor (MirewhelpAudioProcessor& processor)
+{
+    for (const auto& [owner, service] : serviceRegistry())
+        if (owner == &processor)
+            return service;
+    return nullptr;
+}
+
+void KeysealInteractionService::exitWriteBeforeMidiLearn (MirewhelpAudioProcessor& processor)
+{
+    if (auto* service = findFor (processor); service != nullptr && service->writeState != Off)
+        service->disarm();
+}
+
+void KeysealInteractionService::toggleWrite (juce::Component*)
+{
+    if (writeState != Off)
+    {
+        disarm();
+        return;
+    }
+
+    if (!pageActive)
+        selectedNote = -1;
+    writeState = selectedNote >= 0 ? NoteSelected : Armed;
+    if (onStateChanged)
+        onStateChanged();
+}
+
+void KeysealInteractionService::disarm()
+{
+    writeState = Off;
+    if (!pageActive)
+        selectedNote = -1;
+    if (onStateChanged)
+        onStateChanged();
+}

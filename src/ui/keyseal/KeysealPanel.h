@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MirewhelpAudioProcessor;
+
+// The Key Seal page (page 6). For now the editor's placeholder of the page: it keeps whether
+// it is the active page and counts the refreshes the editor asks of it. Message thread.
+class KeysealPanel : public juce::Component
+{
+public:
+    explicit KeysealPanel (MirewhelpAudioProcessor&) {}
+
+    void paint (juce::Graphics&) override;
+
+    // The editor tells the page whether it is the page shown.
+    void setPageActive (bool active) { pageActive = active; }
+    // Reloads the page from the Key Seal controller.
+    void refreshFromController (bool) { ++controllerRefreshes; }
+
+    bool pageActive = false;
+    int controllerRefreshes = 0;
+};

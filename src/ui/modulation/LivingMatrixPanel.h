@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/editor/ParameterAttachmentLists.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class ModSourceProvider;
+
+// The modulation matrix page (page 1). For now the editor's placeholder of the page: it keeps
+// the "Show living cables" option and counts the cable drawings the editor asks of it.
+// Message thread.
+class LivingMatrixPanel : public juce::Component
+{
+public:
+    LivingMatrixPanel (juce::AudioProcessorValueTreeState&, SliderAttachmentList&, ComboBoxAttachmentList&,
+                       ButtonAttachmentList&, ModSourceProvider*)
+    {
+    }
+
+    void paint (juce::Graphics&) override;
+
+    // Draws the source-to-destination cables in the coordinates of `reference`, over every
+    // child of the editor.
+    void drawConnectionCurves (juce::Graphics&, juce::Component& reference);
+
+    bool showLivingCables = true; // the "Show living cables" option
+    int connectionCurveDrawings = 0;
+};
