@@ -11,8 +11,8 @@ namespace
 {
 struct MarkerEditor : juce::AudioProcessorEditor
 {
-    explicit MarkerEditor (MirewhelpAudioProcessor& processor)
-        : juce::AudioProcessorEditor (processor)
+    explicit MarkerEditor (MirewhelpAudioProcessor& owner)
+        : juce::AudioProcessorEditor (owner)
     {
     }
 };

@@ -72,16 +72,16 @@ void repaintVisibleKeysealKnobs (juce::Component& root)
 }
 } // namespace
 
-MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor)
-    , audioProcessor (processor)
+MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProcessor& owner)
+    : juce::AudioProcessorEditor (owner)
+    , audioProcessor (owner)
     , activeThemeKey (registry().front().key)
     , requestedThemeKey (registry().front().key)
 {
     addAndMakeVisible (contentRoot);
     setWantsKeyboardFocus (true);
 
-    keysealService = std::make_unique<KeysealInteractionService> (processor, *this);
+    keysealService = std::make_unique<KeysealInteractionService> (owner, *this);
     keysealService->onStateChanged = [this] { refreshFromKeysealService(); };
 
     const auto startUpThemeKey = resolveStartUpThemeKey (uiState());
@@ -91,8 +91,8 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     applyThemeByKey (startUpThemeKey, ThemeApplyReason::StartUp, false);
     audioProcessor.addChangeListener (this);
 
-    auto& parameters = processor.getValueTreeState();
-    auto& presetManager = processor.getPresetManager();
+    auto& parameters = owner.getValueTreeState();
+    auto& presetManager = owner.getPresetManager();
     modulationManager = std::make_unique<ModulationManager> (parameters);
 
     // The macro dock as the sound state left it: open unless "uiMacroOpen" says otherwise.
@@ -112,10 +112,10 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     headerPanel->applyThemeDescriptor (headerTheme != nullptr ? *headerTheme : registry().front());
     headerPanel->resized();
 
-    masterReactorPanel = std::make_unique<MasterReactorPanel> (processor, parameters, sliderAttachments,
+    masterReactorPanel = std::make_unique<MasterReactorPanel> (owner, parameters, sliderAttachments,
                                                                comboBoxAttachments, buttonAttachments);
     masterReactorPanel->setCurrentThemeKey (activeThemeKey);
-    masterMacroOverlay = std::make_unique<MasterMacroOverlay> (processor);
+    masterMacroOverlay = std::make_unique<MasterMacroOverlay> (owner);
     masterMacroOverlay->setVisible (true);
     heliosMiniPanel = std::make_unique<HeliosMiniPanel> (parameters);
     heliosMiniPanel->setVisible (true);
@@ -126,17 +126,17 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     arpPanel = std::make_unique<ArpPanel> (parameters, sliderAttachments, buttonAttachments, comboBoxAttachments);
     livingMatrixPanel = std::make_unique<LivingMatrixPanel> (parameters, sliderAttachments, comboBoxAttachments,
                                                              buttonAttachments, nullptr);
-    globalPanel = std::make_unique<GlobalPanel> (processor, *this, parameters, sliderAttachments, comboBoxAttachments,
+    globalPanel = std::make_unique<GlobalPanel> (owner, *this, parameters, sliderAttachments, comboBoxAttachments,
                                                  buttonAttachments);
-    forgePanel = std::make_unique<ForgePanel> (processor);
-    envelopePage = std::make_unique<WavetableTestPanel> (processor, *this, parameters, sliderAttachments,
+    forgePanel = std::make_unique<ForgePanel> (owner);
+    envelopePage = std::make_unique<WavetableTestPanel> (owner, *this, parameters, sliderAttachments,
                                                          comboBoxAttachments, buttonAttachments);
-    rdPanel = std::make_unique<RD_Panel> (processor);
+    rdPanel = std::make_unique<RD_Panel> (owner);
     rdPanel2 =
         std::make_unique<RD_Panel2> (*this, parameters, sliderAttachments, comboBoxAttachments, buttonAttachments);
-    keysealPanel = std::make_unique<KeysealPanel> (processor);
-    keyboard = std::make_unique<OrluneKeyboard> (processor);
-    sampleEditorPanel = std::make_unique<SampleEditorPanel> (processor, parameters);
+    keysealPanel = std::make_unique<KeysealPanel> (owner);
+    keyboard = std::make_unique<OrluneKeyboard> (owner);
+    sampleEditorPanel = std::make_unique<SampleEditorPanel> (owner, parameters);
 
     contentRoot.addAndMakeVisible (*headerPanel);
     headerPanel->onPageSelected = [this] (int page) { setPage (page); };
@@ -174,9 +174,9 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
 
     presetBrowserOverlay = std::make_unique<orlune::PresetBrowserOverlay> (presetManager);
     contentRoot.addChildComponent (*presetBrowserOverlay);
-    performancePage = std::make_unique<PerformancePagePanel> (processor, presetManager);
+    performancePage = std::make_unique<PerformancePagePanel> (owner, presetManager);
     contentRoot.addChildComponent (*performancePage);
-    intentPanel = std::make_unique<orlune::intent::OrluneDevIntentPanel> (processor);
+    intentPanel = std::make_unique<orlune::intent::OrluneDevIntentPanel> (owner);
     intentMediumPanel = std::make_unique<orlune::intent::VelmiraMediumPanel>();
 
     // A save refreshes the header's preset display; the saved preset's bookkeeping comes

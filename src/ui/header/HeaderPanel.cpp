@@ -2,8 +2,8 @@
 
 #include "ui/foundation/OrluneFonts.h"
 
-HeaderPanel::HeaderPanel (PresetManager& presetManager)
-    : presetManager (presetManager)
+HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
+    : presetManager (presetManagerToUse)
     , themeDescriptor (registry().front())
 {
     navigationEntries = {

@@ -15,10 +15,10 @@ std::vector<Registration>& serviceRegistry()
 }
 } // namespace
 
-KeysealInteractionService::KeysealInteractionService (MirewhelpAudioProcessor& processor,
-                                                      MirewhelpAudioProcessorEditor& editor)
-    : processor (processor)
-    , editor (editor)
+KeysealInteractionService::KeysealInteractionService (MirewhelpAudioProcessor& owner,
+                                                      MirewhelpAudioProcessorEditor& hostEditor)
+    : processor (owner)
+    , editor (hostEditor)
 {
     serviceRegistry().emplace_back (&processor, this);
 }

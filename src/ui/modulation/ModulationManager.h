@@ -7,8 +7,8 @@
 class ModulationManager
 {
 public:
-    explicit ModulationManager (juce::AudioProcessorValueTreeState& parameters)
-        : parameters (parameters)
+    explicit ModulationManager (juce::AudioProcessorValueTreeState& parameterTree)
+        : parameters (parameterTree)
     {
     }
 

@@ -10,8 +10,8 @@ class MirewhelpAudioProcessor;
 class SampleEditorBay : public juce::Component
 {
 public:
-    SampleEditorBay (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&, int slot)
-        : slot (slot)
+    SampleEditorBay (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&, int slotNumber)
+        : slot (slotNumber)
     {
     }
 
