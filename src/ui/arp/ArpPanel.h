@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/ParameterAttachmentLists.h"
+#include "ui/foundation/PanelBase.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The arpeggiator page (page 2): step matrix and step inspector. For now the editor's placeholder of the page. Message
@@ -8,8 +8,8 @@
 class ArpPanel : public juce::Component
 {
 public:
-    ArpPanel (juce::AudioProcessorValueTreeState&, SliderAttachmentList&, ButtonAttachmentList&,
-              ComboBoxAttachmentList&)
+    ArpPanel (juce::AudioProcessorValueTreeState&, PanelBase::SliderAttachments&, PanelBase::ButtonAttachments&,
+              PanelBase::ComboBoxAttachments&)
     {
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/editor/FeatureHelpHost.h"
-#include "ui/editor/ParameterAttachmentLists.h"
+#include "ui/foundation/PanelBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -135,9 +135,9 @@ public:
     bool macroDockOpen = true;
     int macroDockPhase = 2;         // 0 collapsed, 1 expanding, 2 expanded, 3 collapsing
     float macroDockProgress = 1.0f; // 0 collapsed .. 1 expanded
-    SliderAttachmentList sliderAttachments;
-    ComboBoxAttachmentList comboBoxAttachments;
-    ButtonAttachmentList buttonAttachments;
+    PanelBase::SliderAttachments sliderAttachments;
+    PanelBase::ComboBoxAttachments comboBoxAttachments;
+    PanelBase::ButtonAttachments buttonAttachments;
     std::vector<juce::Component*> pages; // page number -> page, nine entries
     int currentPage = 0;
     bool advancedFilterViewOpen = false;

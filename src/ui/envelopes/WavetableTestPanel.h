@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/ParameterAttachmentLists.h"
+#include "ui/foundation/PanelBase.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MirewhelpAudioProcessor;
@@ -11,7 +11,7 @@ class WavetableTestPanel : public juce::Component
 {
 public:
     WavetableTestPanel (MirewhelpAudioProcessor&, MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&,
-                        SliderAttachmentList&, ComboBoxAttachmentList&, ButtonAttachmentList&)
+                        PanelBase::SliderAttachments&, PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&)
     {
     }
 

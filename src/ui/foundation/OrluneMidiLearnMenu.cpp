@@ -1,6 +1,7 @@
 #include "ui/foundation/OrluneMidiLearnMenu.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/keyseal/KeysealInteractionService.h"
 
 namespace OrluneMidiLearnMenu
 {
@@ -94,9 +95,8 @@ void performAction (int itemId, const juce::String& parameterId, MirewhelpAudioP
     performAction (itemId, parameterId, actions);
 }
 
-void leaveKeysealWriteBeforeMidiLearn (MirewhelpAudioProcessor&)
+void leaveKeysealWriteBeforeMidiLearn (MirewhelpAudioProcessor& processor)
 {
-    // Key Seal WRITE is a state of the lock page's interaction service, which is not built
-    // yet; until it is, no processor is ever in WRITE and there is nothing to leave.
+    KeysealInteractionService::exitWriteBeforeMidiLearn (processor);
 }
 } // namespace OrluneMidiLearnMenu

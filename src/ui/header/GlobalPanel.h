@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/ParameterAttachmentLists.h"
+#include "ui/foundation/PanelBase.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MirewhelpAudioProcessor;
@@ -12,7 +12,7 @@ class GlobalPanel : public juce::Component
 {
 public:
     GlobalPanel (MirewhelpAudioProcessor&, MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&,
-                 SliderAttachmentList&, ComboBoxAttachmentList&, ButtonAttachmentList&)
+                 PanelBase::SliderAttachments&, PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&)
     {
     }
 

@@ -3,9 +3,11 @@
 #include "ui/editor/PlaceholderPanelPainting.h"
 #include "ui/foundation/ThemeRegistry.h"
 
-MasterReactorPanel::MasterReactorPanel (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&,
-                                        SliderAttachmentList&, ComboBoxAttachmentList&, ButtonAttachmentList&)
-    : currentThemeKey (registry().front().key)
+MasterReactorPanel::MasterReactorPanel (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState& parameters,
+                                        SliderAttachments& sliders, ComboBoxAttachments& comboBoxes,
+                                        ButtonAttachments& buttons)
+    : PanelBase (parameters, sliders, comboBoxes, buttons)
+    , currentThemeKey (registry().front().key)
 {
 }
 

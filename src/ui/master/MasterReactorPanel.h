@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/ParameterAttachmentLists.h"
+#include "ui/foundation/PanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,11 +12,11 @@ class MirewhelpAudioProcessor;
 // settings menu. For now the editor's placeholder of the section: it keeps the mirrors the
 // editor writes (theme key, interface scale, scale-to-monitor mode) and the macro-dock
 // button's slot. Message thread.
-class MasterReactorPanel : public juce::Component
+class MasterReactorPanel : public PanelBase
 {
 public:
-    MasterReactorPanel (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&, SliderAttachmentList&,
-                        ComboBoxAttachmentList&, ButtonAttachmentList&);
+    MasterReactorPanel (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&, PanelBase::SliderAttachments&,
+                        PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&);
 
     void paint (juce::Graphics&) override;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/ParameterAttachmentLists.h"
+#include "ui/foundation/PanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,8 +12,8 @@ class ModSourceProvider;
 class LivingMatrixPanel : public juce::Component
 {
 public:
-    LivingMatrixPanel (juce::AudioProcessorValueTreeState&, SliderAttachmentList&, ComboBoxAttachmentList&,
-                       ButtonAttachmentList&, ModSourceProvider*)
+    LivingMatrixPanel (juce::AudioProcessorValueTreeState&, PanelBase::SliderAttachments&,
+                       PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&, ModSourceProvider*)
     {
     }
 

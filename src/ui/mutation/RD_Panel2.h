@@ -1,16 +1,17 @@
 #pragma once
 
-#include "ui/editor/ParameterAttachmentLists.h"
+#include "ui/foundation/PanelBase.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MirewhelpAudioProcessorEditor;
 
 // The FX page (page 3), host of the FX rack panel. For now the editor's placeholder of the page. Message thread.
-class RD_Panel2 : public juce::Component
+class RD_Panel2 : public PanelBase
 {
 public:
-    RD_Panel2 (MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&, SliderAttachmentList&,
-               ComboBoxAttachmentList&, ButtonAttachmentList&)
+    RD_Panel2 (MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState& parameters,
+               SliderAttachments& sliders, ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons)
+        : PanelBase (parameters, sliders, comboBoxes, buttons)
     {
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/ParameterAttachmentLists.h"
+#include "ui/foundation/PanelBase.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MirewhelpAudioProcessorEditor;
@@ -10,8 +10,8 @@ class MirewhelpAudioProcessorEditor;
 class SynthPanel : public juce::Component
 {
 public:
-    SynthPanel (MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&, SliderAttachmentList&,
-                ButtonAttachmentList&, ComboBoxAttachmentList&)
+    SynthPanel (MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&, PanelBase::SliderAttachments&,
+                PanelBase::ButtonAttachments&, PanelBase::ComboBoxAttachments&)
     {
     }
 

@@ -8,6 +8,7 @@
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/OrluneMidiLearnMenu.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/header/HeaderPanel.h"
@@ -221,6 +222,13 @@ TEST_F (PluginEditorTest, PageSwitchClosesTheSampleEditorAndLeavesWriteOnlyForTh
     editor->setPage (3);
     EXPECT_NE (service.writeState, KeysealInteractionService::Off);
     editor->setPage (7);
+    EXPECT_EQ (service.writeState, KeysealInteractionService::Off);
+    EXPECT_FALSE (editor->headerPanel->keysealWriteArmed);
+
+    // A MIDI learn from a control's menu leaves WRITE of this processor's service too.
+    service.toggleWrite (nullptr);
+    ASSERT_NE (service.writeState, KeysealInteractionService::Off);
+    OrluneMidiLearnMenu::leaveKeysealWriteBeforeMidiLearn (*processor);
     EXPECT_EQ (service.writeState, KeysealInteractionService::Off);
     EXPECT_FALSE (editor->headerPanel->keysealWriteArmed);
 }
