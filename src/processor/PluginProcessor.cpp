@@ -16,6 +16,7 @@
 #include "processor/ProcessorParamsPush.h"
 #include "processor/EditorCreator.h"
 #include "processor/assets/ForgeGenerationThread.h"
+#include "processor/feeds/DelayTelemetryFeed.h"
 #include "processor/midilearn/MidiLearnManager.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
@@ -116,6 +117,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
             buffer.clear();
         }
     }
+    delayTelemetry = std::make_unique<DelayTelemetryFeed>();
 
     initializeDefaultMsegs();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ProcessorParams.h"
+#include "core/RealtimePublication.h"
 #include "dsp/fx/ModularFXEngine.h"
 #include "dsp/fx/ParallaxTelemetry.h"
 #include "dsp/fx/RerareraTelemetry.h"
@@ -20,6 +21,8 @@
 #include "processor/assets/ForgeJobQueues.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 #include "processor/assets/WavetableCatalog.h"
+#include "processor/feeds/OscillatorTelemetryFeed.h"
+#include "processor/feeds/PerformanceTelemetry.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/state/CanonicalRestoreStage.h"
 #include "processor/state/StateAuthorityToken.h"
@@ -37,6 +40,8 @@
 #include <mutex>
 #include <vector>
 
+struct DelayTelemetry;
+class DelayTelemetryFeed;
 class FxLaneParameterPush;
 class HeliosController;
 class OrluneEQLanePush;
@@ -562,6 +567,40 @@ public:
     // The name of loaded set `index` (slot - 1); "Unknown" outside the list. Any thread.
     juce::String getWavetableSetName (int index) const;
 
+    //==============================================================================
+    // Visualizer and telemetry feeds (ProcessorVisualizerFeeds.cpp, feeds/): records the audio
+    // block leaves for the interface's timers. Readers take them without a lock, except the
+    // display waveforms (getVisualizerWaveformForOsc).
+
+    // Follows one MIDI message into the performance telemetry and, for controller 1, the mod
+    // wheel as a modulation source. The audio block calls it for every message it plays; the
+    // on-screen keyboard's senders call it on the message thread.
+    void updatePerformanceTelemetryFromMidiMessage (const juce::MidiMessage& message) noexcept;
+    // Wheels and held keys. Any thread.
+    const PerformanceTelemetry& getPerformanceTelemetry() const noexcept { return performanceTelemetry; }
+
+    // The oscillator's (1, else 2) telemetry record as the last block left it. Any thread.
+    ORLUNE::Visualization::VisualizerTelemetry getVisualizerTelemetry (int osc) const noexcept
+    {
+        return oscillatorTelemetry.read (osc);
+    }
+
+    // The table the oscillator's display waveform draws: in Dedav mode its Dedav table (empty
+    // for an oscillator number other than 1 or 2), else its mutated table while it plays one,
+    // else the table its OSCn_WT_TABLE slot holds (empty without the parameter). The caller
+    // holds getWavetableSetsMutex().
+    std::shared_ptr<const WavetableSet> resolveVisualizerWavetableSetForOsc_NoLock (int osc) const;
+
+    // The rack's first delay as the last block that had one left it (the initial record before
+    // that); false while that record is being rewritten (try again). Any thread.
+    bool readDelayTelemetry (DelayTelemetry& out) const noexcept;
+    // Delay records written so far. Any thread.
+    uint32_t getDelayTelemetryWriteCount() const noexcept;
+
+    // The feeds' step at the end of each audio block: the delay record, both display waveforms
+    // and both telemetry records. Audio thread (benchmarks run it alone).
+    void runVisualizerFeeds (double tempo) noexcept;
+
 private:
     // Value and gesture notifications of every parameter object. Gestures made on the
     // message thread feed the undo history; values are not acted on yet.
@@ -606,7 +645,7 @@ private:
     // One audio block of at most the prepared block size (ProcessorAudioBlock.cpp).
     void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void publishPlayedNotes (const juce::MidiBuffer& midi) noexcept;
-    void followWheels (const juce::MidiBuffer& midi) noexcept;
+    void followPerformanceTelemetry (const juce::MidiBuffer& midi) noexcept;
     void setUpVoicesForBlock() noexcept;
     // The block stages around the voices (ProcessorBlockStages.cpp).
     void applyArpeggiatorSettings (const HostTransport::Block& transport);
@@ -615,11 +654,17 @@ private:
     void retriggerEnvelopeLfos (const juce::MidiBuffer& midi) noexcept;
     void runGlobalModulationAndFx (juce::AudioBuffer<float>& buffer);
     void applyMasterLevel (juce::AudioBuffer<float>& buffer) noexcept;
+    void updateDelayTelemetry (double tempo) noexcept;
+    void updateVisualizerBufferForUI (int osc) noexcept;
+    void updateOscillatorTelemetry() noexcept;
+    // Hands the audio block the tables the display waveforms draw now. Wherever the voices'
+    // tables change; any thread but the audio thread.
+    void publishVisualizerWavetables();
 
     // VoiceHost: what the voices read from the processor (ProcessorVoices.cpp).
     std::shared_ptr<const ORLUNE::Envelopes::PointBuffer> getMsegPointSet (int role) const override;
-    float getPitchWheelPosition() const noexcept override { return pitchWheelPosition.load(); }
-    float getModWheelValue() const noexcept override { return modWheelValue.load(); }
+    float getPitchWheelPosition() const noexcept override { return performanceTelemetry.getPitchBend(); }
+    float getModWheelValue() const noexcept override { return performanceTelemetry.getModWheel(); }
     int32_t getFilterSettingsVersion() const noexcept override;
     int32_t getCutoffEnvLawVersion() const noexcept override { return cutoffEnvLawVersion.load(); }
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return msegHostPosition; }
@@ -709,8 +754,7 @@ private:
     // Audio-block values kept from block to block.
     std::atomic<int> lastPlayedNote{60};
     std::atomic<uint64_t> playedNoteCounter{0};
-    std::atomic<float> pitchWheelPosition{0.5f};
-    std::atomic<float> modWheelValue{0.0f};
+    PerformanceTelemetry performanceTelemetry; // also the wheels the voices play
     HostTransport hostTransport;
     juce::AudioPlayHead::CurrentPositionInfo msegHostPosition; // handed to the MSEG host sync
 
@@ -802,6 +846,23 @@ private:
     // Atlas previews and display waveforms, under wavetableSetsMutex.
     std::array<ORLUNE::AtlasPreviewCache, 2> atlasPreviewCaches;
     std::array<juce::AudioBuffer<float>, 2> oscVisualizerBuffers;
+    // The tables the display waveforms draw, resolved on the message thread: the audio block
+    // reads them without the lock and never holds the last reference.
+    std::array<RealtimePublication<WavetableSet>, 2> visualizerWavetables;
+    // Counts the publications above; the audio block redraws a waveform only when the table or
+    // its position changed since it last drew it. Both under wavetableSetsMutex.
+    struct DrawnWaveform
+    {
+        bool valid = false;
+        uint32_t tablesVersion = 0;
+        float position = 0.0f;
+    };
+    uint32_t visualizerTablesVersion = 0;
+    std::array<DrawnWaveform, 2> drawnVisualizerWaveforms{};
+    OscillatorTelemetryFeed oscillatorTelemetry;
+    std::unique_ptr<DelayTelemetryFeed> delayTelemetry;
+    const std::atomic<float>* delaySyncParameter = apvts.getRawParameterValue ("DELAY_SYNC");
+    const std::atomic<float>* delayToneParameter = apvts.getRawParameterValue ("DELAY_TONE");
 
     // Raw values of one oscillator's ZOZ-flux and mutation parameters, resolved once (null
     // when the tree lacks one).

@@ -74,7 +74,7 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
     applyArpeggiatorSettings (transport);
 
     setUpVoicesForBlock();
-    followWheels (midi);
+    followPerformanceTelemetry (midi);
 
     const auto& played = runArpeggiator (midi, numSamples, transport);
     retriggerEnvelopeLfos (played);
@@ -96,9 +96,9 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
     filterAnalyzer->pushBlock (buffer, numSamples);
 
     runGlobalModulationAndFx (buffer);
+    runVisualizerFeeds (transport.tempo);
 
-    // Still to come: the FX telemetry, the visualizer and performance feeds, and the
-    // community preset preview mix.
+    // Still to come: the community preset preview mix.
 
     applyMasterLevel (buffer);
     levelMeters.measure (buffer, numSamples, getSampleRate());
@@ -117,19 +117,10 @@ void MirewhelpAudioProcessor::publishPlayedNotes (const juce::MidiBuffer& midi) 
     }
 }
 
-void MirewhelpAudioProcessor::followWheels (const juce::MidiBuffer& midi) noexcept
+void MirewhelpAudioProcessor::followPerformanceTelemetry (const juce::MidiBuffer& midi) noexcept
 {
     for (const auto event : midi)
-    {
-        const auto message = event.getMessage();
-        if (message.isPitchWheel())
-            pitchWheelPosition.store ((float)message.getPitchWheelValue() / 16383.0f);
-        else if (message.isControllerOfType (1))
-        {
-            modWheelValue.store ((float)message.getControllerValue() / 127.0f);
-            globalModulation.setModWheel (modWheelValue.load());
-        }
-    }
+        updatePerformanceTelemetryFromMidiMessage (event.getMessage());
 }
 
 void MirewhelpAudioProcessor::setUpVoicesForBlock() noexcept

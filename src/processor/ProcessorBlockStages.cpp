@@ -22,7 +22,7 @@ void MirewhelpAudioProcessor::applyArpeggiatorSettings (const HostTransport::Blo
         // Switching the arpeggiator on or off releases what sounds and forgets what it queued.
         synth.allNotesOff (0, true);
         heliosController->discardPendingEvents();
-        // Still to come: the performance telemetry's held notes are cleared here too.
+        performanceTelemetry.clearHeldNotes();
         previousArpOn = processorParams.arp.on;
     }
 }

@@ -100,6 +100,7 @@ void MirewhelpAudioProcessor::updateForgeWavetable (std::shared_ptr<const Waveta
         if (targetsOsc2 (target))
             voice->setForgeWavetableForOsc (2, table);
     }
+    publishVisualizerWavetables();
 }
 
 void MirewhelpAudioProcessor::updateForgeWavetable (const juce::AudioBuffer<float>& buffer, int target)

@@ -38,6 +38,6 @@ void MirewhelpAudioProcessor::updateVoiceSourceAssignments()
 
 void MirewhelpAudioProcessor::enqueueUiMidiMessage (const juce::MidiMessage& message)
 {
-    // Still to come: the performance telemetry's held notes and wheels.
+    updatePerformanceTelemetryFromMidiMessage (message);
     uiMidiQueue.enqueue (message);
 }

@@ -139,6 +139,7 @@ void MirewhelpAudioProcessor::commitGeneratedWavetableStateToAPVTS() {}
 void MirewhelpAudioProcessor::updateVoiceWavetableAssignments()
 {
     assignWavetablesToVoices (synth);
+    publishVisualizerWavetables();
 }
 
 void MirewhelpAudioProcessor::assignWavetablesToVoices (juce::Synthesiser& target) const

@@ -593,6 +593,14 @@ ZuzorudivEngine::ChainEntry ZuzorudivEngine::getChainEntry (int position) const
     return { slot.id, slot.type, slot.module.get(), slot.bypass, slot.lane };
 }
 
+const FXModule* ZuzorudivEngine::getChainModule (int position) const noexcept
+{
+    if (! juce::isPositiveAndBelow (position, activeCount))
+        return nullptr;
+    const auto& slot = activeSlots[(size_t) activeOrder[(size_t) position]];
+    return slot.active ? slot.module.get() : nullptr;
+}
+
 //==============================================================================
 int ZuzorudivEngine::findMirrorIndexById (const juce::String& id) const
 {

@@ -158,6 +158,8 @@ public:
     // Audio thread, or any thread while no callback runs and no edit is in progress.
     int getActiveCount() const noexcept { return activeCount; }
     ChainEntry getChainEntry (int position) const;
+    // The active module at a chain position, or null; copies nothing. Same threads as above.
+    const FXModule* getChainModule (int position) const noexcept;
 
     const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSpec; }
     bool isPrepared() const noexcept { return prepared; }

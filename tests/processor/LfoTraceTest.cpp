@@ -1,0 +1,126 @@
+#include "processor/GlobalModulation.h"
+#include "processor/LfoTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+float valueAt (float phase)
+{
+    return std::sin (phase * 6.2831853f) * 0.5f + phase;
+}
+
+int binOf (float phase)
+{
+    return std::clamp ((int)std::floor (phase * LfoTrace::kBins), 0, LfoTrace::kBins - 1);
+}
+} // namespace
+
+// An LFO at 0.01 Hz (48 kHz, blocks of 512) stays many blocks in one bin: every bin it passes
+// is written when the phase enters it, and the bin of each block's last sample holds that
+// sample; the generation stays, so the drawing keeps every bin.
+TEST (LfoTrace, SlowLfoWritesEachBinAndTheLastSampleOfEachBlock)
+{
+    LfoTrace trace;
+    const double step = 0.01 / 48000.0;
+    double phase = 0.0;
+    trace.beginBlock (0, true, false);
+    const int generation = trace.getGeneration();
+    for (int block = 0; block < 400; ++block)
+    {
+        trace.beginBlock (0, true, false);
+        for (int i = 0; i < 512; ++i)
+        {
+            const auto before = (float)phase;
+            phase += step;
+            trace.record (before, (float)phase, valueAt ((float)phase), false, i == 511);
+        }
+
+        LfoTrace::Bin last;
+        ASSERT_TRUE (trace.readBin (binOf ((float)phase), last));
+        ASSERT_EQ (last.phase, (float)phase) << block;
+        ASSERT_EQ (last.value, valueAt ((float)phase));
+        ASSERT_EQ (trace.getLastPhase(), (float)phase);
+    }
+    EXPECT_EQ (trace.getGeneration(), generation);
+
+    const int reached = binOf ((float)phase);
+    ASSERT_GE (reached, 10);
+    for (int b = 0; b < LfoTrace::kBins; ++b)
+    {
+        LfoTrace::Bin bin;
+        ASSERT_TRUE (trace.readBin (b, bin));
+        if (b <= reached)
+        {
+            EXPECT_EQ (bin.generation, generation) << b;
+            EXPECT_EQ (binOf (bin.phase), b);
+            EXPECT_EQ (bin.value, valueAt (bin.phase));
+        }
+        else
+        {
+            EXPECT_EQ (bin.generation, 0) << b; // never written
+        }
+    }
+}
+
+// A reader on another thread takes the LFO bins and the filter display record while the
+// audio thread rewrites them: every copy it accepts is one whole write (the fields of a bin
+// agree with each other, as do those of a filter record).
+TEST (LfoTrace, ReaderNeverAcceptsATornRecord)
+{
+    LfoTrace trace;
+    GlobalModulation modulation;
+    modulation.prepare (48000.0);
+    std::atomic<bool> done{false};
+
+    std::thread audio (
+        [&]
+        {
+            ProcessorParams params;
+            float phase = 0.0f;
+            for (int block = 0; block < 3000; ++block)
+            {
+                trace.beginBlock (block / 500, false, false);
+                for (int i = 0; i < 64; ++i)
+                {
+                    const float before = phase;
+                    phase = std::fmod (phase + 0.013f, 1.0f);
+                    trace.record (before, phase, valueAt (phase), false, i == 63);
+                }
+                const float x = (float)(block % 100) / 100.0f;
+                params.filters[0].cutoff = params.filters[1].cutoff = 100.0f + 1000.0f * x;
+                params.filters[0].drive = params.filters[1].drive = params.filterBalance = x;
+                modulation.updateDisplay (nullptr, params);
+            }
+            done = true;
+        });
+
+    int bins = 0, records = 0, torn = 0;
+    while (!done)
+    {
+        for (int b = 0; b < LfoTrace::kBins; ++b)
+        {
+            LfoTrace::Bin bin;
+            if (trace.readBin (b, bin) && bin.generation != 0)
+            {
+                ++bins;
+                torn += bin.value != valueAt (bin.phase) || binOf (bin.phase) != b;
+            }
+        }
+        GlobalModulation::FilterDisplay display;
+        if (modulation.readFilterDisplay (display))
+        {
+            ++records;
+            torn += display.cutoff1 != display.cutoff2 || display.drive1 != display.drive2 ||
+                    display.drive1 != display.balance;
+        }
+    }
+    audio.join();
+    EXPECT_EQ (torn, 0);
+    EXPECT_GT (bins, 0);
+    EXPECT_GT (records, 0);
+}
