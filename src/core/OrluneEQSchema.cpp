@@ -150,4 +150,29 @@ juce::ValueTree findMatchingModuleState (juce::ValueTree state, int lane)
 
     return matchCount == 1 ? match : juce::ValueTree();
 }
+juce::ValueTree findParamNode (juce::ValueTree tree, const juce::String& paramId)
+{
+    static const juce::Identifier paramType ("PARAM");
+    static const juce::Identifier idProperty ("id");
+    for (const auto& child : tree)
+        if (child.hasType (paramType) && child.getProperty (idProperty).toString() == paramId)
+            return child;
+    return {};
+}
+
+void writeLaneValue (juce::ValueTree tree, const juce::String& paramId, float value)
+{
+    const juce::Identifier property (paramId);
+    if (tree.hasProperty (property))
+        tree.setProperty (property, (double)value, nullptr);
+
+    auto node = findParamNode (tree, paramId);
+    if (!node.isValid())
+    {
+        node = juce::ValueTree ("PARAM");
+        node.setProperty ("id", paramId, nullptr);
+        tree.appendChild (node, nullptr);
+    }
+    node.setProperty ("value", (double)value, nullptr);
+}
 } // namespace Orlune::OrluneEQSchema

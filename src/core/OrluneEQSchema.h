@@ -59,4 +59,11 @@ juce::NormalisableRange<float> makeRange (const FieldDescriptor& descriptor);
 // OrluneEQ instance on `lane`, or an invalid tree when there is no single such instance.
 // Returns the tree's own node, not a copy; never modifies the tree.
 juce::ValueTree findMatchingModuleState (juce::ValueTree state, int lane);
+
+// The first "PARAM" child of the tree whose "id" equals `paramId` exactly, or an invalid tree.
+juce::ValueTree findParamNode (juce::ValueTree tree, const juce::String& paramId);
+
+// Writes `value` as a double into the tree's "PARAM" entry of `paramId` (appended when there
+// is none) and into a root property of that name when the root has one. No undo record.
+void writeLaneValue (juce::ValueTree tree, const juce::String& paramId, float value);
 } // namespace Orlune::OrluneEQSchema

@@ -1,5 +1,7 @@
 #include "core/OrluneModRouting.h"
 
+#include <utility>
+
 namespace OrluneModRouting
 {
 namespace
@@ -288,6 +290,18 @@ constexpr bool destinationIdsAreComplete()
     return true;
 }
 
+// Old fixed-FX destinations and the lane destinations that replaced them.
+constexpr std::pair<ModDestinations::ID, ModDestinations::ID> kFixedFxToLane[] = {
+    {41, 159},  {42, 160},  {43, 161},  {44, 162},  {45, 163},  {46, 164},  {47, 165},  {48, 134},  {49, 135},
+    {50, 136},  {51, 137},  {52, 138},  {53, 139},  {65, 140},  {66, 141},  {129, 142}, {130, 143}, {131, 144},
+    {132, 145}, {133, 146}, {67, 147},  {68, 148},  {69, 149},  {70, 150},  {71, 151},  {72, 152},
+};
+
+juce::String routePropertyId (int slot, const char* suffix)
+{
+    return "MOD" + juce::String (slot + 1) + suffix;
+}
+
 static_assert (sourceRowsAreInIdOrder());
 static_assert (destinationIdsAreComplete());
 
@@ -347,5 +361,37 @@ juce::StringArray makeSourceChoices()
 juce::StringArray makeDestinationChoices()
 {
     return makeChoicesById (kModDestinations, kNumModDestinationIds);
+}
+bool isZuzorudivDestination (ModDestinations::ID id) noexcept
+{
+    return (id >= 134 && id <= 182) || (id >= 223 && id <= 246);
+}
+
+ModDestinations::ID toZuzorudivDestination (ModDestinations::ID id) noexcept
+{
+    for (const auto& [fixedFx, lane] : kFixedFxToLane)
+        if (fixedFx == id)
+            return lane;
+    return id;
+}
+
+juce::String makeRouteLanePropertyId (int slot)
+{
+    return routePropertyId (slot, "_LANE");
+}
+
+juce::String makeRouteParamIdPropertyId (int slot)
+{
+    return routePropertyId (slot, "_PARAM_ID");
+}
+
+juce::String makeRouteDisplayPropertyId (int slot)
+{
+    return routePropertyId (slot, "_DISPLAY");
+}
+
+juce::String makeRouteOrluneEQInstanceIdPropertyId (int slot)
+{
+    return routePropertyId (slot, "_OEQ_INSTANCE_ID");
 }
 } // namespace OrluneModRouting

@@ -62,4 +62,19 @@ juce::String getDestinationName (ModDestinations::ID id);
 // id i. The destination list has 247 labels, with 54..56 left empty. Any thread.
 juce::StringArray makeSourceChoices();
 juce::StringArray makeDestinationChoices();
+
+// Destinations that address a parameter of one FX-rack lane: 134..182 and 223..246. Any thread.
+bool isZuzorudivDestination (ModDestinations::ID id) noexcept;
+
+// The lane destination that replaced an old fixed-FX destination (48 "DelayTime" becomes
+// 134 "Mx Delay Time"); every other id is returned unchanged. Any thread.
+ModDestinations::ID toZuzorudivDestination (ModDestinations::ID id) noexcept;
+
+// Keys of a route slot's properties on the sound state's root, for slot index 0..31:
+// "MOD" + (slot + 1) + "_LANE", "_PARAM_ID", "_DISPLAY" and "_OEQ_INSTANCE_ID". The index is
+// not range-checked. Any thread.
+juce::String makeRouteLanePropertyId (int slot);
+juce::String makeRouteParamIdPropertyId (int slot);
+juce::String makeRouteDisplayPropertyId (int slot);
+juce::String makeRouteOrluneEQInstanceIdPropertyId (int slot);
 } // namespace OrluneModRouting

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace ORLUNE::DSP
@@ -76,43 +77,179 @@ void OrluneEQModRouting::writeRouteField (int slot, RouteField field, float valu
     cell.busy.fetch_sub (1);
 }
 
-void OrluneEQModRouting::refreshRouteBinding (int slot, int eqDestination, int lane) noexcept
+void OrluneEQModRouting::beginCellWrite (int slot) noexcept
+{
+    if (slot >= 0 && slot < kNumRoutes)
+        cells[(size_t)slot].busy.fetch_add (1);
+}
+
+void OrluneEQModRouting::finishCellWrite (int slot) noexcept
 {
     if (slot < 0 || slot >= kNumRoutes)
         return;
-
-    auto& cell = cells[(size_t)slot];
-    cell.busy.fetch_add (1);
-    cell.eqDestination.exchange (eqDestination);
-    cell.lane.exchange (lane >= 0 && lane < kNumLanes ? lane : -1);
-    cell.generation.exchange (currentGeneration.load());
-    cell.ownerToken.exchange (0);
-    cell.bound.exchange (0);
-    cell.version.fetch_add (1);
-    cell.busy.fetch_sub (1);
+    cells[(size_t)slot].version.fetch_add (1);
+    cells[(size_t)slot].busy.fetch_sub (1);
 }
 
-void OrluneEQModRouting::rebuild (const std::array<RouteSnapshot, kNumRoutes>& routes) noexcept
+std::pair<uint64_t, int32_t> OrluneEQModRouting::bindingFor (const std::string& persistentId, int lane)
+{
+    const auto* owner = findOwnerByPersistentIdMutable (persistentId);
+    if (owner != nullptr && owner->lane == lane)
+        return {owner->ownerToken, 1};
+    return {0, 0};
+}
+
+bool OrluneEQModRouting::refreshRouteBinding (int slot, const std::string& persistentId, int eqDestination, int lane)
+{
+    if (slot < 0 || slot >= kNumRoutes)
+        return false;
+
+    const int routeLane = lane >= 0 && lane < kNumLanes ? lane : -1;
+    routePersistentIds[(size_t)slot] = persistentId;
+    const auto [token, bound] = bindingFor (persistentId, routeLane);
+
+    auto& cell = cells[(size_t)slot];
+    beginCellWrite (slot);
+    cell.eqDestination.exchange (eqDestination);
+    cell.lane.exchange (routeLane);
+    cell.generation.exchange (currentGeneration.load());
+    cell.ownerToken.exchange (token);
+    cell.bound.exchange (bound);
+    finishCellWrite (slot);
+    return bound == 1;
+}
+
+uint64_t OrluneEQModRouting::rebuild (const std::array<PersistentRouteState, kNumRoutes>& routes,
+                                      const std::array<PersistentOwnerSpec, kNumLanes>& specs)
 {
     BankWriteTransaction transaction (*this);
-    const uint64_t generation = takeNewGeneration();
+    const uint64_t generation = takeNext (generationCounter);
+
+    // A spec that shares its id or its lane with another present spec gives no owner.
+    std::array<OwnerRecord, kNumLanes> newOwners;
+    for (size_t i = 0; i < specs.size(); ++i)
+    {
+        const auto& spec = specs[i];
+        if (!spec.present || spec.persistentId.empty() || spec.lane < 0 || spec.lane >= kNumLanes)
+            continue;
+        bool shared = false;
+        for (size_t j = 0; j < specs.size() && !shared; ++j)
+            shared = j != i && specs[j].present && (specs[j].persistentId == spec.persistentId || specs[j].lane == spec.lane);
+        if (shared)
+            continue;
+
+        newOwners[(size_t)spec.lane] = {true, spec.persistentId, spec.lane, takeNext (tokenCounter), generation};
+        rememberPersistentId (spec.persistentId);
+    }
+    owners = std::move (newOwners);
+
     for (size_t slot = 0; slot < cells.size(); ++slot)
     {
-        auto route = routes[slot];
-        route.lane = route.lane >= 0 && route.lane < kNumLanes ? route.lane : -1;
+        const auto& state = routes[slot];
+        routePersistentIds[slot] = state.persistentId;
+        RouteSnapshot route{state.source, state.destination, state.grainDestination, state.eqDestination, state.depth,
+                            state.lane >= 0 && state.lane < kNumLanes ? state.lane : -1};
         route.generation = generation;
-        route.ownerToken = 0;
-        route.bound = 0;
+        std::tie (route.ownerToken, route.bound) = bindingFor (state.persistentId, route.lane);
         store (cells[slot], route);
     }
-    for (auto& lane : laneCells)
+    for (size_t lane = 0; lane < laneCells.size(); ++lane)
     {
-        lane.ownerToken.store (0);
-        lane.generation.store (0);
-        lane.active.store (0);
+        const auto& owner = owners[lane];
+        laneCells[lane].ownerToken.store (owner.active ? owner.ownerToken : 0);
+        laneCells[lane].generation.store (owner.active ? generation : 0);
+        laneCells[lane].active.store (owner.active ? 1 : 0);
     }
     currentGeneration.store (generation);
     rebuildCount.fetch_add (1);
+    return generation;
+}
+
+uint64_t OrluneEQModRouting::registerOwner (int lane, const std::string& persistentId)
+{
+    if (lane < 0 || lane >= kNumLanes || persistentId.empty() || isPersistentIdRemembered (persistentId))
+        return 0;
+    for (const auto& owner : owners)
+        if (owner.active && owner.persistentId == persistentId)
+            return 0;
+    auto& record = owners[(size_t)lane];
+    if (record.active)
+        return 0;
+
+    BankWriteTransaction transaction (*this);
+    if (currentGeneration.load() == 0)
+        currentGeneration.store (takeNext (generationCounter));
+    record = {true, persistentId, lane, takeNext (tokenCounter), currentGeneration.load()};
+    if (record.ownerToken == 0 || record.generation == 0)
+    {
+        record = {};
+        return 0;
+    }
+
+    rememberPersistentId (persistentId);
+    auto& laneCell = laneCells[(size_t)lane];
+    laneCell.ownerToken.store (record.ownerToken);
+    laneCell.generation.store (record.generation);
+    laneCell.active.store (1);
+    return record.ownerToken;
+}
+
+int OrluneEQModRouting::releaseOwner (const std::string& persistentId)
+{
+    auto* owner = findOwnerByPersistentIdMutable (persistentId);
+    if (owner == nullptr)
+        return 0;
+
+    BankWriteTransaction transaction (*this);
+    const int lane = owner->lane;
+    *owner = {};
+    if (lane >= 0 && lane < kNumLanes)
+    {
+        laneCells[(size_t)lane].active.store (0);
+        laneCells[(size_t)lane].ownerToken.store (0);
+        laneCells[(size_t)lane].generation.store (0);
+    }
+
+    int released = 0;
+    for (size_t slot = 0; slot < cells.size(); ++slot)
+    {
+        if (routePersistentIds[slot] != persistentId)
+            continue;
+        routePersistentIds[slot].clear();
+        cells[slot].eqDestination.store (0);
+        cells[slot].ownerToken.store (0);
+        cells[slot].bound.store (0);
+        ++released;
+    }
+    releasedRouteCount.fetch_add ((uint64_t)released);
+    return released;
+}
+
+OrluneEQModRouting::OwnerRecord* OrluneEQModRouting::findOwnerByPersistentIdMutable (const std::string& persistentId)
+{
+    if (persistentId.empty())
+        return nullptr;
+    OwnerRecord* found = nullptr;
+    for (auto& owner : owners)
+    {
+        if (!owner.active || owner.persistentId != persistentId)
+            continue;
+        if (found != nullptr)
+            return nullptr; // an id two owners share binds nothing
+        found = &owner;
+    }
+    return found;
+}
+
+void OrluneEQModRouting::rememberPersistentId (const std::string& persistentId)
+{
+    if (!persistentId.empty() && !isPersistentIdRemembered (persistentId))
+        rememberedIds.push_back (persistentId);
+}
+
+bool OrluneEQModRouting::isPersistentIdRemembered (const std::string& persistentId) const
+{
+    return std::find (rememberedIds.begin(), rememberedIds.end(), persistentId) != rememberedIds.end();
 }
 
 ModRoute OrluneEQModRouting::readRoute (int slot) noexcept
@@ -131,6 +268,7 @@ ModRoute OrluneEQModRouting::readRoute (int slot) noexcept
         }
     }
 
+    fallbackReads.store (fallbackReads.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     const auto resolved = fallbackFor (index);
     return resolved.valid ? toModRoute (resolved.route, resolved.live) : ModRoute{};
 }
@@ -201,11 +339,11 @@ ModRoute OrluneEQModRouting::toModRoute (const RouteSnapshot& route, bool live) 
     return r;
 }
 
-uint64_t OrluneEQModRouting::takeNewGeneration() noexcept
+uint64_t OrluneEQModRouting::takeNext (std::atomic<uint64_t>& counter) noexcept
 {
-    uint64_t value = generationCounter.load();
+    uint64_t value = counter.load();
     while (value != std::numeric_limits<uint64_t>::max())
-        if (generationCounter.compare_exchange_weak (value, value + 1))
+        if (counter.compare_exchange_weak (value, value + 1))
             return value + 1;
     return 0; // exhausted
 }

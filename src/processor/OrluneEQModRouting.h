@@ -5,6 +5,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ORLUNE::DSP
 {
@@ -19,8 +22,15 @@ namespace ORLUNE::DSP
 // slot's last good copy, and otherwise falls back to that copy, so a route is never read half
 // written.
 //
-// Writes: any thread (route parameters change on the host's thread too); readRoute and
-// fallbackFor: the one reader thread (the audio thread).
+// Each lane 0..7 can hold one dynamic-EQ owner: a persistent id (the "oeqInstanceId" of the
+// sound state), a token that is new for every registration and the generation of the bank it
+// was registered in. A route is bound (live) while its cell names the token of its lane's
+// owner in the current generation. Ids once registered are remembered for the bank's life and
+// never registered again.
+//
+// Threads: route-field writes, any thread (route parameters change on the host's thread too);
+// owners, bindings, rebuilds and the persistent ids, the message thread; readRoute and
+// fallbackFor, the one reader thread (the audio thread), which touches atomics only.
 class OrluneEQModRouting
 {
 public:
@@ -61,6 +71,36 @@ public:
         RouteSnapshot route;
     };
 
+    // A lane's owner. Message thread only.
+    struct OwnerRecord
+    {
+        bool active = false;
+        std::string persistentId;
+        int32_t lane = -1;
+        uint64_t ownerToken = 0;
+        uint64_t generation = 0;
+    };
+
+    // What a rebuild reads from the sound state: the owner each lane's EQ module state names,
+    // and each route slot's parameters and properties.
+    struct PersistentOwnerSpec
+    {
+        bool present = false;
+        std::string persistentId;
+        int32_t lane = -1;
+    };
+
+    struct PersistentRouteState
+    {
+        int32_t source = 0;
+        int32_t destination = 0;
+        int32_t grainDestination = 0;
+        int32_t eqDestination = 0;
+        float depth = 0.0f;
+        int32_t lane = -1;
+        std::string persistentId;
+    };
+
     // Opens a bank write: every cell counts as busy until finish (or the scope's end). Nests
     // with other writes. Any thread.
     class BankWriteTransaction
@@ -85,17 +125,42 @@ public:
     // depth as it is) as a single-cell write.
     void writeRouteField (int slot, RouteField field, float value) noexcept;
 
-    // Re-reads one slot's binding: its EQ destination and FX lane, in the current generation.
-    // Routes stay unbound until an EQ owner is registered for their lane.
-    void refreshRouteBinding (int slot, int eqDestination, int lane) noexcept;
+    // Re-binds one slot as a single-cell write: its owner id, EQ destination and FX lane, in
+    // the current generation; bound when the id's owner sits on that lane. Returns whether it
+    // is bound. Message thread.
+    bool refreshRouteBinding (int slot, const std::string& persistentId, int eqDestination, int lane);
 
-    // Replaces every route cell inside one bank write under a new generation; the lanes have
-    // no EQ owners afterwards.
-    void rebuild (const std::array<RouteSnapshot, kNumRoutes>& routes) noexcept;
+    // Replaces every route cell and every owner inside one bank write under a new generation.
+    // A lane gets its spec's owner (with a new token) unless another present spec names the
+    // same id or lane. Returns the new generation (0 when the counter is exhausted). Message
+    // thread.
+    uint64_t rebuild (const std::array<PersistentRouteState, kNumRoutes>& routes,
+                      const std::array<PersistentOwnerSpec, kNumLanes>& owners);
+
+    // Registers an owner for `lane` 0..7 in the current generation (taking the first one when
+    // there is none yet). Returns its token, or 0 when the id was registered before, an owner
+    // has it, the lane has an owner or a counter is exhausted. Message thread.
+    uint64_t registerOwner (int lane, const std::string& persistentId);
+
+    // Deactivates the id's owner and frees its lane; every route slot that referred to it
+    // loses the id, its EQ destination and its binding. Returns the number of such slots
+    // (also added to the released-route count). Message thread.
+    int releaseOwner (const std::string& persistentId);
+
+    // The one active owner with this id, or null (also for an empty id or an id two owners
+    // share). Message thread.
+    OwnerRecord* findOwnerByPersistentIdMutable (const std::string& persistentId);
+    // Adds the id to the remembered ids (an empty or known id is ignored). Message thread.
+    void rememberPersistentId (const std::string& persistentId);
+    bool isPersistentIdRemembered (const std::string& persistentId) const;
+    const std::string& getRoutePersistentId (int slot) const { return routePersistentIds[(size_t)slot]; }
 
     // Raises and lowers the bank's busy count around a multi-cell change (a state restore).
     void beginBankWrite() noexcept;
     void finishBankWrite() noexcept;
+    // Raises and lowers one cell's busy count around a write that spans several steps.
+    void beginCellWrite (int slot) noexcept;
+    void finishCellWrite (int slot) noexcept;
 
     // The route of slot 0..31 for this block: the cell when it reads consistently (kept as the
     // slot's last good copy), else the last good copy while it still belongs to the current
@@ -110,6 +175,12 @@ public:
     uint64_t getVersion (int slot) const noexcept { return cells[(size_t)slot].version.load(); }
     uint64_t getCurrentGeneration() const noexcept { return currentGeneration.load(); }
     uint64_t getRebuildCount() const noexcept { return rebuildCount.load(); }
+    uint64_t getReleasedRouteCount() const noexcept { return releasedRouteCount.load(); }
+    // Reads that fell back to a slot's last good copy (or to the empty route). Any thread.
+    uint64_t getFallbackReadCount() const noexcept { return fallbackReads.load (std::memory_order_relaxed); }
+    // The bank's busy count and a cell's (tests: both end at 0). Any thread.
+    int32_t getBankBusy() const noexcept { return bankBusy.load(); }
+    int32_t getCellBusy (int slot) const noexcept { return cells[(size_t)slot].busy.load(); }
 
 private:
     struct RouteCell
@@ -138,15 +209,25 @@ private:
     static void store (RouteCell& cell, const RouteSnapshot& route) noexcept;
     bool isLive (const RouteSnapshot& route) const noexcept;
     ModRoute toModRoute (const RouteSnapshot& route, bool live) const noexcept;
-    uint64_t takeNewGeneration() noexcept;
+    static uint64_t takeNext (std::atomic<uint64_t>& counter) noexcept;
+    // The token and bound flag of a route on `lane` with owner id `persistentId`.
+    std::pair<uint64_t, int32_t> bindingFor (const std::string& persistentId, int lane);
 
     std::array<RouteCell, kNumRoutes> cells;
     std::array<LaneCell, kNumLanes> laneCells;
     std::array<RouteSnapshot, kNumRoutes> snapshots{}; // the reader's last good copies
     std::array<bool, kNumRoutes> snapshotValid{};
     std::atomic<int32_t> bankBusy{0};
+    std::atomic<uint64_t> tokenCounter{0};
     std::atomic<uint64_t> generationCounter{0};
     std::atomic<uint64_t> currentGeneration{0};
     std::atomic<uint64_t> rebuildCount{0};
+    std::atomic<uint64_t> releasedRouteCount{0};
+    std::atomic<uint64_t> fallbackReads{0}; // written by the reader only
+
+    // Message thread only.
+    std::array<OwnerRecord, kNumLanes> owners;
+    std::array<std::string, kNumRoutes> routePersistentIds;
+    std::vector<std::string> rememberedIds;
 };
 } // namespace ORLUNE::DSP

@@ -121,7 +121,9 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
     initializeDefaultMsegs();
 
-    // Still to come: the two default route additions.
+    // Two empty routes: each sets the first free slot's depth to 0 and leaves it free.
+    addModulationRoute (0, 0, -1, {}, {});
+    addModulationRoute (0, 0, -1, {}, {});
 
     scanUserLibraries();
     refreshRealtimeWavetableSlotsFromCatalog();

@@ -25,6 +25,7 @@
 #include "processor/feeds/PerformanceTelemetry.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/state/CanonicalRestoreStage.h"
+#include "processor/state/RuntimeModDestinationCatalog.h"
 #include "processor/state/StateAuthorityToken.h"
 #include "processor/state/StateAuthorityTransactionKind.h"
 #include "processor/state/StateTransitionHost.h"
@@ -59,6 +60,7 @@ class ForgeGenerationThread;
 
 namespace ORLUNE::DSP
 {
+class OrluneEQ;
 class OrluneEQAnalyzerService;
 }
 
@@ -344,11 +346,66 @@ public:
 
     // The lock-free mirror of the 32 route slots the parameter push reads. Writes any thread.
     ORLUNE::DSP::OrluneEQModRouting& getOrluneEQModRouting() noexcept { return eqModRouting; }
-    // Re-reads route slot 0..31's lane and EQ destination from the sound state. Message thread.
+
+    //==============================================================================
+    // Modulation routes (src/processor/state/ModulationRouteState.cpp). A route slot is free
+    // while its source, destination, grain and EQ destinations are all 0. Message thread only.
+    using RuntimeModDestinationDescriptor = orlune::state::RuntimeModDestinationDescriptor;
+
+    // Writes a route into the first free slot (depth 0) and returns its index 0..31, or -1
+    // when no slot is free. A lane destination with a lane 0..7 stores that lane and, for an
+    // empty parameter ID or display, the rack's own; anything else stores lane -1.
+    int addModulationRoute (int source, int destination, int lane, const juce::String& paramId,
+                            const juce::String& displayName);
+    // Empties slot 0..31 (depth back to its default, route properties removed); any other
+    // index does nothing.
+    void clearModulationRoute (int slot);
+    // The rack's lane destination `destination` on `lane`, preferring the entry with
+    // `paramId`; false for a lane outside 0..7 or a destination no module there offers.
+    bool resolveRuntimeModDestination (int destination, int lane, const juce::String& paramId,
+                                       RuntimeModDestinationDescriptor& out) const;
+    // The lane destinations the running rack offers, in chain order.
+    std::vector<RuntimeModDestinationDescriptor> getRuntimeZuzorudivDestinationCatalog() const;
+
+    //==============================================================================
+    // Dynamic-EQ owners and route bindings (src/processor/state/OrluneEQOwners.cpp). An EQ
+    // instance is named in the sound state by its "oeqInstanceId" (32 lower-case hex digits)
+    // and at run time by (lane, owner token, generation). Message thread only.
+
+    // Writes an EQ "Slot" at chain position `chainIndex` (clamped) and its "ModuleState" for
+    // `lane` and registers the owner. Returns the new instance id, or "" when the lane is
+    // outside 0..7 or taken, the chain is full, or registration fails (nothing is left behind).
+    juce::String createOrluneEQLogicalOwner (int chainIndex, int lane);
+    // Removes the owner and releases the routes bound to it: their EQ destination goes to Off
+    // and their EQ descriptions go. False, changing nothing, for an id that names no single owner.
+    bool deleteOrluneEQLogicalOwner (const juce::String& instanceId);
+    // Binds route slot 0..31 to the owner (its id and lane into the route's properties). True
+    // when the route is live; false for a bad slot or id, or, with the binding stored, when the
+    // bank has no owner for the id on that lane.
+    bool bindOrluneEQRouteOwner (int slot, const juce::String& instanceId);
+    // Unbinds slot 0..31 from its owner.
+    void clearOrluneEQRouteOwner (int slot);
+    // Re-binds route slot 0..31 from its lane, owner id and EQ destination in the sound state.
     void refreshOrluneEQRouteBindingFromState (int slot);
-    // Rebuilds every route cell from the route parameters and the sound state under a new
-    // generation. Message thread.
+    // Rebuilds every route cell and every owner from the sound state under a new generation,
+    // and binds each owner's analyzer lane and module telemetry to its new identity.
     void rebuildOrluneEQModRoutingFromState();
+    // The owner's identity: true when the id names a registered owner in the current
+    // generation (lane -1 and zero words otherwise).
+    bool resolveOrluneEQTelemetryIdentity (const juce::String& instanceId, int& lane, uint64_t& ownerToken,
+                                           uint64_t& generation);
+    // Binds the module's telemetry to the EQ analyzer under the owner's identity; false (and
+    // the binding cleared) when the identity is not valid or the analyzer refuses it.
+    bool attachOrluneEQTelemetry (ORLUNE::DSP::OrluneEQ& eq, const juce::String& instanceId);
+    // The analyzer switches of the owner's lane; nothing without a valid identity.
+    void setOrluneEQAnalyzerEnabled (const juce::String& instanceId, bool on);
+    void setOrluneEQAnalyzerVisibleCount (const juce::String& instanceId, int count);
+    void setOrluneEQAnalyzerRackBypassed (const juce::String& instanceId, bool bypassed);
+    // Rewrites the parameter ID and display of every route into a live EQ lane field, and
+    // empties EQ descriptions that no longer belong to one (other descriptions stay).
+    void refreshOrluneEQRouteDescriptionsInState();
+    // Replaces the source of new instance ids (tests); an empty function restores random ids.
+    void setOrluneEQInstanceIdSource (std::function<juce::String()> source);
 
     // The most recent note-on with a velocity above 0 of the host's MIDI, and how many there
     // were, for the Key Seal authoring of the played note. Any thread.
@@ -716,6 +773,13 @@ private:
     orlune::state::MidiLearnStateParticipant* getMidiLearnParticipant() noexcept override { return midiLearnParticipant; }
     void writeEngineOwnedStateInto (juce::ValueTree& state);
     bool clearPublishedSampleAssetsForRestore();
+    // Routes into the old fixed FX move to the restored rack's lanes, and lane routes take the
+    // rack's descriptions; stops early (false) when `isSuperseded` says so. Restore stage.
+    bool migrateModulationRoutesFromState (const std::function<bool()>& isSuperseded);
+    // The description pass on `state` (the live state or a copy of it). Message thread.
+    void refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state);
+    // Re-binds the analyzer lane and module telemetry of every owner after a rebuild.
+    void bindOrluneEQTelemetryAfterRebuild();
     void syncMsegsFromState();
     void syncForgeFromState();
     void syncAWCFromState();
@@ -796,6 +860,8 @@ private:
     std::array<std::array<juce::String, 5>, ORLUNE::DSP::OrluneEQModRouting::kNumRoutes> routeSlotIds;
     std::array<juce::Identifier, ORLUNE::DSP::OrluneEQModRouting::kNumRoutes> routeLaneProperties;
     std::array<juce::Identifier, ORLUNE::DSP::OrluneEQModRouting::kNumRoutes> routeInstanceProperties;
+    // Source of new EQ instance ids; random version-4 UUIDs when empty. Message thread.
+    std::function<juce::String()> orluneEQInstanceIdSource;
 
     // Each oscillator's table choice as parameterChanged last saw it: the first notification
     // after start only records it. The mutated flag is true while the oscillator plays a

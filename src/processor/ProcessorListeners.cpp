@@ -143,37 +143,3 @@ void MirewhelpAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, c
     if (property == juce::Identifier ("OSC1_PRISM_UI_JSON") || property == juce::Identifier ("OSC2_PRISM_UI_JSON"))
         sendChangeMessage();
 }
-
-void MirewhelpAudioProcessor::refreshOrluneEQRouteBindingFromState (int slot)
-{
-    if (slot < 0 || slot >= Routing::kNumRoutes)
-        return;
-    const auto s = (size_t)slot;
-    const auto* eqDestination = apvts.getRawParameterValue (routeSlotIds[s][3]);
-    eqModRouting.refreshRouteBinding (slot, eqDestination != nullptr ? Routing::roundRouteValue (eqDestination->load()) : 0,
-                                      apvts.state.getProperty (routeLaneProperties[s], -1));
-}
-
-void MirewhelpAudioProcessor::rebuildOrluneEQModRoutingFromState()
-{
-    auto valueOf = [this] (const juce::String& id)
-    {
-        const auto* raw = apvts.getRawParameterValue (id);
-        return raw != nullptr ? raw->load() : 0.0f;
-    };
-
-    std::array<Routing::RouteSnapshot, Routing::kNumRoutes> routes;
-    for (size_t slot = 0; slot < routes.size(); ++slot)
-    {
-        const auto& ids = routeSlotIds[slot];
-        auto& route = routes[slot];
-        route.source = Routing::roundRouteValue (valueOf (ids[0]));
-        route.destination = Routing::roundRouteValue (valueOf (ids[1]));
-        route.grainDestination = Routing::roundRouteValue (valueOf (ids[2]));
-        route.eqDestination = Routing::roundRouteValue (valueOf (ids[3]));
-        route.depth = valueOf (ids[4]);
-        route.lane = apvts.state.getProperty (routeLaneProperties[slot], -1);
-    }
-    eqModRouting.rebuild (routes);
-    // Still to come: binding each EQ owner's lane to the EQ analyzer and its module's telemetry.
-}

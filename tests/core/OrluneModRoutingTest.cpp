@@ -112,3 +112,39 @@ TEST (OrluneModRouting, DestinationGroupsCoverTheirIdRanges)
     EXPECT_STREQ (kModDestinationGroupNames[8], "Ridud");
     EXPECT_STREQ (kModDestinationGroupNames[10], "Route Depth");
 }
+
+// Lane destinations are exactly the "Mx " rows; each old fixed-FX destination maps to the
+// lane row of the same effect and parameter, and every other id maps to itself.
+TEST (OrluneModRouting, LaneDestinationsAndTheFixedFxMap)
+{
+    for (const auto& row : kModDestinations)
+        EXPECT_EQ (isZuzorudivDestination (row.id), juce::String (row.name).startsWith ("Mx ")) << row.id;
+    EXPECT_FALSE (isZuzorudivDestination (183));
+    EXPECT_FALSE (isZuzorudivDestination (247));
+
+    const std::pair<int, int> pairs[] = {{41, 159}, {47, 165}, {48, 134}, {53, 139}, {65, 140}, {66, 141},
+                                         {129, 142}, {133, 146}, {67, 147}, {69, 149}, {70, 150}, {72, 152}};
+    for (const auto& [fixedFx, lane] : pairs)
+    {
+        EXPECT_EQ (toZuzorudivDestination (fixedFx), lane) << fixedFx;
+        EXPECT_EQ (getDestinationName (fixedFx).removeCharacters (" ").toLowerCase().substring (0, 4),
+                   getDestinationName (lane).fromFirstOccurrenceOf ("Mx ", false, false).removeCharacters (" ")
+                       .toLowerCase().substring (0, 4))
+            << fixedFx;
+    }
+
+    int mapped = 0;
+    for (int id = 0; id < kNumModDestinationIds; ++id)
+        mapped += toZuzorudivDestination (id) != id ? 1 : 0;
+    EXPECT_EQ (mapped, 26);
+    EXPECT_EQ (toZuzorudivDestination (134), 134);
+    EXPECT_EQ (toZuzorudivDestination (54), 54);
+}
+
+TEST (OrluneModRouting, RoutePropertyKeys)
+{
+    EXPECT_EQ (makeRouteLanePropertyId (0), "MOD1_LANE");
+    EXPECT_EQ (makeRouteParamIdPropertyId (9), "MOD10_PARAM_ID");
+    EXPECT_EQ (makeRouteDisplayPropertyId (31), "MOD32_DISPLAY");
+    EXPECT_EQ (makeRouteOrluneEQInstanceIdPropertyId (4), "MOD5_OEQ_INSTANCE_ID");
+}

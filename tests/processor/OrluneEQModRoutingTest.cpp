@@ -1,9 +1,11 @@
 #include "processor/OrluneEQModRouting.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <thread>
 
 using ORLUNE::DSP::OrluneEQModRouting;
@@ -11,10 +13,13 @@ using Field = OrluneEQModRouting::RouteField;
 
 namespace
 {
-std::array<OrluneEQModRouting::RouteSnapshot, OrluneEQModRouting::kNumRoutes> routesWithLane (int slot, int lane)
+using Routes = std::array<OrluneEQModRouting::PersistentRouteState, OrluneEQModRouting::kNumRoutes>;
+using Owners = std::array<OrluneEQModRouting::PersistentOwnerSpec, OrluneEQModRouting::kNumLanes>;
+
+Routes routesWithLane (int slot, int lane)
 {
-    std::array<OrluneEQModRouting::RouteSnapshot, OrluneEQModRouting::kNumRoutes> routes{};
-    routes[(size_t)slot] = {.source = 3, .destination = 160, .depth = 0.5f, .lane = lane};
+    Routes routes{};
+    routes[(size_t)slot] = {.source = 3, .destination = 160, .depth = 0.5f, .lane = lane, .persistentId = {}};
     return routes;
 }
 } // namespace
@@ -34,7 +39,7 @@ TEST (OrluneEQModRouting, RouteValuesRoundHalvesToEven)
 TEST (OrluneEQModRouting, WritesAndReads)
 {
     OrluneEQModRouting routing;
-    routing.rebuild ({});
+    routing.rebuild ({}, {});
     const auto before = routing.getVersion (2);
     routing.writeRouteField (2, Field::depth, 0.37f);
     EXPECT_EQ (routing.getVersion (2), before + 1);
@@ -57,7 +62,7 @@ TEST (OrluneEQModRouting, WritesAndReads)
 TEST (OrluneEQModRouting, BusySlotsFallBack)
 {
     OrluneEQModRouting routing;
-    routing.rebuild (routesWithLane (6, 4));
+    routing.rebuild (routesWithLane (6, 4), {});
     EXPECT_EQ (routing.readRoute (6).lane, 4); // a good read
 
     routing.beginBankWrite();
@@ -74,7 +79,7 @@ TEST (OrluneEQModRouting, BusySlotsFallBack)
 
     {
         OrluneEQModRouting::BankWriteTransaction transaction (routing);
-        routing.rebuild (routesWithLane (6, 1)); // a new generation
+        routing.rebuild (routesWithLane (6, 1), {}); // a new generation
         EXPECT_EQ (routing.readRoute (6).lane, -1); // the old copy is stale
         transaction.finish();
         transaction.finish();
@@ -87,8 +92,8 @@ TEST (OrluneEQModRouting, BusySlotsFallBack)
 TEST (OrluneEQModRouting, RefreshedBindings)
 {
     OrluneEQModRouting routing;
-    routing.rebuild ({});
-    routing.refreshRouteBinding (6, 7, 3);
+    routing.rebuild ({}, {});
+    routing.refreshRouteBinding (6, "", 7, 3);
     const auto cell = routing.peekCell (6);
     EXPECT_EQ (cell.lane, 3);
     EXPECT_EQ (cell.eqDestination, 7);
@@ -96,7 +101,7 @@ TEST (OrluneEQModRouting, RefreshedBindings)
     EXPECT_EQ (cell.bound, 0);
     EXPECT_FALSE (routing.readRoute (6).isEqRoute());
 
-    routing.refreshRouteBinding (6, 0, 8);
+    routing.refreshRouteBinding (6, "", 0, 8);
     EXPECT_EQ (routing.peekCell (6).lane, -1);
 }
 
@@ -106,7 +111,7 @@ TEST (OrluneEQModRouting, RefreshedBindings)
 TEST (OrluneEQModRouting, ConcurrentWritersAndReader)
 {
     OrluneEQModRouting routing;
-    routing.rebuild ({});
+    routing.rebuild ({}, {});
     std::atomic<bool> stop{false};
     auto writer = [&] (int offset)
     {
@@ -115,7 +120,7 @@ TEST (OrluneEQModRouting, ConcurrentWritersAndReader)
             routing.writeRouteField (0, Field::source, (float)(1 + (i + offset) % 25));
             routing.writeRouteField (0, Field::depth, (float)((i + offset) % 10) / 10.0f);
             if (i % 64 == 0)
-                routing.rebuild ({});
+                routing.rebuild ({}, {});
         }
     };
     std::thread a (writer, 0), b (writer, 5);
@@ -135,4 +140,140 @@ TEST (OrluneEQModRouting, ConcurrentWritersAndReader)
     b.join();
     routing.writeRouteField (0, Field::source, 2.0f);
     EXPECT_EQ (routing.readRoute (0).source, 2);
+}
+
+// Owners: a lane takes one, an id registers once in the bank's life, and a route is live
+// only while its lane's owner is the one it was bound to.
+TEST (OrluneEQModRouting, OwnersAndBindings)
+{
+    OrluneEQModRouting routing;
+    EXPECT_EQ (routing.getCurrentGeneration(), 0u);
+    const auto token = routing.registerOwner (3, "x");
+    ASSERT_NE (token, 0u);
+    EXPECT_NE (routing.getCurrentGeneration(), 0u) << "the first owner takes a generation";
+    EXPECT_EQ (routing.registerOwner (3, "y"), 0u) << "lane taken";
+    EXPECT_EQ (routing.registerOwner (4, "x"), 0u) << "id in use";
+    EXPECT_EQ (routing.registerOwner (8, "z"), 0u);
+
+    routing.writeRouteField (1, Field::source, 2.0f);
+    EXPECT_TRUE (routing.refreshRouteBinding (1, "x", 7, 3));
+    EXPECT_FALSE (routing.refreshRouteBinding (2, "x", 7, 4)) << "the owner sits on lane 3";
+    EXPECT_TRUE (routing.readRoute (1).isEqRoute());
+
+    EXPECT_EQ (routing.releaseOwner ("x"), 2) << "both slots that named it, bound or not";
+    EXPECT_EQ (routing.getReleasedRouteCount(), 2u);
+    EXPECT_EQ (routing.getRoutePersistentId (2), "");
+    EXPECT_FALSE (routing.readRoute (1).isEqRoute());
+    EXPECT_EQ (routing.registerOwner (3, "x"), 0u) << "a released id never comes back";
+    EXPECT_NE (routing.registerOwner (3, "y"), 0u);
+
+    // A rebuild: specs sharing an id or a lane give no owner.
+    Owners owners{};
+    owners[0] = {true, "a", 0};
+    owners[1] = {true, "a", 1};
+    owners[2] = {true, "c", 2};
+    Routes routes{};
+    routes[0] = {.source = 1, .eqDestination = 4, .lane = 2, .persistentId = "c"};
+    routes[1] = {.source = 1, .eqDestination = 4, .lane = 0, .persistentId = "a"};
+    const auto generation = routing.rebuild (routes, owners);
+    EXPECT_EQ (routing.getCurrentGeneration(), generation);
+    EXPECT_EQ (routing.findOwnerByPersistentIdMutable ("a"), nullptr);
+    EXPECT_EQ (routing.findOwnerByPersistentIdMutable ("y"), nullptr) << "owners come from the specs alone";
+    ASSERT_NE (routing.findOwnerByPersistentIdMutable ("c"), nullptr);
+    EXPECT_TRUE (routing.readRoute (0).isEqRoute());
+    EXPECT_FALSE (routing.readRoute (1).isEqRoute());
+}
+
+// The push reads owners' routes without touching the heap.
+TEST (OrluneEQModRouting, ThePushNeverAllocates)
+{
+    OrluneEQModRouting routing;
+    Routes routes{};
+    Owners owners{};
+    for (int lane = 0; lane < 8; ++lane)
+    {
+        owners[(size_t)lane] = {true, std::string (32, (char)('a' + lane)), lane};
+        routes[(size_t)lane] = {.source = 1, .eqDestination = 1 + lane, .lane = lane, .persistentId = owners[(size_t)lane].persistentId};
+    }
+    routing.rebuild (routes, owners);
+
+    int live = 0;
+    {
+        orlune::test::ScopedAllocationCount allocations;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            if (pass == 1)
+                routing.beginBankWrite(); // the second pass falls back to the copies
+            for (int slot = 0; slot < OrluneEQModRouting::kNumRoutes; ++slot)
+                live += routing.readRoute (slot).isEqRoute() ? 1 : 0;
+        }
+        EXPECT_EQ (allocations.count(), 0u);
+    }
+    routing.finishBankWrite();
+    EXPECT_EQ (live, 16);
+}
+
+// Owner and binding edits on one thread (the message thread), depth writes on a second (a
+// host's) and the push on a third: every route the push takes is a tuple some writer stored
+// whole, or the empty fallback, and no busy count stays raised.
+TEST (OrluneEQModRouting, OwnerEditsDepthWritesAndThePushTogether)
+{
+    OrluneEQModRouting routing;
+    routing.rebuild ({}, {});
+    std::atomic<bool> stop{false};
+    std::atomic<int> mixed{0}, reads{0};
+
+    std::thread host ([&]
+                      {
+                          for (int i = 0; !stop.load(); ++i)
+                              routing.writeRouteField (i % OrluneEQModRouting::kNumRoutes, Field::depth, (float)(i % 4) * 0.25f);
+                      });
+    std::thread audio ([&]
+                       {
+                           while (!stop.load())
+                           {
+                               for (int slot = 0; slot < OrluneEQModRouting::kNumRoutes; ++slot)
+                               {
+                                   const auto route = routing.readRoute (slot);
+                                   ++reads;
+                                   // Writers keep eqDestination == lane + 1 (or 0) and the
+                                   // depth a quarter step.
+                                   const bool pair = route.eqDestination == 0 || route.eqDestination == route.lane + 1;
+                                   const bool depth = route.depth * 4.0f == std::floor (route.depth * 4.0f);
+                                   if (!pair || !depth || (route.eqBound && (route.lane < 0 || route.lane > 7)))
+                                       ++mixed;
+                               }
+                           }
+                       });
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        const int lane = i % 8;
+        const auto id = "owner" + std::to_string (i);
+        routing.registerOwner (lane, id);
+        for (int slot = lane; slot < OrluneEQModRouting::kNumRoutes; slot += 8)
+            routing.refreshRouteBinding (slot, id, lane + 1, lane);
+        if (i % 3 == 0)
+            routing.releaseOwner (id);
+        if (i % 50 == 0)
+        {
+            Routes routes{};
+            Owners owners{};
+            for (int s = 0; s < OrluneEQModRouting::kNumRoutes; ++s)
+                routes[(size_t)s] = {.source = 1, .eqDestination = s % 8 + 1, .lane = s % 8, .persistentId = "r" + std::to_string (i + s % 8)};
+            for (int l = 0; l < 8; ++l)
+                owners[(size_t)l] = {true, "r" + std::to_string (i + l), l};
+            routing.rebuild (routes, owners);
+        }
+    }
+    while (reads.load() < 5000)
+        std::this_thread::yield();
+    stop = true;
+    host.join();
+    audio.join();
+
+    EXPECT_EQ (mixed.load(), 0);
+    EXPECT_EQ (routing.getBankBusy(), 0);
+    for (int slot = 0; slot < OrluneEQModRouting::kNumRoutes; ++slot)
+        EXPECT_EQ (routing.getCellBusy (slot), 0) << slot;
 }

@@ -145,6 +145,12 @@ TEST (ParameterLayout, EveryParameterMatchesTheGoldenTable)
     const auto& params = processor.getParameters();
     ASSERT_EQ (params.size(), (int)golden.size());
 
+    // The constructor's empty route leaves slot 1's depth at 0; the rest of the check reads
+    // the layout's own default.
+    auto* firstDepth = apvts.getParameter ("MOD1_DEPTH");
+    EXPECT_EQ (apvts.getRawParameterValue ("MOD1_DEPTH")->load(), 0.0f);
+    firstDepth->setValueNotifyingHost (firstDepth->getDefaultValue());
+
     const auto stored = storedParamValues (apvts.state);
     EXPECT_EQ (stored.size(), golden.size());
 

@@ -146,6 +146,23 @@ bool OrluneEQAnalyzerService::bindIdentity (int lane, uint64_t ownerKey, uint64_
     return true;
 }
 
+void OrluneEQAnalyzerService::resetLane (int lane)
+{
+    auto* laneState = laneAt (lane);
+    if (laneState == nullptr)
+        return;
+    auto& state = *laneState;
+    changeBinding (state,
+                   [&]
+                   {
+                       state.enabled.store (false);
+                       state.visibleCount.store (0);
+                       state.rackBypassed.store (false);
+                       state.ownerKey.store (0);
+                       state.instanceKey.store (0);
+                   });
+}
+
 bool OrluneEQAnalyzerService::setAnalyzerEnabled (int lane, uint64_t ownerKey, uint64_t instanceKey, bool enabled)
 {
     auto* state = boundLane (lane, ownerKey, instanceKey);

@@ -95,6 +95,9 @@ public:
     bool setAnalyzerEnabled (int lane, uint64_t ownerKey, uint64_t instanceKey, bool enabled);
     bool setVisibleCount (int lane, uint64_t ownerKey, uint64_t instanceKey, int count);
     bool setRackBypassed (int lane, uint64_t ownerKey, uint64_t instanceKey, bool bypassed);
+    // Unbinds a lane 0..7: no keys, analyzer off, nothing visible, not bypassed, a new
+    // generation; the thread is woken. Other lanes are ignored.
+    void resetLane (int lane);
 
     // The rate playback runs at (not above 1000 Hz or not finite: 44100): every lane starts a
     // new generation and the thread lays its bands out again.

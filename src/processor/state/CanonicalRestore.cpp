@@ -11,6 +11,7 @@
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/LegacyFxMigration.h"
+#include "processor/state/OrluneEQRestoredValues.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
 
@@ -200,6 +201,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     dropNonFiniteParameterValues (tree);
     // 7. Every EQ lane parameter and route EQ destination gets an acceptable value here,
     //    before the tree reaches the parameter tree.
+    orlune::state::normaliseRestoredOrluneEQValues (tree);
 
     // 8. The new sound's per-note locks, compiled and ready to publish. The prepared sync
     //    holds the Key Seal controller until it is committed or dropped on any exit.
@@ -287,6 +289,9 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     // 16. Routes into the old fixed FX move to the rebuilt rack's lanes here, with a check
     //     after each slot that changed.
     setCanonicalRestoreDiagnostics (CanonicalRestoreStage::MOD_ROUTE_MIGRATION, {});
+    if (!migrateModulationRoutesFromState ([&] { return stateCoordinator->isRestoreSuperseded (token); }) &&
+        superseded())
+        return false;
 
     // 17. The EQ modulation routing follows the restored routes; the restored tables become
     //     the oscillators' remembered choices, so a later change is told from the restore.

@@ -51,14 +51,20 @@ juce::MemoryBlock toBinary (const juce::ValueTree& state)
 void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
 {
     // Sound state kept outside the tree is written into the copy here, in this order: the FX
-    // module states from the running rack, then, as each of these arrives, the descriptions
-    // of routes into EQ lanes, the sample assets and the generated wavetables.
+    // module states from the running rack, the descriptions of routes into EQ lanes, then, as
+    // each of these arrives, the sample assets and the generated wavetables.
 
-    // The rack's module list belongs to the message thread: there the copy takes the module
-    // states afresh (the live tree is left alone); a save that runs elsewhere (no message
-    // loop left) keeps the last ones, which the copy already carries.
-    if (zuzorudivEngine != nullptr && juce::MessageManager::existsAndIsCurrentThread())
-        orlune::state::replaceStateChild (state, createZuzorudivModuleStateTree());
+    // The rack's module list and the EQ owners belong to the message thread: there the copy
+    // takes the module states afresh (the live tree is left alone) and the route descriptions
+    // are brought up to date in the live tree and the copy; a save that runs elsewhere (no
+    // message loop left) keeps the last ones, which the copy already carries.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (zuzorudivEngine != nullptr)
+            orlune::state::replaceStateChild (state, createZuzorudivModuleStateTree());
+        refreshOrluneEQRouteDescriptionsInState();
+        refreshOrluneEQRouteDescriptionsIn (state);
+    }
 
     state.setProperty (cutoffEnvLawVersionProperty, cutoffEnvLawVersion.load(), nullptr);
 }
