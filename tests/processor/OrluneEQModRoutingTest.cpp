@@ -105,9 +105,10 @@ TEST (OrluneEQModRouting, RefreshedBindings)
     EXPECT_EQ (routing.peekCell (6).lane, -1);
 }
 
-// Writers on two threads and the reader never block each other; every route read is one that
-// was written (source and destination written as a pair are always seen as written pairs or
-// as the last good copy), and nothing is left busy.
+// Writers on two threads (rebuilds only on the first: they belong to the message thread) and
+// the reader never block each other; every route read is one that was written (source and
+// destination written as a pair are always seen as written pairs or as the last good copy),
+// and nothing is left busy.
 TEST (OrluneEQModRouting, ConcurrentWritersAndReader)
 {
     OrluneEQModRouting routing;
@@ -119,7 +120,7 @@ TEST (OrluneEQModRouting, ConcurrentWritersAndReader)
         {
             routing.writeRouteField (0, Field::source, (float)(1 + (i + offset) % 25));
             routing.writeRouteField (0, Field::depth, (float)((i + offset) % 10) / 10.0f);
-            if (i % 64 == 0)
+            if (offset == 0 && i % 64 == 0)
                 routing.rebuild ({}, {});
         }
     };
