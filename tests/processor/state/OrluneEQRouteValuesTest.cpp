@@ -90,7 +90,9 @@ TEST (OrluneEQRouteValues, RestoredStatesGetAcceptableLaneValues)
         SCOPED_TRACE (c.id);
         EXPECT_NEAR ((double)valueOf (state, c.id), c.expected, 1e-6);
         if (!c.root.isVoid() && c.param.isVoid())
+        {
             EXPECT_NEAR ((double)state.getProperty (c.id), c.expected, 1e-6) << "the root follows a written value";
+        }
     }
 
     int params = 0;
