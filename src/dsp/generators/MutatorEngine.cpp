@@ -253,11 +253,12 @@ std::shared_ptr<WavetableSet> MutatorEngine::generate (const WavetableSet& sourc
     if (frames == 0 || aborted (abort))
         return nullptr;
 
+    // Copying a large table takes long on a busy machine: an abort is heard between frames.
     std::vector<float> flat;
     flat.reserve (frames * kFrame);
     for (const auto& frame : source.frames)
     {
-        if (frame.size() < (size_t)kFrame)
+        if (frame.size() < (size_t)kFrame || aborted (abort))
             return nullptr;
         flat.insert (flat.end(), frame.begin(), frame.begin() + kFrame);
     }
@@ -267,6 +268,8 @@ std::shared_ptr<WavetableSet> MutatorEngine::generate (const WavetableSet& sourc
     if (amount <= 0.001f)
         return makeSetFromFlatData (flat, name);
 
+    if (aborted (abort))
+        return nullptr;
     std::vector<float> work = flat;
     switch (mode)
     {
@@ -295,6 +298,8 @@ std::shared_ptr<WavetableSet> MutatorEngine::generate (const WavetableSet& sourc
         config.enabled = true;
         config.keepFrameLevels = 1;
         Orlune::SpectralModalForge::apply (work, decay, random, config, abort);
+        if (aborted (abort))
+            return nullptr; // skips the whole-table finishing below
         for (auto& v : work)
             v *= gain;
 
