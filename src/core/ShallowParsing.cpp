@@ -429,11 +429,34 @@ bool jsonNestsWithin (const juce::String& text, int maxDepth)
     return true;
 }
 
+namespace
+{
+// JUCE's parser keeps an attribute written twice in one element, which XML forbids; a value
+// tree built from it reads the first value while its copies keep the last, so a state saved
+// from it no longer says what was loaded. The nesting was measured first, so the recursion
+// is bounded.
+bool repeatsAnAttribute (const juce::XmlElement& element)
+{
+    const int count = element.getNumAttributes();
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (element.getAttributeName (i) == element.getAttributeName (j))
+                return true;
+    for (const auto* child : element.getChildIterator())
+        if (repeatsAnAttribute (*child))
+            return true;
+    return false;
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
 {
     if (!xmlNestsWithin (text))
         return {};
-    return juce::parseXML (text);
+    auto xml = juce::parseXML (text);
+    if (xml != nullptr && repeatsAnAttribute (*xml))
+        return {};
+    return xml;
 }
 
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes)

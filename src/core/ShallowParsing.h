@@ -25,11 +25,12 @@ bool xmlNestsWithin (const juce::String& text, int maxDepth = kMaxNestingDepth);
 // objects and arrays open at once.
 bool jsonNestsWithin (const juce::String& text, int maxDepth = kMaxNestingDepth);
 
-// juce::parseXML, or null for a text nested too deeply.
+// juce::parseXML, or null for a text nested too deeply or with an element that names one
+// attribute twice.
 std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text);
 
 // juce::AudioProcessor::getXmlFromBinary (the processor's state blob), or null for a text
-// nested too deeply.
+// parseXml refuses.
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes);
 
 // juce::JSON::parse, or a void var for a text nested too deeply.

@@ -160,3 +160,20 @@ TEST (ShallowParsing, ReadsTheBinaryStateFormLikeJuce)
     deep.append (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
     EXPECT_EQ (xmlFromBinary (deep.getData(), (int)deep.getSize()), nullptr);
 }
+
+TEST (ShallowParsing, RefusesAnElementThatNamesAnAttributeTwice)
+{
+    const struct
+    {
+        const char* text;
+        bool readable;
+    } cases[] = {
+        {"<a id=\"1\" id=\"2\"/>", false},
+        {"<a><b x=\"1\" y=\"2\" x=\"3\"/></a>", false},
+        {"<a><b/><c><d v=\"1\" v=\"1\"/></c></a>", false},
+        {"<a id=\"1\" ID=\"2\"/>", true}, // names are case-sensitive
+        {"<a id=\"1\"><b id=\"1\"/></a>", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (parseXml (c.text) != nullptr, c.readable) << c.text;
+}

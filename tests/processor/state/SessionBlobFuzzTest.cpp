@@ -144,8 +144,9 @@ juce::MemoryBlock binaryForm (const juce::String& text)
 } // namespace
 
 // A state nested deep enough to overflow the stack of a recursive parser, anywhere in the
-// sound or inside its Key Seal locks, is refused as unconvertible and changes nothing.
-TEST (SessionBlobFuzz, DeeplyNestedStatesAreRefusedAndChangeNothing)
+// sound or inside its Key Seal locks, or one whose element names an attribute twice, is
+// refused as unconvertible and changes nothing.
+TEST (SessionBlobFuzz, UnreadableStatesAreRefusedAndChangeNothing)
 {
     MirewhelpAudioProcessor processor;
     setParam (processor, "FILTER1_CUTOFF", 0.3f);
@@ -163,6 +164,9 @@ TEST (SessionBlobFuzz, DeeplyNestedStatesAreRefusedAndChangeNothing)
         {"locks of the Key Seal document",
          deep ("<KeySeal version=\"1\"><Note midi=\"60\">"
                + juce::String::repeatedString ("<Lock target=\"OSC1_FINE\" note=\"/>\">", 200000))},
+        // Loaded, the first id would take the value; saved again, the last.
+        {"a parameter with two ids",
+         seedXml.replace ("id=\"FILTER1_CUTOFF\"", "id=\"FILTER1_CUTOFF\" id=\"FILTER2_CUTOFF\"")},
     };
 
     const auto before = processor.createCanonicalFullSoundBlob();
