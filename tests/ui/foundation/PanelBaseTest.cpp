@@ -17,7 +17,10 @@
 namespace
 {
 using juce::Colour;
+using orlune::test::ui::colourDistance;
 using orlune::test::ui::countPixelsDifferingFrom;
+using orlune::test::ui::nearest;
+using orlune::test::ui::nearestDistance;
 using orlune::test::ui::pixelMatches;
 
 const juce::StringArray oversamplingItems{"1x (Off)", "2x (High)", "4x (Ultra)"};
@@ -213,28 +216,6 @@ public:
     juce::PopupMenu readoutMenu, contextMenu;
     std::unique_ptr<orlune::test::ui::PopupMenuPicture> readout, context;
 };
-
-int colourDistance (Colour a, Colour b)
-{
-    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                       std::abs (a.getBlue() - b.getBlue()));
-}
-
-// The pixel of `area` nearest to `colour`.
-Colour nearest (const juce::Image& image, juce::Rectangle<int> area, Colour colour)
-{
-    Colour best = image.getPixelAt (area.getX(), area.getY());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (colourDistance (image.getPixelAt (x, y), colour) < colourDistance (best, colour))
-                best = image.getPixelAt (x, y);
-    return best;
-}
-
-int nearestDistance (const juce::Image& image, juce::Rectangle<int> area, Colour colour)
-{
-    return colourDistance (nearest (image, area, colour), colour);
-}
 
 class PanelGallery : public ::testing::TestWithParam<int>
 {

@@ -112,6 +112,28 @@ int countPixelsDifferingFrom (const juce::Image& image, juce::Rectangle<int> are
     return count;
 }
 
+int colourDistance (juce::Colour a, juce::Colour b)
+{
+    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                       std::abs (a.getBlue() - b.getBlue()));
+}
+
+juce::Colour nearest (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    const auto clipped = area.getIntersection (image.getBounds());
+    auto best = image.getPixelAt (clipped.getX(), clipped.getY());
+    for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
+        for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+            if (colourDistance (image.getPixelAt (x, y), colour) < colourDistance (best, colour))
+                best = image.getPixelAt (x, y);
+    return best;
+}
+
+int nearestDistance (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    return colourDistance (nearest (image, area, colour), colour);
+}
+
 juce::File writeToGallery (const juce::Image& image, const juce::String& fileName)
 {
     const juce::File gallery (ORLUNE_UI_GALLERY_DIR);

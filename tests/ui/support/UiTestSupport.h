@@ -47,6 +47,14 @@ bool sameImages (const juce::Image& a, const juce::Image& b);
 int countPixelsDifferingFrom (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background,
                               int tolerance = 24);
 
+// The largest difference of red, green or blue between two colours (alpha is ignored).
+int colourDistance (juce::Colour a, juce::Colour b);
+
+// The pixel of `area` nearest to `colour` by colourDistance, and its distance. Drawn text
+// shows its ink colour in some pixel even where antialiasing blends the rest.
+juce::Colour nearest (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour);
+int nearestDistance (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour);
+
 // Writes the image as "<gallery>/<fileName>" (a PNG name) and returns the file; a failed
 // write fails the current test.
 juce::File writeToGallery (const juce::Image& image, const juce::String& fileName);
