@@ -25,6 +25,8 @@
 #include "processor/feeds/PerformanceTelemetry.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/state/CanonicalRestoreStage.h"
+#include "processor/state/IntentPreviewRecord.h"
+#include "processor/state/IntentPreviewTransactionDiagnostics.h"
 #include "processor/state/RuntimeModDestinationCatalog.h"
 #include "processor/state/StateAuthorityToken.h"
 #include "processor/state/StateAuthorityTransactionKind.h"
@@ -112,6 +114,8 @@ public:
     using UndoSnapshot = orlune::state::UndoSnapshot;
     using StagedUndoSnapshot = orlune::state::StagedUndoSnapshot;
     using ScopedNonParameterUndoTransaction = ::ScopedNonParameterUndoTransaction;
+    using IntentPreviewTransactionDiagnostics = orlune::state::IntentPreviewTransactionDiagnostics;
+    using IntentPreviewRecord = orlune::state::IntentPreviewRecord;
 
     // Number of entries of the realtime wavetable slot table.
     static constexpr int kMaxWavetableSlots = 4096;
@@ -252,6 +256,42 @@ public:
     void setDeferredUndoCommitScheduler (std::unique_ptr<orlune::state::DeferredCommitScheduler> scheduler);
     // True while an undo or redo step is being applied.
     bool isUndoRedoInProgress() const noexcept;
+
+    //==============================================================================
+    // Sound state: prompt-to-patch transactions (src/processor/state/IntentStateTransactions.cpp
+    // and IntentLivePreview.cpp). Message thread only; each whole-state change runs inside
+    // one state-authority transaction, and none records an undo step.
+
+    // A copy of the live state whose global FX parameters carry the lane values of the
+    // module of each classic type that the rack's editor shows: the seed of a transform.
+    juce::ValueTree copyCurrentStateForIntentTransformSeed();
+
+    // Puts a copy of the parameter state back (kind IntentSnapshotRestore; inside this
+    // thread's open IntentCandidate transaction it joins it) and proves by hash that the
+    // state now equals the snapshot. True only when it does. `report`, when given, receives
+    // the failure text or the hash line ("... passed=true.").
+    bool restoreIntentStateSnapshotOnMessageThread (const juce::ValueTree& snapshot, juce::String* report = nullptr);
+
+    // True when `token`'s transaction may no longer change the state: it is gone, or a newer
+    // host restore superseded it. Any thread.
+    bool stateAuthoritySupersededAtCheckpoint (StateAuthorityToken token) const;
+
+    // Lets the user hear a candidate sound live: writes, as host-visible gestures, each
+    // approved parameter whose candidate value differs from the live one, projects the
+    // classic FX values into the rack's lanes (inserting a classic module the candidate asks
+    // for and the rack lacks) and reads every write back. True when every write verified;
+    // the sound from before the first preview stays recorded for a restore. Otherwise the
+    // sound goes back exactly to that state. `error` receives the report (or the failure
+    // with the rollback report); `diagnostics` the details.
+    bool applyIntentCandidateStateOnMessageThread (const juce::ValueTree& candidate, juce::String* error = nullptr,
+                                                   IntentPreviewTransactionDiagnostics* diagnostics = nullptr);
+
+    // Removes the FX modules live previews inserted from the rack and forgets them.
+    void removeIntentPreviewInsertedZuzorudivModules();
+
+    // Whether a preview is open (its pre-preview sound can be restored).
+    bool isIntentPreviewActive() const noexcept { return intentPreview.snapshotActive; }
+    const IntentPreviewRecord& getIntentPreviewRecord() const noexcept { return intentPreview; }
 
     // The preset manager: loads, saves, A/B slots, history, navigation and the init patch. It
     // exists for the processor's whole life. Message thread only.
@@ -770,6 +810,9 @@ private:
                                     bool& liveStateReplaced);
     void applyHostRestoreHere (const void* data, int sizeInBytes);
     void discardIntentPreviewRecord() override;
+    // After a restore replaced the state: its table choices become the oscillators'
+    // remembered ones, so a later change is told from the restore.
+    void rememberRestoredWavetableChoices();
     orlune::state::MidiLearnStateParticipant* getMidiLearnParticipant() noexcept override { return midiLearnParticipant; }
     void writeEngineOwnedStateInto (juce::ValueTree& state);
     bool clearPublishedSampleAssetsForRestore();
@@ -814,6 +857,7 @@ private:
     mutable std::mutex canonicalRestoreDiagnosticsLock;
     CanonicalRestoreDiagnostics canonicalRestoreDiagnostics;
     std::unique_ptr<orlune::state::UndoHistory> undoHistory;
+    IntentPreviewRecord intentPreview; // message thread
 
     // Audio-block values kept from block to block.
     std::atomic<int> lastPlayedNote{60};

@@ -218,7 +218,8 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     // 10. The new sound goes live.
     setCanonicalRestoreDiagnostics (CanonicalRestoreStage::APVTS_REPLACE_STATE, {});
     apvts.state.removeListener (this);
-    apvts.replaceState (tree);
+    apvts.replaceState (tree.createCopy());
+    orlune::state::keepStoredParameterValuesAfterReplace (apvts, tree);
     liveStateReplaced = true;
     cutoffEnvLawVersion.store (lawVersion);
     stateCoordinator->setPendingMidiLearnMap (token, midiLearnMap);
@@ -296,9 +297,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     // 17. The EQ modulation routing follows the restored routes; the restored tables become
     //     the oscillators' remembered choices, so a later change is told from the restore.
     rebuildOrluneEQModRoutingFromState();
-    for (size_t k = 0; k < lastSeenWavetable.size(); ++k)
-        lastSeenWavetable[k].store (
-            (int)std::lround (orlune::state::loadParamSafe (apvts, k == 0 ? ParamIDs::OSC1_WT_TABLE : ParamIDs::OSC2_WT_TABLE)));
+    rememberRestoredWavetableChoices();
     if (superseded())
         return false;
 
@@ -306,6 +305,13 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     endRestore();
     sendChangeMessage();
     return true;
+}
+
+void MirewhelpAudioProcessor::rememberRestoredWavetableChoices()
+{
+    for (size_t k = 0; k < lastSeenWavetable.size(); ++k)
+        lastSeenWavetable[k].store (
+            (int)std::lround (orlune::state::loadParamSafe (apvts, k == 0 ? ParamIDs::OSC1_WT_TABLE : ParamIDs::OSC2_WT_TABLE)));
 }
 
 bool MirewhelpAudioProcessor::clearPublishedSampleAssetsForRestore()

@@ -51,9 +51,10 @@ void MirewhelpAudioProcessor::closeRouteBankWriteTransaction()
 
 void MirewhelpAudioProcessor::discardIntentPreviewRecord()
 {
-    // The prompt-to-patch preview record (its pre-preview snapshot tree, string lists and
-    // full-sound blob, and its two flags) comes with the preview transactions; a host
-    // restore empties it here so the preview can no longer be rolled back.
+    // After a host restore the prompt-to-patch preview can no longer be rolled back. The
+    // record belongs to the message thread: a host thread finishing a save that applied a
+    // parked restore hands the clearing over and waits for it.
+    stateCoordinator->runOnMessageThreadAndWait ([this] { intentPreview.clear(); });
 }
 
 void MirewhelpAudioProcessor::attachMidiLearnParticipant (

@@ -7,6 +7,18 @@ namespace orlune::state
 namespace
 {
 const juce::Identifier idProperty{"id"};
+const juce::Identifier valueProperty{"value"};
+const juce::Identifier parameterEntryType{"PARAM"};
+
+// Sets a parameter and its cached raw value to a legal native value without telling anyone.
+// setValue (unlike setValueNotifyingHost) notifies no listener; the raw value is what the
+// audio block's parameter push reads and what the parameter tree compares against the
+// entry's "value" before it writes or notifies.
+void setRawValueSilently (juce::RangedAudioParameter& parameter, std::atomic<float>& raw, float nativeValue)
+{
+    parameter.setValue (juce::jlimit (0.0f, 1.0f, parameter.convertTo0to1 (nativeValue)));
+    raw.store (nativeValue);
+}
 } // namespace
 
 void setDiscreteParameterByNativeValue (juce::AudioProcessorValueTreeState& parameters, const juce::String& id,
@@ -34,14 +46,47 @@ void setParameterNativeValueForStateSync (juce::AudioProcessorValueTreeState& pa
     const auto& range = parameter->getNormalisableRange();
     const auto limited = juce::jlimit (range.start, range.end, nativeValue);
 
-    // setValue (unlike setValueNotifyingHost) tells no one. The raw value goes first: the
-    // parameter tree reacts to the entry's new "value" only when it differs from the raw
-    // value, and would then notify.
-    parameter->setValue (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (limited)));
-    raw->store (limited);
+    // The raw value goes first: the parameter tree reacts to the entry's new "value" only
+    // when it differs from the raw value, and would then notify.
+    setRawValueSilently (*parameter, *raw, limited);
 
     // The parameter's own "PARAM" entry of the live state (found without a search).
     parameters.getParameterAsValue (id) = limited;
+}
+
+void keepStoredParameterValuesAfterReplace (juce::AudioProcessorValueTreeState& parameters,
+                                            const juce::ValueTree& installed)
+{
+    // The live state is a copy of `installed` (plus entries for parameters it lacked, at the
+    // end), so each stored entry sits at the same position there.
+    auto& live = parameters.state;
+    for (int i = 0; i < installed.getNumChildren() && i < live.getNumChildren(); ++i)
+    {
+        const auto source = installed.getChild (i);
+        const auto* stored = source.hasType (parameterEntryType) ? source.getPropertyPointer (valueProperty) : nullptr;
+        if (stored == nullptr)
+            continue;
+
+        const auto id = source.getProperty (idProperty).toString();
+        auto entry = live.getChild (i);
+        auto* parameter = parameters.getParameter (id);
+        auto* raw = parameters.getRawParameterValue (id);
+        if (parameter == nullptr || raw == nullptr || !entry.hasType (parameterEntryType) ||
+            entry.getProperty (idProperty).toString() != id)
+            continue;
+
+        // Only round-trip drift is undone: a value outside the range, or between the whole
+        // numbers of a selector, switch or count, stays as the parameter tree made it.
+        const auto value = (float)(double)*stored;
+        const auto& range = parameter->getNormalisableRange();
+        if (value == raw->load() || !std::isfinite (value) || value < range.start || value > range.end ||
+            (range.interval >= 1.0f && range.snapToLegalValue (value) != value))
+            continue;
+
+        // The raw value first: with it equal, the parameter tree ignores the entry's change.
+        setRawValueSilently (*parameter, *raw, value);
+        entry.setProperty (valueProperty, *stored, nullptr);
+    }
 }
 
 float loadParamSafe (juce::AudioProcessorValueTreeState& parameters, const juce::String& id)

@@ -20,6 +20,16 @@ void setDiscreteParameterByNativeValue (juce::AudioProcessorValueTreeState& para
 void setParameterNativeValueForStateSync (juce::AudioProcessorValueTreeState& parameters, const juce::String& id,
                                           float nativeValue);
 
+// After the parameter tree replaced its state with a copy of `installed`: JUCE sends each
+// changed stored value through its normalised form, which can land a few float steps off the
+// stored value (skewed and stepped ranges), and writes that value back into the state. Each
+// parameter whose stored value lies in its range (and, for a selector, switch or count, is
+// one of its whole numbers) gets the stored value back, silently as above, and its entry the
+// stored property as installed (a re-written float would turn "0.3" into
+// "0.300000011920929"). A state copied afterwards then carries exactly the installed values.
+void keepStoredParameterValuesAfterReplace (juce::AudioProcessorValueTreeState& parameters,
+                                            const juce::ValueTree& installed);
+
 // The parameter's cached raw (native) value, or 0 for an unknown ID.
 float loadParamSafe (juce::AudioProcessorValueTreeState& parameters, const juce::String& id);
 

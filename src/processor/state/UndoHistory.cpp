@@ -52,7 +52,20 @@ UndoHistory::~UndoHistory()
 
 bool UndoHistory::isRecordingPaused() const
 {
-    return processor.isStateLoadInProgress() || undoRedoInProgress;
+    return processor.isStateLoadInProgress() || undoRedoInProgress || recordingPauses > 0;
+}
+
+void UndoHistory::pauseRecording()
+{
+    if (recordingPauses == 0)
+        flushPendingCommit();
+    ++recordingPauses;
+}
+
+void UndoHistory::resumeRecording()
+{
+    if (recordingPauses > 0)
+        --recordingPauses;
 }
 
 void UndoHistory::trimUndoStack()

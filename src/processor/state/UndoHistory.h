@@ -19,7 +19,8 @@ namespace orlune::state
 // after the gesture ends, when the sound really changed), from non-parameter brackets,
 // from staged snapshots of preset loads and the init patch, and from undo and redo
 // themselves. At most 50 steps are kept; a new step clears the redo stack. Nothing is
-// recorded while a state load or an undo or redo step is in progress.
+// recorded while a state load, an undo or redo step or a paused stretch (a prompt-to-patch
+// preview) is in progress.
 //
 // Message thread only.
 class UndoHistory
@@ -47,6 +48,12 @@ public:
     // Drops the baseline of a gesture in progress, so its end records nothing.
     void discardOpenGestureBaseline();
 
+    // Live previews and their rollbacks record no step: while recording is paused (pauses
+    // nest) gestures and brackets record nothing. Pausing first records the step of a gesture
+    // that ended and waits for its commit.
+    void pauseRecording();
+    void resumeRecording();
+
     // Brackets around edits of state that is not a parameter; they nest by depth, and the
     // outermost end records one step when the sound changed.
     void beginNonParameter (const juce::String& name);
@@ -63,6 +70,24 @@ public:
     bool isUndoRedoInProgress() const noexcept { return undoRedoInProgress; }
     const std::vector<UndoSnapshot>& getUndoStack() const noexcept { return undoStack; }
     const std::vector<UndoSnapshot>& getRedoStack() const noexcept { return redoStack; }
+
+    // Pauses recording for a scope.
+    class ScopedRecordingPause
+    {
+    public:
+        explicit ScopedRecordingPause (UndoHistory& historyToPause)
+            : history (historyToPause)
+        {
+            history.pauseRecording();
+        }
+        ~ScopedRecordingPause() { history.resumeRecording(); }
+
+        ScopedRecordingPause (const ScopedRecordingPause&) = delete;
+        ScopedRecordingPause& operator= (const ScopedRecordingPause&) = delete;
+
+    private:
+        UndoHistory& history;
+    };
 
     UndoHistory (const UndoHistory&) = delete;
     UndoHistory& operator= (const UndoHistory&) = delete;
@@ -90,6 +115,7 @@ private:
     std::atomic<bool> undoCommitPending{false};
     std::atomic<std::uint64_t> undoCommitGeneration{0};
     bool undoRedoInProgress = false;
+    int recordingPauses = 0;
     std::unique_ptr<DeferredCommitScheduler> deferredCommitScheduler;
 };
 } // namespace orlune::state

@@ -1,0 +1,142 @@
+// The prompt-to-patch feature's base transactions on the sound state: the transform seed
+// copy, the exact snapshot restore with its hash proof, and the supersede checkpoint.
+
+#include "processor/PluginProcessor.h"
+
+#include "core/ZuzorudivParams.h"
+#include "dsp/fx/ZuzorudivEngine.h"
+#include "keyseal/Controller.h"
+#include "processor/state/DeferredStateLoadClear.h"
+#include "processor/state/IntentFxRackLanes.h"
+#include "processor/state/IntentStateTree.h"
+#include "processor/state/StateSyncParameterWrites.h"
+#include "processor/state/StateTransitionCoordinator.h"
+#include "processor/state/UndoHistory.h"
+
+namespace
+{
+// The classic module types whose global FX parameters a transform seed takes from the rack.
+constexpr const char* kSeedFxTypes[] = {"Distortion", "EQ", "Delay", "Reverb", "Chorus", "Phaser"};
+
+const char* const restoreOffMessageThread = "Intent transaction restore must run on the message thread.";
+const char* const restoreBadSnapshot = "Intent transaction snapshot is invalid or has an unexpected root type.";
+const char* const restoreNoAuthority = "Intent transaction restore could not acquire state authority.";
+const char* const restoreKeySealPreflight = "Intent transaction Key Seal preflight failed: ";
+const char* const restoreKeySealCommit = "Intent transaction Key Seal publication commit failed.";
+const char* const restoreSuperseded = "Intent transaction restore superseded by newer session state.";
+} // namespace
+
+juce::ValueTree MirewhelpAudioProcessor::copyCurrentStateForIntentTransformSeed()
+{
+    auto copy = apvts.copyState();
+    if (zuzorudivEngine == nullptr)
+        return copy;
+
+    for (const auto* type : kSeedFxTypes)
+    {
+        const auto lanes = orlune::state::intentProjectionLanesForType (zuzorudivEngine.get(), type, false);
+        if (lanes.empty())
+            continue;
+
+        for (const auto& binding : Orlune::ZuzorudivParams::getBindingsForType (type))
+        {
+            const auto laneId = Orlune::ZuzorudivParams::makeLaneParamId (lanes.front(), type, binding.suffix);
+            if (const auto* laneParameter = apvts.getParameter (laneId))
+                orlune::state::writeIntentNativeValueToState (copy, binding.legacyId,
+                                                              orlune::state::getNativeValue (*laneParameter));
+        }
+    }
+    return copy;
+}
+
+bool MirewhelpAudioProcessor::stateAuthoritySupersededAtCheckpoint (StateAuthorityToken token) const
+{
+    return stateCoordinator == nullptr || stateCoordinator->isRestoreSuperseded (token);
+}
+
+bool MirewhelpAudioProcessor::restoreIntentStateSnapshotOnMessageThread (const juce::ValueTree& snapshot,
+                                                                        juce::String* report)
+{
+    const auto say = [report] (juce::String text)
+    {
+        if (report != nullptr)
+            *report = std::move (text);
+    };
+
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        say (restoreOffMessageThread);
+        return false;
+    }
+    if (!snapshot.isValid() || snapshot.getType() != apvts.state.getType())
+    {
+        say (restoreBadSnapshot);
+        return false;
+    }
+
+    const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::IntentSnapshotRestore);
+    if (!token.isGranted())
+    {
+        say (restoreNoAuthority);
+        return false;
+    }
+    // Finishing a token that joined an open preview does nothing: the preview finishes it.
+    const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
+    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
+
+    const auto expectedHash = orlune::state::hashIntentValueTree (snapshot);
+
+    // The snapshot's per-note locks, compiled before anything of the sound changes.
+    std::optional<ORLUNE::KeySeal::Controller::PreparedStateSync> keySealSync;
+    if (keySealController != nullptr)
+    {
+        juce::String keySealError;
+        keySealSync.emplace (keySealController->prepareStateSync (snapshot, &keySealError));
+        if (!keySealSync->isValid())
+        {
+            say (restoreKeySealPreflight + keySealError);
+            return false;
+        }
+    }
+
+    // The replacement counts as a state load (no undo capture, no table follow-ups) until
+    // the message thread has handled the notifications it queues.
+    stateLoadInProgress.store (true);
+    const juce::ScopeGuard endStateLoad{[this] { deferredStateLoadClear->triggerAsyncUpdate(); }};
+
+    apvts.state.removeListener (this);
+    apvts.replaceState (snapshot.createCopy());
+    orlune::state::keepStoredParameterValuesAfterReplace (apvts, snapshot);
+    const bool keySealCommitted = !keySealSync.has_value() || keySealSync->commit();
+    apvts.state.addListener (this);
+    if (!keySealCommitted)
+    {
+        say (restoreKeySealCommit);
+        return false;
+    }
+
+    if (stateAuthoritySupersededAtCheckpoint (token))
+    {
+        say (restoreSuperseded);
+        return false;
+    }
+
+    rebuildOrluneEQModRoutingFromState();
+    rememberRestoredWavetableChoices();
+    requestParameterPush();
+    sendChangeMessage();
+
+    const auto actualHash = orlune::state::hashIntentValueTree (apvts.copyState());
+    const bool passed = actualHash == expectedHash;
+    say ("Exact APVTS transaction restore expectedHash=" + expectedHash + "; actualHash=" + actualHash
+         + "; passed=" + (passed ? "true" : "false") + ".");
+    return passed;
+}
+
+void MirewhelpAudioProcessor::removeIntentPreviewInsertedZuzorudivModules()
+{
+    if (zuzorudivEngine != nullptr)
+        for (const auto& id : intentPreview.insertedModuleIds)
+            zuzorudivEngine->removeModule (id);
+    intentPreview.insertedModuleIds.clear();
+}
