@@ -71,7 +71,11 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     mutationRandom.setSeed (juce::Time::currentTimeMillis());
     resolveMutationParameters();
 
-    // Still to come: the sample asset manager and the sample-to-wavetable conversion manager.
+    // The sample loader's thread starts here. Still to come: the sample-to-wavetable
+    // conversion manager.
+    sampleAssetManager = std::make_unique<ORLUNE::Sampling::SampleAssetManager> (
+        getSampleDataRootDirectory(),
+        [this] (ORLUNE::Sampling::SampleAssetManager::LoadResult result) { handleSampleLoadResult (std::move (result)); });
 
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
     registerBuiltInWavetables();
@@ -141,8 +145,12 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
 
     // Still to come, in this order, before the listeners go: the community preview, the
     // deferred undo and state-load objects, the dataset uploader and the sample conversion
-    // and asset managers. Each worker will be told to exit and waited
-    // for, never killed.
+    // manager. Each worker will be told to exit and waited for, never killed.
+
+    // The sample loader leaves its decode at the next chunk; results still travelling are
+    // dropped.
+    sampleAssetManager.reset();
+
     stopTimer();
     // The worker leaves its render at the next frame; it is waited for, never killed.
     forgeGenerationThread->stop();

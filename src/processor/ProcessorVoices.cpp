@@ -33,7 +33,10 @@ int32_t MirewhelpAudioProcessor::getFilterSettingsVersion() const noexcept
 void MirewhelpAudioProcessor::updateVoiceSourceAssignments()
 {
     updateVoiceWavetableAssignments();
-    // Still to come: the sample publications the voices read their samples from.
+    for (auto& publication : samplePublications)
+        publication.collectRetired();
+    for (auto* voice : voices)
+        voice->setSamplePublications (&samplePublications[0], &samplePublications[1]);
 }
 
 void MirewhelpAudioProcessor::enqueueUiMidiMessage (const juce::MidiMessage& message)

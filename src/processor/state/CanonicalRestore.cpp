@@ -314,13 +314,6 @@ void MirewhelpAudioProcessor::rememberRestoredWavetableChoices()
             (int)std::lround (orlune::state::loadParamSafe (apvts, k == 0 ? ParamIDs::OSC1_WT_TABLE : ParamIDs::OSC2_WT_TABLE)));
 }
 
-bool MirewhelpAudioProcessor::clearPublishedSampleAssetsForRestore()
-{
-    // Both oscillators' published samples are withdrawn here once sample assets exist; a
-    // withdrawal refused by readers still holding the old sample fails the restore.
-    return true;
-}
-
 // Restore stages whose engine state arrives with later parts of the sound state. Each
 // brings its engine objects into line with the live tree.
 void MirewhelpAudioProcessor::syncForgeFromState()
@@ -331,4 +324,3 @@ void MirewhelpAudioProcessor::syncForgeFromState()
 void MirewhelpAudioProcessor::syncAWCFromState() {}
 void MirewhelpAudioProcessor::syncGeneratedWavetablesFromState() {}
 void MirewhelpAudioProcessor::hydrateWavetableStableIdSelectionsFromState() {}
-void MirewhelpAudioProcessor::syncSamplesFromState() {}

@@ -50,16 +50,18 @@ juce::MemoryBlock toBinary (const juce::ValueTree& state)
 
 void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
 {
-    // Sound state kept outside the tree is written into the copy here, in this order: the FX
-    // module states from the running rack, the descriptions of routes into EQ lanes, then, as
-    // each of these arrives, the sample assets and the generated wavetables.
+    // Sound state kept outside the tree is written into the copy here, in this order: the
+    // sample slots, the FX module states from the running rack (kept last), the descriptions
+    // of routes into EQ lanes, then, as they arrive, the generated wavetables.
 
-    // The rack's module list and the EQ owners belong to the message thread: there the copy
-    // takes the module states afresh (the live tree is left alone) and the route descriptions
-    // are brought up to date in the live tree and the copy; a save that runs elsewhere (no
-    // message loop left) keeps the last ones, which the copy already carries.
+    // The sample slots, the rack's module list and the EQ owners belong to the message thread:
+    // there the copy takes the sample slots and the module states afresh (the live tree is
+    // left alone) and the route descriptions are brought up to date in the live tree and the
+    // copy; a save that runs elsewhere (no message loop left) keeps the last ones, which the
+    // copy already carries.
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
+        writeSampleAssetStateInto (state);
         if (zuzorudivEngine != nullptr)
             orlune::state::replaceStateChild (state, createZuzorudivModuleStateTree());
         refreshOrluneEQRouteDescriptionsInState();

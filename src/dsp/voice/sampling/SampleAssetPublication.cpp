@@ -1,6 +1,7 @@
 #include "dsp/voice/sampling/SampleAssetPublication.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace ORLUNE::Sampling
 {
@@ -39,6 +40,50 @@ bool SampleAssetPublication::publish (std::shared_ptr<const SampleAsset> asset)
 
     collectLocked();
     return true;
+}
+
+bool SampleAssetPublication::clearForRestore()
+{
+    const std::lock_guard<std::mutex> lock (writerLock);
+    Node* const previous = current.exchange (nullptr);
+    if (previous == nullptr && owned == nullptr)
+    {
+        collectLocked();
+        return true;
+    }
+
+    for (int attempt = 0; attempt < kClearTries; ++attempt)
+    {
+        if (readersEntering.load() != 0)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+
+        collectLocked();
+        if (owned == nullptr)
+            return true;
+
+        // With nobody entering, every holder of the withdrawn node is counted in readers.
+        if (owned->readers.load() == 0)
+        {
+            owned.reset();
+            return true;
+        }
+
+        if (const auto freeEntry = std::find (retired.begin(), retired.end(), nullptr); freeEntry != retired.end())
+        {
+            *freeEntry = std::move (owned);
+            return true;
+        }
+
+        std::this_thread::yield();
+    }
+
+    // A restore that fails must change nothing: the withdrawn node, still owned and never
+    // freed, becomes current again.
+    current.store (owned.get());
+    return false;
 }
 
 void SampleAssetPublication::collectRetired()

@@ -15,9 +15,10 @@ namespace ORLUNE::Sampling
 // no reader holds it; it refuses to publish while all 16 entries are still held. Memory is
 // freed only by the writer's thread.
 //
-// Writers (publish, collectRetired, the destructor): the message thread, serialised by a
-// mutex the readers never take. Readers (acquire, release): the audio thread, four atomic
-// steps, no allocation, no wait; a held node and its asset stay alive until released.
+// Writers (publish, clearForRestore, collectRetired, the destructor): the message thread,
+// serialised by a mutex the readers never take. Readers (acquire, release): the audio
+// thread, four atomic steps, no allocation, no wait; a held node and its asset stay alive
+// until released. Message-thread readers take a snapshot: a shared owner of the asset.
 class SampleAssetPublication
 {
 public:
@@ -42,8 +43,27 @@ public:
     // held: nothing changes and the previous asset stays current. Message thread.
     bool publish (std::shared_ptr<const SampleAsset> asset);
 
+    // Withdraws the current asset before a restore: readers see none from here on. The
+    // withdrawn node is freed at once when nobody holds it, else retired; while readers are
+    // entering, the writer yields and tries again, at most kClearTries times. False when it
+    // cannot finish: then the publication is as it was, the asset still current. Message
+    // thread.
+    bool clearForRestore();
+    static constexpr int kClearTries = 4096;
+
     // Frees retired nodes that no reader holds. Message thread.
     void collectRetired();
+
+    // The current asset as a shared owner (null when none), which keeps it alive after its
+    // node is freed. Message thread (any thread but the audio thread: it may free).
+    std::shared_ptr<const SampleAsset> snapshot() const
+    {
+        readersEntering.fetch_add (1);
+        const Node* node = current.load();
+        auto asset = node != nullptr ? node->asset : nullptr;
+        readersEntering.fetch_sub (1);
+        return asset;
+    }
 
     // Reader protocol: takes the current node (null when nothing is published) and counts
     // the caller as its holder until release. Audio thread.

@@ -80,7 +80,56 @@ TEST (SampleAssetPublication, PublishingIsRefusedWhileSixteenRetiredNodesAreHeld
         SampleAssetPublication::release (holds[i]);
 }
 
-// Readers on another thread take and release nodes while the writer publishes and collects:
+// A restore withdraws the current asset: freed at once when nobody holds it, retired while a
+// voice does. When it cannot finish (a held node and all 16 entries held) it changes nothing:
+// the same node stays current.
+TEST (SampleAssetPublication, ClearForRestoreWithdrawsOrChangesNothing)
+{
+    SampleAssetPublication publication;
+    EXPECT_TRUE (publication.clearForRestore()) << "nothing published";
+
+    auto first = asset();
+    std::weak_ptr<const SampleAsset> watchFirst = first;
+    ASSERT_TRUE (publication.publish (std::move (first)));
+    EXPECT_TRUE (publication.clearForRestore());
+    EXPECT_EQ (publication.acquire(), nullptr);
+    EXPECT_TRUE (watchFirst.expired()) << "an unheld node goes at once";
+
+    ASSERT_TRUE (publication.publish (asset()));
+    const auto* held = publication.acquire();
+    EXPECT_TRUE (publication.clearForRestore());
+    EXPECT_EQ (publication.acquire(), nullptr);
+    EXPECT_EQ (publication.retiredCount(), 1);
+    SampleAssetPublication::release (held);
+    publication.collectRetired();
+    EXPECT_EQ (publication.retiredCount(), 0);
+
+    std::vector<const SampleAssetPublication::Node*> holds;
+    ASSERT_TRUE (publication.publish (asset()));
+    for (int i = 0; i < SampleAssetPublication::kRetiredCapacity; ++i)
+    {
+        holds.push_back (publication.acquire());
+        ASSERT_TRUE (publication.publish (asset()));
+    }
+    const auto* current = publication.acquire();
+    const auto snapshot = publication.snapshot();
+    EXPECT_FALSE (publication.clearForRestore());
+    const auto* after = publication.acquire();
+    EXPECT_EQ (after, current);
+    EXPECT_EQ (publication.snapshot(), snapshot);
+    SampleAssetPublication::release (after);
+
+    SampleAssetPublication::release (holds.front());
+    EXPECT_TRUE (publication.clearForRestore()) << "a free entry takes the held node";
+    EXPECT_EQ (publication.snapshot(), nullptr);
+    SampleAssetPublication::release (current);
+    for (size_t i = 1; i < holds.size(); ++i)
+        SampleAssetPublication::release (holds[i]);
+    publication.collectRetired();
+    EXPECT_EQ (publication.retiredCount(), 0);
+}
+
+// Readers on another thread take and release nodes while the writer publishes, clears and collects:
 // every node a reader holds has an intact asset (run under ThreadSanitizer and
 // AddressSanitizer).
 TEST (SampleAssetPublication, ReadersRaceTheWriter)
@@ -108,6 +157,12 @@ TEST (SampleAssetPublication, ReadersRaceTheWriter)
         published += publication.publish (asset (16 + i % 7)) ? 1 : 0;
         if (i % 3 == 0)
             publication.collectRetired();
+        if (i % 5 == 0)
+            publication.clearForRestore();
+        if (const auto copy = i % 7 == 0 ? publication.snapshot() : nullptr)
+        {
+            EXPECT_EQ (copy->lengthSamples, copy->buffer.getNumSamples());
+        }
     }
     stop.store (true);
     reader.join();

@@ -1,0 +1,272 @@
+// The sample loader's queue, worker and result delivery.
+#include "processor/assets/SampleAssetManager.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <optional>
+
+namespace ORLUNE::Sampling
+{
+namespace
+{
+constexpr int kIdleWaitMs = 100;
+constexpr int kDecodeChunkFrames = 65536;
+
+using LoadResult = SampleAssetManager::LoadResult;
+using LoadStatus = SampleAssetManager::LoadStatus;
+
+LoadResult answer (const SampleAssetManager::LoadRequest& request, LoadStatus status, juce::String message)
+{
+    LoadResult result;
+    result.osc = request.osc;
+    result.generation = request.generation;
+    result.status = status;
+    result.message = std::move (message);
+    return result;
+}
+} // namespace
+
+SampleAssetManager::SampleAssetManager (juce::File root, ResultCallback callback, Hooks testHooks)
+    : juce::Thread ("ORLUNE SampleAssetManager"), dataRoot (std::move (root)), onResult (std::move (callback)),
+      hooks (std::move (testHooks)), alive (std::make_shared<std::atomic<bool>> (true))
+{
+    startThread (juce::Thread::Priority::normal);
+}
+
+SampleAssetManager::~SampleAssetManager()
+{
+    stopRequested.store (true);
+    alive->store (false);
+    signalThreadShouldExit();
+    wakeEvent.signal();
+    // The worker leaves its decode, hash or write at the next chunk; it is waited for, never
+    // killed.
+    waitForThreadToExit (-1);
+
+    const juce::ScopedLock lock (queueLock);
+    queue.clear();
+}
+
+void SampleAssetManager::enqueueRequest (LoadRequest request)
+{
+    const auto generation = requestCounter.fetch_add (1) + 1;
+    request.generation = generation;
+    if (request.osc == 1 || request.osc == 2)
+        latestGeneration[(size_t)request.osc].store (generation);
+    {
+        const juce::ScopedLock lock (queueLock);
+        queue.push_back (std::move (request));
+    }
+    wakeEvent.signal();
+}
+
+void SampleAssetManager::invalidateSlot (int osc)
+{
+    const auto generation = requestCounter.fetch_add (1) + 1;
+    if (osc == 1 || osc == 2)
+        latestGeneration[(size_t)osc].store (generation);
+}
+
+uint64_t SampleAssetManager::getLatestGeneration (int osc) const noexcept
+{
+    return osc == 1 || osc == 2 ? latestGeneration[(size_t)osc].load() : 0;
+}
+
+bool SampleAssetManager::stopping() const
+{
+    return stopRequested.load() || threadShouldExit();
+}
+
+void SampleAssetManager::run()
+{
+    while (! stopping())
+    {
+        std::optional<LoadRequest> request;
+        {
+            const juce::ScopedLock lock (queueLock);
+            if (! queue.empty())
+            {
+                request = std::move (queue.front());
+                queue.pop_front();
+            }
+        }
+
+        if (! request.has_value())
+        {
+            wakeEvent.wait (kIdleWaitMs);
+            continue;
+        }
+
+        publishResultAsync (process (*request));
+    }
+}
+
+SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& request)
+{
+    if ((request.osc != 1 && request.osc != 2) || getLatestGeneration (request.osc) != request.generation)
+        return answer (request, LoadStatus::Superseded, "Superseded by a newer sample request.");
+
+    const auto cancelled = [&request] { return answer (request, LoadStatus::Cancelled, "Sample load cancelled."); };
+    if (stopping())
+        return cancelled();
+
+    const juce::File file = request.path.isNotEmpty() && juce::File::isAbsolutePath (request.path)
+                                ? juce::File (request.path)
+                                : juce::File();
+    if (file == juce::File() || ! file.existsAsFile())
+    {
+        auto result = answer (request, LoadStatus::NotFound, "Sample file is missing: " + request.path);
+        result.descriptor = request.hasDescriptor ? request.descriptor : SampleAssetDescriptor{};
+        result.descriptor.osc = request.osc;
+        if (result.descriptor.displayName.isEmpty())
+            result.descriptor.displayName = file.getFileName();
+        if (result.descriptor.originalPath.isEmpty())
+            result.descriptor.originalPath = request.path;
+        result.descriptor.missing = true;
+        return result;
+    }
+
+    const auto unreadable = [&] {
+        return answer (request, LoadStatus::Rejected, "Unsupported or unreadable sample file: " + file.getFileName());
+    };
+    // Opening a pipe or a device would block the worker or read without end.
+    if (! isRegularFile (file))
+        return unreadable();
+
+    juce::AudioBuffer<float> buffer;
+    double sampleRate = 0.0;
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        if (reader == nullptr)
+            return unreadable();
+
+        const auto channels = (int64_t)reader->numChannels;
+        const auto length = reader->lengthInSamples;
+        if (channels != 1 && channels != 2)
+            return answer (request, LoadStatus::Rejected, "ORLUNE V1 accepts mono or stereo samples only.");
+        if (length < 1 || length > std::numeric_limits<int32_t>::max())
+            return answer (request, LoadStatus::Rejected, "Sample length is unsupported.");
+        if (channels * length > kMaxDecodedSamples)
+            return answer (request, LoadStatus::Rejected,
+                           "Sample exceeds the 128 MB decoded-memory limit per oscillator.");
+
+        sampleRate = reader->sampleRate;
+        buffer.setSize ((int)channels, (int)length);
+        buffer.clear();
+        for (int done = 0; done < (int)length; done += kDecodeChunkFrames)
+        {
+            if (stopping())
+                return cancelled();
+            const int n = std::min (kDecodeChunkFrames, (int)length - done);
+            float* destinations[2] = {buffer.getWritePointer (0, done),
+                                      channels == 2 ? buffer.getWritePointer (1, done) : nullptr};
+            if (! reader->read (destinations, (int)channels, done, n))
+                return answer (request, LoadStatus::Failed, "Failed to decode sample file: " + file.getFileName());
+            if (hooks.decodeProgress)
+                hooks.decodeProgress (done + n);
+        }
+    }
+
+    float peak = 0.0f;
+    double sumOfSquares = 0.0;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        auto* samples = buffer.getWritePointer (c);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
+            peak = std::max (peak, std::abs (samples[i]));
+            sumOfSquares += (double)samples[i] * samples[i];
+        }
+    }
+
+    const auto shouldStop = [this] { return stopping(); };
+    const auto hash = computeContentHash (buffer, sampleRate, shouldStop);
+    if (hash.isEmpty())
+        return cancelled();
+
+    if (request.expectedHash.isNotEmpty() && request.sourceKind != SourceKind::CachedCopy &&
+        ! hash.equalsIgnoreCase (request.expectedHash))
+        return answer (request, LoadStatus::Rejected, "Located sample does not match the preset sample hash.");
+
+    // A restore from the cached copy reuses it unchecked and unwritten: its header rounds the
+    // rate, so it would not reproduce the stored hash anyway.
+    juce::String relativePath;
+    juce::File cacheFile;
+    if (request.sourceKind == SourceKind::CachedCopy && request.hasDescriptor &&
+        request.descriptor.cachedRelativePath.isNotEmpty())
+    {
+        const auto stored = resolveCachedCopy (dataRoot, request.descriptor.cachedRelativePath);
+        if (stored != juce::File() && stored.getFullPathName() == request.path)
+        {
+            relativePath = request.descriptor.cachedRelativePath;
+            cacheFile = stored;
+        }
+    }
+
+    if (cacheFile == juce::File())
+    {
+        relativePath = makeRelativeCachePath (hash, sanitizeFileNameForCache (file.getFileName()));
+        cacheFile = dataRoot.getChildFile (relativePath);
+        juce::String error;
+        if (! writeCanonicalFloatWav (cacheFile, buffer, sampleRate, error, shouldStop, hooks.failCacheWriteAfterBytes))
+            return stopping() ? cancelled() : answer (request, LoadStatus::Failed, error);
+    }
+
+    const bool described = request.hasDescriptor;
+    auto asset = std::make_shared<SampleAsset>();
+    asset->assetId = hash;
+    asset->contentHash = hash;
+    asset->displayName = described && request.descriptor.displayName.isNotEmpty() ? request.descriptor.displayName
+                                                                                   : file.getFileName();
+    asset->originalPath = described && request.descriptor.originalPath.isNotEmpty()
+                              ? juce::File::getCurrentWorkingDirectory()
+                                    .getChildFile (request.descriptor.originalPath)
+                                    .getFullPathName()
+                              : request.path;
+    asset->cachedFilePath = cacheFile.getFullPathName();
+    asset->sampleRate = sampleRate;
+    asset->numChannels = buffer.getNumChannels();
+    asset->lengthSamples = buffer.getNumSamples();
+    asset->peak = peak;
+    const double count = std::max (1.0, (double)buffer.getNumChannels() * buffer.getNumSamples());
+    asset->rms = (float)std::sqrt (sumOfSquares / count);
+    asset->buffer = std::move (buffer);
+    buildDeterministicOnsetMap (*asset);
+
+    auto result = answer (request, LoadStatus::Succeeded, "Sample loaded.");
+    auto& d = result.descriptor;
+    d = described ? request.descriptor : SampleAssetDescriptor{};
+    d.osc = request.osc;
+    d.assetId = hash;
+    if (d.displayName.isEmpty())
+        d.displayName = asset->displayName;
+    d.cachedRelativePath = relativePath;
+    if (d.originalPath.isEmpty())
+        d.originalPath = request.path;
+    d.contentHash = hash;
+    d.takeDecodedFacts (*asset);
+    result.asset = std::move (asset);
+    return result;
+}
+
+void SampleAssetManager::publishResultAsync (LoadResult result)
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->hasStopMessageBeenSent())
+        return;
+
+    // The job holds its own copy of the flag: it may run after the manager has gone.
+    juce::MessageManager::callAsync (
+        [flag = alive, callback = onResult, pending = std::make_shared<LoadResult> (std::move (result))]
+        {
+            if (flag->load() && callback)
+                callback (std::move (*pending));
+        });
+}
+} // namespace ORLUNE::Sampling
