@@ -272,7 +272,8 @@ TEST (ProcessorSampleSlots, RestoreFindsTheSampleAgain)
     }
 }
 
-// The record is rewritten whole: one "SampleAssets", the last child of the state.
+// The record is rewritten whole: one "SampleAssets", the last child of the live state (a
+// saved copy keeps the FX module states last).
 TEST (ProcessorSampleSlots, WritingTwiceLeavesOneRecordAsTheLastChild)
 {
     MirewhelpAudioProcessor processor;
@@ -287,12 +288,13 @@ TEST (ProcessorSampleSlots, WritingTwiceLeavesOneRecordAsTheLastChild)
         for (const auto& child : state)
             count += child.hasType ("SampleAssets") ? 1 : 0;
         EXPECT_EQ (count, 1);
-        const auto last = state.getChild (state.getNumChildren() - 1);
-        ASSERT_TRUE (last.hasType ("SampleAssets"));
-        EXPECT_EQ ((int)last["schemaVersion"], 1);
-        ASSERT_EQ (last.getNumChildren(), 1);
-        EXPECT_EQ ((int)last.getChild (0)["osc"], 2);
+        const auto assets = state.getChildWithName ("SampleAssets");
+        EXPECT_EQ ((int)assets["schemaVersion"], 1);
+        ASSERT_EQ (assets.getNumChildren(), 1);
+        EXPECT_EQ ((int)assets.getChild (0)["osc"], 2);
     }
+    const auto& live = processor.getValueTreeState().state;
+    EXPECT_TRUE (live.getChild (live.getNumChildren() - 1).hasType ("SampleAssets"));
 }
 
 // A restore whose sample withdrawal fails changes nothing: both oscillators keep playing.
