@@ -1,11 +1,9 @@
 #pragma once
 
 #include "dsp/generators/AionModel.h"
-#include "dsp/generators/IGenerator.h"
+#include "dsp/generators/CachedTableRecipe.h"
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 
 namespace ORLUNE::Generators
 {
@@ -24,61 +22,30 @@ namespace ORLUNE::Generators
 // another thread is inside generateFrame. Several threads may call generateFrame at once: the
 // cache is rebuilt once, under the instance's mutex. The rebuild grids live in the instance and
 // the inverse FFT belongs to the calling thread, so a thread's later rebuilds allocate nothing.
-class AionMorphogeneticFieldEngine : public IGenerator
+class AionMorphogeneticFieldEngine : public CachedTableRecipe
 {
 public:
     static constexpr int kParameterCount = Aion::kParameterCount;
-    static constexpr int kFrames = Aion::kFrames;
-    static constexpr int kFrameSize = Aion::kFrameSize;
 
     AionMorphogeneticFieldEngine();
     ~AionMorphogeneticFieldEngine() override;
 
-    // Makes the buffer max (1, channels) x 2048 unless it already has a channel and 2048
-    // samples, rebuilds the cache when a parameter changed, then writes the frame at the morph
-    // (clamped to 0 .. 1, NaN reads 0) into every channel. Morph 1 is frame 63 exactly.
-    void generateFrame (float morph, juce::AudioBuffer<float>& buffer) override;
     juce::String getRecipeName() const override;
     // Jitters 16 continuous parameters by amounts scaled by the amount (clamped to 0 .. 1) and
     // gives World, Phase Law and Transport Mode a chance to step; at 0.95 and above the Genome
     // Variant may be drawn afresh. An amount of 0 or less changes nothing.
     void mutate (float amount) override;
-    std::vector<ParameterInfo> getParameterInfo() const override;
-    void setParameter (int id, float value) override;
-    float getParameterValue (int id) override;
-    void setParameter (const juce::String& key, float value) override;
-    float getParameterValue (const juce::String& key) override;
-    std::vector<ParameterSnapshot> getParameterSnapshots() override;
-    // Keyed snapshots are restored by key only (an unknown key is skipped, whatever its id),
-    // snapshots without a key by id; the cache is then always marked for a rebuild.
-    void setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots) override;
-
-    // The id of the parameter with this key (case-sensitive), or -1.
-    int resolveParamIndex (const juce::String& key) const;
-
-    // The genome as World and Genome Variant stand now (rebuilt at every rebuild).
-    const Aion::Genome& getGenome() const noexcept { return setting.genome; }
-    // How much the world attenuates a bin (0 .. 1024) in a frame (0 .. 63).
-    float computeWorldNegativeMask (int world, int bin, int frame) const noexcept;
-
-    // For tests and measurements; read them on the owner thread, after a frame.
-    bool isCacheDirty() const noexcept { return cacheDirty.load(); }
-    int getRebuildCount() const noexcept { return rebuilds.load(); }
-    const float* getCachedFrame (int frame) const noexcept;
 
 private:
-    // Clamps, rounds where discrete, and marks the cache when the stored value changes.
-    void setValue (int id, float value);
+    // Settings, world profile and genome as the parameters stand now.
     void buildGenomeFromSnapshotsAndVariant() noexcept;
-    // Recomputes everything from the parameters; the caller holds cacheMutex.
-    void rebuildCacheLocked();
+    // Recomputes everything from the parameters; the caller holds the cache mutex.
+    void rebuildCacheLocked() override;
+    const float* cachedFrame (int k) const noexcept override;
 
     Aion::Parameters params{};
     Aion::Setting setting;
     std::unique_ptr<Aion::Workspace> workspace;
-    std::atomic<bool> cacheDirty{true};
-    std::mutex cacheMutex;
-    std::atomic<int> rebuilds{0};
 };
 
 // An AION Morphogenetic Field engine with its default values.

@@ -18,15 +18,7 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr int kFrames = BioformantTensorOrganism::kFrames;
 constexpr int kFrameSize = BioformantTensorOrganism::kFrameSize;
 
-struct ParameterDescriptor
-{
-    const char* key;
-    const char* name;
-    float minValue, maxValue, defaultValue;
-    bool discrete;
-};
-
-constexpr ParameterDescriptor kParamDescriptors[kParameterCount] = {
+constexpr KeyedParameter kParamDescriptors[kParameterCount] = {
     {"bto.species", "Species", 0.0f, 7.0f, 2.0f, true},
     {"bto.vowelPath", "Vowel Path", 0.0f, 8.0f, 1.0f, true},
     {"bto.cavityCount", "Cavity Count", 2.0f, 12.0f, 7.0f, true},
@@ -209,13 +201,13 @@ void normaliseFrame (const Parameters& p, float* x)
 } // namespace
 
 BioformantTensorOrganism::BioformantTensorOrganism()
-    : frameCache ((size_t)kFrames * kFrameSize, 0.0f)
+    : CachedTableRecipe (kParamDescriptors, params)
+    , frameCache ((size_t)kFrames * kFrameSize, 0.0f)
     , magnitudeCache ((size_t)kFrames * kBins, 0.0f)
     , phaseCache ((size_t)kFrames * kBins, 0.0f)
     , frameModels ((size_t)kFrames)
 {
-    for (int id = 0; id < kParameterCount; ++id)
-        params[(size_t)id] = kParamDescriptors[id].defaultValue;
+    restoreDefaults();
     organismSeed = computeOrganismSeed (params);
 }
 
@@ -273,35 +265,6 @@ void BioformantTensorOrganism::rebuildCacheLocked()
         cleanUpFrame (frame);
         normaliseFrame (params, frame);
     }
-
-    ++rebuilds;
-    cacheDirty = false;
-}
-
-void BioformantTensorOrganism::generateFrame (float morph, juce::AudioBuffer<float>& buffer)
-{
-    if (buffer.getNumChannels() < 1 || buffer.getNumSamples() != kFrameSize)
-        buffer.setSize (std::max (1, buffer.getNumChannels()), kFrameSize);
-
-    if (cacheDirty)
-    {
-        const std::lock_guard<std::mutex> lock (cacheMutex);
-        if (cacheDirty)
-            rebuildCacheLocked();
-    }
-
-    const float pos = 63.0f * Bounded::clamp (morph, 0.0f, 1.0f);
-    const int i0 = std::clamp ((int)std::floor (pos), 0, kFrames - 1);
-    const int i1 = std::min (i0, kFrames - 2) + 1;
-    const float frac = pos - (float)i0;
-    const float* a = &frameCache[(size_t)i0 * kFrameSize];
-    const float* b = &frameCache[(size_t)i1 * kFrameSize];
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        float* out = buffer.getWritePointer (channel);
-        for (int j = 0; j < kFrameSize; ++j)
-            out[j] = a[j] + (b[j] - a[j]) * frac;
-    }
 }
 
 juce::String BioformantTensorOrganism::getRecipeName() const
@@ -331,84 +294,12 @@ void BioformantTensorOrganism::mutate (float amount)
         if (random.nextFloat() < chance * a)
             setValue (id, params[(size_t)id] + (random.nextBool() ? 1.0f : -1.0f));
 
-    cacheDirty = true;
+    markCacheDirty();
 }
 
-std::vector<ParameterInfo> BioformantTensorOrganism::getParameterInfo() const
+const float* BioformantTensorOrganism::cachedFrame (int k) const noexcept
 {
-    std::vector<ParameterInfo> infos;
-    infos.reserve (kParameterCount);
-    for (int id = 0; id < kParameterCount; ++id)
-    {
-        const auto& d = kParamDescriptors[id];
-        infos.push_back ({id, d.key, d.name, d.minValue, d.maxValue, d.defaultValue});
-    }
-    return infos;
-}
-
-void BioformantTensorOrganism::setValue (int id, float value)
-{
-    if (std::isnan (value))
-        return;
-    const auto& d = kParamDescriptors[id];
-    value = Bounded::clamp (value, d.minValue, d.maxValue);
-    if (d.discrete)
-        value = std::round (value);
-    if (value != params[(size_t)id])
-    {
-        params[(size_t)id] = value;
-        cacheDirty = true;
-    }
-}
-
-void BioformantTensorOrganism::setParameter (int id, float value)
-{
-    if (id >= 0 && id < kParameterCount)
-        setValue (id, value);
-}
-
-float BioformantTensorOrganism::getParameterValue (int id)
-{
-    return id >= 0 && id < kParameterCount ? params[(size_t)id] : 0.0f;
-}
-
-int BioformantTensorOrganism::resolveParamIndex (const juce::String& key) const
-{
-    for (int id = 0; id < kParameterCount; ++id)
-        if (key == kParamDescriptors[id].key)
-            return id;
-    return -1;
-}
-
-void BioformantTensorOrganism::setParameter (const juce::String& key, float value)
-{
-    setParameter (resolveParamIndex (key), value);
-}
-
-float BioformantTensorOrganism::getParameterValue (const juce::String& key)
-{
-    return getParameterValue (resolveParamIndex (key));
-}
-
-std::vector<ParameterSnapshot> BioformantTensorOrganism::getParameterSnapshots()
-{
-    std::vector<ParameterSnapshot> snapshots;
-    snapshots.reserve (kParameterCount);
-    for (int id = 0; id < kParameterCount; ++id)
-        snapshots.emplace_back (id, kParamDescriptors[id].key, params[(size_t)id]);
-    return snapshots;
-}
-
-void BioformantTensorOrganism::setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots)
-{
-    for (const auto& snapshot : snapshots)
-        setParameter (snapshot.key.isNotEmpty() ? resolveParamIndex (snapshot.key) : snapshot.id, snapshot.value);
-    cacheDirty = true;
-}
-
-const float* BioformantTensorOrganism::getCachedFrame (int frame) const noexcept
-{
-    return &frameCache[(size_t)std::clamp (frame, 0, kFrames - 1) * kFrameSize];
+    return &frameCache[(size_t)k * kFrameSize];
 }
 
 const float* BioformantTensorOrganism::getCachedPhases (int frame) const noexcept

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "dsp/generators/BioformantFrameSpectrum.h"
-#include "dsp/generators/IGenerator.h"
+#include "dsp/generators/CachedTableRecipe.h"
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 
 namespace ORLUNE::Generators
 {
@@ -26,57 +24,34 @@ namespace ORLUNE::Generators
 // another thread is inside generateFrame. Several threads may call generateFrame at once: the
 // cache is rebuilt once, under the instance's mutex. The inverse FFT and its scratch belong to
 // the calling thread, so instances on different threads share nothing.
-class BioformantTensorOrganism : public IGenerator
+class BioformantTensorOrganism : public CachedTableRecipe
 {
 public:
     using ParameterId = Bioformant::ParameterId;
     using Parameters = Bioformant::Parameters;
     static constexpr int kParameterCount = Bioformant::kParameterCount;
-    static constexpr int kFrames = 64;
-    static constexpr int kFrameSize = 2048;
     static constexpr int kBins = Bioformant::kBins;
 
     BioformantTensorOrganism();
 
-    // Makes the buffer max (1, channels) x 2048 unless it already has a channel and 2048
-    // samples, rebuilds the cache when a parameter changed, then writes the frame at the morph
-    // (clamped to 0 .. 1, NaN reads 0) into every channel. Morph 1 is frame 63 exactly.
-    void generateFrame (float morph, juce::AudioBuffer<float>& buffer) override;
     juce::String getRecipeName() const override;
     // Random walk of the eleven continuous parameters and a chance to step the vowel path,
     // species, exciter mode and phase law by one, all scaled by the amount (clamped to 0 .. 1).
     // Cavity count and normalisation mode never change. An amount of 0 or less changes nothing;
     // any other amount marks the cache for a rebuild.
     void mutate (float amount) override;
-    std::vector<ParameterInfo> getParameterInfo() const override;
-    void setParameter (int id, float value) override;
-    float getParameterValue (int id) override;
-    void setParameter (const juce::String& key, float value) override;
-    float getParameterValue (const juce::String& key) override;
-    std::vector<ParameterSnapshot> getParameterSnapshots() override;
-    // Keyed snapshots are restored by key only (an unknown key is skipped, whatever its id),
-    // snapshots without a key by id; the cache is then always marked for a rebuild.
-    void setParametersFromSnapshots (const std::vector<ParameterSnapshot>& snapshots) override;
-
-    // The id of the parameter with this key (case-sensitive), or -1.
-    int resolveParamIndex (const juce::String& key) const;
-
     // The hash of the quantised parameter values that seeds every choice of the model.
     static uint32_t computeOrganismSeed (const Parameters& parameters) noexcept;
 
     // For tests and measurements; read them on the owner thread, after a frame.
-    bool isCacheDirty() const noexcept { return cacheDirty.load(); }
-    int getRebuildCount() const noexcept { return rebuilds.load(); }
-    const float* getCachedFrame (int frame) const noexcept;
     // Phases (radians) of bins 0 .. 1024 of a cached frame, as the rebuild left them: unwrapped
     // along the morph axis, and for the steady vowel paths closed into a loop.
     const float* getCachedPhases (int frame) const noexcept;
 
 private:
-    // Clamps, rounds where discrete, and marks the cache when the stored value changes.
-    void setValue (int id, float value);
-    // Rebuilds all 64 frames; the caller holds cacheMutex.
-    void rebuildCacheLocked();
+    // Rebuilds all 64 frames; the caller holds the cache mutex.
+    void rebuildCacheLocked() override;
+    const float* cachedFrame (int k) const noexcept override;
 
     // The model records of one frame, kept from the design for the finishing stage.
     struct FrameModel
@@ -90,10 +65,7 @@ private:
     std::vector<float> magnitudeCache; // kFrames x kBins
     std::vector<float> phaseCache;     // kFrames x kBins
     std::vector<FrameModel> frameModels;
-    std::atomic<bool> cacheDirty{true};
-    std::mutex cacheMutex;
     uint32_t organismSeed = 0;
-    std::atomic<int> rebuilds{0};
 };
 
 // A Bioformant Tensor Organism with its default values.

@@ -24,8 +24,8 @@ public:
     // leave other channels alone; the Harmonic Manifold Engine, the Spectral Lattice
     // Resonator, Aetheric Glass, Phase Scatter and Granular Hybrid zero every channel. The
     // Velmira Engine and Spectral Modal make a buffer that is not 2048 samples long 1 channel
-    // x 2048 samples; the Bioformant Tensor Organism makes it max (1, channels) x 2048 and
-    // writes the same frame into every channel. Callers therefore re-read the buffer's size
+    // x 2048 samples; the Bioformant Tensor Organism and the AION Morphogenetic Field make it
+    // max (1, channels) x 2048 and write the same frame into every channel. Callers therefore re-read the buffer's size
     // after the call. May resize scratch storage and rebuild caches, so it is not const.
     virtual void generateFrame (float morph, juce::AudioBuffer<float>& buffer) = 0;
     virtual juce::String getRecipeName() const = 0;
