@@ -21,12 +21,6 @@ bool nearWhole (double x)
     return std::abs (x - std::round (x)) < 0.005;
 }
 
-// The general form for near-whole values, otherwise `places` decimals.
-juce::String nearWholeOrFixed (double x, int places)
-{
-    return nearWhole (x) ? general (x) : juce::String (x, places);
-}
-
 // Rounded to the nearest integer, ties to even.
 int roundedEven (double x)
 {
@@ -254,6 +248,11 @@ std::pair<bool, juce::String> formatParameterValue (const juce::String& paramete
     if (range.isBipolar() && endsWithAnyOf (id, {"pan", "curve", "fm_amount"}))
         return {true, formatSignedPercent (juce::jlimit (-1.0f, 1.0f, value), 0)};
     return {false, {}};
+}
+
+juce::String nearWholeOrFixed (double x, int places)
+{
+    return nearWhole (x) ? general (x) : juce::String (x, places);
 }
 
 juce::String formatHz (float hz, bool showSign)

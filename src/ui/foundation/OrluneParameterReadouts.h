@@ -30,6 +30,9 @@ std::pair<bool, juce::String> formatParameterValue (const juce::String& paramete
                                                     const juce::RangedAudioParameter* parameter,
                                                     const juce::Slider* slider);
 
+// The general form when within 0.005 of a whole number, otherwise `places` decimals.
+juce::String nearWholeOrFixed (double value, int places);
+
 // "440 Hz", "2.5 kHz" (from 1000 Hz up). With showSign, "+" or "-" leads and anything
 // below 0.0005 Hz reads "0 Hz"; without it only negative values carry "-".
 juce::String formatHz (float hz, bool showSign);

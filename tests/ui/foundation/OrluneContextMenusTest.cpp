@@ -4,34 +4,13 @@
 #include "processor/PluginProcessor.h"
 #include "processor/midilearn/MidiLearnManager.h"
 
+#include "ui/support/MenuDescription.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-// One line per menu item: "<id> <text>" with "(header)", "(disabled)" and "(ticked)" as they
-// apply, "---" for a separator.
-std::vector<std::string> describe (const juce::PopupMenu& menu)
-{
-    std::vector<std::string> lines;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        if (item.isSeparator)
-        {
-            lines.push_back ("---");
-            continue;
-        }
-        auto line = juce::String (item.itemID) + " " + item.text;
-        if (item.isSectionHeader)
-            line << " (header)";
-        if (!item.isSectionHeader && !item.isEnabled)
-            line << " (disabled)";
-        if (item.isTicked)
-            line << " (ticked)";
-        lines.push_back (line.toStdString());
-    }
-    return lines;
-}
+using orlune::test::ui::describe;
 
 const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& text)
 {
