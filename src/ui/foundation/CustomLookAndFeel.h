@@ -103,7 +103,7 @@ private:
     const juce::Font groupTitleFont;
     const juce::Font lightSliderPopupFont;
 
-    // Knob bodies drawn once and copied; emptied by loadTheme.
+    // Knob bodies and still combo boxes, drawn once and copied; emptied by loadTheme.
     OrluneUI::LayerImageCache layerCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel)

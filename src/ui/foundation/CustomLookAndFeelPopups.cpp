@@ -74,30 +74,34 @@ juce::Font CustomLookAndFeel::getPopupMenuFont()
 }
 
 //==============================================================================
-void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int, int, int, int,
-                                      juce::ComboBox& box)
+namespace
 {
-    if (width < 2 || height < 2)
-        return;
+// What a combo box's drawing reads besides its size.
+struct ComboBoxLook
+{
+    bool enabled = true;
+    bool buttonDown = false;
+    float hover = 0.0f, press = 0.0f, focus = 0.0f;
+    float mouseX = 0.0f; // the mouse's x in the box; read only while the sheen shows
+    Colour base, bodyStart, bodyEnd, wellTop, wellBottom, chamberTop, chamberBottom, boxAccent, chevronBase;
+};
 
-    const float w = (float)width, h = (float)height;
-    const bool enabled = box.isEnabled();
+// The light band that follows the mouse across the well.
+float sheenAmount (const ComboBoxLook& look)
+{
+    return 0.3f * look.focus + 0.35f * look.hover;
+}
+
+void paintComboBox (juce::Graphics& g, float w, float h, const ComboBoxLook& look)
+{
+    const bool enabled = look.enabled, isButtonDown = look.buttonDown;
     const float en = enabled ? 1.0f : 0.0f;
-
-    float hover, press, focus;
-    if (const auto* dropdown = dynamic_cast<const OrluneDropdown*> (&box))
-    {
-        hover = dropdown->getHoverAmount();
-        press = dropdown->getPressAmount();
-        focus = dropdown->getFocusAmount();
-    }
-    else
-    {
-        hover = box.isMouseOver (true) ? 1.0f : 0.0f;
-        press = isButtonDown ? 1.0f : 0.0f;
-        focus = box.hasKeyboardFocus (false) ? 1.0f : 0.0f;
-    }
-    const float p = juce::jlimit (0.0f, 1.0f, press);
+    const float hover = look.hover, focus = look.focus;
+    const float p = juce::jlimit (0.0f, 1.0f, look.press);
+    const Colour base = look.base, bodyStart = look.bodyStart, bodyEnd = look.bodyEnd;
+    const Colour wellTop = look.wellTop, wellBottom = look.wellBottom;
+    const Colour chamberTop = look.chamberTop, chamberBottom = look.chamberBottom;
+    const Colour boxAccent = look.boxAccent, chevronBase = look.chevronBase;
 
     const auto geo = OrluneUI::computeComboBoxGeometry (w, h);
     const float i = geo.inset, bh = geo.bodyHeight, R = geo.corner, Ri = geo.innerCorner;
@@ -106,29 +110,6 @@ void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     const auto& Q = geo.chamber;
     const float ax = A.getX(), aw = A.getWidth(), tw = T.getWidth();
 
-    // Colours. The well and chamber come from the full-alpha base; a disabled box draws its
-    // body and arrow zone at 60 % of their alpha.
-    const bool light = isLightTone();
-    const auto& shell = materials.shell;
-    const auto& control = materials.control;
-    const Colour background = theme.background, accent = theme.accent;
-    Colour base = light ? shell.surfaceRaised
-                        : background.interpolatedWith (Colours::black, 0.38f)
-                              .interpolatedWith (accent.withMultipliedSaturation (0.2f), 0.02f);
-    Colour bodyStart = light ? shell.surfaceRaised.interpolatedWith (Colours::white, 0.16f) : base.brighter (0.1f);
-    Colour bodyEnd = light ? shell.surface : base.darker (0.12f);
-    const Colour wellTop = light ? control.valueBox : base.darker (0.05f);
-    const Colour wellBottom = light ? shell.surface : base.brighter (0.02f);
-    const Colour chamberTop = light ? control.valueBox : background.darker (0.5f).interpolatedWith (accent, 0.04f);
-    const Colour chamberBottom = light ? shell.surface : background.darker (0.6f).interpolatedWith (accent, 0.02f);
-    const Colour boxAccent = light ? control.accent : accent;
-    const Colour chevronBase = light ? control.accent : theme.text;
-    if (!enabled)
-    {
-        base = OrluneUI::withScaledAlpha (base, 0.6f);
-        bodyStart = OrluneUI::withScaledAlpha (bodyStart, 0.6f);
-        bodyEnd = OrluneUI::withScaledAlpha (bodyEnd, 0.6f);
-    }
     const Colour nearWhite = Colours::white.interpolatedWith (boxAccent, 0.08f);
     const juce::Rectangle<float> bounds (0.0f, 0.0f, w, h);
 
@@ -195,10 +176,10 @@ void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
         return; // every layer below is scaled by the enablement
 
     // Sheen, following the mouse by up to 4 % of the well's width.
-    const float sheen = 0.3f * focus + 0.35f * hover;
+    const float sheen = sheenAmount (look);
     if (sheen > 0.001f)
     {
-        const float mx = (float)box.getMouseXYRelative().x;
+        const float mx = look.mouseX;
         const float o = juce::jlimit (0.0f, 1.0f, mx / w) - 0.5f;
         const juce::Rectangle<float> band (T.getX() + 0.06f * tw + 0.08f * o * tw, i + 0.1f * bh, 0.88f * tw,
                                            0.25f * bh);
@@ -267,6 +248,80 @@ void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     }
     g.setColour (Colours::black.withAlpha (0.2f));
     g.drawLine (2.0f, h - 1.0f, w - 2.0f, h - 1.0f, 1.0f);
+}
+} // namespace
+
+void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int, int, int, int,
+                                      juce::ComboBox& box)
+{
+    if (width < 2 || height < 2)
+        return;
+
+    const float w = (float)width, h = (float)height;
+    ComboBoxLook look;
+    look.enabled = box.isEnabled();
+    look.buttonDown = isButtonDown;
+    const auto* dropdown = dynamic_cast<const OrluneDropdown*> (&box);
+    if (dropdown != nullptr)
+    {
+        look.hover = dropdown->getHoverAmount();
+        look.press = dropdown->getPressAmount();
+        look.focus = dropdown->getFocusAmount();
+    }
+    else
+    {
+        look.hover = box.isMouseOver (true) ? 1.0f : 0.0f;
+        look.press = isButtonDown ? 1.0f : 0.0f;
+        look.focus = box.hasKeyboardFocus (false) ? 1.0f : 0.0f;
+    }
+    if (look.enabled && sheenAmount (look) > 0.001f)
+        look.mouseX = (float)box.getMouseXYRelative().x;
+
+    // Colours. The well and chamber come from the full-alpha base; a disabled box draws its
+    // body and arrow zone at 60 % of their alpha.
+    const bool light = isLightTone();
+    const auto& shell = materials.shell;
+    const auto& control = materials.control;
+    const Colour background = theme.background, accent = theme.accent;
+    look.base = light ? shell.surfaceRaised
+                      : background.interpolatedWith (Colours::black, 0.38f)
+                            .interpolatedWith (accent.withMultipliedSaturation (0.2f), 0.02f);
+    look.bodyStart = light ? shell.surfaceRaised.interpolatedWith (Colours::white, 0.16f) : look.base.brighter (0.1f);
+    look.bodyEnd = light ? shell.surface : look.base.darker (0.12f);
+    look.wellTop = light ? control.valueBox : look.base.darker (0.05f);
+    look.wellBottom = light ? shell.surface : look.base.brighter (0.02f);
+    look.chamberTop = light ? control.valueBox : background.darker (0.5f).interpolatedWith (accent, 0.04f);
+    look.chamberBottom = light ? shell.surface : background.darker (0.6f).interpolatedWith (accent, 0.02f);
+    look.boxAccent = light ? control.accent : accent;
+    look.chevronBase = light ? control.accent : theme.text;
+    if (!look.enabled)
+    {
+        look.base = OrluneUI::withScaledAlpha (look.base, 0.6f);
+        look.bodyStart = OrluneUI::withScaledAlpha (look.bodyStart, 0.6f);
+        look.bodyEnd = OrluneUI::withScaledAlpha (look.bodyEnd, 0.6f);
+    }
+
+    const auto paint = [&] (juce::Graphics& target) { paintComboBox (target, w, h, look); };
+    if (dropdown != nullptr && dropdown->isAnimating())
+    {
+        paint (g); // every frame of a fade differs: nothing worth keeping
+        return;
+    }
+
+    // A box that does not move is drawn once per size, colours and state, then copied.
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{2}) // a combo box
+        .add (w)
+        .add (h)
+        .add ((std::uint32_t)look.enabled | (std::uint32_t)look.buttonDown << 1)
+        .add (look.hover)
+        .add (look.press)
+        .add (look.focus)
+        .add (look.mouseX);
+    for (const auto colour : {look.base, look.bodyStart, look.bodyEnd, look.wellTop, look.wellBottom, look.chamberTop,
+                              look.chamberBottom, look.boxAccent, look.chevronBase})
+        key.add (colour);
+    layerCache.draw (g, key, juce::Rectangle<float> (w, h).expanded (1.0f), paint);
 }
 
 juce::Font CustomLookAndFeel::getComboBoxFont (juce::ComboBox&)

@@ -29,8 +29,8 @@ private:
     int size = 0;
 };
 
-// Layers of a widget that do not change from one paint to the next (a knob's body), kept as
-// images at the resolution and sub-pixel position they land on in the destination, and
+// Layers of a widget that do not change from one paint to the next (a knob's body, a combo
+// box that does not move), kept as images at the resolution and sub-pixel position they land on in the destination, and
 // copied there pixel for pixel. The result equals drawing the layers directly, up to a few
 // steps of blending round-off at anti-aliased and translucent pixels.
 //

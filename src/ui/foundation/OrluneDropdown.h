@@ -14,6 +14,8 @@ public:
     float getHoverAmount() const noexcept { return hoverAmount; }
     float getPressAmount() const noexcept { return pressAmount; }
     float getFocusAmount() const noexcept { return focusAmount; }
+    // True while an amount still moves towards its target.
+    bool isAnimating() const noexcept { return isTimerRunning(); }
 
     // One easing step of an amount towards its target: 24 % of the distance when rising,
     // 18 % when falling, clamped to 0..1.

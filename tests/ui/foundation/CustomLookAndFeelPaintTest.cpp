@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -152,16 +154,30 @@ TEST_F (CustomLookAndFeelPaint, ValueArcRunsFromTheKnobsOriginToItsValue)
     }
 }
 
-TEST_F (CustomLookAndFeelPaint, KnobAfterAChangePaintsAsIfDrawnForTheFirstTime)
+// Knob bodies and combo boxes are kept between paints: after `change`, a look-and-feel that
+// painted the widget before must paint what one painting it for the first time does.
+template <typename Widget>
+void expectPaintsAsIfForTheFirstTime (Widget& widget, const std::function<void (Widget&, CustomLookAndFeel&)>& change)
 {
-    // The knob's body is kept between paints: after each change, a look-and-feel that has
-    // painted the knob before must paint what one painting it for the first time does.
-    struct Case
-    {
-        const char* name;
-        std::function<void (juce::Slider&, CustomLookAndFeel&)> change;
-    };
-    const Case cases[] = {
+    CustomLookAndFeel warm, fresh;
+    widget.setLookAndFeel (&warm);
+    const auto before = paintToImage (widget);
+
+    change (widget, warm);
+    change (widget, fresh);
+    const auto afterWarm = paintToImage (widget);
+    widget.setLookAndFeel (&fresh);
+    const auto afterFresh = paintToImage (widget);
+    widget.setLookAndFeel (nullptr);
+
+    EXPECT_FALSE (sameImages (before, afterWarm));
+    EXPECT_TRUE (sameImages (afterWarm, afterFresh));
+}
+
+TEST_F (CustomLookAndFeelPaint, KnobsAndComboBoxesAfterAChangePaintAsIfDrawnForTheFirstTime)
+{
+    using SliderChange = std::function<void (juce::Slider&, CustomLookAndFeel&)>;
+    const std::pair<const char*, SliderChange> knobChanges[] = {
         {"another theme", [] (juce::Slider&, CustomLookAndFeel& lnf) { lnf.loadTheme (registry().back()); }},
         {"the knob's own fill colour", [] (juce::Slider& s, CustomLookAndFeel&)
          { s.setColour (juce::Slider::rotarySliderFillColourId, Colour (0xFF3060A0)); }},
@@ -171,26 +187,30 @@ TEST_F (CustomLookAndFeelPaint, KnobAfterAChangePaintsAsIfDrawnForTheFirstTime)
         {"another value", [] (juce::Slider& s, CustomLookAndFeel&) { s.setValue (0.9); }},
         {"another size", [] (juce::Slider& s, CustomLookAndFeel&) { s.setSize (71, 64); }},
     };
-    for (const auto& c : cases)
+    for (const auto& [name, change] : knobChanges)
     {
-        SCOPED_TRACE (c.name);
-        CustomLookAndFeel warm, fresh;
+        SCOPED_TRACE (std::string ("knob, ") + name);
         juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
         knob.setRange (0.0, 1.0);
         knob.setValue (0.3);
         knob.setSize (92, 92);
-        knob.setLookAndFeel (&warm);
-        const auto before = paintToImage (knob);
+        expectPaintsAsIfForTheFirstTime (knob, change);
+    }
 
-        c.change (knob, warm);
-        c.change (knob, fresh);
-        const auto afterWarm = paintToImage (knob);
-        knob.setLookAndFeel (&fresh);
-        const auto afterFresh = paintToImage (knob);
-        knob.setLookAndFeel (nullptr);
-
-        EXPECT_FALSE (sameImages (before, afterWarm));
-        EXPECT_TRUE (sameImages (afterWarm, afterFresh));
+    using BoxChange = std::function<void (juce::ComboBox&, CustomLookAndFeel&)>;
+    const std::pair<const char*, BoxChange> boxChanges[] = {
+        {"another theme", [] (juce::ComboBox&, CustomLookAndFeel& lnf) { lnf.loadTheme (registry().back()); }},
+        {"disabled", [] (juce::ComboBox& b, CustomLookAndFeel&) { b.setEnabled (false); }},
+        {"another size", [] (juce::ComboBox& b, CustomLookAndFeel&) { b.setSize (150, 36); }},
+    };
+    for (const auto& [name, change] : boxChanges)
+    {
+        SCOPED_TRACE (std::string ("combo box, ") + name);
+        juce::ComboBox box;
+        box.addItem ("Saw", 1);
+        box.setSelectedId (1, juce::dontSendNotification);
+        box.setSize (180, 28);
+        expectPaintsAsIfForTheFirstTime (box, change);
     }
 }
 
