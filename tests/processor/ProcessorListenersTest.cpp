@@ -1,6 +1,6 @@
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
-#include "processor/state/DeferredCommitScheduler.h"
+#include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -12,41 +12,15 @@ using orlune::test::setRaw;
 
 namespace
 {
-// A clock the test steps by hand in place of the message loop's timer.
-struct ManualClock final : orlune::state::DeferredCommitScheduler
-{
-    double now = 0.0;
-    double dueAt = -1.0;
-    std::function<void()> due;
-
-    void arm (int delayMs, std::function<void()> callback) override
-    {
-        dueAt = now + delayMs;
-        due = std::move (callback);
-    }
-
-    void disarm() override { dueAt = -1.0; }
-
-    void advanceTo (double ms)
-    {
-        now = ms;
-        if (dueAt >= 0.0 && now >= dueAt)
-        {
-            dueAt = -1.0;
-            due();
-        }
-    }
-};
-
-// A processor whose deferred undo commit runs on a ManualClock.
+// A processor whose deferred undo commit runs on a hand-stepped clock.
 struct GestureRig
 {
     MirewhelpAudioProcessor processor;
-    ManualClock* clock = nullptr;
+    orlune::test::ManualCommitClock* clock = nullptr;
 
     GestureRig()
     {
-        auto owned = std::make_unique<ManualClock>();
+        auto owned = std::make_unique<orlune::test::ManualCommitClock>();
         clock = owned.get();
         processor.setDeferredUndoCommitScheduler (std::move (owned));
     }

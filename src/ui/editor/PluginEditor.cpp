@@ -107,10 +107,17 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     }
 
     headerPanel = std::make_unique<HeaderPanel> (presetManager);
+    headerPanel->onKeysealWriteToggle = [this] { keysealService->toggleWrite (headerPanel.get()); };
+    headerPanel->onOpenKeysealPanel = [this] { openKeysealPage(); };
     headerPanel->setKeysealWriteState (false, false, false);
     const auto* headerTheme = ThemeManager::findThemeByKey (activeThemeKey);
     headerPanel->applyThemeDescriptor (headerTheme != nullptr ? *headerTheme : registry().front());
     headerPanel->resized();
+    // Undo and redo move the whole sound inside one state transaction of the processor; the
+    // buttons follow the stacks through the processor's change messages.
+    headerPanel->onUndo = [this] { audioProcessor.performUndo(); };
+    headerPanel->onRedo = [this] { audioProcessor.performRedo(); };
+    refreshUndoRedoButtons();
 
     masterReactorPanel = std::make_unique<MasterReactorPanel> (owner, parameters, sliderAttachments,
                                                                comboBoxAttachments, buttonAttachments);
@@ -660,10 +667,33 @@ bool MirewhelpAudioProcessorEditor::keyPressed (const juce::KeyPress&)
     return false;
 }
 
-void MirewhelpAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+void MirewhelpAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    // Undo and redo buttons, preset selector and data-sharing state follow once the header
-    // and the prompt-to-patch panel have them.
+    if (source != static_cast<juce::ChangeBroadcaster*> (&audioProcessor))
+        return;
+
+    if (intentPanel != nullptr)
+        intentPanel->refreshVelmiraParticipationState();
+    if (headerPanel != nullptr)
+    {
+        refreshUndoRedoButtons();
+        headerPanel->updatePresetSelector();
+    }
+}
+
+void MirewhelpAudioProcessorEditor::refreshUndoRedoButtons()
+{
+    headerPanel->undoButton.setEnabled (!audioProcessor.getUndoStack().empty());
+    headerPanel->redoButton.setEnabled (!audioProcessor.getRedoStack().empty());
+}
+
+void MirewhelpAudioProcessorEditor::openKeysealPage()
+{
+    setPage (6);
+    if (keysealPanel == nullptr)
+        return;
+    keysealPanel->refreshFromController (true);
+    keysealPanel->grabKeyboardFocus();
 }
 
 void MirewhelpAudioProcessorEditor::presentFeatureHelp (const juce::String&, juce::Component&, const juce::String&)

@@ -78,6 +78,8 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
+    // The processor's change messages: the prompt panel's data-sharing state, the undo and
+    // redo buttons and the preset selector.
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void presentFeatureHelp (const juce::String& helpId, juce::Component& anchor,
                              const juce::String& stateKey) override;
@@ -146,7 +148,13 @@ public:
 
 private:
     juce::ValueTree uiState() const;
+    // The header's WRITE, the keyboard, the Key Seal page while it is shown and every
+    // visible modulatable knob, after each change of the Key Seal WRITE state or note.
     void refreshFromKeysealService();
+    // The header's undo and redo buttons are enabled exactly while their stack holds a step.
+    void refreshUndoRedoButtons();
+    // Page 6, refreshed from the Key Seal controller and holding the keyboard focus.
+    void openKeysealPage();
     void addPagesToContent();
     void onHelpModeChanged (bool active);
     void closePerformancePage();

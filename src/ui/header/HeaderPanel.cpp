@@ -2,6 +2,38 @@
 
 #include "ui/foundation/OrluneFonts.h"
 
+namespace
+{
+const char* const writeOffTooltip = "Click: Arm Key Seal WRITE | Double-click: Open Full Panel | Right-click: Menu";
+
+// The WRITE button's tooltip for a state; off wins over everything, then waiting for a note.
+juce::String writeTooltip (bool armed, bool noteSelected, bool capturing)
+{
+    if (!armed)
+        return writeOffTooltip;
+    if (!noteSelected)
+        return "Key Seal WRITE - waiting for note | Double-click: Open Full Panel | Right-click: Menu";
+    if (!capturing)
+        return "Key Seal WRITE - note selected | Double-click: Open Full Panel | Right-click: Menu";
+    return "Key Seal WRITE - capturing local Lock | Double-click: Open Full Panel | Right-click: Menu";
+}
+
+// Cuts slots of nominal widths from the left of a span; a slot takes what is left when less
+// than its width remains, so on a narrow bar the later slots shrink to nothing.
+struct SlotCutter
+{
+    int x, end;
+
+    juce::Range<int> take (int width)
+    {
+        const int taken = juce::jlimit (0, juce::jmax (0, end - x), width);
+        const juce::Range<int> slot (x, x + taken);
+        x += taken;
+        return slot;
+    }
+};
+} // namespace
+
 HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
     : presetManager (presetManagerToUse)
     , themeDescriptor (registry().front())
@@ -22,6 +54,24 @@ HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
         button.setWantsKeyboardFocus (false);
         button.setToggleState (entry.pageIndex == 0, juce::dontSendNotification);
     }
+
+    for (auto* button : {&undoButton, &redoButton, &keysealWriteButton})
+    {
+        addAndMakeVisible (*button);
+        button->setButtonText ({});
+        button->setWantsKeyboardFocus (false);
+        button->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        button->setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
+    }
+    undoButton.setTooltip ("Undo");
+    redoButton.setTooltip ("Redo");
+    undoButton.addListener (this);
+    redoButton.addListener (this);
+    // WRITE reacts to presses, not clicks, so the header listens to its mouse.
+    keysealWriteButton.setTooltip (writeOffTooltip);
+    keysealWriteButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    keysealWriteButton.addMouseListener (this, false);
+
     applyThemeDescriptor (themeDescriptor);
 }
 
@@ -29,6 +79,9 @@ HeaderPanel::~HeaderPanel()
 {
     for (const auto& entry : navigationEntries)
         entry.button->removeListener (this);
+    undoButton.removeListener (this);
+    redoButton.removeListener (this);
+    keysealWriteButton.removeMouseListener (this);
 }
 
 void HeaderPanel::paint (juce::Graphics& g)
@@ -41,6 +94,53 @@ void HeaderPanel::paint (juce::Graphics& g)
     g.setColour (theme.textMuted);
     g.setFont (OrluneFonts::bold (16.0f));
     g.drawText ("HeaderPanel", getLocalBounds().reduced (14, 0), juce::Justification::centredRight, false);
+
+    paintCommandButton (g, keysealWriteButton, "WRITE", keysealWriteArmed);
+    paintCommandButton (g, undoButton, {}, false);
+    paintCommandButton (g, redoButton, {}, false);
+}
+
+void HeaderPanel::paintCommandButton (juce::Graphics& g, const juce::Button& button, const juce::String& caption,
+                                      bool lit) const
+{
+    const auto area = button.getBounds().toFloat();
+    if (area.isEmpty())
+        return;
+
+    const auto& theme = themeDescriptor.theme;
+    const float alpha = button.isEnabled() ? 1.0f : 0.35f;
+    g.setColour ((lit ? theme.accent : theme.outline).withMultipliedAlpha (alpha));
+    if (lit)
+        g.fillRoundedRectangle (area, 4.0f);
+    else
+        g.drawRoundedRectangle (area.reduced (0.5f), 4.0f, 1.0f);
+
+    g.setColour ((lit ? theme.panel : theme.textMuted).withMultipliedAlpha (alpha));
+    if (caption.isNotEmpty())
+    {
+        g.setFont (OrluneFonts::bold (juce::jmin (13.0f, area.getHeight() * 0.55f)));
+        g.drawFittedText (caption, button.getBounds(), juce::Justification::centred, 1, 0.7f);
+        return;
+    }
+
+    // Undo and redo: a half-turn arrow ending at the top, pointing left for undo; redo is
+    // its mirror image.
+    const auto centre = area.getCentre();
+    const float radius = area.getWidth() * 0.22f;
+    const float head = radius * 0.75f;
+    juce::Path glyph;
+    glyph.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, 0.0f, juce::MathConstants<float>::pi, true);
+    juce::Path arrowHead;
+    arrowHead.addTriangle (centre.x - head, centre.y - radius, centre.x + head * 0.3f, centre.y - radius - head,
+                           centre.x + head * 0.3f, centre.y - radius + head);
+    if (&button == &redoButton)
+    {
+        const auto mirror = juce::AffineTransform::scale (-1.0f, 1.0f, centre.x, centre.y);
+        glyph.applyTransform (mirror);
+        arrowHead.applyTransform (mirror);
+    }
+    g.strokePath (glyph, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.fillPath (arrowHead);
 }
 
 void HeaderPanel::resized()
@@ -54,13 +154,72 @@ void HeaderPanel::resized()
     const int count = (int)navigationEntries.size();
     for (int i = 0; i < count; ++i)
         navigationEntries[(size_t)i].button->setBounds (18 + i * (pagesWidth / count), 6, pagesWidth / count, height);
+
+    // The right block from its left edge: the Genome and Velmira slots (their buttons come
+    // later), WRITE, then undo and redo as squares centred in their slots.
+    const int blockLeft = 12 + inner - right;
+    SlotCutter cutter{blockLeft, blockLeft + right};
+    cutter.take (32 + 3 + 32 + 3);
+    const auto write = cutter.take (32);
+    keysealWriteButton.setBounds (write.getStart() + 1, 6, juce::jmax (0, write.getLength() - 2), height);
+    cutter.take (7);
+    for (auto* button : {&undoButton, &redoButton})
+    {
+        const auto slot = cutter.take (28);
+        const auto box = juce::Rectangle<int> (slot.getStart(), 0, slot.getLength(), getHeight()).reduced (2);
+        const int side = juce::jmax (0, juce::jmin (slot.getLength() - 4, height));
+        button->setBounds (box.withSizeKeepingCentre (side, side));
+    }
 }
 
 void HeaderPanel::mouseDown (const juce::MouseEvent& event)
 {
+    if (event.eventComponent == &keysealWriteButton)
+    {
+        if (event.mods.isRightButtonDown() || event.mods.isCtrlDown())
+        {
+            juce::Component::SafePointer<HeaderPanel> safeThis (this);
+            createKeysealWriteMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&keysealWriteButton),
+                                                    [safeThis] (int itemId)
+                                                    {
+                                                        if (safeThis != nullptr)
+                                                            safeThis->keysealWriteMenuItemChosen (itemId);
+                                                    });
+            return;
+        }
+        if (event.mods.isLeftButtonDown())
+        {
+            // The first press of a double-click has toggled already; the second toggles back,
+            // so a double-click only opens the page.
+            const int clicks = event.getNumberOfClicks();
+            if (clicks <= 2 && onKeysealWriteToggle)
+                onKeysealWriteToggle();
+            if (clicks == 2 && onOpenKeysealPanel)
+                onOpenKeysealPanel();
+            return;
+        }
+    }
+
     if (!onPageSelected || !event.mods.isRightButtonDown())
         return;
     onPageSelected (event.mods.isCtrlDown() ? 1001 : 1000);
+}
+
+juce::PopupMenu HeaderPanel::createKeysealWriteMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("KEY SEAL");
+    menu.addItem (1, "Open Full Panel", onOpenKeysealPanel != nullptr);
+    menu.addItem (2, keysealWriteArmed ? "Disarm WRITE" : "Arm WRITE", onKeysealWriteToggle != nullptr);
+    return menu;
+}
+
+void HeaderPanel::keysealWriteMenuItemChosen (int itemId)
+{
+    if (itemId == 1 && onOpenKeysealPanel)
+        onOpenKeysealPanel();
+    else if (itemId == 2 && onKeysealWriteToggle)
+        onKeysealWriteToggle();
 }
 
 void HeaderPanel::setActivePage (int pageIndex)
@@ -71,9 +230,14 @@ void HeaderPanel::setActivePage (int pageIndex)
 
 void HeaderPanel::setKeysealWriteState (bool armed, bool noteSelected, bool capturing)
 {
+    if (armed == keysealWriteArmed && noteSelected == keysealNoteSelected && capturing == keysealCapturing)
+        return;
+
     keysealWriteArmed = armed;
     keysealNoteSelected = noteSelected;
     keysealCapturing = capturing;
+    keysealWriteButton.setTooltip (writeTooltip (armed, noteSelected, capturing));
+    repaint (keysealWriteButton.getBounds().expanded (3).getIntersection (getLocalBounds()));
 }
 
 void HeaderPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
@@ -93,6 +257,13 @@ void HeaderPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 
 void HeaderPanel::buttonClicked (juce::Button* button)
 {
+    if (button == &undoButton || button == &redoButton)
+    {
+        if (auto& command = button == &undoButton ? onUndo : onRedo)
+            command();
+        return;
+    }
+
     for (const auto& entry : navigationEntries)
     {
         if (entry.button != button)

@@ -10,9 +10,11 @@
 class PresetManager;
 
 // The bar across the top of the editor. For now it carries the eight page buttons (lit for
-// the page shown), their navigation records and the callback slots the editor fills; the
-// preset controls, hero buttons, undo, redo, help and the main menu come with the header's
-// own work. Message thread only.
+// the page shown), their navigation records, the Key Seal WRITE button, undo and redo, and
+// the callback slots the editor fills; the preset controls, the other hero buttons, help and
+// the main menu come with the header's own work. The header decides nothing itself: a click
+// asks the owner through a slot (an empty slot does nothing), and the owner answers with the
+// state to show. Message thread only.
 class HeaderPanel : public juce::Component, private juce::Button::Listener
 {
     // Page buttons: caption in bold Rajdhani, a rounded accent plate while lit. Declared
@@ -52,30 +54,51 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    // A right-click on the bar's background asks for page 1000, with Ctrl for page 1001.
+    // WRITE button presses: a right-button or Ctrl press opens its menu; a left press toggles
+    // WRITE, and the second press of a double-click toggles again and opens the Key Seal
+    // page. Other presses, on WRITE or the bar's background, take the background shortcut:
+    // a right-click asks for page 1000, with Ctrl for page 1001.
     void mouseDown (const juce::MouseEvent&) override;
 
     // Lights, without notification, exactly the page buttons whose page is `pageIndex`; -1
     // turns every page button off.
     void setActivePage (int pageIndex);
-    // Shows the Key Seal WRITE state (the WRITE button itself comes later).
+    // Shows the Key Seal WRITE state on the WRITE button (tooltip and look); the same state
+    // again changes nothing.
     void setKeysealWriteState (bool armed, bool noteSelected, bool capturing);
     // Refreshes the preset name and navigation display (the preset controls come later).
-    void updatePresetSelector() { repaint(); }
+    void updatePresetSelector()
+    {
+        ++presetSelectorUpdates;
+        repaint();
+    }
+    // The WRITE button's menu: "Open Full Panel" (item 1) and "Arm WRITE" or "Disarm WRITE"
+    // (item 2), each enabled only while its slot is set.
+    juce::PopupMenu createKeysealWriteMenu() const;
+    // Runs the slot of a chosen WRITE menu item; 0 (dismissed) and unknown items do nothing.
+    void keysealWriteMenuItemChosen (int itemId);
     // Re-themes the bar and its buttons.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);
 
     std::function<void (int pageIndex)> onPageSelected;
     std::function<void (NavigationTarget)> onNavigate;
     std::function<void (bool active)> onHelpModeChanged;
+    std::function<void()> onKeysealWriteToggle;
+    std::function<void()> onOpenKeysealPanel;
+    std::function<void()> onUndo;
+    std::function<void()> onRedo;
 
     PresetManager& presetManager;
     ThemeDescriptor themeDescriptor;
     juce::TextButton synthButton{"SYNTH"}, sampleButton{"SAMPLE"}, filterButton{"FILTER"}, matrixButton{"MATRIX"},
         arpButton{"ARP"}, fxButton{"FX"}, forgeButton{"FORGE"}, globalButton{"GLOBAL"};
+    // Transparent, without text; the bar paints their faces. The owner enables undo and redo.
+    juce::TextButton keysealWriteButton, undoButton{"U"}, redoButton{"R"};
     std::vector<NavigationEntry> navigationEntries; // in left-to-right order
     bool keysealWriteArmed = false, keysealNoteSelected = false, keysealCapturing = false;
+    int presetSelectorUpdates = 0;
 
 private:
     void buttonClicked (juce::Button*) override;
+    void paintCommandButton (juce::Graphics&, const juce::Button&, const juce::String& caption, bool lit) const;
 };

@@ -13,5 +13,11 @@ public:
     explicit OrluneDevIntentPanel (MirewhelpAudioProcessor&) {}
 
     void paint (juce::Graphics&) override;
+
+    // Re-reads whether the user shares generation data (the data-sharing switch comes with
+    // the panel's own work; for now the panel counts the requests).
+    void refreshVelmiraParticipationState() { ++participationRefreshes; }
+
+    int participationRefreshes = 0;
 };
 } // namespace orlune::intent

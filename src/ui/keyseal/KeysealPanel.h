@@ -9,7 +9,8 @@ class MirewhelpAudioProcessor;
 class KeysealPanel : public juce::Component
 {
 public:
-    explicit KeysealPanel (MirewhelpAudioProcessor&) {}
+    // The page takes the keyboard focus when the header opens it.
+    explicit KeysealPanel (MirewhelpAudioProcessor&) { setWantsKeyboardFocus (true); }
 
     void paint (juce::Graphics&) override;
 

@@ -446,15 +446,26 @@ TEST_F (PluginEditorTest, TeardownLeavesWriteAndTheSaveCallbacksAndAReopenedEdit
     EXPECT_TRUE (presetManager.onSaveFinished != nullptr);
     EXPECT_EQ (KeysealInteractionService::findFor (*processor), editor->keysealService.get());
 
+    // WRITE armed on the Key Seal page, where a refresh would reach the page too.
+    editor->setPage (6);
     editor->keysealService->toggleWrite (nullptr);
     ASSERT_NE (editor->keysealService->writeState, KeysealInteractionService::Off);
+    ASSERT_TRUE (editor->headerPanel->keysealWriteArmed);
+    const int pageRefreshes = editor->keysealPanel->controllerRefreshes;
 
     // The header goes before the service: what the service holds then is what the editor's
-    // own teardown left.
+    // own teardown left. The onboarding layer goes before the header and the Key Seal page:
+    // what they show then is the last refresh they had.
     struct TeardownProbe : juce::ComponentListener
     {
-        void componentBeingDeleted (juce::Component&) override
+        void componentBeingDeleted (juce::Component& component) override
         {
+            if (&component == layer)
+            {
+                headerStillArmed = header->keysealWriteArmed;
+                pageRefreshes = page->controllerRefreshes;
+                return;
+            }
             auto* service = KeysealInteractionService::findFor (*processor);
             serviceAlive = service != nullptr;
             if (service != nullptr)
@@ -463,15 +474,24 @@ TEST_F (PluginEditorTest, TeardownLeavesWriteAndTheSaveCallbacksAndAReopenedEdit
                 callbackCleared = service->onStateChanged == nullptr;
             }
         }
-        bool serviceAlive = false, callbackCleared = false;
-        int writeState = -1;
+        const juce::Component* layer = nullptr;
+        const HeaderPanel* header = nullptr;
+        const KeysealPanel* page = nullptr;
+        bool serviceAlive = false, callbackCleared = false, headerStillArmed = false;
+        int writeState = -1, pageRefreshes = -1;
     } probe;
+    probe.layer = &editor->onboardingLayer;
+    probe.header = editor->headerPanel.get();
+    probe.page = editor->keysealPanel.get();
     editor->headerPanel->addComponentListener (&probe);
+    editor->onboardingLayer.addComponentListener (&probe);
     editor.reset();
 
     EXPECT_TRUE (probe.serviceAlive);
     EXPECT_EQ (probe.writeState, KeysealInteractionService::Off);
     EXPECT_TRUE (probe.callbackCleared);
+    EXPECT_TRUE (probe.headerStillArmed) << "leaving WRITE at teardown refreshed the header";
+    EXPECT_EQ (probe.pageRefreshes, pageRefreshes) << "leaving WRITE at teardown refreshed the Key Seal page";
     EXPECT_TRUE (presetManager.onPresetSaved == nullptr);
     EXPECT_TRUE (presetManager.onSaveFinished == nullptr);
     EXPECT_EQ (KeysealInteractionService::findFor (*processor), nullptr);

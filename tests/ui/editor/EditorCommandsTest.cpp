@@ -1,0 +1,245 @@
+#include "processor/PluginProcessor.h"
+#include "support/ManualCommitClock.h"
+#include "support/MessagePump.h"
+#include "ui/arp/ArpPanel.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/keyseal/KeysealPanel.h"
+#include "ui/panels/ModulatableKnob.h"
+#include "ui/synth/OrluneKeyboard.h"
+#include "ui/synth/SynthPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using Editor = MirewhelpAudioProcessorEditor;
+using orlune::test::pumpMessagesUntil;
+
+// Counts the repaints that reach a component: JUCE hands every repaint of a component with a
+// cached image to that image first. Returning false keeps the repaint from going further.
+struct RepaintCounter final : juce::CachedComponentImage
+{
+    explicit RepaintCounter (int& counter)
+        : count (counter)
+    {
+    }
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++count;
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++count;
+        return false;
+    }
+    void releaseResources() override {}
+
+    int& count;
+};
+
+// One processor per test whose gesture undo steps commit on a hand-stepped clock, and the
+// editor the app would build for it.
+class EditorCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor = std::make_unique<MirewhelpAudioProcessor>();
+        auto owned = std::make_unique<orlune::test::ManualCommitClock>();
+        clock = owned.get();
+        processor->setDeferredUndoCommitScheduler (std::move (owned));
+        processor->getValueTreeState().state.removeProperty ("uiHeaderPage", nullptr);
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    void openEditor()
+    {
+        editor.reset (dynamic_cast<Editor*> (processor->createEditor()));
+        ASSERT_NE (editor, nullptr);
+    }
+
+    juce::RangedAudioParameter& cutoff() { return *processor->getValueTreeState().getParameter ("FILTER1_CUTOFF"); }
+
+    // A completed knob turn: the step commits 150 ms after the gesture ends.
+    void turnCutoffTo (float normalised)
+    {
+        cutoff().beginChangeGesture();
+        cutoff().setValueNotifyingHost (normalised);
+        cutoff().endChangeGesture();
+        clock->advanceTo (clock->now + 150.0);
+    }
+
+    bool restoreSettled() const { return !processor->isStateLoadInProgress(); }
+
+    std::unique_ptr<MirewhelpAudioProcessor> processor;
+    orlune::test::ManualCommitClock* clock = nullptr;
+    std::unique_ptr<Editor> editor;
+};
+} // namespace
+
+TEST_F (EditorCommandsTest, UndoAndRedoButtonsFollowTheStacksAndMoveTheSound)
+{
+    const float before = cutoff().getValue();
+    const float turned = before > 0.5f ? 0.2f : 0.8f;
+
+    // A redo step without an undo step.
+    turnCutoffTo (turned);
+    ASSERT_EQ (processor->getUndoStack().size(), 1u);
+    processor->performUndo();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return restoreSettled(); }));
+    ASSERT_TRUE (processor->getUndoStack().empty());
+    ASSERT_EQ (processor->getRedoStack().size(), 1u);
+
+    openEditor();
+    auto& header = *editor->headerPanel;
+    auto& undo = header.undoButton;
+    auto& redo = header.redoButton;
+    EXPECT_FALSE (undo.isEnabled());
+    EXPECT_TRUE (redo.isEnabled());
+
+    // A disabled undo button does nothing.
+    undo.triggerClick();
+    orlune::test::pumpMessagesFor (30);
+    EXPECT_EQ (cutoff().getValue(), before);
+
+    // A completed knob gesture reaches the buttons through the change message, which also
+    // refreshes the preset selector and the prompt panel's data-sharing state.
+    const int selectorUpdates = header.presetSelectorUpdates;
+    const int participationRefreshes = editor->intentPanel->participationRefreshes;
+    turnCutoffTo (turned);
+    const float afterTurn = cutoff().getValue();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return undo.isEnabled(); }));
+    EXPECT_FALSE (redo.isEnabled());
+    EXPECT_GT (header.presetSelectorUpdates, selectorUpdates);
+    EXPECT_GT (editor->intentPanel->participationRefreshes, participationRefreshes);
+
+    undo.triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return redo.isEnabled() && restoreSettled(); }));
+    EXPECT_EQ (cutoff().getValue(), before);
+    EXPECT_FALSE (undo.isEnabled());
+
+    redo.triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return undo.isEnabled() && restoreSettled(); }));
+    EXPECT_EQ (cutoff().getValue(), afterTurn);
+    EXPECT_FALSE (redo.isEnabled());
+
+    // Change messages of other broadcasters are not the processor's.
+    const int updates = header.presetSelectorUpdates;
+    juce::ChangeBroadcaster other;
+    editor->changeListenerCallback (&other);
+    EXPECT_EQ (header.presetSelectorUpdates, updates);
+}
+
+TEST_F (EditorCommandsTest, WriteTogglesFromTheHeaderAndDoubleClickOpensTheKeysealPage)
+{
+    openEditor();
+    auto& header = *editor->headerPanel;
+    auto& service = *editor->keysealService;
+    auto& page = *editor->keysealPanel;
+
+    header.onKeysealWriteToggle();
+    EXPECT_NE (service.writeState, KeysealInteractionService::Off);
+    EXPECT_TRUE (header.keysealWriteArmed);
+    header.onKeysealWriteToggle();
+    EXPECT_EQ (service.writeState, KeysealInteractionService::Off);
+    EXPECT_FALSE (header.keysealWriteArmed);
+
+    // A double-click on WRITE: two presses, the second also opens the page.
+    const int refreshes = page.controllerRefreshes;
+    auto& button = header.keysealWriteButton;
+    const auto now = juce::Time::getCurrentTime();
+    for (int clicks : {1, 2})
+        header.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {5.0f, 5.0f},
+                                            juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f,
+                                            0.0f, 0.0f, 0.0f, &button, &button, now, {5.0f, 5.0f}, now, clicks, false));
+    EXPECT_EQ (service.writeState, KeysealInteractionService::Off);
+    EXPECT_EQ (editor->currentPage, 6);
+    EXPECT_TRUE (page.isVisible());
+    EXPECT_TRUE (page.pageActive);
+    EXPECT_EQ (page.controllerRefreshes, refreshes + 1);
+    // The page takes the focus it asks for once the window shows (a headless editor has none).
+    EXPECT_TRUE (page.getWantsKeyboardFocus());
+}
+
+TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWhatIsVisible)
+{
+    openEditor();
+    auto& header = *editor->headerPanel;
+    auto& service = *editor->keysealService;
+    auto& parameters = processor->getValueTreeState();
+
+    // Knobs nested at several depths, one under a hidden holder, one on page 0 and one on a
+    // hidden page.
+    juce::Component outer, inner, hiddenHolder;
+    ModulatableKnob nestedKnob (parameters), directKnob (parameters), hiddenParentKnob (parameters),
+        pageKnob (parameters), hiddenPageKnob (parameters);
+    editor->contentRoot.addAndMakeVisible (outer);
+    outer.addAndMakeVisible (inner);
+    inner.addAndMakeVisible (nestedKnob);
+    outer.addAndMakeVisible (directKnob);
+    outer.addChildComponent (hiddenHolder);
+    hiddenHolder.addAndMakeVisible (hiddenParentKnob);
+    editor->synthPanel->addAndMakeVisible (pageKnob);
+    editor->arpPanel->addAndMakeVisible (hiddenPageKnob);
+
+    int nested = 0, direct = 0, hiddenParent = 0, onPage = 0, onHiddenPage = 0, keyboard = 0;
+    nestedKnob.setCachedComponentImage (new RepaintCounter (nested));
+    directKnob.setCachedComponentImage (new RepaintCounter (direct));
+    hiddenParentKnob.setCachedComponentImage (new RepaintCounter (hiddenParent));
+    pageKnob.setCachedComponentImage (new RepaintCounter (onPage));
+    hiddenPageKnob.setCachedComponentImage (new RepaintCounter (onHiddenPage));
+    editor->keyboard->setCachedComponentImage (new RepaintCounter (keyboard));
+
+    struct Case
+    {
+        int writeState, selectedNote;
+        bool armed, noteSelected, capturing;
+    };
+    const Case cases[] = {
+        {1, 5, true, true, false},
+        {3, -1, true, false, true},
+        {0, -1, false, false, false},
+    };
+    for (int shownPage : {0, 6})
+    {
+        editor->setPage (shownPage);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE ("page " + juce::String (shownPage) + ", WRITE " + juce::String (c.writeState) + ", note " +
+                          juce::String (c.selectedNote));
+            nested = direct = hiddenParent = onPage = onHiddenPage = keyboard = 0;
+            const int pageRefreshes = editor->keysealPanel->controllerRefreshes;
+
+            service.writeState = c.writeState;
+            service.selectedNote = c.selectedNote;
+            service.onStateChanged();
+
+            EXPECT_EQ (header.keysealWriteArmed, c.armed);
+            EXPECT_EQ (header.keysealNoteSelected, c.noteSelected);
+            EXPECT_EQ (header.keysealCapturing, c.capturing);
+            EXPECT_EQ (keyboard, 1);
+            EXPECT_EQ (nested, 1);
+            EXPECT_EQ (direct, 1);
+            EXPECT_EQ (hiddenParent, 0);
+            EXPECT_EQ (onPage, shownPage == 0 ? 1 : 0);
+            EXPECT_EQ (onHiddenPage, 0);
+            EXPECT_EQ (editor->keysealPanel->controllerRefreshes - pageRefreshes, shownPage == 6 ? 1 : 0);
+        }
+    }
+
+    editor->synthPanel->removeChildComponent (&pageKnob);
+    editor->arpPanel->removeChildComponent (&hiddenPageKnob);
+    editor->contentRoot.removeChildComponent (&outer);
+}
