@@ -7,11 +7,10 @@
 
 namespace
 {
-// A candidate whose first 60 continuous approved parameters outside the FX sections sit at
-// `position` (0..1) of their approved range.
-juce::ValueTree candidateOfSixty (MirewhelpAudioProcessor& processor, float position)
+// A candidate from a copy of the live state whose first 60 continuous approved parameters
+// outside the FX sections sit at `position` (0..1) of their approved range.
+juce::ValueTree candidateOfSixty (juce::ValueTree candidate, float position)
 {
-    auto candidate = processor.getValueTreeState().copyState();
     const orlune::intent::IntentParameterCatalog catalog;
     int written = 0;
     for (const auto& row : catalog.rows())
@@ -29,32 +28,47 @@ juce::ValueTree candidateOfSixty (MirewhelpAudioProcessor& processor, float posi
     return candidate;
 }
 
-// The message thread's cost of previewing 60 changed parameters live and of the exact restore
-// of the pre-preview snapshot (the hash proof included), one pair per iteration.
+// The message thread's cost of the two preview paths, one of each per iteration: previewing 60
+// changed parameters live and the exact restore of the pre-preview snapshot (the hash proof
+// included), then a full-candidate preview of the whole canonical state (2139 parameters and
+// the child trees) through the canonical restore and its full restore.
 void BM_LivePreviewRestore (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     MirewhelpAudioProcessor processor;
-    const auto snapshot = processor.getValueTreeState().copyState();
-    const juce::ValueTree candidates[] = {candidateOfSixty (processor, 0.3f), candidateOfSixty (processor, 0.7f)};
+    const auto parameters = [&] { return processor.getValueTreeState().copyState(); };
+    const auto wholeSound = [&] { return processor.createCanonicalFullSoundState(); };
+    const juce::ValueTree candidates[] = {candidateOfSixty (parameters(), 0.3f), candidateOfSixty (parameters(), 0.7f)};
+    const juce::ValueTree fullCandidates[] = {candidateOfSixty (wholeSound(), 0.3f),
+                                              candidateOfSixty (wholeSound(), 0.7f)};
 
     using Clock = std::chrono::steady_clock;
-    double previewMs = 0.0, restoreMs = 0.0;
+    double previewMs = 0.0, restoreMs = 0.0, fullPreviewMs = 0.0, fullRestoreMs = 0.0;
     int i = 0;
-    for (auto _ : state)
+    const auto timed = [] (double& total, auto&& run)
     {
         const auto start = Clock::now();
-        const bool previewed = processor.applyIntentCandidateStateOnMessageThread (candidates[i++ % 2]);
-        const auto middle = Clock::now();
-        const bool restored = processor.restoreIntentStateSnapshotOnMessageThread (snapshot);
-        const auto end = Clock::now();
-        if (!previewed || !restored)
+        const bool ok = run();
+        total += std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+        return ok;
+    };
+    for (auto _ : state)
+    {
+        const auto& candidate = candidates[i % 2];
+        const auto& full = fullCandidates[i++ % 2];
+        const bool ok =
+            timed (previewMs, [&] { return processor.applyIntentCandidateStateOnMessageThread (candidate); }) &&
+            timed (restoreMs, [&] { return processor.restoreIntentPreviewStateOnMessageThread(); }) &&
+            timed (fullPreviewMs, [&] { return processor.applyIntentFullCandidateStateOnMessageThread (full); }) &&
+            timed (fullRestoreMs, [&] { return processor.restoreIntentPreviewStateOnMessageThread(); });
+        if (!ok)
             state.SkipWithError ("preview or restore failed");
-        previewMs += std::chrono::duration<double, std::milli> (middle - start).count();
-        restoreMs += std::chrono::duration<double, std::milli> (end - middle).count();
     }
-    state.counters["preview_ms"] = previewMs / (double)state.iterations();
-    state.counters["restore_ms"] = restoreMs / (double)state.iterations();
+    const auto perIteration = [&] (double total) { return total / (double)state.iterations(); };
+    state.counters["preview_ms"] = perIteration (previewMs);
+    state.counters["restore_ms"] = perIteration (restoreMs);
+    state.counters["full_preview_ms"] = perIteration (fullPreviewMs);
+    state.counters["full_restore_ms"] = perIteration (fullRestoreMs);
 }
 BENCHMARK (BM_LivePreviewRestore)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -89,6 +89,11 @@ bool PresetManager::loadThroughTransaction (MirewhelpAudioProcessor& processor, 
     if (!token.isGranted())
         return failLoad (noAuthorityMessage, error);
 
+    // An open prompt-to-patch preview ends as if accepted: its candidate and the sound before
+    // it stay reachable by undo.
+    if (processor.isIntentPreviewActive())
+        processor.acceptIntentPreviewOnMessageThread();
+
     // A gesture still open would otherwise record its step against the loaded sound.
     processor.flushPendingUndoCommit();
     processor.discardOpenGestureUndoBaseline();
@@ -117,11 +122,7 @@ bool PresetManager::loadThroughTransaction (MirewhelpAudioProcessor& processor, 
         if (!processor.isStateAuthorityStillFinal (token))
             return abandon (supersededMessage);
 
-        const auto diagnostics = processor.getLastCanonicalRestoreDiagnostics();
-        auto message = "Preset load failed at " + MirewhelpAudioProcessor::canonicalRestoreStageToString (diagnostics.stage);
-        if (diagnostics.message.isNotEmpty())
-            message << ": " << diagnostics.message;
-        return abandon (message);
+        return abandon ("Preset load failed at " + processor.describeLastCanonicalRestoreFailure());
     }
 
     applyLoadedPresetProperties (preset.name);

@@ -97,6 +97,11 @@ void PresetManager::loadInitPreset()
             processor->finishStateAuthorityTransaction (token);
     };
 
+    // An open prompt-to-patch preview ends as if accepted: its candidate and the sound before
+    // it stay reachable by undo.
+    if (processor != nullptr && processor->isIntentPreviewActive())
+        processor->acceptIntentPreviewOnMessageThread();
+
     if (processor != nullptr && !processor->isStateLoadInProgress() && !processor->isUndoRedoInProgress())
     {
         processor->flushPendingUndoCommit();

@@ -228,6 +228,9 @@ public:
     bool applyCanonicalStateRestoreSubstep (const void* data, int sizeInBytes, StateAuthorityToken token,
                                             bool* liveStateReplaced = nullptr);
     CanonicalRestoreDiagnostics getLastCanonicalRestoreDiagnostics() const; // any thread
+    // The last restore's stage name and message, "STAGE: message" (just the stage without a
+    // message), for failure texts. Any thread.
+    juce::String describeLastCanonicalRestoreFailure() const;
     static juce::String canonicalRestoreStageToString (CanonicalRestoreStage stage);
 
     // Set while a restore is applied and until the message thread has handled the
@@ -260,9 +263,11 @@ public:
     bool isUndoRedoInProgress() const noexcept;
 
     //==============================================================================
-    // Sound state: prompt-to-patch transactions (src/processor/state/IntentStateTransactions.cpp
-    // and IntentLivePreview.cpp). Message thread only; each whole-state change runs inside
-    // one state-authority transaction, and none records an undo step.
+    // Sound state: prompt-to-patch transactions (src/processor/state/IntentStateTransactions.cpp,
+    // IntentLivePreview.cpp, IntentFullCandidatePreview.cpp and IntentPreviewEnding.cpp).
+    // Message thread only; each whole-state change runs inside one state-authority
+    // transaction, and none records an undo step of its own: the first preview stages the
+    // step back to the sound before it (see IntentPreviewRecord).
 
     // A copy of the live state whose global FX parameters carry the lane values of the
     // module of each classic type that the rack's editor shows: the seed of a transform.
@@ -290,6 +295,28 @@ public:
 
     // Removes the FX modules live previews inserted from the rack and forgets them.
     void removeIntentPreviewInsertedZuzorudivModules();
+
+    // Lets the user hear a whole candidate sound (FX rack, tables, samples, locks, routes):
+    // loads it through the canonical restore, as a preset load does. True when the candidate
+    // is live; `error` receives the confirmation or the failure. A preview that fails after
+    // the candidate went live goes back to the sound before the first preview; one that
+    // fails before changes nothing.
+    bool applyIntentFullCandidateStateOnMessageThread (const juce::ValueTree& candidate, juce::String* error = nullptr);
+
+    // Ends the open preview by bringing back the sound from before the first preview: through
+    // the canonical restore after a full-candidate preview, through the exact snapshot
+    // restore after a live one. True when that sound is back; a restore that failed while
+    // nothing superseded it keeps the preview open for another try.
+    bool restoreIntentPreviewStateOnMessageThread (juce::String* error = nullptr,
+                                                   IntentPreviewTransactionDiagnostics* diagnostics = nullptr);
+
+    // Ends the open preview by keeping the previewed sound, which becomes one undo step away
+    // from the sound before the first preview. The sound itself does not change.
+    bool acceptIntentPreviewOnMessageThread (juce::String* report = nullptr);
+
+    // Records the staged pre-preview step in the undo history, if it still waits: the undo
+    // history calls it before the first user step of an open preview takes its baseline.
+    void commitStagedIntentPreviewUndoStep();
 
     // Whether a preview is open (its pre-preview sound can be restored).
     bool isIntentPreviewActive() const noexcept { return intentPreview.snapshotActive; }
@@ -876,6 +903,9 @@ private:
                                     bool& liveStateReplaced);
     void applyHostRestoreHere (const void* data, int sizeInBytes);
     void discardIntentPreviewRecord() override;
+    // The first preview since the last restore, rollback or accept: the whole sound before it
+    // becomes the record's blob and the staged undo step back to it.
+    void stageIntentPreviewUndoStep();
     // After a restore replaced the state: its table choices become the oscillators'
     // remembered ones, so a later change is told from the restore.
     void rememberRestoredWavetableChoices();

@@ -88,6 +88,15 @@ MirewhelpAudioProcessor::CanonicalRestoreDiagnostics MirewhelpAudioProcessor::ge
     return canonicalRestoreDiagnostics;
 }
 
+juce::String MirewhelpAudioProcessor::describeLastCanonicalRestoreFailure() const
+{
+    const auto diagnostics = getLastCanonicalRestoreDiagnostics();
+    auto text = canonicalRestoreStageToString (diagnostics.stage);
+    if (diagnostics.message.isNotEmpty())
+        text << ": " << diagnostics.message;
+    return text;
+}
+
 bool MirewhelpAudioProcessor::applyCanonicalStateRestoreSubstep (const void* data, int sizeInBytes,
                                                                  StateAuthorityToken token, bool* liveStateReplaced)
 {

@@ -211,12 +211,15 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
     // The preview's writes and its rollback are no steps of the undo history.
     const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
 
-    // The sound to come back to is the one from before the first preview.
+    // The sound to come back to is the one from before the first preview. Over an open
+    // full-candidate preview only the record's blob holds it, so the preview stays a full one.
+    const bool overFullPreview = intentPreview.snapshotActive && intentPreview.fullPresetPreviewActive;
     if (!intentPreview.snapshotActive)
     {
         intentPreview.snapshot = apvts.copyState();
         intentPreview.touchedParamIds.clear();
         intentPreview.insertedModuleIds.clear();
+        stageIntentPreviewUndoStep();
     }
 
     const orlune::intent::IntentParameterCatalog catalog;
@@ -431,17 +434,26 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
         if (!isStateAuthorityStillFinal (token))
             return endSuperseded();
         intentPreview.snapshotActive = true;
-        intentPreview.fullPresetPreviewActive = false;
+        intentPreview.fullPresetPreviewActive = overFullPreview;
         diag.postPreviewSnapshotHash = orlune::state::hashIntentValueTree (apvts.copyState());
         diag.candidatePreviewStateCleared = false;
         say (report);
         return true;
     }
 
-    // Not verified: back to the sound from before the first preview (the restore joins this
-    // transaction).
+    // Not verified: back to the sound from before the first preview, inside this transaction.
+    // Over a full-candidate preview the parameter snapshot cannot rebuild the engine state the
+    // candidate brought, so the record's blob goes back through the canonical restore.
     bool restored = false;
-    if (intentPreview.snapshot.isValid())
+    if (overFullPreview)
+    {
+        const auto& blob = intentPreview.snapshotBlob;
+        restored = !blob.isEmpty() && applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token) &&
+                   isStateAuthorityStillFinal (token);
+        report << "Intent preview failure full rollback: "
+               << (restored ? juce::String ("restored") : "failed at " + describeLastCanonicalRestoreFailure()) << "\n";
+    }
+    else if (intentPreview.snapshot.isValid())
     {
         juce::String rollbackReport;
         restored = restoreIntentStateSnapshotOnMessageThread (intentPreview.snapshot, &rollbackReport);
@@ -450,19 +462,19 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
 
     // A rollback whose restore failed while nothing superseded it keeps the record, so the
     // preview stays open and a restore can try again.
-    const bool keepForRetry = !restored && intentPreview.snapshot.isValid() && isStateAuthorityStillFinal (token);
+    const bool keepForRetry = !restored && (overFullPreview || intentPreview.snapshot.isValid()) &&
+                              isStateAuthorityStillFinal (token);
     if (keepForRetry)
     {
         intentPreview.snapshotActive = true;
-        intentPreview.fullPresetPreviewActive = false;
+        intentPreview.fullPresetPreviewActive = overFullPreview;
     }
     else
     {
-        removeIntentPreviewInsertedZuzorudivModules();
-        intentPreview.snapshot = {};
-        intentPreview.touchedParamIds.clear();
-        intentPreview.snapshotActive = false;
-        intentPreview.fullPresetPreviewActive = false;
+        // After a full rollback the rack was rebuilt without the inserted modules already.
+        if (!overFullPreview)
+            removeIntentPreviewInsertedZuzorudivModules();
+        intentPreview.clear();
     }
 
     diag.restoreAppliedOnFailure = restored;

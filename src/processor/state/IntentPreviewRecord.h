@@ -6,30 +6,38 @@ namespace orlune::state
 {
 // The processor's bookkeeping of an open prompt-to-patch preview: the sound from before the
 // first preview since the last restore, rollback or accept, and what the previews changed
-// beyond it. Message thread only.
+// beyond it. The blob is also the undo step back to that sound: staged by the first preview,
+// it joins the undo history when the preview is accepted (or ended by an undo, a preset load
+// or the init patch) or when the user's first own edit during the preview begins. Message
+// thread only.
 struct IntentPreviewRecord
 {
     juce::ValueTree snapshot;             // the pre-preview parameter state; invalid when none
-    juce::MemoryBlock snapshotBlob;       // the pre-preview sound as a state blob (full-candidate previews)
+    juce::MemoryBlock snapshotBlob;       // the whole pre-preview sound as a canonical state blob
+    juce::String snapshotBlobKey;         // its undo key
     juce::StringArray touchedParamIds;    // parameters (global and lane) live previews wrote, each once
     juce::StringArray insertedModuleIds;  // FX modules live previews inserted into the rack
     bool snapshotActive = false;          // a preview is open
     bool fullPresetPreviewActive = false; // the open preview is a full-candidate preview
+    bool undoStepStaged = false;          // the pre-preview sound still waits to become an undo step
 
     bool isEmpty() const noexcept
     {
-        return !snapshot.isValid() && snapshotBlob.isEmpty() && touchedParamIds.isEmpty() &&
-               insertedModuleIds.isEmpty() && !snapshotActive && !fullPresetPreviewActive;
+        return !snapshot.isValid() && snapshotBlob.isEmpty() && snapshotBlobKey.isEmpty() &&
+               touchedParamIds.isEmpty() && insertedModuleIds.isEmpty() && !snapshotActive &&
+               !fullPresetPreviewActive && !undoStepStaged;
     }
 
     void clear()
     {
         snapshot = {};
         snapshotBlob.reset();
+        snapshotBlobKey.clear();
         touchedParamIds.clear();
         insertedModuleIds.clear();
         snapshotActive = false;
         fullPresetPreviewActive = false;
+        undoStepStaged = false;
     }
 };
 } // namespace orlune::state

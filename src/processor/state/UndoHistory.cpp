@@ -106,6 +106,7 @@ void UndoHistory::gestureChanged (bool gestureIsStarting)
         flushPendingCommit();
         if (!gestureBaselineOpen)
         {
+            processor.commitStagedIntentPreviewUndoStep();
             gestureBaseline = processor.captureUndoSnapshot();
             gestureBaselineOpen = true;
         }
@@ -166,6 +167,7 @@ void UndoHistory::beginNonParameter (const juce::String& name)
         return;
     }
 
+    processor.commitStagedIntentPreviewUndoStep();
     nonParameterBaseline = processor.captureUndoSnapshot();
     nonParameterUndoName = name;
     nonParameterUndoDepth = 1;
@@ -215,13 +217,20 @@ void UndoHistory::redo()
 
 void UndoHistory::runStep (bool isUndo)
 {
-    if (isRecordingPaused())
+    // Redo would replace a previewed candidate with a sound from after the pre-preview one;
+    // its stack waits until the preview is restored.
+    if (isRecordingPaused() || (!isUndo && processor.isIntentPreviewActive()))
         return;
 
     const auto token = processor.beginStateAuthorityTransaction (isUndo ? StateAuthorityTransactionKind::Undo
                                                                         : StateAuthorityTransactionKind::Redo);
     if (!token.isGranted())
         return;
+
+    // Undo during a preview first keeps the candidate as accepted, so the step undone is the
+    // one back to the sound before the preview, and redo brings the candidate back.
+    if (processor.isIntentPreviewActive())
+        processor.acceptIntentPreviewOnMessageThread();
 
     // Work in progress becomes a step of its own before it is undone.
     flushPendingCommit();

@@ -20,7 +20,9 @@ namespace orlune::state
 // from staged snapshots of preset loads and the init patch, and from undo and redo
 // themselves. At most 50 steps are kept; a new step clears the redo stack. Nothing is
 // recorded while a state load, an undo or redo step or a paused stretch (a prompt-to-patch
-// preview) is in progress.
+// preview) is in progress. While a preview is open, the first user step first records the
+// staged step back to the sound before the preview, undo first accepts the preview, and
+// redo does nothing.
 //
 // Message thread only.
 class UndoHistory

@@ -1,0 +1,128 @@
+// The full-candidate preview: a whole candidate sound (FX rack, tables, Dedav content,
+// samples, Key Seal locks, routes) is heard by loading it through the canonical restore, the
+// path a preset load takes. The first preview since the last restore, rollback or accept keeps
+// the whole sound from before it, which is what every restore and failed preview goes back to.
+
+#include "processor/PluginProcessor.h"
+
+#include "processor/state/UndoHistory.h"
+
+namespace
+{
+const char* const offMessageThread = "Intent full-preset preview must run on the message thread.";
+const char* const invalidCandidate = "Intent full candidate state is invalid or has an unexpected root type.";
+const char* const noAuthority = "Intent full-preset preview could not acquire state authority.";
+const char* const notSerialisable = "Intent full candidate state could not be serialized.";
+const char* const supersededError = "Intent full-preset preview superseded by newer session state.";
+const char* const loaded = "Loaded full candidate preset via the controlled canonical SOUND state path. All FX, "
+                           "wavetables and Dedav content are live and audible.";
+} // namespace
+
+void MirewhelpAudioProcessor::stageIntentPreviewUndoStep()
+{
+    auto step = captureUndoSnapshot();
+    intentPreview.snapshotBlob = std::move (step.blob);
+    intentPreview.snapshotBlobKey = std::move (step.key);
+    intentPreview.undoStepStaged = true;
+}
+
+bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (const juce::ValueTree& candidate,
+                                                                           juce::String* error)
+{
+    const auto say = [error] (juce::String text)
+    {
+        if (error != nullptr)
+            *error = std::move (text);
+    };
+
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        say (offMessageThread);
+        return false;
+    }
+    if (!candidate.isValid() || candidate.getType() != apvts.state.getType())
+    {
+        say (invalidCandidate);
+        return false;
+    }
+
+    const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::IntentFullCandidate);
+    if (!token.isGranted())
+    {
+        say (noAuthority);
+        return false;
+    }
+    const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
+    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
+
+    // A preview that fails before anything changed leaves an earlier preview's record as it was.
+    const bool opensPreview = !intentPreview.snapshotActive;
+    const auto forgetIfOpenedHere = [this, opensPreview]
+    {
+        if (opensPreview)
+            intentPreview.clear();
+    };
+    if (opensPreview)
+    {
+        intentPreview.clear();
+        stageIntentPreviewUndoStep();
+    }
+
+    const auto xml = candidate.createXml();
+    if (xml == nullptr)
+    {
+        forgetIfOpenedHere();
+        say (notSerialisable);
+        return false;
+    }
+    juce::MemoryBlock candidateBlob;
+    copyXmlToBinary (*xml, candidateBlob);
+
+    bool liveStateReplaced = false;
+    const bool applied = applyCanonicalStateRestoreSubstep (candidateBlob.getData(), (int)candidateBlob.getSize(),
+                                                            token, &liveStateReplaced);
+    if (applied && isStateAuthorityStillFinal (token))
+    {
+        intentPreview.snapshotActive = true;
+        intentPreview.fullPresetPreviewActive = true;
+        // The candidate's rack replaced the modules earlier live previews inserted.
+        intentPreview.insertedModuleIds.clear();
+        say (loaded);
+        return true;
+    }
+
+    // A newer state transaction owns the sound now: the preview is over, whatever it left.
+    if (!isStateAuthorityStillFinal (token))
+    {
+        intentPreview.clear();
+        say (supersededError);
+        return false;
+    }
+
+    const auto failure = "Intent full-preset preview failed at " + describeLastCanonicalRestoreFailure();
+    if (!liveStateReplaced)
+    {
+        forgetIfOpenedHere();
+        say (failure);
+        return false;
+    }
+
+    // The candidate went live only in part: back to the sound from before the first preview.
+    // When that fails too, the preview stays open so a restore can try again.
+    const auto& blob = intentPreview.snapshotBlob;
+    const bool rolledBack = applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token) &&
+                            isStateAuthorityStillFinal (token);
+    if (rolledBack || !isStateAuthorityStillFinal (token))
+    {
+        intentPreview.clear();
+    }
+    else
+    {
+        intentPreview.snapshotActive = true;
+        intentPreview.fullPresetPreviewActive = true;
+    }
+    say (failure + (rolledBack ? juce::String ("\nThe sound from before the preview is back.")
+                               : "\nGoing back to the sound from before the preview failed at "
+                                     + describeLastCanonicalRestoreFailure()));
+    return false;
+}

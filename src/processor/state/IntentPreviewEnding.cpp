@@ -1,0 +1,155 @@
+// The two ends of a prompt-to-patch preview: Restore brings back the sound from before the
+// first preview, Accept keeps the candidate. Neither loses an unsaved sound: Accept records the
+// staged step back to the pre-preview sound, and a Restore after the user's own edits first
+// records the edited sound.
+
+#include "processor/PluginProcessor.h"
+
+#include "processor/state/IntentStateTree.h"
+#include "processor/state/UndoHistory.h"
+
+namespace
+{
+const char* const restoreOffMessageThread = "Intent preview restore must run on the message thread.";
+const char* const nothingToRestore = "No intent preview snapshot is available to restore.";
+const char* const fullRestoreNoAuthority = "Intent full-preview restore could not acquire state authority.";
+const char* const fullRestoreSuperseded = "Intent full-preview restore superseded by newer session state.";
+const char* const fullRestored = "Restored the full pre-preview plugin SOUND state.";
+const char* const supersededFailure = "Superseded by newer session state.";
+const char* const acceptOffMessageThread = "Intent preview accept must run on the message thread.";
+const char* const nothingToAccept = "No active intent preview can be accepted.";
+const char* const acceptedFull = "Intent preview accepted (full preset). Current loaded state is kept.";
+const char* const acceptedLive = "Intent preview accepted. Snapshot cleared; current live APVTS state is kept.";
+} // namespace
+
+void MirewhelpAudioProcessor::commitStagedIntentPreviewUndoStep()
+{
+    if (!intentPreview.undoStepStaged)
+        return;
+    intentPreview.undoStepStaged = false;
+    commitStagedUndoSnapshot ({intentPreview.snapshotBlob, intentPreview.snapshotBlobKey});
+}
+
+bool MirewhelpAudioProcessor::acceptIntentPreviewOnMessageThread (juce::String* report)
+{
+    const auto say = [report] (juce::String text)
+    {
+        if (report != nullptr)
+            *report = std::move (text);
+    };
+
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        say (acceptOffMessageThread);
+        return false;
+    }
+    if (!intentPreview.snapshotActive)
+    {
+        say (nothingToAccept);
+        return false;
+    }
+
+    // The candidate stays as it is (inserted FX modules included), one undo step away from
+    // the sound before the first preview.
+    const bool full = intentPreview.fullPresetPreviewActive;
+    commitStagedIntentPreviewUndoStep();
+    intentPreview.clear();
+    say (full ? acceptedFull : acceptedLive);
+    return true;
+}
+
+bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::String* error,
+                                                                       IntentPreviewTransactionDiagnostics* diagnostics)
+{
+    const auto say = [error] (juce::String text)
+    {
+        if (error != nullptr)
+            *error = std::move (text);
+    };
+    IntentPreviewTransactionDiagnostics scratch;
+    auto& diag = diagnostics != nullptr ? *diagnostics : scratch;
+    diag = {};
+
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        say (restoreOffMessageThread);
+        return false;
+    }
+    if (!intentPreview.snapshotActive || (!intentPreview.fullPresetPreviewActive && !intentPreview.snapshot.isValid()))
+    {
+        say (nothingToRestore);
+        return false;
+    }
+
+    // The user's own edits during the preview recorded the pre-preview step already; the
+    // edited sound becomes a step too, so undo brings the edits back after the restore.
+    if (!intentPreview.undoStepStaged)
+    {
+        flushPendingUndoCommit();
+        auto edited = captureUndoSnapshot();
+        commitStagedUndoSnapshot ({std::move (edited.blob), std::move (edited.key)});
+    }
+
+    if (!intentPreview.fullPresetPreviewActive)
+    {
+        const int touchedCount = intentPreview.touchedParamIds.size();
+        juce::String report;
+        const bool restored = restoreIntentStateSnapshotOnMessageThread (intentPreview.snapshot, &report);
+        if (restored)
+        {
+            removeIntentPreviewInsertedZuzorudivModules();
+            intentPreview.clear();
+            diag.previewApplyPassed = diag.previewApplyVerified = true;
+        }
+        else
+        {
+            diag.previewApplyFirstFailure = report;
+        }
+        diag.previewApplyTouchedParamCount = touchedCount;
+        diag.candidatePreviewStateCleared = restored;
+        diag.postPreviewSnapshotHash = orlune::state::hashIntentValueTree (apvts.copyState());
+        say (report);
+        return restored;
+    }
+
+    const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::IntentPreviewRestore);
+    if (!token.isGranted())
+    {
+        say (fullRestoreNoAuthority);
+        return false;
+    }
+    const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
+    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
+
+    const auto& blob = intentPreview.snapshotBlob;
+    const bool restored = !blob.isEmpty() &&
+                          applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token) &&
+                          isStateAuthorityStillFinal (token);
+    diag.previewApplyPassed = diag.previewApplyVerified = restored;
+    if (restored)
+    {
+        // The rack was rebuilt from the blob: modules live previews inserted are gone with it.
+        intentPreview.clear();
+        diag.candidatePreviewStateCleared = true;
+        diag.postPreviewSnapshotHash = orlune::state::hashIntentValueTree (apvts.copyState());
+        say (fullRestored);
+        return true;
+    }
+
+    if (!isStateAuthorityStillFinal (token))
+    {
+        intentPreview.clear();
+        diag.candidatePreviewStateCleared = true;
+        diag.previewApplyFirstFailure = supersededFailure;
+        say (fullRestoreSuperseded);
+        return false;
+    }
+
+    // Failed while nothing superseded it: the blob stays and the preview open, so another
+    // restore can succeed.
+    const auto failure = "Intent full-preview restore failed at " + describeLastCanonicalRestoreFailure();
+    diag.previewApplyFirstFailure = failure;
+    diag.postPreviewSnapshotHash = orlune::state::hashIntentValueTree (apvts.copyState());
+    say (failure);
+    return false;
+}

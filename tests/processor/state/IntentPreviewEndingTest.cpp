@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "keyseal/KeySealIds.h"
+#include "processor/state/FxStateTestSupport.h"
+#include "processor/state/PreviewRenderThread.h"
+
+#include <thread>
+
+using namespace orlune::test;
+using Diagnostics = MirewhelpAudioProcessor::IntentPreviewTransactionDiagnostics;
+
+namespace
+{
+// A canonical blob with the ids of the rack's module states left out: a rebuild of the rack
+// gives its modules fresh ids and rewrites only that record of them.
+juce::MemoryBlock withoutModuleStateIds (const juce::MemoryBlock& blob)
+{
+    auto state = fromBlob (blob);
+    for (auto module : state.getChildWithName ("ZuzorudivModuleStates"))
+        if (module.hasType ("ModuleState"))
+            module.removeProperty ("id", nullptr);
+    return toBlob (state);
+}
+
+juce::MemoryBlock soundOf (MirewhelpAudioProcessor& processor)
+{
+    return withoutModuleStateIds (processor.createCanonicalFullSoundBlob());
+}
+
+// A whole candidate sound: the live canonical state with some native values replaced.
+juce::ValueTree fullCandidate (MirewhelpAudioProcessor& processor,
+                               std::initializer_list<std::pair<const char*, double>> values)
+{
+    auto candidate = processor.createCanonicalFullSoundState();
+    for (const auto& [id, value] : values)
+        paramChild (candidate, id).setProperty ("value", value, nullptr);
+    return candidate;
+}
+
+// A candidate for the live path: the parameter state with some native values replaced.
+juce::ValueTree liveCandidate (MirewhelpAudioProcessor& processor,
+                               std::initializer_list<std::pair<const char*, double>> values)
+{
+    auto candidate = processor.getValueTreeState().copyState();
+    for (const auto& [id, value] : values)
+        paramChild (candidate, id).setProperty ("value", value, nullptr);
+    return candidate;
+}
+
+// Per-note locks of a schema this build cannot compile.
+juce::ValueTree uncompilableLocks()
+{
+    juce::ValueTree locks (ORLUNE::KeySeal::Ids::keySeal);
+    locks.setProperty (ORLUNE::KeySeal::Ids::version, 2, nullptr);
+    return locks;
+}
+
+juce::ValueTree withUncompilableLocks (juce::ValueTree state)
+{
+    state.appendChild (uncompilableLocks(), nullptr);
+    return state;
+}
+
+// A sound with an FX module in its rack, so restores rebuild a rack that is not empty.
+void addChorus (MirewhelpAudioProcessor& processor)
+{
+    auto state = stateWithParam (processor, "ATTACK", 0.3f);
+    setChild (state, "ZuzorudivChain", makeChain ({{"Chorus", 4}}));
+    hostRestore (processor, toBlob (state));
+    ASSERT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 1);
+}
+} // namespace
+
+// Full previews (alone or after a live one) come back, through the canonical restore, to the
+// sound from before the first of them; with nothing open there is nothing to restore.
+TEST (IntentPreviewRestore, FullPreviewsComeBackToTheSoundBeforeTheFirstPreview)
+{
+    MirewhelpAudioProcessor processor;
+    addChorus (processor);
+    const auto before = soundOf (processor);
+
+    struct Case
+    {
+        const char* what;
+        bool liveFirst;
+    };
+    for (const auto& c : {Case{"full, full", false}, Case{"live, full", true}})
+    {
+        juce::String text;
+        if (c.liveFirst)
+            ASSERT_TRUE (processor.applyIntentCandidateStateOnMessageThread (liveCandidate (processor, {{"DECAY", 1.5}}),
+                                                                            &text))
+                << text;
+        else
+            ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (
+                fullCandidate (processor, {{"FILTER1_CUTOFF", 700.0}}), &text))
+                << text;
+        ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (
+            fullCandidate (processor, {{"DECAY", 2.5}, {"REVERB_MIX", 0.4}}), &text))
+            << c.what << ": " << text;
+        EXPECT_EQ (text, "Loaded full candidate preset via the controlled canonical SOUND state path. All FX, wavetables "
+                         "and Dedav content are live and audible.");
+        EXPECT_TRUE (processor.getIntentPreviewRecord().fullPresetPreviewActive) << c.what;
+        EXPECT_NE (soundOf (processor), before) << c.what;
+
+        Diagnostics diagnostics;
+        ASSERT_TRUE (processor.restoreIntentPreviewStateOnMessageThread (&text, &diagnostics)) << c.what << ": " << text;
+        EXPECT_EQ (text, "Restored the full pre-preview plugin SOUND state.") << c.what;
+        EXPECT_TRUE (diagnostics.previewApplyPassed && diagnostics.previewApplyVerified) << c.what;
+        EXPECT_TRUE (diagnostics.candidatePreviewStateCleared) << c.what;
+        EXPECT_TRUE (diagnostics.postPreviewSnapshotHash.startsWith ("sha256:")) << c.what;
+        EXPECT_FALSE (processor.isIntentPreviewActive()) << c.what;
+        EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty()) << c.what;
+        EXPECT_EQ (soundOf (processor), before) << c.what;
+        EXPECT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 1) << c.what;
+    }
+
+    juce::String text;
+    Diagnostics diagnostics;
+    diagnostics.previewApplyPassed = true;
+    diagnostics.previewApplyFirstFailure = "stale";
+    EXPECT_FALSE (processor.restoreIntentPreviewStateOnMessageThread (&text, &diagnostics));
+    EXPECT_EQ (text, "No intent preview snapshot is available to restore.");
+    EXPECT_FALSE (diagnostics.previewApplyPassed);
+    EXPECT_TRUE (diagnostics.previewApplyFirstFailure.isEmpty());
+}
+
+// The live path restores the parameter state exactly and takes the inserted module out; no
+// rebuild gives the rack fresh ids, so the whole sound is byte for byte the one from before.
+TEST (IntentPreviewRestore, ALivePreviewThatInsertedAReverbIsUndoneExactly)
+{
+    MirewhelpAudioProcessor processor;
+    const auto before = processor.createCanonicalFullSoundBlob();
+    auto candidate = liveCandidate (processor, {{"REVERB_MIX", 0.3}});
+    candidate.removeChild (paramChild (candidate, "REVERB_BYPASS"), nullptr);
+    ASSERT_TRUE (processor.applyIntentCandidateStateOnMessageThread (candidate));
+    ASSERT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 1);
+
+    juce::String text;
+    Diagnostics diagnostics;
+    ASSERT_TRUE (processor.restoreIntentPreviewStateOnMessageThread (&text, &diagnostics)) << text;
+    EXPECT_TRUE (text.startsWith ("Exact APVTS transaction restore expectedHash=sha256:")) << text;
+    EXPECT_TRUE (text.endsWith ("; passed=true.")) << text;
+    EXPECT_GE (diagnostics.previewApplyTouchedParamCount, 1);
+    EXPECT_TRUE (diagnostics.candidatePreviewStateCleared);
+    EXPECT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 0);
+    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
+}
+
+// Accept keeps the previewed sound as it is and ends the preview; each refusal changes nothing.
+TEST (IntentPreviewAccept, KeepsTheCandidateAndEndsThePreviewOrRefuses)
+{
+    MirewhelpAudioProcessor processor;
+    juce::String text;
+
+    EXPECT_FALSE (processor.acceptIntentPreviewOnMessageThread (&text));
+    EXPECT_EQ (text, "No active intent preview can be accepted.");
+
+    struct Case
+    {
+        bool full;
+        const char* report;
+    };
+    const Case cases[] = {
+        {false, "Intent preview accepted. Snapshot cleared; current live APVTS state is kept."},
+        {true, "Intent preview accepted (full preset). Current loaded state is kept."},
+    };
+    for (const auto& c : cases)
+    {
+        const bool previewed =
+            c.full ? processor.applyIntentFullCandidateStateOnMessageThread (fullCandidate (processor, {{"DECAY", 2.0}}))
+                   : processor.applyIntentCandidateStateOnMessageThread (liveCandidate (processor, {{"DECAY", 1.0}}));
+        ASSERT_TRUE (previewed) << c.report;
+
+        // Off the message thread nothing happens.
+        std::thread worker ([&] { EXPECT_FALSE (processor.acceptIntentPreviewOnMessageThread (&text)); });
+        worker.join();
+        EXPECT_EQ (text, "Intent preview accept must run on the message thread.");
+        EXPECT_TRUE (processor.isIntentPreviewActive());
+
+        const auto candidate = processor.createCanonicalFullSoundBlob();
+        ASSERT_TRUE (processor.acceptIntentPreviewOnMessageThread (&text));
+        EXPECT_EQ (text, c.report);
+        EXPECT_FALSE (processor.isIntentPreviewActive());
+        EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+        EXPECT_EQ (processor.createCanonicalFullSoundBlob(), candidate);
+        ASSERT_TRUE (waitForStateLoadClear (processor));
+    }
+}
+
+// A candidate whose locks do not compile is refused before anything changes: the sound and a
+// live preview open before it stay as they were, and the failure names its stage.
+TEST (IntentFullPreview, ACandidateRefusedBeforeItWentLiveChangesNothing)
+{
+    MirewhelpAudioProcessor processor;
+    const auto bad = withUncompilableLocks (fullCandidate (processor, {{"DECAY", 2.0}}));
+    const auto expected = juce::String ("Intent full-preset preview failed at KEYSEAL_PREPARE_SYNC: Key Seal compile: "
+                                        "unsupported schema version 2.");
+
+    juce::String text;
+    const auto before = processor.createCanonicalFullSoundBlob();
+    EXPECT_FALSE (processor.applyIntentFullCandidateStateOnMessageThread (bad, &text));
+    EXPECT_EQ (text, expected);
+    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
+
+    ASSERT_TRUE (processor.applyIntentCandidateStateOnMessageThread (liveCandidate (processor, {{"ATTACK", 0.5}})));
+    const auto previewed = processor.createCanonicalFullSoundBlob();
+    const auto snapshotBefore = orlune::test::toBlob (processor.getIntentPreviewRecord().snapshot);
+    EXPECT_FALSE (processor.applyIntentFullCandidateStateOnMessageThread (bad, &text));
+    EXPECT_EQ (text, expected);
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), previewed);
+    const auto& record = processor.getIntentPreviewRecord();
+    EXPECT_TRUE (record.snapshotActive);
+    EXPECT_FALSE (record.fullPresetPreviewActive);
+    EXPECT_EQ (orlune::test::toBlob (record.snapshot), snapshotBefore);
+    EXPECT_TRUE (record.touchedParamIds.contains ("ATTACK"));
+
+    ASSERT_TRUE (processor.restoreIntentPreviewStateOnMessageThread (&text)) << text;
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
+}
+
+// A host restore that supersedes a full preview or its restore ends the preview; a full
+// restore that fails on its own keeps the preview open.
+TEST (IntentFullPreview, SupersededPreviewsAndRestoresEndThePreviewFailedRestoresKeepIt)
+{
+    MirewhelpAudioProcessor processor;
+    const auto hostSound = toBlob (stateWithParam (processor, "FILTER1_CUTOFF", 900.0f));
+    juce::String text;
+    {
+        SupersedeWhenLive supersede (processor, hostSound);
+        EXPECT_FALSE (processor.applyIntentFullCandidateStateOnMessageThread (
+            fullCandidate (processor, {{"DECAY", 2.0}}), &text));
+    }
+    EXPECT_EQ (text, "Intent full-preset preview superseded by newer session state.");
+    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_EQ (processor.createCanonicalFullSoundBlob(), hostSound) << "the host's sound went live";
+
+    ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (fullCandidate (processor, {{"DECAY", 2.0}})));
+    Diagnostics diagnostics;
+    {
+        SupersedeWhenLive supersede (processor, hostSound);
+        EXPECT_FALSE (processor.restoreIntentPreviewStateOnMessageThread (&text, &diagnostics));
+    }
+    EXPECT_EQ (text, "Intent full-preview restore superseded by newer session state.");
+    EXPECT_EQ (diagnostics.previewApplyFirstFailure, "Superseded by newer session state.");
+    EXPECT_TRUE (diagnostics.candidatePreviewStateCleared);
+    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+
+    // A sound whose own locks do not compile cannot be brought back by the canonical restore.
+    processor.getValueTreeState().state.appendChild (uncompilableLocks(), nullptr);
+    auto candidate = fullCandidate (processor, {{"DECAY", 2.0}});
+    candidate.removeChild (candidate.getChildWithName (ORLUNE::KeySeal::Ids::keySeal), nullptr);
+    ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (candidate, &text)) << text;
+    const auto previewed = processor.createCanonicalFullSoundBlob();
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        EXPECT_FALSE (processor.restoreIntentPreviewStateOnMessageThread (&text, &diagnostics));
+        EXPECT_EQ (text, "Intent full-preview restore failed at KEYSEAL_PREPARE_SYNC: Key Seal compile: unsupported "
+                         "schema version 2.");
+        EXPECT_EQ (diagnostics.previewApplyFirstFailure, text);
+        EXPECT_FALSE (diagnostics.candidatePreviewStateCleared);
+        EXPECT_TRUE (processor.getIntentPreviewRecord().fullPresetPreviewActive);
+        EXPECT_FALSE (processor.getIntentPreviewRecord().snapshotBlob.isEmpty());
+        EXPECT_EQ (processor.createCanonicalFullSoundBlob(), previewed);
+    }
+}
+
+// A live preview over an open full one stays a full preview: its restore and its rollback
+// bring back the engine state the full candidate replaced, which the parameter snapshot
+// cannot.
+TEST (IntentFullPreview, ALivePreviewOverAFullOneRestoresThroughTheFullPath)
+{
+    MirewhelpAudioProcessor processor;
+    addChorus (processor);
+    const auto before = soundOf (processor);
+
+    juce::String text;
+    ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (fullCandidate (processor, {{"DECAY", 2.0}})));
+    ASSERT_TRUE (processor.applyIntentCandidateStateOnMessageThread (liveCandidate (processor, {{"ATTACK", 1.5}}), &text))
+        << text;
+    EXPECT_TRUE (processor.getIntentPreviewRecord().fullPresetPreviewActive);
+
+    // Equal to the live sound: nothing written, so it fails and rolls back through the blob.
+    EXPECT_FALSE (processor.applyIntentCandidateStateOnMessageThread (processor.getValueTreeState().copyState(), &text));
+    EXPECT_TRUE (text.contains ("Intent preview failure full rollback: restored")) << text;
+    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_EQ (soundOf (processor), before);
+
+    ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (fullCandidate (processor, {{"DECAY", 2.0}})));
+    ASSERT_TRUE (processor.applyIntentCandidateStateOnMessageThread (liveCandidate (processor, {{"ATTACK", 1.5}})));
+    ASSERT_TRUE (processor.restoreIntentPreviewStateOnMessageThread (&text)) << text;
+    EXPECT_EQ (text, "Restored the full pre-preview plugin SOUND state.");
+    EXPECT_EQ (soundOf (processor), before);
+}
+
+// A hundred full preview and restore cycles while audio renders: the audio thread allocates
+// nothing.
+TEST (IntentFullPreview, AudioThreadAllocatesNothingDuringFullPreviewsAndRestores)
+{
+    MirewhelpAudioProcessor processor;
+    addChorus (processor);
+    RenderThread audio (processor);
+    audio.waitForBlocks (10);
+    for (int i = 0; i < 100; ++i)
+    {
+        juce::String text;
+        const auto candidate =
+            fullCandidate (processor, {{"FILTER1_CUTOFF", 300.0 + 50.0 * i}, {"REVERB_MIX", i % 2 == 0 ? 0.0 : 0.3}});
+        ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (candidate, &text)) << text;
+        audio.waitForBlocks (2);
+        ASSERT_TRUE (processor.restoreIntentPreviewStateOnMessageThread (&text)) << text;
+        audio.waitForBlocks (2);
+        pumpMessagesFor (1);
+    }
+    pumpMessagesFor (50);
+    audio.waitForBlocks (4);
+
+    EXPECT_EQ (audio.allocations.load(), 0u);
+    std::printf ("[ worst block ] during full previews %.3f ms (256 samples at 48 kHz)\n", audio.worstBlockMs.load());
+}
