@@ -69,6 +69,9 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
     IntentPreviewTransactionDiagnostics scratch;
     auto& diag = diagnostics != nullptr ? *diagnostics : scratch;
     diag = {};
+    // The state hash costs a walk of the whole tree: only for a caller that reads it.
+    const auto stateHash = [this, diagnostics]
+    { return diagnostics != nullptr ? orlune::state::hashIntentValueTree (apvts.copyState()) : juce::String(); };
 
     if (!juce::MessageManager::existsAndIsCurrentThread())
     {
@@ -107,7 +110,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
         }
         diag.previewApplyTouchedParamCount = touchedCount;
         diag.candidatePreviewStateCleared = restored;
-        diag.postPreviewSnapshotHash = orlune::state::hashIntentValueTree (apvts.copyState());
+        diag.postPreviewSnapshotHash = stateHash();
         say (report);
         return restored;
     }
@@ -131,7 +134,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
         // The rack was rebuilt from the blob: modules live previews inserted are gone with it.
         intentPreview.clear();
         diag.candidatePreviewStateCleared = true;
-        diag.postPreviewSnapshotHash = orlune::state::hashIntentValueTree (apvts.copyState());
+        diag.postPreviewSnapshotHash = stateHash();
         say (fullRestored);
         return true;
     }
@@ -149,7 +152,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
     // restore can succeed.
     const auto failure = "Intent full-preview restore failed at " + describeLastCanonicalRestoreFailure();
     diag.previewApplyFirstFailure = failure;
-    diag.postPreviewSnapshotHash = orlune::state::hashIntentValueTree (apvts.copyState());
+    diag.postPreviewSnapshotHash = stateHash();
     say (failure);
     return false;
 }
