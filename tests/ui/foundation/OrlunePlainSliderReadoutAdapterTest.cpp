@@ -8,6 +8,7 @@
 #include "ui/foundation/ThemeRegistry.h"
 
 #include "support/InertAudioProcessor.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
@@ -156,6 +157,40 @@ TEST_F (PlainSliderReadout, TheReadoutModeDecidesBetweenTheNativeBoxAndTheSlider
         adapter.mouseUp (leftButton());
         adapter.detach();
     }
+}
+
+// Legacy's bubble also shows while the pointer rests on the slider, for 2000 ms. Hovering
+// needs a pointer really over the slider: the slider moves into a window on the desktop.
+TEST_F (PlainSliderReadout, LegacyBubbleShowsOnHoverForTwoSeconds)
+{
+    HeadlessWindow window;
+    window.setBounds (0, 0, 1000, 600);
+    window.addAndMakeVisible (*slider);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    for (const auto mode : {OrluneReadouts::legacy, OrluneReadouts::native})
+    {
+        SCOPED_TRACE (testing::Message() << "mode " << mode);
+        OrluneReadouts::modeStorage() = mode;
+        adapter.attach (*slider, window, tree, "ROOM_SIZE", "Room");
+        window.movePointerTo ({150.0f, 215.0f});
+
+        auto* bubble = slider->getCurrentPopupDisplay();
+        EXPECT_EQ (bubble != nullptr, mode == OrluneReadouts::legacy);
+        if (bubble != nullptr)
+        {
+            EXPECT_EQ (bubble->getParentComponent(), &window);
+            auto* timeout = dynamic_cast<juce::Timer*> (bubble);
+            ASSERT_NE (timeout, nullptr);
+            EXPECT_EQ (timeout->getTimerInterval(), 2000);
+        }
+        EXPECT_EQ (adapter.getOverlay() != nullptr && adapter.getOverlay()->isHoverPending(),
+                   mode == OrluneReadouts::native);
+        window.movePointerTo ({900.0f, 500.0f});
+        adapter.detach();
+    }
+    window.removeFromDesktop();
 }
 
 TEST_F (PlainSliderReadout, TextsComeFromTheReadoutRulesTheParameterOrTheSlidersRange)

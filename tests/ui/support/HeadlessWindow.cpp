@@ -1,0 +1,72 @@
+#include "ui/support/HeadlessWindow.h"
+
+namespace orlune::test::ui
+{
+namespace
+{
+// Keeps the bounds it is given and answers coordinate questions from them; everything that
+// would touch a native window does nothing.
+class HeadlessPeer final : public juce::ComponentPeer
+{
+public:
+    HeadlessPeer (juce::Component& owner, int windowStyle)
+        : juce::ComponentPeer (owner, windowStyle)
+        , bounds (owner.getBounds())
+    {
+    }
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible (bool) override {}
+    void setTitle (const juce::String&) override {}
+    void setBounds (const juce::Rectangle<int>& newBounds, bool) override
+    {
+        bounds = newBounds;
+        handleMovedOrResized();
+    }
+    juce::Rectangle<int> getBounds() const override { return bounds; }
+    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+    using juce::ComponentPeer::globalToLocal;
+    using juce::ComponentPeer::localToGlobal;
+    void setMinimised (bool) override {}
+    bool isMinimised() const override { return false; }
+    void setFullScreen (bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon (const juce::Image&) override {}
+    bool contains (juce::Point<int> localPos, bool) const override
+    {
+        return bounds.withZeroOrigin().contains (localPos);
+    }
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop (bool) override { return true; }
+    void toFront (bool) override {}
+    void toBehind (juce::ComponentPeer*) override {}
+    bool isFocused() const override { return false; }
+    void grabFocus() override {}
+    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+    void repaint (const juce::Rectangle<int>&) override {}
+    void performAnyPendingRepaintsNow() override {}
+    void setAlpha (float) override {}
+    juce::StringArray getAvailableRenderingEngines() override { return {"Software Renderer"}; }
+
+private:
+    juce::Rectangle<int> bounds;
+};
+} // namespace
+
+void HeadlessWindow::movePointerTo (juce::Point<float> position)
+{
+    // Hover tests ask where the system pointer is, so it moves there too.
+    juce::Desktop::setMousePosition (localPointToGlobal (position).roundToInt());
+    if (auto* peer = getPeer())
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+}
+
+juce::ComponentPeer* HeadlessWindow::createNewPeer (int windowStyle, void*)
+{
+    return new HeadlessPeer (*this, windowStyle);
+}
+} // namespace orlune::test::ui

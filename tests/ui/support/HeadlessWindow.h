@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace orlune::test::ui
+{
+// A desktop window that exists only inside the test: addToDesktop gives it a window peer
+// without a native window, which draws nothing. Pointer events fed to its peer's
+// handleMouseEvent reach the components below the pointer as from a real mouse, so code
+// that asks isMouseOver (a slider's hover bubble, for one) sees the pointer. Message thread.
+class HeadlessWindow : public juce::Component
+{
+public:
+    // Moves the pointer to `position` (window coordinates) with no button held.
+    void movePointerTo (juce::Point<float> position);
+
+protected:
+    juce::ComponentPeer* createNewPeer (int windowStyle, void* nativeWindowToAttachTo) override;
+};
+} // namespace orlune::test::ui
