@@ -5,12 +5,14 @@
 #include "processor/PluginProcessor.h"
 #include "ui/arp/ArpPanel.h"
 #include "ui/arp/HeliosMiniPanel.h"
+#include "ui/editor/InterfaceScale.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
@@ -24,6 +26,7 @@
 #include "ui/mutation/RD_Panel.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/sample/SampleEditorPanel.h"
@@ -32,11 +35,13 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <iostream>
+#include <optional>
+
 namespace
 {
-constexpr int kLogicalHeight = 832;
-constexpr int kClosedDockWidth = 1170;
-constexpr int kOpenDockWidth = 1340;
+constexpr int kLogicalHeight = orlune::ui::kEditorLogicalHeight;
+constexpr int kClosedDockWidth = orlune::ui::kEditorClosedDockWidth;
 constexpr int kDockExtra = 170;
 
 const juce::Identifier uiHeaderPageId ("uiHeaderPage");
@@ -54,6 +59,18 @@ juce::String resolveStartUpThemeKey (const juce::ValueTree& state)
     if (key.trim().isEmpty())
         key = ThemeManager::findThemeByLegacyId (ThemeID::foundrySteel)->key;
     return key;
+}
+
+// The interface scale the editor starts at, from the UI settings and the sound state.
+float readStartUpUiScale (const juce::ValueTree& state)
+{
+    auto& settings = orlune::ui::getGlobalUiProps();
+    std::optional<double> settingsScale, stateScale;
+    if (settings.containsKey ("uiScaleGlobal"))
+        settingsScale = settings.getDoubleValue ("uiScaleGlobal", 1.0);
+    if (state.hasProperty (uiScaleId))
+        stateScale = (double)state[uiScaleId];
+    return orlune::ui::startUpUiScale (settingsScale, stateScale);
 }
 
 // Repaints every visible modulatable knob below `root`, nested ones too; hidden subtrees
@@ -122,6 +139,8 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     masterReactorPanel = std::make_unique<MasterReactorPanel> (owner, parameters, sliderAttachments,
                                                                comboBoxAttachments, buttonAttachments);
     masterReactorPanel->setCurrentThemeKey (activeThemeKey);
+    connectMasterSectionSlots();
+    connectHeaderAppearanceSlots();
     masterMacroOverlay = std::make_unique<MasterMacroOverlay> (owner);
     masterMacroOverlay->setVisible (true);
     heliosMiniPanel = std::make_unique<HeliosMiniPanel> (parameters);
@@ -211,10 +230,21 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     setPage (page);
     headerPanel->setActivePage (page);
 
+    // Again, now that every panel exists.
     applyThemeByKey (startUpThemeKey, ThemeApplyReason::StartUp, false);
-    // The stored scale and the fit to the monitor come with the scale settings; the window
-    // starts at scale 1.
-    setUiScale (1.0f);
+
+    scaleToMonitorMode = orlune::ui::getGlobalUiProps().getBoolValue ("uiScaleToMonitor", false);
+    masterReactorPanel->scaleToMonitor = scaleToMonitorMode;
+    setUiScale (readStartUpUiScale (uiState()));
+
+    // The window is on screen only once the message loop has run, so the fit waits for it.
+    if (scaleToMonitorMode)
+        juce::MessageManager::callAsync (
+            [safeThis]
+            {
+                if (safeThis != nullptr)
+                    safeThis->scaleToMonitor();
+            });
 }
 
 MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
@@ -426,13 +456,89 @@ void MirewhelpAudioProcessorEditor::closePerformancePage()
         performancePage->setVisible (false);
 }
 
+void MirewhelpAudioProcessorEditor::connectMasterSectionSlots()
+{
+    auto& master = *masterReactorPanel;
+    master.onInterfaceScaleSelected = [this] (float scale)
+    {
+        // A fixed scale ends the fit to the monitor, from either menu.
+        if (scaleToMonitorMode)
+            setScaleToMonitorMode (false);
+        setUiScale (scale);
+    };
+    master.onScaleToMonitorChanged = [this] (bool enabled) { setScaleToMonitorMode (enabled); };
+    master.onThemeKeySelected = [this] (const juce::String& key)
+    { applyThemeByKey (key, ThemeApplyReason::UserChoice, true); };
+    master.onThemeIdSelected = [this] (ThemeID id)
+    {
+        // Legacy id 2 reads as 0; findThemeByLegacyId skips overlay skins.
+        const auto* row = ThemeManager::findThemeByLegacyId (id);
+        applyThemeByKey (row != nullptr ? row->key : registry().front().key, ThemeApplyReason::UserChoice, true);
+    };
+}
+
+void MirewhelpAudioProcessorEditor::connectHeaderAppearanceSlots()
+{
+    // Theme and scale choices of the header go through the master section's slots, so both
+    // menus share its key validation and leave scale-to-monitor mode alike.
+    auto& header = *headerPanel;
+    header.onThemeKeySelected = [this] (const juce::String& key)
+    {
+        if (masterReactorPanel != nullptr)
+            masterReactorPanel->requestThemeKeySelection (key);
+    };
+    header.getUiScale = [this] { return uiScale; };
+    header.isScaleToMonitorEnabled = [this] { return scaleToMonitorMode; };
+    header.onUiScaleSelected = [this] (float scale)
+    {
+        if (masterReactorPanel != nullptr && masterReactorPanel->onInterfaceScaleSelected)
+            masterReactorPanel->onInterfaceScaleSelected (scale);
+    };
+    header.onScaleToMonitorToggled = [this] (bool enabled)
+    {
+        if (masterReactorPanel != nullptr && masterReactorPanel->onScaleToMonitorChanged)
+            masterReactorPanel->onScaleToMonitorChanged (enabled);
+    };
+    header.isStartupCameraFree = [this]
+    {
+        if (performancePage != nullptr)
+            return performancePage->startupCameraMode == 1;
+        return orlune::ui::getGenomeStartupCamera() == "free";
+    };
+    header.onStartupCameraSelected = [this] (bool free)
+    {
+        // The live page and the stored setting change together, so the next editor starts
+        // with the same camera.
+        if (performancePage == nullptr)
+            return;
+        performancePage->startupCameraMode = free ? 1 : 0;
+        orlune::ui::setGenomeStartupCamera (free ? "free" : "overview");
+        performancePage->repaint();
+    };
+    header.isSilkGrainSkinActive = [this]
+    { return masterReactorPanel != nullptr && masterReactorPanel->silkGrainSkin; };
+    header.onSilkGrainSkinToggle = [this]
+    {
+        if (masterReactorPanel != nullptr)
+            masterReactorPanel->requestSilkGrainSkinToggle();
+    };
+    header.isFloatingHudEnabled = [this] { return masterReactorPanel != nullptr && masterReactorPanel->floatingHud; };
+    header.onFloatingHudToggle = [this]
+    {
+        if (masterReactorPanel == nullptr)
+            return;
+        masterReactorPanel->floatingHud = !masterReactorPanel->floatingHud;
+        masterReactorPanel->repaint();
+    };
+}
+
 void MirewhelpAudioProcessorEditor::setUiScale (float scale)
 {
-    uiScale = juce::jlimit (0.5f, 2.0f, scale);
+    uiScale = orlune::ui::clampUiScale (scale);
     if (masterReactorPanel != nullptr)
         masterReactorPanel->interfaceScale = uiScale;
 
-    const int logicalWidth = macroDockOpen ? kOpenDockWidth : kClosedDockWidth;
+    const int logicalWidth = orlune::ui::editorLogicalWidth (macroDockOpen);
     setBounds (getX(), getY(), juce::roundToInt ((float)logicalWidth * uiScale),
                juce::roundToInt ((float)kLogicalHeight * uiScale));
 
@@ -443,24 +549,164 @@ void MirewhelpAudioProcessorEditor::setUiScale (float scale)
     resized();
 }
 
-void MirewhelpAudioProcessorEditor::applyThemeByKey (const juce::String& key, ThemeApplyReason, bool)
+void MirewhelpAudioProcessorEditor::scaleToMonitor()
 {
-    // Re-theming the panels and persisting the choice come with the theme settings; for now
-    // the resolved row reaches the editor's look-and-feel, which every page inherits.
+    juce::Component* window = this;
+    while (window != nullptr && !window->isOnDesktop())
+        window = window->getParentComponent();
+    if (window == nullptr)
+        return;
+
+    auto& desktop = juce::Desktop::getInstance();
+    bool known = false;
+    for (int i = 0; i < desktop.getNumComponents() && !known; ++i)
+        known = desktop.getComponent (i) == window;
+    if (!known)
+        return;
+
+    // The display holding most of the window; on a tie the later one.
+    const auto windowArea = window->getScreenBounds();
+    const juce::Displays::Display* best = nullptr;
+    juce::int64 bestOverlap = -1;
+    for (const auto& display : desktop.getDisplays().displays)
+    {
+        const auto overlap = display.totalArea.getIntersection (windowArea);
+        const auto area = (juce::int64)overlap.getWidth() * overlap.getHeight();
+        if (area >= bestOverlap)
+        {
+            bestOverlap = area;
+            best = &display;
+        }
+    }
+    if (best == nullptr)
+        return;
+
+    setUiScale (orlune::ui::fitScaleToUserArea (best->userArea, macroDockOpen));
+}
+
+void MirewhelpAudioProcessorEditor::setScaleToMonitorMode (bool on)
+{
+    scaleToMonitorMode = on;
+    auto& settings = orlune::ui::getGlobalUiProps();
+    settings.setValue ("uiScaleToMonitor", on);
+    settings.saveIfNeeded();
+    if (masterReactorPanel != nullptr)
+        masterReactorPanel->scaleToMonitor = on;
+    if (on)
+        scaleToMonitor();
+}
+
+void MirewhelpAudioProcessorEditor::applyThemeByKey (const juce::String& key, ThemeApplyReason reason, bool persist)
+{
+    const auto& defaultRow = registry().front();
     auto trimmed = key.trim();
     if (trimmed.isEmpty())
-        trimmed = registry().front().key;
+        trimmed = defaultRow.key;
 
     const auto* row = ThemeManager::findThemeByKey (trimmed);
-    if (row != nullptr && !row->overlaySkin)
+    const bool resolved = row != nullptr && !row->overlaySkin;
+    if (resolved)
+    {
         requestedThemeKey = row->key;
+    }
     else
-        row = &registry().front();
+    {
+        // A menu choice that fails keeps the last good request; start-up starts over.
+        if (reason == ThemeApplyReason::StartUp || trimmed == defaultRow.key)
+            requestedThemeKey = defaultRow.key;
+        std::cerr << "Theme key is unknown or not a base theme; using the default theme without persisting the "
+                     "fallback: "
+                  << trimmed.toStdString() << std::endl;
+        row = &defaultRow;
+    }
 
     activeThemeKey = row->key;
-    if (lookAndFeel != nullptr)
-        lookAndFeel->loadTheme (*row);
+    rethemePanels (*row);
+
+    if (persist)
+    {
+        if (resolved)
+        {
+            auto& settings = orlune::ui::getGlobalUiProps();
+            settings.setValue ("uiThemeKey", requestedThemeKey);
+            settings.saveIfNeeded();
+        }
+        else
+        {
+            std::cerr << "Skipped persisting unavailable theme selection: " << trimmed.toStdString() << std::endl;
+        }
+    }
+
     repaint();
+}
+
+void MirewhelpAudioProcessorEditor::applyThemeByLegacyId (ThemeID id, ThemeApplyReason reason, bool persist)
+{
+    const auto& rows = registry();
+    const auto found = std::find_if (rows.begin(), rows.end(),
+                                     [id] (const ThemeDescriptor& row) { return row.id == id && !row.overlaySkin; });
+    applyThemeByKey (found != rows.end() ? found->key : rows.front().key, reason, persist);
+}
+
+void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
+{
+    // In this order, each only when it exists (the first start-up call comes before the
+    // panels). The materials are built once, by the editor's look-and-feel, and handed on.
+    OrluneUI::ThemeMaterials materials;
+    if (lookAndFeel != nullptr)
+    {
+        lookAndFeel->loadTheme (row);
+        materials = lookAndFeel->materials;
+    }
+    else
+    {
+        materials = buildMaterialsForDescriptor (row);
+    }
+
+    OrluneUI::rethemeCanonicalMenuLnF (row, materials);
+
+    if (globalPanel != nullptr)
+    {
+        globalPanel->lookAndFeel.loadTheme (row);
+        globalPanel->content.sendLookAndFeelChange();
+        globalPanel->content.repaint();
+    }
+
+    if (synthPanel != nullptr)
+    {
+        // The Prism core editors take palette and materials of their own once they exist.
+        for (auto& core : synthPanel->prismCores)
+            core.applyThemeDescriptor (row);
+        for (auto& oscillator : synthPanel->oscillatorPanels)
+            oscillator.applyThemeDescriptor (row);
+        for (auto& envelope : synthPanel->envelopePanels)
+            envelope.applyThemeDescriptor (row);
+    }
+
+    if (rdPanel2 != nullptr)
+        rdPanel2->rackPanel.applyThemeDescriptor (row);
+
+    if (headerPanel != nullptr)
+        headerPanel->applyThemeDescriptor (row);
+
+    if (envelopePage != nullptr)
+    {
+        for (auto& envelope : envelopePage->envelopePanels)
+            envelope.applyThemeDescriptor (row);
+        envelopePage->repaint();
+    }
+
+    if (forgePanel != nullptr)
+        forgePanel->applyThemeMaterials (materials);
+
+    if (keysealPanel != nullptr)
+        keysealPanel->applyThemeDescriptor (row);
+
+    if (masterReactorPanel != nullptr)
+        masterReactorPanel->setCurrentThemeKey (activeThemeKey);
+
+    if (presetBrowserOverlay != nullptr)
+        presetBrowserOverlay->applyBrowserTheme();
 }
 
 juce::Rectangle<int> MirewhelpAudioProcessorEditor::fullArea() const

@@ -6,9 +6,12 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+enum class ThemeID : std::int32_t;
+struct ThemeDescriptor;
 class MirewhelpAudioProcessor;
 class CustomLookAndFeel;
 class ModulationManager;
@@ -63,7 +66,8 @@ public:
     };
 
     // Builds every panel, restores the page and the macro dock from the sound state, applies
-    // the start-up theme and sizes the window.
+    // the start-up theme and the stored interface scale, and, in scale-to-monitor mode, fits
+    // the window to its monitor once the message loop runs again.
     explicit MirewhelpAudioProcessorEditor (MirewhelpAudioProcessor& processor);
     ~MirewhelpAudioProcessorEditor() override;
 
@@ -97,12 +101,25 @@ public:
     // The compact arpeggiator strip's request: page 2 with only the ARP button lit.
     void openArpeggiatorPage();
 
-    // Sets the interface scale (clamped to 0.5..2.0), sizes the window and stores the scale
-    // as "uiScale" in the sound state and "uiScaleGlobal" in the UI settings.
+    // Sets the interface scale (clamped to 0.5..2.0; NaN counts as 1), sizes the window and
+    // stores the scale as "uiScale" in the sound state and "uiScaleGlobal" in the UI settings.
     void setUiScale (float scale);
+    // Fits the window to the display it lies most on, with 80 pixels to spare; does nothing
+    // while the editor is not on screen or no display is known.
+    void scaleToMonitor();
+    // The "Scale to Monitor Size" switch: stored as "uiScaleToMonitor" in the UI settings;
+    // switching it on fits the window at once, switching it off changes no size.
+    void setScaleToMonitorMode (bool on);
 
-    // Applies the theme of `key` (the registry's first row when the key names no base theme).
+    // Applies the theme of `key` (trimmed; empty means the default row) to the editor's
+    // look-and-feel, the shared menu look and every panel that keeps its own theme, then
+    // repaints. A key that names no base theme applies the default row, says so on stderr and
+    // is never persisted; with `persist` a resolved key is stored as "uiThemeKey".
     void applyThemeByKey (const juce::String& key, ThemeApplyReason reason, bool persist);
+    // Applies the first base theme with this id (the default row when there is none).
+    void applyThemeByLegacyId (ThemeID id, ThemeApplyReason reason, bool persist);
+    // The key of the theme applied now.
+    const juce::String& currentThemeKey() const { return activeThemeKey; }
 
     MirewhelpAudioProcessor& audioProcessor;
     std::unique_ptr<CustomLookAndFeel> lookAndFeel;
@@ -134,6 +151,7 @@ public:
     juce::Component onboardingLayer; // click-through layer above the pages
     bool helpModeActive = false;
     float uiScale = 1.0f;
+    bool scaleToMonitorMode = false;
     bool macroDockOpen = true;
     int macroDockPhase = 2;         // 0 collapsed, 1 expanding, 2 expanded, 3 collapsing
     float macroDockProgress = 1.0f; // 0 collapsed .. 1 expanded
@@ -148,6 +166,9 @@ public:
 
 private:
     juce::ValueTree uiState() const;
+    void rethemePanels (const ThemeDescriptor& row);
+    void connectMasterSectionSlots();
+    void connectHeaderAppearanceSlots();
     // The header's WRITE, the keyboard, the Key Seal page while it is shown and every
     // visible modulatable knob, after each change of the Key Seal WRITE state or note.
     void refreshFromKeysealService();

@@ -88,6 +88,20 @@ public:
     std::function<void()> onUndo;
     std::function<void()> onRedo;
 
+    // Appearance slots of the main menu, asked each time the menu is built (the menu itself
+    // comes with the header's own work); an empty slot leaves its item out.
+    std::function<void (const juce::String& key)> onThemeKeySelected; // the theme items
+    std::function<float()> getUiScale;                                // tick of "Interface Scale"
+    std::function<bool()> isScaleToMonitorEnabled;                    // tick of "Scale to Monitor Size"
+    std::function<void (float scale)> onUiScaleSelected;              // 0.75 .. 2.0 in steps of 0.25
+    std::function<void (bool enabled)> onScaleToMonitorToggled;       // the negated tick
+    std::function<bool()> isStartupCameraFree;                        // tick of the camera items
+    std::function<void (bool free)> onStartupCameraSelected;          // true free, false overview
+    std::function<bool()> isSilkGrainSkinActive;                      // tick of "Silk-Grain Skin"
+    std::function<void()> onSilkGrainSkinToggle;
+    std::function<bool()> isFloatingHudEnabled; // tick of "Floating HUD"
+    std::function<void()> onFloatingHudToggle;
+
     PresetManager& presetManager;
     ThemeDescriptor themeDescriptor;
     juce::TextButton synthButton{"SYNTH"}, sampleButton{"SAMPLE"}, filterButton{"FILTER"}, matrixButton{"MATRIX"},

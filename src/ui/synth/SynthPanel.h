@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ui/editor/PlaceholderThemeTarget.h"
 #include "ui/foundation/PanelBase.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MirewhelpAudioProcessorEditor;
 
-// The synth page (page 0): oscillators, filters and envelopes. For now the editor's placeholder of the page. Message
-// thread.
+// The synth page (page 0): oscillators, filters and envelopes. For now the editor's
+// placeholder of the page, with stand-ins for the parts the editor re-themes one by one: the
+// two oscillators' Prism core editors, the two oscillator panels and the page's two envelope
+// panels. Message thread.
 class SynthPanel : public juce::Component
 {
 public:
@@ -16,4 +19,9 @@ public:
     }
 
     void paint (juce::Graphics&) override;
+
+    orlune::ui::PlaceholderThemeTarget prismCores[2]{{"synthPanel.prismCore1"}, {"synthPanel.prismCore2"}};
+    orlune::ui::PlaceholderThemeTarget oscillatorPanels[2]{{"synthPanel.oscillatorPanel1"},
+                                                           {"synthPanel.oscillatorPanel2"}};
+    orlune::ui::PlaceholderThemeTarget envelopePanels[2]{{"synthPanel.envelopePanel1"}, {"synthPanel.envelopePanel2"}};
 };

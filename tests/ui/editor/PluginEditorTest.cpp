@@ -2,6 +2,7 @@
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "ui/arp/ArpPanel.h"
+#include "ui/editor/EditorTestFixture.h"
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/envelopes/WavetableTestPanel.h"
@@ -37,40 +38,8 @@ namespace
 {
 using Editor = MirewhelpAudioProcessorEditor;
 
-// One processor for the suite (it outlives every editor, as in the app); each test starts
-// from a sound state and UI settings without the editor's keys.
-class PluginEditorTest : public ::testing::Test
+class PluginEditorTest : public EditorTestFixture
 {
-protected:
-    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
-    static void TearDownTestSuite() { processor.reset(); }
-
-    void SetUp() override
-    {
-        auto state = uiState();
-        for (const char* id : {"uiHeaderPage", "uiMacroOpen", "uiThemeKey", "uiScale"})
-            state.removeProperty (id, nullptr);
-        auto& settings = orlune::ui::getGlobalUiProps();
-        settings.removeValue ("uiThemeKey");
-        settings.removeValue ("uiScaleGlobal");
-    }
-
-    static juce::ValueTree uiState() { return processor->getValueTreeState().state; }
-
-    static std::unique_ptr<Editor> makeEditor()
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditor());
-        auto* editor = dynamic_cast<Editor*> (created.get());
-        if (editor == nullptr)
-        {
-            ADD_FAILURE() << "createEditor did not build MirewhelpAudioProcessorEditor";
-            return {};
-        }
-        created.release();
-        return std::unique_ptr<Editor> (editor);
-    }
-
-    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
 };
 
 juce::StringArray litButtons (const HeaderPanel& header)

@@ -15,13 +15,24 @@ bool channelsWithin (juce::Colour a, juce::Colour b, int tolerance)
     return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance && std::abs (a.getRed() - b.getRed()) <= tolerance &&
            std::abs (a.getGreen() - b.getGreen()) <= tolerance && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
+void rethemeCanonicalMenuWithTheFirstRow()
+{
+    const auto& first = registry().front();
+    OrluneUI::rethemeCanonicalMenuLnF (first, buildMaterialsForDescriptor (first));
+}
+
 // Every UI test runs with the application's default look installed, as under the editor, and
-// leaves JUCE as it found it: no default look and no typeface cached by name. So no test
-// depends on the order the tests run in.
+// leaves JUCE as it found it: no default look and no typeface cached by name, and the shared
+// menu look (which every editor re-themes) in the first row's theme. So no test depends on
+// the order the tests run in.
 class DefaultLookPerTest : public ::testing::EmptyTestEventListener
 {
     void OnTestStart (const ::testing::TestInfo&) override { OrluneUI::installDefaultLook(); }
-    void OnTestEnd (const ::testing::TestInfo&) override { resetDefaultLook(); }
+    void OnTestEnd (const ::testing::TestInfo&) override
+    {
+        rethemeCanonicalMenuWithTheFirstRow();
+        resetDefaultLook();
+    }
 };
 
 // The UI tests build editors as the app does: createEditor gives ORLUNE's own editor.
@@ -64,8 +75,7 @@ ScopedCanonicalMenuTheme::ScopedCanonicalMenuTheme (const ThemeDescriptor& descr
 
 ScopedCanonicalMenuTheme::~ScopedCanonicalMenuTheme()
 {
-    const auto& first = registry().front();
-    OrluneUI::rethemeCanonicalMenuLnF (first, buildMaterialsForDescriptor (first));
+    rethemeCanonicalMenuWithTheFirstRow();
 }
 
 juce::Image blankImage (int width, int height)

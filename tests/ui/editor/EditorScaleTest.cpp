@@ -1,0 +1,142 @@
+#include "ui/editor/EditorTestFixture.h"
+#include "ui/editor/InterfaceScale.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/master/MasterReactorPanel.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace juce
+{
+// JUCE's own step of its message loop (the tests may not run modal loops): dispatches one
+// pending message, or returns false at once when none is waiting.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+class EditorScaleTest : public EditorTestFixture
+{
+};
+
+void dispatchPendingMessages()
+{
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+} // namespace
+
+TEST (InterfaceScale, FitsTheUserAreaWithRoomToSpareInHundredthsWithinRange)
+{
+    struct Case
+    {
+        int width, height;
+        bool dockOpen;
+        float scale;
+    };
+    const Case cases[] = {
+        {1400, 1200, true, 0.98f},  // 1320 / 1340
+        {1400, 1200, false, 1.12f}, // 1320 / 1170
+        {640, 480, true, 0.5f},     // below the range
+        {800, 600, true, 0.53f},    // 720 / 1340 = 0.537
+        {1920, 1200, true, 1.34f},  // 1120 / 832 = 1.346
+        {8000, 6000, false, 2.0f},  // above the range
+        {40, 30, true, 0.5f},       // smaller than the margin
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + (c.dockOpen ? " open" : " closed"));
+        EXPECT_FLOAT_EQ (orlune::ui::fitScaleToUserArea ({100, 50, c.width, c.height}, c.dockOpen), c.scale);
+    }
+}
+
+TEST_F (EditorScaleTest, StartsAtTheStoredScaleAndReadsDamagedValuesSafely)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        std::optional<juce::String> settingsScale; // "uiScaleGlobal" as stored text
+        std::optional<juce::var> stateScale;       // "uiScale"
+        float scale;
+    };
+    const Case cases[] = {
+        {std::nullopt, juce::var (1.25), 1.0f},
+        {"0", juce::var (1.25), 1.25f},
+        {"1.5", std::nullopt, 1.5f},
+        {"-1", std::nullopt, 1.0f},
+        {"7", juce::var (1.25), 2.0f},
+        // Damaged settings: NaN counts as 1, infinities clamp (-inf, like any value not above
+        // 0, hands over to the state).
+        {"nan", juce::var (1.25), 1.0f},
+        {"inf", juce::var (1.25), 2.0f},
+        {"-inf", juce::var (1.25), 1.25f},
+        // Damaged states behind a settings value of 0.
+        {"0", juce::var ("nan"), 1.0f},
+        {"0", juce::var (nan), 1.0f},
+        {"0", juce::var ("inf"), 2.0f},
+        {"0", juce::var ("-inf"), 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.settingsScale.value_or ("<absent>") + " / " +
+                      (c.stateScale ? c.stateScale->toString() : juce::String ("<absent>")));
+        SetUp();
+        if (c.settingsScale)
+            settings().setValue ("uiScaleGlobal", *c.settingsScale);
+        if (c.stateScale)
+            uiState().setProperty ("uiScale", *c.stateScale, nullptr);
+
+        const auto editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_FLOAT_EQ (editor->uiScale, c.scale);
+        EXPECT_EQ (editor->getWidth(), juce::roundToInt (1340.0f * c.scale));
+        EXPECT_EQ (editor->getHeight(), juce::roundToInt (832.0f * c.scale));
+        EXPECT_FLOAT_EQ (editor->masterReactorPanel->interfaceScale, c.scale);
+        // What is written back is the sound value, never the damaged one.
+        EXPECT_FLOAT_EQ ((float)settings().getDoubleValue ("uiScaleGlobal"), c.scale);
+        EXPECT_FLOAT_EQ ((float)(double)uiState()["uiScale"], c.scale);
+    }
+
+    const auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setUiScale (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ (editor->uiScale, 1.0f);
+    EXPECT_EQ (editor->getWidth(), 1340);
+    EXPECT_EQ (settings().getDoubleValue ("uiScaleGlobal"), 1.0);
+    editor->setUiScale (std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ (editor->uiScale, 2.0f);
+}
+
+TEST_F (EditorScaleTest, ScaleToMonitorModeStartsAtTheStoredScaleAndOffChangesNoSize)
+{
+    settings().setValue ("uiScaleToMonitor", true);
+    settings().setValue ("uiScaleGlobal", 0.75);
+
+    // An editor gone before the posted fit runs is left alone.
+    makeEditor().reset();
+    dispatchPendingMessages();
+
+    const auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (editor->scaleToMonitorMode);
+    EXPECT_TRUE (editor->masterReactorPanel->scaleToMonitor);
+    EXPECT_TRUE (editor->headerPanel->isScaleToMonitorEnabled());
+    EXPECT_EQ (editor->getBounds().getWidth(), 1005);
+    EXPECT_EQ (editor->getBounds().getHeight(), 624);
+
+    // Not on screen: nothing to fit.
+    editor->scaleToMonitor();
+    EXPECT_FLOAT_EQ (editor->uiScale, 0.75f);
+
+    // The fit on a real screen is checked with the app under Xvfb (see the closing note):
+    // a window put on the display from the test binary ends it with an X error.
+    const auto size = editor->getBounds();
+    editor->setScaleToMonitorMode (false);
+    EXPECT_FALSE (editor->scaleToMonitorMode);
+    EXPECT_FALSE (editor->masterReactorPanel->scaleToMonitor);
+    EXPECT_TRUE (settings().containsKey ("uiScaleToMonitor"));
+    EXPECT_FALSE (settings().getBoolValue ("uiScaleToMonitor", true));
+    EXPECT_EQ (editor->getBounds(), size);
+}

@@ -1,0 +1,221 @@
+#include "ui/editor/EditorTestFixture.h"
+#include "ui/editor/PlaceholderCallLog.h"
+#include "ui/envelopes/WavetableTestPanel.h"
+#include "ui/forge/ForgePanel.h"
+#include "ui/foundation/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/header/GlobalPanel.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/keyseal/KeysealPanel.h"
+#include "ui/master/MasterReactorPanel.h"
+
+#include <optional>
+
+namespace
+{
+using Editor = MirewhelpAudioProcessorEditor;
+using Reason = Editor::ThemeApplyReason;
+using orlune::ui::PlaceholderCallLog;
+
+class EditorThemeTest : public EditorTestFixture
+{
+};
+
+// Records every whole-component repaint of the component it is given to, as "<name>.repaint"
+// in the placeholder call log, and keeps repaints from travelling further.
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    explicit RepaintRecorder (juce::String componentName)
+        : name (std::move (componentName))
+    {
+    }
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        PlaceholderCallLog::record (name + ".repaint");
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override { return false; }
+    void releaseResources() override {}
+    juce::String name;
+};
+
+const ThemeDescriptor& row (const char* key)
+{
+    const auto* found = ThemeManager::findThemeByKey (key);
+    EXPECT_NE (found, nullptr) << key;
+    return found != nullptr ? *found : registry().front();
+}
+} // namespace
+
+TEST_F (EditorThemeTest, AppliesResolvedKeysAndFallsBackToTheDefaultRowWithoutPersisting)
+{
+    const auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+
+    const char* const sentinel = "left.alone";
+    struct Case
+    {
+        const char* key;
+        Reason reason;
+        bool persist;
+        const char* applied;
+        const char* requested; // the previous request is orlune.plum_shadow
+        bool fallbackLine;
+        const char* saved; // "uiThemeKey" afterwards
+    };
+    const Case cases[] = {
+        {"  orlune.harbor_dusk ", Reason::UserChoice, true, "orlune.harbor_dusk", "orlune.harbor_dusk", false,
+         "orlune.harbor_dusk"},
+        {"", Reason::UserChoice, true, "orlune.ember_night", "orlune.ember_night", false, "orlune.ember_night"},
+        {"ORLUNE.Amber_Ink", Reason::ByThemeId, true, "orlune.amber_ink", "orlune.amber_ink", false,
+         "orlune.amber_ink"},
+        {"orlune.silk_grain", Reason::UserChoice, true, "orlune.ember_night", "orlune.plum_shadow", true, sentinel},
+        {"plum", Reason::UserChoice, true, "orlune.ember_night", "orlune.plum_shadow", true, sentinel},
+        {"plum", Reason::StartUp, false, "orlune.ember_night", "orlune.ember_night", true, sentinel},
+        {"orlune.glacier_drift", Reason::StartUp, false, "orlune.glacier_drift", "orlune.glacier_drift", false,
+         sentinel},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("key \"") + c.key + "\" reason " + juce::String ((int)c.reason));
+        editor->applyThemeByKey ("orlune.plum_shadow", Reason::UserChoice, false);
+        settings().setValue ("uiThemeKey", sentinel);
+
+        testing::internal::CaptureStderr();
+        editor->applyThemeByKey (c.key, c.reason, c.persist);
+        const juce::String errors (testing::internal::GetCapturedStderr());
+
+        EXPECT_EQ (editor->currentThemeKey(), c.applied);
+        EXPECT_EQ (editor->activeThemeKey, c.applied);
+        EXPECT_EQ (editor->requestedThemeKey, c.requested);
+        EXPECT_EQ (editor->lookAndFeel->theme.background, row (c.applied).theme.background);
+        EXPECT_EQ (settings().getValue ("uiThemeKey"), c.saved);
+
+        const auto lines = juce::StringArray::fromLines (errors.trimEnd());
+        const auto trimmedKey = juce::String (c.key).trim();
+        if (!c.fallbackLine)
+        {
+            EXPECT_TRUE (errors.isEmpty()) << errors;
+            continue;
+        }
+        ASSERT_EQ (lines.size(), c.persist ? 2 : 1) << errors;
+        EXPECT_TRUE (lines[0].endsWith (": " + trimmedKey)) << lines[0];
+        EXPECT_TRUE (lines[0].containsIgnoreCase ("default theme")) << lines[0];
+        if (c.persist)
+        {
+            EXPECT_EQ (lines[1], "Skipped persisting unavailable theme selection: " + trimmedKey);
+        }
+    }
+
+    // By id: the first base row with the id; an id no base row has gives the default row.
+    struct IdCase
+    {
+        int id;
+        const char* applied;
+    };
+    for (const auto& c : {IdCase{2, "orlune.ember_night"}, IdCase{8, "orlune.paper_lantern"},
+                          IdCase{0, "orlune.ember_night"}, IdCase{6, "orlune.foundry_steel"}})
+    {
+        SCOPED_TRACE (c.id);
+        editor->applyThemeByKey ("orlune.plum_shadow", Reason::UserChoice, false);
+        editor->applyThemeByLegacyId ((ThemeID)c.id, Reason::ByThemeId, true);
+        EXPECT_EQ (editor->currentThemeKey(), c.applied);
+        EXPECT_EQ (settings().getValue ("uiThemeKey"), c.applied);
+    }
+}
+
+TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsThenRepaintsOnce)
+{
+    const auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setVisible (true);
+    editor->setCachedComponentImage (new RepaintRecorder ("editor"));
+    editor->headerPanel->setCachedComponentImage (new RepaintRecorder ("headerPanel"));
+    editor->masterReactorPanel->setCachedComponentImage (new RepaintRecorder ("masterReactorPanel"));
+
+    const auto before = editor->forgePanel->materials;
+    PlaceholderCallLog log;
+    editor->applyThemeByKey ("orlune.glacier_drift", Reason::UserChoice, false);
+
+    const juce::String k = " orlune.glacier_drift";
+    const juce::StringArray expected{
+        "globalPanel.content.lookAndFeelChanged",
+        "synthPanel.prismCore1.applyThemeDescriptor" + k,
+        "synthPanel.prismCore2.applyThemeDescriptor" + k,
+        "synthPanel.oscillatorPanel1.applyThemeDescriptor" + k,
+        "synthPanel.oscillatorPanel2.applyThemeDescriptor" + k,
+        "synthPanel.envelopePanel1.applyThemeDescriptor" + k,
+        "synthPanel.envelopePanel2.applyThemeDescriptor" + k,
+        "rdPanel2.rackPanel.applyThemeDescriptor" + k,
+        "headerPanel.repaint",
+        "envelopePage.envelopePanel1.applyThemeDescriptor" + k,
+        "envelopePage.envelopePanel2.applyThemeDescriptor" + k,
+        "envelopePage.envelopePanel3.applyThemeDescriptor" + k,
+        "envelopePage.envelopePanel4.applyThemeDescriptor" + k,
+        "forgePanel.applyThemeMaterials",
+        "keysealPanel.applyThemeDescriptor" + k,
+        "masterReactorPanel.repaint",
+        "presetBrowserOverlay.applyBrowserTheme",
+        "editor.repaint",
+    };
+    EXPECT_EQ (log.calls.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+
+    // What the targets hold afterwards: the editor's look first, then one material set,
+    // taken from it, for the shared menu look and the Dedav page.
+    const auto& glacier = row ("orlune.glacier_drift");
+    EXPECT_EQ (editor->lookAndFeel->theme.background, glacier.theme.background);
+    EXPECT_TRUE (editor->forgePanel->materials == editor->lookAndFeel->materials);
+    EXPECT_TRUE (editor->forgePanel->materials == buildMaterialsForDescriptor (glacier));
+    EXPECT_FALSE (editor->forgePanel->materials == before);
+    EXPECT_EQ (OrluneUI::canonicalMenuLnF().findColour (juce::PopupMenu::backgroundColourId),
+               editor->lookAndFeel->materials.menu.popupBackground);
+    EXPECT_EQ (editor->globalPanel->lookAndFeel.theme.background, glacier.theme.background);
+    EXPECT_EQ (editor->headerPanel->themeDescriptor.key, "orlune.glacier_drift");
+    EXPECT_EQ (editor->masterReactorPanel->currentThemeKey, "orlune.glacier_drift");
+    EXPECT_EQ (editor->masterReactorPanel->menuLookAndFeel.theme.background, glacier.theme.background);
+    EXPECT_EQ (editor->currentThemeKey(), "orlune.glacier_drift");
+}
+
+TEST_F (EditorThemeTest, StartsWithTheSettingsKeyThenTheStateKeyThenFoundrySteelAndSavesNothing)
+{
+    struct Case
+    {
+        std::optional<const char*> settingsKey, stateKey;
+        const char* applied;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "orlune.foundry_steel"},
+        {"   ", "orlune.amber_ink", "orlune.amber_ink"},
+        {"orlune.harbor_dusk", "orlune.amber_ink", "orlune.harbor_dusk"},
+        {"orlune.harbor_dusk ", std::nullopt, "orlune.harbor_dusk"},
+        {"no.such.theme", "orlune.amber_ink", "orlune.ember_night"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.settingsKey.value_or ("<absent>")) + " / " + c.stateKey.value_or ("<absent>"));
+        SetUp();
+        if (c.settingsKey)
+            settings().setValue ("uiThemeKey", *c.settingsKey);
+        if (c.stateKey)
+            uiState().setProperty ("uiThemeKey", *c.stateKey, nullptr);
+
+        testing::internal::CaptureStderr();
+        const auto editor = makeEditor();
+        testing::internal::GetCapturedStderr();
+        ASSERT_NE (editor, nullptr);
+
+        EXPECT_EQ (editor->currentThemeKey(), c.applied);
+        EXPECT_EQ (editor->requestedThemeKey, c.applied);
+        EXPECT_EQ (editor->lookAndFeel->theme.background, row (c.applied).theme.background);
+        EXPECT_EQ (editor->keysealPanel->themeKey, c.applied);
+        EXPECT_EQ (settings().containsKey ("uiThemeKey"), c.settingsKey.has_value());
+        if (c.settingsKey)
+        {
+            EXPECT_EQ (settings().getValue ("uiThemeKey"), *c.settingsKey);
+        }
+    }
+}
