@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WavetableAtlasStructureProfile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -18,57 +20,12 @@ enum class WavetableAtlasPreviewTruth : int32_t
     AnalyticFallback = 2
 };
 
-enum class WavetableAtlasStructureClass : int32_t
-{
-    HeroSmooth = 0,
-    Structured = 1,
-    Dense = 2,
-    Turbulent = 3
-};
-
-enum class WavetableAtlasAnalysisFailureReason : int32_t
-{
-    none = 0,
-    notRealPreview = 1,
-    insufficientFrames = 2,
-    insufficientSamples = 3,
-    silentTable = 4,
-    featureExtractionFailed = 5,
-    analysisStale = 6
-};
-
 // Where the highlighted frame comes from.
 enum class WavetableAtlasScanSource : int32_t
 {
     None = 0,
     LiveScan = 1,
     PreviewFrame = 2
-};
-
-// The table-structure classifier's result for one frame stack: the class, thirteen features
-// and the scores, each 0..1.
-struct WavetableAtlasStructureProfile
-{
-    WavetableAtlasStructureClass structureClass = WavetableAtlasStructureClass::Structured;
-    float continuity = 0.0f;
-    float roughness = 0.0f;
-    float flatness = 0.0f;
-    float frameDelta = 0.0f;
-    float zeroCrossDensity = 0.0f;
-    float centroidJitter = 0.0f;
-    float outlierEnergy = 0.0f;
-    float correlationMean = 0.0f;
-    float correlationMin = 0.0f;
-    float derivativeEnergy = 0.0f;
-    float crestFactor = 0.0f;
-    float entropy = 0.0f;
-    float volatility = 0.0f;
-    float shellWorthiness = 0.0f; // how well the table suits a solid shell surface
-    float confidence = 0.0f;      // in the chosen class
-    float coverage = 0.0f;        // whether the data suffice for the analysis
-    float classMargin = 0.0f;     // distance of the winner from the runner-up
-    bool analysisValid = false;
-    WavetableAtlasAnalysisFailureReason failureReason = WavetableAtlasAnalysisFailureReason::none;
 };
 
 // One frame stack. An empty preview (the default) has no frames, no samples, no label and
