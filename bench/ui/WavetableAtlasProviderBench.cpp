@@ -61,21 +61,6 @@ void BM_AtlasFirstPull (benchmark::State& state)
 }
 BENCHMARK (BM_AtlasFirstPull)->Unit (benchmark::kMillisecond);
 
-// The cache rebuild alone: how long a first pull holds the wavetable-set lock, which the
-// audio block also tries once per block.
-void BM_AtlasCacheRebuildUnderLock (benchmark::State& state)
-{
-    AtlasBenchSetup setup;
-    int next = 1;
-    for (auto _ : state)
-    {
-        const juce::ScopedLock lock (setup.processor.getWavetableSetsMutex());
-        benchmark::DoNotOptimize (setup.processor.rebuildAtlasPreviewCache_NoLock (1, setup.tables[next]));
-        next = 1 - next;
-    }
-}
-BENCHMARK (BM_AtlasCacheRebuildUnderLock)->Unit (benchmark::kMillisecond);
-
 // Pulls of an unchanged table: the copy and normalisation, no rebuild, no analysis.
 void BM_AtlasRepeatedPull (benchmark::State& state)
 {
