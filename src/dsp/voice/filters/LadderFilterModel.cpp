@@ -5,34 +5,159 @@
 
 namespace ORLUNEFilters
 {
+namespace
+{
+constexpr float kGlideSeconds = 0.05f;
+constexpr float kOutputGain = 1.2f;
+constexpr float kInputFeedthrough = 0.5f;
+
+// tanh over -5..5 from 128 points, linearly interpolated between them and clamped outside:
+// the same points and arithmetic as juce::dsp::LookupTableTransform (tanh, -5, 5, 128), in a
+// plain array that every ladder shares.
+struct SaturationTable
+{
+    static constexpr int kPoints = 128;
+    static constexpr float kMin = -5.0f, kMax = 5.0f;
+    float scaler, offset;
+    float values[kPoints + 1];
+
+    SaturationTable()
+    {
+        scaler = float (kPoints - 1) / (kMax - kMin);
+        offset = -kMin * scaler;
+        for (int i = 0; i < kPoints; ++i)
+            values[i] = std::tanh (juce::jlimit (kMin, kMax, juce::jmap (float (i), 0.0f, float (kPoints - 1), kMin, kMax)));
+        values[kPoints] = values[kPoints - 1];
+    }
+
+    float operator() (float x) const noexcept
+    {
+        const float index = scaler * std::min (std::max (x, kMin), kMax) + offset;
+        const auto i = static_cast<unsigned int> (index);
+        const float f = index - float (i);
+        const float x0 = values[i];
+        return x0 + f * (values[i + 1] - x0);
+    }
+};
+
+const SaturationTable kSaturation;
+
+float ladderGain (float driveAmount) noexcept
+{
+    return std::pow (driveAmount, -2.642f) * 0.6103f + 0.3903f;
+}
+} // namespace
+
 LadderFilterModel::LadderFilterModel()
 {
-    ladder.setMode (juce::dsp::LadderFilterMode::LPF24);
+    drive2 = drive * 0.04f + 0.96f;
+    gain = ladderGain (drive);
+    gain2 = ladderGain (drive2);
+    scaledResonance.setCurrentAndTargetValue (juce::jmap (0.0f, 0.1f, 1.0f));
+    setRate (1000.0f);
+    cutoffTransform.setCurrentAndTargetValue (std::exp (ladderCutoffHz * cutoffScale));
+}
+
+void LadderFilterModel::setRate (float rate)
+{
+    cutoffScale = static_cast<float> (-2.0 * juce::MathConstants<double>::pi) / rate;
+    cutoffTransform.reset (rate, kGlideSeconds);
+    scaledResonance.reset (rate, kGlideSeconds);
+}
+
+void LadderFilterModel::setCutoffHz (float hz)
+{
+    ladderCutoffHz = hz;
+    cutoffTransform.setTargetValue (std::exp (ladderCutoffHz * cutoffScale));
 }
 
 void LadderFilterModel::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
     numChannels = spec.numChannels;
-    ladder.prepare (spec);
-    ladder.setCutoffFrequencyHz (FilterDesign::clampFrequency (lastCutoff, sampleRate));
+    state.assign (numChannels, {});
+    setRate (static_cast<float> (spec.sampleRate));
+    cutoffTransform.setCurrentAndTargetValue (std::exp (ladderCutoffHz * cutoffScale));
+    // A new rate glides from the previous cutoff to the current one.
+    setCutoffHz (FilterDesign::clampFrequency (lastCutoff, sampleRate));
 }
 
 void LadderFilterModel::reset()
 {
-    ladder.reset();
+    for (auto& s : state)
+        s.fill (0.0f);
+    cutoffTransform.setCurrentAndTargetValue (cutoffTransform.getTargetValue());
+    scaledResonance.setCurrentAndTargetValue (scaledResonance.getTargetValue());
+}
+
+LadderFilterModel::Coefficients LadderFilterModel::coefficientsFor (float a1, float resonance) noexcept
+{
+    const float g = a1 * -1.0f + 1.0f;
+    return { a1, g * 0.76923076923f, g * 0.23076923076f, resonance * -4.0f };
+}
+
+// Runs one channel's stages over a stretch of samples in place. The coefficients advance
+// by coefficientStride per sample (0 when they hold still); everything the loop reads is a
+// local, so nothing is reloaded because the samples might alias it.
+void LadderFilterModel::runStages (Stages& stages, float* samples, size_t count, const Coefficients* coefficients,
+                                   size_t coefficientStride) const noexcept
+{
+    const float inDrive = drive, inGain = gain, fbDrive = drive2, fbGain = gain2;
+    float s0 = stages[0], s1 = stages[1], s2 = stages[2], s3 = stages[3], s4 = stages[4];
+    for (size_t n = 0; n < count; ++n, coefficients += coefficientStride)
+    {
+        const auto c = *coefficients;
+        const float dx = inGain * kSaturation (inDrive * samples[n]);
+        const float a = dx + c.feedback * (fbGain * kSaturation (fbDrive * s4) - dx * kInputFeedthrough);
+        const float b = c.b1 * s0 + c.a1 * s1 + c.b0 * a;
+        const float cc = c.b1 * s1 + c.a1 * s2 + c.b0 * b;
+        const float d = c.b1 * s2 + c.a1 * s3 + c.b0 * cc;
+        const float e = c.b1 * s3 + c.a1 * s4 + c.b0 * d;
+        s0 = a;
+        s1 = b;
+        s2 = cc;
+        s3 = d;
+        s4 = e;
+        samples[n] = e * kOutputGain;
+    }
+    stages = { s0, s1, s2, s3, s4 };
 }
 
 void LadderFilterModel::process (juce::dsp::AudioBlock<float>& block)
 {
-    auto prepared = block.getSubsetChannelBlock (0, juce::jmin (block.getNumChannels(), numChannels));
-    ladder.process (juce::dsp::ProcessContextReplacing<float> (prepared));
+    const size_t channels = juce::jmin (block.getNumChannels(), numChannels);
+    const size_t numSamples = block.getNumSamples();
+
+    if (! cutoffTransform.isSmoothing() && ! scaledResonance.isSmoothing())
+    {
+        // Nothing glides: one set of coefficients serves the whole block.
+        const auto c = coefficientsFor (cutoffTransform.getTargetValue(), scaledResonance.getTargetValue());
+        for (size_t ch = 0; ch < channels; ++ch)
+        {
+            runStages (state[ch], block.getChannelPointer (ch), numSamples, &c, 0);
+        }
+        return;
+    }
+
+    // Gliding: the coefficients of each sample, a stretch at a time, then each channel over
+    // the stretch.
+    constexpr size_t kStretch = 64;
+    Coefficients coefficients[kStretch];
+    for (size_t start = 0; start < numSamples; start += kStretch)
+    {
+        const size_t count = juce::jmin (kStretch, numSamples - start);
+        for (size_t n = 0; n < count; ++n)
+            coefficients[n] = coefficientsFor (cutoffTransform.getNextValue(), scaledResonance.getNextValue());
+
+        for (size_t ch = 0; ch < channels; ++ch)
+            runStages (state[ch], block.getChannelPointer (ch) + start, count, coefficients, 1);
+    }
 }
 
 void LadderFilterModel::setParams (float cutoff, float resonance, float, int, float)
 {
-    ladder.setCutoffFrequencyHz (FilterDesign::clampFrequency (cutoff, sampleRate));
-    ladder.setResonance (resonance);
+    setCutoffHz (FilterDesign::clampFrequency (cutoff, sampleRate));
+    scaledResonance.setTargetValue (juce::jmap (resonance, 0.1f, 1.0f));
     lastCutoff = cutoff;
     lastResonance = resonance;
 }

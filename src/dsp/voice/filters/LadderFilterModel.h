@@ -2,11 +2,17 @@
 
 #include "dsp/voice/filters/BaseFilter.h"
 
+#include <array>
+#include <vector>
+
 namespace ORLUNEFilters
 {
-// Filter type 0, "LP24 Ladder": the library's 24 dB transistor-ladder low-pass. Drive and
-// Character act only through the dual filter's pre-drive stage; the ladder keeps its own
-// default drive and smooths cutoff and resonance itself.
+// Filter type 0, "LP24 Ladder": a 24 dB transistor-ladder low-pass with a tanh-saturated
+// input and feedback path. Its response is, sample for sample, that of JUCE's
+// dsp::LadderFilter in LPF24 mode at its default drive (the sound ORLUNE has always made);
+// this version keeps its state in place and computes the coefficients once per block when
+// cutoff and resonance are not gliding. Drive and Character act only through the dual
+// filter's pre-drive stage; cutoff and resonance glide over 50 ms.
 class LadderFilterModel final : public BaseFilter
 {
 public:
@@ -19,7 +25,27 @@ public:
     double getMagnitudeForFrequency (double frequency, double sampleRate) const override;
 
 private:
-    juce::dsp::LadderFilter<float> ladder;
+    // One stage's coefficients: a1 is the pole, b0/b1 the zero split of its input.
+    struct Coefficients
+    {
+        float a1, b0, b1, feedback;
+    };
+
+    // The feedback-summed input and the four pole outputs of one channel.
+    using Stages = std::array<float, 5>;
+
+    void setRate (float rate);
+    void setCutoffHz (float hz);
+    static Coefficients coefficientsFor (float cutoffTransform, float scaledResonance) noexcept;
+    void runStages (Stages& stages, float* samples, size_t count, const Coefficients* coefficients,
+                    size_t coefficientStride) const noexcept;
+
+    std::vector<Stages> state;
+    juce::SmoothedValue<float> cutoffTransform, scaledResonance;
+    float cutoffScale = 0.0f;
+    float ladderCutoffHz = 200.0f;
+    float drive = 1.2f, drive2 = 0.0f, gain = 0.0f, gain2 = 0.0f;
+
     double sampleRate = 44100.0;
     size_t numChannels = 0;
     float lastCutoff = 20000.0f;
