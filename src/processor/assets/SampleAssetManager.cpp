@@ -1,6 +1,8 @@
 // The sample loader's queue, worker and result delivery.
 #include "processor/assets/SampleAssetManager.h"
 
+#include "processor/assets/WorkerQueueSupport.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
@@ -37,16 +39,8 @@ SampleAssetManager::SampleAssetManager (juce::File root, ResultCallback callback
 
 SampleAssetManager::~SampleAssetManager()
 {
-    stopRequested.store (true);
-    alive->store (false);
-    signalThreadShouldExit();
-    wakeEvent.signal();
-    // The worker leaves its decode, hash or write at the next chunk; it is waited for, never
-    // killed.
-    waitForThreadToExit (-1);
-
-    const juce::ScopedLock lock (queueLock);
-    queue.clear();
+    // The worker leaves its decode, hash or write at the next chunk.
+    stopWorkerAndWait (*this, stopRequested, *alive, wakeEvent, queueLock, queue);
 }
 
 void SampleAssetManager::enqueueRequest (LoadRequest request)
@@ -83,16 +77,7 @@ void SampleAssetManager::run()
 {
     while (! stopping())
     {
-        std::optional<LoadRequest> request;
-        {
-            const juce::ScopedLock lock (queueLock);
-            if (! queue.empty())
-            {
-                request = std::move (queue.front());
-                queue.pop_front();
-            }
-        }
-
+        auto request = takeFrontRequest (queueLock, queue);
         if (! request.has_value())
         {
             wakeEvent.wait (kIdleWaitMs);
@@ -257,16 +242,6 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
 
 void SampleAssetManager::publishResultAsync (LoadResult result)
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->hasStopMessageBeenSent())
-        return;
-
-    // The job holds its own copy of the flag: it may run after the manager has gone.
-    juce::MessageManager::callAsync (
-        [flag = alive, callback = onResult, pending = std::make_shared<LoadResult> (std::move (result))]
-        {
-            if (flag->load() && callback)
-                callback (std::move (*pending));
-        });
+    postResultToMessageThread (alive, onResult, std::move (result));
 }
 } // namespace ORLUNE::Sampling

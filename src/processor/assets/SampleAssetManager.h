@@ -23,6 +23,22 @@ struct SampleLoaderHooks
     int64_t failCacheWriteAfterBytes = -1;
 };
 
+// Where a float-WAV write failed and the system's reason, for callers that word their own
+// message.
+struct FloatWavFailure
+{
+    enum Step
+    {
+        None,
+        Folder, // the target's folder could not be created
+        Open,   // the staging file could not be opened
+        Write,  // writing the staging file failed
+        Move,   // the staging file could not be moved over the target
+    };
+    Step step = None;
+    juce::String reason;
+};
+
 // The sample loader, thread "ORLUNE SampleAssetManager". Each request for oscillator 1 or 2
 // is checked, decoded to finite float audio (mono or stereo, at most kMaxDecodedSamples per
 // oscillator), hashed over a tagged byte stream, copied into the content-addressed float-WAV
@@ -105,23 +121,29 @@ public:
     // shouldStop stopped it.
     static juce::String computeContentHash (const juce::AudioBuffer<float>& buffer, double sampleRate,
                                             const std::function<bool()>& shouldStop = {});
-    // The cache file name of a source file name: trimmed, "\/:*?"<>|" as "_", ending ".wav".
-    static juce::String sanitizeFileNameForCache (const juce::String& fileName);
+    // The cache file name of a source file name: trimmed (`nameWhenEmpty` when nothing is
+    // left), "\/:*?"<>|" as "_", ending ".wav".
+    static juce::String sanitizeFileNameForCache (const juce::String& fileName,
+                                                  const juce::String& nameWhenEmpty = "sample.wav");
     // "Samples/User/<hash>/<name>".
     static juce::String makeRelativeCachePath (const juce::String& contentHash, const juce::String& sanitizedName);
     // The cached copy a stored relative path names, or an empty File when it names none: a
     // path that is absolute, has a ".." step, leads outside "Samples/User" or to anything but
     // a regular file counts as absent.
     static juce::File resolveCachedCopy (const juce::File& dataRoot, const juce::String& relativePath);
+    // The same for a stored path that must lead into `cacheFolder` (relative to the root).
+    static juce::File resolveCachedFileIn (const juce::File& dataRoot, const juce::String& relativePath,
+                                           const juce::String& cacheFolder);
     // True for an existing regular file (or a link to one); folders, devices and pipes are not.
     static bool isRegularFile (const juce::File& file);
     // Writes a 32-bit float WAV with the 44-byte header through a temporary file moved over
     // the target, so a failed write leaves an older file as it was. False with `error` set on
-    // failure.
+    // failure (and `failure`, when given, naming the step). The header's rate is `sampleRate`
+    // rounded, ties to even.
     static bool writeCanonicalFloatWav (const juce::File& target, const juce::AudioBuffer<float>& buffer,
                                         double sampleRate, juce::String& error,
                                         const std::function<bool()>& shouldStop = {},
-                                        int64_t failAfterBytes = -1);
+                                        int64_t failAfterBytes = -1, FloatWavFailure* failure = nullptr);
     // Fills the asset's onsets (at most 256 rising fractions of its length) from the energy
     // flux of 512-sample frames with a hop of 256, and sets onsetMapReady.
     static void buildDeterministicOnsetMap (SampleAsset& asset);

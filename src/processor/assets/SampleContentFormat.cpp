@@ -149,11 +149,12 @@ juce::String SampleAssetManager::computeContentHash (const juce::AudioBuffer<flo
     return stream.stopped() ? juce::String() : digest.toHexString();
 }
 
-juce::String SampleAssetManager::sanitizeFileNameForCache (const juce::String& fileName)
+juce::String SampleAssetManager::sanitizeFileNameForCache (const juce::String& fileName,
+                                                          const juce::String& nameWhenEmpty)
 {
     auto name = fileName.trim();
     if (name.isEmpty())
-        name = "sample.wav";
+        name = nameWhenEmpty;
 
     static constexpr const char* illegal = "\\/:*?\"<>|";
     for (const char* c = illegal; *c != 0; ++c)
@@ -182,6 +183,12 @@ bool SampleAssetManager::isRegularFile (const juce::File& file)
 
 juce::File SampleAssetManager::resolveCachedCopy (const juce::File& dataRoot, const juce::String& relativePath)
 {
+    return resolveCachedFileIn (dataRoot, relativePath, kCacheFolder);
+}
+
+juce::File SampleAssetManager::resolveCachedFileIn (const juce::File& dataRoot, const juce::String& relativePath,
+                                                    const juce::String& cacheFolder)
+{
     const auto raw = relativePath.trim();
     if (raw.isEmpty() || juce::File::isAbsolutePath (raw) || raw.startsWithChar ('\\') || raw.startsWithChar ('~'))
         return {};
@@ -192,16 +199,23 @@ juce::File SampleAssetManager::resolveCachedCopy (const juce::File& dataRoot, co
             return {};
 
     const auto file = dataRoot.getChildFile (normalised);
-    if (! orlune::pathResolvesInsideFolder (file, dataRoot.getChildFile (kCacheFolder)) || ! isRegularFile (file))
+    if (! orlune::pathResolvesInsideFolder (file, dataRoot.getChildFile (cacheFolder)) || ! isRegularFile (file))
         return {};
     return file;
 }
 
 bool SampleAssetManager::writeCanonicalFloatWav (const juce::File& target, const juce::AudioBuffer<float>& buffer,
                                                  double sampleRate, juce::String& error,
-                                                 const std::function<bool()>& shouldStop, int64_t failAfterBytes)
+                                                 const std::function<bool()>& shouldStop, int64_t failAfterBytes,
+                                                 FloatWavFailure* failure)
 {
     error.clear();
+    const auto fail = [failure] (FloatWavFailure::Step step, const juce::String& reason)
+    {
+        if (failure != nullptr)
+            *failure = {step, reason};
+        return false;
+    };
     const int channels = buffer.getNumChannels();
     const int64_t frames = buffer.getNumSamples();
     if ((channels != 1 && channels != 2) || frames < 1)
@@ -214,7 +228,7 @@ bool SampleAssetManager::writeCanonicalFloatWav (const juce::File& target, const
     if (! folder.createDirectory().wasOk())
     {
         error = "Could not create sample cache directory: " + folder.getFullPathName();
-        return false;
+        return fail (FloatWavFailure::Folder, {});
     }
 
     // Written beside the target and moved over it: a failed rewrite (a full disk) leaves the
@@ -225,7 +239,7 @@ bool SampleAssetManager::writeCanonicalFloatWav (const juce::File& target, const
         if (! out.openedOk())
         {
             error = "Could not open sample cache file for writing: " + target.getFullPathName();
-            return false;
+            return fail (FloatWavFailure::Open, out.getStatus().getErrorMessage());
         }
 
         const uint64_t dataBytes = (uint64_t)frames * (uint64_t)channels * 4u;
@@ -265,7 +279,7 @@ bool SampleAssetManager::writeCanonicalFloatWav (const juce::File& target, const
             if (shouldStop && shouldStop())
             {
                 error = "Sample cache write cancelled.";
-                return false;
+                return fail (FloatWavFailure::Write, "cancelled");
             }
             const int n = (int)std::min<int64_t> (chunkFrames, frames - first);
             interleaveFrames (buffer, first, n, chunk.getData());
@@ -278,7 +292,7 @@ bool SampleAssetManager::writeCanonicalFloatWav (const juce::File& target, const
             const auto reason = seamFailed ? juce::String ("No space left on device")
                                            : out.getStatus().getErrorMessage();
             error = "Failed while writing sample cache file: " + target.getFullPathName() + ": " + reason;
-            return false;
+            return fail (FloatWavFailure::Write, reason);
         }
     }
 
@@ -286,7 +300,7 @@ bool SampleAssetManager::writeCanonicalFloatWav (const juce::File& target, const
     {
         error = "Failed while writing sample cache file: " + target.getFullPathName() +
                 ": the written copy could not be moved into place";
-        return false;
+        return fail (FloatWavFailure::Move, {});
     }
     return true;
 }
