@@ -71,11 +71,11 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     mutationRandom.setSeed (juce::Time::currentTimeMillis());
     resolveMutationParameters();
 
-    // The sample loader's thread starts here. Still to come: the sample-to-wavetable
-    // conversion manager.
+    // The sample loader's and the sample-to-wavetable conversion's threads start here.
     sampleAssetManager = std::make_unique<ORLUNE::Sampling::SampleAssetManager> (
         getSampleDataRootDirectory(),
         [this] (ORLUNE::Sampling::SampleAssetManager::LoadResult result) { handleSampleLoadResult (std::move (result)); });
+    setSampleToWavetableConversionHooks ({});
 
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
     registerBuiltInWavetables();
@@ -144,11 +144,12 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     midiLearnManager->shutdown();
 
     // Still to come, in this order, before the listeners go: the community preview, the
-    // deferred undo and state-load objects, the dataset uploader and the sample conversion
-    // manager. Each worker will be told to exit and waited for, never killed.
+    // deferred undo and state-load objects and the dataset uploader. Each worker will be told
+    // to exit and waited for, never killed.
 
-    // The sample loader leaves its decode at the next chunk; results still travelling are
-    // dropped.
+    // The conversion worker leaves its conversion at the next check and the sample loader its
+    // decode at the next chunk; results still travelling are dropped.
+    sampleToWTConversionManager.reset();
     sampleAssetManager.reset();
 
     stopTimer();

@@ -22,6 +22,7 @@
 #include "processor/assets/ForgeJobQueues.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 #include "processor/assets/SampleAssetManager.h"
+#include "processor/assets/SampleToWavetableConversionManager.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/feeds/OscillatorTelemetryFeed.h"
 #include "processor/feeds/PerformanceTelemetry.h"
@@ -605,6 +606,77 @@ public:
     void clearGeneratedWavetableAssignmentForOsc (int osc);
     juce::String getGeneratedWavetableIdForOsc (int osc) const;
 
+    //==============================================================================
+    // Sample-to-wavetable conversion (ProcessorSampleToWavetable.cpp): "Convert to Wavetable"
+    // of the oscillator panel runs on the conversion worker; the finished table is registered,
+    // selected on the oscillator and recorded in the sound state. "osc" is 1 or 2. Message
+    // thread only.
+    using SampleToWavetableConversionManager = ORLUNE::Conversion::SampleToWavetableConversionManager;
+    using SampleToWTJobResult = ORLUNE::Conversion::SampleToWTJobResult;
+    using GeneratedWavetableDescriptor = ORLUNE::GeneratedWT::GeneratedWavetableDescriptor;
+
+    // The conversion status the oscillator panel shows.
+    struct SampleToWTUIState
+    {
+        enum State : int32_t
+        {
+            Idle = 0,
+            Converting = 1, // 1 to 3 count as busy
+            Done = 4,
+            Failed = 5,
+            Cancelled = 6,
+            MissingTable = 7, // a restored sound names a generated table that is not there
+        };
+
+        int32_t state = Idle;
+        juce::String message;
+        juce::String generatedId; // of the last table made or named
+        juce::String displayName;
+        float progress = 0.0f; // 0.05 while converting, 1 when done
+        uint64_t jobNumber = 0;
+    };
+
+    // Converts the oscillator's loaded sample (its SAMPLE_START..SAMPLE_END region, the whole
+    // sample when the end is not after the start); a newer request replaces an older one.
+    void requestSampleToWavetableConversion (int osc, ORLUNE::Conversion::SampleToWavetableMode mode);
+    // Stops the oscillator's conversion: shown as cancelled at once, its result dropped.
+    void cancelSampleToWavetableConversion (int osc);
+    // Applies a finished job that is still the oscillator's newest.
+    void handleSampleToWTCompletion (SampleToWTJobResult result);
+    SampleToWTUIState getSampleToWTUIState (int osc) const;
+    // Replaces the conversion worker by one with test seams (pending jobs are dropped).
+    void setSampleToWavetableConversionHooks (ORLUNE::Conversion::SampleToWavetableConversionHooks hooks);
+
+    //==============================================================================
+    // Generated-wavetable registry (ProcessorGeneratedWavetables.cpp): tables converted from
+    // samples, by generated id, each with a catalog entry "generated:sample:" + id. Message
+    // thread only.
+    struct GeneratedWavetableRegistryEntry
+    {
+        GeneratedWavetableDescriptor descriptor;
+        std::shared_ptr<WavetableSet> table; // empty while missing
+        int slot = 0;                        // 0 while missing
+    };
+
+    // Registers the table (null: recorded missing) and returns its slot, or 0 without one. An
+    // id registered with a table before keeps its slot and table.
+    int registerGeneratedWavetable (GeneratedWavetableDescriptor descriptor, std::shared_ptr<WavetableSet> table);
+    // The cached WAV the descriptor names, or an empty File: a path that is absolute, has a
+    // ".." step or leads outside "Generated/Wavetables" counts as absent, as does anything
+    // but a regular file.
+    juce::File resolveGeneratedWavetableFileFromDescriptor (const GeneratedWavetableDescriptor& descriptor) const;
+    // Registers every table of the cache folder's "metadata.json" files; a file that is no
+    // JSON object leaves a line in the catalog diagnostics.
+    void scanGeneratedWavetableCacheMetadata();
+    // Rewrites the sound state's "GeneratedWavetables".
+    void commitGeneratedWavetableStateToAPVTS();
+    const std::vector<GeneratedWavetableRegistryEntry>& getGeneratedWavetableRegistry() const noexcept
+    {
+        return generatedWavetableRegistry;
+    }
+    // The slot of a generated id registered with a table, else 0.
+    int getGeneratedWavetableSlot (const juce::String& generatedId) const;
+
     // Gives every SynthVoice of the synthesiser the tables both oscillators select now (the
     // table parameters, Dedav mode and the realtime slots). The work of
     // updateVoiceWavetableAssignments for the processor's own voices. Any thread but the
@@ -880,20 +952,16 @@ private:
     // Writes "SampleAssets" from the slots into `state` (the live tree or a copy).
     void writeSampleAssetStateInto (juce::ValueTree& state) const;
 
-    // One table converted from a sample, as the generated-table registry records it.
-    struct GeneratedWavetableRegistryEntry
-    {
-        juce::String generatedId;
-        bool missing = false;
-        std::shared_ptr<WavetableSet> table;
-        int slot = 0;
-    };
-
     void registerBuiltInWavetables();
-    // The generated-table cache scan and state commit; placeholders until the generated
-    // wavetable registry exists.
-    void scanGeneratedWavetableCacheMetadata();
-    void commitGeneratedWavetableStateToAPVTS();
+    // Writes "GeneratedWavetables" from the registry and the assignments into `state` (the live
+    // tree or a copy); none when there is nothing to record.
+    void writeGeneratedWavetableStateInto (juce::ValueTree& state) const;
+    // Each oscillator's "OSCn_WT_STABLE_ID" in `state` brought in line with its table choice,
+    // when the chosen slot has a stable id.
+    void writeWavetableStableIdsInto (juce::ValueTree& state) const;
+    // The restore's rebuild of the oscillator's mutated table from OSCn_IS_MUTATED, its source
+    // slot and seed (ProcessorMutation.cpp).
+    void rebuildMutatedWavetableFromState (int osc);
     // Pushes each oscillator's table into the processor's voices (assignWavetablesToVoices).
     void updateVoiceWavetableAssignments();
 
@@ -1038,7 +1106,8 @@ private:
     ORLUNE::WavetableCatalog wavetableCatalog{wavetableSetsMutex, realtimeWavetableSlots};
     std::vector<juce::File> userWavetableFiles;
     std::vector<juce::File> userForgePresetFiles;
-    std::vector<GeneratedWavetableRegistryEntry> generatedWavetableRegistry;
+    std::vector<GeneratedWavetableRegistryEntry> generatedWavetableRegistry; // registration order
+    juce::HashMap<juce::String, int> generatedWavetableSlotsById; // ids registered with a table
     std::array<juce::String, 2> generatedWavetableIdForOsc;
     // Raw values of OSCn_WT_TABLE and oscn_forge_mode, resolved once.
     const std::array<const std::atomic<float>*, 2> wavetableTableParameters{
@@ -1112,6 +1181,10 @@ private:
     std::atomic<uint64_t> sampleSlotRevision{0};
     // The loader; the destructor stops it before the listeners go.
     std::unique_ptr<ORLUNE::Sampling::SampleAssetManager> sampleAssetManager;
+    // The conversion worker and the status of each oscillator's conversion (index 0 unused);
+    // the destructor stops the worker before the loader.
+    std::unique_ptr<SampleToWavetableConversionManager> sampleToWTConversionManager;
+    std::array<SampleToWTUIState, 3> sampleToWTUIStates;
 
     // Key Seal: the publication outlives the controller that writes to it.
     ORLUNE::KeySeal::RuntimePublication keySealPublication;

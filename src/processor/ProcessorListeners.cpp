@@ -111,6 +111,12 @@ void MirewhelpAudioProcessor::followWavetableChoice (int oscIndex, float newValu
     const auto k = (size_t)oscIndex;
     const int index = (int)std::lround (newValue);
     const int previous = lastSeenWavetable[k].exchange (index);
+
+    // The stored stable id names the chosen table (a reload prefers it to the slot number).
+    if (const auto stableId = getWavetableStableIdForSlot (index);
+        stableId.isNotEmpty() && stableId != getWavetableStableIdForOsc (oscIndex + 1))
+        setWavetableStableIdForOsc (oscIndex + 1, stableId);
+
     // The first notification after start only records the table (the voices still take it,
     // in parameterChanged).
     if (!wavetableSeenOnce[k].exchange (true))

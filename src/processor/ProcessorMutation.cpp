@@ -140,6 +140,23 @@ bool MirewhelpAudioProcessor::applyForgeWavetableMutation (int osc, MutationSeed
     return true;
 }
 
+void MirewhelpAudioProcessor::rebuildMutatedWavetableFromState (int osc)
+{
+    const auto& names = mutationProperties[osc == 1 ? 0 : 1];
+    if (!(bool)apvts.state.getProperty (names.isMutated, false))
+        return;
+
+    // The stored mutation of the stored source slot, with the oscillator's mutation controls.
+    const int slot = slotFromVar (apvts.state.getProperty (names.sourceTable, 1));
+    if (slot < 1 || slot > kMaxWavetableSlots)
+        return;
+    const auto source = getWavetableSet (slot - 1);
+    if (source == nullptr)
+        return;
+    if (auto result = mutateForOsc (osc, *source, ORLUNE::seedFromVar (apvts.state.getProperty (names.seed))))
+        installMutatedWavetable (osc, std::move (result));
+}
+
 void MirewhelpAudioProcessor::installMutatedWavetable (int osc, std::shared_ptr<const WavetableSet> table)
 {
     const auto k = (size_t)(osc == 1 ? 0 : 1);

@@ -52,6 +52,20 @@ void MirewhelpAudioProcessor::setWavetableStableIdForOsc (int osc, const juce::S
         apvts.state.setProperty (stableIdPropertyFor (osc), stableId, nullptr);
 }
 
+void MirewhelpAudioProcessor::writeWavetableStableIdsInto (juce::ValueTree& state) const
+{
+    // A table chosen by automation, MIDI learn or an undo step may not have reached the live
+    // stable id yet; the copy names the table that plays.
+    for (int osc = 1; osc <= 2; ++osc)
+    {
+        const auto* table = wavetableTableParameters[(size_t)(osc - 1)];
+        if (table == nullptr)
+            continue;
+        if (const auto id = getWavetableStableIdForSlot ((int)std::lround (table->load())); id.isNotEmpty())
+            state.setProperty (stableIdPropertyFor (osc), id, nullptr);
+    }
+}
+
 std::vector<MirewhelpAudioProcessor::WavetableCatalogEntry> MirewhelpAudioProcessor::getWavetableCatalogEntries() const
 {
     return wavetableCatalog.getSortedEntries();
@@ -132,10 +146,6 @@ void MirewhelpAudioProcessor::scanUserLibraries()
     sendChangeMessage();
 }
 
-void MirewhelpAudioProcessor::scanGeneratedWavetableCacheMetadata() {}
-
-void MirewhelpAudioProcessor::commitGeneratedWavetableStateToAPVTS() {}
-
 void MirewhelpAudioProcessor::updateVoiceWavetableAssignments()
 {
     assignWavetablesToVoices (synth);
@@ -187,9 +197,9 @@ void MirewhelpAudioProcessor::selectWavetableForOscFromUI (int osc, int slot)
     juce::String generatedId;
     for (const auto& entry : generatedWavetableRegistry)
     {
-        if (entry.slot == chosen && !entry.missing)
+        if (entry.slot == chosen && !entry.descriptor.missing)
         {
-            generatedId = entry.generatedId;
+            generatedId = entry.descriptor.generatedId;
             break;
         }
     }

@@ -112,9 +112,12 @@ TEST (PresetManagerInitPatch, ResetsTheWholeSoundAsOneUndoStep)
         EXPECT_EQ (processor.getValueTreeState().getRawParameterValue (id)->load(), 0.0f) << id;
 
     const auto& state = processor.getValueTreeState().state;
-    for (const auto* property : {"AMP_MSEG_JSON", "MOD2_MSEG_JSON", "OSC1_PRISM_UI_JSON", "OSC2_WT_STABLE_ID",
-                                 "OSC1_IS_MUTATED", "OSC2_MUTATE_SEED"})
+    for (const auto* property : {"AMP_MSEG_JSON", "MOD2_MSEG_JSON", "OSC1_PRISM_UI_JSON", "OSC1_IS_MUTATED",
+                                 "OSC2_MUTATE_SEED"})
         EXPECT_FALSE (state.hasProperty (property)) << property;
+    // The edited sound's stable ids go; the resync names the default table again.
+    for (const auto* property : {"OSC1_WT_STABLE_ID", "OSC2_WT_STABLE_ID"})
+        EXPECT_EQ (state.getProperty (property).toString(), "orlune.basic.shapes") << property;
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ (state.getProperty ("MACRO" + juce::String (n) + "_LABEL").toString(), "MACRO " + juce::String (n));
     for (const auto* child : {"GeneratedWavetables", "SampleAssets"})

@@ -8,22 +8,10 @@
 
 using ORLUNE::Sampling::SampleAssetPublication;
 using Slot = MirewhelpAudioProcessor::SampleSlotUIState;
-using Kind = MirewhelpAudioProcessor::StateAuthorityTransactionKind;
 using namespace orlune::test;
 
 namespace
 {
-bool restore (MirewhelpAudioProcessor& processor, const juce::ValueTree& state)
-{
-    juce::MemoryBlock blob;
-    if (auto xml = state.createXml())
-        juce::AudioProcessor::copyXmlToBinary (*xml, blob);
-    const auto token = processor.beginStateAuthorityTransaction (Kind::PresetLoad);
-    const bool restored = processor.applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token);
-    processor.finishStateAuthorityTransaction (token);
-    return restored;
-}
-
 // The sound with its "SampleAssets" replaced by the given records.
 juce::ValueTree withSamples (MirewhelpAudioProcessor& processor, const std::vector<juce::ValueTree>& records)
 {

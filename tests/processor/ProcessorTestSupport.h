@@ -16,6 +16,19 @@ inline void setRaw (MirewhelpAudioProcessor& processor, const char* id, float va
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+// Restores the sound from `state` as a preset load does: inside its own transaction, through
+// the canonical restore. True when the restore completed.
+inline bool restore (MirewhelpAudioProcessor& processor, const juce::ValueTree& state)
+{
+    juce::MemoryBlock blob;
+    if (auto xml = state.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+    const auto token = processor.beginStateAuthorityTransaction (MirewhelpAudioProcessor::StateAuthorityTransactionKind::PresetLoad);
+    const bool restored = processor.applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token);
+    processor.finishStateAuthorityTransaction (token);
+    return restored;
+}
+
 inline void useAnalogueEngines (MirewhelpAudioProcessor& processor)
 {
     setRaw (processor, "OSC1_ENGINE_TYPE", 0.0f);

@@ -305,6 +305,101 @@ int WavetableCatalog::addOrRefreshFileBackedEntry (Entry entry)
     return slot;
 }
 
+int WavetableCatalog::findSlotForStableId (const juce::String& stableId) const
+{
+    const juce::ScopedLock lock (wavetableCatalogMutex);
+    for (const auto& e : wavetableCatalog)
+        if (e.stableId == stableId && e.slot > 0 && !e.missing)
+            return e.slot;
+    return 0;
+}
+
+int WavetableCatalog::installGeneratedTable (Entry entry, std::shared_ptr<WavetableSet> table)
+{
+    if (table == nullptr || entry.stableId.isEmpty())
+        return 0;
+
+    // Named before any other thread can see it.
+    table->name = entry.name.toStdString();
+    table->sourceFile = entry.file;
+
+    int slot = 0;
+    {
+        const juce::ScopedLock lock (wavetableCatalogMutex);
+        for (const auto& e : wavetableCatalog)
+        {
+            if (e.stableId == entry.stableId && e.slot > 0)
+            {
+                slot = e.slot;
+                break;
+            }
+        }
+    }
+    {
+        const juce::ScopedLock lock (wavetableSetsMutex);
+        if (slot > 0)
+        {
+            if (slot > (int)wavetableSets.size())
+                return 0;
+            wavetableSets[(size_t)(slot - 1)] = table;
+        }
+        else
+        {
+            if ((int)wavetableSets.size() >= kMaxSlots)
+                return 0;
+            wavetableSets.push_back (table);
+            slot = (int)wavetableSets.size();
+        }
+    }
+
+    entry.slot = slot;
+    {
+        const juce::ScopedLock lock (wavetableCatalogMutex);
+        if (auto found = findStableId (entry.stableId); found != wavetableCatalog.end())
+        {
+            entry.unslottedSequence = found->unslottedSequence;
+            *found = entry;
+        }
+        else
+        {
+            wavetableCatalog.push_back (entry);
+        }
+    }
+    publish (slot, table, entry);
+    return slot;
+}
+
+void WavetableCatalog::reattachGeneratedTable (Entry entry, int slot, std::shared_ptr<WavetableSet> table)
+{
+    const bool detached = table == nullptr || !isPresentFile (entry.file);
+    entry.slot = detached ? 0 : slot;
+    entry.loaded = table != nullptr;
+    entry.missing = detached;
+    entry.available = !detached;
+    {
+        const juce::ScopedLock lock (wavetableCatalogMutex);
+        auto found = findStableId (entry.stableId);
+        if (found != wavetableCatalog.end())
+            entry.unslottedSequence = found->unslottedSequence;
+        if (detached && entry.unslottedSequence == 0)
+            entry.unslottedSequence = takeUnslottedSequence();
+        if (found != wavetableCatalog.end())
+            *found = entry;
+        else
+            wavetableCatalog.push_back (entry);
+    }
+    if (detached)
+        return;
+
+    {
+        const juce::ScopedLock lock (wavetableSetsMutex);
+        if (slot < 1 || slot > (int)wavetableSets.size())
+            return;
+        wavetableSets[(size_t)(slot - 1)] = table;
+    }
+    publish (slot, table, entry);
+}
+
 WavetableCatalog::Entry WavetableCatalog::makeBuiltInEntry (int slot, const juce::String& name)
 {
     Entry entry;

@@ -74,6 +74,22 @@ public:
     // the slot concerned, or 0.
     int addOrRefreshFileBackedEntry (Entry entry);
 
+    // Installs a table converted from a sample under the entry's stable id: into the slot an
+    // entry with that id holds already, else into a new slot; the entry (slot set, an earlier
+    // entry's sequence kept) replaces the first one with its stable id or is appended, and the
+    // table is published. Returns the slot, or 0 when none is left (then nothing changes).
+    int installGeneratedTable (Entry entry, std::shared_ptr<WavetableSet> table);
+
+    // Puts back the entry of a generated table registered at `slot` before, whose entry left
+    // that slot since: with a table and its file present it plays there again; otherwise it
+    // is recorded detached (no slot, missing). Replaces the first entry with its stable id,
+    // else appends.
+    void reattachGeneratedTable (Entry entry, int slot, std::shared_ptr<WavetableSet> table);
+
+    // The slot of the first entry, in catalog order, with this stable id, a slot and no missing
+    // mark; 0 when there is none.
+    int findSlotForStableId (const juce::String& stableId) const;
+
     // Path, size, modification time and source version of the entry's file; empty without
     // a file. Any thread.
     static juce::String makeSourceSignature (const Entry& entry);

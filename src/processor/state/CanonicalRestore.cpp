@@ -330,6 +330,3 @@ void MirewhelpAudioProcessor::syncForgeFromState()
     syncForgeFromStateForOsc (1);
     syncForgeFromStateForOsc (2);
 }
-void MirewhelpAudioProcessor::syncAWCFromState() {}
-void MirewhelpAudioProcessor::syncGeneratedWavetablesFromState() {}
-void MirewhelpAudioProcessor::hydrateWavetableStableIdSelectionsFromState() {}

@@ -51,8 +51,9 @@ juce::MemoryBlock toBinary (const juce::ValueTree& state)
 void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
 {
     // Sound state kept outside the tree is written into the copy here, in this order: the
-    // sample slots, the FX module states from the running rack (kept last), the descriptions
-    // of routes into EQ lanes, then, as they arrive, the generated wavetables.
+    // sample slots, the generated wavetables, the FX module states from the running rack (kept
+    // last), the descriptions of routes into EQ lanes; and the stable ids of the tables the
+    // oscillators play.
 
     // The sample slots, the rack's module list and the EQ owners belong to the message thread:
     // there the copy takes the sample slots and the module states afresh (the live tree is
@@ -62,12 +63,14 @@ void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         writeSampleAssetStateInto (state);
+        writeGeneratedWavetableStateInto (state);
         if (zuzorudivEngine != nullptr)
             orlune::state::replaceStateChild (state, createZuzorudivModuleStateTree());
         refreshOrluneEQRouteDescriptionsInState();
         refreshOrluneEQRouteDescriptionsIn (state);
     }
 
+    writeWavetableStableIdsInto (state);
     state.setProperty (cutoffEnvLawVersionProperty, cutoffEnvLawVersion.load(), nullptr);
 }
 

@@ -1,0 +1,227 @@
+#include "core/OrluneDataPaths.h"
+#include "dsp/voice/sampling/SampleFixtures.h"
+#include "processor/ParamIDs.h"
+#include "processor/ProcessorTestSupport.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+using ORLUNE::Conversion::SampleToWavetableMode;
+using UIState = MirewhelpAudioProcessor::SampleToWTUIState;
+using namespace orlune::test;
+
+namespace
+{
+// Each test starts and ends without generated tables on disk.
+struct EmptyGeneratedCache
+{
+    EmptyGeneratedCache() { clear(); }
+    ~EmptyGeneratedCache() { clear(); }
+    static void clear() { orlune::OrluneDataPaths::getGeneratedWavetableRoot().deleteRecursively(); }
+};
+
+std::shared_ptr<ORLUNE::Sampling::SampleAsset> toneAsset()
+{
+    auto asset = makeSampleAsset (1, 44100, 44100.0, [] (int, int i)
+                                  { return (float)std::sin (2.0 * std::numbers::pi * (i % 100) / 100.0); });
+    asset->displayName = "Tone.wav";
+    asset->contentHash = "0f0f";
+    asset->assetId = "0f0f";
+    return asset;
+}
+
+float raw (MirewhelpAudioProcessor& p, const char* id)
+{
+    return p.getValueTreeState().getRawParameterValue (id)->load();
+}
+
+// Requests a conversion of oscillator 1's sample and waits for its result.
+UIState convert (MirewhelpAudioProcessor& p, SampleToWavetableMode mode)
+{
+    p.requestSampleToWavetableConversion (1, mode);
+    EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Converting);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return p.getSampleToWTUIState (1).state != UIState::Converting; }, 60000));
+    return p.getSampleToWTUIState (1);
+}
+
+std::vector<std::vector<float>> framesOf (const std::shared_ptr<const WavetableSet>& set)
+{
+    return set != nullptr ? set->frames : std::vector<std::vector<float>>{};
+}
+
+juce::MemoryBlock saved (MirewhelpAudioProcessor& p)
+{
+    juce::MemoryBlock blob;
+    p.getStateInformation (blob);
+    return blob;
+}
+} // namespace
+
+// A conversion leaves the oscillator on the new table: wavetable engine, position 0, Dedav mode
+// off, no mutated table, its stable id and assignment in the sound state. The same region again
+// selects the same table: one slot, one registry entry, one catalog entry.
+TEST (ProcessorSampleToWavetable, ConvertSelectsTheTableAndFindsItAgain)
+{
+    EmptyGeneratedCache cache;
+    MirewhelpAudioProcessor p;
+    p.setSampleAssetForOsc (1, toneAsset(), nullptr);
+    setRaw (p, ParamIDs::OSC1_WT_POSITION, 0.5f);
+    ASSERT_TRUE (p.applyWavetableMutation (1, MirewhelpAudioProcessor::MutationSeedPolicy::FreshRandom));
+    setRaw (p, ParamIDs::OSC1_ENGINE_TYPE, 0.0f);
+
+    const auto created = convert (p, SampleToWavetableMode::SingleCycle);
+    ASSERT_EQ (created.state, UIState::Done) << created.message;
+    const auto name = juce::String::fromUTF8 ("Tone \xe2\x80\x94 SC");
+    EXPECT_EQ (created.message, "Created generated WT: " + name);
+    EXPECT_EQ (created.displayName, name);
+    EXPECT_EQ (created.progress, 1.0f);
+    EXPECT_EQ (p.getSampleSlotUIState (1).message, created.message);
+
+    const int slot = p.getGeneratedWavetableSlot (created.generatedId);
+    EXPECT_GT (slot, 34);
+    EXPECT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), slot);
+    EXPECT_EQ (raw (p, ParamIDs::OSC1_ENGINE_TYPE), 1.0f);
+    EXPECT_EQ (raw (p, ParamIDs::OSC1_WT_POSITION), 0.0f);
+    EXPECT_EQ (raw (p, ParamIDs::OSC1_FORGE_MODE), 0.0f);
+    EXPECT_FALSE ((bool)p.getValueTreeState().state.getProperty ("OSC1_IS_MUTATED"));
+    {
+        const juce::ScopedLock lock (p.getWavetableSetsMutex());
+        EXPECT_EQ (p.resolveVisualizerWavetableSetForOsc_NoLock (1), p.getWavetableSet (slot - 1))
+            << "the oscillator plays the generated table, not a mutated copy";
+    }
+    EXPECT_EQ (p.getWavetableStableIdForOsc (1), "generated:sample:" + created.generatedId);
+
+    const auto state = p.getValueTreeState().state.getChildWithName ("GeneratedWavetables");
+    ASSERT_TRUE (state.isValid());
+    EXPECT_EQ (state.getNumChildren(), 2);
+    EXPECT_EQ (state.getChild (0).getProperty ("generatedId").toString(), created.generatedId);
+    EXPECT_EQ (state.getChild (1).getType().toString(), "OscGeneratedWT");
+    EXPECT_EQ ((int)state.getChild (1).getProperty ("osc"), 1);
+
+    const auto again = convert (p, SampleToWavetableMode::SingleCycle);
+    EXPECT_EQ (again.message, "Selected existing generated WT: " + name);
+    EXPECT_EQ (p.getGeneratedWavetableSlot (again.generatedId), slot);
+    EXPECT_EQ (p.getGeneratedWavetableRegistry().size(), 1u);
+    int entries = 0;
+    for (const auto& entry : p.getWavetableCatalogEntries())
+        entries += entry.stableId == "generated:sample:" + created.generatedId ? 1 : 0;
+    EXPECT_EQ (entries, 1);
+}
+
+// A request without a sample fails at once; "Cancel Conversion" shows at once, the stopped job
+// writes nothing and the oscillator keeps its table.
+TEST (ProcessorSampleToWavetable, NoSampleAndCancel)
+{
+    EmptyGeneratedCache cache;
+    MirewhelpAudioProcessor p;
+    p.requestSampleToWavetableConversion (2, SampleToWavetableMode::SingleCycle);
+    EXPECT_EQ (p.getSampleToWTUIState (2).state, UIState::Failed);
+    EXPECT_EQ (p.getSampleToWTUIState (2).message, "Load a sample first.");
+
+    juce::WaitableEvent converting;
+    std::atomic<bool> release { false };
+    ORLUNE::Conversion::SampleToWavetableConversionHooks hooks;
+    hooks.progress = [&] (float, const juce::String& stage)
+    {
+        if (stage != "Extracting texture frames")
+            return;
+        converting.signal();
+        while (!release.load() && !juce::Thread::currentThreadShouldExit())
+            juce::Thread::sleep (1);
+    };
+    p.setSampleToWavetableConversionHooks (hooks);
+    p.setSampleAssetForOsc (1, toneAsset(), nullptr);
+    setRaw (p, ParamIDs::OSC1_WT_TABLE, 5.0f);
+
+    p.requestSampleToWavetableConversion (1, SampleToWavetableMode::Texture64);
+    ASSERT_TRUE (converting.wait (10000));
+    p.cancelSampleToWavetableConversion (1);
+    EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
+    EXPECT_EQ (p.getSampleToWTUIState (1).message, "Conversion cancelled.");
+    EXPECT_EQ (p.getSampleSlotUIState (1).message, "Conversion cancelled.");
+    release.store (true);
+
+    pumpMessagesFor (500);
+    EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
+    EXPECT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 5);
+    EXPECT_TRUE (p.getGeneratedWavetableRegistry().empty());
+    EXPECT_FALSE (orlune::OrluneDataPaths::getGeneratedWavetableRoot().exists());
+}
+
+// With every one of the 4096 sets handed out, a finished conversion registers nothing and the
+// oscillator keeps its table.
+TEST (ProcessorSampleToWavetable, FullSlotTableRefusesRegistration)
+{
+    EmptyGeneratedCache cache;
+    MirewhelpAudioProcessor p;
+    auto table = std::make_shared<WavetableSet>();
+    table->loadFromFloatVector (std::vector<float> (2048, 0.1f), "Filler");
+    for (int i = 0; p.getWavetableCatalogEntryForSlot (MirewhelpAudioProcessor::kMaxWavetableSlots).slot == 0; ++i)
+    {
+        MirewhelpAudioProcessor::GeneratedWavetableDescriptor filler;
+        filler.generatedId = "filler" + juce::String (i);
+        ASSERT_GT (p.registerGeneratedWavetable (filler, table), 0);
+    }
+
+    MirewhelpAudioProcessor::SampleToWTJobResult result;
+    result.osc = 1;
+    result.status = 0;
+    result.descriptor.generatedId = "fresh";
+    result.descriptor.displayName = "Fresh";
+    result.table = table;
+    p.handleSampleToWTCompletion (result);
+
+    EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Failed);
+    EXPECT_EQ (p.getSampleToWTUIState (1).message, "Could not register generated WT. Wavetable index range may be full.");
+    EXPECT_EQ (p.getGeneratedWavetableSlot ("fresh"), 0);
+    EXPECT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 1);
+}
+
+// Converting over slot 5 and saving stores the generated table's stable id: a fresh processor
+// restoring the sound plays the generated table, not slot 5.
+TEST (ProcessorSampleToWavetable, ConvertedTableSurvivesSaveAndRestore)
+{
+    EmptyGeneratedCache cache;
+    juce::MemoryBlock blob;
+    std::vector<std::vector<float>> generatedFrames;
+    {
+        MirewhelpAudioProcessor p;
+        p.selectWavetableForOscFromUI (1, 5);
+        p.setSampleAssetForOsc (1, toneAsset(), nullptr);
+        const auto done = convert (p, SampleToWavetableMode::Texture64);
+        ASSERT_EQ (done.state, UIState::Done) << done.message;
+        generatedFrames = framesOf (p.getWavetableSet (p.getGeneratedWavetableSlot (done.generatedId) - 1));
+        blob = saved (p);
+    }
+
+    MirewhelpAudioProcessor fresh;
+    fresh.setStateInformation (blob.getData(), (int)blob.getSize());
+    const int slot = juce::roundToInt (raw (fresh, ParamIDs::OSC1_WT_TABLE));
+    EXPECT_NE (slot, 5);
+    EXPECT_EQ (framesOf (fresh.getWavetableSet (slot - 1)), generatedFrames);
+    EXPECT_TRUE (fresh.getGeneratedWavetableIdForOsc (1).isNotEmpty());
+}
+
+// A table chosen on another thread (host automation) is saved with its own stable id, even
+// before the message thread has followed the change.
+TEST (ProcessorSampleToWavetable, HostThreadTableChangeIsSavedWithItsStableId)
+{
+    MirewhelpAudioProcessor p;
+    p.selectWavetableForOscFromUI (1, 5);
+    std::thread host ([&] { setRaw (p, ParamIDs::OSC1_WT_TABLE, 7.0f); });
+    host.join();
+
+    const auto blob = saved (p);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int)blob.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("OSC1_WT_STABLE_ID"), p.getWavetableStableIdForSlot (7));
+    EXPECT_EQ (p.getWavetableStableIdForSlot (7), "orlune.factory.procedural.slot_07");
+
+    // Once the message thread follows the change, the live state names it too.
+    pumpMessagesFor (100);
+    EXPECT_EQ (p.getWavetableStableIdForOsc (1), "orlune.factory.procedural.slot_07");
+}
