@@ -467,6 +467,7 @@ void MirewhelpAudioProcessorEditor::connectMasterSectionSlots()
         setUiScale (scale);
     };
     master.onScaleToMonitorChanged = [this] (bool enabled) { setScaleToMonitorMode (enabled); };
+    master.onExpandMacroMatrix = [this] { toggleMacroDock(); };
     master.onThemeKeySelected = [this] (const juce::String& key)
     { applyThemeByKey (key, ThemeApplyReason::UserChoice, true); };
     master.onThemeIdSelected = [this] (ThemeID id)
@@ -538,15 +539,42 @@ void MirewhelpAudioProcessorEditor::setUiScale (float scale)
     if (masterReactorPanel != nullptr)
         masterReactorPanel->interfaceScale = uiScale;
 
-    const int logicalWidth = orlune::ui::editorLogicalWidth (macroDockOpen);
-    setBounds (getX(), getY(), juce::roundToInt ((float)logicalWidth * uiScale),
-               juce::roundToInt ((float)kLogicalHeight * uiScale));
+    sizeWindowToDock();
 
     uiState().setProperty (uiScaleId, (double)uiScale, nullptr);
     auto& settings = orlune::ui::getGlobalUiProps();
     settings.setValue ("uiScaleGlobal", (double)uiScale);
     settings.saveIfNeeded();
     resized();
+}
+
+void MirewhelpAudioProcessorEditor::sizeWindowToDock()
+{
+    const int logicalWidth = orlune::ui::editorLogicalWidth (macroDockOpen);
+    setBounds (getX(), getY(), juce::roundToInt ((float)logicalWidth * uiScale),
+               juce::roundToInt ((float)kLogicalHeight * uiScale));
+}
+
+void MirewhelpAudioProcessorEditor::toggleMacroDock()
+{
+    if (macroDockPhase == 1 || macroDockPhase == 3)
+        return;
+
+    macroDockOpen = !macroDockOpen;
+    uiState().setProperty (uiMacroOpenId, macroDockOpen, nullptr);
+    if (macroDockOpen)
+    {
+        // The window widens before the dock slides in.
+        macroDockPhase = 1;
+        sizeWindowToDock();
+    }
+    else
+    {
+        // The window keeps its width until the dock has slid out.
+        macroDockPhase = 3;
+    }
+    repaint();
+    startTimer (16);
 }
 
 void MirewhelpAudioProcessorEditor::scaleToMonitor()
@@ -954,6 +982,42 @@ void MirewhelpAudioProcessorEditor::dismissFeatureHelp()
 
 void MirewhelpAudioProcessorEditor::timerCallback()
 {
-    // The macro dock animation comes with the dock toggle, which starts this timer.
+    if (performancePageOpen)
+        return;
+
+    if (macroDockPhase == 3)
+    {
+        macroDockProgress -= 0.12f;
+        if (macroDockProgress > 0.0f)
+        {
+            resized();
+            return;
+        }
+        macroDockProgress = 0.0f;
+        macroDockPhase = 0;
+    }
+    else if (macroDockPhase == 1)
+    {
+        const float remaining = 1.0f - macroDockProgress;
+        macroDockProgress += 0.08f * remaining;
+        if (remaining >= 0.005f)
+        {
+            resized();
+            return;
+        }
+        macroDockProgress = 1.0f;
+        macroDockPhase = 2;
+    }
+    else
+    {
+        resized();
+        return;
+    }
+
+    // Settled: the veil goes and, once closed, the window narrows.
     stopTimer();
+    if (macroDockPhase == 0)
+        sizeWindowToDock();
+    resized();
+    repaint();
 }

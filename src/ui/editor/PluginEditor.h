@@ -88,6 +88,7 @@ public:
     void presentFeatureHelp (const juce::String& helpId, juce::Component& anchor,
                              const juce::String& stateKey) override;
     void dismissFeatureHelp() override;
+    // Steps the macro dock animation every 16 ms while the dock moves; stops once it settles.
     void timerCallback() override;
 
     // Shows page 0..8, or 1000 (the second-last page) or 1001 (the last). Closes what floats
@@ -104,6 +105,10 @@ public:
     // Sets the interface scale (clamped to 0.5..2.0; NaN counts as 1), sizes the window and
     // stores the scale as "uiScale" in the sound state and "uiScaleGlobal" in the UI settings.
     void setUiScale (float scale);
+    // The master section's "Expand Macro Matrix": opens or closes the macro dock and stores the
+    // choice as "uiMacroOpen" in the sound state. Opening widens the window at once; closing
+    // narrows it once the dock has slid out. Ignored while the dock is moving.
+    void toggleMacroDock();
     // Fits the window to the display it lies most on, with 80 pixels to spare; does nothing
     // while the editor is not on screen or no display is known.
     void scaleToMonitor();
@@ -179,6 +184,8 @@ private:
     void addPagesToContent();
     void onHelpModeChanged (bool active);
     void closePerformancePage();
+    // Window size for the dock state and the interface scale, at the current position.
+    void sizeWindowToDock();
     void setFilterGraphFromVisibility();
     juce::Rectangle<int> fullArea() const;
     void layoutPresetBrowser (juce::Rectangle<int> full);
