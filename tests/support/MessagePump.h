@@ -2,7 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace juce
 {
@@ -21,6 +23,15 @@ inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs 
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     return done();
+}
+
+// Runs the message loop until every message posted before this call has been dispatched
+// (the queue is first in, first out). Returns false on timeout.
+inline bool pumpPostedMessages (int timeoutMs = 10000)
+{
+    auto reached = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([reached] { reached->store (true); });
+    return pumpMessagesUntil ([reached] { return reached->load(); }, timeoutMs);
 }
 
 // Runs the message loop for `durationMs`, dispatching whatever arrives.

@@ -3,6 +3,7 @@
 #include "core/GlobalUiProps.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
+#include "ui/editor/EditorModSourceProvider.h"
 #include "ui/arp/ArpPanel.h"
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/InterfaceScale.h"
@@ -150,8 +151,9 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
         std::make_unique<SynthPanel> (*this, parameters, sliderAttachments, buttonAttachments, comboBoxAttachments);
     advancedFilterPanel = std::make_unique<AdvancedFilterPanel> (*this, parameters);
     arpPanel = std::make_unique<ArpPanel> (parameters, sliderAttachments, buttonAttachments, comboBoxAttachments);
+    modSourceProvider = std::make_unique<EditorModSourceProvider> (owner);
     livingMatrixPanel = std::make_unique<LivingMatrixPanel> (parameters, sliderAttachments, comboBoxAttachments,
-                                                             buttonAttachments, nullptr);
+                                                             buttonAttachments, modSourceProvider.get());
     globalPanel = std::make_unique<GlobalPanel> (owner, *this, parameters, sliderAttachments, comboBoxAttachments,
                                                  buttonAttachments);
     forgePanel = std::make_unique<ForgePanel> (owner);

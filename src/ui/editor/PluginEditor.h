@@ -15,6 +15,7 @@ struct ThemeDescriptor;
 class MirewhelpAudioProcessor;
 class CustomLookAndFeel;
 class ModulationManager;
+class EditorModSourceProvider;
 class KeysealInteractionService;
 class HeaderPanel;
 class MasterReactorPanel;
@@ -131,6 +132,7 @@ public:
     juce::String activeThemeKey;
     juce::String requestedThemeKey;
     std::unique_ptr<ModulationManager> modulationManager;
+    std::unique_ptr<EditorModSourceProvider> modSourceProvider; // the matrix rows' source traces
     std::unique_ptr<KeysealInteractionService> keysealService;
     std::unique_ptr<HeaderPanel> headerPanel;
     std::unique_ptr<MasterReactorPanel> masterReactorPanel;
