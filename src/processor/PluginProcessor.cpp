@@ -137,7 +137,9 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
 MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
 {
-    // Still to come: the update coordinator's registration.
+    // The claim on the update coordinator goes first; a check still running finishes on its
+    // own thread and publishes nothing.
+    updaterConsumer.reset();
 
     // The MIDI learn stops first: no controller value reaches a parameter from here on. The
     // coordinator and then the manager go with the members (declaration order).

@@ -35,6 +35,7 @@
 #include "processor/state/StateAuthorityTransactionKind.h"
 #include "processor/state/StateTransitionHost.h"
 #include "processor/state/UndoSnapshot.h"
+#include "updater/ProductUpdaterCoordinator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -326,6 +327,11 @@ public:
     // The preset manager: loads, saves, A/B slots, history, navigation and the init patch. It
     // exists for the processor's whole life. Message thread only.
     PresetManager& getPresetManager() noexcept { return *presetManager; }
+
+    // The handle on the product's update coordinator; the editor builds its update status
+    // strip only when the handle exists and holds a coordinator. None is configured yet.
+    // Released first when the processor goes. Message thread only.
+    std::unique_ptr<plinkhaus::updater::ProductUpdaterCoordinator::Consumer> updaterConsumer;
 
     // The parameter tree. Code that reads parameters per block resolves each one once, at
     // construction, with getRawParameterValue and keeps the pointer: it stays valid for the

@@ -33,6 +33,7 @@
 #include "ui/sample/SampleEditorPanel.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
+#include "ui/updater/UpdaterPresenter.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -137,6 +138,16 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     headerPanel->onRedo = [this] { audioProcessor.performRedo(); };
     refreshUndoRedoButtons();
 
+    // With an update coordinator: the status strip, the first editor's automatic check and
+    // the header's "Check for Updates..." item. Without one none of them exists.
+    if (auto* consumer = audioProcessor.updaterConsumer.get(); consumer != nullptr && consumer->coordinator())
+    {
+        auto presenter = std::make_unique<plinkhaus::updater::UpdaterPresenter> (consumer->coordinator());
+        presenter->coordinator->editorAvailable();
+        updaterPresenter = std::move (presenter);
+        headerPanel->onCheckForUpdates = [this] { updaterPresenter->coordinator->beginCheck (true); };
+    }
+
     masterReactorPanel = std::make_unique<MasterReactorPanel> (owner, parameters, sliderAttachments,
                                                                comboBoxAttachments, buttonAttachments);
     masterReactorPanel->setCurrentThemeKey (activeThemeKey);
@@ -167,6 +178,11 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     sampleEditorPanel = std::make_unique<SampleEditorPanel> (owner, parameters);
 
     contentRoot.addAndMakeVisible (*headerPanel);
+    if (updaterPresenter != nullptr)
+    {
+        contentRoot.addChildComponent (*updaterPresenter);
+        updaterPresenter->toFront (false);
+    }
     headerPanel->onPageSelected = [this] (int page) { setPage (page); };
     headerPanel->onNavigate = [this] (HeaderPanel::NavigationTarget target)
     {
@@ -257,6 +273,11 @@ MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
         if (keysealService->writeState != KeysealInteractionService::Off)
             keysealService->disarm();
     }
+
+    // The strip's poll stops with it; the header's update item referred to it.
+    updaterPresenter.reset();
+    if (headerPanel != nullptr)
+        headerPanel->onCheckForUpdates = nullptr;
 
     auto& presetManager = audioProcessor.getPresetManager();
     presetManager.onPresetSaved = nullptr;
@@ -782,6 +803,11 @@ void MirewhelpAudioProcessorEditor::resized()
 
     if (headerPanel != nullptr)
         headerPanel->setBounds (0, 0, 1065 + dock, 40);
+    if (updaterPresenter != nullptr)
+    {
+        updaterPresenter->setBounds (8, 44, juce::jmin (juce::jmax (dock + 1054, 0), 360), 36);
+        updaterPresenter->toFront (false);
+    }
     if (masterReactorPanel != nullptr)
         masterReactorPanel->setBounds (1175 + dock - master, 5, juce::jmax (master - 10, 0), 822);
 

@@ -34,6 +34,10 @@ class HeliosMiniPanel;
 class OrluneKeyboard;
 class SampleEditorPanel;
 class PerformancePagePanel;
+namespace plinkhaus::updater
+{
+class UpdaterPresenter;
+}
 namespace orlune
 {
 class PresetBrowserOverlay;
@@ -135,6 +139,8 @@ public:
     std::unique_ptr<EditorModSourceProvider> modSourceProvider; // the matrix rows' source traces
     std::unique_ptr<KeysealInteractionService> keysealService;
     std::unique_ptr<HeaderPanel> headerPanel;
+    // The update status strip; only when the processor has an update coordinator.
+    std::unique_ptr<plinkhaus::updater::UpdaterPresenter> updaterPresenter;
     std::unique_ptr<MasterReactorPanel> masterReactorPanel;
     std::unique_ptr<SynthPanel> synthPanel;
     std::unique_ptr<AdvancedFilterPanel> advancedFilterPanel;

@@ -1,5 +1,6 @@
 #include "ui/header/HeaderPanel.h"
 
+#include "core/ClientVersion.h"
 #include "ui/foundation/OrluneFonts.h"
 
 namespace
@@ -211,6 +212,25 @@ juce::PopupMenu HeaderPanel::createKeysealWriteMenu() const
     menu.addSectionHeader ("KEY SEAL");
     menu.addItem (1, "Open Full Panel", onOpenKeysealPanel != nullptr);
     menu.addItem (2, keysealWriteArmed ? "Disarm WRITE" : "Arm WRITE", onKeysealWriteToggle != nullptr);
+    return menu;
+}
+
+juce::PopupMenu HeaderPanel::createQuickMenu()
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Help & Community");
+    if (onCheckForUpdates)
+    {
+        juce::Component::SafePointer<HeaderPanel> safeThis (this);
+        juce::PopupMenu::Item item ("Check for Updates... (current v" + orlune::build::getClientVersionString() + ")");
+        item.itemID = -1; // the action does the work
+        item.action = [safeThis]
+        {
+            if (safeThis != nullptr && safeThis->onCheckForUpdates)
+                safeThis->onCheckForUpdates();
+        };
+        menu.addItem (std::move (item));
+    }
     return menu;
 }
 

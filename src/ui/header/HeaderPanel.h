@@ -79,6 +79,11 @@ public:
     void keysealWriteMenuItemChosen (int itemId);
     // Re-themes the bar and its buttons.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);
+    // The main menu, built afresh from the slots each time. So far it holds the "Help &
+    // Community" section with "Check for Updates... (current v<version>)", listed only while
+    // `onCheckForUpdates` is set; the other sections come with the header's own work. Each
+    // item runs its action after the menu has closed, and nothing once the header is gone.
+    juce::PopupMenu createQuickMenu();
 
     std::function<void (int pageIndex)> onPageSelected;
     std::function<void (NavigationTarget)> onNavigate;
@@ -87,6 +92,7 @@ public:
     std::function<void()> onOpenKeysealPanel;
     std::function<void()> onUndo;
     std::function<void()> onRedo;
+    std::function<void()> onCheckForUpdates; // a user-requested update check
 
     // Appearance slots of the main menu, asked each time the menu is built (the menu itself
     // comes with the header's own work); an empty slot leaves its item out.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "updater/UpdaterRecords.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace plinkhaus::updater
+{
+class ProductUpdaterCoordinator;
+
+// The update status strip: one line of status over a dark plate and, while an installer
+// downloads, a thin progress bar under it. It keeps no updater state of its own: every
+// 100 ms it copies the coordinator's snapshot and shows it when its generation moved, so it
+// repaints only on a change. The strip hides itself while there is nothing to show.
+// Message thread only; the coordinator's workers never refer to it.
+class UpdaterPresenter : public juce::Component, public juce::Timer
+{
+public:
+    // Shows the coordinator's current snapshot and starts the poll.
+    explicit UpdaterPresenter (std::shared_ptr<ProductUpdaterCoordinator> coordinator);
+    ~UpdaterPresenter() override;
+
+    void resized() override;
+
+    // Shows a snapshot: the status text, the strip's visibility and the download progress
+    // (clamped to 0..1; the bar shows only while downloading). The first application is the
+    // one made at construction.
+    void applySnapshot (const Snapshot& snapshot, bool firstApplication);
+    // One poll: applies the coordinator's snapshot when its generation differs from the last
+    // one shown.
+    void poll();
+
+    const std::shared_ptr<ProductUpdaterCoordinator> coordinator;
+    juce::Label statusLabel;
+    double progressValue = 0.0;
+    juce::ProgressBar progressBar{progressValue};
+    uint64_t lastGeneration = 0;
+
+private:
+    void timerCallback() override { poll(); }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdaterPresenter)
+};
+} // namespace plinkhaus::updater
