@@ -221,7 +221,8 @@ TEST (ProcessorSampleToWavetable, HostThreadTableChangeIsSavedWithItsStableId)
     EXPECT_EQ (xml->getStringAttribute ("OSC1_WT_STABLE_ID"), p.getWavetableStableIdForSlot (7));
     EXPECT_EQ (p.getWavetableStableIdForSlot (7), "orlune.factory.procedural.slot_07");
 
-    // Once the message thread follows the change, the live state names it too.
-    pumpMessagesFor (100);
-    EXPECT_EQ (p.getWavetableStableIdForOsc (1), "orlune.factory.procedural.slot_07");
+    // Once the processor's timer has followed the change on the message thread, the live state
+    // names it too (a loaded machine may delay the timer).
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return p.getWavetableStableIdForOsc (1) == "orlune.factory.procedural.slot_07"; },
+                                    10000));
 }
