@@ -6,24 +6,19 @@ namespace
 // The interface sits on the engine, never the other way round: no file outside src/ui may
 // include a UI header (the engine library does not link the UI library, and an included
 // inline UI header would hide that until link time). src/app is the standalone app's own
-// start-up glue, built into the app, which links both. The atlas's data side
-// (ui/panels/visualizers/atlas) is engine code: the engine may include it, and it includes
-// no other UI header and nothing of JUCE's GUI modules.
+// start-up glue, built into the app, which links both.
 TEST (EngineLayout, NoEngineFileIncludesAUiHeader)
 {
     const juce::File sources (ORLUNE_SOURCE_DIR);
     const auto uiFolder = sources.getChildFile ("ui");
     const auto appFolder = sources.getChildFile ("app");
-    const auto atlasFolder = uiFolder.getChildFile ("panels/visualizers/atlas");
     ASSERT_TRUE (sources.isDirectory());
-    ASSERT_TRUE (atlasFolder.isDirectory());
 
     int checked = 0;
     for (const auto& entry : juce::RangedDirectoryIterator (sources, true, "*.h;*.cpp", juce::File::findFiles))
     {
         const auto& file = entry.getFile();
-        const bool atlasData = file.isAChildOf (atlasFolder);
-        if ((file.isAChildOf (uiFolder) && !atlasData) || file.isAChildOf (appFolder))
+        if (file.isAChildOf (uiFolder) || file.isAChildOf (appFolder))
             continue;
 
         ++checked;
@@ -35,10 +30,7 @@ TEST (EngineLayout, NoEngineFileIncludesAUiHeader)
             if (trimmed.startsWith ("#include"))
             {
                 const auto target = trimmed.fromFirstOccurrenceOf ("#include", false, false).trim();
-                const bool uiHeader = target.startsWith ("\"ui/") || target.startsWith ("<ui/");
-                EXPECT_FALSE (uiHeader && !target.startsWith ("\"ui/panels/visualizers/atlas/"))
-                    << file.getRelativePathFrom (sources) << ": " << trimmed;
-                EXPECT_FALSE (atlasData && target.contains ("juce_gui_"))
+                EXPECT_FALSE (target.startsWith ("\"ui/") || target.startsWith ("<ui/"))
                     << file.getRelativePathFrom (sources) << ": " << trimmed;
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
-#include "ui/panels/visualizers/atlas/WavetableAtlasDataProvider.h"
+#include "processor/atlas/WavetableAtlasDataProvider.h"
 
 #include <gtest/gtest.h>
 

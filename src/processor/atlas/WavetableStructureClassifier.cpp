@@ -1,4 +1,4 @@
-#include "ui/panels/visualizers/atlas/WavetableStructureClassifier.h"
+#include "processor/atlas/WavetableStructureClassifier.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,5 +1,5 @@
-#include "ui/panels/visualizers/atlas/WavetableAtlasPreviewLightSnapshot.h"
-#include "ui/panels/visualizers/atlas/WavetableVizTelemetry.h"
+#include "processor/atlas/WavetableAtlasPreviewLightSnapshot.h"
+#include "processor/atlas/WavetableVizTelemetry.h"
 
 #include <gtest/gtest.h>
 

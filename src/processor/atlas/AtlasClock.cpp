@@ -1,4 +1,4 @@
-#include "ui/panels/visualizers/atlas/AtlasClock.h"
+#include "processor/atlas/AtlasClock.h"
 
 #include <juce_core/juce_core.h>
 

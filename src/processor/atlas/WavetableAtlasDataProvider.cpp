@@ -1,7 +1,7 @@
-#include "ui/panels/visualizers/atlas/WavetableAtlasDataProvider.h"
+#include "processor/atlas/WavetableAtlasDataProvider.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/panels/visualizers/atlas/WavetableStructureClassifier.h"
+#include "processor/atlas/WavetableStructureClassifier.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/panels/visualizers/atlas/AtlasClock.h"
-#include "ui/panels/visualizers/atlas/WavetableAtlasPreviewLightSnapshot.h"
-#include "ui/panels/visualizers/atlas/WavetableAtlasProviders.h"
+#include "processor/atlas/AtlasClock.h"
+#include "processor/atlas/WavetableAtlasPreviewLightSnapshot.h"
+#include "processor/atlas/WavetableAtlasProviders.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/WavetableAtlasPreview.h"
-#include "ui/panels/visualizers/atlas/WavetableVizTelemetry.h"
+#include "processor/atlas/WavetableVizTelemetry.h"
 
 namespace ORLUNE::Visualization::Atlas
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/WavetableAtlasPreview.h"
-#include "ui/panels/visualizers/atlas/AtlasClock.h"
+#include "processor/atlas/AtlasClock.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "processor/PluginProcessor.h"
-#include "ui/panels/visualizers/atlas/WavetableAtlasDataProvider.h"
+#include "processor/atlas/WavetableAtlasDataProvider.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "ui/panels/visualizers/atlas/WavetableVizTelemetry.h"
+#include "processor/atlas/WavetableVizTelemetry.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "ui/panels/visualizers/atlas/WavetableAtlasPreviewLightSnapshot.h"
+#include "processor/atlas/WavetableAtlasPreviewLightSnapshot.h"
 
 #include <algorithm>
 #include <cmath>
