@@ -160,32 +160,89 @@ void OrluneMseg::syncToHost (double hostBpm, double beats, bool isPlaying) noexc
     }
 }
 
-float OrluneMseg::getNextSample() noexcept
+float OrluneMseg::step (bool evaluate) noexcept
 {
-    float out = 0.0f;
     switch (state)
     {
     case Idle:
-        break;
+        return 0.0f;
 
     case Releasing:
         lastValue *= releaseFactor;
         if (lastValue < kReleaseEndThreshold)
+        {
             state = Idle;
-        else
-            out = lastValue;
-        break;
+            return 0.0f;
+        }
+        return lastValue;
 
     case Running:
-        out = runningSample();
-        break;
+        return runningSample (evaluate);
     }
+    return 0.0f;
+}
 
+float OrluneMseg::getNextSample() noexcept
+{
+    const float out = step (true);
     lastOutput.store (out, std::memory_order_relaxed);
     return out;
 }
 
-float OrluneMseg::runningSample() noexcept
+void OrluneMseg::advance (int samples) noexcept
+{
+    if (samples <= 0)
+        return;
+    int skipped = samples - 1;
+    const bool freeRunning = state == Running && playMode != LfoSync && !active->points.empty() && active->totalTime > 0.0;
+    if (freeRunning && skipped > 0)
+    {
+        skipRunning (skipped);
+        skipped = 0;
+    }
+    for (int i = 0; i < skipped && state != Idle; ++i)
+        step (false);
+    lastOutput.store (step (true), std::memory_order_relaxed);
+}
+
+double OrluneMseg::cycleSeconds (double& beatsPerCycle) const noexcept
+{
+    double cycle = active->totalTime;
+    beatsPerCycle = 0.0;
+    if (isLfo() && bpm > 0.0)
+    {
+        beatsPerCycle = cycleBeats();
+        if (beatsPerCycle > 0.0)
+            cycle = BeatSync::secondsFor (beatsPerCycle, bpm);
+    }
+    return cycle;
+}
+
+void OrluneMseg::skipRunning (int samples) noexcept
+{
+    double beatsPerCycle = 0.0;
+    const double cycle = cycleSeconds (beatsPerCycle);
+    const bool holdsAtEnd = !isLfo() && !loopEnabled;
+    const bool moves = rate != 0.0f && sampleRate > 0.0;
+    const double increment = rate / sampleRate;
+    for (int i = 0; i < samples; ++i)
+    {
+        if (cycle > 0.0 && position >= cycle)
+        {
+            if (holdsAtEnd)
+            {
+                lastValue = (float)active->points.back().l; // and it stays there until release
+                return;
+            }
+            position = std::fmod (position, cycle);
+            segmentHint = 0;
+        }
+        if (moves)
+            position += increment;
+    }
+}
+
+float OrluneMseg::runningSample (bool evaluate) noexcept
 {
     const PointBuffer& set = *active;
     if (set.points.empty() || set.totalTime <= 0.0)
@@ -195,14 +252,8 @@ float OrluneMseg::runningSample() noexcept
         return lastValue;
     }
 
-    double cycle = set.totalTime; // seconds
     double beatsPerCycle = 0.0;
-    if (isLfo() && bpm > 0.0)
-    {
-        beatsPerCycle = cycleBeats();
-        if (beatsPerCycle > 0.0)
-            cycle = BeatSync::secondsFor (beatsPerCycle, bpm);
-    }
+    const double cycle = cycleSeconds (beatsPerCycle);
     const bool followsHost = playMode == LfoSync && hostPlaying && cycle > 0.0 && beatsPerCycle > 0.0;
     if (followsHost)
         position = wrapBeats (hostBeats, beatsPerCycle) / beatsPerCycle * cycle;
@@ -218,24 +269,29 @@ float OrluneMseg::runningSample() noexcept
         segmentHint = 0;
     }
 
-    const double u = isLfo() ? position / cycle * set.totalTime : position;
-
-    // Last point at or before u, searched forward from the previous one.
-    const auto& p = set.points;
-    const auto n = (int32_t)p.size();
-    int32_t k = segmentHint >= 0 && segmentHint < n && p[(size_t)segmentHint].t <= u ? segmentHint : 0;
-    while (k + 1 < n && p[(size_t)k + 1].t <= u)
-        ++k;
-    segmentHint = k;
-
-    double y = p.back().l;
-    if (k + 1 < n)
+    if (evaluate)
     {
-        const PointDSP& a = p[(size_t)k];
-        const PointDSP& b = p[(size_t)k + 1];
-        const double span = b.t - a.t;
-        const double x = span <= 1.0e-9 ? 1.0 : std::clamp ((u - a.t) / span, 0.0, 1.0);
-        y = segmentValue (set.shapes[(size_t)k], x, a, b);
+        const double u = isLfo() ? position / cycle * set.totalTime : position;
+
+        // Last point at or before u, searched forward from the previous one (positions only
+        // grow between wraps, so a stale hint finds the same point).
+        const auto& p = set.points;
+        const auto n = (int32_t)p.size();
+        int32_t k = segmentHint >= 0 && segmentHint < n && p[(size_t)segmentHint].t <= u ? segmentHint : 0;
+        while (k + 1 < n && p[(size_t)k + 1].t <= u)
+            ++k;
+        segmentHint = k;
+
+        double y = p.back().l;
+        if (k + 1 < n)
+        {
+            const PointDSP& a = p[(size_t)k];
+            const PointDSP& b = p[(size_t)k + 1];
+            const double span = b.t - a.t;
+            const double x = span <= 1.0e-9 ? 1.0 : std::clamp ((u - a.t) / span, 0.0, 1.0);
+            y = segmentValue (set.shapes[(size_t)k], x, a, b);
+        }
+        lastValue = (float)y;
     }
 
     if (playMode != LfoSync)
@@ -250,7 +306,6 @@ float OrluneMseg::runningSample() noexcept
             position = cycle * wrapBeats (hostBeats, beatsPerCycle) / beatsPerCycle;
     }
 
-    lastValue = (float)y;
     return lastValue;
 }
 } // namespace ORLUNE::Envelopes

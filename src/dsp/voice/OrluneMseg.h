@@ -62,6 +62,11 @@ public:
     // Advances one sample and returns the output (not clamped).
     float getNextSample() noexcept;
 
+    // Advances as many samples as `samples` calls of getNextSample would and leaves the same
+    // state and last output, but works out the curve's value only for the last one: for
+    // envelopes read once per control chunk.
+    void advance (int samples) noexcept;
+
     // The output of the last getNextSample call (0 before the first). Never advances the
     // envelope, so display reads leave the sound alone. Any thread.
     float getLastOutput() const noexcept { return lastOutput.load (std::memory_order_relaxed); }
@@ -75,7 +80,15 @@ public:
 private:
     // Length of one tempo-synced cycle in beats, step grid included.
     double cycleBeats() const noexcept;
-    float runningSample() noexcept;
+    // Seconds of one pass through the points (a tempo-synced cycle for the LFO modes); sets
+    // the cycle's length in beats, 0 when it is not tempo-synced.
+    double cycleSeconds (double& beatsPerCycle) const noexcept;
+    // Moves a running, free-running (not host-following) envelope's position by that many
+    // samples, wrapping or holding as single samples do, without working out any value.
+    void skipRunning (int samples) noexcept;
+    // One sample of the state machine; the curve's value is worked out only when asked for.
+    float step (bool evaluate) noexcept;
+    float runningSample (bool evaluate) noexcept;
     bool isLfo() const noexcept { return playMode == LfoRetrigger || playMode == LfoSync; }
 
     State state = Idle;

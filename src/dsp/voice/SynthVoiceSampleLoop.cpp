@@ -290,18 +290,22 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         float amp = envelopeUsesMseg[0] ? msegs[0].getNextSample() : dahdrs[0].getNextSample();
         if (!std::isfinite (amp))
             amp = 0.0f;
-        for (size_t r = 1; r < dahdrs.size(); ++r)
-        {
-            if (envelopeUsesMseg[r])
-                msegs[r].getNextSample();
-            else
-                dahdrs[r].getNextSample();
-        }
 
         const float k = std::clamp (amp, 0.0f, 1.0f);
         outLeft[i] = left * k;
         if (outRight != nullptr)
             outRight[i] = right * k;
+    }
+
+    // The modulation envelopes are read once per chunk: each advances by the chunk, the
+    // drawn ones working out their curve only at its end.
+    for (size_t r = 1; r < dahdrs.size(); ++r)
+    {
+        if (envelopeUsesMseg[r])
+            msegs[r].advance (numSamples);
+        else
+            for (int i = 0; i < numSamples; ++i)
+                dahdrs[r].getNextSample();
     }
 
     telemetryPitch = a.pitchOffset.getTargetValue() * 12.0f + a.fine.getTargetValue();

@@ -326,3 +326,59 @@ TEST (OrluneMseg, DisplayReadsNeverChangeTheSound)
         EXPECT_EQ (watched.getLastOutput(), out);
     }
 }
+
+// A chunk-wise advance leaves the envelope exactly where as many single samples do, in every
+// play mode, through loops, wraps, holds, a host transport and a release into silence.
+TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
+{
+    struct Case
+    {
+        const char* name;
+        int playMode;
+        bool loop;
+        bool hostPlaying;
+    };
+    const Case cases[] = {
+        { "envelope holding its last point", OrluneMseg::Envelope, false, false },
+        { "looping envelope", OrluneMseg::Envelope, true, false },
+        { "retriggered LFO", OrluneMseg::LfoRetrigger, false, false },
+        { "tempo-synced LFO following the host", OrluneMseg::LfoSync, false, true },
+    };
+    const int chunks[] = { 16, 7, 1, 300, 16, 0, 33 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto shape = PointBuffer::prepare ({{0.0, 0.2, 0.0f}, {0.3, 1.0, 0.4f}, {0.7, 0.4, -0.3f}, {1.2, 0.9, 0.0f}},
+                                                 {SegmentShape::Sine, SegmentShape::Bounce, SegmentShape::Linear});
+        OrluneMseg stepped, advanced;
+        for (auto* m : { &stepped, &advanced })
+        {
+            configure (*m, shape, c.playMode);
+            m->setLoopEnabled (c.loop);
+            m->setRate (1.3f);
+            m->setReleaseFactor (0.97f);
+            m->syncToHost (128.0, 3.25, c.hostPlaying);
+            m->noteOn();
+        }
+
+        for (int round = 0; round < 40; ++round)
+        {
+            if (round == 30)
+            {
+                stepped.noteOff();
+                advanced.noteOff();
+            }
+            const int n = chunks[round % std::size (chunks)];
+            for (int i = 0; i < n; ++i)
+                stepped.getNextSample();
+            advanced.advance (n);
+            ASSERT_EQ (advanced.getLastOutput(), stepped.getLastOutput()) << "round " << round;
+            ASSERT_EQ (advanced.getState(), stepped.getState()) << "round " << round;
+            ASSERT_EQ (advanced.getPosition(), stepped.getPosition()) << "round " << round;
+            ASSERT_EQ (advanced.getNextSample(), stepped.getNextSample()) << "round " << round;
+        }
+        if (c.playMode == OrluneMseg::Envelope)
+            EXPECT_EQ (advanced.getState(), OrluneMseg::Idle);
+    }
+}
