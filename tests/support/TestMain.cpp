@@ -1,36 +1,12 @@
 #include "core/GlobalUiProps.h"
+#include "support/IsolatedHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
-namespace
-{
-// Points HOME and the XDG folders at a fresh temporary folder before anything asks
-// for a path, so no test reads or writes the real home.
-std::filesystem::path isolateHome()
-{
-    auto root = std::filesystem::temp_directory_path() / ("orlune-tests-" + std::to_string (::getpid()));
-    std::filesystem::remove_all (root);
-    for (const char* sub : { "home", "home/.config", "home/.local/share", "home/.cache" })
-        std::filesystem::create_directories (root / sub);
-
-    const auto home = (root / "home").string();
-    ::setenv ("HOME", home.c_str(), 1);
-    ::setenv ("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
-    ::setenv ("XDG_DATA_HOME", (root / "home/.local/share").c_str(), 1);
-    ::setenv ("XDG_CACHE_HOME", (root / "home/.cache").c_str(), 1);
-    return root;
-}
-} // namespace
-
 int main (int argc, char** argv)
 {
-    const auto root = isolateHome();
+    const auto root = orlune::test::isolateHome ("orlune-tests");
     ::testing::InitGoogleTest (&argc, argv);
 
     int result = 0;
