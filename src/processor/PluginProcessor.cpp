@@ -132,7 +132,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     scanUserLibraries();
     refreshRealtimeWavetableSlotsFromCatalog();
 
-    // Still to come: the wavetable behaviour precompute.
+    runWavetableBehaviorPrecomputeIfRequested();
 }
 
 MirewhelpAudioProcessor::~MirewhelpAudioProcessor()

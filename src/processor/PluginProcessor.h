@@ -603,6 +603,10 @@ public:
     // files; the second also sends a change message.
     void scanNativeFactoryWavetableManifests();
     void scanUserLibraries();
+    // Developer run (end of construction): when ORLUNE_WAVETABLE_BEHAVIOR_PRECOMPUTE_OUTPUT
+    // names a file, analyses the built-in and factory tables on oscillator 1 and writes their
+    // behaviour models there; one line on stderr says what happened and how long it took.
+    void runWavetableBehaviorPrecomputeIfRequested();
     const std::vector<juce::File>& getUserWavetableFiles() const noexcept { return userWavetableFiles; }
     const std::vector<juce::File>& getUserForgePresetFiles() const noexcept { return userForgePresetFiles; }
 

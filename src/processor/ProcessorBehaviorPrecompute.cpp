@@ -1,0 +1,33 @@
+// The developer run that writes the wavetable behaviour document from the atlas analysis of
+// the built-in and factory tables.
+#include "processor/PluginProcessor.h"
+
+#include "processor/ParamIDs.h"
+#include "processor/assets/WavetableBehaviorPrecompute.h"
+#include "processor/atlas/WavetableAtlasDataProvider.h"
+
+#include <iostream>
+
+void MirewhelpAudioProcessor::runWavetableBehaviorPrecomputeIfRequested()
+{
+    namespace Precompute = ORLUNE::WavetableBehaviorPrecompute;
+    const auto outputPath = juce::SystemStats::getEnvironmentVariable (Precompute::kOutputVariable, {}).trim();
+    if (outputPath.isEmpty())
+        return;
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const orlune::ui::WavetableAtlasDataProvider provider (*this, apvts, 1, "OSC1_WT_POSITION");
+    Precompute::Host host;
+    host.listEntries = [this] { return getWavetableCatalogEntries(); };
+    host.ensureLoaded = [this] (int slot) { return ensureWavetableCatalogEntryLoaded (slot); };
+    host.tableParameter = apvts.getParameter (ParamIDs::OSC1_WT_TABLE);
+    host.pullPreview = [&provider] (Precompute::Preview& preview) { return provider.getAtlasPreviewForOsc (1, preview); };
+
+    const auto outcome = Precompute::run (outputPath, host);
+    const auto elapsed = juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)) + " ms";
+    if (outcome.status == Precompute::Outcome::Status::Written)
+        std::cerr << "Wavetable behaviour precompute: " << outcome.modelCount << " models written to "
+                  << outputPath << " in " << elapsed << std::endl;
+    else
+        std::cerr << "Wavetable behaviour precompute failed after " << elapsed << ": " << outcome.reason << std::endl;
+}
