@@ -401,6 +401,10 @@ public:
     const HeliosController& getHeliosController() const noexcept { return *heliosController; }
     // The step the arpeggiator's grid plays next, 0..15. Any thread.
     int getCurrentArpStep() const noexcept { return currentArpStep.load(); }
+    // The arpeggiator's rate index and the host tempo (BPM) of the last audio block, copied
+    // for the interface; 120 BPM before the first block. Any thread.
+    int getArpRateIndex() const noexcept { return arpRateIndex.load(); }
+    double getHostTempo() const noexcept { return hostTempo.load(); }
 
     // The linear magnitude at `frequency` of filter 0 or 1 with its current parameters (a
     // positive `cutoffOverride` replaces its cutoff), from a new model prepared at the
@@ -1104,6 +1108,8 @@ private:
     std::unique_ptr<HeliosController> heliosController;
     bool previousArpOn = false;
     std::atomic<int> currentArpStep{0};
+    std::atomic<int> arpRateIndex{10};
+    std::atomic<double> hostTempo{120.0};
     std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
 
     LevelMeters levelMeters;

@@ -32,6 +32,8 @@ const juce::MidiBuffer& MirewhelpAudioProcessor::runArpeggiator (const juce::Mid
 {
     const auto& played = heliosController->process (midi, (double)transport.timeInSamples, numSamples, transport.tempo);
     currentArpStep.store (heliosController->getArpeggiator().getStepIndex());
+    arpRateIndex.store (heliosController->getArpeggiator().getRateIndex());
+    hostTempo.store (transport.tempo);
     return played;
 }
 

@@ -1,8 +1,37 @@
 #include "ui/arp/ArpPanel.h"
 
+#include "core/BeatSync.h"
+#include "processor/PluginProcessor.h"
 #include "ui/editor/PlaceholderPanelPainting.h"
+
+ArpPanel::ArpPanel (juce::AudioProcessorValueTreeState& parameters, PanelBase::SliderAttachments&,
+                    PanelBase::ButtonAttachments&, PanelBase::ComboBoxAttachments&)
+    : valueTreeState (parameters)
+{
+}
 
 void ArpPanel::paint (juce::Graphics& g)
 {
     paintPlaceholderPanel (g, *this, "ArpPanel (page 2)");
+}
+
+double ArpPanel::stepDurationSeconds (double tempo, int rateIndex) noexcept
+{
+    const double beats = rateIndex >= 0 && rateIndex < (int)BeatSync::kDurations.size()
+                             ? (double)BeatSync::kDurations[(size_t)rateIndex]
+                             : 1.0;
+    return 60.0 / tempo * beats;
+}
+
+void ArpPanel::setEngine (const HeliosController* newEngine)
+{
+    engine = newEngine;
+    if (engine == nullptr)
+        return;
+
+    auto* processor = dynamic_cast<MirewhelpAudioProcessor*> (&valueTreeState.processor);
+    const double tempo = processor != nullptr ? processor->getHostTempo() : 120.0;
+    const int rateIndex = processor != nullptr ? processor->getArpRateIndex() : -1;
+    stepDuration = stepDurationSeconds (tempo, rateIndex);
+    repaint();
 }

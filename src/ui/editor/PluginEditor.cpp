@@ -1,6 +1,7 @@
 #include "ui/editor/PluginEditor.h"
 
 #include "core/GlobalUiProps.h"
+#include "keyseal/TargetRegistry.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/EditorModSourceProvider.h"
@@ -14,6 +15,7 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/fx/ZuzorudivPanel.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
@@ -73,6 +75,33 @@ float readStartUpUiScale (const juce::ValueTree& state)
     if (state.hasProperty (uiScaleId))
         stateScale = (double)state[uiScaleId];
     return orlune::ui::startUpUiScale (settingsScale, stateScale);
+}
+
+// Where the control of a lockable target lives.
+enum class JumpSurface
+{
+    None = 0,
+    SynthPage = 1,
+    SampleSlot1 = 2,
+    SampleSlot2 = 3,
+    FilterView = 4,
+};
+
+// Sample and grain targets of the oscillators live in the sample editor on their slot, the
+// filter section in the filter view, every other section up to the MSEG settings on the
+// synth page; glide and the route targets have no control to jump to.
+JumpSurface resolveKeysealJumpSurface (const ORLUNE::KeySeal::TargetDefinition& target)
+{
+    const juce::String id (target.persistentId);
+    const bool sampleLike = id.containsIgnoreCase ("_SAMPLE_") || id.containsIgnoreCase ("_GRAIN_");
+    const int section = (int)target.group;
+    if (section == 0 && sampleLike)
+        return JumpSurface::SampleSlot1;
+    if (section == 1 && sampleLike)
+        return JumpSurface::SampleSlot2;
+    if (section > 9)
+        return JumpSurface::None;
+    return section == (int)ORLUNE::KeySeal::TargetGroup::Filter ? JumpSurface::FilterView : JumpSurface::SynthPage;
 }
 
 // Repaints every visible modulatable knob below `root`, nested ones too; hidden subtrees
@@ -160,11 +189,29 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
 
     synthPanel =
         std::make_unique<SynthPanel> (*this, parameters, sliderAttachments, buttonAttachments, comboBoxAttachments);
+    synthPanel->onAmpMsegChanged = [this] (const juce::String& json)
+    { audioProcessor.updateMsegDataFromString (0, json); };
+    synthPanel->onFilterMsegChanged = [this] (const juce::String& json)
+    { audioProcessor.updateMsegDataFromString (1, json); };
+    synthPanel->onMod1MsegChanged = [this] (const juce::String& json)
+    { audioProcessor.updateMsegDataFromString (2, json); };
+    synthPanel->onMod2MsegChanged = [this] (const juce::String& json)
+    { audioProcessor.updateMsegDataFromString (3, json); };
+    synthPanel->onOpenAdvancedFilter = [this] { openAdvancedFilter(); };
+
     advancedFilterPanel = std::make_unique<AdvancedFilterPanel> (*this, parameters);
+    advancedFilterPanel->onClose = [this] { closeAdvancedFilter(); };
+    advancedFilterPanel->onOpenMatrix = [this] { setPage (1); };
+
     arpPanel = std::make_unique<ArpPanel> (parameters, sliderAttachments, buttonAttachments, comboBoxAttachments);
+    arpPanel->setEngine (&owner.getHeliosController());
     modSourceProvider = std::make_unique<EditorModSourceProvider> (owner);
     livingMatrixPanel = std::make_unique<LivingMatrixPanel> (parameters, sliderAttachments, comboBoxAttachments,
                                                              buttonAttachments, modSourceProvider.get());
+    // From here on the editor draws the matrix cables, above every page.
+    livingMatrixPanel->setMacroOverlay (masterMacroOverlay.get());
+    livingMatrixPanel->cablesDrawnByHost = true;
+    livingMatrixPanel->repaint();
     globalPanel = std::make_unique<GlobalPanel> (owner, *this, parameters, sliderAttachments, comboBoxAttachments,
                                                  buttonAttachments);
     forgePanel = std::make_unique<ForgePanel> (owner);
@@ -173,9 +220,26 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     rdPanel = std::make_unique<RD_Panel> (owner);
     rdPanel2 =
         std::make_unique<RD_Panel2> (*this, parameters, sliderAttachments, comboBoxAttachments, buttonAttachments);
-    keysealPanel = std::make_unique<KeysealPanel> (owner);
+    rdPanel2->setRackPanel (
+        std::make_unique<Zuzorudiv::ZuzorudivPanel> (*this, parameters, static_cast<ModularFXEngine&> (owner),
+                                                     sliderAttachments, comboBoxAttachments, buttonAttachments));
+
+    keysealPanel = std::make_unique<KeysealPanel> (owner, *keysealService);
+    keysealPanel->canJumpToControl = [] (const juce::String& parameterId)
+    {
+        const auto* target = ORLUNE::KeySeal::TargetRegistry::findByPersistentId (parameterId);
+        return target != nullptr && resolveKeysealJumpSurface (*target) != JumpSurface::None;
+    };
+    keysealPanel->jumpToControl = [this] (const juce::String& parameterId)
+    { return jumpToKeysealControl (parameterId); };
     keyboard = std::make_unique<OrluneKeyboard> (owner);
     sampleEditorPanel = std::make_unique<SampleEditorPanel> (owner, parameters);
+    sampleEditorPanel->onClose = [this]
+    {
+        closeSampleEditor();
+        if (headerPanel != nullptr)
+            headerPanel->setActiveNavigationTarget (HeaderPanel::Synth);
+    };
 
     contentRoot.addAndMakeVisible (*headerPanel);
     if (updaterPresenter != nullptr)
@@ -186,7 +250,6 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     headerPanel->onPageSelected = [this] (int page) { setPage (page); };
     headerPanel->onNavigate = [this] (HeaderPanel::NavigationTarget target)
     {
-        // SAMPLE and FILTER open the sample editor and the filter view once those exist.
         switch (target)
         {
         case HeaderPanel::Synth:
@@ -208,7 +271,10 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
             setPage (5);
             break;
         case HeaderPanel::Sample:
+            openSampleEditor (sampleEditorPanel != nullptr ? sampleEditorPanel->getActiveSlot() : 1);
+            break;
         case HeaderPanel::Filter:
+            openAdvancedFilter();
             break;
         }
     };
@@ -373,30 +439,10 @@ void MirewhelpAudioProcessorEditor::setPage (int page)
         closePerformancePage();
 
     if (sampleEditorPanel != nullptr && sampleEditorPanel->isVisible())
-    {
-        sampleEditorPanel->bayA.cancelActiveGesture();
-        sampleEditorPanel->bayB.cancelActiveGesture();
-        sampleEditorPanel->stopTimer();
-        sampleEditorPanel->setVisible (false);
-    }
+        closeSampleEditor();
 
     if (advancedFilterViewOpen)
-    {
-        advancedFilterViewOpen = false;
-        if (advancedFilterPanel != nullptr)
-        {
-            advancedFilterPanel->graph.setRuntimeActive (false);
-            advancedFilterPanel->setVisible (false);
-        }
-        if (currentPage == 0)
-        {
-            if (synthPanel != nullptr)
-                synthPanel->setVisible (true);
-            if (headerPanel != nullptr)
-                headerPanel->setActivePage (0);
-        }
-        resized();
-    }
+        closeAdvancedFilter();
 
     const int pageCount = (int)pages.size();
     int target = page;
@@ -554,6 +600,105 @@ void MirewhelpAudioProcessorEditor::connectHeaderAppearanceSlots()
         masterReactorPanel->floatingHud = !masterReactorPanel->floatingHud;
         masterReactorPanel->repaint();
     };
+}
+
+bool MirewhelpAudioProcessorEditor::jumpToKeysealControl (const juce::String& parameterId)
+{
+    const auto* target = ORLUNE::KeySeal::TargetRegistry::findByPersistentId (parameterId);
+    if (target == nullptr)
+        return false;
+
+    const auto sampleEditorShows = [this] (int slot)
+    {
+        return sampleEditorPanel != nullptr && sampleEditorPanel->isVisible() &&
+               sampleEditorPanel->getActiveSlot() == slot;
+    };
+    switch (resolveKeysealJumpSurface (*target))
+    {
+    case JumpSurface::SynthPage:
+        setPage (0);
+        return synthPanel != nullptr && synthPanel->isVisible();
+    case JumpSurface::SampleSlot1:
+        openSampleEditor (1);
+        return sampleEditorShows (1);
+    case JumpSurface::SampleSlot2:
+        openSampleEditor (2);
+        return sampleEditorShows (2);
+    case JumpSurface::FilterView:
+        openAdvancedFilter();
+        return advancedFilterViewOpen && advancedFilterPanel != nullptr && advancedFilterPanel->isVisible();
+    case JumpSurface::None:
+        break;
+    }
+    return false;
+}
+
+void MirewhelpAudioProcessorEditor::closeSampleEditor()
+{
+    if (sampleEditorPanel == nullptr)
+        return;
+    sampleEditorPanel->bayA.cancelActiveGesture();
+    sampleEditorPanel->bayB.cancelActiveGesture();
+    sampleEditorPanel->stopTimer();
+    sampleEditorPanel->setVisible (false);
+}
+
+void MirewhelpAudioProcessorEditor::closeAdvancedFilter()
+{
+    advancedFilterViewOpen = false;
+    if (advancedFilterPanel != nullptr)
+    {
+        advancedFilterPanel->graph.setRuntimeActive (false);
+        advancedFilterPanel->setVisible (false);
+    }
+    if (currentPage == 0)
+    {
+        if (synthPanel != nullptr)
+            synthPanel->setVisible (true);
+        if (headerPanel != nullptr)
+            headerPanel->setActiveNavigationTarget (HeaderPanel::Synth);
+    }
+    resized();
+}
+
+void MirewhelpAudioProcessorEditor::openSampleEditor (int slot)
+{
+    dismissFeatureHelp();
+    if (sampleEditorPanel == nullptr)
+        return;
+    if (advancedFilterViewOpen)
+        closeAdvancedFilter();
+    if (currentPage != 0)
+        setPage (0);
+
+    sampleEditorPanel->open (slot);
+    if (headerPanel != nullptr)
+        headerPanel->setActiveNavigationTarget (HeaderPanel::Sample);
+}
+
+void MirewhelpAudioProcessorEditor::openAdvancedFilter()
+{
+    dismissFeatureHelp();
+    if (performancePageOpen)
+        closePerformancePage();
+    if (sampleEditorPanel != nullptr && sampleEditorPanel->isVisible())
+        closeSampleEditor();
+    if (currentPage != 0)
+        setPage (0);
+
+    advancedFilterViewOpen = true;
+    if (synthPanel != nullptr)
+        synthPanel->setVisible (false);
+    if (advancedFilterPanel != nullptr)
+    {
+        advancedFilterPanel->setVisible (true);
+        advancedFilterPanel->graph.setRuntimeActive (isShowing());
+        advancedFilterPanel->toFront (false);
+        advancedFilterPanel->grabKeyboardFocus();
+    }
+    if (headerPanel != nullptr)
+        headerPanel->setActiveNavigationTarget (HeaderPanel::Filter);
+    resized();
 }
 
 void MirewhelpAudioProcessorEditor::setUiScale (float scale)
@@ -718,9 +863,9 @@ void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
 
     if (globalPanel != nullptr)
     {
-        globalPanel->lookAndFeel.loadTheme (row);
-        globalPanel->content.sendLookAndFeelChange();
-        globalPanel->content.repaint();
+        globalPanel->oversamplingLookAndFeel.loadTheme (row);
+        globalPanel->oversamplingBox.sendLookAndFeelChange();
+        globalPanel->oversamplingBox.repaint();
     }
 
     if (synthPanel != nullptr)
@@ -734,8 +879,8 @@ void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
             envelope.applyThemeDescriptor (row);
     }
 
-    if (rdPanel2 != nullptr)
-        rdPanel2->rackPanel.applyThemeDescriptor (row);
+    if (rdPanel2 != nullptr && rdPanel2->rackPanel != nullptr)
+        rdPanel2->rackPanel->applyThemeDescriptor (row);
 
     if (headerPanel != nullptr)
         headerPanel->applyThemeDescriptor (row);
@@ -743,7 +888,7 @@ void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
     if (envelopePage != nullptr)
     {
         for (auto& envelope : envelopePage->envelopePanels)
-            envelope.applyThemeDescriptor (row);
+            envelope->applyThemeDescriptor (row);
         envelopePage->repaint();
     }
 

@@ -107,6 +107,21 @@ public:
     // The compact arpeggiator strip's request: page 2 with only the ARP button lit.
     void openArpeggiatorPage();
 
+    // Shows the sample editor popup over the synth page on `slot` (clamped to 1..2): closes
+    // the filter view, switches to page 0 and lights only SAMPLE.
+    void openSampleEditor (int slot);
+    // Shows the dual filter view in place of the synth page: closes the sample editor popup
+    // (ending its bays' gestures), switches to page 0 and lights only FILTER. The view's graph
+    // runs only while the editor is on screen.
+    void openAdvancedFilter();
+    // Hides the filter view and stops its graph; on page 0 the synth page shows again with
+    // only SYNTH lit.
+    void closeAdvancedFilter();
+    // The Key Seal page's jump from a lock to the control of its target (a parameter id):
+    // the synth page, the sample editor on the oscillator's slot or the filter view. True
+    // when that control now shows; false for a target without a control to jump to.
+    bool jumpToKeysealControl (const juce::String& parameterId);
+
     // Sets the interface scale (clamped to 0.5..2.0; NaN counts as 1), sizes the window and
     // stores the scale as "uiScale" in the sound state and "uiScaleGlobal" in the UI settings.
     void setUiScale (float scale);
@@ -194,6 +209,8 @@ private:
     void closePerformancePage();
     // Window size for the dock state and the interface scale, at the current position.
     void sizeWindowToDock();
+    // Ends both bays' gestures, stops the popup's timer and hides it.
+    void closeSampleEditor();
     void setFilterGraphFromVisibility();
     juce::Rectangle<int> fullArea() const;
     void layoutPresetBrowser (juce::Rectangle<int> full);

@@ -1,26 +1,35 @@
 #pragma once
 
-#include "ui/editor/PlaceholderThemeTarget.h"
+#include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/foundation/PanelBase.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
 
-// The four-envelope page (page 8). For now the editor's placeholder of the page, with
-// stand-ins for its four envelope panels, which the editor re-themes. Message thread.
-class WavetableTestPanel : public juce::Component
+// The four-envelope page (page 8): amplitude, filter and the two modulation envelopes side
+// by side, each over a titled group box. Every shape edit goes to the processor under the
+// envelope's index. Message thread.
+class WavetableTestPanel : public PanelBase
 {
 public:
-    WavetableTestPanel (MirewhelpAudioProcessor&, MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&,
-                        PanelBase::SliderAttachments&, PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&)
-    {
-    }
+    WavetableTestPanel (MirewhelpAudioProcessor& processor, MirewhelpAudioProcessorEditor& editor,
+                        juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
+                        ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons);
+    ~WavetableTestPanel() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
 
-    orlune::ui::PlaceholderThemeTarget envelopePanels[4]{{"envelopePage.envelopePanel1"},
-                                                         {"envelopePage.envelopePanel2"},
-                                                         {"envelopePage.envelopePanel3"},
-                                                         {"envelopePage.envelopePanel4"}};
+    MirewhelpAudioProcessor& processor;
+    // Amplitude, filter, modulation 1, modulation 2.
+    std::array<std::unique_ptr<AdvancedEnvelopePanel>, 4> envelopePanels;
+    std::array<juce::GroupComponent, 4> groups;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableTestPanel)
 };

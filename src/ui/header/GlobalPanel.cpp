@@ -1,25 +1,69 @@
 #include "ui/header/GlobalPanel.h"
 
-#include "ui/editor/PlaceholderPanelPainting.h"
+#include "processor/PluginProcessor.h"
+#include "ui/editor/FeatureHelpHotspot.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/foundation/LogoPanel.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/modulation/LfoHubPanel.h"
 
-GlobalPanel::GlobalPanel (MirewhelpAudioProcessor&, MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&,
-                          PanelBase::SliderAttachments&, PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&)
+GlobalPanel::GlobalPanel (MirewhelpAudioProcessor& owner, MirewhelpAudioProcessorEditor& editor,
+                          juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
+                          ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons)
+    : PanelBase (parameters, sliders, comboBoxes, buttons)
+    , processor (owner)
 {
-    setLookAndFeel (&lookAndFeel);
-    addAndMakeVisible (content);
+    logo = std::make_unique<LogoPanel> (makeStandardLogoImage());
+    addAndMakeVisible (*logo);
+
+    const auto* theme = ThemeManager::findThemeByKey (editor.activeThemeKey);
+    oversamplingLookAndFeel.loadTheme (theme != nullptr ? *theme : registry().front());
+    oversamplingBox.setLookAndFeel (&oversamplingLookAndFeel);
+
+    setupComboBox (oversamplingBox, {"1x (Off)", "2x (High)", "4x (Ultra)"}, "OVERSAMPLING");
+    setupLabel (oversamplingLabel, "Quality");
+    oversamplingLabel.attachToComponent (&oversamplingBox, true);
+
+    lfoHub = std::make_unique<LfoHubPanel> (processor, editor, parameters, sliders, comboBoxes, buttons,
+                                            LfoHubPanel::LayoutMode::FullPage);
+    addAndMakeVisible (*lfoHub);
+
+    helpHotspot = std::make_unique<FeatureHelpHotspot> ("help.global", juce::String());
+    addChildComponent (*helpHotspot);
 }
 
 GlobalPanel::~GlobalPanel()
 {
-    setLookAndFeel (nullptr);
-}
-
-void GlobalPanel::resized()
-{
-    content.setBounds (getLocalBounds());
+    oversamplingBox.setLookAndFeel (nullptr);
 }
 
 void GlobalPanel::paint (juce::Graphics& g)
 {
-    paintPlaceholderPanel (g, *this, "GlobalPanel (page 4)");
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+}
+
+void GlobalPanel::resized()
+{
+    const int width = getWidth();
+    const int height = getHeight();
+    const int band = juce::jmin (height, 120);
+
+    int logoColumn = 0;
+    if (logo != nullptr)
+    {
+        logoColumn = width / 2;
+        logo->setBounds (10, 10, juce::jmax (0, logoColumn - 20), juce::jmax (0, band - 20));
+    }
+
+    oversamplingBox.setBounds (logoColumn + ((width - logoColumn) - 150) / 2, (band - 25) / 2, 150, 25);
+
+    if (helpHotspot != nullptr)
+    {
+        helpHotspot->setBounds (juce::jmax (0, width - 20) - 14, 10, 24, 24);
+        if (helpHotspotVisible)
+            helpHotspot->toFront (false);
+    }
+
+    if (lfoHub != nullptr)
+        lfoHub->setBounds (5, band + 5, juce::jmax (0, width - 10), juce::jmax (0, height - band - 10));
 }

@@ -1,26 +1,41 @@
 #pragma once
 
-#include "ui/editor/PlaceholderThemeTarget.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/PanelBase.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
+class LogoPanel;
+class LfoHubPanel;
+class FeatureHelpHotspot;
 
-// The global page (page 4): logo, oversampling and the LFO hub. For now the editor's
-// placeholder of the page: its own look-and-feel, which the editor re-themes, draws the page,
-// and an empty content component stands for what the page will hold. Message thread.
-class GlobalPanel : public juce::Component
+// The global page (page 4): a top band with the logo and the oversampling selector
+// ("Quality"), the LFO hub below it, and the help hotspot in the top-right corner. The
+// selector edits "OVERSAMPLING" through an attachment in the editor's list. Message thread.
+class GlobalPanel : public PanelBase
 {
 public:
-    GlobalPanel (MirewhelpAudioProcessor&, MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&,
-                 PanelBase::SliderAttachments&, PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&);
+    GlobalPanel (MirewhelpAudioProcessor& processor, MirewhelpAudioProcessorEditor& editor,
+                 juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
+                 ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons);
     ~GlobalPanel() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    CustomLookAndFeel lookAndFeel; // declared first: it outlives the components that use it
-    orlune::ui::PlaceholderThemeTarget content{"globalPanel.content"};
+    MirewhelpAudioProcessor& processor;
+    std::unique_ptr<LogoPanel> logo;
+    juce::ComboBox oversamplingBox;
+    juce::Label oversamplingLabel;
+    std::unique_ptr<LfoHubPanel> lfoHub;
+    std::unique_ptr<FeatureHelpHotspot> helpHotspot;
+    bool helpHotspotVisible = false; // help mode is on and the hotspot shows
+    CustomLookAndFeel oversamplingLookAndFeel;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalPanel)
 };

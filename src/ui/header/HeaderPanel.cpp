@@ -248,6 +248,12 @@ void HeaderPanel::setActivePage (int pageIndex)
         entry.button->setToggleState (pageIndex >= 0 && entry.pageIndex == pageIndex, juce::dontSendNotification);
 }
 
+void HeaderPanel::setActiveNavigationTarget (NavigationTarget target)
+{
+    for (const auto& entry : navigationEntries)
+        entry.button->setToggleState (entry.target == target, juce::dontSendNotification);
+}
+
 void HeaderPanel::setKeysealWriteState (bool armed, bool noteSelected, bool capturing)
 {
     if (armed == keysealWriteArmed && noteSelected == keysealNoteSelected && capturing == keysealCapturing)

@@ -63,6 +63,8 @@ public:
     // Lights, without notification, exactly the page buttons whose page is `pageIndex`; -1
     // turns every page button off.
     void setActivePage (int pageIndex);
+    // Lights exactly the navigation buttons of `target`, without notification.
+    void setActiveNavigationTarget (NavigationTarget target);
     // Shows the Key Seal WRITE state on the WRITE button (tooltip and look); the same state
     // again changes nothing.
     void setKeysealWriteState (bool armed, bool noteSelected, bool capturing);

@@ -4,16 +4,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MirewhelpAudioProcessor;
+#include <functional>
 
-// The Key Seal page (page 6). For now the editor's placeholder of the page: it keeps whether
-// it is the active page, counts the refreshes the editor asks of it and keeps the theme it was
-// given. Message thread.
+class MirewhelpAudioProcessor;
+class KeysealInteractionService;
+
+// The Key Seal page (page 6): the per-note locks and their values. For now the editor's
+// placeholder of the page with its value editor and its jump to a lock's control: it keeps
+// whether it is the active page, counts the refreshes the editor asks of it and keeps the
+// theme it was given. Message thread.
 class KeysealPanel : public juce::Component
 {
 public:
-    // The page takes the keyboard focus when the header opens it.
-    explicit KeysealPanel (MirewhelpAudioProcessor&) { setWantsKeyboardFocus (true); }
+    KeysealPanel (MirewhelpAudioProcessor& processor, KeysealInteractionService& service);
 
     void paint (juce::Graphics&) override;
 
@@ -24,7 +27,24 @@ public:
     // Re-themes the lock page.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);
 
+    // Shows the value editor over the page with `text`, focused.
+    void showValueEditor (const juce::String& text);
+    // Takes the value typed into the value editor and hides it.
+    void commitValueTextEditor();
+
+    // Filled by the editor, both with a target's parameter id: whether the page may offer the
+    // jump to the target's control, and the jump itself (true when the control then shows).
+    std::function<bool (const juce::String&)> canJumpToControl;
+    std::function<bool (const juce::String&)> jumpToControl;
+
+    MirewhelpAudioProcessor& processor;
+    KeysealInteractionService& interactionService;
+    juce::TextEditor valueEditor;
     bool pageActive = false;
     int controllerRefreshes = 0;
     juce::String themeKey; // of the last theme applied
+    int valueCommits = 0;
+
+private:
+    bool hidingValueEditor = false; // hiding takes the focus away; that must not commit
 };

@@ -4,28 +4,52 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class ModSourceProvider;
+#include <memory>
 
-// The modulation matrix page (page 1). For now the editor's placeholder of the page: it holds
-// the source-trace provider the editor hands it, keeps the "Show living cables" option and
-// counts the cable drawings the editor asks of it.
+class ModSourceProvider;
+class MirewhelpAudioProcessor;
+class MasterMacroOverlay;
+class SourceBar;
+class ModulationFooter;
+class FeatureHelpHotspot;
+
+// The modulation matrix page (page 1): the source bar, the rows of the 32 route slots in a
+// viewport, the destination footer and the help hotspot. It follows the processor's change
+// messages (undo, redo, restores) while it lives; its 16 ms timer returns at once while the
+// page is hidden. It keeps the "Show living cables" option and counts the cable drawings the
+// editor asks of it; the rows and cables come with the modulation routing interface.
 // Message thread.
-class LivingMatrixPanel : public juce::Component
+class LivingMatrixPanel : public PanelBase, public juce::Timer, public juce::ChangeListener
 {
 public:
-    LivingMatrixPanel (juce::AudioProcessorValueTreeState&, PanelBase::SliderAttachments&,
-                       PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&, ModSourceProvider* provider)
-        : modSourceProvider (provider)
-    {
-    }
+    LivingMatrixPanel (juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
+                       ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons, ModSourceProvider* sourceProvider);
+    ~LivingMatrixPanel() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     // Draws the source-to-destination cables in the coordinates of `reference`, over every
     // child of the editor.
     void drawConnectionCurves (juce::Graphics&, juce::Component& reference);
 
-    ModSourceProvider* const modSourceProvider; // the route rows' source traces; may be null
-    bool showLivingCables = true; // the "Show living cables" option
+    // The editor's macro overlay, whose macro orbs are cable ends; may be null.
+    void setMacroOverlay (MasterMacroOverlay* overlay) noexcept { macroOverlay = overlay; }
+    // Rebuilds the rows from the route slots of the sound state.
+    void rebuildSynapsesFromState();
+
+    MirewhelpAudioProcessor* processor = nullptr;
+    ModSourceProvider* modSourceProvider = nullptr;
+    std::unique_ptr<SourceBar> sourceBar;
+    std::unique_ptr<FeatureHelpHotspot> helpHotspot;
+    std::unique_ptr<ModulationFooter> footer;
+    juce::Viewport rowViewport;
+    juce::Component rowContainer;
+    MasterMacroOverlay* macroOverlay = nullptr;
+    bool showLivingCables = false;  // the "Show living cables" option
+    bool cablesDrawnByHost = false; // the editor draws the cables over its own content
     int connectionCurveDrawings = 0;
+    int synapseRebuilds = 0;
 };

@@ -1,23 +1,31 @@
 #pragma once
 
-#include "ui/editor/PlaceholderThemeTarget.h"
 #include "ui/foundation/PanelBase.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MirewhelpAudioProcessorEditor;
+#include <memory>
 
-// The FX page (page 3), host of the FX rack panel. For now the editor's placeholder of the
-// page, with a stand-in for the rack panel the editor re-themes. Message thread.
+class MirewhelpAudioProcessorEditor;
+namespace Zuzorudiv
+{
+class ZuzorudivPanel;
+}
+
+// The FX page (page 3): a black host that gives the FX rack panel its whole bounds. Message
+// thread.
 class RD_Panel2 : public PanelBase
 {
 public:
     RD_Panel2 (MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState& parameters,
-               SliderAttachments& sliders, ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons)
-        : PanelBase (parameters, sliders, comboBoxes, buttons)
-    {
-    }
+               SliderAttachments& sliders, ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons);
+    ~RD_Panel2() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
 
-    orlune::ui::PlaceholderThemeTarget rackPanel{"rdPanel2.rackPanel"};
+    // Takes the rack panel and shows it.
+    void setRackPanel (std::unique_ptr<Zuzorudiv::ZuzorudivPanel> panel);
+
+    MirewhelpAudioProcessorEditor& editor;
+    std::unique_ptr<Zuzorudiv::ZuzorudivPanel> rackPanel;
 };

@@ -1,5 +1,6 @@
 #include "ui/sample/SampleEditorPanel.h"
 
+#include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PlaceholderPanelPainting.h"
 
 SampleEditorPanel::SampleEditorPanel (MirewhelpAudioProcessor& processor,
@@ -7,9 +8,32 @@ SampleEditorPanel::SampleEditorPanel (MirewhelpAudioProcessor& processor,
     : bayA (processor, parameters, 1)
     , bayB (processor, parameters, 2)
 {
+    addAndMakeVisible (bayA);
+    addAndMakeVisible (bayB);
+    helpHotspot = std::make_unique<FeatureHelpHotspot> ("help.sample", juce::String());
+    addChildComponent (*helpHotspot);
+    setVisible (false);
+    setWantsKeyboardFocus (true);
 }
+
+SampleEditorPanel::~SampleEditorPanel() = default;
 
 void SampleEditorPanel::paint (juce::Graphics& g)
 {
-    paintPlaceholderPanel (g, *this, "SampleEditorPanel");
+    paintPlaceholderPanel (g, *this, "SampleEditorPanel (slot " + juce::String (activeSlot) + ")");
+}
+
+void SampleEditorPanel::setActiveSlot (int slot)
+{
+    activeSlot = juce::jlimit (1, 2, slot);
+    repaint();
+}
+
+void SampleEditorPanel::open (int slot)
+{
+    setVisible (true);
+    toFront (false);
+    setActiveSlot (slot);
+    startTimerHz (18);
+    grabKeyboardFocus();
 }

@@ -4,6 +4,8 @@
 #include "ui/foundation/PanelBase.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class MirewhelpAudioProcessorEditor;
 
 // The synth page (page 0): oscillators, filters and envelopes. For now the editor's
@@ -24,4 +26,9 @@ public:
     orlune::ui::PlaceholderThemeTarget oscillatorPanels[2]{{"synthPanel.oscillatorPanel1"},
                                                            {"synthPanel.oscillatorPanel2"}};
     orlune::ui::PlaceholderThemeTarget envelopePanels[2]{{"synthPanel.envelopePanel1"}, {"synthPanel.envelopePanel2"}};
+    // Filled by the editor. Each envelope's shape edit, as the shape's JSON text.
+    std::function<void (const juce::String&)> onAmpMsegChanged, onFilterMsegChanged, onMod1MsegChanged,
+        onMod2MsegChanged;
+    // Opens the dual filter view over the page.
+    std::function<void()> onOpenAdvancedFilter;
 };

@@ -143,7 +143,6 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
 
     const juce::String k = " orlune.glacier_drift";
     const juce::StringArray expected{
-        "globalPanel.content.lookAndFeelChanged",
         "synthPanel.prismCore1.applyThemeDescriptor" + k,
         "synthPanel.prismCore2.applyThemeDescriptor" + k,
         "synthPanel.oscillatorPanel1.applyThemeDescriptor" + k,
@@ -173,7 +172,7 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     EXPECT_FALSE (editor->forgePanel->materials == before);
     EXPECT_EQ (OrluneUI::canonicalMenuLnF().findColour (juce::PopupMenu::backgroundColourId),
                editor->lookAndFeel->materials.menu.popupBackground);
-    EXPECT_EQ (editor->globalPanel->lookAndFeel.theme.background, glacier.theme.background);
+    EXPECT_EQ (editor->globalPanel->oversamplingLookAndFeel.theme.background, glacier.theme.background);
     EXPECT_EQ (editor->headerPanel->themeDescriptor.key, "orlune.glacier_drift");
     EXPECT_EQ (editor->masterReactorPanel->currentThemeKey, "orlune.glacier_drift");
     EXPECT_EQ (editor->masterReactorPanel->menuLookAndFeel.theme.background, glacier.theme.background);

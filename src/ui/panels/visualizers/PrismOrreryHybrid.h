@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// The host of an oscillator's live visualizer (the orrery view and the wavetable atlas). It
+// keeps the display context it is shown in (0 the synth page, 1 the mutation page) and hands
+// an Alt-click to the handler its page installs. For now it draws nothing; the views come
+// with the oscillator visualizers. Message thread.
+class PrismOrreryHybrid : public juce::Component
+{
+public:
+    // The context the host is shown in; a change repaints.
+    void setDisplayContext (int context)
+    {
+        if (context == displayContext)
+            return;
+        displayContext = context;
+        repaint();
+    }
+    int getDisplayContext() const noexcept { return displayContext; }
+
+    void setWavetableAtlasAltClickHandler (std::function<void()> handler) { altClickHandler = std::move (handler); }
+
+    void mouseDown (const juce::MouseEvent& event) override
+    {
+        if (event.mods.isAltDown() && altClickHandler)
+            altClickHandler();
+    }
+
+private:
+    int displayContext = 0;
+    std::function<void()> altClickHandler;
+};
