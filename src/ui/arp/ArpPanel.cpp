@@ -2,12 +2,24 @@
 
 #include "core/BeatSync.h"
 #include "processor/PluginProcessor.h"
+#include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PlaceholderPanelPainting.h"
 
 ArpPanel::ArpPanel (juce::AudioProcessorValueTreeState& parameters, PanelBase::SliderAttachments&,
                     PanelBase::ButtonAttachments&, PanelBase::ComboBoxAttachments&)
     : valueTreeState (parameters)
 {
+    helpHotspot = std::make_unique<FeatureHelpHotspot> ("help.arp", juce::String());
+    addChildComponent (*helpHotspot);
+}
+
+ArpPanel::~ArpPanel() = default;
+
+void ArpPanel::resized()
+{
+    helpHotspot->setBounds (juce::jmax (0, getWidth() - 20) - 14, 8, 24, 24);
+    if (helpModeActive)
+        helpHotspot->toFront (false);
 }
 
 void ArpPanel::paint (juce::Graphics& g)

@@ -3,18 +3,23 @@
 #include "ui/foundation/PanelBase.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 class HeliosController;
+class FeatureHelpHotspot;
 
 // The arpeggiator page (page 2): step matrix and step inspector. For now the page keeps the
-// engine it displays and the length of one step; its controls come with the arpeggiator
-// page. Message thread.
+// engine it displays, the length of one step and its help hotspot at the top right; its
+// controls come with the arpeggiator page. Message thread.
 class ArpPanel : public juce::Component
 {
 public:
     ArpPanel (juce::AudioProcessorValueTreeState& parameters, PanelBase::SliderAttachments&,
               PanelBase::ButtonAttachments&, PanelBase::ComboBoxAttachments&);
+    ~ArpPanel() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
 
     // Seconds of one step at `tempo` (BPM) and a rate index; an index outside 0..15 counts as
     // one beat per step.
@@ -27,6 +32,9 @@ public:
 
     const HeliosController* getEngine() const noexcept { return engine; }
     double getStepDuration() const noexcept { return stepDuration; }
+
+    std::unique_ptr<FeatureHelpHotspot> helpHotspot; // "help.arp"
+    bool helpModeActive = false;                     // the editor's help mode
 
 private:
     juce::AudioProcessorValueTreeState& valueTreeState;

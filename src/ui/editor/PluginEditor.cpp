@@ -279,6 +279,7 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
         }
     };
     headerPanel->onHelpModeChanged = [this] (bool active) { onHelpModeChanged (active); };
+    applyHelpModeState();
 
     addPagesToContent();
 
@@ -356,6 +357,8 @@ MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
 
     audioProcessor.removeChangeListener (this);
 
+    closeHelpCalloutImmediately();
+
     // Attachments go while every attached control still exists, each list from its end.
     while (!sliderAttachments.empty())
         sliderAttachments.pop_back();
@@ -421,14 +424,6 @@ void MirewhelpAudioProcessorEditor::openArpeggiatorPage()
     headerPanel->setActivePage (2);
     if (headerPanel->onPageSelected)
         headerPanel->onPageSelected (2);
-}
-
-void MirewhelpAudioProcessorEditor::onHelpModeChanged (bool active)
-{
-    // The pages' help hotspots follow the help mode once the pages have them.
-    helpModeActive = active;
-    if (!active)
-        dismissFeatureHelp();
 }
 
 void MirewhelpAudioProcessorEditor::setPage (int page)
@@ -1141,16 +1136,6 @@ void MirewhelpAudioProcessorEditor::openKeysealPage()
         return;
     keysealPanel->refreshFromController (true);
     keysealPanel->grabKeyboardFocus();
-}
-
-void MirewhelpAudioProcessorEditor::presentFeatureHelp (const juce::String&, juce::Component&, const juce::String&)
-{
-    // The help callout comes with contextual help.
-}
-
-void MirewhelpAudioProcessorEditor::dismissFeatureHelp()
-{
-    // The help callout comes with contextual help.
 }
 
 void MirewhelpAudioProcessorEditor::timerCallback()

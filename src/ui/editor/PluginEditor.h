@@ -34,6 +34,7 @@ class HeliosMiniPanel;
 class OrluneKeyboard;
 class SampleEditorPanel;
 class PerformancePagePanel;
+class FeatureHelpCallout;
 namespace plinkhaus::updater
 {
 class UpdaterPresenter;
@@ -90,8 +91,12 @@ public:
     // The processor's change messages: the prompt panel's data-sharing state, the undo and
     // redo buttons and the preset selector.
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    // Opens the help topic `helpId` beside `anchor`, on the tab `stateKey` (empty: the
+    // overview), replacing an open card at once. An unknown id only writes
+    // "ORLUNE Help: missing record <id>" to stderr.
     void presentFeatureHelp (const juce::String& helpId, juce::Component& anchor,
                              const juce::String& stateKey) override;
+    // Fades out the open help card, if any.
     void dismissFeatureHelp() override;
     // Steps the macro dock animation every 16 ms while the dock moves; stops once it settles.
     void timerCallback() override;
@@ -177,7 +182,8 @@ public:
     std::unique_ptr<orlune::intent::VelmiraMediumPanel> intentMediumPanel;
     juce::Component contentRoot;
     juce::Component onboardingLayer; // click-through layer above the pages
-    bool helpModeActive = false;
+    juce::Component::SafePointer<FeatureHelpCallout> activeHelpCallout; // the open help card
+    bool helpModeActive = false; // not stored: every editor starts with help mode off
     float uiScale = 1.0f;
     bool scaleToMonitorMode = false;
     bool macroDockOpen = true;
@@ -205,7 +211,14 @@ private:
     // Page 6, refreshed from the Key Seal controller and holding the keyboard focus.
     void openKeysealPage();
     void addPagesToContent();
+    // The header's help switch: the pages follow; switching off fades an open help card.
     void onHelpModeChanged (bool active);
+    // Brings the header's help button and every page's help hotspots in line with
+    // helpModeActive.
+    void applyHelpModeState();
+    void applyHelpModeToPages();
+    // Deletes the open help card at once, without a fade.
+    void closeHelpCalloutImmediately();
     void closePerformancePage();
     // Window size for the dock state and the interface scale, at the current position.
     void sizeWindowToDock();

@@ -82,6 +82,8 @@ void ZuzorudivPanel::resized()
     chainViewport.setBounds (area);
     chainContainer.setSize (juce::jmax (area.getWidth(), 1), juce::jmax (area.getHeight(), 1));
     helpHotspot->setBounds (getWidth() - 34, 10, 24, 24);
+    if (helpModeActive)
+        helpHotspot->toFront (false);
     layoutModuleBay();
 }
 

@@ -65,6 +65,7 @@ public:
     juce::Component chainContainer, bayContainer;
     std::unique_ptr<SourceBar> sourceBar;
     std::unique_ptr<FeatureHelpHotspot> helpHotspot;
+    bool helpModeActive = false; // the editor's help mode
     std::vector<std::unique_ptr<FXBayCard>> bayCards;
     juce::String themeKey; // of the last theme applied
 

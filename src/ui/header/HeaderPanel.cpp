@@ -56,7 +56,7 @@ HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
         button.setToggleState (entry.pageIndex == 0, juce::dontSendNotification);
     }
 
-    for (auto* button : {&undoButton, &redoButton, &keysealWriteButton})
+    for (auto* button : {&undoButton, &redoButton, &helpButton, &keysealWriteButton})
     {
         addAndMakeVisible (*button);
         button->setButtonText ({});
@@ -68,6 +68,9 @@ HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
     redoButton.setTooltip ("Redo");
     undoButton.addListener (this);
     redoButton.addListener (this);
+    helpButton.setTooltip ("Help Mode");
+    helpButton.setClickingTogglesState (true);
+    helpButton.addListener (this);
     // WRITE reacts to presses, not clicks, so the header listens to its mouse.
     keysealWriteButton.setTooltip (writeOffTooltip);
     keysealWriteButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -82,6 +85,7 @@ HeaderPanel::~HeaderPanel()
         entry.button->removeListener (this);
     undoButton.removeListener (this);
     redoButton.removeListener (this);
+    helpButton.removeListener (this);
     keysealWriteButton.removeMouseListener (this);
 }
 
@@ -99,6 +103,7 @@ void HeaderPanel::paint (juce::Graphics& g)
     paintCommandButton (g, keysealWriteButton, "WRITE", keysealWriteArmed);
     paintCommandButton (g, undoButton, {}, false);
     paintCommandButton (g, redoButton, {}, false);
+    paintCommandButton (g, helpButton, {}, helpModeActive);
 }
 
 void HeaderPanel::paintCommandButton (juce::Graphics& g, const juce::Button& button, const juce::String& caption,
@@ -117,6 +122,12 @@ void HeaderPanel::paintCommandButton (juce::Graphics& g, const juce::Button& but
         g.drawRoundedRectangle (area.reduced (0.5f), 4.0f, 1.0f);
 
     g.setColour ((lit ? theme.panel : theme.textMuted).withMultipliedAlpha (alpha));
+    if (&button == &helpButton)
+    {
+        g.setFont (OrluneFonts::bold (area.getHeight() * 0.7f));
+        g.drawText ("?", button.getBounds(), juce::Justification::centred, false);
+        return;
+    }
     if (caption.isNotEmpty())
     {
         g.setFont (OrluneFonts::bold (juce::jmin (13.0f, area.getHeight() * 0.55f)));
@@ -157,14 +168,14 @@ void HeaderPanel::resized()
         navigationEntries[(size_t)i].button->setBounds (18 + i * (pagesWidth / count), 6, pagesWidth / count, height);
 
     // The right block from its left edge: the Genome and Velmira slots (their buttons come
-    // later), WRITE, then undo and redo as squares centred in their slots.
+    // later), WRITE, then undo, redo and help as squares centred in their slots.
     const int blockLeft = 12 + inner - right;
     SlotCutter cutter{blockLeft, blockLeft + right};
     cutter.take (32 + 3 + 32 + 3);
     const auto write = cutter.take (32);
     keysealWriteButton.setBounds (write.getStart() + 1, 6, juce::jmax (0, write.getLength() - 2), height);
     cutter.take (7);
-    for (auto* button : {&undoButton, &redoButton})
+    for (auto* button : {&undoButton, &redoButton, &helpButton})
     {
         const auto slot = cutter.take (28);
         const auto box = juce::Rectangle<int> (slot.getStart(), 0, slot.getLength(), getHeight()).reduced (2);
@@ -266,6 +277,16 @@ void HeaderPanel::setKeysealWriteState (bool armed, bool noteSelected, bool capt
     repaint (keysealWriteButton.getBounds().expanded (3).getIntersection (getLocalBounds()));
 }
 
+void HeaderPanel::setHelpModeState (bool active)
+{
+    if (helpModeActive == active && helpButton.getToggleState() == active)
+        return;
+    helpModeActive = active;
+    helpButton.setToggleState (active, juce::dontSendNotification);
+    helpButton.setTooltip (active ? "Exit Help Mode" : "Help Mode");
+    repaint (helpButton.getBounds().expanded (3).getIntersection (getLocalBounds()));
+}
+
 void HeaderPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 {
     themeDescriptor = descriptor;
@@ -283,6 +304,15 @@ void HeaderPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 
 void HeaderPanel::buttonClicked (juce::Button* button)
 {
+    if (button == &helpButton)
+    {
+        helpModeActive = helpButton.getToggleState();
+        helpButton.setTooltip (helpModeActive ? "Exit Help Mode" : "Help Mode");
+        repaint (helpButton.getBounds().expanded (3).getIntersection (getLocalBounds()));
+        if (onHelpModeChanged)
+            onHelpModeChanged (helpModeActive);
+        return;
+    }
     if (button == &undoButton || button == &redoButton)
     {
         if (auto& command = button == &undoButton ? onUndo : onRedo)

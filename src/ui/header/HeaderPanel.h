@@ -10,9 +10,9 @@
 class PresetManager;
 
 // The bar across the top of the editor. For now it carries the eight page buttons (lit for
-// the page shown), their navigation records, the Key Seal WRITE button, undo and redo, and
-// the callback slots the editor fills; the preset controls, the other hero buttons, help and
-// the main menu come with the header's own work. The header decides nothing itself: a click
+// the page shown), their navigation records, the Key Seal WRITE button, undo, redo, the help
+// mode switch, and the callback slots the editor fills; the preset controls, the other hero
+// buttons and the main menu come with the header's own work. The header decides nothing itself: a click
 // asks the owner through a slot (an empty slot does nothing), and the owner answers with the
 // state to show. Message thread only.
 class HeaderPanel : public juce::Component, private juce::Button::Listener
@@ -68,6 +68,9 @@ public:
     // Shows the Key Seal WRITE state on the WRITE button (tooltip and look); the same state
     // again changes nothing.
     void setKeysealWriteState (bool armed, bool noteSelected, bool capturing);
+    // Shows help mode on the help button (toggle state, tooltip "Exit Help Mode" or "Help
+    // Mode"), without notification; the state shown already changes nothing.
+    void setHelpModeState (bool active);
     // Refreshes the preset name and navigation display (the preset controls come later).
     void updatePresetSelector()
     {
@@ -89,7 +92,7 @@ public:
 
     std::function<void (int pageIndex)> onPageSelected;
     std::function<void (NavigationTarget)> onNavigate;
-    std::function<void (bool active)> onHelpModeChanged;
+    std::function<void (bool active)> onHelpModeChanged; // after the help button has toggled
     std::function<void()> onKeysealWriteToggle;
     std::function<void()> onOpenKeysealPanel;
     std::function<void()> onUndo;
@@ -116,6 +119,8 @@ public:
         arpButton{"ARP"}, fxButton{"FX"}, forgeButton{"FORGE"}, globalButton{"GLOBAL"};
     // Transparent, without text; the bar paints their faces. The owner enables undo and redo.
     juce::TextButton keysealWriteButton, undoButton{"U"}, redoButton{"R"};
+    juce::TextButton helpButton; // toggles help mode; the bar draws its "?"
+    bool helpModeActive = false;
     std::vector<NavigationEntry> navigationEntries; // in left-to-right order
     bool keysealWriteArmed = false, keysealNoteSelected = false, keysealCapturing = false;
     int presetSelectorUpdates = 0;

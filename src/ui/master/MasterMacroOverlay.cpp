@@ -118,6 +118,8 @@ void MasterMacroOverlay::paint (juce::Graphics& g)
 void MasterMacroOverlay::resized()
 {
     helpHotspot->setBounds (getWidth() - 24, 26, 24, 24);
+    if (helpModeActive)
+        helpHotspot->toFront (false);
 
     const double rowHeight = getHeight() / (double)orbs.size();
     for (int i = 0; i < (int)orbs.size(); ++i)

@@ -63,6 +63,7 @@ public:
     std::array<Macro, 8> macros;
     std::array<std::unique_ptr<MacroOrb>, 8> orbs;
     std::unique_ptr<FeatureHelpHotspot> helpHotspot; // "help.macro_bay", hidden until help mode
+    bool helpModeActive = false;                     // the editor's help mode
 
 private:
     juce::ValueTree& stateRoot() const;

@@ -62,6 +62,8 @@ void LivingMatrixPanel::resized()
     rowViewport.setBounds (area.reduced (6));
     rowContainer.setSize (juce::jmax (rowViewport.getWidth(), 1), juce::jmax (rowViewport.getHeight(), 1));
     helpHotspot->setBounds (getWidth() - 34, 10, 24, 24);
+    if (helpModeActive)
+        helpHotspot->toFront (false);
 }
 
 void LivingMatrixPanel::timerCallback()

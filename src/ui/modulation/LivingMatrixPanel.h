@@ -44,6 +44,7 @@ public:
     ModSourceProvider* modSourceProvider = nullptr;
     std::unique_ptr<SourceBar> sourceBar;
     std::unique_ptr<FeatureHelpHotspot> helpHotspot;
+    bool helpModeActive = false; // the editor's help mode
     std::unique_ptr<ModulationFooter> footer;
     juce::Viewport rowViewport;
     juce::Component rowContainer;

@@ -33,6 +33,7 @@ public:
 
     SampleEditorBay bayA, bayB;
     std::unique_ptr<FeatureHelpHotspot> helpHotspot;
+    bool helpModeActive = false; // the editor's help mode
 
 private:
     int activeSlot = 1;

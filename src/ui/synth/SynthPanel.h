@@ -5,22 +5,27 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 class MirewhelpAudioProcessorEditor;
+class FeatureHelpHotspot;
 
 // The synth page (page 0): oscillators, filters and envelopes. For now the editor's
 // placeholder of the page, with stand-ins for the parts the editor re-themes one by one: the
 // two oscillators' Prism core editors, the two oscillator panels and the page's two envelope
-// panels. Message thread.
+// panels, and the page's four help hotspots (placed with the sections they explain).
+// Message thread.
 class SynthPanel : public juce::Component
 {
 public:
     SynthPanel (MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&, PanelBase::SliderAttachments&,
-                PanelBase::ButtonAttachments&, PanelBase::ComboBoxAttachments&)
-    {
-    }
+                PanelBase::ButtonAttachments&, PanelBase::ComboBoxAttachments&);
+    ~SynthPanel() override;
 
     void paint (juce::Graphics&) override;
+
+    // Help mode: shows the page's help hotspots in front, or hides them.
+    void setHelpModeActive (bool active);
 
     orlune::ui::PlaceholderThemeTarget prismCores[2]{{"synthPanel.prismCore1"}, {"synthPanel.prismCore2"}};
     orlune::ui::PlaceholderThemeTarget oscillatorPanels[2]{{"synthPanel.oscillatorPanel1"},
@@ -31,4 +36,8 @@ public:
         onMod2MsegChanged;
     // Opens the dual filter view over the page.
     std::function<void()> onOpenAdvancedFilter;
+
+    bool helpModeActive = false;
+    // "help.synth" on its "engines" tab, "help.prism_core", "help.filter_core", "help.envelopes".
+    std::unique_ptr<FeatureHelpHotspot> synthHotspot, prismHotspot, filterHotspot, envelopeHotspot;
 };

@@ -224,3 +224,37 @@ TEST_F (HeaderPanelTest, LaysOutWriteUndoAndRedoInTheRightBlockAndPaintsTheirSta
         << "a disabled undo is dimmed";
     orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*header, 2.0f), "header-write-undo-redo.png");
 }
+
+TEST_F (HeaderPanelTest, HelpButtonTogglesHelpModeAndTheOwnerCanShowAState)
+{
+    std::vector<bool> reported;
+    header->onHelpModeChanged = [&] (bool active) { reported.push_back (active); };
+    EXPECT_EQ (header->helpButton.getBounds(), juce::Rectangle<int> (830, 8, 24, 24));
+    EXPECT_EQ (header->helpButton.getTooltip(), "Help Mode");
+    EXPECT_TRUE (header->helpButton.getButtonText().isEmpty());
+
+    header->helpButton.triggerClick();
+    orlune::test::pumpMessagesFor (20);
+    EXPECT_TRUE (header->helpModeActive);
+    EXPECT_EQ (header->helpButton.getTooltip(), "Exit Help Mode");
+    header->helpButton.triggerClick();
+    orlune::test::pumpMessagesFor (20);
+    EXPECT_FALSE (header->helpModeActive);
+    EXPECT_EQ (header->helpButton.getTooltip(), "Help Mode");
+    EXPECT_EQ (reported, (std::vector<bool>{true, false}));
+
+    // The owner's state shows without a notification.
+    header->setHelpModeState (true);
+    EXPECT_TRUE (header->helpButton.getToggleState());
+    EXPECT_EQ (header->helpButton.getTooltip(), "Exit Help Mode");
+    EXPECT_EQ (reported.size(), 2u);
+
+    // Lit in help mode, a plain outline otherwise.
+    const auto area = header->helpButton.getBounds();
+    const auto accent = header->themeDescriptor.theme.accent;
+    auto plate = [&]
+    { return orlune::test::ui::paintToImage (*header).getPixelAt (area.getX() + 3, area.getCentreY()); };
+    EXPECT_LT (orlune::test::ui::colourDistance (plate(), accent), 70) << "help mode lights the button";
+    header->setHelpModeState (false);
+    EXPECT_GT (orlune::test::ui::colourDistance (plate(), accent), 100);
+}

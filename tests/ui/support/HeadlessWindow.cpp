@@ -65,6 +65,19 @@ void HeadlessWindow::movePointerTo (juce::Point<float> position)
                                 juce::Time::currentTimeMillis());
 }
 
+void HeadlessWindow::clickAt (juce::Point<float> position)
+{
+    juce::Desktop::setMousePosition (localPointToGlobal (position).roundToInt());
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+    const auto now = juce::Time::currentTimeMillis();
+    for (const auto& mods : {juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                now);
+}
+
 juce::ComponentPeer* HeadlessWindow::createNewPeer (int windowStyle, void*)
 {
     return new HeadlessPeer (*this, windowStyle);

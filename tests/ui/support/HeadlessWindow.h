@@ -13,6 +13,8 @@ class HeadlessWindow : public juce::Component
 public:
     // Moves the pointer to `position` (window coordinates) with no button held.
     void movePointerTo (juce::Point<float> position);
+    // A left-button click at `position` (window coordinates): press, then release.
+    void clickAt (juce::Point<float> position);
 
 protected:
     juce::ComponentPeer* createNewPeer (int windowStyle, void* nativeWindowToAttachTo) override;
