@@ -1,9 +1,10 @@
 #pragma once
 
+#include "intent/compiler/ParamTreeLookup.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <optional>
-#include <unordered_map>
 
 // How the prompt-to-patch transactions read and compare sound-state trees that are not the
 // live parameter tree (candidates, seed copies, snapshots). A parameter's value is a
@@ -18,36 +19,22 @@ namespace orlune::state
 // formatting included.
 juce::String hashIntentValueTree (const juce::ValueTree& tree);
 
-// The first descendant of `tree` that names `id`, or an invalid tree.
-juce::ValueTree findIntentParamChild (const juce::ValueTree& tree, const juce::String& id);
+// The lookup of the patch compiler (intent/compiler/ParamTreeLookup.h), used as it is.
+inline juce::ValueTree findIntentParamChild (const juce::ValueTree& tree, const juce::String& id)
+{
+    return orlune::intent::findParamChild (tree, id);
+}
 
-// The value of `id` by the lookup above, read as a float; empty for an invalid tree or when
-// no value is found.
-std::optional<float> readIntentNativeValueFromState (const juce::ValueTree& tree, const juce::String& id);
+inline std::optional<float> readIntentNativeValueFromState (const juce::ValueTree& tree, const juce::String& id)
+{
+    return orlune::intent::readNativeParamValue (tree, id);
+}
 
 // Writes `value` (as a double) where readIntentNativeValueFromState would read it: the root
 // property when the root has it, else the found descendant's "value", else its "Value";
 // nothing when none exists. No undo manager.
 void writeIntentNativeValueToState (juce::ValueTree& tree, const juce::String& id, float value);
 
-// The same reads for many IDs of one tree: the first descendant naming each ID is indexed
-// in one walk. The tree must not change while the reader is used.
-class IntentStateReader
-{
-public:
-    explicit IntentStateReader (const juce::ValueTree& tree);
-
-    std::optional<float> read (const juce::String& id) const;
-
-private:
-    struct Hash
-    {
-        size_t operator() (const juce::String& s) const noexcept { return (size_t)s.hashCode64(); }
-    };
-
-    void index (const juce::ValueTree& node);
-
-    juce::ValueTree root;
-    std::unordered_map<juce::String, juce::ValueTree, Hash> firstNamed;
-};
+// The same reads for many IDs of one tree, indexed in one walk.
+using IntentStateReader = orlune::intent::ParamTreeIndex;
 } // namespace orlune::state

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "intent/IntentParameterCatalog.h"
+#include "intent/OrlunePatchRecipe.h"
+#include "intent/compiler/OrluneCompileResult.h"
+#include "intent/compiler/ParamTreeLookup.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace ORLUNE::Perception
+{
+struct WavetableBehaviorModel;
+}
+
+namespace orlune::intent
+{
+struct IntentCatalogs;
+struct WavetableBehaviorAccess;
+
+// Turns one planned recipe into one candidate sound state: a private deep copy of the seed,
+// changed only through setApprovedParamNative, which clamps, rounds, guards against harshness
+// the prompt does not ask for, and reports every write. The stages run in a fixed order: the
+// suppressor pre-pass, one body stage, the oscillator-body classification, the filter-core and
+// performance plans, and the change gate. Nothing here throws; every refusal is a report line.
+//
+// Message thread only. One object serves one compile at a time (its per-compile state is
+// shared by all stages of that compile); the candidate engine reuses it for every attempt of
+// a generation.
+class OrlunePatchCompiler
+{
+public:
+    // What the write path knows about the two oscillators and the prompt during one compile.
+    // compile() sets it up before the first write; every write of a guarded parameter keeps it
+    // current, so a later write is judged against the tables, positions and levels already
+    // written.
+    struct GuardState
+    {
+        const WavetableBehaviorAccess* behaviorAccess = nullptr; // given at construction; may be null
+        const OrluneIntentSpec* intentSpec = nullptr;
+        std::array<const ORLUNE::Perception::WavetableBehaviorModel*, 2> oscBehaviorModels{};
+        std::array<std::int32_t, 2> oscTableSlots{1, 1};
+        std::array<float, 2> oscTablePositions{0.5f, 0.5f};
+        std::array<float, 2> oscLevels{1.0f, 1.0f};
+        float fmDepth = 0.0f;
+        // 0..1; 0.95 or more switches the position, level and FM guards off.
+        float harshnessTolerance = 0.0f;
+        bool perceptionGuardAdjusted = false; // the guard changed a value in this compile
+    };
+
+    explicit OrlunePatchCompiler (const WavetableBehaviorAccess* behaviorAccess = nullptr);
+
+    // One candidate from the recipe on a deep copy of the seed. The seed, catalogs, recipe and
+    // spec are only read. A refused recipe or seed gives an invalid state; otherwise the state
+    // keeps every write made, also when the compile failed.
+    OrluneCompileResult compile (const OrlunePatchRecipe& recipe, const juce::ValueTree& seed,
+                                 const IntentCatalogs& catalogs, const OrluneIntentSpec& spec) const;
+
+    // The one write path: normalises, guards, clamps and rounds the value, then stores it on the
+    // root property or the PARAM child that holds the parameter, or appends a new PARAM child
+    // when the state lacks it. True when the value was written, injected or already equal;
+    // false for an empty row, a non-finite value or a state with no place for it.
+    bool setApprovedParamNative (juce::ValueTree& state, const IntentApprovedParameter& row, float value,
+                                 OrluneCompileReport& report) const;
+
+    // readNativeParamValue, through the compile's index when the tree is its candidate state.
+    // Stages read the candidate through this.
+    std::optional<float> readParam (const juce::ValueTree& tree, const juce::String& id) const;
+
+    // The per-compile state; tests and stages may read or adjust it between writes.
+    GuardState& guardState() const noexcept { return guard; }
+
+    // Sets the guard state up from the candidate and the spec and indexes the candidate (the
+    // spec must outlive the compile). compile() calls it right after cloning the seed.
+    void beginCompileContext (const juce::ValueTree& candidate, const OrluneIntentSpec& spec) const;
+
+    // How much harshness the prompt tolerates (0..1), from its targets, cue words and type.
+    static float harshnessToleranceFor (const OrluneIntentSpec& spec);
+
+    // The stages, in the order compile() runs them; each can be run on its own.
+
+    // Writes the off values of the effects the prompt forbids, before any other stage.
+    void applySuppressorPrePass (juce::ValueTree& state, const OrluneIntentSpec& spec,
+                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+
+    // Body stages. Each is still a named stage that writes nothing: the analog-classics and
+    // recipe appliers report that they applied no row.
+    bool applyAnalogClassicsRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                                    const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    void applyRefinementMapping (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    void applyAudibleMapping (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                              const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    bool applyArchetypeRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                               const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    bool applyInstrumentRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                                const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+
+    // Create-from-init corrections (still writing nothing): the oscillators' direct-body
+    // balance, and the brightness headroom of the filter-core plan copy before it is applied.
+    void applyCreateFromInitBodyCorrection (juce::ValueTree& state, const IntentParameterCatalog& catalog,
+                                            OrluneCompileReport& report) const;
+    void applyBrightnessHeadroomCorrection (VelmiraFilterCorePlan& plan, const juce::ValueTree& state,
+                                            const juce::ValueTree& seed, const OrlunePatchRecipe& recipe,
+                                            const OrluneIntentSpec& spec, const IntentParameterCatalog& catalog,
+                                            OrluneCompileReport& report) const;
+
+    // The filter-core and performance plans (still writing nothing; the applied plans are left
+    // as they are).
+    void applyFilterCorePlan (juce::ValueTree& state, const VelmiraFilterCorePlan& plan,
+                              const IntentParameterCatalog& catalog, OrluneCompileReport& report,
+                              VelmiraFilterCorePlan& appliedPlan) const;
+    void applyPerformancePlan (juce::ValueTree& state, const juce::ValueTree& seedState, const juce::String& seedMode,
+                               const OrluneIntentSpec& spec, VelmiraVariationAxis variationAxis, bool bodyRecipeApplied,
+                               const VelmiraPerformancePlan& plan, const VelmiraFilterCorePlan& filterCorePlan,
+                               const IntentParameterCatalog& catalog, OrluneCompileReport& report,
+                               VelmiraPerformancePlan& appliedPlan) const;
+
+    // Refuses a candidate that changed nothing or fewer parameters than its seed mode needs;
+    // a Transform whose only effect was a guard adjustment gets one small cutoff move first.
+    void applyChangeGate (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                          const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+
+private:
+    const ORLUNE::Perception::WavetableBehaviorModel* modelForSlot (int slot) const;
+    float guardedValue (const juce::String& id, const IntentApprovedParameter& row, float value) const;
+    int chooseTableSlot (const IntentApprovedParameter& row, float value) const;
+    void rememberGuardedWrite (const juce::String& id, float value) const;
+
+    mutable GuardState guard;
+    // The candidate state of the running compile, indexed once so that reads and writes do
+    // not walk its two thousand children each time.
+    mutable ParamTreeIndex candidateIndex;
+};
+} // namespace orlune::intent

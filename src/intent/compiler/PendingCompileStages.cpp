@@ -1,0 +1,59 @@
+#include "intent/compiler/OrlunePatchCompiler.h"
+
+// Stages that hold their place in compile() but do not write anything yet: the body recipes,
+// the create-from-init corrections and the filter-core and performance plans.
+namespace orlune::intent
+{
+bool OrlunePatchCompiler::applyAnalogClassicsRecipe (juce::ValueTree&, const OrlunePatchRecipe&, const OrluneIntentSpec&,
+                                                     const IntentParameterCatalog&, OrluneCompileReport&) const
+{
+    return false;
+}
+
+void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree&, const OrlunePatchRecipe&, const OrluneIntentSpec&,
+                                                  const IntentParameterCatalog&, OrluneCompileReport&) const
+{
+}
+
+void OrlunePatchCompiler::applyAudibleMapping (juce::ValueTree&, const OrlunePatchRecipe&, const OrluneIntentSpec&,
+                                               const IntentParameterCatalog&, OrluneCompileReport&) const
+{
+}
+
+bool OrlunePatchCompiler::applyArchetypeRecipe (juce::ValueTree&, const OrlunePatchRecipe&, const OrluneIntentSpec&,
+                                                const IntentParameterCatalog&, OrluneCompileReport&) const
+{
+    return false;
+}
+
+bool OrlunePatchCompiler::applyInstrumentRecipe (juce::ValueTree&, const OrlunePatchRecipe&, const OrluneIntentSpec&,
+                                                 const IntentParameterCatalog&, OrluneCompileReport&) const
+{
+    return false;
+}
+
+void OrlunePatchCompiler::applyCreateFromInitBodyCorrection (juce::ValueTree&, const IntentParameterCatalog&,
+                                                             OrluneCompileReport&) const
+{
+}
+
+void OrlunePatchCompiler::applyBrightnessHeadroomCorrection (VelmiraFilterCorePlan&, const juce::ValueTree&,
+                                                             const juce::ValueTree&, const OrlunePatchRecipe&,
+                                                             const OrluneIntentSpec&, const IntentParameterCatalog&,
+                                                             OrluneCompileReport&) const
+{
+}
+
+void OrlunePatchCompiler::applyFilterCorePlan (juce::ValueTree&, const VelmiraFilterCorePlan&, const IntentParameterCatalog&,
+                                               OrluneCompileReport&, VelmiraFilterCorePlan&) const
+{
+}
+
+void OrlunePatchCompiler::applyPerformancePlan (juce::ValueTree&, const juce::ValueTree&, const juce::String&,
+                                                const OrluneIntentSpec&, VelmiraVariationAxis, bool,
+                                                const VelmiraPerformancePlan&, const VelmiraFilterCorePlan&,
+                                                const IntentParameterCatalog&, OrluneCompileReport&,
+                                                VelmiraPerformancePlan&) const
+{
+}
+} // namespace orlune::intent

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "intent/OrluneIntentTypes.h"
+
+// The small questions the patch compiler's stages ask of a parsed prompt. Word tests read the
+// spec's redacted prompt, normalised (lower-case words, punctuation as blanks) and padded, so a
+// term matches only as whole words; the suppression detector also reads the redacted prompt
+// as typed (lower-cased, punctuation kept). Pure functions; any thread.
+namespace orlune::intent
+{
+// Which effects a prompt forbids. A candidate must not gain any of them from any stage.
+struct VelmiraSuppressorFlags
+{
+    bool suppressDelay = false;  // dry, no delay or no space
+    bool suppressReverb = false; // dry, no reverb or no space
+    bool suppressChorus = false; // no chorus or ensemble (and so no phaser)
+    bool suppressPhaser = false; // no phaser
+    bool removeArp = false;      // remove the arpeggiator
+
+    bool operator== (const VelmiraSuppressorFlags&) const = default;
+};
+
+// " " + the normalised redacted prompt + " ": every word stands between blanks.
+juce::String normalizedPromptWithPadding (const OrluneIntentSpec& spec);
+
+// The term, normalised, occurs as whole words; false for a term without any word.
+bool promptContainsWhole (const OrluneIntentSpec& spec, const juce::String& term);
+// The same test, for phrases of several words.
+bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phrase);
+
+// "no", "without", "remove", "not", "not too" or "less" directly before the term.
+bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term);
+
+// The prompt asks to reduce, remove or shorten the term ("less bright", "shorter tails").
+bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term);
+
+// An entry of the spec's canonical intents equals the name exactly (case-sensitive).
+bool hasCanonicalIntent (const OrluneIntentSpec& spec, const juce::String& name);
+
+// An entry of descriptors, performanceDescriptors, fxDescriptors or genreContext equals the
+// term ignoring case; canonical intents are not searched.
+bool hasDescriptor (const OrluneIntentSpec& spec, const juce::String& term);
+
+// The effects the prompt forbids, from its descriptors, canonical intents and phrases.
+VelmiraSuppressorFlags detectVelmiraSuppressors (const OrluneIntentSpec& spec);
+} // namespace orlune::intent

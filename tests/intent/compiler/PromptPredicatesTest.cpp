@@ -1,0 +1,97 @@
+#include "intent/compiler/PromptPredicates.h"
+#include "intent/IntentSpecFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace orlune::intent;
+using orlune::test::specFor;
+
+OrluneIntentSpec promptSpec (const juce::String& prompt)
+{
+    return specFor (SoundType::pad, prompt);
+}
+
+TEST (PromptPredicates, WordTestsMatchWholeNormalisedWords)
+{
+    struct Case
+    {
+        const char* prompt;
+        const char* term;
+        bool contains;
+        bool negates;
+        bool reduces;
+    };
+    const Case cases[]{
+        {"warm brightness", "bright", false, false, false},
+        {"BRIGHT! pad", "bright", true, false, false},
+        {"wide-open strings", "wide open", true, false, false},
+        {"not too reverb", "reverb", true, true, true},
+        {"no big reverb", "reverb", true, false, false},
+        {"reverb-free", "reverb", true, false, false},
+        {"no warm reverb", "warm", true, true, true},
+        {"make it less bright", "bright", true, true, true},
+        {"less brightness", "bright", false, false, false},
+        {"shorter tails", "tail", false, false, true},
+        {"tail shorter please", "tail", true, false, true},
+        {"noreverb", "reverb", false, false, false},
+        {"bright pad", "", false, false, false},
+        {"bright pad", "!!", false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        const auto spec = promptSpec (c.prompt);
+        EXPECT_EQ (promptContainsWhole (spec, c.term), c.contains) << c.prompt << " / " << c.term;
+        EXPECT_EQ (promptNegates (spec, c.term), c.negates) << c.prompt << " / " << c.term;
+        EXPECT_EQ (promptReduces (spec, c.term), c.reduces) << c.prompt << " / " << c.term;
+    }
+}
+
+TEST (PromptPredicates, DescriptorsIgnoreCaseAndCanonicalIntentsDoNot)
+{
+    auto spec = promptSpec ({});
+    spec.genreContext = {"ACID"};
+    spec.descriptors = {"acidic"};
+    spec.canonicalIntents = {"Suppress.chorus", "suppress.fx"};
+    EXPECT_TRUE (hasDescriptor (spec, "acid"));
+    EXPECT_FALSE (hasDescriptor (spec, "suppress.fx")) << "canonical intents are not descriptors";
+    EXPECT_TRUE (hasCanonicalIntent (spec, "suppress.fx"));
+    EXPECT_FALSE (hasCanonicalIntent (spec, "suppress.chorus"));
+}
+
+TEST (PromptPredicates, SuppressorDetectorReadsDescriptorsTokensAndPhrases)
+{
+    struct Case
+    {
+        const char* name;
+        const char* prompt;
+        juce::StringArray descriptors;
+        juce::StringArray intents;
+        VelmiraSuppressorFlags flags; // delay, reverb, chorus, phaser, arp
+    };
+    const Case cases[]{
+        {"close and intimate", "close and intimate keys", {}, {}, {true, true, true, true, false}},
+        {"close echo", "a close echo lead", {}, {}, {}},
+        {"minimalist", "minimalist pluck", {}, {}, {true, true, true, true, false}},
+        {"comma stays", "no chorus, please", {}, {}, {}},
+        {"no-chorus descriptor", "no chorus, please", {"no-chorus"}, {}, {false, false, true, true, false}},
+        {"suppress.fx", "", {}, {"suppress.fx"}, {true, true, true, true, false}},
+        {"suppress.wet", "", {}, {"suppress.wet"}, {true, true, false, false, false}},
+        {"phaser phrase", "strings without phaser", {}, {}, {false, false, false, true, false}},
+        {"arp phrase", "turn off arp now", {}, {}, {false, false, false, false, true}},
+        {"delay phrase", "please kill delay", {}, {}, {true, false, false, false, false}},
+        {"dry", "", {"dry"}, {}, {true, true, true, true, false}},
+    };
+    for (const auto& c : cases)
+    {
+        auto spec = specFor (SoundType::keys, c.prompt, c.descriptors);
+        spec.canonicalIntents = c.intents;
+        EXPECT_EQ (detectVelmiraSuppressors (spec), c.flags) << c.name;
+    }
+
+    auto spec = specFor (SoundType::arp, "busy line");
+    spec.performanceDescriptors = {"remove-arp"};
+    EXPECT_TRUE (detectVelmiraSuppressors (spec).removeArp);
+}
+} // namespace
