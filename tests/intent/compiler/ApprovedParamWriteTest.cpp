@@ -64,18 +64,26 @@ TEST (ApprovedParamWrite, StoresWhereTheParameterLivesAndReportsEachWriteOnce)
     EXPECT_EQ (report.parameterChanges, juce::StringArray ("OSC1_LEVEL: 0.250000 -> 0.500000"));
     EXPECT_EQ (report.appliedActions, juce::StringArray ("Set approved APVTS parameter OSC1_LEVEL: 0.250000 -> 0.500000"));
 
-    // A missing parameter becomes the last PARAM child; the same value again changes nothing.
-    auto state = makeSeedState ({{"OSC1_LEVEL", 0.8}, {"OSC2_LEVEL", 0.6}});
-    report = {};
-    EXPECT_TRUE (compiler.setApprovedParamNative (state, approvedRow ("DELAY_MIX"), 0.3f, report));
-    EXPECT_TRUE (compiler.setApprovedParamNative (state, approvedRow ("DELAY_MIX"), 0.3f, report));
-    ASSERT_EQ (state.getNumChildren(), 3);
-    EXPECT_EQ (state.getChild (2).getType().toString(), "PARAM");
-    EXPECT_EQ (state.getChild (2)["id"].toString(), "DELAY_MIX");
-    EXPECT_EQ (report.parameterChanges, juce::StringArray ("DELAY_MIX: (absent in seed) -> 0.300000"));
-    EXPECT_EQ (report.appliedActions,
-               juce::StringArray ("Injected approved parameter missing from seed DELAY_MIX: (absent in seed) -> 0.300000"));
-    EXPECT_EQ (report.skippedActions, juce::StringArray ("Unchanged approved parameter: DELAY_MIX remained 0.300000"));
+    // A missing parameter becomes the last PARAM child; the same value again changes nothing,
+    // also when the state is a compile's indexed candidate.
+    for (const bool indexed : {false, true})
+    {
+        auto state = makeSeedState ({{"OSC1_LEVEL", 0.8}, {"OSC2_LEVEL", 0.6}});
+        const orlune::intent::OrluneIntentSpec spec;
+        if (indexed)
+            compiler.beginCompileContext (state, spec);
+        report = {};
+        EXPECT_TRUE (compiler.setApprovedParamNative (state, approvedRow ("DELAY_MIX"), 0.3f, report));
+        EXPECT_TRUE (compiler.setApprovedParamNative (state, approvedRow ("DELAY_MIX"), 0.3f, report));
+        ASSERT_EQ (state.getNumChildren(), 3);
+        EXPECT_EQ (state.getChild (2).getType().toString(), "PARAM");
+        EXPECT_EQ (state.getChild (2)["id"].toString(), "DELAY_MIX");
+        EXPECT_EQ (report.parameterChanges, juce::StringArray ("DELAY_MIX: (absent in seed) -> 0.300000"));
+        EXPECT_EQ (report.appliedActions,
+                   juce::StringArray ("Injected approved parameter missing from seed DELAY_MIX: (absent in seed) -> 0.300000"));
+        EXPECT_EQ (report.skippedActions, juce::StringArray ("Unchanged approved parameter: DELAY_MIX remained 0.300000"));
+        EXPECT_EQ (compiler.readParam (state, "DELAY_MIX"), 0.3f);
+    }
 
     // A child holding only "Value" keeps its spelling.
     juce::ValueTree upper ("PARAMS_V2");
