@@ -1,4 +1,4 @@
-#include "dsp/voice/WavetableChunkKernel.h"
+#include "dsp/voice/SimdTargets.h"
 #include "processor/ProcessorTestSupport.h"
 #include "support/MeasuredPatches.h"
 
@@ -47,8 +47,8 @@ double separationDb (const juce::AudioBuffer<float>& reference, const juce::Audi
 
 struct KernelOff
 {
-    KernelOff() { WavetableChunkKernel::useTarget (WavetableChunkKernel::availableTargets()); }
-    ~KernelOff() { WavetableChunkKernel::useTarget (0); }
+    KernelOff() { SimdTargets::use (SimdTargets::available()); }
+    ~KernelOff() { SimdTargets::use (0); }
 };
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/WTUnisonOsc.h"
-#include "dsp/voice/WavetableChunkKernel.h"
+#include "dsp/voice/SimdTargets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,8 +91,8 @@ void BM_WTUnisonOscChunks (benchmark::State& state)
     osc.setWavetable (table);
     osc.noteOn (12345, false);
 
-    WavetableChunkKernel::useTarget (state.range (0) != 0 ? 0 : WavetableChunkKernel::availableTargets());
-    state.SetLabel (WavetableChunkKernel::targetName());
+    SimdTargets::use (state.range (0) != 0 ? 0 : SimdTargets::available());
+    state.SetLabel (SimdTargets::activeName());
     constexpr int kChunk = 16;
     std::array<float, WTUnisonOsc::kRunBufferSize> left{}, right{};
     for (auto _ : state)
@@ -105,7 +105,7 @@ void BM_WTUnisonOscChunks (benchmark::State& state)
         }
         benchmark::DoNotOptimize (sum);
     }
-    WavetableChunkKernel::useTarget (0);
+    SimdTargets::use (0);
     state.counters["per_sample"] = benchmark::Counter ((double)state.iterations() * kBlock,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

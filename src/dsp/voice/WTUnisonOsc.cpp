@@ -1,5 +1,7 @@
 #include "dsp/voice/WTUnisonOsc.h"
 
+#include "dsp/voice/SimdTargets.h"
+
 #include <limits>
 
 void WTUnisonOsc::Voices::reset (size_t v, float startPhase) noexcept
@@ -158,7 +160,7 @@ uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phas
     numSamples = std::clamp (numSamples, 0, kMaxRunSamples);
     if (numSamples == 0)
         return 0;
-    if (!WavetableChunkKernel::enabled() || !table.has_value() || osc.stack.drifts (sampleRate) ||
+    if (!SimdTargets::enabled() || !table.has_value() || osc.stack.drifts (sampleRate) ||
         !std::isfinite (phaseOffset))
         return renderSampleBySample (frequency, position, phaseOffset, warpAmount, outL, outR, 0, numSamples);
 

@@ -211,90 +211,23 @@ void render (Job& job)
         }
     }
 }
-
-const char* targetName()
-{
-    return hwy::TargetName (HWY_TARGET);
-}
 } // namespace WavetableChunkKernel::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
+#include "dsp/voice/SimdKernelBuilds.h"
+
 namespace WavetableChunkKernel
 {
 namespace
 {
-// The kernels this CPU and its OS run, best first. Highway's own dispatch lives in its shared
-// library, whose start-up code runs an instruction profilers cannot follow, so the choice is
-// made here from the compiler's CPU checks, with the feature lists Highway compiles each
-// instruction set with. The portable kernel is always last.
-struct Kernel
-{
-    void (*render) (Job&);
-    const char* (*targetName)();
-};
-
-struct Kernels
-{
-    std::array<Kernel, 4> kernels{};
-    int count = 0;
-    int active = 0;
-
-    Kernels() noexcept
-    {
-        const auto add = [this] (Kernel k) { kernels[(size_t)count++] = k; };
-        const bool sse4 = __builtin_cpu_supports ("sse4.2") && __builtin_cpu_supports ("pclmul")
-                          && __builtin_cpu_supports ("aes");
-        const bool avx2 = sse4 && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma")
-                          && __builtin_cpu_supports ("bmi") && __builtin_cpu_supports ("bmi2")
-                          && __builtin_cpu_supports ("f16c");
-        const bool avx3 = avx2 && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl")
-                          && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512bw");
-#if HWY_TARGETS & HWY_AVX3
-        if (avx3)
-            add ({&N_AVX3::render, &N_AVX3::targetName});
-#endif
-#if HWY_TARGETS & HWY_AVX2
-        if (avx2)
-            add ({&N_AVX2::render, &N_AVX2::targetName});
-#endif
-#if HWY_TARGETS & HWY_SSE4
-        if (sse4)
-            add ({&N_SSE4::render, &N_SSE4::targetName});
-#endif
-        static_cast<void> (avx3); // unused when a target is not built
-        static_cast<void> (avx2);
-        static_cast<void> (sse4);
-        add ({&HWY_STATIC_DISPATCH (render), &HWY_STATIC_DISPATCH (targetName)});
-    }
-};
-
-Kernels kernels;
+using RenderFn = void (*) (Job&);
+const RenderFn kRenderBuilds[] = ORLUNE_SIMD_BUILDS (render);
 } // namespace
 
 void render (Job& job) noexcept
 {
-    kernels.kernels[(size_t)std::min (kernels.active, kernels.count - 1)].render (job);
-}
-
-const char* targetName() noexcept
-{
-    return enabled() ? kernels.kernels[(size_t)kernels.active].targetName() : "off";
-}
-
-int availableTargets() noexcept
-{
-    return kernels.count;
-}
-
-void useTarget (int index) noexcept
-{
-    kernels.active = std::clamp (index, 0, kernels.count);
-}
-
-bool enabled() noexcept
-{
-    return kernels.active < kernels.count;
+    kRenderBuilds[(size_t)SimdTargets::active()](job);
 }
 } // namespace WavetableChunkKernel
 #endif

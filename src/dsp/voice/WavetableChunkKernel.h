@@ -8,8 +8,8 @@
 // together, lane by lane, and each voice then reads its levels and frames for several samples
 // at once. The arithmetic is that of the scalar read (WavetableOscillator's steps and
 // WavetableSet::Reader::read) step for step, so both give the same samples. The kernel is
-// compiled for several instruction sets (SSE4, AVX2, AVX-512 and a portable one) and picks
-// the best one the CPU has at run time.
+// compiled for several instruction sets (SSE4, AVX2, AVX-512 and a portable one) and runs the
+// one SimdTargets picks.
 //
 // Audio thread only; allocates nothing.
 namespace WavetableChunkKernel
@@ -77,17 +77,7 @@ struct Job
 
 // Renders the run: the read phases of every sample, the phase advance, the reads, the level
 // and flux fades and the pan. Non-finite reads are not cleared here; the caller checks the
-// output once and renders the run again with the scalar read when it is not finite.
+// output once and renders the run again with the scalar read when it is not finite. Runs the
+// build SimdTargets chose; callers keep to the scalar read while SimdTargets is off.
 void render (Job& job) noexcept;
-
-// The instruction set the kernel runs with (for the benchmarks' reports).
-const char* targetName() noexcept;
-
-// The instruction sets this CPU runs that the kernel was built for, best first; render uses
-// the first unless useTarget picks another. useTarget (availableTargets()) turns the kernel
-// off: the engines then keep to their sample-by-sample read, the reference the kernel is
-// tested against. For tests, never while audio runs.
-int availableTargets() noexcept;
-void useTarget (int index) noexcept;
-bool enabled() noexcept;
 } // namespace WavetableChunkKernel

@@ -1,4 +1,5 @@
 #include "dsp/voice/ForgeWTUnisonOsc.h"
+#include "dsp/voice/SimdTargets.h"
 
 #include "dsp/generators/WavetableSet.h"
 #include "support/AllocationCounter.h"
@@ -302,11 +303,11 @@ TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
     };
 
     const auto second = makeTable (3.0f);
-    for (int target = 0; target < WavetableChunkKernel::availableTargets(); ++target)
+    for (int target = 0; target < SimdTargets::available(); ++target)
     for (const auto& c : cases)
     {
-        WavetableChunkKernel::useTarget (target);
-        SCOPED_TRACE (testing::Message() << WavetableChunkKernel::targetName() << ": " << c.voices << " voices, mode "
+        SimdTargets::use (target);
+        SCOPED_TRACE (testing::Message() << SimdTargets::activeName() << ": " << c.voices << " voices, mode "
                                          << c.mode << ", warp " << c.warp << ", " << c.frequency << " Hz at "
                                          << c.rate << ", runs of " << c.run);
         const auto table = makeSawFrames (c.nonFiniteAt);
@@ -346,5 +347,5 @@ TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
         for (int v = 0; v < c.voices; ++v)
             EXPECT_EQ (runs.getPhase (v), samples.getPhase (v));
     }
-    WavetableChunkKernel::useTarget (0);
+    SimdTargets::use (0);
 }

@@ -2,6 +2,7 @@
 
 #include "dsp/voice/filters/Biquad.h"
 #include "dsp/voice/filters/FilterDesign.h"
+#include "dsp/voice/SimdTargets.h"
 
 namespace ORLUNEFilters
 {
@@ -16,7 +17,7 @@ constexpr float kInputFeedthrough = 0.5f;
 // plain array that every ladder shares.
 struct SaturationTable
 {
-    static constexpr int kPoints = 128;
+    static constexpr int kPoints = 128; // a power of two, as the kernel's index mask needs
     static constexpr float kMin = -5.0f, kMax = 5.0f;
     float scaler, offset;
     float values[kPoints + 1];
@@ -41,6 +42,8 @@ struct SaturationTable
 };
 
 const SaturationTable kSaturation;
+const LadderKernel::Saturation kKernelSaturation{kSaturation.values, SaturationTable::kPoints, SaturationTable::kMin,
+                                                 SaturationTable::kMax, kSaturation.scaler, kSaturation.offset};
 
 float ladderGain (float driveAmount) noexcept
 {
@@ -123,23 +126,50 @@ void LadderFilterModel::runStages (Stages& stages, float* samples, size_t count,
     stages = { s0, s1, s2, s3, s4 };
 }
 
-void LadderFilterModel::process (juce::dsp::AudioBlock<float>& block)
+void LadderFilterModel::runChannels (juce::dsp::AudioBlock<float>& block, size_t start, size_t count,
+                                     const Coefficients* coefficients, size_t coefficientStride) noexcept
 {
     const size_t channels = juce::jmin (block.getNumChannels(), numChannels);
+    size_t ch = 0;
+    if (SimdTargets::enabled())
+    {
+        LadderKernel::Job job{};
+        job.numSamples = count;
+        job.coefficients = coefficients;
+        job.coefficientStride = coefficientStride;
+        job.saturation = &kKernelSaturation;
+        job.inDrive = drive;
+        job.inGain = gain;
+        job.feedbackDrive = drive2;
+        job.feedbackGain = gain2;
+        job.inputFeedthrough = kInputFeedthrough;
+        job.outputGain = kOutputGain;
+        for (; ch + 1 < channels; ch += 2)
+        {
+            job.left = block.getChannelPointer (ch) + start;
+            job.right = block.getChannelPointer (ch + 1) + start;
+            job.stagesLeft = state[ch].data();
+            job.stagesRight = state[ch + 1].data();
+            LadderKernel::run (job);
+        }
+    }
+    for (; ch < channels; ++ch)
+        runStages (state[ch], block.getChannelPointer (ch) + start, count, coefficients, coefficientStride);
+}
+
+void LadderFilterModel::process (juce::dsp::AudioBlock<float>& block)
+{
     const size_t numSamples = block.getNumSamples();
 
     if (! cutoffTransform.isSmoothing() && ! scaledResonance.isSmoothing())
     {
         // Nothing glides: one set of coefficients serves the whole block.
         const auto c = coefficientsFor (cutoffTransform.getTargetValue(), scaledResonance.getTargetValue());
-        for (size_t ch = 0; ch < channels; ++ch)
-        {
-            runStages (state[ch], block.getChannelPointer (ch), numSamples, &c, 0);
-        }
+        runChannels (block, 0, numSamples, &c, 0);
         return;
     }
 
-    // Gliding: the coefficients of each sample, a stretch at a time, then each channel over
+    // Gliding: the coefficients of each sample, a stretch at a time, then the channels over
     // the stretch.
     constexpr size_t kStretch = 64;
     Coefficients coefficients[kStretch];
@@ -148,9 +178,7 @@ void LadderFilterModel::process (juce::dsp::AudioBlock<float>& block)
         const size_t count = juce::jmin (kStretch, numSamples - start);
         for (size_t n = 0; n < count; ++n)
             coefficients[n] = coefficientsFor (cutoffTransform.getNextValue(), scaledResonance.getNextValue());
-
-        for (size_t ch = 0; ch < channels; ++ch)
-            runStages (state[ch], block.getChannelPointer (ch) + start, count, coefficients, 1);
+        runChannels (block, start, count, coefficients, 1);
     }
 }
 

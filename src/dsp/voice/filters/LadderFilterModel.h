@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/voice/filters/BaseFilter.h"
+#include "dsp/voice/filters/LadderKernel.h"
 
 #include <array>
 #include <vector>
@@ -10,8 +11,9 @@ namespace ORLUNEFilters
 // Filter type 0, "LP24 Ladder": a 24 dB transistor-ladder low-pass with a tanh-saturated
 // input and feedback path. Its response is, sample for sample, that of JUCE's
 // dsp::LadderFilter in LPF24 mode at its default drive (the sound ORLUNE has always made);
-// this version keeps its state in place and computes the coefficients once per block when
-// cutoff and resonance are not gliding. Drive and Character act only through the dual
+// this version keeps its state in place, computes the coefficients once per block when
+// cutoff and resonance are not gliding, and runs a stereo pair of channels side by side
+// (LadderKernel). Drive and Character act only through the dual
 // filter's pre-drive stage; cutoff and resonance glide over 50 ms.
 class LadderFilterModel final : public BaseFilter
 {
@@ -25,11 +27,7 @@ public:
     double getMagnitudeForFrequency (double frequency, double sampleRate) const override;
 
 private:
-    // One stage's coefficients: a1 is the pole, b0/b1 the zero split of its input.
-    struct Coefficients
-    {
-        float a1, b0, b1, feedback;
-    };
+    using Coefficients = LadderKernel::Coefficients;
 
     // The feedback-summed input and the four pole outputs of one channel.
     using Stages = std::array<float, 5>;
@@ -39,6 +37,9 @@ private:
     static Coefficients coefficientsFor (float cutoffTransform, float scaledResonance) noexcept;
     void runStages (Stages& stages, float* samples, size_t count, const Coefficients* coefficients,
                     size_t coefficientStride) const noexcept;
+    // Every channel over a stretch: pairs through the kernel, a last odd one on its own.
+    void runChannels (juce::dsp::AudioBlock<float>& block, size_t start, size_t count, const Coefficients* coefficients,
+                      size_t coefficientStride) noexcept;
 
     std::vector<Stages> state;
     juce::SmoothedValue<float> cutoffTransform, scaledResonance;

@@ -2,6 +2,7 @@
 
 #include "dsp/voice/filters/FilterDesign.h"
 #include "dsp/voice/filters/LadderFilterModel.h"
+#include "dsp/voice/SimdTargets.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -64,53 +65,62 @@ const Step kSession[] = {
     { -1.0f, 0.0f, false, 0.0, 5000 },
 };
 
+// Every instruction set's stereo kernel, the one-channel loop (kernels off) and channel counts
+// that leave an odd channel to it, against the library filter.
 TEST (LadderFilterModel, ProducesTheLibraryLaddersSamplesExactly)
 {
-    ORLUNEFilters::LadderFilterModel model;
-    LibraryLadder reference;
-    juce::dsp::ProcessSpec spec { 48000.0, 512, 2 };
-    model.prepare (spec);
-    reference.prepare (spec);
-
-    std::mt19937 rng (7);
-    std::uniform_real_distribution<float> noise (-3.0f, 3.0f);
-    juce::AudioBuffer<float> ours (2, 5000), theirs (2, 5000);
-    long long compared = 0;
-
-    for (const auto& step : kSession)
-    {
-        if (step.newRate > 0.0)
+    for (int target = 0; target <= SimdTargets::available(); ++target)
+        for (const int numChannels : { 2, 1, 3 })
         {
-            spec.sampleRate = step.newRate;
+            SimdTargets::use (target);
+            SCOPED_TRACE (testing::Message() << SimdTargets::activeName() << ", " << numChannels << " channels");
+            ORLUNEFilters::LadderFilterModel model;
+            LibraryLadder reference;
+            juce::dsp::ProcessSpec spec { 48000.0, 512, (juce::uint32) numChannels };
             model.prepare (spec);
             reference.prepare (spec);
-        }
-        if (step.reset)
-        {
-            model.reset();
-            reference.ladder.reset();
-        }
-        if (step.cutoff >= 0.0f)
-        {
-            model.setParams (step.cutoff, step.resonance, 0.0f, 0, 0.0f);
-            reference.setParams (step.cutoff, step.resonance);
-        }
 
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < step.samples; ++i)
-                ours.setSample (ch, i, noise (rng) * (ch == 0 ? 1.0f : 0.25f));
-        theirs.makeCopyOf (ours);
+            std::mt19937 rng (7);
+            std::uniform_real_distribution<float> noise (-3.0f, 3.0f);
+            juce::AudioBuffer<float> ours (numChannels, 5000), theirs (numChannels, 5000);
+            long long compared = 0;
 
-        juce::dsp::AudioBlock<float> a (ours.getArrayOfWritePointers(), 2, (size_t) step.samples);
-        juce::dsp::AudioBlock<float> b (theirs.getArrayOfWritePointers(), 2, (size_t) step.samples);
-        model.process (a);
-        reference.process (b);
+            for (const auto& step : kSession)
+            {
+                if (step.newRate > 0.0)
+                {
+                    spec.sampleRate = step.newRate;
+                    model.prepare (spec);
+                    reference.prepare (spec);
+                }
+                if (step.reset)
+                {
+                    model.reset();
+                    reference.ladder.reset();
+                }
+                if (step.cutoff >= 0.0f)
+                {
+                    model.setParams (step.cutoff, step.resonance, 0.0f, 0, 0.0f);
+                    reference.setParams (step.cutoff, step.resonance);
+                }
 
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < step.samples; ++i, ++compared)
-                ASSERT_EQ (ours.getSample (ch, i), theirs.getSample (ch, i))
-                    << "cutoff " << step.cutoff << " channel " << ch << " sample " << i;
-    }
-    EXPECT_GT (compared, 20000);
+                for (int ch = 0; ch < numChannels; ++ch)
+                    for (int i = 0; i < step.samples; ++i)
+                        ours.setSample (ch, i, noise (rng) / float (1 + 3 * ch));
+                theirs.makeCopyOf (ours);
+
+                juce::dsp::AudioBlock<float> a (ours.getArrayOfWritePointers(), (size_t) numChannels, (size_t) step.samples);
+                juce::dsp::AudioBlock<float> b (theirs.getArrayOfWritePointers(), (size_t) numChannels, (size_t) step.samples);
+                model.process (a);
+                reference.process (b);
+
+                for (int ch = 0; ch < numChannels; ++ch)
+                    for (int i = 0; i < step.samples; ++i, ++compared)
+                        ASSERT_EQ (ours.getSample (ch, i), theirs.getSample (ch, i))
+                            << "cutoff " << step.cutoff << " channel " << ch << " sample " << i;
+            }
+            EXPECT_GT (compared, 10000 * numChannels);
+        }
+    SimdTargets::use (0);
 }
 } // namespace

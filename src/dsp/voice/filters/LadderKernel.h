@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+
+// The transistor ladder's sample loop for a stereo pair of channels: both channels' stages
+// run side by side in the lanes of one vector, and the saturated input of a whole stretch is
+// worked out a vector of samples at a time beforehand. The arithmetic is that of
+// LadderFilterModel's one-channel loop step for step, so both give the same samples. Compiled
+// for several instruction sets; runs the one SimdTargets picks (callers keep to the
+// one-channel loop while SimdTargets is off).
+//
+// Audio thread only; allocates nothing.
+namespace ORLUNEFilters::LadderKernel
+{
+// One sample's coefficients: a1 is each stage's pole, b0/b1 the zero split of its input.
+struct Coefficients
+{
+    float a1, b0, b1, feedback;
+};
+
+// The saturation: a table of tanh over min..max at `points` points (a power of two, with
+// one more value repeating the last), read by linear interpolation after clamping.
+struct Saturation
+{
+    const float* values;
+    int points;
+    float min, max, scaler, offset;
+};
+
+struct Job
+{
+    float* left;        // filtered in place
+    float* right;
+    float* stagesLeft;  // five each: the feedback-summed input and the four pole outputs
+    float* stagesRight;
+    size_t numSamples;
+    const Coefficients* coefficients; // advanced by coefficientStride per sample (0: one set)
+    size_t coefficientStride;
+    const Saturation* saturation;
+    float inDrive, inGain, feedbackDrive, feedbackGain, inputFeedthrough, outputGain;
+};
+
+void run (const Job& job) noexcept;
+} // namespace ORLUNEFilters::LadderKernel
