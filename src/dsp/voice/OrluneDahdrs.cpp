@@ -92,12 +92,8 @@ void OrluneDahdrs::noteOff() noexcept
         stage = Release;
 }
 
-float OrluneDahdrs::getNextSample() noexcept
+float OrluneDahdrs::step (const DahdsrCoefficients& r, bool evaluate) noexcept
 {
-    const DahdsrCoefficients& r = *active;
-    // Only this thread writes the count: a plain increment, no locked read-modify-write.
-    samplesRun.store (samplesRun.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-
     float out = 0.0f;
     switch (stage)
     {
@@ -121,7 +117,8 @@ float OrluneDahdrs::getNextSample() noexcept
             stage = Hold;
             stageSamples = 0;
         }
-        out = std::pow (std::clamp (level, 0.0f, 1.0f), r.curveExponent);
+        if (evaluate)
+            out = std::pow (std::clamp (level, 0.0f, 1.0f), r.curveExponent);
         break;
 
     case Hold:
@@ -164,9 +161,35 @@ float OrluneDahdrs::getNextSample() noexcept
         break;
     }
 
+    return out;
+}
+
+float OrluneDahdrs::getNextSample() noexcept
+{
+    // Only this thread writes the count: a plain increment, no locked read-modify-write.
+    samplesRun.store (samplesRun.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    float out = step (*active, true);
     out = std::isfinite (out) ? std::clamp (out, 0.0f, 1.0f) : 0.0f;
     lastOutput.store (out, std::memory_order_relaxed);
     return out;
+}
+
+void OrluneDahdrs::advance (int samples) noexcept
+{
+    if (samples <= 0)
+        return;
+    const DahdsrCoefficients& r = *active;
+    samplesRun.store (samplesRun.load (std::memory_order_relaxed) + samples - 1, std::memory_order_relaxed);
+    for (int i = 1; i < samples && stage != Idle; ++i)
+    {
+        if (stage == Sustain)
+        {
+            level = r.sustain; // what every sample of the stage sets
+            break;
+        }
+        step (r, false);
+    }
+    getNextSample();
 }
 
 float OrluneDahdrs::getModulationValue() const noexcept

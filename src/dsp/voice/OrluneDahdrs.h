@@ -52,6 +52,11 @@ public:
     // Advances one sample and returns the output, 0..1.
     float getNextSample() noexcept;
 
+    // Advances as many samples as `samples` calls of getNextSample would and leaves the same
+    // stage, level, count and last output: for envelopes read once per control chunk. Only the
+    // last sample's output is worked out, and a resting stage (Idle, Sustain) moves at once.
+    void advance (int samples) noexcept;
+
     // The value the modulation matrix reads: the shaped level during the attack, else the
     // level. Does not advance the envelope.
     float getModulationValue() const noexcept;
@@ -68,6 +73,9 @@ public:
     const DahdsrCoefficients& getCoefficients() const noexcept { return *active; }
 
 private:
+    // One sample of the stage machine; returns the unclamped output, worked out only when asked.
+    float step (const DahdsrCoefficients& r, bool evaluate) noexcept;
+
     double sampleRate = 44100.0;
     Stage stage = Idle;
     float level = 0.0f;

@@ -297,15 +297,14 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
             outRight[i] = right * k;
     }
 
-    // The modulation envelopes are read once per chunk: each advances by the chunk, the
-    // drawn ones working out their curve only at its end.
+    // The modulation envelopes are read once per chunk: each advances by the chunk, working
+    // out its output only at its end.
     for (size_t r = 1; r < dahdrs.size(); ++r)
     {
         if (envelopeUsesMseg[r])
             msegs[r].advance (numSamples);
         else
-            for (int i = 0; i < numSamples; ++i)
-                dahdrs[r].getNextSample();
+            dahdrs[r].advance (numSamples);
     }
 
     telemetryPitch = a.pitchOffset.getTargetValue() * 12.0f + a.fine.getTargetValue();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 using ORLUNE::Envelopes::OrluneDahdrs;
@@ -261,4 +262,42 @@ TEST (OrluneDahdrs, RateChangeKeepsTheRunningNote)
     EXPECT_EQ (env.getStage(), OrluneDahdrs::Decay);
     EXPECT_EQ (env.getLevel(), level);
     EXPECT_NEAR (env.getCoefficients().decayFactor, std::exp (-5.0f / (0.5f * 48000.0f)), 1.0e-7f);
+}
+
+// A chunk-wise advance leaves the envelope exactly where as many single samples do: through
+// every stage, a curved attack, a sustain that changes while held, a release into silence and
+// the idle envelope after it, in chunks of several lengths.
+TEST (OrluneDahdrs, AdvancingAChunkMatchesSteppingItsSamples)
+{
+    const Times t{.delay = 0.001f, .attack = 0.004f, .hold = 0.0015f, .decay = 0.01f, .sustain = 0.4f, .release = 0.008f,
+                  .curve = 0.6f};
+    OrluneDahdrs stepped, advanced;
+    for (auto* env : { &stepped, &advanced })
+    {
+        configure (*env, t);
+        env->noteOn();
+    }
+
+    const int chunks[] = { 16, 7, 1, 300, 16, 0, 33 };
+    for (int round = 0; round < 70; ++round)
+    {
+        if (round == 40)
+            for (auto* env : { &stepped, &advanced })
+                env->setParameters (t.delay, t.attack, t.hold, t.decay, 0.7f, t.release, t.curve);
+        if (round == 45)
+        {
+            stepped.noteOff();
+            advanced.noteOff();
+        }
+        const int n = chunks[(size_t)round % std::size (chunks)];
+        for (int i = 0; i < n; ++i)
+            stepped.getNextSample();
+        advanced.advance (n);
+        ASSERT_EQ (advanced.getLastOutput(), stepped.getLastOutput()) << "round " << round;
+        ASSERT_EQ (advanced.getStage(), stepped.getStage()) << "round " << round;
+        ASSERT_EQ (advanced.getLevel(), stepped.getLevel()) << "round " << round;
+        ASSERT_EQ (advanced.getSamplesRun(), stepped.getSamplesRun()) << "round " << round;
+        ASSERT_EQ (advanced.getModulationValue(), stepped.getModulationValue()) << "round " << round;
+    }
+    EXPECT_EQ (advanced.getStage(), OrluneDahdrs::Idle);
 }
