@@ -194,8 +194,7 @@ void OrluneMseg::advance (int samples) noexcept
     if (samples <= 0)
         return;
     int skipped = samples - 1;
-    const bool freeRunning = state == Running && playMode != LfoSync && !active->points.empty() && active->totalTime > 0.0;
-    if (freeRunning && skipped > 0)
+    if (isFreeRunning() && skipped > 0)
     {
         skipRunning (skipped);
         skipped = 0;
@@ -203,6 +202,52 @@ void OrluneMseg::advance (int samples) noexcept
     for (int i = 0; i < skipped && state != Idle; ++i)
         step (false);
     lastOutput.store (step (true), std::memory_order_relaxed);
+}
+
+bool OrluneMseg::isFreeRunning() const noexcept
+{
+    return state == Running && playMode != LfoSync && !active->points.empty() && active->totalTime > 0.0;
+}
+
+void OrluneMseg::render (float* out, int samples) noexcept
+{
+    if (samples <= 0)
+        return;
+    if (!isFreeRunning())
+    {
+        for (int i = 0; i < samples; ++i)
+            out[i] = step (true);
+        lastOutput.store (out[samples - 1], std::memory_order_relaxed);
+        return;
+    }
+
+    // As runningSample, sample by sample, with what holds still for the run worked out first.
+    const PointBuffer& set = *active;
+    double beatsPerCycle = 0.0;
+    const double cycle = cycleSeconds (beatsPerCycle);
+    const bool lfo = isLfo();
+    const bool holdsAtEnd = !lfo && !loopEnabled;
+    const bool moves = rate != 0.0f && sampleRate > 0.0;
+    const double increment = rate / sampleRate;
+    for (int i = 0; i < samples; ++i)
+    {
+        if (cycle > 0.0 && position >= cycle)
+        {
+            if (holdsAtEnd)
+            {
+                lastValue = (float)set.points.back().l; // and it stays there until release
+                std::fill (out + i, out + samples, lastValue);
+                break;
+            }
+            position = std::fmod (position, cycle);
+            segmentHint = 0;
+        }
+        lastValue = (float)valueAt (set, lfo ? position / cycle * set.totalTime : position);
+        out[i] = lastValue;
+        if (moves)
+            position += increment;
+    }
+    lastOutput.store (out[samples - 1], std::memory_order_relaxed);
 }
 
 double OrluneMseg::cycleSeconds (double& beatsPerCycle) const noexcept
@@ -242,6 +287,26 @@ void OrluneMseg::skipRunning (int samples) noexcept
     }
 }
 
+double OrluneMseg::valueAt (const PointBuffer& set, double u) noexcept
+{
+    // Last point at or before u, searched forward from the previous one (positions only grow
+    // between wraps, so a stale hint finds the same point).
+    const auto& p = set.points;
+    const auto n = (int32_t)p.size();
+    int32_t k = segmentHint >= 0 && segmentHint < n && p[(size_t)segmentHint].t <= u ? segmentHint : 0;
+    while (k + 1 < n && p[(size_t)k + 1].t <= u)
+        ++k;
+    segmentHint = k;
+
+    if (k + 1 >= n)
+        return p.back().l;
+    const PointDSP& a = p[(size_t)k];
+    const PointDSP& b = p[(size_t)k + 1];
+    const double span = b.t - a.t;
+    const double x = span <= 1.0e-9 ? 1.0 : std::clamp ((u - a.t) / span, 0.0, 1.0);
+    return segmentValue (set.shapes[(size_t)k], x, a, b);
+}
+
 float OrluneMseg::runningSample (bool evaluate) noexcept
 {
     const PointBuffer& set = *active;
@@ -270,29 +335,7 @@ float OrluneMseg::runningSample (bool evaluate) noexcept
     }
 
     if (evaluate)
-    {
-        const double u = isLfo() ? position / cycle * set.totalTime : position;
-
-        // Last point at or before u, searched forward from the previous one (positions only
-        // grow between wraps, so a stale hint finds the same point).
-        const auto& p = set.points;
-        const auto n = (int32_t)p.size();
-        int32_t k = segmentHint >= 0 && segmentHint < n && p[(size_t)segmentHint].t <= u ? segmentHint : 0;
-        while (k + 1 < n && p[(size_t)k + 1].t <= u)
-            ++k;
-        segmentHint = k;
-
-        double y = p.back().l;
-        if (k + 1 < n)
-        {
-            const PointDSP& a = p[(size_t)k];
-            const PointDSP& b = p[(size_t)k + 1];
-            const double span = b.t - a.t;
-            const double x = span <= 1.0e-9 ? 1.0 : std::clamp ((u - a.t) / span, 0.0, 1.0);
-            y = segmentValue (set.shapes[(size_t)k], x, a, b);
-        }
-        lastValue = (float)y;
-    }
+        lastValue = (float)valueAt (set, isLfo() ? position / cycle * set.totalTime : position);
 
     if (playMode != LfoSync)
     {

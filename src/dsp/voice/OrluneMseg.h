@@ -67,6 +67,11 @@ public:
     // envelopes read once per control chunk.
     void advance (int samples) noexcept;
 
+    // Writes the outputs of as many getNextSample calls as `samples` and leaves the same state:
+    // for the amplitude envelope, a chunk at a time. A free-running envelope works out its
+    // cycle, step and mode once for the run.
+    void render (float* out, int samples) noexcept;
+
     // The output of the last getNextSample call (0 before the first). Never advances the
     // envelope, so display reads leave the sound alone. Any thread.
     float getLastOutput() const noexcept { return lastOutput.load (std::memory_order_relaxed); }
@@ -89,6 +94,11 @@ private:
     // One sample of the state machine; the curve's value is worked out only when asked for.
     float step (bool evaluate) noexcept;
     float runningSample (bool evaluate) noexcept;
+    // True while the position only moves by the rate: running, not following the host, with
+    // points to play.
+    bool isFreeRunning() const noexcept;
+    // The curve's value at timeline position u; moves the segment hint along.
+    double valueAt (const PointBuffer& set, double u) noexcept;
     bool isLfo() const noexcept { return playMode == LfoRetrigger || playMode == LfoSync; }
 
     State state = Idle;

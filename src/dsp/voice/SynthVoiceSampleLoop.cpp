@@ -235,8 +235,23 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
     const SampleControls steadyControls = steady ? nextControls() : SampleControls{};
     SampleControls moving{};
 
+    // The amplitude envelope hears nothing of the oscillators: its samples come a run at a time.
+    constexpr int kAmplitudeRun = 64;
+    std::array<float, kAmplitudeRun> amplitude;
+    const auto renderAmplitude = [&] (int start)
+    {
+        const int count = std::min (kAmplitudeRun, numSamples - start);
+        if (envelopeUsesMseg[0])
+            msegs[0].render (amplitude.data(), count);
+        else
+            for (int k = 0; k < count; ++k)
+                amplitude[(size_t)k] = dahdrs[0].getNextSample();
+    };
+
     for (int i = 0; i < numSamples; ++i)
     {
+        if (i % kAmplitudeRun == 0)
+            renderAmplitude (i);
         if (pitchRamping)
             updatePitch();
 
@@ -287,7 +302,7 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
             right += d * deltaLevel;
         }
 
-        float amp = envelopeUsesMseg[0] ? msegs[0].getNextSample() : dahdrs[0].getNextSample();
+        float amp = amplitude[(size_t)(i % kAmplitudeRun)];
         if (!std::isfinite (amp))
             amp = 0.0f;
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 using namespace ORLUNE::Envelopes;
 
@@ -327,8 +328,9 @@ TEST (OrluneMseg, DisplayReadsNeverChangeTheSound)
     }
 }
 
-// A chunk-wise advance leaves the envelope exactly where as many single samples do, in every
-// play mode, through loops, wraps, holds, a host transport and a release into silence.
+// A chunk-wise advance, and a chunk rendered at once, leave the envelope exactly where as many
+// single samples do (the rendered chunk holding their outputs), in every play mode, through
+// loops, wraps, holds, a host transport and a release into silence.
 TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
 {
     struct Case
@@ -351,8 +353,8 @@ TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
         SCOPED_TRACE (c.name);
         const auto shape = PointBuffer::prepare ({{0.0, 0.2, 0.0f}, {0.3, 1.0, 0.4f}, {0.7, 0.4, -0.3f}, {1.2, 0.9, 0.0f}},
                                                  {SegmentShape::Sine, SegmentShape::Bounce, SegmentShape::Linear});
-        OrluneMseg stepped, advanced;
-        for (auto* m : { &stepped, &advanced })
+        OrluneMseg stepped, advanced, rendered;
+        for (auto* m : { &stepped, &advanced, &rendered })
         {
             configure (*m, shape, c.playMode);
             m->setLoopEnabled (c.loop);
@@ -365,18 +367,24 @@ TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
         for (int round = 0; round < 40; ++round)
         {
             if (round == 30)
-            {
-                stepped.noteOff();
-                advanced.noteOff();
-            }
+                for (auto* m : { &stepped, &advanced, &rendered })
+                    m->noteOff();
             const int n = chunks[round % std::size (chunks)];
-            for (int i = 0; i < n; ++i)
-                stepped.getNextSample();
+            std::vector<float> outputs ((size_t)n), renderedOutputs ((size_t)n);
+            for (auto& out : outputs)
+                out = stepped.getNextSample();
             advanced.advance (n);
-            ASSERT_EQ (advanced.getLastOutput(), stepped.getLastOutput()) << "round " << round;
-            ASSERT_EQ (advanced.getState(), stepped.getState()) << "round " << round;
-            ASSERT_EQ (advanced.getPosition(), stepped.getPosition()) << "round " << round;
-            ASSERT_EQ (advanced.getNextSample(), stepped.getNextSample()) << "round " << round;
+            rendered.render (renderedOutputs.data(), n);
+            ASSERT_EQ (renderedOutputs, outputs) << "round " << round;
+            for (const auto* m : { &advanced, &rendered })
+            {
+                ASSERT_EQ (m->getLastOutput(), stepped.getLastOutput()) << "round " << round;
+                ASSERT_EQ (m->getState(), stepped.getState()) << "round " << round;
+                ASSERT_EQ (m->getPosition(), stepped.getPosition()) << "round " << round;
+            }
+            const float next = stepped.getNextSample();
+            ASSERT_EQ (advanced.getNextSample(), next) << "round " << round;
+            ASSERT_EQ (rendered.getNextSample(), next) << "round " << round;
         }
         if (c.playMode == OrluneMseg::Envelope)
             EXPECT_EQ (advanced.getState(), OrluneMseg::Idle);
