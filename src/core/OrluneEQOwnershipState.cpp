@@ -1,19 +1,15 @@
 #include "core/OrluneEQOwnershipState.h"
 
 #include "core/OrluneModRouting.h"
+#include "core/ZuzorudivStateIds.h"
 
 namespace Orlune::OrluneEQOwnershipState
 {
 namespace
 {
-const juce::Identifier chainType ("ZuzorudivChain");
-const juce::Identifier moduleStatesType ("ZuzorudivModuleStates");
-const juce::Identifier slotType ("Slot");
-const juce::Identifier moduleStateType ("ModuleState");
-const juce::Identifier typeProperty ("type");
-const juce::Identifier laneProperty ("namespaceLane");
-const juce::Identifier instanceIdProperty ("oeqInstanceId");
-const juce::Identifier versionProperty ("version");
+using orlune::state::zuzorudivChainType;
+using orlune::state::zuzorudivModuleStatesType;
+using namespace orlune::state::rack;
 
 constexpr int kNumRouteSlots = 32;
 
@@ -49,8 +45,8 @@ bool resolveUniqueOwner (const juce::ValueTree& state, const juce::String& insta
     if (!state.isValid() || instanceId.isEmpty())
         return false;
 
-    const auto chain = state.getChildWithName (chainType);
-    const auto moduleStates = state.getChildWithName (moduleStatesType);
+    const auto chain = state.getChildWithName (zuzorudivChainType);
+    const auto moduleStates = state.getChildWithName (zuzorudivModuleStatesType);
     if (!chain.isValid() || !moduleStates.isValid())
         return false;
 
@@ -81,7 +77,7 @@ bool bindRoute (juce::ValueTree state, int slot, const juce::String& instanceId)
 
 bool laneInUseByAnotherOwner (const juce::ValueTree& state, int lane, const juce::String& exceptInstanceId)
 {
-    const auto chain = state.getChildWithName (chainType);
+    const auto chain = state.getChildWithName (zuzorudivChainType);
     if (!chain.isValid())
         return false;
 

@@ -1,5 +1,7 @@
 #include "core/OrluneEQSchema.h"
 
+#include "core/ZuzorudivStateIds.h"
+
 namespace Orlune::OrluneEQSchema
 {
 const std::array<FieldDescriptor, kNumFields> kFields{{
@@ -63,13 +65,9 @@ const std::array<FieldDescriptor, kNumFields> kFields{{
 
 namespace
 {
-const juce::Identifier chainType ("ZuzorudivChain");
-const juce::Identifier moduleStatesType ("ZuzorudivModuleStates");
-const juce::Identifier slotType ("Slot");
-const juce::Identifier moduleStateType ("ModuleState");
-const juce::Identifier typeProperty ("type");
-const juce::Identifier laneProperty ("namespaceLane");
-const juce::Identifier instanceIdProperty ("oeqInstanceId");
+using orlune::state::zuzorudivChainType;
+using orlune::state::zuzorudivModuleStatesType;
+using namespace orlune::state::rack;
 
 constexpr const char* kTypeName = "OrluneEQ";
 
@@ -110,8 +108,8 @@ juce::NormalisableRange<float> makeRange (const FieldDescriptor& descriptor)
 
 juce::ValueTree findMatchingModuleState (juce::ValueTree state, int lane)
 {
-    const auto chain = state.getChildWithName (chainType);
-    const auto moduleStates = state.getChildWithName (moduleStatesType);
+    const auto chain = state.getChildWithName (zuzorudivChainType);
+    const auto moduleStates = state.getChildWithName (zuzorudivModuleStatesType);
     if (!chain.isValid() || !moduleStates.isValid())
         return {};
 

@@ -16,12 +16,7 @@ namespace
 {
 namespace Lanes = Orlune::ZuzorudivParams;
 
-const juce::Identifier moduleStateType{"ModuleState"};
-const juce::Identifier slotType{"Slot"};
-const juce::Identifier idProperty{"id"};
-const juce::Identifier typeProperty{"type"};
-const juce::Identifier laneProperty{"namespaceLane"};
-const juce::Identifier instanceIdProperty{"oeqInstanceId"};
+using namespace orlune::state::rack;
 const juce::String dynamicEqType{"OrluneEQ"};
 
 // The type names that carry an "activeOrdinal_" entry, in editor-target order.

@@ -11,11 +11,7 @@
 
 namespace
 {
-const juce::Identifier slotType{"Slot"};
-const juce::Identifier typeProperty{"type"};
-const juce::Identifier idProperty{"id"};
-const juce::Identifier bypassProperty{"bypass"};
-const juce::Identifier laneProperty{"namespaceLane"};
+using namespace orlune::state::rack;
 } // namespace
 
 juce::ValueTree orlune::state::makeEmptyZuzorudivChainState()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ZuzorudivStateIds.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <utility>
@@ -10,9 +12,6 @@
 // thread; they touch no live state.
 namespace orlune::state
 {
-inline const juce::Identifier zuzorudivChainType{"ZuzorudivChain"};
-inline const juce::Identifier zuzorudivModuleStatesType{"ZuzorudivModuleStates"};
-
 // The six classic effects and their lanes: the rack of a state without a chain tree, and the
 // layout of older sounds' fixed effects.
 inline constexpr std::pair<const char*, int> kClassicZuzorudivLayout[] = {

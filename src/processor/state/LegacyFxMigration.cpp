@@ -13,9 +13,7 @@ namespace
 {
 namespace Lanes = Orlune::ZuzorudivParams;
 
-const juce::Identifier slotType{"Slot"};
-const juce::Identifier typeProperty{"type"};
-const juce::Identifier laneProperty{"namespaceLane"};
+using namespace orlune::state::rack;
 
 // The module types whose lanes are reset before seeding; the six-band EQ keeps its lanes.
 constexpr const char* kAllTypes[] = {"Distortion", "EQ",      "Delay", "Reverb",  "Chorus",

@@ -19,13 +19,7 @@ using Routing = ORLUNE::DSP::OrluneEQModRouting;
 namespace Ownership = Orlune::OrluneEQOwnershipState;
 namespace Schema = Orlune::OrluneEQSchema;
 
-const juce::Identifier slotType{"Slot"};
-const juce::Identifier moduleStateType{"ModuleState"};
-const juce::Identifier typeProperty{"type"};
-const juce::Identifier idProperty{"id"};
-const juce::Identifier bypassProperty{"bypass"};
-const juce::Identifier laneProperty{"namespaceLane"};
-const juce::Identifier instanceIdProperty{"oeqInstanceId"};
+using namespace orlune::state::rack;
 const juce::String dynamicEqType{"OrluneEQ"};
 
 constexpr size_t kEqDestinationParameter = 3; // index in routeSlotIds
