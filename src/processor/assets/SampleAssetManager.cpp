@@ -40,47 +40,37 @@ SampleAssetManager::SampleAssetManager (juce::File root, ResultCallback callback
 SampleAssetManager::~SampleAssetManager()
 {
     // The worker leaves its decode, hash or write at the next chunk.
-    stopWorkerAndWait (*this, stopRequested, *alive, wakeEvent, queueLock, queue);
+    requests.stopAndWait (*this, *alive);
 }
 
 void SampleAssetManager::enqueueRequest (LoadRequest request)
 {
-    const auto generation = requestCounter.fetch_add (1) + 1;
-    request.generation = generation;
-    if (request.osc == 1 || request.osc == 2)
-        latestGeneration[(size_t)request.osc].store (generation);
-    {
-        const juce::ScopedLock lock (queueLock);
-        queue.push_back (std::move (request));
-    }
-    wakeEvent.signal();
+    requests.push (std::move (request));
 }
 
 void SampleAssetManager::invalidateSlot (int osc)
 {
-    const auto generation = requestCounter.fetch_add (1) + 1;
-    if (osc == 1 || osc == 2)
-        latestGeneration[(size_t)osc].store (generation);
+    requests.invalidate (osc);
 }
 
 uint64_t SampleAssetManager::getLatestGeneration (int osc) const noexcept
 {
-    return osc == 1 || osc == 2 ? latestGeneration[(size_t)osc].load() : 0;
+    return requests.newest (osc);
 }
 
 bool SampleAssetManager::stopping() const
 {
-    return stopRequested.load() || threadShouldExit();
+    return requests.stopRequested() || threadShouldExit();
 }
 
 void SampleAssetManager::run()
 {
     while (! stopping())
     {
-        auto request = takeFrontRequest (queueLock, queue);
+        auto request = requests.takeFront();
         if (! request.has_value())
         {
-            wakeEvent.wait (kIdleWaitMs);
+            requests.waitForWork (kIdleWaitMs);
             continue;
         }
 

@@ -2,13 +2,12 @@
 
 #include "dsp/voice/sampling/SampleAsset.h"
 #include "dsp/voice/sampling/SampleAssetDescriptor.h"
+#include "processor/assets/AssetRequestQueue.h"
 
 #include <juce_core/juce_core.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -159,12 +158,7 @@ private:
     const Hooks hooks;
     const std::shared_ptr<std::atomic<bool>> alive;
 
-    juce::CriticalSection queueLock;
-    std::deque<LoadRequest> queue; // guarded by queueLock
-    juce::WaitableEvent wakeEvent;
-    std::atomic<bool> stopRequested{false};
-    std::atomic<uint64_t> requestCounter{0};
-    std::array<std::atomic<uint64_t>, 3> latestGeneration{}; // by oscillator; 0 unused
+    AssetRequestQueue<LoadRequest> requests;
 
     JUCE_DECLARE_NON_COPYABLE (SampleAssetManager)
 };

@@ -11,11 +11,6 @@ namespace ORLUNE::Conversion
 namespace
 {
 constexpr int kIdleWaitMs = 250;
-
-bool isOscillator (int osc) noexcept
-{
-    return osc == 1 || osc == 2;
-}
 } // namespace
 
 class SampleToWavetableConversionManager::CancelToken final : public ICancelToken
@@ -56,50 +51,39 @@ SampleToWavetableConversionManager::SampleToWavetableConversionManager (juce::Fi
 SampleToWavetableConversionManager::~SampleToWavetableConversionManager()
 {
     // A running conversion stops at its next check.
-    stopWorkerAndWait (*this, stopRequested, *alive, wakeEvent, queueLock, queue);
+    requests.stopAndWait (*this, *alive);
 }
 
 uint64_t SampleToWavetableConversionManager::enqueue (int osc, std::shared_ptr<const Sampling::SampleAsset> asset,
                                                       const ConvertOptions& options)
 {
-    const auto generation = requestCounter.fetch_add (1) + 1;
-    if (isOscillator (osc))
-        latestGeneration[(size_t)osc].store (generation);
-    {
-        const juce::ScopedLock lock (queueLock);
-        queue.push_back ({osc, generation, std::move (asset), options});
-    }
-    wakeEvent.signal();
-    return generation;
+    return requests.push ({osc, 0, std::move (asset), options});
 }
 
 void SampleToWavetableConversionManager::cancel (int osc)
 {
-    const auto generation = requestCounter.fetch_add (1) + 1;
-    if (isOscillator (osc))
-        latestGeneration[(size_t)osc].store (generation);
-    wakeEvent.signal();
+    requests.invalidate (osc);
 }
 
 uint64_t SampleToWavetableConversionManager::getLatestGeneration (int osc) const noexcept
 {
-    return isOscillator (osc) ? latestGeneration[(size_t)osc].load() : 0;
+    return requests.newest (osc);
 }
 
 bool SampleToWavetableConversionManager::isStale (int osc, uint64_t generation) const
 {
-    return stopRequested.load() || threadShouldExit() || !isOscillator (osc) ||
-           latestGeneration[(size_t)osc].load() != generation;
+    return requests.stopRequested() || threadShouldExit() || !requests.isOscillator (osc) ||
+           requests.newest (osc) != generation;
 }
 
 void SampleToWavetableConversionManager::run()
 {
-    while (!threadShouldExit() && !stopRequested.load())
+    while (!threadShouldExit() && !requests.stopRequested())
     {
-        auto request = takeFrontRequest (queueLock, queue);
+        auto request = requests.takeFront();
         if (!request.has_value())
         {
-            wakeEvent.wait (kIdleWaitMs);
+            requests.waitForWork (kIdleWaitMs);
             continue;
         }
         publishAsync (process (*request));

@@ -2,16 +2,15 @@
 
 #include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/sampling/SampleAsset.h"
+#include "processor/assets/AssetRequestQueue.h"
 #include "processor/assets/GeneratedWavetableDescriptor.h"
 #include "processor/assets/SampleToWavetableCacheWriter.h"
 #include "processor/assets/SampleToWavetableConversion.h"
 
 #include <juce_core/juce_core.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -85,12 +84,7 @@ private:
     const Hooks hooks;
     const std::shared_ptr<std::atomic<bool>> alive;
 
-    juce::CriticalSection queueLock;
-    std::deque<Request> queue; // guarded by queueLock
-    juce::WaitableEvent wakeEvent;
-    std::atomic<bool> stopRequested{false};
-    std::atomic<uint64_t> requestCounter{0};
-    std::array<std::atomic<uint64_t>, 3> latestGeneration{}; // by oscillator; 0 unused
+    AssetRequestQueue<Request> requests;
 
     JUCE_DECLARE_NON_COPYABLE (SampleToWavetableConversionManager)
 };
