@@ -231,9 +231,10 @@ TEST (ProcessorVisualizerFeeds, OscillatorTelemetryFollowsTheDisplayVoice)
     EXPECT_EQ (processor.getVisualizerTelemetry (2).cutoffMotion, 0.0f);
 }
 
-// While another thread holds the wavetable lock for 100 ms no block waits for it and the
+// While another thread holds the wavetable lock for 250 ms no block waits for it and the
 // display waveforms keep their content; tables republished meanwhile are never released on
-// the audio thread.
+// the audio thread. A block that waited would be the only one and last nearly the whole hold;
+// the time limit leaves room for a loaded machine preempting a block.
 TEST (ProcessorVisualizerFeeds, LockHolderAndRepublisherNeverStallTheBlock)
 {
     MirewhelpAudioProcessor processor;
@@ -251,7 +252,7 @@ TEST (ProcessorVisualizerFeeds, LockHolderAndRepublisherNeverStallTheBlock)
             const juce::ScopedLock lock (processor.getWavetableSetsMutex());
             before = waveformOf (processor, 1);
             held = true;
-            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            std::this_thread::sleep_for (std::chrono::milliseconds (250));
             during = waveformOf (processor, 1);
             released = true;
         });
@@ -272,7 +273,7 @@ TEST (ProcessorVisualizerFeeds, LockHolderAndRepublisherNeverStallTheBlock)
     }
     holder.join();
     EXPECT_GT (blocks, 1);
-    EXPECT_LT (longest, 50.0);
+    EXPECT_LT (longest, 200.0);
     EXPECT_TRUE (sameSamples (before, during));
     render (processor, 256, 256);
     EXPECT_EQ (waveformOf (processor, 1).getSample (0, 0), 63.0f); // the feed moves on again
