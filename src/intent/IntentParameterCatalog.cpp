@@ -201,6 +201,11 @@ IntentParameterCatalog::IntentParameterCatalog()
     addRows (kRowsAfterRoutes);
 }
 
+IntentParameterCatalog::IntentParameterCatalog (std::vector<IntentApprovedParameter> rows)
+    : rowList (std::move (rows))
+{
+}
+
 void IntentParameterCatalog::add (juce::String id, float minValue, float maxValue, float defaultValue, bool discrete,
                                   bool toggle, juce::String description)
 {

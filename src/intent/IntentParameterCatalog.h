@@ -27,6 +27,8 @@ class IntentParameterCatalog
 {
 public:
     IntentParameterCatalog();
+    // A catalogue of exactly these rows, in this order (a narrowed catalogue for tests).
+    explicit IntentParameterCatalog (std::vector<IntentApprovedParameter> rows);
 
     // The row whose id equals the trimmed id exactly (case-sensitive); empty on a miss.
     std::optional<IntentApprovedParameter> find (const juce::String& id) const;
