@@ -106,11 +106,22 @@ public:
                                             const OrluneIntentSpec& spec, const IntentParameterCatalog& catalog,
                                             OrluneCompileReport& report) const;
 
-    // The filter-core and performance plans (still writing nothing; the applied plans are left
-    // as they are).
+    // Writes the dual filter the plan describes (FilterCoreDecision.h): both stages, link,
+    // routing, balance and keytrack, or one "FILTER CORE plan rejected: " error and nothing.
+    // appliedPlan receives the plan as applied.
     void applyFilterCorePlan (juce::ValueTree& state, const VelmiraFilterCorePlan& plan,
                               const IntentParameterCatalog& catalog, OrluneCompileReport& report,
                               VelmiraFilterCorePlan& appliedPlan) const;
+    // What the candidate's filter would become under another plan: the plan applied to a deep
+    // copy of `candidate` (an invalid tree stays invalid) with a scratch report. Neither the
+    // candidate nor any report changes; appliedPlan receives the plan as applied.
+    juce::ValueTree previewFilterCorePlan (const juce::ValueTree& candidate, const VelmiraFilterCorePlan& plan,
+                                           const IntentParameterCatalog& catalog,
+                                           VelmiraFilterCorePlan& appliedPlan) const;
+    // Turns the planned macros into labelled macros with routes in MOD9..MOD16
+    // (PerformancePlanDecision.h): every refusal a degradation reason, and either all the
+    // decided writes or, when one lost its catalogue row, none. appliedPlan receives the
+    // macros as decided.
     void applyPerformancePlan (juce::ValueTree& state, const juce::ValueTree& seedState, const juce::String& seedMode,
                                const OrluneIntentSpec& spec, VelmiraVariationAxis variationAxis, bool bodyRecipeApplied,
                                const VelmiraPerformancePlan& plan, const VelmiraFilterCorePlan& filterCorePlan,

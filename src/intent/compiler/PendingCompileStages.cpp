@@ -1,7 +1,7 @@
 #include "intent/compiler/OrlunePatchCompiler.h"
 
-// Stages that hold their place in compile() but do not write anything yet: the body recipes,
-// the create-from-init corrections and the filter-core and performance plans.
+// Stages that hold their place in compile() but do not write anything yet: the body recipes
+// and the create-from-init corrections.
 namespace orlune::intent
 {
 bool OrlunePatchCompiler::applyAnalogClassicsRecipe (juce::ValueTree&, const OrlunePatchRecipe&, const OrluneIntentSpec&,
@@ -41,19 +41,6 @@ void OrlunePatchCompiler::applyBrightnessHeadroomCorrection (VelmiraFilterCorePl
                                                              const juce::ValueTree&, const OrlunePatchRecipe&,
                                                              const OrluneIntentSpec&, const IntentParameterCatalog&,
                                                              OrluneCompileReport&) const
-{
-}
-
-void OrlunePatchCompiler::applyFilterCorePlan (juce::ValueTree&, const VelmiraFilterCorePlan&, const IntentParameterCatalog&,
-                                               OrluneCompileReport&, VelmiraFilterCorePlan&) const
-{
-}
-
-void OrlunePatchCompiler::applyPerformancePlan (juce::ValueTree&, const juce::ValueTree&, const juce::String&,
-                                                const OrluneIntentSpec&, VelmiraVariationAxis, bool,
-                                                const VelmiraPerformancePlan&, const VelmiraFilterCorePlan&,
-                                                const IntentParameterCatalog&, OrluneCompileReport&,
-                                                VelmiraPerformancePlan&) const
 {
 }
 } // namespace orlune::intent

@@ -2,7 +2,7 @@
 
 #include "core/OrluneParameterTravel.h"
 #include "intent/FilterCorePlan.h"
-#include "processor/state/IntentStateTree.h"
+#include "intent/compiler/ParamTreeLookup.h"
 
 #include <algorithm>
 #include <array>
@@ -242,7 +242,7 @@ struct IndexedState::Index
     {
     }
 
-    orlune::state::IntentStateReader reader;
+    ParamTreeIndex reader;
     std::unordered_map<juce::String, std::optional<float>, Hash> reads;
 };
 
@@ -432,11 +432,11 @@ bool filterBalanceEnvelopeAllows (const VelmiraFilterCorePlan& plan, float value
 
 std::optional<float> readNative (const juce::ValueTree& state, const juce::String& id)
 {
-    return orlune::state::readIntentNativeValueFromState (state, id);
+    return readNativeParamValue (state, id);
 }
 
 juce::ValueTree findParamChild (const juce::ValueTree& state, const juce::String& id)
 {
-    return orlune::state::findIntentParamChild (state, id);
+    return orlune::intent::findParamChild (state, id);
 }
 } // namespace orlune::intent::velmiraperf

@@ -123,7 +123,7 @@ bool lfoIsUsed (const IndexedState& state, int lfo);
 // high-pass clean-up stage, 0.12..0.82 otherwise; false unless both stages are active.
 bool filterBalanceEnvelopeAllows (const VelmiraFilterCorePlan& plan, float value);
 
-// A parameter of a state tree that is not the live parameter tree (see IntentStateTree.h).
+// A parameter of a state tree that is not the live parameter tree (see ParamTreeLookup.h).
 std::optional<float> readNative (const juce::ValueTree& state, const juce::String& id);
 juce::ValueTree findParamChild (const juce::ValueTree& state, const juce::String& id);
 } // namespace orlune::intent::velmiraperf

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "intent/VelmiraCandidatePlan.h"
+#include "intent/compiler/CompilerFixtures.h"
 
 #include <juce_data_structures/juce_data_structures.h>
-
-#include <initializer_list>
-#include <utility>
 
 namespace orlune::test
 {
@@ -25,14 +23,6 @@ inline void setParam (juce::ValueTree& state, const juce::String& id, float valu
     state.appendChild (child, nullptr);
 }
 
-inline juce::ValueTree paramState (std::initializer_list<std::pair<const char*, float>> values)
-{
-    juce::ValueTree state ("PARAMS_V2");
-    for (const auto& [id, value] : values)
-        setParam (state, id, value);
-    return state;
-}
-
 inline void setRoute (juce::ValueTree& state, int slot, int source, int destination, float depth)
 {
     const auto prefix = "MOD" + juce::String (slot) + "_";
@@ -46,7 +36,7 @@ inline void setRoute (juce::ValueTree& state, int slot, int source, int destinat
 // classic rack (no chain tree) has its distortion, delay and reverb open.
 inline juce::ValueTree readyState()
 {
-    auto state = paramState ({{"FILTER1_CUTOFF", 1000.0f},   {"FILTER1_RESONANCE", 0.2f},  {"FILTER1_DRIVE", 0.2f},
+    auto state = makeSeedState ({{"FILTER1_CUTOFF", 1000.0f},   {"FILTER1_RESONANCE", 0.2f},  {"FILTER1_DRIVE", 0.2f},
                               {"FILTER2_CUTOFF", 2000.0f},   {"FILTER2_RESONANCE", 0.2f},  {"FILTER2_DRIVE", 0.2f},
                               {"FILTER_BALANCE", 0.5f},      {"MIX", 0.5f},                {"SUB_LEVEL", 0.2f},
                               {"NOISE_LEVEL", 0.1f},         {"OSC1_LEVEL", 0.8f},         {"OSC2_LEVEL", 0.8f},

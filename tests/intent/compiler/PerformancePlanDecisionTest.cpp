@@ -196,7 +196,9 @@ TEST (PerformancePlanDecision, RoutesAreScreenedAndHeldToPolicy)
         for (size_t i = 0; i < depths.size(); ++i)
             EXPECT_NEAR (depths[i], row.depths[i], 1.0e-5f);
         if (juce::String (row.line).isNotEmpty())
+        {
             EXPECT_TRUE (decision.appliedActions.contains (row.line)) << decision.appliedActions.joinIntoString ("\n");
+        }
         EXPECT_TRUE (decision.writePhase);
     }
 }

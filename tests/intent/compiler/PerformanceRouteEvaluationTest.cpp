@@ -9,7 +9,7 @@
 using namespace orlune::intent;
 using namespace orlune::intent::velmiraperf;
 using orlune::test::dualFilterPlan;
-using orlune::test::paramState;
+using orlune::test::makeSeedState;
 using orlune::test::readyState;
 using orlune::test::setParam;
 using orlune::test::setRoute;
@@ -235,13 +235,13 @@ TEST (PerformanceRouteEvaluation, AVariationIsJudgedOnTheSeedsRackWithTheCandida
                "fx_target_unresolved");
 
     // The candidate's own rack is not asked in a variation: its missing children do not matter.
-    const auto bare = paramState ({{"DELAY_MIX", 0.5f}});
+    const auto bare = makeSeedState ({{"DELAY_MIX", 0.5f}});
     EXPECT_TRUE (evaluate ("DelayMix", 0.3f, bare, dualFilterPlan(), {}, "variationofcurrent", seed).accepted);
 }
 
 TEST (PerformanceRouteEvaluation, OnlyTheActiveInstanceTakesTheCandidatesValue)
 {
-    auto seed = paramState ({{"DELAY_FEEDBACK", 0.4f}});
+    auto seed = makeSeedState ({{"DELAY_FEEDBACK", 0.4f}});
     seed.appendChild (chainWith ({{"Delay", 2, false}, {"Delay", 6, false}}), nullptr);
     juce::ValueTree moduleStates ("ZuzorudivModuleStates");
     moduleStates.setProperty ("activeOrdinal_Delay", 1, nullptr);
@@ -249,7 +249,7 @@ TEST (PerformanceRouteEvaluation, OnlyTheActiveInstanceTakesTheCandidatesValue)
     const auto laneId = [] (int lane) { return Orlune::ZuzorudivParams::resolveLaneParamId (lane, "Delay", "DELAY_FEEDBACK"); };
     setParam (seed, laneId (2), 0.2f);
     setParam (seed, laneId (6), 0.4f);
-    const auto candidate = paramState ({{"DELAY_FEEDBACK", 0.8f}});
+    const auto candidate = makeSeedState ({{"DELAY_FEEDBACK", 0.8f}});
 
     const IndexedState seedValues (seed);
     const IndexedState candidateValues (candidate);
@@ -259,20 +259,20 @@ TEST (PerformanceRouteEvaluation, OnlyTheActiveInstanceTakesTheCandidatesValue)
     EXPECT_FLOAT_EQ (selectiveProjectedBase (seedValues, candidateValues, instances, 1, "DELAY_FEEDBACK"), 0.8f);
 
     // A candidate that switches the delay off entirely reaches every instance.
-    const auto silent = paramState ({{"DELAY_FEEDBACK", 0.0f}, {"DELAY_MIX", 0.0f}});
+    const auto silent = makeSeedState ({{"DELAY_FEEDBACK", 0.0f}, {"DELAY_MIX", 0.0f}});
     const IndexedState silentValues (silent);
     EXPECT_FLOAT_EQ (selectiveProjectedBase (seedValues, silentValues, instances, 0, "DELAY_FEEDBACK"), 0.0f);
 }
 
 TEST (PerformanceRouteEvaluation, RackInstancesComeFromTheChainOrTheClassicLayout)
 {
-    const auto legacy = fxInstancesFromState (paramState ({}));
+    const auto legacy = fxInstancesFromState (makeSeedState ({}));
     ASSERT_EQ (legacy.size(), 6u);
     EXPECT_EQ (legacy[3].type, "Reverb");
     EXPECT_EQ (legacy[3].lane, 3);
     EXPECT_EQ (legacy[3].id, "");
 
-    auto state = paramState ({});
+    auto state = makeSeedState ({});
     auto chain = chainWith ({{"Reverb", 5, true}, {"Delay", 9, false}});
     chain.appendChild (juce::ValueTree ("Slot").setProperty ("type", "Phaser", nullptr), nullptr); // no lane
     state.appendChild (chain, nullptr);
