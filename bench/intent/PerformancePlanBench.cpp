@@ -1,7 +1,7 @@
 #include "intent/IntentParameterCatalog.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/IntentSpecFixtures.h"
-#include "intent/compiler/CompilerStateFixtures.h"
+#include "intent/compiler/CompilerFixtures.h"
 #include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>

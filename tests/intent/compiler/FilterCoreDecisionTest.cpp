@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "intent/compiler/CompilerStateFixtures.h"
+#include "intent/compiler/CompilerFixtures.h"
 #include "intent/compiler/FilterCoreDecision.h"
 
 #include <functional>

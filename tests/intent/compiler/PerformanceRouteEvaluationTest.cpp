@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ZuzorudivParams.h"
-#include "intent/compiler/CompilerStateFixtures.h"
+#include "intent/compiler/CompilerFixtures.h"
 #include "intent/compiler/PerformanceRouteEvaluation.h"
 
 #include <functional>
