@@ -254,8 +254,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         int factor = 1;
         if (oversampler != nullptr)
         {
-            renderBlock = oversampler->processSamplesUp (voiceBlock);
             factor = (int)oversampler->getOversamplingFactor();
+            renderBlock = oversampledBlocks[(size_t)oversamplingIndex - 1].getSubBlock (0, (size_t)(numSamples * factor));
         }
 
         for (int offset = 0; offset < numSamples; offset += kChunkSize)

@@ -304,6 +304,9 @@ private:
     float glideTimeMs = 0.0f;
 
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 2> oversamplers;
+    // Each oversampler's last stage, at the longest block: the voice renders straight into it
+    // (see prepare).
+    std::array<juce::dsp::AudioBlock<float>, 2> oversampledBlocks;
     int32_t oversamplingIndex = 0;
     int32_t numOutputChannels = 2;
 

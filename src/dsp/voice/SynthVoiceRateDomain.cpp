@@ -29,7 +29,13 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
     oversamplers[0] = makeOversampler (numOutputChannels, 1, maxBlockSize);
     oversamplers[1] = makeOversampler (numOutputChannels, 2, maxBlockSize);
 
+    // The voice renders every sample of its oversampled block itself, so the up-sampling of
+    // its cleared buffer would only write zeros there and leave the up-sampling filters at
+    // rest: it runs once here, to reach each oversampler's last stage, and never again.
     voiceBuffer.setSize (numOutputChannels, maxBlockSize);
+    voiceBuffer.clear();
+    for (size_t i = 0; i < oversamplers.size(); ++i)
+        oversampledBlocks[i] = oversamplers[i]->processSamplesUp (juce::dsp::AudioBlock<float> (voiceBuffer));
     chunkStates.clear();
     chunkStates.reserve ((size_t)((maxBlockSize + kChunkSize - 1) / kChunkSize));
     chunkChannelPointers.assign ((size_t)numOutputChannels, nullptr);
