@@ -53,9 +53,10 @@ struct KernelOff
 } // namespace
 
 // The measured sounds and a table of engine, warp, unison mode, filter and oversampling
-// settings sound the same whether the wavetable voices read through the unison kernel or
-// sample by sample: the difference stays at least 80 dB below the signal. (Drifting voices
-// keep the sample-by-sample read; the engine's own test covers them.)
+// settings sound the same whether the voices run their SIMD kernels (the unison read and the
+// ladder, and with them the chunk mixed in one pass) or sample by sample: the difference stays
+// at least 80 dB below the signal. (Drifting voices keep the sample-by-sample read; the
+// engine's own test covers them.)
 TEST (ProcessorRenderPaths, UnisonKernelSoundsLikeTheSampleBySampleRead)
 {
     std::vector<std::pair<std::string, Settings>> sounds;

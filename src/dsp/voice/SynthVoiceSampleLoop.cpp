@@ -235,7 +235,8 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
     const SampleControls steadyControls = steady ? nextControls() : SampleControls{};
     SampleControls moving{};
 
-    // The amplitude envelope hears nothing of the oscillators: its samples come a run at a time.
+    // The amplitude envelope hears nothing of the oscillators: its samples come a run at a
+    // time, each made the gain its sample takes (0 for a non-finite one, at most 1).
     constexpr int kAmplitudeRun = 64;
     std::array<float, kAmplitudeRun> amplitude;
     const auto renderAmplitude = [&] (int start)
@@ -246,70 +247,110 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         else
             for (int k = 0; k < count; ++k)
                 amplitude[(size_t)k] = dahdrs[0].getNextSample();
+        for (int k = 0; k < count; ++k)
+        {
+            const float amp = amplitude[(size_t)k];
+            amplitude[(size_t)k] = std::clamp (std::isfinite (amp) ? amp : 0.0f, 0.0f, 1.0f);
+        }
     };
 
-    for (int i = 0; i < numSamples; ++i)
+    // The Delta modulator runs only while something listens to it.
+    const auto deltaRunsWith = [] (const SampleControls& c)
     {
-        if (i % kAmplitudeRun == 0)
-            renderAmplitude (i);
-        if (pitchRamping)
-            updatePitch();
+        return c.deltaLevel > kDeltaActiveThreshold ||
+               (c.deltaAmount > kDeltaActiveThreshold &&
+                (c.fmDtoA > kDeltaActiveThreshold || c.fmDtoB > kDeltaActiveThreshold));
+    };
 
-        const SampleControls& c = steady ? steadyControls : (moving = nextControls());
-        const auto [posA, posB, pwA, pwB, warpA, warpB, fluxA, fluxB, deltaRatio, deltaFeedback, deltaLevel,
-                    deltaAmount, fmAtoB, fmBtoA, fmDtoA, fmDtoB, mix, subLevel, noiseLevel, noiseColor, levelA,
-                    levelB] = c;
-        telemetryWtPosition1 = posA;
-        telemetryWtPosition2 = posB;
-
-        // Delta modulator, only while something listens to it.
-        const bool deltaRuns =
-            deltaLevel > kDeltaActiveThreshold ||
-            (deltaAmount > kDeltaActiveThreshold && (fmDtoA > kDeltaActiveThreshold || fmDtoB > kDeltaActiveThreshold));
-        const float d = deltaRuns ? delta.process (fA, deltaRatio, std::clamp (deltaFeedback, 0.0f, 1.0f)) : 0.0f;
-        const float deltaSignal = deltaAmount * d;
-
-        // Slot A, which B modulates with its previous sample; then B, which A modulates within
-        // the same sample.
-        float aL, aR, bL, bR;
-        const float fmA = 4.0f * fmDtoA * deltaSignal + 4.0f * fmBtoA * lastOscBOutput;
-        const bool aWrapped = renderSlot (0, i, fA, pwA, fmA, posA, warpA, fluxA, aL, aR);
-        const float fmB = 4.0f * fmDtoB * deltaSignal + 4.0f * fmAtoB * (aL + aR) * 0.5f;
-        renderSlot (1, i, fB, pwB, fmB, posB, warpB, fluxB, bL, bR);
-        lastOscBOutput = (bL + bR) * 0.5f;
-
-        if (setup.syncMode != 0 && aWrapped)
-            applySync (setup);
-
-        float sub = 0.0f;
-        if (subAudible)
-            subOsc.process (fA * 0.5f, 0.5f, 0.0f, sub, rate);
-
-        float noise = 0.0f;
-        if (noiseAudible)
+    // Steady controls, slots rendered whole or silent, and nothing else that sounds or listens
+    // sample by sample (Delta, sync, sub, noise): the chunk is mixed in one pass, with the
+    // sample loop's arithmetic.
+    const auto renderedOrSilent = [&] (size_t s) { return rendered[s] || setup.engines[s] == SlotEngine::silent; };
+    if (steady && !pitchRamping && renderedOrSilent (0) && renderedOrSilent (1) && !deltaRunsWith (steadyControls) &&
+        setup.syncMode == 0 && !subAudible && !noiseAudible && numSamples <= kAmplitudeRun)
+    {
+        for (size_t s = 0; s < 2; ++s)
+            if (!rendered[s])
+            {
+                std::fill_n (renderedLeft[s].begin(), numSamples, 0.0f);
+                std::fill_n (renderedRight[s].begin(), numSamples, 0.0f);
+            }
+        renderAmplitude (0);
+        const SampleControls& c = steadyControls;
+        telemetryWtPosition1 = c.posA;
+        telemetryWtPosition2 = c.posB;
+        const float silentSubAndNoise = 0.0f;
+        for (int i = 0; i < numSamples; ++i)
         {
-            const float white = 2.0f * std::min (noiseRandom.nextFloat(), 0.9999999f) - 1.0f;
-            noiseState = noiseState * noiseColor + (1.0f - noiseColor) * white;
-            noise = noiseState * noiseLevel;
+            const auto n = (size_t)i;
+            const float left = renderedLeft[0][n] * c.levelA * (1.0f - c.mix) + renderedLeft[1][n] * c.levelB * c.mix +
+                               silentSubAndNoise;
+            const float right = renderedRight[0][n] * c.levelA * (1.0f - c.mix) +
+                                renderedRight[1][n] * c.levelB * c.mix + silentSubAndNoise;
+            outLeft[i] = left * amplitude[n];
+            if (outRight != nullptr)
+                outRight[i] = right * amplitude[n];
         }
-
-        const float shared = subLevel * sub + noise;
-        float left = aL * levelA * (1.0f - mix) + bL * levelB * mix + shared;
-        float right = aR * levelA * (1.0f - mix) + bR * levelB * mix + shared;
-        if (deltaRuns && deltaLevel > 0.0f)
+        lastOscBOutput = (renderedLeft[1][(size_t)numSamples - 1] + renderedRight[1][(size_t)numSamples - 1]) * 0.5f;
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
         {
-            left += d * deltaLevel;
-            right += d * deltaLevel;
+            if (i % kAmplitudeRun == 0)
+                renderAmplitude (i);
+            if (pitchRamping)
+                updatePitch();
+
+            const SampleControls& c = steady ? steadyControls : (moving = nextControls());
+            const auto [posA, posB, pwA, pwB, warpA, warpB, fluxA, fluxB, deltaRatio, deltaFeedback, deltaLevel,
+                        deltaAmount, fmAtoB, fmBtoA, fmDtoA, fmDtoB, mix, subLevel, noiseLevel, noiseColor, levelA,
+                        levelB] = c;
+            telemetryWtPosition1 = posA;
+            telemetryWtPosition2 = posB;
+
+            const bool deltaRuns = deltaRunsWith (c);
+            const float d = deltaRuns ? delta.process (fA, deltaRatio, std::clamp (deltaFeedback, 0.0f, 1.0f)) : 0.0f;
+            const float deltaSignal = deltaAmount * d;
+
+            // Slot A, which B modulates with its previous sample; then B, which A modulates within
+            // the same sample.
+            float aL, aR, bL, bR;
+            const float fmA = 4.0f * fmDtoA * deltaSignal + 4.0f * fmBtoA * lastOscBOutput;
+            const bool aWrapped = renderSlot (0, i, fA, pwA, fmA, posA, warpA, fluxA, aL, aR);
+            const float fmB = 4.0f * fmDtoB * deltaSignal + 4.0f * fmAtoB * (aL + aR) * 0.5f;
+            renderSlot (1, i, fB, pwB, fmB, posB, warpB, fluxB, bL, bR);
+            lastOscBOutput = (bL + bR) * 0.5f;
+
+            if (setup.syncMode != 0 && aWrapped)
+                applySync (setup);
+
+            float sub = 0.0f;
+            if (subAudible)
+                subOsc.process (fA * 0.5f, 0.5f, 0.0f, sub, rate);
+
+            float noise = 0.0f;
+            if (noiseAudible)
+            {
+                const float white = 2.0f * std::min (noiseRandom.nextFloat(), 0.9999999f) - 1.0f;
+                noiseState = noiseState * noiseColor + (1.0f - noiseColor) * white;
+                noise = noiseState * noiseLevel;
+            }
+
+            const float shared = subLevel * sub + noise;
+            float left = aL * levelA * (1.0f - mix) + bL * levelB * mix + shared;
+            float right = aR * levelA * (1.0f - mix) + bR * levelB * mix + shared;
+            if (deltaRuns && deltaLevel > 0.0f)
+            {
+                left += d * deltaLevel;
+                right += d * deltaLevel;
+            }
+
+            const float k = amplitude[(size_t)(i % kAmplitudeRun)];
+            outLeft[i] = left * k;
+            if (outRight != nullptr)
+                outRight[i] = right * k;
         }
-
-        float amp = amplitude[(size_t)(i % kAmplitudeRun)];
-        if (!std::isfinite (amp))
-            amp = 0.0f;
-
-        const float k = std::clamp (amp, 0.0f, 1.0f);
-        outLeft[i] = left * k;
-        if (outRight != nullptr)
-            outRight[i] = right * k;
     }
 
     // The modulation envelopes are read once per chunk: each advances by the chunk, working
