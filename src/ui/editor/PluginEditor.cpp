@@ -26,9 +26,13 @@
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/modulation/LivingMatrixPanel.h"
 #include "ui/modulation/ModulationManager.h"
+#include "ui/modulation/SynapseComponent.h"
 #include "ui/mutation/RD_Panel.h"
 #include "ui/mutation/RD_Panel2.h"
+#include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/panels/OscillatorPanel.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/presets/PresetBrowserOverlay.h"
@@ -286,7 +290,12 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     presetBrowserOverlay = std::make_unique<orlune::PresetBrowserOverlay> (presetManager);
     contentRoot.addChildComponent (*presetBrowserOverlay);
     performancePage = std::make_unique<PerformancePagePanel> (owner, presetManager);
+    performancePage->setVisible (false);
+    performancePage->onBrowsePresets = [this] { openBrowserOverPerformancePage(); };
+    performancePage->onOpenPromptRail = [this] { openIntentFromPerformance(); };
+    performancePage->onClose = [this] { closePerformancePage(); };
     contentRoot.addChildComponent (*performancePage);
+    velmiraMediumPanelPreferred = orlune::ui::getGlobalUiProps().getBoolValue ("velmiraMediumPanelEnabled", true);
     intentPanel = std::make_unique<orlune::intent::OrluneDevIntentPanel> (owner);
     intentMediumPanel = std::make_unique<orlune::intent::VelmiraMediumPanel>();
 
@@ -304,9 +313,19 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     contentRoot.addChildComponent (*intentPanel);
     contentRoot.addChildComponent (*intentMediumPanel);
 
+    presetBrowserOverlay->onHidden = [this] { presetBrowserHidden(); };
+    presetBrowserOverlay->onPresetLoaded = [this]
+    {
+        if (performancePageOpen && performancePage != nullptr)
+            performancePage->resetPerformanceVisualStateAfterPresetLoad();
+    };
+
     onboardingLayer.setInterceptsMouseClicks (false, true);
     onboardingLayer.setVisible (true);
     contentRoot.addChildComponent (onboardingLayer);
+
+    headerPanel->onOpenGenome = [this] { openPerformancePage(); };
+    headerPanel->onOpenVelmira = [this] { toggleIntentPanel(); };
 
     changeListenerCallback (&audioProcessor);
 
@@ -512,13 +531,6 @@ void MirewhelpAudioProcessorEditor::showPanel (const juce::String& name)
         }
 }
 
-void MirewhelpAudioProcessorEditor::closePerformancePage()
-{
-    // Closing also resumes the panels the page suspended, once the page exists.
-    performancePageOpen = false;
-    if (performancePage != nullptr)
-        performancePage->setVisible (false);
-}
 
 void MirewhelpAudioProcessorEditor::connectMasterSectionSlots()
 {
@@ -661,6 +673,9 @@ void MirewhelpAudioProcessorEditor::openSampleEditor (int slot)
     dismissFeatureHelp();
     if (sampleEditorPanel == nullptr)
         return;
+    // On page 0 no page switch would close the performance page, so it closes here.
+    if (performancePageOpen)
+        closePerformancePage();
     if (advancedFilterViewOpen)
         closeAdvancedFilter();
     if (currentPage != 0)
@@ -755,24 +770,28 @@ void MirewhelpAudioProcessorEditor::scaleToMonitor()
     if (!known)
         return;
 
-    // The display holding most of the window; on a tie the later one.
-    const auto windowArea = window->getScreenBounds();
-    const juce::Displays::Display* best = nullptr;
-    juce::int64 bestOverlap = -1;
-    for (const auto& display : desktop.getDisplays().displays)
-    {
-        const auto overlap = display.totalArea.getIntersection (windowArea);
-        const auto area = (juce::int64)overlap.getWidth() * overlap.getHeight();
-        if (area >= bestOverlap)
-        {
-            bestOverlap = area;
-            best = &display;
-        }
-    }
+    const auto* best = displayHoldingMostOf (window->getScreenBounds());
     if (best == nullptr)
         return;
 
     setUiScale (orlune::ui::fitScaleToUserArea (best->userArea, macroDockOpen));
+}
+
+const juce::Displays::Display* MirewhelpAudioProcessorEditor::displayHoldingMostOf (juce::Rectangle<int> area)
+{
+    const juce::Displays::Display* best = nullptr;
+    juce::int64 bestOverlap = -1;
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+    {
+        const auto overlap = display.totalArea.getIntersection (area);
+        const auto size = (juce::int64)overlap.getWidth() * overlap.getHeight();
+        if (size >= bestOverlap)
+        {
+            bestOverlap = size;
+            best = &display;
+        }
+    }
+    return best;
 }
 
 void MirewhelpAudioProcessorEditor::setScaleToMonitorMode (bool on)
@@ -939,7 +958,13 @@ void MirewhelpAudioProcessorEditor::resized()
     const int pageWidth = juce::jmax (left - 10, 0);
 
     contentRoot.setTransform (juce::AffineTransform::scale (uiScale));
-    contentRoot.setBounds (0, 0, contentWidth, kLogicalHeight);
+    // The open performance page covers the whole window, which keeps its size while the page
+    // is open even when the dock has settled closed.
+    const auto full = fullArea();
+    if (performancePageOpen)
+        contentRoot.setBounds (0, 0, juce::jmax (contentWidth, full.getRight()), juce::jmax (kLogicalHeight, full.getBottom()));
+    else
+        contentRoot.setBounds (0, 0, contentWidth, kLogicalHeight);
 
     if (headerPanel != nullptr)
         headerPanel->setBounds (0, 0, 1065 + dock, 40);
@@ -1018,16 +1043,19 @@ void MirewhelpAudioProcessorEditor::resized()
             sampleEditorPanel->toFront (false);
     }
 
-    const auto full = fullArea();
     if (performancePage != nullptr)
     {
         performancePage->setBounds (full);
         if (performancePage->isVisible())
             performancePage->toFront (false);
     }
+    applyPerformanceModeVisibilityGuard();
 
     onboardingLayer.setBounds (full);
     onboardingLayer.toFront (false);
+
+    if (isIntentSurfaceVisible())
+        layoutIntentRail (false);
 
     if (presetBrowserOverlay != nullptr)
         layoutPresetBrowser (full);
@@ -1103,9 +1131,15 @@ void MirewhelpAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
         setPage (3);
 }
 
-bool MirewhelpAudioProcessorEditor::keyPressed (const juce::KeyPress&)
+bool MirewhelpAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    // The editor's shortcuts come with its commands.
+    // Ctrl+I (Cmd+I) toggles the prompt-to-patch rail, also when that changes nothing.
+    const auto mods = key.getModifiers();
+    if ((mods.isCtrlDown() || mods.isCommandDown()) && juce::CharacterFunctions::toUpperCase ((juce::juce_wchar)key.getKeyCode()) == 'I')
+    {
+        toggleIntentPanel();
+        return true;
+    }
     return false;
 }
 

@@ -112,6 +112,43 @@ public:
     // The compact arpeggiator strip's request: page 2 with only the ARP button lit.
     void openArpeggiatorPage();
 
+    // The header's Genome button: the performance page replaces the whole interface. Closes
+    // a tour card, the filter view and the sample editor, settles the macro dock, stops the
+    // hidden panels' timers, visualizers and grain interest, and keeps everything else hidden
+    // until the page closes; the window keeps its size. When the page is open already, it
+    // is only refreshed and brought to the front.
+    void openPerformancePage();
+    // Brings back the page, the header with its lit page button, the master section, the
+    // keyboard and the dock strips, restarts every timer opening stopped (whether its panel
+    // shows or not) and sizes the window to the dock. Does nothing while the page is closed.
+    void closePerformancePage();
+    // While the performance page is open: hides every other panel and shows the page.
+    void applyPerformanceModeVisibilityGuard();
+    // The performance page's browse request: the preset browser over the suspended page,
+    // which comes back with keyboard focus when the browser hides.
+    void openBrowserOverPerformancePage();
+
+    // The prompt-to-patch rail: the medium surface when it is preferred, else the mini one.
+    // Over the performance page the surface floats as its own always-on-top window; hiding
+    // it puts it back into the editor.
+    void showIntentPanel();
+    void hideIntentPanel();
+    void openIntentFromPerformance();
+    // The header's Velmira button and Ctrl+I: hides a visible surface, else shows one.
+    void toggleIntentPanel();
+    // The surfaces' switch: changes the surface in place (floating stays floating) and
+    // stores the choice as "velmiraMediumPanelEnabled" in the UI settings.
+    void setVelmiraMediumPanelPreference (bool preferred);
+    // Places the active surface, at its default position with `resetPosition` (or while it
+    // has no size), else where it is, kept inside its clamp area.
+    void layoutIntentRail (bool resetPosition);
+    int getActiveVelmiraPreferredHeight() const;
+    // The rail's default rectangle in contentRoot coordinates; empty without a surface.
+    juce::Rectangle<int> getIntentRailDefaultLocalBounds() const;
+    // Where the rail must stay: the editor's screen area for a floating surface, else the
+    // editor's full area in contentRoot coordinates.
+    juce::Rectangle<int> getIntentRailClampAreaForCurrentHost() const;
+
     // Shows the sample editor popup over the synth page on `slot` (clamped to 1..2): closes
     // the filter view, switches to page 0 and lights only SAMPLE.
     void openSampleEditor (int slot);
@@ -197,6 +234,12 @@ public:
     bool advancedFilterViewOpen = false;
     bool performancePageOpen = false;
     bool performanceGuardActive = false;
+    bool browserOpenedFromPerformance = false; // the preset browser covers the performance page
+    bool intentOpenedFromPerformance = false;  // the rail floats over the performance page
+    bool velmiraMediumPanelPreferred = true;
+    // The guided-tour card on screen; the editor deletes it when it closes it.
+    juce::Component::SafePointer<juce::Component> activeOnboardingCard;
+    unsigned int onboardingGeneration = 0;
 
 private:
     juce::ValueTree uiState() const;
@@ -219,13 +262,27 @@ private:
     void applyHelpModeToPages();
     // Deletes the open help card at once, without a fade.
     void closeHelpCalloutImmediately();
-    void closePerformancePage();
+    void closeActiveOnboardingCard();
+    void pausePanelsForPerformancePage();
+    void resumePanelsAfterPerformancePage();
+    void presetBrowserHidden();
+    juce::Component* activeIntentSurface() const;
+    bool isIntentSurfaceVisible() const;
+    int intentRailWidth() const;
+    int intentRailTopLimit() const;
+    // Takes a floating surface off the desktop and puts it back into contentRoot.
+    void embedIntentSurface (juce::Component& surface);
+    // Makes a surface its own always-on-top window.
+    void floatIntentSurface (juce::Component& surface);
     // Window size for the dock state and the interface scale, at the current position.
     void sizeWindowToDock();
     // Ends both bays' gestures, stops the popup's timer and hides it.
     void closeSampleEditor();
     void setFilterGraphFromVisibility();
     juce::Rectangle<int> fullArea() const;
+    // The display whose total area holds most of `area` (on a tie the later one); null when
+    // no display is known.
+    static const juce::Displays::Display* displayHoldingMostOf (juce::Rectangle<int> area);
     void layoutPresetBrowser (juce::Rectangle<int> full);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MirewhelpAudioProcessorEditor)

@@ -56,7 +56,7 @@ HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
         button.setToggleState (entry.pageIndex == 0, juce::dontSendNotification);
     }
 
-    for (auto* button : {&undoButton, &redoButton, &helpButton, &keysealWriteButton})
+    for (auto* button : {&genomeButton, &velmiraButton, &undoButton, &redoButton, &helpButton, &keysealWriteButton})
     {
         addAndMakeVisible (*button);
         button->setButtonText ({});
@@ -66,6 +66,13 @@ HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
     }
     undoButton.setTooltip ("Undo");
     redoButton.setTooltip ("Redo");
+    genomeButton.setTooltip ("Open Genome");
+    velmiraButton.setTooltip ("Open Velmira");
+    for (auto* button : {&genomeButton, &velmiraButton})
+    {
+        button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        button->addListener (this);
+    }
     undoButton.addListener (this);
     redoButton.addListener (this);
     helpButton.setTooltip ("Help Mode");
@@ -83,6 +90,8 @@ HeaderPanel::~HeaderPanel()
 {
     for (const auto& entry : navigationEntries)
         entry.button->removeListener (this);
+    genomeButton.removeListener (this);
+    velmiraButton.removeListener (this);
     undoButton.removeListener (this);
     redoButton.removeListener (this);
     helpButton.removeListener (this);
@@ -100,6 +109,8 @@ void HeaderPanel::paint (juce::Graphics& g)
     g.setFont (OrluneFonts::bold (16.0f));
     g.drawText ("HeaderPanel", getLocalBounds().reduced (14, 0), juce::Justification::centredRight, false);
 
+    paintCommandButton (g, genomeButton, "GEN", genomeActive);
+    paintCommandButton (g, velmiraButton, "VEL", velmiraActive);
     paintCommandButton (g, keysealWriteButton, "WRITE", keysealWriteArmed);
     paintCommandButton (g, undoButton, {}, false);
     paintCommandButton (g, redoButton, {}, false);
@@ -167,14 +178,16 @@ void HeaderPanel::resized()
     for (int i = 0; i < count; ++i)
         navigationEntries[(size_t)i].button->setBounds (18 + i * (pagesWidth / count), 6, pagesWidth / count, height);
 
-    // The right block from its left edge: the Genome and Velmira slots (their buttons come
-    // later), WRITE, then undo, redo and help as squares centred in their slots.
+    // The right block from its left edge: the Genome, Velmira and WRITE buttons, then undo,
+    // redo and help as squares centred in their slots.
     const int blockLeft = 12 + inner - right;
     SlotCutter cutter{blockLeft, blockLeft + right};
-    cutter.take (32 + 3 + 32 + 3);
-    const auto write = cutter.take (32);
-    keysealWriteButton.setBounds (write.getStart() + 1, 6, juce::jmax (0, write.getLength() - 2), height);
-    cutter.take (7);
+    for (auto* hero : {&genomeButton, &velmiraButton, &keysealWriteButton})
+    {
+        const auto slot = cutter.take (32);
+        hero->setBounds (slot.getStart() + 1, 6, juce::jmax (0, slot.getLength() - 2), height);
+        cutter.take (hero == &keysealWriteButton ? 7 : 3);
+    }
     for (auto* button : {&undoButton, &redoButton, &helpButton})
     {
         const auto slot = cutter.take (28);
@@ -287,6 +300,20 @@ void HeaderPanel::setHelpModeState (bool active)
     repaint (helpButton.getBounds().expanded (3).getIntersection (getLocalBounds()));
 }
 
+void HeaderPanel::setHeroSystemActiveState (bool genome, bool velmira)
+{
+    if (genome == genomeActive && velmira == velmiraActive)
+        return;
+
+    genomeActive = genome;
+    velmiraActive = velmira;
+    juce::Rectangle<int> area;
+    for (const auto* button : {&genomeButton, &velmiraButton})
+        if (!button->getBounds().isEmpty())
+            area = area.isEmpty() ? button->getBounds() : area.getUnion (button->getBounds());
+    repaint (area.expanded (3).getIntersection (getLocalBounds()));
+}
+
 void HeaderPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 {
     themeDescriptor = descriptor;
@@ -316,6 +343,12 @@ void HeaderPanel::buttonClicked (juce::Button* button)
     if (button == &undoButton || button == &redoButton)
     {
         if (auto& command = button == &undoButton ? onUndo : onRedo)
+            command();
+        return;
+    }
+    if (button == &genomeButton || button == &velmiraButton)
+    {
+        if (auto& command = button == &genomeButton ? onOpenGenome : onOpenVelmira)
             command();
         return;
     }

@@ -10,9 +10,9 @@
 class PresetManager;
 
 // The bar across the top of the editor. For now it carries the eight page buttons (lit for
-// the page shown), their navigation records, the Key Seal WRITE button, undo, redo, the help
-// mode switch, and the callback slots the editor fills; the preset controls, the other hero
-// buttons and the main menu come with the header's own work. The header decides nothing itself: a click
+// the page shown), their navigation records, the Genome and Velmira hero buttons, the Key
+// Seal WRITE button, undo, redo, the help mode switch, and the callback slots the editor
+// fills; the preset controls and the main menu come with the header's own work. The header decides nothing itself: a click
 // asks the owner through a slot (an empty slot does nothing), and the owner answers with the
 // state to show. Message thread only.
 class HeaderPanel : public juce::Component, private juce::Button::Listener
@@ -71,6 +71,9 @@ public:
     // Shows help mode on the help button (toggle state, tooltip "Exit Help Mode" or "Help
     // Mode"), without notification; the state shown already changes nothing.
     void setHelpModeState (bool active);
+    // Shows whether the performance page is open and a prompt-to-patch surface is shown on
+    // the Genome and Velmira buttons; the same state again changes nothing.
+    void setHeroSystemActiveState (bool genomeActive, bool velmiraActive);
     // Refreshes the preset name and navigation display (the preset controls come later).
     void updatePresetSelector()
     {
@@ -98,6 +101,8 @@ public:
     std::function<void()> onUndo;
     std::function<void()> onRedo;
     std::function<void()> onCheckForUpdates; // a user-requested update check
+    std::function<void()> onOpenGenome;      // the Genome button: the performance page
+    std::function<void()> onOpenVelmira;     // the Velmira button: the prompt-to-patch surface
 
     // Appearance slots of the main menu, asked each time the menu is built (the menu itself
     // comes with the header's own work); an empty slot leaves its item out.
@@ -118,11 +123,12 @@ public:
     juce::TextButton synthButton{"SYNTH"}, sampleButton{"SAMPLE"}, filterButton{"FILTER"}, matrixButton{"MATRIX"},
         arpButton{"ARP"}, fxButton{"FX"}, forgeButton{"FORGE"}, globalButton{"GLOBAL"};
     // Transparent, without text; the bar paints their faces. The owner enables undo and redo.
-    juce::TextButton keysealWriteButton, undoButton{"U"}, redoButton{"R"};
+    juce::TextButton genomeButton, velmiraButton, keysealWriteButton, undoButton{"U"}, redoButton{"R"};
     juce::TextButton helpButton; // toggles help mode; the bar draws its "?"
     bool helpModeActive = false;
     std::vector<NavigationEntry> navigationEntries; // in left-to-right order
     bool keysealWriteArmed = false, keysealNoteSelected = false, keysealCapturing = false;
+    bool genomeActive = false, velmiraActive = false;
     int presetSelectorUpdates = 0;
 
 private:

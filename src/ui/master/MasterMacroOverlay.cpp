@@ -24,6 +24,22 @@ int macroIndexOfLabel (const juce::Identifier& property)
 }
 } // namespace
 
+void MasterMacroOverlay::setPerformanceRuntimeSuspended (bool suspended)
+{
+    if (suspended == performanceRuntimeSuspended)
+        return;
+    performanceRuntimeSuspended = suspended;
+    for (auto& orb : orbs)
+    {
+        if (orb == nullptr)
+            continue;
+        if (suspended)
+            orb->stopTimer();
+        else
+            orb->startTimer (16);
+    }
+}
+
 MasterMacroOverlay::MacroOrb::MacroOrb (Macro& record, int macroIndex, MirewhelpAudioProcessor& owningProcessor,
                                         MasterMacroOverlay& strip)
     : macro (record)

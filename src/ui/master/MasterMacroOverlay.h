@@ -57,6 +57,11 @@ public:
     // "MACRO 1".."MACRO 8".
     static juce::String defaultMacroName (int index);
 
+    // While the performance page covers the editor: stops (true) or restarts (false) the
+    // orbs' timers. The same value again changes nothing.
+    void setPerformanceRuntimeSuspended (bool suspended);
+    bool performanceRuntimeSuspended = false;
+
     bool showColoredRings = true;
     bool legacyDynamicValues = false;
     MirewhelpAudioProcessor& processor;

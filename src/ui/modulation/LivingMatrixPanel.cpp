@@ -5,6 +5,7 @@
 #include "ui/editor/PlaceholderPanelPainting.h"
 #include "ui/modulation/ModulationFooter.h"
 #include "ui/modulation/SourceBar.h"
+#include "ui/modulation/SynapseComponent.h"
 
 LivingMatrixPanel::LivingMatrixPanel (juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
                                       ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons,
@@ -37,7 +38,7 @@ LivingMatrixPanel::LivingMatrixPanel (juce::AudioProcessorValueTreeState& parame
     rowContainer.setInterceptsMouseClicks (false, true);
 
     rebuildSynapsesFromState();
-    startTimer (16);
+    startTimer (timerIntervalMs);
 }
 
 LivingMatrixPanel::~LivingMatrixPanel()
@@ -45,6 +46,8 @@ LivingMatrixPanel::~LivingMatrixPanel()
     stopTimer();
     if (processor != nullptr)
         processor->removeChangeListener (this);
+    while (!synapses.empty())
+        synapses.pop_back();
 }
 
 void LivingMatrixPanel::paint (juce::Graphics& g)
@@ -60,7 +63,12 @@ void LivingMatrixPanel::resized()
     if (footer != nullptr)
         footer->setBounds (area.removeFromBottom (90));
     rowViewport.setBounds (area.reduced (6));
-    rowContainer.setSize (juce::jmax (rowViewport.getWidth(), 1), juce::jmax (rowViewport.getHeight(), 1));
+    // Two columns of 70-pixel rows, 80 pixels apart.
+    const int columnWidth = juce::jmax (0, (rowViewport.getWidth() - rowViewport.getScrollBarThickness() - 10) / 2);
+    for (int i = 0; i < (int)synapses.size(); ++i)
+        synapses[(size_t)i]->setBounds (i % 2 == 0 ? 0 : columnWidth + 10, (i / 2) * 80, columnWidth, 70);
+    const int rowsHeight = ((int)synapses.size() + 1) / 2 * 80;
+    rowContainer.setSize (juce::jmax (rowViewport.getWidth(), 1), juce::jmax (rowViewport.getHeight(), rowsHeight, 1));
     helpHotspot->setBounds (getWidth() - 34, 10, 24, 24);
     if (helpModeActive)
         helpHotspot->toFront (false);
@@ -85,7 +93,33 @@ void LivingMatrixPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 void LivingMatrixPanel::rebuildSynapsesFromState()
 {
     ++synapseRebuilds;
+    for (auto& row : synapses)
+        row->stopTimer();
+    while (!synapses.empty())
+        synapses.pop_back();
+    rowContainer.removeAllChildren();
+
+    const auto choiceIndex = [this] (const juce::String& id)
+    {
+        const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (id));
+        return choice != nullptr ? choice->getIndex() : 0;
+    };
+    for (int slot = 0; slot < 32; ++slot)
+    {
+        const auto prefix = "MOD" + juce::String (slot + 1);
+        if (choiceIndex (prefix + "_SRC") != 0 || choiceIndex (prefix + "_DST") != 0)
+            createSynapseForSlot (slot);
+    }
+    resized();
     repaint();
+}
+
+void LivingMatrixPanel::createSynapseForSlot (int slot)
+{
+    const auto prefix = "MOD" + juce::String (slot + 1);
+    auto row = std::make_unique<SynapseComponent> (valueTreeState, prefix + "_SRC", prefix + "_DST", prefix + "_DEPTH");
+    rowContainer.addAndMakeVisible (*row);
+    synapses.push_back (std::move (row));
 }
 
 void LivingMatrixPanel::drawConnectionCurves (juce::Graphics&, juce::Component&)

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 class ModSourceProvider;
 class MirewhelpAudioProcessor;
@@ -12,13 +13,15 @@ class MasterMacroOverlay;
 class SourceBar;
 class ModulationFooter;
 class FeatureHelpHotspot;
+class SynapseComponent;
 
 // The modulation matrix page (page 1): the source bar, the rows of the 32 route slots in a
 // viewport, the destination footer and the help hotspot. It follows the processor's change
-// messages (undo, redo, restores) while it lives; its 16 ms timer returns at once while the
-// page is hidden. It keeps the "Show living cables" option and counts the cable drawings the
-// editor asks of it; the rows and cables come with the modulation routing interface.
-// Message thread.
+// messages (undo, redo, restores) while it lives; its 16 ms timer runs from construction to
+// destruction and returns at once while the page is hidden. It keeps one row per route slot
+// that holds a source or a destination, the "Show living cables" option and counts the cable
+// drawings the editor asks of it; the rows' faces and the cables come with the modulation
+// routing interface. Message thread.
 class LivingMatrixPanel : public PanelBase, public juce::Timer, public juce::ChangeListener
 {
 public:
@@ -37,8 +40,12 @@ public:
 
     // The editor's macro overlay, whose macro orbs are cable ends; may be null.
     void setMacroOverlay (MasterMacroOverlay* overlay) noexcept { macroOverlay = overlay; }
-    // Rebuilds the rows from the route slots of the sound state.
+    // Rebuilds the rows from the route slots of the sound state, in slot order.
     void rebuildSynapsesFromState();
+    // Creates, shows and appends the row of route slot `slot` (0..31).
+    void createSynapseForSlot (int slot);
+
+    static constexpr int timerIntervalMs = 16;
 
     MirewhelpAudioProcessor* processor = nullptr;
     ModSourceProvider* modSourceProvider = nullptr;
@@ -48,6 +55,7 @@ public:
     std::unique_ptr<ModulationFooter> footer;
     juce::Viewport rowViewport;
     juce::Component rowContainer;
+    std::vector<std::unique_ptr<SynapseComponent>> synapses; // the shown rows, in creation order
     MasterMacroOverlay* macroOverlay = nullptr;
     bool showLivingCables = false;  // the "Show living cables" option
     bool cablesDrawnByHost = false; // the editor draws the cables over its own content

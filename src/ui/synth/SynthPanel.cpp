@@ -2,10 +2,15 @@
 
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PlaceholderPanelPainting.h"
+#include "ui/editor/PluginEditor.h"
 
-SynthPanel::SynthPanel (MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState&,
+SynthPanel::SynthPanel (MirewhelpAudioProcessorEditor& editor, juce::AudioProcessorValueTreeState&,
                         PanelBase::SliderAttachments&, PanelBase::ButtonAttachments&, PanelBase::ComboBoxAttachments&)
+    : oscillatorPanels{OscillatorPanel (editor.audioProcessor, 0), OscillatorPanel (editor.audioProcessor, 1)}
 {
+    for (auto& oscillator : oscillatorPanels)
+        addAndMakeVisible (oscillator);
+
     synthHotspot = std::make_unique<FeatureHelpHotspot> ("help.synth", "engines");
     prismHotspot = std::make_unique<FeatureHelpHotspot> ("help.prism_core", juce::String());
     filterHotspot = std::make_unique<FeatureHelpHotspot> ("help.filter_core", juce::String());

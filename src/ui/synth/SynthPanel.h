@@ -2,6 +2,7 @@
 
 #include "ui/editor/PlaceholderThemeTarget.h"
 #include "ui/foundation/PanelBase.h"
+#include "ui/panels/OscillatorPanel.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -12,9 +13,9 @@ class FeatureHelpHotspot;
 
 // The synth page (page 0): oscillators, filters and envelopes. For now the editor's
 // placeholder of the page, with stand-ins for the parts the editor re-themes one by one: the
-// two oscillators' Prism core editors, the two oscillator panels and the page's two envelope
-// panels, and the page's four help hotspots (placed with the sections they explain).
-// Message thread.
+// two oscillators' Prism core editors and the page's two envelope panels, and the page's four
+// help hotspots (placed with the sections they explain); the two oscillator panels are
+// children of the page and run their own timers. Message thread.
 class SynthPanel : public juce::Component
 {
 public:
@@ -28,8 +29,7 @@ public:
     void setHelpModeActive (bool active);
 
     orlune::ui::PlaceholderThemeTarget prismCores[2]{{"synthPanel.prismCore1"}, {"synthPanel.prismCore2"}};
-    orlune::ui::PlaceholderThemeTarget oscillatorPanels[2]{{"synthPanel.oscillatorPanel1"},
-                                                           {"synthPanel.oscillatorPanel2"}};
+    OscillatorPanel oscillatorPanels[2];
     orlune::ui::PlaceholderThemeTarget envelopePanels[2]{{"synthPanel.envelopePanel1"}, {"synthPanel.envelopePanel2"}};
     // Filled by the editor. Each envelope's shape edit, as the shape's JSON text.
     std::function<void (const juce::String&)> onAmpMsegChanged, onFilterMsegChanged, onMod1MsegChanged,

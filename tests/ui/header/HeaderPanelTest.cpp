@@ -258,3 +258,37 @@ TEST_F (HeaderPanelTest, HelpButtonTogglesHelpModeAndTheOwnerCanShowAState)
     header->setHelpModeState (false);
     EXPECT_GT (orlune::test::ui::colourDistance (plate(), accent), 100);
 }
+
+TEST_F (HeaderPanelTest, GenomeAndVelmiraAskTheirSlotsAndShowTheOwnersState)
+{
+    // Left of WRITE: two 32 px slots with 3 px gaps.
+    EXPECT_EQ (header->genomeButton.getBounds(), juce::Rectangle<int> (664, 6, 30, 28));
+    EXPECT_EQ (header->velmiraButton.getBounds(), juce::Rectangle<int> (699, 6, 30, 28));
+    EXPECT_EQ (header->genomeButton.getTooltip(), "Open Genome");
+    EXPECT_EQ (header->velmiraButton.getTooltip(), "Open Velmira");
+
+    // The owner's state lights the buttons.
+    header->setHeroSystemActiveState (true, false);
+    EXPECT_TRUE (header->genomeActive);
+    EXPECT_FALSE (header->velmiraActive);
+    const auto& theme = header->themeDescriptor.theme;
+    const auto image = orlune::test::ui::paintToImage (*header);
+    for (auto* button : {&header->genomeButton, &header->velmiraButton})
+        EXPECT_EQ (orlune::test::ui::pixelMatches (image, button->getX() + 3, button->getY() + 4, theme.accent, 4),
+                   button == &header->genomeButton)
+            << button->getTooltip();
+    orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*header, 2.0f), "header-hero-buttons.png");
+
+    // A click only asks the owner; the lit state stays as the owner set it.
+    int genome = 0, velmira = 0;
+    header->onOpenGenome = [&genome] { ++genome; };
+    header->onOpenVelmira = [&velmira] { ++velmira; };
+    header->genomeButton.triggerClick();
+    orlune::test::pumpMessagesFor (20);
+    header->velmiraButton.triggerClick();
+    orlune::test::pumpMessagesFor (20);
+    EXPECT_EQ (genome, 1);
+    EXPECT_EQ (velmira, 1);
+    EXPECT_TRUE (header->genomeActive);
+    EXPECT_FALSE (header->velmiraActive);
+}

@@ -42,8 +42,10 @@ public:
     bool setAlwaysOnTop (bool) override { return true; }
     void toFront (bool) override {}
     void toBehind (juce::ComponentPeer*) override {}
-    bool isFocused() const override { return false; }
-    void grabFocus() override {}
+    // The window takes keyboard focus when asked, so focus moves between its components as
+    // on screen.
+    bool isFocused() const override { return focused; }
+    void grabFocus() override { focused = true; }
     void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
     void repaint (const juce::Rectangle<int>&) override {}
     void performAnyPendingRepaintsNow() override {}
@@ -52,6 +54,7 @@ public:
 
 private:
     juce::Rectangle<int> bounds;
+    bool focused = false;
 };
 } // namespace
 

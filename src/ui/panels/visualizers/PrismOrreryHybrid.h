@@ -21,6 +21,10 @@ public:
     }
     int getDisplayContext() const noexcept { return displayContext; }
 
+    // Switches the visualizer's animation on or off; the host starts with it on.
+    void setRuntimeEnabled (bool enabled) noexcept { runtimeEnabled = enabled; }
+    bool isRuntimeEnabled() const noexcept { return runtimeEnabled; }
+
     void setWavetableAtlasAltClickHandler (std::function<void()> handler) { altClickHandler = std::move (handler); }
 
     void mouseDown (const juce::MouseEvent& event) override
@@ -31,5 +35,6 @@ public:
 
 private:
     int displayContext = 0;
+    bool runtimeEnabled = true;
     std::function<void()> altClickHandler;
 };

@@ -1,0 +1,274 @@
+// The editor's hosting of the performance page: opening it over everything, pausing what it
+// hides, the preset browser over it, and bringing the interface back.
+
+#include "ui/editor/PluginEditor.h"
+
+#include "processor/PluginProcessor.h"
+#include "ui/arp/HeliosMiniPanel.h"
+#include "ui/filter/AdvancedFilterPanel.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/keyseal/KeysealPanel.h"
+#include "ui/master/MasterMacroOverlay.h"
+#include "ui/master/MasterReactorPanel.h"
+#include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/modulation/SynapseComponent.h"
+#include "ui/panels/GrainTelemetry.h"
+#include "ui/panels/OscillatorPanel.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/performance/PerformancePagePanel.h"
+#include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/sample/SampleEditorPanel.h"
+#include "ui/synth/OrluneKeyboard.h"
+#include "ui/synth/SynthPanel.h"
+
+void MirewhelpAudioProcessorEditor::openPerformancePage()
+{
+    if (performancePage == nullptr)
+        return;
+
+    if (performancePageOpen)
+    {
+        if (headerPanel != nullptr)
+            headerPanel->setHeroSystemActiveState (true, isIntentSurfaceVisible());
+        performancePage->captureTelemetryFrame();
+        performancePage->updateChromeFromClientState();
+        performancePage->repaint();
+        if (auto* cached = performancePage->getCachedComponentImage())
+            cached->invalidateAll();
+        performancePage->toFront (true);
+        return;
+    }
+
+    dismissFeatureHelp();
+    // The tour generation stays: a tour waiting to show may still show after the page.
+    closeActiveOnboardingCard();
+    if (advancedFilterViewOpen)
+        closeAdvancedFilter();
+    if (sampleEditorPanel != nullptr && sampleEditorPanel->isVisible())
+        closeSampleEditor();
+
+    performancePageOpen = true;
+    if (headerPanel != nullptr)
+        headerPanel->setHeroSystemActiveState (true, isIntentSurfaceVisible());
+
+    // A moving dock settles where it was going; the window keeps its size while the page is
+    // open.
+    if (macroDockPhase == 1 || macroDockPhase == 3)
+    {
+        macroDockPhase = macroDockPhase == 1 ? 2 : 0;
+        macroDockProgress = macroDockPhase == 2 ? 1.0f : 0.0f;
+        stopTimer();
+    }
+
+    pausePanelsForPerformancePage();
+
+    performanceGuardActive = true;
+    applyPerformanceModeVisibilityGuard();
+
+    performancePage->setVisible (true);
+    performancePage->startPerformanceMode();
+    performancePage->toFront (true);
+
+    resized();
+
+    if (presetBrowserOverlay != nullptr && presetBrowserOverlay->isVisible())
+        presetBrowserOverlay->toFront (true);
+}
+
+void MirewhelpAudioProcessorEditor::closePerformancePage()
+{
+    if (!performancePageOpen)
+        return;
+
+    browserOpenedFromPerformance = false;
+    intentOpenedFromPerformance = false;
+    if (isIntentSurfaceVisible())
+        hideIntentPanel();
+    if (presetBrowserOverlay != nullptr && presetBrowserOverlay->isVisible())
+    {
+        presetBrowserOverlay->performanceBackdrop = false;
+        presetBrowserOverlay->repaint();
+        presetBrowserOverlay->hide();
+    }
+
+    if (performancePage != nullptr)
+    {
+        performancePage->stopPerformanceMode();
+        performancePage->setPremiumBrowserBackdropActive (false);
+        performancePage->setVisible (false);
+    }
+    performancePageOpen = false;
+
+    if (headerPanel != nullptr)
+    {
+        headerPanel->setHeroSystemActiveState (false, isIntentSurfaceVisible());
+        headerPanel->setVisible (true);
+    }
+    performanceGuardActive = false;
+
+    if (masterReactorPanel != nullptr)
+        masterReactorPanel->setVisible (true);
+    for (int i = 0; i < (int)pages.size(); ++i)
+        if (auto* page = pages[(size_t)i])
+            page->setVisible (i == currentPage);
+    if (keyboard != nullptr)
+        keyboard->setVisible (true);
+    for (juce::Component* strip : {static_cast<juce::Component*> (masterMacroOverlay.get()),
+                                   static_cast<juce::Component*> (heliosMiniPanel.get())})
+        if (strip != nullptr)
+            strip->setVisible (macroDockProgress > 0.0f);
+
+    resumePanelsAfterPerformancePage();
+    if (keysealPanel != nullptr)
+        keysealPanel->setPageActive (currentPage == 6);
+
+    // Pages 7 and 8 have no button of their own and light SYNTH; the Key Seal page none.
+    if (headerPanel != nullptr)
+        headerPanel->setActivePage (currentPage == 6 ? -1 : (currentPage >= 0 && currentPage <= 5 ? currentPage : 0));
+
+    // A dock that settled closed while the page was open narrows the window only now.
+    sizeWindowToDock();
+    resized();
+}
+
+void MirewhelpAudioProcessorEditor::applyPerformanceModeVisibilityGuard()
+{
+    if (!performancePageOpen || !performanceGuardActive)
+        return;
+
+    for (juce::Component* component :
+         {static_cast<juce::Component*> (headerPanel.get()), static_cast<juce::Component*> (masterReactorPanel.get()),
+          static_cast<juce::Component*> (masterMacroOverlay.get()), static_cast<juce::Component*> (heliosMiniPanel.get()),
+          static_cast<juce::Component*> (keyboard.get()), static_cast<juce::Component*> (sampleEditorPanel.get())})
+        if (component != nullptr)
+            component->setVisible (false);
+
+    if (advancedFilterPanel != nullptr)
+    {
+        advancedFilterPanel->graph.setRuntimeActive (false);
+        advancedFilterPanel->setVisible (false);
+    }
+    for (auto* page : pages)
+        if (page != nullptr)
+            page->setVisible (false);
+
+    if (performancePage == nullptr)
+        return;
+    performancePage->setVisible (true);
+    if (!browserOpenedFromPerformance && !intentOpenedFromPerformance)
+        performancePage->toFront (false);
+}
+
+void MirewhelpAudioProcessorEditor::openBrowserOverPerformancePage()
+{
+    if (!performancePageOpen || presetBrowserOverlay == nullptr || performancePage == nullptr)
+        return;
+
+    if (isIntentSurfaceVisible())
+        hideIntentPanel();
+    browserOpenedFromPerformance = true;
+    intentOpenedFromPerformance = false;
+
+    performancePage->suspendLiveViewForBrowser();
+    performancePage->setPremiumBrowserBackdropActive (true);
+    performancePage->setVisible (true);
+    performancePage->toFront (false);
+
+    presetBrowserOverlay->setBounds (performancePage->getBounds());
+    presetBrowserOverlay->performanceBackdrop = true;
+    presetBrowserOverlay->repaint();
+    presetBrowserOverlay->show();
+    presetBrowserOverlay->toFront (true);
+    presetBrowserOverlay->grabKeyboardFocus();
+}
+
+void MirewhelpAudioProcessorEditor::presetBrowserHidden()
+{
+    presetBrowserOverlay->performanceBackdrop = false;
+    presetBrowserOverlay->repaint();
+
+    if (!browserOpenedFromPerformance)
+        return;
+    browserOpenedFromPerformance = false;
+    if (!performancePageOpen || performancePage == nullptr)
+        return;
+
+    auto& page = *performancePage;
+    page.setVisible (true);
+    page.setPremiumBrowserBackdropActive (false);
+    page.resetPerformanceVisualStateAfterPresetLoad();
+    if (!page.performanceModeActive || page.backdropSnapshotActive)
+    {
+        page.browserBackdropActive = false;
+        page.backdropSnapshotActive = false;
+        page.macroGestureActive.fill (0);
+        page.startPerformanceMode();
+    }
+    page.toFront (false);
+    page.grabKeyboardFocus();
+
+    applyPerformanceModeVisibilityGuard();
+    resized();
+}
+
+void MirewhelpAudioProcessorEditor::closeActiveOnboardingCard()
+{
+    if (activeOnboardingCard == nullptr)
+        return;
+    std::unique_ptr<juce::Component> card (activeOnboardingCard.getComponent());
+    activeOnboardingCard = nullptr;
+    card->setVisible (false);
+}
+
+void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
+{
+    if (synthPanel != nullptr)
+        for (auto& oscillator : synthPanel->oscillatorPanels)
+        {
+            oscillator.stopTimer();
+            ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator.oscillatorNumber(), &oscillator,
+                                                       false);
+            if (oscillator.orreryHost != nullptr)
+                oscillator.orreryHost->setRuntimeEnabled (false);
+        }
+    if (livingMatrixPanel != nullptr)
+    {
+        livingMatrixPanel->stopTimer();
+        for (auto& row : livingMatrixPanel->synapses)
+            row->stopTimer();
+    }
+    if (masterReactorPanel != nullptr)
+        masterReactorPanel->stopTimer();
+    if (keyboard != nullptr)
+        keyboard->stopTimer();
+    if (masterMacroOverlay != nullptr)
+        masterMacroOverlay->setPerformanceRuntimeSuspended (true);
+    if (keysealPanel != nullptr)
+        keysealPanel->setPageActive (false);
+}
+
+void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
+{
+    // Every timer the page stopped runs again, showing or not: the oscillator panels' timer is
+    // their only periodic work (it brings their grain interest back) and the matrix page and
+    // its rows keep their pictures current while hidden.
+    if (synthPanel != nullptr)
+        for (auto& oscillator : synthPanel->oscillatorPanels)
+        {
+            if (oscillator.orreryHost != nullptr)
+                oscillator.orreryHost->setRuntimeEnabled (true);
+            oscillator.startTimer (OscillatorPanel::timerIntervalMs);
+        }
+    if (livingMatrixPanel != nullptr)
+    {
+        livingMatrixPanel->startTimer (LivingMatrixPanel::timerIntervalMs);
+        for (auto& row : livingMatrixPanel->synapses)
+            row->startTimer (SynapseComponent::timerIntervalMs);
+    }
+    if (masterReactorPanel != nullptr)
+        masterReactorPanel->startTimer (MasterReactorPanel::timerIntervalMs);
+    if (keyboard != nullptr)
+        keyboard->startTimer (OrluneKeyboard::timerIntervalMs);
+    if (masterMacroOverlay != nullptr)
+        masterMacroOverlay->setPerformanceRuntimeSuspended (false);
+}

@@ -1,0 +1,47 @@
+#include "ui/panels/OscillatorPanel.h"
+
+#include "processor/PluginProcessor.h"
+#include "ui/panels/GrainTelemetry.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
+
+namespace
+{
+constexpr int sampleEngine = 2;
+} // namespace
+
+OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessor& owner, int index)
+    : PlaceholderThemeTarget ("synthPanel.oscillatorPanel" + juce::String (index + 1))
+    , processor (owner)
+    , oscIndex (index)
+    , orreryHost (std::make_unique<PrismOrreryHybrid>())
+{
+    addAndMakeVisible (*orreryHost);
+    startTimer (timerIntervalMs);
+}
+
+OscillatorPanel::~OscillatorPanel()
+{
+    stopTimer();
+    ORLUNE::UI::GrainTelemetry::setInterested (processor, oscillatorNumber(), this, false);
+}
+
+void OscillatorPanel::resized()
+{
+    orreryHost->setBounds (getLocalBounds());
+}
+
+void OscillatorPanel::timerCallback()
+{
+    ORLUNE::UI::GrainTelemetry::setInterested (processor, oscillatorNumber(), this,
+                                               isVisible() && isShowing() && playsGrainField());
+}
+
+bool OscillatorPanel::playsGrainField() const
+{
+    const juce::String prefix = "OSC" + juce::String (oscillatorNumber());
+    auto& parameters = processor.getValueTreeState();
+    const auto* engine = parameters.getRawParameterValue (prefix + "_ENGINE_TYPE");
+    const auto* grainField = parameters.getRawParameterValue (prefix + "_GRAINFIELD_ENABLE");
+    return engine != nullptr && grainField != nullptr && (int)engine->load() == sampleEngine &&
+           grainField->load() > 0.5f;
+}

@@ -1,0 +1,405 @@
+#include "ui/arp/HeliosMiniPanel.h"
+#include "ui/editor/EditorTestFixture.h"
+#include "ui/editor/PlaceholderCallLog.h"
+#include "ui/filter/AdvancedFilterPanel.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/intent/VelmiraMediumPanel.h"
+#include "ui/keyseal/KeysealPanel.h"
+#include "ui/master/MasterMacroOverlay.h"
+#include "ui/master/MasterReactorPanel.h"
+#include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/modulation/SynapseComponent.h"
+#include "ui/panels/GrainTelemetry.h"
+#include "ui/panels/OscillatorPanel.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/performance/PerformancePagePanel.h"
+#include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/sample/SampleEditorPanel.h"
+#include "ui/support/BareXServer.h"
+#include "ui/support/HeadlessWindow.h"
+#include "ui/support/UiTestSupport.h"
+#include "ui/synth/OrluneKeyboard.h"
+#include "ui/synth/SynthPanel.h"
+
+#include <functional>
+
+namespace
+{
+using Editor = MirewhelpAudioProcessorEditor;
+using orlune::ui::PlaceholderCallLog;
+
+// Editors on a headless desktop window, so that showing, focus and grain interest behave as
+// on screen. Route slot 1 holds a source, so the matrix page has a row; oscillator 1 plays
+// the grain field, so its panel registers grain interest while it shows.
+class EditorPerformancePageTest : public EditorTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorTestFixture::SetUp();
+        settings().removeValue ("velmiraMediumPanelEnabled");
+        setParameter ("MOD1_SRC", 0.5f);
+        setParameter ("OSC1_ENGINE_TYPE", 1.0f);
+        setParameter ("OSC1_GRAINFIELD_ENABLE", 1.0f);
+    }
+
+    void TearDown() override
+    {
+        for (const char* id : {"MOD1_SRC", "OSC1_ENGINE_TYPE", "OSC1_GRAINFIELD_ENABLE"})
+            if (auto* parameter = processor->getValueTreeState().getParameter (id))
+                parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        settings().removeValue ("velmiraMediumPanelEnabled");
+    }
+
+    static void setParameter (const char* id, float normalised)
+    {
+        auto* parameter = processor->getValueTreeState().getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (normalised);
+    }
+
+    std::unique_ptr<Editor> makeShownEditor()
+    {
+        auto editor = makeEditor();
+        if (editor == nullptr)
+            return {};
+        window.setBounds (0, 0, 1800, 1100);
+        window.addAndMakeVisible (*editor);
+        if (!window.isOnDesktop())
+            window.addToDesktop (0);
+        window.setVisible (true);
+        editor->livingMatrixPanel->rebuildSynapsesFromState();
+        return editor;
+    }
+
+    static OscillatorPanel& oscillator (Editor& editor, int index) { return editor.synthPanel->oscillatorPanels[index]; }
+
+    static bool grainInterest (Editor& editor)
+    {
+        auto& panel = oscillator (editor, 0);
+        return ORLUNE::UI::GrainTelemetry::isInterested (*processor, 1, &panel);
+    }
+
+    // Every page, strip and overlay the open performance page hides.
+    static std::vector<juce::Component*> hiddenBehindThePage (Editor& editor)
+    {
+        std::vector<juce::Component*> hidden{editor.headerPanel.get(),        editor.masterReactorPanel.get(),
+                                             editor.masterMacroOverlay.get(), editor.heliosMiniPanel.get(),
+                                             editor.keyboard.get(),           editor.sampleEditorPanel.get(),
+                                             editor.advancedFilterPanel.get()};
+        hidden.insert (hidden.end(), editor.pages.begin(), editor.pages.end());
+        return hidden;
+    }
+
+    orlune::test::ui::HeadlessWindow window;
+};
+} // namespace
+
+TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPausesEverythingBehindThePage)
+{
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
+    oscillator (*editor, 0).timerCallback();
+    ASSERT_TRUE (grainInterest (*editor));
+
+    // A tour card on screen, the sample editor open and the dock half-way closing.
+    auto* card = new juce::Component();
+    editor->onboardingLayer.addAndMakeVisible (card);
+    editor->activeOnboardingCard = card;
+    editor->onboardingGeneration = 5;
+    editor->openSampleEditor (1);
+    ASSERT_TRUE (editor->sampleEditorPanel->isVisible());
+    editor->toggleMacroDock();
+    for (int tick = 0; tick < 4; ++tick)
+        editor->timerCallback();
+    ASSERT_EQ (editor->macroDockPhase, 3);
+
+    editor->headerPanel->onOpenGenome();
+
+    EXPECT_TRUE (editor->performancePageOpen);
+    EXPECT_EQ (editor->activeOnboardingCard.getComponent(), nullptr);
+    EXPECT_EQ (editor->onboardingGeneration, 5u);
+    EXPECT_FALSE (editor->sampleEditorPanel->isTimerRunning());
+    EXPECT_EQ (editor->macroDockPhase, 0);
+    EXPECT_EQ (editor->macroDockProgress, 0.0f);
+    EXPECT_FALSE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1340, 832)) << "the window keeps its size";
+
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_FALSE (oscillator (*editor, i).isTimerRunning());
+        EXPECT_FALSE (oscillator (*editor, i).orreryHost->isRuntimeEnabled());
+    }
+    EXPECT_FALSE (grainInterest (*editor));
+    EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
+    EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
+    EXPECT_FALSE (editor->masterReactorPanel->isTimerRunning());
+    EXPECT_FALSE (editor->keyboard->isTimerRunning());
+    EXPECT_TRUE (editor->masterMacroOverlay->performanceRuntimeSuspended);
+    for (const auto& orb : editor->masterMacroOverlay->orbs)
+        EXPECT_FALSE (orb->isTimerRunning());
+    EXPECT_FALSE (editor->keysealPanel->pageActive);
+
+    for (auto* component : hiddenBehindThePage (*editor))
+        EXPECT_FALSE (component->isVisible()) << component->getName();
+    auto& page = *editor->performancePage;
+    EXPECT_TRUE (page.isShowing());
+    EXPECT_TRUE (page.performanceModeActive);
+    EXPECT_EQ (page.getBounds(), juce::Rectangle<int> (0, 0, 1340, 832)) << "the whole window";
+    EXPECT_TRUE (editor->contentRoot.getLocalBounds().contains (page.getBounds()));
+    EXPECT_TRUE (editor->headerPanel->genomeActive);
+
+    // Opening again only refreshes the page.
+    {
+        PlaceholderCallLog log;
+        editor->openPerformancePage();
+        EXPECT_EQ (log.calls.joinIntoString (","),
+                   "performancePage.captureTelemetryFrame,performancePage.updateChromeFromClientState");
+    }
+
+    // While the page is open, a grain tick of the hidden panel does not bring the interest
+    // back, and the dock does not move.
+    oscillator (*editor, 0).timerCallback();
+    EXPECT_FALSE (grainInterest (*editor));
+    editor->timerCallback();
+    EXPECT_EQ (editor->macroDockPhase, 0);
+
+    auto image = orlune::test::ui::paintToImage (*editor);
+    orlune::test::ui::writeToGallery (image, "performance-open.png");
+}
+
+TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerOpeningStopped)
+{
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *editor->headerPanel;
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (Editor&)> before;
+        int page;
+        juce::Button* lit; // null: no page button lit
+    };
+    const Case cases[] = {
+        {"FX page", [] (Editor& e) { e.setPage (3); }, 3, &header.fxButton},
+        {"mutation page", [] (Editor& e) { e.setPage (7); }, 7, &header.synthButton},
+        {"Key Seal page", [] (Editor& e) { e.setPage (6); }, 6, nullptr},
+        {"filter view", [] (Editor& e) { e.openAdvancedFilter(); }, 0, &header.synthButton},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor->setPage (0);
+        c.before (*editor);
+        editor->openPerformancePage();
+        EXPECT_FALSE (editor->advancedFilterViewOpen);
+        editor->closePerformancePage();
+
+        EXPECT_FALSE (editor->performancePageOpen);
+        EXPECT_FALSE (editor->performancePage->isVisible());
+        EXPECT_FALSE (editor->performancePage->performanceModeActive);
+        EXPECT_FALSE (header.genomeActive);
+        for (juce::Component* shown : {(juce::Component*)&header, (juce::Component*)editor->masterReactorPanel.get(),
+                                       (juce::Component*)editor->keyboard.get(),
+                                       (juce::Component*)editor->masterMacroOverlay.get(), editor->pages[(size_t)c.page]})
+            EXPECT_TRUE (shown->isShowing()) << shown->getName();
+        for (const auto& entry : header.navigationEntries)
+            EXPECT_EQ (entry.button->getToggleState(), entry.button == c.lit) << entry.button->getButtonText();
+        EXPECT_EQ (editor->keysealPanel->pageActive, c.page == 6);
+
+        // Every timer runs again, the hidden panels' included.
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ (oscillator (*editor, i).getTimerInterval(), OscillatorPanel::timerIntervalMs);
+            EXPECT_TRUE (oscillator (*editor, i).orreryHost->isRuntimeEnabled());
+        }
+        EXPECT_EQ (editor->livingMatrixPanel->getTimerInterval(), 16);
+        for (const auto& row : editor->livingMatrixPanel->synapses)
+            EXPECT_EQ (row->getTimerInterval(), 16);
+        EXPECT_EQ (editor->masterReactorPanel->getTimerInterval(), 16);
+        EXPECT_EQ (editor->keyboard->getTimerInterval(), 16);
+        EXPECT_FALSE (editor->masterMacroOverlay->performanceRuntimeSuspended);
+        for (const auto& orb : editor->masterMacroOverlay->orbs)
+            EXPECT_EQ (orb->getTimerInterval(), 16);
+    }
+
+    // After a visit from page 3, page 0's panels take their grain interest back on their own
+    // next tick.
+    editor->setPage (3);
+    editor->openPerformancePage();
+    editor->closePerformancePage();
+    editor->setPage (0);
+    EXPECT_EQ (oscillator (*editor, 0).getTimerInterval(), 33);
+    EXPECT_EQ (editor->livingMatrixPanel->synapses.front()->getTimerInterval(), 16);
+    oscillator (*editor, 0).timerCallback();
+    EXPECT_TRUE (grainInterest (*editor));
+}
+
+TEST_F (EditorPerformancePageTest, ClosingAfterOpeningDuringADockCollapseFitsTheWindowToTheClosedDock)
+{
+    for (const float scale : {1.0f, 1.25f})
+    {
+        SCOPED_TRACE (scale);
+        uiState().setProperty ("uiMacroOpen", true, nullptr);
+        const auto editor = makeShownEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setUiScale (scale);
+        const auto wide = juce::roundToInt (1340 * scale);
+        const auto height = juce::roundToInt (832 * scale);
+
+        editor->toggleMacroDock();
+        editor->timerCallback();
+        editor->openPerformancePage();
+        EXPECT_EQ (editor->getWidth(), wide) << "opening keeps the size";
+        editor->closePerformancePage();
+
+        const auto narrow = juce::roundToInt (1170 * scale);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, narrow, height));
+        EXPECT_EQ (editor->contentRoot.getWidth(), 1170);
+        EXPECT_EQ (editor->synthPanel->getBounds(), juce::Rectangle<int> (5, 45, 1060, 670));
+        EXPECT_EQ (editor->masterReactorPanel->getRight(), 1165);
+
+        if (scale == 1.0f)
+            orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*editor), "performance-closed.png");
+        window.removeChildComponent (editor.get());
+    }
+    EXPECT_EQ (juce::roundToInt (1170 * 1.25f), 1462);
+}
+
+TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEditor)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    uiState().setProperty ("uiMacroOpen", false, nullptr);
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->velmiraMediumPanelPreferred = false;
+    auto& mini = *editor->intentPanel;
+    auto& medium = *editor->intentMediumPanel;
+    auto& page = *editor->performancePage;
+
+    editor->openPerformancePage();
+    EXPECT_EQ (editor->getIntentRailDefaultLocalBounds().getX(), 390);
+
+    const juce::KeyPress ctrlI ('i', juce::ModifierKeys::ctrlModifier, 0);
+    EXPECT_TRUE (editor->keyPressed (ctrlI));
+    EXPECT_TRUE (mini.isOnDesktop());
+    EXPECT_TRUE (mini.isAlwaysOnTop());
+    EXPECT_TRUE (mini.isVisible());
+    EXPECT_TRUE (mini.surfaceShown);
+    EXPECT_TRUE (editor->intentOpenedFromPerformance);
+    EXPECT_TRUE (editor->headerPanel->velmiraActive);
+    EXPECT_TRUE (page.isVisible());
+    // The rail's default place over the page, in screen pixels of the editor at (0, 0).
+    EXPECT_EQ (mini.getBounds(), juce::Rectangle<int> (390, 214, 480, 266));
+
+    // Switching surfaces while floating keeps the rail floating where it was.
+    editor->setVelmiraMediumPanelPreference (true);
+    EXPECT_TRUE (settings().getBoolValue ("velmiraMediumPanelEnabled", false));
+    EXPECT_FALSE (mini.isVisible());
+    EXPECT_FALSE (mini.isOnDesktop());
+    EXPECT_EQ (mini.getParentComponent(), &editor->contentRoot);
+    EXPECT_TRUE (medium.isOnDesktop());
+    EXPECT_TRUE (medium.isAlwaysOnTop());
+    EXPECT_TRUE (medium.isVisible());
+    EXPECT_EQ (medium.getBounds(), juce::Rectangle<int> (390, 214, 600, 522));
+
+    // Ctrl+I again hides it, back inside the editor, and the page takes the keys again.
+    EXPECT_TRUE (editor->keyPressed (ctrlI));
+    EXPECT_FALSE (medium.isVisible());
+    EXPECT_FALSE (medium.isOnDesktop());
+    EXPECT_FALSE (medium.isAlwaysOnTop());
+    EXPECT_EQ (medium.getParentComponent(), &editor->contentRoot);
+    EXPECT_FALSE (editor->intentOpenedFromPerformance);
+    EXPECT_FALSE (editor->headerPanel->velmiraActive);
+    EXPECT_TRUE (page.hasKeyboardFocus (false));
+    EXPECT_TRUE (editor->performancePageOpen);
+    for (auto* component : hiddenBehindThePage (*editor))
+        EXPECT_FALSE (component->isVisible()) << component->getName();
+
+    // The page's prompt request floats it again; closing the page hides it, embedded.
+    page.onOpenPromptRail();
+    EXPECT_TRUE (medium.isOnDesktop());
+    page.onClose();
+    EXPECT_FALSE (medium.isVisible());
+    EXPECT_FALSE (medium.isOnDesktop());
+    EXPECT_EQ (medium.getParentComponent(), &editor->contentRoot);
+}
+
+TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBackWhenItHides)
+{
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& browser = *editor->presetBrowserOverlay;
+    auto& page = *editor->performancePage;
+
+    // Browsing does nothing while the page is closed.
+    page.onBrowsePresets();
+    EXPECT_FALSE (browser.isVisible());
+
+    editor->openPerformancePage();
+    page.macroGestureActive[2] = 1;
+    page.onBrowsePresets();
+    EXPECT_TRUE (browser.isShowing());
+    EXPECT_TRUE (browser.performanceBackdrop);
+    EXPECT_TRUE (editor->browserOpenedFromPerformance);
+    EXPECT_TRUE (page.isVisible());
+    EXPECT_TRUE (page.liveViewSuspended);
+    EXPECT_FALSE (page.performanceModeActive);
+    EXPECT_TRUE (page.browserBackdropActive);
+    EXPECT_EQ (page.macroGestureActive[2], 0);
+    EXPECT_EQ (browser.getBounds(), page.getBounds());
+
+    {
+        PlaceholderCallLog log;
+        browser.onPresetLoaded();
+        EXPECT_EQ (log.calls.joinIntoString (","), "performancePage.resetPerformanceVisualStateAfterPresetLoad");
+    }
+
+    EXPECT_TRUE (browser.hasKeyboardFocus (false));
+    EXPECT_TRUE (browser.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); // hides it
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_FALSE (browser.performanceBackdrop);
+    EXPECT_FALSE (editor->browserOpenedFromPerformance);
+    EXPECT_TRUE (page.performanceModeActive);
+    EXPECT_FALSE (page.liveViewSuspended);
+    EXPECT_FALSE (page.browserBackdropActive);
+    EXPECT_FALSE (page.backdropSnapshotActive);
+    EXPECT_TRUE (page.hasKeyboardFocus (false));
+    for (auto* component : hiddenBehindThePage (*editor))
+        EXPECT_FALSE (component->isVisible()) << component->getName();
+
+    // A browser opened normally only loses its backdrop flag when it hides.
+    editor->closePerformancePage();
+    browser.show();
+    browser.performanceBackdrop = true;
+    {
+        PlaceholderCallLog log;
+        browser.hide();
+        EXPECT_TRUE (log.calls.isEmpty());
+    }
+    EXPECT_FALSE (browser.performanceBackdrop);
+    EXPECT_FALSE (page.isVisible());
+    // A preset loaded while the page is closed leaves it alone.
+    PlaceholderCallLog log;
+    browser.onPresetLoaded();
+    EXPECT_TRUE (log.calls.isEmpty());
+}
+
+TEST_F (EditorPerformancePageTest, TheSampleEditorOpenedOnPageZeroClosesThePageFirst)
+{
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->openPerformancePage();
+
+    editor->openSampleEditor (2);
+
+    EXPECT_FALSE (editor->performancePageOpen);
+    EXPECT_FALSE (editor->performancePage->isVisible());
+    EXPECT_TRUE (editor->sampleEditorPanel->isShowing());
+    EXPECT_TRUE (editor->headerPanel->isVisible());
+    EXPECT_TRUE (editor->headerPanel->sampleButton.getToggleState());
+}
