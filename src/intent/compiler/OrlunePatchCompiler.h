@@ -97,8 +97,13 @@ public:
     bool applyInstrumentRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
 
-    // Create-from-init corrections (still writing nothing): the oscillators' direct-body
-    // balance, and the brightness headroom of the filter-core plan copy before it is applied.
+    // Create-from-init corrections. The body correction keeps the weaker oscillator's direct
+    // contribution (level times its share of MIX) at 0.35 or more of the stronger one's by
+    // raising a level or moving MIX, reports the measured ratio and fails the compile when the
+    // write path could not reach it. The brightness headroom correction makes sure a brightness
+    // macro can move its low-pass cutoff audibly: where the planned cutoff leaves too little
+    // room, it lowers it in the plan copy by at most what the kind of sound allows, unless
+    // another route of the macro is heard or the prompt asks for brightness. It writes nothing.
     void applyCreateFromInitBodyCorrection (juce::ValueTree& state, const IntentParameterCatalog& catalog,
                                             OrluneCompileReport& report) const;
     void applyBrightnessHeadroomCorrection (VelmiraFilterCorePlan& plan, const juce::ValueTree& state,

@@ -1,7 +1,6 @@
 #include "intent/compiler/OrlunePatchCompiler.h"
 
-// Stages that hold their place in compile() but do not write anything yet: the body recipes
-// and the create-from-init corrections.
+// Stages that hold their place in compile() but do not write anything yet: the body recipes.
 namespace orlune::intent
 {
 bool OrlunePatchCompiler::applyAnalogClassicsRecipe (juce::ValueTree&, const OrlunePatchRecipe&, const OrluneIntentSpec&,
@@ -30,17 +29,5 @@ bool OrlunePatchCompiler::applyInstrumentRecipe (juce::ValueTree&, const OrluneP
                                                  const IntentParameterCatalog&, OrluneCompileReport&) const
 {
     return false;
-}
-
-void OrlunePatchCompiler::applyCreateFromInitBodyCorrection (juce::ValueTree&, const IntentParameterCatalog&,
-                                                             OrluneCompileReport&) const
-{
-}
-
-void OrlunePatchCompiler::applyBrightnessHeadroomCorrection (VelmiraFilterCorePlan&, const juce::ValueTree&,
-                                                             const juce::ValueTree&, const OrlunePatchRecipe&,
-                                                             const OrluneIntentSpec&, const IntentParameterCatalog&,
-                                                             OrluneCompileReport&) const
-{
 }
 } // namespace orlune::intent
