@@ -13,15 +13,10 @@ namespace orlune::intent::velmiraperf
 {
 namespace
 {
+namespace rack = orlune::state::rack;
+
 constexpr float kMoveEpsilon = 0.000001f;
 constexpr float kFxOnEpsilon = 0.00001f;
-
-const juce::Identifier slotType{"Slot"};
-const juce::Identifier moduleStateType{"ModuleState"};
-const juce::Identifier typeProperty{"type"};
-const juce::Identifier idProperty{"id"};
-const juce::Identifier laneProperty{"namespaceLane"};
-const juce::Identifier bypassProperty{"bypass"};
 
 // An FX destination: its module type, the parameter it moves, the type's mix parameter and,
 // for a destination that is not a mix, the destination id of that mix.
@@ -274,13 +269,14 @@ std::vector<FxInstance> fxInstancesFromState (const juce::ValueTree& state)
 
     for (const auto& slot : chain)
     {
-        if (! slot.hasType (slotType))
+        if (! slot.hasType (rack::slotType))
             continue;
-        const auto lane = static_cast<int> (slot.getProperty (laneProperty, -1));
+        const auto lane = static_cast<int> (slot.getProperty (rack::laneProperty, -1));
         if (lane < 0 || lane >= Orlune::ZuzorudivParams::kNumLanes)
             continue;
-        instances.push_back ({slot.getProperty (typeProperty).toString(), slot.getProperty (idProperty).toString(), lane,
-                              static_cast<int> (slot.getProperty (bypassProperty, 0)) != 0, false, false});
+        instances.push_back ({slot.getProperty (rack::typeProperty).toString(),
+                              slot.getProperty (rack::idProperty).toString(), lane,
+                              static_cast<int> (slot.getProperty (rack::bypassProperty, 0)) != 0, false, false});
     }
     return instances;
 }
@@ -295,9 +291,10 @@ float laneBaseRaw (const IndexedState& state, const FxInstance& instance, const 
     const juce::Identifier property (globalId);
     for (const auto& moduleState : state.tree().getChildWithName (orlune::state::zuzorudivModuleStatesType))
     {
-        if (! moduleState.hasType (moduleStateType) || moduleState.getProperty (typeProperty).toString() != instance.type)
+        if (! moduleState.hasType (rack::moduleStateType)
+            || moduleState.getProperty (rack::typeProperty).toString() != instance.type)
             continue;
-        if (instance.id.isNotEmpty() && moduleState.getProperty (idProperty).toString() != instance.id)
+        if (instance.id.isNotEmpty() && moduleState.getProperty (rack::idProperty).toString() != instance.id)
             continue;
         if (const auto* value = moduleState.getPropertyPointer (property))
             return static_cast<float> (static_cast<double> (*value));
