@@ -20,14 +20,15 @@ constexpr size_t kStretch = 64;
 constexpr size_t kPadding = 16;
 
 // The table's saturation in every lane, with the one-channel loop's clamp (a NaN passes the
-// clamp as it does there), index and interpolation. Masking the index keeps a NaN's read
-// inside the table; a finite input's index is already inside. Its constants are set up once
-// for a loop.
+// clamp as it does there), index and interpolation. The clamped index is never negative, so
+// its floor is the loop's truncation; adding 2^23 puts that whole number in the low bits, and
+// masking them keeps a NaN's read inside the table (a finite input's index is already
+// inside). Its constants are set up once for a loop.
 template <class D>
 struct Saturate
 {
     using DI = hn::RebindToSigned<D>;
-    hn::Vec<D> lo, hi, scaler, offset;
+    hn::Vec<D> lo, hi, scaler, offset, integerBits;
     hn::Vec<DI> mask;
     const float* values;
 
@@ -36,6 +37,7 @@ struct Saturate
         , hi (hn::Set (d, s.max))
         , scaler (hn::Set (d, s.scaler))
         , offset (hn::Set (d, s.offset))
+        , integerBits (hn::Set (d, 8388608.0f))
         , mask (hn::Set (DI(), s.points - 1))
         , values (s.values)
     {
@@ -46,8 +48,9 @@ struct Saturate
         x = hn::IfThenElse (hn::Lt (x, lo), lo, x);
         x = hn::IfThenElse (hn::Lt (hi, x), hi, x);
         const auto index = hn::Add (hn::Mul (scaler, x), offset);
-        const auto i = hn::And (hn::ConvertTo (DI(), index), mask);
-        const auto f = hn::Sub (index, hn::ConvertTo (d, i));
+        const auto whole = hn::Floor (index);
+        const auto i = hn::And (hn::BitCast (DI(), hn::Add (whole, integerBits)), mask);
+        const auto f = hn::Sub (index, whole);
         const auto x0 = hn::GatherIndex (d, values, i);
         const auto x1 = hn::GatherIndex (d, values + 1, i);
         return hn::Add (x0, hn::Mul (f, hn::Sub (x1, x0)));
@@ -80,7 +83,7 @@ HWY_INLINE void runStretch (const Job& job, const Coefficients* coefficients, si
     {
         if constexpr (kGliding)
         {
-            const Coefficients& c = coefficients[n * job.coefficientStride];
+            const Coefficients& c = coefficients[n];
             a1 = hn::Set (d, c.a1);
             b0 = hn::Set (d, c.b0);
             b1 = hn::Set (d, c.b1);
@@ -134,20 +137,28 @@ void run (const Job& job)
     {
         const size_t count = std::min (kStretch, job.numSamples - start);
         const size_t padded = (count + lanes - 1) / lanes * lanes;
-        std::memcpy (left, job.left + start, count * sizeof (float));
-        std::memcpy (right, job.right + start, count * sizeof (float));
-        for (size_t i = count; i < padded; ++i)
-            left[i] = right[i] = 0.0f;
+        // Whole vectors are read from and written to the channels in place; a stretch that
+        // ends inside a vector goes through padded copies.
+        const bool whole = padded == count;
+        float* const inL = whole ? job.left + start : left;
+        float* const inR = whole ? job.right + start : right;
+        if (!whole)
+        {
+            std::memcpy (left, job.left + start, count * sizeof (float));
+            std::memcpy (right, job.right + start, count * sizeof (float));
+            for (size_t i = count; i < padded; ++i)
+                left[i] = right[i] = 0.0f;
+        }
 
         // The input's saturation does not depend on the stages: a vector of samples at a time.
         for (size_t i = 0; i < padded; i += lanes)
         {
-            const auto l = hn::Mul (inGain, saturate (d, hn::Mul (inDrive, hn::Load (d, left + i))));
-            const auto r = hn::Mul (inGain, saturate (d, hn::Mul (inDrive, hn::Load (d, right + i))));
+            const auto l = hn::Mul (inGain, saturate (d, hn::Mul (inDrive, hn::LoadU (d, inL + i))));
+            const auto r = hn::Mul (inGain, saturate (d, hn::Mul (inDrive, hn::LoadU (d, inR + i))));
             hn::StoreInterleaved2 (l, r, d, pairs + kChannels * i);
         }
 
-        const Coefficients* coefficients = job.coefficients + start * job.coefficientStride;
+        const Coefficients* coefficients = job.coefficients + start * job.coefficientStride; // stride 0 or 1
         for (size_t ch = 0; ch < kChannels; ch += pairLanes)
         {
             if (job.coefficientStride != 0)
@@ -160,11 +171,14 @@ void run (const Job& job)
         {
             hn::Vec<decltype (d)> l, r;
             hn::LoadInterleaved2 (d, output + kChannels * i, l, r);
-            hn::Store (l, d, left + i);
-            hn::Store (r, d, right + i);
+            hn::StoreU (l, d, inL + i);
+            hn::StoreU (r, d, inR + i);
         }
-        std::memcpy (job.left + start, left, count * sizeof (float));
-        std::memcpy (job.right + start, right, count * sizeof (float));
+        if (!whole)
+        {
+            std::memcpy (job.left + start, left, count * sizeof (float));
+            std::memcpy (job.right + start, right, count * sizeof (float));
+        }
     }
 
     for (size_t k = 0; k < 5; ++k)

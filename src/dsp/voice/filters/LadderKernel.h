@@ -34,7 +34,7 @@ struct Job
     float* stagesLeft;  // five each: the feedback-summed input and the four pole outputs
     float* stagesRight;
     size_t numSamples;
-    const Coefficients* coefficients; // advanced by coefficientStride per sample (0: one set)
+    const Coefficients* coefficients; // one set per sample (coefficientStride 1) or one for all (0)
     size_t coefficientStride;
     const Saturation* saturation;
     float inDrive, inGain, feedbackDrive, feedbackGain, inputFeedthrough, outputGain;
