@@ -352,6 +352,16 @@ private:
     float glideSourcePitch = 0.0f;
     float glideRate = 0.0f;
     LinearSmoother glidePitch;
+    // The slot frequencies of the last chunk whose pitch rested, with what they came from
+    // (glide pitch, then each slot's offset, fine tune and semitone cents).
+    struct RestingPitch
+    {
+        std::array<float, 7> inputs{};
+        bool valid = false;
+        double frequencyHz = 0.0;
+        float fA = 0.0f, fB = 0.0f;
+    };
+    RestingPitch restingPitch;
 
     std::array<SlotSmoothers, 2> slots;
     LinearSmoother smoothedMix, smoothedSubLevel, smoothedNoiseLevel, smoothedNoiseColor;

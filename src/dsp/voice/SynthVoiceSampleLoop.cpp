@@ -105,7 +105,24 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
              std::exp2 ((semitoneCents[1] + b.fine.getNextValue()) / 1200.0f) * f;
     };
     if (!pitchRamping)
-        updatePitch();
+    {
+        // A resting pitch gives the frequencies of the last chunk unless an input moved.
+        const std::array<float, 7> inputs{glidePitch.getCurrentValue(), a.pitchOffset.getCurrentValue(),
+                                          a.fine.getCurrentValue(),     b.pitchOffset.getCurrentValue(),
+                                          b.fine.getCurrentValue(),     semitoneCents[0],
+                                          semitoneCents[1]};
+        if (restingPitch.valid && inputs == restingPitch.inputs)
+        {
+            currentFrequencyHz = restingPitch.frequencyHz;
+            fA = restingPitch.fA;
+            fB = restingPitch.fB;
+        }
+        else
+        {
+            updatePitch();
+            restingPitch = {inputs, true, currentFrequencyHz, fA, fB};
+        }
+    }
 
     // A silent sub oscillator is not run; its phase is free anyway.
     const bool subAudible = smoothedSubLevel.isRamping() || smoothedSubLevel.getCurrentValue() > 0.0f;
