@@ -8,6 +8,7 @@
 #include "ui/arp/ArpPanel.h"
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/InterfaceScale.h"
+#include "ui/editor/OnboardingCard.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/forge/ForgePanel.h"
@@ -326,6 +327,12 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
 
     headerPanel->onOpenGenome = [this] { openPerformancePage(); };
     headerPanel->onOpenVelmira = [this] { toggleIntentPanel(); };
+    initialiseOnboardingManualUrls();
+    headerPanel->onReplayWelcome = nullptr; // the welcome card is shown once, never replayed
+    headerPanel->onReplaySynthTour = [this] { replaySynthTour(); };
+    headerPanel->onReplayForgeTour = [this] { replayForgeTour(); };
+    headerPanel->onResetSynthTour = [this] { resetSynthTour(); };
+    headerPanel->onResetForgeTour = [this] { resetForgeTour(); };
 
     changeListenerCallback (&audioProcessor);
 
@@ -349,6 +356,9 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
                 if (safeThis != nullptr)
                     safeThis->scaleToMonitor();
             });
+
+    // The welcome card waits until the editor is really on screen.
+    scheduleInitialOnboardingAttempt ("constructor_async", 0);
 }
 
 MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
@@ -377,6 +387,7 @@ MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
     audioProcessor.removeChangeListener (this);
 
     closeHelpCalloutImmediately();
+    closeActiveOnboardingCard();
 
     // Attachments go while every attached control still exists, each list from its end.
     while (!sliderAttachments.empty())
@@ -480,9 +491,17 @@ void MirewhelpAudioProcessorEditor::setPage (int page)
         if (auto* component = pages[(size_t)i])
             component->setVisible (i == target);
 
+    const int oldPage = currentPage;
     currentPage = target;
     if (keysealPanel != nullptr)
         keysealPanel->setPageActive (target == 6 && !performanceGuardActive);
+
+    // A tour belongs to its page: leaving the page ends it without recording it as seen.
+    if (target != oldPage && activeOnboardingCard != nullptr)
+    {
+        advanceOnboardingGeneration();
+        closeActiveOnboardingCard();
+    }
 
     if (headerPanel != nullptr)
     {
@@ -496,6 +515,22 @@ void MirewhelpAudioProcessorEditor::setPage (int page)
         uiState().setProperty (uiHeaderPageId, headerPage, nullptr);
 
     resized();
+
+    // Every request for the Synth or Dedav page offers its tour, also when it shows already.
+    if (target == 5)
+    {
+        if (suppressNextForgeTour)
+            suppressNextForgeTour = false;
+        else
+            showForgeTour (false);
+    }
+    else if (target == 0)
+    {
+        if (suppressNextSynthFirstRunCard)
+            suppressNextSynthFirstRunCard = false;
+        else
+            maybeShowSynthFirstRunCard();
+    }
 }
 
 void MirewhelpAudioProcessorEditor::showPanel (const juce::String& name)
@@ -1070,13 +1105,15 @@ void MirewhelpAudioProcessorEditor::setFilterGraphFromVisibility()
 
 void MirewhelpAudioProcessorEditor::visibilityChanged()
 {
-    // The first guided tour gets its chance here once the tours exist.
     setFilterGraphFromVisibility();
+    if (isShowing())
+        scheduleInitialOnboardingAttempt ("visibility_changed", 0);
 }
 
 void MirewhelpAudioProcessorEditor::parentHierarchyChanged()
 {
     setFilterGraphFromVisibility();
+    scheduleInitialOnboardingAttempt ("parent_hierarchy_changed", 0);
 }
 
 void MirewhelpAudioProcessorEditor::paint (juce::Graphics& g)

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,7 @@ class OrluneKeyboard;
 class SampleEditorPanel;
 class PerformancePagePanel;
 class FeatureHelpCallout;
+class OnboardingCard;
 namespace plinkhaus::updater
 {
 class UpdaterPresenter;
@@ -238,8 +240,39 @@ public:
     bool intentOpenedFromPerformance = false;  // the rail floats over the performance page
     bool velmiraMediumPanelPreferred = true;
     // The guided-tour card on screen; the editor deletes it when it closes it.
-    juce::Component::SafePointer<juce::Component> activeOnboardingCard;
-    unsigned int onboardingGeneration = 0;
+    juce::Component::SafePointer<OnboardingCard> activeOnboardingCard;
+    // Advanced by every tour start and every card the editor closes (never 0): card
+    // callbacks and delayed card actions act only while their generation is current.
+    std::uint32_t onboardingGeneration = 0;
+    bool initialOnboardingPending = false;  // a first-run attempt is scheduled
+    bool initialOnboardingResolved = false; // this editor makes no more first-run attempts
+    int initialOnboardingAttempts = 0;
+    bool suppressNextSynthFirstRunCard = false; // the next switch to page 0 offers no tour
+    bool suppressNextForgeTour = false;         // the next switch to page 5 offers no tour
+    // The manual pages the tours' last steps link to; an address that is not "https:" shows
+    // no button.
+    juce::String synthManualUrl, forgeManualUrl;
+
+    // Guided tours. The first run shows the welcome card once the editor is really on
+    // screen; the Synth and Dedav pages offer their tours on their first visits. `force`
+    // marks a user's request, which bypasses "onboarding.enabled.v1" and the seen flags.
+    // The attempt runs after `delayMs`; triggers while one is pending merge into it.
+    void scheduleInitialOnboardingAttempt (const juce::String& reason, int delayMs);
+    // The synth tour, when the welcome card was seen and the synth tour not yet.
+    void maybeShowSynthFirstRunCard();
+    // Records a card as seen: the key set true in the UI settings, saved at once.
+    void markOnboardingKeyConsumed (const juce::String& key);
+    void showWelcomeOnboarding (bool force);
+    void showSynthOnboarding (bool force);
+    void showForgeTour (bool force);
+    // The header menu's tour items: a replay shows the page and its tour (not recorded as
+    // seen); a reset closes an open card and clears the tour's seen flags.
+    void replaySynthTour();
+    void replayForgeTour();
+    void resetSynthTour();
+    void resetForgeTour();
+    // One step of the tour generation: 4294967295 is followed by 1.
+    static std::uint32_t nextOnboardingGeneration (std::uint32_t generation);
 
 private:
     juce::ValueTree uiState() const;
@@ -262,7 +295,17 @@ private:
     void applyHelpModeToPages();
     // Deletes the open help card at once, without a fade.
     void closeHelpCalloutImmediately();
+    // Deletes the card on screen at once, without its callback; callers advance the tour
+    // generation first.
     void closeActiveOnboardingCard();
+    void runInitialOnboardingAttempt();
+    std::uint32_t advanceOnboardingGeneration();
+    bool isOnboardingCardActive() const;
+    bool isOnboardingGenerationCurrent (std::uint32_t generation) const;
+    void afterCardDelay (std::uint32_t generation, std::function<void (MirewhelpAudioProcessorEditor&)> action);
+    std::function<void (int)> tourDismissCallback (std::uint32_t generation, juce::String seenKey);
+    void replayTour (int page);
+    void initialiseOnboardingManualUrls();
     void pausePanelsForPerformancePage();
     void resumePanelsAfterPerformancePage();
     void presetBrowserHidden();

@@ -211,15 +211,6 @@ void MirewhelpAudioProcessorEditor::presetBrowserHidden()
     resized();
 }
 
-void MirewhelpAudioProcessorEditor::closeActiveOnboardingCard()
-{
-    if (activeOnboardingCard == nullptr)
-        return;
-    std::unique_ptr<juce::Component> card (activeOnboardingCard.getComponent());
-    activeOnboardingCard = nullptr;
-    card->setVisible (false);
-}
-
 void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
 {
     if (synthPanel != nullptr)

@@ -242,19 +242,32 @@ juce::PopupMenu HeaderPanel::createKeysealWriteMenu() const
 juce::PopupMenu HeaderPanel::createQuickMenu()
 {
     juce::PopupMenu menu;
-    menu.addSectionHeader ("Help & Community");
-    if (onCheckForUpdates)
+    juce::Component::SafePointer<HeaderPanel> safeThis (this);
+    // An item that runs the slot once the menu has closed; an empty slot lists nothing.
+    const auto addSlotItem = [&menu, safeThis] (const juce::String& label, std::function<void()> HeaderPanel::*slot)
     {
-        juce::Component::SafePointer<HeaderPanel> safeThis (this);
-        juce::PopupMenu::Item item ("Check for Updates... (current v" + orlune::build::getClientVersionString() + ")");
+        if (!(safeThis.getComponent()->*slot))
+            return;
+        juce::PopupMenu::Item item (label);
         item.itemID = -1; // the action does the work
-        item.action = [safeThis]
+        item.action = [safeThis, slot]
         {
-            if (safeThis != nullptr && safeThis->onCheckForUpdates)
-                safeThis->onCheckForUpdates();
+            if (safeThis != nullptr && safeThis.getComponent()->*slot)
+                (safeThis.getComponent()->*slot)();
         };
         menu.addItem (std::move (item));
-    }
+    };
+
+    menu.addSectionHeader ("Help & Community");
+    addSlotItem ("Check for Updates... (current v" + orlune::build::getClientVersionString() + ")",
+                 &HeaderPanel::onCheckForUpdates);
+
+    menu.addSectionHeader ("Getting Started");
+    addSlotItem ("Replay Welcome", &HeaderPanel::onReplayWelcome);
+    addSlotItem ("Replay Synth Tour", &HeaderPanel::onReplaySynthTour);
+    addSlotItem ("Replay Dedav Tour", &HeaderPanel::onReplayForgeTour);
+    addSlotItem ("Reset Synth Tour", &HeaderPanel::onResetSynthTour);
+    addSlotItem ("Reset Dedav Tour", &HeaderPanel::onResetForgeTour);
     return menu;
 }
 

@@ -88,8 +88,9 @@ public:
     // Re-themes the bar and its buttons.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);
     // The main menu, built afresh from the slots each time. So far it holds the "Help &
-    // Community" section with "Check for Updates... (current v<version>)", listed only while
-    // `onCheckForUpdates` is set; the other sections come with the header's own work. Each
+    // Community" section with "Check for Updates... (current v<version>)" and the "Getting
+    // Started" section with the tour replays and resets, each item listed only while its slot
+    // is set; the other sections come with the header's own work. Each
     // item runs its action after the menu has closed, and nothing once the header is gone.
     juce::PopupMenu createQuickMenu();
 
@@ -103,6 +104,12 @@ public:
     std::function<void()> onCheckForUpdates; // a user-requested update check
     std::function<void()> onOpenGenome;      // the Genome button: the performance page
     std::function<void()> onOpenVelmira;     // the Velmira button: the prompt-to-patch surface
+    // The main menu's "Getting Started" items; an empty slot lists no item.
+    std::function<void()> onReplayWelcome;
+    std::function<void()> onReplaySynthTour;
+    std::function<void()> onReplayForgeTour;
+    std::function<void()> onResetSynthTour;
+    std::function<void()> onResetForgeTour;
 
     // Appearance slots of the main menu, asked each time the menu is built (the menu itself
     // comes with the header's own work); an empty slot leaves its item out.

@@ -1,5 +1,6 @@
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/EditorTestFixture.h"
+#include "ui/editor/OnboardingCard.h"
 #include "ui/editor/PlaceholderCallLog.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/header/HeaderPanel.h"
@@ -105,7 +106,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     ASSERT_TRUE (grainInterest (*editor));
 
     // A tour card on screen, the sample editor open and the dock half-way closing.
-    auto* card = new juce::Component();
+    auto* card = new OnboardingCard (OnboardingCard::Content{}, {});
     editor->onboardingLayer.addAndMakeVisible (card);
     editor->activeOnboardingCard = card;
     editor->onboardingGeneration = 5;

@@ -1,5 +1,6 @@
 #include "ui/support/UiTestSupport.h"
 
+#include "core/GlobalUiProps.h"
 #include "ui/editor/EditorFactory.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
@@ -25,9 +26,15 @@ void rethemeCanonicalMenuWithTheFirstRow()
 // leaves JUCE as it found it: no default look and no typeface cached by name, and the shared
 // menu look (which every editor re-themes) in the first row's theme. So no test depends on
 // the order the tests run in.
+// Every test also starts with the automatic guided tours off, so that no welcome card comes
+// up over an editor a test shows; the tour tests turn them back on.
 class DefaultLookPerTest : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart (const ::testing::TestInfo&) override { OrluneUI::installDefaultLook(); }
+    void OnTestStart (const ::testing::TestInfo&) override
+    {
+        OrluneUI::installDefaultLook();
+        orlune::ui::getGlobalUiProps().setValue ("onboarding.enabled.v1", false);
+    }
     void OnTestEnd (const ::testing::TestInfo&) override
     {
         rethemeCanonicalMenuWithTheFirstRow();

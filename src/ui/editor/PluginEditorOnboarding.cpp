@@ -1,0 +1,399 @@
+// The editor's guided tours: the first-run welcome card, the Synth and Dedav page tours, the
+// flags in the UI settings that remember what the user has seen, and the header menu's
+// replays and resets.
+//
+// Every card callback and every delayed action started from a card captures the tour
+// generation it was made under together with a safe pointer to the editor, and acts only
+// while that generation is still current: whatever advances it (a new tour, a page change
+// that closes the card, a replay or a reset) cancels everything pending from the old card.
+#include "ui/editor/PluginEditor.h"
+
+#include "core/GlobalUiProps.h"
+#include "ui/editor/FeatureHelpManualUrls.h"
+#include "ui/editor/OnboardingCard.h"
+#include "ui/forge/ForgePanel.h"
+#include "ui/foundation/OpenUrlInBrowser.h"
+#include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/synth/SynthPanel.h"
+
+namespace
+{
+using Card = OnboardingCard;
+using SafeEditor = juce::Component::SafePointer<MirewhelpAudioProcessorEditor>;
+
+constexpr const char* kEnabledKey = "onboarding.enabled.v1";
+constexpr const char* kWelcomeKey = "onboarding.welcome.v1";
+constexpr const char* kSynthKey = "onboarding.synth.v1";
+constexpr const char* kForgeKey = "onboarding.forge.v1";
+constexpr const char* kForgeTourKey = "onboarding.forge_tour.v1";
+
+constexpr int kAttemptBudget = 40;  // first-run attempts in one chain
+constexpr int kRetryDelayMs = 100;  // between them
+constexpr int kCardActionDelayMs = 260; // a card button's navigation, after the card has begun to fade
+constexpr int kReplayDelayMs = 80;
+
+bool onboardingEnabled() { return orlune::ui::getGlobalUiProps().getBoolValue (kEnabledKey, true); }
+bool flagSet (const char* key) { return orlune::ui::getGlobalUiProps().getBoolValue (key, false); }
+
+// A picture from the first name that exists, shown through `crop`; none leaves a text step.
+Card::Media picture (std::initializer_list<const char*> names, juce::Rectangle<float> crop)
+{
+    auto media = Card::makeBinaryImage (names);
+    if (media.image.isValid())
+        media.crop = crop;
+    return media;
+}
+
+Card::Step step (const char* eyebrow, const char* title, const char* body, Card::Media media, int kind)
+{
+    Card::Step result;
+    result.eyebrow = eyebrow;
+    result.title = title;
+    result.body = body;
+    result.media = std::move (media);
+    result.kind = kind;
+    return result;
+}
+} // namespace
+
+std::uint32_t MirewhelpAudioProcessorEditor::nextOnboardingGeneration (std::uint32_t generation)
+{
+    const std::uint32_t next = generation + 1u;
+    return next == 0u ? 1u : next;
+}
+
+std::uint32_t MirewhelpAudioProcessorEditor::advanceOnboardingGeneration()
+{
+    onboardingGeneration = nextOnboardingGeneration (onboardingGeneration);
+    return onboardingGeneration;
+}
+
+bool MirewhelpAudioProcessorEditor::isOnboardingCardActive() const { return activeOnboardingCard != nullptr; }
+
+bool MirewhelpAudioProcessorEditor::isOnboardingGenerationCurrent (std::uint32_t generation) const
+{
+    return generation != 0u && generation == onboardingGeneration;
+}
+
+void MirewhelpAudioProcessorEditor::closeActiveOnboardingCard()
+{
+    if (activeOnboardingCard == nullptr)
+        return;
+    std::unique_ptr<OnboardingCard> card (activeOnboardingCard.getComponent());
+    activeOnboardingCard = nullptr;
+    card->setVisible (false);
+}
+
+void MirewhelpAudioProcessorEditor::markOnboardingKeyConsumed (const juce::String& key)
+{
+    if (key.trim().isEmpty())
+        return;
+    auto& settings = orlune::ui::getGlobalUiProps();
+    settings.setValue (key, true);
+    settings.saveIfNeeded();
+}
+
+void MirewhelpAudioProcessorEditor::scheduleInitialOnboardingAttempt (const juce::String& reason, int delayMs)
+{
+    juce::ignoreUnused (reason); // names the trigger; the attempt does the same for every one
+    if (initialOnboardingResolved || initialOnboardingPending)
+        return;
+    initialOnboardingPending = true;
+    SafeEditor safeThis (this);
+    juce::Timer::callAfterDelay (std::max (0, delayMs),
+                                 [safeThis]
+                                 {
+                                     if (safeThis != nullptr)
+                                         safeThis->runInitialOnboardingAttempt();
+                                 });
+}
+
+void MirewhelpAudioProcessorEditor::runInitialOnboardingAttempt()
+{
+    initialOnboardingPending = false;
+    if (initialOnboardingResolved)
+        return;
+    ++initialOnboardingAttempts;
+
+    if (!onboardingEnabled())
+    {
+        initialOnboardingResolved = true;
+        return;
+    }
+    if (flagSet (kWelcomeKey))
+    {
+        initialOnboardingResolved = true;
+        if (currentPage == 0)
+            maybeShowSynthFirstRunCard();
+        return;
+    }
+    if (isOnboardingCardActive())
+    {
+        initialOnboardingResolved = true;
+        return;
+    }
+    if (!isShowing() || !isVisible() || getPeer() == nullptr)
+    {
+        if (initialOnboardingAttempts < kAttemptBudget)
+            scheduleInitialOnboardingAttempt ("bounded_retry", kRetryDelayMs);
+        return;
+    }
+
+    showWelcomeOnboarding (false);
+    if (isOnboardingCardActive())
+        initialOnboardingResolved = true;
+    else if (initialOnboardingAttempts < kAttemptBudget)
+        scheduleInitialOnboardingAttempt ("render_retry", kRetryDelayMs);
+}
+
+void MirewhelpAudioProcessorEditor::maybeShowSynthFirstRunCard()
+{
+    if (onboardingEnabled() && isShowing() && currentPage == 0 && !isOnboardingCardActive() && flagSet (kWelcomeKey) &&
+        !flagSet (kSynthKey))
+        showSynthOnboarding (false);
+}
+
+// Runs `action` after the card has begun to fade, unless the editor is gone or its tour
+// generation has moved on meanwhile.
+void MirewhelpAudioProcessorEditor::afterCardDelay (std::uint32_t generation,
+                                                    std::function<void (MirewhelpAudioProcessorEditor&)> action)
+{
+    SafeEditor safeThis (this);
+    juce::Timer::callAfterDelay (kCardActionDelayMs,
+                                 [safeThis, generation, action = std::move (action)]
+                                 {
+                                     if (safeThis != nullptr && safeThis->isOnboardingGenerationCurrent (generation))
+                                         action (*safeThis);
+                                 });
+}
+
+std::function<void (int)> MirewhelpAudioProcessorEditor::tourDismissCallback (std::uint32_t generation,
+                                                                             juce::String seenKey)
+{
+    SafeEditor safeThis (this);
+    return [safeThis, generation, seenKey] (int /* reason */)
+    {
+        if (safeThis == nullptr || !safeThis->isOnboardingGenerationCurrent (generation))
+            return;
+        if (seenKey.isNotEmpty())
+            safeThis->markOnboardingKeyConsumed (seenKey);
+        safeThis->activeOnboardingCard = nullptr;
+    };
+}
+
+void MirewhelpAudioProcessorEditor::showWelcomeOnboarding (bool force)
+{
+    if ((!force && !onboardingEnabled()) || !isShowing())
+        return;
+    const auto generation = advanceOnboardingGeneration();
+    closeActiveOnboardingCard();
+
+    Card::Content content;
+    content.eyebrow = "WELCOME TO ORLUNE";
+    content.title = "Your synth has a nervous system.";
+    content.body = "ORLUNE combines a deep Synth page, modulation routing, Helios arp tools, Zuzorudiv FX, and Dedav "
+                   "ZOZ breeding. These cards appear only on first run, and you can replay them from the header menu "
+                   "whenever you want.";
+    content.glyph = (OrluneIconography::GlyphArchetype)14;
+    content.showGlyph = true;
+    content.actions = {
+        {"Start with Synth", [this, generation] { afterCardDelay (generation, [] (auto& e) { e.setPage (0); }); },
+         Card::Primary},
+        {"Open Dedav", [this, generation] { afterCardDelay (generation, [] (auto& e) { e.setPage (5); }); },
+         Card::Secondary},
+        {"Skip", {}, Card::Ghost},
+    };
+
+    auto* card = new OnboardingCard (std::move (content), tourDismissCallback (generation, kWelcomeKey));
+    activeOnboardingCard = card;
+    card->attachToContainer (&onboardingLayer, onboardingLayer.getLocalBounds(), nullptr);
+}
+
+void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
+{
+    if (!force && !onboardingEnabled())
+        return;
+    if (synthPanel == nullptr || !synthPanel->isShowing())
+        return;
+    if (!force && flagSet (kSynthKey))
+        return;
+    const auto generation = advanceOnboardingGeneration();
+    closeActiveOnboardingCard();
+
+    std::vector<Card::Step> steps;
+    steps.push_back (step ("SYNTH", "Build the playable voice.",
+                           "The Synth page is where Orlune becomes an instrument: oscillators, routing, filters, "
+                           "envelopes, LFOs, macros, and the keyboard all meet here. Start with a preset, then shape "
+                           "the voice from left to right.",
+                           picture ({"synth_overview_png", "_synth_overview_png", "synth_overview"},
+                                    {0.02f, 0.02f, 0.96f, 0.92f}),
+                           1));
+    steps.back().nextLabel = "Take the tour ->";
+    steps.push_back (step ("1 / 3 - OSCILLATORS", "Choose the source.",
+                           "Each oscillator can run Virtual Analog, Wavetable, Dedav material, or Sample playback. "
+                           "Pick the engine first, then set pitch, level, unison, and the source-specific control. "
+                           "The center routing section blends and cross-modulates the two voices.",
+                           picture ({"synth_oscillators_delta_png", "_synth_oscillators_delta_png",
+                                     "synth_oscillators_delta"},
+                                    {0.0f, 0.0f, 1.0f, 1.0f}),
+                           1));
+    steps.push_back (step ("2 / 3 - SHAPE AND MOTION", "Sculpt it, then animate it.",
+                           "Duvev Aver and Mutate reshape each source. The filters carve the tone, envelopes shape "
+                           "level and movement, and LFOs add repeating motion. A simple order works best: source "
+                           "first, filter second, modulation third.",
+                           picture ({"synth_shape_motion_composite_png", "_synth_shape_motion_composite_png",
+                                     "synth_shape_motion_composite", "synth_prism_warp_mutate_png",
+                                     "_synth_prism_warp_mutate_png", "synth_prism_warp_mutate"},
+                                    {0.0f, 0.0f, 1.0f, 1.0f}),
+                           1));
+    steps.push_back (step ("3 / 3 - FIRST VALUE", "Start from a preset.",
+                           "The fastest way in is to load a preset, play it, then change one section at a time. Tweak "
+                           "the source, shape the filter, add one movement, and save your own variation when it feels "
+                           "right.",
+                           picture ({"preset_browser_overview_png", "_preset_browser_overview_png",
+                                     "preset_browser_overview"},
+                                    {0.02f, 0.02f, 0.96f, 0.90f}),
+                           1));
+
+    auto& actions = steps.back().actions;
+    actions.push_back ({"Browse presets",
+                        [this, generation]
+                        {
+                            afterCardDelay (generation,
+                                            [] (auto& e)
+                                            {
+                                                if (e.presetBrowserOverlay != nullptr)
+                                                    e.presetBrowserOverlay->show();
+                                            });
+                        },
+                        Card::Primary});
+    actions.push_back ({"Open Dedav",
+                        [this, generation]
+                        {
+                            afterCardDelay (generation,
+                                            [] (auto& e)
+                                            {
+                                                e.suppressNextForgeTour = true;
+                                                e.setPage (5);
+                                            });
+                        },
+                        Card::Secondary});
+    if (orlune::ui::isBrowsableUrl (synthManualUrl))
+        actions.push_back ({"Read Synth manual", [url = synthManualUrl] { orlune::ui::openUrlInBrowser (url); },
+                            Card::Ghost});
+    actions.push_back ({"Done", {}, Card::Ghost});
+
+    auto* card = new OnboardingCard (std::move (steps), tourDismissCallback (generation, force ? "" : kSynthKey));
+    activeOnboardingCard = card;
+    card->attachToContainer (&onboardingLayer, onboardingLayer.getLocalArea (synthPanel.get(), synthPanel->getLocalBounds()),
+                             synthPanel.get());
+}
+
+void MirewhelpAudioProcessorEditor::showForgeTour (bool force)
+{
+    if (!force && !onboardingEnabled())
+        return;
+    if (forgePanel == nullptr || !forgePanel->isShowing())
+        return;
+    if (!force && flagSet (kForgeTourKey))
+        return;
+    const auto generation = advanceOnboardingGeneration();
+    closeActiveOnboardingCard();
+
+    const auto heroPicture = [] {
+        return picture ({"forge_hero_mandala_overview_png", "_04_forge_hero_mandala_overview_png",
+                         "04_forge_hero_mandala_overview_png"},
+                        {0.06f, 0.02f, 0.88f, 0.92f});
+    };
+    std::vector<Card::Step> steps;
+    steps.push_back (step ("ORLUNE FORGE", "Wavetables, grown - not chosen.",
+                           "Most synths hand you wavetables. Orlune lets you breed them: choose four sonic parents, "
+                           "splice their ZOZ, and evolve a waveform that has never existed.",
+                           heroPicture(), 1));
+    steps.back().nextLabel = "Take the tour ->";
+    steps.push_back (step ("1 / 3 - THE GENE POOL", "Four parents. Infinite offspring.",
+                           "Each slot holds a parent recipe: the raw genetic material. Pick recipes that lean toward "
+                           "the sound you want; their character is what you crossbreed.",
+                           picture ({"forge_parent_zoz_bank_png", "_01_forge_parent_zoz_bank_png",
+                                     "01_forge_parent_zoz_bank_png"},
+                                    {0.02f, 0.07f, 0.94f, 0.90f}),
+                           2));
+    steps.push_back (step ("2 / 3 - THE CROSSBREED", "Blend them into something new.",
+                           "Drag the puck to blend the four parents in real time. Use Z DOMAIN to choose the "
+                           "procedural range that gets baked, then preview inside that selected domain.",
+                           picture ({"forge_incubator_workspace_png", "_03_forge_incubator_workspace_png",
+                                     "03_forge_incubator_workspace_png"},
+                                    {0.20f, 0.20f, 0.60f, 0.50f}),
+                           1));
+    steps.push_back (step ("3 / 3 - THE DETAIL", "Refine, then play it.",
+                           "The Inspector shows the blended waveform and lets you fine-tune the active parent and "
+                           "output. When it sounds right, Send to Live Oscillator plays it on OSC 1 or OSC 2.",
+                           picture ({"forge_controls_zoz_inspector_png", "_02_forge_controls_zoz_inspector_png",
+                                     "02_forge_controls_zoz_inspector_png"},
+                                    {0.02f, 0.00f, 0.96f, 0.72f}),
+                           2));
+    steps.push_back (step ("YOUR FIRST TABLE", "You're all set.",
+                           "Pick four parents, drag the puck until it sings, then send the result to an oscillator "
+                           "and play.",
+                           heroPicture(), 1));
+
+    auto& actions = steps.back().actions;
+    actions.push_back ({"Open the Dedav", {}, Card::Primary});
+    if (orlune::ui::isBrowsableUrl (forgeManualUrl))
+        actions.push_back ({"Read Dedav manual", [url = forgeManualUrl] { orlune::ui::openUrlInBrowser (url); },
+                            Card::Ghost});
+    actions.push_back ({"Done", {}, Card::Ghost});
+
+    auto* card = new OnboardingCard (std::move (steps), tourDismissCallback (generation, force ? "" : kForgeTourKey));
+    activeOnboardingCard = card;
+    card->attachToContainer (&onboardingLayer, onboardingLayer.getLocalArea (forgePanel.get(), forgePanel->getLocalBounds()),
+                             forgePanel.get());
+}
+
+void MirewhelpAudioProcessorEditor::replayTour (int page)
+{
+    const auto generation = advanceOnboardingGeneration();
+    closeActiveOnboardingCard();
+    (page == 0 ? suppressNextSynthFirstRunCard : suppressNextForgeTour) = true;
+    setPage (page);
+
+    SafeEditor safeThis (this);
+    juce::Timer::callAfterDelay (kReplayDelayMs,
+                                 [safeThis, generation, page]
+                                 {
+                                     if (safeThis == nullptr || !safeThis->isOnboardingGenerationCurrent (generation))
+                                         return;
+                                     if (page == 0)
+                                         safeThis->showSynthOnboarding (true);
+                                     else
+                                         safeThis->showForgeTour (true);
+                                 });
+}
+
+void MirewhelpAudioProcessorEditor::replaySynthTour() { replayTour (0); }
+void MirewhelpAudioProcessorEditor::replayForgeTour() { replayTour (5); }
+
+void MirewhelpAudioProcessorEditor::resetSynthTour()
+{
+    advanceOnboardingGeneration();
+    closeActiveOnboardingCard();
+    auto& settings = orlune::ui::getGlobalUiProps();
+    settings.setValue (kSynthKey, false);
+    settings.saveIfNeeded();
+}
+
+void MirewhelpAudioProcessorEditor::resetForgeTour()
+{
+    advanceOnboardingGeneration();
+    closeActiveOnboardingCard();
+    auto& settings = orlune::ui::getGlobalUiProps();
+    settings.setValue (kForgeTourKey, false);
+    settings.setValue (kForgeKey, false);
+    settings.saveIfNeeded();
+}
+
+void MirewhelpAudioProcessorEditor::initialiseOnboardingManualUrls()
+{
+    synthManualUrl = ORLUNE_MANUAL_URL_SYNTH;
+    forgeManualUrl = ORLUNE_MANUAL_URL_DEDAV;
+}

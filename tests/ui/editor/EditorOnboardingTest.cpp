@@ -1,0 +1,357 @@
+#include "ui/editor/EditorTestFixture.h"
+#include "ui/editor/OnboardingCard.h"
+#include "ui/forge/ForgePanel.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/support/BareXServer.h"
+#include "ui/support/FakeUrlOpener.h"
+#include "ui/support/HeadlessWindow.h"
+#include "ui/support/UiTestSupport.h"
+#include "ui/synth/SynthPanel.h"
+
+#include "support/MessagePump.h"
+
+namespace
+{
+using Editor = MirewhelpAudioProcessorEditor;
+using orlune::test::pumpMessagesFor;
+using orlune::test::pumpMessagesUntil;
+
+constexpr const char* kEnabled = "onboarding.enabled.v1";
+constexpr const char* kWelcome = "onboarding.welcome.v1";
+constexpr const char* kSynth = "onboarding.synth.v1";
+constexpr const char* kForge = "onboarding.forge.v1";
+constexpr const char* kForgeTour = "onboarding.forge_tour.v1";
+
+// Editors on a headless desktop window with the tours' settings as on a first run.
+class EditorOnboardingTest : public EditorTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorTestFixture::SetUp();
+        orlune::test::ui::ignoreXErrorsOnABareServer();
+        for (const char* key : {kEnabled, kWelcome, kSynth, kForge, kForgeTour})
+            settings().removeValue (key);
+    }
+
+    void TearDown() override { window.removeFromDesktop(); }
+
+    void show (Editor& editor)
+    {
+        window.setBounds (0, 0, 1800, 1100);
+        window.addAndMakeVisible (editor);
+        if (!window.isOnDesktop())
+            window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    // Editors start on the Synth page.
+    std::unique_ptr<Editor> makeShownEditor()
+    {
+        uiState().removeProperty ("uiHeaderPage", nullptr);
+        auto editor = makeEditor();
+        if (editor != nullptr)
+            show (*editor);
+        return editor;
+    }
+
+    static OnboardingCard* card (Editor& editor) { return editor.activeOnboardingCard.getComponent(); }
+
+    // Cards on the layer that are still on screen (a closing card hides at once).
+    static int visibleCards (Editor& editor)
+    {
+        int count = 0;
+        for (auto* child : editor.onboardingLayer.getChildren())
+            if (dynamic_cast<OnboardingCard*> (child) != nullptr && child->isVisible())
+                ++count;
+        return count;
+    }
+
+    static bool waitForCard (Editor& editor, int steps, int timeoutMs = 2000)
+    {
+        return pumpMessagesUntil ([&] { return card (editor) != nullptr && card (editor)->getNumSteps() == steps; },
+                                  timeoutMs);
+    }
+
+    static void click (OnboardingCard& shown, const juce::String& label)
+    {
+        for (int i = 0; i < shown.getNumButtons(); ++i)
+            if (shown.getButton (i)->getButtonText() == label)
+            {
+                shown.getButton (i)->onClick();
+                return;
+            }
+        ADD_FAILURE() << "no button " << label;
+    }
+
+    static bool flag (const char* key) { return settings().getBoolValue (key, false); }
+
+    // The welcome card of a fresh first run, on screen.
+    std::unique_ptr<Editor> editorWithWelcomeCard()
+    {
+        auto editor = makeShownEditor();
+        if (editor != nullptr && !waitForCard (*editor, 1))
+            ADD_FAILURE() << "no welcome card";
+        return editor;
+    }
+
+    // An editor whose welcome card was seen, on the Synth page with its tour offered.
+    std::unique_ptr<Editor> editorWithSynthTour()
+    {
+        settings().setValue (kWelcome, true);
+        auto editor = makeShownEditor();
+        if (editor != nullptr && !waitForCard (*editor, 4))
+            ADD_FAILURE() << "no synth tour";
+        return editor;
+    }
+
+    orlune::test::ui::HeadlessWindow window;
+};
+} // namespace
+
+TEST_F (EditorOnboardingTest, AFirstRunOnScreenShowsOneWelcomeCardCentredOverTheEditor)
+{
+    const auto editor = editorWithWelcomeCard();
+    ASSERT_NE (card (*editor), nullptr);
+    EXPECT_EQ (editor->initialOnboardingAttempts, 1) << "the constructor's and the window's triggers merge";
+    EXPECT_TRUE (editor->initialOnboardingResolved);
+    EXPECT_EQ (visibleCards (*editor), 1);
+
+    auto& welcome = *card (*editor);
+    EXPECT_EQ (welcome.getCurrentStep().eyebrow, "WELCOME TO ORLUNE");
+    EXPECT_EQ (welcome.getCurrentStep().title, "Your synth has a nervous system.");
+    EXPECT_EQ (welcome.getBounds(), editor->onboardingLayer.getLocalBounds());
+    EXPECT_EQ (welcome.getCardBounds(), juce::Rectangle<int> (345, 201, 650, 430));
+    std::vector<std::pair<juce::String, int>> buttons;
+    for (int i = 0; i < welcome.getNumButtons(); ++i)
+        buttons.emplace_back (welcome.getButton (i)->getButtonText(), welcome.getButton (i)->getX());
+    ASSERT_EQ (buttons.size(), 3u);
+    EXPECT_EQ (buttons[2].first, "Skip");
+    EXPECT_LT (buttons[2].second, buttons[1].second) << "Skip at the left";
+    EXPECT_LT (buttons[1].second, buttons[0].second) << "Open Dedav left of Start with Synth";
+
+    for (int tick = 0; tick < 40; ++tick)
+        welcome.timerCallback();
+    const auto image = orlune::test::ui::paintToImage (*editor);
+    orlune::test::ui::writeToGallery (image, "welcome.png");
+    const auto header = welcome.calculateLayout().header;
+    EXPECT_LT (orlune::test::ui::nearestDistance (image, header.withHeight (22), juce::Colour (0xffff8c00)), 40);
+    EXPECT_FALSE (flag (kWelcome)) << "shown is not seen";
+}
+
+TEST_F (EditorOnboardingTest, AHiddenEditorRetriesFortyTimesAndShowingItLaterShowsTheCard)
+{
+    const auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->initialOnboardingAttempts >= 40 && !editor->initialOnboardingPending; },
+                                    15000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 39 * 100 - 50) << "100 ms apart";
+    pumpMessagesFor (250);
+    EXPECT_EQ (editor->initialOnboardingAttempts, 40);
+    EXPECT_EQ (card (*editor), nullptr);
+
+    for (int i = 0; i < 5; ++i)
+        editor->scheduleInitialOnboardingAttempt ("visibility_changed", 0);
+    pumpMessagesFor (300);
+    EXPECT_EQ (editor->initialOnboardingAttempts, 41) << "five triggers in a row make one attempt";
+
+    show (*editor);
+    ASSERT_TRUE (waitForCard (*editor, 1));
+    EXPECT_EQ (editor->initialOnboardingAttempts, 42);
+}
+
+TEST_F (EditorOnboardingTest, TurnedOffThereIsNoAutomaticCardButTheMenuReplaysStillWork)
+{
+    settings().setValue (kEnabled, false);
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    pumpMessagesFor (400);
+    EXPECT_EQ (card (*editor), nullptr);
+    EXPECT_TRUE (editor->initialOnboardingResolved);
+    settings().setValue (kWelcome, true);
+    editor->setPage (5);
+    editor->setPage (0);
+    pumpMessagesFor (100);
+    EXPECT_EQ (card (*editor), nullptr) << "no automatic tours either";
+
+    editor->headerPanel->onReplaySynthTour();
+    ASSERT_TRUE (waitForCard (*editor, 4));
+    editor->headerPanel->onReplayForgeTour();
+    ASSERT_TRUE (waitForCard (*editor, 5));
+    EXPECT_EQ (editor->currentPage, 5);
+}
+
+TEST_F (EditorOnboardingTest, TheWelcomeCardLeadsToTheToursOfThePagesItOpens)
+{
+    {
+        SCOPED_TRACE ("Escape");
+        const auto editor = editorWithWelcomeCard();
+        ASSERT_NE (card (*editor), nullptr);
+        EXPECT_TRUE (card (*editor)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        EXPECT_TRUE (flag (kWelcome));
+        EXPECT_EQ (card (*editor), nullptr);
+        pumpMessagesFor (400);
+        EXPECT_EQ (visibleCards (*editor), 0) << "Escape starts no tour";
+        editor->setPage (1);
+        editor->setPage (0);
+        EXPECT_NE (card (*editor), nullptr);
+        EXPECT_EQ (card (*editor)->getNumSteps(), 4) << "the next switch to page 0 offers the synth tour";
+    }
+    for (const char* button : {"Start with Synth", "Open Dedav"})
+    {
+        SCOPED_TRACE (button);
+        settings().removeValue (kWelcome);
+        const auto editor = editorWithWelcomeCard();
+        ASSERT_NE (card (*editor), nullptr);
+        const bool synth = juce::String (button) == "Start with Synth";
+        click (*card (*editor), button);
+        EXPECT_TRUE (flag (kWelcome));
+        const auto clicked = juce::Time::getMillisecondCounterHiRes();
+        pumpMessagesFor (150);
+        EXPECT_EQ (visibleCards (*editor), 0) << "nothing before the delay";
+        ASSERT_TRUE (waitForCard (*editor, synth ? 4 : 5));
+        EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - clicked, 240.0);
+        EXPECT_EQ (editor->currentPage, synth ? 0 : 5);
+        EXPECT_EQ (visibleCards (*editor), 1);
+        juce::Component* page = synth ? (juce::Component*)editor->synthPanel.get() : editor->forgePanel.get();
+        EXPECT_EQ (card (*editor)->getBounds(), editor->onboardingLayer.getLocalArea (page, page->getLocalBounds()))
+            << "the tour covers its page";
+    }
+}
+
+TEST_F (EditorOnboardingTest, TheEditorClosesToursItsOwnWayWithoutRecordingThem)
+{
+    const auto editor = editorWithSynthTour();
+    ASSERT_NE (card (*editor), nullptr);
+    const auto generation = editor->onboardingGeneration;
+
+    // A page switch closes the tour at once; it is offered again on the next visit.
+    editor->setPage (1);
+    EXPECT_EQ (card (*editor), nullptr);
+    EXPECT_EQ (visibleCards (*editor), 0);
+    EXPECT_NE (editor->onboardingGeneration, generation);
+    EXPECT_FALSE (settings().containsKey (kSynth)) << "flag unwritten";
+    editor->setPage (0);
+    ASSERT_NE (card (*editor), nullptr);
+
+    // Two quick replays: one tour, the flag unchanged by it.
+    editor->headerPanel->onReplaySynthTour();
+    editor->headerPanel->onReplaySynthTour();
+    pumpMessagesFor (300);
+    EXPECT_EQ (visibleCards (*editor), 1);
+    ASSERT_NE (card (*editor), nullptr);
+    card (*editor)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (settings().containsKey (kSynth)) << "a replay is not recorded";
+
+    // Resetting the Dedav tour with its card open.
+    editor->setPage (5);
+    ASSERT_NE (card (*editor), nullptr);
+    ASSERT_EQ (card (*editor)->getNumSteps(), 5);
+    settings().setValue (kForge, true);
+    editor->headerPanel->onResetForgeTour();
+    EXPECT_EQ (card (*editor), nullptr);
+    EXPECT_EQ (visibleCards (*editor), 0) << "closed at once";
+    for (const char* key : {kForge, kForgeTour})
+    {
+        EXPECT_TRUE (settings().containsKey (key)) << key;
+        EXPECT_FALSE (settings().getBoolValue (key, true)) << key;
+    }
+
+    // The generation counter wraps past 0.
+    EXPECT_EQ (Editor::nextOnboardingGeneration (4294967295u), 1u);
+    EXPECT_EQ (Editor::nextOnboardingGeneration (7u), 8u);
+}
+
+TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
+{
+    {
+        SCOPED_TRACE ("Open Dedav");
+        const auto editor = editorWithSynthTour();
+        ASSERT_NE (card (*editor), nullptr);
+        auto& tour = *card (*editor);
+        click (tour, "Take the tour ->");
+        click (tour, "Next");
+        click (tour, "Next");
+        ASSERT_EQ (tour.getCurrentIndex(), 3);
+        for (int i = 0; i < tour.getNumButtons(); ++i)
+            EXPECT_NE (tour.getButton (i)->getButtonText(), "Back");
+        click (tour, "Open Dedav");
+        EXPECT_TRUE (flag (kSynth)) << "an automatic tour is recorded";
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->currentPage == 5; }, 2000));
+        pumpMessagesFor (100);
+        EXPECT_EQ (visibleCards (*editor), 0) << "the Dedav page shows without its tour";
+        EXPECT_FALSE (editor->suppressNextForgeTour);
+    }
+    {
+        SCOPED_TRACE ("Read Synth manual");
+        settings().removeValue (kSynth);
+        orlune::test::ui::FakeUrlOpener opener;
+        uiState().removeProperty ("uiHeaderPage", nullptr);
+        auto editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->synthManualUrl = "https://manual.test/synth";
+        settings().setValue (kWelcome, true);
+        show (*editor);
+        ASSERT_TRUE (waitForCard (*editor, 4));
+        auto& tour = *card (*editor);
+        click (tour, "Take the tour ->");
+        click (tour, "Next");
+        click (tour, "Next");
+        click (tour, "Read Synth manual");
+        EXPECT_EQ (card (*editor), nullptr) << "the tour closes";
+        EXPECT_TRUE (flag (kSynth));
+        EXPECT_EQ (opener.waitForArguments(), juce::StringArray ("https://manual.test/synth"));
+    }
+    {
+        SCOPED_TRACE ("no usable address");
+        uiState().removeProperty ("uiHeaderPage", nullptr);
+        const auto editor = makeEditor();
+        editor->synthManualUrl = "http://manual.test/synth";
+        show (*editor);
+        editor->showSynthOnboarding (true);
+        ASSERT_NE (card (*editor), nullptr);
+        auto& tour = *card (*editor);
+        click (tour, "Take the tour ->");
+        click (tour, "Next");
+        click (tour, "Next");
+        for (int i = 0; i < tour.getNumButtons(); ++i)
+            EXPECT_NE (tour.getButton (i)->getButtonText(), "Read Synth manual");
+    }
+}
+
+TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawn)
+{
+    settings().setValue (kEnabled, false);
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    int picture = 0;
+    for (int page : {0, 5})
+    {
+        editor->setPage (page);
+        if (page == 0)
+            editor->showSynthOnboarding (true);
+        else
+            editor->showForgeTour (true);
+        ASSERT_NE (card (*editor), nullptr);
+        auto& tour = *card (*editor);
+        for (int step = 0; step < tour.getNumSteps(); ++step)
+        {
+            SCOPED_TRACE ("page " + juce::String (page) + " step " + juce::String (step));
+            for (int tick = 0; tick < 40; ++tick)
+                tour.timerCallback();
+            const auto image = orlune::test::ui::paintToImage (*editor);
+            orlune::test::ui::writeToGallery (image, "tour-" + juce::String (++picture) + ".png");
+            const auto layout = tour.calculateLayout();
+            const auto origin = editor->getLocalPoint (&tour, juce::Point<int>());
+            EXPECT_LT (orlune::test::ui::nearestDistance (image, layout.header.withHeight (22) + origin,
+                                                          juce::Colour (0xffff8c00)),
+                       40)
+                << "caption";
+            EXPECT_FALSE (layout.media.isEmpty()) << "every step has its picture";
+            if (step + 1 < tour.getNumSteps())
+                click (tour, step == 0 ? "Take the tour ->" : "Next");
+        }
+    }
+}
