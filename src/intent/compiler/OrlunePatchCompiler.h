@@ -84,12 +84,16 @@ public:
     void applySuppressorPrePass (juce::ValueTree& state, const OrluneIntentSpec& spec,
                                  const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
 
-    // Body stages. Each is still a named stage that writes nothing: the analog-classics and
+    // The Transform body: refines the current sound along the prompt on the recipe's lane
+    // (candidate index mod 4) instead of replacing it; a prompt that removes a named effect only
+    // switches it off; a prompt that changes nothing leaves a warning and zeroChangeTransform.
+    void applyRefinementMapping (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+
+    // Other body stages. Each is still a named stage that writes nothing: the analog-classics and
     // recipe appliers report that they applied no row.
     bool applyAnalogClassicsRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                     const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
-    void applyRefinementMapping (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
-                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     void applyAudibleMapping (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                               const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     bool applyArchetypeRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,

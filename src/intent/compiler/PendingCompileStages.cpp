@@ -9,11 +9,6 @@ bool OrlunePatchCompiler::applyAnalogClassicsRecipe (juce::ValueTree&, const Orl
     return false;
 }
 
-void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree&, const OrlunePatchRecipe&, const OrluneIntentSpec&,
-                                                  const IntentParameterCatalog&, OrluneCompileReport&) const
-{
-}
-
 void OrlunePatchCompiler::applyAudibleMapping (juce::ValueTree&, const OrlunePatchRecipe&, const OrluneIntentSpec&,
                                                const IntentParameterCatalog&, OrluneCompileReport&) const
 {

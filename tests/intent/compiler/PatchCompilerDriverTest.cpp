@@ -98,7 +98,8 @@ TEST (PatchCompilerDriver, ChangeMinimumsFollowSeedModeSoundTypeAndAxis)
     {
         const auto spec = specFor (c.type, "", {"dry"});
         const auto result = compiler.compile (recipeFor (c.seedMode, c.axis, c.transform), wetSeed(), catalogs, spec);
-        EXPECT_EQ (result.report.parameterChanges.size(), 5) << c.seedMode;
+        // A dry Transform also caps the unison spread, which the seed lacks.
+        EXPECT_EQ (result.report.parameterChanges.size(), c.transform ? 6 : 5) << c.seedMode;
         const juce::StringArray expectedErrors =
             c.minimum == 0 ? juce::StringArray()
                            : juce::StringArray ("Candidate changed fewer than " + juce::String (c.minimum) +

@@ -1,0 +1,141 @@
+#include "intent/VelmiraCandidatePlan.h"
+#include "intent/compiler/RefinementRules.h"
+#include "intent/compiler/RefinementWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+
+namespace orlune::intent
+{
+namespace
+{
+using LaneValues = std::array<float, 4>;
+
+// The mix of an effect the prompt wants, per lane.
+struct MixContract
+{
+    const char* id;
+    LaneValues step;    // added below 0.94
+    LaneValues floor;   // the least the mix becomes below 0.94
+    LaneValues ceiling; // the mix at 0.94 or more
+    LaneValues toggleA; // when the rule above left the mix as it was
+    LaneValues toggleB;
+};
+
+const MixContract kDelayMix{"DELAY_MIX",
+                            {0.065f, 0.065f, 0.065f, 0.035f},
+                            {0.25f, 0.2f, 0.3f, 0.12f},
+                            {0.96f, 0.92f, 0.98f, 0.9f},
+                            {0.25f, 0.2f, 0.3f, 0.12f},
+                            {0.31f, 0.16f, 0.36f, 0.09f}};
+const MixContract kReverbMix{"REVERB_MIX",
+                             {0.065f, 0.065f, 0.065f, 0.035f},
+                             {0.23f, 0.18f, 0.28f, 0.11f},
+                             {0.96f, 0.92f, 0.98f, 0.9f},
+                             {0.23f, 0.18f, 0.28f, 0.11f},
+                             {0.3f, 0.14f, 0.34f, 0.08f}};
+
+void writeContractMix (RefinementWriter& out, const MixContract& mix, float current)
+{
+    const auto lane = (size_t)out.lane().lane;
+    const float value = current < 0.94f ? std::max (current + mix.step[lane], mix.floor[lane]) : mix.ceiling[lane];
+    out.setParam (mix.id, std::clamp (value, 0.0f, 1.0f));
+    if (!out.paramAlreadyChanged (mix.id))
+        out.writeDistinctParam (mix.id, mix.toggleA[lane], mix.toggleB[lane]);
+}
+
+bool noneChanged (const RefinementWriter& out, std::initializer_list<const char*> ids)
+{
+    return std::none_of (ids.begin(), ids.end(), [&] (const char* id) { return out.paramAlreadyChanged (id); });
+}
+
+bool anyPhrase (const OrluneIntentSpec& spec, std::initializer_list<const char*> phrases)
+{
+    return anyTermHolds (spec, phrases, promptContainsPhrase);
+}
+
+void applyDelayContract (RefinementWriter& out, const juce::String& label)
+{
+    writeContractMix (out, kDelayMix, out.currentValue ("DELAY_MIX").value_or (0.0f));
+    switch (out.lane().lane)
+    {
+    case 2:
+        out.setParam ("DELAY_SYNC", 1.0f);
+        out.writeDistinctParam ("DELAY_RATE_SYNC", 12.0f, 9.0f);
+        if (const auto pingPong = out.currentValue ("DELAY_PING_PONG"); !out.paramAlreadyChanged ("DELAY_RATE_SYNC"))
+            out.setParam ("DELAY_PING_PONG",
+                          !pingPong.has_value() || std::abs (*pingPong - 1.0f) <= 0.000001f ? 0.0f : 1.0f);
+        break;
+    case 1:
+        out.writeDistinctParam ("DELAY_SPREAD", 0.56f, 0.32f);
+        if (!out.paramAlreadyChanged ("DELAY_SPREAD"))
+            out.writeDistinctParam ("DELAY_TONE", 0.58f, 0.44f);
+        break;
+    case 3:
+        out.writeDistinctParam ("DELAY_FEEDBACK", 0.2f, 0.14f);
+        out.writeDistinctParam ("DELAY_SPREAD", 0.24f, 0.12f);
+        break;
+    default:
+        out.writeDistinctParam ("DELAY_FEEDBACK", 0.34f, 0.24f);
+        if (!out.paramAlreadyChanged ("DELAY_FEEDBACK"))
+            out.writeDistinctParam ("DELAY_SPREAD", 0.42f, 0.26f);
+        break;
+    }
+    if (noneChanged (out, {"DELAY_FEEDBACK", "DELAY_SPREAD", "DELAY_RATE_SYNC", "DELAY_TIME", "DELAY_SYNC",
+                           "DELAY_TONE", "DELAY_PING_PONG", "DELAY_CHARACTER"}))
+        out.writeDistinctParam ("DELAY_CHARACTER", out.lane().lane == 2 ? 0.42f : 0.24f, 0.12f);
+    out.addAppliedAction ("R2-g positive delay Transform contract materialized DELAY_MIX plus secondary control for " +
+                          label + ".");
+}
+
+void applyReverbContract (RefinementWriter& out, const juce::String& label)
+{
+    out.setParam ("REVERB_BYPASS", 0.0f);
+    writeContractMix (out, kReverbMix, out.currentValue ("REVERB_MIX").value_or (0.0f));
+    switch (out.lane().lane)
+    {
+    case 2:
+        out.writeDistinctParam ("REVERB_WIDTH", 0.88f, 0.64f);
+        if (!out.paramAlreadyChanged ("REVERB_WIDTH"))
+            out.writeDistinctParam ("REVERB_PRE_DELAY", 28.0f, 14.0f);
+        break;
+    case 1:
+        out.writeDistinctParam ("REVERB_TONE", 0.58f, 0.44f);
+        if (!out.paramAlreadyChanged ("REVERB_TONE"))
+            out.writeDistinctParam ("REVERB_LOW_DECAY", 0.62f, 0.46f);
+        break;
+    case 3:
+        out.writeDistinctParam ("REVERB_SIZE", 0.36f, 0.48f);
+        out.writeDistinctParam ("REVERB_WIDTH", 0.54f, 0.72f);
+        break;
+    default:
+        out.writeDistinctParam ("REVERB_SIZE", 0.58f, 0.42f);
+        if (!out.paramAlreadyChanged ("REVERB_SIZE"))
+            out.writeDistinctParam ("REVERB_PRE_DELAY", 18.0f, 8.0f);
+        break;
+    }
+    if (noneChanged (out, {"REVERB_SIZE", "REVERB_WIDTH", "REVERB_PRE_DELAY", "REVERB_TONE", "REVERB_LOW_DECAY",
+                           "REVERB_CHARACTER", "REVERB_ALGORITHM", "REVERB_DUCKING"}))
+        out.writeDistinctParam ("REVERB_CHARACTER", out.lane().lane == 2 ? 0.36f : 0.2f, 0.08f);
+    out.addAppliedAction (
+        "R2-g positive reverb Transform contract materialized REVERB_MIX plus secondary control for " + label + ".");
+}
+} // namespace
+
+void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxPlan& fxPlan)
+{
+    auto& out = context.out;
+    const auto& spec = context.spec;
+    const int base = out.changeCount();
+
+    if (context.intents.has (wantDelay) || anyPhrase (spec, {"more fx", "room effects"}))
+        applyDelayContract (out, fxPlan.delayStyle != "none" ? "plan-positive-delay" : "prompt-positive-delay");
+
+    if (context.intents.has (wantReverb) || anyPhrase (spec, {"more fx", "room effects", "room ambience"}))
+        applyReverbContract (out, fxPlan.reverbStyle != "none" ? "plan-positive-reverb" : "prompt-positive-reverb");
+    out.writeSaturationSupport (base, "room/delay/reverb", 3);
+}
+} // namespace orlune::intent

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "intent/compiler/PromptPredicates.h"
+
+#include <initializer_list>
+
+namespace orlune::intent
+{
+struct VelmiraFxPlan;
+
+// What a Transform prompt asks of the current sound, read once before the refinement writes
+// anything. Each intent is one bit.
+enum RefinementIntent : unsigned
+{
+    notHarshOrBright = 1u << 0,
+    dryIntent = 1u << 1,
+    distortionIntent = 1u << 2,
+    pitchLfoIntent = 1u << 3,
+    wavetableMotionIntent = 1u << 4,
+    noChorusIntent = 1u << 5,
+    noPhaserIntent = 1u << 6,
+    removeArpIntent = 1u << 7,
+    sharpIntent = 1u << 8,
+    alienIntent = 1u << 9,
+    bigSpaceCue = 1u << 10,
+    wantDelay = 1u << 11,
+    wantReverb = 1u << 12,
+    wantFx = 1u << 13,
+    psychedelicCue = 1u << 14,
+    powerfulCue = 1u << 15,
+};
+
+struct RefinementIntents
+{
+    unsigned bits = 0;
+
+    bool has (unsigned intents) const noexcept { return (bits & intents) != 0; }
+};
+
+// One of the terms passes the prompt test (promptContainsWhole, promptContainsPhrase,
+// hasDescriptor, ...).
+bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
+                   bool (*test) (const OrluneIntentSpec&, const juce::String&));
+
+// The intents of the prompt, given its suppressions and the effects the candidate's plan
+// already wants. Pure; any thread.
+RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const VelmiraSuppressorFlags& suppressed,
+                                           const VelmiraFxPlan& fxPlan);
+} // namespace orlune::intent

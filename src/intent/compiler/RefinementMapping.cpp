@@ -1,0 +1,127 @@
+#include "intent/compiler/GuardedParamWriter.h"
+#include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/compiler/RefinementRules.h"
+#include "intent/compiler/RefinementWriter.h"
+
+// The Transform body stage: it moves the current sound along the prompt (relative moves,
+// caps, raises and alternations) instead of replacing it, each of the four candidates on its
+// own lane.
+namespace orlune::intent
+{
+namespace
+{
+bool anyWord (const OrluneIntentSpec& spec, std::initializer_list<const char*> words)
+{
+    return anyTermHolds (spec, words, promptContainsWhole);
+}
+
+// A prompt that names an effect it removes switches that effect off and changes nothing
+// else. True when it did.
+bool applyAtomicCleanup (GuardedParamWriter& writer, const OrluneIntentSpec& spec,
+                         const VelmiraSuppressorFlags& suppressed, RefinementIntents intents,
+                         OrluneCompileReport& report)
+{
+    const bool delayNow = suppressed.suppressDelay && anyWord (spec, {"delay", "echo"});
+    const bool reverbNow = suppressed.suppressReverb && promptContainsWhole (spec, "reverb");
+    const bool chorusNow = intents.has (noChorusIntent) && anyWord (spec, {"chorus", "ensemble"});
+    const bool phaserNow = intents.has (noPhaserIntent) && promptContainsWhole (spec, "phaser");
+    const bool arpNow = intents.has (removeArpIntent);
+    if (!(delayNow || reverbNow || chorusNow || phaserNow || arpNow))
+        return false;
+
+    if (delayNow)
+    {
+        writer.writeApprovedParam ("DELAY_MIX", 0.0f);
+        writer.writeApprovedParam ("DELAY_FEEDBACK", 0.0f);
+        writer.writeApprovedParam ("DELAY_SPREAD", 0.0f);
+    }
+    if (reverbNow)
+    {
+        writer.writeApprovedParam ("REVERB_MIX", 0.0f);
+        writer.writeApprovedParam ("REVERB_BYPASS", 1.0f);
+        writer.writeApprovedParam ("REVERB_FREEZE", 0.0f);
+    }
+    if (chorusNow)
+        writer.writeApprovedParam ("CHORUS_MIX", 0.0f);
+    if (phaserNow)
+        writer.writeApprovedParam ("PHASER_MIX", 0.0f);
+    if (arpNow)
+        writer.writeApprovedParam ("ARP_ON", 0.0f);
+    report.appliedActions.add (
+        "R2-f atomic cleanup emitted only semantic-contract parameters; no unrelated support edits were added.");
+    return true;
+}
+
+// Whether the prompt asked for something the two-write floor must make audible.
+bool needsTwoWriteFloor (const OrluneIntentSpec& spec, RefinementIntents intents)
+{
+    return intents.has (sharpIntent | alienIntent | distortionIntent | pitchLfoIntent | wavetableMotionIntent |
+                        dryIntent | wantFx | noChorusIntent) ||
+           anyWord (spec, {"release", "tail", "attack", "decay", "sustain", "resonance", "reso", "detune", "glide",
+                           "portamento"});
+}
+} // namespace
+
+void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree& state, const OrlunePatchRecipe& recipe,
+                                                  const OrluneIntentSpec& spec, const IntentParameterCatalog& catalog,
+                                                  OrluneCompileReport& report) const
+{
+    const auto lane = RefinementLane::forCandidate (recipe.candidateIndex);
+    const auto suppressed = detectVelmiraSuppressors (spec);
+    GuardedParamWriter writer (*this, catalog, state, report, suppressed);
+    RefinementWriter out (*this, writer, state, report, lane);
+
+    report.appliedActions.add ("R2-c Transform lane " + juce::String (lane.lane + 1) +
+                               "/4 refinement of current sound: " + spec.redactedPrompt);
+    const auto& fxPlan = recipe.candidatePlan.fxPlan;
+    const auto intents = detectRefinementIntents (spec, suppressed, fxPlan);
+    if (applyAtomicCleanup (writer, spec, suppressed, intents, report))
+        return;
+
+    const RefinementContext context{spec, suppressed, intents, out};
+    using Group = RefinementRuleGroup;
+    for (const auto group : {Group::reverbAmount, Group::delayAmount, Group::sharpness, Group::alienCharacter})
+        applyRefinementRules (group, context);
+    if (intents.has (wantFx) && !intents.has (dryIntent))
+        applyPositiveFxContract (context, fxPlan);
+    for (const auto group : {Group::descriptors, Group::wordsAndIntents, Group::targetFallbacks})
+        applyRefinementRules (group, context);
+
+    // Broad wording that no row recognised still moves one bounded lane.
+    if (out.changeCount() < 2)
+    {
+        if (intents.has (psychedelicCue))
+        {
+            applyRefinementRules (Group::psychedelicFallback, context);
+            report.appliedActions.add (
+                "R2-f recognized broad psychedelic/hypnotic descriptor fallback materialized a bounded musical lane.");
+        }
+        else if (intents.has (powerfulCue))
+        {
+            applyRefinementRules (Group::powerfulFallback, context);
+            report.appliedActions.add ("R2-f recognized broad powerful/strong/intense/massive descriptor fallback "
+                                       "materialized controlled body and drive.");
+        }
+    }
+
+    // A recognised request must change at least two parameters.
+    if (needsTwoWriteFloor (spec, intents) && out.changeCount() < 2)
+    {
+        const int base = out.changeCount();
+        applyRefinementRules (intents.has (wantFx) && !intents.has (dryIntent) ? Group::fxRepair : Group::repair,
+                              context);
+        if (out.changeCount() > base)
+            report.appliedActions.add ("R2-d Transform repair/fill added support deltas to satisfy the unchanged "
+                                       "two-write floor without weakening the gate.");
+    }
+
+    if (report.parameterChanges.isEmpty())
+    {
+        report.zeroChangeTransform = true;
+        report.warnings.add (
+            "I understood \"" + spec.redactedPrompt.trim() +
+            "\" but found nothing to change on the current sound. Try a direction, e.g. brighter / darker, "
+            "wider, drier, less reverb, more / less movement, less FM, longer.");
+    }
+}
+} // namespace orlune::intent

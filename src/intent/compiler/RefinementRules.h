@@ -1,0 +1,41 @@
+#pragma once
+
+#include "intent/compiler/RefinementIntents.h"
+
+namespace orlune::intent
+{
+class RefinementWriter;
+
+// What the refinement rules read and write through during one stage call.
+struct RefinementContext
+{
+    const OrluneIntentSpec& spec;
+    const VelmiraSuppressorFlags& suppressed;
+    RefinementIntents intents;
+    RefinementWriter& out;
+};
+
+// The rule groups of the refinement, in the order the stage applies them. Each row reads the
+// values the rows before it left.
+enum class RefinementRuleGroup
+{
+    reverbAmount,        // at most one row
+    delayAmount,         // at most one row
+    sharpness,           // sharp or crisp wording, with a support write when it changed nothing
+    alienCharacter,      // alien wording, with a support write when it changed nothing
+    descriptors,         // one row per descriptor family
+    wordsAndIntents,     // envelope words, filter words, distortion, pitch and wavetable motion, clean-up
+    targetFallbacks,     // strong targets the descriptors did not already cover
+    psychedelicFallback, // broad wording, one lane's bounded move
+    powerfulFallback,
+    repair,   // the first matching repair row of a dry or effect-free prompt
+    fxRepair, // the repair rows of a prompt that wants delay or reverb
+};
+
+void applyRefinementRules (RefinementRuleGroup group, const RefinementContext& context);
+
+// The positive effect contract of a prompt that wants delay or reverb: the mix rises by a
+// lane's step to at least its floor (a mix at 0.94 or more takes the lane's ceiling), one
+// secondary control of the effect moves, and a support write follows when nothing changed.
+void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxPlan& fxPlan);
+} // namespace orlune::intent

@@ -1,0 +1,174 @@
+#include "intent/compiler/RefinementWriter.h"
+
+#include "intent/compiler/GuardedParamWriter.h"
+#include "intent/compiler/OrlunePatchCompiler.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace orlune::intent
+{
+namespace
+{
+constexpr float kSameValue = 0.000001f;
+
+struct SupportParam
+{
+    const char* id;
+    float primary;
+    float alternate;
+};
+
+// The supporting change of a group that changed nothing, by (salt + lane + pass) mod 6.
+constexpr std::array<SupportParam, 6> kSupportParams{{
+    {"FILTER1_RESONANCE", 0.31f, 0.23f},
+    {"FILTER1_ENV_AMOUNT", 1450.0f, 780.0f},
+    {"OSC1_MUTATE_AMOUNT", 0.18f, 0.08f},
+    {"OSC1_WT_POSITION", 0.58f, 0.34f},
+    {"FILTER1_DRIVE", 0.18f, 0.08f},
+    {"DECAY", 0.42f, 0.27f},
+}};
+} // namespace
+
+RefinementLane RefinementLane::forCandidate (std::int32_t candidateIndex)
+{
+    static constexpr std::array<float, 4> kLaneFactors{1.0f, 0.82f, 0.62f, 1.18f};
+    RefinementLane info;
+    info.lane = std::max (0, (int)(candidateIndex % 4));
+    info.pass = std::max (0, (int)(candidateIndex / 4));
+    info.strength =
+        std::clamp ((1.0f + 0.08f * (float)std::min (info.pass, 3)) * kLaneFactors[(size_t)info.lane], 0.45f, 1.65f);
+    return info;
+}
+
+RefinementWriter::RefinementWriter (const OrlunePatchCompiler& compilerToUse, GuardedParamWriter& gatedWriter,
+                                    juce::ValueTree& stateToWrite, OrluneCompileReport& reportToFill,
+                                    RefinementLane lane)
+    : compiler (compilerToUse)
+    , writer (gatedWriter)
+    , state (stateToWrite)
+    , report (reportToFill)
+    , laneInfo (lane)
+{
+}
+
+std::optional<float> RefinementWriter::currentValue (const juce::String& id) const
+{
+    return compiler.readParam (state, id);
+}
+
+bool RefinementWriter::write (const juce::String& id, float value)
+{
+    return writer.writeRefinementParam (id, value);
+}
+
+void RefinementWriter::setParam (const juce::String& id, float value)
+{
+    write (id, value);
+}
+
+void RefinementWriter::nudgeParam (const juce::String& id, float delta)
+{
+    if (const auto current = currentValue (id))
+        write (id, *current + delta * laneInfo.strength);
+}
+
+void RefinementWriter::scaleParam (const juce::String& id, float k)
+{
+    if (const auto current = currentValue (id))
+        write (id, std::max (0.0f, 1.0f + k * laneInfo.strength) * *current);
+}
+
+void RefinementWriter::scaleDownParam (const juce::String& id, float amount)
+{
+    scaleParam (id, -amount);
+}
+
+void RefinementWriter::raiseParamTo (const juce::String& id, float floor)
+{
+    write (id, std::max (floor, currentValue (id).value_or (0.0f)));
+}
+
+void RefinementWriter::capParamAt (const juce::String& id, float ceiling)
+{
+    write (id, std::min (ceiling, currentValue (id).value_or (ceiling)));
+}
+
+void RefinementWriter::clearParam (const juce::String& id)
+{
+    write (id, std::min (0.0f, currentValue (id).value_or (0.0f)));
+}
+
+void RefinementWriter::writeDistinctParam (const juce::String& id, float target, float alternate)
+{
+    const auto current = currentValue (id);
+    write (id, !current.has_value() || std::abs (*current - target) <= kSameValue ? alternate : target);
+}
+
+bool RefinementWriter::paramAlreadyChanged (const juce::String& id) const
+{
+    const auto key = id + ":";
+    for (const auto& line : report.parameterChanges)
+        if (line.startsWith (key))
+            return true;
+    return false;
+}
+
+int RefinementWriter::changeCount() const
+{
+    return report.parameterChanges.size();
+}
+
+void RefinementWriter::addAppliedAction (const juce::String& line)
+{
+    report.appliedActions.add (line);
+}
+
+void RefinementWriter::writeSaturationSupport (int mark, const juce::String& label, int salt)
+{
+    if (changeCount() > mark)
+        return;
+    const auto& support = kSupportParams[(size_t)((salt + laneInfo.lane + laneInfo.pass) % 6)];
+    writeDistinctParam (support.id, support.primary, support.alternate);
+    if (changeCount() > mark)
+        report.appliedActions.add ("R2-d saturation-aware Transform support write for " + label + ".");
+}
+
+juce::String RefinementWriter::routeParamId (int slot, const juce::String& suffix)
+{
+    return "MOD" + juce::String (slot) + "_" + suffix;
+}
+
+bool RefinementWriter::isModSlotEmpty (int slot) const
+{
+    const auto isOff = [&] (const char* suffix)
+    {
+        const auto value = currentValue (routeParamId (slot, suffix));
+        return !value.has_value() || std::abs (*value) < 0.5f;
+    };
+    return isOff ("SRC") && isOff ("DST");
+}
+
+void RefinementWriter::applyTransformModRoute (int preferredSlot, int source, int destination, float depth,
+                                               const juce::String& label)
+{
+    int slot = isModSlotEmpty (preferredSlot) ? preferredSlot : 0;
+    for (int candidate = 1; slot == 0 && candidate <= 8; ++candidate)
+        if (isModSlotEmpty (candidate))
+            slot = candidate;
+    if (slot == 0)
+    {
+        report.skippedActions.add ("transformModRouteSkippedNoEmptyP0Slot: " + label);
+        return;
+    }
+
+    // All three are written even when one fails; only a complete route is reported as applied.
+    const bool sourceWritten = write (routeParamId (slot, "SRC"), (float)source);
+    const bool destinationWritten = write (routeParamId (slot, "DST"), (float)destination);
+    const bool depthWritten = write (routeParamId (slot, "DEPTH"), std::clamp (depth * laneInfo.strength, -0.7f, 0.7f));
+    if (sourceWritten && destinationWritten && depthWritten)
+        report.appliedActions.add ("Applied complete Velmira mod route " + label + " in MOD" + juce::String (slot) +
+                                   " (R2-c Transform P0 MOD1-8).");
+}
+} // namespace orlune::intent
