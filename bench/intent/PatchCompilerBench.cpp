@@ -1,5 +1,6 @@
 #include "intent/IntentCatalogs.h"
 #include "intent/IntentParameterCatalog.h"
+#include "intent/PromptToIntentLocal.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "processor/PluginProcessor.h"
 
@@ -69,4 +70,21 @@ void BM_PatchCompile (benchmark::State& state)
         benchmark::DoNotOptimize (compiler.compile (recipe, seed, catalogs, spec).report.parameterChanges.size());
 }
 BENCHMARK (BM_PatchCompile)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// One Transform compile of a parsed prompt on the canonical state: a broad one that runs the
+// descriptor rows and the reverb contract (arg 0), and one that recognises nothing and so
+// tries every rule before its warning (arg 1).
+void BM_TransformRefinement (benchmark::State& state)
+{
+    const auto seed = canonicalSeed();
+    const auto catalogs = makeIntentCatalogs();
+    const auto spec = PromptToIntentLocal().parse (state.range (0) == 0 ? "darker, wider, more reverb" : "make it nice", {});
+    OrlunePatchRecipe recipe;
+    recipe.transformMode = true;
+    recipe.seedMode = "VariationOfCurrent";
+    const OrlunePatchCompiler compiler;
+    for (auto _ : state)
+        benchmark::DoNotOptimize (compiler.compile (recipe, seed, catalogs, spec).report.parameterChanges.size());
+}
+BENCHMARK (BM_TransformRefinement)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 } // namespace
