@@ -9,6 +9,8 @@
 #include "dsp/fx/Rerarera.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
+#include "intent/VelmiraDataSubmitter.h"
+#include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/FxLaneParameterPush.h"
 #include "processor/KeySealTargetResolvers.h"
@@ -95,6 +97,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     // The preset folders are created and their first scan starts here.
     presetManager = std::make_unique<PresetManager> (apvts, orlune::OrluneDataPaths::getDataRoot());
     presetManager->onStateReplaced = [this] { onStateReplaced(); };
+    presetPreviewEngine = std::make_unique<orlune::online::PresetPreviewEngine>();
+    velmiraDataSubmitter = std::make_unique<orlune::intent::VelmiraDataSubmitter>();
 
     createKeySealController();
 
@@ -145,9 +149,12 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     // coordinator and then the manager go with the members (declaration order).
     midiLearnManager->shutdown();
 
-    // Still to come, in this order, before the listeners go: the community preview, the
-    // deferred undo and state-load objects and the dataset uploader. Each worker will be told
-    // to exit and waited for, never killed.
+    // A running preview download is told to exit and waited for.
+    presetPreviewEngine.reset();
+
+    // Still to come, in this order, before the listeners go: the deferred undo and state-load
+    // objects and the dataset uploader. Each worker will be told to exit and waited for,
+    // never killed.
 
     // The conversion worker leaves its conversion at the next check and the sample loader its
     // decode at the next chunk; results still travelling are dropped.

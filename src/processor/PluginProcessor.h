@@ -75,6 +75,16 @@ namespace ORLUNE::Visualization
 class AdvancedFilterAnalyzer;
 }
 
+namespace orlune::online
+{
+class PresetPreviewEngine;
+}
+
+namespace orlune::intent
+{
+class VelmiraDataSubmitter;
+}
+
 namespace orlune::state
 {
 class DeferredCommitScheduler;
@@ -327,6 +337,12 @@ public:
     // The preset manager: loads, saves, A/B slots, history, navigation and the init patch. It
     // exists for the processor's whole life. Message thread only.
     PresetManager& getPresetManager() noexcept { return *presetManager; }
+
+    // The community preview engine behind the preset browser's preview buttons; it exists for
+    // the processor's whole life. Its operations run on the message thread.
+    orlune::online::PresetPreviewEngine& getPresetPreviewEngine() noexcept { return *presetPreviewEngine; }
+    // The uploader of shared generation data. Any thread.
+    orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept { return *velmiraDataSubmitter; }
 
     // The handle on the product's update coordinator; the editor builds its update status
     // strip only when the handle exists and holds a coordinator. None is configured yet.
@@ -1209,6 +1225,9 @@ private:
 
     // Its thread stops when it goes, among the first members.
     std::unique_ptr<ORLUNE::Visualization::AdvancedFilterAnalyzer> filterAnalyzer;
+
+    std::unique_ptr<orlune::online::PresetPreviewEngine> presetPreviewEngine;
+    std::unique_ptr<orlune::intent::VelmiraDataSubmitter> velmiraDataSubmitter;
 
     // Declared last so it goes first: its scan thread stops before anything it reads.
     std::unique_ptr<PresetManager> presetManager;

@@ -298,18 +298,10 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     contentRoot.addChildComponent (*performancePage);
     velmiraMediumPanelPreferred = orlune::ui::getGlobalUiProps().getBoolValue ("velmiraMediumPanelEnabled", true);
     intentPanel = std::make_unique<orlune::intent::OrluneDevIntentPanel> (owner);
-    intentMediumPanel = std::make_unique<orlune::intent::VelmiraMediumPanel>();
+    intentMediumPanel =
+        std::make_unique<orlune::intent::VelmiraMediumPanel> (intentPanel->viewModel, intentPanel->controller);
 
-    // A save refreshes the header's preset display; the saved preset's bookkeeping comes
-    // with the prompt-to-patch panel.
-    juce::Component::SafePointer<MirewhelpAudioProcessorEditor> safeThis (this);
-    presetManager.onPresetSaved = [] (const juce::String&) {};
-    presetManager.onSaveFinished = [safeThis] (const PresetManager::SaveResult& result)
-    {
-        if (safeThis != nullptr && result.status == PresetManager::SaveStatus::Saved &&
-            safeThis->headerPanel != nullptr)
-            safeThis->headerPanel->updatePresetSelector();
-    };
+    connectPresetActions();
 
     contentRoot.addChildComponent (*intentPanel);
     contentRoot.addChildComponent (*intentMediumPanel);
@@ -349,6 +341,7 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     setUiScale (readStartUpUiScale (uiState()));
 
     // The window is on screen only once the message loop has run, so the fit waits for it.
+    juce::Component::SafePointer<MirewhelpAudioProcessorEditor> safeThis (this);
     if (scaleToMonitorMode)
         juce::MessageManager::callAsync (
             [safeThis]

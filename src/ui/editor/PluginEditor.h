@@ -190,6 +190,17 @@ public:
     // The key of the theme applied now.
     const juce::String& currentThemeKey() const { return activeThemeKey; }
 
+    // The header's browser button: hides a shown (or showing) preset browser, else shows it.
+    void togglePresetBrowser();
+    // "Open Community Presets...": the browser in front on the community catalog.
+    void openCommunityPresets();
+    // The prompt-to-patch surfaces' save: the "Save Preset" dialog with the current preset's
+    // name; Save with a name that is not blank saves it as a user preset, Cancel, Escape or a
+    // blank name save nothing.
+    void openNormalPresetSaveDialogFromVelmira();
+    // The dialog's end: `result` 1 is Save.
+    void finishPresetSaveDialog (int result, const juce::String& name);
+
     MirewhelpAudioProcessor& audioProcessor;
     std::unique_ptr<CustomLookAndFeel> lookAndFeel;
     juce::String activeThemeKey;
@@ -279,6 +290,12 @@ private:
     void rethemePanels (const ThemeDescriptor& row);
     void connectMasterSectionSlots();
     void connectHeaderAppearanceSlots();
+    // The browser's preview callbacks, the preset manager's save notifications and the
+    // header's browser, community and manual slots.
+    void connectPresetActions();
+    // After a successful save: with data sharing on, a generated sound accepted and then
+    // saved goes to the data log and wakes the uploader; the capture is done with.
+    void presetSavedFromManager();
     // The header's WRITE, the keyboard, the Key Seal page while it is shown and every
     // visible modulatable knob, after each change of the Key Seal WRITE state or note.
     void refreshFromKeysealService();

@@ -99,6 +99,10 @@ public:
     std::function<void (bool active)> onHelpModeChanged; // after the help button has toggled
     std::function<void()> onKeysealWriteToggle;
     std::function<void()> onOpenKeysealPanel;
+    std::function<void()> onBrowserToggle;        // the browser button, "Open Full Browser..."
+    std::function<void()> onOpenCommunityPresets; // "Open Community Presets..."
+    std::function<void()> onOpenSynthManual;      // "Open Synth Manual"
+    std::function<void()> onOpenForgeManual;      // "Open Dedav Manual"
     std::function<void()> onUndo;
     std::function<void()> onRedo;
     std::function<void()> onCheckForUpdates; // a user-requested update check

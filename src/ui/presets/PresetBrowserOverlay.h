@@ -1,5 +1,8 @@
 #pragma once
 
+#include "online/PresetPreviewEngine.h"
+#include "ui/presets/SourceTreePane.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -35,5 +38,13 @@ public:
     bool performanceBackdrop = false; // drawn with the performance page as its backdrop
     std::function<void()> onHidden;       // the fade-out has ended
     std::function<void()> onPresetLoaded; // a preset was loaded from the browser
+
+    // The Community panes' previews: start or toggle one by its URL, stop it, and read its
+    // state. The browser itself plays nothing.
+    std::function<void (const juce::String& url)> onPreviewRequest;
+    std::function<void()> onPreviewStop;
+    std::function<online::PresetPreviewEngine::Snapshot()> onPreviewSnapshot;
+
+    SourceTreePane sourceTree;
 };
 } // namespace orlune

@@ -1,0 +1,134 @@
+// The editor's preset actions: the preset browser from the header, the community previews,
+// saving from the prompt-to-patch surfaces and what follows a save.
+
+#include "ui/editor/PluginEditor.h"
+
+#include "intent/OrluneIntentDataLog.h"
+#include "intent/VelmiraDataSubmitter.h"
+#include "online/PresetPreviewEngine.h"
+#include "presets/PresetManager.h"
+#include "processor/PluginProcessor.h"
+#include "ui/editor/FeatureHelpManualUrls.h"
+#include "ui/foundation/OpenUrlInBrowser.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/presets/PresetBrowserOverlay.h"
+
+void MirewhelpAudioProcessorEditor::connectPresetActions()
+{
+    auto& engine = audioProcessor.getPresetPreviewEngine();
+    presetBrowserOverlay->onPreviewRequest = [&engine] (const juce::String& url) { engine.requestPreview (url); };
+    presetBrowserOverlay->onPreviewStop = [&engine] { engine.stopPreview(); };
+    presetBrowserOverlay->onPreviewSnapshot = [&engine] { return engine.previewSnapshot(); };
+
+    auto& presetManager = audioProcessor.getPresetManager();
+    juce::Component::SafePointer<MirewhelpAudioProcessorEditor> safeThis (this);
+    presetManager.onPresetSaved = [safeThis] (const juce::String&)
+    {
+        if (safeThis != nullptr)
+            safeThis->presetSavedFromManager();
+    };
+    presetManager.onSaveFinished = [safeThis] (const PresetManager::SaveResult& result)
+    {
+        if (safeThis != nullptr && result.status == PresetManager::SaveStatus::Saved &&
+            safeThis->headerPanel != nullptr)
+            safeThis->headerPanel->updatePresetSelector();
+    };
+
+    headerPanel->onBrowserToggle = [this] { togglePresetBrowser(); };
+    headerPanel->onOpenCommunityPresets = [this] { openCommunityPresets(); };
+    // A manual item is offered only for a configured "https:" address.
+    for (auto [slot, address] : {std::pair (&headerPanel->onOpenSynthManual, ORLUNE_MANUAL_URL_SYNTH),
+                                 std::pair (&headerPanel->onOpenForgeManual, ORLUNE_MANUAL_URL_DEDAV)})
+    {
+        const juce::String url (address);
+        *slot = nullptr;
+        if (orlune::ui::isBrowsableUrl (url))
+            *slot = [url] { orlune::ui::openUrlInBrowser (url); };
+    }
+}
+
+void MirewhelpAudioProcessorEditor::togglePresetBrowser()
+{
+    if (presetBrowserOverlay == nullptr)
+        return;
+    if (presetBrowserOverlay->targetVisibility > 0.5f)
+        presetBrowserOverlay->hide();
+    else
+        presetBrowserOverlay->show();
+}
+
+void MirewhelpAudioProcessorEditor::openCommunityPresets()
+{
+    if (presetBrowserOverlay == nullptr)
+        return;
+    presetBrowserOverlay->toFront (true);
+    presetBrowserOverlay->sourceTree.selectSource (orlune::PresetSourceType::OnlineCatalog, {},
+                                                   juce::sendNotification);
+    presetBrowserOverlay->show();
+}
+
+void MirewhelpAudioProcessorEditor::openNormalPresetSaveDialogFromVelmira()
+{
+    auto* dialog = new juce::AlertWindow ("Save Preset", "Enter name:", juce::MessageBoxIconType::QuestionIcon);
+    dialog->addTextEditor ("presetName", audioProcessor.getPresetManager().getCurrentPresetName());
+    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    dialog->centreAroundComponent (this, dialog->getWidth(), dialog->getHeight());
+
+    juce::Component::SafePointer<MirewhelpAudioProcessorEditor> safeThis (this);
+    juce::Component::SafePointer<juce::AlertWindow> safeDialog (dialog);
+    dialog->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [safeThis, safeDialog] (int result)
+                                 {
+                                     if (safeThis == nullptr || safeDialog == nullptr)
+                                         return;
+                                     const auto* field = safeDialog->getTextEditor ("presetName");
+                                     safeThis->finishPresetSaveDialog (result,
+                                                                       field != nullptr ? field->getText() : juce::String());
+                                 }),
+                             true);
+}
+
+void MirewhelpAudioProcessorEditor::finishPresetSaveDialog (int result, const juce::String& name)
+{
+    // The manager's save notifications report the outcome.
+    const auto trimmed = name.trim();
+    if (result == 1 && trimmed.isNotEmpty())
+        audioProcessor.getPresetManager().savePreset (trimmed, nullptr);
+}
+
+void MirewhelpAudioProcessorEditor::presetSavedFromManager()
+{
+    if (intentPanel == nullptr)
+        return;
+    auto& panel = *intentPanel;
+    panel.refreshVelmiraParticipationState();
+    const auto& capture = panel.acceptedCapture;
+    if (!panel.participationEnabled || !capture.baseState.isValid())
+        return;
+
+    // What the user refined after accepting a generated candidate goes to the data log.
+    const auto saved = audioProcessor.getValueTreeState().copyState();
+    panel.dataLog.logRefinementDelta (capture.baseState, saved, capture.candidateId, capture.prompt, capture.mode,
+                                      capture.label);
+    if (panel.dataLog.enabled)
+    {
+        juce::DynamicObject::Ptr fields (new juce::DynamicObject());
+        fields->setProperty ("outcome", "save");
+        if (capture.candidateId.isNotEmpty())
+            fields->setProperty ("acceptedCandidateId", capture.candidateId);
+        fields->setProperty ("presetStateHash", orlune::intent::OrluneIntentDataLog::stateHash (saved));
+        panel.dataLog.writeEvent ("save_outcome", fields);
+    }
+    audioProcessor.getVelmiraDataSubmitter().wakeNow();
+
+    panel.clearAcceptedDeltaCapture();
+    panel.accepted = false;
+    panel.acceptedCandidateId.clear();
+    panel.acceptedAndSaved = true;
+    panel.updateActionStates();
+    panel.repaint();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+
+namespace orlune::intent
+{
+// One candidate slot as the surfaces show it.
+struct VelmiraCandidateSummary
+{
+    bool available = false;
+    juce::String shortLabel;
+    juce::String longLabel;
+};
+
+// The flat snapshot of the prompt-to-patch state that the medium surface shows. A fresh state
+// is a valid one in which nothing has been generated yet.
+struct VelmiraViewState
+{
+    juce::String title{"ORLUNE VELMIRA"};
+    juce::String subtitle{"Deterministic Sound Design"};
+    juce::String prompt;
+    int modeIndex = 0; // 0 Create, 1 Transform, 2 Library Seed
+    std::array<VelmiraCandidateSummary, 4> candidates;
+    juce::String statusMessage;
+    juce::String restoreButtonText{"Restore Previous"};
+    juce::String detailsButtonText{"Technical Details"};
+    juce::String acceptButtonText{"Accept as Current"};
+    juce::String saveButtonText{"Save Preset"};
+    juce::String detailsText;
+    bool detailsExpanded = false;
+    bool participationOff = false; // data sharing is off
+    bool welcomePending = false;   // sharing on, welcome not yet acknowledged
+    bool surfaceReady = true;      // both on: the controls work
+};
+
+// The mini panel publishes its state here and broadcasts; the medium surface listens.
+// Message thread only.
+class VelmiraViewModel : public juce::ChangeBroadcaster
+{
+public:
+    VelmiraViewState state;
+};
+
+// The user's actions from either surface, filled by the mini panel with its own operations.
+// An empty member does nothing. Message thread only.
+struct VelmiraController
+{
+    std::function<void (const juce::String& text)> onPromptChanged;
+    std::function<void (int index)> onModeSelected;
+    std::function<void()> onGenerate;
+    std::function<void()> onStarterIdea;
+    std::function<void (int index)> onPreviewCandidate;
+    std::function<void()> onRestorePrevious;
+    std::function<void()> onToggleDetails;
+    std::function<void()> onAccept;
+    std::function<void()> onSave;
+    std::function<void()> onClose;
+};
+} // namespace orlune::intent

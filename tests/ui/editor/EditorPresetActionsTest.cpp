@@ -1,0 +1,181 @@
+#include "intent/VelmiraDataSubmitter.h"
+#include "online/PresetPreviewEngine.h"
+#include "presets/PresetManager.h"
+#include "support/MessagePump.h"
+#include "ui/editor/EditorTestFixture.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/support/BareXServer.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using orlune::test::pumpMessagesUntil;
+
+class EditorPresetActionsTest : public EditorTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorTestFixture::SetUp();
+        for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen"})
+            settings().removeValue (key);
+    }
+
+    void TearDown() override
+    {
+        auto& engine = processor->getPresetPreviewEngine();
+        engine.setUrlAllowListForTesting (nullptr);
+        engine.setLoadJobFactoryForTesting (nullptr);
+        engine.stopPreview();
+    }
+
+    static juce::String currentName() { return processor->getPresetManager().getCurrentPresetName(); }
+};
+
+TEST_F (EditorPresetActionsTest, TheBrowserSlotTogglesOnTargetVisibilityAndCommunityOpensTheCatalog)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *editor->headerPanel;
+    auto& browser = *editor->presetBrowserOverlay;
+    ASSERT_TRUE (header.onBrowserToggle);
+    ASSERT_TRUE (header.onOpenCommunityPresets);
+
+    header.onBrowserToggle();
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_GT (browser.targetVisibility, 0.5f);
+
+    header.onBrowserToggle();
+    EXPECT_FALSE (browser.isVisible());
+
+    // Fading in from half way counts as shown only above one half.
+    browser.setVisible (true);
+    browser.targetVisibility = 0.5f;
+    header.onBrowserToggle();
+    EXPECT_GT (browser.targetVisibility, 0.5f);
+    browser.hide();
+
+    browser.sourceTree.selectSource (orlune::PresetSourceType::Pack, "Some Pack", juce::dontSendNotification);
+    header.onOpenCommunityPresets();
+    EXPECT_EQ (browser.sourceTree.selectedSource, orlune::PresetSourceType::OnlineCatalog);
+    EXPECT_TRUE (browser.sourceTree.selectedSubSelection.isEmpty());
+    EXPECT_TRUE (browser.isVisible());
+}
+
+TEST_F (EditorPresetActionsTest, TheBrowserPreviewsReachTheProcessorsEngine)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& browser = *editor->presetBrowserOverlay;
+    ASSERT_TRUE (browser.onPreviewRequest && browser.onPreviewStop && browser.onPreviewSnapshot);
+
+    browser.onPreviewRequest (" https://previews.test/a.mp3 ");
+    auto snapshot = browser.onPreviewSnapshot();
+    EXPECT_EQ (snapshot.state, orlune::online::PresetPreviewEngine::Failed);
+    EXPECT_EQ (snapshot.error, "Preview URL is not on an approved HTTPS host.");
+    EXPECT_EQ (snapshot.url, "https://previews.test/a.mp3");
+
+    browser.onPreviewStop();
+    snapshot = browser.onPreviewSnapshot();
+    EXPECT_EQ (snapshot.state, orlune::online::PresetPreviewEngine::Idle);
+    EXPECT_TRUE (snapshot.url.isEmpty());
+    EXPECT_TRUE (snapshot.error.isEmpty());
+}
+
+TEST_F (EditorPresetActionsTest, ManualItemsAreOfferedOnlyForAConfiguredAddress)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    // The default build configures no manual address.
+    EXPECT_FALSE (editor->headerPanel->onOpenSynthManual);
+    EXPECT_FALSE (editor->headerPanel->onOpenForgeManual);
+}
+
+TEST_F (EditorPresetActionsTest, TheSaveDialogSavesOnlyANamedSaveAndTheSaveRefreshesTheSelector)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer(); // the dialog is a window of its own
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *editor->headerPanel;
+
+    editor->openNormalPresetSaveDialogFromVelmira();
+    auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getName(), "Save Preset");
+    auto* field = dialog->getTextEditor ("presetName");
+    ASSERT_NE (field, nullptr);
+    EXPECT_EQ (field->getText(), currentName());
+
+    // Escape is the Cancel button's key: nothing is saved.
+    const auto before = currentName();
+    const int updates = header.presetSelectorUpdates;
+    field->setText ("Escaped Name");
+    static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_EQ (currentName(), before);
+    EXPECT_EQ (header.presetSelectorUpdates, updates);
+
+    for (const auto& [result, name] : {std::pair (0, juce::String ("Cancelled Name")), std::pair (1, juce::String ("   "))})
+    {
+        editor->finishPresetSaveDialog (result, name);
+        EXPECT_EQ (currentName(), before) << name;
+        EXPECT_EQ (header.presetSelectorUpdates, updates) << name;
+    }
+
+    editor->finishPresetSaveDialog (1, "  Dialog Saved Sound ");
+    EXPECT_EQ (currentName(), "Dialog Saved Sound");
+    EXPECT_EQ (header.presetSelectorUpdates, updates + 1);
+}
+
+TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingOn)
+{
+    struct Case
+    {
+        bool sharing;
+        bool logged;
+    };
+    for (const auto c : {Case{true, true}, Case{false, false}})
+    {
+        SCOPED_TRACE (c.sharing ? "sharing on" : "sharing off");
+        settings().setValue ("velmiraParticipationEnabled", c.sharing);
+        settings().setValue ("velmiraWelcomeSeen", true);
+        auto editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        auto& panel = *editor->intentPanel;
+        panel.dataLogSwitchOn = true; // a generation has run
+        panel.refreshVelmiraParticipationState();
+        panel.acceptedCapture = {processor->getValueTreeState().copyState(), "cand-2", "warm pad", "create", "Pad B"};
+        panel.accepted = true;
+        panel.acceptedCandidateId = "cand-2";
+        const int wakeUps = processor->getVelmiraDataSubmitter().wakeRequests.load();
+
+        processor->getPresetManager().onPresetSaved ("Saved Sound");
+
+        EXPECT_EQ (processor->getVelmiraDataSubmitter().wakeRequests.load(), wakeUps + (c.logged ? 1 : 0));
+        EXPECT_EQ (panel.acceptedCapture.baseState.isValid(), !c.logged) << "the capture is kept with sharing off";
+        EXPECT_EQ (panel.acceptedAndSaved, c.logged);
+        if (!c.logged)
+        {
+            EXPECT_TRUE (panel.dataLog.events.empty());
+            EXPECT_TRUE (panel.dataLog.refinementDeltas.empty());
+            continue;
+        }
+        ASSERT_EQ (panel.dataLog.refinementDeltas.size(), 1u);
+        EXPECT_EQ (panel.dataLog.refinementDeltas[0].texts, juce::StringArray ({"cand-2", "warm pad", "create", "Pad B"}));
+        ASSERT_EQ (panel.dataLog.events.size(), 1u);
+        const auto& event = panel.dataLog.events[0];
+        EXPECT_EQ (event.kind, "save_outcome");
+        const auto* fields = event.fields.getDynamicObject();
+        ASSERT_NE (fields, nullptr);
+        EXPECT_EQ (fields->getProperty ("outcome").toString(), "save");
+        EXPECT_EQ (fields->getProperty ("acceptedCandidateId").toString(), "cand-2");
+        EXPECT_EQ (fields->getProperty ("presetStateHash").toString(),
+                   orlune::intent::OrluneIntentDataLog::stateHash (processor->getValueTreeState().copyState()));
+        EXPECT_FALSE (panel.accepted);
+        EXPECT_TRUE (panel.acceptedCandidateId.isEmpty());
+    }
+}
+} // namespace
