@@ -9,6 +9,7 @@
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/InterfaceScale.h"
 #include "ui/editor/OnboardingCard.h"
+#include "ui/editor/VelmiraSurfacePreference.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/forge/ForgePanel.h"
@@ -296,10 +297,18 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     performancePage->onOpenPromptRail = [this] { openIntentFromPerformance(); };
     performancePage->onClose = [this] { closePerformancePage(); };
     contentRoot.addChildComponent (*performancePage);
-    velmiraMediumPanelPreferred = orlune::ui::getGlobalUiProps().getBoolValue ("velmiraMediumPanelEnabled", true);
+    // The two prompt-to-patch surfaces, hidden; the medium one shows the mini one's state.
     intentPanel = std::make_unique<orlune::intent::OrluneDevIntentPanel> (owner);
+    intentPanel->setVisible (false);
+    velmiraMediumPanelPreferred = orlune::ui::velmiraMediumPanelPreferredAtStartUp (orlune::ui::getGlobalUiProps());
     intentMediumPanel =
         std::make_unique<orlune::intent::VelmiraMediumPanel> (intentPanel->viewModel, intentPanel->controller);
+    intentMediumPanel->setVisible (false);
+    // Also while it floats as a window of its own, outside the editor.
+    intentMediumPanel->setLookAndFeel (lookAndFeel.get());
+    connectPromptSurfaces();
+    intentPanel->refreshVelmiraParticipationState();
+    moveFeedbackControlsToActiveSurface();
 
     connectPresetActions();
 
@@ -1163,8 +1172,29 @@ void MirewhelpAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 
 bool MirewhelpAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    // Ctrl+I (Cmd+I) toggles the prompt-to-patch rail, also when that changes nothing.
     const auto mods = key.getModifiers();
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+    {
+        // Escape backs out one step at a time: a Key Seal lock gesture, then Key Seal WRITE
+        // (both only for a plain Escape), then the prompt-to-patch rail.
+        const bool plain = !(mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+        if (plain && keysealService != nullptr && keysealService->writeState != KeysealInteractionService::Off)
+        {
+            if (keysealService->isGestureInProgress())
+                keysealService->cancelUserGesture();
+            else
+                keysealService->disarm();
+            return true;
+        }
+        if (isIntentSurfaceVisible())
+        {
+            hideIntentPanel();
+            return true;
+        }
+        return false;
+    }
+
+    // Ctrl+I (Cmd+I) toggles the prompt-to-patch rail, also when that changes nothing.
     if ((mods.isCtrlDown() || mods.isCommandDown()) && juce::CharacterFunctions::toUpperCase ((juce::juce_wchar)key.getKeyCode()) == 'I')
     {
         toggleIntentPanel();

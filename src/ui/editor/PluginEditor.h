@@ -200,6 +200,9 @@ public:
     void openNormalPresetSaveDialogFromVelmira();
     // The dialog's end: `result` 1 is Save.
     void finishPresetSaveDialog (int result, const juce::String& name);
+    // A rail rectangle moved inside the rail's clamp area, 8 pixels from its edges (at least 40
+    // pixels across and the top 32 stay inside a small area); its size is kept.
+    juce::Rectangle<int> clampIntentRailBounds (juce::Rectangle<int> bounds) const;
 
     MirewhelpAudioProcessor& audioProcessor;
     std::unique_ptr<CustomLookAndFeel> lookAndFeel;
@@ -296,6 +299,10 @@ private:
     // After a successful save: with data sharing on, a generated sound accepted and then
     // saved goes to the data log and wakes the uploader; the capture is done with.
     void presetSavedFromManager();
+    // The prompt-to-patch surfaces' close, height, switch, save and drag requests.
+    void connectPromptSurfaces();
+    // The mini panel's feedback button and popover onto the active surface.
+    void moveFeedbackControlsToActiveSurface();
     // The header's WRITE, the keyboard, the Key Seal page while it is shown and every
     // visible modulatable knob, after each change of the Key Seal WRITE state or note.
     void refreshFromKeysealService();

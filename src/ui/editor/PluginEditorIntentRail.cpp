@@ -325,6 +325,7 @@ void MirewhelpAudioProcessorEditor::setVelmiraMediumPanelPreference (bool prefer
     auto& settings = orlune::ui::getGlobalUiProps();
     settings.setValue ("velmiraMediumPanelEnabled", preferred);
     settings.saveIfNeeded();
+    moveFeedbackControlsToActiveSurface();
 
     if (!wasShown)
         return;
@@ -341,4 +342,53 @@ void MirewhelpAudioProcessorEditor::setVelmiraMediumPanelPreference (bool prefer
     layoutIntentRail (false);
     next.toFront (true);
     next.grabKeyboardFocus();
+}
+
+juce::Rectangle<int> MirewhelpAudioProcessorEditor::clampIntentRailBounds (juce::Rectangle<int> bounds) const
+{
+    return bounds.withPosition (clampRailPosition (bounds.getPosition(), bounds.getWidth(), bounds.getHeight(),
+                                                   getIntentRailClampAreaForCurrentHost()));
+}
+
+void MirewhelpAudioProcessorEditor::connectPromptSurfaces()
+{
+    auto& mini = *intentPanel;
+    mini.onClose = [this] { hideIntentPanel(); };
+    mini.onPreferredHeightChanged = [this]
+    {
+        if (activeIntentSurface() != nullptr)
+            layoutIntentRail (false);
+    };
+    mini.onSwitchToMedium = [this] { setVelmiraMediumPanelPreference (true); };
+    mini.onSaveAsPreset = [this] { openNormalPresetSaveDialogFromVelmira(); };
+    mini.constrainBounds = [this] (juce::Rectangle<int> bounds) { return clampIntentRailBounds (bounds); };
+
+    if (intentMediumPanel == nullptr)
+        return;
+    auto& medium = *intentMediumPanel;
+    medium.onSwitchToMini = [this] { setVelmiraMediumPanelPreference (false); };
+    medium.constrainBounds = [this] (juce::Rectangle<int> bounds) { return clampIntentRailBounds (bounds); };
+    medium.onResized = [this]
+    {
+        if (intentPanel != nullptr)
+            intentPanel->layoutFeedbackPresentation();
+    };
+}
+
+void MirewhelpAudioProcessorEditor::moveFeedbackControlsToActiveSurface()
+{
+    auto* surface = activeIntentSurface();
+    if (surface == nullptr)
+        return;
+    auto& mini = *intentPanel;
+    if (mini.feedbackButton.getParentComponent() != surface)
+    {
+        mini.feedbackButton.setVisible (true);
+        surface->addChildComponent (mini.feedbackButton);
+    }
+    if (mini.feedbackPopover.getParentComponent() != surface)
+        surface->addChildComponent (mini.feedbackPopover);
+    mini.updateSurfaceVisibility();
+    mini.updateActionStates();
+    mini.layoutFeedbackPresentation();
 }

@@ -4,7 +4,7 @@ namespace orlune::intent
 {
 namespace
 {
-const juce::Colour kBackground (0xf0121419);
+const juce::Colour kBackground (0xff121419);
 const juce::Colour kPlaceholderText (0x8c7a919e);
 const juce::Colour kText (0xf0dbebf5);
 

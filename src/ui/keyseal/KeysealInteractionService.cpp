@@ -68,3 +68,12 @@ void KeysealInteractionService::disarm()
     if (onStateChanged)
         onStateChanged();
 }
+
+void KeysealInteractionService::cancelUserGesture()
+{
+    if (writeState != Capturing)
+        return;
+    writeState = selectedNote >= 0 ? NoteSelected : Armed;
+    if (onStateChanged)
+        onStateChanged();
+}

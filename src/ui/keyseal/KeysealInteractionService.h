@@ -42,6 +42,10 @@ public:
     void toggleWrite (juce::Component* origin);
     // Leaves WRITE: the selected note stays only while the Key Seal page is showing.
     void disarm();
+    // A lock gesture is being captured.
+    bool isGestureInProgress() const noexcept { return writeState == Capturing; }
+    // Abandons the lock gesture being captured; WRITE stays on with the note it had.
+    void cancelUserGesture();
 
     // Called after every change of the WRITE state or the selected note.
     std::function<void()> onStateChanged;

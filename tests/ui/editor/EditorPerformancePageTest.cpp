@@ -306,7 +306,7 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     EXPECT_TRUE (medium.isOnDesktop());
     EXPECT_TRUE (medium.isAlwaysOnTop());
     EXPECT_TRUE (medium.isVisible());
-    EXPECT_EQ (medium.getBounds(), juce::Rectangle<int> (390, 214, 600, 522));
+    EXPECT_EQ (medium.getBounds(), juce::Rectangle<int> (390, 214, 600, 520));
 
     // Ctrl+I again hides it, back inside the editor, and the page takes the keys again.
     EXPECT_TRUE (editor->keyPressed (ctrlI));

@@ -1,0 +1,182 @@
+#include "support/ScopedEnvironmentVariable.h"
+#include "ui/editor/EditorTestFixture.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/intent/VelmiraMediumPanel.h"
+#include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/presets/PresetBrowserOverlay.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+using orlune::test::ScopedEnvironmentVariable;
+constexpr const char* kPreferenceVariable = "ORLUNE_VELMIRA_MEDIUM_PANEL";
+
+// Editors over a 1170 x 832 content (the macro dock closed) at scale 1, with data sharing on
+// and the welcome acknowledged unless a test says otherwise.
+class EditorPromptRailTest : public EditorTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorTestFixture::SetUp();
+        uiState().setProperty ("uiMacroOpen", false, nullptr);
+        settings().removeValue ("velmiraMediumPanelEnabled");
+        settings().setValue ("velmiraParticipationEnabled", true);
+        settings().setValue ("velmiraWelcomeSeen", true);
+    }
+
+    void TearDown() override
+    {
+        for (const char* key : {"velmiraMediumPanelEnabled", "velmiraParticipationEnabled", "velmiraWelcomeSeen"})
+            settings().removeValue (key);
+    }
+
+    ScopedEnvironmentVariable noPreferenceVariable{kPreferenceVariable, nullptr};
+};
+
+TEST_F (EditorPromptRailTest, TheEnvironmentChoosesTheSurfaceForTheRunAndTheSwitchWritesOnlyTheSetting)
+{
+    struct Case
+    {
+        const char* variable;           // nullptr: unset
+        std::optional<bool> setting;    // none: no such setting
+        bool medium;
+    };
+    const Case cases[] = {
+        {"FALSE", true, false}, {"Off", true, false}, {" no ", true, false}, {"0", true, false},
+        {"2", false, true},     {"yes", false, true}, {nullptr, false, false}, {nullptr, std::nullopt, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.variable != nullptr ? c.variable : "(unset)");
+        ScopedEnvironmentVariable variable (kPreferenceVariable, c.variable);
+        if (c.setting)
+            settings().setValue ("velmiraMediumPanelEnabled", *c.setting);
+        else
+            settings().removeValue ("velmiraMediumPanelEnabled");
+
+        auto editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->velmiraMediumPanelPreferred, c.medium);
+        EXPECT_EQ (c.setting.has_value(), settings().containsKey ("velmiraMediumPanelEnabled"))
+            << "starting never writes the setting";
+    }
+
+    ScopedEnvironmentVariable variable (kPreferenceVariable, "off");
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setVelmiraMediumPanelPreference (true);
+    EXPECT_TRUE (editor->velmiraMediumPanelPreferred);
+    EXPECT_TRUE (settings().getBoolValue ("velmiraMediumPanelEnabled", false));
+    EXPECT_EQ (juce::SystemStats::getEnvironmentVariable (kPreferenceVariable, {}), "off");
+}
+
+TEST_F (EditorPromptRailTest, TheRailSitsAtItsDefaultPlaceAndIsPulledBackInsideOnResize)
+{
+    settings().setValue ("velmiraMediumPanelEnabled", false);
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (0, 0, 1170, 832));
+    auto& mini = *editor->intentPanel;
+
+    // Mini, details collapsed, ready, feedback closed: 270 high, x below the anchor 690.
+    EXPECT_EQ (editor->getIntentRailDefaultLocalBounds(), juce::Rectangle<int> (666, 214, 480, 270));
+    editor->showIntentPanel();
+    EXPECT_TRUE (mini.isVisible());
+    EXPECT_EQ (mini.getBounds(), juce::Rectangle<int> (666, 214, 480, 270));
+
+    // Dragged partly out of the window: back to 8 pixels from the edges.
+    mini.setBounds (1100, 800, 480, 270);
+    editor->resized();
+    EXPECT_EQ (mini.getBounds(), juce::Rectangle<int> (1170 - 480 - 8, 832 - 270 - 8, 480, 270));
+    mini.setBounds (-300, -50, 480, 270);
+    editor->resized();
+    EXPECT_EQ (mini.getPosition(), juce::Point<int> (8, 8));
+
+    // Opening the details grows the rail; the preferred-height callback lays it out again.
+    mini.setDetailsExpanded (true);
+    EXPECT_EQ (mini.getBounds().getWidth(), 508);
+    EXPECT_EQ (mini.getBounds().getHeight(), 472);
+
+    // Medium with details expanded: 832 - 704 - 96 = 32 is raised to 56.
+    editor->setVelmiraMediumPanelPreference (true);
+    auto& medium = *editor->intentMediumPanel;
+    EXPECT_TRUE (medium.detailsExpanded);
+    EXPECT_EQ (editor->getActiveVelmiraPreferredHeight(), 704);
+    EXPECT_EQ (editor->getIntentRailDefaultLocalBounds(), juce::Rectangle<int> (546, 56, 600, 704));
+    EXPECT_TRUE (medium.isVisible());
+    EXPECT_FALSE (mini.isVisible());
+    EXPECT_EQ (mini.feedbackButton.getParentComponent(), &medium) << "the feedback controls move along";
+}
+
+TEST_F (EditorPromptRailTest, OpeningTheRailFadesAVisibleBrowserOut)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& browser = *editor->presetBrowserOverlay;
+    editor->togglePresetBrowser();
+    ASSERT_TRUE (browser.isVisible());
+
+    editor->showIntentPanel();
+    EXPECT_LE (browser.targetVisibility, 0.5f);
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (editor->intentMediumPanel->isVisible());
+}
+
+TEST_F (EditorPromptRailTest, EscapeStepsBackThroughTheGestureWriteAndTheRail)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& keyseal = *editor->keysealService;
+    auto& medium = *editor->intentMediumPanel;
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    const juce::KeyPress shiftEscape (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0);
+
+    editor->showIntentPanel();
+    keyseal.toggleWrite (nullptr);
+    keyseal.writeState = KeysealInteractionService::Capturing;
+
+    EXPECT_TRUE (editor->keyPressed (escape));
+    EXPECT_EQ (keyseal.writeState, KeysealInteractionService::Armed) << "only the gesture goes";
+    EXPECT_TRUE (medium.isVisible());
+
+    // Shift+Escape passes WRITE by and goes to the rail.
+    EXPECT_TRUE (editor->keyPressed (shiftEscape));
+    EXPECT_EQ (keyseal.writeState, KeysealInteractionService::Armed);
+    EXPECT_FALSE (medium.isVisible());
+    editor->showIntentPanel();
+
+    EXPECT_TRUE (editor->keyPressed (escape));
+    EXPECT_EQ (keyseal.writeState, KeysealInteractionService::Off);
+    EXPECT_TRUE (medium.isVisible());
+
+    EXPECT_TRUE (editor->keyPressed (escape));
+    EXPECT_FALSE (medium.isVisible());
+    EXPECT_FALSE (editor->keyPressed (escape)) << "nothing left to back out of";
+    EXPECT_FALSE (editor->keyPressed (shiftEscape));
+}
+
+TEST_F (EditorPromptRailTest, CtrlIToggles)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& medium = *editor->intentMediumPanel;
+
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('i', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE (medium.isVisible());
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('I', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_FALSE (medium.isVisible());
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('i', juce::ModifierKeys::noModifiers, 0)));
+    EXPECT_FALSE (medium.isVisible());
+
+    // Without the mini panel the toggle changes nothing, and the key is still taken.
+    auto held = std::move (editor->intentPanel);
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('i', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_FALSE (medium.isVisible());
+    editor->intentPanel = std::move (held);
+}
+} // namespace
