@@ -90,8 +90,10 @@ public:
     void applyRefinementMapping (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                  const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
 
-    // Other body stages. Each is still a named stage that writes nothing: the analog-classics and
-    // recipe appliers report that they applied no row.
+    // Other body stages. A prompt for a classic analogue sound gets its hand-voiced family (true
+    // when applied); other non-Transform candidates get the audible mapping per sound type with
+    // its FX and route overlay, then the first archetype, else instrument recipe named by a
+    // descriptor (true when a row was applied).
     bool applyAnalogClassicsRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                     const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     void applyAudibleMapping (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,

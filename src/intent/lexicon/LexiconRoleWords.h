@@ -36,4 +36,9 @@ inline constexpr std::string_view kFmPrefixPiano = "dx piano";
 inline constexpr std::string_view kFmModelPiano = "dx7 piano";
 inline constexpr std::string_view kFmPrefixKeys = "dx keys";
 inline constexpr std::string_view kTonewheelBrandKeys = "hammond keys";
+
+// Cue words of the patch compiler's analogue classics, each tested as a whole word.
+inline constexpr std::string_view kChorusPolysynthBrand = "juno";      // polysynth known for its chorus
+inline constexpr std::string_view kAcidMachineModel = "303";           // acid bass machine's model number
+inline constexpr std::string_view kAcidMachinePrefixedModel = "tb303"; // with the machine's two-letter prefix
 } // namespace orlune::intent::lexicon::roles

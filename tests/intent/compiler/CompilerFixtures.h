@@ -8,6 +8,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 // Small sound states and catalogue rows for the patch compiler's tests.
@@ -90,5 +91,11 @@ inline intent::VelmiraFilterCorePlan dualFilterPlan()
     plan.filterB.model = "bp12";
     plan.balance = 0.55f;
     return plan;
+}
+
+// The parameter's stored value, NaN when the state does not hold it.
+inline float paramValue (const juce::ValueTree& state, const juce::String& id)
+{
+    return intent::readNativeParamValue (state, id).value_or (std::numeric_limits<float>::quiet_NaN());
 }
 } // namespace orlune::test

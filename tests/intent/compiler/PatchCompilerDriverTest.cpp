@@ -14,8 +14,13 @@ using orlune::test::specFor;
 // Every parameter the suppressor pre-pass writes, at values it will change.
 juce::ValueTree wetSeed()
 {
-    return makeSeedState ({{"DELAY_MIX", 0.3}, {"REVERB_MIX", 0.4}, {"REVERB_BYPASS", 0.0}, {"CHORUS_MIX", 0.5},
-                           {"PHASER_MIX", 0.2}, {"ARP_ON", 1.0}, {"FILTER1_CUTOFF", 1000.0}});
+    return makeSeedState ({{"DELAY_MIX", 0.3},
+                           {"REVERB_MIX", 0.4},
+                           {"REVERB_BYPASS", 0.0},
+                           {"CHORUS_MIX", 0.5},
+                           {"PHASER_MIX", 0.2},
+                           {"ARP_ON", 1.0},
+                           {"FILTER1_CUTOFF", 1000.0}});
 }
 
 OrlunePatchRecipe recipeFor (const juce::String& seedMode, VelmiraVariationAxis axis, bool transform = false)
@@ -38,8 +43,9 @@ TEST (PatchCompilerDriver, RefusedRecipesStopBeforeTheSeedIsCloned)
     recipe.schemaVersion = "2.0.0";
     recipe.seedReference = "Factory/Warm Pad";
     auto result = compiler.compile (recipe, {}, catalogs, spec);
-    EXPECT_EQ (result.report.errors, juce::StringArray ({"Unsupported recipe schema version: 2.0.0",
-                                                        "Seed state is required for the Phase 2 APVTS compiler slice."}));
+    EXPECT_EQ (result.report.errors,
+               juce::StringArray ({"Unsupported recipe schema version: 2.0.0",
+                                   "Seed state is required for the Phase 2 APVTS compiler slice."}));
     EXPECT_FALSE (result.success);
     EXPECT_FALSE (result.report.passed);
     EXPECT_FALSE (result.state.isValid());
@@ -65,10 +71,10 @@ TEST (PatchCompilerDriver, RefusedRecipesStopBeforeTheSeedIsCloned)
     recipe.oscillators = {known, capitalEngine, unknown};
     recipe.modulationRouteAliases = {"motion_to_filter_cutoff", "wobble"};
     result = compiler.compile (recipe, wetSeed(), catalogs, spec);
-    EXPECT_EQ (result.report.errors, juce::StringArray ({"Unknown generated capability: no_such_one",
-                                                        "Unknown generated capability: another_unknown",
-                                                        "Capability resolution failed.", "Unknown Dedav alias:  missing ",
-                                                        "Unknown modulation route alias: wobble"}));
+    EXPECT_EQ (result.report.errors,
+               juce::StringArray ({"Unknown generated capability: no_such_one",
+                                   "Unknown generated capability: another_unknown", "Capability resolution failed.",
+                                   "Unknown Dedav alias:  missing ", "Unknown modulation route alias: wobble"}));
     EXPECT_TRUE (result.generatedInfo.sourcePresetIds.isEmpty());
     EXPECT_FALSE (result.state.isValid());
 }
@@ -92,32 +98,40 @@ TEST (PatchCompilerDriver, ChangeMinimumsFollowSeedModeSoundTypeAndAxis)
         {"VariationOfCurrent", VelmiraVariationAxis::MotionMatrix, false, SoundType::texture, 12},
         {"VariationOfCurrent", VelmiraVariationAxis::SafeCore, true, SoundType::texture, 0},
     };
-    const auto catalogs = makeIntentCatalogs();
+    // Five reported changes against each minimum.
     const OrlunePatchCompiler compiler;
+    const IntentParameterCatalog catalog;
     for (const auto& c : cases)
     {
-        const auto spec = specFor (c.type, "", {"dry"});
-        const auto result = compiler.compile (recipeFor (c.seedMode, c.axis, c.transform), wetSeed(), catalogs, spec);
-        // A dry Transform also caps the unison spread, which the seed lacks.
-        EXPECT_EQ (result.report.parameterChanges.size(), c.transform ? 6 : 5) << c.seedMode;
+        auto state = wetSeed();
+        OrluneCompileReport report;
+        for (int i = 0; i < 5; ++i)
+            report.parameterChanges.add ("P" + juce::String (i) + ": 0.000000 -> 1.000000");
+        compiler.applyChangeGate (state, recipeFor (c.seedMode, c.axis, c.transform), specFor (c.type), catalog,
+                                  report);
         const juce::StringArray expectedErrors =
             c.minimum == 0 ? juce::StringArray()
                            : juce::StringArray ("Candidate changed fewer than " + juce::String (c.minimum) +
                                                 " approved APVTS parameters for seed mode " + c.seedMode + ".");
-        EXPECT_EQ (result.report.errors, expectedErrors) << c.seedMode;
-        EXPECT_EQ (result.success, c.minimum == 0) << c.seedMode;
-        EXPECT_EQ (result.report.passed, c.minimum == 0) << c.seedMode;
-        EXPECT_TRUE (result.state.isValid()) << "a failed compile keeps its writes";
+        EXPECT_EQ (report.errors, expectedErrors) << c.seedMode;
     }
+    OrluneCompileReport empty;
+    auto state = wetSeed();
+    compiler.applyChangeGate (state, recipeFor ("CreateFromInit", VelmiraVariationAxis::HarmonicBody),
+                              specFor (SoundType::pad), catalog, empty);
+    EXPECT_EQ (empty.errors, juce::StringArray ("Rejected no-op Velmira candidate: final write count is zero."));
+    EXPECT_FALSE (empty.zeroChangeTransform);
 
     // The lines that frame a compile.
+    const auto catalogs = makeIntentCatalogs();
     const auto result = compiler.compile (recipeFor ("CreateFromInit", VelmiraVariationAxis::HarmonicBody), wetSeed(),
                                           catalogs, specFor (SoundType::pad));
-    EXPECT_EQ (result.report.appliedActions[0], "Cloned intent seed APVTS state. Seed mode=CreateFromInit; seed source=unset; "
-                                                "loadedPatchIndependent=true.");
+    EXPECT_EQ (result.report.appliedActions[0],
+               "Cloned intent seed APVTS state. Seed mode=CreateFromInit; seed source=unset; "
+               "loadedPatchIndependent=true.");
     EXPECT_EQ (result.report.appliedActions[1],
                "CreateFromInit uses the generated init template and does not fall back to the loaded patch.");
-    EXPECT_EQ (result.report.errors, juce::StringArray ("Rejected no-op Velmira candidate: final write count is zero."));
+    EXPECT_TRUE (result.success);
 }
 
 TEST (PatchCompilerDriver, ChangeGateCountsTheReportedChanges)
@@ -131,8 +145,9 @@ TEST (PatchCompilerDriver, ChangeGateCountsTheReportedChanges)
         report.parameterChanges.add ("P" + juce::String (i) + ": 0.000000 -> 1.000000");
     compiler.applyChangeGate (state, recipeFor ("RetrievalSeed", VelmiraVariationAxis::HarmonicBody),
                               specFor (SoundType::texture), catalog, report);
-    EXPECT_EQ (report.errors,
-               juce::StringArray ("Candidate changed fewer than 12 approved APVTS parameters for seed mode RetrievalSeed."));
+    EXPECT_EQ (
+        report.errors,
+        juce::StringArray ("Candidate changed fewer than 12 approved APVTS parameters for seed mode RetrievalSeed."));
 
     // A Transform with no change is refused unless the guard acted; then the cutoff moves a little.
     struct Case
@@ -150,7 +165,9 @@ TEST (PatchCompilerDriver, ChangeGateCountsTheReportedChanges)
                                   specFor (SoundType::pad), catalog, report);
         if (c.written == 0.0f)
         {
-            EXPECT_EQ (report.errors, juce::StringArray ("Rejected zero-change Transform candidate: no approved APVTS parameter changed."));
+            EXPECT_EQ (
+                report.errors,
+                juce::StringArray ("Rejected zero-change Transform candidate: no approved APVTS parameter changed."));
             EXPECT_TRUE (report.zeroChangeTransform);
             continue;
         }
@@ -163,7 +180,8 @@ TEST (PatchCompilerDriver, ChangeGateCountsTheReportedChanges)
 
 TEST (PatchCompilerDriver, HarshnessToleranceFromTargetsCueWordsAndType)
 {
-    const auto spec = [] (const char* prompt, float digital, float metallic, float aggression, SoundType type = SoundType::lead)
+    const auto spec =
+        [] (const char* prompt, float digital, float metallic, float aggression, SoundType type = SoundType::lead)
     {
         auto s = specFor (type, prompt);
         s.digital = digital;
@@ -184,20 +202,28 @@ TEST (PatchCompilerDriver, SuppressorPrePassWritesOffValuesFirst)
     const OrlunePatchCompiler compiler;
     const auto recipe = recipeFor ("RetrievalSeed", VelmiraVariationAxis::HarmonicBody);
 
+    // The pre-pass's writes come before every body write.
+    const auto firstChanges = [] (const OrluneCompileResult& result, int count)
+    {
+        juce::StringArray lines;
+        lines.addArray (result.report.parameterChanges, 0, count);
+        return lines;
+    };
     auto dry = compiler.compile (recipe, wetSeed(), catalogs, specFor (SoundType::pad, "", {"dry"}));
-    EXPECT_EQ (dry.report.parameterChanges,
+    EXPECT_EQ (firstChanges (dry, 5),
                juce::StringArray ({"DELAY_MIX: 0.300000 -> 0.000000", "REVERB_MIX: 0.400000 -> 0.000000",
                                    "REVERB_BYPASS: 0.000000 -> 1.000000", "CHORUS_MIX: 0.500000 -> 0.000000",
                                    "PHASER_MIX: 0.200000 -> 0.000000"}));
-    EXPECT_TRUE (dry.report.appliedActions.contains (
-        "Absolute suppressor pre-pass applied before ordinary Velmira writes: delay_mix=0, reverb_mix=0/reverb_bypass=1, "
-        "chorus_mix=0/phaser_mix=0."));
+    EXPECT_TRUE (dry.report.appliedActions.contains ("Absolute suppressor pre-pass applied before ordinary Velmira "
+                                                     "writes: delay_mix=0, reverb_mix=0/reverb_bypass=1, "
+                                                     "chorus_mix=0/phaser_mix=0."));
 
     // A stated suppression wins over what the detector reads into the prompt.
     auto spec = specFor (SoundType::pad, "pad with no delay", {"dry"});
     spec.canonicalIntents = {"suppress.delay"};
     const auto stated = compiler.compile (recipe, wetSeed(), catalogs, spec);
-    EXPECT_EQ (stated.report.parameterChanges, juce::StringArray ("DELAY_MIX: 0.300000 -> 0.000000"));
+    EXPECT_EQ (firstChanges (stated, 2),
+               juce::StringArray ({"DELAY_MIX: 0.300000 -> 0.000000", "OSC1_WT_TABLE: (absent in seed) -> 2.000000"}));
     EXPECT_TRUE (stated.report.appliedActions.contains (
         "Absolute suppressor pre-pass applied before ordinary Velmira writes: delay_mix=0."));
 

@@ -1,0 +1,23 @@
+#include "intent/compiler/ModRouteSlots.h"
+
+#include "intent/compiler/OrlunePatchCompiler.h"
+
+#include <cmath>
+
+namespace orlune::intent
+{
+juce::String routeParamId (int slot, const juce::String& suffix)
+{
+    return "MOD" + juce::String (slot) + "_" + suffix;
+}
+
+bool isModSlotEmpty (const OrlunePatchCompiler& compiler, const juce::ValueTree& state, int slot)
+{
+    const auto isOff = [&] (const char* suffix)
+    {
+        const auto value = compiler.readParam (state, routeParamId (slot, suffix));
+        return !value.has_value() || std::abs (*value) < 0.5f;
+    };
+    return isOff ("SRC") && isOff ("DST");
+}
+} // namespace orlune::intent
