@@ -10,15 +10,27 @@ namespace
 {
 using namespace orlune::intent;
 
-juce::ValueTree canonicalSeed()
+// A fresh processor's parameter tree (the init sound) and its canonical whole-sound state.
+struct ProcessorSeeds
 {
-    static const juce::ValueTree seed = []
+    juce::ValueTree init, canonical;
+};
+
+const ProcessorSeeds& processorSeeds()
+{
+    static const ProcessorSeeds seeds = []
     {
         juce::ScopedJuceInitialiser_GUI juce;
         MirewhelpAudioProcessor processor;
-        return processor.createCanonicalFullSoundState();
+        return ProcessorSeeds{processor.getValueTreeState().state.createCopy(),
+                              processor.createCanonicalFullSoundState()};
     }();
-    return seed;
+    return seeds;
+}
+
+juce::ValueTree canonicalSeed()
+{
+    return processorSeeds().canonical;
 }
 
 // 200 approved writes (the catalogue's rows in order, wrapping) onto a copy of the canonical
@@ -44,7 +56,8 @@ void BM_ApprovedWrite (benchmark::State& state)
         for (int i = 0; i < 200; ++i)
         {
             const auto& row = catalog.rows()[(size_t)i % catalog.rows().size()];
-            compiler.setApprovedParamNative (candidate, row, row.minValue + position * (row.maxValue - row.minValue), report);
+            compiler.setApprovedParamNative (candidate, row, row.minValue + position * (row.maxValue - row.minValue),
+                                             report);
         }
         benchmark::DoNotOptimize (report.parameterChanges.size());
     }
@@ -87,4 +100,33 @@ void BM_TransformRefinement (benchmark::State& state)
         benchmark::DoNotOptimize (compiler.compile (recipe, seed, catalogs, spec).report.parameterChanges.size());
 }
 BENCHMARK (BM_TransformRefinement)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// A Create compile whose body stages all write: the audible mapping of the sound type (arg 0)
+// with a delay, a reverb and two planned routes for its overlay, on the init sound (arg 1 = 0)
+// or the canonical whole-sound state (arg 1 = 1).
+void BM_CreateCompilePerSoundType (benchmark::State& state)
+{
+    const auto seed = state.range (1) != 0 ? processorSeeds().canonical : processorSeeds().init;
+    const auto catalogs = makeIntentCatalogs();
+    OrluneIntentSpec spec;
+    spec.soundType = static_cast<SoundType> (state.range (0));
+    spec.redactedPrompt = "wide evolving sound with cutoff lfo";
+    spec.descriptors = {"wide", "evolving"};
+    OrlunePatchRecipe recipe;
+    recipe.seedMode = "CreateFromInit";
+    recipe.candidatePlan.fxPlan.delayStyle = "tape";
+    recipe.candidatePlan.fxPlan.reverbStyle = "hall";
+    VelmiraModRoutePlan route;
+    route.source = "LFO3";
+    route.destination = "Cutoff1";
+    route.depth = 0.4f;
+    recipe.candidatePlan.modPlan.routes = {route, route};
+    const OrlunePatchCompiler compiler;
+    for (auto _ : state)
+        benchmark::DoNotOptimize (compiler.compile (recipe, seed, catalogs, spec).report.parameterChanges.size());
+    state.SetLabel (soundTypeName (spec.soundType));
+}
+BENCHMARK (BM_CreateCompilePerSoundType)
+    ->ArgsProduct ({benchmark::CreateDenseRange (0, kNumSoundTypes - 1, 1), {0, 1}})
+    ->Unit (benchmark::kMillisecond);
 } // namespace
