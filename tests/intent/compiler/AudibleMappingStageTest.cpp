@@ -1,3 +1,4 @@
+#include "core/OrluneModRouting.h"
 #include "intent/IntentSpecFixtures.h"
 #include "intent/compiler/AudibleMappingStage.h"
 #include "intent/compiler/CompilerFixtures.h"
@@ -478,5 +479,36 @@ TEST (GrammarOverlay, PlannedRoutesTakeTheirSlotsOrDegrade)
     EXPECT_TRUE (contains (full.report.degradationReasons, "no_empty_velmira_mod_slot"));
     EXPECT_TRUE (contains (full.report.appliedCapabilities, "mod_route:preserved_current_state"));
     EXPECT_FALSE (contains (full.report.appliedCapabilities, "mod_route_family:motion"));
+}
+TEST (GrammarOverlay, EndpointIdsNameTheModulationTableEntries)
+{
+    struct Endpoint
+    {
+        const char* planName;
+        const char* tableName;
+    };
+    const Endpoint destinations[]{{"Cutoff1", "Cutoff 1"},        {"WT1Position", "WT Pos 1"},
+                                  {"Osc1Fine", "Osc1 Fine"},      {"Warp1Amount", "Warp1 Amt"},
+                                  {"DelayFeedback", "DelayFdbk"}, {"ReverbWidth", "ReverbWidth"},
+                                  {"NoiseLevel", "Noise Lvl"},    {"DelayTime", "DelayTime"},
+                                  {"Filter1Drive", "Drive 1"},    {"FMAmount", "FM Amt"}};
+    const Endpoint sources[]{{"LFO3", "LFO3"}, {"LFO4", "LFO4"}, {"Velocity", "Velocity"}, {"ModEnv1", "Mod Env 1"}};
+    for (size_t i = 0; i < std::size (destinations); ++i)
+    {
+        auto recipe = recipeAt (0);
+        VelmiraModRoutePlan route;
+        route.role = "check";
+        route.source = sources[i % std::size (sources)].planName;
+        route.destination = destinations[i].planName;
+        route.depth = 0.3f;
+        route.preferredSlot = 4;
+        recipe.candidatePlan.modPlan.routes = {route};
+        const OverlayRun run (specFor (SoundType::pad, "pad"), recipe);
+        const auto* source = OrluneModRouting::findSource ((int)paramValue (run.state, "MOD4_SRC"));
+        ASSERT_NE (source, nullptr) << route.source;
+        EXPECT_STREQ (source->name, sources[i % std::size (sources)].tableName);
+        EXPECT_EQ (OrluneModRouting::getDestinationName ((int)paramValue (run.state, "MOD4_DST")),
+                   destinations[i].tableName);
+    }
 }
 } // namespace
