@@ -73,14 +73,17 @@ TEST (CreateFromInitBodyCorrection, KeepsTheWeakerOscillatorAudibleOrFailsTheCom
         {0, 0, 0.5, {classifierLine ("1.0000")}, {}, false, 0.0f, 0.0f, 0.5f},
     };
 
-    const auto catalogs = makeIntentCatalogs();
+    // The stage alone: in a whole compile the body stages write the levels first.
     const OrlunePatchCompiler compiler;
+    const IntentParameterCatalog catalog;
+    const auto spec = specFor (SoundType::pad);
     for (const auto& c : cases)
     {
         const auto where = juce::String (c.level1) + ", " + juce::String (c.level2) + ", " + juce::String (c.mix);
-        const auto result = compiler.compile (createRecipe(), bodySeed (c.level1, c.level2, c.mix), catalogs,
-                                              specFor (SoundType::pad));
-        const auto& report = result.report;
+        auto state = bodySeed (c.level1, c.level2, c.mix);
+        compiler.beginCompileContext (state, spec);
+        OrluneCompileReport report;
+        compiler.applyCreateFromInitBodyCorrection (state, catalog, report);
         EXPECT_EQ (a2Lines (report.appliedActions), c.bodyLines) << where;
 
         juce::StringArray changed;
@@ -99,10 +102,7 @@ TEST (CreateFromInitBodyCorrection, KeepsTheWeakerOscillatorAudibleOrFailsTheCom
             EXPECT_FALSE (report.errors.contains (kLostMix)) << where;
             EXPECT_FALSE (report.errors.contains (kInvariant)) << where;
         }
-        // A create needs eight changes, so none of these compiles passes; the body lines decide nothing else.
-        EXPECT_FALSE (result.success) << where;
-
-        const auto read = [&] (const char* id) { return readNativeParamValue (result.state, id).value_or (-1.0f); };
+        const auto read = [&] (const char* id) { return readNativeParamValue (state, id).value_or (-1.0f); };
         EXPECT_NEAR (read ("OSC1_LEVEL"), c.level1After, 1.0e-6f) << where;
         EXPECT_NEAR (read ("OSC2_LEVEL"), c.level2After, 1.0e-6f) << where;
         EXPECT_NEAR (read ("MIX"), c.mixAfter, 1.0e-6f) << where;
@@ -137,12 +137,14 @@ TEST (CreateFromInitBodyCorrection, OnlyCreatedSoundsAreBalanced)
     {
         const auto result = compiler.compile (createRecipe (mode), bodySeed (1, 1, 0.1), catalogs, specFor (SoundType::pad));
         EXPECT_EQ (a2Lines (result.report.appliedActions), juce::StringArray (donorLine)) << mode;
-        EXPECT_TRUE (result.report.parameterChanges.isEmpty()) << mode;
+        EXPECT_EQ (readNativeParamValue (result.state, "OSC1_LEVEL"), 1.0f) << mode;
+        EXPECT_NEAR (readNativeParamValue (result.state, "MIX").value_or (-1.0f), 0.1f, 1.0e-6f) << mode;
         EXPECT_FALSE (result.report.errors.contains (kInvariant)) << mode;
     }
 
-    // The body correction compares the seed mode ignoring case.
-    const auto result = compiler.compile (createRecipe ("createfrominit"), bodySeed (1, 0.2, 0.5), catalogs,
+    // The body correction compares the seed mode ignoring case (the audible mapping writes
+    // OSC2_LEVEL 0.725 first, so oscillator 1 is the weaker one).
+    const auto result = compiler.compile (createRecipe ("createfrominit"), bodySeed (0.1, 1, 0.5), catalogs,
                                           specFor (SoundType::pad));
     EXPECT_EQ (a2Lines (result.report.appliedActions),
                juce::StringArray (correctionLine ("0.3500"), classifierLine ("0.3500")));
@@ -311,7 +313,7 @@ TEST (BrightnessHeadroomCorrection, TheCompileAppliesTheLoweredPlanOnlyForAnExac
     EXPECT_NEAR (readNativeParamValue (result.state, "FILTER1_CUTOFF").value_or (0.0f), 12405.0f, 1.0f);
 
     // Any other spelling still balances the oscillators but keeps the planned cutoff.
-    result = compiler.compile (brightnessRecipe (bass, "createfrominit"), bodySeed (1, 0.2, 0.5), catalogs,
+    result = compiler.compile (brightnessRecipe (bass, "createfrominit"), bodySeed (0.1, 1, 0.5), catalogs,
                                brightnessSpec (bass));
     for (const auto* lines : {&result.report.appliedActions, &result.report.skippedActions})
         for (const auto& line : *lines)
