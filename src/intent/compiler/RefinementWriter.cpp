@@ -1,6 +1,7 @@
 #include "intent/compiler/RefinementWriter.h"
 
 #include "intent/compiler/GuardedParamWriter.h"
+#include "intent/compiler/ModRouteSlots.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 
 #include <algorithm>
@@ -137,17 +138,12 @@ void RefinementWriter::writeSaturationSupport (int mark, const juce::String& lab
 
 juce::String RefinementWriter::routeParamId (int slot, const juce::String& suffix)
 {
-    return "MOD" + juce::String (slot) + "_" + suffix;
+    return ::orlune::intent::routeParamId (slot, suffix);
 }
 
 bool RefinementWriter::isModSlotEmpty (int slot) const
 {
-    const auto isOff = [&] (const char* suffix)
-    {
-        const auto value = currentValue (routeParamId (slot, suffix));
-        return !value.has_value() || std::abs (*value) < 0.5f;
-    };
-    return isOff ("SRC") && isOff ("DST");
+    return ::orlune::intent::isModSlotEmpty (compiler, state, slot);
 }
 
 void RefinementWriter::applyTransformModRoute (int preferredSlot, int source, int destination, float depth,
