@@ -147,6 +147,9 @@ private:
     void buttonClicked (int index);
     void dismiss (DismissReason reason);
 
+    // Draws the panel and the current step into panelImage unless it already shows them at
+    // this size, pixel scale and glyph phase.
+    void refreshPanelImage (const Layout&, float pixelScale);
     void paintHero (juce::Graphics&, const Layout&, const Step&) const;
     void paintStandard (juce::Graphics&, const Layout&, const Step&) const;
     void paintValueCards (juce::Graphics&, juce::Rectangle<int> media, const Step&) const;
@@ -164,6 +167,11 @@ private:
     bool attachedToTarget = false;
     float alpha = 0.0f;
     float scale = 0.965f;
+    juce::Image panelImage;
+    int panelImageStep = -1;
+    juce::Rectangle<int> panelImageBounds;
+    float panelImageScale = 1.0f;
+    int panelImageGlyphPhase = 0; // alpha in 1/256 steps when the step has glyphs
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OnboardingCard)
 };

@@ -1,4 +1,7 @@
-// How the tour card draws itself: backdrop, panel and the current step. The colours are the
+// How the tour card draws itself: backdrop, panel and the current step. The panel with its
+// step is drawn into an image again only on a new step, size or screen scale, or, for a step
+// with glyphs (they breathe with the card's alpha), when the alpha has moved by 1/256; the
+// other frames of the fade and the settled card only copy it. The colours are the
 // card's own and do not follow the theme; the buttons are children and draw themselves.
 #include "ui/editor/OnboardingCard.h"
 
@@ -41,14 +44,44 @@ void OnboardingCard::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black.withAlpha (juce::jlimit (0.0f, 1.0f, 0.88f * alpha)));
 
     const auto layout = calculateLayout();
+    if (layout.card.isEmpty())
+        return;
+    refreshPanelImage (layout, g.getInternalContext().getPhysicalPixelScaleFactor());
+
+    // The panel fades and grows as one layer; once settled it is copied straight.
     const auto card = layout.card.toFloat();
     juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::scale (scale, scale, card.getCentreX(), card.getCentreY()));
-    // The panel fades as one layer; once it is opaque it draws straight.
-    const bool fading = alpha < 0.995f;
-    if (fading)
-        g.beginTransparencyLayer (juce::jlimit (0.0f, 1.0f, alpha));
+    if (std::abs (scale - 1.0f) > 0.0005f)
+    {
+        // A few frames of a growing card: a plain resampling is enough and keeps them cheap.
+        g.addTransform (juce::AffineTransform::scale (scale, scale, card.getCentreX(), card.getCentreY()));
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    }
+    g.setOpacity (alpha < 0.995f ? juce::jlimit (0.0f, 1.0f, alpha) : 1.0f);
+    g.drawImageTransformed (panelImage, juce::AffineTransform::scale (1.0f / panelImageScale)
+                                            .translated (card.getX(), card.getY()));
+}
 
+void OnboardingCard::refreshPanelImage (const Layout& layout, float pixelScale)
+{
+    const auto& step = getCurrentStep();
+    const bool breathes = step.showGlyph || !step.glyphRow.empty();
+    const int glyphPhase = breathes ? juce::roundToInt (alpha * 256.0f) : 0;
+    if (panelImage.isValid() && panelImageStep == getCurrentIndex() && panelImageBounds == layout.card &&
+        panelImageScale == pixelScale && panelImageGlyphPhase == glyphPhase)
+        return;
+
+    panelImageStep = getCurrentIndex();
+    panelImageBounds = layout.card;
+    panelImageScale = pixelScale;
+    panelImageGlyphPhase = glyphPhase;
+    panelImage = juce::Image (juce::Image::ARGB, std::max (1, juce::roundToInt ((float)layout.card.getWidth() * pixelScale)),
+                              std::max (1, juce::roundToInt ((float)layout.card.getHeight() * pixelScale)), true);
+    juce::Graphics g (panelImage);
+    g.addTransform (juce::AffineTransform::translation ((float)-layout.card.getX(), (float)-layout.card.getY())
+                        .scaled (pixelScale));
+
+    const auto card = layout.card.toFloat();
     g.setGradientFill (juce::ColourGradient::vertical (kPanelTop, card.getY(), kPanelBottom, card.getBottom()));
     g.fillRoundedRectangle (card, 20.0f);
     g.setColour (withAlphaByte (kOrange, 0x33));
@@ -59,13 +92,10 @@ void OnboardingCard::paint (juce::Graphics& g)
     g.fillRoundedRectangle (card.getX() + 1.0f, card.getY() + 1.0f, std::max (0.0f, card.getWidth() - 2.0f), 3.0f,
                             1.5f);
 
-    const auto& step = getCurrentStep();
     if (step.kind == 3)
         paintHero (g, layout, step);
     else
         paintStandard (g, layout, step);
-    if (fading)
-        g.endTransparencyLayer();
 }
 
 void OnboardingCard::paintHero (juce::Graphics& g, const Layout& layout, const Step& step) const
