@@ -1,5 +1,7 @@
 #include "dsp/voice/filters/DualFilter.h"
 
+#include "dsp/voice/filters/LadderFilterModel.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -40,6 +42,8 @@ DualFilter::DualFilter()
         for (int type = 0; type < ORLUNEFilters::numFilterTypes; ++type)
             models[slot][static_cast<size_t> (type)] = ORLUNEFilters::createFilterModel (type);
         filters[slot] = models[slot][0].get();
+        // Type 0 is always the ladder model (the factory's default).
+        ladders[slot] = static_cast<ORLUNEFilters::LadderFilterModel*> (models[slot][0].get());
     }
 }
 
@@ -211,7 +215,17 @@ void DualFilter::processSlot (size_t slot, juce::AudioBuffer<float>& target, flo
     auto* model = filters[slot];
 
     if (filterType[slot] == 0)
-        applyLadderDrive (target, v.drive, v.cutoff, v.character);
+    {
+        // The ladder applies the plain pre-drive's gain in its own input pass; the shaped
+        // characters are worked out here first.
+        if (v.character == 0)
+            ladders[slot]->setInputGain (ladderDriveGain (v.drive, v.cutoff));
+        else
+        {
+            ladders[slot]->setInputGain (1.0f);
+            applyLadderDrive (target, v.drive, v.cutoff, v.character);
+        }
+    }
 
     model->setParams (v.cutoff, v.resonance, v.drive, v.character, noteFrequency);
     juce::dsp::AudioBlock<float> block (target);
@@ -223,10 +237,15 @@ void DualFilter::processSlot (size_t slot, juce::AudioBuffer<float>& target, flo
         model->reset();
 }
 
-void DualFilter::applyLadderDrive (juce::AudioBuffer<float>& target, float drive, float cutoff, int character)
+float DualFilter::ladderDriveGain (float drive, float cutoff) noexcept
 {
     // 1..8 from the drive, times 1..1.5 rising with the cutoff's logarithmic position.
-    const float gain = (1.0f + 7.0f * drive) * (1.0f + 0.5f * (std::log10 (cutoff) - 1.30103f) / 3.0f);
+    return (1.0f + 7.0f * drive) * (1.0f + 0.5f * (std::log10 (cutoff) - 1.30103f) / 3.0f);
+}
+
+void DualFilter::applyLadderDrive (juce::AudioBuffer<float>& target, float drive, float cutoff, int character)
+{
+    const float gain = ladderDriveGain (drive, cutoff);
     const int numSamples = target.getNumSamples();
 
     for (int ch = 0; ch < target.getNumChannels(); ++ch)
@@ -246,11 +265,10 @@ void DualFilter::applyLadderDrive (juce::AudioBuffer<float>& target, float drive
                     samples[i] = driven > 0.0f ? t : 0.4f * t;
                 }
                 break;
-            case 3:
+            default: // 3
                 for (int i = 0; i < numSamples; ++i)
                     samples[i] = std::sin (juce::MathConstants<float>::halfPi * gain * samples[i]);
                 break;
-            default: juce::FloatVectorOperations::multiply (samples, gain, numSamples); break;
         }
     }
 }

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+namespace ORLUNEFilters
+{
+class LadderFilterModel;
+}
+
 // The filter section of one voice: two slots, A and B, each running one of 13 filter types,
 // a pre-drive in front of ladder slots, serial or parallel routing with a balance, and a
 // final clean-up that turns non-finite samples into silence.
@@ -81,6 +86,9 @@ private:
     void processSlot (size_t slot, juce::AudioBuffer<float>& target, float noteFrequency);
     // Notes whether a slot runs in this block; a slot that comes back after silence is reset.
     void resumeSlot (size_t slot, bool heard) noexcept;
+    // The ladder pre-drive's gain, and the pre-drive of a shaped character (1 to 3; the plain
+    // one, 0, is that gain alone, which the ladder applies itself).
+    static float ladderDriveGain (float drive, float cutoff) noexcept;
     static void applyLadderDrive (juce::AudioBuffer<float>& target, float drive, float cutoff, int character);
     static bool clearNonFinite (juce::AudioBuffer<float>& target) noexcept;
     static void mix (juce::AudioBuffer<float>& target, float targetGain, const juce::AudioBuffer<float>& other,
@@ -90,6 +98,7 @@ private:
 
     std::array<ModelBank, numSlots> models;
     std::array<ORLUNEFilters::BaseFilter*, numSlots> filters {};
+    std::array<ORLUNEFilters::LadderFilterModel*, numSlots> ladders {}; // each slot's type-0 model
     juce::dsp::ProcessSpec spec { 0.0, 0, 0 };
     juce::AudioBuffer<float> scratchBuffer;
     std::array<int, numSlots> filterType { 0, 0 };

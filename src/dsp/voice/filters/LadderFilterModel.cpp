@@ -105,12 +105,12 @@ LadderFilterModel::Coefficients LadderFilterModel::coefficientsFor (float a1, fl
 void LadderFilterModel::runStages (Stages& stages, float* samples, size_t count, const Coefficients* coefficients,
                                    size_t coefficientStride) const noexcept
 {
-    const float inDrive = drive, inGain = gain, fbDrive = drive2, fbGain = gain2;
+    const float preGain = inputGain, inDrive = drive, inGain = gain, fbDrive = drive2, fbGain = gain2;
     float s0 = stages[0], s1 = stages[1], s2 = stages[2], s3 = stages[3], s4 = stages[4];
     for (size_t n = 0; n < count; ++n, coefficients += coefficientStride)
     {
         const auto c = *coefficients;
-        const float dx = inGain * kSaturation (inDrive * samples[n]);
+        const float dx = inGain * kSaturation (inDrive * (preGain * samples[n]));
         const float a = dx + c.feedback * (fbGain * kSaturation (fbDrive * s4) - dx * kInputFeedthrough);
         const float b = c.b1 * s0 + c.a1 * s1 + c.b0 * a;
         const float cc = c.b1 * s1 + c.a1 * s2 + c.b0 * b;
@@ -138,6 +138,7 @@ void LadderFilterModel::runChannels (juce::dsp::AudioBlock<float>& block, size_t
         job.coefficients = coefficients;
         job.coefficientStride = coefficientStride;
         job.saturation = &kKernelSaturation;
+        job.inputGain = inputGain;
         job.inDrive = drive;
         job.inGain = gain;
         job.feedbackDrive = drive2;

@@ -14,7 +14,8 @@ namespace ORLUNEFilters
 // this version keeps its state in place, computes the coefficients once per block when
 // cutoff and resonance are not gliding, and runs a stereo pair of channels side by side
 // (LadderKernel). Drive and Character act only through the dual
-// filter's pre-drive stage; cutoff and resonance glide over 50 ms.
+// filter's pre-drive stage (whose plain gain this model applies, see setInputGain); cutoff
+// and resonance glide over 50 ms.
 class LadderFilterModel final : public BaseFilter
 {
 public:
@@ -25,6 +26,10 @@ public:
     void process (juce::dsp::AudioBlock<float>& block) override;
     void setParams (float cutoff, float resonance, float drive, int mode, float extra) override;
     double getMagnitudeForFrequency (double frequency, double sampleRate) const override;
+
+    // A gain the samples take before the input drive: the dual filter's plain pre-drive,
+    // applied here in the same pass instead of one of its own (1, the default, for none).
+    void setInputGain (float newGain) noexcept { inputGain = newGain; }
 
 private:
     using Coefficients = LadderKernel::Coefficients;
@@ -46,6 +51,7 @@ private:
     float cutoffScale = 0.0f;
     float ladderCutoffHz = 200.0f;
     float drive = 1.2f, drive2 = 0.0f, gain = 0.0f, gain2 = 0.0f;
+    float inputGain = 1.0f;
 
     double sampleRate = 44100.0;
     size_t numChannels = 0;

@@ -117,6 +117,7 @@ void run (const Job& job)
     const size_t lanes = hn::Lanes (d);
     const size_t pairLanes = hn::Lanes (d2);
     const Saturate<decltype (d)> saturate (d, *job.saturation);
+    const auto inputGain = hn::Set (d, job.inputGain);
     const auto inDrive = hn::Set (d, job.inDrive);
     const auto inGain = hn::Set (d, job.inGain);
 
@@ -153,8 +154,8 @@ void run (const Job& job)
         // The input's saturation does not depend on the stages: a vector of samples at a time.
         for (size_t i = 0; i < padded; i += lanes)
         {
-            const auto l = hn::Mul (inGain, saturate (d, hn::Mul (inDrive, hn::LoadU (d, inL + i))));
-            const auto r = hn::Mul (inGain, saturate (d, hn::Mul (inDrive, hn::LoadU (d, inR + i))));
+            const auto l = hn::Mul (inGain, saturate (d, hn::Mul (inDrive, hn::Mul (inputGain, hn::LoadU (d, inL + i)))));
+            const auto r = hn::Mul (inGain, saturate (d, hn::Mul (inDrive, hn::Mul (inputGain, hn::LoadU (d, inR + i)))));
             hn::StoreInterleaved2 (l, r, d, pairs + kChannels * i);
         }
 

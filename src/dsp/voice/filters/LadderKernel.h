@@ -37,6 +37,7 @@ struct Job
     const Coefficients* coefficients; // one set per sample (coefficientStride 1) or one for all (0)
     size_t coefficientStride;
     const Saturation* saturation;
+    float inputGain; // the samples' gain before the input drive (1 for none)
     float inDrive, inGain, feedbackDrive, feedbackGain, inputFeedthrough, outputGain;
 };
 

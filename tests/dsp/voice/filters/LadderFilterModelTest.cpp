@@ -43,7 +43,8 @@ struct LibraryLadder
 };
 
 // One step of a session: new parameters (negative cutoff keeps them), a reset, a new rate, then
-// a block of loud noise of the given length.
+// a block of loud noise of the given length, taken by the model with an input gain and by the
+// library filter already multiplied by it (the dual filter's plain pre-drive, done apart).
 struct Step
 {
     float cutoff;
@@ -51,22 +52,23 @@ struct Step
     bool reset;
     double newRate;
     int samples;
+    float inputGain = 1.0f;
 };
 
 const Step kSession[] = {
     { 1000.0f, 0.2f, false, 0.0, 512 },  // glides from 200 Hz to 1 kHz
-    { -1.0f, 0.0f, false, 0.0, 2400 },   // glide ends inside a block, then holds
+    { -1.0f, 0.0f, false, 0.0, 2400, 2.3731f }, // glide ends inside a block, then holds
     { -1.0f, 0.0f, false, 0.0, 16 },
-    { 261.63f, 0.5f, false, 0.0, 7 },
-    { -1.0f, 0.0f, false, 0.0, 3000 },
+    { 261.63f, 0.5f, false, 0.0, 7, 0.3137f },
+    { -1.0f, 0.0f, false, 0.0, 3000, 11.871f },
     { 30000.0f, 1.0f, false, 0.0, 800 }, // above the clamp, self-oscillating
     { 5.0f, 0.0f, true, 0.0, 64 },       // below the clamp, after a reset
     { 8000.0f, 0.7f, false, 96000.0, 1024 },
-    { -1.0f, 0.0f, false, 0.0, 5000 },
+    { -1.0f, 0.0f, false, 0.0, 5000, 7.0917f },
 };
 
 // Every instruction set's stereo kernel, the one-channel loop (kernels off) and channel counts
-// that leave an odd channel to it, against the library filter.
+// that leave an odd channel to it, against the library filter, with and without an input gain.
 TEST (LadderFilterModel, ProducesTheLibraryLaddersSamplesExactly)
 {
     for (int target = 0; target <= SimdTargets::available(); ++target)
@@ -104,10 +106,14 @@ TEST (LadderFilterModel, ProducesTheLibraryLaddersSamplesExactly)
                     reference.setParams (step.cutoff, step.resonance);
                 }
 
+                model.setInputGain (step.inputGain);
                 for (int ch = 0; ch < numChannels; ++ch)
                     for (int i = 0; i < step.samples; ++i)
-                        ours.setSample (ch, i, noise (rng) / float (1 + 3 * ch));
-                theirs.makeCopyOf (ours);
+                    {
+                        const float sample = noise (rng) / float (1 + 3 * ch);
+                        ours.setSample (ch, i, sample);
+                        theirs.setSample (ch, i, sample * step.inputGain);
+                    }
 
                 juce::dsp::AudioBlock<float> a (ours.getArrayOfWritePointers(), (size_t) numChannels, (size_t) step.samples);
                 juce::dsp::AudioBlock<float> b (theirs.getArrayOfWritePointers(), (size_t) numChannels, (size_t) step.samples);
