@@ -50,12 +50,58 @@ enum class VelmiraVariationAxis : std::int32_t
     ExperimentalEdge
 };
 
+// How seriously a validation finding counts; each severity fills its own report list.
+enum class VelmiraValidationSeverity : std::int32_t
+{
+    HardReject = 0,
+    RepairAndRevalidate,
+    AcceptWithWarning,
+    DiagnosticOnly
+};
+
+// How a generation ended, as the user sees it.
+enum class VelmiraUserOutcomeKind : std::int32_t
+{
+    Success = 0,
+    PartialSuccess,
+    CleanupSuccess,
+    SafeNoMutation,
+    SuggestCreate,
+    PreviewRestored,
+    HardSafetyFailure
+};
+
+// What kind of change a Transform request asks for.
+enum class OrluneTransformTaskType : std::int32_t
+{
+    None = 0,
+    AtomicCleanup,
+    ParameterDelta,
+    FxDelta,
+    CreativeBroad,
+    UnknownNoMutation,
+    NewSoundInTransform
+};
+
+// Where the seed sound of a generation comes from: the init sound, a copy of the live sound
+// or a library preset.
+enum class OrluneSeedMode : std::int32_t
+{
+    CreateFromInit = 0,
+    VariationOfCurrent,
+    RetrievalSeed
+};
+
 // Names as stored and shown. A value outside its table gets the fallback name: "texture",
-// "mono", "normal" and "SafeCore".
+// "mono", "normal", "SafeCore", "HardReject", "HardSafetyFailure", "None" and "CreateFromInit".
 const char* soundTypeName (SoundType type) noexcept;
 const char* polyphonyName (IntentPolyphony polyphony) noexcept;
 const char* cpuBudgetName (IntentCpuBudget budget) noexcept;
 const char* variationAxisName (VelmiraVariationAxis axis) noexcept;
+const char* validationSeverityName (VelmiraValidationSeverity severity) noexcept;
+const char* userOutcomeKindName (VelmiraUserOutcomeKind kind) noexcept;
+const char* transformTaskTypeName (OrluneTransformTaskType type) noexcept;
+const char* seedModeName (OrluneSeedMode mode) noexcept;
 
 // The caller's generation limits. Recorded with every generation; no analysis stage
 // changes its output by them.

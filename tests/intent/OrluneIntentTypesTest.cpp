@@ -52,6 +52,21 @@ TEST (OrluneIntentTypes, NamesFallBackOutsideTheirTables)
         {polyphonyName (IntentPolyphony::Poly), "poly"},
         {polyphonyName (IntentPolyphony::Chordal), "chordal"},
         {polyphonyName (static_cast<IntentPolyphony> (3)), "mono"},
+        {validationSeverityName (VelmiraValidationSeverity::HardReject), "HardReject"},
+        {validationSeverityName (VelmiraValidationSeverity::DiagnosticOnly), "DiagnosticOnly"},
+        {userOutcomeKindName (VelmiraUserOutcomeKind::Success), "Success"},
+        {userOutcomeKindName (VelmiraUserOutcomeKind::PreviewRestored), "PreviewRestored"},
+        {userOutcomeKindName (static_cast<VelmiraUserOutcomeKind> (7)), "HardSafetyFailure"},
+        {userOutcomeKindName (static_cast<VelmiraUserOutcomeKind> (-1)), "HardSafetyFailure"},
+        {transformTaskTypeName (OrluneTransformTaskType::None), "None"},
+        {transformTaskTypeName (OrluneTransformTaskType::AtomicCleanup), "AtomicCleanup"},
+        {transformTaskTypeName (OrluneTransformTaskType::NewSoundInTransform), "NewSoundInTransform"},
+        {transformTaskTypeName (static_cast<OrluneTransformTaskType> (7)), "None"},
+        {transformTaskTypeName (static_cast<OrluneTransformTaskType> (9)), "None"},
+        {seedModeName (OrluneSeedMode::VariationOfCurrent), "VariationOfCurrent"},
+        {seedModeName (OrluneSeedMode::RetrievalSeed), "RetrievalSeed"},
+        {seedModeName (static_cast<OrluneSeedMode> (5)), "CreateFromInit"},
+        {seedModeName (static_cast<OrluneSeedMode> (-1)), "CreateFromInit"},
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.actual, c.expected);
