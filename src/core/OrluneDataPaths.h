@@ -20,6 +20,9 @@ struct OrluneDataPaths
     static juce::File getCommunityPresetsDir() { return getDataRoot().getChildFile ("Community Presets"); }
     // Factory wavetable packs, one "manifest.json" per pack.
     static juce::File getWavetableCatalogDir() { return getDataRoot().getChildFile ("Catalog/Wavetables"); }
+    // The generation data log's session files and the uploader's files; it holds typed
+    // prompts, so it is made owner-only through ensureIntentDatasetsDir().
+    static juce::File getIntentDatasetsDir() { return getDataRoot().getChildFile ("IntentDatasets"); }
 
     // Per-user data: sample cache and generated tables ("ORLUNE/ORLUNE" in ~/.config).
     static juce::File getSampleDataRoot();

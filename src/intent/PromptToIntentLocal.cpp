@@ -1,9 +1,8 @@
 #include "intent/PromptToIntentLocal.h"
 
+#include "core/Sha256Text.h"
 #include "intent/IntentLexicon.h"
 #include "intent/PromptText.h"
-
-#include <juce_cryptography/juce_cryptography.h>
 
 namespace orlune::intent
 {
@@ -62,12 +61,6 @@ juce::String redactedPromptOf (const juce::String& prompt)
     return redacted;
 }
 
-juce::String promptHashOf (const juce::String& prompt)
-{
-    const auto* bytes = prompt.toRawUTF8();
-    return "sha256:" + juce::SHA256 (bytes, prompt.getNumBytesAsUTF8()).toHexString();
-}
-
 } // namespace
 
 OrluneIntentSpec PromptToIntentLocal::parse (const juce::String& prompt,
@@ -76,7 +69,7 @@ OrluneIntentSpec PromptToIntentLocal::parse (const juce::String& prompt,
     OrluneIntentSpec spec;
     spec.constraints = constraints;
     spec.redactedPrompt = redactedPromptOf (prompt);
-    spec.promptHash = promptHashOf (prompt);
+    spec.promptHash = sha256String (prompt);
 
     const auto lexicon = IntentLexicon{}.analyse (prompt);
     spec.soundType = lexicon.soundType;

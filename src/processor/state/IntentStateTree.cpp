@@ -1,6 +1,6 @@
 #include "processor/state/IntentStateTree.h"
 
-#include <juce_cryptography/juce_cryptography.h>
+#include "core/Sha256Text.h"
 
 namespace orlune::state
 {
@@ -21,7 +21,7 @@ juce::String hashIntentValueTree (const juce::ValueTree& tree)
 
     juce::MemoryOutputStream text;
     xml->writeTo (text, juce::XmlElement::TextFormat().singleLine());
-    return "sha256:" + juce::SHA256 (text.getData(), text.getDataSize()).toHexString();
+    return sha256String (text.toUTF8());
 }
 
 void writeIntentNativeValueToState (juce::ValueTree& tree, const juce::String& id, float value)

@@ -1,5 +1,6 @@
 #include "ui/intent/OrluneDevIntentPanel.h"
 
+#include "core/DataSharingConsent.h"
 #include "core/GlobalUiProps.h"
 #include "ui/editor/PlaceholderPanelPainting.h"
 
@@ -85,7 +86,7 @@ void OrluneDevIntentPanel::refreshVelmiraParticipationState()
     ++participationRefreshes;
     auto& settings = orlune::ui::getGlobalUiProps();
     const bool wasEnabled = participationEnabled;
-    participationEnabled = settings.getBoolValue ("velmiraParticipationEnabled", true);
+    participationEnabled = orlune::isDataSharingSettingOn();
     welcomeSeen = settings.getBoolValue ("velmiraWelcomeSeen", false);
 
     if (wasEnabled && !participationEnabled)

@@ -46,7 +46,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // Re-reads the consent ("velmiraParticipationEnabled", default true) and the welcome
+    // Re-reads the consent (isDataSharingSettingOn, off unless opted in) and the welcome
     // ("velmiraWelcomeSeen") from the UI settings; an opt-out forgets the session's capture
     // and closes the feedback section. The data log runs only with sharing on and after a
     // generation turned it on.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <mutex>
+
+namespace orlune
+{
+// The user's data-sharing choice as saved: "velmiraParticipationEnabled" of the global UI
+// settings, off when absent. Every reader of the saved choice asks here. Message thread only.
+bool isDataSharingSettingOn();
+
+// The data-sharing choice in force for this process: off at start, set by the processor's
+// start-up and by the data-sharing switch. Writers of shared data test it under appendLock()
+// around each append, and setOn (false) takes that lock, so an opt-out waits for an append in
+// progress and nothing checked before it lands after it.
+class DataSharingConsent
+{
+public:
+    // Any thread.
+    static bool isOn() noexcept;
+
+    // Message thread only. Turning off waits for an append that holds appendLock().
+    static void setOn (bool on);
+
+    // The one lock a writer holds across its isOn() check and its append. Any thread.
+    static std::mutex& appendLock();
+};
+} // namespace orlune
