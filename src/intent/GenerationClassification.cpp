@@ -1,0 +1,147 @@
+#include "intent/GenerationClassification.h"
+
+#include "intent/IntentLexicon.h"
+#include "intent/compiler/PromptPredicates.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace orlune::intent
+{
+namespace
+{
+constexpr int kMaxCandidates = 4;
+constexpr int kMaxAttempts = 12;
+constexpr int kSmallSetAttempts = 8;
+
+bool containsAnyPhrase (const OrluneIntentSpec& spec, std::initializer_list<const char*> phrases)
+{
+    return std::any_of (phrases.begin(), phrases.end(),
+                        [&] (const char* phrase) { return promptContainsPhrase (spec, phrase); });
+}
+
+// The ten ways of asking to remove an effect, for one effect word.
+bool asksToRemove (const OrluneIntentSpec& spec, const juce::String& effect)
+{
+    for (const auto* verb : {"no", "without", "remove", "turn off", "disable", "delete", "take out", "kill", "cut", "strip"})
+        if (promptContainsPhrase (spec, juce::String (verb) + " " + effect))
+            return true;
+    return false;
+}
+
+bool hasDescriptiveContent (const OrluneIntentSpec& spec)
+{
+    const bool descriptorBeyondGenerated = std::any_of (spec.descriptors.begin(), spec.descriptors.end(),
+                                                        [] (const juce::String& d) { return !d.equalsIgnoreCase ("generated"); });
+    return descriptorBeyondGenerated || !spec.performanceDescriptors.isEmpty() || !spec.fxDescriptors.isEmpty() ||
+           !spec.canonicalIntents.isEmpty() || !spec.genreContext.isEmpty();
+}
+
+bool isRemovalToken (const juce::String& token)
+{
+    for (const auto* removal : {"remove_delay", "remove_reverb", "remove_chorus", "remove_ensemble", "remove_phaser", "remove_arp"})
+        if (token == removal)
+            return true;
+    return false;
+}
+} // namespace
+
+int targetCandidateCountFor (int requestedCount) noexcept
+{
+    return std::clamp (requestedCount, 1, kMaxCandidates);
+}
+
+int attemptBudgetFor (int targetCount) noexcept
+{
+    return targetCount < 3 ? kSmallSetAttempts : std::min (3 * targetCount, kMaxAttempts);
+}
+
+juce::String semanticContractTypeFor (const OrluneIntentSpec& spec)
+{
+    struct Removal
+    {
+        const char* token;
+        const char* canonicalIntent;
+        const char* effect;
+    };
+    static constexpr Removal kRemovals[]{{"remove_arp", "remove.arp", "arp"},
+                                         {"remove_phaser", "suppress.phaser", "phaser"},
+                                         {"remove_ensemble", "suppress.ensemble", "ensemble"},
+                                         {"remove_chorus", "suppress.chorus", "chorus"},
+                                         {"remove_reverb", "suppress.reverb", "reverb"},
+                                         {"remove_delay", "suppress.delay", "delay"}};
+
+    for (const auto& removal : kRemovals)
+    {
+        if (!hasCanonicalIntent (spec, removal.canonicalIntent))
+            continue;
+        // Echo is the delay's other name, with the first five verbs only.
+        const bool echo = juce::String (removal.token) == "remove_delay" &&
+                          containsAnyPhrase (spec, {"no echo", "without echo", "remove echo", "turn off echo", "disable echo"});
+        if (asksToRemove (spec, removal.effect) || echo)
+            return removal.token;
+    }
+
+    if (containsAnyPhrase (spec, {"make release shorter", "release shorter", "shorter release"}))
+        return "release_shorter";
+    if (containsAnyPhrase (spec, {"make release longer", "release longer", "longer release"}))
+        return "release_longer";
+    return {};
+}
+
+GenerationClassification classifyRequest (bool transform, int targetCount, const juce::String& prompt,
+                                          const OrluneIntentSpec& spec)
+{
+    GenerationClassification c;
+    c.transform = transform;
+    c.semanticContractType = semanticContractTypeFor (spec);
+
+    if (!transform)
+    {
+        c.minimumPublicCandidateCount = targetCount;
+        c.intentClass = "create";
+        return c;
+    }
+
+    c.intentClass = "transform";
+    if (IntentLexicon::suggestSeedMode (prompt) == 0)
+    {
+        c.transformTaskType = OrluneTransformTaskType::NewSoundInTransform;
+        return c;
+    }
+
+    c.minimumPublicCandidateCount = 1;
+    if (isRemovalToken (c.semanticContractType))
+    {
+        c.transformTaskType = OrluneTransformTaskType::AtomicCleanup;
+        c.atomicTransformIntent = true;
+        c.intentClass = "atomic_transform";
+    }
+    else if (containsAnyPhrase (spec, {"delay", "echo", "reverb", "chorus", "ensemble", "phaser", "space", "room", "ambience",
+                                       "ambient", "wet", "dry", "wide", "wider", "narrow", "narrower"}))
+    {
+        c.transformTaskType = OrluneTransformTaskType::FxDelta;
+    }
+    else if (containsAnyPhrase (spec, {"attack", "release", "tail", "decay", "sustain", "resonance", "reso", "cutoff", "filter",
+                                       "glide", "portamento", "pitch", "detune", "unison", "mono", "poly", "brighter"}))
+    {
+        c.transformTaskType = OrluneTransformTaskType::ParameterDelta;
+    }
+    else if (hasDescriptiveContent (spec))
+    {
+        c.transformTaskType = OrluneTransformTaskType::CreativeBroad;
+    }
+    else
+    {
+        c.transformTaskType = OrluneTransformTaskType::UnknownNoMutation;
+        c.minimumPublicCandidateCount = 0;
+    }
+    return c;
+}
+
+bool explicitlyRequestsArpOrSequence (const OrluneIntentSpec& spec)
+{
+    return spec.soundType == SoundType::arp ||
+           containsAnyPhrase (spec, {"arp", "arpeggiator", "arpeggio", "sequence", "sequencer", "sequenced", "seq"});
+}
+} // namespace orlune::intent
