@@ -1,32 +1,15 @@
+#include "BenchProcessorSeeds.h"
+
 #include "intent/IntentCatalogs.h"
 #include "intent/IntentParameterCatalog.h"
 #include "intent/PromptToIntentLocal.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
-#include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
 using namespace orlune::intent;
-
-// A fresh processor's parameter tree (the init sound) and its canonical whole-sound state.
-struct ProcessorSeeds
-{
-    juce::ValueTree init, canonical;
-};
-
-const ProcessorSeeds& processorSeeds()
-{
-    static const ProcessorSeeds seeds = []
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        MirewhelpAudioProcessor processor;
-        return ProcessorSeeds{processor.getValueTreeState().state.createCopy(),
-                              processor.createCanonicalFullSoundState()};
-    }();
-    return seeds;
-}
 
 juce::ValueTree canonicalSeed()
 {

@@ -305,13 +305,6 @@ private:
                                     inputs.seedMode, inputs.filterCorePlan);
     }
 
-    static float maxRouteDepth (size_t screenedRoutes, int destination)
-    {
-        if (destination == 9 || destination == 12 || destination == 49)
-            return 0.28f;
-        return screenedRoutes < 2 ? 0.35f : 0.30f;
-    }
-
     // Evaluates each route against the bundle of `routes`; refusals degrade and drop the route.
     RouteList keepAccepted (const RouteList& routes, size_t screenedRoutes, bool checkDepth)
     {
@@ -322,7 +315,7 @@ private:
             const auto evaluation = evaluate (route, context);
             if (! evaluation.accepted)
                 degrade (evaluation.reason.isNotEmpty() ? evaluation.reason : juce::String ("destination_ineffective"), 1);
-            else if (checkDepth && std::abs (route.depth) > maxRouteDepth (screenedRoutes, route.destinationId) + kEpsilon)
+            else if (checkDepth && std::abs (route.depth) > perf::routeDepthLimit (route.destinationId, screenedRoutes) + kEpsilon)
                 degrade ("performance_depth_out_of_policy", 1);
             else
                 kept.push_back (route);
@@ -360,7 +353,7 @@ private:
         for (size_t i = 0; i < routes.size(); ++i)
         {
             const auto magnitude = std::abs (routes[i].depth);
-            const auto cap = maxRouteDepth (screenedRoutes, routes[i].destinationId);
+            const auto cap = perf::routeDepthLimit (routes[i].destinationId, screenedRoutes);
             if (magnitude <= kEpsilon || magnitude > cap + kEpsilon)
                 continue;
             const auto sign = routes[i].depth > 0.0f ? 1.0f : -1.0f;
@@ -391,7 +384,7 @@ private:
                             {
                                 return evaluate (route, context).accepted
                                        && std::abs (route.depth)
-                                              <= maxRouteDepth (screenedRoutes, route.destinationId) + kEpsilon;
+                                              <= perf::routeDepthLimit (route.destinationId, screenedRoutes) + kEpsilon;
                             });
     }
 

@@ -308,6 +308,13 @@ float endpointFromBase (int destination, float base, float depth)
     return base;
 }
 
+float routeDepthLimit (int destination, size_t routesInMacro)
+{
+    if (destination == 9 || destination == 12 || destination == 49)
+        return 0.28f;
+    return routesInMacro < 2 ? 0.35f : 0.30f;
+}
+
 bool meetsImpactFloor (int destination, float base, float endpoint)
 {
     const auto change = std::abs (endpoint - base);

@@ -77,6 +77,10 @@ juce::String paramIdForDestination (int destination);
 // The destination's value with a route of `depth` on top of `base`, in its own units.
 float endpointFromBase (int destination, float base, float depth);
 
+// The largest absolute depth of a macro route to `destination`: 0.28 for the two resonances and
+// the delay feedback, else 0.35 in a macro of fewer than two routes and 0.30 in a larger one.
+float routeDepthLimit (int destination, size_t routesInMacro);
+
 // True when moving `destination` from `base` to `endpoint` is a change a listener notices:
 // three semitones for a cutoff (below 20 Hz counts as 20 Hz), ten cents of fine tuning, a
 // tenth of a mix or of the filter balance, 2.4 of distortion drive, 0.12 of warp, half a

@@ -36,6 +36,10 @@ TEST (PromptPredicates, WordTestsMatchWholeNormalisedWords)
         {"shorter tails", "tail", false, false, true},
         {"tail shorter please", "tail", true, false, true},
         {"noreverb", "reverb", false, false, false},
+        {"Turn-off ARP!", "turn off arp", true, false, false},
+        {"arpeggio", "arp", false, false, false},
+        {"No-echo, please", "no echo", true, false, false},
+        {"noecho", "no echo", false, false, false},
         {"bright pad", "", false, false, false},
         {"bright pad", "!!", false, false, false},
     };
