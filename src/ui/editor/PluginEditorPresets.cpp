@@ -123,7 +123,7 @@ void MirewhelpAudioProcessorEditor::presetSavedFromManager()
         fields->setProperty ("presetStateHash", orlune::intent::OrluneIntentDataLog::stateHash (saved));
         panel.dataLog.writeEvent ("save_outcome", fields);
     }
-    audioProcessor.getVelmiraDataSubmitter().wakeNow();
+    audioProcessor.getVelmiraDataSubmitter().wakeUp();
 
     panel.clearAcceptedDeltaCapture();
     panel.accepted = false;

@@ -150,11 +150,11 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         panel.acceptedCapture = {processor->getValueTreeState().copyState(), "cand-2", "warm pad", "create", "Pad B"};
         panel.accepted = true;
         panel.acceptedCandidateId = "cand-2";
-        const int wakeUps = processor->getVelmiraDataSubmitter().wakeRequests.load();
+        const int wakeUps = processor->getVelmiraDataSubmitter().getWakeUpCount();
 
         processor->getPresetManager().onPresetSaved ("Saved Sound");
 
-        EXPECT_EQ (processor->getVelmiraDataSubmitter().wakeRequests.load(), wakeUps + (c.logged ? 1 : 0));
+        EXPECT_EQ (processor->getVelmiraDataSubmitter().getWakeUpCount(), wakeUps + (c.logged ? 1 : 0));
         EXPECT_EQ (panel.acceptedCapture.baseState.isValid(), !c.logged) << "the capture is kept with sharing off";
         EXPECT_EQ (panel.acceptedAndSaved, c.logged);
         if (!c.logged)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <mutex>
+
+namespace orlune::intent
+{
+// What came back from one POST to the dataset-ingest service.
+struct IngestResponse
+{
+    // False when no connection could be made or no answer was read.
+    bool opened = false;
+    // The HTTP status; 0 when none was received.
+    int status = 0;
+    juce::String body;
+
+    // "http_" and the status, or "transport_error" when nothing answered.
+    juce::String codeText() const;
+};
+
+// How the service answered a batch of `eventCount` events.
+enum class IngestVerdict
+{
+    accepted,       // every event is stored (or was a duplicate) and none was rejected
+    tooLarge,       // the batch is too big for the service
+    ingestDisabled, // the service takes no data now; sending again will not help
+    failure         // anything else; worth another try later
+};
+
+IngestVerdict judgeIngestResponse (const IngestResponse& response, int eventCount);
+
+// Sends batches one POST at a time from the uploader thread, and lets another thread abort
+// the request in flight.
+class IngestRequest
+{
+public:
+    // Uploader thread. POSTs `body` with the extra header lines (each ending in CR LF), waits
+    // up to 15 s to connect, follows no redirect and reads the whole answer. Returns at once,
+    // unopened, after cancel().
+    IngestResponse post (const juce::String& endpoint, const juce::MemoryBlock& body, const juce::String& headers);
+
+    // Any thread. Aborts the request in flight, if any, and every later one until reset().
+    void cancel();
+    // Any thread. Lets requests through again.
+    void reset();
+
+private:
+    std::mutex lock;
+    juce::WebInputStream* inFlight = nullptr;
+    bool cancelled = false;
+};
+} // namespace orlune::intent

@@ -1,0 +1,69 @@
+#include "intent/VelmiraDataSubmitter.h"
+
+namespace orlune::intent
+{
+namespace
+{
+// A request in flight is aborted first; curl notices within about a second.
+constexpr int kStopTimeoutMs = 2000;
+} // namespace
+
+VelmiraDataSubmitter::VelmiraDataSubmitter()
+    : juce::Thread ("OrluneVelmiraDataSubmitter")
+{
+}
+
+VelmiraDataSubmitter::~VelmiraDataSubmitter()
+{
+    stop();
+}
+
+void VelmiraDataSubmitter::start()
+{
+    bool wasStarted = false;
+    if (! started.compare_exchange_strong (wasStarted, true))
+        return;
+
+    request.reset();
+    startThread (juce::Thread::Priority::low);
+}
+
+bool VelmiraDataSubmitter::stop()
+{
+    started = false;
+    signalThreadShouldExit();
+    request.cancel();
+    wakeEvent.signal();
+    return stopThread (kStopTimeoutMs);
+}
+
+void VelmiraDataSubmitter::wakeUp()
+{
+    ++wakeUps;
+    nextWaitMs = -1;
+    wakeEvent.signal();
+}
+
+void VelmiraDataSubmitter::setParticipationEnabled (bool enabled)
+{
+    const bool wasEnabled = participationEnabled.exchange (enabled);
+    if (wasEnabled && ! enabled)
+        purgeRequested = true;
+    wakeUp();
+}
+
+void VelmiraDataSubmitter::run()
+{
+    while (! threadShouldExit())
+    {
+        processOnce();
+
+        const int waitMs = nextWaitMs.exchange (-1);
+        if (threadShouldExit())
+            break;
+
+        // A wake-up given during the pass ends this wait at once.
+        wakeEvent.wait (waitMs > 0 ? waitMs : -1);
+    }
+}
+} // namespace orlune::intent

@@ -1,0 +1,251 @@
+#include "support/ScriptedHttpServer.h"
+
+namespace orlune::test
+{
+namespace
+{
+constexpr int kPollMs = 20;
+
+const char* reasonPhrase (int status)
+{
+    switch (status)
+    {
+        case 100: return "Continue";
+        case 200: return "OK";
+        case 302: return "Found";
+        case 400: return "Bad Request";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 413: return "Payload Too Large";
+        case 500: return "Internal Server Error";
+        case 503: return "Service Unavailable";
+        default: return "Status";
+    }
+}
+
+juce::String headerName (const juce::String& line)
+{
+    return line.upToFirstOccurrenceOf (":", false, false).trim();
+}
+} // namespace
+
+juce::String ScriptedHttpServer::Request::header (const juce::String& name) const
+{
+    for (const auto& line : headerLines)
+        if (headerName (line).equalsIgnoreCase (name))
+            return line.fromFirstOccurrenceOf (":", false, false).trim();
+
+    return {};
+}
+
+int ScriptedHttpServer::Request::countHeaders (const juce::String& name) const
+{
+    int count = 0;
+    for (const auto& line : headerLines)
+        if (headerName (line).equalsIgnoreCase (name))
+            ++count;
+    return count;
+}
+
+ScriptedHttpServer::ScriptedHttpServer()
+    : juce::Thread ("ScriptedHttpServer")
+{
+    if (listener.createListener (0, "127.0.0.1"))
+        port = listener.getBoundPort();
+
+    jassert (port > 0);
+    startThread();
+}
+
+ScriptedHttpServer::~ScriptedHttpServer()
+{
+    signalThreadShouldExit();
+    stopThread (5000);
+    listener.close();
+}
+
+juce::String ScriptedHttpServer::urlFor (const juce::String& path) const
+{
+    return "http://127.0.0.1:" + juce::String (port) + path;
+}
+
+void ScriptedHttpServer::setRequestObserver (std::function<void (const Request&)> observer)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    requestObserver = std::move (observer);
+}
+
+void ScriptedHttpServer::setDefaultReply (const Reply& reply)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    defaultReply = reply;
+}
+
+void ScriptedHttpServer::queueReply (const Reply& reply)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    script.push_back (reply);
+}
+
+std::vector<ScriptedHttpServer::Request> ScriptedHttpServer::getRequests() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return requests;
+}
+
+int ScriptedHttpServer::getRequestCount() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return (int) requests.size();
+}
+
+bool ScriptedHttpServer::waitForRequests (int count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> guard (lock);
+    return requestArrived.wait_for (guard, std::chrono::milliseconds (timeoutMs),
+                                    [&] { return (int) requests.size() >= count; });
+}
+
+ScriptedHttpServer::Reply ScriptedHttpServer::nextReply()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    if (script.empty())
+        return defaultReply;
+
+    auto reply = script.front();
+    script.pop_front();
+    return reply;
+}
+
+void ScriptedHttpServer::run()
+{
+    while (! threadShouldExit())
+    {
+        if (listener.waitUntilReady (true, kPollMs) != 1)
+            continue;
+
+        std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
+        if (client != nullptr)
+            serve (*client);
+    }
+}
+
+bool ScriptedHttpServer::waitReadable (juce::StreamingSocket& client)
+{
+    while (! threadShouldExit())
+    {
+        const int ready = client.waitUntilReady (true, kPollMs);
+        if (ready < 0)
+            return false;
+        if (ready == 1)
+            return true;
+    }
+    return false;
+}
+
+bool ScriptedHttpServer::readRequest (juce::StreamingSocket& client, Request& request)
+{
+    juce::MemoryBlock received;
+    char chunk[65536];
+    int headerEnd = -1;
+
+    const auto findHeaderEnd = [&received]
+    {
+        const auto* bytes = static_cast<const char*> (received.getData());
+        for (size_t i = 3; i < received.getSize(); ++i)
+            if (bytes[i - 3] == '\r' && bytes[i - 2] == '\n' && bytes[i - 1] == '\r' && bytes[i] == '\n')
+                return (int) i + 1;
+        return -1;
+    };
+
+    while (headerEnd < 0)
+    {
+        if (! waitReadable (client))
+            return false;
+        const int got = client.read (chunk, (int) sizeof (chunk), false);
+        if (got <= 0)
+            return false;
+        received.append (chunk, (size_t) got);
+        headerEnd = findHeaderEnd();
+    }
+
+    const auto head = juce::String::fromUTF8 (static_cast<const char*> (received.getData()), headerEnd);
+    auto lines = juce::StringArray::fromLines (head);
+    lines.removeEmptyStrings();
+    if (lines.isEmpty())
+        return false;
+
+    const auto requestLine = juce::StringArray::fromTokens (lines[0], " ", {});
+    request.method = requestLine[0];
+    request.target = requestLine[1];
+    lines.remove (0);
+    request.headerLines = lines;
+
+    const auto contentLength = (size_t) request.header ("Content-Length").getLargeIntValue();
+
+    if (request.header ("Expect").equalsIgnoreCase ("100-continue"))
+    {
+        const juce::String goOn ("HTTP/1.1 100 Continue\r\n\r\n");
+        client.write (goOn.toRawUTF8(), (int) goOn.getNumBytesAsUTF8());
+    }
+
+    request.body.append (static_cast<const char*> (received.getData()) + headerEnd, received.getSize() - (size_t) headerEnd);
+
+    while (request.body.getSize() < contentLength)
+    {
+        if (! waitReadable (client))
+            return false;
+        const int got = client.read (chunk, (int) sizeof (chunk), false);
+        if (got <= 0)
+            return false;
+        request.body.append (chunk, (size_t) got);
+    }
+
+    return true;
+}
+
+void ScriptedHttpServer::serve (juce::StreamingSocket& client)
+{
+    Request request;
+    if (! readRequest (client, request))
+        return;
+
+    std::function<void (const Request&)> observer;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        observer = requestObserver;
+    }
+    if (observer)
+        observer (request);
+
+    const auto reply = nextReply();
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        requests.push_back (std::move (request));
+    }
+    requestArrived.notify_all();
+
+    for (int waited = 0; waited < reply.delayMs && ! threadShouldExit(); waited += kPollMs)
+        juce::Thread::sleep (kPollMs);
+
+    if (reply.silent)
+    {
+        // Holds the connection until the client closes it or the server stops.
+        char sink[4096];
+        while (waitReadable (client) && client.read (sink, (int) sizeof (sink), false) > 0)
+        {
+        }
+        return;
+    }
+
+    const auto body = reply.body.toStdString();
+    juce::String answer;
+    answer << "HTTP/1.1 " << reply.status << " " << reasonPhrase (reply.status) << "\r\n"
+           << "Content-Type: application/json\r\n"
+           << "Content-Length: " << (int) body.size() << "\r\n"
+           << "Connection: close\r\n"
+           << reply.extraHeaders << "\r\n";
+    const auto head = answer.toStdString() + body;
+    client.write (head.data(), (int) head.size());
+}
+} // namespace orlune::test

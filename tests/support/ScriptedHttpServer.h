@@ -1,0 +1,85 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace orlune::test
+{
+// A small HTTP/1.1 server on 127.0.0.1 for tests of code that talks to a web service. It
+// listens on a free port from construction to destruction, takes one connection at a time,
+// records every request (request line, headers, body) and answers from a script the test
+// fills in; when the script is empty it answers with the default reply. Requests are read
+// whole, "Expect: 100-continue" included; each answer closes its connection.
+class ScriptedHttpServer : private juce::Thread
+{
+public:
+    struct Reply
+    {
+        int status = 200;
+        juce::String body;
+        // Extra header lines, each ending in CR LF (e.g. "Location: ...\r\n").
+        juce::String extraHeaders;
+        // Waits this long before answering.
+        int delayMs = 0;
+        // Never answers; the connection stays open until the client gives up or the server
+        // stops.
+        bool silent = false;
+    };
+
+    struct Request
+    {
+        juce::String method, target;
+        // The header lines as received, without their line breaks.
+        juce::StringArray headerLines;
+        juce::MemoryBlock body;
+
+        // The value of the first header of that name (ignoring case), or empty.
+        juce::String header (const juce::String& name) const;
+        // Every header line whose name is this one (ignoring case).
+        int countHeaders (const juce::String& name) const;
+    };
+
+    ScriptedHttpServer();
+    ~ScriptedHttpServer() override;
+
+    int getPort() const noexcept { return port; }
+    // "http://127.0.0.1:<port>" followed by the path.
+    juce::String urlFor (const juce::String& path) const;
+
+    // Called on the server's thread with each request once it is read, before the answer.
+    void setRequestObserver (std::function<void (const Request&)> observer);
+
+    void setDefaultReply (const Reply& reply);
+    // Queued replies answer the next requests in order, before the default reply.
+    void queueReply (const Reply& reply);
+
+    std::vector<Request> getRequests() const;
+    int getRequestCount() const;
+    // Waits until at least `count` requests have arrived; false on time-out.
+    bool waitForRequests (int count, int timeoutMs) const;
+
+private:
+    void run() override;
+    void serve (juce::StreamingSocket& client);
+    bool readRequest (juce::StreamingSocket& client, Request& request);
+    bool waitReadable (juce::StreamingSocket& client);
+    Reply nextReply();
+
+    juce::StreamingSocket listener;
+    int port = 0;
+
+    mutable std::mutex lock;
+    mutable std::condition_variable requestArrived;
+    std::vector<Request> requests;
+    std::deque<Reply> script;
+    Reply defaultReply;
+    std::function<void (const Request&)> requestObserver;
+
+    JUCE_DECLARE_NON_COPYABLE (ScriptedHttpServer)
+};
+} // namespace orlune::test
