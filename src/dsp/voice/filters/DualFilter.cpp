@@ -52,6 +52,7 @@ void DualFilter::prepare (const juce::dsp::ProcessSpec& newSpec)
     if (newSpec.numChannels != spec.numChannels || newSpec.maximumBlockSize != spec.maximumBlockSize)
         scratchBuffer.setSize (static_cast<int> (newSpec.numChannels), static_cast<int> (newSpec.maximumBlockSize));
     spec = newSpec;
+    stretchChannels.resize (newSpec.numChannels);
 
     for (auto& bank : models)
         for (auto& model : bank)
@@ -147,12 +148,80 @@ void DualFilter::setParams (float cutoffA, float resonanceA, float driveA, Chara
                   juce::jlimit (0.0f, 1.0f, finiteOr (driveB, 0.0f)), character (characterB) };
 }
 
+void DualFilter::processChunks (juce::AudioBuffer<float>& buffer, const Chunk* chunks, size_t numChunks,
+                                const BlockSettings& settings)
+{
+    const int numChannels = buffer.getNumChannels();
+    if (numChannels == 0)
+        return;
+    if (stretchChannels.size() < static_cast<size_t> (numChannels))
+        stretchChannels.resize (static_cast<size_t> (numChannels));
+
+    size_t k = 0;
+    while (k < numChunks)
+    {
+        const Chunk& first = chunks[k];
+        const auto previousValues = values;
+        const float previousBalance = balance;
+        setChunkParams (first, settings);
+        const bool moved = ! (values[0] == previousValues[0] && values[1] == previousValues[1]
+                              && balance == previousBalance && first.frequencyHz == lastNoteFrequency);
+
+        // A chunk that moved ramps on its own; the unchanged chunks after it run together.
+        size_t end = k + 1;
+        if (! moved)
+            while (end < numChunks && sameSettings (chunks[end], first))
+                ++end;
+
+        const auto& last = chunks[end - 1];
+        jassert (last.start + last.length <= buffer.getNumSamples());
+        const int length = last.start + last.length - first.start;
+        bool finiteInput = true;
+        if (end - k > 1)
+            for (int ch = 0; ch < numChannels && finiteInput; ++ch)
+                finiteInput = ! hasNonFinite (buffer.getReadPointer (ch, first.start), length);
+
+        if (finiteInput)
+            processStretch (buffer, first.start, length, first.frequencyHz);
+        else
+            for (size_t c = k; c < end; ++c)
+                processStretch (buffer, chunks[c].start, chunks[c].length, first.frequencyHz);
+        k = end;
+    }
+}
+
+void DualFilter::setChunkParams (const Chunk& chunk, const BlockSettings& settings) noexcept
+{
+    setParams (chunk.cutoff1, chunk.resonance1, chunk.drive1, settings.characterA, chunk.cutoff2, chunk.resonance2,
+               chunk.drive2, settings.characterB, chunk.balance, settings.linked, settings.noteNumber, settings.keytrack,
+               chunk.envValue, settings.envAmountA, settings.envAmountB, chunk.sweep1, chunk.sweep2,
+               settings.legacyEnvelopeLaw);
+}
+
+void DualFilter::processStretch (juce::AudioBuffer<float>& buffer, int start, int length, float noteFrequency)
+{
+    const int numChannels = buffer.getNumChannels();
+    for (int ch = 0; ch < numChannels; ++ch)
+        stretchChannels[static_cast<size_t> (ch)] = buffer.getWritePointer (ch, start);
+    juce::AudioBuffer<float> stretch (stretchChannels.data(), numChannels, length);
+    processBlock (stretch, noteFrequency);
+}
+
+bool DualFilter::sameSettings (const Chunk& a, const Chunk& b) noexcept
+{
+    return a.cutoff1 == b.cutoff1 && a.resonance1 == b.resonance1 && a.drive1 == b.drive1 && a.cutoff2 == b.cutoff2
+           && a.resonance2 == b.resonance2 && a.drive2 == b.drive2 && a.balance == b.balance
+           && a.envValue == b.envValue && a.sweep1 == b.sweep1 && a.sweep2 == b.sweep2
+           && a.frequencyHz == b.frequencyHz;
+}
+
 void DualFilter::processBlock (juce::AudioBuffer<float>& buffer, float noteFrequency)
 {
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
     if (numChannels == 0 || numSamples == 0)
         return;
+    lastNoteFrequency = noteFrequency;
 
     juce::ScopedNoDenormals noDenormals;
 
@@ -273,25 +342,29 @@ void DualFilter::applyLadderDrive (juce::AudioBuffer<float>& target, float drive
     }
 }
 
+bool DualFilter::hasNonFinite (const float* samples, int numSamples) noexcept
+{
+    // Integer test of the exponent bits: cheap enough to run on every chunk.
+    constexpr std::uint32_t exponentMask = 0x7f800000u;
+    std::uint32_t nonFinite = 0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, samples + i, sizeof (bits));
+        nonFinite |= static_cast<std::uint32_t> ((bits & exponentMask) == exponentMask);
+    }
+    return nonFinite != 0;
+}
+
 bool DualFilter::clearNonFinite (juce::AudioBuffer<float>& target) noexcept
 {
-    constexpr std::uint32_t exponentMask = 0x7f800000u;
     bool found = false;
 
     for (int ch = 0; ch < target.getNumChannels(); ++ch)
     {
         auto* samples = target.getWritePointer (ch);
         const int numSamples = target.getNumSamples();
-
-        // Integer test of the exponent bits: cheap enough to run on every chunk.
-        std::uint32_t nonFinite = 0;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            std::uint32_t bits;
-            std::memcpy (&bits, samples + i, sizeof (bits));
-            nonFinite |= static_cast<std::uint32_t> ((bits & exponentMask) == exponentMask);
-        }
-        if (nonFinite == 0)
+        if (! hasNonFinite (samples, numSamples))
             continue;
 
         found = true;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ORLUNEFilters
 {
@@ -37,6 +38,38 @@ public:
 
     static constexpr int numSlots = 2;
 
+    // The settings of one control chunk of a voice's block: where it lies in the block and
+    // the per-chunk inputs of setParams, with the voice's pitch for processBlock.
+    struct Chunk
+    {
+        std::int32_t start = 0;  // offset in the block, samples
+        std::int32_t length = 0; // samples
+        float cutoff1 = 0.0f;
+        float resonance1 = 0.0f;
+        float drive1 = 0.0f;
+        float cutoff2 = 0.0f;
+        float resonance2 = 0.0f;
+        float drive2 = 0.0f;
+        float balance = 0.0f;
+        float envValue = 0.0f;
+        float sweep1 = 0.0f;
+        float sweep2 = 0.0f;
+        float frequencyHz = 440.0f; // voice pitch at the end of the chunk
+    };
+
+    // The setParams inputs that hold for a whole block.
+    struct BlockSettings
+    {
+        Character characterA = Character::mode1;
+        Character characterB = Character::mode1;
+        bool linked = false;
+        float noteNumber = 60.0f;
+        float keytrack = 1.0f;
+        float envAmountA = 0.0f;
+        float envAmountB = 0.0f;
+        bool legacyEnvelopeLaw = false;
+    };
+
     // Builds both slots' models with slot type 0 (ladder); nothing is prepared. Allocates.
     DualFilter();
 
@@ -67,6 +100,15 @@ public:
     // before it runs again.
     void processBlock (juce::AudioBuffer<float>& buffer, float noteFrequency);
 
+    // Filters a whole block of consecutive chunks in place: the same samples as setParams and
+    // processBlock on each chunk in turn. A chunk whose settings moved is run on its own (an
+    // SVF ramps its coefficients over it, as over any call); the chunks that follow it with the
+    // same settings run as one stretch, with their values and coefficients worked out once. A
+    // stretch whose input holds a non-finite sample runs chunk by chunk, so a slot it upsets
+    // recovers at the next chunk. Audio thread; allocates only for more channels than prepared.
+    void processChunks (juce::AudioBuffer<float>& buffer, const Chunk* chunks, size_t numChunks,
+                        const BlockSettings& settings);
+
     int getFilterType (int slot) const noexcept { return filterType[static_cast<size_t> (slot)]; }
     float getCutoff (int slot) const noexcept { return values[static_cast<size_t> (slot)].cutoff; }
     float getResonance (int slot) const noexcept { return values[static_cast<size_t> (slot)].resonance; }
@@ -81,6 +123,12 @@ private:
         float resonance = 0.0f;
         float drive = 0.0f;
         int character = 0;
+
+        bool operator== (const SlotValues& other) const noexcept
+        {
+            return cutoff == other.cutoff && resonance == other.resonance && drive == other.drive
+                   && character == other.character;
+        }
     };
 
     void processSlot (size_t slot, juce::AudioBuffer<float>& target, float noteFrequency);
@@ -90,6 +138,10 @@ private:
     // one, 0, is that gain alone, which the ladder applies itself).
     static float ladderDriveGain (float drive, float cutoff) noexcept;
     static void applyLadderDrive (juce::AudioBuffer<float>& target, float drive, float cutoff, int character);
+    void setChunkParams (const Chunk& chunk, const BlockSettings& settings) noexcept;
+    void processStretch (juce::AudioBuffer<float>& buffer, int start, int length, float noteFrequency);
+    static bool sameSettings (const Chunk& a, const Chunk& b) noexcept;
+    static bool hasNonFinite (const float* samples, int numSamples) noexcept;
     static bool clearNonFinite (juce::AudioBuffer<float>& target) noexcept;
     static void mix (juce::AudioBuffer<float>& target, float targetGain, const juce::AudioBuffer<float>& other,
                      float otherGain) noexcept;
@@ -106,6 +158,8 @@ private:
     std::array<SlotValues, numSlots> values;
     float balance = 0.5f;
     std::array<bool, numSlots> silenced { false, false }; // skipped in the previous block
+    float lastNoteFrequency = -1.0f; // of the last processBlock; -1 before the first
+    std::vector<float*> stretchChannels; // the channel pointers of a stretch of a block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DualFilter)
 };

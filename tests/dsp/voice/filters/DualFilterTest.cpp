@@ -332,3 +332,110 @@ TEST (DualFilterRealtime, TypeChangesAndProcessingNeverAllocate)
     EXPECT_EQ (allocations.count(), 0u);
 }
 } // namespace
+
+namespace
+{
+// A block of 20 chunks whose settings hold, move every chunk (a filter envelope), step once
+// and hold again, and end on a short chunk; `variant` shifts the values between blocks.
+std::vector<DualFilter::Chunk> chunkSchedule (int variant, float balance)
+{
+    std::vector<DualFilter::Chunk> chunks;
+    for (int k = 0; k < 20; ++k)
+    {
+        DualFilter::Chunk c;
+        c.start = k * kChunk;
+        c.length = k == 19 ? 5 : kChunk;
+        c.cutoff1 = 800.0f + 150.0f * (float) variant;
+        c.resonance1 = 0.6f;
+        c.drive1 = 0.3f;
+        c.cutoff2 = k < 12 ? 2500.0f : 1200.0f; // one step, then held
+        c.resonance2 = 0.4f;
+        c.drive2 = 0.1f;
+        c.balance = balance;
+        c.envValue = k >= 4 && k < 9 ? 0.1f * (float) (k - 3) : 0.0f; // moves for five chunks
+        c.sweep1 = 50.0f;
+        c.frequencyHz = k < 15 ? 220.0f : 233.0f;
+        chunks.push_back (c);
+    }
+    return chunks;
+}
+} // namespace
+
+// The whole-block path gives the samples of setParams and processBlock chunk by chunk, for
+// every type, Character, routing and the balances that skip a slot, across blocks with a type
+// change between them and with a poisoned sample inside a held stretch.
+TEST (DualFilterChunks, AWholeBlockSoundsLikeItsChunksOneByOne)
+{
+    const int samples = 19 * kChunk + 5;
+    for (int type = 0; type < ORLUNEFilters::numFilterTypes; ++type)
+        for (int character = 0; character < 4; ++character)
+            for (const auto& [routing, balance] : { std::pair { 0, 0.5f }, { 0, 0.0f }, { 1, 1.0f }, { 1, 0.3f } })
+            {
+                SCOPED_TRACE (testing::Message() << "type " << type << " character " << character << " routing "
+                                                 << routing << " balance " << balance);
+                DualFilter::BlockSettings settings;
+                settings.characterA = static_cast<Character> (character);
+                settings.characterB = static_cast<Character> (3 - character);
+                settings.envAmountA = 6000.0f;
+                settings.envAmountB = -3000.0f;
+                settings.noteNumber = 64.0f;
+
+                std::array<DualFilter, 2> filters; // 0 by chunks, 1 by blocks
+                for (auto& f : filters)
+                {
+                    f.prepare ({ kRate, 512, 2 });
+                    f.reset();
+                    f.setRouting (routing);
+                }
+
+                for (int block = 0; block < 3; ++block)
+                {
+                    for (auto& f : filters)
+                    {
+                        f.setType (0, block == 2 ? (type + 5) % ORLUNEFilters::numFilterTypes : type);
+                        f.setType (1, (type + 3) % ORLUNEFilters::numFilterTypes);
+                    }
+                    const auto chunks = chunkSchedule (block, balance);
+                    juce::AudioBuffer<float> byChunks (2, samples);
+                    fillNoise (byChunks, 0.4f);
+                    if (block == 1)
+                        byChunks.setSample (1, 13 * kChunk + 7, kNaN);
+                    juce::AudioBuffer<float> byBlock (byChunks);
+
+                    for (const auto& c : chunks)
+                    {
+                        juce::AudioBuffer<float> view (byChunks.getArrayOfWritePointers(), 2, c.start, c.length);
+                        filters[0].setParams (c.cutoff1, c.resonance1, c.drive1, settings.characterA, c.cutoff2,
+                                              c.resonance2, c.drive2, settings.characterB, c.balance, false, 64.0f,
+                                              1.0f, c.envValue, 6000.0f, -3000.0f, c.sweep1, c.sweep2, false);
+                        filters[0].processBlock (view, c.frequencyHz);
+                    }
+                    filters[1].processChunks (byBlock, chunks.data(), chunks.size(), settings);
+
+                    int differing = 0;
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < samples; ++i)
+                            differing += byChunks.getSample (ch, i) != byBlock.getSample (ch, i);
+                    ASSERT_EQ (differing, 0) << "block " << block;
+                }
+            }
+}
+
+TEST (DualFilterChunks, AWholeBlockNeverAllocates)
+{
+    DualFilter filter;
+    filter.prepare ({ kRate, 512, 2 });
+    filter.reset();
+    juce::AudioBuffer<float> buffer (2, 19 * kChunk + 5);
+    const auto chunks = chunkSchedule (0, 0.5f);
+
+    ScopedAllocationCount allocations;
+    for (int type = 0; type < ORLUNEFilters::numFilterTypes; ++type)
+    {
+        filter.setType (0, type);
+        filter.setType (1, (type + 3) % ORLUNEFilters::numFilterTypes);
+        fillNoise (buffer, 0.3f);
+        filter.processChunks (buffer, chunks.data(), chunks.size(), {});
+    }
+    EXPECT_EQ (allocations.count(), 0u);
+}
