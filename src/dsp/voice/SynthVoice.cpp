@@ -65,6 +65,7 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
 
     currentNote = midiNoteNumber;
     velocity = noteVelocity;
+    amplitudePrimed = false;
 
     if (keysealRuntime != nullptr)
     {
@@ -97,7 +98,7 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
     refreshMsegShapes();
 
     // Glide: portamento from the channel's previous note.
-    const double rate = renderSampleRate > 0.0 ? renderSampleRate : (hostSampleRate > 0.0 ? hostSampleRate : 44100.0);
+    const double rate = hostSampleRate > 0.0 ? hostSampleRate : 44100.0;
     const double glideSeconds = glideTimeMs / 1000.0;
     const auto note = (float)midiNoteNumber;
     const auto rampSamples = (int)std::floor (glideSeconds * rate);
@@ -243,8 +244,6 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     lastTargetsValid = false;
     chunkStates.clear();
     chunkStates.reserve ((size_t)((numSamples + kChunkSize - 1) / kChunkSize));
-    if ((int)chunkChannelPointers.size() < channels)
-        chunkChannelPointers.resize ((size_t)channels, nullptr);
 
     if (numSamples > 0)
     {
@@ -284,7 +283,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         if (oversampler != nullptr)
             oversampler->processSamplesDown (voiceBlock);
 
-        filterChunks (channels);
+        filterChunks();
         mixIntoOutput (output, startSample, numSamples, channels);
     }
 
@@ -378,6 +377,8 @@ void SynthVoice::updateOversampling() noexcept
     if (index != oversamplingIndex || std::abs (rate - renderSampleRate) > 1.0e-9)
     {
         oversamplingIndex = index;
+        oversamplingFactor = (int32_t)factor;
+        amplitudePrimed = false;
         granular1.transitionRenderRate (rate);
         granular2.transitionRenderRate (rate);
         syncVoiceRateDomain (rate);
@@ -406,21 +407,18 @@ void SynthVoice::fillFilterChunkState (FilterChunkState& state, int offset, int 
     state.sweep2 = phaseFilterSweep[1];
 }
 
-void SynthVoice::filterChunks (int numChannels) noexcept
+void SynthVoice::filterChunks() noexcept
 {
-    const bool legacyLaw = host != nullptr && host->getCutoffEnvLawVersion() < 2;
-    for (const auto& s : chunkStates)
-    {
-        for (int ch = 0; ch < numChannels; ++ch)
-            chunkChannelPointers[(size_t)ch] = voiceBuffer.getWritePointer (ch, s.start);
-        juce::AudioBuffer<float> view (chunkChannelPointers.data(), numChannels, s.length);
-
-        dualFilter.setParams (s.cutoff1, s.resonance1, s.drive1, (DualFilter::Character)filter1Character, s.cutoff2,
-                              s.resonance2, s.drive2, (DualFilter::Character)filter2Character, s.balance, filterLink,
-                              (float)currentNote, keytrackAmount, s.envValue, filter1EnvAmount, filter2EnvAmount,
-                              s.sweep1, s.sweep2, legacyLaw);
-        dualFilter.processBlock (view, s.frequencyHz);
-    }
+    DualFilter::BlockSettings settings;
+    settings.characterA = (DualFilter::Character)filter1Character;
+    settings.characterB = (DualFilter::Character)filter2Character;
+    settings.linked = filterLink;
+    settings.noteNumber = (float)currentNote;
+    settings.keytrack = keytrackAmount;
+    settings.envAmountA = filter1EnvAmount;
+    settings.envAmountB = filter2EnvAmount;
+    settings.legacyEnvelopeLaw = host != nullptr && host->getCutoffEnvLawVersion() < 2;
+    dualFilter.processChunks (voiceBuffer, chunkStates.data(), chunkStates.size(), settings);
 }
 
 void SynthVoice::mixIntoOutput (juce::AudioBuffer<float>& output, int startSample, int numSamples,

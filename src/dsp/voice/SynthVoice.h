@@ -37,8 +37,11 @@ class WavetableSet;
 // Per block the owner hands the voice its parameter record, the global modulation buffer and
 // the Key Seal runtime; the voice renders in control chunks of at most 16 samples: per chunk
 // it resolves locks, evaluates its matrix and sets smoother targets and envelope and filter
-// coefficients; per sample it runs oscillators, envelopes and the mix at the render rate
-// (host rate times the oversampling factor); the filter and the pan run at the host rate.
+// coefficients; per sample it runs oscillators and the mix at the render rate (host rate
+// times the oversampling factor). Envelopes, glide and smoothers run at the host rate (under
+// oversampling a control value holds for the render samples of its host sample, and the
+// amplitude envelope is drawn as straight lines between its host samples), and so do the
+// filter and the pan.
 //
 // A note whose slot plays a sample takes the oscillator's published asset at note start and
 // holds it through the publication's reader count until the note ends or the next starts; it
@@ -55,23 +58,9 @@ public:
     static constexpr int kChunkSize = 16;
     static constexpr int kMaxOversamplingIndex = 2;
 
-    // The filter settings of one control chunk, applied after the chunk's samples.
-    struct FilterChunkState
-    {
-        int32_t start = 0;  // offset in the rendered block, host samples
-        int32_t length = 0; // host samples
-        float cutoff1 = 0.0f;
-        float resonance1 = 0.0f;
-        float drive1 = 0.0f;
-        float cutoff2 = 0.0f;
-        float resonance2 = 0.0f;
-        float drive2 = 0.0f;
-        float balance = 0.0f;
-        float envValue = 0.0f;
-        float sweep1 = 0.0f;
-        float sweep2 = 0.0f;
-        float frequencyHz = 440.0f; // voice pitch at the end of the chunk
-    };
+    // The filter settings of one control chunk, applied after the chunk's samples (start and
+    // length in host samples).
+    using FilterChunkState = DualFilter::Chunk;
 
     SynthVoice();
     ~SynthVoice() override;
@@ -110,8 +99,8 @@ public:
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     using juce::SynthesiserVoice::renderNextBlock;
 
-    // Moves the oscillators, envelopes, smoothers, glide and Delta modulator to a new render
-    // rate; a running note carries on.
+    // Moves the oscillators, the sample players and the Delta modulator to a new render rate;
+    // a running note carries on.
     void syncVoiceRateDomain (double newRenderRate) noexcept;
     // Passes the host tempo to the multi-segment envelopes and aligns those in LFO Sync mode
     // with the host position. Called once per block for every active voice.
@@ -245,7 +234,7 @@ private:
     void updateOversampling() noexcept;
     void latchEnvelopes() noexcept;
     void fillFilterChunkState (FilterChunkState& state, int offset, int length) noexcept;
-    void filterChunks (int numChannels) noexcept;
+    void filterChunks() noexcept;
     void mixIntoOutput (juce::AudioBuffer<float>& output, int startSample, int numSamples, int numChannels) noexcept;
     bool amplitudeEnvelopeIdle() const noexcept;
 
@@ -278,13 +267,17 @@ private:
     void setSampleEngineShapes (size_t slot, const UnisonCoreParams& core) noexcept;
     SlotEngine sampleEngineFor (size_t slot) const noexcept;
     void prepareSampleSlot (size_t slot, const ModTargets& modulation) noexcept;
-    bool renderSampleSlot (size_t slot, SlotEngine engine, float frequency, float& left, float& right) noexcept;
+    // controlTick: the first render sample of a host sample, where smoothers step.
+    bool renderSampleSlot (size_t slot, SlotEngine engine, float frequency, bool controlTick, float& left,
+                           float& right) noexcept;
     void syncSampleSlotB (const ChunkSetup& setup) noexcept;
     bool oneShotHoldsRelease() const noexcept;
     void releaseAfterOneShot() noexcept; // while releaseWaitsForOneShot
 
     // Rate domain (SynthVoiceRateDomain.cpp).
     std::array<LinearSmoother*, 35> fiveMsSmoothers() noexcept;
+    // Moves envelopes, glide and the 5 ms smoothers to the host rate; a held note carries on.
+    void syncControlRate() noexcept;
 
     const VoiceLockTargets& targets;
     VoiceHost* host = nullptr;
@@ -308,6 +301,7 @@ private:
     // (see prepare).
     std::array<juce::dsp::AudioBlock<float>, 2> oversampledBlocks;
     int32_t oversamplingIndex = 0;
+    int32_t oversamplingFactor = 1; // render samples per host sample
     int32_t numOutputChannels = 2;
 
     UnisonOsc vaOsc1, vaOsc2;
@@ -340,6 +334,10 @@ private:
     uint32_t noteSerial = 0;
     float velocity = 1.0f;
     float noiseState = 0.0f;
+    // Under oversampling the amplitude envelope runs one host sample ahead of the audio: the
+    // gain at the start of the next host sample, rendered already (once primed for the note).
+    float amplitudeAhead = 0.0f;
+    bool amplitudePrimed = false;
     ModTargets lastTargets{};
     ModSources lastSources{}; // the sources lastTargets was evaluated from
     uint32_t matrixSourcesRead = 0; // voiceMatrix.sourcesRead(), refreshed with the matrix
@@ -391,7 +389,6 @@ private:
 
     juce::AudioBuffer<float> voiceBuffer;
     std::vector<FilterChunkState> chunkStates;
-    std::vector<float*> chunkChannelPointers;
 
     DeltaModulator delta;
     float lastOscBOutput = 0.0f;

@@ -320,9 +320,9 @@ void SynthVoice::updateEnvelopeParameters (const ModTargets& t) noexcept
 
         const float releaseTime =
             std::clamp (lockResolved (id.msegReleaseTime, e.msegReleaseTime) + t.*mod.msegRelease, 0.001f, 4.0f);
-        const bool instantRelease = releaseTime <= 0.001f || !(renderSampleRate > 0.0);
+        const bool instantRelease = releaseTime <= 0.001f || !(hostSampleRate > 0.0);
         mseg.setReleaseFactor (instantRelease ? 0.0f
-                                              : (float)std::exp (-5.0 / ((double)releaseTime * renderSampleRate)));
+                                              : (float)std::exp (-5.0 / ((double)releaseTime * hostSampleRate)));
 
         const bool loop = resolveKeysealDiscrete (id.msegLoopEnable, e.msegLoopEnable ? 1 : 0) != 0;
         if (loop != msegLoopCache[r])

@@ -25,6 +25,8 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
     const int maxBlockSize = std::max (blockSize, 1);
     numOutputChannels = std::max (numChannels, 1);
     oversamplingIndex = 0;
+    oversamplingFactor = 1;
+    amplitudePrimed = false;
 
     oversamplers[0] = makeOversampler (numOutputChannels, 1, maxBlockSize);
     oversamplers[1] = makeOversampler (numOutputChannels, 2, maxBlockSize);
@@ -38,7 +40,6 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
         oversampledBlocks[i] = oversamplers[i]->processSamplesUp (juce::dsp::AudioBlock<float> (voiceBuffer));
     chunkStates.clear();
     chunkStates.reserve ((size_t)((maxBlockSize + kChunkSize - 1) / kChunkSize));
-    chunkChannelPointers.assign ((size_t)numOutputChannels, nullptr);
 
     smoothedPan.setRampLength ((int)std::floor (0.03 * sampleRate));
     smoothedPan.jumpToTarget();
@@ -53,6 +54,7 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
     dualFilter.prepare ({sampleRate, (juce::uint32)maxBlockSize, (juce::uint32)numOutputChannels});
     dualFilter.reset();
 
+    syncControlRate();
     syncVoiceRateDomain (sampleRate);
     granular1.prepare (sampleRate);
     granular2.prepare (sampleRate);
@@ -101,18 +103,14 @@ std::array<LinearSmoother*, 35> SynthVoice::fiveMsSmoothers() noexcept
             &smoothedFmDtoB};
 }
 
-void SynthVoice::syncVoiceRateDomain (double newRenderRate) noexcept
+void SynthVoice::syncControlRate() noexcept
 {
-    double rate = newRenderRate;
-    if (!(rate > 0.0))
-        rate = hostSampleRate > 0.0 ? hostSampleRate : 44100.0;
+    const double rate = hostSampleRate > 0.0 ? hostSampleRate : 44100.0;
 
     // The seconds a running glide still has to go, kept across the change.
     const float glideDistance = std::abs (glidePitch.getTargetValue() - glidePitch.getCurrentValue());
     const bool gliding = glidePitch.isRamping() && glideRate > 0.0f;
     const double remainingSeconds = gliding ? (double)glideDistance / glideRate : 0.0;
-
-    renderSampleRate = rate;
 
     // A held note carries on: the DAHDSRs keep stage and level, the MSEGs their position.
     for (auto& envelope : dahdrs)
@@ -142,7 +140,15 @@ void SynthVoice::syncVoiceRateDomain (double newRenderRate) noexcept
         smoother->setRampLength (rampLength);
         smoother->jumpToTarget();
     }
+}
 
+void SynthVoice::syncVoiceRateDomain (double newRenderRate) noexcept
+{
+    double rate = newRenderRate;
+    if (!(rate > 0.0))
+        rate = hostSampleRate > 0.0 ? hostSampleRate : 44100.0;
+
+    renderSampleRate = rate;
     delta.setRate (rate);
     sampleOsc1.setSampleRate (rate);
     sampleOsc2.setSampleRate (rate);

@@ -167,7 +167,8 @@ void SynthVoice::prepareSampleSlot (size_t slot, const ModTargets& modulation) n
     chunk.regionB = osc.sample.end;
 }
 
-bool SynthVoice::renderSampleSlot (size_t slot, SlotEngine engine, float frequency, float& left, float& right) noexcept
+bool SynthVoice::renderSampleSlot (size_t slot, SlotEngine engine, float frequency, bool controlTick, float& left,
+                                   float& right) noexcept
 {
     const auto& chunk = sampleChunks[slot];
     if (engine == SlotEngine::granular)
@@ -175,7 +176,8 @@ bool SynthVoice::renderSampleSlot (size_t slot, SlotEngine engine, float frequen
         auto& grains = slot == 0 ? granular1 : granular2;
         grains.process (frequency, chunk.regionA, chunk.regionB, sampleRootNotes[slot], chunk.grain,
                         chunk.grainOffsets, left, right, renderSampleRate);
-        const float gain = slots[slot].sampleGain.getNextValue();
+        auto& gainSmoother = slots[slot].sampleGain;
+        const float gain = controlTick ? gainSmoother.getNextValue() : gainSmoother.getCurrentValue();
         left *= gain;
         right *= gain;
         return false; // a grain field never drives sync

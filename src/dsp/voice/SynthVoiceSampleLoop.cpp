@@ -1,6 +1,7 @@
 #include "dsp/voice/SynthVoice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -84,6 +85,14 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
     float* outLeft = block.getChannelPointer (0);
     float* outRight = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
     const double rate = renderSampleRate;
+    // Under oversampling, pitch and controls step once per host sample (on its first render
+    // sample, the control tick); each render sample takes the straight line from the previous
+    // host sample's value to the new one, landing on it at the host sample's last render sample.
+    const int factor = std::max ((int)oversamplingFactor, 1);
+    const int factorMask = factor - 1; // the factor is 1, 2 or 4
+    bool controlTick = true;
+    const auto lerp = [factor] (float from, float to, int j)
+    { return j == factor - 1 ? to : from + (to - from) * ((float)(j + 1) / (float)factor); };
 
     auto& a = slots[0];
     auto& b = slots[1];
@@ -94,16 +103,17 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
                               b.pitchOffset.isRamping() || b.fine.isRamping();
     float fA = 0.0f;
     float fB = 0.0f;
-    auto updatePitch = [&]
+    // The pitch after one step of glide and pitch smoothers, or where they stand (no step).
+    auto pitchAt = [&] (bool step)
     {
-        const float g = glidePitch.getNextValue();
+        const auto value = [step] (LinearSmoother& s) { return step ? s.getNextValue() : s.getCurrentValue(); };
+        const float g = value (glidePitch);
         currentFrequencyHz = 440.0 * std::exp2 (((double)g - 69.0) / 12.0);
         const auto f = (float)currentFrequencyHz;
-        fA = semitonesToRatio (a.pitchOffset.getNextValue()) *
-             std::exp2 ((semitoneCents[0] + a.fine.getNextValue()) / 1200.0f) * f;
-        fB = semitonesToRatio (b.pitchOffset.getNextValue()) *
-             std::exp2 ((semitoneCents[1] + b.fine.getNextValue()) / 1200.0f) * f;
+        fA = semitonesToRatio (value (a.pitchOffset)) * std::exp2 ((semitoneCents[0] + value (a.fine)) / 1200.0f) * f;
+        fB = semitonesToRatio (value (b.pitchOffset)) * std::exp2 ((semitoneCents[1] + value (b.fine)) / 1200.0f) * f;
     };
+    auto updatePitch = [&] { pitchAt (true); };
     if (!pitchRamping)
     {
         // A resting pitch gives the frequencies of the last chunk unless an input moved.
@@ -201,7 +211,7 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         }
         case SlotEngine::sample:
         case SlotEngine::granular:
-            [[unlikely]] return renderSampleSlot (s, setup.engines[s], frequency, left, right);
+            [[unlikely]] return renderSampleSlot (s, setup.engines[s], frequency, controlTick, left, right);
         case SlotEngine::silent:
             break;
         }
@@ -215,33 +225,38 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         float posA, posB, pwA, pwB, warpA, warpB, fluxA, fluxB, deltaRatio, deltaFeedback, deltaLevel, deltaAmount,
             fmAtoB, fmBtoA, fmDtoA, fmDtoB, mix, subLevel, noiseLevel, noiseColor, levelA, levelB;
     };
-    const auto nextControls = [&]
+    // The controls after one step of their smoothers, or where they stand (no step).
+    const auto controlsAt = [&] (bool step)
     {
+        const auto value = [step] (LinearSmoother& s) { return step ? s.getNextValue() : s.getCurrentValue(); };
         SampleControls c;
-        c.posA = std::clamp (a.wtPosition.getNextValue(), 0.0f, 1.0f);
-        c.posB = std::clamp (b.wtPosition.getNextValue(), 0.0f, 1.0f);
-        c.pwA = std::clamp (a.pulseWidth.getNextValue(), 0.05f, 0.95f);
-        c.pwB = std::clamp (b.pulseWidth.getNextValue(), 0.05f, 0.95f);
-        c.warpA = std::clamp (a.warpAmount.getNextValue(), -1.0f, 1.0f);
-        c.warpB = std::clamp (b.warpAmount.getNextValue(), -1.0f, 1.0f);
-        c.fluxA = std::clamp (a.zozFluxAmount.getNextValue(), 0.0f, 1.0f);
-        c.fluxB = std::clamp (b.zozFluxAmount.getNextValue(), 0.0f, 1.0f);
-        c.deltaRatio = smoothedDeltaRatio.getNextValue();
-        c.deltaFeedback = smoothedDeltaFeedback.getNextValue();
-        c.deltaLevel = smoothedDeltaLevel.getNextValue();
-        c.deltaAmount = smoothedDeltaAmount.getNextValue();
-        c.fmAtoB = smoothedFmAtoB.getNextValue();
-        c.fmBtoA = smoothedFmBtoA.getNextValue();
-        c.fmDtoA = smoothedFmDtoA.getNextValue();
-        c.fmDtoB = smoothedFmDtoB.getNextValue();
-        c.mix = std::clamp (smoothedMix.getNextValue(), 0.0f, 1.0f);
-        c.subLevel = std::clamp (smoothedSubLevel.getNextValue(), 0.0f, 1.0f);
-        c.noiseLevel = std::clamp (smoothedNoiseLevel.getNextValue(), 0.0f, 1.0f);
-        c.noiseColor = std::clamp (smoothedNoiseColor.getNextValue(), 0.0f, 1.0f) * 0.5f;
-        c.levelA = std::clamp (a.level.getNextValue(), 0.0f, 1.0f);
-        c.levelB = std::clamp (b.level.getNextValue(), 0.0f, 1.0f);
+        c.posA = std::clamp (value (a.wtPosition), 0.0f, 1.0f);
+        c.posB = std::clamp (value (b.wtPosition), 0.0f, 1.0f);
+        c.pwA = std::clamp (value (a.pulseWidth), 0.05f, 0.95f);
+        c.pwB = std::clamp (value (b.pulseWidth), 0.05f, 0.95f);
+        c.warpA = std::clamp (value (a.warpAmount), -1.0f, 1.0f);
+        c.warpB = std::clamp (value (b.warpAmount), -1.0f, 1.0f);
+        c.fluxA = std::clamp (value (a.zozFluxAmount), 0.0f, 1.0f);
+        c.fluxB = std::clamp (value (b.zozFluxAmount), 0.0f, 1.0f);
+        c.deltaRatio = value (smoothedDeltaRatio);
+        c.deltaFeedback = value (smoothedDeltaFeedback);
+        c.deltaLevel = value (smoothedDeltaLevel);
+        c.deltaAmount = value (smoothedDeltaAmount);
+        c.fmAtoB = value (smoothedFmAtoB);
+        c.fmBtoA = value (smoothedFmBtoA);
+        c.fmDtoA = value (smoothedFmDtoA);
+        c.fmDtoB = value (smoothedFmDtoB);
+        c.mix = std::clamp (value (smoothedMix), 0.0f, 1.0f);
+        c.subLevel = std::clamp (value (smoothedSubLevel), 0.0f, 1.0f);
+        c.noiseLevel = std::clamp (value (smoothedNoiseLevel), 0.0f, 1.0f);
+        c.noiseColor = std::clamp (value (smoothedNoiseColor), 0.0f, 1.0f) * 0.5f;
+        c.levelA = std::clamp (value (a.level), 0.0f, 1.0f);
+        c.levelB = std::clamp (value (b.level), 0.0f, 1.0f);
         return c;
     };
+    const auto nextControls = [&] { return controlsAt (true); };
+    using ControlValues = std::array<float, sizeof (SampleControls) / sizeof (float)>;
+    static_assert (sizeof (ControlValues) == sizeof (SampleControls));
     bool steady = true;
     for (const LinearSmoother* smoother :
          {&a.wtPosition, &b.wtPosition, &a.pulseWidth, &b.pulseWidth, &a.warpAmount, &b.warpAmount, &a.zozFluxAmount,
@@ -252,23 +267,65 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
     const SampleControls steadyControls = steady ? nextControls() : SampleControls{};
     SampleControls moving{};
 
+    // What the render samples of a host sample move between under oversampling: the previous
+    // host sample's pitch and controls (where the smoothers stand before the chunk's first
+    // step) and the new ones.
+    const bool interpolates = factor > 1;
+    float fromA = 0.0f, fromB = 0.0f, toA = 0.0f, toB = 0.0f;
+    double fromHz = 0.0, toHz = 0.0;
+    if (interpolates && pitchRamping)
+    {
+        pitchAt (false);
+        toA = fA;
+        toB = fB;
+        toHz = currentFrequencyHz;
+    }
+    ControlValues fromControls{}, toControls{};
+    if (interpolates && !steady)
+        toControls = std::bit_cast<ControlValues> (controlsAt (false));
+
     // The amplitude envelope hears nothing of the oscillators: its samples come a run at a
-    // time, each made the gain its sample takes (0 for a non-finite one, at most 1).
+    // time, each made the gain its sample takes (0 for a non-finite one, at most 1). Under
+    // oversampling it runs at the host rate, one host sample ahead, and each render sample
+    // takes the straight line between the gains of its host sample and the next.
     constexpr int kAmplitudeRun = 64;
     std::array<float, kAmplitudeRun> amplitude;
+    const auto nextGains = [&] (float* gains, int count)
+    {
+        if (envelopeUsesMseg[0])
+            msegs[0].render (gains, count);
+        else
+            for (int k = 0; k < count; ++k)
+                gains[k] = dahdrs[0].getNextSample();
+        for (int k = 0; k < count; ++k)
+            gains[k] = std::clamp (std::isfinite (gains[k]) ? gains[k] : 0.0f, 0.0f, 1.0f);
+    };
     const auto renderAmplitude = [&] (int start)
     {
         const int count = std::min (kAmplitudeRun, numSamples - start);
-        if (envelopeUsesMseg[0])
-            msegs[0].render (amplitude.data(), count);
-        else
-            for (int k = 0; k < count; ++k)
-                amplitude[(size_t)k] = dahdrs[0].getNextSample();
-        for (int k = 0; k < count; ++k)
+        if (factor == 1)
         {
-            const float amp = amplitude[(size_t)k];
-            amplitude[(size_t)k] = std::clamp (std::isfinite (amp) ? amp : 0.0f, 0.0f, 1.0f);
+            nextGains (amplitude.data(), count);
+            return;
         }
+        if (!amplitudePrimed)
+        {
+            nextGains (&amplitudeAhead, 1);
+            amplitudePrimed = true;
+        }
+        const int hostCount = count / factor;
+        std::array<float, kAmplitudeRun> gains;
+        nextGains (gains.data(), hostCount);
+        const float fraction = 1.0f / (float)factor;
+        float from = amplitudeAhead;
+        for (int k = 0; k < hostCount; ++k)
+        {
+            const float to = gains[(size_t)k];
+            for (int j = 0; j < factor; ++j)
+                amplitude[(size_t)(k * factor + j)] = from + (to - from) * ((float)j * fraction);
+            from = to;
+        }
+        amplitudeAhead = from;
     };
 
     // The Delta modulator runs only while something listens to it.
@@ -316,10 +373,42 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         {
             if (i % kAmplitudeRun == 0)
                 renderAmplitude (i);
-            if (pitchRamping)
+            const int j = i & factorMask;
+            controlTick = j == 0;
+            if (pitchRamping && !interpolates)
                 updatePitch();
+            else if (pitchRamping)
+            {
+                if (controlTick)
+                {
+                    fromA = toA;
+                    fromB = toB;
+                    fromHz = toHz;
+                    updatePitch();
+                    toA = fA;
+                    toB = fB;
+                    toHz = currentFrequencyHz;
+                }
+                fA = lerp (fromA, toA, j);
+                fB = lerp (fromB, toB, j);
+                currentFrequencyHz = j == factor - 1 ? toHz : fromHz + (toHz - fromHz) * (double)(j + 1) / factor;
+            }
 
-            const SampleControls& c = steady ? steadyControls : (moving = nextControls());
+            if (!steady && !interpolates)
+                moving = nextControls();
+            else if (!steady)
+            {
+                if (controlTick)
+                {
+                    fromControls = toControls;
+                    toControls = std::bit_cast<ControlValues> (nextControls());
+                }
+                ControlValues values;
+                for (size_t n = 0; n < values.size(); ++n)
+                    values[n] = lerp (fromControls[n], toControls[n], j);
+                moving = std::bit_cast<SampleControls> (values);
+            }
+            const SampleControls& c = steady ? steadyControls : moving;
             const auto [posA, posB, pwA, pwB, warpA, warpB, fluxA, fluxB, deltaRatio, deltaFeedback, deltaLevel,
                         deltaAmount, fmAtoB, fmBtoA, fmDtoA, fmDtoB, mix, subLevel, noiseLevel, noiseColor, levelA,
                         levelB] = c;
@@ -370,14 +459,15 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         }
     }
 
-    // The modulation envelopes are read once per chunk: each advances by the chunk, working
-    // out its output only at its end.
+    // The modulation envelopes are read once per chunk: each advances by the chunk's host
+    // samples, working out its output only at its end.
+    const int hostSamples = numSamples / factor;
     for (size_t r = 1; r < dahdrs.size(); ++r)
     {
         if (envelopeUsesMseg[r])
-            msegs[r].advance (numSamples);
+            msegs[r].advance (hostSamples);
         else
-            dahdrs[r].advance (numSamples);
+            dahdrs[r].advance (hostSamples);
     }
 
     telemetryPitch = a.pitchOffset.getTargetValue() * 12.0f + a.fine.getTargetValue();

@@ -47,6 +47,48 @@ TEST (SynthVoiceRateDomain, OversamplingSetsTheRenderRate)
     }
 }
 
+// Envelopes, glide and smoothers run at the host rate whatever the oversampling: a glide moves
+// through the same frequencies chunk for chunk at 1x, 2x and 4x, and the DAHDSRs count host
+// samples (the amplitude envelope one ahead of the audio when it is oversampled).
+TEST (SynthVoiceRateDomain, ControlsRunAtTheHostRateUnderOversampling)
+{
+    constexpr int kBlock = 480;
+    constexpr int kBlocks = 12;
+    std::vector<float> reference;
+    for (const float setting : {0.0f, 1.0f, 2.0f})
+    {
+        SCOPED_TRACE (setting);
+        VoiceRig rig (48000.0, kBlock);
+        useAnalogueWithDahdsr (rig);
+        rig.set ("GLIDE_TIME", 100.0f);
+        rig.set ("OVERSAMPLING", setting);
+        auto* voice = rig.voices[0];
+        voice->setGlideSource (true, 60.0f);
+
+        std::vector<float> frequencies;
+        for (int block = 0; block < kBlocks; ++block)
+        {
+            const auto out = rig.render (kBlock, block == 0 ? VoiceRig::noteOn (72) : juce::MidiBuffer{});
+            ASSERT_TRUE (allFinite (out));
+            for (const auto& chunk : voice->getChunkStates())
+                frequencies.push_back (chunk.frequencyHz);
+        }
+        ASSERT_TRUE (voice->isVoiceActive());
+        EXPECT_EQ (voice->getRenderSampleRate(), 48000.0 * (1 << (int)setting));
+        for (int role = 0; role < 4; ++role)
+            EXPECT_EQ (voice->getDahdrs (role).getSampleRate(), 48000.0);
+        const auto run = voice->getDahdrs (0).getSamplesRun();
+        EXPECT_GE (run, kBlock * kBlocks);
+        EXPECT_LE (run, kBlock * kBlocks + (setting > 0.0f ? 1 : 0));
+
+        if (reference.empty())
+            reference = frequencies;
+        else
+            EXPECT_EQ (frequencies, reference);
+    }
+    EXPECT_GT (reference.back(), reference.front() * 1.9f); // the glide went up an octave
+}
+
 // Changing the oversampling while a note holds keeps its DAHDSR stage and level (the note
 // does not end) and keeps the time already spent in the delay stage.
 TEST (SynthVoiceRateDomain, RateChangeKeepsHeldDahdsrNotes)
