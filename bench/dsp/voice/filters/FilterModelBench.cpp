@@ -99,8 +99,56 @@ void BM_DualFilter (benchmark::State& state)
     }
     setPerSampleCounter (state, chunks);
 }
+
+// The voice's path: a 512-sample block of 32 chunks whose settings hold still, in one call.
+void BM_DualFilterBlock (benchmark::State& state)
+{
+    const int type = static_cast<int> (state.range (0));
+    state.SetLabel (kTypeNames[type]);
+
+    DualFilter filter;
+    filter.prepare ({ kRate, 512, 2 });
+    filter.setType (0, type);
+    filter.setType (1, type);
+    filter.reset();
+    const auto noise = makeNoise();
+    juce::AudioBuffer<float> block (2, 512);
+
+    std::array<DualFilter::Chunk, 512 / kChunk> chunks;
+    for (size_t k = 0; k < chunks.size(); ++k)
+    {
+        auto& c = chunks[k];
+        c.start = static_cast<int> (k) * kChunk;
+        c.length = kChunk;
+        c.cutoff1 = 1200.0f;
+        c.resonance1 = 0.6f;
+        c.drive1 = 0.4f;
+        c.cutoff2 = 3000.0f;
+        c.resonance2 = 0.3f;
+        c.drive2 = 0.2f;
+        c.balance = 0.5f;
+        c.envValue = 0.5f;
+        c.frequencyHz = 329.63f;
+    }
+    DualFilter::BlockSettings settings;
+    settings.characterA = settings.characterB = DualFilter::Character::mode2;
+    settings.noteNumber = 64.0f;
+    settings.envAmountA = 2000.0f;
+
+    int64_t filtered = 0;
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, noise, ch, static_cast<int> (filtered % 2) * 512, 512);
+        filter.processChunks (block, chunks.data(), chunks.size(), settings);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        filtered += static_cast<int64_t> (chunks.size());
+    }
+    setPerSampleCounter (state, filtered);
+}
 } // namespace
 
 BENCHMARK (BM_FilterModelSteady)->DenseRange (0, ORLUNEFilters::numFilterTypes - 1);
 BENCHMARK (BM_FilterModelModulated)->DenseRange (0, ORLUNEFilters::numFilterTypes - 1);
 BENCHMARK (BM_DualFilter)->DenseRange (0, ORLUNEFilters::numFilterTypes - 1);
+BENCHMARK (BM_DualFilterBlock)->DenseRange (0, ORLUNEFilters::numFilterTypes - 1);
