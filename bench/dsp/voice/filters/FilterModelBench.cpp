@@ -70,17 +70,22 @@ void BM_FilterModelModulated (benchmark::State& state)
     modelBench (state, true);
 }
 
-// The whole dual filter in series with both slots of one type, as a voice runs it.
-void BM_DualFilter (benchmark::State& state)
+// Both slots of the benchmark's filter type, prepared for 512-sample blocks.
+void prepareBothSlots (DualFilter& filter, benchmark::State& state)
 {
     const int type = static_cast<int> (state.range (0));
     state.SetLabel (kTypeNames[type]);
-
-    DualFilter filter;
     filter.prepare ({ kRate, 512, 2 });
     filter.setType (0, type);
     filter.setType (1, type);
     filter.reset();
+}
+
+// The whole dual filter in series with both slots of one type, as a voice runs it.
+void BM_DualFilter (benchmark::State& state)
+{
+    DualFilter filter;
+    prepareBothSlots (filter, state);
     const auto noise = makeNoise();
     juce::AudioBuffer<float> chunk (2, kChunk);
 
@@ -103,14 +108,8 @@ void BM_DualFilter (benchmark::State& state)
 // The voice's path: a 512-sample block of 32 chunks whose settings hold still, in one call.
 void BM_DualFilterBlock (benchmark::State& state)
 {
-    const int type = static_cast<int> (state.range (0));
-    state.SetLabel (kTypeNames[type]);
-
     DualFilter filter;
-    filter.prepare ({ kRate, 512, 2 });
-    filter.setType (0, type);
-    filter.setType (1, type);
-    filter.reset();
+    prepareBothSlots (filter, state);
     const auto noise = makeNoise();
     juce::AudioBuffer<float> block (2, 512);
 
