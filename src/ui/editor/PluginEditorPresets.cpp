@@ -4,7 +4,6 @@
 #include "ui/editor/PluginEditor.h"
 
 #include "intent/OrluneIntentDataLog.h"
-#include "intent/VelmiraDataSubmitter.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
@@ -121,9 +120,8 @@ void MirewhelpAudioProcessorEditor::presetSavedFromManager()
         if (capture.candidateId.isNotEmpty())
             fields->setProperty ("acceptedCandidateId", capture.candidateId);
         fields->setProperty ("presetStateHash", orlune::intent::OrluneIntentDataLog::stateHash (saved));
-        panel.dataLog.writeEvent ("save_outcome", fields);
+        panel.dataLog.writeEvent ("save_outcome", fields); // wakes the uploader once written
     }
-    audioProcessor.getVelmiraDataSubmitter().wakeUp();
 
     panel.clearAcceptedDeltaCapture();
     panel.accepted = false;

@@ -2,6 +2,8 @@
 
 #include "core/DataSharingConsent.h"
 #include "core/GlobalUiProps.h"
+#include "intent/VelmiraDataSubmitter.h"
+#include "processor/PluginProcessor.h"
 #include "ui/editor/PlaceholderPanelPainting.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -32,6 +34,14 @@ OrluneDevIntentPanel::OrluneDevIntentPanel (MirewhelpAudioProcessor& owner)
     : processor (owner)
 {
     setWantsKeyboardFocus (true);
+
+    // The uploader looks at a save or a feedback at once, after its line is on disk.
+    dataLog.setOnLineWritten ([&submitter = owner.getVelmiraDataSubmitter()] (const juce::String& eventName)
+    {
+        if (eventName == "save_dialog" || eventName == "save_outcome" || eventName == "refinement_delta" ||
+            eventName == "feedback")
+            submitter.wakeUp();
+    });
 
     addAndMakeVisible (switchToMediumButton);
     switchToMediumButton.setTooltip ("Switch to Medium Velmira panel");

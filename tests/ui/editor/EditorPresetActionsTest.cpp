@@ -1,3 +1,4 @@
+#include "core/DataSharingConsent.h"
 #include "intent/VelmiraDataSubmitter.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
@@ -137,6 +138,7 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         bool sharing;
         bool logged;
     };
+    orlune::DataSharingConsent::setOn (true);
     for (const auto c : {Case{true, true}, Case{false, false}})
     {
         SCOPED_TRACE (c.sharing ? "sharing on" : "sharing off");
@@ -153,29 +155,35 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         const int wakeUps = processor->getVelmiraDataSubmitter().getWakeUpCount();
 
         processor->getPresetManager().onPresetSaved ("Saved Sound");
+        panel.dataLog.waitUntilWritten();
 
-        EXPECT_EQ (processor->getVelmiraDataSubmitter().getWakeUpCount(), wakeUps + (c.logged ? 1 : 0));
+        EXPECT_EQ (processor->getVelmiraDataSubmitter().getWakeUpCount(), wakeUps + (c.logged ? 1 : 0))
+            << "the uploader is woken after the line is written";
         EXPECT_EQ (panel.acceptedCapture.baseState.isValid(), !c.logged) << "the capture is kept with sharing off";
         EXPECT_EQ (panel.acceptedAndSaved, c.logged);
+        const auto file = panel.dataLog.getSessionFile();
         if (!c.logged)
         {
-            EXPECT_TRUE (panel.dataLog.events.empty());
+            EXPECT_FALSE (file.exists());
             EXPECT_TRUE (panel.dataLog.refinementDeltas.empty());
             continue;
         }
         ASSERT_EQ (panel.dataLog.refinementDeltas.size(), 1u);
         EXPECT_EQ (panel.dataLog.refinementDeltas[0].texts, juce::StringArray ({"cand-2", "warm pad", "create", "Pad B"}));
-        ASSERT_EQ (panel.dataLog.events.size(), 1u);
-        const auto& event = panel.dataLog.events[0];
-        EXPECT_EQ (event.kind, "save_outcome");
-        const auto* fields = event.fields.getDynamicObject();
-        ASSERT_NE (fields, nullptr);
-        EXPECT_EQ (fields->getProperty ("outcome").toString(), "save");
-        EXPECT_EQ (fields->getProperty ("acceptedCandidateId").toString(), "cand-2");
-        EXPECT_EQ (fields->getProperty ("presetStateHash").toString(),
+        juce::StringArray lines;
+        lines.addLines (file.loadFileAsString());
+        lines.removeEmptyStrings();
+        ASSERT_EQ (lines.size(), 1);
+        const auto event = juce::JSON::parse (lines[0]);
+        EXPECT_EQ (event["event"].toString(), "save_outcome");
+        EXPECT_EQ (event["outcome"].toString(), "save");
+        EXPECT_EQ (event["acceptedCandidateId"].toString(), "cand-2");
+        EXPECT_EQ (event["presetStateHash"].toString(),
                    orlune::intent::OrluneIntentDataLog::stateHash (processor->getValueTreeState().copyState()));
         EXPECT_FALSE (panel.accepted);
         EXPECT_TRUE (panel.acceptedCandidateId.isEmpty());
+        file.deleteFile();
     }
+    orlune::DataSharingConsent::setOn (false);
 }
 } // namespace
