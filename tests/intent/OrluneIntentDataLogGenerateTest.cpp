@@ -1,5 +1,6 @@
 #include "core/OneLineJson.h"
 #include "intent/DataLogTestSupport.h"
+#include "intent/IntentTelemetryProjection.h"
 #include "intent/OrluneIntentDataLog.h"
 #include "intent/OrluneIntentRequest.h"
 #include "intent/OrluneIntentResult.h"
@@ -247,6 +248,36 @@ TEST (OrluneIntentDataLogGenerate, TheCandidatesAreCopiedWhenLoggedAndNothingIsB
     ASSERT_EQ (lines.size(), 2);
     EXPECT_EQ ((int) lines[1]["seq"], 2);
     EXPECT_EQ ((double) lines[1]["candidates"][0]["fullParameterSnapshot"][1]["value"], 0.5) << "OSC1_LEVEL as logged";
+    log.getSessionFile().deleteFile();
+}
+
+TEST (OrluneIntentDataLogGenerate, TheUploadProjectionReadsTheSessionFile)
+{
+    ScopedDataSharing sharing (true);
+    OrluneIntentDataLog log;
+    log.enabled = true;
+    log.includeRawPrompt = true;
+    OrluneIntentRequest request;
+    request.prompt = "dark bass";
+    request.candidateCount = 2;
+    OrluneIntentResult result;
+    result.passed = true;
+    result.spec.promptHash = "sha256:" + juce::String::repeatedString ("cd", 32);
+    const juce::String ids[] = {"candidate_0123456789abcdef", "candidate_fedcba9876543210"};
+    result.candidates = {candidate (ids[0], "{}", 0.1), candidate (ids[1], "{}", 0.2)};
+    log.logGeneration (request, result);
+    juce::DynamicObject::Ptr preview (new juce::DynamicObject());
+    preview->setProperty ("candidateId", ids[1]);
+    log.writeEvent ("preview", preview);
+    log.waitUntilWritten();
+
+    juce::StringArray lines;
+    lines.addLines (log.getSessionFile().loadFileAsString());
+    lines.removeEmptyStrings();
+    const auto batch = IntentTelemetryProjection::projectLocalJsonLinesRange (lines, {}, 0, log.getSeq());
+    EXPECT_TRUE (batch.ok) << batch.error;
+    EXPECT_EQ (batch.eventCount, 2);
+    EXPECT_TRUE (batch.ndjson.contains (result.spec.promptHash));
     log.getSessionFile().deleteFile();
 }
 } // namespace
