@@ -3,62 +3,17 @@
 #include "core/Sha256Text.h"
 #include "intent/IntentLexicon.h"
 #include "intent/PromptText.h"
+#include "intent/TextRedaction.h"
 
 namespace orlune::intent
 {
 namespace
 {
 constexpr int kRedactedPromptCodePoints = 512;
-constexpr int kRedactionDigitCount = 4;
-
-bool isTokenSeparator (juce::juce_wchar c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// Links, e-mail-like words and numbers of 4 or more digits (phone numbers, years, ids) are
-// never kept in the copy of the prompt that is logged and stored.
-bool mustRedact (const juce::String& token)
-{
-    const auto lower = token.toLowerCase();
-    if (lower.startsWith ("http://") || lower.startsWith ("https://") || lower.startsWith ("www."))
-        return true;
-    if (token.containsChar ('@'))
-        return true;
-    int digits = 0;
-    for (auto p = token.getCharPointer(); !p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (c >= '0' && c <= '9' && ++digits >= kRedactionDigitCount)
-            return true;
-    }
-    return false;
-}
 
 juce::String redactedPromptOf (const juce::String& prompt)
 {
-    const auto capped = cleanPrompt (prompt).substring (0, kRedactedPromptCodePoints);
-
-    // Every separator ends a token, so a run of separators leaves empty tokens that join
-    // back as a run of spaces.
-    juce::String redacted;
-    auto tokenStart = capped.getCharPointer();
-    for (auto p = tokenStart;;)
-    {
-        const auto atEnd = p.isEmpty();
-        if (atEnd || isTokenSeparator (*p))
-        {
-            const juce::String token (tokenStart, p);
-            redacted << (mustRedact (token) ? juce::String ("[redacted]") : token);
-            if (atEnd)
-                break;
-            redacted << ' ';
-            tokenStart = ++p;
-        }
-        else
-            ++p;
-    }
-    return redacted;
+    return redactSensitiveWords (cleanPrompt (prompt).substring (0, kRedactedPromptCodePoints));
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace orlune::intent
+{
+// The text with every word that looks like a link, an address or a number replaced by
+// "[redacted]": a word that, lower-cased, starts with "http://", "https://" or "www.", holds an
+// "@", or holds 4 or more digits. Words end at each space, tab, CR and LF and are joined again
+// with single spaces, so every break character becomes one space and a run of them is kept.
+// Takes well-formed text (see toValidUtf8). Any thread.
+juce::String redactSensitiveWords (const juce::String& text);
+} // namespace orlune::intent
