@@ -96,10 +96,14 @@ void OrluneIntentDataLog::waitUntilWritten()
 
 juce::var OrluneIntentDataLog::stateSnapshotToVar (const juce::ValueTree& state)
 {
-    static const juce::Identifier idKey ("id"), valueKey ("value");
-
     StateParamMap params;
     collectStateParams (state, params);
+    return snapshotToVar (params);
+}
+
+juce::var OrluneIntentDataLog::snapshotToVar (const StateParamMap& params)
+{
+    static const juce::Identifier idKey ("id"), valueKey ("value");
 
     juce::Array<juce::var> entries;
     entries.ensureStorageAllocated ((int) params.size());
@@ -116,14 +120,5 @@ juce::var OrluneIntentDataLog::stateSnapshotToVar (const juce::ValueTree& state)
 juce::String OrluneIntentDataLog::stateHash (const juce::ValueTree& state)
 {
     return sha256String (toOneLineJson (stateSnapshotToVar (state)));
-}
-
-void OrluneIntentDataLog::logRefinementDelta (const juce::ValueTree& base, const juce::ValueTree& current,
-                                              const juce::String& candidateId, const juce::String& prompt,
-                                              const juce::String& mode, const juce::String& label)
-{
-    if (!isLogging())
-        return;
-    refinementDeltas.push_back ({stateHash (base), stateHash (current), {candidateId, prompt, mode, label}});
 }
 } // namespace orlune::intent

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/StateParams.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace orlune::intent
 {
@@ -61,17 +62,37 @@ public:
     static juce::var intentToVar (const OrluneIntentSpec& spec);
     static juce::var constraintsToVar (const OrluneIntentConstraints& constraints);
 
-    // The difference between an accepted candidate's captured state and a later one, with the
-    // capture's four descriptive texts (candidate id, prompt, mode, candidate label). Kept in
-    // memory until the refinement record is written to the file.
-    struct RefinementDelta
+    // One line for something the user did with a candidate ("preview", "accept", "restore",
+    // "transform_base_interlock", "save_dialog"): "candidateId" when not empty, "outcome":
+    // "opened" for "save_dialog", "success", "report", then the caller's extra values in their
+    // order (an extra named like a member above replaces its value where it stands).
+    void logInteraction (const juce::String& eventName, const juce::String& candidateId, bool success,
+                         const juce::String& report, const juce::NamedValueSet* extra = nullptr);
+
+    // One "refinement_delta" line with the parameters that moved by more than 1e-6 between the
+    // accepted candidate's state and the state saved later, with both state hashes and the
+    // saved state's snapshot. Nothing when no parameter moved, when either state holds none,
+    // or when this session already logged the same candidate, final state and edits (the last
+    // 512 such records are remembered). The checks and hashes run here; the line is written
+    // on the writer thread.
+    void logRefinementDelta (const juce::ValueTree& acceptedState, const juce::ValueTree& finalState,
+                             const juce::String& candidateId, const juce::String& rawPrompt,
+                             const juce::String& redactedPrompt, const juce::String& promptHash);
+
+    // What the user sends from the feedback form.
+    struct Feedback
     {
-        juce::String baseHash, currentHash;
-        juce::StringArray texts;
+        juce::String stage;           // "on_candidate", "after_accept" or "after_save"
+        juce::String sentiment;       // "positive", "negative" or "mixed", in any case
+        juce::StringArray tags;       // cleaned by takeFeedbackTags
+        juce::String text;            // cleaned by redactFeedbackText
+        juce::String candidateId;     // the accepted candidate, else the one previewed; may be empty
+        juce::ValueTree currentState; // the sound as it is; invalid when it could not be copied
     };
-    void logRefinementDelta (const juce::ValueTree& base, const juce::ValueTree& current, const juce::String& candidateId,
-                             const juce::String& prompt, const juce::String& mode, const juce::String& label);
-    std::vector<RefinementDelta> refinementDeltas;
+
+    // One "feedback" line tied to the session's last generation. Dropped without a line before
+    // the first "generate" line or when the stage or the sentiment is not one of the above.
+    void logFeedback (const Feedback& feedback);
 
     const juce::String& getSessionId() const noexcept { return sessionId; }
     const juce::File& getSessionFile() const noexcept { return sessionFile; }
@@ -87,11 +108,14 @@ public:
 
 private:
     bool isLogging() const;
+    // The snapshot of collected parameters: stateSnapshotToVar without the walk.
+    static juce::var snapshotToVar (const StateParamMap& params);
 
     juce::String sessionId;
     juce::File sessionFile;
     int seq = 0;
     int lastGenerateSeq = 0;
+    juce::StringArray recentDeltaKeys; // refinement dedupe keys, oldest first
     juce::CriticalSection lock;
     std::unique_ptr<DataLogWriter> writer;
 

@@ -111,12 +111,12 @@ void MirewhelpAudioProcessorEditor::presetSavedFromManager()
 
     // What the user refined after accepting a generated candidate goes to the data log.
     const auto saved = audioProcessor.getValueTreeState().copyState();
-    panel.dataLog.logRefinementDelta (capture.baseState, saved, capture.candidateId, capture.prompt, capture.mode,
-                                      capture.label);
+    panel.dataLog.logRefinementDelta (capture.baseState, saved, capture.candidateId, capture.rawPrompt,
+                                      capture.redactedPrompt, capture.promptHash);
     if (panel.dataLog.enabled)
     {
         juce::DynamicObject::Ptr fields (new juce::DynamicObject());
-        fields->setProperty ("outcome", "save");
+        fields->setProperty ("outcome", "saved");
         if (capture.candidateId.isNotEmpty())
             fields->setProperty ("acceptedCandidateId", capture.candidateId);
         fields->setProperty ("presetStateHash", orlune::intent::OrluneIntentDataLog::stateHash (saved));

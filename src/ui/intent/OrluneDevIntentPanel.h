@@ -32,12 +32,13 @@ public:
         void paint (juce::Graphics&) override;
     };
 
-    // The sound as it was when a generated candidate was accepted, with the candidate's id
-    // and three descriptive texts; invalid while nothing is captured.
+    // The sound as it was when a generated candidate was accepted, with the candidate's id and
+    // the prompt (the field's trimmed text, and the generation's redacted prompt and hash);
+    // invalid while nothing is captured.
     struct AcceptedDeltaCapture
     {
         juce::ValueTree baseState;
-        juce::String candidateId, prompt, mode, label;
+        juce::String candidateId, rawPrompt, redactedPrompt, promptHash;
     };
 
     explicit OrluneDevIntentPanel (MirewhelpAudioProcessor&);

@@ -1,4 +1,4 @@
-#include "core/DataSharingConsent.h"
+#include "intent/DataLogTestSupport.h"
 #include "intent/VelmiraDataSubmitter.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
@@ -136,54 +136,70 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
     struct Case
     {
         bool sharing;
+        bool edited; // a parameter moved between the accept and the save
         bool logged;
     };
-    orlune::DataSharingConsent::setOn (true);
-    for (const auto c : {Case{true, true}, Case{false, false}})
+    const orlune::test::ScopedDataSharing sharing{true}; // the process-wide switch; the saved setting varies
+    auto* masterLevel = processor->getValueTreeState().getParameter ("MASTER_LEVEL");
+    ASSERT_NE (masterLevel, nullptr);
+    for (const auto c : {Case{true, true, true}, Case{true, false, true}, Case{false, true, false}})
     {
-        SCOPED_TRACE (c.sharing ? "sharing on" : "sharing off");
+        SCOPED_TRACE (juce::String (c.sharing ? "sharing on" : "sharing off") + (c.edited ? ", edited" : ""));
         settings().setValue ("velmiraParticipationEnabled", c.sharing);
         settings().setValue ("velmiraWelcomeSeen", true);
+        masterLevel->setValueNotifyingHost (0.5f);
         auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
         auto& panel = *editor->intentPanel;
         panel.dataLogSwitchOn = true; // a generation has run
         panel.refreshVelmiraParticipationState();
-        panel.acceptedCapture = {processor->getValueTreeState().copyState(), "cand-2", "warm pad", "create", "Pad B"};
+        panel.acceptedCapture = {processor->getValueTreeState().copyState(), "cand-2", "Warm pad", "warm pad",
+                                 "sha256:prompt"};
         panel.accepted = true;
         panel.acceptedCandidateId = "cand-2";
+        if (c.edited)
+            masterLevel->setValueNotifyingHost (0.75f);
         const int wakeUps = processor->getVelmiraDataSubmitter().getWakeUpCount();
 
         processor->getPresetManager().onPresetSaved ("Saved Sound");
         panel.dataLog.waitUntilWritten();
 
-        EXPECT_EQ (processor->getVelmiraDataSubmitter().getWakeUpCount(), wakeUps + (c.logged ? 1 : 0))
-            << "the uploader is woken after the line is written";
+        if (c.logged)
+            EXPECT_GT (processor->getVelmiraDataSubmitter().getWakeUpCount(), wakeUps)
+                << "the uploader is woken after the lines are written";
+        else
+            EXPECT_EQ (processor->getVelmiraDataSubmitter().getWakeUpCount(), wakeUps);
         EXPECT_EQ (panel.acceptedCapture.baseState.isValid(), !c.logged) << "the capture is kept with sharing off";
         EXPECT_EQ (panel.acceptedAndSaved, c.logged);
-        const auto file = panel.dataLog.getSessionFile();
+        const auto lines = orlune::test::readLogLines (panel.dataLog.getSessionFile());
         if (!c.logged)
         {
-            EXPECT_FALSE (file.exists());
-            EXPECT_TRUE (panel.dataLog.refinementDeltas.empty());
+            EXPECT_TRUE (lines.isEmpty());
             continue;
         }
-        ASSERT_EQ (panel.dataLog.refinementDeltas.size(), 1u);
-        EXPECT_EQ (panel.dataLog.refinementDeltas[0].texts, juce::StringArray ({"cand-2", "warm pad", "create", "Pad B"}));
-        juce::StringArray lines;
-        lines.addLines (file.loadFileAsString());
-        lines.removeEmptyStrings();
-        ASSERT_EQ (lines.size(), 1);
-        const auto event = juce::JSON::parse (lines[0]);
-        EXPECT_EQ (event["event"].toString(), "save_outcome");
-        EXPECT_EQ (event["outcome"].toString(), "save");
-        EXPECT_EQ (event["acceptedCandidateId"].toString(), "cand-2");
-        EXPECT_EQ (event["presetStateHash"].toString(),
+        // The save's edits come first, when there are any, then its outcome.
+        ASSERT_EQ (lines.size(), c.edited ? 2 : 1);
+        if (c.edited)
+        {
+            const auto& delta = lines[0];
+            EXPECT_EQ (delta["event"].toString(), "refinement_delta");
+            EXPECT_EQ (delta["candidateId"].toString(), "cand-2");
+            EXPECT_EQ (delta["prompt"]["redacted"].toString(), "warm pad");
+            EXPECT_EQ (delta["prompt"]["hash"].toString(), "sha256:prompt");
+            ASSERT_EQ ((int) delta["editCount"], 1);
+            EXPECT_EQ (delta["edits"][0]["id"].toString(), "MASTER_LEVEL");
+        }
+        const auto& outcome = lines.getReference (lines.size() - 1);
+        EXPECT_EQ (outcome["event"].toString(), "save_outcome");
+        EXPECT_EQ (orlune::test::keysOf (outcome).joinIntoString (",").fromFirstOccurrenceOf ("build,", false, false),
+                   "outcome,acceptedCandidateId,presetStateHash");
+        EXPECT_EQ (outcome["outcome"].toString(), "saved");
+        EXPECT_EQ (outcome["acceptedCandidateId"].toString(), "cand-2");
+        EXPECT_EQ (outcome["presetStateHash"].toString(),
                    orlune::intent::OrluneIntentDataLog::stateHash (processor->getValueTreeState().copyState()));
         EXPECT_FALSE (panel.accepted);
         EXPECT_TRUE (panel.acceptedCandidateId.isEmpty());
-        file.deleteFile();
+        panel.dataLog.getSessionFile().deleteFile();
     }
-    orlune::DataSharingConsent::setOn (false);
 }
 } // namespace
