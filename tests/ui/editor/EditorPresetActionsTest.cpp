@@ -199,6 +199,12 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
                    orlune::intent::OrluneIntentDataLog::stateHash (processor->getValueTreeState().copyState()));
         EXPECT_FALSE (panel.accepted);
         EXPECT_TRUE (panel.acceptedCandidateId.isEmpty());
+
+        // The save used up the capture: the next save logs nothing.
+        masterLevel->setValueNotifyingHost (0.25f);
+        processor->getPresetManager().onPresetSaved ("Saved Again");
+        panel.dataLog.waitUntilWritten();
+        EXPECT_EQ (orlune::test::readLogLines (panel.dataLog.getSessionFile()).size(), lines.size());
         panel.dataLog.getSessionFile().deleteFile();
     }
 }
