@@ -52,8 +52,17 @@ void VelmiraDataSubmitter::setParticipationEnabled (bool enabled)
     wakeUp();
 }
 
+void VelmiraDataSubmitter::requestPurge()
+{
+    purgeRequested = true;
+    wakeUp();
+}
+
 void VelmiraDataSubmitter::run()
 {
+    // The first pass starts at once and serves every wake-up given before it.
+    wakeEvent.reset();
+
     while (! threadShouldExit())
     {
         processOnce();

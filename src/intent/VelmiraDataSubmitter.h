@@ -18,6 +18,8 @@ namespace orlune::intent
 // that can never become an event (too long, refused as too large on their own, or dropped by
 // the projection) are passed over and counted, so one bad line never holds back the rest.
 // Between passes the thread sleeps until woken or until the delay its last pass scheduled.
+// With sharing off nothing is sent; asked to purge, a pass moves the waiting session files
+// into a "disabled_archive_<time>" folder and empties the checkpoints.
 class VelmiraDataSubmitter : public juce::Thread
 {
 public:
@@ -83,8 +85,13 @@ public:
     // Any thread. Starts a pass now, or right after the one that is running.
     void wakeUp();
     // Message thread. The user's data-sharing switch; a change from on to off asks the next
-    // pass to move the waiting session files away. Wakes the thread.
+    // pass to move the waiting session files away. Wakes the thread. A pass that finds the
+    // switch off ends before its next file or batch.
     void setParticipationEnabled (bool enabled);
+    // Message thread. Asks the next pass with sharing off to move the waiting session files
+    // into an archive folder and forget the anonymous id, whatever the switch was before.
+    // Wakes the thread.
+    void requestPurge();
 
     // One upload pass. Uploader thread (tests call it directly, with the thread not started).
     void processOnce();

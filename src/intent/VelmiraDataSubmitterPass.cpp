@@ -126,7 +126,7 @@ public:
 
         for (const auto& file : files)
         {
-            if (owner.threadShouldExit())
+            if (mustEnd())
                 return;
 
             if (isFresh (file))
@@ -149,6 +149,9 @@ public:
             if (! uploadFile (file, checkpoint))
                 return;
         }
+
+        if (mustEnd())
+            return;
 
         if (tooFresh)
         {
@@ -178,14 +181,51 @@ private:
         endPass
     };
 
+    // Sharing is off: nothing is sent. Asked to purge, the pass moves the waiting session
+    // files away and forgets the anonymous id, so a later opt-in is not linked to what was
+    // sent before.
     void recordSharingOff()
     {
-        setSubmitStatus (state, "consent_disabled", endpoint, files.size(), 0, {}, {});
+        bool purged = false;
+        if (owner.purgeRequested.exchange (false))
+        {
+            folder.getChildFile ("anon_id.txt").deleteFile();
+            const auto pending = findSessionFiles (folder);
+            purged = ! pending.isEmpty() && archive (pending);
+        }
+
+        if (purged)
+            state.files.clear();
+
+        setSubmitStatus (state, "consent_disabled", endpoint, purged ? 0 : files.size(), 0, {}, {});
         state.participationEnabled = false;
-        state.pendingQueuePurged = false;
-        state.pendingQueueAction = "none";
+        state.pendingQueuePurged = purged;
+        state.pendingQueueAction = purged ? "quarantined" : "none";
         saveSubmitState (folder, state);
     }
+
+    // Moves the files into a new "disabled_archive_<local time>" folder ("_2", "_3" ... when
+    // that name is taken). True when at least one file moved.
+    bool archive (const juce::Array<juce::File>& pending) const
+    {
+        const auto name = "disabled_archive_" + juce::Time::getCurrentTime().formatted ("%Y%m%d_%H%M%S");
+        auto archiveFolder = folder.getChildFile (name);
+        for (int counter = 2; archiveFolder.exists(); ++counter)
+            archiveFolder = folder.getChildFile (name + "_" + juce::String (counter));
+
+        if (archiveFolder.createDirectory().failed())
+            return false;
+
+        int moved = 0;
+        for (const auto& file : pending)
+            if (file.existsAsFile() && file.moveFileTo (archiveFolder.getChildFile (file.getFileName())))
+                ++moved;
+        return moved > 0;
+    }
+
+    // The thread is stopping, or sharing was switched off: the pass ends where it is (the
+    // switch's own wake-up then starts the pass that purges).
+    bool mustEnd() const { return owner.threadShouldExit() || ! owner.participationEnabled.load(); }
 
     void stamp (const juce::String& status, int nextRetryMs, const juce::String& responseCode = {},
                 const juce::String& failureStatus = {})
@@ -283,7 +323,7 @@ private:
         int fromSeq = checkpoint.lastSeqUploaded;
         bool fileUploaded = false;
 
-        while (! owner.threadShouldExit() && fromSeq < maxSeq)
+        while (! mustEnd() && fromSeq < maxSeq)
         {
             const auto selection = select (fromSeq);
 
@@ -363,7 +403,7 @@ private:
                 continue;
             }
 
-            if (owner.threadShouldExit())
+            if (mustEnd())
                 return BatchOutcome::endPass;
 
             const auto response = owner.request.post (endpoint, body, requestHeaders());

@@ -2,6 +2,7 @@
 // rack edits and the rack's telemetry getters.
 #include "processor/PluginProcessor.h"
 
+#include "core/DataSharingConsent.h"
 #include "core/OrluneDataPaths.h"
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/OrluneEQAnalyzerService.h"
@@ -47,7 +48,17 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     initialiseMsegIds();
     rebuildOrluneEQModRoutingFromState();
 
-    // Still to come: the update coordinator and the dataset uploader.
+    // Still to come: the update coordinator.
+
+    // The saved data-sharing choice rules the data log and the uploader from the start. The
+    // uploader's switch starts on, so a start with sharing off has it archive what waits.
+    velmiraDataSubmitter = std::make_unique<orlune::intent::VelmiraDataSubmitter>();
+    {
+        const bool sharing = orlune::isDataSharingSettingOn();
+        orlune::DataSharingConsent::setOn (sharing);
+        velmiraDataSubmitter->setParticipationEnabled (sharing);
+        velmiraDataSubmitter->start();
+    }
 
     heliosController = std::make_unique<HeliosController>();
 
@@ -98,7 +109,6 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     presetManager = std::make_unique<PresetManager> (apvts, orlune::OrluneDataPaths::getDataRoot());
     presetManager->onStateReplaced = [this] { onStateReplaced(); };
     presetPreviewEngine = std::make_unique<orlune::online::PresetPreviewEngine>();
-    velmiraDataSubmitter = std::make_unique<orlune::intent::VelmiraDataSubmitter>();
 
     createKeySealController();
 
@@ -152,9 +162,12 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     // A running preview download is told to exit and waited for.
     presetPreviewEngine.reset();
 
-    // Still to come, in this order, before the listeners go: the deferred undo and state-load
-    // objects and the dataset uploader. Each worker will be told to exit and waited for,
-    // never killed.
+    // Still to come, before the uploader: the deferred undo and state-load objects, each told
+    // to exit and waited for, never killed.
+
+    // The uploader abandons a request in flight and is waited for, never killed.
+    velmiraDataSubmitter->wakeUp();
+    velmiraDataSubmitter->stop();
 
     // The conversion worker leaves its conversion at the next check and the sample loader its
     // decode at the next chunk; results still travelling are dropped.

@@ -343,6 +343,11 @@ public:
     orlune::online::PresetPreviewEngine& getPresetPreviewEngine() noexcept { return *presetPreviewEngine; }
     // The uploader of shared generation data. Any thread.
     orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept { return *velmiraDataSubmitter; }
+    // The data-sharing switch: saves the choice as "velmiraParticipationEnabled", sets the
+    // process's consent (the data log stops or resumes at once) and hands the saved value to
+    // the uploader; switching off always has the uploader archive what waits. Tells the change
+    // listeners. Never waits for the uploader. Message thread only.
+    void setVelmiraParticipationEnabled (bool enabled);
 
     // The handle on the product's update coordinator; the editor builds its update status
     // strip only when the handle exists and holds a coordinator. None is configured yet.

@@ -577,18 +577,112 @@ TEST_F (VelmiraDataSubmitterTest, APassSendsAtMostFourFiles)
     EXPECT_EQ ((int) checkpoint ("intent_session_5.jsonl")["lastSeqUploaded"], 1);
 }
 
-TEST_F (VelmiraDataSubmitterTest, WithSharingOffNothingIsSent)
+juce::Array<juce::File> archiveFolders (const juce::File& folder)
+{
+    auto found = folder.findChildFiles (juce::File::findDirectories, false, "disabled_archive_*");
+    std::sort (found.begin(), found.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    return found;
+}
+
+juce::StringArray fileNames (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+        names.add (file.getFileName());
+    names.sort (false);
+    return names;
+}
+
+TEST_F (VelmiraDataSubmitterTest, SwitchingSharingOffArchivesWhatWaitsAndSendsNothing)
 {
     writeSession ("intent_session_a.jsonl", {saveDialog (1)});
-    uploader.setParticipationEnabled (false);
+    uploader.processOnce();
+    ASSERT_EQ ((int) checkpoint ("intent_session_a.jsonl")["lastSeqUploaded"], 1);
+    for (const char* name : { "intent_session_b.jsonl", "intent_session_c.jsonl" })
+        writeSession (name, {saveDialog (1)});
 
+    uploader.setParticipationEnabled (false);
     uploader.processOnce();
 
-    EXPECT_EQ (server.getRequestCount(), 0);
-    const auto record = state();
+    EXPECT_EQ (server.getRequestCount(), 1);
+    auto archives = archiveFolders (folder);
+    ASSERT_EQ (archives.size(), 1);
+    const auto stamp = archives[0].getFileName().fromFirstOccurrenceOf ("disabled_archive_", false, false);
+    EXPECT_EQ (stamp.length(), 15) << "%Y%m%d_%H%M%S";
+    EXPECT_EQ (fileNames (archives[0]).joinIntoString (","),
+               "intent_session_a.jsonl,intent_session_b.jsonl,intent_session_c.jsonl");
+    auto record = state();
     EXPECT_EQ (record["lastStatus"].toString(), "consent_disabled");
     EXPECT_FALSE ((bool) record["participationEnabled"]);
-    EXPECT_FALSE (folder.getChildFile ("anon_id.txt").exists());
+    EXPECT_TRUE ((bool) record["pendingQueuePurged"]);
+    EXPECT_EQ (record["pendingQueueAction"].toString(), "quarantined");
+    EXPECT_EQ ((int) record["filesSeen"], 0);
+    EXPECT_EQ (memberCount (record["files"]), 0);
+    EXPECT_FALSE (folder.getChildFile ("anon_id.txt").exists()) << "a later opt-in starts a new id";
+
+    // Without a new request a pass only records the switch.
+    writeSession ("intent_session_d.jsonl", {saveDialog (1)});
+    uploader.processOnce();
+    record = state();
+    EXPECT_FALSE ((bool) record["pendingQueuePurged"]);
+    EXPECT_EQ (record["pendingQueueAction"].toString(), "none");
+    EXPECT_EQ ((int) record["filesSeen"], 1);
+    EXPECT_TRUE (folder.getChildFile ("intent_session_d.jsonl").existsAsFile());
+
+    // Asked again within the same second, the name takes a counter.
+    const auto now = juce::Time::getCurrentTime();
+    for (const auto& time : {now, now + juce::RelativeTime::seconds (1.0)})
+        folder.getChildFile ("disabled_archive_" + time.formatted ("%Y%m%d_%H%M%S")).createDirectory();
+    uploader.requestPurge();
+    uploader.processOnce();
+    archives = archiveFolders (folder);
+    juce::File second;
+    for (const auto& archive : archives)
+        if (archive.getFileName().endsWith ("_2"))
+            second = archive;
+    ASSERT_TRUE (second.isDirectory());
+    EXPECT_EQ (fileNames (second).joinIntoString (","), "intent_session_d.jsonl");
+    EXPECT_EQ (server.getRequestCount(), 1);
+    EXPECT_TRUE ((bool) state()["pendingQueuePurged"]);
+}
+
+TEST_F (VelmiraDataSubmitterTest, AnOptInAfterAnOptOutUploadsUnderANewAnonymousId)
+{
+    writeSession ("intent_session_a.jsonl", {saveDialog (1)});
+    uploader.processOnce();
+    uploader.setParticipationEnabled (false);
+    uploader.processOnce();
+    uploader.setParticipationEnabled (true);
+    writeSession ("intent_session_b.jsonl", {saveDialog (1)});
+    uploader.processOnce();
+
+    const auto batches = sent();
+    ASSERT_EQ (batches.size(), 2u);
+    EXPECT_NE (batches[1].header["anonId"].toString(), batches[0].header["anonId"].toString());
+    EXPECT_EQ (batches[1].header["anonId"].toString(), folder.getChildFile ("anon_id.txt").loadFileAsString().trim());
+    EXPECT_TRUE (archiveFolders (folder).size() == 1);
+}
+
+TEST_F (VelmiraDataSubmitterTest, SwitchingOffDuringASlowAnswerSendsNoFurtherBatch)
+{
+    auto slow = stored();
+    slow.delayMs = 1000;
+    server.queueReply (slow);
+    writeSession ("intent_session_a.jsonl", saveDialogs (1, 1200));
+
+    uploader.start();
+    ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
+    uploader.setParticipationEnabled (false);
+
+    // The switch's own wake-up runs the pass that archives the file.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + orlune::test::wallClockLimit (10.0) * 1000;
+    while (archiveFolders (folder).isEmpty() && juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::Thread::sleep (20);
+    EXPECT_TRUE (uploader.stop());
+
+    EXPECT_EQ (server.getRequestCount(), 1);
+    ASSERT_EQ (archiveFolders (folder).size(), 1);
+    EXPECT_EQ (state()["lastStatus"].toString(), "consent_disabled");
 }
 
 TEST_F (VelmiraDataSubmitterTest, TheThreadPassesAtStartAndRetriesAFreshFileASecondLater)

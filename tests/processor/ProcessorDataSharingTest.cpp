@@ -1,0 +1,144 @@
+#include "core/DataSharingConsent.h"
+#include "core/GlobalUiProps.h"
+#include "core/OrluneDataPaths.h"
+#include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/WallClockLimits.h"
+
+#include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace
+{
+using orlune::test::ScriptedHttpServer;
+
+struct ChangeCounter : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changes; }
+    int changes = 0;
+};
+
+// Sharing switched on and off through the processor, with the uploader's thread running
+// against a local ingest server.
+class ProcessorDataSharingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder.deleteRecursively();
+        orlune::ui::getGlobalUiProps().removeValue ("velmiraParticipationEnabled");
+        server.setDefaultReply ({200, R"({"success": true, "allEventsStored": true})"});
+    }
+
+    void TearDown() override
+    {
+        processor.reset();
+        orlune::ui::getGlobalUiProps().removeValue ("velmiraParticipationEnabled");
+        orlune::DataSharingConsent::setOn (false);
+        folder.deleteRecursively();
+    }
+
+    void writeSession (const juce::String& name)
+    {
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name);
+        file.replaceWithText ("{\"event\": \"save_dialog\", \"seq\": 1, \"sessionId\": \"s\"}\n");
+        file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1.0));
+    }
+
+    juce::var state() const { return juce::JSON::parse (folder.getChildFile (".submit_state.json").loadFileAsString()); }
+
+    juce::Array<juce::File> archives() const
+    {
+        return folder.findChildFiles (juce::File::findDirectories, false, "disabled_archive_*");
+    }
+
+    // The uploader works on its own thread: waits for what it should have done.
+    static bool eventually (const std::function<bool()>& done)
+    {
+        return orlune::test::pumpMessagesUntil (done, (int) (orlune::test::wallClockLimit (10.0) * 1000));
+    }
+
+    ScriptedHttpServer server;
+    orlune::test::ScopedEnvironmentVariable endpoint{"ORLUNE_INTENT_INGEST_ENDPOINT",
+                                                     server.urlFor ("/api/orlune/intent/ingest").toRawUTF8()};
+    const juce::File folder = orlune::OrluneDataPaths::getIntentDatasetsDir();
+    std::unique_ptr<MirewhelpAudioProcessor> processor;
+};
+
+TEST_F (ProcessorDataSharingTest, AFreshInstallSharesNothing)
+{
+    writeSession ("intent_session_a.jsonl");
+
+    processor = std::make_unique<MirewhelpAudioProcessor>();
+
+    EXPECT_FALSE (orlune::DataSharingConsent::isOn()) << "the data log writes nothing";
+    ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "consent_disabled"; }));
+    EXPECT_FALSE ((bool) state()["participationEnabled"]);
+    EXPECT_EQ (server.getRequestCount(), 0);
+}
+
+TEST_F (ProcessorDataSharingTest, SwitchingOnSavesTheChoiceAndUploadsAtOnce)
+{
+    processor = std::make_unique<MirewhelpAudioProcessor>();
+    ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "consent_disabled"; }));
+    ChangeCounter listener;
+    processor->addChangeListener (&listener);
+    writeSession ("intent_session_a.jsonl");
+
+    processor->setVelmiraParticipationEnabled (true);
+
+    EXPECT_TRUE (orlune::DataSharingConsent::isOn());
+    const auto settingsFile = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
+                                  .getChildFile ("Orlune/ORLUNE.ui");
+    EXPECT_TRUE (settingsFile.loadFileAsString().contains ("velmiraParticipationEnabled")) << "saved at once";
+    ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
+    EXPECT_TRUE (eventually ([&] { return listener.changes == 1; }));
+    EXPECT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "accepted"; }));
+    EXPECT_TRUE (archives().isEmpty());
+    processor->removeChangeListener (&listener);
+}
+
+TEST_F (ProcessorDataSharingTest, SwitchingOffArchivesWhatWaitsEachTime)
+{
+    orlune::ui::getGlobalUiProps().setValue ("velmiraParticipationEnabled", true);
+    processor = std::make_unique<MirewhelpAudioProcessor>();
+    ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "idle_no_files"; }));
+    ChangeCounter listener;
+    processor->addChangeListener (&listener);
+    server.setDefaultReply ({503, "busy"}); // the files stay waiting
+    for (const char* name : { "intent_session_a.jsonl", "intent_session_b.jsonl", "intent_session_c.jsonl" })
+        writeSession (name);
+
+    processor->setVelmiraParticipationEnabled (false);
+
+    EXPECT_FALSE (orlune::DataSharingConsent::isOn());
+    // The record of the purging pass itself is checked where the passes are run one by one.
+    ASSERT_TRUE (eventually ([&] { return archives().size() == 1 && state()["lastStatus"].toString() == "consent_disabled"; }));
+    EXPECT_TRUE (eventually ([&] { return archives()[0].findChildFiles (juce::File::findFiles, false).size() == 3; }));
+    EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "intent_session_*").isEmpty());
+    EXPECT_TRUE (eventually ([&] { return listener.changes == 1; }));
+
+    // Off again, after new files: another archive.
+    writeSession ("intent_session_d.jsonl");
+    processor->setVelmiraParticipationEnabled (false);
+    EXPECT_TRUE (eventually ([&] { return archives().size() == 2; }));
+    processor->removeChangeListener (&listener);
+}
+
+TEST_F (ProcessorDataSharingTest, AStartWithSharingOffArchivesWhatWaits)
+{
+    orlune::ui::getGlobalUiProps().setValue ("velmiraParticipationEnabled", false);
+    for (const char* name : { "intent_session_a.jsonl", "intent_session_b.jsonl" })
+        writeSession (name);
+
+    processor = std::make_unique<MirewhelpAudioProcessor>();
+
+    ASSERT_TRUE (eventually ([&] { return archives().size() == 1; }));
+    EXPECT_EQ (archives()[0].findChildFiles (juce::File::findFiles, false).size(), 2);
+    EXPECT_TRUE (eventually ([&] { return state()["pendingQueueAction"].toString() == "quarantined"; }));
+    EXPECT_EQ (server.getRequestCount(), 0);
+}
+} // namespace
