@@ -1,6 +1,7 @@
 #include "intent/telemetry/GenerateEventProjection.h"
 
 #include "core/Sha256Text.h"
+#include "intent/compiler/ParameterChangeLine.h"
 #include "intent/telemetry/TelemetryEvent.h"
 
 namespace orlune::intent::telemetry
@@ -84,9 +85,9 @@ juce::var parameterChangeOf (const juce::String& text)
     if (colon <= 0 || arrow <= colon)
         return {};
 
-    const auto id = text.substring (0, colon).trim();
+    const auto id = changeLineParamId (text);
     const auto oldValue = text.substring (colon + 1, arrow).trim();
-    const auto newValue = text.substring (arrow + 2).trim();
+    const auto newValue = finalValueFromChange (text);
     if (id.isEmpty() || newValue.isEmpty())
         return {};
 
