@@ -1,5 +1,7 @@
 #pragma once
 
+#include "intent/DataLogTestSupport.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -28,14 +30,7 @@ inline juce::var parseLine (const juce::String& json)
     return value;
 }
 
-inline juce::StringArray keysOf (const juce::var& object)
-{
-    juce::StringArray keys;
-    if (auto* dynamic = object.getDynamicObject())
-        for (const auto& property : dynamic->getProperties())
-            keys.add (property.name.toString());
-    return keys;
-}
+using orlune::test::keysOf;
 
 inline bool hasKey (const juce::var& object, const char* key)
 {
