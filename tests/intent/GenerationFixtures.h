@@ -23,6 +23,7 @@ struct ScriptedCompile
 {
     std::vector<std::pair<juce::String, float>> writes; // parameter id, new native value, in write order
     juce::String error;                                 // a compile error: the attempt fails
+    juce::StringArray skippedActions;
 };
 
 class ScriptedGeneration
@@ -88,6 +89,7 @@ public:
         }
         if (script.error.isNotEmpty())
             result.report.errors.add (script.error);
+        result.report.skippedActions = script.skippedActions;
         result.success = result.report.errors.isEmpty();
         result.report.passed = result.success;
         return result;

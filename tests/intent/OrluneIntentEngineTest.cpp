@@ -339,6 +339,34 @@ TEST_F (IntentEngineTest, ACleanupSucceedsOnItsOwnParametersAndATransformNamesTh
     EXPECT_EQ (moreEcho.primaryTransformParamValuesByCandidate[0], moreEcho.candidates[0].id + ":DELAY_MIX=0.600000");
 }
 
+TEST_F (IntentEngineTest, AttemptsRefuseSwitchingTheArpeggiatorOnAndCountPlanFamilySkips)
+{
+    const auto arpOff = seed (true, wholeSoundWith ({{"ARP_ON", 0.0f}}));
+    const juce::StringArray skips{"Plan-authoritative skip: DELAY_MIX is outside primary families [filter_tone]",
+                                  "Plan-authoritative skip: REVERB_MIX is outside primary families filter_tone",
+                                  "Plan-authoritative skip:  is outside primary families [filter_tone]"};
+    ScriptedGeneration script;
+    script.byIndex[0] = {{{"FILTER1_CUTOFF", 700.0f}, {"ARP_ON", 1.0f}}, {}, skips};
+    script.byIndex[1] = {{{"FILTER1_CUTOFF", 650.0f}}, {}, skips};
+
+    const auto result = generate (request ("darker filter", true), arpOff, script.stages());
+
+    EXPECT_TRUE (result.identityDriftPrevented);
+    EXPECT_EQ (result.identityDriftWarnings.size(), 1);
+    EXPECT_TRUE (result.firstRejectReasons.contains ("identity drift guard rejected ARP_ON enable"));
+    ASSERT_EQ (result.candidates.size(), 1);
+    EXPECT_EQ (test::GenerationRig::reportOf (result.candidates[0])["compile"]["parameterChanges"].size(), 1);
+
+    EXPECT_EQ (result.planFamilySkipCount, 4);
+    EXPECT_EQ (result.planFamilySkipByParam, juce::StringArray ({"DELAY_MIX=2", "REVERB_MIX=2"}));
+    EXPECT_EQ (result.planFamilySkipByFamily, juce::StringArray ({"filter_tone=2", "unknown=2"}));
+
+    // Asking for an arpeggio lifts the guard.
+    ScriptedGeneration asked;
+    asked.byIndex[0] = {{{"FILTER1_CUTOFF", 700.0f}, {"ARP_ON", 1.0f}}, {}, {}};
+    EXPECT_FALSE (generate (request ("darker filter with arp", true), arpOff, asked.stages()).identityDriftPrevented);
+}
+
 // "no reverb" on a patch that is already dry: nothing to remove is not a safety failure.
 TEST_F (IntentEngineTest, RemovingAnEffectTheSeedDoesNotHaveEndsWithoutMutationInsteadOfASafetyFailure)
 {
