@@ -52,30 +52,29 @@ juce::DynamicObject::Ptr payload (std::initializer_list<std::pair<const char*, j
     return object;
 }
 
-juce::var promptRecord()
+juce::NamedValueSet values (std::initializer_list<std::pair<const char*, juce::var>> members)
 {
-    return juce::var (
-        payload ({{"redacted", "warm pad [redacted]"}, {"hash", "sha256:prompt"}, {"raw", "warm pad 1999"}}).get());
+    juce::NamedValueSet set;
+    for (const auto& [name, value] : members)
+        set.set (name, value);
+    return set;
 }
 
-// Every record after the generation, in the member order the data log writes them.
+// What the panel and the editor log after the generation, through the data log's own records
+// where it has them and, for the accept and the save outcome, through writeEvent as they do.
 void logInteractions (OrluneIntentDataLog& log)
 {
     const auto accepted = soundState (0.75);
     const auto saved = soundState (1.0);
-    const auto edit =
-        juce::var (payload ({{"id", "FILTER1_CUTOFF"}, {"from", 0.75}, {"to", 1.0}, {"delta", 0.25}}).get());
 
-    log.writeEvent ("preview", payload ({{"candidateId", candidateB},
-                                         {"success", true},
-                                         {"report", "Preview applied."},
-                                         {"previewApplyAttempted", true},
-                                         {"previewApplyPassed", true},
-                                         {"previewApplyVerified", true},
-                                         {"previewApplyTouchedParamCount", 2},
-                                         {"previewApplyFirstFailure", ""},
-                                         {"postPreviewSnapshotHash", "sha256:live"},
-                                         {"uiExitedWaitingState", true}}));
+    const auto preview = values ({{"previewApplyAttempted", true},
+                                  {"previewApplyPassed", true},
+                                  {"previewApplyVerified", true},
+                                  {"previewApplyTouchedParamCount", 2},
+                                  {"previewApplyFirstFailure", ""},
+                                  {"postPreviewSnapshotHash", "sha256:live"},
+                                  {"uiExitedWaitingState", true}});
+    log.logInteraction ("preview", candidateB, true, "Preview applied.", &preview);
     log.writeEvent ("accept",
                     payload ({{"candidateId", candidateB},
                               {"acceptedCandidateId", candidateB},
@@ -84,38 +83,23 @@ void logInteractions (OrluneIntentDataLog& log)
                               {"report", "Accepted."},
                               {"acceptedBaseStateHash", OrluneIntentDataLog::stateHash (accepted)},
                               {"acceptedBaseParameters", OrluneIntentDataLog::stateSnapshotToVar (accepted)}}));
-    log.writeEvent ("restore", payload ({{"candidateId", candidateB}, {"success", true}, {"report", "Restored."}}));
-    log.writeEvent ("transform_base_interlock", payload ({{"candidateId", candidateB},
-                                                          {"success", true},
-                                                          {"report", ""},
-                                                          {"transformBaseInterlockChoice", "shown"}}));
-    log.writeEvent ("save_dialog", payload ({{"candidateId", candidateB},
-                                             {"outcome", "opened"},
-                                             {"success", true},
-                                             {"report", "Opened normal preset save dialog from Velmira."}}));
-    log.writeEvent ("refinement_delta",
-                    payload ({{"candidateId", candidateB},
-                              {"acceptedCandidateId", candidateB},
-                              {"prompt", promptRecord()},
-                              {"editCount", 1},
-                              {"edits", juce::Array<juce::var> ({edit})},
-                              {"acceptedBaseStateHash", OrluneIntentDataLog::stateHash (accepted)},
-                              {"finalStateHash", OrluneIntentDataLog::stateHash (saved)},
-                              {"finalSavedParameters", OrluneIntentDataLog::stateSnapshotToVar (saved)},
-                              {"dedupeKey", "sha256:dedupe"}}));
+    log.logInteraction ("restore", candidateB, true, "Restored.");
+    const auto interlock = values ({{"transformBaseInterlockShown", true}, {"transformBaseInterlockChoice", "shown"}});
+    log.logInteraction ("transform_base_interlock", candidateB, true, "", &interlock);
+    log.logInteraction ("save_dialog", candidateB, true, "Opened normal preset save dialog from Velmira.");
+    log.logRefinementDelta (accepted, saved, candidateB, "warm pad 1999", "warm pad [redacted]", "sha256:prompt");
     log.writeEvent ("save_outcome", payload ({{"outcome", "saved"},
                                               {"acceptedCandidateId", candidateB},
                                               {"presetStateHash", OrluneIntentDataLog::stateHash (saved)}}));
-    log.writeEvent ("feedback", payload ({{"referencedGenerationSeq", log.getLastGenerateSeq()},
-                                          {"generationSeq", log.getLastGenerateSeq()},
-                                          {"candidateId", candidateB},
-                                          {"acceptedCandidateId", candidateB},
-                                          {"stage", "after_save"},
-                                          {"sentiment", "positive"},
-                                          {"tags", juce::Array<juce::var> ({"nailed_it", "great_tone"})},
-                                          {"freeTextPresent", true},
-                                          {"text", "lovely and warm"},
-                                          {"currentStateHash", OrluneIntentDataLog::stateHash (saved)}}));
+
+    OrluneIntentDataLog::Feedback feedback;
+    feedback.stage = "after_save";
+    feedback.sentiment = "Positive";
+    feedback.tags = {" Nailed_It ", "great_tone", "not_a_tag"};
+    feedback.text = "warm like 1999 trance";
+    feedback.candidateId = candidateB;
+    feedback.currentState = saved;
+    log.logFeedback (feedback);
 }
 
 juce::StringArray linesOf (const juce::String& text)
@@ -225,7 +209,7 @@ TEST (IntentTelemetryProjection, SessionFileOfTheDataLogBecomesOneBatch)
     EXPECT_EQ (refinement["rawPrompt"].toString(), "warm pad 1999");
     EXPECT_EQ (orlune::toOneLineJson (refinement["deltas"]),
                R"([{"paramId": "FILTER1_CUTOFF", "before": 0.75, "after": 1.0, "delta": 0.25}])");
-    EXPECT_EQ (refinement["dedupeKey"].toString(), "sha256:dedupe");
+    EXPECT_EQ (refinement["dedupeKey"].toString().length(), 71);
     EXPECT_EQ (payloadKeysOf (events[6]), juce::StringArray ({"outcome", "acceptedCandidateId", "presetStateHash"}));
     const auto& feedback = events[7];
     EXPECT_EQ (static_cast<int> (feedback["referencedGenerationSeq"]), 1);
@@ -233,6 +217,7 @@ TEST (IntentTelemetryProjection, SessionFileOfTheDataLogBecomesOneBatch)
     EXPECT_EQ (feedback["candidatePlanHash"].toString(), "sha256:plan1");
     EXPECT_EQ (feedback["finalValueSignatureHash"].toString(), "sha256:signature1");
     EXPECT_EQ (orlune::toOneLineJson (feedback["tags"]), R"(["nailed_it", "great_tone"])");
+    EXPECT_EQ (feedback["text"].toString(), "warm like [redacted] trance"); // the log's redaction passes the screen
 
     // The next pass starts after what was sent and still knows the generation.
     const auto rest = IntentTelemetryProjection::projectLocalJsonLinesRange (lines, "anon", 8, 100);
