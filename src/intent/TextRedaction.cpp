@@ -28,6 +28,26 @@ bool mustRedact (const juce::String& word)
     }
     return false;
 }
+
+// Calls visit (word) for each word in order, including the empty words between two breaks;
+// stops early when visit returns false.
+template <typename Visitor>
+void forEachWord (const juce::String& text, Visitor&& visit)
+{
+    auto wordStart = text.getCharPointer();
+    for (auto p = wordStart;;)
+    {
+        const auto atEnd = p.isEmpty();
+        if (atEnd || isWordBreak (*p))
+        {
+            if (! visit (juce::String (wordStart, p)) || atEnd)
+                return;
+            wordStart = ++p;
+        }
+        else
+            ++p;
+    }
+}
 } // namespace
 
 juce::String redactSensitiveWords (const juce::String& text)
@@ -35,22 +55,24 @@ juce::String redactSensitiveWords (const juce::String& text)
     // Every break ends a word, so a run of breaks leaves empty words that join back as a run
     // of spaces.
     juce::String redacted;
-    auto wordStart = text.getCharPointer();
-    for (auto p = wordStart;;)
-    {
-        const auto atEnd = p.isEmpty();
-        if (atEnd || isWordBreak (*p))
-        {
-            const juce::String word (wordStart, p);
-            redacted << (mustRedact (word) ? juce::String ("[redacted]") : word);
-            if (atEnd)
-                break;
+    bool first = true;
+    forEachWord (text, [&] (const juce::String& word) {
+        if (! first)
             redacted << ' ';
-            wordStart = ++p;
-        }
-        else
-            ++p;
-    }
+        first = false;
+        redacted << (mustRedact (word) ? juce::String ("[redacted]") : word);
+        return true;
+    });
     return redacted;
+}
+
+bool holdsSensitiveWord (const juce::String& text)
+{
+    bool found = false;
+    forEachWord (text, [&] (const juce::String& word) {
+        found = mustRedact (word);
+        return ! found;
+    });
+    return found;
 }
 } // namespace orlune::intent

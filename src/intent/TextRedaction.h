@@ -10,4 +10,7 @@ namespace orlune::intent
 // with single spaces, so every break character becomes one space and a run of them is kept.
 // Takes well-formed text (see toValidUtf8). Any thread.
 juce::String redactSensitiveWords (const juce::String& text);
+
+// True when one of the text's words (split as above) is such a word. Any thread.
+bool holdsSensitiveWord (const juce::String& text);
 } // namespace orlune::intent

@@ -1,5 +1,7 @@
 #include "intent/telemetry/FeedbackEventProjection.h"
 
+#include "intent/FeedbackText.h"
+#include "intent/TextRedaction.h"
 #include "intent/telemetry/GenerateEventProjection.h"
 #include "intent/telemetry/TelemetryEvent.h"
 
@@ -16,41 +18,6 @@ bool isOneOf (const juce::String& text, std::initializer_list<const char*> value
         if (text == value)
             return true;
     return false;
-}
-
-// A word that could name a person or a place to reach them: an e-mail address, a web
-// address, or a number of four digits or more (a phone number, a year).
-bool isIdentifyingWord (juce::String::CharPointerType begin, juce::String::CharPointerType end)
-{
-    const juce::String word (begin, end);
-    if (word.containsChar ('@'))
-        return true;
-    const auto lower = word.toLowerCase();
-    if (lower.startsWith ("http://") || lower.startsWith ("https://") || lower.startsWith ("www."))
-        return true;
-    int digits = 0;
-    for (auto p = begin; p != end; ++p)
-        if (*p >= '0' && *p <= '9')
-            ++digits;
-    return digits > 3;
-}
-
-bool holdsIdentifyingWord (const juce::String& text)
-{
-    const auto isBreak = [] (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    auto wordStart = text.getCharPointer();
-    for (auto p = text.getCharPointer();; ++p)
-    {
-        const auto atEnd = p.isEmpty();
-        if (atEnd || isBreak (*p))
-        {
-            if (wordStart != p && isIdentifyingWord (wordStart, p))
-                return true;
-            if (atEnd)
-                return false;
-            wordStart = p + 1;
-        }
-    }
 }
 
 juce::var allowedTagsOf (const juce::var& logged)
@@ -71,30 +38,6 @@ juce::var allowedTagsOf (const juce::var& logged)
 }
 
 } // namespace
-
-bool isAllowedFeedbackTag (const juce::String& tag)
-{
-    static const juce::StringArray allowed{"nailed_it",
-                                           "great_tone",
-                                           "useful_as_is",
-                                           "great_start",
-                                           "needs_more_movement",
-                                           "more_variety",
-                                           "missed_request",
-                                           "too_static",
-                                           "wrong_sound",
-                                           "other",
-                                           "exactly_what_i_wanted",
-                                           "great_starting_point",
-                                           "creative_surprising",
-                                           "sounds_polished",
-                                           "didnt_match_request",
-                                           "generic_uninspiring",
-                                           "not_usable_as_is",
-                                           "wrong_kind_of_sound",
-                                           "wanted_more_variety"};
-    return allowed.contains (tag);
-}
 
 juce::var projectSaveOutcome (const juce::var& line, const ProjectionState& state)
 {
@@ -119,7 +62,7 @@ juce::var projectFeedback (const juce::var& line, const ProjectionState& state)
         !isOneOf (stage, {"after_accept", "after_save", "on_candidate"}))
         return {};
     const auto text = stringProp (line, "text").trim();
-    if (text.length() > maxFreeTextLength || holdsIdentifyingWord (text))
+    if (text.length() > maxFreeTextLength || holdsSensitiveWord (text))
         return {};
 
     TelemetryEvent e (line, "feedback", state.generationId);

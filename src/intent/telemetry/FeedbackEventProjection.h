@@ -15,7 +15,4 @@ juce::var projectSaveOutcome (const juce::var& line, const ProjectionState& stat
 // values, free text over 2048 characters, or free text with a word that could identify
 // someone (an "@", a web address, four or more digits).
 juce::var projectFeedback (const juce::var& line, const ProjectionState& state);
-
-// True for the 19 feedback tags the upload accepts (exact, lower-case).
-bool isAllowedFeedbackTag (const juce::String& tag);
 } // namespace orlune::intent::telemetry

@@ -1,6 +1,7 @@
 #include "intent/telemetry/FeedbackEventProjection.h"
 
 #include "core/OneLineJson.h"
+#include "intent/FeedbackText.h"
 #include "intent/telemetry/GenerateEventProjection.h"
 #include "intent/telemetry/TelemetryTestLines.h"
 
@@ -162,7 +163,7 @@ TEST (FeedbackEventProjection, AllowedTagsAreExactlyTheNineteen)
           "missed_request", "too_static", "wrong_sound", "other", "exactly_what_i_wanted", "great_starting_point",
           "creative_surprising", "sounds_polished", "didnt_match_request", "generic_uninspiring", "not_usable_as_is",
           "wrong_kind_of_sound", "wanted_more_variety"})
-        EXPECT_TRUE (isAllowedFeedbackTag (tag)) << tag;
+        EXPECT_TRUE (orlune::intent::isAllowedFeedbackTag (tag)) << tag;
     for (const auto* tag : {"Nailed_it", "nailed_it ", "", "nailed"})
-        EXPECT_FALSE (isAllowedFeedbackTag (tag)) << tag;
+        EXPECT_FALSE (orlune::intent::isAllowedFeedbackTag (tag)) << tag;
 }
