@@ -1,6 +1,7 @@
 #include "core/DataSharingConsent.h"
 #include "core/GlobalUiProps.h"
 #include "core/OrluneDataPaths.h"
+#include "intent/OrluneIntentDataLog.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -74,10 +75,52 @@ TEST_F (ProcessorDataSharingTest, AFreshInstallSharesNothing)
 
     processor = std::make_unique<MirewhelpAudioProcessor>();
 
-    EXPECT_FALSE (orlune::DataSharingConsent::isOn()) << "the data log writes nothing";
+    orlune::intent::OrluneIntentDataLog log;
+    log.enabled = true;
+    log.writeEvent ("save_dialog", nullptr);
+    log.waitUntilWritten();
+    EXPECT_EQ (log.getSeq(), 0) << "nothing is logged";
+    EXPECT_FALSE (log.getSessionFile().exists());
     ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "consent_disabled"; }));
     EXPECT_FALSE ((bool) state()["participationEnabled"]);
     EXPECT_EQ (server.getRequestCount(), 0);
+}
+
+// What the data log queued before an opt-out never reaches its file, whether the log waits for
+// its writer or drains it in its destructor; after the opt-out nothing more is queued.
+TEST_F (ProcessorDataSharingTest, LinesQueuedBeforeAnOptOutNeverReachTheFile)
+{
+    processor = std::make_unique<MirewhelpAudioProcessor>();
+    for (const bool drainedByDestructor : {false, true})
+    {
+        SCOPED_TRACE (drainedByDestructor ? "drained by the destructor" : "waited for");
+        processor->setVelmiraParticipationEnabled (true);
+        juce::File sessionFile;
+        {
+            orlune::intent::OrluneIntentDataLog log;
+            log.enabled = true;
+            sessionFile = log.getSessionFile();
+            // The first line's payload holds the writer until the switch is off.
+            juce::WaitableEvent switchedOff;
+            log.queueEvent ("save_dialog", [&switchedOff] {
+                switchedOff.wait (10000);
+                return juce::DynamicObject::Ptr (new juce::DynamicObject());
+            });
+            log.writeEvent ("save_outcome", nullptr);
+            EXPECT_EQ (log.getSeq(), 2);
+
+            processor->setVelmiraParticipationEnabled (false);
+            switchedOff.signal();
+
+            if (! drainedByDestructor)
+            {
+                log.waitUntilWritten();
+                log.writeEvent ("save_outcome", nullptr);
+                EXPECT_EQ (log.getSeq(), 2);
+            }
+        }
+        EXPECT_FALSE (sessionFile.exists());
+    }
 }
 
 TEST_F (ProcessorDataSharingTest, SwitchingOnSavesTheChoiceAndUploadsAtOnce)
