@@ -3,6 +3,7 @@
 #include "intent/PromptText.h"
 #include "intent/lexicon/GenreDefaults.h"
 #include "intent/lexicon/LexiconTextMatching.h"
+#include "intent/lexicon/LexiconWordLists.h"
 
 #include <algorithm>
 #include <string>
@@ -56,6 +57,7 @@ struct PromptTexts
 
     bool canonicalHas (std::string_view term) const noexcept { return containsWords (canonical, term); }
     bool negated (std::string_view term) const { return hasNegatedTerm (canonical, term); }
+    bool reduced (std::string_view term) const { return hasReducedTerm (canonical, term); }
 };
 
 // Which effects the prompt negates, and whether it leans dry.
@@ -123,6 +125,20 @@ void readDryRequests (const PromptTexts& texts, EffectRequests& fx, IntentLexico
             addUnique (result.canonicalIntents, intent);
 }
 
+// The token of a term the prompt asks to turn down ("less reverb" gives "reduce.reverb"). A
+// reduction keeps the effect or quality; only a negation removes it.
+juce::String reductionIntent (std::string_view term)
+{
+    return "reduce." + fromTable (term);
+}
+
+void readReductions (const PromptTexts& texts, IntentLexiconResult& result)
+{
+    for (const auto word : kTechnicalWords)
+        if (texts.reduced (word))
+            addUnique (result.canonicalIntents, reductionIntent (word));
+}
+
 bool excludedBySuppression (const DescriptorEntry& row, const EffectRequests& fx) noexcept
 {
     const auto intent = row.canonicalIntent;
@@ -150,6 +166,13 @@ void applyDescriptors (const PromptTexts& texts, const EffectRequests& fx, Inten
         {
             auto& target = result.*kTargetFields[c];
             target = std::clamp (target + row.deltas[c] * multiplier, 0.0f, 1.0f);
+        }
+        // A reduced descriptor ("less bright") moves the targets the other way and is not
+        // itself a descriptor of the sound.
+        if (multiplier < 0.0f)
+        {
+            addUnique (result.canonicalIntents, reductionIntent (row.canonicalIntent));
+            continue;
         }
         addUnique (result.descriptors, fromTable (row.canonicalIntent));
         addUnique (result.genreContext, fromTable (row.tags.genre));
@@ -273,6 +296,7 @@ IntentLexiconResult IntentLexicon::analyse (const juce::String& prompt) const
     const auto scores = scoreSoundTypes (texts);
     auto fx = readEffectNegations (texts, result);
     readDryRequests (texts, fx, result);
+    readReductions (texts, result);
     applyDescriptors (texts, fx, result);
     applyEffectConsequences (fx, result);
 

@@ -35,7 +35,7 @@ struct IntentLexiconResult
     juce::StringArray performanceDescriptors; // performance tags, "remove-arp", "chordal"
     juce::StringArray fxDescriptors;          // FX tags and the effect status tags
     juce::StringArray fallbackNotes;          // why a default or a re-routing was taken
-    juce::StringArray canonicalIntents;       // "suppress.delay", "remove.arp", ...
+    juce::StringArray canonicalIntents;       // "suppress.delay", "remove.arp", "reduce.reverb", ...
     juce::String promptExcerpt;               // the trimmed prompt's first 160 characters, or "empty prompt"
 };
 } // namespace orlune::intent

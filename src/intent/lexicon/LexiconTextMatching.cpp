@@ -222,6 +222,13 @@ bool hasNegatedTerm (std::string_view normalisedText, std::string_view term)
                         [&] (std::string_view prefix) { return containsPhrase (normalisedText, prefix, term); });
 }
 
+bool hasReducedTerm (std::string_view normalisedText, std::string_view term)
+{
+    return std::any_of (kReductionWords.begin(), kReductionWords.end(),
+                        [&] (std::string_view word)
+                        { return containsPhrase (normalisedText, std::string (word) + " ", term); });
+}
+
 std::string fuzzyCorrectTypos (std::string_view normalisedText)
 {
     const auto& vocabulary = typoVocabularyCache();

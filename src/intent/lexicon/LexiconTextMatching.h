@@ -24,6 +24,9 @@ bool containsWords (std::string_view normalisedText, std::string_view term) noex
 // True when a negation prefix stands directly before the term ("no reverb").
 bool hasNegatedTerm (std::string_view normalisedText, std::string_view term);
 
+// True when a reduction word stands directly before the term ("less reverb").
+bool hasReducedTerm (std::string_view normalisedText, std::string_view term);
+
 // Replaces each word of 5 or more characters that the vocabulary lacks by the nearest
 // vocabulary word within edit distance 1 (2 from 8 characters on); the earliest entry wins
 // among equals. Words that phrases, synonym rules, modifiers or the analysis rely on are
@@ -34,7 +37,7 @@ std::string fuzzyCorrectTypos (std::string_view normalisedText);
 std::string applySynonyms (std::string normalisedText);
 
 // The multiplier the modifier directly before the term puts on it: 0 when negated, 1.6,
-// 1.3 or 0.4 for an amplifier or softener, else 1.
+// 1.3 or 0.4 for an amplifier or softener, kReducingIntensity (below 0) when reduced, else 1.
 float intensityMultiplierFor (std::string_view normalisedText, std::string_view term);
 
 // The typo corrector's vocabulary in order: the single-word terms of at least 3 characters

@@ -2,9 +2,11 @@
 
 namespace orlune::intent::lexicon
 {
-const std::array<std::string_view, 13> kNegationPrefixes{"no ",     "without ",  "less ",    "not ",    "not too ",
-                                                         "remove ", "turn off ", "disable ", "delete ", "take out ",
-                                                         "kill ",   "cut ",      "strip "};
+const std::array<std::string_view, 12> kNegationPrefixes{"no ",       "without ",  "not ",     "not too ",
+                                                         "remove ",   "turn off ", "disable ", "delete ",
+                                                         "take out ", "kill ",     "cut ",     "strip "};
+
+const std::array<std::string_view, 4> kReductionWords{"less", "fewer", "reduce", "lower"};
 
 namespace
 {
@@ -14,8 +16,8 @@ constexpr std::array<std::string_view, 8> kAmplifiers{"very",  "extremely", "sup
 constexpr std::array<std::string_view, 4> kModerateAmplifiers{"more", "quite", "pretty", "fairly"};
 constexpr std::array<std::string_view, 1> kSofteningNegation{"not too"};
 constexpr std::array<std::string_view, 1> kExcess{"too"};
-constexpr std::array<std::string_view, 10> kSofteners{"less", "slightly", "subtle",  "a bit",    "a touch",
-                                                      "mild", "barely",   "hint of", "somewhat", "kinda"};
+constexpr std::array<std::string_view, 9> kSofteners{"slightly", "subtle",  "a bit",    "a touch", "mild",
+                                                     "barely",   "hint of", "somewhat", "kinda"};
 
 constexpr IntensityStep step (std::span<const std::string_view> words, float multiplier)
 {
@@ -23,9 +25,10 @@ constexpr IntensityStep step (std::span<const std::string_view> words, float mul
 }
 } // namespace
 
-const std::array<IntensityStep, 6> kIntensitySteps{
+const std::array<IntensityStep, 7> kIntensitySteps{
     step (kNegators, 0.0f),          step (kAmplifiers, 1.6f), step (kModerateAmplifiers, 1.3f),
-    step (kSofteningNegation, 0.4f), step (kExcess, 1.3f),     step (kSofteners, 0.4f)};
+    step (kSofteningNegation, 0.4f), step (kExcess, 1.3f),     step (kReductionWords, kReducingIntensity),
+    step (kSofteners, 0.4f)};
 
 const std::array<std::string_view, 18> kTechnicalWords{
     "delay",   "reverb",  "echo",   "chorus", "filter",     "cutoff", "resonance", "attack",   "decay",

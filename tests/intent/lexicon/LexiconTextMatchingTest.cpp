@@ -111,12 +111,25 @@ TEST (LexiconTextMatching, TermsMatchWholeWordsOnly)
 
 TEST (LexiconTextMatching, NegationMustStandDirectlyBeforeTheTerm)
 {
-    for (const auto& c : {MatchCase{" no reverb please ", "reverb", true}, MatchCase{" less wet ", "wet", true},
+    for (const auto& c : {MatchCase{" no reverb please ", "reverb", true}, MatchCase{" without wet ", "wet", true},
                           MatchCase{" turn off delay ", "delay", true}, MatchCase{" strip chorus ", "chorus", true},
                           MatchCase{" not too bright ", "bright", true}, MatchCase{" no more reverb ", "reverb", false},
                           MatchCase{" turn off the delay ", "delay", false}, MatchCase{" reverb ", "reverb", false},
                           MatchCase{" piano reverb ", "reverb", false}, MatchCase{"  ", "reverb", false}})
         EXPECT_EQ (hasNegatedTerm (c.text, c.term), c.expected) << '"' << c.text << "\" " << c.term;
+}
+
+// "less reverb" turns the reverb down; it does not remove it.
+TEST (LexiconTextMatching, ReductionWordsTurnATermDownWithoutNegatingIt)
+{
+    for (const auto& c : {MatchCase{" less reverb ", "reverb", true}, MatchCase{" fewer voices ", "voices", true},
+                          MatchCase{" reduce delay ", "delay", true}, MatchCase{" lower cutoff ", "cutoff", true},
+                          MatchCase{" less of the reverb ", "reverb", false}, MatchCase{" no reverb ", "reverb", false},
+                          MatchCase{" bless reverb ", "reverb", false}, MatchCase{"  ", "reverb", false}})
+    {
+        EXPECT_EQ (hasReducedTerm (c.text, c.term), c.expected) << '"' << c.text << "\" " << c.term;
+        EXPECT_FALSE (hasNegatedTerm (c.text, c.term) && c.expected) << '"' << c.text << "\" " << c.term;
+    }
 }
 
 TEST (LexiconTextMatching, TypoCorrectionReplacesLongWordsByTheNearestVocabularyWord)
@@ -259,7 +272,8 @@ TEST (LexiconTextMatching, ModifierDirectlyBeforeATermScalesIt)
     };
     for (const auto& c : {Case{" super bright ", 1.6f}, Case{" insanely bright ", 1.6f}, Case{" too bright ", 1.3f},
                           Case{" not too bright ", 0.4f}, Case{" a bit bright ", 0.4f}, Case{" not bright ", 0.0f},
-                          Case{" bright ", 1.0f}, Case{" very warm and bright ", 1.0f}, Case{"  ", 1.0f}})
+                          Case{" less bright ", -0.4f}, Case{" lower bright ", -0.4f}, Case{" bright ", 1.0f},
+                          Case{" very warm and bright ", 1.0f}, Case{"  ", 1.0f}})
         EXPECT_FLOAT_EQ (intensityMultiplierFor (c.text, "bright"), c.multiplier) << '"' << c.text << '"';
     EXPECT_FLOAT_EQ (intensityMultiplierFor (" very dark ", "dark"), 1.6f);
     EXPECT_FLOAT_EQ (intensityMultiplierFor (" hint of shimmer pad ", "shimmer pad"), 0.4f);
