@@ -79,8 +79,9 @@ bool promptAsksForBrightness (const OrluneIntentSpec& spec)
                                                    "piercing", "shiny", "airy", "glassy"};
     if (spec.brightness >= 0.82f)
         return true;
+    // "less bright" asks for the opposite.
     for (const auto& word : words)
-        if (hasDescriptor (spec, word) || promptContainsWhole (spec, word))
+        if (hasDescriptor (spec, word) || (promptContainsWhole (spec, word) && !promptReduces (spec, word)))
             return true;
     for (const char* phrase : {"open filter", "wide open", "high cutoff"})
         if (promptContainsPhrase (spec, phrase))

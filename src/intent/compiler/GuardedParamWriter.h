@@ -56,6 +56,9 @@ public:
     // deferral, then the approved write. True when nothing more is needed for the id.
     bool writeAudibleParam (const juce::String& id, float value);
 
+    // The approved parameters this writer writes through.
+    const IntentParameterCatalog& approvedParameters() const noexcept { return catalog; }
+
     // Raised by the audible mapping's overlay while it writes the FX the plan owns: the
     // plan-family gate and the FX-plan deferral then let everything through.
     bool planGateBypass = false;

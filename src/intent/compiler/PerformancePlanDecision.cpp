@@ -133,8 +133,8 @@ ScreeningContext screeningContext (const PerformancePlanInputs& in, const perf::
     const auto tonal = isTonal (spec.soundType);
     ScreeningContext context;
 
-    context.noiseNegated = hasAnyDescriptor (spec, {"no-noise", "no-hiss", "clean"}) || promptNegates (spec, "noise")
-                           || promptNegates (spec, "hiss") || containsAnyWhole (spec, {"clean", "noiseless"})
+    context.noiseNegated = hasAnyDescriptor (spec, {"no-noise", "no-hiss", "clean"}) || promptReduces (spec, "noise")
+                           || promptReduces (spec, "hiss") || containsAnyWhole (spec, {"clean", "noiseless"})
                            || promptContainsPhrase (spec, "without static");
     if (! context.noiseNegated)
     {

@@ -67,7 +67,7 @@ bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term)
     if (needle.isEmpty())
         return false;
     const auto prompt = normalizedPromptWithPadding (spec);
-    for (const auto* before : {" no ", " without ", " remove ", " not ", " not too ", " less "})
+    for (const auto* before : {" no ", " without ", " remove ", " not ", " not too "})
         if (prompt.contains (before + needle + " "))
             return true;
     return false;

@@ -28,10 +28,12 @@ bool promptContainsWhole (const OrluneIntentSpec& spec, const juce::String& term
 // The same test, for phrases of several words.
 bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phrase);
 
-// "no", "without", "remove", "not", "not too" or "less" directly before the term.
+// "no", "without", "remove", "not" or "not too" directly before the term. "less" is no
+// negation: it asks for a reduction (promptReduces).
 bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term);
 
-// The prompt asks to reduce, remove or shorten the term ("less bright", "shorter tails").
+// The prompt asks to reduce, remove or shorten the term ("less bright", "shorter tails"); true
+// wherever promptNegates is.
 bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term);
 
 // An entry of the spec's canonical intents equals the name exactly (case-sensitive).

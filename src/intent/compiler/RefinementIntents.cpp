@@ -40,7 +40,8 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
             intents.bits |= intent;
     };
 
-    set (notHarshOrBright, promptNegates (spec, "harsh") || promptNegates (spec, "bright") ||
+    // "less harsh" constrains like "not harsh".
+    set (notHarshOrBright, promptReduces (spec, "harsh") || promptReduces (spec, "bright") ||
                                anyPhrase (spec, {"not metallic", "not distorted"}));
     set (dryIntent, anyTermHolds (spec, {"dry", "less-wet", "no-delay", "no-reverb", "no-space"}, hasDescriptor) ||
                         anyWord (spec, {"minimal", "upfront", "close", "drier", "dryer", "closer"}));
@@ -65,15 +66,22 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
                                     hasDescriptor) ||
                           anyPhrase (spec, {"huge reverb", "room ambience", "room reverb"}));
 
-    // A plan that already wants an effect, or a prompt that forbids it, decides alone.
-    if (fxPlan.delayStyle != "none" || suppressed.suppressDelay)
+    // A prompt that turns an effect down never wants more of it ("less reverb"). Otherwise a
+    // plan that already wants the effect, or a prompt that forbids it, decides alone.
+    const bool delayDown = anyTermHolds (spec, {"delay", "echo", "wet"}, promptReduces);
+    const bool reverbDown = anyTermHolds (spec, {"reverb", "space", "wet"}, promptReduces);
+    if (delayDown)
+        set (wantDelay, false);
+    else if (fxPlan.delayStyle != "none" || suppressed.suppressDelay)
         set (wantDelay, !suppressed.suppressDelay);
     else
         set (wantDelay,
              anyWord (spec, {"delay", "echo"}) ||
                  anyPhrase (spec, {"more delay", "increase delay", "add delay", "room delay", "more fx and delay",
                                    "ping pong delay", "dub delay", "psychedelic delay"}));
-    if (fxPlan.reverbStyle != "none" || suppressed.suppressReverb)
+    if (reverbDown)
+        set (wantReverb, false);
+    else if (fxPlan.reverbStyle != "none" || suppressed.suppressReverb)
         set (wantReverb, !suppressed.suppressReverb);
     else
         set (wantReverb, promptContainsWhole (spec, "reverb") ||

@@ -23,6 +23,7 @@ enum class Form
     toggle,
     route,
     support,
+    scaleLfoRoutes, // scale the depth of every LFO route
 };
 
 // A condition on a single write, read when the write's turn comes.
@@ -94,6 +95,10 @@ Write cap (const char* id, Lanes x)
 Write raise (const char* id, Lanes x)
 {
     return {Form::raise, id, x, 0.0f};
+}
+Write scaleLfoRoutes (Lanes k)
+{
+    return {Form::scaleLfoRoutes, "transform_less_lfo_movement", k, 0.0f};
 }
 Write clear (const char* id)
 {
@@ -273,7 +278,8 @@ const std::vector<Rule>& descriptorRules()
         // 12-13: movement
         {{.descriptors = {"evolving", "moving", "animated", "pulsing", "movement"}},
          {{{.reduces = {"movement", "evolving", "moving"}},
-           {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f), scale ("CHORUS_DEPTH", -0.4f)}},
+           {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f), scale ("CHORUS_DEPTH", -0.4f),
+            scaleLfoRoutes (-0.5f)}},
           {{},
            {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f)}}}},
         {{.descriptors = {"static", "stable"}},
@@ -602,6 +608,9 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
         case Form::toggle:
             out.writeDistinctParam (w.id, a, w.b.v[(size_t)lane]);
             break;
+        case Form::scaleLfoRoutes:
+            out.scaleLfoRouteDepths (a, w.id);
+            break;
         case Form::support:
             out.writeSaturationSupport (floor, w.id, (int)a);
             break;
@@ -616,22 +625,42 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
     }
 }
 
+// The branch a rule runs: the first whose condition holds. A rule whose trigger holds only
+// because the prompt turns one of its descriptors down ("less bright" gives no "bright"
+// descriptor) runs its reducing branch, and does not run at all without one.
+const Branch* branchToRun (const Rule& rule, const RefinementContext& context)
+{
+    if (holds (rule.trigger, context))
+    {
+        for (const auto& branch : rule.branches)
+            if (holds (branch.condition, context))
+                return &branch;
+        return nullptr;
+    }
+    if (!anyHolds (rule.trigger.descriptors, promptReduces, context.spec))
+        return nullptr;
+    for (const auto& branch : rule.branches)
+        if (!branch.condition.reduces.empty())
+            return &branch;
+    return nullptr;
+}
+
 // Runs every rule whose trigger holds, or only the first of them.
 void runRules (const std::vector<Rule>& rules, const RefinementContext& context, bool firstOnly)
 {
     for (const auto& rule : rules)
     {
-        if (!holds (rule.trigger, context))
+        const bool triggered = holds (rule.trigger, context);
+        const auto* branch = branchToRun (rule, context);
+        if (!triggered && branch == nullptr)
             continue;
         const int floor = context.out.changeCount();
-        for (const auto& branch : rule.branches)
-            if (holds (branch.condition, context))
-            {
-                runWrites (branch.writes, context, floor);
-                if (branch.line != nullptr && passes (branch.lineGate, nullptr, context))
-                    context.out.addAppliedAction (branch.line);
-                break;
-            }
+        if (branch != nullptr)
+        {
+            runWrites (branch->writes, context, floor);
+            if (branch->line != nullptr && passes (branch->lineGate, nullptr, context))
+                context.out.addAppliedAction (branch->line);
+        }
         runWrites (rule.then, context, floor);
         if (firstOnly)
             return;

@@ -1,5 +1,7 @@
 #include "intent/compiler/RefinementWriter.h"
 
+#include "core/OrluneModRouting.h"
+#include "intent/IntentParameterCatalog.h"
 #include "intent/compiler/GuardedParamWriter.h"
 #include "intent/compiler/ModRouteSlots.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
@@ -84,6 +86,36 @@ void RefinementWriter::scaleParam (const juce::String& id, float k)
 void RefinementWriter::scaleDownParam (const juce::String& id, float amount)
 {
     scaleParam (id, -amount);
+}
+
+void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label)
+{
+    constexpr int kLfoCategory = 1;
+    const auto factor = std::max (0.0f, 1.0f + k * laneInfo.strength);
+    for (const auto& row : writer.approvedParameters().rows())
+    {
+        if (!row.id.startsWith ("MOD") || !row.id.endsWith ("_DEPTH"))
+            continue;
+        const auto slot = row.id.substring (3).getIntValue();
+        const auto source = currentValue (routeParamId (slot, "SRC"));
+        const auto destination = currentValue (routeParamId (slot, "DST"));
+        const auto depth = currentValue (row.id);
+        if (!source.has_value() || !destination.has_value() || !depth.has_value() || !std::isfinite (*source) ||
+            std::abs (*destination) < 0.5f || std::abs (*depth * factor - *depth) <= kSameValue)
+            continue;
+        const auto* entry = OrluneModRouting::findSource ((int)std::lround (std::clamp (*source, -1.0f, 1000.0f)));
+        if (entry == nullptr || entry->category != kLfoCategory)
+            continue;
+
+        // The route keeps its source and destination; rewriting them with the depth makes the
+        // three one route action, as every route write must be.
+        const bool sourceWritten = write (routeParamId (slot, "SRC"), *source);
+        const bool destinationWritten = write (routeParamId (slot, "DST"), *destination);
+        const bool depthWritten = write (row.id, *depth * factor);
+        if (sourceWritten && destinationWritten && depthWritten)
+            report.appliedActions.add ("Applied complete Velmira mod route " + label + " in MOD" + juce::String (slot) +
+                                       " (R2-c Transform LFO route depth scaled).");
+    }
 }
 
 void RefinementWriter::raiseParamTo (const juce::String& id, float floor)

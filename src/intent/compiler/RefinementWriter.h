@@ -52,6 +52,9 @@ public:
     void capParamAt (const juce::String& id, float ceiling);
     // min(0, current); a missing parameter gets 0.
     void clearParam (const juce::String& id);
+    // The depth of every approved route slot that an LFO drives scaled as scaleParam does,
+    // as one route action per slot (its source and destination written back unchanged).
+    void scaleLfoRouteDepths (float k, const juce::String& label);
     // The target, or the alternate when the parameter is missing or already at the target, so
     // the write always moves it.
     void writeDistinctParam (const juce::String& id, float target, float alternate);

@@ -78,7 +78,9 @@ void planDrySuppression (VelmiraCandidatePlan& plan, const CueSubject& cue)
 juce::String delayStyleFor (const CueSubject& cue, bool dry)
 {
     const auto& spec = cue.spec;
-    if (dry || descriptorPresentAny (spec, {"no-delay", "dry", "no-space"}))
+    // A delay the prompt turns down is not planned ("less delay").
+    if (dry || descriptorPresentAny (spec, {"no-delay", "dry", "no-space"})
+        || promptTurnsDownAny (spec, {"delay", "echo", "wet"}))
         return "none";
 
     const bool mentioned = descriptorPresentAny (spec, {"delay", "echo"}) || promptContainsAny (cue, {"delay", "echo"});
@@ -102,7 +104,9 @@ juce::String delayStyleFor (const CueSubject& cue, bool dry)
 juce::String reverbStyleFor (const CueSubject& cue, bool dry)
 {
     const auto& spec = cue.spec;
-    if (dry || descriptorPresentAny (spec, {"no-reverb", "dry", "no-space"}))
+    // Nor a reverb it turns down.
+    if (dry || descriptorPresentAny (spec, {"no-reverb", "dry", "no-space"})
+        || promptTurnsDownAny (spec, {"reverb", "space", "wet"}))
         return "none";
     if (promptContainsAny (cue, {"small room", "room reverb", "close space", "ambience"}))
         return "room";
@@ -133,6 +137,8 @@ void planFx (VelmiraCandidatePlan& plan, const CueSubject& cue, VelmiraVariation
         addAll (plan.suppressedFamilies, {"mod_fx"});
         addAll (fx.suppressed, {"chorus"});
     }
+    else if (promptTurnsDownAny (spec, {"chorus", "ensemble", "phaser"}))
+        fx.modulationStyle = "none";
     else if (promptContainsAny (cue, {"phaser", "phasey", "phase sweep", "swirling phase"}))
         fx.modulationStyle = "phaser";
     else if (promptContainsAny (cue, {"ensemble", "lush chorus", "wide chorus", "chorused", "chorus"}))

@@ -35,6 +35,13 @@ bool descriptorPresentAny (const OrluneIntentSpec& spec, Words words)
     return std::any_of (words.begin(), words.end(), [&] (const char* word) { return descriptorPresent (spec, word); });
 }
 
+bool promptTurnsDownAny (const OrluneIntentSpec& spec, Words terms)
+{
+    return std::any_of (terms.begin(), terms.end(),
+                        [&] (const char* term)
+                        { return spec.canonicalIntents.contains ("reduce." + juce::String (term)); });
+}
+
 bool promptContainsAny (const CueSubject& subject, Words words)
 {
     const std::string_view text (subject.lowerPrompt);

@@ -26,6 +26,10 @@ struct CueSubject
 bool descriptorPresent (const OrluneIntentSpec& spec, const char* word);
 bool descriptorPresentAny (const OrluneIntentSpec& spec, Words words);
 
+// True when the lexicon read a reduction of one of the terms ("less reverb" gives the canonical
+// intent "reduce.reverb").
+bool promptTurnsDownAny (const OrluneIntentSpec& spec, Words terms);
+
 // True when any word, lower-cased, occurs in the lower-cased redacted prompt as a plain
 // substring (no word boundaries: "psy" is found inside "psychedelic").
 bool promptContainsAny (const CueSubject& subject, Words words);

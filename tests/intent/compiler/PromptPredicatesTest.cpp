@@ -31,7 +31,7 @@ TEST (PromptPredicates, WordTestsMatchWholeNormalisedWords)
         {"no big reverb", "reverb", true, false, false},
         {"reverb-free", "reverb", true, false, false},
         {"no warm reverb", "warm", true, true, true},
-        {"make it less bright", "bright", true, true, true},
+        {"make it less bright", "bright", true, false, true},
         {"less brightness", "bright", false, false, false},
         {"shorter tails", "tail", false, false, true},
         {"tail shorter please", "tail", true, false, true},

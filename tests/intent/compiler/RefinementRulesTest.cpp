@@ -342,6 +342,56 @@ TEST (RefinementRules, DescriptorRows)
         runCase (c);
 }
 
+// The lexicon gives no descriptor for a word the prompt turns down ("less bright" is not
+// "bright"), so a row whose descriptor is only turned down runs its reducing branch, and a row
+// without one does not run.
+TEST (RefinementRules, TurnedDownWordsRunTheReducingBranchWithoutTheirDescriptor)
+{
+    const auto moving = []
+    {
+        auto seed = ruleSeed();
+        for (const auto& [id, value] : {std::pair<const char*, float>{"MOD1_SRC", 3.0f}, // LFO3
+                                        {"MOD1_DST", 33.0f},
+                                        {"MOD1_DEPTH", -0.5f},
+                                        {"MOD2_SRC", 13.0f}, // velocity: no movement
+                                        {"MOD2_DST", 8.0f},
+                                        {"MOD2_DEPTH", 0.5f},
+                                        {"MOD30_SRC", 4.0f}, // LFO4
+                                        {"MOD30_DST", 8.0f},
+                                        {"MOD30_DEPTH", 0.4f}})
+            orlune::test::setParam (seed, id, value);
+        return seed;
+    };
+    const Case cases[]{
+        {"less reverb", Group::reverbAmount, "less reverb", {}, 0, {{"REVERB_MIX", 0.3, 0.12}}},
+        {"lower the delay", Group::delayAmount, "lower delay", {}, 0, {{"DELAY_MIX", 0.3, 0.135}}},
+        {"less bright", Group::descriptors, "make it less bright", {}, 0, {{"FILTER1_CUTOFF", 2000, 1200}}},
+        {"less harsh",
+         Group::descriptors,
+         "less harsh",
+         {},
+         0,
+         {{"DIST_MIX", 0.3, 0.12}, {"DIST_DRIVE", 4, 2}, {"FILTER1_DRIVE", 0.2, 0.1}}},
+        {"less movement scales the LFO routes",
+         Group::descriptors,
+         "less movement",
+         {},
+         0,
+         {{"OSC1_MUTATE_AMOUNT", 0.3, 0.12},
+          {"OSC1_WARP_AMOUNT", 0.3, 0.12},
+          {"CHORUS_DEPTH", 0.4, 0.24},
+          {"MOD1_DEPTH", -0.5, -0.25},
+          {"MOD30_DEPTH", 0.4, 0.2}},
+         {},
+         nullptr,
+         moving()},
+        {"less punchy has no reducing branch", Group::descriptors, "less punchy", {}, 0, {}},
+        {"less dry", Group::reverbAmount, "less dry", {}, 0, {}},
+    };
+    for (const auto& c : cases)
+        runCase (c);
+}
+
 TEST (RefinementRules, WordAndIntentRows)
 {
     const auto calm = [] {
