@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace orlune::intent
 {
 namespace
@@ -403,6 +406,109 @@ TEST_F (IntentEngineTest, RemovingAnEffectTheSeedDoesNotHaveEndsWithoutMutationI
     // With the real planner and compiler the dry patch ends the same way.
     const auto real = generate (request ("no reverb", true), drySeed);
     EXPECT_EQ (real.userOutcomeKind, Kind::SafeNoMutation) << real.developerFailureReason;
+}
+
+// Common wording through the real planner and compiler, and what must hold in every
+// candidate: a reduction turns its effect or quality down and keeps it, only a negation
+// removes it, and a created drone or texture gets an envelope of its own.
+TEST_F (IntentEngineTest, PromptsDoWhatTheirWordsSayInEveryCandidate)
+{
+    const auto valueOf = [] (const juce::ValueTree& state, const char* id)
+    { return readNativeParamValue (state, id).value_or (std::numeric_limits<float>::quiet_NaN()); };
+    using Holds = std::function<void (const juce::ValueTree& candidate)>;
+    struct Case
+    {
+        const char* prompt;
+        Holds holds;
+    };
+
+    // A current sound with reverb, delay and an LFO sweeping the wavetable.
+    const auto current = wholeSoundWith ({{"REVERB_MIX", 0.4f},
+                                          {"REVERB_BYPASS", 0.0f},
+                                          {"DELAY_MIX", 0.35f},
+                                          {"MOD1_SRC", 3.0f},
+                                          {"MOD1_DST", 33.0f},
+                                          {"MOD1_DEPTH", 0.5f}});
+    const Case transforms[]{
+        {"less reverb",
+         [&] (const juce::ValueTree& c)
+         {
+             EXPECT_LT (valueOf (c, "REVERB_MIX"), 0.4f);
+             EXPECT_GT (valueOf (c, "REVERB_MIX"), 0.0f);
+             EXPECT_EQ (valueOf (c, "REVERB_BYPASS"), 0.0f);
+         }},
+        {"no reverb",
+         [&] (const juce::ValueTree& c)
+         {
+             EXPECT_EQ (valueOf (c, "REVERB_MIX"), 0.0f);
+             EXPECT_EQ (valueOf (c, "REVERB_BYPASS"), 1.0f);
+         }},
+        {"less delay",
+         [&] (const juce::ValueTree& c)
+         {
+             EXPECT_LT (valueOf (c, "DELAY_MIX"), 0.35f);
+             EXPECT_GT (valueOf (c, "DELAY_MIX"), 0.0f);
+         }},
+        {"less movement",
+         [&] (const juce::ValueTree& c)
+         {
+             EXPECT_LT (valueOf (c, "MOD1_DEPTH"), 0.5f);
+             EXPECT_GT (valueOf (c, "MOD1_DEPTH"), 0.0f);
+         }},
+    };
+    for (const auto& c : transforms)
+    {
+        SCOPED_TRACE (c.prompt);
+        const auto result = generate (request (c.prompt, true), seed (true, current));
+        ASSERT_FALSE (result.candidates.isEmpty()) << result.developerFailureReason << "\n"
+                                                   << result.hardValidationErrors.joinIntoString ("\n");
+        for (const auto& candidate : result.candidates)
+            c.holds (candidate.state);
+    }
+
+    // Removing what the sound does not have still finds nothing to change.
+    const auto dry = generate (request ("remove reverb", true), seed (true, wholeSoundWith ({{"REVERB_MIX", 0.0f}})));
+    EXPECT_EQ (dry.userOutcomeKind, Kind::SafeNoMutation) << dry.developerFailureReason;
+    EXPECT_TRUE (dry.candidates.isEmpty());
+
+    const auto init = OrluneInitStateProvider (processor()).createInitState();
+    ASSERT_TRUE (init.success);
+    auto initSeed = seed (false, init.state);
+    initSeed.sourceName = init.source;
+    const auto create = [&] (const char* prompt)
+    {
+        auto result = generate (request (prompt, false), initSeed);
+        EXPECT_FALSE (result.candidates.isEmpty()) << prompt << ": " << result.developerFailureReason;
+        return result;
+    };
+
+    for (const auto* prompt : {"dark evolving drone", "slow texture"})
+    {
+        SCOPED_TRACE (prompt);
+        for (const auto& candidate : create (prompt).candidates)
+        {
+            EXPECT_GE (valueOf (candidate.state, "ATTACK"), 0.2f);
+            EXPECT_GE (valueOf (candidate.state, "RELEASE"), 0.5f);
+        }
+    }
+
+    // "less bright" darkens the pad: each candidate's cutoff below the plain pad's on the same
+    // variation axis.
+    const auto plain = create ("pad");
+    const auto darker = create ("less bright pad");
+    EXPECT_LT (darker.spec.brightness, plain.spec.brightness);
+    const auto axisOf = [] (const OrluneCandidate& c) { return reportOf (c)["variationAxis"].toString(); };
+    int compared = 0;
+    for (const auto& candidate : darker.candidates)
+        for (const auto& reference : plain.candidates)
+            if (axisOf (reference) == axisOf (candidate))
+            {
+                EXPECT_LT (valueOf (candidate.state, "FILTER1_CUTOFF"), valueOf (reference.state, "FILTER1_CUTOFF"))
+                    << axisOf (candidate);
+                ++compared;
+                break;
+            }
+    EXPECT_GT (compared, 0);
 }
 
 // The usual Create seed (no factory INIT ships) is built from the parameter defaults; its

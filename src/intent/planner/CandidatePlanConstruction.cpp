@@ -197,7 +197,9 @@ void planFamilies (VelmiraCandidatePlan& plan, const CueSubject& cue, SoundType 
             addAll (overlays, {dry ? "dry_forward" : "minimal_clean"});
             break;
     }
-    if (type == SoundType::pad || type == SoundType::pluck)
+    // Their envelope is their character on every axis: a pad or drone swells, a texture
+    // sustains, a pluck decays.
+    if (type == SoundType::pad || type == SoundType::pluck || type == SoundType::drone || type == SoundType::texture)
         addAll (families, {"envelope"});
 }
 
