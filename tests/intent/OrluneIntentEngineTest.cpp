@@ -2,6 +2,7 @@
 
 #include "intent/GenerationFixtures.h"
 #include "intent/IntentFidelityScorer.h"
+#include "intent/IntentParameterCatalog.h"
 #include "intent/OrluneInitStateProvider.h"
 
 #include <gtest/gtest.h>
@@ -509,6 +510,26 @@ TEST_F (IntentEngineTest, PromptsDoWhatTheirWordsSayInEveryCandidate)
                 break;
             }
     EXPECT_GT (compared, 0);
+}
+
+// A seed the compiler cannot read ends the generation as a failure that says so, with no
+// candidate built on it.
+TEST_F (IntentEngineTest, ASeedWithoutFiniteValuesFailsEveryAttemptWithItsReason)
+{
+    auto unreadable = wholeSound().createCopy();
+    for (const auto& row : IntentParameterCatalog().rows())
+        if (auto child = findParamChild (unreadable, row.id); child.isValid())
+            writeParamChildValue (child, std::numeric_limits<double>::quiet_NaN());
+
+    const auto result = generate (request ("make it warmer", true), seed (true, unreadable));
+    EXPECT_TRUE (result.candidates.isEmpty());
+    EXPECT_EQ (result.userOutcomeKind, Kind::HardSafetyFailure);
+    EXPECT_EQ (result.userMessage, "Velmira could not run this Transform safely. Your patch is unchanged.");
+    ASSERT_EQ (result.compileFailureReasonCounts.size(), 1) << result.compileFailureReasonCounts.joinIntoString ("\n");
+    const auto& reason = result.compileFailureReasonCounts[0];
+    EXPECT_TRUE (reason.startsWith ("Seed state is unreadable; approved parameters without a finite value: "))
+        << reason;
+    EXPECT_TRUE (reason.endsWith ("=12")) << "every attempt failed on it: " << reason;
 }
 
 // The usual Create seed (no factory INIT ships) is built from the parameter defaults; its

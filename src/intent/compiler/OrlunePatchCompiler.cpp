@@ -38,14 +38,36 @@ orlune::GeneratedPresetInfo provenanceFor (const OrlunePatchRecipe& recipe, cons
     return info;
 }
 
+// The approved parameters the seed holds without a finite value, in catalogue order. Every
+// stage reads its values; a candidate built on them would only look valid.
+juce::StringArray unreadableSeedParameters (const juce::ValueTree& seed, const IntentParameterCatalog& catalog)
+{
+    const ParamTreeIndex index (seed);
+    juce::StringArray ids;
+    for (const auto& row : catalog.rows())
+        if (const auto value = index.read (row.id); value.has_value() && !std::isfinite (*value))
+            ids.add (row.id);
+    return ids;
+}
+
 // Recipe checks; every failing check adds its line and the next still runs.
 void validateRecipe (const OrlunePatchRecipe& recipe, const juce::ValueTree& seed, const IntentCatalogs& catalogs,
-                     OrluneCompileReport& report)
+                     const IntentParameterCatalog& catalog, OrluneCompileReport& report)
 {
     if (recipe.schemaVersion != "1.0.0")
         addError (report, "Unsupported recipe schema version: " + recipe.schemaVersion);
     if (!seed.isValid())
         addError (report, "Seed state is required for the Phase 2 APVTS compiler slice.");
+    else if (const auto unreadable = unreadableSeedParameters (seed, catalog); !unreadable.isEmpty())
+    {
+        constexpr int kNamed = 8;
+        auto named = unreadable;
+        named.removeRange (kNamed, named.size());
+        const int more = unreadable.size() - named.size();
+        addError (report, "Seed state is unreadable; approved parameters without a finite value: " +
+                              named.joinIntoString (", ") +
+                              (more > 0 ? " and " + juce::String (more) + " more." : "."));
+    }
 
     bool unknownCapability = false;
     for (const auto& capability : recipe.capabilityIds)
@@ -120,7 +142,8 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
     auto& report = result.report;
     result.generatedInfo = provenanceFor (recipe, spec);
 
-    validateRecipe (recipe, seed, catalogs, report);
+    const IntentParameterCatalog catalog;
+    validateRecipe (recipe, seed, catalogs, catalog, report);
     if (!report.errors.isEmpty())
         return result;
 
@@ -136,7 +159,6 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
     else if (recipe.seedMode == "VariationOfCurrent")
         report.appliedActions.add ("VariationOfCurrent explicitly uses the current loaded patch as seed.");
 
-    const IntentParameterCatalog catalog;
     applySuppressorPrePass (state, spec, catalog, report);
 
     const bool createFromInitBody = recipe.seedMode.equalsIgnoreCase (kCreateFromInit);

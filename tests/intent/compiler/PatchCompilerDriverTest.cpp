@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using namespace orlune::intent;
@@ -77,6 +79,46 @@ TEST (PatchCompilerDriver, RefusedRecipesStopBeforeTheSeedIsCloned)
                                    "Unknown Dedav alias:  missing ", "Unknown modulation route alias: wobble"}));
     EXPECT_TRUE (result.generatedInfo.sourcePresetIds.isEmpty());
     EXPECT_FALSE (result.state.isValid());
+}
+
+// A seed whose approved parameters hold NaN or infinity cannot be read: the compile fails
+// before any stage runs, instead of building a candidate the validator would have to catch.
+TEST (PatchCompilerDriver, ASeedWithoutFiniteValuesFailsTheCompile)
+{
+    const auto catalogs = makeIntentCatalogs();
+    const auto spec = specFor (SoundType::pad, "warm pad");
+    const OrlunePatchCompiler compiler;
+    const auto recipe = recipeFor ("CreateFromInit", VelmiraVariationAxis::SafeCore);
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+
+    juce::ValueTree allNaN ("PARAMS_V2");
+    const IntentParameterCatalog catalog;
+    for (const auto& row : catalog.rows())
+        orlune::test::setParam (allNaN, row.id, (float)nan);
+    auto result = compiler.compile (recipe, allNaN, catalogs, spec);
+    ASSERT_EQ (result.report.errors.size(), 1) << result.report.errors.joinIntoString ("\n");
+    juce::StringArray firstEight;
+    for (int i = 0; i < 8; ++i)
+        firstEight.add (catalog.rows()[(size_t)i].id);
+    EXPECT_EQ (result.report.errors[0], "Seed state is unreadable; approved parameters without a finite value: " +
+                                            firstEight.joinIntoString (", ") + " and " +
+                                            juce::String ((int)catalog.rows().size() - 8) + " more.");
+    EXPECT_FALSE (result.success);
+    EXPECT_FALSE (result.state.isValid());
+
+    // One infinite value is enough; a parameter the compiler never reads does not count.
+    auto seed = wetSeed();
+    seed.getChildWithProperty ("id", "FILTER1_CUTOFF")
+        .setProperty ("value", std::numeric_limits<double>::infinity(), nullptr);
+    result = compiler.compile (recipe, seed, catalogs, spec);
+    EXPECT_EQ (
+        result.report.errors,
+        juce::StringArray ("Seed state is unreadable; approved parameters without a finite value: FILTER1_CUTOFF."));
+
+    seed = wetSeed();
+    seed.appendChild (makeSeedState ({{"NOT_APPROVED", nan}}).getChild (0).createCopy(), nullptr);
+    result = compiler.compile (recipe, seed, catalogs, spec);
+    EXPECT_FALSE (result.report.errors.joinIntoString ("\n").contains ("unreadable"));
 }
 
 TEST (PatchCompilerDriver, ChangeMinimumsFollowSeedModeSoundTypeAndAxis)
