@@ -23,6 +23,11 @@ TEST (WavetableBehaviorAccess, ViewOfAProcessorWithEmptyLibraryFolders)
     EXPECT_EQ (selectable, builtInSlots);
     EXPECT_EQ (access.catalogEntries.size(), processor.getWavetableCatalogEntries().size());
 
+    // A document nested too deeply loads nothing: the compiler runs without the library.
+    EXPECT_FALSE (library.loadFromJson (juce::String::repeatedString ("[", 100000)));
+    EXPECT_EQ (orlune::intent::makeWavetableBehaviorAccess (library, processor.getWavetableCatalogEntries()).library,
+               nullptr);
+
     ASSERT_TRUE (library.loadFromJson (ORLUNE::Perception::WavetableBehaviorLibrary::serializeModels (
         {orlune::test::makeBehaviorModel (1, "orlune.basic.shapes")}, {})));
     access = orlune::intent::makeWavetableBehaviorAccess (library, processor.getWavetableCatalogEntries());

@@ -1,6 +1,7 @@
 #include "intent/perception/WavetableBehaviorLibrary.h"
 
 #include "core/JsonValue.h"
+#include "core/ShallowParsing.h"
 
 #include <charconv>
 #include <cmath>
@@ -333,7 +334,8 @@ bool WavetableBehaviorLibrary::loadFromJson (const juce::String& jsonText, juce:
         return false;
     };
 
-    const auto root = juce::JSON::parse (jsonText);
+    // A text nested too deeply to parse safely reads as no object.
+    const auto root = orlune::parsing::parseJson (jsonText);
     if (!orlune::isJsonObject (root))
         return fail ("Wavetable behavior data root is not a JSON object.");
 

@@ -68,6 +68,9 @@ TEST (WavetableBehaviorLibrary, RefusedDocumentsKeepTheContentAndNameTheReason)
     const Case cases[] = {
         {"root is an array", "[]", "Wavetable behavior data root is not a JSON object."},
         {"not JSON", "{\"schemaVersion\":", "Wavetable behavior data root is not a JSON object."},
+        // Too deep for JUCE's recursive parser: refused before parsing, not a crash.
+        {"100000 nested arrays", juce::String::repeatedString ("[", 100000),
+         "Wavetable behavior data root is not a JSON object."},
         {"blank schema", editedDocument ([] (juce::var& r) { setMember (r, "schemaVersion", "   "); }),
          "Wavetable behavior data has no schemaVersion."},
         {"no models", "{\"schemaVersion\":\"1.0.0\"}", "Wavetable behavior data has no models array."},
