@@ -290,7 +290,8 @@ IntentLexiconResult IntentLexicon::analyse (const juce::String& prompt) const
     result.promptExcerpt = trimmed.substring (0, 160);
 
     PromptTexts texts;
-    texts.corrected = fuzzyCorrectTypos (normalizeForMatching (boundForMatching (trimmed)).toStdString());
+    texts.corrected =
+        fuzzyCorrectTypos (normalizeForMatching (boundForMatching (withoutSensitiveWords (trimmed))).toStdString());
     texts.canonical = applySynonyms (texts.corrected);
 
     const auto scores = scoreSoundTypes (texts);

@@ -1,5 +1,7 @@
 #include "intent/PromptText.h"
 
+#include "intent/TextRedaction.h"
+
 #include <cstring>
 #include <string>
 
@@ -88,6 +90,17 @@ juce::String toValidUtf8 (const juce::String& prompt)
 juce::String cleanPrompt (const juce::String& prompt)
 {
     return trimPromptWhitespace (toValidUtf8 (prompt));
+}
+
+juce::String withoutSensitiveWords (const juce::String& cleanedPrompt)
+{
+    juce::StringArray words;
+    words.addTokens (cleanedPrompt, " \t\r\n", {});
+    juce::StringArray kept;
+    for (const auto& word : words)
+        if (word.isNotEmpty() && !holdsSensitiveWord (word))
+            kept.add (word);
+    return kept.joinIntoString (" ");
 }
 
 juce::String boundForMatching (const juce::String& cleanedPrompt)

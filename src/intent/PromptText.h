@@ -19,6 +19,11 @@ juce::String toValidUtf8 (const juce::String& prompt);
 // The well-formed prompt without the spaces and control characters 9 to 13 at either end.
 juce::String cleanPrompt (const juce::String& prompt);
 
+// The clean prompt without the words the prompt's redaction replaces (links, e-mail-like words
+// and numbers of 4 or more digits; see TextRedaction), so the words of an address never count
+// as sound words. The remaining words are joined with single spaces.
+juce::String withoutSensitiveWords (const juce::String& cleanedPrompt);
+
 // The head of a clean prompt that the word tests read: the whole text when it has at most
 // kMaxMatchedPromptCodePoints code points; otherwise cut at the last separator (anything that
 // is not an ASCII letter or digit once lower-cased) at or before that cap, so no word is

@@ -172,6 +172,11 @@ TEST (IntentLexiconAnalysis, ReadsThePromptsOfTheRuleTable)
          .polyphony = 1,
          .intents = Words{"reduce.delay", "reduce.movement"},
          .fx = Words{}},
+        // The words of a link are not the prompt's words.
+        {.prompt = "airy lead https://example.com/dark-bass-pad.html",
+         .type = SoundType::lead,
+         .polyphony = 0,
+         .descriptors = Words{"airy"}},
         {.prompt = "trap",
          .type = SoundType::bass,
          .polyphony = 0,
