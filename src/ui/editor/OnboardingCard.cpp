@@ -68,7 +68,7 @@ OnboardingCard::OnboardingCard (std::vector<Step> stepsToShow, std::function<voi
         Step welcome;
         welcome.eyebrow = "WELCOME";
         welcome.title = "Welcome to ORLUNE";
-        welcome.glyph = (OrluneIconography::GlyphArchetype)14;
+        welcome.glyph = OrluneIconography::GlyphArchetype::helix;
         welcome.showGlyph = true;
         steps.push_back (std::move (welcome));
     }

@@ -194,7 +194,7 @@ void MirewhelpAudioProcessorEditor::showWelcomeOnboarding (bool force)
     content.body = "ORLUNE combines a deep Synth page, modulation routing, Helios arp tools, Zuzorudiv FX, and Dedav "
                    "ZOZ breeding. These cards appear only on first run, and you can replay them from the header menu "
                    "whenever you want.";
-    content.glyph = (OrluneIconography::GlyphArchetype)14;
+    content.glyph = OrluneIconography::GlyphArchetype::helix;
     content.showGlyph = true;
     content.actions = {
         {"Start with Synth", [this, generation] { afterCardDelay (generation, [] (auto& e) { e.setPage (0); }); },
