@@ -151,6 +151,14 @@ int nearestDistance (const juce::Image& image, juce::Rectangle<int> area, juce::
     return colourDistance (nearest (image, area, colour), colour);
 }
 
+juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                             now, position, now, 1, false);
+}
+
 juce::File writeToGallery (const juce::Image& image, const juce::String& fileName)
 {
     const juce::File gallery (ORLUNE_UI_GALLERY_DIR);

@@ -55,6 +55,11 @@ int colourDistance (juce::Colour a, juce::Colour b);
 juce::Colour nearest (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour);
 int nearestDistance (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour);
 
+// A mouse event at `position` (the component's coordinates) from the main mouse source, as
+// a component's handler receives it, for calling handlers directly.
+juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
+                               juce::ModifierKeys modifiers = {});
+
 // Writes the image as "<gallery>/<fileName>" (a PNG name) and returns the file; a failed
 // write fails the current test.
 juce::File writeToGallery (const juce::Image& image, const juce::String& fileName);
