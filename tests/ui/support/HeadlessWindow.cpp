@@ -9,9 +9,10 @@ namespace
 class HeadlessPeer final : public juce::ComponentPeer
 {
 public:
-    HeadlessPeer (juce::Component& owner, int windowStyle)
+    HeadlessPeer (juce::Component& owner, int windowStyle, int& repaintCounter)
         : juce::ComponentPeer (owner, windowStyle)
         , bounds (owner.getBounds())
+        , repaints (repaintCounter)
     {
     }
 
@@ -47,7 +48,7 @@ public:
     bool isFocused() const override { return focused; }
     void grabFocus() override { focused = true; }
     void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-    void repaint (const juce::Rectangle<int>&) override {}
+    void repaint (const juce::Rectangle<int>&) override { ++repaints; }
     void performAnyPendingRepaintsNow() override {}
     void setAlpha (float) override {}
     juce::StringArray getAvailableRenderingEngines() override { return {"Software Renderer"}; }
@@ -55,6 +56,7 @@ public:
 private:
     juce::Rectangle<int> bounds;
     bool focused = false;
+    int& repaints;
 };
 } // namespace
 
@@ -83,6 +85,6 @@ void HeadlessWindow::clickAt (juce::Point<float> position)
 
 juce::ComponentPeer* HeadlessWindow::createNewPeer (int windowStyle, void*)
 {
-    return new HeadlessPeer (*this, windowStyle);
+    return new HeadlessPeer (*this, windowStyle, repaintRequests);
 }
 } // namespace orlune::test::ui

@@ -11,12 +11,19 @@ namespace orlune::test::ui
 class HeadlessWindow : public juce::Component
 {
 public:
+    ~HeadlessWindow() override { removeFromDesktop(); }
+
     // Moves the pointer to `position` (window coordinates) with no button held.
     void movePointerTo (juce::Point<float> position);
     // A left-button click at `position` (window coordinates): press, then release.
     void clickAt (juce::Point<float> position);
+    // How often a component of the window asked the window to repaint an area.
+    int getRepaintRequests() const noexcept { return repaintRequests; }
 
 protected:
     juce::ComponentPeer* createNewPeer (int windowStyle, void* nativeWindowToAttachTo) override;
+
+private:
+    int repaintRequests = 0;
 };
 } // namespace orlune::test::ui
