@@ -370,6 +370,10 @@ void HeaderPanel::buttonClicked (juce::Button* button)
     {
         if (entry.button != button)
             continue;
+        // The radio group switches the lit button off with a click message of its own before
+        // the clicked one turns on; only the button that is on asks for its page.
+        if (!button->getToggleState())
+            return;
         if (onNavigate)
             onNavigate (entry.target);
         else if (entry.pageIndex >= 0 && onPageSelected)
