@@ -810,8 +810,19 @@ void MirewhelpAudioProcessorEditor::scaleToMonitor()
     const auto* best = displayHoldingMostOf (window->getScreenBounds());
     if (best == nullptr)
         return;
+    const auto userArea = best->userArea;
 
-    setUiScale (orlune::ui::fitScaleToUserArea (best->userArea, macroDockOpen));
+    setUiScale (orlune::ui::fitScaleToUserArea (userArea, macroDockOpen));
+
+    // The window has grown about its top-left corner (with the editor, as its content): when
+    // that pushed it, frame included, past the display's user area, it moves back inside.
+    auto outer = window->getScreenBounds();
+    if (auto* peer = window->getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            outer = (*frame).addedTo (outer);
+    const auto placed = orlune::ui::keepWindowInside (outer, userArea);
+    if (placed != outer)
+        window->setTopLeftPosition (window->getPosition() + (placed.getPosition() - outer.getPosition()));
 }
 
 const juce::Displays::Display* MirewhelpAudioProcessorEditor::displayHoldingMostOf (juce::Rectangle<int> area)

@@ -173,8 +173,9 @@ public:
     // choice as "uiMacroOpen" in the sound state. Opening widens the window at once; closing
     // narrows it once the dock has slid out. Ignored while the dock is moving.
     void toggleMacroDock();
-    // Fits the window to the display it lies most on, with 80 pixels to spare; does nothing
-    // while the editor is not on screen or no display is known.
+    // Fits the window to the display it lies most on, with 80 pixels to spare, then moves the
+    // window inside that display's user area when the growth took it past an edge; does
+    // nothing while the editor is not on screen or no display is known.
     void scaleToMonitor();
     // The "Scale to Monitor Size" switch: stored as "uiScaleToMonitor" in the UI settings;
     // switching it on fits the window at once, switching it off changes no size.
