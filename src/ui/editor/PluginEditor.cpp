@@ -110,6 +110,19 @@ JumpSurface resolveKeysealJumpSurface (const ORLUNE::KeySeal::TargetDefinition& 
     return section == (int)ORLUNE::KeySeal::TargetGroup::Filter ? JumpSurface::FilterView : JumpSurface::SynthPage;
 }
 
+// Gives the text already in every text editor below `root` that takes its text colour from
+// its look-and-feel (none of its own) that colour as it is now.
+void recolourThemedText (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child);
+            editor != nullptr && !editor->isColourSpecified (juce::TextEditor::textColourId))
+            editor->applyColourToAllText (editor->findColour (juce::TextEditor::textColourId), false); // not pinned
+        recolourThemedText (*child);
+    }
+}
+
 // Repaints every visible modulatable knob below `root`, nested ones too; hidden subtrees
 // are not visited. The child count is read afresh on every step.
 void repaintVisibleKeysealKnobs (juce::Component& root)
@@ -924,11 +937,7 @@ void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
     OrluneUI::rethemeCanonicalMenuLnF (row, materials);
 
     if (globalPanel != nullptr)
-    {
-        globalPanel->oversamplingLookAndFeel.loadTheme (row);
-        globalPanel->oversamplingBox.sendLookAndFeelChange();
-        globalPanel->oversamplingBox.repaint();
-    }
+        globalPanel->applyThemeDescriptor (row);
 
     if (synthPanel != nullptr)
     {
@@ -965,6 +974,14 @@ void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
 
     if (presetBrowserOverlay != nullptr)
         presetBrowserOverlay->applyBrowserTheme();
+
+    // Text already typed keeps the colour it was typed in; the themed editors take the new
+    // one. A surface floating as its own window is not among the children.
+    recolourThemedText (*this);
+    for (juce::Component* surface :
+         {static_cast<juce::Component*> (intentPanel.get()), static_cast<juce::Component*> (intentMediumPanel.get())})
+        if (surface != nullptr && surface->isOnDesktop())
+            recolourThemedText (*surface);
 }
 
 juce::Rectangle<int> MirewhelpAudioProcessorEditor::fullArea() const
