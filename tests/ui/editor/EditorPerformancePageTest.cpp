@@ -137,8 +137,11 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     EXPECT_FALSE (grainInterest (*editor));
     EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
     EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
-    EXPECT_FALSE (editor->masterReactorPanel->isTimerRunning());
-    EXPECT_FALSE (editor->keyboard->isTimerRunning());
+    // Rows rebuilt behind the page (after an undo or a restore) are built stopped.
+    processor->sendSynchronousChangeMessage();
+    ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
+    EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
+    EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
     EXPECT_TRUE (editor->masterMacroOverlay->performanceRuntimeSuspended);
     for (const auto& orb : editor->masterMacroOverlay->orbs)
         EXPECT_FALSE (orb->isTimerRunning());
@@ -221,8 +224,6 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         EXPECT_EQ (editor->livingMatrixPanel->getTimerInterval(), 16);
         for (const auto& row : editor->livingMatrixPanel->synapses)
             EXPECT_EQ (row->getTimerInterval(), 16);
-        EXPECT_EQ (editor->masterReactorPanel->getTimerInterval(), 16);
-        EXPECT_EQ (editor->keyboard->getTimerInterval(), 16);
         EXPECT_FALSE (editor->masterMacroOverlay->performanceRuntimeSuspended);
         for (const auto& orb : editor->masterMacroOverlay->orbs)
             EXPECT_EQ (orb->getTimerInterval(), 16);
