@@ -396,8 +396,12 @@ MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
 
     for (juce::Component* surface :
          {static_cast<juce::Component*> (intentPanel.get()), static_cast<juce::Component*> (intentMediumPanel.get())})
-        if (surface != nullptr && surface->isOnDesktop())
-            surface->removeFromDesktop();
+        if (surface != nullptr)
+        {
+            if (surface->isOnDesktop())
+                surface->removeFromDesktop();
+            surface->removeKeyListener (&floatingRailKeys);
+        }
 
     audioProcessor.removeChangeListener (this);
 
