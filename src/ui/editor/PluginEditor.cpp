@@ -831,8 +831,8 @@ void MirewhelpAudioProcessorEditor::scaleToMonitor()
 
     setUiScale (orlune::ui::fitScaleToUserArea (userArea, macroDockOpen));
 
-    // The window has grown about its top-left corner (with the editor, as its content): when
-    // that pushed it, frame included, past the display's user area, it moves back inside.
+    // The window has grown with the editor, its content, about its top-left corner: when that
+    // took it, frame included, past the display's user area, it moves back inside.
     auto outer = window->getScreenBounds();
     if (auto* peer = window->getPeer())
         if (const auto frame = peer->getFrameSizeIfPresent())
@@ -840,6 +840,15 @@ void MirewhelpAudioProcessorEditor::scaleToMonitor()
     const auto placed = orlune::ui::keepWindowInside (outer, userArea);
     if (placed != outer)
         window->setTopLeftPosition (window->getPosition() + (placed.getPosition() - outer.getPosition()));
+
+    // The window's own frame is painted again once the system has taken the new size: a
+    // repaint asked for now is clipped to the old one.
+    juce::MessageManager::callAsync (
+        [grown = juce::Component::SafePointer<juce::Component> (window)]
+        {
+            if (grown != nullptr)
+                grown->repaint();
+        });
 }
 
 const juce::Displays::Display* MirewhelpAudioProcessorEditor::displayHoldingMostOf (juce::Rectangle<int> area)
