@@ -174,6 +174,18 @@ protected:
         return batches;
     }
 
+    // Starts the thread on a session file of three batches whose first answer takes a second;
+    // true once that first batch has reached the service.
+    bool startWithTheFirstOfThreeBatchesOnItsWay()
+    {
+        auto slow = stored();
+        slow.delayMs = 1000;
+        server.queueReply (slow);
+        writeSession ("intent_session_a.jsonl", saveDialogs (1, 1200));
+        uploader.start();
+        return server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000));
+    }
+
     // Waits for the uploader's thread to get somewhere.
     static bool eventually (const std::function<bool()>& done)
     {
@@ -686,13 +698,7 @@ TEST_F (VelmiraDataSubmitterTest, AnOptInAfterAnOptOutUploadsUnderANewAnonymousI
 
 TEST_F (VelmiraDataSubmitterTest, SwitchingOffDuringASlowAnswerSendsNoFurtherBatch)
 {
-    auto slow = stored();
-    slow.delayMs = 1000;
-    server.queueReply (slow);
-    writeSession ("intent_session_a.jsonl", saveDialogs (1, 1200));
-
-    uploader.start();
-    ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
+    ASSERT_TRUE (startWithTheFirstOfThreeBatchesOnItsWay());
     uploader.setParticipationEnabled (false);
 
     // The switch's own wake-up runs the pass that archives the file.
@@ -741,14 +747,8 @@ TEST_F (VelmiraDataSubmitterTest, StopDuringAnUnansweredRequestEndsTheThreadWith
 // logged after the opt-in goes out under a new anonymous id.
 TEST_F (VelmiraDataSubmitterTest, OffAndOnAgainDuringASlowAnswerStillPurgesFirst)
 {
-    auto slow = stored();
-    slow.delayMs = 1000;
-    server.queueReply (slow);
-    writeSession ("intent_session_a.jsonl", saveDialogs (1, 1200));
     writeSession ("intent_session_b.jsonl", {saveDialog (1)});
-
-    uploader.start();
-    ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
+    ASSERT_TRUE (startWithTheFirstOfThreeBatchesOnItsWay());
     uploader.setParticipationEnabled (false);
     uploader.setParticipationEnabled (true);
 
@@ -772,13 +772,7 @@ TEST_F (VelmiraDataSubmitterTest, OffAndOnAgainDuringASlowAnswerStillPurgesFirst
 // switch is still on, sends no further batch and moves nothing (that instance purges).
 TEST_F (VelmiraDataSubmitterTest, TheProcessWideConsentStopsThisUploaderBeforeItsNextBatch)
 {
-    auto slow = stored();
-    slow.delayMs = 1000;
-    server.queueReply (slow);
-    writeSession ("intent_session_a.jsonl", saveDialogs (1, 1200));
-
-    uploader.start();
-    ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
+    ASSERT_TRUE (startWithTheFirstOfThreeBatchesOnItsWay());
     orlune::DataSharingConsent::setOn (false);
     ASSERT_TRUE (eventually ([&] { return (int) checkpoint ("intent_session_a.jsonl")["lastSeqUploaded"] == 500; }));
 
