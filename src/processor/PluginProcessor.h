@@ -1009,6 +1009,11 @@ private:
     // The first preview since the last restore, rollback or accept: the whole sound before it
     // becomes the record's blob and the staged undo step back to it.
     void stageIntentPreviewUndoStep();
+    // The first live preview keeps the oscillators' mutated tables in the preview record; the
+    // exact restore of the pre-preview parameter state puts them back (a table choice the
+    // preview wrote ended the mutation, and the tree alone cannot bring that table back).
+    void rememberIntentPreviewMutatedTables();
+    void putBackIntentPreviewMutatedTables();
     // After a restore replaced the state: its table choices become the oscillators'
     // remembered ones, so a later change is told from the restore.
     void rememberRestoredWavetableChoices();
