@@ -904,8 +904,8 @@ private:
     bool writeRouteSlotParameter (const juce::String& parameterID, float newValue) noexcept;
     void followWavetableChoice (int oscIndex, float newValue);
     // The wavetable work of table, Dedav-mode and engine changes (PendingWavetableChange bits):
-    // each changed table choice is followed at its parameter's present value, then the voices
-    // take their tables. Message thread.
+    // each table choice changed outside a state load is followed at its parameter's present
+    // value, then the voices take their tables. Message thread.
     void followWavetableChanges (uint32_t changes);
 
     // The processor's 16 ms message-thread timer: the generation steps, then the wavetable
@@ -1121,12 +1121,16 @@ private:
     std::array<std::atomic<bool>, 2> wavetableSeenOnce{};
     std::array<std::atomic<bool>, 2> wavetableIsMutated{};
     // Wavetable changes that arrived off the message thread and wait for the timer: handing
-    // tables to the voices waits for their reads, so it never runs on the audio thread.
+    // tables to the voices waits for their reads, so it never runs on the audio thread. A
+    // table change is recorded with whether a state load was applying its values when it
+    // arrived, since the load may be over by the time the timer runs.
     enum PendingWavetableChange : uint32_t
     {
         osc1TableChanged = 1,
         osc2TableChanged = 2,
         wavetableSourceChanged = 4, // a Dedav mode or an engine type
+        osc1TableLoaded = 8,        // osc1TableChanged during a state load
+        osc2TableLoaded = 16,       // osc2TableChanged during a state load
     };
     std::atomic<uint32_t> pendingWavetableChanges{0};
 

@@ -1,6 +1,7 @@
 // The sample loader's queue, worker and result delivery.
 #include "processor/assets/SampleAssetManager.h"
 
+#include "dsp/generators/ClaimedAudioLength.h"
 #include "processor/assets/WorkerQueueSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -125,9 +126,19 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
             return answer (request, LoadStatus::Rejected, "ORLUNE V1 accepts mono or stereo samples only.");
         if (length < 1 || length > std::numeric_limits<int32_t>::max())
             return answer (request, LoadStatus::Rejected, "Sample length is unsupported.");
+        // The length is the header's claim: it must be in the file before anything is
+        // allocated for it (the counted decode of a compressed file runs after the limit).
+        const auto damaged = [&] {
+            return answer (request, LoadStatus::Rejected,
+                           "Sample file is damaged: " + file.getFileName() + " claims more audio than it holds.");
+        };
+        if (! ClaimedAudioLength::fitsFileSize (*reader, file.getSize()))
+            return damaged();
         if (channels * length > kMaxDecodedSamples)
             return answer (request, LoadStatus::Rejected,
                            "Sample exceeds the 128 MB decoded-memory limit per oscillator.");
+        if (! ClaimedAudioLength::isBackedByData (*reader, file))
+            return damaged();
 
         sampleRate = reader->sampleRate;
         buffer.setSize ((int)channels, (int)length);

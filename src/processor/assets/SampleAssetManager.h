@@ -39,10 +39,10 @@ struct FloatWavFailure
 };
 
 // The sample loader, thread "ORLUNE SampleAssetManager". Each request for oscillator 1 or 2
-// is checked, decoded to finite float audio (mono or stereo, at most kMaxDecodedSamples per
-// oscillator), hashed over a tagged byte stream, copied into the content-addressed float-WAV
-// cache below the sample data root and delivered as an immutable SampleAsset to the message
-// thread. The newest request of an oscillator supersedes the older ones: those are answered
+// is checked (the length its header claims must be in the file), decoded to finite float
+// audio (mono or stereo, at most kMaxDecodedSamples per oscillator), hashed over a tagged
+// byte stream, copied into the content-addressed float-WAV cache below the sample data root
+// and delivered as an immutable SampleAsset to the message thread. The newest request of an oscillator supersedes the older ones: those are answered
 // Superseded without their file being opened.
 //
 // The worker looks for its exit request while it decodes, hashes and writes, and the
