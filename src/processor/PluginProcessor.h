@@ -1045,8 +1045,8 @@ private:
     void restoreZuzorudivModuleStatesFromState();
     // A new "ZuzorudivModuleStates" tree of the running rack (which must exist).
     juce::ValueTree createZuzorudivModuleStateTree() const;
-    // Replaces the "ZuzorudivChain" of `state` (the live tree or a copy) by the running rack's
-    // (which must exist), in the place of the first one.
+    // Replaces every "ZuzorudivChain" of `state` (the live tree or a copy) by the running
+    // rack's (which must exist), appended as the last child.
     void writeZuzorudivChainStateInto (juce::ValueTree& state) const;
     // Brings the engine state outside the tree in line with a state the preset manager wrote
     // into the parameter tree itself (the init patch). Message thread.

@@ -60,6 +60,24 @@ void loadAndWait (MirewhelpAudioProcessor& processor, int osc, const juce::File&
     ASSERT_TRUE (settle (processor, osc));
     ASSERT_EQ (processor.getSampleSlotUIState (osc).status, Slot::Loaded) << processor.getSampleSlotUIState (osc).message;
 }
+// "kick.wav" (and "other.wav", other audio) in the folder, kick loaded on oscillator 1: its
+// saved record, content hash and cached copy.
+struct LoadedKick
+{
+    LoadedKick (MirewhelpAudioProcessor& processor, const TempFolder& folder)
+    {
+        writeWithFormat (folder / "kick.wav", "wav", pcm16Signal (1500), 48000.0);
+        writeWithFormat (folder / "other.wav", "wav", pcm16Signal (1700), 48000.0);
+        loadAndWait (processor, 1, folder / "kick.wav");
+        stored = savedRecord (processor, 1).createCopy();
+        hash = stored["contentHash"].toString();
+        cacheFile = processor.getSampleDataRootDirectory().getChildFile (stored["cachedRelativePath"].toString());
+    }
+
+    juce::ValueTree stored;
+    juce::String hash;
+    juce::File cacheFile;
+};
 } // namespace
 
 // A load publishes the asset and records its identity in the sound state; a clear removes
@@ -178,13 +196,12 @@ TEST (ProcessorSampleSlots, AssetTakingNoteStartsAllocateNothing)
 TEST (ProcessorSampleSlots, RestoreFindsTheSampleAgain)
 {
     TempFolder folder;
-    writeWithFormat (folder / "kick.wav", "wav", pcm16Signal (1500), 48000.0);
-    writeWithFormat (folder / "other.wav", "wav", pcm16Signal (1700), 48000.0);
     MirewhelpAudioProcessor processor;
-    loadAndWait (processor, 1, folder / "kick.wav");
-    const auto stored = savedRecord (processor, 1).createCopy();
-    const auto hash = stored["contentHash"].toString();
-    const auto cacheFile = processor.getSampleDataRootDirectory().getChildFile (stored["cachedRelativePath"].toString());
+    const LoadedKick kick (processor, folder);
+    ASSERT_FALSE (HasFatalFailure());
+    const auto& stored = kick.stored;
+    const auto& hash = kick.hash;
+    const auto& cacheFile = kick.cacheFile;
 
     const auto variant = [&] (std::function<void (juce::ValueTree&)> edit)
     {
@@ -318,13 +335,12 @@ TEST (ProcessorSampleSlots, FailedWithdrawalKeepsBothSamplesPlaying)
 TEST (ProcessorSampleSlots, DamagedCachedCopyFallsBackToTheOriginalFile)
 {
     TempFolder folder;
-    writeWithFormat (folder / "kick.wav", "wav", pcm16Signal (1500), 48000.0);
-    writeWithFormat (folder / "other.wav", "wav", pcm16Signal (1700), 48000.0);
     MirewhelpAudioProcessor processor;
-    loadAndWait (processor, 1, folder / "kick.wav");
-    const auto stored = savedRecord (processor, 1).createCopy();
-    const auto hash = stored["contentHash"].toString();
-    const auto cacheFile = processor.getSampleDataRootDirectory().getChildFile (stored["cachedRelativePath"].toString());
+    const LoadedKick kick (processor, folder);
+    ASSERT_FALSE (HasFatalFailure());
+    const auto& stored = kick.stored;
+    const auto& hash = kick.hash;
+    const auto& cacheFile = kick.cacheFile;
     juce::MemoryBlock wholeCopy;
     ASSERT_TRUE (cacheFile.loadFileAsData (wholeCopy));
 

@@ -42,15 +42,7 @@ void MirewhelpAudioProcessor::writeZuzorudivChainStateInto (juce::ValueTree& sta
         chain.appendChild (slot, nullptr);
     }
 
-    // In place of the first chain tree, so the state's other children keep their order.
-    int index = -1;
-    for (int i = state.getNumChildren(); --i >= 0;)
-        if (state.getChild (i).hasType (orlune::state::zuzorudivChainType))
-        {
-            state.removeChild (i, nullptr);
-            index = i;
-        }
-    state.addChild (chain, index, nullptr);
+    orlune::state::replaceStateChild (state, chain);
 }
 
 void MirewhelpAudioProcessor::syncZuzorudivChainTreeToEngine()

@@ -18,10 +18,7 @@ void ChainModuleTile::paint (juce::Graphics& g)
 {
     const auto accent = moduleBayColour (type).withMultipliedAlpha (bypassed ? 0.45f : 1.0f);
     const auto bounds = getLocalBounds().toFloat().reduced (0.5f);
-    g.setColour (juce::Colour (0xff141a22));
-    g.fillRoundedRectangle (bounds, 6.0f);
-    g.setColour (accent);
-    g.drawRoundedRectangle (bounds, 6.0f, 1.0f);
+    paintModulePlate (g, bounds, accent);
     g.fillRect (bounds.withHeight (4.0f).reduced (6.0f, 0.0f));
 
     auto text = getLocalBounds().reduced (14, 16);
