@@ -59,17 +59,6 @@ juce::MemoryBlock damage (const juce::MemoryBlock& original, juce::Random& rando
     return blob;
 }
 
-// A canonical blob as a tree without the rack's module ids, which every rebuild of a rack
-// numbers afresh.
-juce::ValueTree withoutRackIds (const juce::MemoryBlock& blob)
-{
-    auto state = fromBlob (blob);
-    for (const auto* type : {"ZuzorudivChain", "ZuzorudivModuleStates"})
-        for (auto module : state.getChildWithName (type))
-            module.removeProperty ("id", nullptr);
-    return state;
-}
-
 // The live sound is whole: its canonical state, restored into another processor, gives
 // that processor the same parameter values and the same canonical state.
 ::testing::AssertionResult roundTrips (MirewhelpAudioProcessor& processor, MirewhelpAudioProcessor& mirror)
@@ -87,7 +76,8 @@ juce::ValueTree withoutRackIds (const juce::MemoryBlock& blob)
         if (live != copied)
             return ::testing::AssertionFailure() << id << " holds " << live << " but restores as " << copied;
     }
-    if (!withoutRackIds (mirror.createCanonicalFullSoundBlob()).isEquivalentTo (withoutRackIds (canonical)))
+    if (!withoutRackModuleIds (fromBlob (mirror.createCanonicalFullSoundBlob()))
+             .isEquivalentTo (withoutRackModuleIds (fromBlob (canonical))))
         return ::testing::AssertionFailure() << "the canonical state changes on a round trip";
     return ::testing::AssertionSuccess();
 }
