@@ -158,9 +158,7 @@ void XY_PadComponent::mouseDown (const juce::MouseEvent& e)
 
     dragging = true;
     movedDuringDrag = false;
-    updateCursorState (e.mods);
-    if (smallerSide (*this) >= 2)
-        moveTo (e.getPosition());
+    followPointer (e);
 }
 
 void XY_PadComponent::mouseDrag (const juce::MouseEvent& e)
@@ -173,6 +171,11 @@ void XY_PadComponent::mouseDrag (const juce::MouseEvent& e)
         dragging = true;
         movedDuringDrag = false;
     }
+    followPointer (e);
+}
+
+void XY_PadComponent::followPointer (const juce::MouseEvent& e)
+{
     updateCursorState (e.mods);
     if (smallerSide (*this) >= 2)
         moveTo (e.getPosition());

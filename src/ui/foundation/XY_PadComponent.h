@@ -82,6 +82,8 @@ private:
     static bool isCommandGesture (const juce::ModifierKeys&);
     // Sets the position from a pointer position (pad coordinates) and reports it.
     void moveTo (juce::Point<int> pointer);
+    // Shows the drag's cursor and moves to the pointer, unless the pad is under 2 px.
+    void followPointer (const juce::MouseEvent&);
     void paintPlain (juce::Graphics&);
     void paintStyled (juce::Graphics&);
 

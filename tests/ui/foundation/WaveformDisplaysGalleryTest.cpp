@@ -35,6 +35,7 @@ TEST (WaveformDisplaysGallery, ShowsEveryDisplayInTheDarkAndTheLightLook)
         g.setColour (colour);
         g.setFont (OrluneFonts::regular (14.0f));
         g.drawText (text, area, juce::Justification::centred);
+        g.setOpacity (1.0f); // the next image would take the caption colour's alpha otherwise
     };
 
     static const char* const waves[] = {"saw", "square", "sine", "triangle"};

@@ -53,7 +53,9 @@ TEST (WavetableVisualizer, OneSampleShowsTheHexagonWithoutPetals)
         v.store (1, 0.5f);
         const auto image = paintToImage (v.visualizer);
 
-        EXPECT_GT (image.getPixelAt (100 + (int)hexRadius - 1, 100).getAlpha(), 100); // the outline's right corner
+        // The outline's flat top edge lies at y = 100 - 81.6 x sin 60 = 29.33; its 1.5 px stroke
+        // covers row 29 whole, at the pulse's alpha of 0.7..1.0 whenever it is painted.
+        EXPECT_GT (image.getPixelAt (100, 29).getAlpha(), 170);
         EXPECT_EQ (image.getPixelAt (5, 5).getAlpha(), 0);                            // outside the hexagon
         // The screen fill only when themed; petals never.
         const juce::Rectangle<int> inner (60, 60, 80, 80);

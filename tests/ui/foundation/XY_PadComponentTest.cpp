@@ -328,6 +328,7 @@ TEST (XY_PadComponent, GalleryShowsPlainAndStyledLooksAndTheFlash)
                     pad.timerCallback();
             }
             const auto image = paintToImage (pad);
+            g.setOpacity (1.0f); // images take the alpha of the last caption's colour otherwise
             g.drawImageAt (image, column * cellWidth + 10, (int)row * cellHeight + 10);
             // The puck paints nothing yet: its place is marked with its two colours.
             const auto puck =
