@@ -255,11 +255,16 @@ private:
 
     // Gestures (GraphicalEnvelopeDisplayGestures.cpp).
     int pointIndexAt (juce::Point<float> position) const;
+    // A press on a segment selects it; with Cmd or Ctrl it toggles it in the selection.
+    void selectPressedSegment (int segment);
+    // Pushes the undo state and starts dragging the point (mode 1 moves, 2 bends).
+    void beginPointDrag (int mode, int point, juce::Point<int> position);
     void applyBrush (int startIndex, int endIndex, ShapeType type);
     void dragSelectedPoints (const juce::MouseEvent& e);
     void dragRubberBand (const juce::MouseEvent& e);
 
     // Menu actions (GraphicalEnvelopeDisplayMenu.cpp).
+    void stepThroughHistory (std::vector<juce::String>& from, std::vector<juce::String>& to);
     void undo();
     void redo();
     void copyShape();
@@ -268,6 +273,9 @@ private:
     void deleteSelectedPoints();
     void setSelectedSegmentShapes (Shape shape);
     void selectTool (int tool);
+    // Pushes the undo state, applies the edit to every selected point, publishes and rebuilds;
+    // nothing without a selected point.
+    void editSelectedPoints (const std::function<void (ModPoint&)>& edit);
     void mirrorSelectionVertically();
     void reverseSelectionHorizontally();
     void flattenSelectedLevels();

@@ -64,6 +64,27 @@ void GraphicalEnvelopeDisplay::mouseExit (const juce::MouseEvent&)
 
 // ---- Press ----------------------------------------------------------------------------------
 
+void GraphicalEnvelopeDisplay::selectPressedSegment (int segment)
+{
+    if (!additiveSelection)
+        clearSelections();
+    if (additiveSelection && selectedSegments.contains (segment))
+        selectedSegments.removeRange ({segment, segment + 1});
+    else
+        selectedSegments.addRange ({segment, segment + 1});
+}
+
+void GraphicalEnvelopeDisplay::beginPointDrag (int mode, int point, juce::Point<int> position)
+{
+    pushUndoState();
+    dragMode = mode;
+    dragPointIndex = point;
+    dragStartMouse = position;
+    dragStartTime = points[(size_t)point].time;
+    dragStartLevel = points[(size_t)point].level;
+    dragStartCurve = points[(size_t)point].curve;
+}
+
 void GraphicalEnvelopeDisplay::mouseDown (const juce::MouseEvent& e)
 {
     const auto& mods = e.mods;
@@ -103,12 +124,7 @@ void GraphicalEnvelopeDisplay::mouseDown (const juce::MouseEvent& e)
         }
         else if (const auto segment = getSegmentAt (e.position); segment >= 0)
         {
-            if (!additiveSelection)
-                clearSelections();
-            if (additiveSelection && selectedSegments.contains (segment))
-                selectedSegments.removeRange ({segment, segment + 1});
-            else
-                selectedSegments.addRange ({segment, segment + 1});
+            selectPressedSegment (segment);
             repaint();
             showContextMenu (true);
         }
@@ -154,13 +170,7 @@ void GraphicalEnvelopeDisplay::mouseDown (const juce::MouseEvent& e)
 
     if (bend && point >= 0)
     {
-        pushUndoState();
-        dragMode = 2;
-        dragPointIndex = point;
-        dragStartMouse = position;
-        dragStartTime = points[(size_t)point].time;
-        dragStartLevel = points[(size_t)point].level;
-        dragStartCurve = points[(size_t)point].curve;
+        beginPointDrag (2, point, position);
         repaint();
         return;
     }
@@ -180,13 +190,7 @@ void GraphicalEnvelopeDisplay::mouseDown (const juce::MouseEvent& e)
 
     if (!bend && point >= 0)
     {
-        pushUndoState();
-        dragMode = 1;
-        dragPointIndex = point;
-        dragStartMouse = position;
-        dragStartTime = points[(size_t)point].time;
-        dragStartLevel = points[(size_t)point].level;
-        dragStartCurve = points[(size_t)point].curve;
+        beginPointDrag (1, point, position);
         dragStartTimeExtent = timeExtent;
         // Pressing a point that is already selected keeps a multi-point selection to drag.
         if (!additiveSelection && !selectedPoints.contains (point))
@@ -202,12 +206,7 @@ void GraphicalEnvelopeDisplay::mouseDown (const juce::MouseEvent& e)
 
     if (!bend && segment >= 0)
     {
-        if (!additiveSelection)
-            clearSelections();
-        if (additiveSelection && selectedSegments.contains (segment))
-            selectedSegments.removeRange ({segment, segment + 1});
-        else
-            selectedSegments.addRange ({segment, segment + 1});
+        selectPressedSegment (segment);
         repaint();
         return;
     }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace
@@ -23,21 +22,6 @@ const juce::Identifier timeKey{"t"};
 const juce::Identifier levelKey{"l"};
 const juce::Identifier curveKey{"c"};
 
-// A JSON number as a 32-bit integer; numbers beyond the range saturate instead of overflowing.
-int32_t toInt32 (const juce::var& value)
-{
-    const auto number = (double)value;
-    if (std::isnan (number))
-        return 0;
-    return (int32_t)juce::jlimit ((double)std::numeric_limits<int32_t>::min(),
-                                  (double)std::numeric_limits<int32_t>::max(), number);
-}
-
-float toFloat (const juce::var& value)
-{
-    const auto limit = (double)std::numeric_limits<float>::max();
-    return (float)juce::jlimit (-limit, limit, (double)value);
-}
 } // namespace
 
 juce::String GraphicalEnvelopeDisplay::pointsToJson() const
@@ -84,7 +68,7 @@ bool GraphicalEnvelopeDisplay::loadFromJsonString (const juce::String& json)
         for (const auto& element : *elements)
             if (orlune::isJsonObject (element))
                 newPoints.push_back ({(double)element.getProperty (timeKey, 0.0), (double)element.getProperty (levelKey, 0.0),
-                                      toFloat (element.getProperty (curveKey, 0.0))});
+                                      orlune::jsonToFloat (element.getProperty (curveKey, 0.0))});
     if (newPoints.size() < 2)
         return false;
 
@@ -96,8 +80,8 @@ bool GraphicalEnvelopeDisplay::loadFromJsonString (const juce::String& json)
         const auto* tensions = object->getProperty (segTensionKey).getArray();
         const bool withTensions = tensions != nullptr && tensions->size() == gaps;
         for (int i = 0; i < gaps; ++i)
-            newSegments.push_back ({(Shape)toInt32 (shapes->getReference (i)),
-                                    withTensions ? toFloat (tensions->getReference (i)) : 0.0f});
+            newSegments.push_back ({(Shape)orlune::jsonToInt32 (shapes->getReference (i)),
+                                    withTensions ? orlune::jsonToFloat (tensions->getReference (i)) : 0.0f});
     }
     else
     {
@@ -114,7 +98,7 @@ bool GraphicalEnvelopeDisplay::loadFromJsonString (const juce::String& json)
     if (object->hasProperty (stepGridEnabledKey))
     {
         stepGridEnabled = (bool)object->getProperty (stepGridEnabledKey);
-        stepGridSteps = toInt32 (object->getProperty (stepGridStepsKey));
+        stepGridSteps = orlune::jsonToInt32 (object->getProperty (stepGridStepsKey));
         if (stepGridEnabled && stepGridSteps < 1)
             stepGridEnabled = false;
         if (stepGridEnabled && !hasStyle)

@@ -102,6 +102,36 @@ double straightLevelAt (const std::vector<GraphicalEnvelopeDisplay::ModPoint>& p
 
 // ---- Building and showing --------------------------------------------------------------------
 
+namespace
+{
+using SafeDisplay = juce::Component::SafePointer<GraphicalEnvelopeDisplay>;
+
+// An item's action. The menu is shown asynchronously: an action chosen after the display is
+// gone does nothing.
+template <typename Action>
+std::function<void()> onDisplay (SafeDisplay safe, Action action)
+{
+    return [safe, action]
+    {
+        if (auto* display = safe.getComponent())
+            action (*display);
+    };
+}
+
+// Adds one item per entry of a table; an entry without a label is a separator.
+template <typename Entry, size_t size, typename AddItem>
+void addEntries (juce::PopupMenu& menu, const Entry (&entries)[size], AddItem addItem)
+{
+    for (const auto& entry : entries)
+    {
+        if (entry.label == nullptr)
+            menu.addSeparator();
+        else
+            addItem (entry);
+    }
+}
+} // namespace
+
 void GraphicalEnvelopeDisplay::showContextMenu (bool segmentContext)
 {
     menuPresenterStorage() (buildContextMenu (segmentContext), *this);
@@ -109,56 +139,37 @@ void GraphicalEnvelopeDisplay::showContextMenu (bool segmentContext)
 
 juce::PopupMenu GraphicalEnvelopeDisplay::buildContextMenu (bool segmentContext)
 {
-    // The menu is shown asynchronously: an action that runs after the display is gone does
-    // nothing.
-    juce::Component::SafePointer<GraphicalEnvelopeDisplay> safe (this);
-    const auto act = [safe] (auto member)
-    {
-        return [safe, member]
-        {
-            if (auto* display = safe.getComponent())
-                (display->*member)();
-        };
-    };
-
+    const SafeDisplay safe (this);
     const bool hasSelection = !selectedPoints.isEmpty() || !selectedSegments.isEmpty();
     juce::PopupMenu menu;
 
     if (compactMode && onFullScreenRequested)
     {
-        menu.addItem ("Full Screen Editor", true, false, [safe]
+        menu.addItem ("Full Screen Editor", true, false, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d)
         {
-            if (auto* display = safe.getComponent(); display != nullptr && display->onFullScreenRequested)
-                display->onFullScreenRequested();
-        });
+            if (d.onFullScreenRequested)
+                d.onFullScreenRequested();
+        }));
         menu.addSeparator();
     }
-    menu.addItem ("Undo", !undoStack.empty(), false, act (&GraphicalEnvelopeDisplay::undo));
-    menu.addItem ("Redo", !redoStack.empty(), false, act (&GraphicalEnvelopeDisplay::redo));
+    menu.addItem ("Undo", !undoStack.empty(), false, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.undo(); }));
+    menu.addItem ("Redo", !redoStack.empty(), false, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.redo(); }));
     menu.addSeparator();
-    menu.addItem ("Copy Shape", true, false, act (&GraphicalEnvelopeDisplay::copyShape));
-    menu.addItem ("Paste Shape", true, false, act (&GraphicalEnvelopeDisplay::pasteShape));
+    menu.addItem ("Copy Shape", true, false, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.copyShape(); }));
+    menu.addItem ("Paste Shape", true, false, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.pasteShape(); }));
     menu.addSeparator();
-    menu.addItem ("Reset Envelope", true, false, act (&GraphicalEnvelopeDisplay::resetEnvelope));
+    menu.addItem ("Reset Envelope", true, false, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.resetEnvelope(); }));
     menu.addSeparator();
 
     if (segmentContext)
     {
         const bool enabled = !selectedSegments.isEmpty();
         juce::PopupMenu shapes;
-        for (const auto& item : segmentShapeItems)
+        addEntries (shapes, segmentShapeItems, [&] (const NamedShape& item)
         {
-            if (item.label == nullptr)
-            {
-                shapes.addSeparator();
-                continue;
-            }
-            shapes.addItem (item.label, enabled, false, [safe, shape = item.shape]
-            {
-                if (auto* display = safe.getComponent())
-                    display->setSelectedSegmentShapes (shape);
-            });
-        }
+            shapes.addItem (item.label, enabled, false, onDisplay (safe, [shape = item.shape] (GraphicalEnvelopeDisplay& d)
+            { d.setSelectedSegmentShapes (shape); }));
+        });
         menu.addSubMenu ("Segment Shape", shapes, enabled);
     }
     else
@@ -167,125 +178,77 @@ juce::PopupMenu GraphicalEnvelopeDisplay::buildContextMenu (bool segmentContext)
     }
 
     menu.addSeparator();
-    menu.addItem ("Show Status Badge", true, showStatusBadge, [safe]
+    menu.addItem ("Show Status Badge", true, showStatusBadge, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d)
     {
-        if (auto* display = safe.getComponent())
-        {
-            display->showStatusBadge = !display->showStatusBadge;
-            display->repaint();
-        }
-    });
+        d.showStatusBadge = !d.showStatusBadge;
+        d.repaint();
+    }));
 
     if (syncMode == 1 && (hasStepSegment() || stepGridEnabled))
     {
         juce::PopupMenu visuals;
         const char* styles[]{"Classic", "Sequencer"};
         for (int style = 0; style < 2; ++style)
-            visuals.addItem (styles[style], true, stepVisualStyle == style, [safe, style]
+            visuals.addItem (styles[style], true, stepVisualStyle == style, onDisplay (safe, [style] (GraphicalEnvelopeDisplay& d)
             {
-                auto* display = safe.getComponent();
-                if (display == nullptr || display->stepVisualStyle == style)
+                if (d.stepVisualStyle == style)
                     return;
-                display->stepVisualStyle = style;
-                display->repaint();
-                display->publish();
-            });
+                d.stepVisualStyle = style; // part of the shape: published, but not an undo step
+                d.repaint();
+                d.publish();
+            }));
         menu.addSeparator();
         menu.addSubMenu ("Step Visuals", visuals);
     }
 
     juce::PopupMenu snap;
-    for (const auto& grid : snapGrids)
+    addEntries (snap, snapGrids, [&] (const SnapGrid& grid)
     {
-        if (grid.label == nullptr)
-        {
-            snap.addSeparator();
-            continue;
-        }
-        snap.addItem (grid.label, true, snapBeats == grid.beats, [safe, beats = grid.beats]
-        {
-            if (auto* display = safe.getComponent())
-                display->snapBeats = std::max (beats, 1.0f / 64.0f);
-        });
-    }
+        snap.addItem (grid.label, true, snapBeats == grid.beats, onDisplay (safe, [beats = grid.beats] (GraphicalEnvelopeDisplay& d)
+        { d.snapBeats = std::max (beats, 1.0f / 64.0f); }));
+    });
     menu.addSubMenu ("Set Snap Grid", snap);
     return menu;
 }
 
 void GraphicalEnvelopeDisplay::addToolsMenu (juce::PopupMenu& menu)
 {
-    juce::Component::SafePointer<GraphicalEnvelopeDisplay> safe (this);
-    const auto chooseTool = [safe] (int tool)
-    {
-        return [safe, tool]
-        {
-            if (auto* display = safe.getComponent())
-                display->selectTool (tool);
-        };
-    };
-
+    const SafeDisplay safe (this);
     juce::PopupMenu tools, brushes;
-    tools.addItem ("Selection Tool", true, activeTool == 0, chooseTool (0));
-    for (const auto& item : brushItems)
+    tools.addItem ("Selection Tool", true, activeTool == 0, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.selectTool (0); }));
+    addEntries (brushes, brushItems, [&] (const NamedShapeType& item)
     {
-        if (item.label == nullptr)
-        {
-            brushes.addSeparator();
-            continue;
-        }
-        brushes.addItem (item.label, true, activeTool == 1 && brushShape == (int)item.type, [safe, type = item.type]
-        {
-            if (auto* display = safe.getComponent())
-            {
-                display->brushShape = (int)type;
-                display->selectTool (1);
-            }
-        });
-    }
+        brushes.addItem (item.label, true, activeTool == 1 && brushShape == (int)item.type,
+                         onDisplay (safe, [type = item.type] (GraphicalEnvelopeDisplay& d)
+                         {
+                             d.brushShape = (int)type;
+                             d.selectTool (1);
+                         }));
+    });
     tools.addSubMenu ("Shape Brush", brushes);
-    tools.addItem ("Step Brush", true, activeTool == 2, chooseTool (2));
+    tools.addItem ("Step Brush", true, activeTool == 2, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.selectTool (2); }));
     menu.addSubMenu ("Tools", tools);
     menu.addSeparator();
 }
 
 void GraphicalEnvelopeDisplay::addPointMenuItems (juce::PopupMenu& menu, bool hasSelection)
 {
-    juce::Component::SafePointer<GraphicalEnvelopeDisplay> safe (this);
-    const auto act = [safe] (void (GraphicalEnvelopeDisplay::*member)())
-    {
-        return [safe, member]
-        {
-            if (auto* display = safe.getComponent())
-                (display->*member)();
-        };
-    };
-
+    const SafeDisplay safe (this);
     if (syncMode == 1)
         addToolsMenu (menu);
 
-    menu.addItem ("Insert Point", true, false, [safe]
-    {
-        if (auto* display = safe.getComponent())
-            display->insertPointAt (display->getMouseXYRelative());
-    });
+    menu.addItem ("Insert Point", true, false, onDisplay (safe, [] (GraphicalEnvelopeDisplay& d)
+    { d.insertPointAt (d.getMouseXYRelative()); }));
     menu.addItem ("Delete Selected Points", !selectedPoints.isEmpty() && points.size() >= 3, false,
-                  act (&GraphicalEnvelopeDisplay::deleteSelectedPoints));
+                  onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.deleteSelectedPoints(); }));
     menu.addSeparator();
 
     juce::PopupMenu shapes;
-    for (const auto& item : insertShapeItems)
+    addEntries (shapes, insertShapeItems, [&] (const NamedShapeType& item)
     {
-        if (item.label == nullptr)
-        {
-            shapes.addSeparator();
-            continue;
-        }
-        shapes.addItem (item.label, true, false, [safe, type = item.type]
-        {
-            if (auto* display = safe.getComponent())
-                display->insertShape (type);
-        });
-    }
+        shapes.addItem (item.label, true, false, onDisplay (safe, [type = item.type] (GraphicalEnvelopeDisplay& d)
+        { d.insertShape (type); }));
+    });
     menu.addSubMenu ("Insert Shape", shapes, hasSelection);
     menu.addSeparator();
 
@@ -293,51 +256,51 @@ void GraphicalEnvelopeDisplay::addPointMenuItems (juce::PopupMenu& menu, bool ha
     {
         juce::PopupMenu steps;
         for (const int count : {8, 16, 32})
-            steps.addItem (juce::String (count) + " Steps", true, stepGridEnabled && stepGridSteps == count, [safe, count]
-            {
-                if (auto* display = safe.getComponent())
-                    display->convertToStepSequencerGrid (count);
-            });
+            steps.addItem (juce::String (count) + " Steps", true, stepGridEnabled && stepGridSteps == count,
+                           onDisplay (safe, [count] (GraphicalEnvelopeDisplay& d) { d.convertToStepSequencerGrid (count); }));
         menu.addSubMenu ("Convert to Step Sequencer", steps);
         menu.addSeparator();
     }
 
     if (syncMode != 1)
     {
-        menu.addItem ("Mirror Vertically", hasSelection, false, act (&GraphicalEnvelopeDisplay::mirrorSelectionVertically));
+        menu.addItem ("Mirror Vertically", hasSelection, false,
+                      onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.mirrorSelectionVertically(); }));
         menu.addItem ("Reverse Horizontally", hasSelection, false,
-                      act (&GraphicalEnvelopeDisplay::reverseSelectionHorizontally));
-        menu.addItem ("Flatten Levels", hasSelection, false, act (&GraphicalEnvelopeDisplay::flattenSelectedLevels));
+                      onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.reverseSelectionHorizontally(); }));
+        menu.addItem ("Flatten Levels", hasSelection, false,
+                      onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.flattenSelectedLevels(); }));
         menu.addItem ("Flatten Tension (Linear)", hasSelection, false,
-                      act (&GraphicalEnvelopeDisplay::flattenSelectedCurves));
+                      onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.flattenSelectedCurves(); }));
         menu.addSeparator();
         menu.addItem ("Distribute Times Horizontally", selectedPoints.size() >= 3, false,
-                      act (&GraphicalEnvelopeDisplay::distributeSelectedTimes));
+                      onDisplay (safe, [] (GraphicalEnvelopeDisplay& d) { d.distributeSelectedTimes(); }));
     }
 }
 
 // ---- History and clipboard ------------------------------------------------------------------------
 
-void GraphicalEnvelopeDisplay::undo()
+// Undo takes the top of the undo stack and keeps the current text for redo; redo the mirror
+// image (no limit applies there). A text the loader refuses changes nothing but the stacks.
+void GraphicalEnvelopeDisplay::stepThroughHistory (std::vector<juce::String>& from, std::vector<juce::String>& to)
 {
-    if (undoStack.empty())
+    if (from.empty())
         return;
-    const auto text = undoStack.back();
-    undoStack.pop_back();
-    redoStack.push_back (pointsToJson());
+    const auto text = from.back();
+    from.pop_back();
+    to.push_back (pointsToJson());
     if (loadFromJsonString (text))
         publish();
 }
 
+void GraphicalEnvelopeDisplay::undo()
+{
+    stepThroughHistory (undoStack, redoStack);
+}
+
 void GraphicalEnvelopeDisplay::redo()
 {
-    if (redoStack.empty())
-        return;
-    const auto text = redoStack.back();
-    redoStack.pop_back();
-    undoStack.push_back (pointsToJson());
-    if (loadFromJsonString (text))
-        publish();
+    stepThroughHistory (redoStack, undoStack);
 }
 
 void GraphicalEnvelopeDisplay::copyShape()
@@ -576,16 +539,21 @@ void GraphicalEnvelopeDisplay::insertShape (ShapeType type)
 
 // ---- Transforms of the selected points ------------------------------------------------------------
 
-void GraphicalEnvelopeDisplay::mirrorSelectionVertically()
+void GraphicalEnvelopeDisplay::editSelectedPoints (const std::function<void (ModPoint&)>& edit)
 {
     const auto selected = selectedPointIndices();
     if (selected.isEmpty())
         return;
     pushUndoState();
     for (const auto index : selected)
-        points[(size_t)index].level = 1.0 - points[(size_t)index].level;
+        edit (points[(size_t)index]);
     publish();
     resized();
+}
+
+void GraphicalEnvelopeDisplay::mirrorSelectionVertically()
+{
+    editSelectedPoints ([] (ModPoint& p) { p.level = 1.0 - p.level; });
 }
 
 void GraphicalEnvelopeDisplay::reverseSelectionHorizontally()
@@ -622,28 +590,16 @@ void GraphicalEnvelopeDisplay::reverseSelectionHorizontally()
 void GraphicalEnvelopeDisplay::flattenSelectedLevels()
 {
     const auto selected = selectedPointIndices();
-    if (selected.isEmpty())
-        return;
-    pushUndoState();
     double sum = 0.0;
     for (const auto index : selected)
         sum += points[(size_t)index].level;
-    for (const auto index : selected)
-        points[(size_t)index].level = sum / selected.size();
-    publish();
-    resized();
+    const auto mean = selected.isEmpty() ? 0.0 : sum / selected.size();
+    editSelectedPoints ([mean] (ModPoint& p) { p.level = mean; });
 }
 
 void GraphicalEnvelopeDisplay::flattenSelectedCurves()
 {
-    const auto selected = selectedPointIndices();
-    if (selected.isEmpty())
-        return;
-    pushUndoState();
-    for (const auto index : selected)
-        points[(size_t)index].curve = 0.0f;
-    publish();
-    resized();
+    editSelectedPoints ([] (ModPoint& p) { p.curve = 0.0f; });
 }
 
 void GraphicalEnvelopeDisplay::distributeSelectedTimes()
