@@ -2,6 +2,7 @@
 
 #include "dsp/voice/ModPoint.h"
 #include "dsp/voice/SegmentShape.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/PlainTextClipboard.h"
 #include "ui/foundation/ThemeMaterials.h"
 
@@ -296,6 +297,9 @@ private:
     void paintDahdsr (juce::Graphics& g, const Palette& palette) const;
 
     PlainTextClipboard& clipboard;
+    // The curve's fill and strokes as one image, redrawn when anything they depend on changes.
+    mutable OrluneUI::LayerImageCache curveLayer;
+    mutable OrluneUI::LayerKey curveLayerKey;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GraphicalEnvelopeDisplay)
 };

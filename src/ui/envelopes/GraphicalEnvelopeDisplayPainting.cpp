@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -41,6 +42,26 @@ juce::String bullet()
 void verticalLine (juce::Graphics& g, float x, int height)
 {
     g.fillRect (juce::roundToInt (x), 0, 1, height);
+}
+
+// A 32-bit FNV-1a hash of a path's elements, to tell a changed curve from the cached one.
+std::uint32_t hashOf (const juce::Path& path)
+{
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&hash] (float value)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        hash = (hash ^ bits) * 16777619u;
+    };
+    juce::Path::Iterator it (path);
+    while (it.next())
+    {
+        hash = (hash ^ (std::uint32_t)it.elementType) * 16777619u;
+        for (const auto value : {it.x1, it.y1, it.x2, it.y2, it.x3, it.y3})
+            mix (value);
+    }
+    return hash;
 }
 } // namespace
 
@@ -381,46 +402,69 @@ void GraphicalEnvelopeDisplay::paintCurve (juce::Graphics& g, const Palette& pal
         return;
 
     const bool tail = interactive && releaseTailSpan > 0.0f && points.size() >= 2;
-    juce::Point<float> tailStart, tailEnd;
-    auto traced = envelopePath;
-    if (tail)
+    const auto first = points.empty() ? juce::Point<float>() : mapPointToXY (points.front().time, points.front().level);
+    const auto last = points.empty() ? juce::Point<float>() : mapPointToXY (points.back().time, points.back().level);
+    const auto tailEnd = tail ? mapPointToXY (points.back().time + (double)releaseTailSpan, 0.0) : last;
+
+    // Stroking a long sampled curve is the dear part of a paint, and most repaints (hover,
+    // playhead) leave it as it was: the curve is kept as one image until anything it is
+    // drawn from changes.
+    OrluneUI::LayerKey key;
+    key.add (hashOf (envelopePath))
+        .add (palette.curve)
+        .add ((std::uint32_t)((stepView ? 1 : 0) | (fillCurve ? 2 : 0) | (tail ? 4 : 0)))
+        .add (first.x)
+        .add (last.x)
+        .add (last.y)
+        .add (tailEnd.x)
+        .add (tailEnd.y)
+        .add (palette.plotBottom)
+        .add (getLocalBounds().toFloat());
+    if (!(key == curveLayerKey))
     {
-        tailStart = mapPointToXY (points.back().time, points.back().level);
-        tailEnd = mapPointToXY (points.back().time + (double)releaseTailSpan, 0.0);
-        traced.lineTo (tailEnd);
+        curveLayer.clear(); // one image at a time
+        curveLayerKey = key;
     }
 
-    if (fillCurve)
+    curveLayer.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
     {
-        auto area = traced;
-        area.lineTo (tail ? tailEnd.x : mapPointToXY (points.back().time, 0.0).x, palette.plotBottom);
-        area.lineTo (mapPointToXY (points.front().time, 0.0).x, palette.plotBottom);
-        area.closeSubPath();
-        g.setGradientFill (juce::ColourGradient (withAlphaByte (palette.curve, 0x8C), 0.0f, 6.0f,
-                                                 withAlphaByte (palette.curve, 0x0A), 0.0f, palette.plotBottom, false));
-        g.fillPath (area);
-    }
+        auto traced = envelopePath;
+        if (tail)
+            traced.lineTo (tailEnd);
 
-    if (stepView)
-    {
-        g.setColour (withAlphaByte (palette.curve, 0xB2));
-        g.strokePath (envelopePath, juce::PathStrokeType (1.7f));
-    }
-    else
-    {
-        g.setColour (withAlphaByte (palette.curve, 0x26));
-        g.strokePath (traced, juce::PathStrokeType (6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        g.setColour (palette.curve);
-        g.strokePath (envelopePath, juce::PathStrokeType (2.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+        if (fillCurve)
+        {
+            auto area = traced;
+            area.lineTo (tailEnd.x, palette.plotBottom);
+            area.lineTo (first.x, palette.plotBottom);
+            area.closeSubPath();
+            layer.setGradientFill (juce::ColourGradient (withAlphaByte (palette.curve, 0x8C), 0.0f, 6.0f,
+                                                         withAlphaByte (palette.curve, 0x0A), 0.0f, palette.plotBottom, false));
+            layer.fillPath (area);
+        }
 
-    if (tail)
-    {
-        g.setColour (withAlphaByte (palette.curve, 0x59));
-        g.drawLine ({tailStart, tailEnd}, 2.0f);
-        g.setColour (withAlphaByte (palette.curve, 0x99));
-        g.fillEllipse (juce::Rectangle<float> (4.8f, 4.8f).withCentre (tailEnd));
-    }
+        if (stepView)
+        {
+            layer.setColour (withAlphaByte (palette.curve, 0xB2));
+            layer.strokePath (envelopePath, juce::PathStrokeType (1.7f));
+        }
+        else
+        {
+            const auto joints = juce::PathStrokeType::curved;
+            layer.setColour (withAlphaByte (palette.curve, 0x26));
+            layer.strokePath (traced, juce::PathStrokeType (6.0f, joints, juce::PathStrokeType::rounded));
+            layer.setColour (palette.curve);
+            layer.strokePath (envelopePath, juce::PathStrokeType (2.6f, joints, juce::PathStrokeType::rounded));
+        }
+
+        if (tail)
+        {
+            layer.setColour (withAlphaByte (palette.curve, 0x59));
+            layer.drawLine ({last, tailEnd}, 2.0f);
+            layer.setColour (withAlphaByte (palette.curve, 0x99));
+            layer.fillEllipse (juce::Rectangle<float> (4.8f, 4.8f).withCentre (tailEnd));
+        }
+    });
 }
 
 void GraphicalEnvelopeDisplay::paintPlayhead (juce::Graphics& g, const Palette& palette) const

@@ -1,4 +1,5 @@
 #include "ui/envelopes/EnvelopeDisplayFixture.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -146,5 +147,18 @@ TEST_F (ShapeText, LoadingClearsSelectionAndHistoryStaysUntouched)
     EXPECT_FLOAT_EQ (display.timeExtent, 0.01f); // at least 10 ms
     EXPECT_EQ (display.undoStack.size(), 1u);
     EXPECT_TRUE (published.empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F (ShapeText, OutOfRangeNumbersLoadAndPaintWithoutHarm)
+{
+    ASSERT_TRUE (display.loadFromJsonString (
+        R"({"points":[{"t":0,"l":1e999,"c":-1e999},{"t":1e999,"l":-5},{"t":2,"l":0.5}],"segments":[1e12,-7],)"
+        R"("stepGridEnabled":true,"stepGridSteps":1e12})"));
+    display.syncMode = 1;
+    const auto image = orlune::test::ui::paintToImage (display);
+    EXPECT_EQ (image.getWidth(), 500);
 }
 } // namespace
