@@ -26,6 +26,14 @@ inline int32_t jsonToInt32 (const juce::var& value)
                                   (double)std::numeric_limits<int32_t>::max(), number);
 }
 
+// A JSON number as a double; a number written beyond the double range (which the parser
+// reads as an infinity) saturates, so it writes back as a number. Any thread.
+inline double jsonToDouble (const juce::var& value)
+{
+    const auto limit = std::numeric_limits<double>::max();
+    return juce::jlimit (-limit, limit, (double)value);
+}
+
 // A JSON number as a float; numbers beyond the float range saturate. Any thread.
 inline float jsonToFloat (const juce::var& value)
 {

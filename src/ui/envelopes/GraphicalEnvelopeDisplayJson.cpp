@@ -67,7 +67,8 @@ bool GraphicalEnvelopeDisplay::loadFromJsonString (const juce::String& json)
     if (const auto* elements = object->getProperty (pointsKey).getArray())
         for (const auto& element : *elements)
             if (orlune::isJsonObject (element))
-                newPoints.push_back ({(double)element.getProperty (timeKey, 0.0), (double)element.getProperty (levelKey, 0.0),
+                newPoints.push_back ({orlune::jsonToDouble (element.getProperty (timeKey, 0.0)),
+                                      orlune::jsonToDouble (element.getProperty (levelKey, 0.0)),
                                       orlune::jsonToFloat (element.getProperty (curveKey, 0.0))});
     if (newPoints.size() < 2)
         return false;

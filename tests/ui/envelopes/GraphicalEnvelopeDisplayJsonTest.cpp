@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace
 {
 using orlune::test::ui::EnvelopeDisplayTest;
@@ -148,17 +151,36 @@ TEST_F (ShapeText, LoadingClearsSelectionAndHistoryStaysUntouched)
     EXPECT_EQ (display.undoStack.size(), 1u);
     EXPECT_TRUE (published.empty());
 }
-} // namespace
 
-namespace
-{
-TEST_F (ShapeText, OutOfRangeNumbersLoadAndPaintWithoutHarm)
+// Numbers written beyond the double range saturate, so the shape writes back as numbers and
+// reloads the same; outsized shape codes and step counts paint without harm.
+TEST_F (ShapeText, OutsizedNumbersSaturateAndWriteBackAsNumbers)
 {
     ASSERT_TRUE (display.loadFromJsonString (
         R"({"points":[{"t":0,"l":1e999,"c":-1e999},{"t":1e999,"l":-5},{"t":2,"l":0.5}],"segments":[1e12,-7],)"
         R"("stepGridEnabled":true,"stepGridSteps":1e12})"));
+    const auto max = std::numeric_limits<double>::max();
+    EXPECT_EQ (times(), (std::vector<double>{0.0, max, 2.0}));
+    EXPECT_EQ (levels(), (std::vector<double>{max, -5.0, 0.5}));
+    EXPECT_EQ (display.points[0].curve, -std::numeric_limits<float>::max());
+    EXPECT_EQ (display.stepGridSteps, std::numeric_limits<int32_t>::max());
+
+    const auto text = display.pointsToJson();
+    const auto written = juce::JSON::parse (text);
+    ASSERT_NE (written["points"].getArray(), nullptr);
+    for (const auto& point : *written["points"].getArray())
+        for (const auto* key : {"t", "l", "c"})
+            EXPECT_TRUE (point[key].isDouble()) << key << " in " << text;
+
+    GraphicalEnvelopeDisplay reloaded (clipboard);
+    ASSERT_TRUE (reloaded.loadFromJsonString (text));
+    EXPECT_EQ (reloaded.pointsToJson(), text);
+
     display.syncMode = 1;
-    const auto image = orlune::test::ui::paintToImage (display);
-    EXPECT_EQ (image.getWidth(), 500);
+    for (const int style : {0, 1})
+    {
+        display.stepVisualStyle = style;
+        EXPECT_EQ (orlune::test::ui::paintToImage (display).getWidth(), 500);
+    }
 }
 } // namespace
