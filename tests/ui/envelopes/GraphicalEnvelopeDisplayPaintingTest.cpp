@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace
 {
 using orlune::test::ui::colourDistance;
@@ -166,6 +169,44 @@ TEST_F (DisplayPainting, APlayheadFadesOutThroughItsAlpha)
     display.playheadAlpha = 0.0f;
     display.playheadVisible = true;
     EXPECT_EQ (differingPixels (image, paintToImage (display), around), 0);
+}
+
+// The curve is kept as an image between paints: after each change a display that has painted
+// before shows what a fresh display of the same state shows.
+TEST_F (DisplayPainting, TheKeptCurveFollowsEveryChange)
+{
+    load ({{0.0, 0.0, 0.0f}, {0.3, 1.0, 0.0f}, {1.0, 0.2, 0.0f}}, {Shape::Linear, Shape::Sine});
+    CustomLookAndFeel light;
+    light.loadTheme (registry()[8]);
+
+    const std::pair<const char*, std::function<void (Display&)>> changes[]{
+        {"a point moves", [] (Display& d) { d.setMsegData ({{0.0, 0.0, 0.0f}, {0.6, 0.4, 0.0f}, {1.0, 0.2, 0.0f}},
+                                                          {Shape::Linear, Shape::Sine}); }},
+        {"a release tail appears", [] (Display& d) { d.releaseTailSpan = 0.3f; }},
+        {"the theme changes", [&light] (Display& d) { d.setLookAndFeel (&light); }},
+        {"the size changes", [] (Display& d) { d.setSize (420, 160); }},
+    };
+
+    for (const auto& [name, change] : changes)
+    {
+        SCOPED_TRACE (name);
+        paintToImage (display);
+        change (display);
+        const auto repainted = paintToImage (display);
+
+        Display fresh (clipboard);
+        fresh.setInteractivity (true);
+        fresh.setLookAndFeel (&display.getLookAndFeel());
+        fresh.setSize (display.getWidth(), display.getHeight());
+        fresh.setMsegData (display.points, shapes());
+        fresh.releaseTailSpan = display.releaseTailSpan;
+        fresh.secondsPerPixel = display.secondsPerPixel;
+        fresh.viewCentreTime = display.viewCentreTime;
+        fresh.resized();
+        EXPECT_EQ (differingPixels (repainted, paintToImage (fresh), repainted.getBounds()), 0);
+        fresh.setLookAndFeel (nullptr);
+    }
+    display.setLookAndFeel (nullptr);
 }
 
 // Three displays of 600 x 300 in a row: a free shape with a selected point and its badge, a
