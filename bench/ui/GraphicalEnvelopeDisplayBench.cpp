@@ -67,4 +67,25 @@ void BM_MsegPaint600x300 (benchmark::State& state)
     }
 }
 BENCHMARK (BM_MsegPaint600x300)->Unit (benchmark::kMillisecond);
+
+// The same paint while a point is dragged: the curve changes every frame, so its kept image is
+// drawn anew each time.
+void BM_MsegPaint600x300WhileDragging (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    NoClipboard clipboard;
+    GraphicalEnvelopeDisplay display (clipboard);
+    loadBusyShape (display);
+    juce::Image image (juce::Image::ARGB, 600, 300, true, juce::SoftwareImageType());
+    int frame = 0;
+    for (auto _ : state)
+    {
+        display.points[31].level = 0.2 + 0.6 * (frame++ % 50) / 50.0;
+        display.resized();
+        juce::Graphics g (image);
+        display.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (BM_MsegPaint600x300WhileDragging)->Unit (benchmark::kMillisecond);
 } // namespace
