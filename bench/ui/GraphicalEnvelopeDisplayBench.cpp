@@ -51,41 +51,29 @@ void BM_MsegPathRebuild64Points (benchmark::State& state)
 }
 BENCHMARK (BM_MsegPathRebuild64Points)->Unit (benchmark::kMicrosecond);
 
-// One whole paint of the 600 x 300 editor: grid, curve, highlights, points and badge.
+// One whole paint of the 600 x 300 editor: grid, curve, highlights, points and badge. With
+// argument 0 the shape stays (hover, playhead: the kept curve image is copied); with 1 a point
+// moves every frame as in a drag, so the curve is drawn anew each time.
 void BM_MsegPaint600x300 (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     NoClipboard clipboard;
     GraphicalEnvelopeDisplay display (clipboard);
     loadBusyShape (display);
-    juce::Image image (juce::Image::ARGB, 600, 300, true, juce::SoftwareImageType());
-    for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        display.paintEntireComponent (g, true);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK (BM_MsegPaint600x300)->Unit (benchmark::kMillisecond);
-
-// The same paint while a point is dragged: the curve changes every frame, so its kept image is
-// drawn anew each time.
-void BM_MsegPaint600x300WhileDragging (benchmark::State& state)
-{
-    const juce::ScopedJuceInitialiser_GUI juce;
-    NoClipboard clipboard;
-    GraphicalEnvelopeDisplay display (clipboard);
-    loadBusyShape (display);
+    const bool dragging = state.range (0) != 0;
     juce::Image image (juce::Image::ARGB, 600, 300, true, juce::SoftwareImageType());
     int frame = 0;
     for (auto _ : state)
     {
-        display.points[31].level = 0.2 + 0.6 * (frame++ % 50) / 50.0;
-        display.resized();
+        if (dragging)
+        {
+            display.points[31].level = 0.2 + 0.6 * (frame++ % 50) / 50.0;
+            display.resized();
+        }
         juce::Graphics g (image);
         display.paintEntireComponent (g, true);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK (BM_MsegPaint600x300WhileDragging)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MsegPaint600x300)->ArgName ("dragging")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 } // namespace
