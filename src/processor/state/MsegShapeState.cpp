@@ -57,22 +57,6 @@ MsegShape fallbackShape()
     return makeShape ({{0.0, 0.0}, {0.001, 1.0}, {0.25, 1.0}, {0.5, 1.0}}, {1, 1, 1});
 }
 
-// A JSON number as a 32-bit integer without overflow: out-of-range values saturate.
-int32_t toInt32 (const juce::var& value)
-{
-    const auto number = (double)value;
-    if (!(number == number))
-        return 0;
-    return (int32_t)juce::jlimit ((double)std::numeric_limits<int32_t>::min(),
-                                  (double)std::numeric_limits<int32_t>::max(), number);
-}
-
-float toFloat (const juce::var& value)
-{
-    const auto limit = (double)std::numeric_limits<float>::max();
-    return (float)juce::jlimit (-limit, limit, (double)value);
-}
-
 double pointTime (const juce::var& point)
 {
     return orlune::isJsonObject (point) ? (double)point.getProperty (timeKey, 0.0) : 0.0;
@@ -94,7 +78,7 @@ StepGrid deriveStepGrid (const juce::var& shape)
 
     if ((bool)object->getProperty (stepGridEnabledKey))
     {
-        const auto steps = std::min (toInt32 (object->getProperty (stepGridStepsKey)), kMaxStepGridSteps);
+        const auto steps = std::min (orlune::jsonToInt32 (object->getProperty (stepGridStepsKey)), kMaxStepGridSteps);
         return {true, steps < 2 ? 1 : steps};
     }
 
@@ -103,7 +87,7 @@ StepGrid deriveStepGrid (const juce::var& shape)
     if (points == nullptr || codes == nullptr || points->size() < 2 || codes->size() != points->size() - 1)
         return {};
     for (const auto& code : *codes)
-        if (toInt32 (code) != (int32_t)SegmentShape::Step)
+        if (orlune::jsonToInt32 (code) != (int32_t)SegmentShape::Step)
             return {};
 
     const auto width = pointTime (points->getReference (1)) - pointTime (points->getReference (0));
@@ -123,7 +107,7 @@ void appendPoints (const juce::Array<juce::var>& elements, std::vector<ModPoint>
     for (const auto& element : elements)
         if (orlune::isJsonObject (element))
             points.push_back ({(double)element.getProperty (timeKey, 0.0), (double)element.getProperty (levelKey, 0.0),
-                               toFloat (element.getProperty (curveKey, 0.0))});
+                               orlune::jsonToFloat (element.getProperty (curveKey, 0.0))});
 }
 
 // The shape as stored (a shape object or a bare array of points), made playable: fewer than
@@ -138,7 +122,7 @@ MsegShape readShape (const juce::var& parsed)
             appendPoints (*points, shape.points);
         if (const auto* codes = object->getProperty (segmentsKey).getArray())
             for (const auto& code : *codes)
-                shape.codes.push_back ((SegmentShape)toInt32 (code));
+                shape.codes.push_back ((SegmentShape)orlune::jsonToInt32 (code));
     }
     else if (const auto* points = parsed.getArray())
     {
