@@ -536,6 +536,11 @@ public:
     // Rewrites the sound state's "ZuzorudivModuleStates" from the running rack: each module's
     // lane values under their global IDs, and the instance of each type the editor shows.
     void syncZuzorudivModuleStateTreeToEngine();
+    // Rewrites the sound state's "ZuzorudivChain" from the running rack (type, id, bypass and
+    // lane of every module in chain order; a dynamic EQ keeps its owner's "oeqInstanceId"),
+    // then its module states. The rack editor calls it after its edits; every save writes the
+    // same chain into the saved copy, whoever edited the rack.
+    void syncZuzorudivChainTreeToEngine();
     // Makes `moduleId` the instance of `moduleType` the editor shows and copies its stored
     // values into that type's global FX parameters. Empty arguments do nothing.
     void focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType);
@@ -767,8 +772,8 @@ public:
     // ZOZ flux (ProcessorZOZFlux.cpp): while OSCn_DNAFLUX_ENABLE is on, the oscillator's voices
     // also hold a live-mutated copy of its table (its Dedav table with the source-Dedav switch
     // on, else its mutated or library table), mutated again on the Dedav worker whenever the
-    // mode, seed (OSCn_DNAFLUX_SEED in the sound state), source or SMF controls change, at most
-    // once per 40 ms. "osc" is 1 or 2. Message thread only unless a line says otherwise.
+    // mode, seed (OSCn_DNAFLUX_SEED in the sound state), source switch, SMF controls or that
+    // table itself change (a table choice, a restore), at most once per 40 ms. "osc" is 1 or 2. Message thread only unless a line says otherwise.
     using ZOZFluxSettings = ORLUNE::ZOZFluxSettings;
 
     // What was last queued for an oscillator, and when (millisecond clock).
@@ -805,6 +810,9 @@ public:
     // Any thread.
     std::shared_ptr<const WavetableSet> getZOZFluxWavetableForOsc (int osc) const;
     ZOZFluxRequestRecord getZOZFluxLastRequest (int osc) const;
+    // The table the oscillator's last queued ZOZ-flux mutation started from; null after a
+    // clear or once nothing else holds that table.
+    std::shared_ptr<const WavetableSet> getZOZFluxSourceForOsc (int osc) const;
     // Replaces the millisecond counter that spaces ZOZ-flux requests (tests step a clock by
     // hand); an empty function restores the system counter.
     void setMillisecondClock (std::function<uint32_t()> clock);
@@ -918,6 +926,10 @@ private:
     // The oscillator's ZOZ-flux controls (k: 0 or 1) with the given mode and seed.
     ZOZFluxSettings currentZOZFluxSettings (size_t k, int mode, int64_t seed) const;
     void installZOZFluxResult (ORLUNE::ZOZFluxJob& job);
+    // The table a ZOZ-flux mutation of oscillator k (0 or 1) starts from: its Dedav table with
+    // the source switch on, else its mutated table while it plays one, else its catalog table
+    // (slot 1 when that has none).
+    std::shared_ptr<const WavetableSet> chooseZOZFluxSource (size_t k, bool sourceForge);
     // Advances the Dedav generation and drops every waiting and finished render: renders of
     // the sound being replaced never reach it.
     void abandonForgeJobsForRestore();
@@ -1038,6 +1050,9 @@ private:
     void restoreZuzorudivModuleStatesFromState();
     // A new "ZuzorudivModuleStates" tree of the running rack (which must exist).
     juce::ValueTree createZuzorudivModuleStateTree() const;
+    // Replaces every "ZuzorudivChain" of `state` (the live tree or a copy) by the running
+    // rack's (which must exist), appended as the last child.
+    void writeZuzorudivChainStateInto (juce::ValueTree& state) const;
     // Brings the engine state outside the tree in line with a state the preset manager wrote
     // into the parameter tree itself (the init patch). Message thread.
     void onStateReplaced();
@@ -1211,6 +1226,7 @@ private:
     std::atomic<uint32_t> forgeGeneration{1};
     std::atomic<bool> forgeRequestsSuspended{false};
     std::array<ZOZFluxRequestRecord, 2> zozFluxLastRequests;
+    std::array<std::weak_ptr<const WavetableSet>, 2> zozFluxSources; // of the last requests
     std::function<uint32_t()> millisecondClock{[] { return juce::Time::getMillisecondCounter(); }};
     juce::Random mutationRandom;
     // The Dedav worker and its queues; the worker is declared after what it reads, so it

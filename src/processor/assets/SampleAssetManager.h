@@ -54,7 +54,8 @@ public:
     enum class SourceKind : int32_t
     {
         FreshFile = 0,      // a file the user chose
-        CachedCopy = 1,     // the descriptor's cached float WAV; never hash-checked
+        CachedCopy = 1,     // the descriptor's cached float WAV; never hash-checked, but it must
+                            // hold the stored length, else the original file is used
         ReferencedFile = 2, // the descriptor's original file, or a located replacement
     };
 
@@ -150,6 +151,10 @@ public:
 private:
     void run() override;
     LoadResult process (const LoadRequest& request);
+    // A restore whose cached copy cannot be used: the descriptor's original file, checked
+    // against the stored hash; missing (with the stored identity) when it is absent or holds
+    // other audio.
+    LoadResult loadOriginalInstead (const LoadRequest& request);
     bool stopping() const;
     void publishResultAsync (LoadResult result);
 

@@ -277,11 +277,13 @@ TEST (SampleAssetManager, NewerRequestsSupersedeOlderOnesOfTheirOscillator)
     EXPECT_EQ (log.results[2].status, Status::Succeeded);
     EXPECT_EQ (log.results[2].generation, manager.getLatestGeneration (1));
 
-    // The cached copy, tampered with since: reused as it is.
+    // The cached copy, tampered with since but whole: reused as it is, under the stored hash.
     const auto cached = juce::File (log.results[2].asset->cachedFilePath);
     const auto relative = log.results[2].descriptor.cachedRelativePath;
+    auto otherAudio = pcm16Signal (800);
+    otherAudio.applyGain (0.5f);
     juce::String error;
-    ASSERT_TRUE (SampleAssetManager::writeCanonicalFloatWav (cached, pcm16Signal (300), 44100.0, error));
+    ASSERT_TRUE (SampleAssetManager::writeCanonicalFloatWav (cached, otherAudio, 44100.0, error));
     const auto modified = cached.getLastModificationTime();
 
     SampleAssetManager::LoadRequest restore;
@@ -295,16 +297,28 @@ TEST (SampleAssetManager, NewerRequestsSupersedeOlderOnesOfTheirOscillator)
     ASSERT_TRUE (log.waitFor (4));
     EXPECT_EQ (log.results[3].status, Status::Succeeded) << log.results[3].message;
     EXPECT_EQ (log.results[3].descriptor.cachedRelativePath, relative);
-    EXPECT_EQ (log.results[3].asset->lengthSamples, 300);
+    EXPECT_EQ (log.results[3].descriptor.contentHash, restore.expectedHash);
+    EXPECT_EQ (log.results[3].asset->contentHash, restore.expectedHash);
+    EXPECT_EQ (log.results[3].asset->buffer.getSample (0, 1), otherAudio.getSample (0, 1));
     EXPECT_EQ (cached.getLastModificationTime(), modified);
+
+    // A copy of another length is not the stored sample: the original file is read instead.
+    ASSERT_TRUE (SampleAssetManager::writeCanonicalFloatWav (cached, pcm16Signal (300), 44100.0, error));
+    manager.enqueueRequest (restore);
+    ASSERT_TRUE (log.waitFor (5));
+    EXPECT_EQ (log.results[4].status, Status::Succeeded) << log.results[4].message;
+    EXPECT_EQ (log.results[4].asset->lengthSamples, 800);
+    EXPECT_EQ (log.results[4].descriptor.contentHash, restore.expectedHash);
+    EXPECT_EQ (log.results[4].descriptor.cachedRelativePath, relative);
+    EXPECT_EQ (cached.getSize(), 44 + 800 * 2 * 4) << "cached again from the original";
 
     // The same audio from a referenced file must match the stored hash.
     restore.path = (root / "b.wav").getFullPathName();
     restore.sourceKind = SampleAssetManager::SourceKind::ReferencedFile;
     manager.enqueueRequest (restore);
-    ASSERT_TRUE (log.waitFor (5));
-    EXPECT_EQ (log.results[4].status, Status::Rejected);
-    EXPECT_EQ (log.results[4].message, "Located sample does not match the preset sample hash.");
+    ASSERT_TRUE (log.waitFor (6));
+    EXPECT_EQ (log.results[5].status, Status::Rejected);
+    EXPECT_EQ (log.results[5].message, "Located sample does not match the preset sample hash.");
 
     // An invalidated slot answers its queued request Superseded.
     gate.store (false);
@@ -312,8 +326,8 @@ TEST (SampleAssetManager, NewerRequestsSupersedeOlderOnesOfTheirOscillator)
     manager.enqueueRequest (freshLoad (1, root / "a.wav"));
     manager.invalidateSlot (1);
     gate.store (true);
-    ASSERT_TRUE (log.waitFor (7));
-    EXPECT_EQ (log.results[6].status, Status::Superseded);
+    ASSERT_TRUE (log.waitFor (8));
+    EXPECT_EQ (log.results[7].status, Status::Superseded);
 }
 
 // Teardown in the middle of a decode: the worker notices and leaves; the destructor waits
