@@ -41,13 +41,16 @@ void AethericGlass::generateFrame (float morph, juce::AudioBuffer<float>& buffer
     if (n <= 0 || buffer.getNumChannels() < 1)
         return;
 
+    // Tilt, damping and brightness shape the partials' weights and are read within their
+    // ranges: past the ends the roll-off turns into a rise, the damping term divides by zero,
+    // and the level step (a gain of at least 0.2) cannot take back a brightness far above 1.
     const float k2 = 2.0f * std::pow (value (kInharmonicity), 1.5f);
-    const float damping = value (kDamping);
+    const float damping = valueInRange (kDamping);
     const float dampEff = (1.0f - damping) * morph * 0.8f + damping;
-    const float tiltEff = value (kSpectralTilt) - 0.5f * morph;
+    const float tiltEff = valueInRange (kSpectralTilt) - 0.5f * morph;
     const float a = 1.0f - 0.5f * tiltEff;
     const float p = 3.0f - 2.0f * tiltEff;
-    const float amp = value (kBrightness) * (1.0f - 0.3f * morph);
+    const float amp = valueInRange (kBrightness) * (1.0f - 0.3f * morph);
     const float fundamental = value (kFundamental);
     const auto partials = (float)count;
 

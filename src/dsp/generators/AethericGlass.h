@@ -13,8 +13,8 @@ namespace ORLUNE::Generators
 // a table evolves continuously; a new instance starts every partial at phase 0.
 //
 // Parameters by id only (empty keys), 1 .. 6: Fundamental (Hz), Inharmonicity, Density,
-// Spectral Tilt, Damping, Brightness. Finite values are stored as given; writes that are not
-// finite are ignored.
+// Spectral Tilt, Damping, Brightness. Finite values are stored as given (rendering reads Spectral
+// Tilt, Damping and Brightness within their ranges); writes that are not finite are ignored.
 class AethericGlass : public IdParameterRecipe<6>
 {
 public:

@@ -51,7 +51,9 @@ void GranularHybrid::generateFrame (float morph, juce::AudioBuffer<float>& buffe
     const int L = kSourceLength;
     const auto G = (int)value (kGrainSize);
     const int maxStart = std::max (L - G - 1, 0);
-    const float texture = value (kTexture);
+    // Texture sets the grains' level, which the level step (a gain of at least 0.1) cannot take
+    // back from far outside its range.
+    const float texture = valueInRange (kTexture);
     float* out = buffer.getWritePointer (0);
     const float* cycle = source.getReadPointer (0);
 

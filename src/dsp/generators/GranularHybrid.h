@@ -13,8 +13,8 @@ namespace ORLUNE::Generators
 //
 // Parameters by id only (empty keys), 1 .. 4: Seed Wave (stored rounded; it selects nothing, the
 // source is always the sine), Grain Size (source samples, stored rounded), Density, Texture.
-// Rounded values are limited to +-2^24 first; other finite values are stored as given; writes
-// that are not finite are ignored.
+// Rounded values are limited to +-2^24 first; other finite values are stored as given (rendering
+// reads Texture within its range); writes that are not finite are ignored.
 class GranularHybrid : public IdParameterRecipe<4>
 {
 public:

@@ -52,6 +52,9 @@ protected:
     virtual void store (int id, float newValue) { value (id) = newValue; }
 
     float value (int id) const noexcept { return values[(size_t)(id - firstId)]; }
+    // The stored value limited to the parameter's range, for the values that set a level: the
+    // recipes store writes as given, and a value past its range's end can be an unbounded gain.
+    float valueInRange (int id) const noexcept { return clampToParameter (table[(size_t)(id - firstId)], value (id)); }
     float& value (int id) noexcept { return values[(size_t)(id - firstId)]; }
 
 private:

@@ -1,6 +1,7 @@
 #include "dsp/generators/SpectralLatticeResonator.h"
 
 #include "dsp/generators/BoundedConversions.h"
+#include "dsp/generators/FramePeak.h"
 #include "dsp/generators/IdParameterTable.h"
 
 #include <algorithm>
@@ -76,6 +77,11 @@ void SpectralLatticeResonator::limitFramePeak (float* samples, int count, float 
     {
         if (peak > 0.000001f)
             gain = std::clamp (0.988f / peak, 0.2f, 1.0f);
+        // The floor keeps loud frames louder than the rest, but a negative Spectral Tilt lifts
+        // the upper resonators by up to 180 dB: what the floor leaves above the ceiling comes
+        // down to it.
+        if (peak * gain > kLoudestFramePeak)
+            gain = FramePeak::gainTo (kLoudestFramePeak, peak);
     }
     else if (peak > 0.99f)
     {

@@ -73,8 +73,12 @@ public:
     // order, then sorted by distance (equal distances keep generation order).
     static std::vector<LatticePoint> buildLattice (float latticeType, float density);
 
-    // Limits a frame's peak: Norm Mode below 0.5 scales by 0.988 / peak limited to 0.2 .. 1,
-    // otherwise only a peak above 0.99 is brought down to 0.988. Never raises the level.
+    // The loudest frame the recipe renders: +24 dBFS.
+    static constexpr float kLoudestFramePeak = 15.848932f;
+
+    // Limits a frame's peak: Norm Mode below 0.5 scales by 0.988 / peak limited to 0.2 .. 1, and
+    // further down to kLoudestFramePeak where that leaves the frame above it; otherwise only a
+    // peak above 0.99 is brought down to 0.988. Never raises the level.
     static void limitFramePeak (float* samples, int count, float normMode) noexcept;
 
 private:

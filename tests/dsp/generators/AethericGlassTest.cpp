@@ -30,33 +30,69 @@ TEST (AethericGlass, DensitySetsThePartialCount)
     EXPECT_EQ (renderAt (1.0f), renderAt (3.0f));
 }
 
-TEST (AethericGlass, QuietFramesKeepTheirLevelAndLoudOnesAreScaledByAFifth)
+namespace
+{
+// The loudest bank the ranges allow (rising tilt, no damping, every partial, full brightness),
+// with one value changed, from a fresh instance.
+std::vector<float> renderLoudBank (int id, float value)
+{
+    AethericGlass glass;
+    glass.setParameter (AethericGlass::kSpectralTilt, 1.0f);
+    glass.setParameter (AethericGlass::kDamping, 0.0f);
+    glass.setParameter (AethericGlass::kDensity, 1.0f);
+    glass.setParameter (AethericGlass::kBrightness, 1.0f);
+    glass.setParameter (id, value);
+    return renderFrame (glass, 0.0f);
+}
+} // namespace
+
+TEST (AethericGlass, QuietFramesKeepTheirLevelAndLoudOnesComeTo0_95)
 {
     // Brightness scales the bank linearly: a quiet reference tells what any brightness renders
     // before the level stage.
-    const auto renderAt = [] (float brightness)
-    {
-        AethericGlass glass;
-        glass.setParameter (AethericGlass::kBrightness, brightness);
-        return renderFrame (glass, 0.3f);
-    };
-    const auto reference = renderAt (0.01f);
+    const auto reference = renderLoudBank (AethericGlass::kBrightness, 0.01f);
     const float rawPeak = peakOf (reference);
-    ASSERT_GT (rawPeak, 0.0f);
+    ASSERT_GT (rawPeak, 0.0095f) << "brightness 1 must take the bank above 0.95";
     ASSERT_LT (rawPeak, 0.95f);
 
     // Peak 0.95 exactly keeps its level (the gain is limited to 1).
-    const auto atLimit = renderAt (0.01f * 0.95f / rawPeak);
+    const auto atLimit = renderLoudBank (AethericGlass::kBrightness, 0.01f * 0.95f / rawPeak);
     EXPECT_NEAR (peakOf (atLimit), 0.95f, 1.0e-5f);
 
-    // Peak 10 is scaled by 0.2, ending at 2.
-    const auto loud = renderAt (0.01f * 10.0f / rawPeak);
-    EXPECT_NEAR (peakOf (loud), 2.0f, 1.0e-4f);
+    // Louder is brought to 0.95 by one gain.
+    const auto loud = renderLoudBank (AethericGlass::kBrightness, 1.0f);
+    EXPECT_NEAR (peakOf (loud), 0.95f, 1.0e-5f);
+    const float gain = 0.95f / (100.0f * rawPeak);
     for (size_t s = 0; s < loud.size(); s += 97)
-        EXPECT_NEAR (loud[s], reference[s] * (10.0f / rawPeak) * 0.2f, 1.0e-4f) << s;
+        EXPECT_NEAR (loud[s], reference[s] * 100.0f * gain, 1.0e-4f) << s;
+}
 
-    // In between the frame is brought to 0.95.
-    EXPECT_NEAR (peakOf (renderAt (0.01f * 3.0f / rawPeak)), 0.95f, 1.0e-5f);
+TEST (AethericGlass, ShapingValuesPastTheirRangesRenderAsTheRangeEnds)
+{
+    // They are stored as given but shape the bank within their ranges: past them the roll-off
+    // would rise with the partial number, the damping term divide by zero and the brightness be
+    // an unbounded gain.
+    struct Case
+    {
+        int id;
+        float pastTheRange, rangeEnd;
+    };
+    const Case cases[] = {
+        {AethericGlass::kBrightness, 7.0f, 1.0f},      {AethericGlass::kBrightness, 1.0e30f, 1.0f},
+        {AethericGlass::kBrightness, -2.0f, 0.0f},     {AethericGlass::kSpectralTilt, 2.5f, 1.0f},
+        {AethericGlass::kSpectralTilt, -40.0f, -1.0f}, {AethericGlass::kDamping, -0.9f, 0.0f},
+        {AethericGlass::kDamping, 30.0f, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        AethericGlass stored;
+        stored.setParameter (c.id, c.pastTheRange);
+        EXPECT_EQ (stored.getParameterValue (c.id), c.pastTheRange) << c.id;
+
+        const auto past = renderLoudBank (c.id, c.pastTheRange);
+        EXPECT_EQ (past, renderLoudBank (c.id, c.rangeEnd)) << c.id << " = " << c.pastTheRange;
+        EXPECT_LE (peakOf (past), 0.95f) << c.id << " = " << c.pastTheRange;
+    }
 }
 
 TEST (AethericGlass, PhasesRunOnFromFrameToFrame)

@@ -40,26 +40,10 @@ bool allFinite (const std::vector<float>& samples)
     return true;
 }
 
-// What any recipe's frame stays within: the normalising recipes end at 1, the others (the
-// Harmonic Manifold Engine's partial sum) well below this.
+// What any recipe's frame stays within, for every value a recipe accepts: the normalising
+// recipes end at 1 or keep a fifth of a loud frame's peak up to +24 dBFS (the Spectral Lattice
+// Resonator), the others (the Harmonic Manifold Engine's partial sum) stay well below this.
 constexpr float kFrameBound = 16.0f;
-
-// Settings whose frames are finite but not yet bounded (peaks of 1e5 to 1e29 at the range's
-// end these writes clamp to): open faults of those recipes, listed so that every other recipe
-// and value stays checked. -1 stands for a mutation by -1e30.
-struct Unbounded
-{
-    const char* recipe;
-    int id;
-};
-constexpr Unbounded kNotYetBounded[] = {
-    {"Aetheric Glass", 6}, {"Granular Hybrid", 4}, {"Spectral Lattice Resonator", 4}, {"Spectral Lattice Resonator", -1}};
-
-bool expectedBounded (const char* recipe, int id)
-{
-    return std::none_of (std::begin (kNotYetBounded), std::end (kNotYetBounded),
-                         [&] (const Unbounded& u) { return juce::String (u.recipe) == recipe && u.id == id; });
-}
 
 float peakOf (const std::vector<float>& samples)
 {
@@ -101,9 +85,8 @@ TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
                     const double took = threadCpuSeconds() - start;
                     ASSERT_TRUE (allFinite (frame))
                         << request << " id " << info.id << " = " << extreme << " at " << morph;
-                    if (expectedBounded (request, info.id) || std::isnan (extreme))
-                        EXPECT_LE (peakOf (frame), kFrameBound)
-                            << request << " id " << info.id << " = " << extreme << " at " << morph;
+                    EXPECT_LE (peakOf (frame), kFrameBound)
+                        << request << " id " << info.id << " = " << extreme << " at " << morph;
                     EXPECT_LT (took, 1.0) << request << " id " << info.id << " = " << extreme;
                 }
             }
@@ -117,8 +100,7 @@ TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
             {
                 const auto frame = renderFrame (*recipe, morph);
                 ASSERT_TRUE (allFinite (frame)) << request << " mutated by " << extreme << ", at " << morph;
-                if (expectedBounded (request, -1) || extreme != -1.0e30f)
-                    EXPECT_LE (peakOf (frame), kFrameBound) << request << " mutated by " << extreme << ", at " << morph;
+                EXPECT_LE (peakOf (frame), kFrameBound) << request << " mutated by " << extreme << ", at " << morph;
             }
         }
     }

@@ -66,8 +66,12 @@ TEST (SpectralLatticeResonator, PeakLimitingNeverRaisesTheLevel)
         float peak;
         float expectedPeak;
     };
-    const Case cases[] = {{0.0f, 2.0f, 0.988f},   {0.0f, 10.0f, 2.0f},  {0.0f, 0.5f, 0.5f},   {1.0f, 2.0f, 0.988f},
-                          {1.0f, 0.995f, 0.988f}, {1.0f, 0.98f, 0.98f}, {1.0f, 10.0f, 0.988f}};
+    // Norm Mode 0 keeps up to a fifth of a loud frame's peak, but never more than +24 dBFS.
+    constexpr float ceiling = SpectralLatticeResonator::kLoudestFramePeak;
+    const Case cases[] = {{0.0f, 2.0f, 0.988f},    {0.0f, 10.0f, 2.0f},      {0.0f, 0.5f, 0.5f},
+                          {0.0f, 79.0f, 15.8f},    {0.0f, 80.0f, ceiling},   {0.0f, 1.0e9f, ceiling},
+                          {1.0f, 2.0f, 0.988f},    {1.0f, 0.995f, 0.988f},   {1.0f, 0.98f, 0.98f},
+                          {1.0f, 10.0f, 0.988f},   {1.0f, 1.0e9f, 0.988f}};
     for (const auto& c : cases)
     {
         std::vector<float> frame (64);
@@ -80,10 +84,12 @@ TEST (SpectralLatticeResonator, PeakLimitingNeverRaisesTheLevel)
         float peak = 0.0f;
         for (const float v : frame)
             peak = std::max (peak, std::abs (v));
-        EXPECT_NEAR (peak, c.expectedPeak, 1e-6f) << c.normMode << " " << c.peak;
+        const float tolerance = 1e-6f * std::max (1.0f, c.expectedPeak);
+        EXPECT_NEAR (peak, c.expectedPeak, tolerance) << c.normMode << " " << c.peak;
+        EXPECT_LE (peak, ceiling) << c.normMode << " " << c.peak;
         const float gain = c.expectedPeak / c.peak;
         for (size_t t = 0; t < frame.size(); ++t)
-            ASSERT_NEAR (frame[t], before[t] * gain, 1e-6f) << "one gain for the whole frame";
+            ASSERT_NEAR (frame[t], before[t] * gain, tolerance) << "one gain for the whole frame";
     }
 }
 
