@@ -2,6 +2,8 @@
 
 #include "updater/ProductUpdaterCoordinator.h"
 
+#include <cmath>
+
 namespace plinkhaus::updater
 {
 namespace
@@ -83,7 +85,8 @@ void UpdaterPresenter::poll()
 void UpdaterPresenter::applySnapshot (const Snapshot& snapshot, bool)
 {
     // Announcing a result in a dialog comes with the update alerts; the strip only shows it.
-    const double progress = juce::jlimit (0.0, 1.0, snapshot.progress);
+    // jlimit lets NaN through; a progress that is not a number shows as 0 %.
+    const double progress = std::isfinite (snapshot.progress) ? juce::jlimit (0.0, 1.0, snapshot.progress) : 0.0;
     const auto text = statusText (snapshot, progress);
     const bool shown = text.isNotEmpty();
 

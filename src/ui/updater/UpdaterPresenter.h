@@ -25,7 +25,7 @@ public:
     void resized() override;
 
     // Shows a snapshot: the status text, the strip's visibility and the download progress
-    // (clamped to 0..1; the bar shows only while downloading). The first application is the
+    // (clamped to 0..1, 0 when not finite; the bar shows only while downloading). The first application is the
     // one made at construction.
     void applySnapshot (const Snapshot& snapshot, bool firstApplication);
     // One poll: applies the coordinator's snapshot when its generation differs from the last
