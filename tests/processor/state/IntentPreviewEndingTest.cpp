@@ -14,20 +14,10 @@ using Diagnostics = MirewhelpAudioProcessor::IntentPreviewTransactionDiagnostics
 
 namespace
 {
-// A canonical blob with the ids of the rack's module states left out: a rebuild of the rack
-// gives its modules fresh ids and rewrites only that record of them.
-juce::MemoryBlock withoutModuleStateIds (const juce::MemoryBlock& blob)
-{
-    auto state = fromBlob (blob);
-    for (auto module : state.getChildWithName ("ZuzorudivModuleStates"))
-        if (module.hasType ("ModuleState"))
-            module.removeProperty ("id", nullptr);
-    return toBlob (state);
-}
-
+// The canonical blob without the rack's module ids, which a rebuild of the rack renews.
 juce::MemoryBlock soundOf (MirewhelpAudioProcessor& processor)
 {
-    return withoutModuleStateIds (processor.createCanonicalFullSoundBlob());
+    return toBlob (withoutRackModuleIds (fromBlob (processor.createCanonicalFullSoundBlob())));
 }
 
 // A whole candidate sound: the live canonical state with some native values replaced.
