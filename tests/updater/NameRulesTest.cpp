@@ -52,7 +52,7 @@ TEST (NameRulesTest, SegmentNamesAndBlankTexts)
         EXPECT_EQ (isC7InstallerFilename (name), name.find ('\\') == std::string::npos) << name;
         EXPECT_TRUE (isVerbatimBasenameLegalForTarget (name)) << name;
     }
-    for (const std::string name :
+    for (const std::string& name :
          {std::string(), std::string ("."), std::string (".."), std::string ("a/b"), std::string ("a\0b", 3)})
     {
         EXPECT_FALSE (isC7InstallerFilename (name)) << name;

@@ -234,5 +234,7 @@ TEST (ReleaseCheckTest, TheTransportOpensOnlyAllowedAddresses)
     const auto allowed = transport.open (server.urlFor ("/releases/v1/x.json").toStdString(), 1000, nullptr);
     ASSERT_NE (allowed.stream, nullptr);
     EXPECT_EQ (allowed.statusCode, 200);
-    EXPECT_EQ (allowed.headers.getValue ("content-type", {}), "application/json");
+    // Header names are looked up in any case. (JUCE's curl backend drops the first header
+    // after the status line, so the server's second one is asked for.)
+    EXPECT_EQ (allowed.headers.getValue ("content-length", {}), "2");
 }

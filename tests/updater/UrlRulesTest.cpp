@@ -93,7 +93,9 @@ TEST (UrlRulesTest, ReleaseAddressesHaveTheStrictSyntax)
         const auto parsed = parseC7HttpsUrl (c.url, true);
         EXPECT_EQ (parsed.has_value(), c.valid) << c.url;
         if (parsed)
+        {
             EXPECT_EQ (parsed->pathSegments, c.segments) << c.url;
+        }
     }
 
     // A notes address needs no path.

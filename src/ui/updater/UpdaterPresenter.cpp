@@ -66,6 +66,15 @@ UpdaterPresenter::UpdaterPresenter (std::shared_ptr<ProductUpdaterCoordinator> c
     startTimer (kPollMs);
 }
 
+void UpdaterPresenter::StatusLabel::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (backgroundColourId));
+    g.setColour (findColour (textColourId));
+    g.setFont (getFont());
+    const auto border = getLookAndFeel().getLabelBorderSize (*this);
+    g.drawText (getText(), border.subtractedFrom (getLocalBounds()), getJustificationType(), true);
+}
+
 UpdaterPresenter::~UpdaterPresenter()
 {
     stopTimer();

@@ -99,12 +99,15 @@ TEST_F (EditorUpdateChecksTest, TheFirstEditorStartsTheAutomaticCheckAndTheMenuS
         test.runHeldThreads();
         EXPECT_EQ (test.checksRun, std::vector<bool>{false});
     }
+    // The automatic check that decided started one more thread: its state write.
+    const int afterFirstCheck = test.threadsStarted;
+    EXPECT_EQ (afterFirstCheck, 2);
 
     // A reopened editor starts no automatic check; its menu item starts a user check.
     const auto reopened = makeEditor();
-    EXPECT_EQ (test.threadsStarted, 1);
+    EXPECT_EQ (test.threadsStarted, afterFirstCheck);
     chooseUpdateItem (*reopened->headerPanel);
-    EXPECT_EQ (test.threadsStarted, 2);
+    EXPECT_EQ (test.threadsStarted, afterFirstCheck + 1);
     test.runHeldThreads();
     EXPECT_EQ (test.checksRun, (std::vector<bool>{false, true}));
 }
