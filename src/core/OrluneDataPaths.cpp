@@ -35,8 +35,13 @@ juce::File OrluneDataPaths::getUserLibraryDir()
         .getChildFile ("User Library");
 }
 
+juce::File OrluneDataPaths::getXdgConfigHome()
+{
+    return xdgBaseDirectory ("XDG_CONFIG_HOME", ".config");
+}
+
 juce::File OrluneDataPaths::getGlobalUiSettingsFile()
 {
-    return xdgBaseDirectory ("XDG_CONFIG_HOME", ".config").getChildFile ("Orlune").getChildFile ("ORLUNE.ui");
+    return getXdgConfigHome().getChildFile ("Orlune").getChildFile ("ORLUNE.ui");
 }
 } // namespace orlune

@@ -31,8 +31,12 @@ struct OrluneDataPaths
     // The user's own library in Documents, with "Wavetables" and "Dedav".
     static juce::File getUserLibraryDir();
 
-    // The global UI settings file: "Orlune/ORLUNE.ui" under $XDG_CONFIG_HOME (default
-    // ~/.config). JUCE 7 neither reads that variable nor puts its own default there.
+    // The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+    // ~/.config. JUCE 7's own user application-data location ignores the variable.
+    static juce::File getXdgConfigHome();
+
+    // The global UI settings file: "Orlune/ORLUNE.ui" in the configuration folder. JUCE 7
+    // neither reads $XDG_CONFIG_HOME nor puts its own default there.
     static juce::File getGlobalUiSettingsFile();
 };
 } // namespace orlune

@@ -27,6 +27,8 @@
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
 #include "processor/state/UndoHistory.h"
+#include "updater/OrluneProductConfiguration.h"
+#include "updater/ProductionDependencies.h"
 
 MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -49,7 +51,11 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     initialiseMsegIds();
     rebuildOrluneEQModRoutingFromState();
 
-    // Still to come: the update coordinator.
+    // The product's update coordinator, when the build names a release host. Nothing of it
+    // runs before the first editor announces itself.
+    if (const auto releaseHost = plinkhaus::updater::configuredReleaseHost(); ! releaseHost.empty())
+        updaterConsumer = plinkhaus::updater::acquireConsumer (plinkhaus::updater::orluneProductConfiguration (releaseHost),
+                                                               plinkhaus::updater::productionDependencies());
 
     // The saved data-sharing choice rules the data log and the uploader from the start. The
     // uploader's switch starts on, so a start with sharing off has it archive what waits.

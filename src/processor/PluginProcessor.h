@@ -349,9 +349,10 @@ public:
     // listeners. Never waits for the uploader. Message thread only.
     void setVelmiraParticipationEnabled (bool enabled);
 
-    // The handle on the product's update coordinator; the editor builds its update status
-    // strip only when the handle exists and holds a coordinator. None is configured yet.
-    // Released first when the processor goes. Message thread only.
+    // The handle on the product's update coordinator, acquired at construction when the build
+    // names a release host; the editor builds its update status strip only when the handle
+    // exists and holds a coordinator. Released first when the processor goes. Message thread
+    // only.
     std::unique_ptr<plinkhaus::updater::ProductUpdaterCoordinator::Consumer> updaterConsumer;
 
     // The parameter tree. Code that reads parameters per block resolves each one once, at

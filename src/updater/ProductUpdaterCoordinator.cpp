@@ -1,6 +1,10 @@
 #include "updater/ProductUpdaterCoordinator.h"
 
-#include <chrono>
+#include "updater/ProductionDependencies.h"
+#include "updater/ReleaseCheck.h"
+
+#include <cmath>
+#include <map>
 #include <system_error>
 #include <thread>
 
@@ -11,21 +15,94 @@ namespace
 // An automatic check is skipped while the last successful one is less than a day old.
 constexpr int64_t kSecondsBetweenAutomaticChecks = 86400;
 
-ProductUpdaterCoordinator::Services withDefaults (ProductUpdaterCoordinator::Services services)
+// Bounds of the texts a check may publish; the feed rules bound none of them.
+constexpr size_t kLongestVersion = 128;
+constexpr size_t kLongestNotesUrl = 2048;
+constexpr size_t kLongestInstallerPath = 4096;
+
+RuntimeDependencies withDefaults (RuntimeDependencies dependencies)
 {
-    if (!services.readPersistence)
-        services.readPersistence = [] { return PersistedState{}; };
-    if (!services.nowUnixSeconds)
-        services.nowUnixSeconds = []
-        {
-            return (int64_t)std::chrono::duration_cast<std::chrono::seconds> (
-                       std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        };
-    if (!services.startThread)
-        services.startThread = [] (std::function<void()> task) { std::thread (std::move (task)).detach(); };
-    return services;
+    const auto production = productionDependencies();
+    if (dependencies.transport == nullptr)
+        dependencies.transport = production.transport;
+    if (!dependencies.nowUnixSeconds)
+        dependencies.nowUnixSeconds = production.nowUnixSeconds;
+    if (!dependencies.monotonicMillis)
+        dependencies.monotonicMillis = production.monotonicMillis;
+    if (!dependencies.osVersion)
+        dependencies.osVersion = production.osVersion;
+    if (!dependencies.downloadsDirectory)
+        dependencies.downloadsDirectory = production.downloadsDirectory;
+    if (!dependencies.stateRootDirectory)
+        dependencies.stateRootDirectory = production.stateRootDirectory;
+    if (!dependencies.makeUniqueToken)
+        dependencies.makeUniqueToken = production.makeUniqueToken;
+    return dependencies;
 }
+
+bool isCheckResultPhase (UpdatePhase phase)
+{
+    switch (phase)
+    {
+    case UpdatePhase::noUpdateAvailable:
+    case UpdatePhase::upToDate:
+    case UpdatePhase::updateAvailable:
+    case UpdatePhase::updateSkipped:
+    case UpdatePhase::checkFailed:
+    case UpdatePhase::replacementAvailable:
+    case UpdatePhase::withdrawnNoReplacement:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The codes a check can fail with (the download's own codes are not among them).
+bool isCheckFailure (UpdateFailure failure)
+{
+    const auto code = (int32_t)failure;
+    return (code >= (int32_t)UpdateFailure::network && code <= (int32_t)UpdateFailure::illegalInstallerName) ||
+           failure == UpdateFailure::cancelled || failure == UpdateFailure::threadStartFailed ||
+           failure == UpdateFailure::internalError;
+}
+
+// What a check may publish: a phase a check can end in, a failure code only with
+// `checkFailed` and a check's code there, a finite progress and bounded texts. Anything else
+// is published as an invalid feed.
+CheckOutcome publishable (CheckOutcome outcome)
+{
+    if (!std::isfinite (outcome.progress))
+        outcome.progress = 0.0;
+
+    const bool valid = isCheckResultPhase (outcome.phase) &&
+                       (outcome.phase != UpdatePhase::checkFailed || isCheckFailure (outcome.failure)) &&
+                       outcome.version.size() <= kLongestVersion && outcome.notesUrl.size() <= kLongestNotesUrl &&
+                       outcome.installerPath.size() <= kLongestInstallerPath;
+    if (!valid)
+    {
+        outcome.phase = UpdatePhase::checkFailed;
+        outcome.failure = UpdateFailure::invalidFeed;
+    }
+
+    if (outcome.phase == UpdatePhase::checkFailed)
+    {
+        outcome.offered.reset();
+        outcome.version.clear();
+        outcome.notesUrl.clear();
+        outcome.installerPath.clear();
+        outcome.progress = 0.0;
+    }
+    else
+    {
+        outcome.failure = UpdateFailure::none;
+    }
+    return outcome;
+}
+
+// The process-wide registry of coordinators by product id. Entries are never erased; one
+// whose coordinator died is replaced on the next acquisition.
+std::mutex registryMutex;
+std::map<std::string, std::weak_ptr<ProductUpdaterCoordinator>> registry;
 } // namespace
 
 ProductUpdaterCoordinator::Consumer::Consumer (std::shared_ptr<ProductUpdaterCoordinator> coordinator)
@@ -41,9 +118,47 @@ ProductUpdaterCoordinator::Consumer::~Consumer()
         shared->releaseClaim();
 }
 
-ProductUpdaterCoordinator::ProductUpdaterCoordinator (Services servicesToUse)
-    : services (withDefaults (std::move (servicesToUse)))
+std::unique_ptr<ProductUpdaterCoordinator::Consumer> acquireConsumer (ProductConfiguration configuration,
+                                                                      RuntimeDependencies dependencies)
 {
+    const std::lock_guard lock (registryMutex);
+    auto& entry = registry[configuration.productId];
+    auto coordinator = entry.lock();
+    if (coordinator == nullptr || coordinator->shuttingDown.load())
+    {
+        coordinator = std::make_shared<ProductUpdaterCoordinator> (std::move (configuration), std::move (dependencies));
+        entry = coordinator;
+    }
+    return std::make_unique<ProductUpdaterCoordinator::Consumer> (std::move (coordinator));
+}
+
+ProductUpdaterCoordinator::ProductUpdaterCoordinator (ProductConfiguration configurationToUse,
+                                                      RuntimeDependencies dependenciesToUse, Services servicesToUse)
+    : configuration (std::move (configurationToUse))
+    , dependencies (withDefaults (std::move (dependenciesToUse)))
+    , services (withProductionServices (std::move (servicesToUse)))
+{
+}
+
+ProductUpdaterCoordinator::Services ProductUpdaterCoordinator::withProductionServices (Services seams)
+{
+    if (!seams.runCheck)
+        seams.runCheck = [this] (bool)
+        {
+            return runReleaseCheck (configuration, dependencies, cancelRequested,
+                                    [this]
+                                    {
+                                        const std::lock_guard lock (stateMutex);
+                                        return persisted;
+                                    });
+        };
+    if (!seams.readPersistence)
+        seams.readPersistence = [this] { return readPersistence(); };
+    if (!seams.nowUnixSeconds)
+        seams.nowUnixSeconds = dependencies.nowUnixSeconds;
+    if (!seams.startThread)
+        seams.startThread = [] (std::function<void()> task) { std::thread (std::move (task)).detach(); };
+    return seams;
 }
 
 void ProductUpdaterCoordinator::applyPendingReleasesLocked()
@@ -55,6 +170,7 @@ void ProductUpdaterCoordinator::applyPendingReleasesLocked()
 
     if ((taken > 0 && consumerCount == 0) || shuttingDown.load())
     {
+        offeredArtifact.reset();
         manualPending = false;
         checkRunning = false;
         dormant = true;
@@ -108,14 +224,27 @@ void ProductUpdaterCoordinator::beginCheckingLocked (bool userRequested)
     published.interactive = userRequested;
 }
 
-void ProductUpdaterCoordinator::startWorker (std::function<void (ProductUpdaterCoordinator&)> work,
-                                             bool userRequested)
+void ProductUpdaterCoordinator::startWorker (std::function<void (ProductUpdaterCoordinator&)> work, bool userRequested)
 {
     try
     {
         // The worker owns a strong reference, so the coordinator outlives it.
         auto self = shared_from_this();
-        services.startThread ([self, work = std::move (work)] { work (*self); });
+        services.startThread (
+            [self, work = std::move (work), userRequested]
+            {
+                // Whatever a service throws ends this check, never the process.
+                try
+                {
+                    work (*self);
+                }
+                catch (...)
+                {
+                    CheckOutcome abandoned;
+                    abandoned.failure = UpdateFailure::internalError;
+                    self->finishCheck (userRequested, abandoned);
+                }
+            });
         return;
     }
     catch (const std::bad_weak_ptr&)
@@ -127,7 +256,6 @@ void ProductUpdaterCoordinator::startWorker (std::function<void (ProductUpdaterC
 
     // No worker runs: end the check so that the next one can start, and say why.
     CheckOutcome notStarted;
-    notStarted.phase = UpdatePhase::checkFailed;
     notStarted.failure = UpdateFailure::threadStartFailed;
     finishCheck (userRequested, notStarted);
 }
@@ -152,7 +280,10 @@ void ProductUpdaterCoordinator::announceAutomaticCheck()
         persisted = state;
         const int64_t now = services.nowUnixSeconds();
         const int64_t last = persisted.lastSuccessfulAutomaticCheck;
-        if (last > 0 && now - last < kSecondsBetweenAutomaticChecks && !manualPending)
+        // A last check dated after now (a clock set back, or another machine's file) counts
+        // as stale: it must not hold automatic checks back until that date.
+        const bool checkedToday = last > 0 && now >= last && now - last < kSecondsBetweenAutomaticChecks;
+        if (checkedToday && !manualPending)
         {
             checkRunning = false;
             published.phase = (int32_t)UpdatePhase::idle;
@@ -188,18 +319,64 @@ void ProductUpdaterCoordinator::beginCheck (bool userRequested)
 
 void ProductUpdaterCoordinator::runCheck (bool manual)
 {
-    finishCheck (manual, services.runCheck ? services.runCheck (manual) : CheckOutcome{});
+    finishCheck (manual, services.runCheck (manual));
 }
 
-void ProductUpdaterCoordinator::finishCheck (bool manual, const CheckOutcome& outcome)
+void ProductUpdaterCoordinator::finishCheck (bool manual, const CheckOutcome& result)
 {
+    const auto outcome = publishable (result);
+
+    if (!outcome.feedEvaluated)
+    {
+        const std::lock_guard lock (stateMutex);
+        checkRunning = false;
+        const bool announce = manual || manualPending;
+        manualPending = false;
+        if (shuttingDown.load())
+            return;
+        published.phase = (int32_t)UpdatePhase::checkFailed;
+        published.failureCode =
+            (int32_t)(isCheckFailure (outcome.failure) ? outcome.failure : UpdateFailure::invalidFeed);
+        published.interactive = announce;
+        ++published.generation;
+        return;
+    }
+
+    bool announce = false;
+    std::string notifiedBefore;
+    {
+        const std::lock_guard lock (stateMutex);
+        checkRunning = false;
+        if (shuttingDown.load())
+            return;
+        announce = manual || manualPending;
+        manualPending = false;
+        notifiedBefore = persisted.notifiedVersion;
+    }
+
+    // A newer version is announced once, until a different one is offered.
+    std::optional<std::string> notify;
+    if (outcome.phase == UpdatePhase::updateAvailable && outcome.offered && outcome.offered->semver != notifiedBefore)
+    {
+        notify = outcome.offered->semver;
+        announce = true;
+    }
+
+    // Only automatic checks that reached a decision move the time of the last check.
+    if (outcome.phase == UpdatePhase::checkFailed || manual)
+    {
+        if (notify)
+            writePersistence (std::nullopt, std::nullopt, notify);
+    }
+    else
+    {
+        writePersistence (services.nowUnixSeconds(), std::nullopt, notify);
+    }
+
     const std::lock_guard lock (stateMutex);
-    checkRunning = false;
-    const bool announce = manual || manualPending;
-    manualPending = false;
-    // After shut-down the result is dropped.
     if (shuttingDown.load())
         return;
+    offeredArtifact = outcome.offered;
     published.phase = (int32_t)outcome.phase;
     published.failureCode = (int32_t)outcome.failure;
     published.version = outcome.version;
@@ -214,5 +391,66 @@ Snapshot ProductUpdaterCoordinator::snapshot() const
 {
     const std::lock_guard lock (stateMutex);
     return published;
+}
+
+juce::File ProductUpdaterCoordinator::stateFolder() const
+{
+    const auto root = dependencies.stateRootDirectory();
+    if (root == juce::File() || configuration.storageKey.empty())
+        return {};
+    return root.getChildFile (juce::String::fromUTF8 (configuration.storageKey.c_str()));
+}
+
+PersistedState ProductUpdaterCoordinator::readPersistence() const
+{
+    const auto folder = stateFolder();
+    return folder == juce::File() ? PersistedState{} : readPersistedState (folder.getChildFile (kStateFileName));
+}
+
+void ProductUpdaterCoordinator::writePersistence (std::optional<int64_t> check, std::optional<std::string> skipped,
+                                                  std::optional<std::string> notified)
+{
+    PersistenceChange change{check, std::move (skipped), std::move (notified)};
+    {
+        const std::lock_guard lock (stateMutex);
+        persisted = mergePersistence (persisted, change);
+        if (change.skipped && offeredArtifact)
+        {
+            published.phase =
+                (int32_t)(change.skipped->empty() ? UpdatePhase::updateAvailable : UpdatePhase::updateSkipped);
+            published.interactive = false;
+            ++published.generation;
+        }
+    }
+
+    const auto self = weak_from_this().lock();
+    if (self == nullptr)
+        return;
+    try
+    {
+        services.startThread ([self, change = std::move (change)] { self->writeStateFile (change); });
+    }
+    catch (...)
+    {
+        // No thread for the write: the file keeps its old state, memory the new one.
+    }
+}
+
+void ProductUpdaterCoordinator::writeStateFile (const PersistenceChange& change)
+{
+    // A failed write is silent and leaves the file as it was; the next write writes the
+    // whole merged state again.
+    try
+    {
+        const auto written =
+            writePersistedState (stateFolder(), configuration.storageKey, change, dependencies.makeUniqueToken);
+        if (!written)
+            return;
+        const std::lock_guard lock (stateMutex);
+        persisted = *written;
+    }
+    catch (...)
+    {
+    }
 }
 } // namespace plinkhaus::updater

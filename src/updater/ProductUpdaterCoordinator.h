@@ -1,55 +1,53 @@
 #pragma once
 
+#include "updater/CheckOutcome.h"
+#include "updater/PersistedStateFile.h"
 #include "updater/UpdaterRecords.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace plinkhaus::updater
 {
-// The product's update coordinator: it starts update checks on detached worker threads (the
-// automatic one once, when the first editor announces itself, and at most once a day by the
-// persisted time of the last automatic check; a manual one when the user asks) and publishes
-// their outcome as a Snapshot that the editor's status strip polls. Always owned by a shared
-// pointer: every worker thread keeps the coordinator alive through its own strong reference,
-// so nothing here ever waits for a worker.
+// The product's update coordinator, one per product per process (see acquireConsumer): it
+// starts release checks on detached worker threads (the automatic one once, when the first
+// editor announces itself, and at most once a day by the persisted time of the last
+// automatic check; a manual one when the user asks), keeps the persisted state in memory and
+// in its state file, and publishes each outcome as a Snapshot that the editor's status strip
+// polls. Always owned by a shared pointer: every worker thread keeps the coordinator alive
+// through its own strong reference, so nothing here ever waits for a worker.
 //
-// What a check does, how the persisted state is read, the clock and how a thread is started
-// are services given at construction. Thread affinity: the start paths on the message thread,
-// snapshot on any thread, the services' check and persistence calls on the worker threads.
+// Thread affinity: the start paths on the message thread, snapshot on any thread, checks and
+// state writes on their worker threads.
 class ProductUpdaterCoordinator : public std::enable_shared_from_this<ProductUpdaterCoordinator>
 {
 public:
-    // The published fields a finished check sets.
-    struct CheckOutcome
-    {
-        UpdatePhase phase = UpdatePhase::checkFailed;
-        UpdateFailure failure = UpdateFailure::network;
-        std::string version;
-        std::string notesUrl;
-        std::string installerPath;
-        double progress = 0.0;
-    };
+    using CheckOutcome = updater::CheckOutcome;
 
+    // The seams a test may replace; an unset member takes the production behaviour.
     struct Services
     {
-        // One whole check (fetch, parse, decide); worker thread. Its argument says whether
-        // the user asked for it. Without one, every check fails with `network`.
+        // One check up to its publication (stages 1-2: fetch, parse, evaluate); worker
+        // thread. Its argument says whether the user asked for it. Default: the release
+        // check against the configured feed.
         std::function<CheckOutcome (bool manual)> runCheck;
         // The persisted state; never fails (faults give the defaults). Worker thread.
+        // Default: the product's state file.
         std::function<PersistedState()> readPersistence;
-        // Wall-clock time in whole Unix seconds.
+        // Wall-clock time in whole Unix seconds. Default: the dependency's clock.
         std::function<int64_t()> nowUnixSeconds;
         // Runs the task on a new detached thread; throws std::system_error when no thread
-        // can be started.
+        // can be started. Default: std::thread, detached.
         std::function<void (std::function<void()> task)> startThread;
     };
 
     // The handle an owner keeps (the processor, for its whole life). It may hold no
     // coordinator. Destroying it releases the claim and never blocks: when the last handle
-    // goes, the coordinator shuts down, running checks publish nothing, and no check starts.
+    // goes, the coordinator shuts down, running checks are cancelled and publish nothing,
+    // and no check starts.
     class Consumer
     {
     public:
@@ -65,9 +63,9 @@ public:
         std::shared_ptr<ProductUpdaterCoordinator> shared;
     };
 
-    // Missing services take the production defaults: no persisted state, the system clock,
-    // std::thread detached.
-    explicit ProductUpdaterCoordinator (Services services);
+    // Dependencies left unset take the production ones.
+    ProductUpdaterCoordinator (ProductConfiguration configuration, RuntimeDependencies dependencies,
+                               Services services = {});
 
     // The first editor's notice: starts the automatic check once in the coordinator's life,
     // unless a check runs or the coordinator has shut down. Returns at once. A worker that
@@ -82,18 +80,37 @@ public:
     // A copy of the published state. Any thread.
     Snapshot snapshot() const;
 
+    // The state file as it is now; the defaults for any fault. Blocks on the disk; worker
+    // threads.
+    PersistedState readPersistence() const;
+    // Merges the change into the state in memory at once and writes it to the state file on
+    // its own detached thread; returns at once. A skip or resume while a release is offered
+    // moves the published phase between `updateAvailable` and `updateSkipped` without an
+    // announcement. Any thread.
+    void writePersistence (std::optional<int64_t> check, std::optional<std::string> skipped,
+                           std::optional<std::string> notified);
+
 private:
+    friend std::unique_ptr<Consumer> acquireConsumer (ProductConfiguration, RuntimeDependencies);
+
+    // The seams with the production behaviour filled in; runs during construction, after the
+    // configuration and the dependencies are set.
+    Services withProductionServices (Services seams);
     void applyPendingReleasesLocked();
     void acquireClaim();
     void releaseClaim();
     void startWorker (std::function<void (ProductUpdaterCoordinator&)> work, bool userRequested);
     void announceAutomaticCheck();
     void runCheck (bool manual);
-    // Ends the running check: it announces its outcome when the user asked for it or for a
-    // check meanwhile; after shut-down the outcome is dropped.
+    // Stage 3: publishes the check's outcome. An early failure keeps the previous offer; a
+    // decision replaces it and persists what it must. After shut-down nothing is published.
     void finishCheck (bool manual, const CheckOutcome& outcome);
     void beginCheckingLocked (bool userRequested);
+    void writeStateFile (const PersistenceChange& change);
+    juce::File stateFolder() const;
 
+    const ProductConfiguration configuration;
+    const RuntimeDependencies dependencies;
     const Services services;
 
     mutable std::mutex stateMutex;
@@ -104,10 +121,17 @@ private:
     bool manualPending = false;
     PersistedState persisted;
     Snapshot published;
+    std::optional<Artifact> offeredArtifact;
 
     std::atomic<bool> cancelRequested{false};
     std::atomic<bool> shuttingDown{false};
     std::atomic<int32_t> activeConsumers{0};
     std::atomic<int32_t> pendingReleases{0};
 };
+
+// The consumer handle of the product's coordinator: the live coordinator registered for the
+// product id when there is one that has not shut down (the configuration and dependencies
+// given here are then dropped), else a new one made from them. Message thread.
+std::unique_ptr<ProductUpdaterCoordinator::Consumer> acquireConsumer (ProductConfiguration configuration,
+                                                                      RuntimeDependencies dependencies);
 } // namespace plinkhaus::updater

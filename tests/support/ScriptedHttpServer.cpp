@@ -15,7 +15,9 @@ const char* reasonPhrase (int status)
     {
         case 100: return "Continue";
         case 200: return "OK";
+        case 301: return "Moved Permanently";
         case 302: return "Found";
+        case 304: return "Not Modified";
         case 400: return "Bad Request";
         case 403: return "Forbidden";
         case 404: return "Not Found";
@@ -251,13 +253,18 @@ void ScriptedHttpServer::serve (juce::StreamingSocket& client)
     for (int waited = 0; waited < reply.delayMs && ! threadShouldExit(); waited += kPollMs)
         juce::Thread::sleep (kPollMs);
 
-    if (reply.silent)
+    // Holds the connection until the client closes it or the server stops.
+    const auto hold = [this, &client]
     {
-        // Holds the connection until the client closes it or the server stops.
         char sink[4096];
         while (waitReadable (client) && client.read (sink, (int) sizeof (sink), false) > 0)
         {
         }
+    };
+
+    if (reply.silent)
+    {
+        hold();
         return;
     }
 
@@ -268,7 +275,13 @@ void ScriptedHttpServer::serve (juce::StreamingSocket& client)
            << "Content-Length: " << (int) body.size() << "\r\n"
            << "Connection: close\r\n"
            << reply.extraHeaders << "\r\n";
-    const auto head = answer.toStdString() + body;
+    const auto head = answer.toStdString();
     sendAll (client, head.data(), head.size());
+    if (reply.stallAfterHeaders)
+    {
+        hold();
+        return;
+    }
+    sendAll (client, body.data(), body.size());
 }
 } // namespace orlune::test

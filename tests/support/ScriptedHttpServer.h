@@ -29,6 +29,9 @@ public:
         // Never answers; the connection stays open until the client gives up or the server
         // stops.
         bool silent = false;
+        // Sends the status line and the headers (with the body's length), then nothing more,
+        // holding the connection as a silent reply does.
+        bool stallAfterHeaders = false;
     };
 
     struct Request

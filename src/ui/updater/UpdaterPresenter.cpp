@@ -2,6 +2,8 @@
 
 #include "updater/ProductUpdaterCoordinator.h"
 
+#include <cmath>
+
 namespace plinkhaus::updater
 {
 namespace
@@ -64,6 +66,15 @@ UpdaterPresenter::UpdaterPresenter (std::shared_ptr<ProductUpdaterCoordinator> c
     startTimer (kPollMs);
 }
 
+void UpdaterPresenter::StatusLabel::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (backgroundColourId));
+    g.setColour (findColour (textColourId));
+    g.setFont (getFont());
+    const auto border = getLookAndFeel().getLabelBorderSize (*this);
+    g.drawText (getText(), border.subtractedFrom (getLocalBounds()), getJustificationType(), true);
+}
+
 UpdaterPresenter::~UpdaterPresenter()
 {
     stopTimer();
@@ -83,7 +94,8 @@ void UpdaterPresenter::poll()
 void UpdaterPresenter::applySnapshot (const Snapshot& snapshot, bool)
 {
     // Announcing a result in a dialog comes with the update alerts; the strip only shows it.
-    const double progress = juce::jlimit (0.0, 1.0, snapshot.progress);
+    // jlimit lets NaN through; a progress that is not a number shows as 0 %.
+    const double progress = std::isfinite (snapshot.progress) ? juce::jlimit (0.0, 1.0, snapshot.progress) : 0.0;
     const auto text = statusText (snapshot, progress);
     const bool shown = text.isNotEmpty();
 

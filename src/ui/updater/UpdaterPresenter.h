@@ -25,15 +25,24 @@ public:
     void resized() override;
 
     // Shows a snapshot: the status text, the strip's visibility and the download progress
-    // (clamped to 0..1; the bar shows only while downloading). The first application is the
-    // one made at construction.
+    // (clamped to 0..1, 0 when not finite; the bar shows only while downloading). The first
+    // application is the one made at construction.
     void applySnapshot (const Snapshot& snapshot, bool firstApplication);
     // One poll: applies the coordinator's snapshot when its generation differs from the last
     // one shown.
     void poll();
 
+    // The status line. It paints its own white text whatever the look-and-feel, since the
+    // app's look-and-feel gives labels the theme's text colour, which a light theme makes
+    // dark on the strip's dark plate.
+    class StatusLabel : public juce::Label
+    {
+    public:
+        void paint (juce::Graphics& g) override;
+    };
+
     const std::shared_ptr<ProductUpdaterCoordinator> coordinator;
-    juce::Label statusLabel;
+    StatusLabel statusLabel;
     double progressValue = 0.0;
     juce::ProgressBar progressBar{progressValue};
     uint64_t lastGeneration = 0;

@@ -1,15 +1,22 @@
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
+#include "support/LocalReleaseTransport.h"
+#include "support/ReleaseFeedFixture.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TempFolder.h"
 #include "support/TestUpdateCoordinator.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/updater/UpdaterPresenter.h"
+#include "updater/OrluneProductConfiguration.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <utility>
 
 using plinkhaus::updater::ProductUpdaterCoordinator;
 using plinkhaus::updater::UpdateFailure;
@@ -92,12 +99,15 @@ TEST_F (EditorUpdateChecksTest, TheFirstEditorStartsTheAutomaticCheckAndTheMenuS
         test.runHeldThreads();
         EXPECT_EQ (test.checksRun, std::vector<bool>{false});
     }
+    // The automatic check that decided started one more thread: its state write.
+    const int afterFirstCheck = test.threadsStarted;
+    EXPECT_EQ (afterFirstCheck, 2);
 
     // A reopened editor starts no automatic check; its menu item starts a user check.
     const auto reopened = makeEditor();
-    EXPECT_EQ (test.threadsStarted, 1);
+    EXPECT_EQ (test.threadsStarted, afterFirstCheck);
     chooseUpdateItem (*reopened->headerPanel);
-    EXPECT_EQ (test.threadsStarted, 2);
+    EXPECT_EQ (test.threadsStarted, afterFirstCheck + 1);
     test.runHeldThreads();
     EXPECT_EQ (test.checksRun, (std::vector<bool>{false, true}));
 }
@@ -159,6 +169,7 @@ TEST_F (EditorUpdateChecksTest, ACheckStillRunningAfterTheEditorIsDeletedTouches
     std::promise<void> editorGone;
     auto gate = editorGone.get_future().share();
     std::atomic<bool> checkFinished{false};
+    orlune::test::TestUpdateCoordinator test;
     ProductUpdaterCoordinator::Services services;
     services.runCheck = [gate, &checkFinished] (bool)
     {
@@ -166,7 +177,10 @@ TEST_F (EditorUpdateChecksTest, ACheckStillRunningAfterTheEditorIsDeletedTouches
         checkFinished = true;
         return orlune::test::TestUpdateCoordinator::outcomeOf (UpdatePhase::updateAvailable, "2.4.0");
     };
-    const auto coordinator = std::make_shared<ProductUpdaterCoordinator> (services);
+    services.readPersistence = [] { return plinkhaus::updater::PersistedState{}; };
+    auto dependencies = test.dependencies;
+    dependencies.stateRootDirectory = [root = test.stateRoot.get()] { return root; };
+    const auto coordinator = std::make_shared<ProductUpdaterCoordinator> (test.configuration, dependencies, services);
     useCoordinator (coordinator);
 
     auto editor = makeEditor();
@@ -176,8 +190,89 @@ TEST_F (EditorUpdateChecksTest, ACheckStillRunningAfterTheEditorIsDeletedTouches
     EXPECT_EQ (strip, nullptr);
 
     editorGone.set_value();
-    // The worker publishes, then drops its reference: only the processor's and ours remain.
+    // The worker publishes, then drops its reference (its state write too): only the
+    // processor's and ours remain.
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return checkFinished && coordinator.use_count() == 2; }));
     EXPECT_EQ (coordinator->snapshot().version, "2.4.0");
     orlune::test::pumpMessagesFor (250); // no poll of a deleted strip fires
+}
+
+TEST_F (EditorUpdateChecksTest, TheStripShowsTheCheckAgainstTheReleaseServerAndHidesAfterTheLinuxResult)
+{
+    // The release server holds the feed until the picture is taken.
+    orlune::test::ScriptedHttpServer server;
+    const auto document = orlune::test::releases::feed (
+        {orlune::test::releases::releaseRecord ("2.4.0"), orlune::test::releases::releaseRecord ("2.4.0", "windows", "x64")},
+        {orlune::test::releases::selection ("macos", "x86_64", orlune::test::releases::releaseRecord ("2.4.0")),
+         orlune::test::releases::selection ("windows", "x64",
+                                            orlune::test::releases::releaseRecord ("2.4.0", "windows", "x64"))});
+    orlune::test::ScriptedHttpServer::Reply feed;
+    feed.body = orlune::test::releases::text (document);
+    server.setDefaultReply (feed);
+    // Lets the server answer once the picture is taken, or when the test ends early.
+    struct Gate
+    {
+        std::promise<void> opened;
+        bool isOpen = false;
+        void open()
+        {
+            if (! std::exchange (isOpen, true))
+                opened.set_value();
+        }
+        ~Gate() { open(); }
+    } pictureTaken;
+    const auto held = pictureTaken.opened.get_future().share();
+    std::atomic<bool> asked{false};
+    server.setRequestObserver (
+        [held, &asked] (const orlune::test::ScriptedHttpServer::Request&)
+        {
+            asked = true;
+            held.wait();
+        });
+
+    orlune::test::TempFolder stateRoot;
+    plinkhaus::updater::RuntimeDependencies dependencies;
+    dependencies.transport = std::make_shared<orlune::test::LocalReleaseTransport> (server);
+    dependencies.stateRootDirectory = [root = stateRoot.get()] { return root; };
+    processor->updaterConsumer = plinkhaus::updater::acquireConsumer (
+        plinkhaus::updater::orluneProductConfiguration ("releases.test"), dependencies);
+    const auto coordinator = processor->updaterConsumer->coordinator();
+
+    auto editor = makeEditor();
+    auto& strip = *editor->updaterPresenter;
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return asked && strip.isVisible(); }));
+    EXPECT_EQ (strip.statusLabel.getText(), "Checking for updates...");
+    EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (8, 44, 360, 36));
+
+    const auto withStrip = orlune::test::ui::paintToImage (*editor);
+    orlune::test::ui::writeToGallery (withStrip, "updater-strip-checking.png");
+    strip.setVisible (false);
+    const auto withoutStrip = orlune::test::ui::paintToImage (*editor);
+    strip.setVisible (true);
+
+    // The plate: the strip's dark colour over what lies under it, right of the text.
+    const auto inEditor = [&] (juce::Point<int> p) { return editor->getLocalPoint (&strip, p); };
+    for (const auto local : {juce::Point<int> (350, 4), juce::Point<int> (300, 30)})
+    {
+        const auto p = inEditor (local);
+        const auto under = withoutStrip.getPixelAt (p.x, p.y);
+        EXPECT_TRUE (orlune::test::ui::pixelMatches (withStrip, p.x, p.y, under.overlaidWith (juce::Colour (0xD9222222)), 2));
+    }
+    // The text: white ink on the left of the strip.
+    const auto textArea = editor->getLocalArea (&strip, juce::Rectangle<int> (0, 0, 200, 36));
+    EXPECT_LE (orlune::test::ui::nearestDistance (withStrip, textArea, juce::Colours::white), 16);
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (withStrip, textArea, withoutStrip.getPixelAt (textArea.getX(), textArea.getY()).overlaidWith (juce::Colour (0xD9222222))), 40);
+
+    // The feed names no Linux installer: nothing is offered, nothing failed, the strip hides.
+    pictureTaken.open();
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil (
+        [&] { return (UpdatePhase)coordinator->snapshot().phase != UpdatePhase::checking && ! strip.isVisible(); }));
+    const auto result = coordinator->snapshot();
+    EXPECT_EQ ((UpdatePhase)result.phase, UpdatePhase::noUpdateAvailable);
+    EXPECT_EQ (result.failureCode, 0);
+    EXPECT_TRUE (result.version.empty());
+    EXPECT_EQ (server.getRequestCount(), 1);
+    // The automatic check that decided records its time.
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil (
+        [&] { return stateRoot.get().getChildFile ("orlune/updater-state-v1.json").existsAsFile(); }));
 }

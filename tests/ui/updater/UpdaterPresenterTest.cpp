@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using plinkhaus::updater::Snapshot;
 using plinkhaus::updater::UpdateFailure;
 using plinkhaus::updater::UpdatePhase;
@@ -39,6 +41,12 @@ TEST (UpdaterPresenterTest, ShowsEachPhaseAsTextWithTheBarOnlyWhileDownloading)
          false, 0.0},
         {snapshotOf (UpdatePhase::downloading, {}, 0.426), "Downloading update... 42%", true, 0.426},
         {snapshotOf (UpdatePhase::downloading, {}, 1.7), "Downloading update... 100%", true, 1.0},
+        {snapshotOf (UpdatePhase::downloading, {}, std::numeric_limits<double>::quiet_NaN()), "Downloading update... 0%",
+         true, 0.0},
+        {snapshotOf (UpdatePhase::downloading, {}, std::numeric_limits<double>::infinity()), "Downloading update... 0%",
+         true, 0.0},
+        {snapshotOf (UpdatePhase::downloading, {}, -std::numeric_limits<double>::infinity()),
+         "Downloading update... 0%", true, 0.0},
         {snapshotOf (UpdatePhase::checkFailed), "Update check failed; audio is not affected.", false, 0.0},
         {snapshotOf ((UpdatePhase)42), "", false, 0.0},
     };
@@ -82,13 +90,17 @@ TEST (UpdaterPresenterTest, APollShowsANewGenerationAndIgnoresAnUnchangedOne)
     presenter.poll();
     EXPECT_FALSE (presenter.isVisible());
 
-    test.outcome = test.outcomeOf (UpdatePhase::downloading, {}, 0.5);
+    test.outcome = test.outcomeOf (UpdatePhase::updateAvailable, "2.4.0");
     test.runHeldThreads();
     presenter.poll();
+    EXPECT_EQ (presenter.statusLabel.getText(), "Update 2.4.0 is available.");
+    EXPECT_EQ (presenter.lastGeneration, coordinator->snapshot().generation);
+
+    // A download's progress arrives the same way (the download publishes it).
+    presenter.applySnapshot (snapshotOf (UpdatePhase::downloading, {}, 0.5), false);
     EXPECT_EQ (presenter.statusLabel.getText(), "Downloading update... 50%");
     EXPECT_TRUE (presenter.progressBar.isVisible());
     EXPECT_DOUBLE_EQ (presenter.progressValue, 0.5);
-    EXPECT_EQ (presenter.lastGeneration, coordinator->snapshot().generation);
     orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (presenter), "updater-strip-downloading.png");
 }
 

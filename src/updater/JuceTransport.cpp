@@ -1,0 +1,36 @@
+#include "updater/JuceTransport.h"
+
+#include "intent/IngestEndpoint.h"
+#include "updater/StreamDeadline.h"
+
+namespace plinkhaus::updater
+{
+HttpResponse JuceTransport::open (const std::string& url, int connectionTimeoutMs, StreamDeadline* deadline)
+{
+    HttpResponse response;
+    const auto address = juce::String::fromUTF8 (url.c_str());
+    if (!orlune::intent::isIngestEndpointAllowed (address))
+        return response;
+
+    // The stream is made here rather than through URL::createInputStream so that the deadline
+    // watches it while it connects: JUCE's connect returns only with the first body bytes.
+    auto stream = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
+    stream->withConnectionTimeout (connectionTimeoutMs);
+    stream->withNumRedirectsToFollow (0);
+    if (deadline != nullptr)
+        deadline->watch (stream.get());
+
+    const bool connected = stream->connect (nullptr);
+    response.statusCode = stream->getStatusCode();
+    response.headers = stream->getResponseHeaders();
+    if (connected && !stream->isError())
+    {
+        response.stream = std::move (stream);
+        return response;
+    }
+
+    if (deadline != nullptr)
+        deadline->watch (nullptr);
+    return response;
+}
+} // namespace plinkhaus::updater

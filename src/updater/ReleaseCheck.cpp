@@ -1,0 +1,175 @@
+#include "updater/ReleaseCheck.h"
+
+#include "updater/ReleaseSelection.h"
+#include "updater/StreamDeadline.h"
+#include "updater/UrlRules.h"
+
+#include <cmath>
+#include <vector>
+
+namespace plinkhaus::updater
+{
+namespace
+{
+constexpr double kBudgetMs = 10000.0;
+constexpr int kLongestConnectionTimeoutMs = 5000;
+constexpr int kMostRedirects = 3;
+constexpr size_t kChunkBytes = 16384;
+constexpr size_t kLargestFeedBytes = 1048576;
+
+struct Fetched
+{
+    UpdateFailure failure = UpdateFailure::none;
+    juce::MemoryBlock body;
+};
+
+// A response whose stream the deadline stops watching before the stream goes.
+struct WatchedResponse
+{
+    StreamDeadline& deadline;
+    HttpResponse response;
+
+    ~WatchedResponse() { deadline.watch (nullptr); }
+};
+
+UpdateFailure readBody (juce::InputStream& stream, StreamDeadline& deadline, const std::function<double()>& clock,
+                        double start, const std::atomic<bool>& cancelRequested, juce::MemoryBlock& body)
+{
+    const auto stopped = [&]
+    {
+        if (cancelRequested)
+            return UpdateFailure::cancelled;
+        if (deadline.hasFired() || clock() - start >= kBudgetMs)
+            return UpdateFailure::timeout;
+        return UpdateFailure::none;
+    };
+
+    deadline.watch (&stream);
+    std::vector<char> buffer (kChunkBytes);
+    for (;;)
+    {
+        // A cancelled stream also reports itself exhausted, so the end is checked again.
+        if (stream.isExhausted())
+            return stopped();
+        if (const auto failure = stopped(); failure != UpdateFailure::none)
+            return failure;
+
+        const int n = stream.read (buffer.data(), (int)buffer.size());
+        if (const auto failure = stopped(); failure != UpdateFailure::none)
+            return failure;
+        if (n < 0)
+            return UpdateFailure::network;
+        if (n == 0)
+            return UpdateFailure::none;
+        if (body.getSize() + (size_t)n > kLargestFeedBytes)
+            return UpdateFailure::invalidFeed;
+        body.append (buffer.data(), (size_t)n);
+        deadline.markProgress();
+    }
+}
+
+Fetched fetchFeed (const ProductConfiguration& configuration, const RuntimeDependencies& dependencies,
+                   const std::atomic<bool>& cancelRequested)
+{
+    Fetched fetched;
+    if (!validateTrustedUrl (configuration.feedUrl, configuration.trustedUrlPrefix, std::nullopt))
+    {
+        fetched.failure = UpdateFailure::untrustedUrl;
+        return fetched;
+    }
+
+    const auto& clock = dependencies.monotonicMillis;
+    const double start = clock();
+    // One watchdog for the whole fetch: it cancels a request that hangs while connecting or
+    // reading once the budget is spent or the check is cancelled.
+    StreamDeadline deadline (nullptr, clock, start, kBudgetMs, 0.0, &cancelRequested);
+    auto url = configuration.feedUrl;
+    for (int attempt = 0;; ++attempt)
+    {
+        if (cancelRequested)
+        {
+            fetched.failure = UpdateFailure::cancelled;
+            return fetched;
+        }
+        const double remaining = kBudgetMs - (clock() - start);
+        if (remaining < 1.0)
+        {
+            fetched.failure = UpdateFailure::timeout;
+            return fetched;
+        }
+
+        const int connectionTimeoutMs = (int)std::min (std::floor (remaining), (double)kLongestConnectionTimeoutMs);
+        WatchedResponse answer{deadline, dependencies.transport->open (url, connectionTimeoutMs, &deadline)};
+        auto& response = answer.response;
+        if (cancelRequested)
+            fetched.failure = UpdateFailure::cancelled;
+        else if (clock() - start >= kBudgetMs || deadline.hasFired())
+            fetched.failure = UpdateFailure::timeout;
+        else if (response.stream == nullptr)
+            fetched.failure = UpdateFailure::network;
+        if (fetched.failure != UpdateFailure::none)
+            return fetched;
+
+        if (response.statusCode >= 300 && response.statusCode <= 399)
+        {
+            const auto target =
+                response.headers.getValue ("location", response.headers.getValue ("Location", {})).toStdString();
+            if (attempt == kMostRedirects || !validateTrustedUrl (target, configuration.trustedUrlPrefix, std::nullopt))
+            {
+                fetched.failure = UpdateFailure::untrustedUrl;
+                return fetched;
+            }
+            url = target;
+            continue;
+        }
+        if (response.statusCode < 200 || response.statusCode > 299)
+        {
+            fetched.failure = UpdateFailure::network;
+            return fetched;
+        }
+
+        fetched.failure = readBody (*response.stream, deadline, clock, start, cancelRequested, fetched.body);
+        return fetched;
+    }
+}
+
+CheckOutcome earlyFailure (UpdateFailure failure)
+{
+    CheckOutcome outcome;
+    outcome.phase = UpdatePhase::checkFailed;
+    outcome.failure = failure;
+    return outcome;
+}
+} // namespace
+
+CheckOutcome runReleaseCheck (const ProductConfiguration& configuration, const RuntimeDependencies& dependencies,
+                              const std::atomic<bool>& cancelRequested,
+                              const std::function<PersistedState()>& persisted)
+{
+    auto fetched = fetchFeed (configuration, dependencies, cancelRequested);
+    if (fetched.failure != UpdateFailure::none)
+        return earlyFailure (fetched.failure);
+
+    const auto text =
+        juce::String::fromUTF8 (static_cast<const char*> (fetched.body.getData()), (int)fetched.body.getSize());
+    const auto catalog = parseCatalog (text);
+    if (!catalog)
+        return earlyFailure (UpdateFailure::invalidFeed);
+
+    auto running = configuration;
+    running.runningOsVersion = dependencies.osVersion();
+    const auto decision = evaluateCatalog (*catalog, running, persisted());
+
+    CheckOutcome outcome;
+    outcome.feedEvaluated = true;
+    outcome.phase = decision.phase;
+    outcome.failure = decision.failureCode;
+    outcome.offered = decision.offeredRelease;
+    if (decision.offeredRelease)
+    {
+        outcome.version = decision.offeredRelease->semver;
+        outcome.notesUrl = decision.offeredRelease->notesUrl;
+    }
+    return outcome;
+}
+} // namespace plinkhaus::updater
