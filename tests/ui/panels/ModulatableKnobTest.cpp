@@ -182,6 +182,51 @@ protected:
 };
 
 //==============================================================================
+TEST_F (ModulatableKnobTest, SetParameterTargetKeepsOnlyIdsTheTreeHas)
+{
+    struct Case
+    {
+        const char* id;
+        const char* expectedId;
+    };
+    const Case cases[] = {
+        {"OSC1_LEVEL", "OSC1_LEVEL"}, {"  PAN\t", "PAN"}, // trimmed first
+        {"osc1_level", ""},                               // ids match exactly
+        {"NOT_A_PARAMETER", ""},      {"   ", ""},        {"", ""},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        auto knob = makeKnob (0, -1);
+        knob->setParameterTarget ("PAN", "Before");
+        knob->setParameterTarget (c.id, {});
+        EXPECT_EQ (knob->getParameterId(), juce::String (c.expectedId));
+        EXPECT_EQ (knob->getDisplayName(), "Before") << "an empty display name keeps the old one";
+    }
+
+    // The constructor's id goes the same way; setReadoutTarget is the same call.
+    EXPECT_EQ (makeKnob (8, -1, " FILTER1_CUTOFF ")->getParameterId(), "FILTER1_CUTOFF");
+    EXPECT_TRUE (makeKnob (8, -1, "MISSING")->getParameterId().isEmpty());
+    auto knob = makeKnob (0, -1);
+    knob->setReadoutTarget ("PAN", "Pan");
+    EXPECT_EQ (knob->getParameterId(), "PAN");
+    EXPECT_EQ (knob->getDisplayName(), "Pan");
+}
+
+TEST_F (ModulatableKnobTest, ANonEmptyDisplayNameReplacesTheOldOne)
+{
+    auto knob = makeKnob (0, -1);
+    EXPECT_EQ (knob->getDisplayName(), "Level") << "the constructor's name";
+    knob->setParameterTarget ("OSC1_LEVEL", "Level");
+    knob->setParameterTarget ("MISSING", "Other");
+    EXPECT_EQ (knob->getDisplayName(), "Other");
+    EXPECT_TRUE (knob->getParameterId().isEmpty());
+    EXPECT_EQ (knob->getSliderStyle(), juce::Slider::RotaryVerticalDrag);
+    EXPECT_EQ (knob->getTextBoxPosition(), juce::Slider::NoTextBox);
+}
+
+//==============================================================================
 TEST_F (ModulatableKnobTest, EachKnobListsTheRoutesOfItsOwnTarget)
 {
     const auto eq = processor->createOrluneEQLogicalOwner (0, 3);
@@ -333,6 +378,34 @@ TEST_F (ModulatableKnobTest, OnlyIntSourcesAreTakenAndNoneWhileModulationIsOff)
         if (it.getItem().text == "Add Modulation")
             found = !it.getItem().isEnabled;
     EXPECT_TRUE (found) << "\"Add Modulation\" is there, disabled";
+}
+
+// The live values come from what the audio block last published, each in its source's range.
+TEST_F (ModulatableKnobTest, LiveSourceValuesAreWhatTheBlockPublished)
+{
+    auto& macro = parameter ("MACRO3");
+    macro.setValueNotifyingHost (macro.convertTo0to1 (0.7f));
+    processor->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 4; ++block)
+        processor->processBlock (buffer, midi);
+
+    auto knob = makeKnob (8, -1);
+    const auto& global = processor->getGlobalModulation();
+    EXPECT_FLOAT_EQ (knob->getLiveModValue (18), 0.7f) << "Macro 3";
+    EXPECT_FLOAT_EQ (knob->getLiveModValue (16), juce::jlimit (0.0f, 1.0f, global.getMacroValue (0)));
+    for (const auto& [source, lfo] : {std::pair (1, 0), std::pair (4, 3), std::pair (9, 4), std::pair (12, 7)})
+    {
+        const float published = juce::jlimit (-1.0f, 1.0f, global.getLfoValue (lfo));
+        EXPECT_FLOAT_EQ (knob->getLiveModValue (source), std::abs (published) < 0.0005f ? 0.0f : published) << source;
+    }
+    EXPECT_FLOAT_EQ (knob->getLiveModValue (5), juce::jlimit (0.0f, 1.0f, global.getDisplayEnvelopes (0).amp));
+    EXPECT_FLOAT_EQ (knob->getLiveModValue (25), juce::jlimit (0.0f, 1.0f, global.getModWheel()));
+    for (const int perVoice : {0, 13, 14, 15, 24, 26, -1})
+        EXPECT_EQ (knob->getLiveModValue (perVoice), 0.0f) << perVoice;
+    macro.setValueNotifyingHost (macro.getDefaultValue());
+    processor->releaseResources();
 }
 
 //==============================================================================
