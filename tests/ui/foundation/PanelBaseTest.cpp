@@ -234,9 +234,9 @@ class PanelGallery : public ::testing::TestWithParam<int>
 TEST_P (PanelGallery, PanelAndMenusDrawInTheRowsColours)
 {
     const auto& descriptor = registry().at ((size_t)GetParam() - 1);
+    PanelHost host; // its editor themes the shared menu look with the editor's own theme
     orlune::test::ui::ScopedCanonicalMenuTheme menuTheme (descriptor);
     ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &OrluneUI::canonicalMenuLnF());
-    PanelHost host;
     PanelSheet sheet (descriptor, host);
     const auto image = orlune::test::ui::paintToImage (sheet);
     orlune::test::ui::writeToGallery (image, "panel-" + descriptor.key + ".png");

@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "ui/modulation/ModulationManager.h"
+#include "ui/support/ChangeCounter.h"
 #include "ui/support/RouteSlotEditing.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@ namespace
 {
 using orlune::test::pumpPostedMessages;
 using namespace orlune::test::ui;
-
-struct ChangeCounter final : juce::ChangeListener
-{
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++messages; }
-    int messages = 0;
-};
 
 // A fresh processor and a route cache on its parameter tree; the test binary is the
 // message thread.

@@ -2,6 +2,7 @@
 
 #include "support/MessagePump.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"
+#include "ui/support/ChangeCounter.h"
 #include "ui/support/RouteSlotEditing.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@ using Publisher = ORLUNE::UI::OrluneEQModRoutePublisher;
 namespace Routing = ORLUNE::UI::OrluneEQLivingMatrixRouting;
 using namespace orlune::test::ui;
 using orlune::test::pumpPostedMessages;
-
-struct ChangeCounter final : juce::ChangeListener
-{
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++messages; }
-    int messages = 0;
-};
 
 // A processor whose rack holds registered EQ owners on lanes 3 and 6 (in that chain order);
 // the test binary is the message thread.
