@@ -4,12 +4,13 @@ namespace orlune
 {
 namespace
 {
-// XDG base-directory rule: the variable when it holds an absolute path; unset, empty or
-// relative falls back to the given folder under the home directory.
+// XDG base-directory rule: the variable when it holds an absolute path, that is one
+// beginning with "/"; unset, empty or relative falls back to the given folder under the home
+// directory. (juce::File::isAbsolutePath also accepts "~/x", which JUCE would then expand.)
 juce::File xdgBaseDirectory (const char* variable, const char* homeFallback)
 {
     const auto xdg = juce::SystemStats::getEnvironmentVariable (variable, {});
-    return juce::File::isAbsolutePath (xdg)
+    return xdg.startsWithChar ('/')
                ? juce::File (xdg)
                : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (homeFallback);
 }

@@ -3,6 +3,7 @@
 #include "core/DataSharingConsent.h"
 #include "core/IntentDatasetsFolder.h"
 #include "core/OneLineJson.h"
+#include "core/OwnerOnlyFiles.h"
 
 #include <system_error>
 
@@ -74,16 +75,16 @@ void DataLogWriter::run()
 void DataLogWriter::write (Pending& line)
 {
     const auto text = toOneLineJson (line.build ? line.build() : juce::var());
-    ensureIntentDatasetsDir();
 
     bool written = false;
     {
         // Holding the consent's lock across the check and the append means an opt-out
         // waits for an append in progress, and nothing queued before it lands after it.
+        // Without consent not even the folder is made.
         const std::lock_guard<std::mutex> consent (DataSharingConsent::appendLock());
         if (!DataSharingConsent::isOn())
             return;
-        written = appendLine (file, text);
+        written = ensureIntentDatasetsDir() && appendLine (file, text);
     }
     if (written && onLineWritten)
         onLineWritten (line.eventName);
@@ -102,14 +103,8 @@ bool DataLogWriter::appendLine (const juce::File& target, const juce::String& li
         lead = last == '\n' ? "" : (last == '\r' ? "\n" : "\r\n");
     }
 
-    juce::FileOutputStream out (target, 16384);
-    if (!out.openedOk())
-        return false;
-
     juce::MemoryOutputStream bytes;
     bytes << lead << lineText << "\r\n";
-    const bool ok = out.write (bytes.getData(), bytes.getDataSize());
-    out.flush();
-    return ok && out.getStatus().wasOk();
+    return appendToOwnerOnlyFile (target, bytes.getData(), bytes.getDataSize());
 }
 } // namespace orlune::intent

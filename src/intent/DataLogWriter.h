@@ -35,9 +35,10 @@ public:
     // before the first line is queued.
     std::function<void (const juce::String& eventName)> onLineWritten;
 
-    // Appends one line (its text without the line end) and CR LF. When the file's last line
-    // was cut short by an earlier failed write, the line starts on a line of its own. False
-    // when the file cannot be opened or the write fails. Any thread.
+    // Appends one line (its text without the line end) and CR LF; a new file is made
+    // owner-only (0600). When the file's last line was cut short by an earlier failed write,
+    // the line starts on a line of its own. False when the file cannot be opened or the write
+    // fails. Any thread.
     static bool appendLine (const juce::File& file, const juce::String& lineText);
 
 private:

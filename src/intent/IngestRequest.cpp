@@ -8,6 +8,8 @@ namespace orlune::intent
 namespace
 {
 constexpr int kConnectionTimeoutMs = 15000;
+// The service answers with a small JSON object; more than this is not read.
+constexpr juce::int64 kMaxAnswerBytes = 64 * 1024;
 
 // A count of the answer under its name, else under its second name; 0 when neither is there.
 int responseCount (const juce::var& answer, const char* name, const char* secondName)
@@ -100,7 +102,11 @@ IngestResponse IngestRequest::post (const juce::String& endpoint, const juce::Me
     response.opened = stream.connect (nullptr) && ! stream.isError();
     response.status = stream.getStatusCode();
     if (response.opened)
-        response.body = stream.readEntireStreamAsString();
+    {
+        juce::MemoryOutputStream answer;
+        answer.writeFromInputStream (stream, kMaxAnswerBytes);
+        response.body = answer.toString();
+    }
 
     {
         const std::lock_guard<std::mutex> guard (lock);

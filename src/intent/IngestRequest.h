@@ -36,8 +36,8 @@ class IngestRequest
 {
 public:
     // Uploader thread. POSTs `body` with the extra header lines (each ending in CR LF), waits
-    // up to 15 s to connect, follows no redirect and reads the whole answer. Returns at once,
-    // unopened, after cancel().
+    // up to 15 s to connect, follows no redirect and reads the answer, at most its first
+    // 64 KiB. Returns at once, unopened, after cancel().
     IngestResponse post (const juce::String& endpoint, const juce::MemoryBlock& body, const juce::String& headers);
 
     // Any thread. Aborts the request in flight, if any, and every later one until reset().

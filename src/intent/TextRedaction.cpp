@@ -11,11 +11,23 @@ bool isWordBreak (juce::juce_wchar c) noexcept
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// A link anywhere in the word, also behind punctuation ("see:https://x", "(www.x.org)",
+// "<http://x>"): "http://" or "https://" wherever it stands, and "www." at the word's start or
+// after a character that is no letter or digit.
+bool holdsLink (const juce::String& lowerWord)
+{
+    if (lowerWord.contains ("http://") || lowerWord.contains ("https://"))
+        return true;
+    for (int at = lowerWord.indexOf ("www."); at >= 0; at = lowerWord.indexOf (at + 1, "www."))
+        if (at == 0 || ! juce::CharacterFunctions::isLetterOrDigit (lowerWord[at - 1]))
+            return true;
+    return false;
+}
+
 // Links, e-mail-like words and numbers of 4 or more digits (phone numbers, years, ids).
 bool mustRedact (const juce::String& word)
 {
-    const auto lower = word.toLowerCase();
-    if (lower.startsWith ("http://") || lower.startsWith ("https://") || lower.startsWith ("www."))
+    if (holdsLink (word.toLowerCase()))
         return true;
     if (word.containsChar ('@'))
         return true;

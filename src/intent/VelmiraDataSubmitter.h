@@ -18,8 +18,12 @@ namespace orlune::intent
 // that can never become an event (too long, refused as too large on their own, or dropped by
 // the projection) are passed over and counted, so one bad line never holds back the rest.
 // Between passes the thread sleeps until woken or until the delay its last pass scheduled.
-// With sharing off nothing is sent; asked to purge, a pass moves the waiting session files
-// into a "disabled_archive_<time>" folder and empties the checkpoints.
+// Sharing is on while both this uploader's switch and the process-wide consent
+// (DataSharingConsent) are on, and is checked before every file and batch. With sharing off
+// nothing is sent, and before the user ever opted in nothing is created. A purge asked for by
+// an opt-out comes first in the next pass, whatever the switch says by then: the waiting
+// session files move into an owner-only "disabled_archive_<time>" folder, the checkpoints are
+// emptied and the anonymous id is forgotten. Every file the uploader writes is owner-only.
 class VelmiraDataSubmitter : public juce::Thread
 {
 public:
@@ -86,10 +90,11 @@ public:
     void wakeUp();
     // Message thread. The user's data-sharing switch; a change from on to off asks the next
     // pass to move the waiting session files away. Wakes the thread. A pass that finds the
-    // switch off ends before its next file or batch.
+    // switch or the process-wide consent off, or a purge asked for, ends before its next file
+    // or batch.
     void setParticipationEnabled (bool enabled);
-    // Message thread. Asks the next pass with sharing off to move the waiting session files
-    // into an archive folder and forget the anonymous id, whatever the switch was before.
+    // Message thread. Asks the next pass to move the waiting session files into an archive
+    // folder and forget the anonymous id before anything else, whatever the switch is then.
     // Wakes the thread.
     void requestPurge();
 
@@ -115,6 +120,8 @@ public:
 
 private:
     void run() override;
+    // This uploader's switch and the process-wide consent are both on. Any thread.
+    bool isSharingOn() const noexcept;
 
     juce::WaitableEvent wakeEvent;
     std::atomic<bool> started{false};

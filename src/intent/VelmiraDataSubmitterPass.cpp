@@ -4,9 +4,11 @@
 #include "intent/VelmiraDataSubmitter.h"
 
 #include "core/ClientVersion.h"
+#include "core/DataSharingConsent.h"
 #include "core/FileModificationTime.h"
 #include "core/IntentDatasetsFolder.h"
 #include "core/OrluneDataPaths.h"
+#include "core/OwnerOnlyFiles.h"
 #include "intent/IngestEndpoint.h"
 #include "intent/IntentTelemetryProjection.h"
 
@@ -56,7 +58,7 @@ juce::String loadOrMakeAnonId (const juce::File& folder)
     if (id.isEmpty())
     {
         id = juce::Uuid().toString();
-        file.replaceWithText (id + "\n", false, false, "\r\n");
+        replaceOwnerOnlyFileWithText (file, id + "\r\n");
     }
     return id;
 }
@@ -94,17 +96,32 @@ public:
     {
         state = loadSubmitState (folder);
         endpoint = resolveIngestEndpoint();
+
+        // An opt-out's purge comes first, whatever the switch says now: switching sharing
+        // back on before this pass never lets what waited at the opt-out leave.
+        bool purged = false;
+        if (owner.purgeRequested.exchange (false))
+        {
+            const auto outcome = purge();
+            if (outcome == PurgeOutcome::incomplete)
+            {
+                // Some files could not be moved: nothing is sent, and the next pass tries again.
+                owner.purgeRequested = true;
+                return;
+            }
+            purged = outcome == PurgeOutcome::moved;
+        }
+
         files = findSessionFiles (folder);
-        state.participationEnabled = owner.participationEnabled.load();
+        state.participationEnabled = owner.isSharingOn();
+        state.pendingQueuePurged = purged;
+        state.pendingQueueAction = purged ? "quarantined" : "none";
 
         if (! state.participationEnabled)
         {
-            recordSharingOff();
+            recordSharingOff (purged);
             return;
         }
-
-        state.pendingQueuePurged = false;
-        state.pendingQueueAction = "none";
 
         // Nothing is read or sent towards an address that could carry the data elsewhere.
         if (! isIngestEndpointAllowed (endpoint))
@@ -181,51 +198,67 @@ private:
         endPass
     };
 
-    // Sharing is off: nothing is sent. Asked to purge, the pass moves the waiting session
-    // files away and forgets the anonymous id, so a later opt-in is not linked to what was
-    // sent before.
-    void recordSharingOff()
+    enum class PurgeOutcome
     {
-        bool purged = false;
-        if (owner.purgeRequested.exchange (false))
-        {
-            folder.getChildFile ("anon_id.txt").deleteFile();
-            const auto pending = findSessionFiles (folder);
-            purged = ! pending.isEmpty() && archive (pending);
-        }
+        nothingWaited, // no session file was waiting
+        moved,         // every waiting file went into the archive folder
+        incomplete     // a file could not be moved
+    };
 
-        if (purged)
+    // After an opt-out: the waiting session files move away and the anonymous id is
+    // forgotten, so a later opt-in is not linked to what was sent before.
+    PurgeOutcome purge()
+    {
+        folder.getChildFile ("anon_id.txt").deleteFile();
+        const auto pending = findSessionFiles (folder);
+        if (pending.isEmpty())
+            return PurgeOutcome::nothingWaited;
+
+        if (archive (pending) > 0)
             state.files.clear();
+        for (const auto& file : pending)
+            if (file.existsAsFile())
+                return PurgeOutcome::incomplete;
+        return PurgeOutcome::moved;
+    }
 
-        setSubmitStatus (state, "consent_disabled", endpoint, purged ? 0 : files.size(), 0, {}, {});
-        state.participationEnabled = false;
-        state.pendingQueuePurged = purged;
-        state.pendingQueueAction = purged ? "quarantined" : "none";
+    // Sharing is off: nothing is sent, and the record says so. Before the user ever opted in
+    // there is no record to keep, and none is made unless this pass moved files away.
+    void recordSharingOff (bool purged)
+    {
+        if (! purged && ! getStateFile (folder).existsAsFile())
+            return;
+
+        setSubmitStatus (state, "consent_disabled", endpoint, files.size(), 0, {}, {});
         saveSubmitState (folder, state);
     }
 
-    // Moves the files into a new "disabled_archive_<local time>" folder ("_2", "_3" ... when
-    // that name is taken). True when at least one file moved.
-    bool archive (const juce::Array<juce::File>& pending) const
+    // Moves the files into a new owner-only "disabled_archive_<local time>" folder ("_2",
+    // "_3" ... when that name is taken). Returns how many files moved.
+    int archive (const juce::Array<juce::File>& pending) const
     {
         const auto name = "disabled_archive_" + juce::Time::getCurrentTime().formatted ("%Y%m%d_%H%M%S");
         auto archiveFolder = folder.getChildFile (name);
         for (int counter = 2; archiveFolder.exists(); ++counter)
             archiveFolder = folder.getChildFile (name + "_" + juce::String (counter));
 
-        if (archiveFolder.createDirectory().failed())
-            return false;
+        if (! createOwnerOnlyFolder (archiveFolder))
+            return 0;
 
         int moved = 0;
         for (const auto& file : pending)
             if (file.existsAsFile() && file.moveFileTo (archiveFolder.getChildFile (file.getFileName())))
                 ++moved;
-        return moved > 0;
+        return moved;
     }
 
-    // The thread is stopping, or sharing was switched off: the pass ends where it is (the
-    // switch's own wake-up then starts the pass that purges).
-    bool mustEnd() const { return owner.threadShouldExit() || ! owner.participationEnabled.load(); }
+    // The thread is stopping, sharing was switched off (by this processor's switch or
+    // process-wide), or an opt-out asked for a purge: the pass ends where it is, before its
+    // next file or batch (the switch's own wake-up then starts the pass that purges).
+    bool mustEnd() const
+    {
+        return owner.threadShouldExit() || ! owner.isSharingOn() || owner.purgeRequested.load();
+    }
 
     void stamp (const juce::String& status, int nextRetryMs, const juce::String& responseCode = {},
                 const juce::String& failureStatus = {})
@@ -464,11 +497,25 @@ private:
     juce::Array<LocalEventLine> events;
 };
 
+bool VelmiraDataSubmitter::isSharingOn() const noexcept
+{
+    return participationEnabled.load() && DataSharingConsent::isOn();
+}
+
 void VelmiraDataSubmitter::processOnce()
 {
+    const auto folder = OrluneDataPaths::getIntentDatasetsDir();
+
+    // Without sharing the folder is never made: before the user opts in there is nothing to
+    // send, purge or record.
+    if (! isSharingOn() && ! folder.isDirectory())
+    {
+        purgeRequested = false;
+        return;
+    }
     if (! ensureIntentDatasetsDir())
         return;
 
-    Pass (*this, OrluneDataPaths::getIntentDatasetsDir()).run();
+    Pass (*this, folder).run();
 }
 } // namespace orlune::intent

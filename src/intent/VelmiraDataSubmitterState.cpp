@@ -5,6 +5,7 @@
 #include "core/FileModificationTime.h"
 #include "core/JsonValue.h"
 #include "core/OneLineJson.h"
+#include "core/OwnerOnlyFiles.h"
 #include "core/ShallowParsing.h"
 
 namespace orlune::intent
@@ -97,12 +98,7 @@ void VelmiraDataSubmitter::saveSubmitState (const juce::File& datasetFolder, con
         files->setProperty (name, checkpointToJson (checkpoint));
 
     // Written beside the old file and renamed over it, so a crash leaves one whole file.
-    const auto stateFile = getStateFile (datasetFolder);
-    const auto temporary = stateFile.getSiblingFile (stateFile.getFileName() + ".tmp");
-    if (! temporary.replaceWithText (toOneLineJson (root) + "\n", false, false, "\r\n"))
-        return;
-
-    temporary.replaceFileIn (stateFile);
+    replaceOwnerOnlyFileWithText (getStateFile (datasetFolder), toOneLineJson (root) + "\r\n");
 }
 
 VelmiraDataSubmitter::SubmitState VelmiraDataSubmitter::loadSubmitState (const juce::File& datasetFolder)

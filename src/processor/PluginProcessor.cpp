@@ -23,6 +23,7 @@
 #include "processor/midilearn/MidiLearnManager.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
+#include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
 #include "processor/state/UndoHistory.h"
@@ -236,27 +237,40 @@ void MirewhelpAudioProcessor::parameterGestureChanged (int, bool gestureIsStarti
         undoHistory->gestureChanged (gestureIsStarting);
 }
 
+// Each rack edit is one undo step of its own, named as the rack editor names it; inside an
+// edit the editor has already bracketed (an add that also creates an EQ owner) it joins that
+// step. The bracket opens before the rack changes, so the step is recorded here even when the
+// editor opens its own bracket only after telling the rack (a bypass click).
 juce::String MirewhelpAudioProcessor::insertModuleAt (int index, const juce::String& type)
 {
-    return zuzorudivEngine != nullptr ? zuzorudivEngine->insertModuleAt (index, type) : juce::String();
+    if (zuzorudivEngine == nullptr)
+        return {};
+    const ScopedNonParameterUndoTransaction step (*this, "Zuzorudiv Add Module");
+    return zuzorudivEngine->insertModuleAt (index, type);
 }
 
 void MirewhelpAudioProcessor::removeModule (const juce::String& id)
 {
-    if (zuzorudivEngine != nullptr)
-        zuzorudivEngine->removeModule (id);
+    if (zuzorudivEngine == nullptr)
+        return;
+    const ScopedNonParameterUndoTransaction step (*this, "Zuzorudiv Remove Module");
+    zuzorudivEngine->removeModule (id);
 }
 
 void MirewhelpAudioProcessor::moveModule (int from, int to)
 {
-    if (zuzorudivEngine != nullptr)
-        zuzorudivEngine->moveModule (from, to);
+    if (zuzorudivEngine == nullptr)
+        return;
+    const ScopedNonParameterUndoTransaction step (*this, "Zuzorudiv Reorder Module");
+    zuzorudivEngine->moveModule (from, to);
 }
 
 void MirewhelpAudioProcessor::setModuleBypass (const juce::String& id, bool bypass)
 {
-    if (zuzorudivEngine != nullptr)
-        zuzorudivEngine->setModuleBypass (id, bypass);
+    if (zuzorudivEngine == nullptr)
+        return;
+    const ScopedNonParameterUndoTransaction step (*this, "Zuzorudiv Bypass Module");
+    zuzorudivEngine->setModuleBypass (id, bypass);
 }
 
 void MirewhelpAudioProcessor::openModuleEditor (const juce::String& id)

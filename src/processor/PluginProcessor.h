@@ -536,6 +536,11 @@ public:
     // Rewrites the sound state's "ZuzorudivModuleStates" from the running rack: each module's
     // lane values under their global IDs, and the instance of each type the editor shows.
     void syncZuzorudivModuleStateTreeToEngine();
+    // Rewrites the sound state's "ZuzorudivChain" from the running rack (type, id, bypass and
+    // lane of every module in chain order; a dynamic EQ keeps its owner's "oeqInstanceId"),
+    // then its module states. The rack editor calls it after its edits; every save writes the
+    // same chain into the saved copy, whoever edited the rack.
+    void syncZuzorudivChainTreeToEngine();
     // Makes `moduleId` the instance of `moduleType` the editor shows and copies its stored
     // values into that type's global FX parameters. Empty arguments do nothing.
     void focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType);
@@ -767,8 +772,8 @@ public:
     // ZOZ flux (ProcessorZOZFlux.cpp): while OSCn_DNAFLUX_ENABLE is on, the oscillator's voices
     // also hold a live-mutated copy of its table (its Dedav table with the source-Dedav switch
     // on, else its mutated or library table), mutated again on the Dedav worker whenever the
-    // mode, seed (OSCn_DNAFLUX_SEED in the sound state), source or SMF controls change, at most
-    // once per 40 ms. "osc" is 1 or 2. Message thread only unless a line says otherwise.
+    // mode, seed (OSCn_DNAFLUX_SEED in the sound state), source switch, SMF controls or that
+    // table itself change (a table choice, a restore), at most once per 40 ms. "osc" is 1 or 2. Message thread only unless a line says otherwise.
     using ZOZFluxSettings = ORLUNE::ZOZFluxSettings;
 
     // What was last queued for an oscillator, and when (millisecond clock).
@@ -805,6 +810,9 @@ public:
     // Any thread.
     std::shared_ptr<const WavetableSet> getZOZFluxWavetableForOsc (int osc) const;
     ZOZFluxRequestRecord getZOZFluxLastRequest (int osc) const;
+    // The table the oscillator's last queued ZOZ-flux mutation started from; null after a
+    // clear or once nothing else holds that table.
+    std::shared_ptr<const WavetableSet> getZOZFluxSourceForOsc (int osc) const;
     // Replaces the millisecond counter that spaces ZOZ-flux requests (tests step a clock by
     // hand); an empty function restores the system counter.
     void setMillisecondClock (std::function<uint32_t()> clock);
@@ -904,8 +912,8 @@ private:
     bool writeRouteSlotParameter (const juce::String& parameterID, float newValue) noexcept;
     void followWavetableChoice (int oscIndex, float newValue);
     // The wavetable work of table, Dedav-mode and engine changes (PendingWavetableChange bits):
-    // each changed table choice is followed at its parameter's present value, then the voices
-    // take their tables. Message thread.
+    // each table choice changed outside a state load is followed at its parameter's present
+    // value, then the voices take their tables. Message thread.
     void followWavetableChanges (uint32_t changes);
 
     // The processor's 16 ms message-thread timer: the generation steps, then the wavetable
@@ -918,6 +926,10 @@ private:
     // The oscillator's ZOZ-flux controls (k: 0 or 1) with the given mode and seed.
     ZOZFluxSettings currentZOZFluxSettings (size_t k, int mode, int64_t seed) const;
     void installZOZFluxResult (ORLUNE::ZOZFluxJob& job);
+    // The table a ZOZ-flux mutation of oscillator k (0 or 1) starts from: its Dedav table with
+    // the source switch on, else its mutated table while it plays one, else its catalog table
+    // (slot 1 when that has none).
+    std::shared_ptr<const WavetableSet> chooseZOZFluxSource (size_t k, bool sourceForge);
     // Advances the Dedav generation and drops every waiting and finished render: renders of
     // the sound being replaced never reach it.
     void abandonForgeJobsForRestore();
@@ -1009,6 +1021,11 @@ private:
     // The first preview since the last restore, rollback or accept: the whole sound before it
     // becomes the record's blob and the staged undo step back to it.
     void stageIntentPreviewUndoStep();
+    // The first live preview keeps the oscillators' mutated tables in the preview record; the
+    // exact restore of the pre-preview parameter state puts them back (a table choice the
+    // preview wrote ended the mutation, and the tree alone cannot bring that table back).
+    void rememberIntentPreviewMutatedTables();
+    void putBackIntentPreviewMutatedTables();
     // After a restore replaced the state: its table choices become the oscillators'
     // remembered ones, so a later change is told from the restore.
     void rememberRestoredWavetableChoices();
@@ -1033,6 +1050,9 @@ private:
     void restoreZuzorudivModuleStatesFromState();
     // A new "ZuzorudivModuleStates" tree of the running rack (which must exist).
     juce::ValueTree createZuzorudivModuleStateTree() const;
+    // Replaces every "ZuzorudivChain" of `state` (the live tree or a copy) by the running
+    // rack's (which must exist), appended as the last child.
+    void writeZuzorudivChainStateInto (juce::ValueTree& state) const;
     // Brings the engine state outside the tree in line with a state the preset manager wrote
     // into the parameter tree itself (the init patch). Message thread.
     void onStateReplaced();
@@ -1116,12 +1136,16 @@ private:
     std::array<std::atomic<bool>, 2> wavetableSeenOnce{};
     std::array<std::atomic<bool>, 2> wavetableIsMutated{};
     // Wavetable changes that arrived off the message thread and wait for the timer: handing
-    // tables to the voices waits for their reads, so it never runs on the audio thread.
+    // tables to the voices waits for their reads, so it never runs on the audio thread. A
+    // table change is recorded with whether a state load was applying its values when it
+    // arrived, since the load may be over by the time the timer runs.
     enum PendingWavetableChange : uint32_t
     {
         osc1TableChanged = 1,
         osc2TableChanged = 2,
         wavetableSourceChanged = 4, // a Dedav mode or an engine type
+        osc1TableLoaded = 8,        // osc1TableChanged during a state load
+        osc2TableLoaded = 16,       // osc2TableChanged during a state load
     };
     std::atomic<uint32_t> pendingWavetableChanges{0};
 
@@ -1202,6 +1226,7 @@ private:
     std::atomic<uint32_t> forgeGeneration{1};
     std::atomic<bool> forgeRequestsSuspended{false};
     std::array<ZOZFluxRequestRecord, 2> zozFluxLastRequests;
+    std::array<std::weak_ptr<const WavetableSet>, 2> zozFluxSources; // of the last requests
     std::function<uint32_t()> millisecondClock{[] { return juce::Time::getMillisecondCounter(); }};
     juce::Random mutationRandom;
     // The Dedav worker and its queues; the worker is declared after what it reads, so it

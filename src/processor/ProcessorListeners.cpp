@@ -49,6 +49,11 @@ void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID,
     if (change == 0)
         return;
 
+    // A table chosen while a state load applies its values is the loaded sound's own.
+    if (isStateLoadInProgress())
+        change = (change & wavetableSourceChanged) | ((change & osc1TableChanged) != 0 ? osc1TableLoaded : 0u)
+                 | ((change & osc2TableChanged) != 0 ? osc2TableLoaded : 0u);
+
     // Host automation and other threads only leave a note for the timer: the hand-over of
     // tables to the voices may wait, and the sound state may be touched only here.
     const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
@@ -72,17 +77,14 @@ void MirewhelpAudioProcessor::timerCallback()
 
 void MirewhelpAudioProcessor::followWavetableChanges (uint32_t changes)
 {
-    // While a state load applies its values, the voices take the new tables and nothing else
-    // follows: the loaded sound keeps its Dedav modes and mutated tables.
-    if (!isStateLoadInProgress())
+    // Tables a state load chose, or chosen while one runs, only reach the voices: the loaded
+    // sound keeps its Dedav modes and mutated tables.
+    for (int k = 0; k < 2 && !isStateLoadInProgress(); ++k)
     {
-        for (int k = 0; k < 2; ++k)
-        {
-            const auto tableChanged = k == 0 ? osc1TableChanged : osc2TableChanged;
-            const auto* table = wavetableTableParameters[(size_t)k];
-            if ((changes & tableChanged) != 0 && table != nullptr)
-                followWavetableChoice (k, table->load());
-        }
+        const auto tableChanged = k == 0 ? osc1TableChanged : osc2TableChanged;
+        const auto* table = wavetableTableParameters[(size_t)k];
+        if ((changes & tableChanged) != 0 && table != nullptr)
+            followWavetableChoice (k, table->load());
     }
     updateVoiceWavetableAssignments();
 }

@@ -59,9 +59,10 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
 
 void MirewhelpAudioProcessor::releaseResources()
 {
-    // Still to come: the community preview's stop and the performance telemetry's held notes.
+    // Still to come: the community preview's stop.
     filterAnalyzer->setActive (false);
     synth.allNotesOff (0, false);
+    performanceTelemetry.clearHeldNotes(); // no key stays lit once the device has stopped
     zuzorudivEngine->setAudioCallbackRunning (false);
 }
 

@@ -1,6 +1,6 @@
 // ZOZ flux: each oscillator's live-mutated copy of the table it plays, re-mutated on the Dedav
-// worker whenever its mode, seed, source or SMF controls change (at most every 40 ms), and
-// handed to the voices with the oscillator's other tables.
+// worker whenever its mode, seed, source switch, SMF controls or the table itself change (at
+// most every 40 ms), and handed to the voices with the oscillator's other tables.
 #include "processor/PluginProcessor.h"
 
 #include "dsp/generators/BoundedConversions.h"
@@ -99,27 +99,32 @@ int MirewhelpAudioProcessor::ensureZOZFluxReadyForOsc (int osc, bool forceNewSee
     return resolved;
 }
 
+std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::chooseZOZFluxSource (size_t k, bool sourceForge)
+{
+    std::shared_ptr<const WavetableSet> source;
+    const juce::ScopedLock lock (wavetableSetsMutex);
+    if (sourceForge)
+        source = forgeWavetables[k];
+    else if (wavetableIsMutated[k].load())
+        source = mutatedWavetables[k];
+    else if (const int slot = truncatedOr (wavetableTableParameters[k], 0); slot >= 1)
+        source = wavetableCatalog.getSet (slot);
+    if (source == nullptr)
+        source = wavetableCatalog.getSet (1);
+    return source;
+}
+
 void MirewhelpAudioProcessor::requestZOZFluxRegenerate (int osc, ZOZFluxSettings settings)
 {
     if (osc != 1 && osc != 2)
         return;
     const auto k = (size_t)(osc - 1);
 
-    std::shared_ptr<const WavetableSet> source;
-    {
-        const juce::ScopedLock lock (wavetableSetsMutex);
-        if (settings.sourceForge)
-            source = forgeWavetables[k];
-        else if (wavetableIsMutated[k].load())
-            source = mutatedWavetables[k];
-        else if (const int slot = truncatedOr (wavetableTableParameters[k], 0); slot >= 1)
-            source = wavetableCatalog.getSet (slot);
-        if (source == nullptr)
-            source = wavetableCatalog.getSet (1);
-    }
+    auto source = chooseZOZFluxSource (k, settings.sourceForge);
     if (source == nullptr)
         return;
 
+    zozFluxSources[k] = source;
     settings.amount = 1.0f;
     forgeJobQueues.queueZOZFluxJob ({osc, settings, std::move (source), nullptr});
     forgeGenerationThread->notify();
@@ -138,6 +143,7 @@ void MirewhelpAudioProcessor::clearZOZFlux (int osc)
         released = std::exchange (zozFluxWavetables[k], nullptr);
     }
     zozFluxActive[k].store (false);
+    zozFluxSources[k].reset();
     updateVoiceWavetableAssignments();
 }
 
@@ -184,8 +190,13 @@ void MirewhelpAudioProcessor::pollZOZFluxForOsc (int osc, uint32_t nowMs)
 
     const auto settings = currentZOZFluxSettings (k, mode, seed);
 
+    // The table it mutates counts as a control too: a new table choice, a restored sound or a
+    // new Dedav or mutated table is mutated afresh, so the flux never plays an earlier table.
+    const auto source = chooseZOZFluxSource (k, settings.sourceForge);
+    const bool sameSource = source == nullptr || source == zozFluxSources[k].lock();
+
     auto& last = zozFluxLastRequests[k];
-    const bool unchanged = last.mode == settings.mode && last.seed == settings.seed
+    const bool unchanged = sameSource && last.mode == settings.mode && last.seed == settings.seed
                            && last.sourceForge == settings.sourceForge && sameSmf (last.smfDensity, settings.smfDensity)
                            && sameSmf (last.smfDecay, settings.smfDecay) && sameSmf (last.smfGain, settings.smfGain);
     if (unchanged && zozFluxActive[k].load())
@@ -208,6 +219,11 @@ std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getZOZFluxWavetable
 {
     const juce::ScopedLock lock (wavetableSetsMutex);
     return zozFluxWavetables[osc == 1 ? 0 : 1];
+}
+
+std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getZOZFluxSourceForOsc (int osc) const
+{
+    return zozFluxSources[osc == 1 ? 0 : 1].lock();
 }
 
 MirewhelpAudioProcessor::ZOZFluxRequestRecord MirewhelpAudioProcessor::getZOZFluxLastRequest (int osc) const

@@ -126,41 +126,64 @@ TEST_F (GlobalUiProps, WithoutAFileReadsGiveDefaultsAndTheFirstSaveCreatesFolder
     EXPECT_EQ (valueOnDisk ("uiMacroOpen"), "1");
 }
 
-// A file that exists but does not load must not be overwritten by this run's few keys: it
-// is renamed (replacing an older damaged copy), defaults apply, and the first save writes a
-// fresh file beside it.
+juce::MemoryBlock randomBytes (int count)
+{
+    juce::Random random (84);
+    juce::MemoryBlock bytes ((size_t)count);
+    random.fillBitsRandomly (bytes.getData(), bytes.getSize());
+    return bytes;
+}
+
+juce::MemoryBlock utf8 (const juce::String& text)
+{
+    return {text.toRawUTF8(), text.getNumBytesAsUTF8()};
+}
+
+// A file that exists but does not load must not be overwritten by this run's few keys, and
+// a text that would hang or overflow JUCE's reader must never reach it: the file is renamed
+// beside an older damaged copy (which stays as it was), the settings start at once with
+// defaults, and the first save writes a fresh file.
 TEST_F (GlobalUiProps, AnUnloadableFileIsKeptAsideAndTheFirstSaveWritesAFreshOne)
 {
-    const std::pair<const char*, juce::String> cases[] = {
-        {"garbage", juce::String ("\x01\x02 not settings at all \x7f")},
+    const auto deep = "<PROPERTIES>" + juce::String::repeatedString ("<a>", 100000) +
+                      juce::String::repeatedString ("</a>", 100000) + "</PROPERTIES>";
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        {"garbage", utf8 ("\x01\x02 not settings at all \x7f")},
+        {"binary garbage", randomBytes (4096)},
         {"other root element",
-         juce::String ("<?xml version=\"1.0\"?>\n<SETTINGS><VALUE name=\"uiScale\" val=\"2\"/></SETTINGS>")},
+         utf8 ("<?xml version=\"1.0\"?>\n<SETTINGS><VALUE name=\"uiScale\" val=\"2\"/></SETTINGS>")},
         {"truncated",
-         juce::String (
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"uiThemeKey\" val=\"orl")},
-        {"empty", juce::String()},
+         utf8 ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"uiThemeKey\" val=\"orl")},
+        {"processing instruction followed by text",
+         utf8 ("<?xml version=\"1.0\"?>\n<PROPERTIES><?note x?>text<VALUE name=\"uiScale\" val=\"2\"/></PROPERTIES>")},
+        {"100,000 nested elements", utf8 (deep)},
+        {"empty", {}},
     };
-    for (const auto& [name, content] : cases)
+    const auto olderCopy = settingsFile().getSiblingFile ("ORLUNE.ui.damaged");
+    const auto keptAs = settingsFile().getSiblingFile ("ORLUNE.ui.damaged.2");
+    for (const auto& [name, bytes] : cases)
     {
         SCOPED_TRACE (name);
         clear();
         ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
-        const juce::MemoryBlock bytes (content.toRawUTF8(), content.getNumBytesAsUTF8());
         ASSERT_TRUE (bytes.isEmpty() ? settingsFile().create().wasOk()
                                      : settingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
         ASSERT_TRUE (settingsFile().existsAsFile());
-        ASSERT_TRUE (damagedFile().replaceWithText ("an older damaged copy"));
+        ASSERT_TRUE (olderCopy.replaceWithText ("an older damaged copy"));
 
+        const auto start = now();
         auto& props = getGlobalUiProps();
+        EXPECT_LT (now() - start, 1000.0);
         EXPECT_EQ (props.getValue ("uiThemeKey", "default"), "default");
         EXPECT_DOUBLE_EQ (props.getDoubleValue ("uiScale", 1.0), 1.0);
         EXPECT_FALSE (settingsFile().exists());
-        EXPECT_EQ (bytesOf (damagedFile()), bytes);
+        EXPECT_EQ (bytesOf (keptAs), bytes);
+        EXPECT_EQ (olderCopy.loadFileAsString(), "an older damaged copy");
 
         props.setValue ("uiHeaderPage", 2);
         releaseGlobalUiProps();
         EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "2");
-        EXPECT_EQ (bytesOf (damagedFile()), bytes) << "the damaged copy is never written";
+        EXPECT_EQ (bytesOf (keptAs), bytes) << "the damaged copy is never written";
     }
 }
 

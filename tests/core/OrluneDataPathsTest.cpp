@@ -32,6 +32,8 @@ TEST (OrluneDataPaths, XdgPlacesFollowTheirVariableWithTheHomeFallback)
             {nullptr, fallback},
             {"", fallback},
             {"relative/path", fallback},
+            {"~/xdg", fallback},
+            {"~", fallback},
         };
         for (const auto& [value, expected] : cases)
         {

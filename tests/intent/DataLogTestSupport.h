@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <sys/stat.h>
+
 namespace orlune::test
 {
 // Turns data sharing on or off for one test and off again after it. Message thread.
@@ -12,6 +14,13 @@ struct ScopedDataSharing
     explicit ScopedDataSharing (bool on) { DataSharingConsent::setOn (on); }
     ~ScopedDataSharing() { DataSharingConsent::setOn (false); }
 };
+
+// The permission bits of a file or folder (0600, 0755 ...); -1 when it cannot be examined.
+inline int permissionsOf (const juce::File& file)
+{
+    struct stat info{};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? int (info.st_mode & 0777) : -1;
+}
 
 // The member names of a JSON object, in order.
 inline juce::StringArray keysOf (const juce::var& object)

@@ -1,4 +1,5 @@
 #include "intent/IngestRequest.h"
+#include "support/ScriptedHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -59,5 +60,22 @@ TEST (IngestRequestTest, TheCodeTextNamesTheStatusOrATransportError)
     EXPECT_EQ ((IngestResponse{false, 0, {}}.codeText()), "transport_error");
     EXPECT_EQ ((IngestResponse{false, 502, {}}.codeText()), "http_502");
     EXPECT_EQ ((IngestResponse{true, 200, {}}.codeText()), "http_200");
+}
+// The service's answer is small; a huge one is read no further than its first 64 KiB.
+TEST (IngestRequestTest, AnAnswerIsReadUpTo64KiB)
+{
+    orlune::test::ScriptedHttpServer server;
+    orlune::intent::IngestRequest request;
+    const juce::MemoryBlock body ("{}", 2);
+    for (const int size : {100, 65536, 4 << 20})
+    {
+        orlune::test::ScriptedHttpServer::Reply reply;
+        reply.body = juce::String::repeatedString ("x", size);
+        server.setDefaultReply (reply);
+        const auto response = request.post (server.urlFor ("/ingest"), body, "Content-Type: application/json\r\n");
+        EXPECT_TRUE (response.opened) << size;
+        EXPECT_EQ (response.status, 200) << size;
+        EXPECT_EQ (response.body.length(), std::min (size, 65536)) << size;
+    }
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "intent/OrluneIntentDataLog.h"
 #include "intent/OrluneIntentRequest.h"
 #include "intent/OrluneIntentResult.h"
+#include "intent/PromptToIntentLocal.h"
 #include "intent/telemetry/TelemetryTestLines.h"
 
 #include <vector>
@@ -223,4 +224,55 @@ TEST (IntentTelemetryProjection, SessionFileOfTheDataLogBecomesOneBatch)
     const auto rest = IntentTelemetryProjection::projectLocalJsonLinesRange (lines, "anon", 8, 100);
     ASSERT_EQ (rest.eventCount, 1);
     EXPECT_EQ (juce::JSON::parse (linesOf (rest.ndjson)[1])["generationId"].toString(), generationId);
+}
+
+// Links, addresses and long numbers behind punctuation or inside brackets, typed into the
+// prompt and the feedback: the batch carries none of them. The log's clean-up replaces them,
+// and a feedback line that was written without it is refused by the projection as a whole.
+TEST (IntentTelemetryProjection, NoLinkAddressOrLongNumberReachesTheBatch)
+{
+    orlune::test::ScopedDataSharing sharing (true);
+    const char* secrets[] = {"https://x.example/a", "http://x.example", "www.x.example", "me@x.example", "5551234"};
+    const char* wrappings[] = {"see:%", "(%)", "\"%\"", "'%'", "<%>", "[%]", "{%}", "\u00ab%\u00bb"};
+    for (const auto* secret : secrets)
+    {
+        for (const auto* wrapping : wrappings)
+        {
+            const auto text = "warm pad " + juce::String::fromUTF8 (wrapping).replace ("%", secret) + " please";
+            SCOPED_TRACE (text);
+            OrluneIntentDataLog log;
+            log.enabled = true;
+
+            OrluneIntentRequest request;
+            request.prompt = text;
+            OrluneIntentResult result;
+            result.passed = true;
+            result.spec = PromptToIntentLocal{}.parse (text, {});
+            result.candidates = {candidate (candidateA, 0)};
+            log.logGeneration (request, result);
+
+            OrluneIntentDataLog::Feedback feedback;
+            feedback.stage = "after_accept";
+            feedback.sentiment = "mixed";
+            feedback.text = text;
+            feedback.candidateId = candidateA;
+            log.logFeedback (feedback);
+            log.writeEvent ("feedback", payload ({{"referencedGenerationSeq", 1},
+                                                  {"acceptedCandidateId", candidateA},
+                                                  {"stage", "after_accept"},
+                                                  {"sentiment", "mixed"},
+                                                  {"tags", juce::Array<juce::var>()},
+                                                  {"text", text}}));
+            log.waitUntilWritten();
+
+            const auto file = log.getSessionFile();
+            const auto batch = IntentTelemetryProjection::projectLocalJsonLinesRange (linesOf (file.loadFileAsString()),
+                                                                                      "anon", 0, 100);
+            file.deleteFile();
+            ASSERT_TRUE (batch.ok) << batch.error;
+            EXPECT_EQ (batch.eventCount, 2) << "the generation and the cleaned feedback";
+            EXPECT_FALSE (batch.ndjson.contains ("x.example") || batch.ndjson.contains ("5551234")) << batch.ndjson;
+            EXPECT_TRUE (batch.ndjson.contains ("warm pad [redacted] please"));
+        }
+    }
 }

@@ -16,6 +16,7 @@ using orlune::DataSharingConsent;
 using orlune::intent::OrluneIntentDataLog;
 using orlune::test::ScopedDataSharing;
 using orlune::test::keysOf;
+using orlune::test::permissionsOf;
 using orlune::test::readLogLines;
 
 juce::DynamicObject::Ptr payloadOf (std::initializer_list<std::pair<const char*, juce::var>> members)
@@ -24,12 +25,6 @@ juce::DynamicObject::Ptr payloadOf (std::initializer_list<std::pair<const char*,
     for (const auto& [name, value] : members)
         payload->setProperty (name, value);
     return payload;
-}
-
-int folderMode (const juce::File& folder)
-{
-    struct stat info{};
-    return ::stat (folder.getFullPathName().toRawUTF8(), &info) == 0 ? int (info.st_mode & 0777) : -1;
 }
 
 const juce::StringArray kEnvelope{"schema", "schemaVersion", "event", "tsUtc", "timestampMs", "sessionId", "seq", "build"};
@@ -235,25 +230,28 @@ TEST (OrluneIntentDataLog, TheWriterWakesItsOwnerAfterTheLineIsOnDiskAndDrainsOn
     file.deleteFile();
 }
 
-TEST (OrluneIntentDataLog, TheDatasetsFolderIsOwnerOnly)
+TEST (OrluneIntentDataLog, TheDatasetsFolderAndTheSessionFileAreOwnerOnly)
 {
     ScopedDataSharing sharing (true);
     const auto folder = orlune::OrluneDataPaths::getIntentDatasetsDir();
     for (const bool existedOpen : {false, true})
     {
-        SCOPED_TRACE (existedOpen ? "found at 0755" : "made by the log");
+        SCOPED_TRACE (existedOpen ? "found at 0755 and 0644" : "made by the log");
         folder.deleteRecursively();
+        OrluneIntentDataLog log;
+        log.enabled = true;
         if (existedOpen)
         {
             ASSERT_TRUE (folder.createDirectory());
             ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
+            ASSERT_TRUE (log.getSessionFile().create());
+            ASSERT_EQ (::chmod (log.getSessionFile().getFullPathName().toRawUTF8(), 0644), 0);
         }
-        OrluneIntentDataLog log;
-        log.enabled = true;
         log.writeEvent ("preview", nullptr);
         log.waitUntilWritten();
-        EXPECT_TRUE (log.getSessionFile().existsAsFile());
-        EXPECT_EQ (folderMode (folder), 0700);
+        EXPECT_EQ (readLogLines (log.getSessionFile()).size(), 1);
+        EXPECT_EQ (permissionsOf (folder), 0700);
+        EXPECT_EQ (permissionsOf (log.getSessionFile()), 0600);
     }
     folder.deleteRecursively();
 }

@@ -43,9 +43,9 @@ TEST (PromptToIntentLocal, RedactedPromptKeepsCaseAndTurnsEachSeparatorIntoOneSp
         {"http://a.b", "[redacted]"},
         {"@", "[redacted]"},
         {"me@home", "[redacted]"},
-        // Fewer than 4 digits, and prefixes inside a token, stay.
+        // A link inside a token is replaced too; fewer than 4 digits stay.
+        {"xhttp://y", "[redacted]"},
         {"1.2.3", "1.2.3"},
-        {"xhttp://y", "xhttp://y"},
         {"v123 pad", "v123 pad"},
     };
     for (const auto& c : cases)

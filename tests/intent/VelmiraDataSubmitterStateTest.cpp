@@ -1,4 +1,5 @@
 #include "core/OrluneDataPaths.h"
+#include "intent/DataLogTestSupport.h"
 #include "intent/VelmiraDataSubmitter.h"
 #include "support/TempFolder.h"
 
@@ -36,7 +37,9 @@ TEST (VelmiraDataSubmitterStateTest, TheStateFileKeepsItsOrderAndLeavesOutEmptyC
     const auto text = Submitter::getStateFile (folder.get()).loadFileAsString();
     EXPECT_TRUE (text.endsWith ("}\r\n"));
     EXPECT_EQ (text.indexOfChar ('\n'), text.length() - 1) << "one line";
-    EXPECT_FALSE (folder.get().getChildFile (".submit_state.json.tmp").exists());
+    // Nothing is left beside it, and only its owner may read it.
+    EXPECT_EQ (folder.get().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+    EXPECT_EQ (orlune::test::permissionsOf (Submitter::getStateFile (folder.get())), 0600);
 
     const auto parsed = juce::JSON::parse (text);
     EXPECT_EQ (memberNames (parsed).joinIntoString (","),

@@ -1,4 +1,6 @@
+#include "core/DataSharingConsent.h"
 #include "core/OrluneDataPaths.h"
+#include "intent/DataLogTestSupport.h"
 #include "intent/VelmiraDataSubmitter.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/ScriptedHttpServer.h"
@@ -8,11 +10,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace
 {
 using orlune::intent::VelmiraDataSubmitter;
+using orlune::test::permissionsOf;
 using orlune::test::ScriptedHttpServer;
 
 constexpr const char* kIngestPath = "/api/orlune/intent/ingest";
@@ -170,8 +174,34 @@ protected:
         return batches;
     }
 
+    // Starts the thread on a session file of three batches whose first answer takes a second;
+    // true once that first batch has reached the service.
+    bool startWithTheFirstOfThreeBatchesOnItsWay()
+    {
+        auto slow = stored();
+        slow.delayMs = 1000;
+        server.queueReply (slow);
+        writeSession ("intent_session_a.jsonl", saveDialogs (1, 1200));
+        uploader.start();
+        return server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000));
+    }
+
+    // Waits for the uploader's thread to get somewhere.
+    static bool eventually (const std::function<bool()>& done)
+    {
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + orlune::test::wallClockLimit (10.0) * 1000;
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > deadline)
+                return false;
+            juce::Thread::sleep (10);
+        }
+        return true;
+    }
+
     ScriptedHttpServer server;
     orlune::test::ScopedEnvironmentVariable endpoint{"ORLUNE_INTENT_INGEST_ENDPOINT", server.urlFor (kIngestPath).toRawUTF8()};
+    orlune::test::ScopedDataSharing sharing{true};
     const juce::File folder = orlune::OrluneDataPaths::getIntentDatasetsDir();
     VelmiraDataSubmitter uploader;
 };
@@ -211,6 +241,8 @@ TEST_F (VelmiraDataSubmitterTest, OnePostCarriesTheProjectedBatchGzippedWithItsH
     EXPECT_TRUE (anonId.endsWith ("\r\n"));
     EXPECT_TRUE (anonId.trim().containsOnly ("0123456789abcdef"));
     EXPECT_EQ (batch.header["anonId"].toString(), anonId.trim());
+    EXPECT_EQ (permissionsOf (folder.getChildFile ("anon_id.txt")), 0600);
+    EXPECT_EQ (permissionsOf (folder.getChildFile (".submit_state.json")), 0600);
 
     const auto record = state();
     EXPECT_EQ (record["lastStatus"].toString(), "accepted");
@@ -609,6 +641,7 @@ TEST_F (VelmiraDataSubmitterTest, SwitchingSharingOffArchivesWhatWaitsAndSendsNo
     ASSERT_EQ (archives.size(), 1);
     const auto stamp = archives[0].getFileName().fromFirstOccurrenceOf ("disabled_archive_", false, false);
     EXPECT_EQ (stamp.length(), 15) << "%Y%m%d_%H%M%S";
+    EXPECT_EQ (permissionsOf (archives[0]), 0700);
     EXPECT_EQ (fileNames (archives[0]).joinIntoString (","),
                "intent_session_a.jsonl,intent_session_b.jsonl,intent_session_c.jsonl");
     auto record = state();
@@ -665,13 +698,7 @@ TEST_F (VelmiraDataSubmitterTest, AnOptInAfterAnOptOutUploadsUnderANewAnonymousI
 
 TEST_F (VelmiraDataSubmitterTest, SwitchingOffDuringASlowAnswerSendsNoFurtherBatch)
 {
-    auto slow = stored();
-    slow.delayMs = 1000;
-    server.queueReply (slow);
-    writeSession ("intent_session_a.jsonl", saveDialogs (1, 1200));
-
-    uploader.start();
-    ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
+    ASSERT_TRUE (startWithTheFirstOfThreeBatchesOnItsWay());
     uploader.setParticipationEnabled (false);
 
     // The switch's own wake-up runs the pass that archives the file.
@@ -714,5 +741,68 @@ TEST_F (VelmiraDataSubmitterTest, StopDuringAnUnansweredRequestEndsTheThreadWith
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2500.0);
     EXPECT_FALSE (uploader.isThreadRunning());
     EXPECT_EQ ((int) checkpoint ("intent_session_a.jsonl")["lastSeqUploaded"], 0);
+}
+// Off and on again while a slow answer is on its way: the pass ends after that batch, and the
+// next one purges first although sharing is on by then. What waited never leaves, and what is
+// logged after the opt-in goes out under a new anonymous id.
+TEST_F (VelmiraDataSubmitterTest, OffAndOnAgainDuringASlowAnswerStillPurgesFirst)
+{
+    writeSession ("intent_session_b.jsonl", {saveDialog (1)});
+    ASSERT_TRUE (startWithTheFirstOfThreeBatchesOnItsWay());
+    uploader.setParticipationEnabled (false);
+    uploader.setParticipationEnabled (true);
+
+    ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "idle_no_files"; }));
+    EXPECT_EQ (server.getRequestCount(), 1) << "only the batch already on its way";
+    ASSERT_EQ (archiveFolders (folder).size(), 1);
+    EXPECT_EQ (fileNames (archiveFolders (folder)[0]).joinIntoString (","), "intent_session_a.jsonl,intent_session_b.jsonl");
+    EXPECT_EQ (state()["pendingQueueAction"].toString(), "quarantined");
+    EXPECT_FALSE (folder.getChildFile ("anon_id.txt").exists());
+
+    writeSession ("intent_session_c.jsonl", {saveDialog (1)});
+    uploader.wakeUp();
+    ASSERT_TRUE (server.waitForRequests (2, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
+    const auto batches = sent();
+    EXPECT_EQ (batches[1].seqs(), std::vector<int>{1});
+    EXPECT_NE (batches[1].header["anonId"].toString(), batches[0].header["anonId"].toString());
+    EXPECT_TRUE (uploader.stop());
+}
+
+// Another instance's opt-out turns the process-wide consent off: this uploader, whose own
+// switch is still on, sends no further batch and moves nothing (that instance purges).
+TEST_F (VelmiraDataSubmitterTest, TheProcessWideConsentStopsThisUploaderBeforeItsNextBatch)
+{
+    ASSERT_TRUE (startWithTheFirstOfThreeBatchesOnItsWay());
+    orlune::DataSharingConsent::setOn (false);
+    ASSERT_TRUE (eventually ([&] { return (int) checkpoint ("intent_session_a.jsonl")["lastSeqUploaded"] == 500; }));
+
+    uploader.wakeUp();
+    ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "consent_disabled"; }));
+    EXPECT_TRUE (uploader.stop());
+    EXPECT_EQ (server.getRequestCount(), 1);
+    EXPECT_TRUE (archiveFolders (folder).isEmpty());
+    EXPECT_TRUE (folder.getChildFile ("intent_session_a.jsonl").existsAsFile());
+}
+
+// Before the user ever opted in, a pass creates nothing: no folder, no record, no id.
+TEST_F (VelmiraDataSubmitterTest, WithoutConsentEverGivenAPassCreatesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        bool switchOn, consentOn;
+    };
+    for (const auto& c : {Case{"switch off", false, true}, Case{"consent off", true, false}, Case{"both off", false, false}})
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        uploader.setParticipationEnabled (c.switchOn);
+        orlune::DataSharingConsent::setOn (c.consentOn);
+
+        uploader.processOnce();
+
+        EXPECT_FALSE (folder.exists());
+    }
+    EXPECT_EQ (server.getRequestCount(), 0);
 }
 } // namespace

@@ -47,14 +47,6 @@ void editEverything (MirewhelpAudioProcessor& processor)
     }
 }
 
-// A state whose module states no longer name module ids: a rack rebuilt by a restore gives
-// its modules new ids.
-juce::ValueTree withoutModuleIds (juce::ValueTree state)
-{
-    for (auto moduleState : state.getChildWithName ("ZuzorudivModuleStates"))
-        moduleState.removeProperty ("id", nullptr);
-    return state;
-}
 // The same sound: equal properties and children, parameter values equal up to the rounding of a
 // value that went through its parameter's normalised form.
 void expectSameSound (const juce::ValueTree& actual, const juce::ValueTree& expected)
@@ -169,8 +161,8 @@ TEST (PresetManagerInitPatch, ResetsTheWholeSoundAsOneUndoStep)
     ASSERT_EQ (processor.getUndoStack().size(), steps + 1);
     EXPECT_EQ (processor.getUndoStack().back().key, before.key);
     processor.performUndo();
-    expectSameSound (withoutModuleIds (processor.createCanonicalFullSoundState()),
-                     withoutModuleIds (orlune::test::fromBlob (before.blob)));
+    expectSameSound (orlune::test::withoutRackModuleIds (processor.createCanonicalFullSoundState()),
+                     orlune::test::withoutRackModuleIds (orlune::test::fromBlob (before.blob)));
     EXPECT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 2);
     EXPECT_EQ (processor.getKeySealController().listLocks (64).size(), 1u);
 }

@@ -2,6 +2,11 @@
 #include "core/GlobalUiProps.h"
 #include "core/OrluneDataPaths.h"
 #include "intent/OrluneIntentDataLog.h"
+#include "intent/OrluneIntentRequest.h"
+#include "intent/OrluneIntentResult.h"
+#include "intent/PromptToIntentLocal.h"
+#include "intent/VelmiraDataSubmitter.h"
+#include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -125,8 +130,10 @@ TEST_F (ProcessorDataSharingTest, LinesQueuedBeforeAnOptOutNeverReachTheFile)
 
 TEST_F (ProcessorDataSharingTest, SwitchingOnSavesTheChoiceAndUploadsAtOnce)
 {
+    // A start with sharing off archives what waited; its record shows the start's pass is over.
+    writeSession ("intent_session_old.jsonl");
     processor = std::make_unique<MirewhelpAudioProcessor>();
-    ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "consent_disabled"; }));
+    ASSERT_TRUE (eventually ([&] { return state()["pendingQueueAction"].toString() == "quarantined"; }));
     ChangeCounter listener;
     processor->addChangeListener (&listener);
     writeSession ("intent_session_a.jsonl");
@@ -140,7 +147,7 @@ TEST_F (ProcessorDataSharingTest, SwitchingOnSavesTheChoiceAndUploadsAtOnce)
     ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
     EXPECT_TRUE (eventually ([&] { return listener.changes == 1; }));
     EXPECT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "accepted"; }));
-    EXPECT_TRUE (archives().isEmpty());
+    EXPECT_EQ (archives().size(), 1) << "switching on archives nothing";
     processor->removeChangeListener (&listener);
 }
 
@@ -183,5 +190,70 @@ TEST_F (ProcessorDataSharingTest, AStartWithSharingOffArchivesWhatWaits)
     EXPECT_EQ (archives()[0].findChildFiles (juce::File::findFiles, false).size(), 2);
     EXPECT_TRUE (eventually ([&] { return state()["pendingQueueAction"].toString() == "quarantined"; }));
     EXPECT_EQ (server.getRequestCount(), 0);
+}
+// Nothing is made in the data root before the user opts in: not at start, not by what the
+// prompt-to-patch panel logs around a Generate, not by a preset save, not by an uploader pass.
+TEST_F (ProcessorDataSharingTest, WithSharingNeverGivenNoDatasetsFolderIsMade)
+{
+    processor = std::make_unique<MirewhelpAudioProcessor>();
+
+    orlune::intent::OrluneIntentDataLog log;
+    log.enabled = true; // as a generation turns it on
+    orlune::intent::OrluneIntentRequest request;
+    request.prompt = "warm evolving pad";
+    orlune::intent::OrluneIntentResult result;
+    result.spec = orlune::intent::PromptToIntentLocal{}.parse (request.prompt, {});
+    result.passed = true;
+    log.logGeneration (request, result);
+    log.logInteraction ("save_dialog", "candidate_0123456789abcdef", true, "Opened.");
+
+    bool saved = false;
+    processor->getPresetManager().savePreset ("Never Shared", [&saved] (auto&&...) { saved = true; });
+    ASSERT_TRUE (eventually ([&] { return saved; }));
+    log.writeEvent ("save_outcome", nullptr);
+    log.waitUntilWritten();
+
+    // One pass for certain, on this thread once the uploader's own has ended.
+    auto& uploader = processor->getVelmiraDataSubmitter();
+    EXPECT_TRUE (uploader.stop());
+    uploader.processOnce();
+
+    EXPECT_FALSE (folder.exists());
+    EXPECT_EQ (server.getRequestCount(), 0);
+}
+
+// Two instances in one host: switching sharing off in one stops the other's uploads too,
+// before its next batch. The other instance's switch was never touched.
+TEST_F (ProcessorDataSharingTest, SwitchingOffInOneInstanceStopsTheOthersUploads)
+{
+    // The first instance starts before the opt-in: its first pass archives what waited.
+    writeSession ("intent_session_old.jsonl");
+    auto other = std::make_unique<MirewhelpAudioProcessor>();
+    ASSERT_TRUE (eventually ([&] { return state()["pendingQueueAction"].toString() == "quarantined"; }));
+    orlune::ui::getGlobalUiProps().setValue ("velmiraParticipationEnabled", true); // opted in elsewhere
+    processor = std::make_unique<MirewhelpAudioProcessor>();
+    ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "idle_no_files"; }));
+
+    ScriptedHttpServer::Reply slow;
+    slow.body = R"({"success": true, "allEventsStored": true})";
+    slow.delayMs = 1000;
+    server.queueReply (slow);
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("intent_session_a.jsonl");
+    for (int seq = 1; seq <= 1200; ++seq)
+        file.appendText ("{\"event\": \"save_dialog\", \"seq\": " + juce::String (seq) + ", \"sessionId\": \"s\"}\n");
+    file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1.0));
+    processor->getVelmiraDataSubmitter().wakeUp();
+    ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
+
+    other->setVelmiraParticipationEnabled (false);
+
+    ASSERT_TRUE (eventually ([&] { return archives().size() == 2; })) << "the switched instance purges";
+    writeSession ("intent_session_b.jsonl");
+    processor->getVelmiraDataSubmitter().wakeUp();
+    other->getVelmiraDataSubmitter().wakeUp();
+    EXPECT_FALSE (server.waitForRequests (2, (int) (orlune::test::wallClockLimit (3.0) * 1000)));
+    EXPECT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "consent_disabled"; }));
+    other.reset();
 }
 } // namespace

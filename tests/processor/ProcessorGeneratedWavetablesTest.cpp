@@ -270,3 +270,31 @@ TEST (ProcessorGeneratedWavetables, MutatedTableRebuiltOnRestore)
         EXPECT_EQ (playing == p.getMutatedWavetableForOsc (1), mutated);
     }
 }
+
+// Of two "GeneratedWavetables" records the last, the newest, is restored; the next save holds
+// one.
+TEST (ProcessorGeneratedWavetables, TheLastOfTwoRecordsIsRestored)
+{
+    EmptyGeneratedCache cache;
+    const auto written = writeCachedTable();
+    ASSERT_TRUE (written.ok);
+
+    MirewhelpAudioProcessor p;
+    auto state = withGeneratedAssignment (p, written.descriptor.cacheRelativePath);
+    juce::ValueTree stale ("GeneratedWavetables");
+    juce::ValueTree staleAssignment ("OscGeneratedWT");
+    staleAssignment.setProperty ("osc", 1, nullptr);
+    staleAssignment.setProperty ("generatedId", "stale", nullptr);
+    staleAssignment.setProperty ("assigned", true, nullptr);
+    stale.appendChild (staleAssignment, nullptr);
+    state.addChild (stale, 0, nullptr);
+
+    ASSERT_TRUE (restore (p, state));
+    EXPECT_EQ (p.getGeneratedWavetableIdForOsc (1), kId);
+    EXPECT_EQ (tableParameter (p), p.getGeneratedWavetableSlot (kId));
+
+    int records = 0;
+    for (const auto& child : p.createCanonicalFullSoundState())
+        records += child.hasType ("GeneratedWavetables") ? 1 : 0;
+    EXPECT_EQ (records, 1);
+}

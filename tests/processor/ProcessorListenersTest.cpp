@@ -267,3 +267,36 @@ TEST (ProcessorListeners, TableChangesOffTheMessageThreadAreFollowedThere)
         [&] { return voice->getWavetableOsc (0).getInstalledWavetable() == after.get(); }, 2000));
     EXPECT_EQ (forgeMode(), 0.0f); // another table ends the Dedav mode
 }
+
+// A table change from another thread (host automation) that arrives while a state load applies
+// its values belongs to the loaded sound, even when the load is over by the time the timer
+// follows the note: the loaded Dedav mode stays.
+TEST (ProcessorListeners, TableChangesOffTheMessageThreadDuringALoadKeepTheLoadedState)
+{
+    MirewhelpAudioProcessor source;
+    setRaw (source, "OSC1_WT_TABLE", 9.0f);
+    setRaw (source, "osc1_forge_mode", 1.0f);
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+
+    MirewhelpAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    setRaw (processor, "OSC1_WT_TABLE", 2.0f); // the first change after start: only remembered
+    processor.setStateInformation (blob.getData(), (int)blob.getSize());
+    ASSERT_TRUE (processor.isStateLoadInProgress());
+
+    std::thread host ([&] { setRaw (processor, "OSC1_WT_TABLE", 12.0f); });
+    host.join();
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
+    orlune::test::pumpMessagesFor (200); // the timer follows the note
+
+    auto& tree = processor.getValueTreeState();
+    EXPECT_EQ (tree.getRawParameterValue ("OSC1_WT_TABLE")->load(), 12.0f);
+    EXPECT_EQ (tree.getRawParameterValue ("osc1_forge_mode")->load(), 1.0f);
+
+    // Once the load is over, a change from another thread counts as the user's again.
+    std::thread later ([&] { setRaw (processor, "OSC1_WT_TABLE", 14.0f); });
+    later.join();
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil (
+        [&] { return tree.getRawParameterValue ("osc1_forge_mode")->load() == 0.0f; }, 2000));
+}

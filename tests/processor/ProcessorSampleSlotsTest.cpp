@@ -60,6 +60,24 @@ void loadAndWait (MirewhelpAudioProcessor& processor, int osc, const juce::File&
     ASSERT_TRUE (settle (processor, osc));
     ASSERT_EQ (processor.getSampleSlotUIState (osc).status, Slot::Loaded) << processor.getSampleSlotUIState (osc).message;
 }
+// "kick.wav" (and "other.wav", other audio) in the folder, kick loaded on oscillator 1: its
+// saved record, content hash and cached copy.
+struct LoadedKick
+{
+    LoadedKick (MirewhelpAudioProcessor& processor, const TempFolder& folder)
+    {
+        writeWithFormat (folder / "kick.wav", "wav", pcm16Signal (1500), 48000.0);
+        writeWithFormat (folder / "other.wav", "wav", pcm16Signal (1700), 48000.0);
+        loadAndWait (processor, 1, folder / "kick.wav");
+        stored = savedRecord (processor, 1).createCopy();
+        hash = stored["contentHash"].toString();
+        cacheFile = processor.getSampleDataRootDirectory().getChildFile (stored["cachedRelativePath"].toString());
+    }
+
+    juce::ValueTree stored;
+    juce::String hash;
+    juce::File cacheFile;
+};
 } // namespace
 
 // A load publishes the asset and records its identity in the sound state; a clear removes
@@ -178,13 +196,12 @@ TEST (ProcessorSampleSlots, AssetTakingNoteStartsAllocateNothing)
 TEST (ProcessorSampleSlots, RestoreFindsTheSampleAgain)
 {
     TempFolder folder;
-    writeWithFormat (folder / "kick.wav", "wav", pcm16Signal (1500), 48000.0);
-    writeWithFormat (folder / "other.wav", "wav", pcm16Signal (1700), 48000.0);
     MirewhelpAudioProcessor processor;
-    loadAndWait (processor, 1, folder / "kick.wav");
-    const auto stored = savedRecord (processor, 1).createCopy();
-    const auto hash = stored["contentHash"].toString();
-    const auto cacheFile = processor.getSampleDataRootDirectory().getChildFile (stored["cachedRelativePath"].toString());
+    const LoadedKick kick (processor, folder);
+    ASSERT_FALSE (HasFatalFailure());
+    const auto& stored = kick.stored;
+    const auto& hash = kick.hash;
+    const auto& cacheFile = kick.cacheFile;
 
     const auto variant = [&] (std::function<void (juce::ValueTree&)> edit)
     {
@@ -309,4 +326,77 @@ TEST (ProcessorSampleSlots, FailedWithdrawalKeepsBothSamplesPlaying)
     for (const auto* node : holds)
         SampleAssetPublication::release (node);
     EXPECT_TRUE (restore (processor, state));
+}
+
+// A cached copy that is cut short or unreadable gives way to the user's file: the stored hash
+// stays, the file plays when it holds the stored audio (and becomes the cached copy again),
+// and the slot reads missing, its identity kept, when it does not. A whole copy is never
+// hash-checked, and its own hash never replaces the stored one.
+TEST (ProcessorSampleSlots, DamagedCachedCopyFallsBackToTheOriginalFile)
+{
+    TempFolder folder;
+    MirewhelpAudioProcessor processor;
+    const LoadedKick kick (processor, folder);
+    ASSERT_FALSE (HasFatalFailure());
+    const auto& stored = kick.stored;
+    const auto& hash = kick.hash;
+    const auto& cacheFile = kick.cacheFile;
+    juce::MemoryBlock wholeCopy;
+    ASSERT_TRUE (cacheFile.loadFileAsData (wholeCopy));
+
+    const auto cutShort = [&] { cacheFile.replaceWithData (wholeCopy.getData(), wholeCopy.getSize() - 1000); };
+    const auto unreadable = [&] { cacheFile.replaceWithText ("not a sample"); };
+    const auto otherAudio = [&]
+    {
+        auto bytes = wholeCopy;
+        for (size_t i = 44; i < bytes.getSize(); i += 4)
+            bytes[i] = (char)(bytes[i] ^ 0x5a);
+        cacheFile.replaceWithData (bytes.getData(), bytes.getSize());
+    };
+    const auto notFound = "Sample file is missing: the cached copy is damaged and the original file was not found.";
+    const auto notTheSample = "Sample file is missing: the cached copy is damaged and the original file does not "
+                              "hold the sample.";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> damage;
+        const char* original;
+        Slot::Status status;
+        juce::String message;
+        bool copyMadeAgain;
+    };
+    const Case cases[] = {
+        {"cut short, original intact", cutShort, "kick.wav", Slot::Loaded, "Sample loaded.", true},
+        {"unreadable, original intact", unreadable, "kick.wav", Slot::Loaded, "Sample loaded.", true},
+        {"cut short, original gone", cutShort, "gone.wav", Slot::Missing, notFound, false},
+        {"unreadable, original with other audio", unreadable, "other.wav", Slot::Missing, notTheSample, false},
+        {"whole copy with other audio", otherAudio, "kick.wav", Slot::Loaded, "Sample loaded.", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.damage();
+        auto record = stored.createCopy();
+        record.setProperty ("originalPath", (folder / c.original).getFullPathName(), nullptr);
+        ASSERT_TRUE (restore (processor, withSamples (processor, {record})));
+        ASSERT_TRUE (settle (processor, 1));
+
+        const auto slot = processor.getSampleSlotUIState (1);
+        EXPECT_EQ (slot.status, c.status);
+        EXPECT_EQ (slot.message, c.message);
+        EXPECT_EQ (slot.contentHash, hash);
+        const auto saved = savedRecord (processor, 1);
+        EXPECT_EQ (saved["contentHash"].toString(), hash);
+        EXPECT_EQ (saved["assetId"].toString(), hash);
+        EXPECT_EQ ((bool)saved["missing"], c.status == Slot::Missing);
+        EXPECT_EQ (saved["cachedRelativePath"], stored["cachedRelativePath"]);
+        EXPECT_EQ ((processor.getSamplePublication (1).snapshot() != nullptr), c.status == Slot::Loaded);
+        if (c.copyMadeAgain)
+        {
+            juce::MemoryBlock copy;
+            ASSERT_TRUE (cacheFile.loadFileAsData (copy));
+            EXPECT_EQ (copy, wholeCopy) << "the original's audio is cached again";
+        }
+    }
 }

@@ -53,6 +53,27 @@ std::vector<std::vector<float>> framesOf (const std::shared_ptr<const WavetableS
     return set != nullptr ? set->frames : std::vector<std::vector<float>>{};
 }
 
+// Worker hooks that hold a Texture 64 conversion at its frame extraction until released.
+struct HeldConversion
+{
+    juce::WaitableEvent converting;
+    std::atomic<bool> release{false};
+
+    ORLUNE::Conversion::SampleToWavetableConversionHooks hooks()
+    {
+        ORLUNE::Conversion::SampleToWavetableConversionHooks h;
+        h.progress = [this] (float, const juce::String& stage)
+        {
+            if (stage != "Extracting texture frames")
+                return;
+            converting.signal();
+            while (!release.load() && !juce::Thread::currentThreadShouldExit())
+                juce::Thread::sleep (1);
+        };
+        return h;
+    }
+};
+
 juce::MemoryBlock saved (MirewhelpAudioProcessor& p)
 {
     juce::MemoryBlock blob;
@@ -122,28 +143,18 @@ TEST (ProcessorSampleToWavetable, NoSampleAndCancel)
     EXPECT_EQ (p.getSampleToWTUIState (2).state, UIState::Failed);
     EXPECT_EQ (p.getSampleToWTUIState (2).message, "Load a sample first.");
 
-    juce::WaitableEvent converting;
-    std::atomic<bool> release { false };
-    ORLUNE::Conversion::SampleToWavetableConversionHooks hooks;
-    hooks.progress = [&] (float, const juce::String& stage)
-    {
-        if (stage != "Extracting texture frames")
-            return;
-        converting.signal();
-        while (!release.load() && !juce::Thread::currentThreadShouldExit())
-            juce::Thread::sleep (1);
-    };
-    p.setSampleToWavetableConversionHooks (hooks);
+    HeldConversion held;
+    p.setSampleToWavetableConversionHooks (held.hooks());
     p.setSampleAssetForOsc (1, toneAsset(), nullptr);
     setRaw (p, ParamIDs::OSC1_WT_TABLE, 5.0f);
 
     p.requestSampleToWavetableConversion (1, SampleToWavetableMode::Texture64);
-    ASSERT_TRUE (converting.wait (10000));
+    ASSERT_TRUE (held.converting.wait (10000));
     p.cancelSampleToWavetableConversion (1);
     EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
     EXPECT_EQ (p.getSampleToWTUIState (1).message, "Conversion cancelled.");
     EXPECT_EQ (p.getSampleSlotUIState (1).message, "Conversion cancelled.");
-    release.store (true);
+    held.release.store (true);
 
     pumpMessagesFor (500);
     EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
@@ -225,4 +236,57 @@ TEST (ProcessorSampleToWavetable, HostThreadTableChangeIsSavedWithItsStableId)
     // names it too (a loaded machine may delay the timer).
     EXPECT_TRUE (pumpMessagesUntil ([&] { return p.getWavetableStableIdForOsc (1) == "orlune.factory.procedural.slot_07"; },
                                     10000));
+}
+
+// A conversion still running when the sound is replaced (a host restore, a preset load, an
+// undo) never changes the restored sound: the restore cancels it, the worker stops at its next
+// check and writes nothing, and no result reaches the oscillator.
+TEST (ProcessorSampleToWavetable, AConversionStartedBeforeARestoreNeverChangesTheRestoredSound)
+{
+    enum class Replacement
+    {
+        HostRestore,
+        PresetLoad,
+        Undo
+    };
+    for (const auto replacement : {Replacement::HostRestore, Replacement::PresetLoad, Replacement::Undo})
+    {
+        SCOPED_TRACE ((int)replacement);
+        EmptyGeneratedCache cache;
+        MirewhelpAudioProcessor p;
+        HeldConversion held;
+        p.setSampleToWavetableConversionHooks (held.hooks());
+        p.setSampleAssetForOsc (1, toneAsset(), nullptr);
+        setRaw (p, ParamIDs::OSC1_WT_TABLE, 5.0f);
+        const auto sound = p.createCanonicalFullSoundState();
+        const auto blob = saved (p);
+        if (replacement == Replacement::Undo)
+        {
+            p.beginNonParameterUndoTransaction ("Table");
+            setRaw (p, ParamIDs::OSC1_WT_TABLE, 9.0f);
+            p.endNonParameterUndoTransaction();
+            ASSERT_EQ (p.getUndoStack().size(), 1u);
+        }
+
+        p.requestSampleToWavetableConversion (1, SampleToWavetableMode::Texture64);
+        ASSERT_TRUE (held.converting.wait (10000));
+        switch (replacement)
+        {
+            case Replacement::HostRestore: p.setStateInformation (blob.getData(), (int)blob.getSize()); break;
+            case Replacement::PresetLoad: ASSERT_TRUE (restore (p, sound)); break;
+            case Replacement::Undo: p.performUndo(); break;
+        }
+        ASSERT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 5);
+        EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
+        const auto restored = p.createCanonicalFullSoundBlob();
+
+        held.release.store (true);
+        pumpMessagesFor (500);
+        EXPECT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 5);
+        EXPECT_TRUE (p.getGeneratedWavetableIdForOsc (1).isEmpty());
+        EXPECT_TRUE (p.getGeneratedWavetableRegistry().empty());
+        EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
+        EXPECT_EQ (p.createCanonicalFullSoundBlob(), restored);
+        EXPECT_FALSE (orlune::OrluneDataPaths::getGeneratedWavetableRoot().exists());
+    }
 }

@@ -53,7 +53,7 @@ void showForgeFrames (MirewhelpAudioProcessor& processor, float position)
 
 // The played MIDI and the on-screen keyboard both reach the performance telemetry: the block's
 // messages when the block plays them, the keyboard's at once; switching the arpeggiator
-// releases every key.
+// releases every key, and so does stopping the audio.
 TEST (ProcessorVisualizerFeeds, MidiTelemetry)
 {
     MirewhelpAudioProcessor processor;
@@ -90,6 +90,16 @@ TEST (ProcessorVisualizerFeeds, MidiTelemetry)
     setRaw (processor, "ARP_ON", 1.0f);
     midi.clear();
     processor.processBlock (buffer, midi);
+    EXPECT_EQ (telemetry.getHeldNotesLow() | telemetry.getHeldNotesHigh(), 0u);
+
+    // Stopping the audio device releases every key: none stays lit without a block to end it.
+    setRaw (processor, "ARP_ON", 0.0f);
+    processor.processBlock (buffer, midi);
+    midi.addEvent (Message::noteOn (1, 70, (juce::uint8)90), 0);
+    processor.processBlock (buffer, midi);
+    processor.enqueueUiMidiMessage (Message::noteOn (1, 20, (juce::uint8)100));
+    ASSERT_TRUE (telemetry.isNoteHeld (70) && telemetry.isNoteHeld (20));
+    processor.releaseResources();
     EXPECT_EQ (telemetry.getHeldNotesLow() | telemetry.getHeldNotesHigh(), 0u);
 }
 

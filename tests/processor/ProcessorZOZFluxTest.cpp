@@ -4,6 +4,7 @@
 
 using orlune::test::setRaw;
 using orlune::test::waitForGenerationWorker;
+using orlune::test::restore;
 
 namespace
 {
@@ -137,4 +138,48 @@ TEST (ProcessorZOZFlux, KeySealLocksFollowTheActiveTable)
     EXPECT_TRUE (eligible());
     setRaw (rig.processor, "OSC1_DNAFLUX_ENABLE", 0.0f);
     EXPECT_FALSE (eligible());
+}
+
+// The flux mutates the table the oscillator plays now: after a table change, and after a
+// restore of a sound with another table and the same flux settings, the next mutation starts
+// from the new table and its result replaces the old one.
+TEST (ProcessorZOZFlux, TheFluxFollowsTableChangesAndRestores)
+{
+    FluxRig rig;
+    auto& p = rig.processor;
+    const auto fluxFollows = [&p] (int slot)
+    {
+        const auto table = p.getWavetableSet (slot - 1);
+        const auto source = p.getZOZFluxSourceForOsc (1);
+        ASSERT_NE (table, nullptr);
+        ASSERT_NE (source, nullptr);
+        EXPECT_EQ (source->frames, table->frames) << "slot " << slot;
+        const auto flux = p.getZOZFluxWavetableForOsc (1);
+        ASSERT_NE (flux, nullptr);
+        EXPECT_EQ (flux->name, table->name + " (M)") << "slot " << slot;
+    };
+
+    setRaw (p, "OSC1_WT_TABLE", 3.0f);
+    setRaw (p, "OSC1_DNAFLUX_ENABLE", 1.0f);
+    rig.tickAt (1000);
+    rig.settle();
+    fluxFollows (3);
+    const auto seed = rig.state().getProperty ("OSC1_DNAFLUX_SEED");
+
+    setRaw (p, "OSC1_WT_TABLE", 7.0f);
+    p.runGenerationTimerStep(); // within 40 ms of the last request: waits
+    EXPECT_EQ (p.getZOZFluxLastRequest (1).requestTimeMs, 1000u);
+    rig.tickAt (1050);
+    rig.settle();
+    fluxFollows (7);
+
+    // The restored sound names its table by slot only, with the same seed and controls.
+    auto other = p.createCanonicalFullSoundState();
+    other.removeProperty ("OSC1_WT_STABLE_ID", nullptr);
+    other.getChildWithProperty ("id", "OSC1_WT_TABLE").setProperty ("value", 12.0f, nullptr);
+    ASSERT_TRUE (restore (p, other));
+    EXPECT_EQ (rig.state().getProperty ("OSC1_DNAFLUX_SEED"), seed);
+    rig.tickAt (1100);
+    rig.settle();
+    fluxFollows (12);
 }

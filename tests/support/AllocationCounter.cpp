@@ -1,5 +1,6 @@
 #include "support/AllocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -33,9 +34,24 @@ inline void countHeapCall() noexcept
         ++heapCallCount;
 }
 
+// Process-wide: the allocation a largest-size scope watches may come from any thread.
+std::atomic<int> largestScopes{0};
+std::atomic<std::size_t> largestSize{0};
+
+inline void noteSize (std::size_t size) noexcept
+{
+    if (largestScopes.load (std::memory_order_relaxed) <= 0)
+        return;
+    auto seen = largestSize.load (std::memory_order_relaxed);
+    while (size > seen && !largestSize.compare_exchange_weak (seen, size, std::memory_order_relaxed))
+    {
+    }
+}
+
 void* countedAllocate (std::size_t size)
 {
     countHeapCall();
+    noteSize (size);
     if (void* p = __real_malloc (size == 0 ? 1 : size))
         return p;
 
@@ -45,6 +61,7 @@ void* countedAllocate (std::size_t size)
 void* countedAlignedAllocate (std::size_t size, std::align_val_t alignment)
 {
     countHeapCall();
+    noteSize (size);
     const auto align = static_cast<std::size_t> (alignment);
     const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
     if (void* p = __real_aligned_alloc (align, rounded))
@@ -80,6 +97,22 @@ std::size_t ScopedAllocationCount::count() const noexcept
 {
     return heapCallCount - start;
 }
+
+ScopedLargestAllocation::ScopedLargestAllocation() noexcept
+{
+    if (largestScopes.fetch_add (1) == 0)
+        largestSize.store (0);
+}
+
+ScopedLargestAllocation::~ScopedLargestAllocation() noexcept
+{
+    largestScopes.fetch_sub (1);
+}
+
+std::size_t ScopedLargestAllocation::largest() const noexcept
+{
+    return largestSize.load();
+}
 } // namespace orlune::test
 
 extern "C"
@@ -87,18 +120,21 @@ extern "C"
 void* __wrap_malloc (std::size_t size)
 {
     countHeapCall();
+    noteSize (size);
     return __real_malloc (size);
 }
 
 void* __wrap_calloc (std::size_t count, std::size_t size)
 {
     countHeapCall();
+    noteSize (count * size);
     return __real_calloc (count, size);
 }
 
 void* __wrap_realloc (void* p, std::size_t size)
 {
     countHeapCall();
+    noteSize (size);
     return __real_realloc (p, size);
 }
 
@@ -107,12 +143,14 @@ void __wrap_free (void* p) { countedFree (p); }
 void* __wrap_aligned_alloc (std::size_t alignment, std::size_t size)
 {
     countHeapCall();
+    noteSize (size);
     return __real_aligned_alloc (alignment, size);
 }
 
 int __wrap_posix_memalign (void** out, std::size_t alignment, std::size_t size)
 {
     countHeapCall();
+    noteSize (size);
     return __real_posix_memalign (out, alignment, size);
 }
 }

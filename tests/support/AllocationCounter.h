@@ -25,4 +25,19 @@ public:
 private:
     std::size_t start;
 };
+
+// Keeps the size of the largest single allocation any thread makes while one is armed (a
+// worker's buffer, say), through the same heap calls as the count above.
+class ScopedLargestAllocation
+{
+public:
+    ScopedLargestAllocation() noexcept;
+    ~ScopedLargestAllocation() noexcept;
+
+    // The largest size in bytes asked for since this scope was armed (0 for none).
+    std::size_t largest() const noexcept;
+
+    ScopedLargestAllocation (const ScopedLargestAllocation&) = delete;
+    ScopedLargestAllocation& operator= (const ScopedLargestAllocation&) = delete;
+};
 } // namespace orlune::test

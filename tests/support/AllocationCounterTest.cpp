@@ -86,3 +86,20 @@ TEST (AllocationCounter, CountsOnlyTheArmingThread)
     other.join();
     EXPECT_EQ (scope.count(), 0u) << "another thread's allocations";
 }
+
+// The largest allocation is seen on every thread, through each way of asking, and only
+// while a scope is armed.
+TEST (AllocationCounter, LargestAllocationOfAnyThread)
+{
+    delete[] escape (new char[1 << 20]); // before arming: not seen
+    orlune::test::ScopedLargestAllocation scope;
+    EXPECT_EQ (scope.largest(), 0u);
+
+    std::free (escape (std::calloc (1000, 3)));
+    EXPECT_EQ (scope.largest(), 3000u);
+    std::thread other ([] { juce::HeapBlock<float> block (50000); escape (block.get()); });
+    other.join();
+    EXPECT_EQ (scope.largest(), 200000u);
+    delete[] escape (new char[100]);
+    EXPECT_EQ (scope.largest(), 200000u);
+}

@@ -1,5 +1,8 @@
 #include "support/ScriptedHttpServer.h"
 
+#include <cerrno>
+#include <sys/socket.h>
+
 namespace orlune::test
 {
 namespace
@@ -20,6 +23,26 @@ const char* reasonPhrase (int status)
         case 500: return "Internal Server Error";
         case 503: return "Service Unavailable";
         default: return "Status";
+    }
+}
+
+// Writes the whole answer, or what the client still takes: a client that stops reading and
+// closes early costs the rest of the answer, never a SIGPIPE that would end the test program.
+// The socket does not block, so a full buffer is waited out.
+void sendAll (juce::StreamingSocket& client, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto sent = ::send (client.getRawSocketHandle(), data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        // The client's socket buffer is full: wait (a while) until it reads on.
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && client.waitUntilReady (false, 5000) == 1)
+            continue;
+        if (sent <= 0)
+            return;
+        data += sent;
+        size -= (size_t) sent;
     }
 }
 
@@ -186,7 +209,7 @@ bool ScriptedHttpServer::readRequest (juce::StreamingSocket& client, Request& re
     if (request.header ("Expect").equalsIgnoreCase ("100-continue"))
     {
         const juce::String goOn ("HTTP/1.1 100 Continue\r\n\r\n");
-        client.write (goOn.toRawUTF8(), (int) goOn.getNumBytesAsUTF8());
+        sendAll (client, goOn.toRawUTF8(), goOn.getNumBytesAsUTF8());
     }
 
     request.body.append (static_cast<const char*> (received.getData()) + headerEnd, received.getSize() - (size_t) headerEnd);
@@ -246,6 +269,6 @@ void ScriptedHttpServer::serve (juce::StreamingSocket& client)
            << "Connection: close\r\n"
            << reply.extraHeaders << "\r\n";
     const auto head = answer.toStdString() + body;
-    client.write (head.data(), (int) head.size());
+    sendAll (client, head.data(), head.size());
 }
 } // namespace orlune::test

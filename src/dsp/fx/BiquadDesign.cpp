@@ -72,20 +72,4 @@ void writePeak (juce::dsp::IIR::Coefficients<float>& target, double sampleRate, 
     const auto cosOmega = std::cos (omega);
     write (target, 1 + alpha * a, -2 * cosOmega, 1 - alpha * a, 1 + alpha / a, -2 * cosOmega, 1 - alpha / a);
 }
-
-void writeButterworthLowPass (juce::dsp::IIR::Coefficients<float>& target, float sampleRate, float frequency) noexcept
-{
-    const auto n = 1.0f / std::tan (juce::MathConstants<float>::pi * frequency / sampleRate);
-    const auto nSquared = n * n;
-    const auto c = 1.0f / (1.0f + juce::MathConstants<float>::sqrt2 * n + nSquared);
-    write (target, c, 2.0f * c, c, 1.0f, 2.0f * c * (1.0f - nSquared), c * (1.0f - juce::MathConstants<float>::sqrt2 * n + nSquared));
-}
-
-void writeButterworthHighPass (juce::dsp::IIR::Coefficients<float>& target, float sampleRate, float frequency) noexcept
-{
-    const auto n = std::tan (juce::MathConstants<float>::pi * frequency / sampleRate);
-    const auto nSquared = n * n;
-    const auto c = 1.0f / (1.0f + juce::MathConstants<float>::sqrt2 * n + nSquared);
-    write (target, c, -2.0f * c, c, 1.0f, 2.0f * c * (nSquared - 1.0f), c * (1.0f - juce::MathConstants<float>::sqrt2 * n + nSquared));
-}
 } // namespace BiquadDesign

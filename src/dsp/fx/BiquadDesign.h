@@ -19,9 +19,4 @@ void writeHighShelf (juce::dsp::IIR::Coefficients<float>& target, double sampleR
 
 // Peaking band at the given centre frequency and Q.
 void writePeak (juce::dsp::IIR::Coefficients<float>& target, double sampleRate, float frequency, float q, float gainDb) noexcept;
-
-// Second-order Butterworth low- and high-pass (Q 1/sqrt 2, bilinear transform), with the
-// rate in single precision.
-void writeButterworthLowPass (juce::dsp::IIR::Coefficients<float>& target, float sampleRate, float frequency) noexcept;
-void writeButterworthHighPass (juce::dsp::IIR::Coefficients<float>& target, float sampleRate, float frequency) noexcept;
 } // namespace BiquadDesign

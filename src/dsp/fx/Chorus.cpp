@@ -2,6 +2,7 @@
 
 #include "core/OrluneParameterTravel.h"
 #include "core/ProcessorParams.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
 
@@ -88,6 +89,8 @@ float Chorus::nextLfoValue (int lfoIndex) noexcept
 
 void Chorus::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+
     auto block = context.getOutputBlock().getSubsetChannelBlock (
         0, juce::jmin ((size_t) preparedChannels, context.getOutputBlock().getNumChannels()));
 

@@ -3,7 +3,7 @@
 #include "core/BeatSync.h"
 #include "core/OrluneParameterTravel.h"
 #include "core/ProcessorParams.h"
-#include "dsp/fx/BiquadDesign.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
 
@@ -30,9 +30,10 @@ constexpr float kOnsetReleaseSeconds = 0.05f;
 constexpr float kSaturatorBypassCharacter = 0.0005f;
 constexpr float kSaturatorTolerance = 0.00001f;
 constexpr float kTiny = 1.0e-25f;
-// The tone filters are designed below this fraction of the rate: a Butterworth section
-// at or above half the rate is unstable.
+// The tone filters are designed below this fraction of the rate: at half the rate a
+// design has no finite coefficients.
 constexpr float kHighestToneFraction = 0.49f;
+constexpr float kButterworthQ = 0.70710678f;
 
 constexpr std::array<float, Delay::kNumTaps> kDefaultTimeMultiples { 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f };
 constexpr std::array<float, Delay::kNumTaps> kDefaultLevels { 1.0f, 0.8f, 0.65f, 0.5f, 0.4f, 0.3f, 0.22f, 0.16f };
@@ -62,8 +63,6 @@ float travel (float base, float offset, const Range& range) noexcept
 
 Delay::Delay()
 {
-    toneLowPass.coefficients = BiquadDesign::makeIdentity();
-    toneHighPass.coefficients = BiquadDesign::makeIdentity();
     delayLine.setMaximumDelayInSamples (kMinimumLineSamples);
 }
 
@@ -82,8 +81,9 @@ void Delay::prepare (const juce::dsp::ProcessSpec& spec)
     const auto longest = (int) std::ceil (kLongestEchoSeconds * sampleRate) + 2;
     delayLine.setMaximumDelayInSamples (std::max (kMinimumLineSamples, longest));
 
-    toneLowPass.reset();
-    toneHighPass.reset();
+    toneLowPass.state.reset();
+    toneHighPass.state.reset();
+    toneGlideRemaining = 0;
 
     onsetEnvelope = 0.0f;
     onsetAttack = std::exp (-1.0f / (kOnsetAttackSeconds * (float) sampleRate));
@@ -216,8 +216,26 @@ void Delay::redesignTone (float tone) noexcept
     const auto lowPassHz = tone < 0.5f ? tone * 7500.0f * 2.0f + 500.0f : 20000.0f;
     const auto highPassHz = tone < 0.5f ? 20.0f : (tone - 0.5f) * 1980.0f * 2.0f + 20.0f;
 
-    BiquadDesign::writeButterworthLowPass (*toneLowPass.coefficients, rate, std::min (lowPassHz, highest));
-    BiquadDesign::writeButterworthHighPass (*toneHighPass.coefficients, rate, std::min (highPassHz, highest));
+    toneLowPass.to = SvfCoefficients::make (std::min (lowPassHz, highest), rate, kButterworthQ);
+    toneHighPass.to = SvfCoefficients::make (std::min (highPassHz, highest), rate, kButterworthQ);
+
+    // The first design after prepare takes effect at once; a later one glides from where the
+    // filters are now.
+    for (auto* filter : { &toneLowPass, &toneHighPass })
+    {
+        if (! toneDesigned)
+            filter->now = filter->to;
+        filter->from = filter->now;
+    }
+    toneGlideRemaining = toneDesigned ? controlInterval : 0;
+}
+
+void Delay::advanceToneGlide() noexcept
+{
+    --toneGlideRemaining;
+    const auto t = 1.0f - (float) toneGlideRemaining / (float) controlInterval;
+    for (auto* filter : { &toneLowPass, &toneHighPass })
+        filter->now = SvfCoefficients::between (filter->from, filter->to, t);
 }
 
 float Delay::saturate (float y, float c, float lin, float cub, float peak, float smear, float blend) noexcept
@@ -259,6 +277,8 @@ float Delay::saturate (float y, float c, float lin, float cub, float peak, float
 
 void Delay::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+
     auto& block = context.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();
     const auto numChannels = block.getNumChannels();
@@ -271,8 +291,8 @@ void Delay::process (const juce::dsp::ProcessContextReplacing<float>& context)
     if (! toneDesigned || tone != lastTone)
     {
         lastTone = tone;
-        toneDesigned = true;
         redesignTone (tone);
+        toneDesigned = true;
     }
 
     const auto mix = travel (mixBase, mixMod, kUnitRange);
@@ -321,9 +341,7 @@ void Delay::process (const juce::dsp::ProcessContextReplacing<float>& context)
     {
         const auto xL = left[n];
         const auto xR = right != nullptr ? right[n] : xL;
-        auto in = (xL + xR) * 0.5f;
-        if (! std::isfinite (in))
-            in = 0.0f;
+        const auto in = (xL + xR) * 0.5f;
 
         // Onset follower.
         const auto a = std::abs (in);
@@ -347,7 +365,10 @@ void Delay::process (const juce::dsp::ProcessContextReplacing<float>& context)
 
         const auto delay = std::clamp (baseDelaySamples + heldLfoValue * swing, 1.0f, longest);
         auto y = delayLine.read (delay);
-        y = toneHighPass.processSample (toneLowPass.processSample (y));
+        if (toneGlideRemaining > 0)
+            advanceToneGlide();
+        y = toneLowPass.state.process (toneLowPass.now, y).low;
+        y = toneHighPass.state.process (toneHighPass.now, y).high;
         if (saturating)
             y = saturate (y, c, lin, cub, peak, smear, blend);
 

@@ -2,6 +2,7 @@
 
 #include "dsp/fx/FXModule.h"
 #include "dsp/fx/FractionalDelayLine.h"
+#include "dsp/voice/filters/TptSvf.h"
 
 #include <array>
 #include <span>
@@ -27,15 +28,17 @@ struct DelayTapTelemetry
 
 // The rack's echo (type "Delay"): the stereo input summed to mono feeds one modulated
 // delay line read once per sample at the base time; the echo passes a tone tilt (a
-// Butterworth low-pass and high-pass in series) and a character saturator, then splits
+// Butterworth low-pass and high-pass in series, as trapezoidal state-variable filters) and a
+// character saturator, then splits
 // into eight taps with their own level, pan and feedback weight. The taps' times follow
 // one of five rhythm patterns and are shown by the tap display; the audio reads the line
 // at the base time only. An input envelope follower counts onsets for the panel.
 //
 // Reads the lane rows ProcessorParams::fxLanes.delay, the host tempo, the modulation
 // "DelayTime", "DelayFdbk", "DelayMix", "DelayTone", "DelayModRate", "DelayModDepth"
-// plus the lane's "Mx Delay" offsets. Settings change at block boundaries, never
-// ramped. Only prepare clears the echo.
+// plus the lane's "Mx Delay" offsets. Settings change at block boundaries; only the tone
+// glides, over one control interval, so a stepped tone (sample-and-hold modulation) can never
+// pump energy into the feedback loop. Only prepare clears the echo.
 class Delay : public FXModule
 {
 public:
@@ -89,6 +92,7 @@ private:
 
     float saturate (float y, float c, float lin, float cub, float peak, float smear, float blend) noexcept;
     void redesignTone (float tone) noexcept;
+    void advanceToneGlide() noexcept;
     void writeTapDefaults() noexcept;
 
     double sampleRate = 44100.0;
@@ -96,7 +100,17 @@ private:
     float baseDelaySamples = 4410.0f;
     bool pingPong = false;
 
-    juce::dsp::IIR::Filter<float> toneLowPass, toneHighPass;
+    // The tone pair (low-pass first). The filters' coefficients glide from where they were
+    // to the new design over controlInterval samples; the state-variable form keeps every
+    // step of the way a stable filter whose states carry on smoothly.
+    using SvfCoefficients = ORLUNEFilters::TptSvfCoefficients;
+    struct ToneFilter
+    {
+        SvfCoefficients from, to, now;
+        ORLUNEFilters::TptSvfState state;
+    };
+    ToneFilter toneLowPass, toneHighPass;
+    int32_t toneGlideRemaining = 0;
 
     int32_t controlInterval = 64;
     int32_t controlCountdown = 0;

@@ -3,6 +3,7 @@
 #include "core/OrluneParameterTravel.h"
 #include "core/ProcessorParams.h"
 #include "dsp/fx/BiquadDesign.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
 
@@ -106,6 +107,7 @@ void Distortion::applyModulation (const ModTargets& targets)
 void Distortion::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     const juce::ScopedNoDenormals noDenormals;
+    FXInputGuard::zeroNonFinite (context.getOutputBlock());
 
     auto block = context.getOutputBlock().getSubsetChannelBlock (
         0, juce::jmin ((size_t) preparedChannels, context.getOutputBlock().getNumChannels()));

@@ -3,6 +3,7 @@
 #include "core/OrluneParameterTravel.h"
 #include "core/ProcessorParams.h"
 #include "dsp/fx/BiquadDesign.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
 
@@ -118,6 +119,7 @@ void EQ::updateFilterCoefficients (bool force)
 
 void EQ::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    FXInputGuard::zeroNonFinite (context.getOutputBlock());
     updateFilterCoefficients (false);
 
     auto block = context.getOutputBlock().getSubsetChannelBlock (

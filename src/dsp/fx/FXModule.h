@@ -23,7 +23,8 @@ public:
     // Message thread (audio stopped): sizes every buffer the module needs.
     virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
 
-    // Audio thread only: processes the context's block in place.
+    // Audio thread only: processes the context's block in place. A non-finite input sample
+    // is read as 0 before any state of the module holds it (FXInputGuard).
     virtual void process (const juce::dsp::ProcessContextReplacing<float>& context) = 0;
 
     // Audio thread only: copies the module's settings for ProcessorParams::fxLane

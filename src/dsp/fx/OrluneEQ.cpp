@@ -175,6 +175,9 @@ void OrluneEQ::prepare (const juce::dsp::ProcessSpec& spec)
         ramps[b][thresholdField].jumpTo (band.dynThresh);
         ramps[b][amountField].jumpTo (band.dynAmt);
 
+        for (auto& ramp : modulationRamps[b])
+            ramp.jumpTo (0.0);
+
         effective[b] = Effective { band.freq, band.q, band.gain, band.dynThresh, band.dynAmt, 0.0f, band.gain, -80.0f };
         detectors[b].resetToPassThrough();
     }

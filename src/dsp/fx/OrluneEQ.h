@@ -18,9 +18,11 @@ class OrluneEQTelemetrySink;
 // band-pass; shelf and peak bands can move their gain with the level around the band.
 // It works in stereo, on mid only or on side only. A change of filter structure (a band's
 // shape, slope or on state, or the mode) never switches abruptly: the old and the new
-// structure run side by side and cross-fade over 5 ms. Settings glide over 10 ms; every
-// 16 samples a control tick advances the glides, the modulation and the dynamics and
-// redesigns the filters that moved.
+// structure run side by side and cross-fade over 5 ms. Settings and modulation glide over
+// 10 ms (a stepped modulation, sample-and-hold say, becomes a 10 ms glide); every 16 samples
+// a control tick advances the glides and the dynamics and redesigns the filters that moved.
+// The filters run in a form that stays bounded while their coefficients move
+// (OrluneEQBiquad).
 //
 // Reads ProcessorParams::eqLaneSnapshots at its lane and the lane's ModTargets::eqLane
 // offsets. While bound to an analyzer lane it sends every input/output sample pair and,
@@ -193,6 +195,7 @@ private:
 
     LaneSnapshot current;
     std::array<std::array<float, numFields>, kNumBands> modulation {};
+    std::array<std::array<Ramp, numFields>, kNumBands> modulationRamps {}; // the glide to `modulation`
     std::array<std::array<Ramp, numFields>, kNumBands> ramps {};
     Ramp outputRamp;
     double outputGain = 1.0; // linear, of the output ramp's current value

@@ -22,14 +22,43 @@ bool normalise (double b0, double b1, double b2, double a0, double a1, double a2
     if (! std::isfinite (a0) || std::abs (a0) <= kEpsilon)
         return false;
 
-    const Coefficients result { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
-    if (! result.isFinite())
-        return false;
-
-    out = result;
-    return true;
+    return Coefficients::fromBiquad (b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0, out);
 }
 } // namespace
+
+bool Coefficients::fromBiquad (double b0, double b1, double b2, double a1, double a2, Coefficients& out) noexcept
+{
+    // The bilinear transform of s^2 + k s + 1 with s = (1 - 1/z) / (g (1 + 1/z)) has the
+    // denominator (1 + g k + g^2) + 2 (g^2 - 1) / z + (1 - g k + g^2) / z^2, so its values at
+    // z = 1 and z = -1 give g and k back, and those of the numerator the output mix.
+    const auto atOne = 1.0 + a1 + a2;   // 4 g^2 / (1 + g k + g^2)
+    const auto atMinusOne = 1.0 - a1 + a2; // 4 / (1 + g k + g^2)
+    if (! (atOne > 0.0 && atMinusOne > 0.0 && a2 < 1.0))
+        return false;
+
+    Coefficients c;
+    c.b0 = b0;
+    c.b1 = b1;
+    c.b2 = b2;
+    c.a1 = a1;
+    c.a2 = a2;
+
+    const auto g = std::sqrt (atOne / atMinusOne);
+    const auto k = 2.0 * (1.0 - a2) / (atMinusOne * g);
+    c.m0 = (b0 - b1 + b2) / atMinusOne;
+    c.m2 = (b0 + b1 + b2) / atOne - c.m0;
+    c.m1 = (2.0 * (b0 - b2) / atMinusOne - c.m0 * g * k) / g;
+    c.d = 1.0 / (1.0 + g * (g + k));
+    c.dg = g * c.d;
+    c.dgg = g * c.dg;
+
+    if (! (c.isFinite() && std::isfinite (c.m0) && std::isfinite (c.m1) && std::isfinite (c.m2) && std::isfinite (c.d)
+           && std::isfinite (c.dgg)))
+        return false;
+
+    out = c;
+    return true;
+}
 
 bool designBand (int32_t type, double f, double q, double g, double fs, Coefficients& out) noexcept
 {

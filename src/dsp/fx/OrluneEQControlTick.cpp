@@ -1,4 +1,4 @@
-// The dynamic EQ's control tick, run every 16 samples: glides, modulation, dynamics,
+// The dynamic EQ's control tick, run every 16 samples: glides of settings and modulation, dynamics,
 // coefficient updates and the response snapshot for the analyzer.
 #include "dsp/fx/OrluneEQ.h"
 
@@ -86,7 +86,16 @@ void OrluneEQ::runControlTick() noexcept
         for (auto& ramp : bandRamps)
             ramp.advance (kControlInterval);
 
-        const auto& m = modulation[b];
+        // Modulation glides to its newest value like a setting does.
+        std::array<float, numFields> m {};
+        for (size_t f = 0; f < (size_t) numFields; ++f)
+        {
+            auto& glide = modulationRamps[b][f];
+            glide.retarget (modulation[b][f], smoothingLength);
+            glide.advance (kControlInterval);
+            m[f] = (float) glide.current;
+        }
+
         auto& e = effective[b];
         const auto frequency = kRanges[frequencyField].modulate (std::exp (bandRamps[frequencyField].current), m[frequencyField]);
         e.frequency = (float) std::max (std::min (frequency, maximumFrequency), 20.0);

@@ -2,6 +2,7 @@
 
 #include "core/OrluneParameterTravel.h"
 #include "core/ProcessorParams.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
 
@@ -48,6 +49,8 @@ void Phaser::applyModulation (const ModTargets& targets)
 
 void Phaser::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+
     auto block = context.getOutputBlock().getSubsetChannelBlock (
         0, juce::jmin ((size_t) preparedChannels, context.getOutputBlock().getNumChannels()));
 

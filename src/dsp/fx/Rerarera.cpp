@@ -3,6 +3,7 @@
 #include "core/BeatSync.h"
 #include "core/OrluneParameterTravel.h"
 #include "core/ProcessorParams.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
 
@@ -171,6 +172,8 @@ void Rerarera::applyModulation (const ModTargets& t)
 
 void Rerarera::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+
     auto& block = context.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();
     if (numSamples == 0 || block.getNumChannels() == 0)
@@ -205,15 +208,13 @@ void Rerarera::process (const juce::dsp::ProcessContextReplacing<float>& context
         const auto inL = left[i];
         const auto inR = right != nullptr ? right[i] : inL;
 
-        // Capture; a non-finite input enters the ring and the detector as silence.
-        const auto capturedL = std::isfinite (inL) ? inL : 0.0f;
-        const auto capturedR = std::isfinite (inR) ? inR : 0.0f;
-        captureLeft[captureWritePos] = capturedL;
-        captureRight[captureWritePos] = channelCount == 2 ? capturedR : capturedL;
+        // Capture (the block's non-finite samples were zeroed on entry).
+        captureLeft[captureWritePos] = inL;
+        captureRight[captureWritePos] = channelCount == 2 ? inR : inL;
         captureWritePos = (captureWritePos + 1) % captureLength;
 
         // Transient detector.
-        const auto a = (std::abs (capturedL) + std::abs (capturedR)) * 0.5f;
+        const auto a = (std::abs (inL) + std::abs (inR)) * 0.5f;
         fastEnv = 0.65f * fastEnv + 0.35f * a;
         slowEnv = 0.995f * slowEnv + 0.005f * a;
         if (transientHoldoff > 0)

@@ -2,6 +2,7 @@
 
 #include "core/OrluneParameterTravel.h"
 #include "core/ProcessorParams.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
 
@@ -123,6 +124,8 @@ void SpectralPrism::applyModulation (const ModTargets& t)
 
 void SpectralPrism::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+
     auto& block = context.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();
     if (numSamples == 0 || block.getNumChannels() == 0)

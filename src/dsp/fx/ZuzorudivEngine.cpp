@@ -7,6 +7,7 @@
 #include "dsp/fx/Distortion.h"
 #include "dsp/fx/Dynamics.h"
 #include "dsp/fx/EQ.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/Parallax.h"
 #include "dsp/fx/Phaser.h"
@@ -567,6 +568,7 @@ void ZuzorudivEngine::processChain (juce::AudioBuffer<float>& buffer, ProcessorP
         return;
 
     juce::dsp::AudioBlock<float> whole (buffer);
+    FXInputGuard::zeroNonFinite (whole);
     const auto total = whole.getNumSamples();
     const auto chunk = (size_t) juce::jmax (1u, processSpec.maximumBlockSize);
 

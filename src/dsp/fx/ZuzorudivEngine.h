@@ -151,8 +151,9 @@ public:
 
     // Audio thread: audio pass. With flush-to-zero set, applies the queued commands
     // again, brings modules that have just joined up to date with the block's
-    // parameters and modulation, then processes the buffer in place through every
-    // module that is not bypassed. Blocks longer than the prepared size run in pieces.
+    // parameters and modulation, reads the buffer's non-finite samples as 0, then processes
+    // it in place through every module that is not bypassed. Blocks longer than the prepared
+    // size run in pieces.
     void processChain (juce::AudioBuffer<float>& buffer, ProcessorParams& params, const ModTargets& targets);
 
     // Audio thread, or any thread while no callback runs and no edit is in progress.

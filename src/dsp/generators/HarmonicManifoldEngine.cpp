@@ -77,7 +77,7 @@ void HarmonicManifoldEngine::generateFrame (float morph, juce::AudioBuffer<float
     if (!(fundamental > 0.0f) || n <= 0 || buffer.getNumChannels() < 1)
         return;
 
-    const float m = morph;
+    const float m = std::isfinite (morph) ? morph : 0.0f;
     const float limit = 0.45f * renderRate;
     const float fadeStart = 0.35f * renderRate;
     const int count = partialCount (values[kDensity]);

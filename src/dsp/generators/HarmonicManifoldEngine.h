@@ -46,7 +46,8 @@ public:
 
     HarmonicManifoldEngine();
 
-    // Zeroes every channel of the buffer and writes the frame into channel 0.
+    // Zeroes every channel of the buffer and writes the frame into channel 0. A morph that is
+    // not finite reads as 0.
     void generateFrame (float morph, juce::AudioBuffer<float>& buffer) override;
     juce::String getRecipeName() const override;
     // Random walk of every parameter but Fundamental and Norm Mode, a chance of 0.25 x amount

@@ -253,10 +253,12 @@ void SpectralLatticeResonator::fillCache()
 void SpectralLatticeResonator::generateFrame (float morph, juce::AudioBuffer<float>& buffer)
 {
     const int n = buffer.getNumSamples();
+    // Everything the cache is built from, its length too, changes under the lock only: two
+    // threads may render from one instance, each at its own frame length.
+    const std::lock_guard<std::mutex> lock (cacheMutex);
     if (!ready || n != frameLength)
         initialiseFor (n);
 
-    const std::lock_guard<std::mutex> lock (cacheMutex);
     if (cacheDirty || cache.size() != (size_t)kCachedFrames * (size_t)frameLength)
         fillCache();
 

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <complex>
+#include <span>
 
 namespace ORLUNE::Generators
 {
@@ -22,6 +23,9 @@ constexpr int kPreviewFrames = 64;
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kOutputPeak = 0.988f;
+// A frame is levelled to an RMS of 1 unless it is this far below the set's loudest frame:
+// only a silent set, or float noise beside a sounding frame, is left as it is.
+constexpr float kLevelledFrameFloor = 0.0000001f;
 constexpr Orlune::ModalPeak kFallbackPeak{3, 1.0f, 2.0f, 0.0f, 0.999f};
 
 constexpr IdParameter kParameters[VelmiraSpectralRecombinator::kParameterCount] = {
@@ -68,6 +72,7 @@ struct Scratch
     std::vector<float> sourcePhases;
     std::vector<std::complex<float>> spectrum;
     std::vector<float> frame;
+    std::vector<float> frameRms;
 };
 
 Scratch& scratchOfThisThread()
@@ -265,6 +270,7 @@ void renderSetFromSourceFrame0 (const float* x, int frameCount, std::vector<floa
     out.assign ((size_t)frames * (size_t)N, 0.0f);
     s.spectrum.resize ((size_t)N);
     s.frame.resize ((size_t)N);
+    s.frameRms.assign ((size_t)frames, 0.0f);
     for (int t = 0; t < frames; ++t)
     {
         if (abort != nullptr && abort->load (std::memory_order_relaxed))
@@ -298,12 +304,20 @@ void renderSetFromSourceFrame0 (const float* x, int frameCount, std::vector<floa
         double sum = 0.0;
         for (const float v : s.frame)
             sum += (double)v * (double)v;
-        const auto rms = (float)std::sqrt (sum / (double)N);
-        if (rms > 0.0000001f)
-            for (auto& v : s.frame)
-                v /= rms;
+        s.frameRms[(size_t)t] = (float)std::sqrt (sum / (double)N);
 
         std::copy (s.frame.begin(), s.frame.end(), out.begin() + (std::ptrdiff_t)t * N);
+    }
+
+    // The frames decay from one to the next, the later ones far below any fixed level, so the
+    // floor is relative to the loudest frame.
+    const float loudest = *std::max_element (s.frameRms.begin(), s.frameRms.end());
+    for (int t = 0; t < frames; ++t)
+    {
+        const float rms = s.frameRms[(size_t)t];
+        if (rms > kLevelledFrameFloor * loudest)
+            for (auto& v : std::span (out).subspan ((size_t)t * N, (size_t)N))
+                v /= rms;
     }
 
     float peak = 0.0f;

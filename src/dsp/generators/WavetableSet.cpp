@@ -1,13 +1,12 @@
 #include "dsp/generators/WavetableSet.h"
 
-#include "dsp/generators/CompressedStreamLength.h"
+#include "dsp/generators/ClaimedAudioLength.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 
 namespace
@@ -32,39 +31,10 @@ static_assert (levelTableIsValid(), "every level frame size must be a power of t
 
 constexpr float kPeakLimit = 1.25f;
 
-// No codec we read packs more than about 6.5k samples per channel into one byte of file
-// (a FLAC frame of the largest block, 65535 samples, takes at least ten bytes; a Vorbis
-// packet of at most 4096 new samples at least two), so a claim beyond this is a lie.
-constexpr juce::int64 kMaxCompressedSamplesPerByte = 8192;
-
 // The most a table read from a compressed file may hold: 4096 frames. A compressed file's
 // size bounds its length only loosely (a few hundred kilobytes of FLAC may hold billions of
 // silent samples), so its length is checked by decoding, which this bounds.
 constexpr juce::int64 kMaxCompressedTableSamples = 4096 * (juce::int64)WavetableSet::kFrameSize;
-
-bool isUncompressedFormat (const juce::AudioFormatReader& reader)
-{
-    const auto format = reader.getFormatName();
-    return format == juce::WavAudioFormat().getFormatName() || format == juce::AiffAudioFormat().getFormatName();
-}
-
-// True when the sample count the header claims fits the loader's signed 32-bit count and
-// could be stored in a file of this size. Checked before any sample buffer is allocated.
-bool claimedLengthFitsFile (const juce::AudioFormatReader& reader, juce::int64 fileSize)
-{
-    const auto length = reader.lengthInSamples;
-    if (length < 0 || length > std::numeric_limits<int>::max() || fileSize <= 0)
-        return false;
-
-    if (isUncompressedFormat (reader))
-    {
-        const auto bitsPerFrame = (juce::int64)reader.numChannels * (juce::int64)reader.bitsPerSample;
-        const auto bytesPerFrame = std::max<juce::int64> (1, (bitsPerFrame + 7) / 8);
-        return length * bytesPerFrame <= fileSize;
-    }
-
-    return length <= fileSize * kMaxCompressedSamplesPerByte;
-}
 } // namespace
 
 bool WavetableSet::loadFromFile (const juce::File& file, juce::String* failureReason)
@@ -91,18 +61,13 @@ bool WavetableSet::loadFromFile (const juce::File& file, juce::String* failureRe
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr)
         return refuse ("not a readable audio file");
-    if (!claimedLengthFitsFile (*reader, file.getSize()))
-        return refuse ("its header claims more audio than the file holds");
-    if (!isUncompressedFormat (*reader))
-    {
-        // The reader would answer reads past the real end of the stream with silence, so
-        // a header may not claim more than the stream decodes to.
-        const auto claimed = reader->lengthInSamples;
-        if (claimed > kMaxCompressedTableSamples)
-            return refuse ("it holds more than 4096 frames");
-        if (CompressedStreamLength::countDecodedSamples (file, reader->getFormatName(), claimed) < claimed)
-            return refuse ("its header claims more audio than the file holds");
-    }
+    const auto lying = "its header claims more audio than the file holds";
+    if (!ClaimedAudioLength::fitsFileSize (*reader, file.getSize()))
+        return refuse (lying);
+    if (!ClaimedAudioLength::isUncompressed (*reader) && reader->lengthInSamples > kMaxCompressedTableSamples)
+        return refuse ("it holds more than 4096 frames");
+    if (!ClaimedAudioLength::isBackedByData (*reader, file))
+        return refuse (lying);
 
     const auto length = (int)reader->lengthInSamples;
     if (length < kFrameSize)

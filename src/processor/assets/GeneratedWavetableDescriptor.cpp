@@ -1,6 +1,7 @@
 #include "processor/assets/GeneratedWavetableDescriptor.h"
 
 #include "core/RelativeContentPath.h"
+#include "core/SaturatingVarNumbers.h"
 
 #include <functional>
 
@@ -38,10 +39,11 @@ juce::var toVar (float v) { return (double)v; }
 juce::var toVar (double v) { return v; }
 juce::var toVar (bool v) { return v; }
 
+// Numbers beyond a field's range (a "metadata.json" may hold anything) saturate.
 void fromVar (const juce::var& v, juce::String& out) { out = v.toString(); }
-void fromVar (const juce::var& v, int32_t& out) { out = (int32_t)v; }
-void fromVar (const juce::var& v, int64_t& out) { out = (int64_t)(juce::int64)v; }
-void fromVar (const juce::var& v, float& out) { out = (float)(double)v; }
+void fromVar (const juce::var& v, int32_t& out) { out = orlune::saturatingInt32 (v); }
+void fromVar (const juce::var& v, int64_t& out) { out = orlune::saturatingInt64 (v); }
+void fromVar (const juce::var& v, float& out) { out = orlune::saturatingFloat (v); }
 void fromVar (const juce::var& v, double& out) { out = (double)v; }
 void fromVar (const juce::var& v, bool& out) { out = (bool)v; }
 

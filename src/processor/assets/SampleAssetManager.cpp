@@ -1,6 +1,7 @@
 // The sample loader's queue, worker and result delivery.
 #include "processor/assets/SampleAssetManager.h"
 
+#include "dsp/generators/ClaimedAudioLength.h"
 #include "processor/assets/WorkerQueueSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -27,6 +28,37 @@ LoadResult answer (const SampleAssetManager::LoadRequest& request, LoadStatus st
     result.status = status;
     result.message = std::move (message);
     return result;
+}
+
+// A sample that cannot be found: the result carries the request's descriptor (a restore's
+// stored identity), marked missing.
+LoadResult missingSample (const SampleAssetManager::LoadRequest& request, juce::String message)
+{
+    auto result = answer (request, LoadStatus::NotFound, std::move (message));
+    result.descriptor = request.hasDescriptor ? request.descriptor : SampleAssetDescriptor{};
+    result.descriptor.osc = request.osc;
+    if (result.descriptor.displayName.isEmpty())
+        result.descriptor.displayName = juce::File::isAbsolutePath (request.path) ? juce::File (request.path).getFileName()
+                                                                                 : juce::String();
+    if (result.descriptor.originalPath.isEmpty())
+        result.descriptor.originalPath = request.path;
+    result.descriptor.missing = true;
+    return result;
+}
+
+// Whether a cached float WAV still holds what the descriptor recorded: the channel count and
+// length it stored (when it stored them), and every frame its header promises (a cut file
+// reads as silence past its end). The cache writes 44-byte headers.
+bool isWholeCachedCopy (const juce::File& file, const juce::AudioFormatReader& reader, const SampleAssetDescriptor& stored)
+{
+    constexpr int64_t kCanonicalHeaderBytes = 44;
+    const auto channels = (int64_t)reader.numChannels;
+    const auto length = reader.lengthInSamples;
+    if ((stored.numChannels > 0 && channels != stored.numChannels) ||
+        (stored.lengthSamples > 0 && length != stored.lengthSamples))
+        return false;
+    const auto bytesPerSample = (int64_t)std::max (1u, reader.bitsPerSample / 8);
+    return file.getSize() >= kCanonicalHeaderBytes + length * channels * bytesPerSample;
 }
 } // namespace
 
@@ -87,24 +119,21 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
     if (stopping())
         return cancelled();
 
+    // A restore's cached copy that is gone, unreadable or cut short gives way to the user's
+    // own file, as if the copy had not been there.
+    const bool cachedRestore = request.sourceKind == SourceKind::CachedCopy && request.hasDescriptor;
+    const auto damagedCopy = [&] { return loadOriginalInstead (request); };
+
     const juce::File file = request.path.isNotEmpty() && juce::File::isAbsolutePath (request.path)
                                 ? juce::File (request.path)
                                 : juce::File();
     if (file == juce::File() || ! file.existsAsFile())
-    {
-        auto result = answer (request, LoadStatus::NotFound, "Sample file is missing: " + request.path);
-        result.descriptor = request.hasDescriptor ? request.descriptor : SampleAssetDescriptor{};
-        result.descriptor.osc = request.osc;
-        if (result.descriptor.displayName.isEmpty())
-            result.descriptor.displayName = file.getFileName();
-        if (result.descriptor.originalPath.isEmpty())
-            result.descriptor.originalPath = request.path;
-        result.descriptor.missing = true;
-        return result;
-    }
+        return cachedRestore ? damagedCopy() : missingSample (request, "Sample file is missing: " + request.path);
 
     const auto unreadable = [&] {
-        return answer (request, LoadStatus::Rejected, "Unsupported or unreadable sample file: " + file.getFileName());
+        return cachedRestore ? damagedCopy()
+                             : answer (request, LoadStatus::Rejected,
+                                       "Unsupported or unreadable sample file: " + file.getFileName());
     };
     // Opening a pipe or a device would block the worker or read without end.
     if (! isRegularFile (file))
@@ -116,7 +145,7 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
         juce::AudioFormatManager formats;
         formats.registerBasicFormats();
         const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-        if (reader == nullptr)
+        if (reader == nullptr || (cachedRestore && ! isWholeCachedCopy (file, *reader, request.descriptor)))
             return unreadable();
 
         const auto channels = (int64_t)reader->numChannels;
@@ -125,9 +154,19 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
             return answer (request, LoadStatus::Rejected, "ORLUNE V1 accepts mono or stereo samples only.");
         if (length < 1 || length > std::numeric_limits<int32_t>::max())
             return answer (request, LoadStatus::Rejected, "Sample length is unsupported.");
+        // The length is the header's claim: it must be in the file before anything is
+        // allocated for it (the counted decode of a compressed file runs after the limit).
+        const auto damaged = [&] {
+            return answer (request, LoadStatus::Rejected,
+                           "Sample file is damaged: " + file.getFileName() + " claims more audio than it holds.");
+        };
+        if (! ClaimedAudioLength::fitsFileSize (*reader, file.getSize()))
+            return damaged();
         if (channels * length > kMaxDecodedSamples)
             return answer (request, LoadStatus::Rejected,
                            "Sample exceeds the 128 MB decoded-memory limit per oscillator.");
+        if (! ClaimedAudioLength::isBackedByData (*reader, file))
+            return damaged();
 
         sampleRate = reader->sampleRate;
         buffer.setSize ((int)channels, (int)length);
@@ -140,7 +179,9 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
             float* destinations[2] = {buffer.getWritePointer (0, done),
                                       channels == 2 ? buffer.getWritePointer (1, done) : nullptr};
             if (! reader->read (destinations, (int)channels, done, n))
-                return answer (request, LoadStatus::Failed, "Failed to decode sample file: " + file.getFileName());
+                return cachedRestore ? damagedCopy()
+                                     : answer (request, LoadStatus::Failed,
+                                               "Failed to decode sample file: " + file.getFileName());
             if (hooks.decodeProgress)
                 hooks.decodeProgress (done + n);
         }
@@ -193,10 +234,13 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
             return stopping() ? cancelled() : answer (request, LoadStatus::Failed, error);
     }
 
+    // A cached copy keeps the identity the sound stored: its header rounds the rate, so its
+    // own hash may differ from the one the user's file gave.
+    const auto identity = cachedRestore && request.expectedHash.isNotEmpty() ? request.expectedHash : hash;
     const bool described = request.hasDescriptor;
     auto asset = std::make_shared<SampleAsset>();
-    asset->assetId = hash;
-    asset->contentHash = hash;
+    asset->assetId = identity;
+    asset->contentHash = identity;
     asset->displayName = described && request.descriptor.displayName.isNotEmpty() ? request.descriptor.displayName
                                                                                    : file.getFileName();
     asset->originalPath = described && request.descriptor.originalPath.isNotEmpty()
@@ -218,15 +262,34 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
     auto& d = result.descriptor;
     d = described ? request.descriptor : SampleAssetDescriptor{};
     d.osc = request.osc;
-    d.assetId = hash;
+    d.assetId = identity;
     if (d.displayName.isEmpty())
         d.displayName = asset->displayName;
     d.cachedRelativePath = relativePath;
     if (d.originalPath.isEmpty())
         d.originalPath = request.path;
-    d.contentHash = hash;
+    d.contentHash = identity;
     d.takeDecodedFacts (*asset);
     result.asset = std::move (asset);
+    return result;
+}
+
+SampleAssetManager::LoadResult SampleAssetManager::loadOriginalInstead (const LoadRequest& request)
+{
+    const auto& path = request.descriptor.originalPath;
+    const juce::File original = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    if (original == juce::File() || ! isRegularFile (original))
+        return missingSample (request, "Sample file is missing: the cached copy is damaged and the original file "
+                                       "was not found.");
+
+    // The user's file must hold the audio the sound stored; it then replaces the damaged copy.
+    auto fromOriginal = request;
+    fromOriginal.path = original.getFullPathName();
+    fromOriginal.sourceKind = SourceKind::ReferencedFile;
+    auto result = process (fromOriginal);
+    if (result.status == LoadStatus::Rejected || result.status == LoadStatus::NotFound)
+        return missingSample (request, "Sample file is missing: the cached copy is damaged and the original file "
+                                       "does not hold the sample.");
     return result;
 }
 

@@ -39,10 +39,10 @@ struct FloatWavFailure
 };
 
 // The sample loader, thread "ORLUNE SampleAssetManager". Each request for oscillator 1 or 2
-// is checked, decoded to finite float audio (mono or stereo, at most kMaxDecodedSamples per
-// oscillator), hashed over a tagged byte stream, copied into the content-addressed float-WAV
-// cache below the sample data root and delivered as an immutable SampleAsset to the message
-// thread. The newest request of an oscillator supersedes the older ones: those are answered
+// is checked (the length its header claims must be in the file), decoded to finite float
+// audio (mono or stereo, at most kMaxDecodedSamples per oscillator), hashed over a tagged
+// byte stream, copied into the content-addressed float-WAV cache below the sample data root
+// and delivered as an immutable SampleAsset to the message thread. The newest request of an oscillator supersedes the older ones: those are answered
 // Superseded without their file being opened.
 //
 // The worker looks for its exit request while it decodes, hashes and writes, and the
@@ -54,7 +54,8 @@ public:
     enum class SourceKind : int32_t
     {
         FreshFile = 0,      // a file the user chose
-        CachedCopy = 1,     // the descriptor's cached float WAV; never hash-checked
+        CachedCopy = 1,     // the descriptor's cached float WAV; never hash-checked, but it must
+                            // hold the stored length, else the original file is used
         ReferencedFile = 2, // the descriptor's original file, or a located replacement
     };
 
@@ -150,6 +151,10 @@ public:
 private:
     void run() override;
     LoadResult process (const LoadRequest& request);
+    // A restore whose cached copy cannot be used: the descriptor's original file, checked
+    // against the stored hash; missing (with the stored identity) when it is absent or holds
+    // other audio.
+    LoadResult loadOriginalInstead (const LoadRequest& request);
     bool stopping() const;
     void publishResultAsync (LoadResult result);
 

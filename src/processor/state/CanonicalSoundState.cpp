@@ -51,21 +51,24 @@ juce::MemoryBlock toBinary (const juce::ValueTree& state)
 void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
 {
     // Sound state kept outside the tree is written into the copy here, in this order: the
-    // sample slots, the generated wavetables, the FX module states from the running rack (kept
-    // last), the descriptions of routes into EQ lanes; and the stable ids of the tables the
-    // oscillators play.
+    // sample slots, the generated wavetables, the FX chain and module states from the running
+    // rack (the module states kept last), the descriptions of routes into EQ lanes; and the
+    // stable ids of the tables the oscillators play.
 
     // The sample slots, the rack's module list and the EQ owners belong to the message thread:
-    // there the copy takes the sample slots and the module states afresh (the live tree is
-    // left alone) and the route descriptions are brought up to date in the live tree and the
-    // copy; a save that runs elsewhere (no message loop left) keeps the last ones, which the
-    // copy already carries.
+    // there the copy takes the sample slots, the chain and the module states afresh (the live
+    // tree is left alone) and the route descriptions are brought up to date in the live tree
+    // and the copy; a save that runs elsewhere (no message loop left) keeps the last ones,
+    // which the copy already carries.
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         writeSampleAssetStateInto (state);
         writeGeneratedWavetableStateInto (state);
         if (zuzorudivEngine != nullptr)
+        {
+            writeZuzorudivChainStateInto (state);
             orlune::state::replaceStateChild (state, createZuzorudivModuleStateTree());
+        }
         refreshOrluneEQRouteDescriptionsInState();
         refreshOrluneEQRouteDescriptionsIn (state);
     }

@@ -43,16 +43,6 @@ int countModulesOfType (const ZuzorudivEngine& rack, const juce::String& type)
     return count;
 }
 
-// The owner identity the chain gives the dynamic EQ on `lane`: its first such slot's.
-juce::String dynamicEqInstanceIdOnLane (const juce::ValueTree& state, int lane)
-{
-    for (const auto& slot : state.getChildWithName (orlune::state::zuzorudivChainType))
-        if (slot.hasType (slotType) && slot.getProperty (typeProperty).toString() == dynamicEqType &&
-            (int)slot.getProperty (laneProperty, -1) == lane)
-            return slot.getProperty (instanceIdProperty).toString();
-    return {};
-}
-
 // The module state of the module at `position`: the entry at the same position when it has
 // the module's type (a rebuilt module has a new id), else the first entry with its id.
 juce::ValueTree findModuleState (const juce::ValueTree& states, int position, const ZuzorudivEngine::MirrorEntry& entry)
@@ -66,6 +56,15 @@ juce::ValueTree findModuleState (const juce::ValueTree& states, int position, co
     return {};
 }
 } // namespace
+
+juce::String orlune::state::dynamicEqInstanceIdOnLane (const juce::ValueTree& state, int lane)
+{
+    for (const auto& slot : state.getChildWithName (orlune::state::zuzorudivChainType))
+        if (slot.hasType (slotType) && slot.getProperty (typeProperty).toString() == dynamicEqType &&
+            (int)slot.getProperty (laneProperty, -1) == lane)
+            return slot.getProperty (instanceIdProperty).toString();
+    return {};
+}
 
 std::vector<juce::String> orlune::state::getZuzorudivParamIdsForType (const juce::String& type)
 {
@@ -138,7 +137,7 @@ juce::ValueTree MirewhelpAudioProcessor::createZuzorudivModuleStateTree() const
             moduleState.setProperty (idProperty, entry.id, nullptr);
             moduleState.setProperty (typeProperty, entry.type, nullptr);
             moduleState.setProperty (laneProperty, entry.lane, nullptr);
-            if (const auto instanceId = dynamicEqInstanceIdOnLane (apvts.state, entry.lane); instanceId.isNotEmpty())
+            if (const auto instanceId = orlune::state::dynamicEqInstanceIdOnLane (apvts.state, entry.lane); instanceId.isNotEmpty())
                 moduleState.setProperty (instanceIdProperty, instanceId, nullptr);
         }
         else

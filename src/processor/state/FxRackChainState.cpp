@@ -1,6 +1,6 @@
-// The FX rack's chain in the sound state: the rebuild that turns "ZuzorudivChain" back into
-// a running rack after a restore, and the focus that picks the instance of a type the editor
-// panels show.
+// The FX rack's chain in the sound state: "ZuzorudivChain" written from the running rack, the
+// rebuild that turns it back into a running rack after a restore, and the focus that picks
+// the instance of a type the editor panels show.
 
 #include "processor/PluginProcessor.h"
 
@@ -12,6 +12,7 @@
 namespace
 {
 using namespace orlune::state::rack;
+const juce::String dynamicEqType{"OrluneEQ"};
 } // namespace
 
 juce::ValueTree orlune::state::makeEmptyZuzorudivChainState()
@@ -19,6 +20,37 @@ juce::ValueTree orlune::state::makeEmptyZuzorudivChainState()
     juce::ValueTree chain (zuzorudivChainType);
     chain.setProperty ("version", 1, nullptr);
     return chain;
+}
+
+void MirewhelpAudioProcessor::writeZuzorudivChainStateInto (juce::ValueTree& state) const
+{
+    const auto& rack = *zuzorudivEngine;
+    auto chain = orlune::state::makeEmptyZuzorudivChainState();
+    for (int p = 0; p < rack.getMirrorCount(); ++p)
+    {
+        const auto& entry = rack.getMirrorEntry (p);
+        juce::ValueTree slot (slotType);
+        slot.setProperty (typeProperty, entry.type, nullptr);
+        slot.setProperty (idProperty, entry.id, nullptr);
+        slot.setProperty (bypassProperty, entry.bypass ? 1 : 0, nullptr);
+        slot.setProperty (laneProperty, (int)entry.lane, nullptr);
+        // A dynamic EQ keeps its owner: the live state names it by the EQ's lane, as the
+        // module states do.
+        if (entry.type == dynamicEqType)
+            if (const auto owner = orlune::state::dynamicEqInstanceIdOnLane (apvts.state, entry.lane); owner.isNotEmpty())
+                slot.setProperty (instanceIdProperty, owner, nullptr);
+        chain.appendChild (slot, nullptr);
+    }
+
+    orlune::state::replaceStateChild (state, chain);
+}
+
+void MirewhelpAudioProcessor::syncZuzorudivChainTreeToEngine()
+{
+    if (zuzorudivEngine == nullptr)
+        return;
+    writeZuzorudivChainStateInto (apvts.state);
+    syncZuzorudivModuleStateTreeToEngine();
 }
 
 void MirewhelpAudioProcessor::rebuildZuzorudivChainFromState()

@@ -20,6 +20,10 @@ inline constexpr std::pair<const char*, int> kClassicZuzorudivLayout[] = {
 // A "ZuzorudivChain" with "version" 1 and no slots: an empty rack.
 juce::ValueTree makeEmptyZuzorudivChainState();
 
+// The owner identity ("oeqInstanceId") the state's chain gives the dynamic EQ on `lane`: that
+// of its first "OrluneEQ" slot on the lane; empty when there is none.
+juce::String dynamicEqInstanceIdOnLane (const juce::ValueTree& state, int lane);
+
 // The global FX parameter IDs of a module type name ("Distortion" … "Dynamics", compared
 // exactly), in the order the single-instance editor panels list them; empty for any other
 // name, "OrluneEQ" included.

@@ -32,7 +32,12 @@ void MirewhelpAudioProcessor::syncGeneratedWavetablesFromState()
     for (auto& assigned : generatedWavetableIdForOsc)
         assigned.clear();
 
-    const auto container = apvts.state.getChildWithName (kGeneratedWavetablesNode);
+    // A state holding two records (an older writer appended a new one after a stale one)
+    // follows the last: it is the newest.
+    juce::ValueTree container;
+    for (const auto& child : apvts.state)
+        if (child.hasType (kGeneratedWavetablesNode))
+            container = child;
     if (!container.isValid())
         return;
 
@@ -128,7 +133,9 @@ void MirewhelpAudioProcessor::commitGeneratedWavetableStateToAPVTS()
 
 void MirewhelpAudioProcessor::writeGeneratedWavetableStateInto (juce::ValueTree& state) const
 {
-    state.removeChild (state.getChildWithName (kGeneratedWavetablesNode), nullptr);
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (state.getChild (i).hasType (kGeneratedWavetablesNode))
+            state.removeChild (i, nullptr);
 
     juce::ValueTree container (kGeneratedWavetablesNode);
     container.setProperty ("schemaVersion", 1, nullptr);

@@ -220,6 +220,7 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
         intentPreview.touchedParamIds.clear();
         intentPreview.insertedModuleIds.clear();
         stageIntentPreviewUndoStep();
+        rememberIntentPreviewMutatedTables();
     }
 
     const orlune::intent::IntentParameterCatalog catalog;
@@ -457,6 +458,8 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
     {
         juce::String rollbackReport;
         restored = restoreIntentStateSnapshotOnMessageThread (intentPreview.snapshot, &rollbackReport);
+        if (restored)
+            putBackIntentPreviewMutatedTables();
         report << "Intent preview failure exact rollback report:\n" << rollbackReport << "\n";
     }
 

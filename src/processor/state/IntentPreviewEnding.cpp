@@ -100,6 +100,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
         const bool restored = restoreIntentStateSnapshotOnMessageThread (intentPreview.snapshot, &report);
         if (restored)
         {
+            putBackIntentPreviewMutatedTables();
             removeIntentPreviewInsertedZuzorudivModules();
             intentPreview.clear();
             diag.previewApplyPassed = diag.previewApplyVerified = true;

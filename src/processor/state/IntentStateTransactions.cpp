@@ -1,5 +1,6 @@
 // The prompt-to-patch feature's base transactions on the sound state: the transform seed
-// copy, the exact snapshot restore with its hash proof, and the supersede checkpoint.
+// copy, the exact snapshot restore with its hash proof, the mutated tables a live preview
+// keeps for it, and the supersede checkpoint.
 
 #include "processor/PluginProcessor.h"
 
@@ -131,6 +132,28 @@ bool MirewhelpAudioProcessor::restoreIntentStateSnapshotOnMessageThread (const j
     say ("Exact APVTS transaction restore expectedHash=" + expectedHash + "; actualHash=" + actualHash
          + "; passed=" + (passed ? "true" : "false") + ".");
     return passed;
+}
+
+void MirewhelpAudioProcessor::rememberIntentPreviewMutatedTables()
+{
+    const juce::ScopedLock lock (wavetableSetsMutex);
+    for (size_t k = 0; k < mutatedWavetables.size(); ++k)
+        intentPreview.mutatedTables[k] = wavetableIsMutated[k].load() ? mutatedWavetables[k] : nullptr;
+}
+
+void MirewhelpAudioProcessor::putBackIntentPreviewMutatedTables()
+{
+    {
+        const juce::ScopedLock lock (wavetableSetsMutex);
+        for (size_t k = 0; k < mutatedWavetables.size(); ++k)
+        {
+            const auto& kept = intentPreview.mutatedTables[k];
+            if (kept != nullptr)
+                mutatedWavetables[k] = kept;
+            wavetableIsMutated[k].store (kept != nullptr);
+        }
+    }
+    updateVoiceWavetableAssignments();
 }
 
 void MirewhelpAudioProcessor::removeIntentPreviewInsertedZuzorudivModules()

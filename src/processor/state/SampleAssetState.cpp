@@ -1,5 +1,6 @@
 // The sound state's record of the oscillators' samples ("SampleAssets"), the withdrawal of
-// the published samples before a restore and the reloads after it.
+// the published samples (and of running conversions) before a restore and the reloads after
+// it.
 #include "processor/PluginProcessor.h"
 
 #include "processor/state/StateSyncParameterWrites.h"
@@ -106,6 +107,21 @@ bool MirewhelpAudioProcessor::clearPublishedSampleAssetsForRestore()
         sampleAssetManager->invalidateSlot (1);
         sampleAssetManager->invalidateSlot (2);
     }
+
+    // A conversion of the sound being replaced must never change the restored one: cancelling
+    // makes every job asked for until now stale, so a result that finishes later is dropped.
+    if (sampleToWTConversionManager != nullptr)
+        for (int osc = 1; osc <= 2; ++osc)
+        {
+            sampleToWTConversionManager->cancel (osc);
+            auto& conversion = sampleToWTUIStates[(size_t)osc];
+            if (conversion.state == SampleToWTUIState::Converting)
+            {
+                conversion.state = SampleToWTUIState::Cancelled;
+                conversion.message = "Conversion cancelled.";
+                conversion.progress = 0.0f;
+            }
+        }
 
     for (size_t slot = 0; slot < 3; ++slot)
         resetSampleSlot (slot);

@@ -20,6 +20,8 @@ float envelopeShape (float t) noexcept
 bool EditorModSourceProvider::getPreviewWaveform (const juce::String& sourceName, juce::AudioBuffer<float>& buffer)
 {
     buffer.clear();
+    if (buffer.getNumChannels() == 0)
+        return false; // no channel to draw into
     const int numSamples = buffer.getNumSamples();
     const auto n = (float)numSamples;
 

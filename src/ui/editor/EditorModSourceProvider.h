@@ -18,7 +18,8 @@ public:
 
     // Clears every channel, then writes channel 0 over t = i / N: two sine cycles for a name
     // containing "LFO", an attack-decay-sustain shape for one containing "Env" (either case),
-    // nothing for "" or "Off" (returns false), a flat 0.5 for anything else.
+    // nothing for "" or "Off" (returns false), a flat 0.5 for anything else. A buffer
+    // without channels gets nothing and false.
     bool getPreviewWaveform (const juce::String& sourceName, juce::AudioBuffer<float>& buffer) override;
 
     MirewhelpAudioProcessor& audioProcessor; // the previews do not read it

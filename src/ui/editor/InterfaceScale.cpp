@@ -31,4 +31,14 @@ float fitScaleToUserArea (juce::Rectangle<int> userArea, bool macroDockOpen)
     scale = scale < 0.5 ? 0.5 : juce::jmin (scale, 2.0);
     return (float)(std::floor (scale * 100.0) / 100.0);
 }
+
+juce::Rectangle<int> keepWindowInside (juce::Rectangle<int> window, juce::Rectangle<int> area)
+{
+    if (area.isEmpty() || area.contains (window))
+        return window;
+    const auto limit = [] (int position, int size, int start, int end)
+    { return juce::jmax (start, juce::jmin (position, end - size)); };
+    return window.withPosition (limit (window.getX(), window.getWidth(), area.getX(), area.getRight()),
+                                limit (window.getY(), window.getHeight(), area.getY(), area.getBottom()));
+}
 } // namespace orlune::ui

@@ -31,4 +31,8 @@ float startUpUiScale (std::optional<double> settingsScale, std::optional<double>
 // The largest scale, rounded down to hundredths and kept within 0.5..2.0, at which the
 // window fits a display's user area with 80 pixels to spare in each direction.
 float fitScaleToUserArea (juce::Rectangle<int> userArea, bool macroDockOpen);
+
+// Where a window goes after a fit: where it is when it lies inside `area`, else moved the
+// shortest way inside it; a window larger than the area keeps its top-left corner in it.
+juce::Rectangle<int> keepWindowInside (juce::Rectangle<int> window, juce::Rectangle<int> area);
 } // namespace orlune::ui

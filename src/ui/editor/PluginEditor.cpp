@@ -110,6 +110,19 @@ JumpSurface resolveKeysealJumpSurface (const ORLUNE::KeySeal::TargetDefinition& 
     return section == (int)ORLUNE::KeySeal::TargetGroup::Filter ? JumpSurface::FilterView : JumpSurface::SynthPage;
 }
 
+// Gives the text already in every text editor below `root` that takes its text colour from
+// its look-and-feel (none of its own) that colour as it is now.
+void recolourThemedText (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child);
+            editor != nullptr && !editor->isColourSpecified (juce::TextEditor::textColourId))
+            editor->applyColourToAllText (editor->findColour (juce::TextEditor::textColourId), false); // not pinned
+        recolourThemedText (*child);
+    }
+}
+
 // Repaints every visible modulatable knob below `root`, nested ones too; hidden subtrees
 // are not visited. The child count is read afresh on every step.
 void repaintVisibleKeysealKnobs (juce::Component& root)
@@ -383,8 +396,12 @@ MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
 
     for (juce::Component* surface :
          {static_cast<juce::Component*> (intentPanel.get()), static_cast<juce::Component*> (intentMediumPanel.get())})
-        if (surface != nullptr && surface->isOnDesktop())
-            surface->removeFromDesktop();
+        if (surface != nullptr)
+        {
+            if (surface->isOnDesktop())
+                surface->removeFromDesktop();
+            surface->removeKeyListener (&floatingRailKeys);
+        }
 
     audioProcessor.removeChangeListener (this);
 
@@ -810,8 +827,28 @@ void MirewhelpAudioProcessorEditor::scaleToMonitor()
     const auto* best = displayHoldingMostOf (window->getScreenBounds());
     if (best == nullptr)
         return;
+    const auto userArea = best->userArea;
 
-    setUiScale (orlune::ui::fitScaleToUserArea (best->userArea, macroDockOpen));
+    setUiScale (orlune::ui::fitScaleToUserArea (userArea, macroDockOpen));
+
+    // The window has grown with the editor, its content, about its top-left corner: when that
+    // took it, frame included, past the display's user area, it moves back inside.
+    auto outer = window->getScreenBounds();
+    if (auto* peer = window->getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            outer = (*frame).addedTo (outer);
+    const auto placed = orlune::ui::keepWindowInside (outer, userArea);
+    if (placed != outer)
+        window->setTopLeftPosition (window->getPosition() + (placed.getPosition() - outer.getPosition()));
+
+    // The window's own frame is painted again once the system has taken the new size: a
+    // repaint asked for now is clipped to the old one.
+    juce::MessageManager::callAsync (
+        [grown = juce::Component::SafePointer<juce::Component> (window)]
+        {
+            if (grown != nullptr)
+                grown->repaint();
+        });
 }
 
 const juce::Displays::Display* MirewhelpAudioProcessorEditor::displayHoldingMostOf (juce::Rectangle<int> area)
@@ -913,11 +950,7 @@ void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
     OrluneUI::rethemeCanonicalMenuLnF (row, materials);
 
     if (globalPanel != nullptr)
-    {
-        globalPanel->oversamplingLookAndFeel.loadTheme (row);
-        globalPanel->oversamplingBox.sendLookAndFeelChange();
-        globalPanel->oversamplingBox.repaint();
-    }
+        globalPanel->applyThemeDescriptor (row);
 
     if (synthPanel != nullptr)
     {
@@ -954,6 +987,14 @@ void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
 
     if (presetBrowserOverlay != nullptr)
         presetBrowserOverlay->applyBrowserTheme();
+
+    // Text already typed keeps the colour it was typed in; the themed editors take the new
+    // one. A surface floating as its own window is not among the children.
+    recolourThemedText (*this);
+    for (juce::Component* surface :
+         {static_cast<juce::Component*> (intentPanel.get()), static_cast<juce::Component*> (intentMediumPanel.get())})
+        if (surface != nullptr && surface->isOnDesktop())
+            recolourThemedText (*surface);
 }
 
 juce::Rectangle<int> MirewhelpAudioProcessorEditor::fullArea() const

@@ -173,8 +173,9 @@ public:
     // choice as "uiMacroOpen" in the sound state. Opening widens the window at once; closing
     // narrows it once the dock has slid out. Ignored while the dock is moving.
     void toggleMacroDock();
-    // Fits the window to the display it lies most on, with 80 pixels to spare; does nothing
-    // while the editor is not on screen or no display is known.
+    // Fits the window to the display it lies most on, with 80 pixels to spare, then moves the
+    // window inside that display's user area when the growth took it past an edge; does
+    // nothing while the editor is not on screen or no display is known.
     void scaleToMonitor();
     // The "Scale to Monitor Size" switch: stored as "uiScaleToMonitor" in the UI settings;
     // switching it on fits the window at once, switching it off changes no size.
@@ -233,6 +234,14 @@ public:
     std::unique_ptr<PerformancePagePanel> performancePage;
     std::unique_ptr<orlune::intent::OrluneDevIntentPanel> intentPanel;
     std::unique_ptr<orlune::intent::VelmiraMediumPanel> intentMediumPanel;
+    // Hands the keys a floating prompt-to-patch window does not use to keyPressed.
+    struct ForwardedKeys : juce::KeyListener
+    {
+        explicit ForwardedKeys (MirewhelpAudioProcessorEditor& owner) : editor (owner) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return editor.keyPressed (key); }
+        MirewhelpAudioProcessorEditor& editor;
+    };
+    ForwardedKeys floatingRailKeys{*this};
     juce::Component contentRoot;
     juce::Component onboardingLayer; // click-through layer above the pages
     juce::Component::SafePointer<FeatureHelpCallout> activeHelpCallout; // the open help card
@@ -339,7 +348,8 @@ private:
     int intentRailTopLimit() const;
     // Takes a floating surface off the desktop and puts it back into contentRoot.
     void embedIntentSurface (juce::Component& surface);
-    // Makes a surface its own always-on-top window.
+    // Makes a surface its own always-on-top window, whose unused keys (Escape, Ctrl+I) go on
+    // to the editor's keyPressed.
     void floatIntentSurface (juce::Component& surface);
     // Window size for the dock state and the interface scale, at the current position.
     void sizeWindowToDock();

@@ -177,6 +177,7 @@ void MirewhelpAudioProcessorEditor::embedIntentSurface (juce::Component& surface
 {
     if (surface.isOnDesktop())
         surface.removeFromDesktop();
+    surface.removeKeyListener (&floatingRailKeys);
     surface.setAlwaysOnTop (false);
     surface.setTransform ({});
     if (surface.getParentComponent() != &contentRoot)
@@ -192,6 +193,10 @@ void MirewhelpAudioProcessorEditor::floatIntentSurface (juce::Component& surface
         surface.addToDesktop (juce::ComponentPeer::windowIsSemiTransparent | juce::ComponentPeer::windowHasDropShadow |
                               juce::ComponentPeer::windowIsTemporary);
     }
+    // A window of its own takes the keyboard focus, so the keys it leaves would reach
+    // nothing; inside the editor they rise to it by themselves.
+    surface.removeKeyListener (&floatingRailKeys);
+    surface.addKeyListener (&floatingRailKeys);
     surface.setAlwaysOnTop (true);
 }
 

@@ -11,7 +11,6 @@
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/modulation/LivingMatrixPanel.h"
-#include "ui/modulation/SynapseComponent.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
@@ -223,15 +222,7 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
                 oscillator.orreryHost->setRuntimeEnabled (false);
         }
     if (livingMatrixPanel != nullptr)
-    {
-        livingMatrixPanel->stopTimer();
-        for (auto& row : livingMatrixPanel->synapses)
-            row->stopTimer();
-    }
-    if (masterReactorPanel != nullptr)
-        masterReactorPanel->stopTimer();
-    if (keyboard != nullptr)
-        keyboard->stopTimer();
+        livingMatrixPanel->setTimersSuspended (true);
     if (masterMacroOverlay != nullptr)
         masterMacroOverlay->setPerformanceRuntimeSuspended (true);
     if (keysealPanel != nullptr)
@@ -251,15 +242,7 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
             oscillator.startTimer (OscillatorPanel::timerIntervalMs);
         }
     if (livingMatrixPanel != nullptr)
-    {
-        livingMatrixPanel->startTimer (LivingMatrixPanel::timerIntervalMs);
-        for (auto& row : livingMatrixPanel->synapses)
-            row->startTimer (SynapseComponent::timerIntervalMs);
-    }
-    if (masterReactorPanel != nullptr)
-        masterReactorPanel->startTimer (MasterReactorPanel::timerIntervalMs);
-    if (keyboard != nullptr)
-        keyboard->startTimer (OrluneKeyboard::timerIntervalMs);
+        livingMatrixPanel->setTimersSuspended (false);
     if (masterMacroOverlay != nullptr)
         masterMacroOverlay->setPerformanceRuntimeSuspended (false);
 }

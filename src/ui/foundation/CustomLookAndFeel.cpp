@@ -1,6 +1,7 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/LookAndFeelGeometry.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeManager.h"
@@ -65,6 +66,10 @@ void CustomLookAndFeel::loadTheme (const ThemeDescriptor& descriptor)
     setColour (juce::GroupComponent::textColourId, t.titleText);
     setColour (juce::TextButton::textColourOffId, t.text);
     setColour (juce::Slider::thumbColourId, t.thumb);
+    // Linear sliders: the value fill and the groove under it (the light background brightened
+    // would vanish into the light theme's panels).
+    setColour (juce::Slider::trackColourId, light ? control.accent : t.thumb);
+    setColour (juce::Slider::backgroundColourId, light ? control.track : t.background.brighter (0.1f));
     setColour (juce::Slider::rotarySliderFillColourId, t.controlSurface);
     setColour (juce::Slider::rotarySliderOutlineColourId, t.background.brighter (0.2f));
     setColour (juce::TextButton::buttonColourId, t.background.brighter (0.1f));
@@ -105,7 +110,9 @@ void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     g.setColour (on ? c : c.withAlpha ((juce::uint8)0x33));
     g.drawRoundedRectangle (r, 4.0f, 1.5f);
 
-    g.setColour (c);
+    // On the lit plate the caption takes whichever of the theme's inks reads best: the
+    // plate's own hue would barely show on it.
+    g.setColour (on ? OrluneUI::readableInk (c.darker (0.3f), {theme.text, theme.background, Colours::white}) : c);
     g.setFont (g.getCurrentFont().withHeight (12.0f));
     g.drawText (button.getButtonText(), bounds, juce::Justification::centred, true);
 }
@@ -155,7 +162,7 @@ void CustomLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
         return;
 
     const juce::Rectangle<float> track ((float)x, (float)y, (float)width, (float)height);
-    g.setColour (theme.background.brighter (0.1f));
+    g.setColour (findColour (juce::Slider::backgroundColourId));
     g.fillRoundedRectangle (track, 4.0f);
 
     // A horizontal slider's position is an x: it fills from the left edge to it. A vertical

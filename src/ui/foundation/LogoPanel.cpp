@@ -11,7 +11,7 @@ const juce::Colour logoAccent (0xFFFF8C00);
 constexpr const char* logoFamily = "DejaVu Sans";
 } // namespace
 
-juce::Image makeStandardLogoImage()
+juce::Image makeStandardLogoImage (juce::Colour ink)
 {
     juce::Image image (juce::Image::ARGB, logoWidth, logoHeight, true);
     juce::Graphics g (image);
@@ -26,11 +26,11 @@ juce::Image makeStandardLogoImage()
     g.setColour (logoAccent);
     g.fillPath (triangle);
 
-    g.setColour (juce::Colours::whitesmoke);
+    g.setColour (ink);
     g.setFont (juce::Font (logoFamily, "Bold", 50.0f));
     g.drawText ("ORLUNE", juce::Rectangle<int> (75, 20, 250, 60), juce::Justification::centredLeft, true);
 
-    g.setColour (juce::Colours::whitesmoke.withAlpha ((juce::uint8)0x99));
+    g.setColour (ink.withAlpha ((juce::uint8)0x99));
     g.setFont (juce::Font (logoFamily, "Regular", 12.0f));
     g.drawText ("by Corvanta", juce::Rectangle<int> (235, 65, 150, 20), juce::Justification::centredLeft, true);
 

@@ -3,9 +3,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The product logo, rendered once into a 400 x 100 ARGB image (transparent background): the
-// hexagon mark with its triangle, "ORLUNE" and "by Corvanta". Each call draws a fresh image,
-// so the caller may keep or change it. Message thread.
-juce::Image makeStandardLogoImage();
+// hexagon mark with its triangle, "ORLUNE" in `ink` and "by Corvanta" in `ink` at alpha 0x99.
+// The default ink suits dark backgrounds; a light theme passes a dark one. Each call draws a
+// fresh image, so the caller may keep or change it. Message thread.
+juce::Image makeStandardLogoImage (juce::Colour ink = juce::Colours::whitesmoke);
 
 // Shows a pre-rendered logo image scaled into the panel's bounds. Nothing is drawn live: the
 // image is stretched to the whole local bounds at paint time (its aspect ratio is not kept),

@@ -1,6 +1,7 @@
 #include "ui/fx/FXBayCard.h"
 
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/fx/ModuleBayStyle.h"
 
 namespace Zuzorudiv
 {
@@ -17,10 +18,7 @@ FXBayCard::FXBayCard (ModuleType moduleType, juce::String nameText, juce::String
 void FXBayCard::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat().reduced (0.5f);
-    g.setColour (juce::Colour (0xff141a22));
-    g.fillRoundedRectangle (bounds, 6.0f);
-    g.setColour (colour);
-    g.drawRoundedRectangle (bounds, 6.0f, 1.0f);
+    paintModulePlate (g, bounds, colour);
     g.fillRect (bounds.withWidth (4.0f).reduced (0.0f, 6.0f));
 
     auto text = getLocalBounds().reduced (12, 8);

@@ -1,7 +1,9 @@
 #include "ui/fx/ZuzorudivPanel.h"
 
+#include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
+#include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PlaceholderCallLog.h"
 #include "ui/editor/PluginEditor.h"
@@ -17,6 +19,11 @@ constexpr int kCardPitch = 72;
 constexpr int kCardHeight = 64;
 constexpr int kBayWidth = 150;
 constexpr int kSourceBarHeight = 44;
+constexpr int kTileLeft = 10;
+constexpr int kTileTop = 10;
+constexpr int kTileWidth = 220;
+constexpr int kTileStep = 230;
+constexpr int kTileMaximumHeight = 320;
 
 ModuleType typeOfName (const juce::String& name)
 {
@@ -80,11 +87,25 @@ void ZuzorudivPanel::resized()
     sourceBar->setBounds (area.removeFromTop (kSourceBarHeight));
     bayViewport.setBounds (area.removeFromRight (kBayWidth));
     chainViewport.setBounds (area);
-    chainContainer.setSize (juce::jmax (area.getWidth(), 1), juce::jmax (area.getHeight(), 1));
     helpHotspot->setBounds (getWidth() - 34, 10, 24, 24);
     if (helpModeActive)
         helpHotspot->toFront (false);
     layoutModuleBay();
+    layoutChainTiles();
+}
+
+void ZuzorudivPanel::layoutChainTiles()
+{
+    const int viewWidth = chainViewport.getWidth();
+    const int viewHeight = chainViewport.getHeight();
+    const int tileHeight = juce::jlimit (0, kTileMaximumHeight, viewHeight - 2 * kTileTop);
+    int x = kTileLeft;
+    for (auto& tile : chainTiles)
+    {
+        tile->setBounds (x, kTileTop, kTileWidth, tileHeight);
+        x += kTileStep;
+    }
+    chainContainer.setSize (juce::jmax (viewWidth, x, 1), juce::jmax (viewHeight, 1));
 }
 
 void ZuzorudivPanel::createModuleBayButtons()
@@ -143,11 +164,89 @@ void ZuzorudivPanel::onBayCardDragStarted (FXBayCard& card)
 
 void ZuzorudivPanel::createModuleAt (ModuleType type, int index)
 {
+    auto& processor = editor.audioProcessor;
     const int position = juce::jlimit (0, getModuleCount(), index);
-    const auto id = engine.insertModuleAt (position, getModuleTypeName (type));
+    const juce::String typeName (getModuleTypeName (type));
+    const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction step (processor, "Zuzorudiv Add Module");
+
+    // The sound state's chain first catches up with the rack (edits made elsewhere), so a new
+    // dynamic EQ's owner is checked against the lanes the rack really uses.
+    processor.syncZuzorudivChainTreeToEngine();
+    const auto id = engine.insertModuleAt (position, typeName);
     if (id.isEmpty())
         return;
+    if (type == OrluneEQ && !attachDynamicEqOwner (id))
+    {
+        engine.removeModule (id);
+        return;
+    }
+
     chain.insert (chain.begin() + position, ChainModule{id, type});
+    processor.syncZuzorudivChainTreeToEngine();
+    processor.focusZuzorudivModule (id, typeName);
+    rebuildChainTiles();
+}
+
+bool ZuzorudivPanel::attachDynamicEqOwner (const juce::String& id)
+{
+    auto& processor = editor.audioProcessor;
+    const auto* rack = processor.getZuzorudivEngine();
+    if (rack == nullptr)
+        return false;
+    int position = -1;
+    for (int p = 0; p < rack->getMirrorCount() && position < 0; ++p)
+        if (rack->getMirrorEntry (p).id == id)
+            position = p;
+    const int lane = position >= 0 ? (int)rack->getMirrorEntry (position).lane : -1;
+    if (lane < 0)
+        return false;
+
+    const auto instanceId = processor.createOrluneEQLogicalOwner (position, lane);
+    auto* eq = dynamic_cast<ORLUNE::DSP::OrluneEQ*> (rack->getMirrorEntry (position).module);
+    if (instanceId.isNotEmpty() && eq != nullptr && processor.attachOrluneEQTelemetry (*eq, instanceId))
+    {
+        // A new EQ's analyzer sleeps until its panel shows it.
+        processor.setOrluneEQAnalyzerEnabled (instanceId, false);
+        processor.setOrluneEQAnalyzerVisibleCount (instanceId, 0);
+        processor.setOrluneEQAnalyzerRackBypassed (instanceId, false);
+        return true;
+    }
+    if (instanceId.isNotEmpty())
+        processor.deleteOrluneEQLogicalOwner (instanceId);
+    return false;
+}
+
+void ZuzorudivPanel::rebuildChainTiles()
+{
+    chainTiles.clear();
+    if (const auto* rack = editor.audioProcessor.getZuzorudivEngine())
+        for (int i = 0; i < rack->getMirrorCount(); ++i)
+        {
+            const auto& entry = rack->getMirrorEntry (i);
+            const auto type = typeOfName (entry.type);
+            if (type == Unknown)
+                continue;
+            auto tile = std::make_unique<ChainModuleTile> (type, entry.id, i, entry.bypass);
+            chainContainer.addAndMakeVisible (*tile);
+            chainTiles.push_back (std::move (tile));
+        }
+    layoutChainTiles();
+}
+
+bool ZuzorudivPanel::tilesMatchEngine() const
+{
+    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
+    if (rack == nullptr)
+        return chainTiles.empty();
+    if (rack->getMirrorCount() != (int)chainTiles.size())
+        return false;
+    for (int i = 0; i < rack->getMirrorCount(); ++i)
+    {
+        const auto& entry = rack->getMirrorEntry (i);
+        if (entry.id != chainTiles[(size_t)i]->moduleId || entry.bypass != chainTiles[(size_t)i]->bypassed)
+            return false;
+    }
+    return true;
 }
 
 void ZuzorudivPanel::enterFocus (const juce::String& id)
@@ -196,6 +295,7 @@ void ZuzorudivPanel::syncUIFromEngineState()
         }
     if (getFocusedModule() == nullptr)
         focusedModuleId.clear();
+    rebuildChainTiles();
 }
 
 void ZuzorudivPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
@@ -208,5 +308,7 @@ void ZuzorudivPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     if (!chainMatchesEngine())
         syncUIFromEngineState();
+    else if (!tilesMatchEngine())
+        rebuildChainTiles();
 }
 } // namespace Zuzorudiv

@@ -2,6 +2,7 @@
 
 #include "ui/foundation/PanelBase.h"
 #include "ui/foundation/ThemeRegistry.h"
+#include "ui/fx/ChainModuleTile.h"
 #include "ui/fx/FXBayCard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,8 +21,8 @@ namespace Zuzorudiv
 // the source bar (whose button opens the modulation matrix) and the help hotspot. A bay
 // card's click appends its module when nothing is focused, and leaves focus when the focused
 // module has its type. The rack follows the processor's change messages while it lives.
-// For now the chain shows no module cards; they come with the rack's own interface. Message
-// thread.
+// Until the module cards come with the rack's own interface, the chain view shows one tile
+// per module. Message thread.
 class ZuzorudivPanel : public juce::Component, public juce::ChangeListener, public juce::DragAndDropContainer
 {
 public:
@@ -45,7 +46,10 @@ public:
     // Builds the module bay: one card per type except Unknown, in type order, laid out in the
     // bay viewport.
     void createModuleBayButtons();
-    // Inserts a module of `type` at chain position `index`; nothing when the engine refuses.
+    // Inserts a module of `type` at chain position `index` as one undo step ("Zuzorudiv Add
+    // Module"), records the chain in the sound state and makes the new module the one its
+    // type's editors show. Nothing when the engine refuses; a dynamic EQ whose owner or
+    // analyzer binding cannot be made is taken out again.
     void createModuleAt (ModuleType type, int index);
     // Focuses the chain module with `id` (empty or unknown: none).
     void enterFocus (const juce::String& id);
@@ -67,6 +71,7 @@ public:
     std::unique_ptr<FeatureHelpHotspot> helpHotspot;
     bool helpModeActive = false; // the editor's help mode
     std::vector<std::unique_ptr<FXBayCard>> bayCards;
+    std::vector<std::unique_ptr<ChainModuleTile>> chainTiles; // in chain order
     juce::String themeKey; // of the last theme applied
 
 private:
@@ -74,6 +79,12 @@ private:
     void onBayCardClicked (ModuleType type);
     void onBayCardDragStarted (FXBayCard& card);
     bool chainMatchesEngine() const;
+    // Gives a new dynamic EQ (already in the rack) its owner and analyzer binding; false when
+    // that fails, with no owner left behind.
+    bool attachDynamicEqOwner (const juce::String& id);
+    void rebuildChainTiles();
+    bool tilesMatchEngine() const;
+    void layoutChainTiles();
 
     MirewhelpAudioProcessorEditor& editor;
     ModularFXEngine& engine;

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/LogoPanel.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/modulation/LfoHubPanel.h"
@@ -16,8 +17,6 @@ GlobalPanel::GlobalPanel (MirewhelpAudioProcessor& owner, MirewhelpAudioProcesso
     logo = std::make_unique<LogoPanel> (makeStandardLogoImage());
     addAndMakeVisible (*logo);
 
-    const auto* theme = ThemeManager::findThemeByKey (editor.activeThemeKey);
-    oversamplingLookAndFeel.loadTheme (theme != nullptr ? *theme : registry().front());
     oversamplingBox.setLookAndFeel (&oversamplingLookAndFeel);
 
     setupComboBox (oversamplingBox, {"1x (Off)", "2x (High)", "4x (Ultra)"}, "OVERSAMPLING");
@@ -30,6 +29,9 @@ GlobalPanel::GlobalPanel (MirewhelpAudioProcessor& owner, MirewhelpAudioProcesso
 
     helpHotspot = std::make_unique<FeatureHelpHotspot> ("help.global", juce::String());
     addChildComponent (*helpHotspot);
+
+    const auto* theme = ThemeManager::findThemeByKey (editor.activeThemeKey);
+    applyThemeDescriptor (theme != nullptr ? *theme : registry().front());
 }
 
 GlobalPanel::~GlobalPanel()
@@ -66,4 +68,19 @@ void GlobalPanel::resized()
 
     if (lfoHub != nullptr)
         lfoHub->setBounds (5, band + 5, juce::jmax (0, width - 10), juce::jmax (0, height - band - 10));
+}
+
+void GlobalPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
+{
+    oversamplingLookAndFeel.loadTheme (descriptor);
+    oversamplingBox.sendLookAndFeelChange();
+    oversamplingBox.repaint();
+
+    const auto& theme = descriptor.theme;
+    const auto ink = OrluneUI::readableInk (theme.background, {juce::Colours::whitesmoke, theme.text});
+    if (ink != logoInk && logo != nullptr)
+    {
+        logoInk = ink;
+        logo->setLogoImage (makeStandardLogoImage (ink));
+    }
 }

@@ -26,6 +26,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Loads the theme into the selector's look and draws the logo in the ink that reads best
+    // on the theme's background.
+    void applyThemeDescriptor (const ThemeDescriptor& descriptor);
 
     MirewhelpAudioProcessor& processor;
     std::unique_ptr<LogoPanel> logo;
@@ -35,6 +38,7 @@ public:
     std::unique_ptr<FeatureHelpHotspot> helpHotspot;
     bool helpHotspotVisible = false; // help mode is on and the hotspot shows
     CustomLookAndFeel oversamplingLookAndFeel;
+    juce::Colour logoInk = juce::Colours::whitesmoke; // the logo's title colour
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalPanel)

@@ -1,10 +1,14 @@
 #include "ui/header/HeaderPanel.h"
 
 #include "core/ClientVersion.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 
 namespace
 {
+// Opacity of the accent plate behind the lit page button's caption.
+constexpr float litPlateAlpha = 0.85f;
+
 const char* const writeOffTooltip = "Click: Arm Key Seal WRITE | Double-click: Open Full Panel | Right-click: Menu";
 
 // The WRITE button's tooltip for a state; off wins over everything, then waiting for a note.
@@ -331,13 +335,17 @@ void HeaderPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 {
     themeDescriptor = descriptor;
     const auto& theme = descriptor.theme;
+    // The lit caption stands on the accent plate (drawn over the bar at litPlateAlpha), where
+    // the theme's text colour may be the accent itself; it takes the ink that reads best.
+    const auto litPlate = theme.panel.overlaidWith (theme.accent.withAlpha (litPlateAlpha));
+    const auto litCaption = OrluneUI::readableInk (litPlate, {theme.text, theme.background, juce::Colours::white});
     for (const auto& entry : navigationEntries)
     {
         auto& button = *entry.button;
         button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
         button.setColour (juce::TextButton::buttonOnColourId, theme.accent);
         button.setColour (juce::TextButton::textColourOffId, theme.textMuted);
-        button.setColour (juce::TextButton::textColourOnId, theme.text);
+        button.setColour (juce::TextButton::textColourOnId, litCaption);
     }
     repaint();
 }
@@ -370,6 +378,10 @@ void HeaderPanel::buttonClicked (juce::Button* button)
     {
         if (entry.button != button)
             continue;
+        // The radio group switches the lit button off with a click message of its own before
+        // the clicked one turns on; only the button that is on asks for its page.
+        if (!button->getToggleState())
+            return;
         if (onNavigate)
             onNavigate (entry.target);
         else if (entry.pageIndex >= 0 && onPageSelected)
@@ -389,7 +401,7 @@ void HeaderPanel::NavButtonLookAndFeel::drawButtonBackground (juce::Graphics& g,
     const auto area = button.getLocalBounds().toFloat().reduced (2.0f, 1.0f);
     if (button.getToggleState())
     {
-        g.setColour (background.withAlpha (0.85f));
+        g.setColour (background.withAlpha (litPlateAlpha));
         g.fillRoundedRectangle (area, 4.0f);
     }
     else if (highlighted)

@@ -44,12 +44,10 @@ MasterReactorPanel::MasterReactorPanel (MirewhelpAudioProcessor&, juce::AudioPro
 
     currentThemeKey = registry().front().key;
     menuLookAndFeel.loadTheme (registry().front());
-    startTimer (timerIntervalMs);
 }
 
 MasterReactorPanel::~MasterReactorPanel()
 {
-    stopTimer();
     masterKnob.setLookAndFeel (nullptr);
     macroExpandButton.setLookAndFeel (nullptr);
     shieldButton.setLookAndFeel (nullptr);

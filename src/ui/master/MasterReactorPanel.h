@@ -15,9 +15,9 @@ class MirewhelpAudioProcessor;
 // shield buttons, the layout, the callback slots through which theme and scale choices reach
 // the editor, the mirrors the editor writes for the menu ticks, the theme-key validation and
 // the skin and HUD switches. The meters, the painting and the menu come with the section's
-// own work. Its 16 ms timer runs from construction (the meters will follow it); the editor
-// stops and restarts it around the performance page. Message thread only.
-class MasterReactorPanel : public PanelBase, public juce::Timer
+// own work; so does a timer, which would have nothing to do before the meters. Message
+// thread only.
+class MasterReactorPanel : public PanelBase
 {
 public:
     // The look of the two invisible buttons: they draw nothing; the panel paints what lies
@@ -34,9 +34,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback() override {}
-
-    static constexpr int timerIntervalMs = 16;
 
     // Stores the applied theme's key (its settings menu ticks that theme), loads that theme
     // (the registry's first row when no row has the key) into the menu look and repaints.

@@ -118,8 +118,26 @@ void LivingMatrixPanel::createSynapseForSlot (int slot)
 {
     const auto prefix = "MOD" + juce::String (slot + 1);
     auto row = std::make_unique<SynapseComponent> (valueTreeState, prefix + "_SRC", prefix + "_DST", prefix + "_DEPTH");
+    if (timersSuspended)
+        row->stopTimer();
     rowContainer.addAndMakeVisible (*row);
     synapses.push_back (std::move (row));
+}
+
+void LivingMatrixPanel::setTimersSuspended (bool suspended)
+{
+    timersSuspended = suspended;
+    if (suspended)
+        stopTimer();
+    else
+        startTimer (timerIntervalMs);
+    for (auto& row : synapses)
+    {
+        if (suspended)
+            row->stopTimer();
+        else
+            row->startTimer (SynapseComponent::timerIntervalMs);
+    }
 }
 
 void LivingMatrixPanel::drawConnectionCurves (juce::Graphics&, juce::Component&)

@@ -17,8 +17,9 @@ class SynapseComponent;
 
 // The modulation matrix page (page 1): the source bar, the rows of the 32 route slots in a
 // viewport, the destination footer and the help hotspot. It follows the processor's change
-// messages (undo, redo, restores) while it lives; its 16 ms timer runs from construction to
-// destruction and returns at once while the page is hidden. It keeps one row per route slot
+// messages (undo, redo, restores) while it lives; its 16 ms timer and its rows' timers run
+// from construction to destruction, except while the editor suspends them, and the page's
+// tick returns at once while the page is hidden. It keeps one row per route slot
 // that holds a source or a destination, the "Show living cables" option and counts the cable
 // drawings the editor asks of it; the rows' faces and the cables come with the modulation
 // routing interface. Message thread.
@@ -42,8 +43,12 @@ public:
     void setMacroOverlay (MasterMacroOverlay* overlay) noexcept { macroOverlay = overlay; }
     // Rebuilds the rows from the route slots of the sound state, in slot order.
     void rebuildSynapsesFromState();
-    // Creates, shows and appends the row of route slot `slot` (0..31).
+    // Creates, shows and appends the row of route slot `slot` (0..31); its timer runs unless
+    // the page's timers are suspended.
     void createSynapseForSlot (int slot);
+    // Stops the page's timer and its rows' (the performance page covers the editor), or
+    // starts them all again; rows built meanwhile are built stopped.
+    void setTimersSuspended (bool suspended);
 
     static constexpr int timerIntervalMs = 16;
 
@@ -57,6 +62,7 @@ public:
     juce::Component rowContainer;
     std::vector<std::unique_ptr<SynapseComponent>> synapses; // the shown rows, in creation order
     MasterMacroOverlay* macroOverlay = nullptr;
+    bool timersSuspended = false;
     bool showLivingCables = false;  // the "Show living cables" option
     bool cablesDrawnByHost = false; // the editor draws the cables over its own content
     int connectionCurveDrawings = 0;

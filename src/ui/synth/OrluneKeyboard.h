@@ -5,16 +5,11 @@
 class MirewhelpAudioProcessor;
 
 // The on-screen keyboard band under the pages. For now the editor's placeholder of the
-// keyboard; its 16 ms timer runs from construction (the key lights will follow it) and the
-// editor stops and restarts it around the performance page. Message thread.
-class OrluneKeyboard : public juce::Component, public juce::Timer
+// keyboard; it runs no timer until its key lights give one work. Message thread.
+class OrluneKeyboard : public juce::Component
 {
 public:
-    static constexpr int timerIntervalMs = 16;
-
-    explicit OrluneKeyboard (MirewhelpAudioProcessor&) { startTimer (timerIntervalMs); }
-    ~OrluneKeyboard() override { stopTimer(); }
+    explicit OrluneKeyboard (MirewhelpAudioProcessor&) {}
 
     void paint (juce::Graphics&) override;
-    void timerCallback() override {}
 };

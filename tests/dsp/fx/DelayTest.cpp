@@ -226,6 +226,45 @@ TEST (Delay, EchoDecaysAtEveryRateAndTone)
         }
 }
 
+// A tone stepped by sample-and-hold modulation every 64 or 512 samples, at feedback 0.9: the
+// filters glide to each new tone, so the echo stays at the level of its input and dies away
+// once the input stops, as it does with a still tone. (Redesigning the filters at each step
+// used to pump energy into the loop until the echo reached about 7e7.)
+TEST (Delay, SteppedToneModulationDecaysAfterTheInputStops)
+{
+    for (const int step : { 64, 512 })
+    {
+        SCOPED_TRACE ("a new tone every " + juce::String (step) + " samples");
+        Delay delay;
+        FXModuleHarness harness (delay, 48000.0, 64);
+        setLane (harness.params);
+        auto& rows = harness.params.fxLanes.delay;
+        rows.time[0] = 20.0f;
+        rows.feedback[0] = 0.9f;
+
+        juce::Random random (83);
+        const int inputLength = 24000, total = 48000 * 4;
+        juce::AudioBuffer<float> chunk (2, step);
+        float peak = 0.0f, tail = 0.0f;
+        for (int start = 0; start < total; start += step)
+        {
+            harness.targets.delayTone = 2.0f * random.nextFloat() - 1.0f;
+            for (int i = 0; i < step; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    chunk.setSample (ch, i, start + i < inputLength ? 0.8f * (2.0f * random.nextFloat() - 1.0f) : 0.0f);
+
+            harness.process (chunk);
+            for (int i = 0; i < step; ++i)
+                ASSERT_TRUE (std::isfinite (chunk.getSample (0, i))) << start + i;
+            peak = std::max (peak, chunk.getMagnitude (0, 0, step));
+            if (start >= total - 24000)
+                tail = std::max (tail, chunk.getMagnitude (0, 0, step));
+        }
+        EXPECT_LT (peak, 4.0f);
+        EXPECT_LT (tail, 1.0e-4f); // -80 dBFS 3 s after the input stopped
+    }
+}
+
 // A one-channel block feeds the echo with its one channel as both inputs.
 TEST (Delay, MonoBlockPlaysLikeTheLeftOfAStereoPair)
 {

@@ -303,6 +303,87 @@ TEST (OrluneEQ, ControlTickMapsModulationAndLimitsTheFrequency)
     }
 }
 
+// Sample-and-hold modulation of a band's frequency (and q) through its lane, stepped every 64
+// or 512 samples, with a full-scale input: the band glides to each new value and its filters
+// stay bounded while they move, so the output stays finite and under +24 dBFS. (Applied
+// at once to the direct-form sections, the steps drove the output to 1e9 and beyond.)
+TEST (OrluneEQ, SteppedBandModulationStaysBounded)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t type, slope;
+        float q, gain;
+        bool stepQ;
+    };
+    const Case cases[] = {
+        { "Peak +12 dB", OrluneEQLaneSnapshot::Peak, 1, 8.0f, 12.0f, false },
+        { "Peak +12 dB, q stepped too", OrluneEQLaneSnapshot::Peak, 1, 8.0f, 12.0f, true },
+        { "LowPass, four stages", OrluneEQLaneSnapshot::LowPass, 3, 0.7071f, 0.0f, false },
+        { "HighPass, two stages", OrluneEQLaneSnapshot::HighPass, 1, 1.0f, 0.0f, false },
+        { "HighShelf +12 dB", OrluneEQLaneSnapshot::HighShelf, 1, 0.707f, 12.0f, false },
+        { "LowShelf -12 dB", OrluneEQLaneSnapshot::LowShelf, 1, 2.0f, -12.0f, true },
+        { "BandPass q 18", OrluneEQLaneSnapshot::BandPass, 1, 18.0f, 0.0f, false },
+        { "Notch q 18", OrluneEQLaneSnapshot::Notch, 1, 18.0f, 0.0f, true },
+    };
+    const auto limit = juce::Decibels::decibelsToGain (24.0f);
+
+    for (const auto& c : cases)
+    {
+        for (const int step : { 64, 512 })
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", a new value every " + juce::String (step) + " samples");
+            OrluneEQ eq;
+            FXModuleHarness harness (eq, 48000.0, 64);
+            switchAllBandsOff (harness);
+            band (harness, 2) = { c.type, 1000.0f, c.q, c.gain, 1, c.slope, 0, -12.0f, 0.0f };
+
+            juce::Random random (step);
+            juce::AudioBuffer<float> chunk (2, step);
+            float peak = 0.0f;
+            for (int start = 0; start < 48000; start += step)
+            {
+                harness.targets.eqLane[(size_t) ModTargets::eqLaneIndex (0, 1, 0)] = 2.0f * random.nextFloat() - 1.0f;
+                if (c.stepQ)
+                    harness.targets.eqLane[(size_t) ModTargets::eqLaneIndex (0, 1, 1)] = 2.0f * random.nextFloat() - 1.0f;
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < step; ++i)
+                        chunk.setSample (ch, i, random.nextBool() ? 1.0f : -1.0f);
+
+                harness.process (chunk);
+                for (int i = 0; i < step; ++i)
+                    ASSERT_TRUE (std::isfinite (chunk.getSample (0, i))) << start + i;
+                peak = std::max (peak, chunk.getMagnitude (0, step));
+            }
+            EXPECT_LT (peak, limit);
+        }
+    }
+}
+
+// A stepped modulation value reaches the band over the 10 ms glide, not at once.
+TEST (OrluneEQ, ModulationGlidesOverTenMilliseconds)
+{
+    OrluneEQ eq;
+    FXModuleHarness harness (eq, 48000.0, 16);
+    RecordingSink sink;
+    eq.setTelemetryBinding (&sink, 0, 1, 2);
+    harness.render (0.02, [] (int) { return 0.0f; });
+    harness.targets.eqLane[(size_t) ModTargets::eqLaneIndex (0, 2, 0)] = 1.0f;
+
+    std::vector<float> frequencies;
+    for (int tick = 0; tick < 40; ++tick)
+    {
+        harness.render (16.0 / 48000.0, [] (int) { return 0.0f; });
+        frequencies.push_back (sink.snapshots.back().bands[2].frequency);
+    }
+    EXPECT_GT (frequencies.front(), 1000.0f);
+    EXPECT_LT (frequencies.front(), 1400.0f); // one 16-sample step of 30 from 1 kHz to 20 kHz
+    for (size_t t = 1; t < frequencies.size(); ++t)
+        EXPECT_GE (frequencies[t], frequencies[t - 1]) << t;
+    EXPECT_LT (frequencies[20], 20000.0f);
+    EXPECT_NEAR (frequencies.back(), 20000.0f, 0.05f);
+}
+
 TEST (OrluneEQ, DynamicGainFollowsTheLevelAboveTheThreshold)
 {
     struct Case

@@ -8,6 +8,7 @@
 #include "support/MessageLoop.h"
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 namespace
@@ -27,8 +28,13 @@ public:
         ++prepareCount;
     }
 
-    void process (const juce::dsp::ProcessContextReplacing<float>&) override
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override
     {
+        const auto& block = context.getInputBlock();
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+            for (size_t i = 0; i < block.getNumSamples(); ++i)
+                nonFiniteSamplesSeen += std::isfinite (block.getSample ((int) ch, (int) i)) ? 0 : 1;
+
         if (processCount++ == 0)
         {
             laneAtFirstProcess = lane;
@@ -50,7 +56,7 @@ public:
     }
 
     double preparedRate = 0.0;
-    int prepareCount = 0, processCount = 0, updateCount = 0, modulationCount = 0;
+    int prepareCount = 0, processCount = 0, updateCount = 0, modulationCount = 0, nonFiniteSamplesSeen = 0;
     int lane = 0;
     int laneAtFirstModulation = -1, laneAtFirstProcess = -1;
     bool updatedBeforeFirstProcess = false, modulatedBeforeFirstProcess = false;
@@ -372,6 +378,29 @@ TEST (ZuzorudivEngine, BypassedModulesAreUpdatedButNotProcessed)
     EXPECT_EQ (played->lane, 6);
     EXPECT_EQ (block.params.fxLane, -1); // the selector is restored after each pass
     expectMirrorMatchesChain (rack);
+}
+
+// The rack reads the synth's non-finite samples as 0 before its first module, also when that
+// module is one that does not guard itself.
+TEST (ZuzorudivEngine, NoModuleSeesANonFiniteSample)
+{
+    ZuzorudivEngine rack (makeRecordingModule);
+    rack.insertModuleAt (0, "Chorus");
+    rack.prepareToPlay (kSpec);
+    rack.setAudioCallbackRunning (true);
+
+    BlockRunner block (rack);
+    for (int i = 0; i < 64; ++i)
+        block.buffer.setSample (i % 2, i, 0.25f);
+    block.buffer.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
+    block.buffer.setSample (1, 40, -std::numeric_limits<float>::infinity());
+    block.run();
+
+    EXPECT_EQ (recorded (rack, 0)->processCount, 1);
+    EXPECT_EQ (recorded (rack, 0)->nonFiniteSamplesSeen, 0);
+    EXPECT_EQ (block.buffer.getSample (0, 3), 0.0f);
+    EXPECT_EQ (block.buffer.getSample (1, 40), 0.0f);
+    EXPECT_EQ (block.buffer.getSample (0, 4), 0.25f);
 }
 
 TEST (ZuzorudivEngine, AModuleUsesItsLaneFromItsFirstBlock)

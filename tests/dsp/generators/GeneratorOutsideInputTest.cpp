@@ -5,6 +5,7 @@
 #include "dsp/generators/RecipeNameTable.h"
 #include "dsp/generators/VelmiraSpectralRecombinator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -38,6 +39,35 @@ bool allFinite (const std::vector<float>& samples)
             return false;
     return true;
 }
+
+// What any recipe's frame stays within: the normalising recipes end at 1, the others (the
+// Harmonic Manifold Engine's partial sum) well below this.
+constexpr float kFrameBound = 16.0f;
+
+// Settings whose frames are finite but not yet bounded (peaks of 1e5 to 1e29 at the range's
+// end these writes clamp to): open faults of those recipes, listed so that every other recipe
+// and value stays checked. -1 stands for a mutation by -1e30.
+struct Unbounded
+{
+    const char* recipe;
+    int id;
+};
+constexpr Unbounded kNotYetBounded[] = {
+    {"Aetheric Glass", 6}, {"Granular Hybrid", 4}, {"Spectral Lattice Resonator", 4}, {"Spectral Lattice Resonator", -1}};
+
+bool expectedBounded (const char* recipe, int id)
+{
+    return std::none_of (std::begin (kNotYetBounded), std::end (kNotYetBounded),
+                         [&] (const Unbounded& u) { return juce::String (u.recipe) == recipe && u.id == id; });
+}
+
+float peakOf (const std::vector<float>& samples)
+{
+    float peak = 0.0f;
+    for (const float v : samples)
+        peak = std::max (peak, std::abs (v));
+    return peak;
+}
 } // namespace
 
 TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
@@ -45,10 +75,11 @@ TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
     for (const char* request :
          {"Chaos Core", "Harmonic Manifold Engine", "Spectral Lattice Resonator", "Velmira Engine", "Aetheric Glass",
           "Crystalline Formant", "Fractal FM", "Phase Scatter", "Granular Hybrid", "Spectral Modal",
-          "Bioformant Tensor Organism"})
+          "Bioformant Tensor Organism", "AION Morphogenetic Field"})
     {
-        // Bioformant clamps every write to its range, so only NaN is ignored there.
-        const bool clampsWrites = juce::String (request) == "Bioformant Tensor Organism";
+        // Bioformant and AION clamp every write to its range, so only NaN is ignored there.
+        const bool clampsWrites = juce::String (request) == "Bioformant Tensor Organism"
+                                  || juce::String (request) == "AION Morphogenetic Field";
         const auto ids = createGeneratorByName_ThreadSafe (request)->getParameterInfo();
         for (const auto& info : ids)
             for (const float extreme : kExtremes)
@@ -70,6 +101,9 @@ TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
                     const double took = threadCpuSeconds() - start;
                     ASSERT_TRUE (allFinite (frame))
                         << request << " id " << info.id << " = " << extreme << " at " << morph;
+                    if (expectedBounded (request, info.id) || std::isnan (extreme))
+                        EXPECT_LE (peakOf (frame), kFrameBound)
+                            << request << " id " << info.id << " = " << extreme << " at " << morph;
                     EXPECT_LT (took, 1.0) << request << " id " << info.id << " = " << extreme;
                 }
             }
@@ -79,8 +113,13 @@ TEST (GeneratorOutsideInput, EveryRecipeParameterSurvivesExtremeValues)
         {
             auto recipe = createGeneratorByName_ThreadSafe (request);
             recipe->mutate (extreme);
-            renderFrame (*recipe, extreme);
-            ASSERT_TRUE (allFinite (renderFrame (*recipe, 0.5f))) << request << " mutated by " << extreme;
+            for (const float morph : {extreme, 0.5f})
+            {
+                const auto frame = renderFrame (*recipe, morph);
+                ASSERT_TRUE (allFinite (frame)) << request << " mutated by " << extreme << ", at " << morph;
+                if (expectedBounded (request, -1) || extreme != -1.0e30f)
+                    EXPECT_LE (peakOf (frame), kFrameBound) << request << " mutated by " << extreme << ", at " << morph;
+            }
         }
     }
 }

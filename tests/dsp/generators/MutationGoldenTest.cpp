@@ -36,7 +36,9 @@ const RecipeCase kRecipes[] = {
     {"Spectral Lattice Resonator", {}, {1969.7039574937, 16.0218749633}},
     {"Spectral Lattice Resonator", {{1, 2.0f}, {2, 5.0f}, {12, 1.0f}, {4, -1.0f}}, {1449.0643880153, -19.1136401648}},
     {"Spectral Lattice Resonator", {{1, 1.0f}, {10, 3.0f}, {7, 0.9f}}, {1551.0047729058, -1.7675599162}},
-    {"Velmira Engine", {}, {219.9601898004, -2.4361428767}},
+    // Velmira: each frame is levelled unless it is 1e-7 below the set's loudest, so the default
+    // set no longer falls silent from frame 23 (its later frames were left at about 1e-8).
+    {"Velmira Engine", {}, {565.8789422772, -1.8503002590}},
     {"Velmira Engine", {{0, 0.2f}, {1, 0.8f}, {2, 0.9f}, {3, 0.5f}, {4, 0.6f}}, {1194.1616829669, -0.5611514125}},
     {"Aetheric Glass", {}, {11.5293890570, 0.1327478177}},
     {"Aetheric Glass", {{1, 1500.0f}, {2, 0.7f}, {3, 1.0f}, {4, -0.6f}}, {0.5828894209, -0.0056966355}},
@@ -60,7 +62,7 @@ const Checksum kModeGolden[8] = {
     {5496.6926009617, 3.9462090423},  // 1 HCM
     {3029.1381034878, -1.3569985250}, // 2 Wavefold
     {318.2454069917, -0.6241741090},  // 3 Spectral Resonator
-    {524.6002345035, 0.9993003530},   // 4 Velmira Recomb
+    {531.7986554465, 0.9714880736},   // 4 Velmira Recomb (levelled against its loudest frame)
     {975.1165719709, -0.2355790535},  // 5 Chaos Core
     {546.7420606966, 24.7281871037},  // 6 Spectral Lattice
     {408.9991810612, 0.7232596048},   // 7 Harmonic Manifold

@@ -4,7 +4,9 @@
 #include "dsp/generators/SpectralLatticeResonator.h"
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <thread>
 #include <tuple>
 
 using namespace ORLUNE::Generators;
@@ -110,6 +112,37 @@ TEST (SpectralLatticeResonator, FramesAreServedAndBlendedFromTheCache)
     EXPECT_EQ (std::vector<float> (stereo.getReadPointer (0), stereo.getReadPointer (0) + 2048), middle);
     for (int t = 0; t < 2048; ++t)
         ASSERT_EQ (stereo.getSample (1, t), 0.0f);
+}
+
+// Two threads may render from one instance, each at its own frame length: every frame each
+// thread gets is the frame a lone instance renders at that length. (The length used to
+// change before the lock was taken, so one thread filled the cache at the other's length and
+// wrote past its end; run under `make test-asan` and `make test-tsan` too.)
+TEST (SpectralLatticeResonator, TwoThreadsRenderTheirOwnLengthsFromOneInstance)
+{
+    const float morphs[] = {0.0f, 0.3f, 0.5f, 1.0f};
+    std::map<int, std::vector<std::vector<float>>> expected;
+    for (const int length : {2048, 4096})
+    {
+        SpectralLatticeResonator alone;
+        for (const float morph : morphs)
+            expected[length].push_back (renderFrame (alone, morph, length));
+    }
+
+    SpectralLatticeResonator shared;
+    const auto render = [&] (int length, int& wrong)
+    {
+        for (int round = 0; round < 3; ++round)
+            for (size_t m = 0; m < std::size (morphs); ++m)
+                if (renderFrame (shared, morphs[m], length) != expected.at (length)[m])
+                    ++wrong;
+    };
+    int wrongShort = 0, wrongLong = 0;
+    std::thread other ([&] { render (4096, wrongLong); });
+    render (2048, wrongShort);
+    other.join();
+    EXPECT_EQ (wrongShort, 0);
+    EXPECT_EQ (wrongLong, 0);
 }
 
 TEST (SpectralLatticeResonator, BasePhasesAreRedrawnOnlyWithTheLatticeOrPhaseRandom)

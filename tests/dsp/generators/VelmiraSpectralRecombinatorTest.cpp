@@ -4,6 +4,7 @@
 #include "dsp/generators/RecipeNameTable.h"
 #include "dsp/generators/VelmiraSpectralRecombinator.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ORLUNE::Generators;
@@ -115,6 +116,22 @@ TEST (VelmiraSpectralRecombinator, EverySetPeaksAt0988)
     std::vector<float> single;
     VelmiraSpectralRecombinator::processMutationSet (saw, single, 0, 0.5f, 0.3f, 0.5f, 0.0f, 0.0f, 7u);
     EXPECT_EQ (single.size(), (size_t)N) << "at least one frame";
+}
+
+// The frames of a set decay one after the other; each is still levelled, so the default set
+// sounds to its last frame. (Levelling only frames above a fixed RMS of 1e-7 left the default
+// set silent from frame 23, its frames there being near 1e-8.)
+TEST (VelmiraSpectralRecombinator, EveryFrameOfTheDefaultSetSounds)
+{
+    VelmiraSpectralRecombinator recipe;
+    std::vector<float> peaks;
+    for (int frame = 0; frame < 64; ++frame)
+        peaks.push_back (peakOf (renderFrame (recipe, (float)frame / 63.0f)));
+
+    const float loudest = *std::max_element (peaks.begin(), peaks.end());
+    EXPECT_NEAR (loudest, 0.988f, 1e-6f);
+    for (int frame = 0; frame < 64; ++frame)
+        EXPECT_GE (peaks[(size_t)frame], 0.1f * loudest) << "frame " << frame;
 }
 
 TEST (VelmiraSpectralRecombinator, ThePreviewRendersOnlyForANewSourceValueOrSeed)

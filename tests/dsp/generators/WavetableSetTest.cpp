@@ -2,6 +2,7 @@
 
 #include "dsp/generators/WavetableSet.h"
 #include "support/AllocationCounter.h"
+#include "support/AudioFileBytes.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
@@ -9,6 +10,11 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+
+using orlune::test::findChunk;
+using orlune::test::findWavDataChunk;
+using orlune::test::putBigEndian32;
+using orlune::test::putLittleEndian32;
 
 namespace
 {
@@ -78,20 +84,6 @@ juce::AudioBuffer<float> rampAudio (int channels, int length)
     return audio;
 }
 
-void putBigEndian32 (juce::MemoryBlock& block, size_t offset, uint32_t value)
-{
-    auto* bytes = static_cast<uint8_t*> (block.getData());
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + (size_t)i] = (uint8_t)(value >> (24 - 8 * i));
-}
-
-void putLittleEndian32 (juce::MemoryBlock& block, size_t offset, uint32_t value)
-{
-    auto* bytes = static_cast<uint8_t*> (block.getData());
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + (size_t)i] = (uint8_t)(value >> (8 * i));
-}
-
 // Rewrites the granule position of an Ogg stream's last page, which is where a reader takes
 // the stream's length from, and seals the page again with its CRC.
 void claimOggLength (juce::MemoryBlock& block, uint64_t samples)
@@ -121,26 +113,6 @@ void claimOggLength (juce::MemoryBlock& block, uint64_t samples)
             crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04c11db7u : crc << 1;
     }
     putLittleEndian32 (block, page + 22, crc);
-}
-
-size_t findWavDataChunk (const juce::MemoryBlock& block)
-{
-    const auto* bytes = static_cast<const char*> (block.getData());
-    for (size_t i = 12; i + 8 <= block.getSize(); ++i)
-        if (std::memcmp (bytes + i, "data", 4) == 0)
-            return i;
-    ADD_FAILURE() << "no data chunk";
-    return 0;
-}
-
-size_t findChunk (const juce::MemoryBlock& block, const char* id)
-{
-    const auto* bytes = static_cast<const char*> (block.getData());
-    for (size_t i = 0; i + 8 <= block.getSize(); ++i)
-        if (std::memcmp (bytes + i, id, 4) == 0)
-            return i;
-    ADD_FAILURE() << "no " << id << " chunk";
-    return 0;
 }
 
 struct TempAudioFile

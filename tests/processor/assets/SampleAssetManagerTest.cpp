@@ -1,4 +1,6 @@
 #include "processor/assets/SampleFileFixtures.h"
+#include "support/AllocationCounter.h"
+#include "support/AudioFileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 
 using ORLUNE::Sampling::SampleAssetManager;
 using Status = SampleAssetManager::LoadStatus;
@@ -137,6 +140,88 @@ TEST (SampleAssetManager, RejectionsCarryTheirMessages)
     EXPECT_EQ (max.asset->numChannels, 2);
 }
 
+// A small file whose header claims 2^25 frames is refused as damaged before anything is
+// allocated for the claim, and no cache file is written; the same file with its true header
+// loads. (It used to allocate 128 MB and cache 134 MB of silence as "Sample loaded.")
+TEST (SampleAssetManager, HeadersClaimingMoreAudioThanTheFileHoldsAreRefused)
+{
+    constexpr uint32_t kClaim = 1u << 25;
+    struct Case
+    {
+        const char* name;
+        const char* format;
+        int frames;
+        std::function<void (juce::MemoryBlock&)> lie;
+    };
+    const auto flacClaim = [] (juce::MemoryBlock& bytes) { putBigEndian32 (bytes, 22, kClaim); };
+    const Case cases[] = {
+        {"lying.wav", "wav", 1000,
+         [] (juce::MemoryBlock& bytes)
+         {
+             putLittleEndian32 (bytes, 4, 36u + 2u * kClaim);
+             putLittleEndian32 (bytes, findWavDataChunk (bytes) + 4, 2u * kClaim);
+         }},
+        {"lying.aiff", "aiff", 1000,
+         [] (juce::MemoryBlock& bytes)
+         {
+             putBigEndian32 (bytes, findChunk (bytes, "COMM") + 10, kClaim);
+             putBigEndian32 (bytes, findChunk (bytes, "SSND") + 4, 8u + 2u * kClaim);
+         }},
+        // STREAMINFO starts at byte 8; its total-sample count ends at byte 25.
+        {"lying.flac", "flac", 1000, flacClaim},
+        // Large enough that its size could hold the claim: only decoding the stream shows the lie.
+        {"lying-long.flac", "flac", 60000, flacClaim},
+    };
+
+    TempFolder root;
+    juce::Random random (25);
+
+    std::atomic<int> decodedChunks{0};
+    SampleAssetManager::Hooks hooks;
+    hooks.decodeProgress = [&] (int64_t) { ++decodedChunks; };
+    ResultLog log;
+    SampleAssetManager manager (root / "data", log.callback(), hooks);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::AudioBuffer<float> mono (1, c.frames);
+        for (int i = 0; i < c.frames; ++i)
+            mono.setSample (0, i, (float)(random.nextInt (2001) - 1000) / 32768.0f);
+        const auto honest = root / (juce::String ("honest-") + c.name);
+        writeWithFormat (honest, c.format, mono, 44100.0);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (honest.loadFileAsData (bytes));
+        if (c.frames == 1000)
+            EXPECT_LT (bytes.getSize(), 2200u);
+        else
+            EXPECT_GT (bytes.getSize() * 8192, (size_t)kClaim);
+        c.lie (bytes);
+        ASSERT_TRUE ((root / c.name).replaceWithData (bytes.getData(), bytes.getSize()));
+
+        {
+            const orlune::test::ScopedLargestAllocation largest;
+            decodedChunks = 0;
+            manager.enqueueRequest (freshLoad (1, root / c.name));
+            ASSERT_TRUE (log.waitFor (log.results.size() + 1));
+            const auto& refused = log.results.back();
+            EXPECT_EQ (refused.status, Status::Rejected);
+            EXPECT_EQ (refused.message,
+                       juce::String ("Sample file is damaged: ") + c.name + " claims more audio than it holds.");
+            EXPECT_EQ (refused.asset, nullptr);
+            EXPECT_EQ (decodedChunks.load(), 0);
+            EXPECT_LT (largest.largest(), (size_t)1 << 20);
+            EXPECT_FALSE ((root / "data/Samples").exists());
+        }
+
+        manager.enqueueRequest (freshLoad (2, honest));
+        ASSERT_TRUE (log.waitFor (log.results.size() + 1));
+        EXPECT_EQ (log.results.back().status, Status::Succeeded);
+        ASSERT_NE (log.results.back().asset, nullptr);
+        EXPECT_EQ (log.results.back().asset->lengthSamples, c.frames);
+        (root / "data/Samples").deleteRecursively();
+    }
+}
+
 // Non-finite samples become 0 in the asset, the hash and the cache file.
 TEST (SampleAssetManager, NonFiniteSamplesLoadAsZero)
 {
@@ -192,11 +277,13 @@ TEST (SampleAssetManager, NewerRequestsSupersedeOlderOnesOfTheirOscillator)
     EXPECT_EQ (log.results[2].status, Status::Succeeded);
     EXPECT_EQ (log.results[2].generation, manager.getLatestGeneration (1));
 
-    // The cached copy, tampered with since: reused as it is.
+    // The cached copy, tampered with since but whole: reused as it is, under the stored hash.
     const auto cached = juce::File (log.results[2].asset->cachedFilePath);
     const auto relative = log.results[2].descriptor.cachedRelativePath;
+    auto otherAudio = pcm16Signal (800);
+    otherAudio.applyGain (0.5f);
     juce::String error;
-    ASSERT_TRUE (SampleAssetManager::writeCanonicalFloatWav (cached, pcm16Signal (300), 44100.0, error));
+    ASSERT_TRUE (SampleAssetManager::writeCanonicalFloatWav (cached, otherAudio, 44100.0, error));
     const auto modified = cached.getLastModificationTime();
 
     SampleAssetManager::LoadRequest restore;
@@ -210,16 +297,28 @@ TEST (SampleAssetManager, NewerRequestsSupersedeOlderOnesOfTheirOscillator)
     ASSERT_TRUE (log.waitFor (4));
     EXPECT_EQ (log.results[3].status, Status::Succeeded) << log.results[3].message;
     EXPECT_EQ (log.results[3].descriptor.cachedRelativePath, relative);
-    EXPECT_EQ (log.results[3].asset->lengthSamples, 300);
+    EXPECT_EQ (log.results[3].descriptor.contentHash, restore.expectedHash);
+    EXPECT_EQ (log.results[3].asset->contentHash, restore.expectedHash);
+    EXPECT_EQ (log.results[3].asset->buffer.getSample (0, 1), otherAudio.getSample (0, 1));
     EXPECT_EQ (cached.getLastModificationTime(), modified);
+
+    // A copy of another length is not the stored sample: the original file is read instead.
+    ASSERT_TRUE (SampleAssetManager::writeCanonicalFloatWav (cached, pcm16Signal (300), 44100.0, error));
+    manager.enqueueRequest (restore);
+    ASSERT_TRUE (log.waitFor (5));
+    EXPECT_EQ (log.results[4].status, Status::Succeeded) << log.results[4].message;
+    EXPECT_EQ (log.results[4].asset->lengthSamples, 800);
+    EXPECT_EQ (log.results[4].descriptor.contentHash, restore.expectedHash);
+    EXPECT_EQ (log.results[4].descriptor.cachedRelativePath, relative);
+    EXPECT_EQ (cached.getSize(), 44 + 800 * 2 * 4) << "cached again from the original";
 
     // The same audio from a referenced file must match the stored hash.
     restore.path = (root / "b.wav").getFullPathName();
     restore.sourceKind = SampleAssetManager::SourceKind::ReferencedFile;
     manager.enqueueRequest (restore);
-    ASSERT_TRUE (log.waitFor (5));
-    EXPECT_EQ (log.results[4].status, Status::Rejected);
-    EXPECT_EQ (log.results[4].message, "Located sample does not match the preset sample hash.");
+    ASSERT_TRUE (log.waitFor (6));
+    EXPECT_EQ (log.results[5].status, Status::Rejected);
+    EXPECT_EQ (log.results[5].message, "Located sample does not match the preset sample hash.");
 
     // An invalidated slot answers its queued request Superseded.
     gate.store (false);
@@ -227,8 +326,8 @@ TEST (SampleAssetManager, NewerRequestsSupersedeOlderOnesOfTheirOscillator)
     manager.enqueueRequest (freshLoad (1, root / "a.wav"));
     manager.invalidateSlot (1);
     gate.store (true);
-    ASSERT_TRUE (log.waitFor (7));
-    EXPECT_EQ (log.results[6].status, Status::Superseded);
+    ASSERT_TRUE (log.waitFor (8));
+    EXPECT_EQ (log.results[7].status, Status::Superseded);
 }
 
 // Teardown in the middle of a decode: the worker notices and leaves; the destructor waits

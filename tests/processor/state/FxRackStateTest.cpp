@@ -2,9 +2,11 @@
 
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/FxStateTestSupport.h"
+#include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace orlune::test;
@@ -329,6 +331,8 @@ TEST (FxRackState, HostSavesDuringRackEditsSnapshotTheRackBetweenEdits)
     processor.insertModuleAt (0, "EQ");
     processor.syncZuzorudivModuleStateTreeToEngine();
     const auto betweenEdits = moduleStates (processor).createCopy();
+    const auto chainBetweenEdits = slotsOf (processor.createCanonicalFullSoundState());
+    ASSERT_EQ (chainBetweenEdits.size(), 1u);
 
     std::atomic<bool> stop{false}, finished{false};
     std::atomic<int> saves{0}, mismatches{0};
@@ -339,8 +343,9 @@ TEST (FxRackState, HostSavesDuringRackEditsSnapshotTheRackBetweenEdits)
             {
                 juce::MemoryBlock blob;
                 processor.getStateInformation (blob);
-                const auto saved = fromBlob (blob).getChildWithName ("ZuzorudivModuleStates");
-                if (!saved.isEquivalentTo (betweenEdits))
+                const auto saved = fromBlob (blob);
+                if (!saved.getChildWithName ("ZuzorudivModuleStates").isEquivalentTo (betweenEdits) ||
+                    slotsOf (saved) != chainBetweenEdits)
                     ++mismatches;
                 ++saves;
             }
@@ -364,11 +369,91 @@ TEST (FxRackState, HostSavesDuringRackEditsSnapshotTheRackBetweenEdits)
     EXPECT_GE (saves.load(), 5);
     EXPECT_EQ (mismatches.load(), 0);
 
-    // A save on the message thread snapshots the rack as it is now.
-    processor.insertModuleAt (0, "Phaser");
+    // A save on the message thread snapshots the rack as it is now, and restores as it was.
+    processor.setModuleBypass (processor.insertModuleAt (0, "Phaser"), true);
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
     const auto saved = fromBlob (blob).getChildWithName ("ZuzorudivModuleStates");
     ASSERT_EQ (saved.getNumChildren(), 2);
     EXPECT_EQ (saved.getChild (0).getProperty ("type").toString(), "Phaser");
+    const auto rack = mirrorOf (rackOf (processor));
+    EXPECT_EQ (slotsOf (fromBlob (blob)), rack);
+
+    MirewhelpAudioProcessor restored;
+    hostRestore (restored, blob);
+    EXPECT_EQ (mirrorOf (rackOf (restored)), rack);
+    const auto restoredStates = moduleStates (restored);
+    ASSERT_EQ (restoredStates.getNumChildren(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ (restoredStates.getChild (i)["type"], saved.getChild (i)["type"]);
+}
+
+// Rack edits made through the processor reach the next save, each as one undo step: the saved
+// chain names every module's type, lane and bypass in chain order, another processor restores
+// exactly that rack from it, and undo takes the edits back one by one.
+TEST (FxRackState, RackEditsThroughTheProcessorAreSavedAndUndoable)
+{
+    MirewhelpAudioProcessor processor, restored;
+    auto& rack = rackOf (processor);
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"insert", [&] { processor.insertModuleAt (0, "Delay"); }},
+        {"insert after", [&] { processor.insertModuleAt (1, "Reverb"); }},
+        {"insert first", [&] { processor.insertModuleAt (0, "Chorus"); }},
+        {"bypass", [&] { processor.setModuleBypass (rack.getMirrorEntry (1).id, true); }},
+        {"move", [&] { processor.moveModule (0, 2); }},
+        {"remove", [&] { processor.removeModule (rack.getMirrorEntry (0).id); }},
+    };
+
+    std::vector<std::vector<RackEntry>> before;
+    for (const auto& [name, edit] : edits)
+    {
+        SCOPED_TRACE (name);
+        before.push_back (mirrorOf (rack));
+        edit();
+        const auto now = mirrorOf (rack);
+        ASSERT_NE (now, before.back());
+
+        juce::MemoryBlock blob;
+        processor.getStateInformation (blob);
+        const auto saved = fromBlob (blob);
+        EXPECT_EQ (slotsOf (saved), now);
+        const auto chain = saved.getChildWithName ("ZuzorudivChain");
+        for (int p = 0; p < rack.getMirrorCount(); ++p)
+            EXPECT_EQ (chain.getChild (p)["id"].toString(), rack.getMirrorEntry (p).id);
+        hostRestore (restored, blob);
+        EXPECT_EQ (mirrorOf (rackOf (restored)), now);
+        EXPECT_EQ (processor.getUndoStack().size(), before.size());
+    }
+
+    while (!before.empty())
+    {
+        processor.performUndo();
+        ASSERT_TRUE (waitForStateLoadClear (processor));
+        EXPECT_EQ (mirrorOf (rack), before.back()) << "undo of edit " << before.size();
+        before.pop_back();
+    }
+    EXPECT_TRUE (processor.getUndoStack().empty());
+}
+
+// The rack editor's bypass button tells the rack before its own undo bracket opens: the
+// bypass is still one undo step (recorded where the rack was told), the editor's bracket adds
+// none, and undo brings the module back active.
+TEST (FxRackState, ABypassToldBeforeTheEditorsBracketIsOneUndoStep)
+{
+    MirewhelpAudioProcessor processor;
+    const auto id = processor.insertModuleAt (0, "Phaser");
+    processor.syncZuzorudivChainTreeToEngine();
+    const auto steps = processor.getUndoStack().size();
+
+    processor.setModuleBypass (id, true);
+    {
+        const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction bracket (processor, "Zuzorudiv Bypass Module");
+        processor.syncZuzorudivChainTreeToEngine();
+    }
+    EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
+    EXPECT_EQ (slotsOf (processor.getValueTreeState().state), (std::vector<RackEntry>{{"Phaser", 0, true}}));
+
+    processor.performUndo();
+    EXPECT_EQ (mirrorOf (rackOf (processor)), (std::vector<RackEntry>{{"Phaser", 0, false}}));
+    EXPECT_EQ (slotsOf (processor.createCanonicalFullSoundState()), mirrorOf (rackOf (processor)));
 }

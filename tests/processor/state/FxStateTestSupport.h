@@ -96,6 +96,17 @@ inline std::vector<RackEntry> chainOf (const ZuzorudivEngine& rack)
     return entries;
 }
 
+// The modules a state's "ZuzorudivChain" names, in slot order (missing lane -1, bypass 0).
+inline std::vector<RackEntry> slotsOf (const juce::ValueTree& state)
+{
+    std::vector<RackEntry> entries;
+    for (const auto& slot : state.getChildWithName ("ZuzorudivChain"))
+        if (slot.hasType ("Slot"))
+            entries.push_back ({slot["type"].toString(), slot.getProperty ("namespaceLane", -1),
+                                (int)slot.getProperty ("bypass", 0) != 0});
+    return entries;
+}
+
 inline float nativeValue (MirewhelpAudioProcessor& processor, const juce::String& id)
 {
     return processor.getValueTreeState().getRawParameterValue (id)->load();

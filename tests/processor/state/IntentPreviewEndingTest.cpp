@@ -2,8 +2,11 @@
 
 #include "keyseal/KeySealIds.h"
 #include "processor/state/FxStateTestSupport.h"
+#include "processor/ParamIDs.h"
+#include "processor/ProcessorTestSupport.h"
 #include "processor/state/PreviewRenderThread.h"
 
+#include <cstring>
 #include <thread>
 
 using namespace orlune::test;
@@ -11,20 +14,10 @@ using Diagnostics = MirewhelpAudioProcessor::IntentPreviewTransactionDiagnostics
 
 namespace
 {
-// A canonical blob with the ids of the rack's module states left out: a rebuild of the rack
-// gives its modules fresh ids and rewrites only that record of them.
-juce::MemoryBlock withoutModuleStateIds (const juce::MemoryBlock& blob)
-{
-    auto state = fromBlob (blob);
-    for (auto module : state.getChildWithName ("ZuzorudivModuleStates"))
-        if (module.hasType ("ModuleState"))
-            module.removeProperty ("id", nullptr);
-    return toBlob (state);
-}
-
+// The canonical blob without the rack's module ids, which a rebuild of the rack renews.
 juce::MemoryBlock soundOf (MirewhelpAudioProcessor& processor)
 {
-    return withoutModuleStateIds (processor.createCanonicalFullSoundBlob());
+    return toBlob (withoutRackModuleIds (fromBlob (processor.createCanonicalFullSoundBlob())));
 }
 
 // A whole candidate sound: the live canonical state with some native values replaced.
@@ -319,4 +312,112 @@ TEST (IntentFullPreview, AudioThreadAllocatesNothingDuringFullPreviewsAndRestore
 
     EXPECT_EQ (audio.allocations.load(), 0u);
     std::printf ("[ worst block ] during full previews %.3f ms (256 samples at 48 kHz)\n", audio.worstBlockMs.load());
+}
+
+namespace
+{
+// One second of middle C held, rendered from freshly prepared voices with the same note seed
+// (voices draw it from the system's random generator).
+juce::AudioBuffer<float> playedNote (MirewhelpAudioProcessor& processor)
+{
+    processor.prepareToPlay (48000.0, 256);
+    juce::Random::getSystemRandom().setSeed (86);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);
+    auto out = render (processor, 48000, 256, midi);
+    processor.releaseResources();
+    return out;
+}
+
+bool sampleIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t)a.getNumSamples()) != 0)
+            return false;
+    return true;
+}
+
+// Installs the Dedav renders the worker finished and waits until it has nothing left to do.
+void settleDedavRenders (MirewhelpAudioProcessor& processor)
+{
+    for (;;)
+    {
+        ASSERT_TRUE (waitForGenerationWorker (processor, [] (const auto& c) { return c.pendingForge == 0 && !c.workerBusy; }));
+        if (processor.getForgeJobCounts().completedForge == 0)
+            return;
+        processor.runGenerationTimerStep();
+    }
+}
+
+// Oscillator 1 plays a table the engine owns: the mutation of library table 3, or a Dedav render.
+void giveOscillatorOneAnEngineTable (MirewhelpAudioProcessor& processor, bool dedav)
+{
+    setRaw (processor, "OSC1_ENGINE_TYPE", 1.0f);
+    setRaw (processor, "OSC1_WT_TABLE", 3.0f);
+    if (dedav)
+    {
+        ORLUNE::OrluneForgePreset design;
+        design.presetName = "Bell";
+        for (auto& corner : design.corners)
+            corner.recipe = "Metallic Bell";
+        processor.requestForgeWavetableUpdateFromPreset (design, 1);
+        settleDedavRenders (processor);
+        setRaw (processor, ParamIDs::OSC1_FORGE_MODE, 1.0f);
+    }
+    else
+    {
+        setRaw (processor, "OSC1_MUTATE_MODE", 2.0f);
+        setRaw (processor, "OSC1_MUTATE_AMOUNT", 0.8f);
+        ASSERT_TRUE (processor.applyWavetableMutation (1, MirewhelpAudioProcessor::MutationSeedPolicy::StableSeed));
+    }
+    ASSERT_TRUE (waitForStateLoadClear (processor));
+}
+} // namespace
+
+// A candidate that picks another library table over a mutated or Dedav table, heard live or as
+// a whole sound: Restore brings back the very sound from before, down to the sample.
+TEST (IntentPreviewRestore, AnEngineOwnedTableIsHeardAgainAfterRestore)
+{
+    struct Case
+    {
+        const char* what;
+        bool dedav, full;
+    };
+    for (const auto& c : {Case{"mutated, live", false, false}, Case{"mutated, full", false, true},
+                          Case{"Dedav, live", true, false}, Case{"Dedav, full", true, true}})
+    {
+        SCOPED_TRACE (c.what);
+        MirewhelpAudioProcessor processor;
+        giveOscillatorOneAnEngineTable (processor, c.dedav);
+        playedNote (processor); // the first note of a new processor starts from its construction state
+        const auto before = playedNote (processor);
+        ASSERT_TRUE (sampleIdentical (playedNote (processor), before)) << "a note renders the same twice";
+
+        // The candidate plays library table 7 on oscillator 1.
+        const std::initializer_list<std::pair<const char*, double>> otherTable{{"OSC1_WT_TABLE", 7.0},
+                                                                             {ParamIDs::OSC1_FORGE_MODE, 0.0}};
+        juce::String text;
+        bool previewed = false;
+        if (c.full)
+        {
+            auto candidate = fullCandidate (processor, otherTable);
+            candidate.setProperty ("OSC1_IS_MUTATED", false, nullptr);
+            previewed = processor.applyIntentFullCandidateStateOnMessageThread (candidate, &text);
+        }
+        else
+        {
+            previewed = processor.applyIntentCandidateStateOnMessageThread (liveCandidate (processor, otherTable), &text);
+        }
+        ASSERT_TRUE (previewed) << text;
+        settleDedavRenders (processor);
+        ASSERT_TRUE (waitForStateLoadClear (processor));
+        EXPECT_FALSE (sampleIdentical (playedNote (processor), before)) << "the candidate sounds different";
+
+        ASSERT_TRUE (processor.restoreIntentPreviewStateOnMessageThread (&text)) << text;
+        settleDedavRenders (processor);
+        ASSERT_TRUE (waitForStateLoadClear (processor));
+        EXPECT_TRUE (sampleIdentical (playedNote (processor), before));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "keyseal/TargetRegistry.h"
 #include "processor/state/StateTestSupport.h"
+#include "processor/state/WholeSessionFixture.h"
 
 using namespace orlune::test;
 using Stage = MirewhelpAudioProcessor::CanonicalRestoreStage;
@@ -75,7 +76,8 @@ juce::MemoryBlock damage (const juce::MemoryBlock& original, juce::Random& rando
         if (live != copied)
             return ::testing::AssertionFailure() << id << " holds " << live << " but restores as " << copied;
     }
-    if (mirror.createCanonicalFullSoundBlob() != canonical)
+    if (!withoutRackModuleIds (fromBlob (mirror.createCanonicalFullSoundBlob()))
+             .isEquivalentTo (withoutRackModuleIds (fromBlob (canonical))))
         return ::testing::AssertionFailure() << "the canonical state changes on a round trip";
     return ::testing::AssertionSuccess();
 }
@@ -83,15 +85,21 @@ juce::MemoryBlock damage (const juce::MemoryBlock& original, juce::Random& rando
 
 TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletely)
 {
+    // The seed is a whole session (a sample and the table made from it, a Dedav design, an FX
+    // chain with a dynamic-EQ owner and routes, the MIDI-learn map) with a Key Seal lock.
+    TempFolder folder;
     MirewhelpAudioProcessor source;
+    WholeSession session;
+    buildWholeSession (source, folder, session);
+    ASSERT_FALSE (HasFatalFailure());
     setParam (source, "FILTER1_CUTOFF", 0.4f);
     setParam (source, "SYNC_MODE", 0.5f);
     source.getValueTreeState().state.setProperty ("uiPresetName", "Fuzz Seed", nullptr);
     const auto* lockTarget = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("OSC1_FINE");
     ASSERT_TRUE (source.getKeySealController().setLock (60, lockTarget->id, ORLUNE::KeySeal::LockMode::Relative, 0.5f));
-    // The seed is the sound state alone: the MIDI-learn map has its own tests.
-    source.attachMidiLearnParticipant (nullptr);
     const auto seed = source.createSessionStateBlobWithoutCoordinator();
+    for (const auto* part : {"OscSample", "GeneratedWavetable", "OSC2_FORGE_JSON", "OrluneEQ", "MidiLearnMap"})
+        ASSERT_TRUE (fromBlob (seed).toXmlString().contains (part)) << part;
 
     MirewhelpAudioProcessor processor, mirror;
     juce::Random random (0x5eed1234);

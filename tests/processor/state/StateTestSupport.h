@@ -143,6 +143,16 @@ inline juce::ValueTree fromBlob (const juce::MemoryBlock& blob)
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 
+// The state with the FX rack's module ids left out of its chain slots and module states: every
+// rebuild of the rack (a restore, an undo) numbers its modules afresh.
+inline juce::ValueTree withoutRackModuleIds (juce::ValueTree state)
+{
+    for (const auto* type : {"ZuzorudivChain", "ZuzorudivModuleStates"})
+        for (auto module : state.getChildWithName (type))
+            module.removeProperty ("id", nullptr);
+    return state;
+}
+
 inline juce::ValueTree paramChild (const juce::ValueTree& state, const juce::String& id)
 {
     return state.getChildWithProperty ("id", id);

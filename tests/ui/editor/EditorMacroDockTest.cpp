@@ -6,6 +6,7 @@
 #include "ui/synth/SynthPanel.h"
 
 #include "support/MessagePump.h"
+#include "ui/support/ListenerCensus.h"
 
 namespace
 {
@@ -147,14 +148,18 @@ TEST_F (EditorMacroDockTest, VeilsTheBackgroundOnlyWhileTheDockMoves)
 
 TEST_F (EditorMacroDockTest, LabelEditsAfterTheEditorClosedReachNothing)
 {
+    const auto census = [] { return orlune::test::ui::takeListenerCensus (*processor, processor->getValueTreeState()); };
+    const auto beforeOpening = census();
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
     uiState().setProperty ("MACRO1_LABEL", "BEFORE", nullptr);
     editor.reset();
+    EXPECT_EQ (census(), beforeOpening);
 
     // The strip left the sound state's listeners; the queued refresh finds no strip.
     uiState().setProperty ("MACRO1_LABEL", "AFTER", nullptr);
     orlune::test::pumpMessagesFor (50);
     EXPECT_EQ (uiState()["MACRO1_LABEL"].toString(), "AFTER");
+    EXPECT_EQ (census(), beforeOpening);
     uiState().setProperty ("MACRO1_LABEL", "MACRO 1", nullptr);
 }

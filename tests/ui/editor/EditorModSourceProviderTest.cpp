@@ -121,7 +121,7 @@ TEST_F (EditorModSourceProviderTest, TheNameChoosesTheShapeAndFurtherChannelsSta
     }
 }
 
-TEST_F (EditorModSourceProviderTest, AnEmptyBufferStillAnswersForTheName)
+TEST_F (EditorModSourceProviderTest, AnEmptyBufferStillAnswersForTheNameAndOneWithoutChannelsGetsNothing)
 {
     EditorModSourceProvider provider (*processor);
     for (const char* source : {"LFO1", "Filter Env", "Macro 1"})
@@ -133,6 +133,12 @@ TEST_F (EditorModSourceProviderTest, AnEmptyBufferStillAnswersForTheName)
     {
         juce::AudioBuffer<float> empty (1, 0);
         EXPECT_FALSE (provider.getPreviewWaveform (source, empty)) << source;
+    }
+    // Without a channel there is nowhere to draw, whatever the source.
+    for (const char* source : {"LFO1", "Filter Env", "Macro 1", ""})
+    {
+        juce::AudioBuffer<float> noChannels (0, 128);
+        EXPECT_FALSE (provider.getPreviewWaveform (source, noChannels)) << source;
     }
 }
 } // namespace

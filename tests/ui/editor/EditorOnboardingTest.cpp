@@ -3,6 +3,7 @@
 #include "ui/forge/ForgePanel.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/sample/SampleEditorPanel.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/FakeUrlOpener.h"
 #include "ui/support/HeadlessWindow.h"
@@ -353,5 +354,86 @@ TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawn)
             if (step + 1 < tour.getNumSteps())
                 click (tour, step == 0 ? "Take the tour ->" : "Next");
         }
+    }
+}
+
+namespace
+{
+// Counts the writes of one property of a tree; each case removes the property first, so a
+// write of the value it had before counts too.
+struct PropertyWrites : juce::ValueTree::Listener
+{
+    PropertyWrites (juce::ValueTree watched, juce::Identifier id)
+        : tree (std::move (watched))
+        , property (std::move (id))
+    {
+        tree.addListener (this);
+    }
+    ~PropertyWrites() override { tree.removeListener (this); }
+
+    void valueTreePropertyChanged (juce::ValueTree& changed, const juce::Identifier& changedProperty) override
+    {
+        if (changed == tree && changedProperty == property && tree.hasProperty (property))
+            ++count;
+    }
+
+    void reset()
+    {
+        tree.removeProperty (property, nullptr);
+        count = 0;
+    }
+
+    juce::ValueTree tree;
+    juce::Identifier property;
+    int count = 0;
+};
+} // namespace
+
+// The page buttons are a radio group, whose lit button reports a click of its own while the
+// clicked one turns on. Only the clicked button navigates: the old page's navigation never
+// runs again (it would offer the synth tour and lose it at once, or reopen an overlay).
+TEST_F (EditorOnboardingTest, APageButtonClickNavigatesOnlyForTheButtonThatTurnsOn)
+{
+    const auto editor = editorWithWelcomeCard();
+    ASSERT_NE (card (*editor), nullptr);
+    EXPECT_TRUE (card (*editor)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (flag (kWelcome));
+    pumpMessagesFor (400);
+    ASSERT_EQ (visibleCards (*editor), 0);
+
+    auto& header = *editor->headerPanel;
+    ASSERT_TRUE (header.synthButton.getToggleState());
+    const auto clickButton = [&] (juce::Button& button)
+    { window.clickAt (window.getLocalPoint (&button, button.getLocalBounds().getCentre().toFloat())); };
+    PropertyWrites pageWrites (uiState(), "uiHeaderPage");
+
+    pageWrites.reset();
+    clickButton (header.filterButton);
+    EXPECT_TRUE (editor->advancedFilterViewOpen);
+    EXPECT_EQ (pageWrites.count, 0) << "the synth page was not asked for again";
+    pumpMessagesFor (400);
+    EXPECT_FALSE (settings().containsKey (kSynth)) << "the synth tour is neither shown nor recorded";
+    EXPECT_EQ (visibleCards (*editor), 0);
+
+    struct Step
+    {
+        juce::Button* button;
+        int page;
+    };
+    const Step steps[] = {{&header.matrixButton, 1}, {&header.sampleButton, 0}, {&header.arpButton, 2},
+                          {&header.fxButton, 3},     {&header.globalButton, 4}, {&header.synthButton, 0},
+                          {&header.matrixButton, 1}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.button->getButtonText());
+        pageWrites.reset();
+        clickButton (*step.button);
+        EXPECT_EQ (pageWrites.count, 1);
+        EXPECT_EQ ((int)uiState()["uiHeaderPage"], step.page);
+        EXPECT_EQ (editor->currentPage, step.page);
+        EXPECT_TRUE (step.button->getToggleState());
+        EXPECT_EQ (editor->sampleEditorPanel->isVisible(), step.button == &header.sampleButton)
+            << "leaving SAMPLE does not reopen it";
+        EXPECT_FALSE (editor->advancedFilterViewOpen);
     }
 }

@@ -20,6 +20,7 @@
 #include "ui/modulation/LfoHubPanel.h"
 #include "ui/sample/SampleEditorPanel.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/ListenerCensus.h"
 #include "ui/support/SmallParameterTree.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -578,14 +579,25 @@ TEST_F (EditorPagesTest, MatrixPageFollowsChangeMessagesAndLeavesCablesToTheEdit
     EXPECT_EQ (page.synapseRebuilds, rebuilds + 1);
 }
 
-// Pages that listen to the processor leave it with the editor: parameter, state-tree and
-// change messages after the editor closed reach nothing of it (the address sanitizer build
-// reports any that does).
+// Pages that listen to the processor leave it with the editor: the processor holds as many
+// listeners after the editor closed as before it opened, and parameter, state-tree and change
+// messages after that reach nothing of it (the address sanitizer build reports any that does).
 TEST_F (EditorPagesTest, ClosedEditorLeavesNoListenerBehind)
 {
+    const auto census = [] { return orlune::test::ui::takeListenerCensus (*processor, processor->getValueTreeState()); };
+    editor.reset();
+    const auto beforeOpening = census();
+    editor.reset (dynamic_cast<Editor*> (processor->createEditor()));
+    ASSERT_NE (editor, nullptr);
+    const auto open = census();
+    EXPECT_GT (open.changeListeners, beforeOpening.changeListeners);
+    EXPECT_GT (open.stateListeners, beforeOpening.stateListeners);
+    EXPECT_GT (open.parameterListeners, beforeOpening.parameterListeners);
+
     // A pending update of the mutation page is cancelled with it.
     parameter ("OSC2_DNAFLUX_ENABLE").setValueNotifyingHost (1.0f);
     editor.reset();
+    EXPECT_EQ (census(), beforeOpening);
 
     parameter ("OSC1_DNAFLUX_ENABLE").setValueNotifyingHost (1.0f);
     parameter ("OSC2_DNAFLUX_ENABLE").setValueNotifyingHost (0.0f);
@@ -595,5 +607,5 @@ TEST_F (EditorPagesTest, ClosedEditorLeavesNoListenerBehind)
     processor->sendSynchronousChangeMessage();
     processor->sendChangeMessage();
     orlune::test::pumpMessagesFor (100);
-    SUCCEED();
+    EXPECT_EQ (census(), beforeOpening);
 }

@@ -6,6 +6,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/intent/VelmiraMediumPanel.h"
+#include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
@@ -137,8 +138,11 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     EXPECT_FALSE (grainInterest (*editor));
     EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
     EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
-    EXPECT_FALSE (editor->masterReactorPanel->isTimerRunning());
-    EXPECT_FALSE (editor->keyboard->isTimerRunning());
+    // Rows rebuilt behind the page (after an undo or a restore) are built stopped.
+    processor->sendSynchronousChangeMessage();
+    ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
+    EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
+    EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
     EXPECT_TRUE (editor->masterMacroOverlay->performanceRuntimeSuspended);
     for (const auto& orb : editor->masterMacroOverlay->orbs)
         EXPECT_FALSE (orb->isTimerRunning());
@@ -221,8 +225,6 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         EXPECT_EQ (editor->livingMatrixPanel->getTimerInterval(), 16);
         for (const auto& row : editor->livingMatrixPanel->synapses)
             EXPECT_EQ (row->getTimerInterval(), 16);
-        EXPECT_EQ (editor->masterReactorPanel->getTimerInterval(), 16);
-        EXPECT_EQ (editor->keyboard->getTimerInterval(), 16);
         EXPECT_FALSE (editor->masterMacroOverlay->performanceRuntimeSuspended);
         for (const auto& orb : editor->masterMacroOverlay->orbs)
             EXPECT_EQ (orb->getTimerInterval(), 16);
@@ -328,6 +330,43 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     EXPECT_FALSE (medium.isVisible());
     EXPECT_FALSE (medium.isOnDesktop());
     EXPECT_EQ (medium.getParentComponent(), &editor->contentRoot);
+}
+
+// Floating over the page, the rail is a window of its own with the keyboard focus: the keys
+// it does not use itself still reach the editor's handling there.
+TEST_F (EditorPerformancePageTest, KeysTypedIntoTheFloatingRailReachTheEditor)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& medium = *editor->intentMediumPanel;
+    auto& keyseal = *editor->keysealService;
+    const juce::KeyPress ctrlI ('i', juce::ModifierKeys::ctrlModifier, 0);
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    // A key as the rail's own window receives it.
+    const auto typeIntoRail = [&medium] (const juce::KeyPress& key)
+    {
+        auto* peer = medium.getPeer();
+        return peer != nullptr && peer->handleKeyPress (key);
+    };
+
+    editor->openPerformancePage();
+    editor->performancePage->onOpenPromptRail();
+    ASSERT_TRUE (medium.isOnDesktop());
+    EXPECT_TRUE (typeIntoRail (ctrlI));
+    EXPECT_FALSE (medium.isVisible());
+    EXPECT_FALSE (medium.isOnDesktop());
+
+    editor->performancePage->onOpenPromptRail();
+    ASSERT_TRUE (medium.isOnDesktop());
+    keyseal.toggleWrite (nullptr);
+    ASSERT_NE (keyseal.writeState, KeysealInteractionService::Off);
+    EXPECT_TRUE (typeIntoRail (escape));
+    EXPECT_EQ (keyseal.writeState, KeysealInteractionService::Off) << "WRITE goes first";
+    EXPECT_TRUE (medium.isVisible());
+    EXPECT_TRUE (typeIntoRail (escape));
+    EXPECT_FALSE (medium.isVisible());
+    EXPECT_TRUE (editor->performancePage->hasKeyboardFocus (false)) << "the page takes the keys again";
 }
 
 TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBackWhenItHides)

@@ -2,6 +2,7 @@
 #include "ui/editor/InterfaceScale.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/master/MasterReactorPanel.h"
+#include "ui/support/HeadlessWindow.h"
 
 #include <cmath>
 #include <limits>
@@ -49,6 +50,29 @@ TEST (InterfaceScale, FitsTheUserAreaWithRoomToSpareInHundredthsWithinRange)
     {
         SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + (c.dockOpen ? " open" : " closed"));
         EXPECT_FLOAT_EQ (orlune::ui::fitScaleToUserArea ({100, 50, c.width, c.height}, c.dockOpen), c.scale);
+    }
+}
+
+TEST (InterfaceScale, AWindowOutsideTheAreaMovesTheShortestWayInAndOneInsideStays)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Rectangle<int> window, area, placed;
+    };
+    const juce::Rectangle<int> screen (0, 0, 1920, 1200);
+    const Case cases[] = {
+        {"grown past the right and bottom edges", {289, 170, 1798, 1143}, screen, {122, 57, 1798, 1143}},
+        {"inside", {20, 30, 1798, 1143}, screen, {20, 30, 1798, 1143}},
+        {"touching the edges", {0, 0, 1920, 1200}, screen, {0, 0, 1920, 1200}},
+        {"above and left of the area", {-50, -10, 800, 600}, screen, {0, 0, 800, 600}},
+        {"a second display below a panel", {3700, 40, 1000, 700}, {1920, 28, 1920, 1052}, {2840, 40, 1000, 700}},
+        {"larger than the area", {300, 200, 2400, 1500}, screen, {0, 0, 2400, 1500}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (orlune::ui::keepWindowInside (c.window, c.area), c.placed);
     }
 }
 
@@ -139,4 +163,55 @@ TEST_F (EditorScaleTest, ScaleToMonitorModeStartsAtTheStoredScaleAndOffChangesNo
     EXPECT_TRUE (settings().containsKey ("uiScaleToMonitor"));
     EXPECT_FALSE (settings().getBoolValue ("uiScaleToMonitor", true));
     EXPECT_EQ (editor->getBounds(), size);
+}
+
+namespace
+{
+// A top-level window that, like the app's, takes the size of its content, the editor.
+struct WindowAroundTheEditor : orlune::test::ui::HeadlessWindow
+{
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child != nullptr)
+            setSize (child->getWidth(), child->getHeight());
+    }
+};
+} // namespace
+
+// The fit lets the window grow about its top-left corner; a window that then reaches past
+// the display's user area comes back inside it, and one that still fits stays where it is.
+TEST_F (EditorScaleTest, AfterTheFitTheWindowLiesInsideTheDisplaysUserArea)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto userArea = display->userArea;
+
+    for (const bool startsNearTheCorner : {false, true})
+    {
+        SCOPED_TRACE (startsNearTheCorner ? "near the corner" : "centred");
+        const auto editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setUiScale (0.75f);
+        WindowAroundTheEditor window;
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        const auto start = startsNearTheCorner ? userArea.getTopLeft() + juce::Point<int> (10, 10)
+                                               : userArea.getCentre() - window.getLocalBounds().getCentre();
+        window.setTopLeftPosition (start);
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        editor->scaleToMonitor();
+        EXPECT_FLOAT_EQ (editor->uiScale, orlune::ui::fitScaleToUserArea (userArea, true));
+        EXPECT_EQ (window.getBounds().getWidth(), editor->getWidth()) << "the window took the editor's size";
+        EXPECT_TRUE (userArea.contains (window.getBounds())) << window.getBounds().toString() << " in "
+                                                             << userArea.toString();
+        if (startsNearTheCorner)
+        {
+            EXPECT_EQ (window.getPosition(), start) << "a window that fits keeps its place";
+        }
+
+        window.removeFromDesktop();
+        window.removeChildComponent (editor.get());
+    }
 }

@@ -3,13 +3,17 @@
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/LogoPanel.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/header/HeaderPanel.h"
+#include "ui/intent/VelmiraMediumPanel.h"
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/master/MasterReactorPanel.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <optional>
 
@@ -216,5 +220,67 @@ TEST_F (EditorThemeTest, StartsWithTheSettingsKeyThenTheStateKeyThenFoundrySteel
         {
             EXPECT_EQ (settings().getValue ("uiThemeKey"), *c.settingsKey);
         }
+    }
+}
+
+// Text typed under one theme takes the next theme's colour with it.
+TEST_F (EditorThemeTest, TextAlreadyInTextEditorsTakesTheNewThemesColour)
+{
+    const auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& details = editor->intentMediumPanel->detailsView;
+    details.setSize (300, 60);
+    // The ink as it shows on the editor's field.
+    const auto ink = [&editor]
+    {
+        const auto& lookAndFeel = *editor->lookAndFeel;
+        return lookAndFeel.findColour (juce::TextEditor::backgroundColourId)
+            .overlaidWith (lookAndFeel.findColour (juce::TextEditor::textColourId));
+    };
+
+    editor->applyThemeByKey ("orlune.ember_night", Reason::UserChoice, false);
+    details.setFont (juce::Font (28.0f, juce::Font::bold));
+    details.setText ("WWWW MMMM", false);
+    const auto ember = ink();
+    ASSERT_LT (orlune::test::ui::nearestDistance (orlune::test::ui::paintToImage (details), details.getLocalBounds(),
+                                                  ember),
+               24)
+        << "typed in the first theme's colour";
+
+    editor->applyThemeByKey ("orlune.glacier_drift", Reason::UserChoice, false);
+    const auto picture = orlune::test::ui::paintToImage (details);
+    EXPECT_GT (orlune::test::ui::nearestDistance (picture, details.getLocalBounds(), ember), 80);
+    EXPECT_LT (orlune::test::ui::nearestDistance (picture, details.getLocalBounds(), ink()), 24);
+    EXPECT_FALSE (details.isColourSpecified (juce::TextEditor::textColourId)) << "it keeps following the theme";
+}
+
+// The global page's logo is drawn in an ink that stands out from every base theme's
+// background; the light theme's page goes to the gallery as global-page-light.png.
+TEST_F (EditorThemeTest, TheLogoReadsOnEveryBaseTheme)
+{
+    const auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& page = *editor->globalPanel;
+    page.setBounds (0, 0, 1060, 670);
+    for (const auto& theme : registry())
+    {
+        if (theme.overlaySkin)
+            continue;
+        SCOPED_TRACE (theme.key);
+        editor->applyThemeByKey (theme.key, Reason::UserChoice, false);
+        const auto picture = orlune::test::ui::paintToImage (page);
+        if (theme.id == ThemeID::paperLantern)
+            orlune::test::ui::writeToGallery (picture, "global-page-light.png");
+
+        // The title's box in the logo image, scaled to the panel's bounds.
+        const auto logo = page.logo->getBounds();
+        const juce::Rectangle<int> title (logo.getX() + logo.getWidth() * 75 / 400, logo.getY() + logo.getHeight() / 5,
+                                          logo.getWidth() * 250 / 400, logo.getHeight() * 45 / 100);
+        const auto background = picture.getPixelAt (logo.getRight() + 2, logo.getCentreY());
+        float best = 1.0f;
+        for (int y = title.getY(); y < title.getBottom(); ++y)
+            for (int x = title.getX(); x < title.getRight(); ++x)
+                best = juce::jmax (best, OrluneUI::contrastRatio (picture.getPixelAt (x, y), background));
+        EXPECT_GE (best, 3.0f);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/OrluneParameterTravel.h"
 #include "core/ProcessorParams.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/fx/reverb/EventHorizonEngine.h"
 #include "dsp/fx/reverb/LegacyEngine.h"
@@ -266,6 +267,7 @@ void OrluneReverb::updateDecayProfile() noexcept
 void OrluneReverb::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     const juce::ScopedNoDenormals noDenormals;
+    FXInputGuard::zeroNonFinite (context.getOutputBlock());
 
     auto& block = context.getOutputBlock();
     const auto n = (int) block.getNumSamples();

@@ -1,0 +1,154 @@
+#include "core/OrluneEQOwnershipState.h"
+#include "dsp/fx/ZuzorudivEngine.h"
+#include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/fx/ZuzorudivPanel.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/mutation/RD_Panel2.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using Editor = MirewhelpAudioProcessorEditor;
+
+struct ChainEntry
+{
+    juce::String type;
+    int lane;
+    bool bypass;
+    bool operator== (const ChainEntry&) const = default;
+};
+
+std::ostream& operator<< (std::ostream& os, const ChainEntry& e)
+{
+    return os << e.type << "@" << e.lane << (e.bypass ? " bypassed" : "");
+}
+
+std::vector<ChainEntry> rackOf (MirewhelpAudioProcessor& processor)
+{
+    std::vector<ChainEntry> entries;
+    const auto& rack = *processor.getZuzorudivEngine();
+    for (int p = 0; p < rack.getMirrorCount(); ++p)
+        entries.push_back ({rack.getMirrorEntry (p).type, rack.getMirrorEntry (p).lane, rack.getMirrorEntry (p).bypass});
+    return entries;
+}
+
+std::vector<ChainEntry> slotsOf (const juce::ValueTree& state)
+{
+    std::vector<ChainEntry> entries;
+    for (const auto& slot : state.getChildWithName ("ZuzorudivChain"))
+        entries.push_back ({slot["type"].toString(), slot.getProperty ("namespaceLane", -1),
+                            (int)slot.getProperty ("bypass", 0) != 0});
+    return entries;
+}
+
+// The sound as the host would save it now.
+juce::ValueTree savedSound (MirewhelpAudioProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int)blob.getSize());
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
+
+std::vector<juce::String> tileIds (const Zuzorudiv::ZuzorudivPanel& rack)
+{
+    std::vector<juce::String> ids;
+    for (const auto& tile : rack.chainTiles)
+        ids.push_back (tile->moduleId);
+    return ids;
+}
+
+std::vector<juce::String> rackIds (MirewhelpAudioProcessor& processor)
+{
+    std::vector<juce::String> ids;
+    const auto& rack = *processor.getZuzorudivEngine();
+    for (int p = 0; p < rack.getMirrorCount(); ++p)
+        ids.push_back (rack.getMirrorEntry (p).id);
+    return ids;
+}
+} // namespace
+
+// A bay click adds its module as one undo step: the chain view shows it, the header's undo
+// button lights, and the saved sound holds the chain as shown (a dynamic EQ with its owner).
+// Undo takes each module out of the rack, the chain view and the saved sound again.
+TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
+{
+    MirewhelpAudioProcessor processor;
+    std::unique_ptr<Editor> editor (dynamic_cast<Editor*> (processor.createEditor()));
+    ASSERT_NE (editor, nullptr);
+    auto& rack = *editor->rdPanel2->rackPanel;
+    rack.setBounds (0, 0, 1060, 670);
+    const auto click = [&rack] (Zuzorudiv::ModuleType type)
+    {
+        for (auto& card : rack.bayCards)
+            if (card->type == type)
+                card->onClick();
+    };
+    const auto steps = processor.getUndoStack().size();
+    ASSERT_TRUE (rackOf (processor).empty());
+    EXPECT_FALSE (editor->headerPanel->undoButton.isEnabled());
+
+    click (Zuzorudiv::Delay);
+    EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
+    const std::vector<ChainEntry> delayOnly{{"Delay", 0, false}};
+    EXPECT_EQ (rackOf (processor), delayOnly);
+    EXPECT_EQ (slotsOf (savedSound (processor)), delayOnly);
+    EXPECT_EQ (slotsOf (processor.getValueTreeState().state), delayOnly) << "the panel keeps the live chain too";
+    ASSERT_EQ (tileIds (rack), rackIds (processor));
+    const auto& tile = *rack.chainTiles[0];
+    EXPECT_EQ (tile.type, Zuzorudiv::Delay);
+    EXPECT_TRUE (tile.isVisible());
+    EXPECT_EQ (tile.getParentComponent(), &rack.chainContainer);
+    EXPECT_EQ (tile.getBounds().withHeight (0), juce::Rectangle<int> (10, 10, 220, 0));
+    processor.sendSynchronousChangeMessage();
+    EXPECT_TRUE (editor->headerPanel->undoButton.isEnabled());
+
+    click (Zuzorudiv::OrluneEQ);
+    click (Zuzorudiv::Reverb);
+    EXPECT_EQ (processor.getUndoStack().size(), steps + 3);
+    const std::vector<ChainEntry> three{{"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, false}};
+    EXPECT_EQ (rackOf (processor), three);
+    const auto saved = savedSound (processor);
+    EXPECT_EQ (slotsOf (saved), three);
+    const auto owner = saved.getChildWithName ("ZuzorudivChain").getChild (1)["oeqInstanceId"].toString();
+    Orlune::OrluneEQOwnershipState::OwnerLocation location;
+    EXPECT_TRUE (Orlune::OrluneEQOwnershipState::resolveUniqueOwner (saved, owner, location)) << owner;
+    EXPECT_EQ (location.lane, 1);
+    ASSERT_EQ (tileIds (rack), rackIds (processor));
+    EXPECT_EQ (rack.chainTiles[2]->getX(), 10 + 2 * 230);
+
+    processor.setModuleBypass (rackIds (processor)[2], true);
+    processor.sendSynchronousChangeMessage();
+    ASSERT_EQ (rack.chainTiles.size(), 3u);
+    EXPECT_TRUE (rack.chainTiles[2]->bypassed);
+
+    const auto picture = orlune::test::ui::paintToImage (rack);
+    orlune::test::ui::writeToGallery (picture, "fx-chain.png");
+    const auto inView = rack.chainViewport.getBounds();
+    for (const auto& chainTile : rack.chainTiles)
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
+                       picture, chainTile->getBounds().translated (inView.getX(), inView.getY()).reduced (14, 16),
+                       juce::Colour (0xff141a22)),
+                   40)
+            << "the tile's name is drawn";
+
+    // Undo: the bypass, then each added module, last first.
+    const std::vector<std::vector<ChainEntry>> afterUndo{
+        three, {{"Delay", 0, false}, {"OrluneEQ", 1, false}}, delayOnly, {}};
+    for (const auto& expected : afterUndo)
+    {
+        processor.performUndo();
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
+        processor.sendSynchronousChangeMessage();
+        EXPECT_EQ (rackOf (processor), expected);
+        EXPECT_EQ (slotsOf (savedSound (processor)), expected);
+        EXPECT_EQ (tileIds (rack), rackIds (processor));
+    }
+    EXPECT_EQ (processor.getUndoStack().size(), steps);
+}
