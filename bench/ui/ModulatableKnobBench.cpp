@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/modulation/ModulationManager.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -22,8 +23,8 @@ void setRouteParameter (MirewhelpAudioProcessor& processor, int slot, const char
 }
 
 // All 32 slots in use: plain routes over the synth and FX-rack destinations, some of them on
-// lanes, and grain routes.
-void fillRouteSlots (MirewhelpAudioProcessor& processor)
+// lanes, and grain routes, all at `depth`.
+void fillRouteSlots (MirewhelpAudioProcessor& processor, float depth = 0.25f)
 {
     auto state = processor.getValueTreeState().state;
     for (int slot = 0; slot < 32; ++slot)
@@ -32,7 +33,7 @@ void fillRouteSlots (MirewhelpAudioProcessor& processor)
         const int destination = grain ? 0 : (slot % 2 == 0 ? 8 + slot % 7 : 134 + slot);
         setRouteParameter (processor, slot, "_DST", (float)destination);
         setRouteParameter (processor, slot, "_GRAIN_DST", grain ? (float)(1 + slot % 18) : 0.0f);
-        setRouteParameter (processor, slot, "_DEPTH", 0.25f);
+        setRouteParameter (processor, slot, "_DEPTH", depth);
         setRouteParameter (processor, slot, "_SRC", (float)(1 + slot % 25));
         state.setProperty ("MOD" + juce::String (slot + 1) + "_LANE", slot % 8, nullptr);
     }
@@ -46,8 +47,9 @@ double processCpuSeconds()
            ((double)usage.ru_utime.tv_usec + (double)usage.ru_stime.tv_usec) * 1.0e-6;
 }
 
-// 200 knobs of the editor in a window of their own, 20 of them with routes.
-class KnobWall : public juce::Component
+// 200 knobs of the editor in a window of their own, 20 of them with routes. The window has no
+// native peer, so the knobs' repaint requests are counted but nothing is drawn.
+class KnobWall : public orlune::test::ui::HeadlessWindow
 {
 public:
     explicit KnobWall (MirewhelpAudioProcessorEditor& editor)
@@ -89,8 +91,8 @@ void BM_ModulationRouteRebuild (benchmark::State& state)
 }
 BENCHMARK (BM_ModulationRouteRebuild)->Unit (benchmark::kMicrosecond);
 
-// A burst of changes to all 160 route parameters (a preset load) from another thread, then
-// the message loop: one rebuild for the whole burst.
+// A burst of route edits from the calling thread (every burst moves the depths of all 32
+// slots), then the message loop: one rebuild for the whole burst.
 void BM_ModulationRouteBurst (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -101,12 +103,12 @@ void BM_ModulationRouteBurst (benchmark::State& state)
     int bursts = 0;
     for (auto _ : state)
     {
-        fillRouteSlots (processor);
+        fillRouteSlots (processor, bursts % 2 == 0 ? 0.5f : 0.25f);
         orlune::test::pumpPostedMessages();
         ++bursts;
     }
     state.counters["rebuilds_per_burst"] = (double)(ModulationManager::rebuildsRun() - rebuildsBefore) / bursts;
-    state.SetLabel ("160 parameter writes");
+    state.SetLabel ("32 depth changes");
 }
 BENCHMARK (BM_ModulationRouteBurst)->Unit (benchmark::kMicrosecond);
 
