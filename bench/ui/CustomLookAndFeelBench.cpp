@@ -1,7 +1,7 @@
+#include "processor/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/panels/ModulatableKnob.h"
-
-#include "ui/support/SmallParameterTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,7 @@ private:
 class BenchPage : public juce::Component
 {
 public:
-    BenchPage()
+    explicit BenchPage (MirewhelpAudioProcessorEditor& editor)
         : popup (lnf)
     {
         setLookAndFeel (&lnf);
@@ -50,7 +50,7 @@ public:
         {
             std::unique_ptr<juce::Slider> knob;
             if (i % 2 == 0)
-                knob = std::make_unique<ModulatableKnob> (tree.parameters);
+                knob = std::make_unique<ModulatableKnob> (editor, 0, -1, juce::String(), juce::String(), 0);
             else
                 knob = std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag,
                                                        juce::Slider::NoTextBox);
@@ -88,7 +88,6 @@ public:
 
 private:
     CustomLookAndFeel lnf;
-    orlune::test::ui::SmallParameterTree tree;
     std::vector<std::unique_ptr<juce::Slider>> knobs;
     std::vector<std::unique_ptr<juce::ComboBox>> boxes;
     PopupRows popup;
@@ -99,7 +98,9 @@ void BM_PaintThemedWidgets (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const float scale = (float)state.range (0);
-    BenchPage page;
+    MirewhelpAudioProcessor processor;
+    const auto editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
+    BenchPage page (*editor);
     juce::Image image (juce::Image::ARGB, juce::roundToInt (1600 * scale), juce::roundToInt (1000 * scale), true,
                        juce::SoftwareImageType());
 

@@ -81,7 +81,7 @@ bool isOrluneEQOnLane (const juce::ValueTree& node, int lane)
 juce::String instanceIdOf (const juce::ValueTree& node)
 {
     const auto& value = node.getProperty (instanceIdProperty);
-    return (value.isVoid() || value.isUndefined()) ? juce::String() : value.toString();
+    return isValidInstanceId (value) ? value.toString() : juce::String();
 }
 } // namespace
 
@@ -104,6 +104,11 @@ juce::NormalisableRange<float> makeRange (const FieldDescriptor& descriptor)
     { return std::log (juce::jlimit (start, end, value) / start) / std::log (end / start); };
 
     return {descriptor.minValue, descriptor.maxValue, fromNormalised, toNormalised};
+}
+
+bool isValidInstanceId (const juce::var& value)
+{
+    return !value.isVoid() && !value.isUndefined() && value.toString().isNotEmpty();
 }
 
 juce::ValueTree findMatchingModuleState (juce::ValueTree state, int lane)

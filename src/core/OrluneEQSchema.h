@@ -55,6 +55,10 @@ juce::String makeLaneParamId (int lane, const juce::String& field);
 // geometric mean), linear otherwise, continuous in both cases.
 juce::NormalisableRange<float> makeRange (const FieldDescriptor& descriptor);
 
+// Whether a stored value can name an EQ instance: neither void nor undefined, and not empty
+// as text.
+bool isValidInstanceId (const juce::var& value);
+
 // The "ModuleState" child of the sound state that holds the saved state of the one
 // OrluneEQ instance on `lane`, or an invalid tree when there is no single such instance.
 // Returns the tree's own node, not a copy; never modifies the tree.

@@ -375,6 +375,14 @@ ModDestinations::ID toZuzorudivDestination (ModDestinations::ID id) noexcept
     return id;
 }
 
+ModDestinations::ID toLegacyDestination (ModDestinations::ID id) noexcept
+{
+    for (const auto& [fixedFx, lane] : kFixedFxToLane)
+        if (lane == id)
+            return fixedFx;
+    return id;
+}
+
 juce::String makeRouteLanePropertyId (int slot)
 {
     return routePropertyId (slot, "_LANE");

@@ -70,6 +70,10 @@ bool isZuzorudivDestination (ModDestinations::ID id) noexcept;
 // 134 "Mx Delay Time"); every other id is returned unchanged. Any thread.
 ModDestinations::ID toZuzorudivDestination (ModDestinations::ID id) noexcept;
 
+// The inverse: the old fixed-FX destination a lane destination replaced (134 "Mx Delay Time"
+// gives 48 "DelayTime"); every other id is returned unchanged. Any thread.
+ModDestinations::ID toLegacyDestination (ModDestinations::ID id) noexcept;
+
 // Keys of a route slot's properties on the sound state's root, for slot index 0..31:
 // "MOD" + (slot + 1) + "_LANE", "_PARAM_ID", "_DISPLAY" and "_OEQ_INSTANCE_ID". The index is
 // not range-checked. Any thread.

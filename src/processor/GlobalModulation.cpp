@@ -2,6 +2,7 @@
 
 #include "core/BeatSync.h"
 #include "core/OrluneParameterTravel.h"
+#include "core/PerceptualCutoff.h"
 #include "dsp/voice/SynthVoice.h"
 
 #include <algorithm>
@@ -13,10 +14,6 @@ namespace
 // drive 2 and the filter balance.
 constexpr int kFirstFilterDestination = 8;
 constexpr int kLastFilterDestination = 14;
-
-constexpr float kCutoffMin = 20.0f;
-constexpr float kCutoffMax = 20000.0f;
-constexpr float kCutoffCurve = 0.45f;
 } // namespace
 
 float GlobalModulation::lfoRateFor (const ProcessorParams::Lfo& lfo, double tempo, float rateOffset) noexcept
@@ -34,13 +31,9 @@ float GlobalModulation::lfoRateFor (const ProcessorParams::Lfo& lfo, double temp
 
 float GlobalModulation::modulatedCutoff (float cutoffHz, float modulation) noexcept
 {
-    const float x = cutoffHz < kCutoffMin ? 0.0f : (std::min (cutoffHz, kCutoffMax) - kCutoffMin) / (kCutoffMax - kCutoffMin);
-    const float p = std::pow (std::clamp (x, 0.0f, 1.0f), kCutoffCurve);
+    const float p = PerceptualCutoff::toPosition (cutoffHz);
     const float m = std::clamp (modulation, -1.0f, 1.0f);
-    const float moved = std::clamp (m >= 0.0f ? p + m * (1.0f - p) : p + m * p, 0.0f, 1.0f);
-    const float cutoff = moved > 0.0f ? std::pow (moved, 1.0f / kCutoffCurve) * (kCutoffMax - kCutoffMin) + kCutoffMin
-                                      : kCutoffMin;
-    return std::clamp (cutoff, kCutoffMin, kCutoffMax);
+    return PerceptualCutoff::toHz (std::clamp (m >= 0.0f ? p + m * (1.0f - p) : p + m * p, 0.0f, 1.0f));
 }
 
 uint64_t GlobalModulation::hashFilterRoutes (const std::array<ModRoute, ModMatrix::kRouteCount>& routes) noexcept
@@ -148,9 +141,14 @@ const ModTargets& GlobalModulation::runFirstPass (const ProcessorParams& params)
     return targets;
 }
 
-void GlobalModulation::applyMacroOffsets (ProcessorParams& params) const noexcept
+void GlobalModulation::applyMacroOffsets (ProcessorParams& params) noexcept
 {
     params.macroModulation = targets.macroValue;
+    for (size_t m = 0; m < macroValues.size(); ++m)
+    {
+        macroValues[m].store (params.macros[m]);
+        macroModulationOffsets[m].store (params.macroModulation[m]);
+    }
 }
 
 void GlobalModulation::updateDisplay (const SynthVoice* displayVoice, const ProcessorParams& params) noexcept

@@ -76,8 +76,9 @@ public:
     // the macros (without their offsets). Returns the global targets of the block.
     const ModTargets& runFirstPass (const ProcessorParams& params) noexcept;
 
-    // Block step: each macro's modulation offset becomes the first pass's output for it.
-    void applyMacroOffsets (ProcessorParams& params) const noexcept;
+    // Block step: each macro's modulation offset becomes the first pass's output for it; the
+    // macros' values and these offsets are published.
+    void applyMacroOffsets (ProcessorParams& params) noexcept;
 
     // Block step: the display values of the most recently started voice (null when none) and
     // the second, interface-only pass.
@@ -97,6 +98,9 @@ public:
     float getLfoPhase (int index) const noexcept { return lfoPhases[(size_t)index].load(); }
     const LfoTrace& getLfoTrace (int index) const noexcept { return traces[(size_t)index]; }
     float getModWheel() const noexcept { return modWheel.load(); }
+    // Macro 0..7's value and the offset the global routes give it, as the last block set them.
+    float getMacroValue (int index) const noexcept { return macroValues[(size_t)index].load(); }
+    float getMacroModulationOffset (int index) const noexcept { return macroModulationOffsets[(size_t)index].load(); }
     // Set 0 is what the second pass used; set 1 the values read again after it.
     EnvelopeValues getDisplayEnvelopes (int set) const noexcept;
     // Seconds since the display voice's note started, per envelope role 0..3.
@@ -124,6 +128,8 @@ private:
     std::array<std::atomic<float>, kNumLfos> lastLfoValues{};
     std::array<std::atomic<float>, kNumLfos> lfoPhases{};
     std::atomic<float> modWheel{0.0f};
+    std::array<std::atomic<float>, kNumMacros> macroValues{};
+    std::array<std::atomic<float>, kNumMacros> macroModulationOffsets{};
     ModTargets targets;
 
     std::array<PublishedEnvelopes, 2> displayEnvelopes;

@@ -25,6 +25,15 @@ TEST (OrluneEQSchema, LaneParamIds)
     EXPECT_EQ (makeLaneParamId (0, ""), "");
 }
 
+TEST (OrluneEQSchema, InstanceIdsAreNonEmptyTexts)
+{
+    EXPECT_TRUE (isValidInstanceId (juce::var ("0123abcd")));
+    EXPECT_TRUE (isValidInstanceId (juce::var (7))) << "read as its text";
+    EXPECT_FALSE (isValidInstanceId (juce::var()));
+    EXPECT_FALSE (isValidInstanceId (juce::var::undefined()));
+    EXPECT_FALSE (isValidInstanceId (juce::var ("")));
+}
+
 TEST (OrluneEQSchema, FieldTableFlags)
 {
     ASSERT_EQ (kFields.size(), 56u);

@@ -133,12 +133,26 @@ TEST (OrluneModRouting, LaneDestinationsAndTheFixedFxMap)
             << fixedFx;
     }
 
-    int mapped = 0;
+    int mapped = 0, mappedBack = 0;
     for (int id = 0; id < kNumModDestinationIds; ++id)
+    {
         mapped += toZuzorudivDestination (id) != id ? 1 : 0;
+        // The two directions are inverses on the 26 pairs and leave every other id alone.
+        if (const auto legacy = toLegacyDestination (id); legacy != id)
+        {
+            ++mappedBack;
+            EXPECT_TRUE (isZuzorudivDestination (id)) << id;
+            EXPECT_EQ (toZuzorudivDestination (legacy), id) << id;
+        }
+    }
     EXPECT_EQ (mapped, 26);
+    EXPECT_EQ (mappedBack, 26);
     EXPECT_EQ (toZuzorudivDestination (134), 134);
     EXPECT_EQ (toZuzorudivDestination (54), 54);
+    EXPECT_EQ (toLegacyDestination (134), 48);
+    EXPECT_EQ (toLegacyDestination (142), 129);
+    EXPECT_EQ (toLegacyDestination (153), 153) << "no fixed effect before the Parallax";
+    EXPECT_EQ (toLegacyDestination (48), 48);
 }
 
 TEST (OrluneModRouting, RoutePropertyKeys)

@@ -126,6 +126,14 @@ TEST (GlobalModulation, MacroOffsetsReachTheSourceBuffer)
     EXPECT_FLOAT_EQ (sources.getSample (8, 63), 1.0f);
     EXPECT_FLOAT_EQ (sources.getSample (9, 0), 0.3f);
     EXPECT_FLOAT_EQ (sources.getSample (10, 0), 0.9f); // Macro 3 took Macro 1 without its offset
+
+    // The interface reads each macro's value and its offset apart.
+    const auto& global = processor.getGlobalModulation();
+    EXPECT_FLOAT_EQ (global.getMacroValue (0), 0.9f);
+    EXPECT_FLOAT_EQ (global.getMacroModulationOffset (0), 0.3f);
+    EXPECT_FLOAT_EQ (global.getMacroValue (1), 0.3f);
+    EXPECT_FLOAT_EQ (global.getMacroModulationOffset (1), 0.0f);
+    EXPECT_FLOAT_EQ (global.getMacroModulationOffset (2), 0.9f);
 }
 
 // The display follows the most recently started voice without moving its envelopes on: both

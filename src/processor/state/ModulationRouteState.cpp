@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/OrluneModRouting.h"
+#include "processor/state/RouteSlotParameters.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 #include <algorithm>
@@ -22,32 +23,10 @@ enum RouteParameter : size_t
     depthParameter = 4,
 };
 
-int choiceIndex (const juce::AudioParameterChoice* choice)
-{
-    return choice != nullptr ? choice->getIndex() : 0;
-}
-
 void setNormalised (juce::RangedAudioParameter* parameter, float normalised)
 {
     if (parameter != nullptr)
         parameter->setValueNotifyingHost (normalised);
-}
-
-// Sets a choice to index clamp(index, 0, count - 1), notifying the host.
-void setChoiceIndex (juce::AudioParameterChoice* choice, int index)
-{
-    if (choice == nullptr)
-        return;
-    const int last = choice->choices.size() - 1;
-    choice->setValueNotifyingHost (last > 0 ? (float)juce::jlimit (0, last, index) / (float)last : 0.0f);
-}
-
-void setOrRemove (juce::ValueTree& state, const juce::Identifier& key, const juce::String& text)
-{
-    if (text.isNotEmpty())
-        state.setProperty (key, text, nullptr);
-    else
-        state.removeProperty (key, nullptr);
 }
 
 bool isLane (int lane) noexcept
@@ -108,32 +87,20 @@ int MirewhelpAudioProcessor::addModulationRoute (int source, int destination, in
         }
     }
 
-    for (size_t slot = 0; slot < routeSlotIds.size(); ++slot)
-    {
-        const auto& ids = routeSlotIds[slot];
-        auto* sourceChoice = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (ids[sourceParameter]));
-        auto* destinationChoice = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (ids[destinationParameter]));
-        const auto* grainChoice = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (ids[grainDestinationParameter]));
-        const auto* eqChoice = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (ids[eqDestinationParameter]));
-        auto* depth = apvts.getParameter (ids[depthParameter]);
-        if (sourceChoice == nullptr || destinationChoice == nullptr || grainChoice == nullptr || eqChoice == nullptr ||
-            depth == nullptr)
-            continue;
-        if (choiceIndex (sourceChoice) != 0 || choiceIndex (destinationChoice) != 0 || choiceIndex (grainChoice) != 0 ||
-            choiceIndex (eqChoice) != 0)
-            continue;
+    const int slot = orlune::state::findLowestFreeRouteSlot (apvts);
+    if (slot < 0)
+        return -1;
 
-        auto state = apvts.state;
-        setNormalised (depth, 0.5f); // depth 0
-        state.setProperty (routeLaneProperties[slot], routeLane, nullptr);
-        setOrRemove (state, OrluneModRouting::makeRouteParamIdPropertyId ((int)slot), routeParamId);
-        setOrRemove (state, OrluneModRouting::makeRouteDisplayPropertyId ((int)slot), routeDisplay);
-        setChoiceIndex (sourceChoice, source);
-        setChoiceIndex (destinationChoice, destination);
-        sendChangeMessage();
-        return (int)slot;
-    }
-    return -1;
+    const auto route = orlune::state::findRouteSlotParameters (apvts, slot);
+    auto state = apvts.state;
+    setNormalised (route.depth, 0.5f); // depth 0
+    state.setProperty (routeLaneProperties[(size_t)slot], routeLane, nullptr);
+    orlune::state::setOrRemoveProperty (state, OrluneModRouting::makeRouteParamIdPropertyId (slot), routeParamId);
+    orlune::state::setOrRemoveProperty (state, OrluneModRouting::makeRouteDisplayPropertyId (slot), routeDisplay);
+    orlune::state::setChoiceIndex (route.source, source);
+    orlune::state::setChoiceIndex (route.destination, destination);
+    sendChangeMessage();
+    return slot;
 }
 
 void MirewhelpAudioProcessor::clearModulationRoute (int slot)

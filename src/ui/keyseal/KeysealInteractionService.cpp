@@ -1,5 +1,7 @@
 #include "ui/keyseal/KeysealInteractionService.h"
 
+#include "ui/editor/PlaceholderCallLog.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -76,4 +78,31 @@ void KeysealInteractionService::cancelUserGesture()
     writeState = selectedNote >= 0 ? NoteSelected : Armed;
     if (onStateChanged)
         onStateChanged();
+}
+
+bool KeysealInteractionService::getTargetVisualState (const juce::String& parameterId, TargetVisualState& out) const
+{
+    const auto found = targetVisualStates.find (parameterId);
+    if (found == targetVisualStates.end())
+        return false;
+    out = found->second;
+    return true;
+}
+
+void KeysealInteractionService::showReadout (juce::Component&, juce::Point<float>, juce::Rectangle<float>,
+                                             const ReadoutPayload& payload, int trigger, bool force)
+{
+    const juce::StringArray parts{payload.title,
+                                  payload.primary,
+                                  payload.secondary,
+                                  payload.footer,
+                                  payload.accent.toDisplayString (true),
+                                  "trigger " + juce::String (trigger),
+                                  "force " + juce::String ((int)force)};
+    orlune::ui::PlaceholderCallLog::record ("keysealService.showReadout " + parts.joinIntoString (" | "));
+}
+
+void KeysealInteractionService::hideReadout()
+{
+    orlune::ui::PlaceholderCallLog::record ("keysealService.hideReadout");
 }

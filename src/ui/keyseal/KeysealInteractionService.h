@@ -1,22 +1,46 @@
 #pragma once
 
-#include <functional>
+#include "ui/keyseal/KeysealGestureAdapter.h"
 
-namespace juce
-{
-class Component;
-} // namespace juce
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <bitset>
+#include <functional>
+#include <map>
+#include <memory>
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
 
 // The Key Seal authoring state of the interface, one per processor, owned by the editor:
-// the WRITE state and the selected note. Other parts of the interface reach it through
-// findFor. For now WRITE arms and disarms without lock caches, gesture adapter or readout.
-// Message thread only.
+// the WRITE state, the selected note, the gesture adapter the controls hand their gestures
+// to, the lock state the controls draw and the service's readout. Other parts of the
+// interface reach it through findFor. For now WRITE arms and disarms without lock caches: the
+// adapter is the neutral one, the lock states are what `targetVisualStates` holds, and the
+// readout requests are only recorded in the placeholder call log. Message thread only.
 class KeysealInteractionService
 {
 public:
+    static constexpr int numTargets = 296; // the lockable Key Seal targets
+
+    // A parameter's lock state as controls draw it.
+    struct TargetVisualState
+    {
+        bool isTarget = false;             // one of the lockable targets
+        bool eligible = false;             // may be locked in the current context
+        bool lockedOnSelectedNote = false; // the selected note has a lock on it
+        float globalValue = 0.0f;          // the parameter's own value
+        float effectiveValue = 0.0f;       // the value in force on the selected note
+    };
+
+    // One readout of the service: four lines, an accent and the overlay's preview flag.
+    struct ReadoutPayload
+    {
+        juce::String title, primary, secondary, footer;
+        juce::Colour accent;
+        bool overlayFlag = false;
+    };
+
     enum WriteState
     {
         Off = 0,
@@ -47,6 +71,16 @@ public:
     // Abandons the lock gesture being captured; WRITE stays on with the note it had.
     void cancelUserGesture();
 
+    // Fills `out` with the parameter's lock state; false when the parameter is no lockable
+    // target.
+    bool getTargetVisualState (const juce::String& parameterId, TargetVisualState& out) const;
+    // Shows the payload next to `anchor` (component coordinates; `bounds` the component's
+    // area). Trigger 0 is a hover, shown after the readout's delay; `force` claims it at once.
+    void showReadout (juce::Component& component, juce::Point<float> anchor, juce::Rectangle<float> bounds,
+                      const ReadoutPayload& payload, int trigger, bool force);
+    // Hides the service's readout at once.
+    void hideReadout();
+
     // Called after every change of the WRITE state or the selected note.
     std::function<void()> onStateChanged;
 
@@ -55,4 +89,10 @@ public:
     int writeState = Off;
     bool pageActive = false; // the Key Seal page is showing
     int selectedNote = -1;   // MIDI note 0..127, or -1
+    // The targets the selected note has locks on, by target index; empty without a note.
+    std::bitset<numTargets> selectedNoteTargets;
+    // Never null: the neutral adapter until the lock-writing one replaces it.
+    std::unique_ptr<KeysealGestureAdapter> gestureAdapter = std::make_unique<KeysealGestureAdapter>();
+    // The lock states getTargetVisualState reports, by parameter id.
+    std::map<juce::String, TargetVisualState> targetVisualStates;
 };

@@ -1,5 +1,9 @@
 #include "ui/modulation/ModulationManager.h"
 
+#include "core/OrluneModRouting.h"
+#include "processor/state/RouteSlotParameters.h"
+#include "ui/modulation/OrluneEQLivingMatrixRouting.h"
+
 namespace
 {
 int rebuildCounter = 0;
@@ -68,6 +72,61 @@ void ModulationManager::rebuildMap()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     ++rebuildCounter;
+    routesByDestination.clear();
+    grainRoutesBySelector.clear();
+    eqRoutesByKey.clear();
+
+    using ORLUNE::UI::SlotKind;
+    using orlune::state::choiceIndex;
+    const auto& state = parameters.state;
+    for (int slot = 0; slot < numRouteSlots; ++slot)
+    {
+        const auto route = orlune::state::findRouteSlotParameters (parameters, slot);
+        if (!route.complete())
+            continue;
+
+        const int source = choiceIndex (route.source);
+        const int destination = choiceIndex (route.destination);
+        const int grain = choiceIndex (route.grainDestination);
+        const int eq = choiceIndex (route.eqDestination);
+        const int lane = state.getProperty (OrluneModRouting::makeRouteLanePropertyId (slot), -1);
+        const auto paramId = state.getProperty (OrluneModRouting::makeRouteParamIdPropertyId (slot)).toString();
+        const auto display = state.getProperty (OrluneModRouting::makeRouteDisplayPropertyId (slot)).toString();
+        const auto instanceId =
+            state.getProperty (OrluneModRouting::makeRouteOrluneEQInstanceIdPropertyId (slot)).toString();
+        const auto kind =
+            ORLUNE::UI::OrluneEQLivingMatrixRouting::classify (state, source, destination, grain, eq, lane, instanceId)
+                .kind;
+        const auto& depthId = depthParamIds[(size_t)slot];
+
+        if (source > 0 && kind == SlotKind::Grain)
+        {
+            grainRoutesBySelector[grain].push_back ({slot, source, 0, grain, 0, -1, depthId, paramId, display, {}});
+        }
+        else if (source > 0 && kind == SlotKind::OrluneEQLane)
+        {
+            eqRoutesByKey[makeOrluneEQDestinationKey (eq, instanceId)].push_back (
+                {slot, source, 0, 0, eq, lane, depthId, paramId, display, instanceId});
+        }
+        else if (kind == SlotKind::Plain && source != 0 && destination != 0)
+        {
+            const int routeLane = OrluneModRouting::isZuzorudivDestination (destination) ? lane : -1;
+            routesByDestination[(routeLane + 1) * 65536 + (destination & 0xFFFF)].push_back (
+                {slot, source, destination, 0, 0, routeLane, depthId, paramId, display, {}});
+        }
+    }
+}
+
+void ModulationManager::rebuildNowForUi()
+{
+    cancelPendingUpdate();
+    rebuildMap();
+    sendChangeMessage();
+}
+
+std::string ModulationManager::makeOrluneEQDestinationKey (int eqSelector, const juce::String& instanceId)
+{
+    return instanceId.toStdString() + "#" + std::to_string (eqSelector);
 }
 
 int ModulationManager::rebuildsRun() noexcept

@@ -1,13 +1,24 @@
 #pragma once
 
+#include "ui/modulation/ModulationInfo.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <map>
+#include <string>
+#include <vector>
 
 // The editor's cache of the active modulation routes, rebuilt from the 32 route slots: the
 // five route parameters of each slot and the route-metadata properties on the root of the
 // sound state. Any change of those only schedules a rebuild, so a burst of edits (a preset
 // load touches all 160 route parameters) costs one rebuild and one change message.
+//
+// The routes sit in three maps by what they target, each vector in slot order: plain routes
+// under (lane + 1) * 65536 + (destination & 0xFFFF), lane being the slot's lane for an
+// FX-rack destination and -1 otherwise; grain routes under their grain selector; dynamic-EQ
+// field routes under makeOrluneEQDestinationKey. Readers copy the vector they need (a
+// rebuild refills the maps in place) and take emptyRoutes for a key that is absent.
 //
 // Message thread only, except `parameterChanged`, which may run on any thread.
 class ModulationManager : public juce::AudioProcessorValueTreeState::Listener,
@@ -35,9 +46,14 @@ public:
     // "_LANE", "_PARAM_ID", "_DISPLAY" or "_OEQ_INSTANCE_ID".
     bool isRouteMetadataProperty (const juce::Identifier& property) const;
 
-    // Rebuilds the cache synchronously; sends no change message. The route maps come with
-    // the modulation routing interface; until then a rebuild only counts itself.
+    // Rebuilds the maps synchronously; sends no change message.
     void rebuildMap();
+    // Drops a pending rebuild, rebuilds and tells the listeners now: for an edit whose result
+    // the caller wants to see in the same pass of the message loop.
+    void rebuildNowForUi();
+
+    // The key of an EQ field route: the instance id's UTF-8 bytes, "#", the selector.
+    static std::string makeOrluneEQDestinationKey (int eqSelector, const juce::String& instanceId);
 
     // Rebuilds run by every manager of this process so far (message thread).
     static int rebuildsRun() noexcept;
@@ -49,6 +65,11 @@ public:
     std::array<juce::String, numRouteSlots> depthParamIds;
     std::array<juce::String, numRouteSlots> grainDestinationParamIds;
     std::array<juce::String, numRouteSlots> eqDestinationParamIds;
+
+    std::map<int, std::vector<ModulationInfo>> routesByDestination;
+    std::map<int, std::vector<ModulationInfo>> grainRoutesBySelector;
+    std::map<std::string, std::vector<ModulationInfo>> eqRoutesByKey;
+    const std::vector<ModulationInfo> emptyRoutes;
 
 private:
     // The five route parameter ID tables, in the order a slot registers them.

@@ -1,16 +1,818 @@
 #include "ui/panels/ModulatableKnob.h"
 
-ModulatableKnob::ModulatableKnob (const juce::AudioProcessorValueTreeState& parametersToUse)
-    : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox)
-    , parameters (parametersToUse)
+#include "core/OrluneEQSchema.h"
+#include "core/OrluneModRouting.h"
+#include "core/PerceptualCutoff.h"
+#include "processor/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/foundation/OrluneMidiLearnMenu.h"
+#include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/OrluneParameterReadouts.h"
+#include "ui/foundation/OrluneReadouts.h"
+#include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/modulation/GrainModRoutePublisher.h"
+#include "ui/modulation/ModulationManager.h"
+#include "ui/modulation/OrluneEQModRoutePublisher.h"
+
+#include <cmath>
+#include <utility>
+
+namespace
 {
+constexpr int kCutoff1Destination = 8;
+constexpr int kCutoff2Destination = 11;
+constexpr int kMaxGrainSelector = 18;
+constexpr int kLegacyPopupTimeoutMs = 2000;
+constexpr double kLearnedHoldMs = 1600.0;
+constexpr juce::uint32 kKeysealAccent = 0xfff2ac40;
+const char* const kPublishFailedTitle = "Modulation Failed!";
+const char* const kPublishFailedMessage =
+    "The modulation route could not be published. The target may be unavailable or all modulation slots may be in use.";
+
+// The knob that owns the floating readout, if any.
+juce::Component::SafePointer<ModulatableKnob> activeNativeReadoutOwner;
+
+bool isCutoffDestination (int destination) noexcept
+{
+    return destination == kCutoff1Destination || destination == kCutoff2Destination;
 }
 
-void ModulatableKnob::setParameterTarget (const juce::String& newParameterId, const juce::String& newDisplayName)
+bool isEqSelector (int selector) noexcept
+{
+    return selector >= 1 && selector <= 30;
+}
+
+// Clamped to lo..hi; non-finite values and magnitudes below 0.0005 give 0.
+float liveValue (float value, float lo, float hi) noexcept
+{
+    if (!std::isfinite (value))
+        return 0.0f;
+    const float clamped = juce::jlimit (lo, hi, value);
+    return std::abs (clamped) < 0.0005f ? 0.0f : clamped;
+}
+
+void showMenuAsync (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
+{
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
+}
+
+void showFailureAlert (const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {});
+}
+} // namespace
+
+ModulatableKnob::MenuPresenter& ModulatableKnob::menuPresenterStorage()
+{
+    static MenuPresenter presenter = showMenuAsync;
+    return presenter;
+}
+
+ModulatableKnob::FailurePresenter& ModulatableKnob::failurePresenterStorage()
+{
+    static FailurePresenter presenter = showFailureAlert;
+    return presenter;
+}
+
+ModulatableKnob::ModulatableKnob (MirewhelpAudioProcessorEditor& editorToUse, int destination, int laneToUse,
+                                  juce::String parameterIdToUse, juce::String displayNameToUse, int grain)
+    : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox)
+    , editor (editorToUse)
+    , destinationId (destination)
+    , lane (laneToUse)
+    , grainDestination (juce::jlimit (0, kMaxGrainSelector, grain))
+    , displayName (std::move (displayNameToUse))
+{
+    jassert (editor.modulationManager != nullptr);
+    applyPopupDisplaySetting();
+    editor.modulationManager->addChangeListener (this);
+    setParameterTarget (std::move (parameterIdToUse), {});
+    changeListenerCallback (editor.modulationManager.get());
+}
+
+ModulatableKnob::~ModulatableKnob()
+{
+    hideReadout();
+    stopTimer();
+    // A lock gesture this knob still runs is abandoned, not committed.
+    if (auto* service = findKeysealService(); service != nullptr && keySealGestureActive &&
+                                              service->gestureAdapter->getGestureOwner() == this)
+        service->gestureAdapter->cancelUserGesture();
+    editor.modulationManager->removeChangeListener (this);
+}
+
+MirewhelpAudioProcessor& ModulatableKnob::processor() const
+{
+    return editor.audioProcessor;
+}
+
+KeysealInteractionService* ModulatableKnob::findKeysealService() const
+{
+    return KeysealInteractionService::findFor (editor.audioProcessor);
+}
+
+void ModulatableKnob::setParameterTarget (juce::String newParameterId, juce::String newDisplayName)
 {
     if (newDisplayName.isNotEmpty())
         displayName = newDisplayName;
 
     const auto id = newParameterId.trim();
-    parameterId = id.isNotEmpty() && parameters.getParameter (id) != nullptr ? id : juce::String();
+    parameterId = id.isNotEmpty() && processor().getValueTreeState().getParameter (id) != nullptr ? id : juce::String();
+}
+
+void ModulatableKnob::setReadoutTarget (juce::String newParameterId, juce::String newDisplayName)
+{
+    setParameterTarget (std::move (newParameterId), std::move (newDisplayName));
+}
+
+void ModulatableKnob::setOrluneEQModulationTarget (int selector, juce::String instanceId)
+{
+    if (isEqSelector (selector))
+    {
+        eqSelector = selector;
+        eqInstanceId = instanceId.trim();
+    }
+    else
+    {
+        eqSelector = 0;
+        eqInstanceId = {};
+    }
+    refreshActiveModulationCache();
+    repaint();
+}
+
+//==============================================================================
+void ModulatableKnob::refreshActiveModulationCache()
+{
+    const auto& manager = *editor.modulationManager;
+    const auto lookUp = [&manager] (const auto& map, const auto& key) -> const std::vector<ModulationInfo>&
+    {
+        const auto found = map.find (key);
+        return found != map.end() ? found->second : manager.emptyRoutes;
+    };
+
+    if (grainDestination >= 1)
+        activeModulations = lookUp (manager.grainRoutesBySelector, grainDestination);
+    else if (!isEqSelector (eqSelector))
+        activeModulations = lookUp (manager.routesByDestination, (lane + 1) * 65536 + (destinationId & 0xFFFF));
+    else if (!Orlune::OrluneEQSchema::isValidInstanceId (eqInstanceId))
+        activeModulations.clear();
+    else
+        activeModulations = lookUp (manager.eqRoutesByKey,
+                                    ModulationManager::makeOrluneEQDestinationKey (eqSelector, eqInstanceId));
+
+    // Routes to the fixed effect that lane 0 replaced show on the lane-0 knob.
+    if (grainDestination == 0 && eqSelector == 0 && lane == 0 &&
+        OrluneModRouting::isZuzorudivDestination (destinationId))
+    {
+        const auto& legacy =
+            lookUp (manager.routesByDestination, OrluneModRouting::toLegacyDestination (destinationId) & 0xFFFF);
+        activeModulations.insert (activeModulations.end(), legacy.begin(), legacy.end());
+    }
+
+    const auto count = (int)activeModulations.size();
+    if (hoveredHandle >= count)
+        hoveredHandle = -1;
+    if (grabbedHandle >= count)
+        grabbedHandle = -1;
+}
+
+float ModulatableKnob::getLiveModValue (int sourceId) const
+{
+    const auto& global = processor().getGlobalModulation();
+    if (sourceId >= 1 && sourceId <= 4)
+        return liveValue (global.getLfoValue (sourceId - 1), -1.0f, 1.0f);
+    if (sourceId >= 9 && sourceId <= 12)
+        return liveValue (global.getLfoValue (sourceId - 5), -1.0f, 1.0f);
+    if (sourceId >= 5 && sourceId <= 8)
+    {
+        const auto envelopes = global.getDisplayEnvelopes (0);
+        const float values[] = {envelopes.amp, envelopes.filter, envelopes.mod1, envelopes.mod2};
+        return liveValue (values[sourceId - 5], 0.0f, 1.0f);
+    }
+    if (sourceId >= 16 && sourceId <= 23)
+    {
+        const int macro = sourceId - 16;
+        return liveValue (global.getMacroValue (macro) + global.getMacroModulationOffset (macro), 0.0f, 1.0f);
+    }
+    if (sourceId == 25)
+        return liveValue (global.getModWheel(), 0.0f, 1.0f);
+    return 0.0f;
+}
+
+juce::AudioProcessorParameter* ModulatableKnob::getGestureControlledParameter() const
+{
+    auto& parameters = processor().getValueTreeState();
+    if (parameterId.isNotEmpty())
+        return parameters.getParameter (parameterId);
+    if (destinationId == kCutoff2Destination)
+        return parameters.getParameter ("FILTER2_CUTOFF");
+    if (destinationId == kCutoff1Destination)
+        return parameters.getParameter ("FILTER1_CUTOFF");
+    return nullptr;
+}
+
+juce::String ModulatableKnob::resolveOrluneEQOwnerForAuthoring()
+{
+    if (!isEqSelector (eqSelector) || (unsigned)lane > 7u)
+        return {};
+
+    const auto moduleState =
+        Orlune::OrluneEQSchema::findMatchingModuleState (processor().getValueTreeState().state, lane);
+    if (moduleState.isValid())
+    {
+        const auto id = moduleState.getProperty ("oeqInstanceId").toString().trim();
+        if (Orlune::OrluneEQSchema::isValidInstanceId (id))
+        {
+            eqInstanceId = id;
+            return id;
+        }
+    }
+    eqInstanceId = {};
+    return {};
+}
+
+int ModulatableKnob::getModulationHandleAt (juce::Point<float>) const
+{
+    return -1;
+}
+
+ModulationAdornmentGeometry ModulatableKnob::getModulationAdornmentGeometry() const
+{
+    return {};
+}
+
+//==============================================================================
+bool ModulatableKnob::publishRoute (int sourceId)
+{
+    int slot = -1;
+    if (sourceId >= 1 && sourceId < OrluneModRouting::kNumModSources)
+    {
+        if (grainDestination >= 1)
+            slot = ORLUNE::UI::GrainModRoutePublisher::createGrainRoute (processor(), sourceId, grainDestination,
+                                                                         parameterId, displayName);
+        else if (!isEqSelector (eqSelector))
+            slot = processor().addModulationRoute (sourceId, destinationId, lane, parameterId, displayName);
+        else if (const auto owner = resolveOrluneEQOwnerForAuthoring();
+                 Orlune::OrluneEQSchema::isValidInstanceId (owner))
+            slot = ORLUNE::UI::OrluneEQModRoutePublisher::createRoute (processor(), sourceId, eqSelector, owner,
+                                                                       parameterId, displayName);
+    }
+
+    if (slot < 0)
+    {
+        failurePresenterStorage() (kPublishFailedTitle, kPublishFailedMessage);
+        return false;
+    }
+    editor.modulationManager->rebuildNowForUi();
+    refreshActiveModulationCache();
+    return true;
+}
+
+void ModulatableKnob::removeRoute (int index)
+{
+    if (index < 0 || index >= (int)activeModulations.size())
+        return;
+
+    const auto route = activeModulations[(size_t)index];
+    if (route.grainDestination >= 1)
+    {
+        ORLUNE::UI::GrainModRoutePublisher::clearGrainSideband (processor(), route.slotIndex);
+        processor().clearModulationRoute (route.slotIndex);
+    }
+    else if (isEqSelector (route.eqSelector))
+    {
+        ORLUNE::UI::OrluneEQModRoutePublisher::clearRoute (processor(), route.slotIndex);
+    }
+    else
+    {
+        processor().clearModulationRoute (route.slotIndex);
+    }
+    editor.modulationManager->rebuildNowForUi();
+    refreshActiveModulationCache();
+}
+
+//==============================================================================
+juce::PopupMenu ModulatableKnob::buildContextMenu()
+{
+    juce::PopupMenu menu;
+    OrluneReadouts::addReadoutModeItems (menu, this);
+
+    const auto* sources = dynamic_cast<juce::AudioParameterChoice*> (processor().getValueTreeState().getParameter ("MOD1_SRC"));
+    juce::PopupMenu addMenu;
+    if (sources != nullptr)
+        for (int id = 1; id < sources->choices.size(); ++id)
+            addMenu.addItem (id, sources->choices[id]);
+    menu.addSubMenu ("Add Modulation", addMenu, modulationEnabled);
+    menu.addSeparator();
+
+    if (activeModulations.empty())
+        menu.addItem (-1, "No active modulations", false);
+    for (size_t i = 0; i < activeModulations.size(); ++i)
+    {
+        const int source = activeModulations[i].sourceId;
+        const auto name = sources != nullptr && source >= 0 && source < sources->choices.size() ? sources->choices[source]
+                                                                                                 : juce::String ("Unknown");
+        menu.addItem (removeRouteFirstItemId + (int)i, "Remove '" + name + "'");
+    }
+
+    OrluneMidiLearnMenu::addItems (menu, processor(), parameterId, true);
+    return menu;
+}
+
+void ModulatableKnob::handleMenuResult (int result)
+{
+    if (result >= 1 && result <= 999)
+    {
+        if (modulationEnabled)
+            publishRoute (result);
+        return;
+    }
+    if (result >= removeRouteFirstItemId && result <= 2999)
+    {
+        removeRoute (result - removeRouteFirstItemId); // a list that changed meanwhile may lack it
+        return;
+    }
+
+    switch (result)
+    {
+    case OrluneMidiLearnMenu::learnItemId:
+    case OrluneMidiLearnMenu::relearnItemId:
+        OrluneMidiLearnMenu::leaveKeysealWriteBeforeMidiLearn (processor());
+        if (processor().armMidiLearnForParameter (parameterId))
+        {
+            midiLearnArmed = midiLearnSeenArmed = true;
+            learnedChannel = 0;
+            learnedController = -1;
+            learnedBindingSerial = processor().getMidiLearnBindingInfo (parameterId).bindingSequence;
+            learnedHoldUntilMs = 0.0;
+            activeReadoutKind = ActiveReadoutKind::MidiLearn;
+            if (isShowing())
+                startTimer (timerIntervalMs);
+            updateActiveNativeReadout (true);
+            repaint();
+        }
+        break;
+    case OrluneMidiLearnMenu::removeItemId:
+        if (processor().removeMidiLearnForParameter (parameterId))
+            resetMidiLearnWatch();
+        break;
+    case OrluneMidiLearnMenu::cancelItemId:
+        processor().cancelMidiLearn();
+        resetMidiLearnWatch();
+        break;
+    default:
+        break;
+    }
+}
+
+void ModulatableKnob::resetMidiLearnWatch()
+{
+    midiLearnArmed = midiLearnSeenArmed = false;
+    learnedChannel = 0;
+    learnedController = -1;
+    learnedBindingSerial = 0;
+    learnedHoldUntilMs = 0.0;
+    if (activeReadoutKind == ActiveReadoutKind::MidiLearn)
+        hideReadout();
+    repaint();
+}
+
+//==============================================================================
+void ModulatableKnob::applyPopupDisplaySetting()
+{
+    const bool legacy = OrluneReadouts::modeStorage() == OrluneReadouts::legacy;
+    setPopupDisplayEnabled (legacy, false, legacy ? &editor : nullptr, kLegacyPopupTimeoutMs);
+}
+
+void ModulatableKnob::updateActiveNativeReadout (bool) {}
+
+void ModulatableKnob::hideReadout()
+{
+    if (readoutOverlay != nullptr)
+        readoutOverlay->hideImmediately();
+    if (activeNativeReadoutOwner == this)
+        activeNativeReadoutOwner = nullptr;
+    activeReadoutKind = ActiveReadoutKind::None;
+}
+
+float ModulatableKnob::upwardTravel (const juce::MouseEvent& e)
+{
+    return (float)juce::roundToInt (e.mouseDownPosition.y) - e.position.y;
+}
+
+juce::Point<float> ModulatableKnob::pointerPosition() const
+{
+    const auto screen = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+    return getLocalPoint (nullptr, screen).roundToInt().toFloat();
+}
+
+void ModulatableKnob::updateHoveredHandle (juce::Point<float> position)
+{
+    const int handle = getModulationHandleAt (position);
+    if (handle != hoveredHandle)
+    {
+        hoveredHandle = handle;
+        repaint();
+    }
+}
+
+//==============================================================================
+void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown() || e.mods.isCtrlDown())
+    {
+        hideReadout();
+        menuPresenterStorage() (buildContextMenu(), *this,
+                                [safeThis = juce::Component::SafePointer<ModulatableKnob> (this)] (int result)
+                                {
+                                    if (safeThis != nullptr)
+                                        safeThis->handleMenuResult (result);
+                                });
+        return;
+    }
+
+    applyPopupDisplaySetting();
+    grabbedHandle = -1; // no depth handles yet
+    keySealPressBlocked = false;
+
+    if (auto* service = findKeysealService(); service != nullptr && parameterId.isNotEmpty())
+    {
+        auto& adapter = *service->gestureAdapter;
+        const int began = adapter.beginGesture (*this, juce::StringArray (parameterId), "Key Seal Control Gesture");
+        if (began == KeysealGestureAdapter::Began)
+        {
+            keySealGestureActive = true;
+            keySealGestureValue = adapter.getInitialNativeValue (parameterId);
+            keySealStartProportion =
+                (float)juce::jlimit (0.0, 1.0, valueToProportionOfLength ((double)keySealGestureValue));
+            keySealCutoffStart =
+                isCutoffDestination (destinationId) ? PerceptualCutoff::toPosition (keySealGestureValue) : 0.0f;
+            activeReadoutKind = ActiveReadoutKind::KeySeal;
+            repaint();
+            return;
+        }
+        if (began == KeysealGestureAdapter::Blocked)
+        {
+            keySealPressBlocked = true; // Key Seal has said why next to the knob
+            return;
+        }
+    }
+
+    if (isCutoffDestination (destinationId))
+    {
+        if (auto* cutoff = dynamic_cast<juce::RangedAudioParameter*> (getGestureControlledParameter()))
+        {
+            startCutoffGesture (*cutoff);
+            return;
+        }
+    }
+
+    juce::Slider::mouseDown (e);
+    activeReadoutKind = ActiveReadoutKind::ValueDrag;
+    updateActiveNativeReadout (false);
+}
+
+void ModulatableKnob::startCutoffGesture (juce::RangedAudioParameter& cutoff)
+{
+    const float hz = cutoff.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, cutoff.getValue()));
+    cutoffGestureStart = PerceptualCutoff::toPosition (hz);
+    cutoffGestureActive = true;
+    activeReadoutKind = ActiveReadoutKind::ValueDrag;
+    cutoff.beginChangeGesture();
+    updateActiveNativeReadout (false);
+}
+
+void ModulatableKnob::mouseDrag (const juce::MouseEvent& e)
+{
+    if (keySealPressBlocked)
+        return;
+    if (keySealGestureActive)
+    {
+        if (auto* service = findKeysealService())
+            dragKeysealGesture (e, *service);
+        return;
+    }
+
+    if (cutoffGestureActive)
+    {
+        if (auto* cutoff = dynamic_cast<juce::RangedAudioParameter*> (getGestureControlledParameter()))
+        {
+            const float fine = e.mods.isShiftDown() ? 0.25f : 1.0f;
+            const float q = juce::jlimit (0.0f, 1.0f, upwardTravel (e) / 200.0f * fine + cutoffGestureStart);
+            cutoff->setValueNotifyingHost (
+                juce::jlimit (0.0f, 1.0f, cutoff->convertTo0to1 (PerceptualCutoff::toHz (q))));
+        }
+        updateActiveNativeReadout (false);
+        return;
+    }
+
+    juce::Slider::mouseDrag (e);
+    activeReadoutKind = ActiveReadoutKind::ValueDrag;
+    updateActiveNativeReadout (false);
+}
+
+void ModulatableKnob::dragKeysealGesture (const juce::MouseEvent& e, KeysealInteractionService& service)
+{
+    const bool fine = e.mods.isShiftDown();
+    const float dy = upwardTravel (e);
+    double value = 0.0;
+    if (isCutoffDestination (destinationId))
+    {
+        value = PerceptualCutoff::toHz (
+            juce::jlimit (0.0f, 1.0f, dy / 200.0f * (fine ? 0.25f : 1.0f) + keySealCutoffStart));
+    }
+    else
+    {
+        const float dx = e.position.x - (float)juce::roundToInt (e.mouseDownPosition.x);
+        const auto atLeastOne = [] (double d) { return juce::jmax (1.0, d); };
+        const double pixels = atLeastOne ((double)getMouseDragSensitivity());
+        const auto style = getSliderStyle();
+        double travel = dy / pixels; // the knob's own vertical drag, and every other style
+        if (style == LinearHorizontal || style == LinearBar)
+            travel = dx / atLeastOne (getWidth());
+        else if (style == LinearVertical || style == LinearBarVertical)
+            travel = dy / atLeastOne (getHeight());
+        else if (style == RotaryHorizontalDrag)
+            travel = dx / pixels;
+        else if (style == RotaryHorizontalVerticalDrag)
+            travel = (dx + dy) / pixels;
+        const double proportion = juce::jlimit (0.0, 1.0, travel * (fine ? 0.1 : 1.0) + keySealStartProportion);
+        value = snapValue (proportionOfLengthToValue (proportion), absoluteDrag);
+    }
+
+    auto& adapter = *service.gestureAdapter;
+    if (adapter.updateNativeValue (parameterId, (float)value))
+        keySealGestureValue = adapter.getCurrentNativeValue (parameterId);
+    repaint();
+}
+
+void ModulatableKnob::mouseUp (const juce::MouseEvent& e)
+{
+    if (std::exchange (keySealPressBlocked, false))
+        return;
+    if (keySealGestureActive)
+    {
+        if (auto* service = findKeysealService())
+            service->gestureAdapter->endGesture();
+        keySealGestureActive = false;
+        activeReadoutKind = ActiveReadoutKind::None;
+        repaint();
+        return;
+    }
+
+    if (cutoffGestureActive)
+    {
+        if (auto* cutoff = getGestureControlledParameter())
+            cutoff->endChangeGesture();
+        updateActiveNativeReadout (true);
+        cutoffGestureActive = false;
+    }
+    else
+    {
+        juce::Slider::mouseUp (e);
+        updateActiveNativeReadout (true);
+    }
+
+    if (readoutOverlay != nullptr)
+        readoutOverlay->hideWithGrace (*this);
+    if (activeNativeReadoutOwner == this)
+        activeNativeReadoutOwner = nullptr;
+    activeReadoutKind = ActiveReadoutKind::None;
+}
+
+void ModulatableKnob::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    hideReadout();
+    if (const int handle = getModulationHandleAt (e.position); handle >= 0 && handle < (int)activeModulations.size())
+    {
+        removeRoute (handle);
+        return;
+    }
+
+    if (auto* service = findKeysealService(); service != nullptr && parameterId.isNotEmpty() &&
+                                              service->gestureAdapter->removeSelectedLock (*this, parameterId) != 0)
+        return;
+
+    if (isEnabled())
+        juce::Slider::mouseDoubleClick (e);
+}
+
+void ModulatableKnob::mouseMove (const juce::MouseEvent& e)
+{
+    const auto position = pointerPosition();
+    updateHoveredHandle (position);
+
+    const bool buttonDown = e.mods.isAnyMouseButtonDown();
+    if (hoveredHandle < 0 && !buttonDown && parameterId.isNotEmpty())
+    {
+        if (auto* service = findKeysealService();
+            service != nullptr && service->writeState != KeysealInteractionService::Off && service->selectedNote >= 0)
+        {
+            KeysealInteractionService::TargetVisualState state;
+            if (service->getTargetVisualState (parameterId, state) && state.isTarget)
+            {
+                showKeysealHoverReadout (*service, state.lockedOnSelectedNote, state.eligible, state.effectiveValue);
+                return;
+            }
+        }
+    }
+
+    const bool hasRoutes = !activeModulations.empty();
+    if (hasRoutes && grabbedHandle < 0 && !buttonDown)
+        activeReadoutKind = ActiveReadoutKind::RouteHover;
+    else if (activeReadoutKind == ActiveReadoutKind::KeySeal)
+        activeReadoutKind = ActiveReadoutKind::None;
+    updateActiveNativeReadout (false);
+    if (hasRoutes)
+        repaint();
+}
+
+void ModulatableKnob::showKeysealHoverReadout (KeysealInteractionService& service, bool locked, bool eligible,
+                                               float value)
+{
+    KeysealInteractionService::ReadoutPayload payload;
+    payload.title = displayName.toUpperCase();
+    const auto formatted = OrluneParameterReadouts::formatParameterValue (
+        parameterId, value, processor().getValueTreeState().getParameter (parameterId), this);
+    payload.primary = formatted.first ? formatted.second : juce::String (value, 3);
+    payload.secondary = !eligible ? "Target dormant in current context"
+                        : locked  ? "KEY SEAL LOCK"
+                                  : "Ready for local Write";
+    payload.footer = juce::MidiMessage::getMidiNoteName (service.selectedNote, true, true, 3) +
+                     juce::String::fromUTF8 (locked ? " · LOCK" : " · READY");
+    payload.accent = juce::Colour (kKeysealAccent);
+    payload.overlayFlag = false;
+
+    const auto geometry = getModulationAdornmentGeometry();
+    const bool usable = !geometry.bounds.isEmpty() && !geometry.ringBounds.isEmpty() && geometry.arcThickness > 0.0f &&
+                        geometry.ringPitch > 0.0f;
+    const auto anchor = usable ? geometry.ringBounds.getCentre() : getLocalBounds().toFloat().getCentre();
+    service.showReadout (*this, anchor, getLocalBounds().toFloat(), payload, 0, false);
+    activeReadoutKind = ActiveReadoutKind::KeySeal;
+    repaint();
+}
+
+void ModulatableKnob::mouseExit (const juce::MouseEvent&)
+{
+    if (hoveredHandle >= 0 || dragHoverActive)
+    {
+        hoveredHandle = -1;
+        dragHoverActive = false;
+        dragHoverSourceId = 0;
+        repaint();
+    }
+
+    if (activeReadoutKind == ActiveReadoutKind::DropPreview || activeReadoutKind == ActiveReadoutKind::RouteHover)
+    {
+        hideReadout();
+    }
+    else if (activeReadoutKind == ActiveReadoutKind::KeySeal)
+    {
+        if (auto* service = findKeysealService())
+            service->hideReadout();
+        activeReadoutKind = ActiveReadoutKind::None;
+    }
+}
+
+void ModulatableKnob::parentHierarchyChanged()
+{
+    if (isShowing())
+    {
+        startTimer (timerIntervalMs);
+    }
+    else
+    {
+        hideReadout();
+        stopTimer();
+    }
+}
+
+void ModulatableKnob::resized()
+{
+    juce::Slider::resized();
+}
+
+juce::String ModulatableKnob::getTextFromValue (double value)
+{
+    if (readoutValueFormatter)
+        if (auto text = readoutValueFormatter ((float)value); text.isNotEmpty())
+            return text;
+    return juce::Slider::getTextFromValue (value);
+}
+
+//==============================================================================
+bool ModulatableKnob::isInterestedInDragSource (const SourceDetails& details)
+{
+    return modulationEnabled && details.description.isInt();
+}
+
+void ModulatableKnob::setDragHover (const SourceDetails& details, bool keepSourceWithoutInt)
+{
+    dragHoverActive = true;
+    if (details.description.isInt())
+        dragHoverSourceId = (int)details.description;
+    else if (!keepSourceWithoutInt)
+        dragHoverSourceId = 0;
+    dragHoverPosition = details.localPosition.toFloat();
+    activeReadoutKind = ActiveReadoutKind::DropPreview;
+    updateActiveNativeReadout (false);
+    repaint();
+}
+
+void ModulatableKnob::clearDragHover()
+{
+    dragHoverActive = false;
+    dragHoverSourceId = 0;
+    hideReadout();
+}
+
+void ModulatableKnob::itemDragEnter (const SourceDetails& details)
+{
+    setDragHover (details, false);
+}
+
+void ModulatableKnob::itemDragMove (const SourceDetails& details)
+{
+    setDragHover (details, true);
+}
+
+void ModulatableKnob::itemDragExit (const SourceDetails&)
+{
+    clearDragHover();
+    repaint();
+}
+
+void ModulatableKnob::itemDropped (const SourceDetails& details)
+{
+    clearDragHover();
+    if (modulationEnabled && details.description.isInt() && publishRoute ((int)details.description) && isShowing())
+        startTimer (timerIntervalMs);
+    repaint();
+}
+
+//==============================================================================
+void ModulatableKnob::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != editor.modulationManager.get())
+        return;
+
+    const auto before = activeModulations;
+    refreshActiveModulationCache();
+    if (!activeModulations.empty() && isShowing())
+        startTimer (timerIntervalMs);
+    if (activeModulations != before)
+        repaint();
+}
+
+void ModulatableKnob::watchMidiLearn()
+{
+    const auto info = processor().getMidiLearnBindingInfo (parameterId);
+    if (info.armed)
+    {
+        midiLearnSeenArmed = true;
+        activeReadoutKind = ActiveReadoutKind::MidiLearn;
+    }
+    else if (info.bound && midiLearnSeenArmed && info.bindingSequence != learnedBindingSerial)
+    {
+        midiLearnArmed = false;
+        learnedChannel = info.channel;
+        learnedController = info.cc;
+        learnedHoldUntilMs = OrluneNativeReadoutOverlay::nowMs() + kLearnedHoldMs;
+        activeReadoutKind = ActiveReadoutKind::MidiLearn;
+    }
+    else
+    {
+        midiLearnArmed = midiLearnSeenArmed = false;
+        if (activeReadoutKind == ActiveReadoutKind::MidiLearn)
+            hideReadout();
+    }
+}
+
+void ModulatableKnob::timerCallback()
+{
+    if (!isShowing())
+        return;
+
+    if (midiLearnArmed && parameterId.isNotEmpty())
+        watchMidiLearn();
+    if (activeReadoutKind == ActiveReadoutKind::MidiLearn && !midiLearnArmed &&
+        OrluneNativeReadoutOverlay::nowMs() >= learnedHoldUntilMs)
+    {
+        learnedHoldUntilMs = 0.0;
+        midiLearnSeenArmed = false;
+        hideReadout();
+    }
+
+    const bool hasRoutes = !activeModulations.empty();
+    const bool pointerHere = isMouseOverOrDragging();
+    if (pointerHere)
+        updateHoveredHandle (pointerPosition());
+
+    if (activeNativeReadoutOwner == this || grabbedHandle >= 0 || cutoffGestureActive || dragHoverActive ||
+        (hasRoutes && pointerHere && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
+        updateActiveNativeReadout (false);
+
+    if (hasRoutes && isVisible())
+        repaint();
 }

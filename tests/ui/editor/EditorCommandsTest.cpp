@@ -178,28 +178,28 @@ TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWha
     openEditor();
     auto& header = *editor->headerPanel;
     auto& service = *editor->keysealService;
-    auto& parameters = processor->getValueTreeState();
 
     // Knobs nested at several depths, one under a hidden holder, one on page 0 and one on a
     // hidden page.
     juce::Component outer, inner, hiddenHolder;
-    ModulatableKnob nestedKnob (parameters), directKnob (parameters), hiddenParentKnob (parameters),
-        pageKnob (parameters), hiddenPageKnob (parameters);
+    const auto knob = [this] { return std::make_unique<ModulatableKnob> (*editor, 0, -1, "", "", 0); };
+    const auto nestedKnob = knob(), directKnob = knob(), hiddenParentKnob = knob(), pageKnob = knob(),
+               hiddenPageKnob = knob();
     editor->contentRoot.addAndMakeVisible (outer);
     outer.addAndMakeVisible (inner);
-    inner.addAndMakeVisible (nestedKnob);
-    outer.addAndMakeVisible (directKnob);
+    inner.addAndMakeVisible (*nestedKnob);
+    outer.addAndMakeVisible (*directKnob);
     outer.addChildComponent (hiddenHolder);
-    hiddenHolder.addAndMakeVisible (hiddenParentKnob);
-    editor->synthPanel->addAndMakeVisible (pageKnob);
-    editor->arpPanel->addAndMakeVisible (hiddenPageKnob);
+    hiddenHolder.addAndMakeVisible (*hiddenParentKnob);
+    editor->synthPanel->addAndMakeVisible (*pageKnob);
+    editor->arpPanel->addAndMakeVisible (*hiddenPageKnob);
 
     int nested = 0, direct = 0, hiddenParent = 0, onPage = 0, onHiddenPage = 0, keyboard = 0;
-    nestedKnob.setCachedComponentImage (new RepaintCounter (nested));
-    directKnob.setCachedComponentImage (new RepaintCounter (direct));
-    hiddenParentKnob.setCachedComponentImage (new RepaintCounter (hiddenParent));
-    pageKnob.setCachedComponentImage (new RepaintCounter (onPage));
-    hiddenPageKnob.setCachedComponentImage (new RepaintCounter (onHiddenPage));
+    nestedKnob->setCachedComponentImage (new RepaintCounter (nested));
+    directKnob->setCachedComponentImage (new RepaintCounter (direct));
+    hiddenParentKnob->setCachedComponentImage (new RepaintCounter (hiddenParent));
+    pageKnob->setCachedComponentImage (new RepaintCounter (onPage));
+    hiddenPageKnob->setCachedComponentImage (new RepaintCounter (onHiddenPage));
     editor->keyboard->setCachedComponentImage (new RepaintCounter (keyboard));
 
     struct Case
@@ -239,7 +239,7 @@ TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWha
         }
     }
 
-    editor->synthPanel->removeChildComponent (&pageKnob);
-    editor->arpPanel->removeChildComponent (&hiddenPageKnob);
+    editor->synthPanel->removeChildComponent (pageKnob.get());
+    editor->arpPanel->removeChildComponent (hiddenPageKnob.get());
     editor->contentRoot.removeChildComponent (&outer);
 }

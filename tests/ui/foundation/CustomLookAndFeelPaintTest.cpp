@@ -3,7 +3,7 @@
 #include "ui/panels/ModulationAdornmentGeometry.h"
 #include "ui/panels/ModulationVisualState.h"
 
-#include "ui/support/SmallParameterTree.h"
+#include "ui/editor/EditorTestFixture.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ int countDrawnPixels (const juce::Image& image)
     return countPixelsDifferingFrom (image, image.getBounds(), juce::Colours::transparentBlack, 0);
 }
 
-class CustomLookAndFeelPaint : public ::testing::Test
+class CustomLookAndFeelPaint : public EditorTestFixture
 {
 protected:
     CustomLookAndFeel lookAndFeel; // row 1
@@ -69,7 +69,8 @@ TEST_F (CustomLookAndFeelPaint, ValueArcRunsFromTheKnobsOriginToItsValue)
 {
     // A 92 px knob: r = 40, arc radius 36.8 (33.6 for a modulatable knob), JUCE's default
     // travel from 1.2 pi to 2.8 pi, twelve o'clock at 2 pi.
-    orlune::test::ui::SmallParameterTree tree;
+    const auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
     const auto isLit = [] (const juce::Image& image, float angle, float radius)
     {
         const auto pixel = image.getPixelAt ((int)std::floor (46.0f + radius * std::sin (angle)),
@@ -137,7 +138,7 @@ TEST_F (CustomLookAndFeelPaint, ValueArcRunsFromTheKnobsOriginToItsValue)
         SCOPED_TRACE (c.name);
         std::unique_ptr<juce::Slider> slider;
         if (c.modulatable)
-            slider = std::make_unique<ModulatableKnob> (tree.parameters);
+            slider = std::make_unique<ModulatableKnob> (*editor, 0, -1, juce::String(), juce::String(), 0);
         else
             slider =
                 std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);

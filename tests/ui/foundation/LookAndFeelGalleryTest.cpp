@@ -5,7 +5,7 @@
 #include "ui/panels/ModulationArcInfo.h"
 #include "ui/panels/ModulationVisualState.h"
 
-#include "ui/support/SmallParameterTree.h"
+#include "ui/editor/EditorTestFixture.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -88,9 +88,9 @@ private:
 class AdornedKnob : public juce::Component
 {
 public:
-    AdornedKnob (CustomLookAndFeel& lookAndFeelToUse, const juce::AudioProcessorValueTreeState& tree, bool dropTarget)
+    AdornedKnob (CustomLookAndFeel& lookAndFeelToUse, MirewhelpAudioProcessorEditor& editor, bool dropTarget)
         : lnf (lookAndFeelToUse)
-        , knob (tree)
+        , knob (editor, 0, -1, {}, {}, 0)
         , showsDropTarget (dropTarget)
     {
         knob.setRange (0.0, 1.0); // the routes below start at the knob's value, 0.4
@@ -144,8 +144,9 @@ public:
     static inline const juce::Rectangle<int> group{10, 250, 300, 180};
     static inline const juce::Rectangle<int> popup{330, 250, PopupRows::width, 160};
 
-    explicit LookSheet (const ThemeDescriptor& descriptor)
-        : popupRows (lnf)
+    LookSheet (const ThemeDescriptor& descriptor, MirewhelpAudioProcessorEditor& editorToUse)
+        : hostEditor (editorToUse)
+        , popupRows (lnf)
         , bubble (lnf)
     {
         lnf.loadTheme (descriptor);
@@ -222,7 +223,7 @@ private:
         place (knob, bounds);
     }
 
-    orlune::test::ui::SmallParameterTree tree;
+    MirewhelpAudioProcessorEditor& hostEditor; // the knobs' editor
     juce::ToggleButton onToggle{"ON"}, offToggle{"OFF"};
     juce::TextEditor textEditor;
     juce::Label plainLabel{{}, "Label"};
@@ -235,22 +236,24 @@ private:
     juce::Slider zeroCentredKnob{juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox};
     juce::Slider crownKnob{juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox};
     juce::Slider disabledKnob{juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox};
-    ModulatableKnob modulatableKnob{tree.parameters};
-    AdornedKnob routes{lnf, tree.parameters, false};
-    AdornedKnob dropTarget{lnf, tree.parameters, true};
+    ModulatableKnob modulatableKnob{hostEditor, 0, -1, {}, {}, 0};
+    AdornedKnob routes{lnf, hostEditor, false};
+    AdornedKnob dropTarget{lnf, hostEditor, true};
     juce::GroupComponent groupBox;
     PopupRows popupRows;
     BubbleSample bubble;
 };
 
-class LookAndFeelGallery : public ::testing::TestWithParam<int>
+class LookAndFeelGallery : public EditorTestFixture, public ::testing::WithParamInterface<int>
 {
 };
 
 TEST_P (LookAndFeelGallery, EveryWidgetDrawsInTheRowsColours)
 {
     const auto& descriptor = registry().at ((size_t)GetParam() - 1);
-    LookSheet sheet (descriptor);
+    const auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    LookSheet sheet (descriptor, *editor);
     const auto image = orlune::test::ui::paintToImage (sheet);
     orlune::test::ui::writeToGallery (image, "lnf-" + descriptor.key + ".png");
 

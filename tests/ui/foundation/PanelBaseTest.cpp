@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
+#include "ui/editor/PluginEditor.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/OrluneMidiLearnMenu.h"
@@ -31,7 +32,13 @@ const juce::StringArray oversamplingItems{"1x (Off)", "2x (High)", "4x (Ultra)"}
 class TestPanel final : public PanelBase
 {
 public:
-    using PanelBase::PanelBase;
+    TestPanel (MirewhelpAudioProcessorEditor& editor, juce::AudioProcessorValueTreeState& tree,
+               SliderAttachments& sliders, ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons)
+        : PanelBase (tree, sliders, comboBoxes, buttons)
+        , cutoff (editor, 8, -1, {}, {}, 0)
+    {
+    }
+
     using PanelBase::setupRotarySlider;
 
     void build()
@@ -60,7 +67,7 @@ public:
         mixCaption.setBounds (230, 6, 60, 16);
     }
 
-    ModulatableKnob cutoff{valueTreeState};
+    ModulatableKnob cutoff;
     juce::Slider mix;
     juce::Label cutoffCaption, mixCaption, caption;
     juce::ComboBox oversampling, oversamplingShort;
@@ -85,10 +92,13 @@ struct PanelHost
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.getValueTreeState().getParameter (id); }
 
     MirewhelpAudioProcessor processor;
+    // The knobs' editor, as the app builds it.
+    std::unique_ptr<MirewhelpAudioProcessorEditor> editor{
+        dynamic_cast<MirewhelpAudioProcessorEditor*> (processor.createEditor())};
     PanelBase::SliderAttachments sliders;
     PanelBase::ComboBoxAttachments comboBoxes;
     PanelBase::ButtonAttachments buttons;
-    TestPanel panel{processor.getValueTreeState(), sliders, comboBoxes, buttons};
+    TestPanel panel{*editor, processor.getValueTreeState(), sliders, comboBoxes, buttons};
 };
 
 TEST (PanelBase, KnobsAndCaptionsLookAlikeAndMoveTheirParameters)
@@ -135,7 +145,7 @@ TEST (PanelBase, KnobsAndCaptionsLookAlikeAndMoveTheirParameters)
 TEST (PanelBase, AKnobWithoutAParameterIdHasNoTarget)
 {
     PanelHost host;
-    ModulatableKnob knob (host.processor.getValueTreeState());
+    ModulatableKnob knob (*host.editor, 0, -1, {}, {}, 0);
     knob.setParameterTarget ("PAN", "Before");
     juce::Label caption;
     host.panel.setupRotarySlider (knob, caption, "Loose", false, nullptr);
@@ -224,9 +234,9 @@ class PanelGallery : public ::testing::TestWithParam<int>
 TEST_P (PanelGallery, PanelAndMenusDrawInTheRowsColours)
 {
     const auto& descriptor = registry().at ((size_t)GetParam() - 1);
+    PanelHost host; // its editor themes the shared menu look with the editor's own theme
     orlune::test::ui::ScopedCanonicalMenuTheme menuTheme (descriptor);
     ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &OrluneUI::canonicalMenuLnF());
-    PanelHost host;
     PanelSheet sheet (descriptor, host);
     const auto image = orlune::test::ui::paintToImage (sheet);
     orlune::test::ui::writeToGallery (image, "panel-" + descriptor.key + ".png");

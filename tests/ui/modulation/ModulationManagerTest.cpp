@@ -1,9 +1,12 @@
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "ui/modulation/ModulationManager.h"
+#include "ui/support/ChangeCounter.h"
+#include "ui/support/RouteSlotEditing.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <set>
 #include <thread>
@@ -11,12 +14,7 @@
 namespace
 {
 using orlune::test::pumpPostedMessages;
-
-struct ChangeCounter final : juce::ChangeListener
-{
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++messages; }
-    int messages = 0;
-};
+using namespace orlune::test::ui;
 
 // A fresh processor and a route cache on its parameter tree; the test binary is the
 // message thread.
@@ -184,5 +182,110 @@ TEST_F (ModulationManagerTest, StopsListeningWhenDestroyedEvenWithARebuildPendin
     ASSERT_TRUE (pumpPostedMessages());
     EXPECT_EQ (rebuildsSinceSetUp(), 0);
     EXPECT_EQ (changes.messages, 0);
+}
+// Which map a slot lands in, under which key, classified as the interface sees it.
+TEST_F (ModulationManagerTest, EachSlotLandsInTheMapOfItsTargetUnderItsKey)
+{
+    auto state = processor->getValueTreeState().state;
+    const auto owned = processor->createOrluneEQLogicalOwner (0, 4);
+    ASSERT_TRUE (owned.isNotEmpty());
+    const auto unowned = juce::String::repeatedString ("f", 32);
+    constexpr int noLane = INT_MIN;
+
+    enum Map
+    {
+        none,
+        plain,
+        grain,
+        eq
+    };
+    struct Case
+    {
+        const char* name;
+        int source, destination, grainSelector, eqSelector, lane;
+        juce::String instanceId;
+        Map map;
+        int key, expectedLane;
+    };
+    const Case cases[] = {
+        {"FX destination on lane 2", 1, 134, 0, 0, 2, {}, plain, 3 * 65536 + 134, 2},
+        {"FX destination without lane", 1, 134, 0, 0, noLane, {}, plain, 134, -1},
+        {"cutoff whatever its lane", 1, 8, 0, 0, 5, {}, plain, 8, -1},
+        {"grain selector hides the destination", 2, 8, 4, 0, noLane, {}, grain, 4, -1},
+        {"unowned EQ selector falls back to the destination", 3, 8, 0, 12, 2, unowned, plain, 8, -1},
+        {"unowned EQ selector alone", 3, 0, 0, 12, 2, unowned, none, 0, 0},
+        {"EQ selector on its owner's lane", 3, 8, 0, 12, 4, owned, eq, 0, 4},
+        {"EQ selector on another lane", 3, 0, 0, 12, 3, owned, none, 0, 0},
+        {"destination without source", 0, 8, 0, 0, noLane, {}, none, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (int slot = 0; slot < 32; ++slot)
+            processor->clearModulationRoute (slot);
+        setRoute (*processor, 6, c.source, c.destination, c.grainSelector, c.eqSelector, 0.25f);
+        if (c.lane != noLane)
+            setRouteProperty (*processor, 6, "_LANE", c.lane);
+        if (c.instanceId.isNotEmpty())
+            setRouteProperty (*processor, 6, "_OEQ_INSTANCE_ID", c.instanceId);
+        setRouteProperty (*processor, 6, "_DISPLAY", "Target");
+        manager->rebuildMap();
+
+        const auto count = manager->routesByDestination.size() + manager->grainRoutesBySelector.size() +
+                           manager->eqRoutesByKey.size();
+        ASSERT_EQ (count, c.map == none ? 0u : 1u);
+        if (c.map == none)
+            continue;
+
+        const auto& routes = c.map == plain   ? manager->routesByDestination.at (c.key)
+                             : c.map == grain ? manager->grainRoutesBySelector.at (c.key)
+                                              : manager->eqRoutesByKey.at (
+                                                    ModulationManager::makeOrluneEQDestinationKey (12, owned));
+        ASSERT_EQ (routes.size(), 1u);
+        const auto& route = routes.front();
+        EXPECT_EQ (route.slotIndex, 6);
+        EXPECT_EQ (route.sourceId, c.source);
+        EXPECT_EQ (route.destinationId, c.map == plain ? c.destination : 0);
+        EXPECT_EQ (route.grainDestination, c.map == grain ? c.grainSelector : 0);
+        EXPECT_EQ (route.eqSelector, c.map == eq ? c.eqSelector : 0);
+        EXPECT_EQ (route.lane, c.expectedLane);
+        EXPECT_EQ (route.eqInstanceId, c.map == eq ? owned : juce::String());
+        EXPECT_EQ (route.depthParamId, "MOD7_DEPTH");
+        EXPECT_EQ (route.displayName, "Target");
+    }
+    EXPECT_EQ (ModulationManager::makeOrluneEQDestinationKey (12, owned), owned.toStdString() + "#12");
+}
+
+TEST_F (ModulationManagerTest, RoutesSharingADestinationListLowerSlotsFirst)
+{
+    setRoute (*processor, 9, 2, 8);
+    setRoute (*processor, 4, 1, 8);
+    setRoute (*processor, 5, 3, 11);
+    manager->rebuildMap();
+
+    ASSERT_EQ (manager->routesByDestination.size(), 2u);
+    const auto& cutoff = manager->routesByDestination.at (8);
+    ASSERT_EQ (cutoff.size(), 2u);
+    EXPECT_EQ (cutoff[0].slotIndex, 4);
+    EXPECT_EQ (cutoff[0].sourceId, 1);
+    EXPECT_EQ (cutoff[1].slotIndex, 9);
+    EXPECT_EQ (cutoff[1].sourceId, 2);
+    EXPECT_TRUE (manager->emptyRoutes.empty());
+}
+
+// An edit whose result the caller wants at once: the scheduled rebuild is dropped, so the
+// burst and the immediate rebuild together give one rebuild and one change message.
+TEST_F (ModulationManagerTest, RebuildNowForUiTakesOverAPendingRebuild)
+{
+    setRoute (*processor, 0, 1, 8);
+    manager->triggerAsyncUpdate();
+    const int before = rebuildsSinceSetUp();
+    manager->rebuildNowForUi();
+    EXPECT_EQ (rebuildsSinceSetUp() - before, 1);
+    EXPECT_EQ (manager->routesByDestination.count (8), 1u) << "current before the loop runs";
+
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (rebuildsSinceSetUp() - before, 1);
+    EXPECT_EQ (changes.messages, 1);
 }
 } // namespace
