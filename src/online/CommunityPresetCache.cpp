@@ -2,9 +2,11 @@
 
 #include "core/FolderContainment.h"
 #include "core/JsonValue.h"
+#include "core/OneLineJson.h"
 #include "core/OrluneDataPaths.h"
 #include "core/ShallowParsing.h"
 #include "online/LenientJson.h"
+#include "online/SharePackageLayout.h"
 #include "presets/PresetStorage.h"
 #include "presets/PresetQueryEngine.h"
 #include "presets/TagNormalization.h"
@@ -13,17 +15,14 @@ namespace orlune::online
 {
 namespace
 {
-const char* const stateFileName = "preset.orlpreset";
-const char* const metaFileName = "preset.orlpreset.meta.json";
-const char* const manifestFileName = "manifest.json";
-const char* const installStateFileName = "install_state.json";
+using namespace sharepackage;
 
 const juce::Identifier titleKey ("title");
 
 // Builds the entry of one package folder, or returns the reason it is rejected.
 std::optional<PresetInfo> readPackage (const juce::File& folder, const juce::String& key, juce::String& reason)
 {
-    for (const auto* required : { stateFileName, metaFileName, manifestFileName, installStateFileName })
+    for (const auto* required : { presetName, metaName, manifestName, installStateName })
     {
         if (! folder.getChildFile (required).existsAsFile())
         {
@@ -32,7 +31,7 @@ std::optional<PresetInfo> readPackage (const juce::File& folder, const juce::Str
         }
     }
 
-    const auto installState = CommunityPresetCache::parseJsonFile (folder.getChildFile (installStateFileName));
+    const auto installState = CommunityPresetCache::parseJsonFile (folder.getChildFile (installStateName));
     if (! isJsonObject (installState))
     {
         reason = "invalid install_state.json";
@@ -46,16 +45,16 @@ std::optional<PresetInfo> readPackage (const juce::File& folder, const juce::Str
         return std::nullopt;
     }
 
-    const auto manifest = CommunityPresetCache::parseJsonFile (folder.getChildFile (manifestFileName));
+    const auto manifest = CommunityPresetCache::parseJsonFile (folder.getChildFile (manifestName));
     if (! isJsonObject (manifest))
     {
         reason = "invalid manifest.json";
         return std::nullopt;
     }
 
-    auto entry = PresetStorage::loadMeta (folder.getChildFile (stateFileName));
-    entry.stateFile = folder.getChildFile (stateFileName);
-    entry.metaFile = folder.getChildFile (metaFileName);
+    auto entry = PresetStorage::loadMeta (folder.getChildFile (presetName));
+    entry.stateFile = folder.getChildFile (presetName);
+    entry.metaFile = folder.getChildFile (metaName);
     entry.source = PresetSourceType::Installed;
     entry.packId = "Installed";
 
@@ -91,7 +90,7 @@ std::vector<PresetInfo> CommunityPresetCache::scanInstalledPresetInfos (std::vec
 {
     const auto root = getOrluneDataRoot();
     return scanInstalledPresetInfosIn (root.getFullPathName().isEmpty() ? juce::File()
-                                                                         : root.getChildFile ("Community Presets"),
+                                                                         : root.getChildFile (cacheFolderName),
                                        errors);
 }
 
@@ -106,7 +105,7 @@ std::vector<PresetInfo> CommunityPresetCache::scanInstalledPresetInfosIn (const 
                                                           juce::File::FollowSymlinks::yes))
     {
         const auto key = sanitizeKey (folder.getFileName());
-        if (key.isEmpty() || key == "_staging")
+        if (key.isEmpty() || key == stagingFolderName)
             continue;
 
         juce::String reason;
@@ -155,6 +154,49 @@ juce::String CommunityPresetCache::sanitizeKey (juce::String name)
     while (key.endsWithChar ('.'))
         key = key.dropLastCharacters (1);
     return key;
+}
+
+juce::String CommunityPresetCache::makePackageKey (const DetailResponse& detail)
+{
+    const juce::String candidates[] = { detail.delivery.packageId, detail.packageId, detail.delivery.presetId,
+                                        detail.item.slug,
+                                        detail.item.id > 0 ? juce::String (detail.item.id) : juce::String() };
+    for (const auto& candidate : candidates)
+        if (candidate.isNotEmpty())
+            return sanitizeKey (candidate);
+    return {};
+}
+
+juce::File CommunityPresetCache::getPackageDirForKey (const juce::String& key)
+{
+    if (key.trim().isEmpty())
+        return {};
+    return getOrluneDataRoot().getChildFile (cacheFolderName).getChildFile (sanitizeKey (key));
+}
+
+bool CommunityPresetCache::writeInstallState (const juce::File& folder, const DetailResponse& detail,
+                                              const juce::String& packageKey, const juce::String& sha256,
+                                              juce::String* error)
+{
+    juce::DynamicObject::Ptr record = new juce::DynamicObject();
+    record->setProperty ("schemaVersion", 1);
+    record->setProperty ("installedUtc", juce::Time::getCurrentTime().toISO8601 (true));
+    record->setProperty ("packageKey", packageKey);
+    record->setProperty ("package_id", detail.delivery.packageId.isNotEmpty() ? detail.delivery.packageId
+                                                                              : detail.packageId);
+    record->setProperty ("preset_id", detail.delivery.presetId);
+    record->setProperty ("slug", detail.item.slug);
+    record->setProperty (titleKey, detail.item.title);
+    record->setProperty ("sha256", sha256);
+    record->setProperty ("version", detail.delivery.version);
+    record->setProperty ("source", "community");
+
+    // The project's writer keeps the record valid JSON whatever a server puts in a title.
+    const bool written = folder.isDirectory()
+                         && folder.getChildFile (installStateName).replaceWithText (toOneLineJson (juce::var (record.get())));
+    if (! written && error != nullptr)
+        *error = "Could not write Community install_state.json.";
+    return written;
 }
 
 juce::var CommunityPresetCache::parseJsonFile (const juce::File& file)

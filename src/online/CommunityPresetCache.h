@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/CatalogRecords.h"
 #include "presets/PresetInfo.h"
 
 #include <vector>
@@ -7,8 +8,8 @@
 namespace orlune::online
 {
 // The local cache of installed Community packages: one folder per package under
-// "Community Presets" in the data root. This part reads it into preset entries; it
-// keeps no state between calls.
+// "Community Presets" in the data root, named by the package key, holding the package's
+// three files and its install record. Keeps no state between calls.
 struct CommunityPresetCache
 {
     // One entry of source Installed per complete Community package, sorted by name
@@ -27,6 +28,21 @@ struct CommunityPresetCache
     // ASCII letter, digit, "-", "." or "_" replaced by "_", no "..", no dot at either
     // end. Applying it to its own result changes nothing. Any thread.
     static juce::String sanitizeKey (juce::String name);
+
+    // The key of a catalog entry's package folder: the first non-empty of the delivery's
+    // package id, the package block's id, the delivery's preset id, the slug and a positive
+    // item id, passed through sanitizeKey. Empty when there is none. Any thread.
+    static juce::String makePackageKey (const DetailResponse& detail);
+
+    // "Community Presets"/sanitizeKey (key) under the data root; an empty File for a blank
+    // key. Computes the path only. Any thread.
+    static juce::File getPackageDirForKey (const juce::String& key);
+
+    // Writes the install record "install_state.json" into `folder` (which must exist) on one
+    // line, replacing any earlier one whole. On failure sets `error` when given. Any thread.
+    static bool writeInstallState (const juce::File& folder, const DetailResponse& detail,
+                                   const juce::String& packageKey, const juce::String& sha256,
+                                   juce::String* error = nullptr);
 
     // The file's JSON when it parses to an object; a void value otherwise. Any thread.
     static juce::var parseJsonFile (const juce::File& file);
