@@ -96,7 +96,9 @@ DeltaLookAndFeel::DeltaMaterialPalette DeltaLookAndFeel::DeltaMaterialPalette::f
             display.glassEdge,
             OrluneUI::withScaledAlpha (materials.shell.shadow, 0.42f),
             OrluneUI::withScaledAlpha (display.gridMinor, 1.25f),
-            display.label,
+            // The screen's accent ink: its label is a light ink for the dark screen, which
+            // vanishes on the light page where three of the four routing captions sit.
+            display.trace,
             display.highlight};
 }
 

@@ -72,7 +72,7 @@ TEST (DeltaLookAndFeel, OnlyTheLightThemeTakesTheMaterialsColours)
             0x33FFFFFF, // its glass edge
             0x1E1A1216, // the shell's shadow (alpha 47) at 0.42: alpha 1E
             0x19FFFFFF, // the minor grid line (alpha 14) at 1.25: alpha 19
-            0xE6F5F2EE, // the screen's label
+            0xFFE54360, // the screen's trace: readable on the light page and on the chassis
             0xFFFFFFFF, // its highlight
         };
         EXPECT_EQ (fieldsOf (palette), expected);
