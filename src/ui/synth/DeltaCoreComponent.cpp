@@ -6,6 +6,7 @@
 #include "ui/foundation/OrluneMidiLearnMenu.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/synth/DeltaSectionKnob.h"
 
 #include <cmath>
 
@@ -277,18 +278,8 @@ DeltaCoreComponent::DeltaCoreComponent (MirewhelpAudioProcessor& processorToUse,
         {feedbackKnob, "DELTA_FEEDBACK", 121, "Delta Feedback", "Delta Feedback"},
     };
     for (const auto& row : rows)
-    {
-        row.knob = std::make_unique<ModulatableKnob> (editor, row.destination, -1, juce::String(), juce::String(), 0);
-        auto& knob = *row.knob;
-        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        knob.setTooltip (row.tooltip);
-        knob.setParameterTarget (row.parameterId, row.targetName);
-        knob.setLookAndFeel (&editor.getLookAndFeel());
-        addAndMakeVisible (knob);
-        sliderAttachments.push_back (
-            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, row.parameterId, knob));
-    }
+        addDeltaSectionKnob (*this, row.knob, editor, parameters, sliderAttachments, row.parameterId, row.destination,
+                             row.tooltip, row.targetName);
 
     waveStepper = std::make_unique<WaveStepper> (deltaLookAndFeel, processor, parameters);
     waveStepper->setClickingTogglesState (false);

@@ -4,6 +4,7 @@
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/synth/DeltaSectionKnob.h"
 
 namespace
 {
@@ -35,19 +36,8 @@ DeltaRoutingComponent::DeltaRoutingComponent (MirewhelpAudioProcessorEditor& edi
     setLookAndFeel (&deltaLookAndFeel);
 
     for (const auto& row : routingKnobs)
-    {
-        auto& slot = this->*row.knob;
-        slot = std::make_unique<ModulatableKnob> (editor, row.destination, -1, juce::String(), juce::String(), 0);
-        auto& knob = *slot;
-        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        knob.setTooltip (row.caption);
-        knob.setParameterTarget (row.parameterId, row.caption);
-        knob.setLookAndFeel (&editor.getLookAndFeel());
-        addAndMakeVisible (knob);
-        sliderAttachments.push_back (
-            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, row.parameterId, knob));
-    }
+        addDeltaSectionKnob (*this, this->*row.knob, editor, parameters, sliderAttachments, row.parameterId,
+                             row.destination, row.caption, row.caption);
 
     setTooltip ("Flux Router: FM Matrix Controls");
     timerCallback();

@@ -8,6 +8,8 @@
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/RecordedMenus.h"
+#include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/DeltaSectionFixture.h"
 
@@ -24,67 +26,8 @@ using orlune::test::ui::HeadlessWindow;
 using orlune::test::ui::mouseEventAt;
 using Stepper = DeltaCoreComponent::WaveStepper;
 
-// Holds the stepper's menus instead of showing them, with their result callbacks.
-struct RecordedMenus
-{
-    struct Menu
-    {
-        juce::PopupMenu menu;
-        juce::Component* target;
-        std::function<void (int)> onResult;
-    };
-
-    RecordedMenus()
-        : previous (Stepper::menuPresenterStorage())
-    {
-        Stepper::menuPresenterStorage() =
-            [this] (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-        { menus.push_back ({std::move (menu), &target, std::move (onResult)}); };
-    }
-    ~RecordedMenus() { Stepper::menuPresenterStorage() = previous; }
-
-    Stepper::MenuPresenter previous;
-    std::vector<Menu> menus;
-};
-
-// A Key Seal gesture adapter that answers as told and records the discrete writes.
-class DiscreteRecordingAdapter final : public KeysealGestureAdapter
-{
-public:
-    int beginGesture (juce::Component& component, const juce::StringArray& ids, const juce::String& name) override
-    {
-        begun.push_back ((ids.joinIntoString (",") + " / " + name).toStdString());
-        if (beginAnswer == Began)
-            owner = &component;
-        return beginAnswer;
-    }
-    float getCurrentNativeValue (const juce::String&) const override { return heldIndex; }
-    bool updateDiscreteIndex (const juce::String& id, int index) override
-    {
-        writes.emplace_back (id.toStdString(), index);
-        return writeAnswer;
-    }
-    void endGesture() override
-    {
-        ++ends;
-        owner = nullptr;
-    }
-    void cancelUserGesture() override
-    {
-        ++cancels;
-        owner = nullptr;
-    }
-    bool isGestureActive() const override { return owner != nullptr; }
-    juce::Component* getGestureOwner() const override { return owner; }
-
-    int beginAnswer = NotHandled;
-    float heldIndex = 0.0f; // the index the gesture holds for the target
-    bool writeAnswer = true;
-    std::vector<std::string> begun;
-    std::vector<std::pair<std::string, int>> writes;
-    int ends = 0, cancels = 0;
-    juce::Component* owner = nullptr;
-};
+using RecordedMenus = orlune::test::ui::RecordedMenus<Stepper>;
+using DiscreteRecordingAdapter = orlune::test::ui::RecordingGestureAdapter;
 
 // Records the change gestures and values of one parameter, in order.
 struct ParameterEvents final : juce::AudioProcessorParameter::Listener
@@ -161,13 +104,7 @@ protected:
         juce::ModifierKeys::currentModifiers = keysBefore;
     }
 
-    DiscreteRecordingAdapter& installAdapter()
-    {
-        auto adapter = std::make_unique<DiscreteRecordingAdapter>();
-        auto& recording = *adapter;
-        editor->keysealService->gestureAdapter = std::move (adapter);
-        return recording;
-    }
+    DiscreteRecordingAdapter& installAdapter() { return DiscreteRecordingAdapter::installOn (*editor->keysealService); }
 
     std::unique_ptr<HeadlessWindow> window;
 };
@@ -507,12 +444,12 @@ TEST_F (DeltaCoreTest, KeySealWriteTurnsAClickIntoTheNotesLock)
         section.timerCallback();
         adapter = DiscreteRecordingAdapter();
         adapter.beginAnswer = c.beginAnswer;
-        adapter.heldIndex = c.heldIndex;
-        adapter.writeAnswer = c.writeAnswer;
+        adapter.currentValue = c.heldIndex;
+        adapter.discreteAnswer = c.writeAnswer;
 
         pressDragRelease (juce::ModifierKeys::leftButtonModifier);
         EXPECT_EQ (adapter.begun, (std::vector<std::string>{"DELTA_WAVE / Key Seal Delta Wave"}));
-        EXPECT_EQ (adapter.writes, c.writes);
+        EXPECT_EQ (adapter.discreteWrites, c.writes);
         EXPECT_EQ (adapter.ends, c.ends);
         EXPECT_EQ (adapter.cancels, c.cancels);
         const bool plainClick = c.beginAnswer == KeysealGestureAdapter::NotHandled;
@@ -528,7 +465,6 @@ TEST_F (DeltaCoreTest, TheStepperEndsOnlyItsOwnKeySealGesture)
     auto& section = showCore();
     auto& adapter = installAdapter();
     adapter.beginAnswer = KeysealGestureAdapter::Began;
-    adapter.writeAnswer = true;
     clickStepper();
     EXPECT_FALSE (adapter.isGestureActive());
 
