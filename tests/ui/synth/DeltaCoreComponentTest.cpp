@@ -78,11 +78,11 @@ protected:
         return section;
     }
 
-    void clickStepper() { window->clickAt (core->waveStepper->getBounds().getCentre().toFloat()); }
-
-    // A press on the stepper with the buttons and keys of `mods`, a drag of 3 px and the
-    // release, through the window as from a mouse.
-    void pressDragRelease (juce::ModifierKeys mods)
+    // A press on the stepper with the buttons and keys of `mods`, a drag of `drag` px and the
+    // release, through the window's peer as from a mouse. A button asks the system pointer
+    // whether it is over the button, so the pointer goes to the press once (no more often:
+    // other tests on the same display read it too).
+    void pressDragRelease (juce::ModifierKeys mods, float drag = 3.0f)
     {
         const auto centre = core->waveStepper->getBounds().getCentre().toFloat();
         auto* peer = window->getPeer();
@@ -90,19 +90,19 @@ protected:
         // The events take their keys from the keyboard state, their buttons from the peer.
         const auto keysBefore = juce::ModifierKeys::currentModifiers;
         juce::ModifierKeys::currentModifiers = mods.withoutMouseButtons();
+        juce::Desktop::setMousePosition (window->localPointToGlobal (centre).roundToInt());
         const auto now = juce::Time::currentTimeMillis();
+        const auto end = centre + juce::Point<float> (drag, 0.0f);
         const std::pair<juce::Point<float>, juce::ModifierKeys> steps[] = {
-            {centre, mods}, {centre + juce::Point<float> (3.0f, 0.0f), mods},
-            {centre + juce::Point<float> (3.0f, 0.0f), mods.withoutMouseButtons()}};
+            {centre, mods}, {end, mods}, {end, mods.withoutMouseButtons()}};
         for (const auto& [position, stepMods] : steps)
-        {
-            juce::Desktop::setMousePosition (window->localPointToGlobal (position).roundToInt());
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, stepMods,
                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                     now);
-        }
         juce::ModifierKeys::currentModifiers = keysBefore;
     }
+
+    void clickStepper() { pressDragRelease (juce::ModifierKeys::leftButtonModifier, 0.0f); }
 
     DiscreteRecordingAdapter& installAdapter() { return DiscreteRecordingAdapter::installOn (*editor->keysealService); }
 
