@@ -17,8 +17,8 @@ struct CoreOnEditor
 {
     explicit CoreOnEditor (MirewhelpAudioProcessor& processor)
         : editor (std::make_unique<MirewhelpAudioProcessorEditor> (processor))
-        , core (std::make_unique<DeltaCoreComponent> (processor, *editor, processor.getValueTreeState(), sliders,
-                                                      combos))
+        , core (
+              std::make_unique<DeltaCoreComponent> (processor, *editor, processor.getValueTreeState(), sliders, combos))
     {
         core->stopTimer(); // the benchmark drives it
         core->setSize (140, 140);

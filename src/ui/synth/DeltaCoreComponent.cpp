@@ -53,7 +53,8 @@ DeltaCoreComponent::WaveStepper::MenuPresenter& DeltaCoreComponent::WaveStepper:
     return presenter;
 }
 
-DeltaCoreComponent::WaveStepper::WaveStepper (DeltaLookAndFeel& ownerLookAndFeel, MirewhelpAudioProcessor& processorToUse,
+DeltaCoreComponent::WaveStepper::WaveStepper (DeltaLookAndFeel& ownerLookAndFeel,
+                                              MirewhelpAudioProcessor& processorToUse,
                                               juce::AudioProcessorValueTreeState& parametersToUse)
     : juce::Button ("Wave")
     , deltaLookAndFeel (&ownerLookAndFeel)
@@ -82,8 +83,8 @@ int DeltaCoreComponent::WaveStepper::beginKeysealEdit()
     if (service == nullptr || !isDiscreteLockTarget (waveParameterId))
         return 0;
 
-    const int began = service->gestureAdapter->beginGesture (*this, juce::StringArray (waveParameterId),
-                                                             "Key Seal Delta Wave");
+    const int began =
+        service->gestureAdapter->beginGesture (*this, juce::StringArray (waveParameterId), "Key Seal Delta Wave");
     if (began == KeysealGestureAdapter::NotHandled)
         return 0;
     if (began == KeysealGestureAdapter::Began)
@@ -98,10 +99,10 @@ int DeltaCoreComponent::WaveStepper::beginKeysealEdit()
 
 int DeltaCoreComponent::WaveStepper::latestKeysealIndex() const
 {
-    if (keysealState == 1)
-        if (auto* service = KeysealInteractionService::findFor (processor))
-            return juce::roundToInt (service->gestureAdapter->getCurrentNativeValue (waveParameterId));
-    return keysealState == 1 ? 0 : currentIndexOf (parameters);
+    if (keysealState != 1)
+        return currentIndexOf (parameters);
+    const auto* service = KeysealInteractionService::findFor (processor);
+    return service != nullptr ? juce::roundToInt (service->gestureAdapter->getCurrentNativeValue (waveParameterId)) : 0;
 }
 
 void DeltaCoreComponent::WaveStepper::finishKeysealEdit (bool commit)
@@ -142,14 +143,14 @@ void DeltaCoreComponent::WaveStepper::mouseDown (const juce::MouseEvent& e)
     {
         juce::PopupMenu menu;
         OrluneMidiLearnMenu::addItems (menu, processor, waveParameterId, false);
-        menuPresenterStorage() (std::move (menu), *this,
-                                [safeThis = juce::Component::SafePointer<WaveStepper> (this),
-                                 &owner = processor] (int result)
-                                {
-                                    if (safeThis == nullptr || result == 0)
-                                        return;
-                                    OrluneMidiLearnMenu::performAction (result, waveParameterId, owner);
-                                });
+        menuPresenterStorage() (
+            std::move (menu), *this,
+            [safeThis = juce::Component::SafePointer<WaveStepper> (this), &owner = processor] (int result)
+            {
+                if (safeThis == nullptr || result == 0)
+                    return;
+                OrluneMidiLearnMenu::performAction (result, waveParameterId, owner);
+            });
         return;
     }
 

@@ -70,7 +70,7 @@ public:
         void keysealClick();
         int numberOfChoices() const;
 
-        int keysealState = 0; // 0 idle, 1 capturing, 2 refused
+        int keysealState = 0;       // 0 idle, 1 capturing, 2 refused
         bool pressPassedOn = false; // the current press went to the button's own handling
         juce::Component::SafePointer<juce::Component> keysealControl;
 

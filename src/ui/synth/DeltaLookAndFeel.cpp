@@ -77,29 +77,21 @@ DeltaLookAndFeel::DeltaMaterialPalette DeltaLookAndFeel::DeltaMaterialPalette::l
             OrluneUI::whiteWithAlpha (0xE6)};
 }
 
-DeltaLookAndFeel::DeltaMaterialPalette DeltaLookAndFeel::DeltaMaterialPalette::forMaterials (
-    const OrluneUI::ThemeMaterials& materials)
+DeltaLookAndFeel::DeltaMaterialPalette
+DeltaLookAndFeel::DeltaMaterialPalette::forMaterials (const OrluneUI::ThemeMaterials& materials)
 {
     if (materials.shell.tone != 1)
         return legacyDark();
 
     const auto& display = materials.display;
-    return {deltaAccentPrimary,
-            deltaAccentSecondary,
-            display.screenTintTop.brighter (0.1f),
-            display.screenTintBottom.darker (0.08f),
-            display.screenTintTop,
-            display.screenTintBottom,
-            display.screenTintTop.darker (0.04f),
-            display.screenTintBottom.darker (0.18f),
-            display.screenRim,
-            display.glassEdge,
-            OrluneUI::withScaledAlpha (materials.shell.shadow, 0.42f),
+    return {deltaAccentPrimary, deltaAccentSecondary, display.screenTintTop.brighter (0.1f),
+            display.screenTintBottom.darker (0.08f), display.screenTintTop, display.screenTintBottom,
+            display.screenTintTop.darker (0.04f), display.screenTintBottom.darker (0.18f), display.screenRim,
+            display.glassEdge, OrluneUI::withScaledAlpha (materials.shell.shadow, 0.42f),
             OrluneUI::withScaledAlpha (display.gridMinor, 1.25f),
             // The screen's accent ink: its label is a light ink for the dark screen, which
             // vanishes on the light page where three of the four routing captions sit.
-            display.trace,
-            display.highlight};
+            display.trace, display.highlight};
 }
 
 DeltaLookAndFeel::DeltaLookAndFeel()
@@ -176,14 +168,14 @@ void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<f
     g.setColour (palette.dropShadow);
     g.fillPath (outer, juce::AffineTransform::translation (0.0f, 4.0f));
 
-    g.setGradientFill (
-        juce::ColourGradient (palette.chassisTop, b.getX(), b.getY(), palette.chassisBottom, b.getX(), b.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (palette.chassisTop, b.getX(), b.getY(), palette.chassisBottom, b.getX(),
+                                             b.getBottom(), false));
     g.fillPath (outer);
     g.setColour (palette.rimHighlight);
     g.strokePath (outer, stroke (1.0f));
 
-    g.setGradientFill (
-        juce::ColourGradient (palette.bevelTop, b.getX(), b.getY(), palette.bevelBottom, b.getX(), b.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (palette.bevelTop, b.getX(), b.getY(), palette.bevelBottom, b.getX(),
+                                             b.getBottom(), false));
     g.fillPath (middle);
     g.setColour (OrluneUI::withAlphaByte (palette.edgeShade, 0x80));
     g.strokePath (middle, stroke (3.0f));
@@ -193,8 +185,8 @@ void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<f
         g.reduceClipRegion (inner);
 
         const auto box = inner.getBounds();
-        g.setGradientFill (
-            juce::ColourGradient (palette.coreTop, box.getX(), box.getY(), palette.coreBottom, box.getX(), box.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (palette.coreTop, box.getX(), box.getY(), palette.coreBottom,
+                                                 box.getX(), box.getBottom(), false));
         g.fillAll();
         g.setTiledImageFill (hexTile, 0, 0, 1.0f);
         g.fillAll();

@@ -94,8 +94,9 @@ void DeltaRoutingComponent::paint (juce::Graphics& g)
     for (const auto& row : routingKnobs)
     {
         const auto knob = (this->*row.knob)->getBounds();
-        g.drawText (row.label, juce::Rectangle<int> (knob.getX(), knob.getY() + knob.getHeight() / 2 + 4,
-                                                     knob.getWidth(), knob.getHeight()),
+        g.drawText (row.label,
+                    juce::Rectangle<int> (knob.getX(), knob.getY() + knob.getHeight() / 2 + 4, knob.getWidth(),
+                                          knob.getHeight()),
                     juce::Justification::centred, false);
     }
 }

@@ -33,8 +33,8 @@ public:
     MirewhelpAudioProcessorEditor& editor;
     DeltaLookAndFeel deltaLookAndFeel;
     std::unique_ptr<ModulatableKnob> abKnob, baKnob, daKnob, dbKnob;
-    juce::String cachedThemeKey;               // the theme whose palette is applied
-    juce::Rectangle<float> chassisBounds;      // the square the chassis is drawn into
+    juce::String cachedThemeKey;          // the theme whose palette is applied
+    juce::Rectangle<float> chassisBounds; // the square the chassis is drawn into
 
 private:
     const juce::Font labelFont;

@@ -10,8 +10,7 @@ namespace orlune::test::ui
 // Holds the menus a control would show, with their result callbacks, for the scope of a test:
 // `Control` is a class whose static menuPresenterStorage() puts its menus on screen
 // (asynchronously, targeted at a component, with a result callback).
-template <typename Control>
-struct RecordedMenus
+template <typename Control> struct RecordedMenus
 {
     struct Menu
     {
@@ -23,9 +22,10 @@ struct RecordedMenus
     RecordedMenus()
         : previous (Control::menuPresenterStorage())
     {
-        Control::menuPresenterStorage() =
-            [this] (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-        { menus.push_back ({std::move (menu), &target, std::move (onResult)}); };
+        Control::menuPresenterStorage() = [this] (juce::PopupMenu menu, juce::Component& target,
+                                                  std::function<void (int)> onResult) {
+            menus.push_back ({std::move (menu), &target, std::move (onResult)});
+        };
     }
     ~RecordedMenus() { Control::menuPresenterStorage() = previous; }
 

@@ -219,7 +219,8 @@ TEST_F (DeltaCoreTest, AClickStepsTheWaveInsideOneChangeGesture)
         setParameter ("DELTA_WAVE", c.from);
         ParameterEvents events (parameter ("DELTA_WAVE"));
         clickStepper();
-        EXPECT_EQ (events.events, (std::vector<std::string>{"begin", "value " + juce::String (c.to).toStdString(), "end"}));
+        EXPECT_EQ (events.events,
+                   (std::vector<std::string>{"begin", "value " + juce::String (c.to).toStdString(), "end"}));
         EXPECT_EQ (valueOf ("DELTA_WAVE"), c.to);
         EXPECT_EQ (section.waveStepper->waveIndex, (int)c.to);
         EXPECT_EQ (section.lastWaveIndex, (int)c.to);
@@ -287,8 +288,8 @@ TEST_F (DeltaCoreTest, WithoutAChoiceParameterClicksDoNothing)
         orlune::test::InertAudioProcessor host ("Delta");
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
         for (const char* id : {"DELTA_RATIO", "DELTA_AMOUNT", "DELTA_FEEDBACK"})
-            layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{id, 1}, id,
-                                                                     juce::NormalisableRange<float> (0.0f, 1.0f), 0.0f));
+            layout.add (std::make_unique<juce::AudioParameterFloat> (
+                juce::ParameterID{id, 1}, id, juce::NormalisableRange<float> (0.0f, 1.0f), 0.0f));
         if (withFloatWave)
             layout.add (std::make_unique<juce::AudioParameterFloat> (
                 juce::ParameterID{"DELTA_WAVE", 1}, "Delta Wave", juce::NormalisableRange<float> (0.0f, 200.0f), 2.6f));

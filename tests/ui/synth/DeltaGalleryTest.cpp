@@ -50,8 +50,8 @@ TEST_P (DeltaGallery, BothSectionsInTheTheme)
     setParameter ("DELTA_RATIO", 4.0f);
     setParameter ("DELTA_AMOUNT", 0.6f);
     setParameter ("DELTA_FEEDBACK", 0.8f);
-    for (auto [id, depth] : {std::pair{"FM_DEPTH_A_B", 1.0f}, {"FM_DEPTH_B_A", 2.5f}, {"FM_DEPTH_D_A", 0.5f},
-                             {"FM_DEPTH_D_B", 3.5f}})
+    for (auto [id, depth] :
+         {std::pair{"FM_DEPTH_A_B", 1.0f}, {"FM_DEPTH_B_A", 2.5f}, {"FM_DEPTH_D_A", 0.5f}, {"FM_DEPTH_D_B", 3.5f}})
         setParameter (id, depth);
 
     auto sheet = juce::Image (juce::Image::ARGB, (int)(4 * tile * scale), (int)(3 * tile * scale), true);
@@ -97,10 +97,9 @@ TEST_P (DeltaGallery, BothSectionsInTheTheme)
         EXPECT_GT (orlune::test::ui::colourDistance (ink, page), 100) << "captions readable on the page";
         for (auto* knob : {section.abKnob.get(), section.baKnob.get(), section.daKnob.get(), section.dbKnob.get()})
         {
-            const auto area = (juce::Rectangle<int> (knob->getX(), knob->getBottom(), knob->getWidth(), 9)
-                                  .toFloat()
-                                  * scale)
-                                  .toNearestInt();
+            const auto area =
+                (juce::Rectangle<int> (knob->getX(), knob->getBottom(), knob->getWidth(), 9).toFloat() * scale)
+                    .toNearestInt();
             EXPECT_LT (nearestDistance (routingPictures[r], area, ink), 40) << knob->getName();
         }
         sliderAttachments.clear();

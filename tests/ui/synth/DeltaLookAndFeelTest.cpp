@@ -145,8 +145,7 @@ TEST (DeltaLookAndFeel, TheGlowRunsFromPrimaryThroughSecondaryToThePeak)
     EXPECT_NEAR (DeltaLookAndFeel::glowLevel (1.0f, days + 1.0), DeltaLookAndFeel::glowLevel (1.0f, days), 0.001f);
 }
 
-juce::Image chassisImage (DeltaLookAndFeel& lookAndFeel, juce::Rectangle<float> bounds, float energy,
-                          int size = 160)
+juce::Image chassisImage (DeltaLookAndFeel& lookAndFeel, juce::Rectangle<float> bounds, float energy, int size = 160)
 {
     auto image = blankImage (size, size);
     juce::Graphics g (image);
@@ -186,8 +185,11 @@ TEST (DeltaLookAndFeel, NarrowBoundsLeaveNoCoreToLight)
         juce::Rectangle<float> bounds;
         bool glows;
     };
-    const Case cases[] = {{{50, 50, 17, 60}, false}, {{50, 50, 12, 12}, false}, {{50, 50, 0, 0}, false},
-                          {{50, 50, 60, 17}, true},  {{50, 50, 60, 60}, true}};
+    const Case cases[] = {{{50, 50, 17, 60}, false},
+                          {{50, 50, 12, 12}, false},
+                          {{50, 50, 0, 0}, false},
+                          {{50, 50, 60, 17}, true},
+                          {{50, 50, 60, 60}, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.bounds.toString());
@@ -217,9 +219,9 @@ TEST (DeltaLookAndFeel, RotarySlidersDrawSmallOrLargeByWidthAndWarnOnHighFeedbac
         bool hotPointer;
     };
     const Case cases[] = {
-        {39, 60, 0.0f, "Delta Ratio", true, false},  {40, 20, 0.5f, "Delta Ratio", false, false},
+        {39, 60, 0.0f, "Delta Ratio", true, false},    {40, 20, 0.5f, "Delta Ratio", false, false},
         {30, 30, 0.71f, "Delta Feedback", true, true}, {30, 30, 0.7f, "Delta Feedback", true, false},
-        {30, 30, 0.9f, "feedbackKnob", true, true},  {30, 30, 0.9f, "FEEDBACK", true, true},
+        {30, 30, 0.9f, "feedbackKnob", true, true},    {30, 30, 0.9f, "FEEDBACK", true, true},
         {30, 30, 0.9f, "Delta Amount", true, false},
     };
     for (const auto& c : cases)

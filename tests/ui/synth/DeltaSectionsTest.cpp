@@ -48,9 +48,17 @@ protected:
     {
         auto& c = makeCore();
         auto& r = makeRouting();
-        return {{"core", &c, &c.deltaLookAndFeel, &c.cachedThemeKey, [&c] { c.timerCallback(); },
+        return {{"core",
+                 &c,
+                 &c.deltaLookAndFeel,
+                 &c.cachedThemeKey,
+                 [&c] { c.timerCallback(); },
                  {c.ratioKnob.get(), c.amountKnob.get(), c.feedbackKnob.get()}},
-                {"routing", &r, &r.deltaLookAndFeel, &r.cachedThemeKey, [&r] { r.timerCallback(); },
+                {"routing",
+                 &r,
+                 &r.deltaLookAndFeel,
+                 &r.cachedThemeKey,
+                 [&r] { r.timerCallback(); },
                  {r.abKnob.get(), r.baKnob.get(), r.daKnob.get(), r.dbKnob.get()}}};
     }
 };
@@ -147,8 +155,7 @@ TEST_F (DeltaThemeTest, TheTimersCarryAThemeChangeToTheSections)
         5000);
     EXPECT_GT (coreAt, 0.0);
     EXPECT_GT (routingAt, 0.0);
-    std::cout << "theme reached the core after " << coreAt << " ms, the routing block after " << routingAt
-              << " ms\n";
+    std::cout << "theme reached the core after " << coreAt << " ms, the routing block after " << routingAt << " ms\n";
 }
 
 // The performance page stops both sections' timers on the synth page and starts them again
