@@ -423,10 +423,11 @@ TEST_F (IntentEngineTest, PromptsDoWhatTheirWordsSayInEveryCandidate)
         Holds holds;
     };
 
-    // A current sound with reverb, delay and an LFO sweeping the wavetable.
+    // A current sound with reverb, delay, FM and an LFO sweeping the wavetable.
     const auto current = wholeSoundWith ({{"REVERB_MIX", 0.4f},
                                           {"REVERB_BYPASS", 0.0f},
                                           {"DELAY_MIX", 0.35f},
+                                          {"FM_DEPTH_A_B", 2.0f},
                                           {"MOD1_SRC", 3.0f},
                                           {"MOD1_DST", 33.0f},
                                           {"MOD1_DEPTH", 0.5f}});
@@ -460,6 +461,13 @@ TEST_F (IntentEngineTest, PromptsDoWhatTheirWordsSayInEveryCandidate)
          {
              EXPECT_LT (valueOf (c, "MOD1_DEPTH"), 0.5f);
              EXPECT_GT (valueOf (c, "MOD1_DEPTH"), 0.0f);
+         }},
+        // The engine's own hint when it finds nothing to change suggests this one.
+        {"less FM",
+         [&] (const juce::ValueTree& c)
+         {
+             EXPECT_LT (valueOf (c, "FM_DEPTH_A_B"), 2.0f);
+             EXPECT_GT (valueOf (c, "FM_DEPTH_A_B"), 0.0f);
          }},
     };
     for (const auto& c : transforms)
