@@ -103,11 +103,8 @@ public:
 
     void paintOverChildren (juce::Graphics& g) override
     {
-        ModulationAdornmentGeometry geometry;
-        geometry.bounds = getLocalBounds().toFloat();
-        geometry.ringBounds = {7.0f, 7.0f, 86.0f, 86.0f};
-        geometry.arcThickness = 4.0f;
-        geometry.ringPitch = 6.15f;
+        // Rings (7, 7, 86, 86) and on, 4 px arcs 6.15 px apart.
+        const auto geometry = knob.getModulationAdornmentGeometry();
         if (showsDropTarget)
         {
             lnf.drawModulationDragTarget (g, geometry, knob, ModulationVisualState{true, true});
@@ -124,6 +121,8 @@ public:
         arcs[1].baseProportion = 0.4f;
         arcs[1].endpointProportion = 0.15f;
         arcs[1].liveProportion = 0.3f;
+        for (auto& arc : arcs)
+            arc.proportionsResolved = true;
         lnf.drawModulationArc (g, geometry, knob, arcs);
     }
 
