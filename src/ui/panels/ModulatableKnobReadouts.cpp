@@ -18,6 +18,7 @@ namespace
 using Domain = OrluneModAmount::Domain;
 using Kind = ModulatableKnob::ActiveReadoutKind;
 using OrluneModAmount::formatNumber;
+using OrluneParameterReadouts::formatSignedPercent; // "+25%", "0%", "-50%" of a fraction
 
 constexpr double kReadoutRebuildMs = 1000.0 / 12.0;
 constexpr juce::uint32 kValueDragAccent = 0xffff9a2e;
@@ -41,11 +42,6 @@ juce::String signedByWholeness (float value)
 {
     const float v = std::abs (value) < 0.0005f ? 0.0f : value;
     return (v > 0.0f ? "+" : "") + byWholeness (v, 1);
-}
-
-juce::String formatSignedPercent (float fraction, int decimals)
-{
-    return OrluneParameterReadouts::formatSignedPercent (fraction, decimals);
 }
 
 juce::String formatSemitones (float semitones, bool signedDisplay)

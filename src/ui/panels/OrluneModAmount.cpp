@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace OrluneModAmount
 {
@@ -47,6 +48,36 @@ juce::String percentText (float snappedDepth)
 {
     return formatSigned (snappedDepth * 100.0f, 0) + "%";
 }
+
+// How formatDepth writes the moved amount of a domain, by domain value: before + the
+// signed amount times factor, with that many decimals + after.
+struct DepthText
+{
+    const char* before;
+    float factor;
+    int decimals;
+    const char* after;
+};
+
+constexpr DepthText kDepthTexts[] = {
+    {"", 1.0f, 0, ""},                  // None: "-"
+    {"", 1.0f, 0, ""},                  // RouteDepth: the percentage alone
+    {"", 1.0f, 2, ""},                  // Linear
+    {"", 1.0f, 2, ""},                  // LinearAlt
+    {"", 1.0f, 0, " st"},               // Semitones
+    {"", 48.0f, 0, " st travel"},       // SemitoneTravel
+    {"", 1.0f, 0, " ct"},               // Cents
+    {"cutoff travel ", 100.0f, 0, "%"}, // CutoffTravel
+    {"travel ", 100.0f, 0, "%"},        // NormalisedTravel
+    {"", 1.0f, 0, " ms"},               // Milliseconds
+    {"", 1.0f, 2, " s"},                // Seconds
+    {"", 1.0f, 2, " Hz"},               // RateHz
+    {"", 1.0f, 2, " Hz"},               // SweepHz
+    {"", 1.0f, 1, " dB"},               // Decibels
+    {"", 1.0f, 2, " ratio"},            // Ratio
+    {"ratio travel ", 100.0f, 0, "%"},  // RatioTravel
+    {"", 1.0f, 2, " FM"},               // FmAmount
+};
 
 struct Rule
 {
@@ -196,42 +227,11 @@ juce::String Contract::formatDepth (float depth) const
         return "-";
     const float d = snapDepth (depth);
     const auto p = percentText (d);
-    const float v = d * span;
-    switch (domain)
-    {
-    case Domain::Linear:
-    case Domain::LinearAlt:
-        return p + " / " + formatSigned (v, 2);
-    case Domain::Semitones:
-        return p + " / " + formatSigned (v, 0) + " st";
-    case Domain::SemitoneTravel:
-        return p + " / " + formatSigned (v * 48.0f, 0) + " st travel";
-    case Domain::Cents:
-        return p + " / " + formatSigned (v, 0) + " ct";
-    case Domain::CutoffTravel:
-        return p + " / cutoff travel " + formatSigned (v * 100.0f, 0) + "%";
-    case Domain::NormalisedTravel:
-        return p + " / travel " + formatSigned (v * 100.0f, 0) + "%";
-    case Domain::Milliseconds:
-        return p + " / " + formatSigned (v, 0) + " ms";
-    case Domain::Seconds:
-        return p + " / " + formatSigned (v, 2) + " s";
-    case Domain::RateHz:
-    case Domain::SweepHz:
-        return p + " / " + formatSigned (v, 2) + " Hz";
-    case Domain::Decibels:
-        return p + " / " + formatSigned (v, 1) + " dB";
-    case Domain::Ratio:
-        return p + " / " + formatSigned (v, 2) + " ratio";
-    case Domain::RatioTravel:
-        return p + " / ratio travel " + formatSigned (v * 100.0f, 0) + "%";
-    case Domain::FmAmount:
-        return p + " / " + formatSigned (v, 2) + " FM";
-    case Domain::None:
-    case Domain::RouteDepth:
-        break;
-    }
-    return p; // route depths and domains beyond the table
+    const auto index = (size_t)domain;
+    if (domain == Domain::RouteDepth || index >= std::size (kDepthTexts))
+        return p; // route depths and domains beyond the table
+    const auto& text = kDepthTexts[index];
+    return p + " / " + text.before + formatSigned (d * span * text.factor, text.decimals) + text.after;
 }
 
 juce::String Contract::formatDepthWithBase (float depth, float baseValue,
@@ -279,6 +279,6 @@ juce::String Contract::formatDepthWithBase (float depth, float baseValue,
     case Domain::Ratio:
         break;
     }
-    return formatDepth (depth);
+    return formatDepth (depth); // offsets in their units, without the base
 }
 } // namespace OrluneModAmount

@@ -13,6 +13,7 @@
 namespace
 {
 using juce::Colour;
+using orlune::test::ui::colourDistance;
 using orlune::test::ui::countPixelsDifferingFrom;
 using orlune::test::ui::pixelMatches;
 
@@ -296,6 +297,10 @@ TEST_P (LookAndFeelGallery, EveryWidgetDrawsInTheRowsColours)
     EXPECT_GT (countPixelsDifferingFrom (image, rowText (PopupRows::subMenu), menu.popupBackground), 30) << "row";
     EXPECT_GT (countPixelsDifferingFrom (image, rowText (PopupRows::inactive), menu.popupBackground), 30)
         << "inactive row";
+
+    // The adorned knob's two route handles, on rings 0 and 1 of the knob at (680, 10).
+    EXPECT_LT (colourDistance (image.getPixelAt (770, 46), Colour (0xFF23B8E3)), 40) << "route 0's handle";
+    EXPECT_LT (colourDistance (image.getPixelAt (693, 66), Colour (0xFFE54360)), 40) << "route 1's handle";
 
     // Group title.
     const auto title = LookSheet::group.withSizeKeepingCentre (80, 18).withY (LookSheet::group.getY() + 1);
