@@ -154,6 +154,21 @@ TEST_F (KnobReadouts, ADepthDragReadsWhereTheRouteTakesTheTarget)
     }
 }
 
+// A grain route reaches the grain target's span times the depth, written as the knob's value.
+TEST_F (KnobReadouts, AGrainRoutesDepthDragReadsTheReachedValue)
+{
+    auto& knob = addKnob (0, {}, {10, 10, 54, 54}, "Grain Size", 3); // span 495
+    knob.setRange (1.0, 500.0);
+    knob.setValue (100.0, juce::dontSendNotification);
+    setRoute (*processor, 0, 1, 0, 3, 0, 0.5f);
+    refreshRoutes();
+    ASSERT_EQ (knob.activeModulations.size(), 1u);
+    const auto handle = handleOf (knob, 0);
+    knob.mouseDown (mouseEventAt (knob, handle, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (shown (knob), "LFO1 -> Grain Size | +50% / 347.50 |  | +50% | FFFF4500");
+    release (knob, handle);
+}
+
 TEST_F (KnobReadouts, ThePointerOnAKnobSummarisesItsRoutes)
 {
     auto& knob = addKnob (kReso1, "FILTER1_RESONANCE");

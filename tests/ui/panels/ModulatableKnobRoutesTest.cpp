@@ -138,6 +138,30 @@ TEST_F (KnobRoutes, ASixthRouteIsNeitherDrawnNorHit)
             ASSERT_LE (knob.getModulationHandleAt ({(float)x, (float)y}), 4) << x << ", " << y;
 }
 
+// An EQ field route moves its field along the field's own scale: frequency and Q
+// logarithmically, gain, threshold and amount linearly; fields repeat every five selectors.
+TEST_F (KnobRoutes, EqFieldsTravelAlongTheirOwnScales)
+{
+    const float nan = std::nanf ("");
+    struct Case
+    {
+        int selector;
+        float base, travel, reached;
+    };
+    const Case cases[] = {
+        {1, 1000.0f, 0.5f, 4472.1f},   {6, 1000.0f, 0.5f, 4472.1f},  {1, 1000.0f, -1.0f, 20.0f},
+        {1, 1000.0f, 2.0f, 20000.0f},  {2, 0.05f, -0.5f, 0.1f},      {2, 1.0f, 0.5f, 4.2426f},
+        {3, 0.0f, 1.0f, 24.0f},        {3, 0.0f, -2.0f, -24.0f},     {3, 40.0f, 0.0f, 24.0f},
+        {4, -30.0f, 0.0f, -30.0f},     {4, nan, 0.0f, -60.0f},       {4, nan, 0.5f, -30.0f},
+        {5, 0.0f, 0.5f, 0.5f},         {5, 0.5f, nan, 0.5f},         {30, 0.0f, -0.5f, -0.5f},
+        {0, 1234.0f, 0.5f, 1234.0f},   {31, 1234.0f, 0.5f, 1234.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (ModulatableKnob::applyOrluneEQTargetTravel (c.selector, c.base, c.travel), c.reached,
+                     std::abs (c.reached) * 1.0e-4f + 1.0e-5f)
+            << c.selector << " from " << c.base << " by " << c.travel;
+}
+
 //==============================================================================
 // A press on the handle and a drag of `up` pixels (negative: down) before the release; the
 // depth the route's slot holds afterwards.
