@@ -1,8 +1,11 @@
 #include "core/OrluneDataPaths.h"
 #include "dsp/voice/sampling/SampleFixtures.h"
+#include "presets/PresetFixtures.h"
+#include "presets/PresetManager.h"
 #include "processor/ParamIDs.h"
 #include "processor/ProcessorTestSupport.h"
 #include "support/MessagePump.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -238,9 +241,10 @@ TEST (ProcessorSampleToWavetable, HostThreadTableChangeIsSavedWithItsStableId)
                                     10000));
 }
 
-// A conversion still running when the sound is replaced (a host restore, a preset load, an
-// undo) never changes the restored sound: the restore cancels it, the worker stops at its next
-// check and writes nothing, and no result reaches the oscillator.
+// A conversion still running when the sound is replaced (a host restore, a preset load
+// through the preset manager, an undo) never changes the restored sound: the restore cancels
+// it, the worker stops at its next check and writes nothing, and no result reaches the
+// oscillator.
 TEST (ProcessorSampleToWavetable, AConversionStartedBeforeARestoreNeverChangesTheRestoredSound)
 {
     enum class Replacement
@@ -253,6 +257,7 @@ TEST (ProcessorSampleToWavetable, AConversionStartedBeforeARestoreNeverChangesTh
     {
         SCOPED_TRACE ((int)replacement);
         EmptyGeneratedCache cache;
+        TempFolder folder;
         MirewhelpAudioProcessor p;
         HeldConversion held;
         p.setSampleToWavetableConversionHooks (held.hooks());
@@ -273,7 +278,14 @@ TEST (ProcessorSampleToWavetable, AConversionStartedBeforeARestoreNeverChangesTh
         switch (replacement)
         {
             case Replacement::HostRestore: p.setStateInformation (blob.getData(), (int)blob.getSize()); break;
-            case Replacement::PresetLoad: ASSERT_TRUE (restore (p, sound)); break;
+            case Replacement::PresetLoad:
+            {
+                const auto file = writeStateFile (folder / "Before.orlpreset", sound);
+                const auto preset = orlune::PresetStorage::loadMeta (file);
+                juce::String error;
+                ASSERT_TRUE (p.getPresetManager().tryLoadPreset (preset, orlune::ABSlot::A, &error)) << error;
+                break;
+            }
             case Replacement::Undo: p.performUndo(); break;
         }
         ASSERT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 5);

@@ -98,8 +98,13 @@ TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletel
     const auto* lockTarget = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("OSC1_FINE");
     ASSERT_TRUE (source.getKeySealController().setLock (60, lockTarget->id, ORLUNE::KeySeal::LockMode::Relative, 0.5f));
     const auto seed = source.createSessionStateBlobWithoutCoordinator();
+    const auto seedState = fromBlob (seed);
     for (const auto* part : {"OscSample", "GeneratedWavetable", "OSC2_FORGE_JSON", "OrluneEQ", "MidiLearnMap"})
-        ASSERT_TRUE (fromBlob (seed).toXmlString().contains (part)) << part;
+        ASSERT_TRUE (seedState.toXmlString().contains (part)) << part;
+    ASSERT_EQ (slotsOf (seedState), session.chain);
+    const auto learned = seedState.getChildWithName ("MidiLearnMap")
+                             .getChildWithProperty ("parameterId", WholeSession::learnedParameter);
+    ASSERT_TRUE (learned.isValid());
 
     MirewhelpAudioProcessor processor, mirror;
     juce::Random random (0x5eed1234);

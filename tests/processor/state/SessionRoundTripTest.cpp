@@ -64,6 +64,15 @@ TEST (SessionRoundTrip, AWholeSessionReopensExactly)
     buildWholeSession (original, folder, session);
     ASSERT_FALSE (HasFatalFailure());
     ASSERT_EQ (session.chain, (std::vector<RackEntry>{{"Delay", 0, false}, {"Reverb", 1, true}, {"OrluneEQ", 2, false}}));
+    // What the comparison below must carry: a stereo sample, the table made from it playing on
+    // oscillator 1, and the dynamic EQ's owner in the saved chain.
+    const auto saved = original.createCanonicalFullSoundState();
+    ASSERT_EQ ((int)saved.getChildWithName ("SampleAssets").getChildWithProperty ("osc", 1)["numChannels"], 2);
+    const auto generatedId = original.getGeneratedWavetableIdForOsc (1);
+    ASSERT_TRUE (generatedId.isNotEmpty());
+    ASSERT_EQ (juce::roundToInt (nativeValue (original, "OSC1_WT_TABLE")),
+               original.getGeneratedWavetableSlot (generatedId));
+    ASSERT_EQ (saved.getChildWithName ("ZuzorudivChain").getChild (2)["oeqInstanceId"].toString(), session.eqOwner);
 
     juce::MemoryBlock blob;
     original.getStateInformation (blob);
@@ -84,7 +93,9 @@ TEST (SessionRoundTrip, AWholeSessionReopensExactly)
     EXPECT_EQ (binding.channel, WholeSession::learnedChannel);
     EXPECT_EQ (binding.cc, WholeSession::learnedCc);
 
-    EXPECT_EQ (reopened.getGeneratedWavetableIdForOsc (1), original.getGeneratedWavetableIdForOsc (1));
+    EXPECT_EQ (reopened.getGeneratedWavetableIdForOsc (1), generatedId);
+    EXPECT_EQ (juce::roundToInt (nativeValue (reopened, "OSC1_WT_TABLE")),
+               reopened.getGeneratedWavetableSlot (generatedId));
     ASSERT_NE (reopened.getForgeWavetableForOsc (2), nullptr);
     EXPECT_EQ (reopened.getForgeWavetableForOsc (2)->frames, original.getForgeWavetableForOsc (2)->frames);
 

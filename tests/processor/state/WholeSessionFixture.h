@@ -20,7 +20,7 @@ namespace orlune::test
 // on oscillator 1 converted to the wavetable oscillator 1 plays, a Dedav design played on
 // oscillator 2, a MIDI-learn binding, an FX chain of three modules (the reverb bypassed) with
 // a modulation route into the delay's lane and a dynamic EQ whose owner a route is bound to,
-// and parameters away from their defaults.
+// every module and other parameters away from their defaults.
 struct WholeSession
 {
     static constexpr const char* learnedParameter = "FILTER1_RESONANCE";
@@ -92,12 +92,14 @@ inline void buildWholeSession (MirewhelpAudioProcessor& processor, const TempFol
     processor.setModuleBypass (reverb, true);
     session.chain = mirrorOf (rack);
     const int delayLane = rack.getMirrorEntry (0).lane;
+    const int reverbLane = rack.getMirrorEntry (1).lane;
     const int eqLane = rack.getMirrorEntry (2).lane;
     session.eqOwner = processor.createOrluneEQLogicalOwner (2, eqLane);
     ASSERT_TRUE (session.eqOwner.isNotEmpty());
 
     setRaw (processor, Orlune::ZuzorudivParams::makeLaneParamId (delayLane, "Delay", "mix").toRawUTF8(), 0.35f);
     setRaw (processor, Orlune::ZuzorudivParams::makeLaneParamId (delayLane, "Delay", "time").toRawUTF8(), 0.12f);
+    setRaw (processor, Orlune::ZuzorudivParams::makeLaneParamId (reverbLane, "Reverb", "size").toRawUTF8(), 0.8f);
     setRaw (processor, Orlune::OrluneEQSchema::makeLaneParamId (eqLane, "b2_gain").toRawUTF8(), 4.5f);
 
     const int laneRoute = processor.addModulationRoute (1, 134, delayLane, {}, {});
