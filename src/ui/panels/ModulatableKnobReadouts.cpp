@@ -108,32 +108,11 @@ bool writesSigned (Domain domain) noexcept
     return domain == Domain::Semitones || domain == Domain::Cents || domain == Domain::Decibels;
 }
 
-// Domains whose depth moves the value by a plain offset (the rest travel along a scale).
+// Domains whose depth moves the value by a plain offset; the others travel along a scale.
 bool isOffsetDomain (Domain domain) noexcept
 {
-    switch (domain)
-    {
-    case Domain::Semitones:
-    case Domain::Cents:
-    case Domain::Milliseconds:
-    case Domain::Seconds:
-    case Domain::RateHz:
-    case Domain::SweepHz:
-    case Domain::Decibels:
-    case Domain::Ratio:
-    case Domain::Linear:
-    case Domain::LinearAlt:
-    case Domain::FmAmount:
-        return true;
-    case Domain::None:
-    case Domain::RouteDepth:
-    case Domain::SemitoneTravel:
-    case Domain::CutoffTravel:
-    case Domain::NormalisedTravel:
-    case Domain::RatioTravel:
-        break;
-    }
-    return false;
+    return domain != Domain::None && domain != Domain::RouteDepth && domain != Domain::SemitoneTravel &&
+           domain != Domain::CutoffTravel && domain != Domain::NormalisedTravel && domain != Domain::RatioTravel;
 }
 
 //==============================================================================
