@@ -40,8 +40,8 @@ measure() { # source-dir build-dir label
              END { printf "%-8s  CPU %7.1f min  wall %6.1f min\n", "total", tc, tw }' "$dir/steps.log"
         echo "translation units: $(wc -l <"$dir/units.log"), compiler CPU" \
             "$(awk '{ s += $1 + $2 } END { printf "%.1f", s / 60 }' "$dir/units.log") min; the ten slowest (CPU s):"
-        awk -v d="$dir/" '{ o = $4; sub(d, "", o); sub(/.*CMakeFiles\/[^\/]*\.dir\//, "", o)
-                            printf "%7.1f  %s\n", $1 + $2, o }' "$dir/units.log" | sort -rn | head -10
+        awk '{ o = $4; sub(/.*CMakeFiles\//, "", o); sub(/\.dir\//, ": ", o); sub(/\.o$/, "", o)
+               printf "%7.1f  %s\n", $1 + $2, o }' "$dir/units.log" | sort -rn | head -10
     } | tee "$dir/summary.txt"
 }
 
