@@ -1,7 +1,4 @@
-#include "support/InstallerFixture.h"
-#include "support/LocalReleaseTransport.h"
-#include "support/ScriptedHttpServer.h"
-#include "support/TestUpdateCoordinator.h"
+#include "support/OfferedDownload.h"
 #include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-using orlune::test::ScriptedHttpServer;
+using orlune::test::OfferedDownload;
 using plinkhaus::updater::ProductUpdaterCoordinator;
 using plinkhaus::updater::UpdateFailure;
 using plinkhaus::updater::UpdatePhase;
@@ -23,7 +20,7 @@ constexpr size_t kChunk = 65536;
 struct ThrowingTransport : orlune::test::LocalReleaseTransport
 {
     using LocalReleaseTransport::LocalReleaseTransport;
-    std::atomic<bool> throws{true};
+    std::atomic<bool> throws{false};
 
     plinkhaus::updater::HttpResponse open (const std::string& url, int timeoutMs,
                                            plinkhaus::updater::StreamDeadline* deadline) override
@@ -34,37 +31,6 @@ struct ThrowingTransport : orlune::test::LocalReleaseTransport
     }
 };
 
-// The tests' coordinator after a user's check that offered the installer `content` from the
-// local server, with a Downloads folder of its own.
-struct OfferedDownload
-{
-    ScriptedHttpServer server;
-    orlune::test::TestUpdateCoordinator test;
-    orlune::test::TempFolder downloads;
-    juce::MemoryBlock content = installers::bytes (2 * kChunk + 500);
-    std::shared_ptr<ThrowingTransport> transport = std::make_shared<ThrowingTransport> (server);
-
-    OfferedDownload()
-    {
-        transport->throws = false;
-        test.dependencies.transport = transport;
-        test.dependencies.downloadsDirectory = [folder = downloads.get()] { return folder; };
-        server.setDefaultReply (installers::reply (content));
-        const auto release = installers::release (content);
-        test.outcome = test.outcomeOf (UpdatePhase::updateAvailable, release.semver);
-        test.outcome.offered = release;
-    }
-
-    std::shared_ptr<ProductUpdaterCoordinator> makeOffering()
-    {
-        auto coordinator = test.make();
-        coordinator->beginCheck (true);
-        test.runHeldThreads();
-        return coordinator;
-    }
-
-    juce::File installer() const { return downloads / "ORLUNE-2.4.0.pkg"; }
-};
 } // namespace
 
 TEST (CoordinatorDownloadTest, TheOfferedInstallerDownloadsWithItsProgressToItsPath)
@@ -137,10 +103,12 @@ TEST (CoordinatorDownloadTest, ADownloadThatCannotStartOrThatThrowsFailsAndTheNe
     {
         SCOPED_TRACE (throws ? "the transport throws" : "no thread starts");
         OfferedDownload download;
+        const auto transport = std::make_shared<ThrowingTransport> (download.server);
+        download.test.dependencies.transport = transport;
         const auto coordinator = download.makeOffering();
         ProductUpdaterCoordinator::Consumer consumer (coordinator);
         download.test.refuseThreads = !throws;
-        download.transport->throws = throws;
+        transport->throws = throws;
 
         EXPECT_NO_THROW (coordinator->downloadAvailable());
         download.test.runHeldThreads();
@@ -153,7 +121,7 @@ TEST (CoordinatorDownloadTest, ADownloadThatCannotStartOrThatThrowsFailsAndTheNe
         EXPECT_TRUE (installers::partFiles (download.downloads.get()).isEmpty());
 
         download.test.refuseThreads = false;
-        download.transport->throws = false;
+        transport->throws = false;
         coordinator->downloadAvailable();
         EXPECT_EQ ((UpdatePhase)coordinator->snapshot().phase, UpdatePhase::downloading);
         download.test.runHeldThreads();

@@ -182,10 +182,16 @@ TEST (InstallerDownloadTest, ReusesAnIdenticalInstallerAndNeverChangesADifferent
         EXPECT_TRUE (installers::partFiles (download.downloads.get()).isEmpty());
         // What was there stays as it was.
         for (const auto& [name, bytes] : c.present)
+        {
             if (bytes != nullptr)
+            {
                 EXPECT_TRUE (installers::sameContent (download.inDownloads (name), *bytes)) << name;
+            }
             else
+            {
                 EXPECT_TRUE (download.inDownloads (name).isDirectory());
+            }
+        }
     }
 }
 
