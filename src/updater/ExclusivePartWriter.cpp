@@ -1,5 +1,7 @@
 #include "updater/ExclusivePartWriter.h"
 
+#include "core/OwnerOnlyFiles.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -30,20 +32,7 @@ ExclusivePartWriter::Opened ExclusivePartWriter::open (const juce::File& file)
 
 bool ExclusivePartWriter::write (const void* data, size_t size)
 {
-    if (descriptor < 0)
-        return false;
-    const auto* bytes = static_cast<const char*> (data);
-    while (size > 0)
-    {
-        const auto written = ::write (descriptor, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= (size_t)written;
-    }
-    return true;
+    return descriptor >= 0 && orlune::writeAll (descriptor, data, size);
 }
 
 bool ExclusivePartWriter::close()

@@ -15,13 +15,14 @@ namespace plinkhaus::updater
 // The product's update coordinator, one per product per process (see acquireConsumer): it
 // starts release checks on detached worker threads (the automatic one once, when the first
 // editor announces itself, and at most once a day by the persisted time of the last
-// automatic check; a manual one when the user asks), keeps the persisted state in memory and
-// in its state file, and publishes each outcome as a Snapshot that the editor's status strip
-// polls. Always owned by a shared pointer: every worker thread keeps the coordinator alive
-// through its own strong reference, so nothing here ever waits for a worker.
+// automatic check; a manual one when the user asks), downloads the offered installer when the
+// user asks, keeps the persisted state in memory and in its state file, and publishes each
+// outcome as a Snapshot that the editor's status strip polls. Always owned by a shared
+// pointer: every worker thread keeps the coordinator alive through its own strong reference,
+// so nothing here ever waits for a worker.
 //
-// Thread affinity: the start paths on the message thread, snapshot on any thread, checks and
-// state writes on their worker threads.
+// Thread affinity: the start paths on the message thread, snapshot on any thread, checks,
+// downloads and state writes on their worker threads.
 class ProductUpdaterCoordinator : public std::enable_shared_from_this<ProductUpdaterCoordinator>
 {
 public:
