@@ -268,7 +268,9 @@ void ScriptedHttpServer::serve (juce::StreamingSocket& client)
         return;
     }
 
-    const auto body = reply.body.toStdString();
+    const auto body = reply.binaryBody.isEmpty()
+                          ? reply.body.toStdString()
+                          : std::string (static_cast<const char*> (reply.binaryBody.getData()), reply.binaryBody.getSize());
     juce::String answer;
     answer << "HTTP/1.1 " << reply.status << " " << reasonPhrase (reply.status) << "\r\n"
            << "Content-Type: application/json\r\n"
@@ -279,6 +281,12 @@ void ScriptedHttpServer::serve (juce::StreamingSocket& client)
     sendAll (client, head.data(), head.size());
     if (reply.stallAfterHeaders)
     {
+        hold();
+        return;
+    }
+    if (reply.stallAfterBodyBytes >= 0)
+    {
+        sendAll (client, body.data(), juce::jmin (body.size(), (size_t) reply.stallAfterBodyBytes));
         hold();
         return;
     }

@@ -32,6 +32,11 @@ public:
         // Sends the status line and the headers (with the body's length), then nothing more,
         // holding the connection as a silent reply does.
         bool stallAfterHeaders = false;
+        // When 0 or more: sends the status line, the headers (with the whole body's length)
+        // and this many bytes of the body, then holds the connection as a stalled reply does.
+        int64_t stallAfterBodyBytes = -1;
+        // Sent as they are instead of `body` when not empty: a binary body.
+        juce::MemoryBlock binaryBody{};
     };
 
     struct Request
