@@ -52,9 +52,14 @@ bool isCheckResultPhase (UpdatePhase phase)
     case UpdatePhase::replacementAvailable:
     case UpdatePhase::withdrawnNoReplacement:
         return true;
-    default:
-        return false;
+    case UpdatePhase::idle:
+    case UpdatePhase::checking:
+    case UpdatePhase::downloading:
+    case UpdatePhase::installerReady:
+    case UpdatePhase::downloadFailed:
+        break;
     }
+    return false;
 }
 
 // The codes a check can fail with (the download's own codes are not among them).

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <regex>
+
 namespace
 {
 using orlune::OrlShareExporter;
@@ -65,7 +67,8 @@ TEST (OrlShareExporter, IdentifiersFollowTheFilesAndTheNames)
     for (const auto& file : { preset.record.stateFile, preset.record.metaFile })
     {
         const auto original = file.loadFileAsString();
-        file.replaceWithText (original.replace ("2", "3").replace ("V", "W"));
+        ASSERT_EQ (original.indexOfChar ('2'), original.lastIndexOfChar ('2')) << "exactly one byte changes";
+        file.replaceWithText (original.replace ("2", "3"));
         const auto changed = OrlShareExporter::makeIdentifiers (preset.record);
         EXPECT_NE (changed.packageId, ids.packageId) << file.getFileName();
         EXPECT_NE (changed.presetId, ids.presetId) << file.getFileName();
@@ -163,7 +166,11 @@ TEST (OrlShareExporter, ManifestHoldsTwentyMembersInOrder)
     EXPECT_EQ ((int) manifest["preset_meta_schema_version"], 3);
     EXPECT_EQ (manifest["orlune_version_min"].toString(), "2.3.0");
     EXPECT_EQ (manifest["exported_by"].toString(), "ORLUNE C2 client");
-    EXPECT_TRUE (juce::Time::fromISO8601 (manifest["exported_utc"].toString()).toMilliseconds() > 0);
+    EXPECT_TRUE (std::regex_match (manifest["exported_utc"].toString().toStdString(),
+                                   std::regex (R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d))")))
+        << manifest["exported_utc"].toString();
+    EXPECT_NEAR ((double) juce::Time::fromISO8601 (manifest["exported_utc"].toString()).toMilliseconds(),
+                 (double) juce::Time::currentTimeMillis(), 60'000.0);
     EXPECT_EQ (manifest["original_source"].toString(), "Pack");
     EXPECT_EQ (manifest["original_pack_id"].toString(), "Pack A");
     EXPECT_EQ (manifest["meta"].getDynamicObject(), meta.getDynamicObject()) << "shared, not copied";

@@ -261,6 +261,7 @@ TEST (OrlSharePackageVerifier, ManifestJsonMustBeOneSoundObject)
     const std::pair<const char*, juce::String> refused[] = {
         { "a key twice in one object", manifestWith (R"("title": "a", "title": "b")") },
         { "33 nested arrays", nestedArrays (33) },
+        { "32 nested arrays inside the object (33 levels)", nestedArrays (32) },
         { "an unterminated string", manifestWith (R"("title": "open)") },
         { "a top-level array", "[" + fixtureManifest() + "]" },
         { "a closing bracket too many", fixtureManifest() + "]" },

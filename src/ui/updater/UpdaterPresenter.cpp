@@ -71,8 +71,8 @@ void UpdaterPresenter::StatusLabel::paint (juce::Graphics& g)
     g.fillAll (findColour (backgroundColourId));
     g.setColour (findColour (textColourId));
     g.setFont (getFont());
-    const auto border = getLookAndFeel().getLabelBorderSize (*this);
-    g.drawText (getText(), border.subtractedFrom (getLocalBounds()), getJustificationType(), true);
+    const auto insets = getLookAndFeel().getLabelBorderSize (*this);
+    g.drawText (getText(), insets.subtractedFrom (getLocalBounds()), getJustificationType(), true);
 }
 
 UpdaterPresenter::~UpdaterPresenter()

@@ -244,24 +244,34 @@ TEST_F (EditorUpdateChecksTest, TheStripShowsTheCheckAgainstTheReleaseServerAndH
     EXPECT_EQ (strip.statusLabel.getText(), "Checking for updates...");
     EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (8, 44, 360, 36));
 
-    const auto withStrip = orlune::test::ui::paintToImage (*editor);
-    orlune::test::ui::writeToGallery (withStrip, "updater-strip-checking.png");
-    strip.setVisible (false);
-    const auto withoutStrip = orlune::test::ui::paintToImage (*editor);
-    strip.setVisible (true);
-
-    // The plate: the strip's dark colour over what lies under it, right of the text.
-    const auto inEditor = [&] (juce::Point<int> p) { return editor->getLocalPoint (&strip, p); };
-    for (const auto local : {juce::Point<int> (350, 4), juce::Point<int> (300, 30)})
+    // In the editor's own theme and in a light one: the strip keeps its dark plate and white
+    // text whatever the theme.
+    const auto ownTheme = editor->currentThemeKey();
+    for (const auto& theme : {ownTheme, juce::String ("orlune.paper_lantern")})
     {
-        const auto p = inEditor (local);
-        const auto under = withoutStrip.getPixelAt (p.x, p.y);
-        EXPECT_TRUE (orlune::test::ui::pixelMatches (withStrip, p.x, p.y, under.overlaidWith (juce::Colour (0xD9222222)), 2));
+        SCOPED_TRACE (theme);
+        editor->applyThemeByKey (theme, Editor::ThemeApplyReason::UserChoice, false);
+        const auto withStrip = orlune::test::ui::paintToImage (*editor);
+        orlune::test::ui::writeToGallery (withStrip, theme == ownTheme ? "updater-strip-checking.png"
+                                                                       : "updater-strip-checking-light.png");
+        strip.setVisible (false);
+        const auto withoutStrip = orlune::test::ui::paintToImage (*editor);
+        strip.setVisible (true);
+
+        // The plate: the strip's dark colour over what lies under it, right of the text.
+        const auto inEditor = [&] (juce::Point<int> p) { return editor->getLocalPoint (&strip, p); };
+        for (const auto local : {juce::Point<int> (350, 4), juce::Point<int> (300, 30)})
+        {
+            const auto p = inEditor (local);
+            const auto under = withoutStrip.getPixelAt (p.x, p.y);
+            EXPECT_TRUE (orlune::test::ui::pixelMatches (withStrip, p.x, p.y, under.overlaidWith (juce::Colour (0xD9222222)), 2));
+        }
+        // The text: white ink on the left of the strip.
+        const auto textArea = editor->getLocalArea (&strip, juce::Rectangle<int> (0, 0, 200, 36));
+        EXPECT_LE (orlune::test::ui::nearestDistance (withStrip, textArea, juce::Colours::white), 16);
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (withStrip, textArea, withoutStrip.getPixelAt (textArea.getX(), textArea.getY()).overlaidWith (juce::Colour (0xD9222222))), 40);
     }
-    // The text: white ink on the left of the strip.
-    const auto textArea = editor->getLocalArea (&strip, juce::Rectangle<int> (0, 0, 200, 36));
-    EXPECT_LE (orlune::test::ui::nearestDistance (withStrip, textArea, juce::Colours::white), 16);
-    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (withStrip, textArea, withoutStrip.getPixelAt (textArea.getX(), textArea.getY()).overlaidWith (juce::Colour (0xD9222222))), 40);
+    editor->applyThemeByKey (ownTheme, Editor::ThemeApplyReason::UserChoice, false);
 
     // The feed names no Linux installer: nothing is offered, nothing failed, the strip hides.
     pictureTaken.open();

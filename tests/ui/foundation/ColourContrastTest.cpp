@@ -110,7 +110,8 @@ TEST (ThemeContrast, LitAndActiveCaptionsAndSliderTracksReadInEveryBaseTheme)
         galleryGraphics.drawImageAt (sliderPicture, 160, top + 49);
         const auto track = sliderPicture.getPixelAt (50, 10);
         const auto groove = sliderPicture.getPixelAt (150, 10);
-        EXPECT_GE (contrastRatio (track, groove), 3.0f) << "linear slider track";
+        EXPECT_GE (contrastRatio (track, groove), 3.0f) << "linear slider track on its groove";
+        EXPECT_GE (contrastRatio (track, row.theme.background), 3.0f) << "linear slider track on the page";
         slider.setLookAndFeel (nullptr);
     }
     orlune::test::ui::writeToGallery (gallery.getClippedImage ({0, 0, 1235, rowHeight * galleryRow}),

@@ -522,6 +522,20 @@ TEST_F (ModulatableKnobTest, MidiLearnFromTheMenuIsWatchedUntilCapturedOrDropped
     knob->timerCallback();
     EXPECT_EQ (knob->activeReadoutKind, Kind::None);
 
+    // Bound: the menu offers re-learning and removing the controller; re-learning arms again.
+    const auto bound = describe (knob->buildContextMenu());
+    ASSERT_GE (bound.size(), 3u);
+    EXPECT_EQ (std::vector<std::string> (bound.end() - 3, bound.end()),
+               (std::vector<std::string>{juce::String::fromUTF8 ("-1 MIDI: CC 74 · Ch 1 (disabled)").toStdString(),
+                                         "5002 MIDI Re-Learn", "5003 Remove MIDI CC"}));
+    knob->handleMenuResult (5002);
+    EXPECT_TRUE (knob->midiLearnArmed);
+    EXPECT_EQ (knob->learnedController, -1);
+    EXPECT_EQ (knob->activeReadoutKind, Kind::MidiLearn);
+    EXPECT_TRUE (processor->getMidiLearnBindingInfo ("FILTER1_CUTOFF").armed);
+    knob->handleMenuResult (5004);
+    ASSERT_TRUE (processor->getMidiLearnBindingInfo ("FILTER1_CUTOFF").bound) << "cancelling keeps the binding";
+
     // Removing the controller, and cancelling a learn, reset the watch at once.
     for (const int item : {5003, 5004})
     {
@@ -538,6 +552,47 @@ TEST_F (ModulatableKnobTest, MidiLearnFromTheMenuIsWatchedUntilCapturedOrDropped
         EXPECT_FALSE (info.armed);
     }
     window.removeChildComponent (knob.get());
+}
+
+// The performance page hides every page but leaves the knobs' timers running: under a hidden
+// page a tick does nothing, and the knob picks up where it was once the page shows again.
+TEST_F (ModulatableKnobTest, ATickUnderAHiddenPageDoesNothing)
+{
+    ManualReadoutClock clock;
+    HeadlessWindow window;
+    window.setBounds (0, 0, 200, 200);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    juce::Component page;
+    page.setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (page);
+    setRoute (*processor, 0, 1, 8);
+    rebuildRoutes();
+    auto knob = makeKnob (8, -1, "FILTER1_CUTOFF");
+    knob->setBounds (10, 10, 80, 80);
+    page.addAndMakeVisible (*knob);
+    ASSERT_EQ (knob->activeModulations.size(), 1u);
+    knob->handleMenuResult (5001);
+    ASSERT_TRUE (knob->midiLearnArmed);
+    EXPECT_TRUE (knob->isTimerRunning());
+
+    page.setVisible (false);
+    ASSERT_FALSE (knob->isShowing());
+    EXPECT_TRUE (knob->isTimerRunning()) << "hiding an ancestor does not reach the knob";
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, 64), 0);
+    processor->getMidiLearnManager()->processMidi (midi);
+    processor->getMidiLearnManager()->acceptPendingLearnCapture();
+    knob->timerCallback();
+    EXPECT_TRUE (knob->midiLearnArmed) << "the capture is not looked at while hidden";
+    EXPECT_EQ (knob->learnedController, -1);
+
+    page.setVisible (true);
+    knob->timerCallback();
+    EXPECT_FALSE (knob->midiLearnArmed);
+    EXPECT_EQ (knob->learnedController, 74);
+    page.removeChildComponent (knob.get());
+    processor->removeMidiLearnForParameter ("FILTER1_CUTOFF");
 }
 
 //==============================================================================
