@@ -73,11 +73,9 @@ TEST_F (EditorMainMenuTest, TheEditorsMenuOffersTheCommunityBrowserAndTheTours)
         {
             const auto area = picture.rowArea (row);
             ASSERT_FALSE (area.isEmpty()) << row;
-            float best = 1.0f;
-            for (int y = area.getY(); y < area.getBottom(); ++y)
-                for (int x = area.getX(); x < area.getRight(); ++x)
-                    best = juce::jmax (best, OrluneUI::contrastRatio (image.getPixelAt (x, y), background));
-            EXPECT_GE (best, 3.0f) << row;
+            EXPECT_GE (OrluneUI::contrastRatio (orlune::test::ui::mostContrasting (image, area, background), background),
+                       3.0f)
+                << row;
         }
     }
     orlune::test::ui::writeToGallery (sheet, "header-main-menu.png");

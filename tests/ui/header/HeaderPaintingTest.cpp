@@ -14,6 +14,7 @@
 namespace
 {
 using OrluneUI::contrastRatio;
+using orlune::test::ui::mostContrasting;
 using orlune::test::ui::paintToImage;
 
 class HeaderPaintingTest : public ::testing::Test
@@ -31,18 +32,6 @@ protected:
     std::unique_ptr<PresetManager> presets;
     std::unique_ptr<HeaderPanel> header;
 };
-
-// The pixel of `area` that contrasts most with `plate`: a drawn caption shows its full ink
-// in some pixel, however antialiasing blends the rest.
-juce::Colour mostContrasting (const juce::Image& image, juce::Rectangle<int> area, juce::Colour plate)
-{
-    juce::Colour best = plate;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (const auto pixel = image.getPixelAt (x, y); contrastRatio (pixel, plate) > contrastRatio (best, plate))
-                best = pixel;
-    return best;
-}
 } // namespace
 
 // Every theme the menu offers: the page captions, lit and unlit, stand out from the bar by

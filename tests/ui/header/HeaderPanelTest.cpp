@@ -425,17 +425,7 @@ TEST_F (HeaderPanelTest, PageButtonsAskForTheirTargetOnlyWhenTheyTurnOn)
 TEST_F (HeaderPanelTest, BackgroundRightClicksTooltipsAndTheNameButton)
 {
     const auto press = [this] (juce::ModifierKeys mods)
-    {
-        const juce::Point<float> at (300.0f, 20.0f);
-        const auto now = juce::Time::getCurrentTime();
-        header->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
-                                             juce::MouseInputSource::defaultPressure,
-                                             juce::MouseInputSource::defaultOrientation,
-                                             juce::MouseInputSource::defaultRotation,
-                                             juce::MouseInputSource::defaultTiltX,
-                                             juce::MouseInputSource::defaultTiltY, header.get(), header.get(), now, at,
-                                             now, 1, false));
-    };
+    { header->mouseDown (orlune::test::ui::mouseEventAt (*header, {300.0f, 20.0f}, mods)); };
     using Mods = juce::ModifierKeys;
     press (Mods (Mods::rightButtonModifier)); // no slot: nothing happens
 
