@@ -17,9 +17,11 @@ void writeLibrary (const juce::File& root)
     for (int i = 0; i < entryCount; ++i)
     {
         const auto name = types[i % 5] + " " + juce::String (i);
-        const auto file = root.getChildFile (i % 2 == 0 ? "FactoryPresets" : "Presets").getChildFile (name + ".orlpreset");
+        const auto file =
+            root.getChildFile (i % 2 == 0 ? "FactoryPresets" : "Presets").getChildFile (name + ".orlpreset");
         orlune::test::writeStateFile (file);
-        orlune::test::writeSidecar (file, "{\"name\": \"" + name + "\", \"tags\": {\"type\": [\"" + types[i % 5] + "\"]}}");
+        orlune::test::writeSidecar (file,
+                                    "{\"name\": \"" + name + "\", \"tags\": {\"type\": [\"" + types[i % 5] + "\"]}}");
     }
 }
 } // namespace

@@ -201,9 +201,9 @@ HeaderPanel::~HeaderPanel()
 {
     for (const auto& entry : navigationEntries)
         entry.button->removeListener (this);
-    for (auto* button : {&mainMenuButton, &genomeButton, &velmiraButton, &presetNameButton, &previousPresetButton,
-                         &nextPresetButton, &savePresetButton, &deletePresetButton, &undoButton, &redoButton,
-                         &helpButton})
+    for (auto* button :
+         {&mainMenuButton, &genomeButton, &velmiraButton, &presetNameButton, &previousPresetButton, &nextPresetButton,
+          &savePresetButton, &deletePresetButton, &undoButton, &redoButton, &helpButton})
         button->removeListener (this);
     keysealWriteButton.removeMouseListener (this);
 }
@@ -323,9 +323,10 @@ void HeaderPanel::resized()
         juce::TextButton* button;
         int width, gap;
     };
-    for (const auto& [button, width, gap] : {RightSlot{&deletePresetButton, 56, 4}, RightSlot{&savePresetButton, 56, 8},
-                                             RightSlot{&nextPresetButton, 32, 2}, RightSlot{&previousPresetButton, 32, 8},
-                                             RightSlot{&mainMenuButton, 34, 3}})
+    for (const auto& [button, width, gap] :
+         {RightSlot{&deletePresetButton, 56, 4}, RightSlot{&savePresetButton, 56, 8},
+          RightSlot{&nextPresetButton, 32, 2}, RightSlot{&previousPresetButton, 32, 8},
+          RightSlot{&mainMenuButton, 34, 3}})
     {
         const auto slot = cutter.takeRight (width);
         button->setBounds (slot.getStart() + 2, 6, juce::jmax (0, slot.getLength() - 4), height);
@@ -333,7 +334,8 @@ void HeaderPanel::resized()
     }
 
     // The name takes what is left between them.
-    presetNameButton.setBounds (cutter.start + 2, 7, juce::jmax (0, cutter.room() - 4), juce::jmax (0, getHeight() - 14));
+    presetNameButton.setBounds (cutter.start + 2, 7, juce::jmax (0, cutter.room() - 4),
+                                juce::jmax (0, getHeight() - 14));
 }
 
 void HeaderPanel::mouseDown (const juce::MouseEvent& event)
@@ -343,12 +345,13 @@ void HeaderPanel::mouseDown (const juce::MouseEvent& event)
         if (event.mods.isRightButtonDown() || event.mods.isCtrlDown())
         {
             juce::Component::SafePointer<HeaderPanel> safeThis (this);
-            createKeysealWriteMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&keysealWriteButton),
-                                                    [safeThis] (int itemId)
-                                                    {
-                                                        if (safeThis != nullptr)
-                                                            safeThis->keysealWriteMenuItemChosen (itemId);
-                                                    });
+            createKeysealWriteMenu().showMenuAsync (
+                juce::PopupMenu::Options().withTargetComponent (&keysealWriteButton),
+                [safeThis] (int itemId)
+                {
+                    if (safeThis != nullptr)
+                        safeThis->keysealWriteMenuItemChosen (itemId);
+                });
             return;
         }
         if (event.mods.isLeftButtonDown())
@@ -616,7 +619,8 @@ juce::PopupMenu HeaderPanel::createQuickMenu()
         {"Reset Synth Tour", &HeaderPanel::onResetSynthTour},
         {"Reset Dedav Tour", &HeaderPanel::onResetForgeTour},
     };
-    if (std::any_of (std::begin (tours), std::end (tours), [this] (const auto& tour) { return (bool)(this->*tour.second); }))
+    if (std::any_of (std::begin (tours), std::end (tours),
+                     [this] (const auto& tour) { return (bool)(this->*tour.second); }))
     {
         menu.addSeparator();
         menu.addSectionHeader ("Getting Started");

@@ -38,9 +38,9 @@ TEST_F (EditorMainMenuTest, TheEditorsMenuOffersTheCommunityBrowserAndTheTours)
     EXPECT_EQ (*(at ("-1 Open Community Presets...") - 1), "-1 Open Full Browser...");
     const auto tours = at ("0 Getting Started (header)");
     ASSERT_NE (tours, lines.end());
-    EXPECT_EQ (Lines (tours - 1, tours + 5), (Lines{"---", "0 Getting Started (header)", "-1 Replay Synth Tour",
-                                                    "-1 Replay Dedav Tour", "-1 Reset Synth Tour",
-                                                    "-1 Reset Dedav Tour"}));
+    EXPECT_EQ (Lines (tours - 1, tours + 5),
+               (Lines{"---", "0 Getting Started (header)", "-1 Replay Synth Tour", "-1 Replay Dedav Tour",
+                      "-1 Reset Synth Tour", "-1 Reset Dedav Tour"}));
     EXPECT_EQ (at ("-1 Replay Welcome"), lines.end());
     EXPECT_NE (at ("-1 Open Genome"), lines.end());
     EXPECT_NE (at ("-1 Open Velmira"), lines.end());
@@ -68,13 +68,13 @@ TEST_F (EditorMainMenuTest, TheEditorsMenuOffersTheCommunityBrowserAndTheTours)
 
         // Every tour row is drawn, in ink that reads on the menu.
         const auto background = header.menuLookAndFeel.findColour (juce::PopupMenu::backgroundColourId);
-        for (const char* row : {"Getting Started", "Replay Synth Tour", "Replay Dedav Tour", "Reset Synth Tour",
-                                "Reset Dedav Tour"})
+        for (const char* row :
+             {"Getting Started", "Replay Synth Tour", "Replay Dedav Tour", "Reset Synth Tour", "Reset Dedav Tour"})
         {
             const auto area = picture.rowArea (row);
             ASSERT_FALSE (area.isEmpty()) << row;
-            EXPECT_GE (OrluneUI::contrastRatio (orlune::test::ui::mostContrasting (image, area, background), background),
-                       3.0f)
+            EXPECT_GE (
+                OrluneUI::contrastRatio (orlune::test::ui::mostContrasting (image, area, background), background), 3.0f)
                 << row;
         }
     }

@@ -118,8 +118,8 @@ TEST_F (HeaderMainMenuTest, TicksFollowTheSlotsWhenTheMenuIsBuilt)
         float scale;
         const char* ticked; // nullptr: no percentage ticked
     };
-    for (const auto& c : {Case{1.005f, "100%"}, Case{0.9f, nullptr}, Case{1.37f, nullptr}, Case{0.745f, "75%"},
-                          Case{2.0f, "200%"}})
+    for (const auto& c :
+         {Case{1.005f, "100%"}, Case{0.9f, nullptr}, Case{1.37f, nullptr}, Case{0.745f, "75%"}, Case{2.0f, "200%"}})
     {
         SCOPED_TRACE (c.scale);
         header->getUiScale = [&c] { return c.scale; };
@@ -171,9 +171,8 @@ TEST_F (HeaderMainMenuTest, OptionalItemsFollowTheirSlots)
     header->onOpenCommunityPresets = nullptr;
     header->onResetForgeTour = nullptr;
     header->onCheckForUpdates = nullptr;
-    for (auto slot : {&HeaderPanel::onReplaySynthTour, &HeaderPanel::onReplayForgeTour,
-                       &HeaderPanel::onResetSynthTour, &HeaderPanel::onResetForgeTour,
-                       &HeaderPanel::onOpenSynthManual, &HeaderPanel::onOpenForgeManual})
+    for (auto slot : {&HeaderPanel::onReplaySynthTour, &HeaderPanel::onReplayForgeTour, &HeaderPanel::onResetSynthTour,
+                      &HeaderPanel::onResetForgeTour, &HeaderPanel::onOpenSynthManual, &HeaderPanel::onOpenForgeManual})
         (*header.*slot) = [] {};
     EXPECT_EQ (tail(), (Lines{"-1 Open Full Browser...", "---", "0 Getting Started (header)", "-1 Replay Synth Tour",
                               "-1 Replay Dedav Tour", "-1 Reset Synth Tour", "-1 Reset Dedav Tour", "---",
@@ -277,8 +276,8 @@ TEST_F (HeaderMainMenuTest, EachItemRunsItsSlotOrTheHeadersOwnAction)
 TEST_F (HeaderMainMenuTest, TheLibraryListsFactoryAndUserPresetsOnly)
 {
     const auto sound = processor->createCanonicalFullSoundState();
-    for (const char* path : {"FactoryPresets/Deep Bass.orlpreset", "Presets/My Lead.orlpreset",
-                             "Packs/Extra/Pack Pad.orlpreset"})
+    for (const char* path :
+         {"FactoryPresets/Deep Bass.orlpreset", "Presets/My Lead.orlpreset", "Packs/Extra/Pack Pad.orlpreset"})
         orlune::test::writeStateFile (root / path, sound);
     manager->getIndex().useLibraryFolders (root.get()); // finds the new pack folder
     ASSERT_TRUE (orlune::test::runFullScan (manager->getIndex()));

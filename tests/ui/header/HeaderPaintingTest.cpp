@@ -13,9 +13,9 @@
 
 namespace
 {
-using OrluneUI::contrastRatio;
 using orlune::test::ui::mostContrasting;
 using orlune::test::ui::paintToImage;
+using OrluneUI::contrastRatio;
 
 class HeaderPaintingTest : public ::testing::Test
 {
@@ -105,7 +105,8 @@ TEST_F (HeaderPaintingTest, OnlyTheActivePageIsUnderlinedAndNoButtonPaintsABackg
         }
         for (auto* button : {&header->previousPresetButton, &header->nextPresetButton, &header->savePresetButton,
                              &header->deletePresetButton, &header->presetNameButton, &header->mainMenuButton})
-            for (const auto& corner : {button->getBounds().getTopLeft(), button->getBounds().getBottomRight() - juce::Point<int> (1, 1)})
+            for (const auto& corner :
+                 {button->getBounds().getTopLeft(), button->getBounds().getBottomRight() - juce::Point<int> (1, 1)})
                 EXPECT_EQ (picture.getPixelAt (corner.x, corner.y), bar) << button->getButtonText();
 
         // The preset captions are drawn, in ink that reads on the bar.

@@ -48,7 +48,8 @@ protected:
     // A user, factory or pack preset (a whole sound with a sidecar) below the library.
     juce::File writePreset (const juce::String& relativePath)
     {
-        const auto file = orlune::test::writeStateFile (root / relativePath, processor->createCanonicalFullSoundState());
+        const auto file =
+            orlune::test::writeStateFile (root / relativePath, processor->createCanonicalFullSoundState());
         orlune::test::writeSidecar (file, "{\"name\": \"" + file.getFileNameWithoutExtension() + "\"}");
         return file;
     }
@@ -251,7 +252,7 @@ TEST_F (HeaderPresetControlsTest, DeleteTouchesOnlyUserPresetFiles)
         const char* name;
         const char* loaded; // preset loaded before, relative to the library; nullptr for none
         orlune::PresetSourceType source;
-        const char* target;  // the file that the name could reach
+        const char* target; // the file that the name could reach
         bool deleted;
         const char* shownAfter;
     };
