@@ -448,6 +448,11 @@ TEST_F (IntentEngineTest, PromptsDoWhatTheirWordsSayInEveryCandidate)
         EXPECT_LT (valueOf (c, "DELAY_MIX"), 0.35f);
         EXPECT_GT (valueOf (c, "DELAY_MIX"), 0.0f);
     };
+    const Holds movementLower = [&] (const juce::ValueTree& c)
+    {
+        EXPECT_LT (valueOf (c, "MOD1_DEPTH"), 0.5f);
+        EXPECT_GT (valueOf (c, "MOD1_DEPTH"), 0.0f);
+    };
     const Case transforms[]{
         {"less reverb", reverbLower},
         {"reduce reverb", reverbLower},
@@ -456,11 +461,19 @@ TEST_F (IntentEngineTest, PromptsDoWhatTheirWordsSayInEveryCandidate)
         {"remove reverb", reverbOff},
         {"less delay", delayLower},
         {"lower delay", delayLower},
-        {"less movement",
+        {"less movement", movementLower},
+        // Articles and determiners between the word and its effect change nothing.
+        {"remove the reverb", reverbOff},
+        {"without any reverb", reverbOff},
+        {"reduce the reverb", reverbLower},
+        {"lower the delay", delayLower},
+        {"less of the movement", movementLower},
+        // Any other word between still breaks the negation: the reverb stays.
+        {"no, the reverb stays; make it brighter",
          [&] (const juce::ValueTree& c)
          {
-             EXPECT_LT (valueOf (c, "MOD1_DEPTH"), 0.5f);
-             EXPECT_GT (valueOf (c, "MOD1_DEPTH"), 0.0f);
+             EXPECT_GT (valueOf (c, "REVERB_MIX"), 0.0f);
+             EXPECT_EQ (valueOf (c, "REVERB_BYPASS"), 0.0f);
          }},
         // The engine's own hint when it finds nothing to change suggests this one.
         {"less FM",

@@ -165,10 +165,16 @@ juce::Colour mostContrasting (const juce::Image& image, juce::Rectangle<int> are
 
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers)
 {
+    return dragEventAt (component, position, position, modifiers);
+}
+
+juce::MouseEvent dragEventAt (juce::Component& component, juce::Point<float> position, juce::Point<float> pressedAt,
+                              juce::ModifierKeys modifiers)
+{
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
-                             now, position, now, 1, false);
+                             now, pressedAt, now, 1, position != pressedAt);
 }
 
 juce::File writeToGallery (const juce::Image& image, const juce::String& fileName)

@@ -63,6 +63,9 @@ juce::Colour mostContrasting (const juce::Image& image, juce::Rectangle<int> are
 // a component's handler receives it, for calling handlers directly.
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
                                juce::ModifierKeys modifiers = {});
+// The same during a drag that was pressed at `pressedAt`.
+juce::MouseEvent dragEventAt (juce::Component& component, juce::Point<float> position, juce::Point<float> pressedAt,
+                              juce::ModifierKeys modifiers);
 
 // Writes the image as "<gallery>/<fileName>" (a PNG name) and returns the file; a failed
 // write fails the current test.
