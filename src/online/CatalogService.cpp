@@ -117,14 +117,23 @@ void dispatch (std::weak_ptr<CatalogService::Impl> owner, std::atomic<juce::uint
         });
 }
 
-class ListWorker final : public CatalogService::WorkerBase
+// One request's worker: GETs its address, reads a 2xx answer into its result with `read`,
+// and posts the result unless it was asked to exit meanwhile.
+template <typename Result>
+class RequestWorker final : public CatalogService::WorkerBase
 {
 public:
-    ListWorker (juce::String address, CatalogService::ListQuery listQuery, juce::uint64 requestGeneration,
-                std::weak_ptr<CatalogService::Impl> service, std::function<void (const CatalogService::ListResult&)> done)
-        : WorkerBase ("OrluneOnlineCatalogList")
+    using Counter = std::atomic<juce::uint64> CatalogService::Impl::*;
+    using Reader = void (*) (Result&, const juce::var& root);
+
+    RequestWorker (const char* threadName, juce::String address, Result initial, Reader reader, Counter kind,
+                   juce::uint64 requestGeneration, std::weak_ptr<CatalogService::Impl> service,
+                   std::function<void (const Result&)> done)
+        : WorkerBase (threadName)
         , url (std::move (address))
-        , query (std::move (listQuery))
+        , start (std::move (initial))
+        , read (reader)
+        , counter (kind)
         , generation (requestGeneration)
         , owner (std::move (service))
         , onComplete (std::move (done))
@@ -133,8 +142,7 @@ public:
 
     void run() override
     {
-        CatalogService::ListResult result;
-        result.query = query;
+        auto result = start;
         if (threadShouldExit())
             return;
 
@@ -143,56 +151,47 @@ public:
         if (threadShouldExit())
             return;
         if (fetched)
-            result.response = parseListResponse (root);
-        dispatch (owner, &CatalogService::Impl::listGeneration, generation, onComplete, std::move (result));
+            read (result, root);
+        dispatch (owner, counter, generation, onComplete, std::move (result));
     }
 
 private:
     const juce::String url;
-    const CatalogService::ListQuery query;
+    const Result start; // the query or id asked for, the success state and an empty answer
+    const Reader read;
+    const Counter counter;
     const juce::uint64 generation;
     const std::weak_ptr<CatalogService::Impl> owner;
-    const std::function<void (const CatalogService::ListResult&)> onComplete;
+    const std::function<void (const Result&)> onComplete;
 };
 
-class DetailWorker final : public CatalogService::WorkerBase
+// Thread "OrluneOnlineCatalogList": the list envelope's "data", "meta" and "links".
+std::unique_ptr<CatalogService::WorkerBase> makeListWorker (juce::String url, const CatalogService::ListQuery& query,
+                                                           juce::uint64 generation,
+                                                           std::weak_ptr<CatalogService::Impl> owner,
+                                                           std::function<void (const CatalogService::ListResult&)> done)
 {
-public:
-    DetailWorker (juce::String address, juce::String itemId, juce::uint64 requestGeneration,
-                  std::weak_ptr<CatalogService::Impl> service,
-                  std::function<void (const CatalogService::DetailResult&)> done)
-        : WorkerBase ("OrluneOnlineCatalogDetail")
-        , url (std::move (address))
-        , requestedId (std::move (itemId))
-        , generation (requestGeneration)
-        , owner (std::move (service))
-        , onComplete (std::move (done))
-    {
-    }
+    CatalogService::ListResult initial;
+    initial.query = query;
+    return std::make_unique<RequestWorker<CatalogService::ListResult>> (
+        "OrluneOnlineCatalogList", std::move (url), std::move (initial),
+        [] (CatalogService::ListResult& result, const juce::var& root) { result.response = parseListResponse (root); },
+        &CatalogService::Impl::listGeneration, generation, std::move (owner), std::move (done));
+}
 
-    void run() override
-    {
-        CatalogService::DetailResult result;
-        result.requestedId = requestedId;
-        if (threadShouldExit())
-            return;
-
-        juce::var root;
-        const bool fetched = performGet (*this, url, root, result.error);
-        if (threadShouldExit())
-            return;
-        if (fetched)
-            result.detail = parseDetailResponse (root);
-        dispatch (owner, &CatalogService::Impl::detailGeneration, generation, onComplete, std::move (result));
-    }
-
-private:
-    const juce::String url;
-    const juce::String requestedId;
-    const juce::uint64 generation;
-    const std::weak_ptr<CatalogService::Impl> owner;
-    const std::function<void (const CatalogService::DetailResult&)> onComplete;
-};
+// Thread "OrluneOnlineCatalogDetail": the detail object with its delivery and package blocks.
+std::unique_ptr<CatalogService::WorkerBase> makeDetailWorker (juce::String url, const juce::String& requestedId,
+                                                             juce::uint64 generation,
+                                                             std::weak_ptr<CatalogService::Impl> owner,
+                                                             std::function<void (const CatalogService::DetailResult&)> done)
+{
+    CatalogService::DetailResult initial;
+    initial.requestedId = requestedId;
+    return std::make_unique<RequestWorker<CatalogService::DetailResult>> (
+        "OrluneOnlineCatalogDetail", std::move (url), std::move (initial),
+        [] (CatalogService::DetailResult& result, const juce::var& root) { result.detail = parseDetailResponse (root); },
+        &CatalogService::Impl::detailGeneration, generation, std::move (owner), std::move (done));
+}
 } // namespace
 
 CatalogService::Error CatalogService::Error::makeHttp (int status, const juce::String& text)
@@ -278,8 +277,8 @@ void CatalogService::fetchList (const ListQuery& query, std::function<void (cons
     const auto generation = ++impl->listGeneration;
     impl->supersede (impl->listWorker);
 
-    impl->listWorker = std::make_unique<ListWorker> (baseUrl + buildListPath (query), query, generation,
-                                                     std::weak_ptr<Impl> (impl), std::move (onComplete));
+    impl->listWorker = makeListWorker (baseUrl + buildListPath (query), query, generation, std::weak_ptr<Impl> (impl),
+                                       std::move (onComplete));
     impl->listWorker->startThread();
 }
 
@@ -303,8 +302,8 @@ void CatalogService::fetchDetail (const juce::String& itemId, std::function<void
     const auto generation = ++impl->detailGeneration;
     impl->supersede (impl->detailWorker);
 
-    impl->detailWorker = std::make_unique<DetailWorker> (baseUrl + "/presets/" + escapeUrlParameter (trimmed), trimmed,
-                                                         generation, std::weak_ptr<Impl> (impl), std::move (onComplete));
+    impl->detailWorker = makeDetailWorker (baseUrl + "/presets/" + escapeUrlParameter (trimmed), trimmed, generation,
+                                           std::weak_ptr<Impl> (impl), std::move (onComplete));
     impl->detailWorker->startThread();
 }
 } // namespace orlune::online

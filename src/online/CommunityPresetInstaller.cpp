@@ -202,24 +202,22 @@ private:
     void dispatchProgress (CommunityInstallState state, const juce::String& packageKey, const juce::String& message,
                            juce::int64 bytesDone, juce::int64 bytesTotal)
     {
-        CommunityInstallProgress progress { state, packageKey, message, bytesDone, bytesTotal };
-        juce::MessageManager::callAsync (
-            [installer = owner, installToken = token, progress = std::move (progress)]
-            {
-                if (const auto impl = installer.lock(); impl != nullptr && impl->generation.load() == installToken
-                                                         && impl->onProgress)
-                    impl->onProgress (progress);
-            });
+        post (&Impl::onProgress, CommunityInstallProgress { state, packageKey, message, bytesDone, bytesTotal });
     }
 
-    void dispatchCompletion (CommunityInstallResult result)
+    void dispatchCompletion (CommunityInstallResult result) { post (&Impl::onComplete, std::move (result)); }
+
+    // Delivers the report to the installer's callback on the message thread, unless the
+    // installer is gone or has moved on (a cancel, a newer install) by then.
+    template <typename Report>
+    void post (std::function<void (const Report&)> Impl::*callback, Report report)
     {
         juce::MessageManager::callAsync (
-            [installer = owner, installToken = token, result = std::move (result)]
+            [installer = owner, installToken = token, callback, report = std::move (report)]
             {
-                if (const auto impl = installer.lock(); impl != nullptr && impl->generation.load() == installToken
-                                                         && impl->onComplete)
-                    impl->onComplete (result);
+                const auto impl = installer.lock();
+                if (impl != nullptr && impl->generation.load() == installToken && (*impl.*callback))
+                    (*impl.*callback) (report);
             });
     }
 

@@ -170,6 +170,7 @@ TEST (CatalogService, OnlyTheNewestRequestOfAKindCallsBack)
     catalog.detail ("a");
     ASSERT_TRUE (catalog.server.waitForRequests (5, 5000));
     catalog.detail ("b");
+    ASSERT_TRUE (catalog.server.waitForRequests (6, 5000)); // the replies go in arrival order
     catalog.list (pageQuery (2, 48));
     ASSERT_TRUE (catalog.waitFor (1, 1));
     pumpMessagesFor (900);
@@ -268,11 +269,7 @@ TEST (CatalogService, AnswersBecomeOutcomes)
 
 TEST (CatalogService, AddressesOutsideThePolicyOrUnreachableAreUnavailable)
 {
-    int closedPort = 0;
-    {
-        ScriptedHttpServer gone;
-        closedPort = gone.getPort();
-    }
+    const int closedPort = ScriptedHttpServer::findClosedPort();
 
     const juce::String bases[] = {
         "http://127.0.0.1:" + juce::String (closedPort) + apiPath, // nothing listens

@@ -170,11 +170,7 @@ TEST (CommunityPresetInstaller, FailuresEndWithTheirStateAndMessageAndLeaveNoDow
     noKey.item.id = 0;
     auto wrongDigest = fixtureDetail();
     wrongDigest.delivery.sha256 = juce::String::repeatedString ("ab", 32);
-    int closedPort = 0;
-    {
-        ScriptedHttpServer gone;
-        closedPort = gone.getPort();
-    }
+    const int closedPort = ScriptedHttpServer::findClosedPort();
 
     struct Case
     {

@@ -89,6 +89,12 @@ ScriptedHttpServer::~ScriptedHttpServer()
     listener.close();
 }
 
+int ScriptedHttpServer::findClosedPort()
+{
+    const ScriptedHttpServer gone;
+    return gone.getPort();
+}
+
 juce::String ScriptedHttpServer::urlFor (const juce::String& path) const
 {
     return "http://127.0.0.1:" + juce::String (port) + path;

@@ -64,6 +64,8 @@ public:
     ~ScriptedHttpServer() override;
 
     int getPort() const noexcept { return port; }
+    // A port of 127.0.0.1 nothing listens on: one a server had, closed again.
+    static int findClosedPort();
     // "http://127.0.0.1:<port>" followed by the path.
     juce::String urlFor (const juce::String& path) const;
 

@@ -59,11 +59,7 @@ TEST (CommunityDetailGallery, TheDetailPaneAtEachStepAgainstTheLocalServer)
         picture (rig.pane(), "installed");
     }
     {
-        int closedPort = 0;
-        {
-            ScriptedHttpServer gone;
-            closedPort = gone.getPort();
-        }
+        const int closedPort = ScriptedHttpServer::findClosedPort();
         CommunityBrowserRig rig ("http://127.0.0.1:" + juce::String (closedPort) + communityApiPath);
         ASSERT_TRUE (rig.choose (communityEntry()));
         ASSERT_EQ (rig.pane().access.label, "Offline");

@@ -61,11 +61,7 @@ TEST (CommunityDetailView, OnlyTheNewestChoiceIsShownCompletedFromItsListEntry)
 
 TEST (CommunityDetailView, AFailedDetailShowsOfflineOrApiErrorAndALateOneIsDropped)
 {
-    int closedPort = 0;
-    {
-        ScriptedHttpServer gone;
-        closedPort = gone.getPort();
-    }
+    const int closedPort = ScriptedHttpServer::findClosedPort();
     {
         CommunityBrowserRig rig ("http://127.0.0.1:" + juce::String (closedPort) + communityApiPath);
         ASSERT_TRUE (rig.choose (communityEntry()));
