@@ -43,7 +43,9 @@ TEST (CommunityDetailGallery, TheDetailPaneAtEachStepAgainstTheLocalServer)
         picture (rig.pane(), "install-available");
 
         rig.pane().actionButton.onClick();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return rig.pane().access.message == "Downloading Community package..."; }));
+        ASSERT_TRUE (rig.server.waitForRequests (2, 5000));
+        pumpMessagesFor (200); // the first 40,000 bytes arrive
+        ASSERT_EQ (rig.pane().access.message, "Downloading Community package...");
         EXPECT_EQ (rig.buttonText(), "Downloading");
         EXPECT_FALSE (rig.pane().actionButton.isEnabled());
         picture (rig.pane(), "downloading");

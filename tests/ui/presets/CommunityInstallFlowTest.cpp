@@ -185,6 +185,40 @@ TEST (CommunityAvailability, TheFirstRuleThatAppliesDecides)
     }
 }
 
+TEST (CommunityInstallFlow, EachProgressReportShowsItsStepOnTheDisabledButton)
+{
+    using online::CommunityInstallState;
+    const std::tuple<CommunityInstallState, const char*, const char*, const char*> cases[] = {
+        { CommunityInstallState::Downloading, "Downloading Community package...", "Downloading",
+          "Downloading Community package..." },
+        { CommunityInstallState::Verifying, "Verifying Community package...", "Verifying", "Verifying Community package..." },
+        { CommunityInstallState::Installing, "", "Installing", "Installing" },
+        { CommunityInstallState::Cancelled, "", "Install failed", "Cancelled" },
+        { CommunityInstallState::Idle, "", "Browse only", "Idle" },
+    };
+    CommunityBrowserRig rig;
+    for (const auto& [state, message, label, shownMessage] : cases)
+    {
+        SCOPED_TRACE (label);
+        online::CommunityInstallProgress report;
+        report.state = state;
+        report.packageKey = fixturePackageId;
+        report.message = message;
+        const auto access = PresetBrowserOverlay::makeInstallProgressAccess (report);
+        rig.browser->onlineInstallAccess[fixturePackageId] = access;
+        rig.browser->updateOnlineDetailPaneWithAccess (fixtureDetail());
+        EXPECT_EQ (rig.pane().access.label, label);
+        EXPECT_EQ (rig.pane().access.message, shownMessage);
+        EXPECT_TRUE (rig.pane().access.busy);
+        EXPECT_FALSE (rig.pane().access.blocked);
+        EXPECT_EQ (rig.buttonText(), label);
+        EXPECT_FALSE (rig.pane().actionButton.isEnabled());
+        rig.pane().actionButton.onClick();
+        pumpMessagesFor (20);
+        EXPECT_EQ (rig.server.getRequestCount(), 0) << "a busy item starts nothing";
+    }
+}
+
 TEST (CommunityInstallFlow, InstallShowsEachStepThenLoadsAndNeverDownloadsAgain)
 {
     const auto package = communityPackage (100'000);
@@ -194,9 +228,14 @@ TEST (CommunityInstallFlow, InstallShowsEachStepThenLoadsAndNeverDownloadsAgain)
     ASSERT_TRUE (rig.choose (communityEntry()));
     ASSERT_EQ (rig.buttonText(), "Install");
 
+    // The message loop may deliver several reports at one turn, so a step can pass unseen
+    // here; what is seen comes in this order (each step's own text: the table below).
     const auto steps = rig.pressActionAndFollow();
-    EXPECT_EQ (steps.joinIntoString (" > "),
-               "Downloading (disabled) > Verifying (disabled) > Installing (disabled) > Load");
+    const juce::StringArray order { "Downloading (disabled)", "Verifying (disabled)", "Installing (disabled)", "Load" };
+    EXPECT_EQ (steps[0], "Downloading (disabled)");
+    EXPECT_EQ (steps[steps.size() - 1], "Load");
+    for (int i = 1; i < steps.size(); ++i)
+        EXPECT_GT (order.indexOf (steps[i]), order.indexOf (steps[i - 1])) << steps.joinIntoString (" > ");
     EXPECT_EQ (rig.pane().access.label, "Installed");
     EXPECT_TRUE (rig.browser->onlineInstallAccess.empty());
 
@@ -302,7 +341,9 @@ TEST (CommunityInstallFlow, ClosingTheBrowserCancelsTheInstallAndLeavesItRetryab
     rig.server.queueReply (stalling);
     ASSERT_TRUE (rig.choose (communityEntry()));
     rig.pane().actionButton.onClick();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return rig.pane().access.message == "Downloading Community package..."; }));
+    ASSERT_TRUE (rig.server.waitForRequests (2, 5000));
+    pumpMessagesFor (200); // the first 40,000 bytes arrive
+    ASSERT_EQ (OrluneDataPaths::getCommunityDownloadsDir().findChildFiles (juce::File::findFiles, true).size(), 1);
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     rig.browser->hide();
@@ -316,6 +357,26 @@ TEST (CommunityInstallFlow, ClosingTheBrowserCancelsTheInstallAndLeavesItRetryab
     EXPECT_TRUE (entry.canRetry);
     EXPECT_EQ (entry.actionLabel, "Retry Install");
     EXPECT_TRUE (OrluneDataPaths::getCommunityDownloadsDir().findChildFiles (juce::File::findFiles, true).isEmpty());
+
+    // Installing another item ends the running install the same way.
+    rig.browser->show();
+    rig.server.queueReply (stalling);
+    rig.browser->beginOnlineCommunityInstall (rig.pane().detail);
+    ASSERT_TRUE (rig.server.waitForRequests (3, 5000)); // replies go in arrival order
+    pumpMessagesFor (200);
+    ASSERT_EQ (rig.pane().access.label, "Downloading");
+    auto other = rig.pane().detail;
+    other.delivery.packageId = other.packageId = "other-package";
+    rig.server.queueReply (jsonReply ("{}", 404));
+    rig.browser->beginOnlineCommunityInstall (other);
+    EXPECT_EQ (rig.browser->onlineInstallAccess.at (fixturePackageId).message, "Community install cancelled.");
+    EXPECT_TRUE (rig.browser->onlineInstallAccess.at (fixturePackageId).canRetry);
+    EXPECT_TRUE (rig.browser->onlineInstallAccess.at ("other-package").busy);
+    EXPECT_EQ (rig.pane().access.packageKey, "other-package");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! rig.browser->onlineInstallAccess.at ("other-package").busy; }));
+    EXPECT_EQ (rig.browser->onlineInstallAccess.at ("other-package").message,
+               "Community package endpoint returned HTTP 404.");
+    EXPECT_EQ (rig.browser->onlineInstallAccess.at (fixturePackageId).message, "Community install cancelled.");
 }
 
 TEST (CommunityInstallFlow, InstallsAndLoadsActOnlyWhereTheyMay)
