@@ -134,6 +134,25 @@ struct CommunityBrowserRig
         return pumpMessagesUntil ([this] { return pane().state != OnlineCatalogDetailsPane::OnlineDetailsState::Loading; });
     }
 
+    // The server offers the package in the item's detail, then sends its first 40,000 bytes
+    // and stalls.
+    void offerWithStalledDownload (const juce::MemoryBlock& package)
+    {
+        server.queueReply (jsonReply (communityDetailJson (offeredDelivery (package))));
+        auto stalling = packageReply (package);
+        stalling.stallAfterBodyBytes = 40'000;
+        server.queueReply (stalling);
+    }
+
+    // After Install: waits for the download request `index` (counting from 1) and its first bytes.
+    bool waitForDownload (int index = 2)
+    {
+        if (! server.waitForRequests (index, 5000))
+            return false;
+        pumpMessagesFor (200);
+        return true;
+    }
+
     juce::String buttonText() { return pane().actionButton.isVisible() ? pane().actionButton.getButtonText() : "(none)"; }
 
     // Presses the pane's action button and runs the message loop until the pane's access is

@@ -33,18 +33,14 @@ TEST (CommunityDetailGallery, TheDetailPaneAtEachStepAgainstTheLocalServer)
     const auto package = communityPackage (100'000);
     {
         CommunityBrowserRig rig;
-        rig.server.queueReply (jsonReply (communityDetailJson (offeredDelivery (package))));
-        auto stalling = packageReply (package);
-        stalling.stallAfterBodyBytes = 40'000;
-        rig.server.queueReply (stalling);
+        rig.offerWithStalledDownload (package);
         ASSERT_TRUE (rig.choose (communityEntry()));
         ASSERT_EQ (rig.pane().access.label, "Install available");
         ASSERT_EQ (rig.buttonText(), "Install");
         picture (rig.pane(), "install-available");
 
         rig.pane().actionButton.onClick();
-        ASSERT_TRUE (rig.server.waitForRequests (2, 5000));
-        pumpMessagesFor (200); // the first 40,000 bytes arrive
+        ASSERT_TRUE (rig.waitForDownload());
         ASSERT_EQ (rig.pane().access.message, "Downloading Community package...");
         EXPECT_EQ (rig.buttonText(), "Downloading");
         EXPECT_FALSE (rig.pane().actionButton.isEnabled());

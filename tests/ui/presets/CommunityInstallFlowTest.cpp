@@ -335,14 +335,10 @@ TEST (CommunityInstallFlow, ClosingTheBrowserCancelsTheInstallAndLeavesItRetryab
 {
     const auto package = communityPackage (100'000);
     CommunityBrowserRig rig;
-    rig.server.queueReply (jsonReply (communityDetailJson (offeredDelivery (package))));
-    auto stalling = packageReply (package);
-    stalling.stallAfterBodyBytes = 40'000;
-    rig.server.queueReply (stalling);
+    rig.offerWithStalledDownload (package);
     ASSERT_TRUE (rig.choose (communityEntry()));
     rig.pane().actionButton.onClick();
-    ASSERT_TRUE (rig.server.waitForRequests (2, 5000));
-    pumpMessagesFor (200); // the first 40,000 bytes arrive
+    ASSERT_TRUE (rig.waitForDownload());
     ASSERT_EQ (OrluneDataPaths::getCommunityDownloadsDir().findChildFiles (juce::File::findFiles, true).size(), 1);
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -360,10 +356,11 @@ TEST (CommunityInstallFlow, ClosingTheBrowserCancelsTheInstallAndLeavesItRetryab
 
     // Installing another item ends the running install the same way.
     rig.browser->show();
+    auto stalling = packageReply (package);
+    stalling.stallAfterBodyBytes = 40'000;
     rig.server.queueReply (stalling);
     rig.browser->beginOnlineCommunityInstall (rig.pane().detail);
-    ASSERT_TRUE (rig.server.waitForRequests (3, 5000)); // replies go in arrival order
-    pumpMessagesFor (200);
+    ASSERT_TRUE (rig.waitForDownload (3)); // replies go in arrival order
     ASSERT_EQ (rig.pane().access.label, "Downloading");
     auto other = rig.pane().detail;
     other.delivery.packageId = other.packageId = "other-package";
