@@ -10,6 +10,7 @@ namespace orlune
 namespace
 {
 constexpr mode_t kOwnerOnlyFile = S_IRUSR | S_IWUSR;
+} // namespace
 
 bool writeAll (int descriptor, const void* data, size_t numBytes)
 {
@@ -26,7 +27,6 @@ bool writeAll (int descriptor, const void* data, size_t numBytes)
     }
     return true;
 }
-} // namespace
 
 bool createOwnerOnlyFolder (const juce::File& folder)
 {

@@ -26,4 +26,8 @@ bool replaceOwnerOnlyFileWithText (const juce::File& file, const juce::String& t
 // Appends the bytes to the file, creating it with mode 0600 when missing and narrowing an
 // existing one to 0600. True when every byte was written.
 bool appendToOwnerOnlyFile (const juce::File& file, const void* data, size_t numBytes);
+
+// Writes every byte to the open descriptor, looping over partial and interrupted writes.
+// False when a write fails or writes nothing.
+bool writeAll (int descriptor, const void* data, size_t numBytes);
 } // namespace orlune
