@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/foundation/PanelBase.h"
 #include "ui/synth/DeltaCoreComponent.h"
@@ -29,6 +30,9 @@ protected:
         core.reset();
         routing.reset();
         editor.reset();
+        // The editor's one-shot start-up callbacks run (finding it gone) and free themselves,
+        // so a test that never ran the message loop leaves nothing allocated behind.
+        orlune::test::pumpMessagesFor (100);
     }
 
     DeltaCoreComponent& makeCore (int size = 120)
