@@ -86,7 +86,9 @@ TEST_F (HeaderMenuLookTest, PanelAndSeparatorsDrawInTheMenusColours)
         }
         const auto line = background().overlaidWith (juce::Colour (0x1AFFFFFFu));
         if (juce::String (key) == "orlune.ember_night") // white at 0x1A hardly shows on the light panel
+        {
             EXPECT_EQ (headerMenuLookTest::inkBounds (image, background()), juce::Rectangle<int> (5, 2, 190, 1));
+        }
         EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 5, 2, line, 1));
         EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 194, 2, line, 1));
     }
@@ -131,7 +133,9 @@ TEST_F (HeaderMenuLookTest, RowsHighlightOnlyWhenActiveAndDrawTheirTextOnly)
         EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 1, 12, background(), 1));
         EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 100, 1, background(), 1));
         if (c.plate)
+        {
             EXPECT_FALSE (orlune::test::ui::pixelMatches (image, 2, 2, under, 8)) << "rounded corners";
+        }
         const auto textArea = juce::Rectangle<int> (10, 2, 180, 20);
         // The ink itself shows where strokes cover whole pixels: at three times the size.
         const auto large = item (24, "Interface Scale", c.active, c.highlighted, false, false, c.ownColour, {}, nullptr,

@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/header/HeaderPanel.h"
+#include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/SmallParameterTree.h"
 
@@ -19,6 +20,10 @@ public:
         : presets (tree.parameters, root.get())
         , header (presets)
     {
+        // The hero buttons show a pointing hand under the pointer: JUCE sets that cursor on
+        // the window's native handle, which this window has not, and Xlib's default handler
+        // would end the process over the refused request.
+        ignoreXErrorsOnABareServer();
         addAndMakeVisible (header);
         setBounds (0, 0, width, height);
         addToDesktop (0);
