@@ -68,6 +68,56 @@ void fillGlow (juce::Graphics& g, juce::Point<float> centre, float radius, juce:
     g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
 }
 
+// How a hero icon glows in each state: the glow's radius (a share of the icon's width) and
+// alpha while pressed, active and hovered, active, hovered and at rest, and the icon's alpha
+// at rest.
+struct IconGlow
+{
+    juce::uint32 rgb;
+    std::pair<float, float> pressed, activeHovered, active, hovered, resting;
+    float restingAlpha;
+};
+
+// Fills the glow of an icon in `box` and returns the icon's alpha scale: 0.84 pressed, 1
+// active, 0.98 hovered, else the resting alpha.
+float drawIconGlow (juce::Graphics& g, juce::Rectangle<float> box, const ButtonLook& button, bool active,
+                    const IconGlow& glow)
+{
+    const bool hover = button.hover, pressed = button.pressed;
+    const auto [radius, alpha] = pressed          ? glow.pressed
+                                 : active && hover ? glow.activeHovered
+                                 : active          ? glow.active
+                                 : hover           ? glow.hovered
+                                                   : glow.resting;
+    fillGlow (g, box.getCentre(), radius * box.getWidth(), glow.rgb, alpha);
+    return pressed ? 0.84f : active ? 1.0f : hover ? 0.98f : glow.restingAlpha;
+}
+
+// An icon's outline in three soft strokes: a wide halo while hovered and not pressed, a dark
+// body, then the light line on top.
+struct LayeredStroke
+{
+    juce::Colour halo;
+    float haloWidth;
+    juce::Colour body;
+    float bodyWidth;
+    juce::Colour line;
+    float lineWidth;
+};
+
+void strokeLayered (juce::Graphics& g, const juce::Path& path, const ButtonLook& button, const LayeredStroke& stroke)
+{
+    if (button.hover && !button.pressed)
+    {
+        g.setColour (stroke.halo);
+        g.strokePath (path, softStroke (stroke.haloWidth));
+    }
+    g.setColour (stroke.body);
+    g.strokePath (path, softStroke (stroke.bodyWidth));
+    g.setColour (stroke.line);
+    g.strokePath (path, softStroke (stroke.lineWidth));
+}
+
 // The glyph colour of undo, redo and help: the light theme's indicator, else the shell text.
 juce::Colour utilityInk (const OrluneUI::ThemeMaterials& materials)
 {
@@ -181,16 +231,9 @@ void drawGenomeIcon (juce::Graphics& g, juce::Rectangle<float> r, const ButtonLo
 {
     const bool hover = button.hover, pressed = button.pressed;
     const auto box = geometry::genomeIconBox (r, hover, pressed);
-    const auto centre = box.getCentre();
-    const float iw = box.getWidth();
-    const float alpha = pressed ? 0.84f : genomeActive ? 1.0f : hover ? 0.98f : 0.86f;
-
-    const auto [glowRadius, glowAlpha] = pressed                   ? std::pair (0.46f * iw, 0.085f)
-                                         : genomeActive && hover ? std::pair (0.68f * iw, 0.165f)
-                                         : genomeActive          ? std::pair (0.68f * iw, 0.115f)
-                                         : hover                 ? std::pair (0.64f * iw, 0.125f)
-                                                                 : std::pair (0.5f * iw, 0.052f);
-    fillGlow (g, centre, glowRadius, 0x3ED6E8u, glowAlpha);
+    const float alpha = drawIconGlow (g, box, button, genomeActive,
+                                      {0x3ED6E8u, {0.46f, 0.085f}, {0.68f, 0.165f}, {0.68f, 0.115f}, {0.64f, 0.125f},
+                                       {0.5f, 0.052f}, 0.86f});
 
     const auto helix = geometry::helixFor (box);
     const juce::Colour light (0xFF8EE7F1u);
@@ -210,15 +253,8 @@ void drawGenomeIcon (juce::Graphics& g, juce::Rectangle<float> r, const ButtonLo
         for (size_t i = 1; i < strand->size(); ++i)
             strands.lineTo ((*strand)[i]);
     }
-    if (hover && !pressed)
-    {
-        g.setColour (juce::Colour (0x163ED6E8u));
-        g.strokePath (strands, softStroke (2.05f));
-    }
-    g.setColour (juce::Colour (0xE6247C86u));
-    g.strokePath (strands, softStroke (1.36f));
-    g.setColour (light.withAlpha (alpha));
-    g.strokePath (strands, softStroke (0.7f));
+    strokeLayered (g, strands, button,
+                   {juce::Colour (0x163ED6E8u), 2.05f, juce::Colour (0xE6247C86u), 1.36f, light.withAlpha (alpha), 0.7f});
 }
 
 void drawVelmiraIcon (juce::Graphics& g, juce::Rectangle<float> r, const ButtonLook& button, bool velmiraActive)
@@ -226,15 +262,9 @@ void drawVelmiraIcon (juce::Graphics& g, juce::Rectangle<float> r, const ButtonL
     const bool hover = button.hover, pressed = button.pressed;
     const auto box = geometry::velmiraIconBox (r, hover, pressed);
     const auto centre = box.getCentre();
-    const float iw = box.getWidth();
-    const float alpha = pressed ? 0.84f : velmiraActive ? 1.0f : hover ? 0.98f : 0.87f;
-
-    const auto [glowRadius, glowAlpha] = pressed                    ? std::pair (0.38f * iw, 0.08f)
-                                         : velmiraActive && hover ? std::pair (0.56f * iw, 0.16f)
-                                         : velmiraActive          ? std::pair (0.56f * iw, 0.11f)
-                                         : hover                  ? std::pair (0.54f * iw, 0.12f)
-                                                                  : std::pair (0.42f * iw, 0.05f);
-    fillGlow (g, centre, glowRadius, 0xF0AE34u, glowAlpha);
+    const float alpha = drawIconGlow (g, box, button, velmiraActive,
+                                      {0xF0AE34u, {0.38f, 0.08f}, {0.56f, 0.16f}, {0.56f, 0.11f}, {0.54f, 0.12f},
+                                       {0.42f, 0.05f}, 0.87f});
 
     const juce::Colour gold (0xFFF6CE86u);
     juce::Path stem;
@@ -246,15 +276,8 @@ void drawVelmiraIcon (juce::Graphics& g, juce::Rectangle<float> r, const ButtonL
     g.strokePath (stem, softStroke (0.46f));
 
     const auto lens = geometry::velmiraLens (box);
-    if (hover && !pressed)
-    {
-        g.setColour (juce::Colour (0x16F0AE34u));
-        g.strokePath (lens, softStroke (1.95f));
-    }
-    g.setColour (juce::Colour (0xE68D661Eu));
-    g.strokePath (lens, softStroke (1.28f));
-    g.setColour (gold.withAlpha (alpha));
-    g.strokePath (lens, softStroke (0.66f));
+    strokeLayered (g, lens, button,
+                   {juce::Colour (0x16F0AE34u), 1.95f, juce::Colour (0xE68D661Eu), 1.28f, gold.withAlpha (alpha), 0.66f});
 
     juce::Path iris;
     iris.addPolygon (centre, 6, geometry::velmiraIrisRadius (box), -juce::MathConstants<float>::pi / 6.0f);

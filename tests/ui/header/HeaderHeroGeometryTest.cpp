@@ -1,11 +1,7 @@
-#include "presets/PresetManager.h"
-#include "support/TempFolder.h"
 #include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeManager.h"
 #include "ui/header/HeaderHeroGeometry.h"
 #include "ui/header/HeaderHeroPainting.h"
-#include "ui/header/HeaderPanel.h"
-#include "ui/support/SmallParameterTree.h"
+#include "ui/header/HeaderTestHost.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,15 +41,12 @@ class HeaderHeroGeometryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        presets = std::make_unique<PresetManager> (tree.parameters, root.get());
-        header = std::make_unique<HeaderPanel> (*presets);
-        header->setBounds (0, 0, 1065, 40);
+        bare = std::make_unique<orlune::test::ui::BareHeader> (1065);
+        header = &bare->header;
     }
 
-    orlune::test::ui::SmallParameterTree tree;
-    orlune::test::TempFolder root;
-    std::unique_ptr<PresetManager> presets;
-    std::unique_ptr<HeaderPanel> header;
+    std::unique_ptr<orlune::test::ui::BareHeader> bare;
+    HeaderPanel* header = nullptr;
 };
 } // namespace heroGeometryTest
 

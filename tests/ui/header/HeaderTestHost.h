@@ -10,6 +10,23 @@
 
 namespace orlune::test::ui
 {
+// A header bar over a preset manager with an empty temporary library, laid out at a width
+// and 40 px high, in no window (nothing can hover it). Message thread.
+struct BareHeader
+{
+    explicit BareHeader (int width)
+        : presets (tree.parameters, root.get())
+        , header (presets)
+    {
+        header.setBounds (0, 0, width, 40);
+    }
+
+    SmallParameterTree tree;
+    TempFolder root;
+    PresetManager presets;
+    HeaderPanel header;
+};
+
 // A header bar in a window of its own at the editor's width, over a preset manager with an
 // empty temporary library, so the pointer can hover its buttons as a mouse does. Message
 // thread.
