@@ -458,6 +458,7 @@ TEST_F (HeaderFaceTest, HeroHousingsShowTheirStates)
          {
              return std::vector<Fill>{{juce::Colours::white.withAlpha (0.6f), -1.0f, true},
                                       {juce::Colour (0xFFF2B24Eu).withAlpha (0.97f), -1.0f, false},
+                                      {amber.withAlpha (0.075f), circle (2.55f), false}, // no halo at the head
                                       {amber.withAlpha (0.085f), circle (1.26f), false}};
          }},
         {"WRITE off, hovered", [this] { host->hover (header().keysealWriteButton); }, &h.keysealWriteButton,
