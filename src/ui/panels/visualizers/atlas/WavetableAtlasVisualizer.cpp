@@ -222,6 +222,22 @@ void WavetableAtlasVisualizer::refreshTimer()
     }
 }
 
+WavetableAtlasVisualizer::ShowingWatcher::ShowingWatcher (WavetableAtlasVisualizer& owner)
+    : juce::ComponentMovementWatcher (&owner)
+    , atlas (owner)
+{
+}
+
+void WavetableAtlasVisualizer::ShowingWatcher::componentPeerChanged()
+{
+    atlas.refreshTimer();
+}
+
+void WavetableAtlasVisualizer::ShowingWatcher::componentVisibilityChanged()
+{
+    atlas.refreshTimer();
+}
+
 WavetableAtlasViewport WavetableAtlasVisualizer::makeViewport() const
 {
     const auto area = getLocalBounds().toFloat();

@@ -254,7 +254,13 @@ private:
     bool isBackdropLitByHost() const;
     // ... and raises its haze while a showcase, its legality or live layers are on.
     bool isBackdropHazeRaised() const;
+    // The backdrop's strengths from the showcase, continuity, cadence and surface state.
+    struct BackdropStrengths
+    {
+        float glow = 0.0f, haze = 0.0f, pulse = 0.0f, motion = 0.0f, pulseLevel = 0.0f, opacity = 0.0f, strength = 0.0f;
+    };
     void paintBackdrop (juce::Graphics&, const WavetableAtlasViewport&);
+    void paintBackdropLayers (juce::Graphics&, const WavetableAtlasViewport&, const BackdropStrengths&) const;
     void paintEmptyState (juce::Graphics&, const WavetableAtlasViewport&);
     // Layers built by the frame-stack and analyzer items; the scene ones are drawn inside the
     // viewport clip.
@@ -262,11 +268,28 @@ private:
     void drawLiveLayers (juce::Graphics&);
     void drawAnalyzerOverlays (juce::Graphics&, const WavetableAtlasViewport&);
 
+    // JUCE tells a component only of its own visibility: this refreshes the timer when an
+    // ancestor is shown or hidden, or the window changes, too.
+    class ShowingWatcher final : public juce::ComponentMovementWatcher
+    {
+    public:
+        explicit ShowingWatcher (WavetableAtlasVisualizer& owner);
+        void componentMovedOrResized (bool, bool) override {}
+        void componentPeerChanged() override;
+        void componentVisibilityChanged() override;
+        using juce::ComponentMovementWatcher::componentMovedOrResized;
+        using juce::ComponentMovementWatcher::componentVisibilityChanged;
+
+    private:
+        WavetableAtlasVisualizer& atlas;
+    };
+
     AtlasMillisecondClock clock;
     uint64_t policyInputSignature = 0;
     uint64_t performanceTextsSignature = 0;
     // The empty-state message, composed again only when its badge changes.
     juce::String emptyStateBadge, emptyStateMessage;
+    ShowingWatcher showingWatcher{*this}; // last: it may refresh the timer as soon as it exists
     OrluneUI::LayerImageCache backdropCache;
 };
 } // namespace orlune::ui

@@ -126,14 +126,35 @@ void WavetableAtlasVisualizer::paintBackdrop (juce::Graphics& g, const Wavetable
 {
     const auto& s = showcaseSurface;
     const auto& c = continuityState;
-    const float glow = isBackdropLitByHost() && s.showcaseActive && s.showcaseGlowEnabled
-                           ? juce::jlimit (0.0f, 1.0f, s.showcaseGlow)
-                           : 0.0f;
-    const float haze = isBackdropHazeRaised() ? 0.004f : 0.0015f;
-    const float pulse = c.pulseEnabled ? c.pulseAmount * c.pulseScale : 0.0f;
+    BackdropStrengths k;
+    k.glow = isBackdropLitByHost() && s.showcaseActive && s.showcaseGlowEnabled
+                 ? juce::jlimit (0.0f, 1.0f, s.showcaseGlow)
+                 : 0.0f;
+    k.haze = isBackdropHazeRaised() ? 0.004f : 0.0015f;
+    k.pulse = c.pulseEnabled ? c.pulseAmount * c.pulseScale : 0.0f;
+    k.motion = cadence.motionLevel;
+    k.pulseLevel = cadence.pulseLevel;
+    k.opacity = analyzerSurface.surfaceOpacity;
+    k.strength = c.surfaceStrength;
 
+    // The backdrop changes only with its colours, strengths and shape: it is kept as an image.
+    const bool hexagon = viewport.shape == 1;
+    const auto outlineColour = materials.shell.tone == 1 ? materials.shell.highlightStrong : juce::Colours::darkgrey;
+    OrluneUI::LayerKey key;
+    key.add ((uint32_t)(hexagon ? 1 : 0) | (roundedBackdrop ? 2u : 0u)).add (viewport.bounds).add (viewport.content);
+    key.add (c.palettePrimary).add (c.paletteSecondary).add (c.paletteHighlight).add (c.paletteBase);
+    key.add (k.glow).add (k.haze).add (k.pulse).add (k.motion).add (k.pulseLevel).add (k.opacity).add (k.strength);
+    key.add (materials.display.glassEdge).add (outlineColour);
+    backdropCache.draw (g, key, viewport.bounds.expanded (2.0f),
+                        [&] (juce::Graphics& layer) { paintBackdropLayers (layer, viewport, k); });
+}
+
+void WavetableAtlasVisualizer::paintBackdropLayers (juce::Graphics& g, const WavetableAtlasViewport& viewport,
+                                                    const BackdropStrengths& k) const
+{
+    const auto& c = continuityState;
+    const float glow = k.glow, haze = k.haze, pulse = k.pulse, m = k.motion, q = k.pulseLevel, o = k.opacity;
     const auto P = c.palettePrimary, S = c.paletteSecondary, L = c.paletteHighlight, B = c.paletteBase;
-    const float m = cadence.motionLevel, q = cadence.pulseLevel, o = analyzerSurface.surfaceOpacity;
     const auto R = viewport.content;
     const float x = R.getX(), y = R.getY(), w = R.getWidth(), h = R.getHeight(), cx = R.getCentreX();
 
@@ -186,7 +207,7 @@ void WavetableAtlasVisualizer::paintBackdrop (juce::Graphics& g, const Wavetable
 
     if (roundedBackdrop)
     {
-        g.setColour (withAlphaAmount (materials.display.glassEdge, 0.018f * c.surfaceStrength + 0.034f));
+        g.setColour (withAlphaAmount (materials.display.glassEdge, 0.018f * k.strength + 0.034f));
         g.drawRoundedRectangle (O, 6.0f, 1.0f);
     }
     else

@@ -1,6 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace orlune::ui
 {
@@ -49,8 +50,24 @@ bool previewEquivalent (const Preview& c, const Preview& p)
            structureProfileEquivalent (c.structureProfile, p.structureProfile);
 }
 
+// True when some value is NaN or infinite (all exponent bits set); a branch-free scan the
+// compiler vectorises, so clean data is only read.
+bool holdsNonFinite (const std::vector<float>& values) noexcept
+{
+    uint32_t found = 0;
+    for (const float v : values)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &v, sizeof (bits));
+        found |= (uint32_t)((bits & 0x7f800000u) == 0x7f800000u);
+    }
+    return found != 0;
+}
+
 void replaceNonFinite (std::vector<float>& values, float replacement) noexcept
 {
+    if (!holdsNonFinite (values))
+        return;
     for (auto& v : values)
         v = std::isfinite (v) ? v : replacement;
 }

@@ -57,6 +57,33 @@ TEST (WavetableAtlasRuntime, TheTimerRunsOnlyWhileEnabledAndShowingAtTheGuardRat
     EXPECT_FALSE (atlas.timerActive);
 }
 
+// A page that hides or shows takes its atlas's timer with it.
+TEST (WavetableAtlasRuntime, HidingOrShowingAnAncestorStopsOrStartsTheTimer)
+{
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 300, 300);
+    juce::Component page;
+    window.addAndMakeVisible (page);
+    page.setBounds (window.getLocalBounds());
+    WavetableAtlasVisualizer atlas;
+    page.addAndMakeVisible (atlas);
+    atlas.setBounds (page.getLocalBounds());
+    EXPECT_FALSE (atlas.isTimerRunning()); // no window on the desktop yet
+
+    window.addToDesktop (0);
+    window.setVisible (true);
+    EXPECT_TRUE (atlas.isTimerRunning());
+    page.setVisible (false);
+    EXPECT_FALSE (atlas.isTimerRunning());
+    EXPECT_FALSE (atlas.timerActive);
+    page.setVisible (true);
+    EXPECT_TRUE (atlas.isTimerRunning());
+    window.setVisible (false);
+    EXPECT_FALSE (atlas.isTimerRunning());
+    window.setVisible (true);
+    EXPECT_TRUE (atlas.isTimerRunning());
+}
+
 TEST (WavetableAtlasRuntime, StartingAndStoppingResetsTheCadenceClock)
 {
     ShownAtlas shown;
