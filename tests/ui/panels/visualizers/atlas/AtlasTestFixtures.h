@@ -4,6 +4,8 @@
 
 #include "ui/support/HeadlessWindow.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 
@@ -59,6 +61,15 @@ inline Preview makeRealPreview (Class structureClass = Class::Structured, float 
     profile.sourcePreviewRevision = 7;
     profile.reason = "classified";
     return p;
+}
+
+// The rectangle is (x, y, w, h) to a hundredth.
+inline void expectRect (juce::Rectangle<float> actual, float x, float y, float w, float h)
+{
+    EXPECT_NEAR (actual.getX(), x, 0.01f);
+    EXPECT_NEAR (actual.getY(), y, 0.01f);
+    EXPECT_NEAR (actual.getWidth(), w, 0.01f);
+    EXPECT_NEAR (actual.getHeight(), h, 0.01f);
 }
 
 // A clock the test moves: each reading advances it by `stepMs`.

@@ -8,14 +8,6 @@ using namespace orlune::test::atlas;
 using Emphasis = orlune::ui::WavetableAtlasEmphasis;
 using orlune::ui::WavetableAtlasCameraOverride;
 
-void expectRect (juce::Rectangle<float> actual, float x, float y, float w, float h)
-{
-    EXPECT_NEAR (actual.getX(), x, 0.01f);
-    EXPECT_NEAR (actual.getY(), y, 0.01f);
-    EXPECT_NEAR (actual.getWidth(), w, 0.01f);
-    EXPECT_NEAR (actual.getHeight(), h, 0.01f);
-}
-
 TEST (WavetableAtlasPresentationState, TheIsometricCameraKeepsOnlyThePaneAndLiftsTheEmphasis)
 {
     // A Dense table with aids on: density field, ribbon, micro spectrum, pane and caption.
@@ -159,11 +151,16 @@ TEST (WavetableAtlasPresentationState, ShowcasesFollowThePolicyAndTheContinuityS
     // A strong hero in the rectangle: the full showcase hides the aids.
     WavetableAtlasVisualizer atlas;
     atlas.setAnalyzerAidsEnabled (true);
-    atlas.setAtlasPreview (makeRealPreview (Class::HeroSmooth, 0.8f, 0.8f));
-    atlas.resampledPreview = atlas.preview; // as the resample would leave it
-    atlas.resolveRenderPolicyIfNeeded();
-    atlas.updateAnalyzerSurfaceState();
-    atlas.updateShowcaseSurfaceState();
+    // The preview as the resample would leave it, and the state the tick derives from it.
+    const auto present = [&atlas] (const Preview& p)
+    {
+        atlas.setAtlasPreview (p);
+        atlas.resampledPreview = atlas.preview;
+        atlas.resolveRenderPolicyIfNeeded();
+        atlas.updateAnalyzerSurfaceState();
+        atlas.updateShowcaseSurfaceState();
+    };
+    present (makeRealPreview (Class::HeroSmooth, 0.8f, 0.8f));
     const auto& s = atlas.showcaseSurface;
     EXPECT_TRUE (s.showcaseActive);
     EXPECT_EQ (s.showcaseLevel, orlune::ui::WavetableAtlasShowcaseLevel::FullHero);
@@ -172,20 +169,12 @@ TEST (WavetableAtlasPresentationState, ShowcasesFollowThePolicyAndTheContinuityS
 
     // A Dense table never gets one, not even the isometric promotion.
     atlas.setCameraOverride (WavetableAtlasCameraOverride::TrueIsometric);
-    atlas.setAtlasPreview (makeRealPreview (Class::Dense, 0.8f, 0.8f));
-    atlas.resampledPreview = atlas.preview;
-    atlas.resolveRenderPolicyIfNeeded();
-    atlas.updateAnalyzerSurfaceState();
-    atlas.updateShowcaseSurfaceState();
+    present (makeRealPreview (Class::Dense, 0.8f, 0.8f));
     EXPECT_FALSE (s.showcaseActive);
     EXPECT_EQ (s.showcaseReason, "denseBlocksShell");
 
     // A structured table without a shell under the isometric camera is promoted.
-    atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.3f, 0.3f));
-    atlas.resampledPreview = atlas.preview;
-    atlas.resolveRenderPolicyIfNeeded();
-    atlas.updateAnalyzerSurfaceState();
-    atlas.updateShowcaseSurfaceState();
+    present (makeRealPreview (Class::Structured, 0.3f, 0.3f));
     EXPECT_TRUE (s.showcaseActive);
     EXPECT_EQ (s.showcaseLevel, orlune::ui::WavetableAtlasShowcaseLevel::Restrained);
     EXPECT_EQ (s.showcaseReason, "isometricPresentationPromotion");

@@ -1,18 +1,11 @@
-#include "ui/panels/visualizers/atlas/WavetableAtlasViewport.h"
+#include "AtlasTestFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using orlune::test::atlas::expectRect;
 using orlune::ui::WavetableAtlasViewport;
-
-void expectRect (juce::Rectangle<float> actual, float x, float y, float w, float h)
-{
-    EXPECT_NEAR (actual.getX(), x, 0.01f);
-    EXPECT_NEAR (actual.getY(), y, 0.01f);
-    EXPECT_NEAR (actual.getWidth(), w, 0.01f);
-    EXPECT_NEAR (actual.getHeight(), h, 0.01f);
-}
 
 TEST (WavetableAtlasViewport, ThePrismHexagonHasFlatEdgesAndALiftedContentRectangle)
 {
