@@ -265,6 +265,9 @@ private:
 
     // The resampled preview's active frame: the source's, moved to the nearest resampled frame.
     void syncResampledActiveFrame() noexcept;
+    // The slices, the shell mesh and the four analyzer caches, in that order, each behind its
+    // flag (after the resampled preview and the layout, as paint and the tick do it).
+    void rebuildSceneCaches();
     // A showcase shell is on and there are slices of several points to stretch it between.
     bool canBuildShell() const noexcept;
     // The build time, revisions and area (to integers) into `stamp`.

@@ -36,12 +36,7 @@ void WavetableAtlasVisualizer::paint (juce::Graphics& g)
     updateShowcaseSurfaceState();
     updateContinuityState();
     updateAnalyzerLayout (viewport);
-    rebuildProjectedPathsIfNeeded();
-    rebuildShellMeshIfNeeded();
-    rebuildActiveFramePaneCacheIfNeeded();
-    rebuildFrameRibbonCacheIfNeeded();
-    rebuildDensityFieldCacheIfNeeded();
-    rebuildMicroSpectrumCacheIfNeeded();
+    rebuildSceneCaches();
 
     writeMetricsSnapshot();
 

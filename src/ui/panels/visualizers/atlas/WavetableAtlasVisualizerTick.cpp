@@ -160,12 +160,7 @@ void WavetableAtlasVisualizer::timerCallback()
 
     updateAnalyzerLayout (makeViewport());
     rebuildResampledPreviewIfNeeded();
-    rebuildProjectedPathsIfNeeded();
-    rebuildShellMeshIfNeeded();
-    rebuildActiveFramePaneCacheIfNeeded();
-    rebuildFrameRibbonCacheIfNeeded();
-    rebuildDensityFieldCacheIfNeeded();
-    rebuildMicroSpectrumCacheIfNeeded();
+    rebuildSceneCaches();
 
     // The baked front scene is rebuilt here for the presentations that use it (it comes with
     // the slice materials); every other tick leaves it unused.
@@ -176,6 +171,16 @@ void WavetableAtlasVisualizer::timerCallback()
     if (!frontLiteWanted)
         frontLiteUsed = false;
     repaint();
+}
+
+void WavetableAtlasVisualizer::rebuildSceneCaches()
+{
+    rebuildProjectedPathsIfNeeded();
+    rebuildShellMeshIfNeeded();
+    rebuildActiveFramePaneCacheIfNeeded();
+    rebuildFrameRibbonCacheIfNeeded();
+    rebuildDensityFieldCacheIfNeeded();
+    rebuildMicroSpectrumCacheIfNeeded();
 }
 
 void WavetableAtlasVisualizer::takeMotionSnapshot() noexcept
