@@ -34,18 +34,30 @@ void stroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, flo
     g.strokePath (path, juce::PathStrokeType (width));
 }
 
-// A body gradient from the lower-left to the upper-right corner of the body's bounds.
-void fillBodyGradient (juce::Graphics& g, const juce::Path& body, juce::Colour c0, float p1, juce::Colour c1, float p2,
-                       juce::Colour c2, juce::Colour c3)
+// A slice body: a solid lift, then a gradient from the lower-left to the upper-right corner of
+// the body's bounds. Both fills go through one clip to the body, so its edges are worked out
+// once.
+void fillBody (juce::Graphics& g, const juce::Path& body, juce::Colour lift, juce::Colour c0, float p1, juce::Colour c1,
+               float p2, juce::Colour c2, juce::Colour c3)
 {
-    if (c0.getAlpha() == 0 && c1.getAlpha() == 0 && c2.getAlpha() == 0 && c3.getAlpha() == 0)
+    const bool gradientShows = c0.getAlpha() != 0 || c1.getAlpha() != 0 || c2.getAlpha() != 0 || c3.getAlpha() != 0;
+    if ((lift.getAlpha() == 0 && !gradientShows) || body.isEmpty())
+        return;
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (body);
+    if (lift.getAlpha() != 0)
+    {
+        g.setColour (lift);
+        g.fillAll();
+    }
+    if (!gradientShows)
         return;
     const auto bounds = body.getBounds();
     juce::ColourGradient gradient (c0, bounds.getBottomLeft(), c3, bounds.getTopRight(), false);
     gradient.addColour (p1, c1);
     gradient.addColour (p2, c2);
     g.setGradientFill (gradient);
-    g.fillPath (body);
+    g.fillAll();
 }
 } // namespace
 
@@ -145,13 +157,9 @@ void WavetableAtlasVisualizer::drawFrameStack (juce::Graphics& g)
             else if (d >= 9.0f)
                 a1 *= 0.64f, a2 *= 0.7f, w *= 0.76f;
             if (bodies)
-            {
-                g.setColour (withAlphaAmount (B.brighter (0.02f), 0.92f * a1));
-                g.fillPath (slice.bodyPath);
-                fillBodyGradient (g, slice.bodyPath, withAlphaAmount (Xs, 0.58f * a2), 0.36f,
-                                  withAlphaAmount (Xs, 1.02f * a1), 0.72f, withAlphaAmount (L, 0.24f * a1 * s),
-                                  withAlphaAmount (Ys, 0.38f * a2));
-            }
+                fillBody (g, slice.bodyPath, withAlphaAmount (B.brighter (0.02f), 0.92f * a1),
+                          withAlphaAmount (Xs, 0.58f * a2), 0.36f, withAlphaAmount (Xs, 1.02f * a1), 0.72f,
+                          withAlphaAmount (L, 0.24f * a1 * s), withAlphaAmount (Ys, 0.38f * a2));
             const float wl = (0.2f * prox + 0.52f * mean + 0.94f) * lw;
             stroke (g, slice.wavePath, withAlphaAmount (S, (0.14f * act + 0.34f) * w * k), wl + 0.58f);
             stroke (g, slice.wavePath, withAlphaAmount (P, clamp01 (1.06f * w)), wl + 0.18f);
@@ -170,11 +178,10 @@ void WavetableAtlasVisualizer::drawFrameStack (juce::Graphics& g)
         const float dg = u ? (terms.structureClass == Class::Turbulent ? 0.7f : 0.82f) : 1.0f;
         const float gain = rg * dg * op * tg * cf, gain2 = cf * tg * dg * op;
 
-        g.setColour (withAlphaAmount (B.brighter (0.03f), (0.034f * prox + 0.06f * mean + 0.046f) * gain));
-        g.fillPath (slice.bodyPath);
         const float ga = (0.032f * prox + 0.036f * span + 0.048f * mean + 0.024f) * gain;
-        fillBodyGradient (g, slice.bodyPath, withAlphaAmount (Xs, 0.44f * ga), 0.35f, withAlphaAmount (Xs, 0.88f * ga),
-                          0.7f, withAlphaAmount (L, 0.44f * ga * s), withAlphaAmount (Ys, 0.28f * ga));
+        fillBody (g, slice.bodyPath, withAlphaAmount (B.brighter (0.03f), (0.034f * prox + 0.06f * mean + 0.046f) * gain),
+                  withAlphaAmount (Xs, 0.44f * ga), 0.35f, withAlphaAmount (Xs, 0.88f * ga), 0.7f,
+                  withAlphaAmount (L, 0.44f * ga * s), withAlphaAmount (Ys, 0.28f * ga));
 
         const float c1 = fr ? 0.04f : 0.036f, c2 = fr ? 0.078f : 0.11f, c3 = fr ? 0.88f : 0.96f, c4 = fr ? 0.5f : 0.56f,
                     c5 = fr ? 0.15f : 0.2f, c6 = fr ? 0.06f : 0.1f, p0 = fr ? 0.78f : 0.76f, p1 = fr ? 1.04f : 0.92f;
