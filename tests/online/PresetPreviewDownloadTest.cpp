@@ -1,5 +1,6 @@
 #include "online/PresetPreviewEngine.h"
 
+#include "support/PreviewReply.h"
 #include "support/PreviewWavBytes.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/WallClockLimits.h"
@@ -26,10 +27,7 @@ juce::MemoryBlock fixture (const char* name)
 
 Reply audioReply (const juce::MemoryBlock& bytes, const juce::String& type = "audio/mpeg")
 {
-    Reply reply;
-    reply.binaryBody = bytes;
-    reply.contentType = type;
-    return reply;
+    return orlune::test::makePreviewReply (bytes, type);
 }
 
 Reply redirectTo (const juce::String& location)

@@ -1,7 +1,7 @@
 #include "online/PresetPreviewEngine.h"
 #include "processor/ProcessorTestSupport.h"
 #include "support/FakePreviewLoads.h"
-#include "support/ScriptedHttpServer.h"
+#include "support/PreviewReply.h"
 #include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
@@ -122,9 +122,8 @@ TEST (ProcessorPreview, DeletingTheProcessorDuringAStalledDownloadIsPrompt)
     juce::Logger::setCurrentLogger (&logger);
 
     orlune::test::ScriptedHttpServer server;
-    orlune::test::ScriptedHttpServer::Reply stalled;
-    stalled.binaryBody.setSize (100'000, true);
-    stalled.contentType = "audio/mpeg";
+    juce::MemoryBlock silence (100'000, true);
+    auto stalled = orlune::test::makePreviewReply (silence);
     stalled.stallAfterBodyBytes = 2000;
     server.setDefaultReply (stalled);
 

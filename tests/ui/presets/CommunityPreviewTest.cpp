@@ -1,4 +1,5 @@
 #include "online/PresetPreviewEngine.h"
+#include "support/PreviewReply.h"
 #include "support/PreviewWavBytes.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/CommunityBrowserRig.h"
@@ -230,10 +231,7 @@ juce::String detailJsonWithPreview (const juce::String& url)
 
 ScriptedHttpServer::Reply previewReply (double seconds)
 {
-    ScriptedHttpServer::Reply reply;
-    reply.binaryBody = orlune::test::makePreviewWav (8000, 1, (std::int64_t) (seconds * 8000));
-    reply.contentType = "audio/mpeg";
-    return reply;
+    return orlune::test::makePreviewReply (orlune::test::makePreviewWav (8000, 1, (std::int64_t) (seconds * 8000)));
 }
 
 // Against the local server: a click plays, a click while loading or playing stops (and the
