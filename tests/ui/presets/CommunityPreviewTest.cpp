@@ -258,12 +258,28 @@ TEST (CommunityPreview, AClickPlaysStopsAndReplaysThroughTheEngine)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return rig.button().progress > 0.2; }, 2000));
     EXPECT_NEAR (rig.button().progress, 0.25, 0.02);
     {
-        const auto image = orlune::test::ui::paintToImage (rig.pane());
-        orlune::test::ui::writeToGallery (image, "community-detail-preview-playing.png");
-        const auto label = rig.pane().previewLabel.getBounds();
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, label, image.getPixelAt (label.getRight() - 2, label.getY() + 2)),
-                   30)
-            << "the label's text";
+        // The label's text reads on the dark palette and on a light one.
+        const auto dark = orlune::activeBrowserPalette();
+        auto light = dark;
+        light.panelFill = light.cardFill = light.inputFill = juce::Colour (0xfff3f5f7);
+        light.textPrimary = juce::Colour (0xff17202a);
+        light.textSecondary = juce::Colour (0xff4b5866);
+        for (const auto& [palette, file] : { std::pair { dark, "community-detail-preview-playing.png" },
+                                             std::pair { light, "community-detail-preview-playing-light.png" } })
+        {
+            SCOPED_TRACE (file);
+            orlune::activeBrowserPalette() = palette;
+            rig.pane().applyPalette();
+            const auto image = orlune::test::ui::paintToImage (rig.pane());
+            orlune::test::ui::writeToGallery (image, file);
+            const auto label = rig.pane().previewLabel.getBounds();
+            const auto background = image.getPixelAt (label.getRight() - 2, label.getY() + 2);
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, label, background), 30) << "the label's text";
+            EXPECT_GT (std::abs (palette.textSecondary.getPerceivedBrightness() - background.getPerceivedBrightness()), 0.35f)
+                << "the text stands out from the card";
+        }
+        orlune::activeBrowserPalette() = dark;
+        rig.pane().applyPalette();
     }
 
     // Playing: a click stops; the next click downloads again.
