@@ -1,5 +1,6 @@
 #include "online/PresetPreviewEngine.h"
 
+#include "intent/IngestEndpoint.h"
 #include "online/CommunityHttpGet.h"
 #include "online/PresetPreviewDownload.h"
 
@@ -8,22 +9,6 @@
 
 namespace orlune::online
 {
-namespace
-{
-// A dotted IPv4 literal of the loopback network 127.0.0.0/8.
-bool isLoopbackLiteral (const juce::String& host)
-{
-    juce::StringArray parts;
-    parts.addTokens (host, ".", {});
-    if (parts.size() != 4 || parts[0] != "127")
-        return false;
-    for (const auto& part : parts)
-        if (part.isEmpty() || part.length() > 3 || ! part.containsOnly ("0123456789") || part.getIntValue() > 255)
-            return false;
-    return true;
-}
-} // namespace
-
 PresetPreviewEngine::LoadJob::LoadJob (PresetPreviewEngine& owner, std::uint64_t id, juce::String address)
     : juce::ThreadPoolJob (kJobName)
     , engine (owner)
@@ -91,7 +76,7 @@ bool PresetPreviewEngine::isAllowedUrl (const juce::String& url, const juce::Str
 
     for (const auto& approvedHost : approvedHosts)
         if (host == approvedHost.trim().toLowerCase())
-            return scheme == "https" || isLoopbackLiteral (host);
+            return scheme == "https" || intent::isLoopbackIpv4Literal (host);
     return false;
 }
 

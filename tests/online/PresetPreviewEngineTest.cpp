@@ -288,31 +288,43 @@ TEST (PresetPreviewEngine, AFadeCutShortByTheEndLeavesNothingPending)
     EXPECT_EQ (rig.loads.started.load(), 1);
 }
 
+// The old request's late result, a preview or a failure, changes nothing.
 TEST (PresetPreviewEngine, ARequestDuringLoadingSupersedesTheRunningDownload)
 {
-    FakePreviewLoads loads;
-    loads.gated = true;
-    Engine engine;
-    loads.install (engine);
+    for (const bool oldFails : { false, true })
+    {
+        SCOPED_TRACE (oldFails ? "the old download fails" : "the old download publishes");
+        FakePreviewLoads loads;
+        loads.gated = true;
+        if (oldFails)
+        {
+            loads.failure = "Preview download failed (HTTP 500).";
+            loads.failingUrl = kUrlA;
+        }
+        Engine engine;
+        loads.install (engine);
 
-    engine.requestPreview (kUrlA);
-    EXPECT_EQ (engine.previewSnapshot().state, Engine::Loading);
-    ASSERT_TRUE (waitFor ([&] { return loads.started.load() == 1; }));
-    const auto first = engine.previewSnapshot().requestId;
+        engine.requestPreview (kUrlA);
+        EXPECT_EQ (engine.previewSnapshot().state, Engine::Loading);
+        ASSERT_TRUE (waitFor ([&] { return loads.started.load() == 1; }));
+        const auto first = engine.previewSnapshot().requestId;
 
-    // The same URL again while it loads is a new request, not a toggle.
-    engine.requestPreview (kUrlA);
-    const auto second = engine.previewSnapshot().requestId;
-    EXPECT_GT (second, first);
-    EXPECT_EQ (engine.previewSnapshot().state, Engine::Loading);
+        // The same URL again while it loads is a new request, not a toggle; so is another URL.
+        engine.requestPreview (oldFails ? kUrlB : kUrlA);
+        const auto second = engine.previewSnapshot().requestId;
+        EXPECT_GT (second, first);
+        EXPECT_EQ (engine.previewSnapshot().state, Engine::Loading);
 
-    loads.release.signal();
-    ASSERT_TRUE (waitFor ([&] { return loads.published.load() + loads.ignored.load() == 2; }));
-    EXPECT_EQ (loads.ignored.load(), 1) << "the superseded download publishes nothing";
-    EXPECT_EQ (loads.published.load(), 1);
-    const auto snapshot = engine.previewSnapshot();
-    EXPECT_EQ (snapshot.state, Engine::Playing);
-    EXPECT_EQ (snapshot.requestId, second);
+        loads.release.signal();
+        ASSERT_TRUE (waitFor ([&] { return loads.published.load() + loads.ignored.load() == 2; }));
+        EXPECT_EQ (loads.ignored.load(), 1) << "the superseded download changes nothing";
+        EXPECT_EQ (loads.published.load(), 1);
+        const auto snapshot = engine.previewSnapshot();
+        EXPECT_EQ (snapshot.state, Engine::Playing);
+        EXPECT_EQ (snapshot.requestId, second);
+        EXPECT_EQ (snapshot.url, oldFails ? kUrlB : kUrlA);
+        EXPECT_TRUE (snapshot.error.isEmpty()) << snapshot.error;
+    }
 }
 
 TEST (PresetPreviewEngine, FailuresReportTheirTextAndStopPlaying)

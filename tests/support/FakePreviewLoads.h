@@ -9,7 +9,7 @@ namespace orlune::test
 // Load jobs for a preview engine that need no network: each waits until the test releases it
 // (at once when `gated` is off), then publishes a preview of `length` samples in `channels`
 // channels, the first holding `value` and the second half of it, or fails with `failure` when
-// that is set. Installed with an allow-list
+// that is set (only for the URL `failingUrl` when that is set). Installed with an allow-list
 // of "https://previews.test/...". Set the fields while no job runs.
 struct FakePreviewLoads
 {
@@ -17,6 +17,7 @@ struct FakePreviewLoads
 
     bool gated = false;
     juce::String failure;
+    juce::String failingUrl;
     int channels = 2;
     int length = 1000;
     float value = 1.0f;
@@ -41,7 +42,7 @@ struct FakePreviewLoads
                     return jobHasFinished;
 
             bool accepted = false;
-            if (loads.failure.isNotEmpty())
+            if (loads.failure.isNotEmpty() && (loads.failingUrl.isEmpty() || loads.failingUrl == getUrl()))
             {
                 accepted = fail (loads.failure);
             }
