@@ -80,8 +80,14 @@ juce::MemoryBlock sixtySecondMp3()
     juce::MemoryBlock tone;
     juce::File (ORLUNE_TEST_DATA_DIR "/online/preview-tone-mono.mp3").loadFileAsData (tone);
     std::vector<std::pair<size_t, int>> frames;
-    for (size_t at = 0; const int length = frameLength (tone, at); at += (size_t) length)
+    for (size_t at = 0;;)
+    {
+        const int length = frameLength (tone, at);
+        if (length <= 0)
+            break;
         frames.emplace_back (at, length);
+        at += (size_t) length;
+    }
     if (frames.empty())
         return {};
 
