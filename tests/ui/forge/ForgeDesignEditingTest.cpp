@@ -1,0 +1,253 @@
+#include "dsp/generators/ForgePostProcessor.h"
+#include "dsp/generators/IGenerator.h"
+#include "dsp/generators/OrluneForgePreset.h"
+#include "dsp/generators/RecipeNameTable.h"
+#include "processor/PluginProcessor.h"
+#include "ui/forge/ForgePanel.h"
+#include "ui/foundation/XY_PadComponent.h"
+
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace forge_design_editing_test
+{
+const juce::Identifier osc1Json{"OSC1_FORGE_JSON"};
+const juce::Identifier osc2Json{"OSC2_FORGE_JSON"};
+
+// A fresh processor per test, so stored designs and undo steps start empty.
+class ForgeDesignEditing : public ::testing::Test
+{
+protected:
+    std::unique_ptr<MirewhelpAudioProcessor> processor = std::make_unique<MirewhelpAudioProcessor>();
+
+    std::unique_ptr<ForgePanel> makeSettledPanel()
+    {
+        auto panel = std::make_unique<ForgePanel> (*processor);
+        panel->setSize (1000, 600);
+        orlune::test::pumpMessagesFor (60);
+        return panel;
+    }
+
+    juce::String stored (const juce::Identifier& property) const
+    {
+        return processor->getValueTreeState().state.getProperty (property).toString();
+    }
+
+    void store (const juce::Identifier& property, const juce::String& json)
+    {
+        processor->getValueTreeState().state.setProperty (property, json, nullptr);
+    }
+
+    static juce::String designText (const char* body)
+    {
+        return juce::String (R"({"OrluneForgePreset": {)") + body + "}}";
+    }
+};
+
+TEST_F (ForgeDesignEditing, ABurstOfEditsIsWrittenOnceAsOneUndoStep)
+{
+    auto panel = makeSettledPanel();
+    const auto stepsBefore = processor->getUndoStack().size();
+
+    for (int i = 0; i < 10; ++i)
+    {
+        panel->xyPad->setPadPosition (0.1f + 0.05f * (float)i, 0.3f);
+        panel->schedulePersistence();
+        orlune::test::pumpMessagesFor (20);
+    }
+    EXPECT_TRUE (stored (osc1Json).isEmpty()) << "written before the burst ended";
+    orlune::test::pumpMessagesFor (120);
+
+    const auto design = ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json)));
+    EXPECT_FLOAT_EQ (design.xyPadX, 0.55f);
+    EXPECT_EQ (stored (osc2Json), stored (osc1Json)) << "both targets in one step";
+    EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 1);
+
+    // The same design again writes nothing and records no step.
+    panel->schedulePersistence();
+    orlune::test::pumpMessagesFor (120);
+    EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 1);
+
+    // "OSC 2" alone: only its property changes.
+    panel->osc1TargetButton.setToggleState (false, juce::dontSendNotification);
+    const auto osc1Before = stored (osc1Json);
+    panel->xyPad->setPadPosition (0.9f, 0.9f);
+    panel->schedulePersistence();
+    orlune::test::pumpMessagesFor (120);
+    EXPECT_EQ (stored (osc1Json), osc1Before);
+    EXPECT_FLOAT_EQ (ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc2Json))).xyPadX, 0.9f);
+    EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 2);
+}
+
+TEST_F (ForgeDesignEditing, UndoOfAnEditShowsThePreviousDesign)
+{
+    auto panel = makeSettledPanel();
+    panel->xyPad->setPadPosition (0.2f, 0.2f);
+    panel->serializeCurrentStateToJSON (3);
+    panel->xyPad->setPadPosition (0.8f, 0.7f);
+    panel->serializeCurrentStateToJSON (3);
+    ASSERT_FLOAT_EQ (ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json))).xyPadX, 0.8f);
+
+    processor->performUndo();
+    orlune::test::pumpMessagesFor (60);
+    EXPECT_FLOAT_EQ (panel->xyPad->getPadX(), 0.2f);
+    EXPECT_FLOAT_EQ (panel->xyPad->getPadY(), 0.2f);
+}
+
+// What a stored text makes the panel show; hydrating writes nothing and records no step.
+TEST_F (ForgeDesignEditing, HydrationShowsStoredDesignsLimitedAndNamed)
+{
+    auto panel = makeSettledPanel();
+    const auto stepsBefore = processor->getUndoStack().size();
+
+    const auto text = designText (R"("presetName": " untitled_forge ", "xyPadX": 1.4, "xyPadY": -2, "zStart": 0.9,
+        "zEnd": 0.1, "finishMode": "gentle", "corners": [{"recipe": "Metallic Bell"}, {"recipe": "No Such"}])");
+    store (osc1Json, text);
+    panel->changeListenerCallback (processor.get());
+
+    EXPECT_EQ (panel->presetNameEditor.getText(), "MyForgeSound");
+    EXPECT_FLOAT_EQ (panel->xyPad->getPadX(), 1.0f);
+    EXPECT_FLOAT_EQ (panel->xyPad->getPadY(), 0.0f);
+    EXPECT_FLOAT_EQ (panel->zStart, 0.1f);
+    EXPECT_FLOAT_EQ (panel->zEnd, 0.9f);
+    EXPECT_EQ (panel->finishSelector.getSelectedId(), 2);
+    EXPECT_EQ (panel->getCleanRecipeNameFromSelector (0), "Metallic Bell");
+    EXPECT_EQ (panel->getCleanRecipeNameFromSelector (1), "Classic Saw");
+    EXPECT_EQ (panel->lastForgeJson[0], text);
+
+    orlune::test::pumpMessagesFor (150);
+    EXPECT_EQ (stored (osc1Json), text) << "hydration wrote the design back";
+    EXPECT_EQ (processor->getUndoStack().size(), stepsBefore);
+
+    // Unparsable text and an empty property keep the design on screen.
+    for (const char* kept : {"{not json", ""})
+    {
+        store (osc1Json, kept);
+        panel->changeListenerCallback (processor.get());
+        EXPECT_EQ (panel->getCleanRecipeNameFromSelector (0), "Metallic Bell") << kept;
+        EXPECT_FLOAT_EQ (panel->xyPad->getPadX(), 1.0f) << kept;
+    }
+}
+
+TEST_F (ForgeDesignEditing, BlendFollowsThePuckAndTheZRange)
+{
+    auto panel = makeSettledPanel();
+    store (osc1Json, designText (R"("finishMode": "raw", "zStart": 0.6, "zEnd": 0.2, "corners": [
+        {"recipe": "Classic Saw"}, {"recipe": "Metallic Bell"}, {"recipe": "FM Growl"}, {"recipe": "Glassy Pad"}])"));
+    panel->changeListenerCallback (processor.get());
+    panel->zPreview = 0.5f;
+    panel->requestGenerateAndBlend();
+    panel->requestGenerateAndBlend();
+    const auto revisionBefore = panel->blendRevision;
+    orlune::test::pumpMessagesFor (30);
+    EXPECT_EQ (panel->blendRevision, revisionBefore + 1) << "two requests, one regeneration";
+
+    // Corner 1 rendered at Z 0.2 + 0.4 x 0.5 = 0.4.
+    auto expected = ORLUNE::Generators::createGeneratorByName_ThreadSafe ("Metallic Bell");
+    juce::AudioBuffer<float> frame (1, 2048);
+    expected->generateFrame (0.2f + (0.6f - 0.2f) * 0.5f, frame);
+    EXPECT_EQ (std::memcmp (frame.getReadPointer (0), panel->cornerBuffers[1].getReadPointer (0), 2048 * sizeof (float)),
+               0);
+
+    struct Case
+    {
+        float x, y;
+        int alone; // the corner shown alone, or -1 for the mean
+    };
+    for (const auto& c : {Case{0.0f, 0.0f, 0}, Case{1.0f, 1.0f, 3}, Case{0.5f, 0.5f, -1}})
+    {
+        panel->xyPad->setPadPosition (c.x, c.y);
+        panel->finishState = 1.0f;
+        panel->updateBlendBufferAndVisuals();
+        juce::AudioBuffer<float> want (1, 2048);
+        for (int s = 0; s < 2048; ++s)
+        {
+            float v = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                v += panel->cornerBuffers[(std::size_t)k].getSample (0, s) * 0.25f;
+            want.setSample (0, s, c.alone >= 0 ? panel->cornerBuffers[(std::size_t)c.alone].getSample (0, s) : v);
+        }
+        float state = 1.0f;
+        ORLUNE::DSP::ForgePostProcessor::processFinalBlendedFrame (
+            want.getWritePointer (0), 2048, ORLUNE::DSP::ForgeFinalFinishConfig::forFinishMode (0), &state);
+        float worst = 0.0f;
+        for (int s = 0; s < 2048; ++s)
+            worst = std::max (worst, std::abs (want.getSample (0, s) - panel->blendBuffer.getSample (0, s)));
+        EXPECT_LT (worst, 1.0e-5f) << c.x << ", " << c.y;
+        EXPECT_LE (panel->blendBuffer.getMagnitude (0, 2048), 0.98f + 1.0e-6f);
+    }
+}
+
+// A heavy regeneration asked inside the 40 ms window runs once when the window ends.
+TEST_F (ForgeDesignEditing, ThrottledHeavyRegenerationRunsWhenTheWindowEnds)
+{
+    auto panel = makeSettledPanel();
+    panel->parentSelectors[0]->setSelectedId (20, juce::dontSendNotification); // Spectral Lattice Resonator
+    panel->updateGeneratorForCorner (0, false);
+    orlune::test::pumpMessagesFor (60);
+
+    const auto start = panel->blendRevision;
+    panel->requestGenerateAndBlend();
+    orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 1; }, 1000);
+    panel->requestGenerateAndBlend();
+    orlune::test::pumpMessagesFor (10);
+    EXPECT_EQ (panel->blendRevision, start + 1) << "inside the window";
+    orlune::test::pumpMessagesFor (80);
+    EXPECT_EQ (panel->blendRevision, start + 2) << "the dropped request never rendered";
+    orlune::test::pumpMessagesFor (60);
+    EXPECT_EQ (panel->blendRevision, start + 2);
+}
+
+TEST_F (ForgeDesignEditing, ZPreviewMovesOnlyTheTargetedPositions)
+{
+    auto panel = makeSettledPanel();
+    auto& parameters = processor->getValueTreeState();
+    auto* osc1 = parameters.getParameter ("OSC1_WT_POSITION");
+    auto* osc2 = parameters.getParameter ("OSC2_WT_POSITION");
+    const auto osc1Before = osc1->getValue();
+    panel->osc1TargetButton.setToggleState (false, juce::dontSendNotification);
+
+    panel->applyZPreviewToWtPosition (0.73f);
+    EXPECT_FLOAT_EQ (osc2->getValue(), 0.73f);
+    EXPECT_FLOAT_EQ (osc1->getValue(), osc1Before);
+    panel->applyZPreviewToWtPosition (7.0f);
+    EXPECT_FLOAT_EQ (osc2->getValue(), 1.0f);
+}
+
+TEST_F (ForgeDesignEditing, SelectingACornerBuildsOneRowPerParameterIdentity)
+{
+    auto panel = makeSettledPanel();
+    panel->parentSelectors[1]->setSelectedId (5, juce::dontSendNotification); // Metallic Bell
+    panel->updateGeneratorForCorner (1, false);
+    panel->setSelectedCorner (1);
+    ASSERT_FALSE (panel->inspectorSliders.empty());
+    const auto rows = panel->inspectorSliders.size();
+    for (auto& [slider, label] : panel->inspectorSliders)
+    {
+        EXPECT_TRUE (slider->getProperties().contains ("paramId"));
+        EXPECT_TRUE (label->getText().isNotEmpty());
+    }
+
+    for (int outside : {-1, 4})
+    {
+        panel->setSelectedCorner (outside);
+        EXPECT_EQ (panel->selectedCorner, 1);
+        EXPECT_EQ (panel->inspectorSliders.size(), rows);
+    }
+
+    // A slider edit reaches the generator and, after its refresh, the stored design.
+    auto& [slider, label] = panel->inspectorSliders.front();
+    slider->setValue (slider->getMaximum(), juce::sendNotificationSync);
+    orlune::test::pumpMessagesFor (150);
+    const auto design = ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json)));
+    EXPECT_EQ (design.corners[1].recipe, "Metallic Bell");
+    bool found = false;
+    for (const auto& tweak : design.corners[1].tweaks)
+        found = found || std::abs (tweak.value - (float)slider->getMaximum()) < 1.0e-6f;
+    EXPECT_TRUE (found);
+}
+} // namespace forge_design_editing_test
