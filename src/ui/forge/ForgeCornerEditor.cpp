@@ -3,6 +3,7 @@
 #include "dsp/generators/IGenerator.h"
 #include "dsp/generators/ParameterInfo.h"
 #include "dsp/generators/RecipeNameTable.h"
+#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
 #include <cmath>
@@ -215,8 +216,9 @@ void ForgePanel::refreshSelectedCornerAfterEdit (bool dragging)
         scheduleAutoSendLastEdit (220);
 }
 
-void ForgePanel::scheduleAutoSendLastEdit (int)
+void ForgePanel::scheduleAutoSendLastEdit (int delayMs)
 {
+    orlune::ui::PlaceholderCallLog::record ("forgePanel.scheduleAutoSendLastEdit " + juce::String (delayMs));
 }
 
 void ForgePanel::updateGeneratorForCorner (int corner, bool applyMutation)

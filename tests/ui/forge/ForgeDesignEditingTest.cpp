@@ -3,6 +3,7 @@
 #include "dsp/generators/OrluneForgePreset.h"
 #include "dsp/generators/RecipeNameTable.h"
 #include "processor/PluginProcessor.h"
+#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/XY_PadComponent.h"
 
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <memory>
 
 namespace forge_design_editing_test
@@ -249,5 +253,130 @@ TEST_F (ForgeDesignEditing, SelectingACornerBuildsOneRowPerParameterIdentity)
     for (const auto& tweak : design.corners[1].tweaks)
         found = found || std::abs (tweak.value - (float)slider->getMaximum()) < 1.0e-6f;
     EXPECT_TRUE (found);
+}
+} // namespace forge_design_editing_test
+
+namespace forge_design_editing_test
+{
+// A recipe whose first two parameters share a key and whose third has none; its frames come
+// out 512 samples long, as some recipes resize their buffer.
+class FixtureRecipe : public ORLUNE::Generators::IGenerator
+{
+public:
+    void generateFrame (float, juce::AudioBuffer<float>& buffer) override
+    {
+        buffer.setSize (1, 512);
+        for (int s = 0; s < 512; ++s)
+            buffer.setSample (0, s, 0.5f * std::sin ((float)s * 0.05f));
+    }
+    juce::String getRecipeName() const override { return "Fixture"; }
+    void mutate (float) override {}
+    std::vector<ORLUNE::Generators::ParameterInfo> getParameterInfo() const override
+    {
+        return {{0, "shape", "A", 0.0f, 1.0f, 0.5f}, {1, "shape", "B", 0.0f, 1.0f, 0.5f}, {2, "", "Legacy", 0.0f, 2.0f, 1.0f}};
+    }
+    void setParameter (int id, float value) override { values[juce::jlimit (0, 2, id)] = value; }
+    float getParameterValue (int id) override { return values[juce::jlimit (0, 2, id)]; }
+    void setParameter (const juce::String&, float value) override { values[0] = value; }
+    float getParameterValue (const juce::String&) override { return values[0]; }
+    std::vector<ORLUNE::ParameterSnapshot> getParameterSnapshots() override { return {}; }
+
+    float values[3] = {0.5f, 0.5f, 1.0f};
+};
+
+// Captures what the panel writes to the standard error stream while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture() : previous (std::cerr.rdbuf (captured.rdbuf())) {}
+    ~StderrCapture() { std::cerr.rdbuf (previous); }
+    std::string text() const { return captured.str(); }
+
+private:
+    std::ostringstream captured;
+    std::streambuf* previous;
+};
+
+TEST_F (ForgeDesignEditing, DuplicateAndKeylessParametersAndResizedFrames)
+{
+    auto panel = makeSettledPanel();
+    panel->generators[2] = std::make_unique<FixtureRecipe>();
+    {
+        StderrCapture errors;
+        panel->setSelectedCorner (2);
+        EXPECT_EQ (errors.text(), "ForgePanel duplicate parameter identities hidden | recipe=Vowel Morph | corner=2 | "
+                                  "collisions=identity=shape x2 names=[A|B]\n");
+    }
+    ASSERT_EQ (panel->inspectorSliders.size(), 2u);
+    auto& keyed = *panel->inspectorSliders[0].first;
+    auto& keyless = *panel->inspectorSliders[1].first;
+    EXPECT_EQ (keyed.getProperties()["paramKey"].toString(), "shape");
+    EXPECT_EQ ((int)keyless.getProperties()["paramId"], 2);
+    EXPECT_FALSE (keyless.getProperties().contains ("paramKey"));
+    EXPECT_DOUBLE_EQ (keyless.getValue(), 1.0);
+
+    // The keyless row writes by id.
+    keyless.setValue (1.5, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (static_cast<FixtureRecipe&> (*panel->generators[2]).values[2], 1.5f);
+
+    // A 512-sample corner frame is set back before the next render and blends as 2048.
+    panel->requestGenerateAndBlend();
+    orlune::test::pumpMessagesFor (40);
+    EXPECT_EQ (panel->blendBuffer.getNumSamples(), 2048);
+    EXPECT_EQ (panel->blendBuffer.getNumChannels(), 1);
+}
+
+// Sub-presets: "CUSTOM" first, then each sub-preset from id 2; a stored id beyond the list
+// shows "CUSTOM".
+TEST_F (ForgeDesignEditing, SubPresetSelectorListsCustomFirst)
+{
+    auto panel = makeSettledPanel();
+    panel->recipeBook[0].subPresets = {{"Soft", {{0, 0.1f}}}, {"Hard", {{0, 0.9f}}}};
+    panel->subPresetIds[0] = 3;
+    panel->setSelectedCorner (0);
+    ASSERT_TRUE (panel->subPresetSelector.isVisible());
+    EXPECT_EQ (panel->subPresetSelector.getItemText (0), "CUSTOM");
+    EXPECT_EQ (panel->subPresetSelector.getItemId (0), 1);
+    EXPECT_EQ (panel->subPresetSelector.getItemId (2), 3);
+    EXPECT_EQ (panel->subPresetSelector.getText(), "Hard");
+
+    panel->subPresetIds[0] = 7;
+    panel->setSelectedCorner (0);
+    EXPECT_EQ (panel->subPresetSelector.getSelectedId(), 1);
+
+    panel->recipeBook[0].subPresets.clear();
+    panel->setSelectedCorner (0);
+    EXPECT_FALSE (panel->subPresetSelector.isVisible());
+    EXPECT_EQ (panel->subPresetIds[0], 1);
+}
+
+// A drag sends its last edit 110 ms after release, only when it changed something; a change
+// outside a drag 220 ms after its refresh.
+TEST_F (ForgeDesignEditing, EditsScheduleTheLastEditSend)
+{
+    auto panel = makeSettledPanel();
+    ASSERT_FALSE (panel->inspectorSliders.empty());
+    auto& slider = *panel->inspectorSliders.front().first;
+    orlune::ui::PlaceholderCallLog sendLog;
+
+    slider.onDragStart();
+    slider.onDragEnd();
+    orlune::test::pumpMessagesFor (20);
+    EXPECT_TRUE (sendLog.calls.isEmpty()) << "an unchanged drag sent";
+
+    const auto generation = panel->autoSendEditGeneration.load();
+    slider.onDragStart();
+    EXPECT_EQ (panel->autoSendEditGeneration.load(), generation + 1) << "a new drag keeps an earlier send";
+    slider.setValue (slider.getMinimum() + 0.001, juce::sendNotificationSync);
+    orlune::test::pumpMessagesFor (20);
+    EXPECT_TRUE (sendLog.calls.isEmpty()) << "sent during the drag";
+    slider.onDragEnd();
+    EXPECT_EQ (sendLog.calls, juce::StringArray ("forgePanel.scheduleAutoSendLastEdit 110"));
+
+    sendLog.calls.clear();
+    slider.setValue (slider.getMaximum(), juce::sendNotificationSync);
+    EXPECT_TRUE (sendLog.calls.isEmpty()) << "sent before the refresh";
+    orlune::test::pumpMessagesFor (20);
+    EXPECT_EQ (sendLog.calls, juce::StringArray ("forgePanel.scheduleAutoSendLastEdit 220"));
 }
 } // namespace forge_design_editing_test
