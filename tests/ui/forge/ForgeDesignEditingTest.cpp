@@ -8,6 +8,7 @@
 #include "ui/foundation/XY_PadComponent.h"
 
 #include "support/MessagePump.h"
+#include "ui/support/BareXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -378,5 +379,44 @@ TEST_F (ForgeDesignEditing, EditsScheduleTheLastEditSend)
     EXPECT_TRUE (sendLog.calls.isEmpty()) << "sent before the refresh";
     orlune::test::pumpMessagesFor (20);
     EXPECT_EQ (sendLog.calls, juce::StringArray ("forgePanel.scheduleAutoSendLastEdit 220"));
+}
+} // namespace forge_design_editing_test
+
+namespace forge_design_editing_test
+{
+// Pushing a heavy recipe's density to 80 % of its range warns once per process; 79 % never.
+TEST_F (ForgeDesignEditing, ExtremeDensityWarnsOncePerProcess)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer(); // the warning is a window of its own
+    auto panel = makeSettledPanel();
+    panel->parentSelectors[0]->setSelectedId (20, juce::dontSendNotification); // Spectral Lattice Resonator
+    panel->updateGeneratorForCorner (0, false);
+    juce::Slider* density = nullptr;
+    for (auto& [slider, label] : panel->inspectorSliders)
+        if (label->getText().containsIgnoreCase ("density"))
+            density = slider.get();
+    ASSERT_NE (density, nullptr);
+    const auto at = [density] (double fraction)
+    { return density->getMinimum() + fraction * (density->getMaximum() - density->getMinimum()); };
+    const auto modalTitle = []
+    {
+        auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        return dialog != nullptr ? dialog->getName() : juce::String();
+    };
+
+    density->setValue (at (0.79), juce::sendNotificationSync);
+    orlune::test::pumpMessagesFor (30);
+    EXPECT_EQ (modalTitle(), "");
+
+    density->setValue (at (0.8), juce::sendNotificationSync);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return modalTitle().isNotEmpty(); }, 2000));
+    EXPECT_EQ (modalTitle(), "Extreme Spectral Lattice Density");
+    juce::Component::getCurrentlyModalComponent()->exitModalState (0);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+
+    density->setValue (at (0.5), juce::sendNotificationSync);
+    density->setValue (at (0.95), juce::sendNotificationSync);
+    orlune::test::pumpMessagesFor (60);
+    EXPECT_EQ (modalTitle(), "");
 }
 } // namespace forge_design_editing_test
