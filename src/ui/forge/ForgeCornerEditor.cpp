@@ -6,7 +6,6 @@
 #include "ui/editor/PlaceholderCallLog.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
-#include <cmath>
 #include <iostream>
 #include <map>
 
@@ -198,18 +197,7 @@ void ForgePanel::refreshSelectedCornerAfterEdit (bool dragging)
 {
     cornerRefreshPending.store (false);
     if (selectedCorner >= 0 && selectedCorner <= 3)
-        if (auto* generator = generators[(std::size_t)selectedCorner].get())
-        {
-            const auto a = std::isnan (zStart) ? 0.0f : juce::jlimit (0.0f, 1.0f, zStart);
-            const auto b = std::isnan (zEnd) ? 0.0f : juce::jlimit (0.0f, 1.0f, zEnd);
-            const auto t = std::isnan (zPreview) ? 0.0f : juce::jlimit (0.0f, 1.0f, zPreview);
-            auto& frame = cornerBuffers[(std::size_t)selectedCorner];
-            if (frame.getNumChannels() != 1 || frame.getNumSamples() != 2048)
-                frame.setSize (1, 2048, false, true, true);
-            generator->generateFrame (std::min (a, b) + (std::max (a, b) - std::min (a, b)) * t, frame);
-            if (auto& preview = parentPreviews[(std::size_t)selectedCorner])
-                preview->setWaveformToDisplay (frame);
-        }
+        renderCornerPreview ((std::size_t)selectedCorner);
     updateBlendBufferAndVisuals();
     schedulePersistence();
     if (!dragging)

@@ -9,16 +9,9 @@
 #include "ui/forge/ForgeZDomainRail.h"
 #include "ui/foundation/XY_PadComponent.h"
 
-#include <cmath>
-
 namespace
 {
 const juce::Identifier forgeJsonProperties[] = {"OSC1_FORGE_JSON", "OSC2_FORGE_JSON"};
-
-float limitToUnit (float value)
-{
-    return std::isnan (value) ? 0.0f : juce::jlimit (0.0f, 1.0f, value);
-}
 
 juce::String storedForgeJson (MirewhelpAudioProcessor& processor, int osc)
 {

@@ -234,6 +234,12 @@ public:
     bool helpModeActive = false; // the editor's help mode: the hotspot stays in front
 
 private:
+    // 0..1, NaN as 0.
+    static float limitToUnit (float value);
+    // The Z the corner previews render at: zPreview's place in the ordered, limited range.
+    float previewMorphPosition() const;
+    // Renders the corner's frame at the preview Z and shows it; nothing without a generator.
+    void renderCornerPreview (std::size_t corner);
     void regenerate();
     void rebuildGeneratorsFromSelectors();
     void refreshSelectedCornerAfterEdit (bool dragging);

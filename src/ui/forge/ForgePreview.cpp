@@ -18,11 +18,6 @@ constexpr juce::uint32 kHeavyRegenerationSpacingMs = 40;
 std::atomic<juce::uint32> lastHeavyRegenerationMs{0};
 std::atomic<bool> anyHeavyRegenerationYet{false};
 
-float limitToUnitRange (float value)
-{
-    return std::isnan (value) ? 0.0f : juce::jlimit (0.0f, 1.0f, value);
-}
-
 // Channel 0 of a corner frame as the blend reads it: 2048 samples, zeros past its length.
 void copyFramePadded (const juce::AudioBuffer<float>& frame, juce::AudioBuffer<float>& padded)
 {
@@ -35,6 +30,20 @@ void copyFramePadded (const juce::AudioBuffer<float>& frame, juce::AudioBuffer<f
         juce::FloatVectorOperations::clear (out + available, kPreviewFrameSize - available);
 }
 } // namespace
+
+float ForgePanel::limitToUnit (float value)
+{
+    return std::isnan (value) ? 0.0f : juce::jlimit (0.0f, 1.0f, value);
+}
+
+float ForgePanel::previewMorphPosition() const
+{
+    const auto a = limitToUnit (zStart);
+    const auto b = limitToUnit (zEnd);
+    const auto lo = std::min (a, b);
+    const auto hi = std::max (a, b);
+    return lo + (hi - lo) * limitToUnit (zPreview);
+}
 
 void ForgePanel::requestGenerateAndBlend()
 {
@@ -80,25 +89,23 @@ void ForgePanel::regenerate()
         anyHeavyRegenerationYet.store (true);
     }
 
-    const auto a = limitToUnitRange (zStart);
-    const auto b = limitToUnitRange (zEnd);
-    const auto lo = std::min (a, b);
-    const auto hi = std::max (a, b);
-    const auto z = lo + (hi - lo) * limitToUnitRange (zPreview);
-
     for (std::size_t corner = 0; corner < 4; ++corner)
-    {
-        auto& generator = generators[corner];
-        if (generator == nullptr)
-            continue;
-        auto& frame = cornerBuffers[corner];
-        if (frame.getNumChannels() != 1 || frame.getNumSamples() != kPreviewFrameSize)
-            frame.setSize (1, kPreviewFrameSize, false, true, true);
-        generator->generateFrame (z, frame);
-        if (auto& preview = parentPreviews[corner])
-            preview->setWaveformToDisplay (frame);
-    }
+        renderCornerPreview (corner);
     updateBlendBufferAndVisuals();
+}
+
+void ForgePanel::renderCornerPreview (std::size_t corner)
+{
+    auto& generator = generators[corner];
+    if (generator == nullptr)
+        return;
+    // Some recipes resize the buffer they render into; the storage is kept.
+    auto& frame = cornerBuffers[corner];
+    if (frame.getNumChannels() != 1 || frame.getNumSamples() != kPreviewFrameSize)
+        frame.setSize (1, kPreviewFrameSize, false, true, true);
+    generator->generateFrame (previewMorphPosition(), frame);
+    if (auto& preview = parentPreviews[corner])
+        preview->setWaveformToDisplay (frame);
 }
 
 void ForgePanel::updateBlendBufferAndVisuals()
@@ -125,7 +132,7 @@ void ForgePanel::updateBlendBufferAndVisuals()
 
 void ForgePanel::applyZPreviewToWtPosition (float z)
 {
-    const auto v = limitToUnitRange (z);
+    const auto v = limitToUnit (z);
     const std::pair<const juce::ToggleButton*, const char*> targets[] = {{&osc1TargetButton, "OSC1_WT_POSITION"},
                                                                          {&osc2TargetButton, "OSC2_WT_POSITION"}};
     for (const auto& [toggle, parameterId] : targets)
