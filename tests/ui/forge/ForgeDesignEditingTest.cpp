@@ -221,6 +221,20 @@ TEST_F (ForgeDesignEditing, ZPreviewMovesOnlyTheTargetedPositions)
     EXPECT_FLOAT_EQ (osc1->getValue(), osc1Before);
     panel->applyZPreviewToWtPosition (7.0f);
     EXPECT_FLOAT_EQ (osc2->getValue(), 1.0f);
+
+    // A value equal within 1e-6 is not sent to the host.
+    struct HostChanges : juce::AudioProcessorParameter::Listener
+    {
+        int count = 0;
+        void parameterValueChanged (int, float) override { ++count; }
+        void parameterGestureChanged (int, bool) override {}
+    } changes;
+    osc2->addListener (&changes);
+    panel->applyZPreviewToWtPosition (1.0f - 5.0e-7f);
+    EXPECT_EQ (changes.count, 0);
+    panel->applyZPreviewToWtPosition (0.5f);
+    EXPECT_EQ (changes.count, 1);
+    osc2->removeListener (&changes);
 }
 
 TEST_F (ForgeDesignEditing, SelectingACornerBuildsOneRowPerParameterIdentity)
