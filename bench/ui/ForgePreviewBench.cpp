@@ -45,7 +45,7 @@ void BM_DedavPreviewRegeneration (benchmark::State& state)
     const auto at = [&times] (double q) { return times[(std::size_t)(q * (double)(times.size() - 1) + 0.5)]; };
     state.counters["p50_ms"] = at (0.5);
     state.counters["p95_ms"] = at (0.95);
-    state.SetLabel (name + (heavy ? " (heavy)" : ""));
+    state.SetLabel ((name + (heavy ? " (heavy)" : "")).toStdString());
 }
 } // namespace
 BENCHMARK (BM_DedavPreviewRegeneration)
