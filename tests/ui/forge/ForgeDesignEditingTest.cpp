@@ -197,14 +197,15 @@ TEST_F (ForgeDesignEditing, ThrottledHeavyRegenerationRunsWhenTheWindowEnds)
 
     const auto start = panel->blendRevision;
     panel->requestGenerateAndBlend();
-    orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 1; }, 1000);
-    panel->requestGenerateAndBlend();
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 1; }, 1000));
+    const auto firstRenderMs = juce::Time::getMillisecondCounterHiRes();
     orlune::test::pumpMessagesFor (10);
-    EXPECT_EQ (panel->blendRevision, start + 1) << "inside the window";
+    panel->requestGenerateAndBlend();
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 2; }, 1000))
+        << "the request inside the window never rendered";
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - firstRenderMs, 30.0) << "rendered inside the window";
     orlune::test::pumpMessagesFor (80);
-    EXPECT_EQ (panel->blendRevision, start + 2) << "the dropped request never rendered";
-    orlune::test::pumpMessagesFor (60);
-    EXPECT_EQ (panel->blendRevision, start + 2);
+    EXPECT_EQ (panel->blendRevision, start + 2) << "rendered more than once";
 }
 
 TEST_F (ForgeDesignEditing, ZPreviewMovesOnlyTheTargetedPositions)
