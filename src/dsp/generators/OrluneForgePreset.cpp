@@ -114,8 +114,9 @@ OrluneForgePreset OrluneForgePreset::fromVar (const juce::var& value)
         return preset;
 
     preset.presetName = design.getProperty ("presetName", {}).toString();
-    preset.xyPadX = floatOf (design.getProperty ("xyPadX", {}), 0.0f);
-    preset.xyPadY = floatOf (design.getProperty ("xyPadY", {}), 0.0f);
+    // The pad can only hold 0..1; a puck beyond it would extrapolate the blend.
+    preset.xyPadX = clamp01 (floatOf (design.getProperty ("xyPadX", {}), 0.0f));
+    preset.xyPadY = clamp01 (floatOf (design.getProperty ("xyPadY", {}), 0.0f));
     preset.snapshotSchemaVersion = intOf (design.getProperty ("snapshotSchemaVersion", {}), 1);
     preset.finishMode = design.hasProperty ("finishMode")
                             ? finishModeFromName (design.getProperty ("finishMode", {}).toString())

@@ -53,8 +53,8 @@ struct OrluneForgePreset
     // Reads what toVar writes; never fails. Anything but an object holding an
     // "OrluneForgePreset" object gives the default design. Inside it, a missing name reads as
     // empty, a missing puck coordinate as 0, a missing schema version as 1 (the legacy
-    // numbering), a missing Z end as 1; the Z range is limited to 0..1 and put in order, and
-    // only the first four corners are read.
+    // numbering), a missing Z end as 1; the puck and the Z range are limited to 0..1 (NaN
+    // reads as 0), the range is put in order, and only the first four corners are read.
     static OrluneForgePreset fromVar (const juce::var& value);
 };
 } // namespace ORLUNE

@@ -9,12 +9,25 @@
 #include "ui/foundation/XY_PadComponent.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
-ForgePanel::ForgePanel (MirewhelpAudioProcessor&)
-    : forgeMaterial (OrluneUI::makeLegacyDarkForgeMaterial())
+#include "dsp/generators/IGenerator.h"
+#include "processor/PluginProcessor.h"
+
+ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
+    : processor (processorToUse), forgeMaterial (OrluneUI::makeLegacyDarkForgeMaterial())
 {
     forgeLookAndFeel = std::make_unique<ForgeLookAndFeel>();
     forgeLookAndFeel->applyForgeMaterial (forgeMaterial);
     setLookAndFeel (forgeLookAndFeel.get());
+    processor.addChangeListener (this);
+    buildRecipeBook();
+    blendBuffer.setSize (1, 2048);
+    for (auto* buffer : {&cornerBuffers[0], &cornerBuffers[1], &cornerBuffers[2], &cornerBuffers[3], &blendInputs[0],
+                         &blendInputs[1], &blendInputs[2], &blendInputs[3]})
+    {
+        buffer->setSize (1, 2048);
+        buffer->clear();
+    }
+    blendBuffer.clear();
 
     parentBankGroup.setText ("PARENT ZOZ BANK");
     addAndMakeVisible (parentBankGroup);
@@ -24,7 +37,13 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor&)
         addAndMakeVisible (*parentPreviews[corner]);
         parentSelectors[corner] = std::make_unique<juce::ComboBox>();
         addAndMakeVisible (*parentSelectors[corner]);
+        static constexpr int initialRecipeIds[] = {1, 3, 4, 6};
+        selectedRecipeIds[corner] = initialRecipeIds[corner];
+        for (int i = 0; i < (int)recipeBook.size(); ++i)
+            parentSelectors[corner]->addItem (recipeBook[(std::size_t)i].name, i + 1);
+        parentSelectors[corner]->setSelectedId (initialRecipeIds[corner], juce::dontSendNotification);
     }
+    refreshParentSelectors();
 
     mutateAllButton.setButtonText ("MUTATE ALL");
     addAndMakeVisible (mutateAllButton);
@@ -100,10 +119,15 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor&)
     addAndMakeVisible (sendStatusLabel);
 
     addAndMakeVisible (inspectorViewport);
+
+    rebuildGeneratorsFromSelectors();
+    setSelectedCorner (0);
+    loadInitialDesign();
 }
 
 ForgePanel::~ForgePanel()
 {
+    processor.removeChangeListener (this);
     setLookAndFeel (nullptr);
 }
 

@@ -5,7 +5,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,10 +19,16 @@ class ForgeVisualizerSlot;
 class MandalaVisualizer;
 class XY_PadComponent;
 
+namespace ORLUNE
+{
+struct OrluneForgePreset;
+}
+
 namespace ORLUNE::Generators
 {
+class IGenerator;
 struct ParameterInfo;
-}
+} // namespace ORLUNE::Generators
 
 // The Dedav page (page 5), the wavetable designer: three framed columns, "PARENT ZOZ BANK"
 // (four corner rows, each a preview and its recipe selector, then the mutation amount and
@@ -27,10 +36,23 @@ struct ParameterInfo;
 // visualizer slot, the sub-preset selector, the parameter rows of the selected corner and
 // the preset, export, target, finish, auto-send and send rows). The panel draws its
 // background and the frame of the selected corner; its own look-and-feel dresses every
-// child from the Dedav material. Message thread.
-class ForgePanel : public juce::Component
+// child from the Dedav material.
+//
+// The design shown is kept with the sound: every edit is written, debounced, into the target
+// oscillators' OSCn_FORGE_JSON as one undoable "Dedav Edit", and a change of those properties
+// made elsewhere (undo, preset load, restore) loads the design back into the panel. Message
+// thread.
+class ForgePanel : public juce::Component, public juce::ChangeListener, public juce::Timer
 {
 public:
+    // One entry of the recipe book: its name (also the corner's recipe in stored designs)
+    // and its named sub-presets, each a list of (parameter index, value).
+    struct Recipe
+    {
+        juce::String name;
+        std::vector<std::pair<std::string, std::vector<std::pair<int, float>>>> subPresets;
+    };
+
     // The strip under the pad that picks the baked Z range and the preview position.
     class ForgeZDomainRail;
 
@@ -58,6 +80,12 @@ public:
     // Places every child in the three columns; a short panel gives up the last slices first
     // (in the inspector the parameter rows, then the preset row, keeping the send row).
     void resized() override;
+
+    // A change of the sound state: refreshes the recipe selectors and loads the followed
+    // oscillator's design when its stored text differs from the one last seen or written.
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    // Writes a pending design at once.
+    void timerCallback() override;
 
     // Re-themes the page from a material set.
     void applyThemeMaterials (const OrluneUI::ThemeMaterials& newMaterials);
@@ -92,8 +120,53 @@ public:
     void applyForgeLabelPolicy (juce::Label&);
     void applyForgeTogglePolicy (juce::ToggleButton&);
 
+    // ---- Stored design -----------------------------------------------------------------
+
+    // Bit 0 "OSC 1" on, bit 1 "OSC 2" on.
+    int resolveSendTargetMask() const;
+    // 1 or 2 when only that toggle is on, else preferredHydrationTarget.
+    int resolveHydrationTarget() const;
+    // The design the controls and corner generators show.
+    ORLUNE::OrluneForgePreset captureCurrentForgePreset() const;
+    // Writes the design into the masked oscillators whose text differs, as one "Dedav Edit".
+    void serializeCurrentStateToJSON (int targetMask);
+    // Writes the design 75 ms after the last of a burst of edits, to the targets of that edit.
+    void schedulePersistence();
+    // Loads a design from its JSON text without writing or sending it; text that does not
+    // parse to an object is ignored.
+    void hydrateFromJSON (const juce::String& json);
+
+    // ---- Corner editor -----------------------------------------------------------------
+
+    // Selects corner 0..3 and rebuilds its parameter rows (also when already selected);
+    // any other value does nothing.
+    void setSelectedCorner (int corner);
+    // Builds a fresh generator for the corner's selected recipe, mutated when asked.
+    void updateGeneratorForCorner (int corner, bool applyMutation);
+    // The book name of the corner's recipe ("Classic Saw" when none resolves).
+    juce::String getCleanRecipeNameFromSelector (int corner) const;
+    // Refills the four recipe selectors from the book, keeping their selections.
+    void refreshParentSelectors();
+    // Fills recipeBook with the recipes in display order.
+    void buildRecipeBook();
+    static bool isHeavyRecipe (const juce::String& recipeName);
+    // Commits the design to the live oscillators after the delay when LAST EDIT is on.
+    void scheduleAutoSendLastEdit (int delayMs);
+
+    // ---- Preview -----------------------------------------------------------------------
+
+    // Asks for one regeneration of the four corner frames and the blend; any number of
+    // requests in one message-loop turn cost one. With a heavy recipe in a corner,
+    // regenerations are at least 40 ms apart: one asked sooner runs when the 40 ms end.
+    void requestGenerateAndBlend();
+    // Blends the current corner frames by the puck, finishes and shows the blend.
+    void updateBlendBufferAndVisuals();
+    // Mirrors the Z preview (0..1) onto the target oscillators' wavetable position.
+    void applyZPreviewToWtPosition (float z);
+
     // ---- Members -----------------------------------------------------------------------
 
+    MirewhelpAudioProcessor& processor;
     std::unique_ptr<ForgeLookAndFeel> forgeLookAndFeel; // the panel's own look
     OrluneUI::ThemeMaterials materials;                 // the last theme materials applied
     OrluneUI::ForgeMaterial forgeMaterial;              // what the panel, rail and RESET paint with
@@ -108,8 +181,12 @@ public:
     juce::Label mutationAmountLabel;
     std::unique_ptr<XY_PadComponent> xyPad;
     std::unique_ptr<ForgeZDomainRail> zDomainRail;
+    float zStart = 0.0f;   // Z range baked across the frames, 0 <= zStart <= zEnd <= 1
+    float zEnd = 1.0f;
+    float zPreview = 0.5f; // preview position inside the Z range, 0..1
     std::unique_ptr<ForgeVisualizerSlot> visualizerSlot;
     std::unique_ptr<FeatureHelpHotspot> helpHotspot; // "help.forge", hidden until help mode
+    std::uint64_t blendRevision = 0;                 // one more per blend
     juce::ComboBox subPresetSelector;                // hidden unless the recipe has sub-presets
     juce::TextEditor presetNameEditor;
     juce::TextButton saveButton;
@@ -126,18 +203,50 @@ public:
     juce::TextButton sendButton;
     juce::Label sendStatusLabel;
     ResetUtilityButton resetButton;
+    std::vector<Recipe> recipeBook;
+    std::array<std::unique_ptr<ORLUNE::Generators::IGenerator>, 4> generators; // may be empty
+    std::array<juce::AudioBuffer<float>, 4> cornerBuffers; // each corner's frame, 1 x 2048
+    juce::AudioBuffer<float> blendBuffer;                  // the finished blend, 1 x 2048
+    float finishState = 1.0f; // smoothed finishing gain; 1 after a hydration or finish change
     int selectedCorner = 0; // 0..3; the corner the inspector shows
     // One slider and its label per parameter of the selected corner, children of
     // inspectorContent.
     std::vector<std::pair<std::unique_ptr<juce::Slider>, std::unique_ptr<juce::Label>>> inspectorSliders;
+    std::atomic<bool> generatePending{false};
+    int selectedRecipeIds[4] = {-1, -1, -1, -1}; // recipe id (book position + 1) per corner
+    int subPresetIds[4] = {1, 1, 1, 1};          // sub-preset selector id per corner; 1 "CUSTOM"
+    int preferredHydrationTarget = 1;            // followed when both or neither toggle is on
+    int persistenceTargetMask = 1;
+    juce::String lastForgeJson[2];                 // text last seen in or written to OSC1/OSC2
+    std::atomic<int> autoSendEditGeneration{0};
+    std::atomic<bool> persistencePending{false};
+    std::atomic<int> persistenceGeneration{0};
     juce::Viewport inspectorViewport;
     std::unique_ptr<juce::Component> inspectorContent; // the viewport's content, not owned by it
+    // Set while the panel rewrites its own controls (hydration, selector refresh): edits are
+    // then neither applied, written nor sent.
+    std::atomic<bool> isRefreshingSelectors{false};
+    std::atomic<bool> cornerRefreshPending{false};
+    bool trailingRegenerationPending = false; // a throttled regeneration waits for its window
 
     // Each corner row's tile (preview and selector), written by resized.
     std::array<juce::Rectangle<int>, 4> cornerBounds;
     bool helpModeActive = false; // the editor's help mode: the hotspot stays in front
 
 private:
+    // 0..1, NaN as 0.
+    static float limitToUnit (float value);
+    // The Z the corner previews render at: zPreview's place in the ordered, limited range.
+    float previewMorphPosition() const;
+    // Renders the corner's frame at the preview Z and shows it; nothing without a generator.
+    void renderCornerPreview (std::size_t corner);
+    void regenerate();
+    void rebuildGeneratorsFromSelectors();
+    void refreshSelectedCornerAfterEdit (bool dragging);
+    void loadInitialDesign();
+    // Scratch inputs of the blend, 1 x 2048 each, so no blend allocates.
+    std::array<juce::AudioBuffer<float>, 4> blendInputs;
+
     void layoutParentBank (int leftWidth, int contentTop, int contentHeight);
     void layoutIncubator (int leftWidth, int middleWidth, int contentTop, int contentHeight);
     void layoutInspector (int x, int width, int contentTop, int contentHeight);

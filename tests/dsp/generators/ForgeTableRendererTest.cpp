@@ -141,3 +141,18 @@ TEST (ForgeTableRenderer, StopsAtTheNextFrame)
     EXPECT_TRUE (ForgeTableRenderer::render (OrluneForgePreset(), table, true, [&asked] { return ++asked > 0; }));
     EXPECT_EQ (asked, 256);
 }
+
+// A stored puck beyond the pad renders the table of the pad's edge, never an extrapolation.
+TEST (ForgeTableRenderer, StoredPuckBeyondThePadRendersThePadEdge)
+{
+    const auto designWithPuck = [] (const char* x) {
+        const auto text = juce::String (R"({"OrluneForgePreset": {"xyPadX": )") + x
+                          + R"(, "xyPadY": 0.0, "corners": [{"recipe": "Classic Saw"}, {"recipe": "Metallic Bell"},
+                              {"recipe": "Classic Saw"}, {"recipe": "Metallic Bell"}]}})";
+        return OrluneForgePreset::fromVar (juce::JSON::parse (text));
+    };
+    const auto edge = render (designWithPuck ("1.0"));
+    EXPECT_TRUE (sameSamples (render (designWithPuck ("1.4")), edge));
+    EXPECT_TRUE (sameSamples (render (designWithPuck ("1e999")), edge));
+    EXPECT_FALSE (sameSamples (render (designWithPuck ("0.9")), edge));
+}

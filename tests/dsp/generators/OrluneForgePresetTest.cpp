@@ -39,9 +39,13 @@ TEST (OrluneForgePreset, FromVarFillsDefaultsForWhatIsMissingOrMalformed)
         {R"({"OrluneForgePreset": {"finishMode": "RAW"}})", "", 0.0f, 0.0f, 1, ForgeFinishMode::Raw, 0.0f, 1.0f},
         {R"({"OrluneForgePreset": {"finishMode": 1}})", "", 0.0f, 0.0f, 1, ForgeFinishMode::Standard, 0.0f, 1.0f},
         {R"({"OrluneForgePreset": {"finishMode": "loud"}})", "", 0.0f, 0.0f, 1, ForgeFinishMode::Standard, 0.0f, 1.0f},
-        // Puck values are not limited, but numbers beyond float stay finite.
-        {R"({"OrluneForgePreset": {"xyPadX": 2.5, "xyPadY": 1e300, "snapshotSchemaVersion": 1e300}})", "", 2.5f, 3.0e38f,
+        // The puck is limited to the pad; numbers beyond float stay finite.
+        {R"({"OrluneForgePreset": {"xyPadX": 2.5, "xyPadY": 1e300, "snapshotSchemaVersion": 1e300}})", "", 1.0f, 1.0f,
          1000000000, ForgeFinishMode::Standard, 0.0f, 1.0f},
+        {R"({"OrluneForgePreset": {"xyPadX": -0.5, "xyPadY": 1e999}})", "", 0.0f, 1.0f, 1, ForgeFinishMode::Standard,
+         0.0f, 1.0f},
+        {R"({"OrluneForgePreset": {"xyPadX": "nan", "xyPadY": 0.3}})", "", 0.0f, 0.3f, 1, ForgeFinishMode::Standard, 0.0f,
+         1.0f},
     };
 
     for (const auto& c : cases)

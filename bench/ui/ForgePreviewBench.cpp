@@ -1,0 +1,55 @@
+#include <benchmark/benchmark.h>
+
+#include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+#include "ui/forge/ForgePanel.h"
+
+#include <algorithm>
+#include <vector>
+
+// One Dedav preview regeneration (four corner frames at the Z preview, the blend and its
+// finish) with the same recipe on all four corners, per recipe of the book: p50 and p95 of
+// the time from a request to its blend, in milliseconds.
+namespace
+{
+void BM_DedavPreviewRegeneration (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    ForgePanel panel (processor);
+    panel.setSize (1000, 600);
+    const auto recipeId = (int)state.range (0) + 1;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        panel.parentSelectors[(std::size_t)corner]->setSelectedId (recipeId, juce::dontSendNotification);
+        panel.updateGeneratorForCorner (corner, false);
+    }
+    const auto name = panel.getCleanRecipeNameFromSelector (0);
+    const auto heavy = ForgePanel::isHeavyRecipe (name);
+    orlune::test::pumpMessagesFor (60);
+
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        if (heavy)
+            juce::Thread::sleep (45); // outside the 40 ms spacing of heavy regenerations
+        const auto before = panel.blendRevision;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        panel.requestGenerateAndBlend();
+        orlune::test::pumpMessagesUntil ([&] { return panel.blendRevision != before; }, 5000);
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        times.push_back (elapsed);
+        state.SetIterationTime (elapsed * 1.0e-3);
+    }
+    std::sort (times.begin(), times.end());
+    const auto at = [&times] (double q) { return times[(std::size_t)(q * (double)(times.size() - 1) + 0.5)]; };
+    state.counters["p50_ms"] = at (0.5);
+    state.counters["p95_ms"] = at (0.95);
+    state.SetLabel ((name + (heavy ? " (heavy)" : "")).toStdString());
+}
+} // namespace
+BENCHMARK (BM_DedavPreviewRegeneration)
+    ->DenseRange (0, 22)
+    ->Iterations (20)
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond);

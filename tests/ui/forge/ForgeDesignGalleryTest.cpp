@@ -1,0 +1,63 @@
+#include "ui/forge/ForgePanelFixture.h"
+#include "ui/foundation/XY_PadComponent.h"
+
+#include "support/MessagePump.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace forge_design_gallery_test
+{
+class ForgeDesignGallery : public orlune::test::ui::ForgePanelFixture
+{
+};
+
+// Rows 1 and 9 with a stored design whose selected corner 1 runs "Metallic Bell": one row per
+// bell parameter, each with its value box, drawn readable in the theme's Dedav material.
+TEST_F (ForgeDesignGallery, DrawsTheSelectedCornersParameterRows)
+{
+    const auto design = juce::String (R"({"OrluneForgePreset": {"presetName": "Bell Blend", "xyPadX": 0.7,
+        "xyPadY": 0.3, "finishMode": "standard", "corners": [{"recipe": "Classic Saw"}, {"recipe": "Metallic Bell"},
+        {"recipe": "Glassy Pad"}, {"recipe": "FM Growl"}]}})");
+    for (const std::size_t row : {std::size_t (0), std::size_t (8)})
+    {
+        const auto& descriptor = registry()[row];
+        SCOPED_TRACE (descriptor.key);
+        auto panel = makePanel (1000, 600);
+        panel->selectedCorner = 1;
+        panel->hydrateFromJSON (design);
+        orlune::test::pumpMessagesFor (40);
+        panel->sendStatusLabel.setText ("Idle", juce::dontSendNotification);
+        const auto material = dedavMaterialOfRow (row);
+        panel->resetButton.setColour (juce::TextButton::textColourOffId, material.utilityText);
+        applyDedavMaterial (*panel, material);
+
+        ASSERT_EQ (panel->selectedCorner, 1);
+        ASSERT_GE (panel->inspectorSliders.size(), 4u);
+        EXPECT_EQ (panel->inspectorSliders.front().second->getText(), "Bell Fundamental");
+        EXPECT_EQ (panel->inspectorSliders.back().second->getText(), "Bell Partial 3");
+        EXPECT_EQ (panel->presetNameEditor.getText(), "Bell Blend");
+
+        const auto picture = orlune::test::ui::paintToImage (*panel);
+        orlune::test::ui::writeToGallery (picture, "dedav-design-" + descriptor.key + ".png");
+
+        // Each visible row's label and value box carry ink of their own.
+        const auto viewportTop = panel->inspectorViewport.getY();
+        for (auto& [slider, label] : panel->inspectorSliders)
+        {
+            const auto labelArea = label->getBounds().translated (panel->inspectorViewport.getX(), viewportTop);
+            if (labelArea.getBottom() > panel->inspectorViewport.getBottom())
+                break;
+            SCOPED_TRACE (label->getText());
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
+                           picture, labelArea.reduced (2), picture.getPixelAt (labelArea.getX() + 1, labelArea.getY() + 1)),
+                       20);
+            const auto sliderArea = slider->getBounds().translated (panel->inspectorViewport.getX(), viewportTop);
+            const auto valueBox = sliderArea.withLeft (sliderArea.getRight() - 70);
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
+                           picture, valueBox.reduced (3), picture.getPixelAt (valueBox.getX() + 3, valueBox.getY() + 3)),
+                       10);
+        }
+    }
+}
+} // namespace forge_design_gallery_test
