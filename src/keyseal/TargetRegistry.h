@@ -37,6 +37,11 @@ const TargetDefinition& definitionFor (TargetId id) noexcept;
 // or null. A linear scan: keep it off the audio thread.
 const TargetDefinition* findByPersistentId (const juce::String& parameterId);
 
+// The value clamped into the target's range and, for a stepped target with an interval,
+// snapped to the interval grid counted from the start (halves away from zero). NaN reads as
+// the range start. Audio-thread safe.
+float snapToTarget (const TargetDefinition& definition, float value) noexcept;
+
 // The native value a note plays for a continuous target that carries a lock, given the
 // value the target has without the lock. A discrete row returns the base clamped to its
 // range. Audio-thread safe.
