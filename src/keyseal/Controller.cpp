@@ -35,6 +35,9 @@ Controller::Controller (juce::AudioProcessorValueTreeState& parametersToUse, Run
     , publication (publicationToUse)
     , readCache (std::make_unique<LockReadCache> (parametersToUse.state))
 {
+    rawValues.reserve (kDefinitions.size());
+    for (const auto& definition : kDefinitions)
+        rawValues.push_back (parameters.getRawParameterValue (definition.persistentId));
 }
 
 Controller::~Controller() = default;

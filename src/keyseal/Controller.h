@@ -8,6 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -153,5 +154,7 @@ private:
     juce::ValueTree clipboard;
     std::function<void (RuntimePublication::PreparedPublish&)> publishFaultInjector;
     std::unique_ptr<LockReadCache> readCache; // guarded by `mutex`
+    // Each target's raw parameter value, resolved once (null where the tree has no parameter).
+    std::vector<const std::atomic<float>*> rawValues;
 };
 } // namespace ORLUNE::KeySeal

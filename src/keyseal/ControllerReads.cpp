@@ -90,7 +90,7 @@ bool Controller::readCompiledNote (int note, RuntimeNote& out)
 float Controller::readGlobalBase (TargetId target) const
 {
     const auto& definition = TargetRegistry::definitionFor (target);
-    if (const auto* raw = parameters.getRawParameterValue (definition.persistentId))
+    if (const auto* raw = rawValues[definition.id])
         return raw->load();
 
     return definition.range.start;
@@ -102,7 +102,7 @@ int Controller::readGlobalDiscreteIndex (TargetId target) const
     const auto lo = definition.minNativeIndex;
     const auto hi = definition.maxNativeIndex;
 
-    const auto* raw = parameters.getRawParameterValue (definition.persistentId);
+    const auto* raw = rawValues[definition.id];
     if (!definition.isDiscrete || raw == nullptr || hi < lo)
         return lo;
 

@@ -3,6 +3,7 @@
 #include "core/OrluneParameterTravel.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace ORLUNE::KeySeal
 {
@@ -402,11 +403,21 @@ const TargetDefinition& definitionFor (TargetId id) noexcept
 
 const TargetDefinition* findByPersistentId (const juce::String& parameterId)
 {
-    for (const auto& definition : kDefinitions)
-        if (parameterId == definition.persistentId)
-            return &definition;
+    struct Hash
+    {
+        std::size_t operator() (const juce::String& text) const noexcept { return (std::size_t)text.hash(); }
+    };
+    // Built on first use from the constant table.
+    static const auto byId = []
+    {
+        std::unordered_map<juce::String, const TargetDefinition*, Hash> index;
+        for (const auto& definition : kDefinitions)
+            index.emplace (definition.persistentId, &definition);
+        return index;
+    }();
 
-    return nullptr;
+    const auto found = byId.find (parameterId);
+    return found != byId.end() ? found->second : nullptr;
 }
 
 float resolveBase (const TargetDefinition& definition, float baseValue, LockMode mode, float storedValue) noexcept

@@ -34,7 +34,7 @@ namespace TargetRegistry
 const TargetDefinition& definitionFor (TargetId id) noexcept;
 
 // The row whose persistentId equals parameterId exactly (case-sensitive, untrimmed),
-// or null. A linear scan: keep it off the audio thread.
+// or null. A hash lookup in an index built on first use: keep it off the audio thread.
 const TargetDefinition* findByPersistentId (const juce::String& parameterId);
 
 // The value clamped into the target's range and, for a stepped target with an interval,
