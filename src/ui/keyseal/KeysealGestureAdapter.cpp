@@ -208,7 +208,7 @@ bool KeysealGestureAdapter::updateNativeValue (const juce::String& parameterId, 
     return updateNativeValues ({{parameterId, value}});
 }
 
-bool KeysealGestureAdapter::updateNativeValues (const std::vector<NativeUpdate>& updates)
+bool KeysealGestureAdapter::acceptsUpdates()
 {
     if (!active)
         return false;
@@ -217,6 +217,32 @@ bool KeysealGestureAdapter::updateNativeValues (const std::vector<NativeUpdate>&
         invalidateForStateAuthority();
         return false;
     }
+    return true;
+}
+
+template <typename Update, typename Write>
+bool KeysealGestureAdapter::writeAll (const std::vector<Update>& updates, Write&& write)
+{
+    for (const auto& update : updates)
+    {
+        const auto& state = *findTarget (update.parameterId);
+        juce::String error;
+        if (!write (state, error))
+        {
+            failureAbort (error);
+            return false;
+        }
+        recordWrite (state);
+    }
+
+    showReadyOrDragReadout (false, false);
+    return true;
+}
+
+bool KeysealGestureAdapter::updateNativeValues (const std::vector<NativeUpdate>& updates)
+{
+    if (!acceptsUpdates())
+        return false;
 
     for (const auto& update : updates)
     {
@@ -232,22 +258,14 @@ bool KeysealGestureAdapter::updateNativeValues (const std::vector<NativeUpdate>&
         state.currentValue = juce::jlimit (range.start, range.end, update.value);
     }
 
-    for (const auto& update : updates)
-    {
-        const auto& state = *findTarget (update.parameterId);
-        const auto& definition = TargetRegistry::definitionFor (state.targetId);
-        const auto stored = ValueCodec::encodeStored (definition, currentBase (state), state.mode, state.currentValue);
-        juce::String error;
-        if (!controller.setLock (note, state.targetId, state.mode, stored, &error))
-        {
-            failureAbort (error);
-            return false;
-        }
-        recordWrite (state);
-    }
-
-    showReadyOrDragReadout (false, false);
-    return true;
+    return writeAll (updates,
+                     [this] (const TargetState& state, juce::String& error)
+                     {
+                         const auto& definition = TargetRegistry::definitionFor (state.targetId);
+                         const auto stored =
+                             ValueCodec::encodeStored (definition, currentBase (state), state.mode, state.currentValue);
+                         return controller.setLock (note, state.targetId, state.mode, stored, &error);
+                     });
 }
 
 bool KeysealGestureAdapter::updateDiscreteIndex (const juce::String& parameterId, int index)
@@ -257,13 +275,8 @@ bool KeysealGestureAdapter::updateDiscreteIndex (const juce::String& parameterId
 
 bool KeysealGestureAdapter::updateDiscreteIndices (const std::vector<DiscreteUpdate>& updates)
 {
-    if (!active)
+    if (!acceptsUpdates())
         return false;
-    if (generationChanged())
-    {
-        invalidateForStateAuthority();
-        return false;
-    }
 
     for (const auto& update : updates)
     {
@@ -280,20 +293,8 @@ bool KeysealGestureAdapter::updateDiscreteIndices (const std::vector<DiscreteUpd
     for (const auto& update : updates)
         findIn (targets, update.parameterId)->currentIndex = update.index;
 
-    for (const auto& update : updates)
-    {
-        const auto& state = *findTarget (update.parameterId);
-        juce::String error;
-        if (!controller.setDiscreteLock (note, state.targetId, state.currentIndex, &error))
-        {
-            failureAbort (error);
-            return false;
-        }
-        recordWrite (state);
-    }
-
-    showReadyOrDragReadout (false, false);
-    return true;
+    return writeAll (updates, [this] (const TargetState& state, juce::String& error)
+                     { return controller.setDiscreteLock (note, state.targetId, state.currentIndex, &error); });
 }
 
 //==============================================================================

@@ -148,6 +148,12 @@ public:
 private:
     const TargetState* findTarget (const juce::String& parameterId) const;
     bool generationChanged() const;
+    // Not active: false. The state was replaced since the gesture began: drops it, false.
+    bool acceptsUpdates();
+    // Writes each update's lock with `write` (the state, an error to fill -> written); the
+    // first refusal ends the gesture. The readout follows when all were written.
+    template <typename Update, typename Write>
+    bool writeAll (const std::vector<Update>& updates, Write&& write);
     // A refused write: restores, cancels the undo step, reports and releases.
     void failureAbort (const juce::String& error);
     bool restorePreGestureLocks();

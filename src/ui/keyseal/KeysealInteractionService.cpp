@@ -249,37 +249,25 @@ void KeysealInteractionService::timerCallback()
         return;
 
     const int note = processor.getLastPlayedNote();
-    if (note < 0 || note > 127)
-        return;
-
-    if (writeState == Capturing || fullPanelEditActive)
-    {
-        pendingNote = note;
-    }
-    else
-    {
-        setSelectedNote (note);
-        pendingNote = -1;
-        if (writeState != Off)
-            writeState = NoteSelected;
-        rebuildSelectedTargetCache();
-    }
-    notifyStateChanged();
+    if (note >= 0 && note <= 127)
+        chooseNote (note);
 }
 
 void KeysealInteractionService::selectNoteFromUi (int note)
 {
-    const int n = clampNote (note);
-    if (writeState == Off && !pageActive)
-        return;
+    if (writeState != Off || pageActive)
+        chooseNote (clampNote (note));
+}
 
+void KeysealInteractionService::chooseNote (int note)
+{
     if (writeState == Capturing || fullPanelEditActive)
     {
-        pendingNote = n;
+        pendingNote = note; // taken when the gesture or the page's edit ends
     }
     else
     {
-        setSelectedNote (n);
+        setSelectedNote (note);
         pendingNote = -1;
         if (writeState != Off)
             writeState = NoteSelected;

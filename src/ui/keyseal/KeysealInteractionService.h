@@ -160,6 +160,9 @@ private:
     void arm();
     void takeSeenCounters();
     void setSelectedNote (int note);
+    // A played or chosen note (0..127): selected, or kept pending while a gesture or a page
+    // edit runs.
+    void chooseNote (int note);
     int rememberedNote() const;
     void notifyStateChanged();
 };

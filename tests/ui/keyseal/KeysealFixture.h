@@ -11,7 +11,8 @@
 #include <memory>
 
 // The editor of the suite's processor with its Key Seal service, every note's locks cleared,
-// WRITE off, no MIDI learn waiting and the remembered note at 60 at the start of each test.
+// WRITE off, no MIDI learn waiting, the remembered note at 60 and oscillator 1 on the
+// virtual-analogue engine at the start of each test.
 class KeysealFixture : public EditorTestFixture
 {
 protected:
@@ -28,6 +29,8 @@ protected:
         controller().setPublishFaultInjector (nullptr);
         ASSERT_TRUE (controller().clearAllLocks());
         controller().setSelectedNote (60);
+        // Oscillator 1 on the virtual-analogue engine, where its wave is a lockable target.
+        setPlainValue ("OSC1_ENGINE_TYPE", 0.0f);
         processor->cancelMidiLearn();
         editor = makeEditor();
         ASSERT_NE (editor, nullptr);
