@@ -1,4 +1,4 @@
-# The one front door: make deps | build | run | test | bench | voice-cost | test-asan | test-tsan | test-generators-ubsan
+# The one front door: make deps | build | run | test | bench | voice-cost | test-asan | test-tsan | test-generators-ubsan | build-time
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -15,7 +15,7 @@ APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
 # The app and the UI tests get a virtual display when none is set.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24")
 
-.PHONY: deps configure build run test bench voice-cost test-asan test-tsan test-generators-ubsan clean
+.PHONY: deps configure build run test bench voice-cost test-asan test-tsan test-generators-ubsan build-time clean
 
 deps:
 	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -66,5 +66,12 @@ test-generators-ubsan: deps
 	cmake --build $(BUILD_DIR)-ubsan -j $(JOBS) --target orlune_generator_tests
 	$(BUILD_DIR)-ubsan/tests/orlune_generator_tests_artefacts/RelWithDebInfo/orlune_generator_tests
 
+# A clean build's CPU and wall time with ccache off, per step and for the ten slowest files
+# (cmake/build-time.sh); BASE=<git revision> measures that revision first, in the same run.
+BUILD_TIME_JOBS ?= 8
+build-time: deps
+	cmake/build-time.sh $(BUILD_DIR)-time $(BUILD_TIME_JOBS) $(BASE)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-ubsan
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-ubsan \
+		$(BUILD_DIR)-time $(BUILD_DIR)-time-base

@@ -10,6 +10,7 @@ namespace orlune
 namespace
 {
 constexpr mode_t kOwnerOnlyFile = S_IRUSR | S_IWUSR;
+} // namespace
 
 bool writeAll (int descriptor, const void* data, size_t numBytes)
 {
@@ -26,7 +27,6 @@ bool writeAll (int descriptor, const void* data, size_t numBytes)
     }
     return true;
 }
-} // namespace
 
 bool createOwnerOnlyFolder (const juce::File& folder)
 {
@@ -38,6 +38,30 @@ bool createOwnerOnlyFolder (const juce::File& folder)
         return false;
 
     ::chmod (path.toRawUTF8(), S_IRWXU);
+    return true;
+}
+
+bool createPrivateFolder (const juce::File& folder, const juce::File& base)
+{
+    if (! folder.isAChildOf (base) || ! base.createDirectory().wasOk())
+        return false;
+
+    juce::Array<juce::File> levels;
+    for (auto level = folder; level != base; level = level.getParentDirectory())
+        levels.insert (0, level);
+
+    for (const auto& level : levels)
+    {
+        const auto path = level.getFullPathName();
+        if (::mkdir (path.toRawUTF8(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+
+        struct stat facts {};
+        if (::lstat (path.toRawUTF8(), &facts) != 0 || ! S_ISDIR (facts.st_mode) || facts.st_uid != ::geteuid())
+            return false;
+        if ((facts.st_mode & 07777) != S_IRWXU && ::chmod (path.toRawUTF8(), S_IRWXU) != 0)
+            return false;
+    }
     return true;
 }
 

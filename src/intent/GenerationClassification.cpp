@@ -20,14 +20,6 @@ bool containsAnyPhrase (const OrluneIntentSpec& spec, std::initializer_list<cons
                         [&] (const char* phrase) { return promptContainsPhrase (spec, phrase); });
 }
 
-// The ten ways of asking to remove an effect, for one effect word.
-bool asksToRemove (const OrluneIntentSpec& spec, const juce::String& effect)
-{
-    for (const auto* verb : {"no", "without", "remove", "turn off", "disable", "delete", "take out", "kill", "cut", "strip"})
-        if (promptContainsPhrase (spec, juce::String (verb) + " " + effect))
-            return true;
-    return false;
-}
 
 bool hasDescriptiveContent (const OrluneIntentSpec& spec)
 {
@@ -75,10 +67,11 @@ juce::String semanticContractTypeFor (const OrluneIntentSpec& spec)
     {
         if (!hasCanonicalIntent (spec, removal.canonicalIntent))
             continue;
-        // Echo is the delay's other name, with the first five verbs only.
+        // Echo is the delay's other name, with the first five removal words only.
+        const auto prompt = normalizedPromptWithPadding (spec);
         const bool echo = juce::String (removal.token) == "remove_delay" &&
-                          containsAnyPhrase (spec, {"no echo", "without echo", "remove echo", "turn off echo", "disable echo"});
-        if (asksToRemove (spec, removal.effect) || echo)
+                          asksToRemove (prompt, "echo", std::span (kRemovalWords).first (5));
+        if (asksToRemove (prompt, removal.effect, kRemovalWords) || echo)
             return removal.token;
     }
 

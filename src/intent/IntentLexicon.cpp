@@ -82,6 +82,11 @@ bool IntentLexicon::containsTerm (const juce::String& normalisedText, const juce
     return words.isNotEmpty() && normalisedText.contains (" " + words + " ");
 }
 
+bool IntentLexicon::wordGovernsTerm (const juce::String& spacedText, const juce::String& word, const juce::String& term)
+{
+    return lexicon::governsTerm (spacedText.toStdString(), word.toStdString(), term.toStdString());
+}
+
 std::optional<int> IntentLexicon::suggestSeedMode (const juce::String& prompt)
 {
     const auto text = seedSearchText (prompt);

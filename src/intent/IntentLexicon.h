@@ -22,6 +22,13 @@ public:
     // false for a term without any word.
     static bool containsTerm (const juce::String& normalisedText, const juce::String& term);
 
+    // True when the word (lower-case words joined by single spaces) stands before the term in
+    // the text: directly, or with only articles and determiners between when it is a removal
+    // or reduction word that takes an object ("remove the reverb", "less of the movement"; not
+    // "no" or "not", nor "turn off the delay"). The text holds its words between single spaces
+    // and is padded with one at each end: normalised text, or lower-case text as typed.
+    static bool wordGovernsTerm (const juce::String& spacedText, const juce::String& word, const juce::String& term);
+
     // Reads the prompt as typed: its sound type, polyphony, the fourteen targets, what it
     // recognised and which effects it asks to leave out. Words are read from the first
     // kMaxMatchedPromptCodePoints code points of the trimmed prompt (never splitting a word).

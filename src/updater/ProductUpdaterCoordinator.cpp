@@ -1,5 +1,6 @@
 #include "updater/ProductUpdaterCoordinator.h"
 
+#include "updater/InstallerDownload.h"
 #include "updater/ProductionDependencies.h"
 #include "updater/ReleaseCheck.h"
 
@@ -52,9 +53,14 @@ bool isCheckResultPhase (UpdatePhase phase)
     case UpdatePhase::replacementAvailable:
     case UpdatePhase::withdrawnNoReplacement:
         return true;
-    default:
-        return false;
+    case UpdatePhase::idle:
+    case UpdatePhase::checking:
+    case UpdatePhase::downloading:
+    case UpdatePhase::installerReady:
+    case UpdatePhase::downloadFailed:
+        break;
     }
+    return false;
 }
 
 // The codes a check can fail with (the download's own codes are not among them).
@@ -173,6 +179,7 @@ void ProductUpdaterCoordinator::applyPendingReleasesLocked()
         offeredArtifact.reset();
         manualPending = false;
         checkRunning = false;
+        downloadRunning = false;
         dormant = true;
         ++published.generation;
     }
@@ -391,6 +398,80 @@ Snapshot ProductUpdaterCoordinator::snapshot() const
 {
     const std::lock_guard lock (stateMutex);
     return published;
+}
+
+std::optional<Artifact> ProductUpdaterCoordinator::offeredRelease() const
+{
+    const std::lock_guard lock (stateMutex);
+    return offeredArtifact;
+}
+
+void ProductUpdaterCoordinator::downloadAvailable()
+{
+    Artifact release;
+    {
+        const std::lock_guard lock (stateMutex);
+        if (!offeredArtifact || downloadRunning || dormant || shuttingDown.load())
+            return;
+        downloadRunning = true;
+        release = *offeredArtifact;
+        cancelRequested = false;
+        published.phase = (int32_t)UpdatePhase::downloading;
+        published.failureCode = 0;
+        published.installerPath.clear();
+        published.progress = 0.0;
+        ++published.generation;
+    }
+
+    try
+    {
+        // The thread owns a strong reference, so the coordinator outlives it.
+        auto self = shared_from_this();
+        services.startThread ([self, release = std::move (release)] { self->runDownload (release); });
+        return;
+    }
+    catch (...)
+    {
+    }
+    // No thread runs: the flag must not stay set, or no later download could start.
+    finishDownload (UpdateFailure::threadStartFailed, {});
+}
+
+void ProductUpdaterCoordinator::runDownload (const Artifact& release)
+{
+    // Whatever a service throws ends this download (its part file gone), never the process.
+    DownloadResult result;
+    try
+    {
+        result = downloadInstaller (configuration, dependencies, release, cancelRequested,
+                                    [this] (double progress)
+                                    {
+                                        const std::lock_guard lock (stateMutex);
+                                        if (shuttingDown.load())
+                                            return;
+                                        published.progress = progress;
+                                        ++published.generation;
+                                    });
+    }
+    catch (...)
+    {
+        result = {UpdateFailure::internalError, {}};
+    }
+    finishDownload (result.failure, result.installer);
+}
+
+void ProductUpdaterCoordinator::finishDownload (UpdateFailure failure, const juce::File& installer)
+{
+    const std::lock_guard lock (stateMutex);
+    downloadRunning = false;
+    if (shuttingDown.load())
+        return;
+    const bool failed = failure != UpdateFailure::none;
+    published.phase = (int32_t)(failed ? UpdatePhase::downloadFailed : UpdatePhase::installerReady);
+    published.failureCode = (int32_t)failure;
+    published.installerPath = failed ? std::string() : installer.getFullPathName().toStdString();
+    published.progress = failed ? 0.0 : 1.0;
+    ++published.generation;
 }
 
 juce::File ProductUpdaterCoordinator::stateFolder() const

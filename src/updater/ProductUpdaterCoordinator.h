@@ -15,13 +15,14 @@ namespace plinkhaus::updater
 // The product's update coordinator, one per product per process (see acquireConsumer): it
 // starts release checks on detached worker threads (the automatic one once, when the first
 // editor announces itself, and at most once a day by the persisted time of the last
-// automatic check; a manual one when the user asks), keeps the persisted state in memory and
-// in its state file, and publishes each outcome as a Snapshot that the editor's status strip
-// polls. Always owned by a shared pointer: every worker thread keeps the coordinator alive
-// through its own strong reference, so nothing here ever waits for a worker.
+// automatic check; a manual one when the user asks), downloads the offered installer when the
+// user asks, keeps the persisted state in memory and in its state file, and publishes each
+// outcome as a Snapshot that the editor's status strip polls. Always owned by a shared
+// pointer: every worker thread keeps the coordinator alive through its own strong reference,
+// so nothing here ever waits for a worker.
 //
-// Thread affinity: the start paths on the message thread, snapshot on any thread, checks and
-// state writes on their worker threads.
+// Thread affinity: the start paths on the message thread, snapshot on any thread, checks,
+// downloads and state writes on their worker threads.
 class ProductUpdaterCoordinator : public std::enable_shared_from_this<ProductUpdaterCoordinator>
 {
 public:
@@ -79,6 +80,22 @@ public:
 
     // A copy of the published state. Any thread.
     Snapshot snapshot() const;
+    // A copy of the release the last completed check offered; none when it offered none.
+    // Any thread.
+    std::optional<Artifact> offeredRelease() const;
+    // The product's fixed facts. Any thread.
+    const ProductConfiguration& productConfiguration() const noexcept { return configuration; }
+
+    // The user's "Download": starts the download of the offered installer on its own detached
+    // thread and publishes `downloading`, unless nothing is offered, a download runs or the
+    // coordinator has shut down (then it does nothing). Progress and the outcome
+    // (`installerReady` with the installer's path, or `downloadFailed`) arrive as snapshots;
+    // a thread that cannot be started ends in `downloadFailed` / `threadStartFailed`, so a
+    // later download can run. Returns at once. Message thread.
+    void downloadAvailable();
+    // True when the file is a regular file of the release's size whose SHA-256 is the
+    // release's. Changes nothing; reads the whole file. Any thread.
+    static bool verifyFile (const juce::File& file, const Artifact& release);
 
     // The state file as it is now; the defaults for any fault. Blocks on the disk; worker
     // threads.
@@ -107,6 +124,8 @@ private:
     void finishCheck (bool manual, const CheckOutcome& outcome);
     void beginCheckingLocked (bool userRequested);
     void writeStateFile (const PersistenceChange& change);
+    void runDownload (const Artifact& release);
+    void finishDownload (UpdateFailure failure, const juce::File& installer);
     juce::File stateFolder() const;
 
     const ProductConfiguration configuration;
@@ -117,6 +136,7 @@ private:
     int32_t consumerCount = 0;
     bool editorAnnounced = false;
     bool checkRunning = false;
+    bool downloadRunning = false;
     bool dormant = false;
     bool manualPending = false;
     PersistedState persisted;

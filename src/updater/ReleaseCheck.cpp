@@ -2,9 +2,8 @@
 
 #include "updater/ReleaseSelection.h"
 #include "updater/StreamDeadline.h"
-#include "updater/UrlRules.h"
+#include "updater/TrustedRequest.h"
 
-#include <cmath>
 #include <vector>
 
 namespace plinkhaus::updater
@@ -13,7 +12,6 @@ namespace
 {
 constexpr double kBudgetMs = 10000.0;
 constexpr int kLongestConnectionTimeoutMs = 5000;
-constexpr int kMostRedirects = 3;
 constexpr size_t kChunkBytes = 16384;
 constexpr size_t kLargestFeedBytes = 1048576;
 
@@ -21,15 +19,6 @@ struct Fetched
 {
     UpdateFailure failure = UpdateFailure::none;
     juce::MemoryBlock body;
-};
-
-// A response whose stream the deadline stops watching before the stream goes.
-struct WatchedResponse
-{
-    StreamDeadline& deadline;
-    HttpResponse response;
-
-    ~WatchedResponse() { deadline.watch (nullptr); }
 };
 
 UpdateFailure readBody (juce::InputStream& stream, StreamDeadline& deadline, const std::function<double()>& clock,
@@ -71,66 +60,21 @@ UpdateFailure readBody (juce::InputStream& stream, StreamDeadline& deadline, con
 Fetched fetchFeed (const ProductConfiguration& configuration, const RuntimeDependencies& dependencies,
                    const std::atomic<bool>& cancelRequested)
 {
-    Fetched fetched;
-    if (!validateTrustedUrl (configuration.feedUrl, configuration.trustedUrlPrefix, std::nullopt))
-    {
-        fetched.failure = UpdateFailure::untrustedUrl;
-        return fetched;
-    }
-
     const auto& clock = dependencies.monotonicMillis;
     const double start = clock();
     // One watchdog for the whole fetch: it cancels a request that hangs while connecting or
     // reading once the budget is spent or the check is cancelled.
     StreamDeadline deadline (nullptr, clock, start, kBudgetMs, 0.0, &cancelRequested);
-    auto url = configuration.feedUrl;
-    for (int attempt = 0;; ++attempt)
-    {
-        if (cancelRequested)
-        {
-            fetched.failure = UpdateFailure::cancelled;
-            return fetched;
-        }
-        const double remaining = kBudgetMs - (clock() - start);
-        if (remaining < 1.0)
-        {
-            fetched.failure = UpdateFailure::timeout;
-            return fetched;
-        }
+    HttpResponse response;
+    const StreamUnwatch unwatch{deadline};
 
-        const int connectionTimeoutMs = (int)std::min (std::floor (remaining), (double)kLongestConnectionTimeoutMs);
-        WatchedResponse answer{deadline, dependencies.transport->open (url, connectionTimeoutMs, &deadline)};
-        auto& response = answer.response;
-        if (cancelRequested)
-            fetched.failure = UpdateFailure::cancelled;
-        else if (clock() - start >= kBudgetMs || deadline.hasFired())
-            fetched.failure = UpdateFailure::timeout;
-        else if (response.stream == nullptr)
-            fetched.failure = UpdateFailure::network;
-        if (fetched.failure != UpdateFailure::none)
-            return fetched;
-
-        if (response.statusCode >= 300 && response.statusCode <= 399)
-        {
-            const auto target =
-                response.headers.getValue ("location", response.headers.getValue ("Location", {})).toStdString();
-            if (attempt == kMostRedirects || !validateTrustedUrl (target, configuration.trustedUrlPrefix, std::nullopt))
-            {
-                fetched.failure = UpdateFailure::untrustedUrl;
-                return fetched;
-            }
-            url = target;
-            continue;
-        }
-        if (response.statusCode < 200 || response.statusCode > 299)
-        {
-            fetched.failure = UpdateFailure::network;
-            return fetched;
-        }
-
+    Fetched fetched;
+    fetched.failure = openTrusted (*dependencies.transport, configuration.feedUrl, configuration.trustedUrlPrefix,
+                                   {kBudgetMs, kLongestConnectionTimeoutMs, std::nullopt}, clock, start, deadline,
+                                   cancelRequested, response);
+    if (fetched.failure == UpdateFailure::none)
         fetched.failure = readBody (*response.stream, deadline, clock, start, cancelRequested, fetched.body);
-        return fetched;
-    }
+    return fetched;
 }
 
 CheckOutcome earlyFailure (UpdateFailure failure)

@@ -160,31 +160,35 @@ TEST_F (GlobalUiProps, AnUnloadableFileIsKeptAsideAndTheFirstSaveWritesAFreshOne
         {"empty", {}},
     };
     const auto olderCopy = settingsFile().getSiblingFile ("ORLUNE.ui.damaged");
-    const auto keptAs = settingsFile().getSiblingFile ("ORLUNE.ui.damaged.2");
     for (const auto& [name, bytes] : cases)
-    {
-        SCOPED_TRACE (name);
-        clear();
-        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
-        ASSERT_TRUE (bytes.isEmpty() ? settingsFile().create().wasOk()
-                                     : settingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
-        ASSERT_TRUE (settingsFile().existsAsFile());
-        ASSERT_TRUE (olderCopy.replaceWithText ("an older damaged copy"));
+        for (const bool olderCopyKept : {false, true})
+        {
+            SCOPED_TRACE (juce::String (name) + (olderCopyKept ? ", beside an older damaged copy" : ""));
+            const auto keptAs =
+                settingsFile().getSiblingFile (olderCopyKept ? "ORLUNE.ui.damaged.2" : "ORLUNE.ui.damaged");
+            clear();
+            ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+            ASSERT_TRUE (bytes.isEmpty() ? settingsFile().create().wasOk()
+                                         : settingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
+            ASSERT_TRUE (settingsFile().existsAsFile());
+            if (olderCopyKept)
+                ASSERT_TRUE (olderCopy.replaceWithText ("an older damaged copy"));
 
-        const auto start = now();
-        auto& props = getGlobalUiProps();
-        EXPECT_LT (now() - start, 1000.0);
-        EXPECT_EQ (props.getValue ("uiThemeKey", "default"), "default");
-        EXPECT_DOUBLE_EQ (props.getDoubleValue ("uiScale", 1.0), 1.0);
-        EXPECT_FALSE (settingsFile().exists());
-        EXPECT_EQ (bytesOf (keptAs), bytes);
-        EXPECT_EQ (olderCopy.loadFileAsString(), "an older damaged copy");
+            const auto start = now();
+            auto& props = getGlobalUiProps();
+            EXPECT_LT (now() - start, 1000.0);
+            EXPECT_EQ (props.getValue ("uiThemeKey", "default"), "default");
+            EXPECT_DOUBLE_EQ (props.getDoubleValue ("uiScale", 1.0), 1.0);
+            EXPECT_FALSE (settingsFile().exists());
+            EXPECT_EQ (bytesOf (keptAs), bytes);
+            if (olderCopyKept)
+                EXPECT_EQ (olderCopy.loadFileAsString(), "an older damaged copy");
 
-        props.setValue ("uiHeaderPage", 2);
-        releaseGlobalUiProps();
-        EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "2");
-        EXPECT_EQ (bytesOf (keptAs), bytes) << "the damaged copy is never written";
-    }
+            props.setValue ("uiHeaderPage", 2);
+            releaseGlobalUiProps();
+            EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "2");
+            EXPECT_EQ (bytesOf (keptAs), bytes) << "the damaged copy is never written";
+        }
 }
 
 TEST_F (GlobalUiProps, TheFileLiesUnderXdgConfigHomeElseUnderTheHomeConfigFolder)

@@ -52,6 +52,10 @@ TEST (GenerationClassification, TransformsAreClassifiedByCleanupTokenThenWordsTh
         {"turn off arp", {}, {}, "", Task::UnknownNoMutation, 0, "transform"},
         {"no echo", {"suppress.delay"}, {}, "remove_delay", Task::AtomicCleanup, 1, "atomic_transform"},
         {"no echo", {}, {}, "", Task::FxDelta, 1, "transform"},
+        // Articles and determiners may stand between a removal word and the effect.
+        {"remove the reverb", {"suppress.reverb"}, {}, "remove_reverb", Task::AtomicCleanup, 1, "atomic_transform"},
+        {"without any echo", {"suppress.delay"}, {}, "remove_delay", Task::AtomicCleanup, 1, "atomic_transform"},
+        {"remove the long reverb", {"suppress.reverb"}, {}, "", Task::FxDelta, 1, "transform"},
         {"no chorus please", {"suppress.chorus"}, {}, "remove_chorus", Task::AtomicCleanup, 1, "atomic_transform"},
         {"make release shorter", {}, {}, "release_shorter", Task::ParameterDelta, 1, "transform"},
         {"make release shorter with reverb", {}, {}, "release_shorter", Task::FxDelta, 1, "transform"},

@@ -423,38 +423,64 @@ TEST_F (IntentEngineTest, PromptsDoWhatTheirWordsSayInEveryCandidate)
         Holds holds;
     };
 
-    // A current sound with reverb, delay and an LFO sweeping the wavetable.
+    // A current sound with reverb, delay, FM and an LFO sweeping the wavetable.
     const auto current = wholeSoundWith ({{"REVERB_MIX", 0.4f},
                                           {"REVERB_BYPASS", 0.0f},
                                           {"DELAY_MIX", 0.35f},
+                                          {"FM_DEPTH_A_B", 2.0f},
                                           {"MOD1_SRC", 3.0f},
                                           {"MOD1_DST", 33.0f},
                                           {"MOD1_DEPTH", 0.5f}});
+    // A reduction turns the reverb down and keeps it; a removal takes it out.
+    const Holds reverbLower = [&] (const juce::ValueTree& c)
+    {
+        EXPECT_LT (valueOf (c, "REVERB_MIX"), 0.4f);
+        EXPECT_GT (valueOf (c, "REVERB_MIX"), 0.0f);
+        EXPECT_EQ (valueOf (c, "REVERB_BYPASS"), 0.0f);
+    };
+    const Holds reverbOff = [&] (const juce::ValueTree& c)
+    {
+        EXPECT_EQ (valueOf (c, "REVERB_MIX"), 0.0f);
+        EXPECT_EQ (valueOf (c, "REVERB_BYPASS"), 1.0f);
+    };
+    const Holds delayLower = [&] (const juce::ValueTree& c)
+    {
+        EXPECT_LT (valueOf (c, "DELAY_MIX"), 0.35f);
+        EXPECT_GT (valueOf (c, "DELAY_MIX"), 0.0f);
+    };
+    const Holds movementLower = [&] (const juce::ValueTree& c)
+    {
+        EXPECT_LT (valueOf (c, "MOD1_DEPTH"), 0.5f);
+        EXPECT_GT (valueOf (c, "MOD1_DEPTH"), 0.0f);
+    };
     const Case transforms[]{
-        {"less reverb",
+        {"less reverb", reverbLower},
+        {"reduce reverb", reverbLower},
+        {"no reverb", reverbOff},
+        {"without reverb", reverbOff},
+        {"remove reverb", reverbOff},
+        {"less delay", delayLower},
+        {"lower delay", delayLower},
+        {"less movement", movementLower},
+        // Articles and determiners between the word and its effect change nothing.
+        {"remove the reverb", reverbOff},
+        {"without any reverb", reverbOff},
+        {"reduce the reverb", reverbLower},
+        {"lower the delay", delayLower},
+        {"less of the movement", movementLower},
+        // Any other word between still breaks the negation: the reverb stays.
+        {"no, the reverb stays; make it brighter",
          [&] (const juce::ValueTree& c)
          {
-             EXPECT_LT (valueOf (c, "REVERB_MIX"), 0.4f);
              EXPECT_GT (valueOf (c, "REVERB_MIX"), 0.0f);
              EXPECT_EQ (valueOf (c, "REVERB_BYPASS"), 0.0f);
          }},
-        {"no reverb",
+        // The engine's own hint when it finds nothing to change suggests this one.
+        {"less FM",
          [&] (const juce::ValueTree& c)
          {
-             EXPECT_EQ (valueOf (c, "REVERB_MIX"), 0.0f);
-             EXPECT_EQ (valueOf (c, "REVERB_BYPASS"), 1.0f);
-         }},
-        {"less delay",
-         [&] (const juce::ValueTree& c)
-         {
-             EXPECT_LT (valueOf (c, "DELAY_MIX"), 0.35f);
-             EXPECT_GT (valueOf (c, "DELAY_MIX"), 0.0f);
-         }},
-        {"less movement",
-         [&] (const juce::ValueTree& c)
-         {
-             EXPECT_LT (valueOf (c, "MOD1_DEPTH"), 0.5f);
-             EXPECT_GT (valueOf (c, "MOD1_DEPTH"), 0.0f);
+             EXPECT_LT (valueOf (c, "FM_DEPTH_A_B"), 2.0f);
+             EXPECT_GT (valueOf (c, "FM_DEPTH_A_B"), 0.0f);
          }},
     };
     for (const auto& c : transforms)

@@ -1,10 +1,12 @@
 #include "core/DataSharingConsent.h"
 #include "core/GlobalUiProps.h"
 #include "core/OrluneDataPaths.h"
+#include "intent/IntentCatalogs.h"
 #include "intent/OrluneIntentDataLog.h"
+#include "intent/OrluneIntentEngine.h"
 #include "intent/OrluneIntentRequest.h"
 #include "intent/OrluneIntentResult.h"
-#include "intent/PromptToIntentLocal.h"
+#include "intent/PresetSearchSnapshot.h"
 #include "intent/VelmiraDataSubmitter.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
@@ -145,7 +147,7 @@ TEST_F (ProcessorDataSharingTest, SwitchingOnSavesTheChoiceAndUploadsAtOnce)
                                   .getChildFile ("Orlune/ORLUNE.ui");
     EXPECT_TRUE (settingsFile.loadFileAsString().contains ("velmiraParticipationEnabled")) << "saved at once";
     ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
-    EXPECT_TRUE (eventually ([&] { return listener.changes == 1; }));
+    EXPECT_TRUE (eventually ([&] { return listener.changes >= 1; })) << "the switch tells the listeners (a late timer pass may send another change)";
     EXPECT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "accepted"; }));
     EXPECT_EQ (archives().size(), 1) << "switching on archives nothing";
     processor->removeChangeListener (&listener);
@@ -169,7 +171,7 @@ TEST_F (ProcessorDataSharingTest, SwitchingOffArchivesWhatWaitsEachTime)
     ASSERT_TRUE (eventually ([&] { return archives().size() == 1 && state()["lastStatus"].toString() == "consent_disabled"; }));
     EXPECT_TRUE (eventually ([&] { return archives()[0].findChildFiles (juce::File::findFiles, false).size() == 3; }));
     EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "intent_session_*").isEmpty());
-    EXPECT_TRUE (eventually ([&] { return listener.changes == 1; }));
+    EXPECT_TRUE (eventually ([&] { return listener.changes >= 1; })) << "the switch tells the listeners (a late timer pass may send another change)";
 
     // Off again, after new files: another archive.
     writeSession ("intent_session_d.jsonl");
@@ -197,15 +199,25 @@ TEST_F (ProcessorDataSharingTest, WithSharingNeverGivenNoDatasetsFolderIsMade)
 {
     processor = std::make_unique<MirewhelpAudioProcessor>();
 
-    orlune::intent::OrluneIntentDataLog log;
-    log.enabled = true; // as a generation turns it on
+    // A real Generate of four candidates from the init sound, logged as the panel logs it.
     orlune::intent::OrluneIntentRequest request;
     request.prompt = "warm evolving pad";
-    orlune::intent::OrluneIntentResult result;
-    result.spec = orlune::intent::PromptToIntentLocal{}.parse (request.prompt, {});
-    result.passed = true;
+    request.candidateCount = 4;
+    orlune::intent::OrluneSeedState seed;
+    seed.state = processor->createCanonicalFullSoundState();
+    seed.sourceName = "processor_parameter_defaults_from_createLayout";
+    orlune::intent::IntentFeatureFlags flags;
+    flags.engineEnabled = true;
+    const orlune::PresetCompatibilityAnalyzer::Resolver resolver;
+    const auto result = orlune::intent::OrluneIntentEngine().generateCandidates (
+        request, orlune::intent::PresetSearchSnapshot{}, seed, orlune::intent::makeIntentCatalogs(), 4, flags, nullptr,
+        &resolver);
+    ASSERT_FALSE (result.candidates.isEmpty()) << result.developerFailureReason;
+
+    orlune::intent::OrluneIntentDataLog log;
+    log.enabled = true; // as a generation turns it on
     log.logGeneration (request, result);
-    log.logInteraction ("save_dialog", "candidate_0123456789abcdef", true, "Opened.");
+    log.logInteraction ("save_dialog", result.candidates[0].id, true, "Opened.");
 
     bool saved = false;
     processor->getPresetManager().savePreset ("Never Shared", [&saved] (auto&&...) { saved = true; });

@@ -29,13 +29,21 @@ constexpr const char* kChildField = "ORLUNE_TEST_UPDATER_STATE_FIELD";
 constexpr int kWritesPerWriter = 25;
 
 // Writes `field` ("skipped" or "notified") kWritesPerWriter times, as version <major>.0.<i>.
+// Before each write it reads the file: its own last version must still be there. A writer
+// that read the file before this one's write and wrote after it would have put back the
+// version before, losing this writer's field, whether or not a later write hides it again.
 void writeRepeatedly (const juce::File& folder, const std::string& field, int major)
 {
+    const bool skipped = field == "skipped";
+    std::string previous;
     for (int i = 0; i < kWritesPerWriter; ++i)
     {
+        const auto found = readPersistedState (folder.getChildFile ("updater-state-v1.json"));
+        ASSERT_EQ (skipped ? found.skippedVersion : found.notifiedVersion, previous) << field << " lost before write " << i;
+
         PersistenceChange change;
-        const auto version = std::to_string (major) + ".0." + std::to_string (i);
-        (field == "skipped" ? change.skipped : change.notified) = version;
+        previous = std::to_string (major) + ".0." + std::to_string (i);
+        (skipped ? change.skipped : change.notified) = previous;
         ASSERT_TRUE (writePersistedState (folder, "orlune-test", change, uniqueToken)) << field << " " << i;
     }
 }
@@ -181,7 +189,8 @@ TEST (PersistedStateFileTest, TwoProcessesWritingAtOnceKeepBothFields)
     EXPECT_EQ (readPersistedState (folder / "updater-state-v1.json"), stateOf (0, "1.0." + last, "2.0." + last));
 }
 
-// The child side of the test above; it does nothing when run on its own.
+// The child side of the test above, which starts it twice; it does nothing when run on its
+// own, and ctest does not list it.
 TEST (PersistedStateFileChildProcess, WritesItsField)
 {
     const char* folderPath = std::getenv (kChildFolder);

@@ -1,3 +1,4 @@
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TestUpdateCoordinator.h"
 #include "updater/PersistedStateFile.h"
 #include "updater/ReleaseFeed.h"
@@ -423,6 +424,55 @@ TEST (ProductUpdaterCoordinatorTest, SkippingAndResumingMoveTheOfferWithoutAnAnn
     EXPECT_FALSE (coordinator->snapshot().interactive);
     test.runHeldThreads();
     EXPECT_EQ (plinkhaus::updater::readPersistedState (test.stateFile()).skippedVersion, "");
+}
+
+// With the production folders the automatic check's record lands in
+// ~/.config/Plinkhaus/orlune/updater-state-v1.json, as one line that reads back whole.
+TEST (ProductUpdaterCoordinatorTest, TheStateFileLivesInTheUsersConfigurationFolder)
+{
+    const orlune::test::ScopedEnvironmentVariable unset ("XDG_CONFIG_HOME", nullptr);
+    const auto makerFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Plinkhaus");
+    orlune::test::TestUpdateCoordinator test;
+    test.outcome = offering (UpdatePhase::updateAvailable, "2.4.0");
+    test.scriptedPersistence = false;
+    auto dependencies = test.dependencies;
+    dependencies.stateRootDirectory = nullptr; // the production folder
+    const auto coordinator = std::make_shared<ProductUpdaterCoordinator> (test.configuration, dependencies, test.services());
+    ProductUpdaterCoordinator::Consumer consumer (coordinator);
+    coordinator->editorAvailable();
+    test.runHeldThreads();
+
+    const auto file = makerFolder.getChildFile ("orlune/updater-state-v1.json");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (file.loadFileAsString(), plinkhaus::updater::persistedStateText ({test.now, "", "2.4.0"}));
+    EXPECT_EQ (coordinator->readPersistence(), (PersistedState{test.now, "", "2.4.0"}));
+    makerFolder.deleteRecursively();
+}
+
+// A state write whose service throws ends its thread quietly, with the file untouched and
+// every lock let go: the next write goes through.
+TEST (ProductUpdaterCoordinatorTest, AStateWriteWhoseServiceThrowsEndsQuietly)
+{
+    orlune::test::TestUpdateCoordinator test;
+    bool throwNow = true;
+    test.dependencies.makeUniqueToken = [&throwNow]() -> juce::String
+    {
+        if (throwNow)
+            throw std::runtime_error ("no token");
+        return juce::Uuid().toString();
+    };
+    auto coordinator = test.make();
+    ProductUpdaterCoordinator::Consumer consumer (coordinator);
+
+    coordinator->writePersistence (std::nullopt, std::string ("2.4.0"), std::nullopt);
+    EXPECT_NO_THROW (test.runHeldThreads());
+    EXPECT_FALSE (test.stateFile().exists());
+    EXPECT_EQ (test.stateFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 0);
+
+    throwNow = false;
+    coordinator->writePersistence (std::nullopt, std::nullopt, std::string ("2.5.0"));
+    test.runHeldThreads();
+    EXPECT_EQ (plinkhaus::updater::readPersistedState (test.stateFile()).notifiedVersion, "2.5.0");
 }
 
 TEST (ProductUpdaterCoordinatorTest, ConsumersOfOneProductShareOneCoordinatorUntilItShutsDown)

@@ -159,10 +159,17 @@ TEST (ReleaseCheckTest, AFeedOfExactlyOneMebibyteIsReadAndOneByteMoreIsRefused)
     }
 }
 
+// The check gives up on the stalled read once its ten seconds from the first request are
+// spent: the watchdog, waking every 100 ms, cancels the stream. JUCE's curl stream notices
+// the cancel when its wait for data ends, within about a second, so the result comes that
+// much later. The clock runs five times fast: ten check seconds pass in two real seconds,
+// well before curl's own low-speed limit (under 100 bytes/s for the 5 s connection timeout)
+// would end the transfer.
 TEST (ReleaseCheckTest, AServerThatStallsAfterItsHeadersTimesOutTenSecondsAfterTheFirstRequest)
 {
     LocalCheck check;
-    const orlune::test::FastClock clock{20.0}; // ten check seconds pass in half a real second
+    constexpr double speed = 5.0;
+    const orlune::test::FastClock clock{speed};
     check.test.dependencies.monotonicMillis = clock;
     std::atomic<double> firstRequestAt{-1.0};
     check.server.setRequestObserver ([&] (const ScriptedHttpServer::Request&) { firstRequestAt = clock(); });
@@ -171,12 +178,13 @@ TEST (ReleaseCheckTest, AServerThatStallsAfterItsHeadersTimesOutTenSecondsAfterT
     check.server.queueReply (stalling);
 
     const auto published = check.run();
-    const double endedAt = clock();
+    const double endedAfter = clock() - firstRequestAt;
     EXPECT_EQ ((UpdatePhase)published.phase, UpdatePhase::checkFailed);
     EXPECT_EQ ((UpdateFailure)published.failureCode, UpdateFailure::timeout);
     ASSERT_GE (firstRequestAt.load(), 0.0);
-    EXPECT_GE (endedAt - firstRequestAt, 9500.0);
-    EXPECT_LE (endedAt - firstRequestAt, 10000.0 + 20.0 * 1000.0 * orlune::test::wallClockLimit (1.0));
+    EXPECT_GE (endedAfter, 9500.0);
+    // The watchdog's wake and the stream's wait, in real milliseconds on the fast clock.
+    EXPECT_LE (endedAfter, 10000.0 + speed * (100.0 + 1200.0) * orlune::test::wallClockLimit (1.0));
 }
 
 TEST (ReleaseCheckTest, ReleasingTheLastConsumerEndsAStalledCheckWithoutPublishing)
@@ -212,6 +220,25 @@ TEST (ReleaseCheckTest, ReleasingTheLastConsumerEndsAStalledCheckWithoutPublishi
     EXPECT_EQ ((UpdatePhase)after.phase, UpdatePhase::checking);
     EXPECT_LE (after.generation, beforeRelease.generation + 1); // the shut-down, nothing more
     EXPECT_FALSE (stateRoot.get().getChildFile ("orlune").exists());
+}
+
+// A check whose last consumer went before its thread ran sees the cancel before its first
+// request: nothing is asked of the server and nothing is published.
+TEST (ReleaseCheckTest, ACheckCancelledBeforeItsFirstRequestAsksForNothing)
+{
+    LocalCheck check;
+    check.server.setDefaultReply (feedReply());
+    auto coordinator = check.test.make();
+    auto consumer = std::make_unique<ProductUpdaterCoordinator::Consumer> (coordinator);
+    coordinator->beginCheck (true);
+    consumer.reset();
+    const auto released = coordinator->snapshot();
+
+    check.test.runHeldThreads();
+    EXPECT_EQ (check.server.getRequestCount(), 0);
+    EXPECT_TRUE (check.transport->askedUrls().empty());
+    EXPECT_EQ (coordinator->snapshot().generation, released.generation);
+    EXPECT_FALSE (check.test.stateFile().exists());
 }
 
 TEST (ReleaseCheckTest, TheTransportOpensOnlyAllowedAddresses)

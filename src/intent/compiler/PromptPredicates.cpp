@@ -2,6 +2,7 @@
 
 #include "intent/IntentLexicon.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -67,8 +68,8 @@ bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term)
     if (needle.isEmpty())
         return false;
     const auto prompt = normalizedPromptWithPadding (spec);
-    for (const auto* before : {" no ", " without ", " remove ", " not ", " not too "})
-        if (prompt.contains (before + needle + " "))
+    for (const auto* before : {"no", "without", "remove", "not", "not too"})
+        if (IntentLexicon::wordGovernsTerm (prompt, before, needle))
             return true;
     return false;
 }
@@ -79,15 +80,22 @@ bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term)
     if (needle.isEmpty())
         return false;
     const auto prompt = normalizedPromptWithPadding (spec);
+    for (const auto* before : {"less", "no", "without", "reduce", "decrease", "remove", "drop", "cut", "lower", "fewer",
+                               "minus", "shorter", "not", "not too"})
+        if (IntentLexicon::wordGovernsTerm (prompt, before, needle))
+            return true;
     static constexpr std::pair<const char*, const char*> kFrames[]{
-        {" less ", " "},      {" no ", " "},    {" without ", " "},    {" reduce ", " "},     {" decrease ", " "},
-        {" remove ", " "},    {" drop ", " "},  {" cut ", " "},        {" lower ", " "},      {" fewer ", " "},
-        {" minus ", " "},     {" shorter ", " "}, {" shorter ", "s "}, {" ", " shorter "},    {" make the ", " shorter "},
-        {" make ", " shorter "}, {" not ", " "}, {" not too ", " "}};
+        {" shorter ", "s "}, {" ", " shorter "}, {" make the ", " shorter "}, {" make ", " shorter "}};
     for (const auto& [before, after] : kFrames)
         if (prompt.contains (before + needle + after))
             return true;
     return false;
+}
+
+bool asksToRemove (const juce::String& spacedText, const juce::String& effect, std::span<const char* const> removalWords)
+{
+    return std::any_of (removalWords.begin(), removalWords.end(),
+                        [&] (const char* word) { return IntentLexicon::wordGovernsTerm (spacedText, word, effect); });
 }
 
 bool hasCanonicalIntent (const OrluneIntentSpec& spec, const juce::String& name)
@@ -112,26 +120,23 @@ VelmiraSuppressorFlags detectVelmiraSuppressors (const OrluneIntentSpec& spec)
     const bool dryLeaning = isDryLeaning (spec, text);
 
     VelmiraSuppressorFlags flags;
+    // "no delay" and "no reverb" reach these two through the lexicon's descriptors and intents.
+    const auto verbs = std::span (kRemovalWords).subspan (2);
+    // Chorus, ensemble and phaser are removed in the first five ways only.
+    const auto firstFive = std::span (kRemovalWords).first (5);
     flags.suppressDelay = hasDescriptor (spec, "no-delay") || dry || dryLeaning ||
                           hasAnyIntent (spec, {"suppress.delay", "suppress.fx", "suppress.wet"}) ||
-                          containsAny (text, {" remove delay ", " turn off delay ", " disable delay ", " delete delay ",
-                                              " take out delay ", " kill delay ", " cut delay ", " strip delay "});
+                          asksToRemove (text, "delay", verbs);
     flags.suppressReverb = hasDescriptor (spec, "no-reverb") || dry || dryLeaning ||
                            hasAnyIntent (spec, {"suppress.reverb", "suppress.fx", "suppress.wet"}) ||
-                           containsAny (text, {" remove reverb ", " turn off reverb ", " disable reverb ", " delete reverb ",
-                                               " take out reverb ", " kill reverb ", " cut reverb ", " strip reverb "});
+                           asksToRemove (text, "reverb", verbs);
     flags.suppressChorus = hasDescriptor (spec, "no-chorus") || dry || dryLeaning ||
                            hasAnyIntent (spec, {"suppress.chorus", "suppress.ensemble", "suppress.fx"}) ||
-                           containsAny (text, {" no chorus ", " without chorus ", " no ensemble ", " without ensemble ",
-                                               " remove chorus ", " remove ensemble ", " turn off chorus ", " disable chorus ",
-                                               " turn off ensemble ", " disable ensemble "});
+                           asksToRemove (text, "chorus", firstFive) || asksToRemove (text, "ensemble", firstFive);
     flags.suppressPhaser = flags.suppressChorus || hasDescriptor (spec, "no-phaser") ||
-                           hasCanonicalIntent (spec, "suppress.phaser") ||
-                           containsAny (text, {" no phaser ", " without phaser ", " remove phaser ", " turn off phaser ",
-                                               " disable phaser "});
+                           hasCanonicalIntent (spec, "suppress.phaser") || asksToRemove (text, "phaser", firstFive);
     flags.removeArp = hasCanonicalIntent (spec, "remove.arp") || spec.performanceDescriptors.contains ("remove-arp", false) ||
-                      containsAny (text, {" no arp ", " without arp ", " remove arp ", " turn off arp ", " disable arp ",
-                                          " delete arp ", " take out arp ", " kill arp ", " cut arp ", " strip arp "});
+                      asksToRemove (text, "arp", kRemovalWords);
     return flags;
 }
 } // namespace orlune::intent

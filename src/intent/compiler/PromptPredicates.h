@@ -2,6 +2,9 @@
 
 #include "intent/OrluneIntentTypes.h"
 
+#include <array>
+#include <span>
+
 // The small questions the patch compiler's stages ask of a parsed prompt. Word tests read the
 // spec's redacted prompt, normalised (lower-case words, punctuation as blanks) and padded, so a
 // term matches only as whole words; the suppression detector also reads the redacted prompt
@@ -28,13 +31,23 @@ bool promptContainsWhole (const OrluneIntentSpec& spec, const juce::String& term
 // The same test, for phrases of several words.
 bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phrase);
 
-// "no", "without", "remove", "not" or "not too" directly before the term. "less" is no
-// negation: it asks for a reduction (promptReduces).
+// "no", "without", "remove", "not" or "not too" before the term: directly, or across articles
+// and determiners after "without" and "remove" ("remove the reverb"; see
+// IntentLexicon::wordGovernsTerm). "less" is no negation: it asks for a reduction
+// (promptReduces).
 bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term);
 
-// The prompt asks to reduce, remove or shorten the term ("less bright", "shorter tails"); true
-// wherever promptNegates is.
+// The prompt asks to reduce, remove or shorten the term ("less bright", "reduce the reverb",
+// "shorter tails"); true wherever promptNegates is.
 bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term);
+
+// The ten ways of asking to remove an effect, in this order.
+inline constexpr std::array<const char*, 10> kRemovalWords{"no",      "without",  "remove", "turn off", "disable",
+                                                           "delete",  "take out", "kill",   "cut",      "strip"};
+
+// One of the removal words governs the effect word in the text (IntentLexicon::wordGovernsTerm):
+// "remove the reverb", "turn off arp".
+bool asksToRemove (const juce::String& spacedText, const juce::String& effect, std::span<const char* const> removalWords);
 
 // An entry of the spec's canonical intents equals the name exactly (case-sensitive).
 bool hasCanonicalIntent (const OrluneIntentSpec& spec, const juce::String& name);

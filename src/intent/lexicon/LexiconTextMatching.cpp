@@ -28,12 +28,22 @@ std::size_t findWords (std::string_view text, std::string_view term, std::size_t
     return std::string_view::npos;
 }
 
-bool containsPhrase (std::string_view text, std::string_view first, std::string_view second)
+// True when the term's words start at `at` and end before a space.
+bool termStartsAt (std::string_view text, std::size_t at, std::string_view term) noexcept
 {
-    std::string phrase;
-    phrase.reserve (first.size() + second.size());
-    phrase.append (first).append (second);
-    return containsWords (text, phrase);
+    const auto end = at + term.size();
+    return end < text.size() && text.compare (at, term.size(), term) == 0 && text[end] == ' ';
+}
+
+// The filler word that starts at `at` and ends before a space, or an empty view.
+std::string_view fillerAt (std::string_view text, std::size_t at) noexcept
+{
+    const auto end = text.find (' ', at);
+    if (end == std::string_view::npos)
+        return {};
+    const auto word = text.substr (at, end - at);
+    return std::find (kFillerWords.begin(), kFillerWords.end(), word) != kFillerWords.end() ? word
+                                                                                             : std::string_view{};
 }
 
 template <typename Visit> void forEachWord (std::string_view words, Visit&& visit)
@@ -216,17 +226,36 @@ bool containsWords (std::string_view normalisedText, std::string_view term) noex
     return findWords (normalisedText, term, 0) != std::string_view::npos;
 }
 
+bool governsTerm (std::string_view spacedText, std::string_view word, std::string_view term) noexcept
+{
+    if (word.empty() || term.empty())
+        return false;
+    const bool overFillers = std::find (kWordsOverFillers.begin(), kWordsOverFillers.end(), word) != kWordsOverFillers.end();
+    for (auto pos = findWords (spacedText, word, 0); pos != std::string_view::npos; pos = findWords (spacedText, word, pos))
+    {
+        for (auto at = pos + word.size() + 1;;)
+        {
+            if (termStartsAt (spacedText, at, term))
+                return true;
+            const auto filler = overFillers ? fillerAt (spacedText, at) : std::string_view{};
+            if (filler.empty())
+                break;
+            at += filler.size() + 1;
+        }
+    }
+    return false;
+}
+
 bool hasNegatedTerm (std::string_view normalisedText, std::string_view term)
 {
     return std::any_of (kNegationPrefixes.begin(), kNegationPrefixes.end(),
-                        [&] (std::string_view prefix) { return containsPhrase (normalisedText, prefix, term); });
+                        [&] (std::string_view prefix) { return governsTerm (normalisedText, prefix, term); });
 }
 
 bool hasReducedTerm (std::string_view normalisedText, std::string_view term)
 {
     return std::any_of (kReductionWords.begin(), kReductionWords.end(),
-                        [&] (std::string_view word)
-                        { return containsPhrase (normalisedText, std::string (word) + " ", term); });
+                        [&] (std::string_view word) { return governsTerm (normalisedText, word, term); });
 }
 
 std::string fuzzyCorrectTypos (std::string_view normalisedText)
@@ -271,14 +300,10 @@ std::string applySynonyms (std::string text)
 
 float intensityMultiplierFor (std::string_view normalisedText, std::string_view term)
 {
-    std::string phrase;
     for (const auto& step : kIntensitySteps)
         for (const auto modifier : step.modifiers)
-        {
-            phrase.assign (modifier).append (" ").append (term);
-            if (containsWords (normalisedText, phrase))
+            if (governsTerm (normalisedText, modifier, term))
                 return step.multiplier;
-        }
     return kUnmodifiedIntensity;
 }
 

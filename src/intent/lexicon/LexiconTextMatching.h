@@ -21,10 +21,16 @@ namespace orlune::intent::lexicon
 // True when the text holds the term's words as whole words; false for an empty term.
 bool containsWords (std::string_view normalisedText, std::string_view term) noexcept;
 
-// True when a negation prefix stands directly before the term ("no reverb").
+// True when the word (one or more words) stands before the term: directly, or with only
+// filler words between when it is one of kWordsOverFillers ("remove the reverb", "less of the
+// movement"). The text need only hold its words between single spaces, padded at both ends, so
+// lower-case text as typed works too (a word with punctuation attached is another word).
+bool governsTerm (std::string_view spacedText, std::string_view word, std::string_view term) noexcept;
+
+// True when a negation prefix governs the term ("no reverb", "remove the reverb").
 bool hasNegatedTerm (std::string_view normalisedText, std::string_view term);
 
-// True when a reduction word stands directly before the term ("less reverb").
+// True when a reduction word governs the term ("less reverb", "reduce the reverb").
 bool hasReducedTerm (std::string_view normalisedText, std::string_view term);
 
 // Replaces each word of 5 or more characters that the vocabulary lacks by the nearest
@@ -36,8 +42,9 @@ std::string fuzzyCorrectTypos (std::string_view normalisedText);
 // Applies every synonym rule once, longest source first; later rules see earlier output.
 std::string applySynonyms (std::string normalisedText);
 
-// The multiplier the modifier directly before the term puts on it: 0 when negated, 1.6,
-// 1.3 or 0.4 for an amplifier or softener, kReducingIntensity (below 0) when reduced, else 1.
+// The multiplier the modifier governing the term (see governsTerm) puts on it: 0 when negated,
+// 1.6, 1.3 or 0.4 for an amplifier or softener, kReducingIntensity (below 0) when reduced,
+// else 1.
 float intensityMultiplierFor (std::string_view normalisedText, std::string_view term);
 
 // The typo corrector's vocabulary in order: the single-word terms of at least 3 characters

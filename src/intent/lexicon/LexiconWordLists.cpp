@@ -2,11 +2,17 @@
 
 namespace orlune::intent::lexicon
 {
-const std::array<std::string_view, 12> kNegationPrefixes{"no ",       "without ",  "not ",     "not too ",
-                                                         "remove ",   "turn off ", "disable ", "delete ",
-                                                         "take out ", "kill ",     "cut ",     "strip "};
+const std::array<std::string_view, 12> kNegationPrefixes{"no",       "without",  "not",     "not too",
+                                                         "remove",   "turn off", "disable", "delete",
+                                                         "take out", "kill",     "cut",     "strip"};
 
 const std::array<std::string_view, 4> kReductionWords{"less", "fewer", "reduce", "lower"};
+
+const std::array<std::string_view, 10> kFillerWords{"the", "a", "an", "some", "any", "all", "my", "that", "this", "of"};
+
+const std::array<std::string_view, 14> kWordsOverFillers{"without", "remove", "disable", "delete", "kill",
+                                                         "cut",     "strip",  "less",    "fewer",  "reduce",
+                                                         "lower",   "decrease", "drop",  "minus"};
 
 namespace
 {

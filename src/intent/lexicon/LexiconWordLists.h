@@ -7,13 +7,24 @@
 // The small word lists of the lexicon's text matching. Constant data, any thread.
 namespace orlune::intent::lexicon
 {
-// A negation prefix directly before a term negates it: "no reverb" removes the reverb. Each
-// ends in its separating space.
+// A negation prefix before a term negates it: "no reverb" removes the reverb. It stands
+// directly before the term, or across filler words when it is one of kWordsOverFillers
+// ("remove the reverb").
 extern const std::array<std::string_view, 12> kNegationPrefixes;
 
-// A reduction word directly before a term asks for less of it: "less reverb" keeps the reverb
-// and turns it down, "less bright" darkens.
+// A reduction word before a term asks for less of it: "less reverb" keeps the reverb and turns
+// it down, "less bright" darkens. Each reaches across filler words ("less of the movement").
 extern const std::array<std::string_view, 4> kReductionWords;
+
+// Articles and determiners that may stand between a removal or reduction word and its term:
+// "remove the reverb", "lower my delay", "less of the movement".
+extern const std::array<std::string_view, 10> kFillerWords;
+
+// The removal and reduction words that take an object and so govern a term across filler
+// words. "no" and "not" are not among them: after them a filler starts a new thought ("no, the
+// reverb stays"). Nor are the two-word verbs "turn off" and "take out", whose term follows
+// them directly ("turn off the delay" is no negation).
+extern const std::array<std::string_view, 14> kWordsOverFillers;
 
 // Modifiers that scale a descriptor when they stand directly before its term, in the order
 // they are tried; the first hit decides. "not too" is tried before "too" so that it softens.

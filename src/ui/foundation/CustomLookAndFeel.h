@@ -74,9 +74,12 @@ public:
     void drawGroupComponentOutline (juce::Graphics&, int width, int height, const juce::String& text,
                                     const juce::Justification&, juce::GroupComponent&) override;
 
-    // Modulation adornments of a knob: each route's arcs on its own ring (route k's ring is
-    // the geometry's ring shrunk by k ring pitches) and the drop-target ring shown while a
-    // source is dragged over the knob (nothing for a disabled knob).
+    // Modulation adornments of a knob: on route k's ring (the geometry's ring shrunk by k
+    // ring pitches, while it is larger than 4 arc thicknesses) the glow of a hovered or
+    // grabbed route, the source's swing band, the depth arc, the live dot and the depth
+    // handle, outlined in the window background colour; and the drop-target ring shown while
+    // a source is dragged over the knob (nothing for a disabled knob). The tracks under the
+    // arcs are the knob's own.
     void drawModulationArc (juce::Graphics&, const ModulationAdornmentGeometry&, juce::Slider&,
                             const std::vector<ModulationArcInfo>& arcs);
     void drawModulationDragTarget (juce::Graphics&, const ModulationAdornmentGeometry&, juce::Slider&,

@@ -332,6 +332,61 @@ juce::String choiceLabelForValue (const juce::RangedAudioParameter* parameter, f
     return choice->choices[juce::jlimit (0, choice->choices.size() - 1, roundedEven (value))];
 }
 
+juce::String displayNameForParameterId (const juce::String& parameterId)
+{
+    struct Name
+    {
+        bool exact;
+        std::initializer_list<const char*> ids;
+        const char* name;
+    };
+    static const Name names[] = {
+        {true, {"MIX"}, "Osc Mix"},
+        {true, {"PAN"}, "Pan"},
+        {false, {"OSC1_SEMITONE"}, "Osc1 Semi"},
+        {false, {"OSC2_SEMITONE"}, "Osc2 Semi"},
+        {false, {"OSC1_FINE"}, "Osc1 Fine"},
+        {false, {"OSC2_FINE"}, "Osc2 Fine"},
+        {false, {"OSC1_LEVEL"}, "Osc1 Level"},
+        {false, {"OSC2_LEVEL"}, "Osc2 Level"},
+        {false, {"OSC1_PW"}, "Osc1 PW"},
+        {false, {"OSC2_PW"}, "Osc2 PW"},
+        {false, {"OSC1_WT_POSITION"}, "Osc1 WT Position"},
+        {false, {"OSC2_WT_POSITION"}, "Osc2 WT Position"},
+        {false, {"OSC1_SAMPLE_START"}, "Osc1 Sample Start"},
+        {false, {"OSC2_SAMPLE_START"}, "Osc2 Sample Start"},
+        {false, {"OSC1_UNISON_DETUNE"}, "Osc1 Detune"},
+        {false, {"OSC2_UNISON_DETUNE"}, "Osc2 Detune"},
+        {false, {"OSC1_UNISON_SPREAD"}, "Osc1 Spread"},
+        {false, {"OSC2_UNISON_SPREAD"}, "Osc2 Spread"},
+        {false, {"OSC1_UNISON_BLEND"}, "Osc1 Blend"},
+        {false, {"OSC2_UNISON_BLEND"}, "Osc2 Blend"},
+        {false, {"OSC1_UNISON_DRIFT"}, "Osc1 Drift"},
+        {false, {"OSC2_UNISON_DRIFT"}, "Osc2 Drift"},
+        {false, {"OSC1_MUTATE_SMF_DENSITY", "OSC2_MUTATE_SMF_DENSITY"}, "Mutation Density"},
+        {false, {"OSC1_MUTATE_SMF_DECAY", "OSC2_MUTATE_SMF_DECAY"}, "Mutation Decay"},
+        {false, {"OSC1_MUTATE_SMF_GAIN", "OSC2_MUTATE_SMF_GAIN"}, "Mutation Gain"},
+        {false, {"OSC1_DNAFLUX_SMF_DENSITY", "OSC2_DNAFLUX_SMF_DENSITY"}, "ZOZ Flux Density"},
+        {false, {"OSC1_DNAFLUX_SMF_DECAY", "OSC2_DNAFLUX_SMF_DECAY"}, "ZOZ Flux Decay"},
+        {false, {"OSC1_DNAFLUX_SMF_GAIN", "OSC2_DNAFLUX_SMF_GAIN"}, "ZOZ Flux Gain"},
+    };
+
+    const auto key = parameterId.trim().toLowerCase();
+    if (key.isEmpty())
+        return {};
+    for (const auto& entry : names)
+        for (const auto* id : entry.ids)
+            if (entry.exact ? exactId (key, id) : idIsOrEndsWith (key, id))
+                return entry.name;
+
+    return parameterId.replace ("OSC1_", "Osc1 ")
+        .replace ("osc1_", "Osc1 ")
+        .replace ("OSC2_", "Osc2 ")
+        .replace ("osc2_", "Osc2 ")
+        .replace ("_", " ")
+        .trim();
+}
+
 bool exactId (const juce::String& normalisedId, const char* name)
 {
     return normalisedId == juce::String (name).trim().toLowerCase();

@@ -56,6 +56,12 @@ juce::String midiNoteName (int noteNumber);
 // choice parameter; empty otherwise.
 juce::String choiceLabelForValue (const juce::RangedAudioParameter* parameter, float value);
 
+// The display name of a parameter id for readouts: the id is trimmed and compared without
+// case, exactly ("MIX" is "Osc Mix", "PAN" is "Pan") or as an id ending ("x_osc1_fine" is
+// "Osc1 Fine"); any other id is shown in its own case with "OSC1_"/"osc1_" as "Osc1 ",
+// "OSC2_"/"osc2_" as "Osc2 " and "_" as a blank, trimmed. An empty id gives "".
+juce::String displayNameForParameterId (const juce::String& parameterId);
+
 // Id tests on an id already trimmed and lower-cased (see formatParameterValue).
 // exactId: the id equals the name, trimmed and lower-cased.
 bool exactId (const juce::String& normalisedId, const char* name);

@@ -13,6 +13,7 @@
 #include "ui/modulation/GrainModRoutePublisher.h"
 #include "ui/modulation/ModulationManager.h"
 #include "ui/modulation/OrluneEQModRoutePublisher.h"
+#include "ui/panels/OrluneModAmount.h"
 
 #include <cmath>
 #include <utility>
@@ -28,9 +29,6 @@ constexpr juce::uint32 kKeysealAccent = 0xfff2ac40;
 const char* const kPublishFailedTitle = "Modulation Failed!";
 const char* const kPublishFailedMessage =
     "The modulation route could not be published. The target may be unavailable or all modulation slots may be in use.";
-
-// The knob that owns the floating readout, if any.
-juce::Component::SafePointer<ModulatableKnob> activeNativeReadoutOwner;
 
 bool isCutoffDestination (int destination) noexcept
 {
@@ -232,16 +230,6 @@ juce::String ModulatableKnob::resolveOrluneEQOwnerForAuthoring()
     return {};
 }
 
-int ModulatableKnob::getModulationHandleAt (juce::Point<float>) const
-{
-    return -1;
-}
-
-ModulationAdornmentGeometry ModulatableKnob::getModulationAdornmentGeometry() const
-{
-    return {};
-}
-
 //==============================================================================
 bool ModulatableKnob::publishRoute (int sourceId)
 {
@@ -385,15 +373,14 @@ void ModulatableKnob::applyPopupDisplaySetting()
     setPopupDisplayEnabled (legacy, false, legacy ? &editor : nullptr, kLegacyPopupTimeoutMs);
 }
 
-void ModulatableKnob::updateActiveNativeReadout (bool) {}
-
 void ModulatableKnob::hideReadout()
 {
     if (readoutOverlay != nullptr)
         readoutOverlay->hideImmediately();
-    if (activeNativeReadoutOwner == this)
-        activeNativeReadoutOwner = nullptr;
+    if (auto& owner = activeReadoutOwnerStorage(); owner == this)
+        owner = nullptr;
     activeReadoutKind = ActiveReadoutKind::None;
+    readoutCacheValid = false;
 }
 
 float ModulatableKnob::upwardTravel (const juce::MouseEvent& e)
@@ -433,8 +420,23 @@ void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
     }
 
     applyPopupDisplaySetting();
-    grabbedHandle = -1; // no depth handles yet
     keySealPressBlocked = false;
+    grabbedHandle = getModulationHandleAt (e.position);
+    if (grabbedHandle >= 0)
+    {
+        const auto& route = activeModulations[(size_t)grabbedHandle];
+        if (auto* depth = processor().getValueTreeState().getParameter (route.depthParamId))
+        {
+            depth->beginChangeGesture();
+            depthDragStart = getEndpointProportionForModulation (route, rawRouteDepth (route));
+            activeReadoutKind = ActiveReadoutKind::DepthDrag;
+            updateActiveNativeReadout (false);
+            return;
+        }
+        grabbedHandle = -1; // a route whose depth cannot be written is pressed as the knob
+        juce::Slider::mouseDown (e);
+        return;
+    }
 
     if (auto* service = findKeysealService(); service != nullptr && parameterId.isNotEmpty())
     {
@@ -491,6 +493,11 @@ void ModulatableKnob::mouseDrag (const juce::MouseEvent& e)
     {
         if (auto* service = findKeysealService())
             dragKeysealGesture (e, *service);
+        return;
+    }
+    if (grabbedHandle >= 0 && grabbedHandle < (int)activeModulations.size())
+    {
+        dragDepthHandle (e, activeModulations[(size_t)grabbedHandle]);
         return;
     }
 
@@ -561,7 +568,16 @@ void ModulatableKnob::mouseUp (const juce::MouseEvent& e)
         return;
     }
 
-    if (cutoffGestureActive)
+    const bool depthDrag = grabbedHandle >= 0 && grabbedHandle < (int)activeModulations.size();
+    if (depthDrag)
+    {
+        const auto& route = activeModulations[(size_t)grabbedHandle];
+        if (auto* depth = processor().getValueTreeState().getParameter (route.depthParamId))
+            depth->endChangeGesture();
+        updateActiveNativeReadout (true);
+        grabbedHandle = -1;
+    }
+    else if (cutoffGestureActive)
     {
         if (auto* cutoff = getGestureControlledParameter())
             cutoff->endChangeGesture();
@@ -576,9 +592,43 @@ void ModulatableKnob::mouseUp (const juce::MouseEvent& e)
 
     if (readoutOverlay != nullptr)
         readoutOverlay->hideWithGrace (*this);
-    if (activeNativeReadoutOwner == this)
-        activeNativeReadoutOwner = nullptr;
+    if (auto& owner = activeReadoutOwnerStorage(); owner == this)
+        owner = nullptr;
     activeReadoutKind = ActiveReadoutKind::None;
+    if (depthDrag)
+        repaint();
+}
+
+void ModulatableKnob::dragDepthHandle (const juce::MouseEvent& e, const ModulationInfo& route)
+{
+    const bool fine = e.mods.isShiftDown();
+    const float p = upwardTravel (e) / 400.0f * (fine ? 0.1f : 1.0f) + depthDragStart;
+    const bool plain = isPlainRoute (route);
+    const auto contract = OrluneModAmount::resolve (route.destinationId, route.lane, route.paramId);
+
+    float depth = 0.0f;
+    if (!plain || contract.domain != OrluneModAmount::Domain::None)
+    {
+        // The handle's share of the room above or below the knob's value.
+        const float t = juce::jlimit (0.0f, 1.0f, p);
+        const float u = proportionOfValue (getValue());
+        const float room = t >= u ? 1.0f - u : u;
+        depth = room <= 1.0e-6f ? 0.0f : OrluneModAmount::snapDepth ((t - u) / room);
+
+        // Semitone routes step by whole semitones unless Shift asks for any depth.
+        const bool semitones = contract.domain == OrluneModAmount::Domain::Semitones ||
+                               contract.domain == OrluneModAmount::Domain::SemitoneTravel;
+        if (plain && !fine && semitones)
+        {
+            const auto base = (float)getValue();
+            const auto whole = std::round (contract.depthToTargetValue (base, depth, *this)); // halves away from zero
+            depth = contract.targetValueToDepth (base, whole, *this);
+        }
+    }
+
+    if (auto* parameter = processor().getValueTreeState().getParameter (route.depthParamId))
+        parameter->setValueNotifyingHost ((depth + 1.0f) * 0.5f);
+    updateActiveNativeReadout (false);
 }
 
 void ModulatableKnob::mouseDoubleClick (const juce::MouseEvent& e)
@@ -645,9 +695,7 @@ void ModulatableKnob::showKeysealHoverReadout (KeysealInteractionService& servic
     payload.overlayFlag = false;
 
     const auto geometry = getModulationAdornmentGeometry();
-    const bool usable = !geometry.bounds.isEmpty() && !geometry.ringBounds.isEmpty() && geometry.arcThickness > 0.0f &&
-                        geometry.ringPitch > 0.0f;
-    const auto anchor = usable ? geometry.ringBounds.getCentre() : getLocalBounds().toFloat().getCentre();
+    const auto anchor = geometry.isUsable() ? geometry.centre : getLocalBounds().toFloat().getCentre();
     service.showReadout (*this, anchor, getLocalBounds().toFloat(), payload, 0, false);
     activeReadoutKind = ActiveReadoutKind::KeySeal;
     repaint();
@@ -695,10 +743,7 @@ void ModulatableKnob::resized()
 
 juce::String ModulatableKnob::getTextFromValue (double value)
 {
-    if (readoutValueFormatter)
-        if (auto text = readoutValueFormatter ((float)value); text.isNotEmpty())
-            return text;
-    return juce::Slider::getTextFromValue (value);
+    return formatBaseValueReadout ((float)value);
 }
 
 //==============================================================================
@@ -809,7 +854,7 @@ void ModulatableKnob::timerCallback()
     if (pointerHere)
         updateHoveredHandle (pointerPosition());
 
-    if (activeNativeReadoutOwner == this || grabbedHandle >= 0 || cutoffGestureActive || dragHoverActive ||
+    if (activeReadoutOwnerStorage() == this || grabbedHandle >= 0 || cutoffGestureActive || dragHoverActive ||
         (hasRoutes && pointerHere && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
         updateActiveNativeReadout (false);
 

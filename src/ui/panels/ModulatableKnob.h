@@ -2,6 +2,7 @@
 
 #include "ui/modulation/ModulationInfo.h"
 #include "ui/panels/ModulationAdornmentGeometry.h"
+#include "ui/panels/ModulationArcInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,6 +15,10 @@ class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
 class KeysealInteractionService;
 class OrluneNativeReadoutOverlay;
+namespace OrluneModAmount
+{
+struct Contract;
+}
 
 // The rotary control of every modulatable parameter. On top of a rotary slider it keeps a
 // copy of the routes that reach its destination (from the editor's ModulationManager), takes
@@ -22,6 +27,13 @@ class OrluneNativeReadoutOverlay;
 // from its context menu, hands presses to a Key Seal lock gesture while WRITE is on, and
 // drags the filter cutoffs along the perceptual cutoff scale. The themed look-and-feel
 // recognises it and draws it with the narrower track that leaves room for the route rings.
+//
+// Each route shows on a ring of its own around the knob face (route 0 outermost): its track,
+// the band its source swings, its depth arc from the knob's value to where the depth takes
+// it, a live dot where the source takes it now and a depth handle that drags the depth. One
+// floating readout at a time explains the knob: its value while dragged, a route's depth in
+// the destination's units while its handle is dragged, the source over it during a drop, a
+// summary of its routes while the pointer rests on it, and a MIDI learn started from it.
 //
 // The editor, its processor, its ModulationManager and its Key Seal service outlive every
 // knob. Message thread only.
@@ -41,6 +53,14 @@ public:
         RouteHover = 4,  // the mouse rests on a knob that has routes
         MidiLearn = 5,   // a MIDI learn from this knob is pending or was just captured
         KeySeal = 6,     // the Key Seal service's hover readout is up
+    };
+
+    // The four lines of a readout, its accent and whether it shows a preview.
+    struct NativeReadoutPayload
+    {
+        juce::String titleLine, valueLine, detailLine, badgeLine;
+        juce::Colour accentColour {juce::Colours::white};
+        bool isPreview = false;
     };
 
     // How the context menu is put on screen: asynchronously, targeted at the knob, with
@@ -100,11 +120,20 @@ public:
     // in eqInstanceId (cleared when the lane has none); empty for other knobs.
     juce::String resolveOrluneEQOwnerForAuthoring();
 
-    // The route whose depth handle lies under the point, or -1. No handles are drawn yet, so
-    // none is ever found.
-    int getModulationHandleAt (juce::Point<float> position) const;
-    // Where the route rings go; empty until the rings are drawn.
+    // The route whose depth handle lies within 10 px of the point (the first in list order
+    // where handles overlap), or -1. Routes on rings too small to draw, and plain routes whose
+    // destination has no depth contract, have no handle.
+    int getModulationHandleAt (juce::Point<float> position);
+    // Where the route rings go, from the knob's size and its text box.
     ModulationAdornmentGeometry getModulationAdornmentGeometry() const;
+    // The proportion of the rotary travel where the route's depth handle sits for this depth
+    // (the raw depth parameter value): the depth's share of the room above or below the
+    // knob's value; the value itself for a plain route without contract.
+    float getEndpointProportionForModulation (const ModulationInfo& route, float depth);
+    // The value an EQ field (selector 1..30) reaches from `base` by a signed travel along its
+    // own scale (frequency and Q logarithmic, gains, threshold and amount linear); any other
+    // selector gives the base.
+    static float applyOrluneEQTargetTravel (int eqSelector, float baseValue, float travel);
 
     // Publishes a route from the source (1..25) to the knob's target; on failure reports
     // "Modulation Failed!". True when a route was written.
@@ -127,9 +156,32 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void parentHierarchyChanged() override;
+    // The slider, the route rings, the drop-target ring while a source hovers, and the Key
+    // Seal marks under the knob while WRITE is on with a note selected.
+    void paint (juce::Graphics& g) override;
     void resized() override;
-    // The readout formatter's text when it gives one, else the slider's.
+    // formatBaseValueReadout of the value.
     juce::String getTextFromValue (double value) override;
+
+    // Shows, refreshes or hides the knob's floating readout for what the knob is doing now;
+    // `force` rebuilds the texts at once instead of at most twelve times a second.
+    void updateActiveNativeReadout (bool force);
+    // Hands the payload to the knob's overlay (creating it), taking the readout over from any
+    // other knob; hides instead in a readout mode other than Native or without text, and does
+    // nothing while another component holds the readout for a gesture.
+    void showNativeReadout (ActiveReadoutKind kind, const NativeReadoutPayload& payload, juce::Point<float> anchor,
+                            juce::Rectangle<float> bounds, bool force);
+    // The cached payload, rebuilt by `build` when forced, for another kind, or 83.3 ms after
+    // the last build.
+    NativeReadoutPayload getThrottledReadoutPayload (ActiveReadoutKind kind,
+                                                     const std::function<NativeReadoutPayload()>& build, bool force);
+    // The text of a value of the knob's parameter: the readout formatter's, the parameter's
+    // readout rule, the destination's units, else a form that fits the slider's range.
+    juce::String formatBaseValueReadout (float value) const;
+    // Names in readouts: a route's destination, the knob's own destination, a source.
+    juce::String getDestinationReadoutName (const ModulationInfo& route) const;
+    juce::String getBaseDestinationReadoutName() const;
+    juce::String getSourceDisplayName (int sourceId) const;
 
     // Accepts only int descriptions (a source id), and nothing while modulationEnabled is off.
     bool isInterestedInDragSource (const SourceDetails& details) override;
@@ -159,6 +211,7 @@ public:
     std::vector<ModulationInfo> activeModulations; // the knob's routes, in slot order
     int grabbedHandle = -1; // index of the route whose depth handle is dragged
     int hoveredHandle = -1; // index of the route whose depth handle is under the mouse
+    float depthDragStart = 0.0f; // endpoint proportion of the grabbed route at mouse-down
 
     bool cutoffGestureActive = false;
     float cutoffGestureStart = 0.0f; // perceptual cutoff position at mouse-down
@@ -175,6 +228,10 @@ public:
 
     ActiveReadoutKind activeReadoutKind = ActiveReadoutKind::None;
     std::unique_ptr<OrluneNativeReadoutOverlay> readoutOverlay; // created on first show
+    NativeReadoutPayload cachedReadoutPayload;
+    ActiveReadoutKind cachedReadoutKind = ActiveReadoutKind::None;
+    double lastReadoutBuildMs = -100000.0; // readout clock time of the last build
+    bool readoutCacheValid = false;
 
     bool midiLearnArmed = false;     // a learn started here is pending
     bool midiLearnSeenArmed = false; // the manager has reported it armed
@@ -188,11 +245,34 @@ private:
     MirewhelpAudioProcessor& processor() const;
     // Shows JUCE's own value bubble while dragging only in the Legacy readout mode.
     void applyPopupDisplaySetting();
-    // Shows, refreshes or hides the knob's floating readout. Readouts have no content yet,
-    // so a request shows nothing.
-    void updateActiveNativeReadout (bool force);
-    // Hides the readout at once; the knob no longer owns it.
+    // Hides the readout at once; the knob no longer owns it and its texts are rebuilt next.
     void hideReadout();
+    // The knob that owns the floating readout, if any.
+    static juce::Component::SafePointer<ModulatableKnob>& activeReadoutOwnerStorage();
+
+    // Route drawing and readouts share these.
+    static bool isPlainRoute (const ModulationInfo& route) noexcept; // neither a grain nor an EQ field route
+    float rawRouteDepth (const ModulationInfo& route) const; // 0 without its depth parameter
+    float proportionOfValue (double value);                   // 0..1, 0 when not finite
+    float endpointProportion (const ModulationInfo& route, const OrluneModAmount::Contract& contract, float depth);
+    // Where the route takes the knob's parameter from `base` when its source contributes
+    // `travel` (depth times source value): along the EQ field's scale, by the grain target's
+    // span, or by the destination's contract.
+    float routeTargetValue (const ModulationInfo& route, const OrluneModAmount::Contract& contract, float base,
+                            float travel);
+    // The source's lowest and highest value: -1..1 for an LFO set bipolar, else 0..1.
+    juce::Range<float> getSourceSwing (int sourceId) const;
+    static juce::Colour getSourceColour (int sourceId); // magenta outside the catalog
+    static bool sourceHasLiveValue (int sourceId);      // LFOs, envelopes, macros, mod wheel
+    void buildArcList();
+    void paintKeysealMarks (juce::Graphics& g, const ModulationAdornmentGeometry& geometry);
+    void dragDepthHandle (const juce::MouseEvent& e, const ModulationInfo& route);
+
+    NativeReadoutPayload buildValueDragPayload() const;
+    NativeReadoutPayload buildDepthDragPayload (const ModulationInfo& route);
+    NativeReadoutPayload buildDropPreviewPayload() const;
+    NativeReadoutPayload buildRouteHoverPayload();
+    NativeReadoutPayload buildMidiLearnPayload() const;
     void resetMidiLearnWatch();
     void watchMidiLearn();
     // Where the mouse is, in whole pixels of the knob.
@@ -208,6 +288,10 @@ private:
 
     juce::String parameterId;
     juce::String displayName;
+
+    // What paint draws the routes from, kept between paints so they allocate only once.
+    std::vector<ModulationArcInfo> arcList;
+    std::vector<juce::Colour> arcColours;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulatableKnob)
 };

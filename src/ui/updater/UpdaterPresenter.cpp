@@ -1,5 +1,7 @@
 #include "ui/updater/UpdaterPresenter.h"
 
+#include "ui/foundation/OpenUrlInBrowser.h"
+#include "ui/updater/ThreeActionUpdateAlert.h"
 #include "updater/ProductUpdaterCoordinator.h"
 
 #include <cmath>
@@ -41,10 +43,80 @@ juce::String statusText (const Snapshot& snapshot, double progress)
     }
     return {};
 }
+
+// Whether applySnapshot announces the snapshot (see the class comment).
+bool isAnnounced (const Snapshot& snapshot, bool firstApplication)
+{
+    switch ((UpdatePhase)snapshot.phase)
+    {
+    case UpdatePhase::installerReady:
+    case UpdatePhase::downloadFailed:
+        return true;
+    case UpdatePhase::withdrawnNoReplacement:
+        return snapshot.interactive || firstApplication;
+    case UpdatePhase::noUpdateAvailable:
+    case UpdatePhase::upToDate:
+    case UpdatePhase::updateAvailable:
+    case UpdatePhase::updateSkipped:
+    case UpdatePhase::checkFailed:
+    case UpdatePhase::replacementAvailable:
+        return snapshot.interactive;
+    case UpdatePhase::idle:
+    case UpdatePhase::checking:
+    case UpdatePhase::downloading:
+        break;
+    }
+    return false;
+}
+
+// Release notes open only at a plain https address: no user part, query or fragment that
+// could make the browser show something other than the page the feed names.
+bool isOpenableNotesUrl (const juce::String& url)
+{
+    return url.startsWith ("https://") && !url.containsAnyOf ("@#?");
+}
+
+// What a button of the update alert does, by the state at the moment of the click.
+void actOnAlert (int result, const std::weak_ptr<ProductUpdaterCoordinator>& weakCoordinator,
+                 const std::function<bool (const juce::String&)>& openInBrowser)
+{
+    const auto coordinator = weakCoordinator.lock();
+    if (coordinator == nullptr)
+        return;
+    switch (result)
+    {
+    case 1:
+        coordinator->downloadAvailable();
+        break;
+    case 2:
+        if ((UpdatePhase)coordinator->snapshot().phase == UpdatePhase::updateSkipped)
+            coordinator->writePersistence (std::nullopt, std::string(), std::nullopt);
+        else if (const auto offered = coordinator->offeredRelease())
+            coordinator->writePersistence (std::nullopt, offered->semver, std::nullopt);
+        break;
+    case 3:
+        if (const auto offered = coordinator->offeredRelease())
+            if (const auto url = juce::String::fromUTF8 (offered->notesUrl.c_str());
+                isOpenableNotesUrl (url) && openInBrowser)
+                openInBrowser (url);
+        break;
+    default:
+        break;
+    }
+}
+
+void showMessageBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (icon, title, message, {}, nullptr, nullptr);
+}
 } // namespace
 
 UpdaterPresenter::UpdaterPresenter (std::shared_ptr<ProductUpdaterCoordinator> coordinatorToShow)
     : coordinator (std::move (coordinatorToShow))
+    , productName (coordinator != nullptr
+                       ? juce::String::fromUTF8 (coordinator->productConfiguration().displayName.c_str())
+                       : juce::String())
+    , openInBrowser ([] (const juce::String& url) { return orlune::ui::openUrlInBrowser (url); })
 {
     statusLabel.setJustificationType (juce::Justification::centredLeft);
     statusLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xD9222222));
@@ -70,9 +142,14 @@ void UpdaterPresenter::StatusLabel::paint (juce::Graphics& g)
 {
     g.fillAll (findColour (backgroundColourId));
     g.setColour (findColour (textColourId));
-    g.setFont (getFont());
-    const auto border = getLookAndFeel().getLabelBorderSize (*this);
-    g.drawText (getText(), border.subtractedFrom (getLocalBounds()), getJustificationType(), true);
+    const auto textFont = getFont();
+    g.setFont (textFont);
+    // Laid out as the framework's label lays out its text: a line that is too long for the
+    // strip wraps into a second one rather than losing its end.
+    const auto textArea = getLookAndFeel().getLabelBorderSize (*this).subtractedFrom (getLocalBounds());
+    g.drawFittedText (getText(), textArea, getJustificationType(),
+                      juce::jmax (1, (int)((float)textArea.getHeight() / textFont.getHeight())),
+                      getMinimumHorizontalScale());
 }
 
 UpdaterPresenter::~UpdaterPresenter()
@@ -91,9 +168,8 @@ void UpdaterPresenter::poll()
     applySnapshot (snapshot, false);
 }
 
-void UpdaterPresenter::applySnapshot (const Snapshot& snapshot, bool)
+void UpdaterPresenter::applySnapshot (const Snapshot& snapshot, bool firstApplication)
 {
-    // Announcing a result in a dialog comes with the update alerts; the strip only shows it.
     // jlimit lets NaN through; a progress that is not a number shows as 0 %.
     const double progress = std::isfinite (snapshot.progress) ? juce::jlimit (0.0, 1.0, snapshot.progress) : 0.0;
     const auto text = statusText (snapshot, progress);
@@ -105,6 +181,70 @@ void UpdaterPresenter::applySnapshot (const Snapshot& snapshot, bool)
     progressBar.setVisible ((UpdatePhase)snapshot.phase == UpdatePhase::downloading);
     setVisible (shown);
     resized();
+
+    if (!isAnnounced (snapshot, firstApplication))
+        return;
+    if (announcementHandler)
+        announcementHandler (snapshot);
+    else
+        announce (snapshot);
+}
+
+void UpdaterPresenter::announce (const Snapshot& snapshot)
+{
+    using Icon = juce::MessageBoxIconType;
+    switch ((UpdatePhase)snapshot.phase)
+    {
+    case UpdatePhase::noUpdateAvailable:
+        showMessageBox (Icon::InfoIcon, productName + " Updates", "No updates are currently available.");
+        break;
+    case UpdatePhase::upToDate:
+        showMessageBox (Icon::InfoIcon, productName + " Updates", productName + " is up to date.");
+        break;
+    case UpdatePhase::updateAvailable:
+    case UpdatePhase::replacementAvailable:
+        showThreeActionDialog (snapshot, "Skip This Version");
+        break;
+    case UpdatePhase::updateSkipped:
+        showThreeActionDialog (snapshot, "Resume Notifications");
+        break;
+    case UpdatePhase::installerReady:
+        showMessageBox (Icon::InfoIcon, productName + " Installer Ready",
+                        "The verified installer is ready in Downloads:\n" +
+                            juce::String::fromUTF8 (snapshot.installerPath.c_str()));
+        break;
+    case UpdatePhase::checkFailed:
+        showMessageBox (Icon::WarningIcon, productName + " Update Check Failed",
+                        "The update check did not complete. Audio is not affected.");
+        break;
+    case UpdatePhase::downloadFailed:
+        showMessageBox (Icon::WarningIcon, productName + " Download Failed",
+                        "The installer was not saved. No existing installer was changed.");
+        break;
+    case UpdatePhase::withdrawnNoReplacement:
+        showMessageBox (Icon::WarningIcon, productName + " Update Notice",
+                        "This installed version has been withdrawn. No compatible replacement is currently available.");
+        break;
+    case UpdatePhase::idle:
+    case UpdatePhase::checking:
+    case UpdatePhase::downloading:
+        break;
+    }
+}
+
+void UpdaterPresenter::showThreeActionDialog (const Snapshot& snapshot, const juce::String& middleCaption)
+{
+    auto* alert = new ThreeActionUpdateAlert (productName + " Update Available",
+                                              "Version " + juce::String::fromUTF8 (snapshot.version.c_str()) +
+                                                  " is available.");
+    alert->addButton ("Download", 1);
+    alert->addButton (middleCaption, 2);
+    alert->addButton ("Release Notes", 3);
+    alert->enterModalState (true,
+                            juce::ModalCallbackFunction::create (
+                                [weakCoordinator = std::weak_ptr<ProductUpdaterCoordinator> (coordinator),
+                                 opener = openInBrowser] (int result) { actOnAlert (result, weakCoordinator, opener); }),
+                            true);
 }
 
 void UpdaterPresenter::resized()

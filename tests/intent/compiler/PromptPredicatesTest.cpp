@@ -40,6 +40,13 @@ TEST (PromptPredicates, WordTestsMatchWholeNormalisedWords)
         {"arpeggio", "arp", false, false, false},
         {"No-echo, please", "no echo", true, false, false},
         {"noecho", "no echo", false, false, false},
+        {"remove the reverb", "reverb", true, true, true},
+        {"reduce the reverb", "reverb", true, false, true},
+        {"lower the delay", "delay", true, false, true},
+        {"less of the movement", "movement", true, false, true},
+        {"decrease all the noise", "noise", true, false, true},
+        {"remove the dark reverb", "reverb", true, false, false},
+        {"No, the reverb stays", "reverb", true, false, false},
         {"bright pad", "", false, false, false},
         {"bright pad", "!!", false, false, false},
     };
@@ -85,6 +92,12 @@ TEST (PromptPredicates, SuppressorDetectorReadsDescriptorsTokensAndPhrases)
         {"phaser phrase", "strings without phaser", {}, {}, {false, false, false, true, false}},
         {"arp phrase", "turn off arp now", {}, {}, {false, false, false, false, true}},
         {"delay phrase", "please kill delay", {}, {}, {true, false, false, false, false}},
+        {"across an article", "remove the reverb", {}, {}, {false, true, false, false, false}},
+        {"across determiners", "kill all of the delay", {}, {}, {true, false, false, false, false}},
+        {"chorus across an article", "without the chorus", {}, {}, {false, false, true, true, false}},
+        {"arp across an article", "remove the arp now", {}, {}, {false, false, false, false, true}},
+        {"two-word verb stays direct", "turn off the delay", {}, {}, {}},
+        {"another word between", "remove the long reverb", {}, {}, {}},
         {"dry", "", {"dry"}, {}, {true, true, true, true, false}},
     };
     for (const auto& c : cases)

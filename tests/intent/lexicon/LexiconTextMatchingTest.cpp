@@ -109,13 +109,20 @@ TEST (LexiconTextMatching, TermsMatchWholeWordsOnly)
     }
 }
 
-TEST (LexiconTextMatching, NegationMustStandDirectlyBeforeTheTerm)
+// A negation stands directly before its term, or across articles and determiners after a
+// removal word that takes an object; never across any other word.
+TEST (LexiconTextMatching, NegationStandsBeforeTheTermDirectlyOrAcrossFillers)
 {
     for (const auto& c : {MatchCase{" no reverb please ", "reverb", true}, MatchCase{" without wet ", "wet", true},
                           MatchCase{" turn off delay ", "delay", true}, MatchCase{" strip chorus ", "chorus", true},
                           MatchCase{" not too bright ", "bright", true}, MatchCase{" no more reverb ", "reverb", false},
                           MatchCase{" turn off the delay ", "delay", false}, MatchCase{" reverb ", "reverb", false},
-                          MatchCase{" piano reverb ", "reverb", false}, MatchCase{"  ", "reverb", false}})
+                          MatchCase{" piano reverb ", "reverb", false}, MatchCase{"  ", "reverb", false},
+                          MatchCase{" remove the reverb ", "reverb", true}, MatchCase{" without any delay ", "delay", true},
+                          MatchCase{" kill all of the echo ", "echo", true}, MatchCase{" disable my phaser ", "phaser", true},
+                          MatchCase{" remove the dark reverb ", "reverb", false},
+                          MatchCase{" no the reverb stays ", "reverb", false}, MatchCase{" not the delay ", "delay", false},
+                          MatchCase{" remove the ", "reverb", false}, MatchCase{" remove the", "reverb", false}})
         EXPECT_EQ (hasNegatedTerm (c.text, c.term), c.expected) << '"' << c.text << "\" " << c.term;
 }
 
@@ -124,8 +131,12 @@ TEST (LexiconTextMatching, ReductionWordsTurnATermDownWithoutNegatingIt)
 {
     for (const auto& c : {MatchCase{" less reverb ", "reverb", true}, MatchCase{" fewer voices ", "voices", true},
                           MatchCase{" reduce delay ", "delay", true}, MatchCase{" lower cutoff ", "cutoff", true},
-                          MatchCase{" less of the reverb ", "reverb", false}, MatchCase{" no reverb ", "reverb", false},
-                          MatchCase{" bless reverb ", "reverb", false}, MatchCase{"  ", "reverb", false}})
+                          MatchCase{" less of the reverb ", "reverb", true}, MatchCase{" no reverb ", "reverb", false},
+                          MatchCase{" bless reverb ", "reverb", false}, MatchCase{"  ", "reverb", false},
+                          MatchCase{" reduce the reverb ", "reverb", true}, MatchCase{" lower my delay ", "delay", true},
+                          MatchCase{" less of the movement ", "movement", true},
+                          MatchCase{" less dark reverb ", "reverb", false},
+                          MatchCase{" reduce the long reverb ", "reverb", false}})
     {
         EXPECT_EQ (hasReducedTerm (c.text, c.term), c.expected) << '"' << c.text << "\" " << c.term;
         EXPECT_FALSE (hasNegatedTerm (c.text, c.term) && c.expected) << '"' << c.text << "\" " << c.term;
@@ -273,7 +284,9 @@ TEST (LexiconTextMatching, ModifierDirectlyBeforeATermScalesIt)
     for (const auto& c : {Case{" super bright ", 1.6f}, Case{" insanely bright ", 1.6f}, Case{" too bright ", 1.3f},
                           Case{" not too bright ", 0.4f}, Case{" a bit bright ", 0.4f}, Case{" not bright ", 0.0f},
                           Case{" less bright ", -0.4f}, Case{" lower bright ", -0.4f}, Case{" bright ", 1.0f},
-                          Case{" very warm and bright ", 1.0f}, Case{"  ", 1.0f}})
+                          Case{" very warm and bright ", 1.0f}, Case{"  ", 1.0f}, Case{" less of the bright ", -0.4f},
+                          Case{" without the bright ", 0.0f}, Case{" so the bright ", 1.0f}, Case{" not a bright ", 1.0f},
+                          Case{" lower the warm bright ", 1.0f}})
         EXPECT_FLOAT_EQ (intensityMultiplierFor (c.text, "bright"), c.multiplier) << '"' << c.text << '"';
     EXPECT_FLOAT_EQ (intensityMultiplierFor (" very dark ", "dark"), 1.6f);
     EXPECT_FLOAT_EQ (intensityMultiplierFor (" hint of shimmer pad ", "shimmer pad"), 0.4f);

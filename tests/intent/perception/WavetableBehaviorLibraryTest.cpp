@@ -71,6 +71,10 @@ TEST (WavetableBehaviorLibrary, RefusedDocumentsKeepTheContentAndNameTheReason)
         // Too deep for JUCE's recursive parser: refused before parsing, not a crash.
         {"100000 nested arrays", juce::String::repeatedString ("[", 100000),
          "Wavetable behavior data root is not a JSON object."},
+        {"a valid head over 100000 nested arrays",
+         "{\"schemaVersion\":\"1.0.0\",\"models\":" + juce::String::repeatedString ("[", 100000) +
+             juce::String::repeatedString ("]", 100000) + "}",
+         "Wavetable behavior data root is not a JSON object."},
         {"blank schema", editedDocument ([] (juce::var& r) { setMember (r, "schemaVersion", "   "); }),
          "Wavetable behavior data has no schemaVersion."},
         {"no models", "{\"schemaVersion\":\"1.0.0\"}", "Wavetable behavior data has no models array."},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorTestSupport.h"
 #include "processor/atlas/WavetableAtlasDataProvider.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@ namespace orlune::test::atlas
 using namespace ORLUNE::Visualization::Atlas;
 using orlune::ui::WavetableAtlasDataProvider;
 
-inline void setRaw (MirewhelpAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.getValueTreeState().getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using orlune::test::setRaw;
 
 // A table of `frames` frames of 2048 samples, sample j of frame f being value (f, j).
 inline std::shared_ptr<const WavetableSet> makeTable (int frames, const std::function<float (int, int)>& value)

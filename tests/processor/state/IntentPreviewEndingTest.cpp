@@ -394,6 +394,15 @@ TEST (IntentPreviewRestore, AnEngineOwnedTableIsHeardAgainAfterRestore)
         playedNote (processor); // the first note of a new processor starts from its construction state
         const auto before = playedNote (processor);
         ASSERT_TRUE (sampleIdentical (playedNote (processor), before)) << "a note renders the same twice";
+        {
+            // What is heard is the engine's table, not library table 3 it came from.
+            MirewhelpAudioProcessor plain;
+            setRaw (plain, "OSC1_ENGINE_TYPE", 1.0f);
+            setRaw (plain, "OSC1_WT_TABLE", 3.0f);
+            ASSERT_TRUE (waitForStateLoadClear (plain));
+            playedNote (plain);
+            ASSERT_FALSE (sampleIdentical (playedNote (plain), before)) << "the engine-owned table plays";
+        }
 
         // The candidate plays library table 7 on oscillator 1.
         const std::initializer_list<std::pair<const char*, double>> otherTable{{"OSC1_WT_TABLE", 7.0},

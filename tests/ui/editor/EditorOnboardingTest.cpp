@@ -207,9 +207,11 @@ TEST_F (EditorOnboardingTest, TheWelcomeCardLeadsToTheToursOfThePagesItOpens)
         const auto editor = editorWithWelcomeCard();
         ASSERT_NE (card (*editor), nullptr);
         const bool synth = juce::String (button) == "Start with Synth";
+        // Taken before the click, which starts the delay: a loaded machine may take a while
+        // between the two.
+        const auto clicked = juce::Time::getMillisecondCounterHiRes();
         click (*card (*editor), button);
         EXPECT_TRUE (flag (kWelcome));
-        const auto clicked = juce::Time::getMillisecondCounterHiRes();
         pumpMessagesFor (150);
         EXPECT_EQ (visibleCards (*editor), 0) << "nothing before the delay";
         ASSERT_TRUE (waitForCard (*editor, synth ? 4 : 5));

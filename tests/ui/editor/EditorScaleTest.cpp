@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace juce
 {
@@ -209,6 +210,104 @@ TEST_F (EditorScaleTest, AfterTheFitTheWindowLiesInsideTheDisplaysUserArea)
         if (startsNearTheCorner)
         {
             EXPECT_EQ (window.getPosition(), start) << "a window that fits keeps its place";
+        }
+
+        window.removeFromDesktop();
+        window.removeChildComponent (editor.get());
+    }
+}
+
+namespace
+{
+juce::Displays::Display fakeDisplay (juce::Rectangle<int> total, juce::Rectangle<int> user, bool isMain)
+{
+    juce::Displays::Display display;
+    display.isMain = isMain;
+    display.totalArea = total;
+    display.userArea = user;
+    display.topLeftPhysical = total.getTopLeft();
+    display.scale = 1.0;
+    display.dpi = 96.0;
+    return display;
+}
+
+// Made-up displays in place of the machine's while it lives: the desktop keeps the displays
+// it found in the public list of its Displays object, which the editor reads.
+class FakeDisplays
+{
+public:
+    explicit FakeDisplays (const std::vector<juce::Displays::Display>& fakes)
+        : displays (const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()))
+        , machine (displays.displays)
+    {
+        displays.displays.clearQuick();
+        for (const auto& display : fakes)
+            displays.displays.add (display);
+    }
+    ~FakeDisplays() { displays.displays = machine; }
+
+private:
+    juce::Displays& displays;
+    const juce::Array<juce::Displays::Display> machine;
+};
+} // namespace
+
+// Screens the fit meets: a 1920 x 1200 screen, one with a panel along its top, a laptop's, a
+// second screen right of the first; windows with and without a window manager's frame. After
+// the fit the window, frame included, lies inside the user area of the display it lies most
+// on; one that still fits there keeps its place.
+TEST_F (EditorScaleTest, OnFakeDisplaysTheFittedWindowAndItsFrameLieInsideTheUserArea)
+{
+    const juce::Rectangle<int> screen (0, 0, 1920, 1200);
+    const auto plain = fakeDisplay (screen, screen, true);
+    const auto panelled = fakeDisplay (screen, {0, 32, 1920, 1168}, true);
+    const auto laptop = fakeDisplay ({0, 0, 1366, 768}, {0, 0, 1366, 740}, true);
+    const auto rightOfPlain = fakeDisplay ({1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, false);
+    const juce::BorderSize<int> titleBar (28, 4, 4, 4);
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::Displays::Display> displays;
+        size_t fitsOn;
+        juce::Point<int> start;
+        std::optional<juce::BorderSize<int>> frame;
+        bool keepsPlace;
+    };
+    const Case cases[] = {
+        {"1920 x 1200 from (289, 170)", {plain}, 0, {289, 170}, {}, false},
+        {"1920 x 1200 from (289, 170) with a title bar", {plain}, 0, {289, 170}, titleBar, false},
+        {"1920 x 1200 near the corner", {plain}, 0, {10, 10}, {}, true},
+        {"framed near the corner", {plain}, 0, {10, 40}, titleBar, true},
+        {"under a panel's reach", {panelled}, 0, {0, 0}, {}, false},
+        {"a laptop", {laptop}, 0, {300, 200}, titleBar, false},
+        {"the second display", {plain, rightOfPlain}, 1, {2400, 300}, titleBar, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const FakeDisplays displays (c.displays);
+        const auto userArea = c.displays[c.fitsOn].userArea;
+        const auto editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setUiScale (0.75f);
+        WindowAroundTheEditor window;
+        if (c.frame.has_value())
+            window.setFrameSize (*c.frame);
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.setTopLeftPosition (c.start);
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        editor->scaleToMonitor();
+        EXPECT_FLOAT_EQ (editor->uiScale, orlune::ui::fitScaleToUserArea (userArea, editor->macroDockOpen));
+        EXPECT_EQ (window.getBounds().getWidth(), editor->getWidth()) << "the window took the editor's size";
+        const auto outer = c.frame.value_or (juce::BorderSize<int>()).addedTo (window.getBounds());
+        EXPECT_TRUE (userArea.contains (outer)) << outer.toString() << " in " << userArea.toString();
+        if (c.keepsPlace)
+        {
+            EXPECT_EQ (window.getPosition(), c.start) << "a window that fits keeps its place";
         }
 
         window.removeFromDesktop();

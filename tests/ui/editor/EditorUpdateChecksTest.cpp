@@ -7,6 +7,7 @@
 #include "support/TestUpdateCoordinator.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/header/HeaderPanel.h"
+#include "ui/support/BareXServer.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/updater/UpdaterPresenter.h"
@@ -62,6 +63,40 @@ protected:
 
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
 };
+
+// The editor painted with its strip, and without it.
+struct StripPictures
+{
+    juce::Image withStrip, withoutStrip;
+};
+
+// Paints the editor with its strip into the gallery and checks the strip there: its dark
+// plate over whatever lies beneath it right of the text, and white text on the left.
+StripPictures expectWhiteTextOnThePlate (Editor& editor, plinkhaus::updater::UpdaterPresenter& strip,
+                                         const juce::String& galleryName)
+{
+    const auto withStrip = orlune::test::ui::paintToImage (editor);
+    orlune::test::ui::writeToGallery (withStrip, galleryName);
+    strip.setVisible (false);
+    const auto withoutStrip = orlune::test::ui::paintToImage (editor);
+    strip.setVisible (true);
+
+    // The plate: the strip's dark colour over what lies under it, right of the text (above
+    // the progress bar, when there is one).
+    const auto label = strip.statusLabel.getBounds();
+    const auto inEditor = [&] (juce::Point<int> p) { return editor.getLocalPoint (&strip, p); };
+    for (const auto local : {juce::Point<int> (350, 4), juce::Point<int> (300, label.getBottom() - 6)})
+    {
+        const auto p = inEditor (local);
+        const auto under = withoutStrip.getPixelAt (p.x, p.y);
+        EXPECT_TRUE (orlune::test::ui::pixelMatches (withStrip, p.x, p.y, under.overlaidWith (juce::Colour (0xD9222222)), 2));
+    }
+    // The text: white ink on the left of the strip.
+    const auto textArea = editor.getLocalArea (&strip, label.withWidth (200));
+    EXPECT_LE (orlune::test::ui::nearestDistance (withStrip, textArea, juce::Colours::white), 16);
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (withStrip, textArea, withoutStrip.getPixelAt (textArea.getX(), textArea.getY()).overlaidWith (juce::Colour (0xD9222222))), 40);
+    return {withStrip, withoutStrip};
+}
 } // namespace
 
 TEST_F (EditorUpdateChecksTest, WithoutACoordinatorThereIsNoStripNoCheckAndNoMenuItem)
@@ -81,6 +116,8 @@ TEST_F (EditorUpdateChecksTest, WithoutACoordinatorThereIsNoStripNoCheckAndNoMen
 
 TEST_F (EditorUpdateChecksTest, TheFirstEditorStartsTheAutomaticCheckAndTheMenuStartsUserChecks)
 {
+    // The reopened editor announces the result the user asked for in a window of its own.
+    orlune::test::ui::ignoreXErrorsOnABareServer();
     orlune::test::TestUpdateCoordinator test;
     const auto coordinator = test.make();
     useCoordinator (coordinator);
@@ -244,24 +281,17 @@ TEST_F (EditorUpdateChecksTest, TheStripShowsTheCheckAgainstTheReleaseServerAndH
     EXPECT_EQ (strip.statusLabel.getText(), "Checking for updates...");
     EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (8, 44, 360, 36));
 
-    const auto withStrip = orlune::test::ui::paintToImage (*editor);
-    orlune::test::ui::writeToGallery (withStrip, "updater-strip-checking.png");
-    strip.setVisible (false);
-    const auto withoutStrip = orlune::test::ui::paintToImage (*editor);
-    strip.setVisible (true);
-
-    // The plate: the strip's dark colour over what lies under it, right of the text.
-    const auto inEditor = [&] (juce::Point<int> p) { return editor->getLocalPoint (&strip, p); };
-    for (const auto local : {juce::Point<int> (350, 4), juce::Point<int> (300, 30)})
+    // In the editor's own theme and in a light one: the strip keeps its dark plate and white
+    // text whatever the theme.
+    const auto ownTheme = editor->currentThemeKey();
+    for (const auto& theme : {ownTheme, juce::String ("orlune.paper_lantern")})
     {
-        const auto p = inEditor (local);
-        const auto under = withoutStrip.getPixelAt (p.x, p.y);
-        EXPECT_TRUE (orlune::test::ui::pixelMatches (withStrip, p.x, p.y, under.overlaidWith (juce::Colour (0xD9222222)), 2));
+        SCOPED_TRACE (theme);
+        editor->applyThemeByKey (theme, Editor::ThemeApplyReason::UserChoice, false);
+        expectWhiteTextOnThePlate (*editor, strip,
+                                   theme == ownTheme ? "updater-strip-checking.png" : "updater-strip-checking-light.png");
     }
-    // The text: white ink on the left of the strip.
-    const auto textArea = editor->getLocalArea (&strip, juce::Rectangle<int> (0, 0, 200, 36));
-    EXPECT_LE (orlune::test::ui::nearestDistance (withStrip, textArea, juce::Colours::white), 16);
-    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (withStrip, textArea, withoutStrip.getPixelAt (textArea.getX(), textArea.getY()).overlaidWith (juce::Colour (0xD9222222))), 40);
+    editor->applyThemeByKey (ownTheme, Editor::ThemeApplyReason::UserChoice, false);
 
     // The feed names no Linux installer: nothing is offered, nothing failed, the strip hides.
     pictureTaken.open();
@@ -275,4 +305,80 @@ TEST_F (EditorUpdateChecksTest, TheStripShowsTheCheckAgainstTheReleaseServerAndH
     // The automatic check that decided records its time.
     EXPECT_TRUE (orlune::test::pumpMessagesUntil (
         [&] { return stateRoot.get().getChildFile ("orlune/updater-state-v1.json").existsAsFile(); }));
+}
+
+// The strip through a download, in the editor's own theme and in a light one: the offer, the
+// skipped offer, the progress at 42 % with its bar under the text, the installer ready and
+// the failed download, each as white text on the dark plate at (8, 44, 360, 36).
+TEST_F (EditorUpdateChecksTest, TheStripShowsEachDownloadPhaseInWhiteOnItsPlate)
+{
+    orlune::test::TestUpdateCoordinator test;
+    useCoordinator (test.make());
+    const auto editor = makeEditor();
+    auto& strip = *editor->updaterPresenter;
+    // The pictures show the strip alone with the snapshots given here: the dialogs of phases
+    // 7 and 9 are the presenter tests', and the coordinator's own snapshot is not polled.
+    strip.announcementHandler = [] (const plinkhaus::updater::Snapshot&) {};
+    strip.stopTimer();
+    struct Case
+    {
+        UpdatePhase phase;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {UpdatePhase::updateAvailable, "updateAvailable", "Update 2.4.0 is available."},
+        {UpdatePhase::updateSkipped, "updateSkipped", "Update 2.4.0 is available (notifications skipped)."},
+        {UpdatePhase::downloading, "downloading", "Downloading update... 42%"},
+        {UpdatePhase::installerReady, "installerReady", "Verified installer ready in Downloads."},
+        {UpdatePhase::downloadFailed, "downloadFailed", "Update download failed; no existing installer was changed."},
+        {UpdatePhase::withdrawnNoReplacement, "withdrawnNoReplacement",
+         "This installed version has been withdrawn; no compatible replacement is available."},
+    };
+
+    const auto ownTheme = editor->currentThemeKey();
+    for (const auto& theme : {ownTheme, juce::String ("orlune.paper_lantern")})
+    {
+        editor->applyThemeByKey (theme, Editor::ThemeApplyReason::UserChoice, false);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (theme + " " + c.name);
+            plinkhaus::updater::Snapshot snapshot;
+            snapshot.phase = (int32_t)c.phase;
+            snapshot.version = "2.4.0";
+            snapshot.progress = 0.426;
+            snapshot.installerPath = "/home/user/Downloads/ORLUNE-2.4.0.pkg";
+            strip.applySnapshot (snapshot, false);
+            EXPECT_EQ (strip.statusLabel.getText(), c.text);
+            EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (8, 44, 360, 36));
+            EXPECT_TRUE (strip.isVisible());
+            const bool downloading = c.phase == UpdatePhase::downloading;
+            EXPECT_EQ (strip.progressBar.isVisible(), downloading);
+            EXPECT_EQ (strip.statusLabel.getBounds(),
+                       downloading ? juce::Rectangle<int> (0, 0, 360, 28) : juce::Rectangle<int> (0, 0, 360, 36));
+            if (downloading)
+            {
+                EXPECT_EQ (strip.progressBar.getBounds(), juce::Rectangle<int> (0, 28, 360, 8));
+                // The bar moves towards the value it is given over some frames.
+                orlune::test::pumpMessagesFor (1000);
+            }
+
+            const auto pictures = expectWhiteTextOnThePlate (
+                *editor, strip,
+                "updater-strip-" + juce::String (c.name) + (theme == ownTheme ? "" : "-light") + ".png");
+            // Under the text the bar takes the bottom 8 px while downloading; otherwise the plate
+            // reaches down to the strip's edge.
+            int barPixels = 0;
+            const auto bar = editor->getLocalArea (&strip, juce::Rectangle<int> (0, 29, 360, 6));
+            for (int y = bar.getY(); y < bar.getBottom(); ++y)
+                for (int x = bar.getX(); x < bar.getRight(); ++x)
+                {
+                    const auto plate = pictures.withoutStrip.getPixelAt (x, y).overlaidWith (juce::Colour (0xD9222222));
+                    if (orlune::test::ui::colourDistance (pictures.withStrip.getPixelAt (x, y), plate) > 12)
+                        ++barPixels;
+                }
+            EXPECT_EQ (barPixels > 360, downloading) << barPixels;
+        }
+    }
+    editor->applyThemeByKey (ownTheme, Editor::ThemeApplyReason::UserChoice, false);
 }

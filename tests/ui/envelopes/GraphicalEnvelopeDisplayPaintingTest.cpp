@@ -69,6 +69,30 @@ TEST_F (DisplayPainting, SyncModeDrawsOneLineBetweenEachOfItsDivisions)
     }
 }
 
+TEST_F (DisplayPainting, GridLinesStopAtTheirCapsAtExtremeZoom)
+{
+    // 999 BPM with a 1/64-beat snap, 0.1 s per pixel: 50 s across would need 53 000 minor
+    // and 830 beat lines. 512 minor lines reach 4.8 px and 256 beat lines 153.8 px; beyond
+    // them the top row shows only the background.
+    load ({{0.0, 0.2, 0.0f}, {1.0, 0.2, 0.0f}}, {Shape::Linear});
+    display.tempoSyncEnabled = true;
+    display.hostBpm = 999.0;
+    display.snapBeats = 1.0f / 64.0f;
+    display.restoreViewport (0.0f, 0.1f, true);
+    ASSERT_NEAR (display.secondsPerPixel, 0.1, 1e-6);
+    image = paintToImage (display);
+
+    const auto clear = image.getPixelAt (499, 1);
+    const auto differsFromBackground = [this, clear] (int x)
+    { return colourDistance (image.getPixelAt (x, 1), clear) > 2; };
+    int linesBeforeTheCap = 0;
+    for (int x = 0; x < 150; ++x)
+        linesBeforeTheCap += differsFromBackground (x) ? 1 : 0;
+    EXPECT_GT (linesBeforeTheCap, 100);
+    for (int x = 156; x < 500; ++x)
+        EXPECT_FALSE (differsFromBackground (x)) << x;
+}
+
 TEST_F (DisplayPainting, SequencerCellsShowSignedValues)
 {
     struct Case
@@ -89,6 +113,7 @@ TEST_F (DisplayPainting, SequencerCellsShowSignedValues)
     // +0: no bar away from the centre line, and a fainter value text than +24's.
     EXPECT_LE (colourDistance (image.getPixelAt (cellMiddle (0), centreY - 12), cellFill), 2);
     EXPECT_LE (colourDistance (image.getPixelAt (cellMiddle (0), centreY + 12), cellFill), 2);
+    EXPECT_GT (colourDistance (image.getPixelAt (cellMiddle (0), centreY), cellFill), 20); // the tick itself
     EXPECT_GT (colourDistance (image.getPixelAt (cellMiddle (1), centreY - 30), cellFill), 40);
     EXPECT_GT (colourDistance (image.getPixelAt (cellMiddle (3), centreY + 30), cellFill), 30);
 

@@ -13,6 +13,7 @@
 namespace
 {
 using juce::Colour;
+using orlune::test::ui::colourDistance;
 using orlune::test::ui::countPixelsDifferingFrom;
 using orlune::test::ui::pixelMatches;
 
@@ -103,11 +104,8 @@ public:
 
     void paintOverChildren (juce::Graphics& g) override
     {
-        ModulationAdornmentGeometry geometry;
-        geometry.bounds = getLocalBounds().toFloat();
-        geometry.ringBounds = {7.0f, 7.0f, 86.0f, 86.0f};
-        geometry.arcThickness = 4.0f;
-        geometry.ringPitch = 6.15f;
+        // Rings (7, 7, 86, 86) and on, 4 px arcs 6.15 px apart.
+        const auto geometry = knob.getModulationAdornmentGeometry();
         if (showsDropTarget)
         {
             lnf.drawModulationDragTarget (g, geometry, knob, ModulationVisualState{true, true});
@@ -124,6 +122,8 @@ public:
         arcs[1].baseProportion = 0.4f;
         arcs[1].endpointProportion = 0.15f;
         arcs[1].liveProportion = 0.3f;
+        for (auto& arc : arcs)
+            arc.proportionsResolved = true;
         lnf.drawModulationArc (g, geometry, knob, arcs);
     }
 
@@ -297,6 +297,10 @@ TEST_P (LookAndFeelGallery, EveryWidgetDrawsInTheRowsColours)
     EXPECT_GT (countPixelsDifferingFrom (image, rowText (PopupRows::subMenu), menu.popupBackground), 30) << "row";
     EXPECT_GT (countPixelsDifferingFrom (image, rowText (PopupRows::inactive), menu.popupBackground), 30)
         << "inactive row";
+
+    // The adorned knob's two route handles, on rings 0 and 1 of the knob at (680, 10).
+    EXPECT_LT (colourDistance (image.getPixelAt (770, 46), Colour (0xFF23B8E3)), 40) << "route 0's handle";
+    EXPECT_LT (colourDistance (image.getPixelAt (693, 66), Colour (0xFFE54360)), 40) << "route 1's handle";
 
     // Group title.
     const auto title = LookSheet::group.withSizeKeepingCentre (80, 18).withY (LookSheet::group.getY() + 1);

@@ -1,11 +1,13 @@
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneIconography.h"
 #include "ui/foundation/OrluneIconographyPaths.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
 
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -147,6 +149,25 @@ TEST (OrluneIconography, BreathingPeaksAtPhasePiOver1Point8)
     const int largest = countDrawn (drawOne (GlyphArchetype::generic, area, 1.0f, largestPulsePhase));
     for (float phase = 0.0f; phase < 7.0f; phase += 0.25f)
         EXPECT_LE (countDrawn (drawOne (GlyphArchetype::generic, area, 1.0f, phase)), largest) << phase;
+
+    // The largest breath is exactly +5 %: the glyph at rest in an area 5 % larger, about the
+    // same centre, has the same pixels (strokes keep their widths in pixels).
+    const juce::Rectangle<float> larger (-2.5f, -2.5f, 105.0f, 105.0f);
+    for (const auto glyph : {GlyphArchetype::wave, GlyphArchetype::fbk, GlyphArchetype::helix, GlyphArchetype::generic})
+    {
+        SCOPED_TRACE ((int)glyph);
+        const auto breathing = drawOne (glyph, area, 1.0f, largestPulsePhase);
+        const auto scaledUp = drawOne (glyph, larger);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+            {
+                const auto a = breathing.getPixelAt (x, y), b = scaledUp.getPixelAt (x, y);
+                differing += std::abs (a.getAlpha() - b.getAlpha()) > 2 ? 1 : 0;
+            }
+        EXPECT_EQ (differing, 0);
+        EXPECT_FALSE (sameImages (breathing, drawOne (glyph, area))); // and it did grow
+    }
 }
 
 TEST (OrluneIconography, SampledGlyphsHaveTheirPointCounts)
@@ -196,39 +217,54 @@ TEST (OrluneIconography, EveryArchetypeHasItsOwnPathAndOtherValuesShareGenerics)
         EXPECT_EQ (&getCachedPath ((GlyphArchetype)value), &generic) << value;
 }
 
-// All 24 glyphs, each at rest and at its largest breath, in orange and in cyan.
+// All 24 glyphs, each at rest and at its largest breath, in orange and in cyan, on a dark
+// surface and on the light theme's.
 TEST (OrluneIconography, GalleryShowsEveryGlyph)
 {
     static const char* const names[] = {"wave",       "sample",     "curve",   "time",     "fbk",       "level",
                                         "macro",      "mod",        "analog",  "digital",  "chaos",     "structure",
                                         "particles",  "pack",       "helix",   "dockOpen", "dockClose", "sampleOneShot",
                                         "sampleGate", "sampleLoop", "forward", "reverse",  "guide",     "generic"};
-    constexpr int columns = 6, cellWidth = 280, cellHeight = 110, glyphSize = 58;
+    constexpr int columns = 6, cellWidth = 280, cellHeight = 110, glyphSize = 58, sheetHeight = 4 * cellHeight;
     const juce::Colour cyan{0xFF20A0E0u};
+    const auto light = buildMaterialsForDescriptor (registry().at (8));
+    struct Surface
+    {
+        juce::Colour background, text;
+    };
+    const Surface surfaces[] = {{juce::Colour (0xFF101216u), juce::Colours::white.withAlpha (0.85f)},
+                                {light.shell.background, light.shell.textPrimary}};
 
-    juce::Image image (juce::Image::ARGB, columns * cellWidth, 4 * cellHeight, true);
+    juce::Image image (juce::Image::ARGB, columns * cellWidth, 2 * sheetHeight, true);
     juce::Graphics g (image);
-    g.fillAll (juce::Colour (0xFF101216u));
-    for (int value = 0; value < 24; ++value)
+    for (int half = 0; half < 2; ++half)
     {
-        const int x = (value % columns) * cellWidth, y = (value / columns) * cellHeight;
-        g.setColour (juce::Colours::white.withAlpha (0.85f));
-        g.setFont (OrluneFonts::bold (15.0f));
-        g.drawText (juce::String (value) + "  " + names[value], x + 8, y + 4, cellWidth - 16, 20,
-                    juce::Justification::centredLeft);
-        int column = 0;
-        for (const auto colour : {orange, cyan})
-            for (const float phase : {0.0f, largestPulsePhase})
-                drawGlyph (g, juce::Rectangle<int> (x + 8 + 66 * column++, y + 32, glyphSize, glyphSize).toFloat(),
-                           (GlyphArchetype)value, colour, 1.0f, phase);
-    }
+        const auto& surface = surfaces[half];
+        const int top = half * sheetHeight;
+        g.setColour (surface.background);
+        g.fillRect (0, top, columns * cellWidth, sheetHeight);
+        for (int value = 0; value < 24; ++value)
+        {
+            const int x = (value % columns) * cellWidth, y = top + (value / columns) * cellHeight;
+            g.setColour (surface.text);
+            g.setFont (OrluneFonts::bold (15.0f));
+            g.drawText (juce::String (value) + "  " + names[value], x + 8, y + 4, cellWidth - 16, 20,
+                        juce::Justification::centredLeft);
+            int column = 0;
+            for (const auto colour : {orange, cyan})
+                for (const float phase : {0.0f, largestPulsePhase})
+                    drawGlyph (g, juce::Rectangle<int> (x + 8 + 66 * column++, y + 32, glyphSize, glyphSize).toFloat(),
+                               (GlyphArchetype)value, colour, 1.0f, phase);
+        }
 
-    // Every cell shows its glyph.
-    for (int value = 0; value < 24; ++value)
-    {
-        const juce::Rectangle<int> firstGlyph ((value % columns) * cellWidth + 8, (value / columns) * cellHeight + 32,
-                                               glyphSize, glyphSize);
-        EXPECT_GT (countPixelsDifferingFrom (image, firstGlyph, juce::Colour (0xFF101216u)), 20) << names[value];
+        // Every cell shows its caption and its glyph.
+        for (int value = 0; value < 24; ++value)
+        {
+            const int x = (value % columns) * cellWidth + 8, y = top + (value / columns) * cellHeight;
+            SCOPED_TRACE (juce::String (names[value]) + (half == 0 ? ", dark" : ", light"));
+            EXPECT_GT (countPixelsDifferingFrom (image, {x, y + 4, 100, 20}, surface.background), 20);
+            EXPECT_GT (countPixelsDifferingFrom (image, {x, y + 32, glyphSize, glyphSize}, surface.background), 20);
+        }
     }
     orlune::test::ui::writeToGallery (image, "glyphs.png");
 }

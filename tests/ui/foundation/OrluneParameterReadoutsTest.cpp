@@ -184,4 +184,24 @@ TEST (OrluneParameterReadouts, IdTests)
         EXPECT_EQ (idIsOrEndsWith (c.normalisedId, c.name), c.isOrEndsWith) << c.normalisedId << " / " << c.name;
     }
 }
+
+TEST (OrluneParameterReadouts, DisplayNamesOfParameterIds)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"OSC1_FINE", "Osc1 Fine"},
+        {"osc1_fine", "Osc1 Fine"},
+        {"X_OSC1_FINE", "Osc1 Fine"}, // any id ending in it
+        {"MIX", "Osc Mix"},           // exact only:
+        {"OSC3_MIX", "OSC3 MIX"},
+        {" pan ", "Pan"},
+        {"OSC2_DNAFLUX_SMF_GAIN", "ZOZ Flux Gain"},
+        {"FILTER1_CUTOFF", "FILTER1 CUTOFF"}, // otherwise the id in its own case
+        {" osc2_mix ", "Osc2 mix"},
+        {"OSC1_SOMETHING_NEW", "Osc1 SOMETHING NEW"},
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const auto& [id, name] : cases)
+        EXPECT_EQ (displayNameForParameterId (id), juce::String (name)) << "\"" << id << "\"";
+}
 } // namespace

@@ -141,6 +141,7 @@ TEST (XY_PadComponent, CommandClickFlashesForThirteenTicksOnlyWithItsCallback)
         EXPECT_EQ (p.commandClicks, 1);
         EXPECT_EQ (p.pad.getFlashAmount(), 1.0f);
         EXPECT_TRUE (p.pad.isTimerRunning());
+        EXPECT_EQ (p.pad.getTimerInterval(), 16);
         EXPECT_EQ (p.position(), juce::Point<float> (0.5f, 0.5f)); // no drag began
         EXPECT_EQ (p.positionChanges, 0);
 

@@ -6,6 +6,7 @@
 #include "ui/fx/ZuzorudivPanel.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/mutation/RD_Panel2.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,13 +83,28 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
     MirewhelpAudioProcessor processor;
     std::unique_ptr<Editor> editor (dynamic_cast<Editor*> (processor.createEditor()));
     ASSERT_NE (editor, nullptr);
+    orlune::test::ui::HeadlessWindow window;
+    window.setSize (editor->getWidth(), editor->getHeight());
+    window.addAndMakeVisible (*editor);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    editor->setPage (3);
     auto& rack = *editor->rdPanel2->rackPanel;
+    ASSERT_TRUE (rack.isShowing());
     rack.setBounds (0, 0, 1060, 670);
-    const auto click = [&rack] (Zuzorudiv::ModuleType type)
+    // A press and release on the card as the user gives them, with the bay scrolled to it.
+    const auto click = [&rack, &window] (Zuzorudiv::ModuleType type)
     {
         for (auto& card : rack.bayCards)
             if (card->type == type)
-                card->onClick();
+            {
+                rack.bayViewport.setViewPosition (0, card->getY() - 10);
+                const auto centre = window.getLocalPoint (card.get(), card->getLocalBounds().getCentre());
+                ASSERT_EQ (window.getComponentAt (centre), card.get()) << card->name;
+                window.clickAt (centre.toFloat());
+                return;
+            }
+        FAIL() << "no bay card for the type";
     };
     const auto steps = processor.getUndoStack().size();
     ASSERT_TRUE (rackOf (processor).empty());
@@ -151,4 +167,5 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
         EXPECT_EQ (tileIds (rack), rackIds (processor));
     }
     EXPECT_EQ (processor.getUndoStack().size(), steps);
+    window.removeChildComponent (editor.get());
 }

@@ -294,7 +294,13 @@ TEST_F (ModulatableKnobTest, GrainSelectorsAreLimitedToZeroUpToEighteen)
 TEST_F (ModulatableKnobTest, ADroppedSourceBecomesARouteListedAtOnce)
 {
     RecordedFailures failures;
+    HeadlessWindow window; // a knob off screen would drop its drop preview at once
+    window.setBounds (0, 0, 200, 200);
+    window.addToDesktop (0);
+    window.setVisible (true);
     auto cutoff = makeKnob (8, -1, "FILTER1_CUTOFF");
+    cutoff->setBounds (10, 10, 80, 80);
+    window.addAndMakeVisible (*cutoff);
     ASSERT_TRUE (cutoff->isInterestedInDragSource (dropOf (1)));
     cutoff->itemDragEnter (dropOf (1));
     EXPECT_TRUE (cutoff->dragHoverActive);

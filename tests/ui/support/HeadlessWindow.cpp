@@ -9,10 +9,12 @@ namespace
 class HeadlessPeer final : public juce::ComponentPeer
 {
 public:
-    HeadlessPeer (juce::Component& owner, int windowStyle, int& repaintCounter)
+    HeadlessPeer (juce::Component& owner, int windowStyle, int& repaintCounter,
+                  const std::optional<juce::BorderSize<int>>& frameSize)
         : juce::ComponentPeer (owner, windowStyle)
         , bounds (owner.getBounds())
         , repaints (repaintCounter)
+        , frame (frameSize)
     {
     }
 
@@ -38,8 +40,11 @@ public:
     {
         return bounds.withZeroOrigin().contains (localPos);
     }
-    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    OptionalBorderSize getFrameSizeIfPresent() const override
+    {
+        return frame.has_value() ? OptionalBorderSize (*frame) : OptionalBorderSize();
+    }
+    juce::BorderSize<int> getFrameSize() const override { return frame.value_or (juce::BorderSize<int>()); }
     bool setAlwaysOnTop (bool) override { return true; }
     void toFront (bool) override {}
     void toBehind (juce::ComponentPeer*) override {}
@@ -57,6 +62,7 @@ private:
     juce::Rectangle<int> bounds;
     bool focused = false;
     int& repaints;
+    const std::optional<juce::BorderSize<int>>& frame;
 };
 } // namespace
 
@@ -85,6 +91,6 @@ void HeadlessWindow::clickAt (juce::Point<float> position)
 
 juce::ComponentPeer* HeadlessWindow::createNewPeer (int windowStyle, void*)
 {
-    return new HeadlessPeer (*this, windowStyle, repaintRequests);
+    return new HeadlessPeer (*this, windowStyle, repaintRequests, frame);
 }
 } // namespace orlune::test::ui

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace orlune::test::ui
 {
 // A desktop window that exists only inside the test: addToDesktop gives it a window peer
@@ -19,11 +21,15 @@ public:
     void clickAt (juce::Point<float> position);
     // How often a component of the window asked the window to repaint an area.
     int getRepaintRequests() const noexcept { return repaintRequests; }
+    // The frame a window manager would draw around the window (title bar and borders); none
+    // unless set.
+    void setFrameSize (juce::BorderSize<int> frameSize) noexcept { frame = frameSize; }
 
 protected:
     juce::ComponentPeer* createNewPeer (int windowStyle, void* nativeWindowToAttachTo) override;
 
 private:
     int repaintRequests = 0;
+    std::optional<juce::BorderSize<int>> frame;
 };
 } // namespace orlune::test::ui

@@ -3,6 +3,7 @@
 #include "core/GlobalUiProps.h"
 #include "ui/editor/EditorFactory.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 
 #include <cstdlib>
@@ -151,12 +152,29 @@ int nearestDistance (const juce::Image& image, juce::Rectangle<int> area, juce::
     return colourDistance (nearest (image, area, colour), colour);
 }
 
+juce::Colour mostContrasting (const juce::Image& image, juce::Rectangle<int> area, juce::Colour plate)
+{
+    juce::Colour best = plate;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (const auto pixel = image.getPixelAt (x, y);
+                OrluneUI::contrastRatio (pixel, plate) > OrluneUI::contrastRatio (best, plate))
+                best = pixel;
+    return best;
+}
+
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers)
+{
+    return dragEventAt (component, position, position, modifiers);
+}
+
+juce::MouseEvent dragEventAt (juce::Component& component, juce::Point<float> position, juce::Point<float> pressedAt,
+                              juce::ModifierKeys modifiers)
 {
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
-                             now, position, now, 1, false);
+                             now, pressedAt, now, 1, position != pressedAt);
 }
 
 juce::File writeToGallery (const juce::Image& image, const juce::String& fileName)

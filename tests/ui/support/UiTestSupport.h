@@ -55,10 +55,17 @@ int colourDistance (juce::Colour a, juce::Colour b);
 juce::Colour nearest (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour);
 int nearestDistance (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour);
 
+// The pixel of `area` that contrasts most with `plate` (OrluneUI::contrastRatio): drawn
+// text shows its strongest ink in some pixel, however antialiasing blends the rest.
+juce::Colour mostContrasting (const juce::Image& image, juce::Rectangle<int> area, juce::Colour plate);
+
 // A mouse event at `position` (the component's coordinates) from the main mouse source, as
 // a component's handler receives it, for calling handlers directly.
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
                                juce::ModifierKeys modifiers = {});
+// The same during a drag that was pressed at `pressedAt`.
+juce::MouseEvent dragEventAt (juce::Component& component, juce::Point<float> position, juce::Point<float> pressedAt,
+                              juce::ModifierKeys modifiers);
 
 // Writes the image as "<gallery>/<fileName>" (a PNG name) and returns the file; a failed
 // write fails the current test.

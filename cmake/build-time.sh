@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Clean-build time with ccache off: configures an empty build folder and builds the library,
+# the UI library, the app and the tests one after the other, each under /usr/bin/time, then
+# lists the ten slowest translation units (CPU time of the compiler).
+#   cmake/build-time.sh [BUILD_DIR] [JOBS] [BASE]
+# BASE (a git revision) measures that revision first from an export of it in BUILD_DIR-base,
+# so before and after come from one run on the same machine.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+out=$(realpath -m "${1:-$root/build-time}")
+jobs=${2:-8}
+base=${3:-}
+export CCACHE_DISABLE=1
+
+steps=("library:Orlune" "ui:OrluneUi" "app:Orlune_Standalone" "tests:orlune_tests orlune_ui_tests")
+
+measure() { # source-dir build-dir label
+    local src=$1 dir=$2 label=$3
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_PROJECT_INCLUDE="$here/BuildTimeProbe.cmake" \
+        -DORLUNE_UNIT_TIME_LOG="$dir/units.log" >"$dir/configure.log"
+    : >"$dir/steps.log"
+    local step name targets
+    for step in "${steps[@]}"; do
+        name=${step%%:*}
+        targets=${step#*:}
+        # shellcheck disable=SC2086
+        /usr/bin/time -o "$dir/step.time" -f "%U %S %e" \
+            cmake --build "$dir" -j "$jobs" --target $targets >"$dir/build-$name.log" 2>&1 \
+            || { echo "build of $name failed, see $dir/build-$name.log" >&2; exit 1; }
+        echo "$name $(cat "$dir/step.time")" >>"$dir/steps.log"
+    done
+    {
+        echo "== $label, -j$jobs, ccache off"
+        awk '{ cpu = ($2 + $3) / 60; wall = $4 / 60; tc += cpu; tw += wall
+               printf "%-8s  CPU %7.1f min  wall %6.1f min\n", $1, cpu, wall }
+             END { printf "%-8s  CPU %7.1f min  wall %6.1f min\n", "total", tc, tw }' "$dir/steps.log"
+        echo "translation units: $(wc -l <"$dir/units.log"), compiler CPU" \
+            "$(awk '{ s += $1 + $2 } END { printf "%.1f", s / 60 }' "$dir/units.log") min; the ten slowest (CPU s):"
+        awk '{ o = $4; sub(/.*CMakeFiles\//, "", o); sub(/\.dir\//, ": ", o); sub(/\.o$/, "", o)
+               printf "%7.1f  %s\n", $1 + $2, o }' "$dir/units.log" | sort -rn | head -10
+    } | tee "$dir/summary.txt"
+}
+
+if [ -n "$base" ]; then
+    mkdir -p "$out-base"
+    rm -rf "$out-base/src"
+    mkdir -p "$out-base/src"
+    git -C "$root" archive "$base" | tar -x -C "$out-base/src"
+    measure "$out-base/src" "$out-base/build" "before: $base"
+fi
+measure "$root" "$out" "now: $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo tree)"

@@ -1,0 +1,12 @@
+#!/bin/sh
+# Compile launcher of cmake/build-time.sh: runs one compile and appends
+# "user sys wall object" to the log named first.
+log=$1
+shift
+obj=unknown
+prev=
+for a in "$@"; do
+    [ "$prev" = "-o" ] && obj=$a
+    prev=$a
+done
+exec /usr/bin/time -a -o "$log" -f "%U %S %e $obj" "$@"

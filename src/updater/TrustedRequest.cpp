@@ -1,0 +1,61 @@
+#include "updater/TrustedRequest.h"
+
+#include "updater/StreamDeadline.h"
+#include "updater/UrlRules.h"
+
+#include <cmath>
+
+namespace plinkhaus::updater
+{
+namespace
+{
+constexpr int kMostRedirects = 3;
+}
+
+StreamUnwatch::~StreamUnwatch()
+{
+    deadline.watch (nullptr);
+}
+
+UpdateFailure openTrusted (IUpdaterTransport& transport, std::string url, const std::string& trustedPrefix,
+                           const RequestLimits& limits, const std::function<double()>& clock, double startMs,
+                           StreamDeadline& deadline, const std::atomic<bool>& cancelRequested, HttpResponse& response)
+{
+    if (!validateTrustedUrl (url, trustedPrefix, limits.expectedFileName))
+        return UpdateFailure::untrustedUrl;
+
+    for (int redirects = 0;; ++redirects)
+    {
+        if (cancelRequested)
+            return UpdateFailure::cancelled;
+        const double remaining = limits.budgetMs - (clock() - startMs);
+        if (remaining < 1.0)
+            return UpdateFailure::timeout;
+
+        // The answer before this one is let go only once no longer watched.
+        deadline.watch (nullptr);
+        const int connectionTimeoutMs =
+            (int)std::min (std::floor (remaining), (double)limits.longestConnectionTimeoutMs);
+        response = transport.open (url, connectionTimeoutMs, &deadline);
+        if (cancelRequested)
+            return UpdateFailure::cancelled;
+        if (clock() - startMs >= limits.budgetMs || deadline.hasFired())
+            return UpdateFailure::timeout;
+        if (response.stream == nullptr)
+            return UpdateFailure::network;
+
+        if (response.statusCode >= 300 && response.statusCode <= 399)
+        {
+            auto target =
+                response.headers.getValue ("location", response.headers.getValue ("Location", {})).toStdString();
+            if (redirects == kMostRedirects || !validateTrustedUrl (target, trustedPrefix, limits.expectedFileName))
+                return UpdateFailure::untrustedUrl;
+            url = std::move (target);
+            continue;
+        }
+        if (response.statusCode < 200 || response.statusCode > 299)
+            return UpdateFailure::network;
+        return UpdateFailure::none;
+    }
+}
+} // namespace plinkhaus::updater
