@@ -193,7 +193,9 @@ TEST (KeySealValueCodec, EveryContinuousTargetRoundTripsInBothModes)
                     ASSERT_NEAR (decoded, native, tolerance)
                         << definition.persistentId << (mode == Abs ? " abs" : " rel") << " base " << base;
                     if (definition.kind == TargetKind::Stepped)
+                    {
                         ASSERT_EQ (decoded, native) << definition.persistentId;
+                    }
                     ++checked;
                 }
     }

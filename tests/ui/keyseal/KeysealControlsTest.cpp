@@ -331,7 +331,9 @@ TEST_F (KeysealControlsTest, ATogglesClickFlipsTheNotesLock)
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (controller().clearNote (60));
         if (c.lockedBefore >= 0)
+        {
             ASSERT_TRUE (controller().setDiscreteLock (60, target ("FILTER_LINK"), c.lockedBefore));
+        }
         const auto steps = undoSteps();
         click (*toggle);
         const auto* lock = lockOf (controller().listLocks (60), "FILTER_LINK");

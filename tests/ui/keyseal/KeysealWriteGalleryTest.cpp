@@ -113,7 +113,9 @@ protected:
                 return;
             const juce::String id (definition.persistentId);
             if (!definition.isDiscrete && id != "OSC1_LEVEL" && controller().isTargetEligible (id, note))
+            {
                 ASSERT_TRUE (controller().setLock (note, definition.id, ORLUNE::KeySeal::LockMode::Absolute, 0.5f));
+            }
         }
     }
 };
@@ -182,8 +184,8 @@ TEST_F (KeysealWriteGallery, AWriteDragAndALockLimitInADarkAndALightTheme)
             EXPECT_GT (countPixelsDifferingFrom (image, local.reduced (12, 10), body, 40), 150) << what << ": text drawn";
             EXPECT_LT (nearestDistance (image, local, amber), 40) << what << ": amber accent";
             const auto rowOrigin = host.getPosition() - origin;
-            for (auto* control : std::initializer_list<juce::Component*>{&host.slider, &host.combo, &host.toggle})
-                EXPECT_GT (countPixelsDifferingFrom (image, control->getBounds() + rowOrigin, host.look.theme.background), 60)
+            for (auto* drawn : std::initializer_list<juce::Component*>{&host.slider, &host.combo, &host.toggle})
+                EXPECT_GT (countPixelsDifferingFrom (image, drawn->getBounds() + rowOrigin, host.look.theme.background), 60)
                     << what << ": control drawn";
             EXPECT_GT (countPixelsDifferingFrom (image, juce::Rectangle<int> (12, 12, 100, 18) + rowOrigin,
                                                 host.look.theme.background),

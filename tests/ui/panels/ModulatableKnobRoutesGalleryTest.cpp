@@ -95,6 +95,11 @@ TEST_P (KnobRoutesGallery, RoutesDrawOnTheirRingsWithTheGrabbedRoutesReadout)
 {
     const auto& descriptor = registry().at ((size_t)GetParam() - 1);
     ManualReadoutClock clock;
+    // OSC2_PW off the centre, so its faint global tick leaves the lock's diamond clear.
+    auto& pulseWidth = *processor->getValueTreeState().getParameter ("OSC2_PW");
+    pulseWidth.setValueNotifyingHost (pulseWidth.convertTo0to1 (0.25f));
+    const juce::ScopeGuard restorePulseWidth{[&pulseWidth]
+                                             { pulseWidth.setValueNotifyingHost (pulseWidth.getDefaultValue()); }};
     RoutesSheet sheet (descriptor, *editor);
     const auto bare = paintToImage (sheet, kScale);
 

@@ -455,12 +455,18 @@ TEST_F (KnobRouteDrawing, KeySealMarksShowTheSelectedNotesLock)
         c.knob->keySealGestureValue = 0.5f;
         const auto image = paintKnob (*c.knob);
         const auto& under = *c.bareImage;
-        EXPECT_TRUE (pixelMatches (image, c.tickX, 49, under.getPixelAt (c.tickX, 49).overlaidWith (Colour (c.tick)), 2));
+        // At the global value the faint tick's top edge (from y = 49.68) lies under the note's.
+        const auto faintEdge = juce::Colours::white.withAlpha ((juce::uint8)(0x57 * 0.32f));
+        const auto tickBed = c.tickX == 18 ? under.getPixelAt (c.tickX, 49).overlaidWith (faintEdge)
+                                           : under.getPixelAt (c.tickX, 49);
+        EXPECT_TRUE (pixelMatches (image, c.tickX, 49, tickBed.overlaidWith (Colour (c.tick)), 2));
         if (c.tickX != 18) // the note's tick would cover the faint one
+        {
             EXPECT_TRUE (pixelMatches (image, 18, 51,
                                        under.getPixelAt (18, 51).overlaidWith (juce::Colours::white.withAlpha ((juce::uint8)0x57)),
                                        2))
                 << "the global value";
+        }
         const auto diamond = under.getPixelAt (26, 52).overlaidWith (Colour (0xb8f2ac40));
         EXPECT_EQ ((bool)pixelMatches (image, 26, 52, diamond, 2), c.diamond);
         c.knob->keySealGestureActive = false;
