@@ -19,14 +19,6 @@ using namespace ORLUNE::KeySeal;
 const juce::String middleDot = juce::String::fromUTF8 (" \xc2\xb7 ");
 const juce::String delta = juce::String::fromUTF8 ("\xce\x94");
 
-bool locksTarget (const std::vector<LockInfo>& locks, TargetId target)
-{
-    for (const auto& lock : locks)
-        if (lock.targetKnown && lock.targetId == target)
-            return true;
-    return false;
-}
-
 // The gesture's target with the parameter id, or null.
 template <typename Targets>
 auto* findIn (Targets& targets, const juce::String& parameterId)
@@ -118,7 +110,7 @@ int KeysealGestureAdapter::beginGesture (juce::Component& owner, const juce::Str
     const auto locks = controller.listLocks (note);
     int newTargets = 0;
     for (const auto* definition : definitions)
-        if (!locksTarget (locks, definition->id))
+        if (findLock (locks, definition->id) == nullptr)
             ++newTargets;
     if ((int)locks.size() + newTargets > kMaxLocksPerNote)
     {
@@ -468,7 +460,7 @@ int KeysealGestureAdapter::removeSelectedLock (juce::Component& owner, const juc
     payload.accent = juce::Colour (KeysealInteractionService::accentArgb);
     const auto bounds = owner.getLocalBounds().toFloat();
 
-    if (!locksTarget (controller.listLocks (selected), definition->id))
+    if (findLock (controller.listLocks (selected), definition->id) == nullptr)
     {
         payload.primary = "NO LOCK";
         payload.secondary = "Nothing to remove";

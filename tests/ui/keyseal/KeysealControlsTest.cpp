@@ -4,6 +4,7 @@
 #include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
+#include "ui/support/RecordedMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -36,29 +37,6 @@ juce::MouseWheelDetails wheel (float deltaX, float deltaY)
     details.isInertial = false;
     return details;
 }
-
-// Records the choice menus instead of showing them, for the scope of a test.
-struct RecordedChoiceMenus
-{
-    struct Menu
-    {
-        juce::PopupMenu menu;
-        juce::Component* target;
-        std::function<void (int)> onResult;
-    };
-
-    RecordedChoiceMenus()
-        : previous (OrluneKeysealDiscreteChoiceMenu::menuPresenterStorage())
-    {
-        OrluneKeysealDiscreteChoiceMenu::menuPresenterStorage() =
-            [this] (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-        { menus.push_back ({std::move (menu), &target, std::move (onResult)}); };
-    }
-    ~RecordedChoiceMenus() { OrluneKeysealDiscreteChoiceMenu::menuPresenterStorage() = previous; }
-
-    OrluneKeysealDiscreteChoiceMenu::MenuPresenter previous;
-    std::vector<Menu> menus;
-};
 
 class KeysealControlsTest : public KeysealFixture
 {
@@ -116,7 +94,7 @@ protected:
 //==============================================================================
 TEST_F (KeysealControlsTest, WithWriteOffEveryControlIsItsBase)
 {
-    RecordedChoiceMenus menus;
+    orlune::test::ui::RecordedMenus<OrluneKeysealDiscreteChoiceMenu> menus;
     setPlainValue ("OSC1_LEVEL", 0.3f);
     auto slider = makeSlider ("OSC1_LEVEL");
     drag (*slider, 40.0f, 0.0f, leftButton);
@@ -382,7 +360,7 @@ TYPED_TEST_SUITE (KeysealChoiceControlTest, ChoiceControls);
 
 TYPED_TEST (KeysealChoiceControlTest, TheChoiceMenuLocksTheChosenItem)
 {
-    RecordedChoiceMenus menus;
+    orlune::test::ui::RecordedMenus<OrluneKeysealDiscreteChoiceMenu> menus;
     this->setPlainValue ("SUB_WAVE", 1.0f);
     auto box = this->makeBox ("SUB_WAVE");
     this->armWithNote (60);
@@ -458,7 +436,7 @@ TYPED_TEST (KeysealChoiceControlTest, AWheelStepMovesTheLockOneChoice)
 // bracket open; a menu answer arriving after its box is gone does nothing.
 TYPED_TEST (KeysealChoiceControlTest, DeletingTheBoxWithItsMenuOpenLeavesTheLocks)
 {
-    RecordedChoiceMenus menus;
+    orlune::test::ui::RecordedMenus<OrluneKeysealDiscreteChoiceMenu> menus;
     auto box = this->makeBox ("SUB_WAVE");
     this->armWithNote (60);
     ASSERT_TRUE (this->controller().setDiscreteLock (60, this->target ("SUB_WAVE"), 2));

@@ -11,6 +11,7 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
 
 #include <gtest/gtest.h>
@@ -38,29 +39,6 @@ struct RecordedFailures
 
     ModulatableKnob::FailurePresenter previous;
     std::vector<std::string> reports;
-};
-
-// Records the menus the knob would show, with their result callbacks.
-struct RecordedMenus
-{
-    struct Menu
-    {
-        juce::PopupMenu menu;
-        juce::Component* target;
-        std::function<void (int)> onResult;
-    };
-
-    RecordedMenus()
-        : previous (ModulatableKnob::menuPresenterStorage())
-    {
-        ModulatableKnob::menuPresenterStorage() =
-            [this] (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-        { menus.push_back ({std::move (menu), &target, std::move (onResult)}); };
-    }
-    ~RecordedMenus() { ModulatableKnob::menuPresenterStorage() = previous; }
-
-    ModulatableKnob::MenuPresenter previous;
-    std::vector<Menu> menus;
 };
 
 // A gesture adapter that answers as told and records what the knob asks of it.
@@ -422,7 +400,7 @@ TEST_F (ModulatableKnobTest, LiveSourceValuesAreWhatTheBlockPublished)
 // The context menu, in order: readout modes, sources, routes, MIDI learn.
 TEST_F (ModulatableKnobTest, TheMenuAddsListsAndRemovesRoutes)
 {
-    RecordedMenus recorded;
+    RecordedMenus<ModulatableKnob> recorded;
     auto knob = makeKnob (8, -1, "FILTER1_CUTOFF");
     knob->mouseDown (mouseEvent (*knob, {10, 10}, {10, 10}, juce::ModifierKeys::rightButtonModifier));
     ASSERT_EQ (recorded.menus.size(), 1u);
