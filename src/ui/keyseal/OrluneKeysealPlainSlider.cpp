@@ -170,7 +170,8 @@ void OrluneKeysealPlainSlider::writeDefaultInOwnGesture (KeysealInteractionServi
 {
     auto& adapter = *service.gestureAdapter;
     const auto* target = parameter();
-    if (target == nullptr || adapter.beginGesture (*this, juce::StringArray (parameterId), gestureName) != 1)
+    if (target == nullptr ||
+        adapter.beginGesture (*this, juce::StringArray (parameterId), gestureName) != KeysealGestureAdapter::Began)
         return;
 
     gestureState = 1;
