@@ -38,32 +38,57 @@ juce::MouseWheelDetails wheel (float deltaX, float deltaY)
     return details;
 }
 
+// A control with the parameter attachment that binds it; the attachment goes first.
+template <typename Control, typename Attachment>
+struct KeysealBoundControl
+{
+    std::unique_ptr<Control> control;
+    std::unique_ptr<Attachment> attachment;
+
+    KeysealBoundControl (std::unique_ptr<Control> c, std::unique_ptr<Attachment> a)
+        : control (std::move (c))
+        , attachment (std::move (a))
+    {
+    }
+    KeysealBoundControl (KeysealBoundControl&&) noexcept = default;
+    KeysealBoundControl& operator= (KeysealBoundControl&&) = delete;
+    ~KeysealBoundControl() { reset(); }
+
+    Control* operator->() const { return control.get(); }
+    Control& operator*() const { return *control; }
+    void reset()
+    {
+        attachment.reset();
+        control.reset();
+    }
+};
+
 class KeysealControlsTest : public KeysealFixture
 {
 protected:
     // A horizontal slider bound to the parameter as panels bind theirs.
-    std::unique_ptr<OrluneKeysealPlainSlider> makeSlider (const char* id)
+    KeysealBoundControl<OrluneKeysealPlainSlider, juce::SliderParameterAttachment> makeSlider (const char* id)
     {
         auto slider = std::make_unique<OrluneKeysealPlainSlider> (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
         slider->setBounds (0, 0, 200, 24);
-        attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (parameter (id), *slider));
+        auto attachment = std::make_unique<juce::SliderParameterAttachment> (parameter (id), *slider);
         slider->processor = processor.get();
         slider->parameters = &processor->getValueTreeState();
         slider->parameterId = id;
-        return slider;
+        return {std::move (slider), std::move (attachment)};
     }
 
-    std::unique_ptr<OrluneKeysealDiscreteToggleButton> makeToggle (const char* id)
+    KeysealBoundControl<OrluneKeysealDiscreteToggleButton, juce::ButtonParameterAttachment> makeToggle (const char* id)
     {
         auto toggle = std::make_unique<OrluneKeysealDiscreteToggleButton> ("Link");
         toggle->setBounds (0, 0, 80, 24);
         toggle->setVisible (true); // a button takes clicks only while visible
-        toggleAttachments.push_back (std::make_unique<juce::ButtonParameterAttachment> (parameter (id), *toggle));
+        auto attachment = std::make_unique<juce::ButtonParameterAttachment> (parameter (id), *toggle);
         toggle->bridge.processor = processor.get();
         toggle->bridge.parameters = &processor->getValueTreeState();
         toggle->bridge.parameterId = id;
         toggle->keysealEnabled = true;
-        return toggle;
+        return {std::move (toggle), std::move (attachment)};
     }
 
     void drag (juce::Slider& slider, float dx, float dy, juce::ModifierKeys mods)
@@ -78,16 +103,6 @@ protected:
     {
         component.mouseDown (mouseEvent (component, {10, 10}, {10, 10}, leftButton, clicks));
         component.mouseUp (mouseEvent (component, {10, 10}, {10, 10}, leftButton, clicks));
-    }
-
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> attachments;
-    std::vector<std::unique_ptr<juce::ButtonParameterAttachment>> toggleAttachments;
-
-    void TearDown() override
-    {
-        attachments.clear();
-        toggleAttachments.clear();
-        KeysealFixture::TearDown();
     }
 };
 
@@ -461,7 +476,6 @@ TEST_F (KeysealControlsTest, DeletingASliderMidGestureLeavesTheLocks)
     slider->mouseDown (mouseEvent (*slider, pressPoint, pressPoint, leftButton));
     slider->mouseDrag (mouseEvent (*slider, pressPoint + juce::Point<float> (150.0f, 0.0f), pressPoint, leftButton));
     ASSERT_NEAR (controller().readEffectiveNoteBase (60, target ("OSC1_LEVEL")), 0.95f, 1.0e-4);
-    attachments.clear();
     slider.reset();
     EXPECT_FALSE (service->gestureAdapter->isGestureActive());
     EXPECT_EQ (controller().getGestureDepth(), 0);
