@@ -186,7 +186,8 @@ TEST_F (KeysealControlsTest, ASliderDragWritesTheNotesLockFromThePress)
     setPlainValue ("SUB_WAVE", 0.0f);
     auto choiceSlider = makeSlider ("SUB_WAVE");
     drag (*choiceSlider, 200.0f, 0.0f, leftButton);
-    const auto* lock = lockOf (controller().listLocks (60), "SUB_WAVE");
+    const auto locks = controller().listLocks (60);
+    const auto* lock = lockOf (locks, "SUB_WAVE");
     ASSERT_NE (lock, nullptr);
     EXPECT_EQ (lock->nativeIndex, 2);
     EXPECT_EQ (plainValue ("SUB_WAVE"), 0.0f);
@@ -329,7 +330,8 @@ TEST_F (KeysealControlsTest, ATogglesClickFlipsTheNotesLock)
         }
         const auto steps = undoSteps();
         click (*toggle);
-        const auto* lock = lockOf (controller().listLocks (60), "FILTER_LINK");
+        const auto locks = controller().listLocks (60);
+        const auto* lock = lockOf (locks, "FILTER_LINK");
         ASSERT_NE (lock, nullptr);
         EXPECT_EQ (lock->nativeIndex, c.written);
         EXPECT_EQ (plainValue ("FILTER_LINK"), 0.0f);

@@ -82,7 +82,7 @@ protected:
         service->selectNoteFromUi (note);
     }
 
-    // The lock of the note on the target, if any.
+    // The lock of the note on the target, if any: a pointer into `locks`.
     static const ORLUNE::KeySeal::LockInfo* lockOf (const std::vector<ORLUNE::KeySeal::LockInfo>& locks,
                                                     const char* id)
     {

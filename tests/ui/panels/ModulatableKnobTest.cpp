@@ -360,7 +360,8 @@ TEST_F (ModulatableKnobTest, OnlyIntSourcesAreTakenAndNoneWhileModulationIsOff)
     EXPECT_EQ (describeRouteSlots (*processor), before);
     EXPECT_TRUE (failures.reports.empty());
 
-    juce::PopupMenu::MenuItemIterator it (knob->buildContextMenu());
+    const auto menu = knob->buildContextMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
     bool found = false;
     while (it.next())
         if (it.getItem().text == "Add Modulation")
