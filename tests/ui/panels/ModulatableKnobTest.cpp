@@ -12,6 +12,7 @@
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/RecordedMenus.h"
+#include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/RouteSlotEditing.h"
 
 #include <gtest/gtest.h>
@@ -41,52 +42,8 @@ struct RecordedFailures
     std::vector<std::string> reports;
 };
 
-// A gesture adapter that answers as told and records what the knob asks of it.
-class RecordingAdapter final : public Adapter
-{
-public:
-    using Adapter::Adapter;
-
-    int beginGesture (juce::Component& component, const juce::StringArray& ids, const juce::String& name) override
-    {
-        begun.push_back ((ids.joinIntoString (",") + " / " + name).toStdString());
-        if (beginAnswer == Began)
-            owner = &component;
-        return beginAnswer;
-    }
-    float getInitialNativeValue (const juce::String&) const override { return initialValue; }
-    float getCurrentNativeValue (const juce::String&) const override { return currentValue; }
-    bool updateNativeValue (const juce::String& id, float value) override
-    {
-        updates.emplace_back (id.toStdString(), value);
-        currentValue = value;
-        return true;
-    }
-    void endGesture() override
-    {
-        ++ends;
-        owner = nullptr;
-    }
-    void cancelUserGesture() override
-    {
-        ++cancels;
-        owner = nullptr;
-    }
-    int removeSelectedLock (juce::Component&, const juce::String& id) override
-    {
-        removed.push_back (id.toStdString());
-        return removeAnswer;
-    }
-    bool isGestureActive() const override { return owner != nullptr; }
-    juce::Component* getGestureOwner() const override { return owner; }
-
-    int beginAnswer = NotHandled, removeAnswer = 0;
-    float initialValue = 0.0f, currentValue = 0.0f;
-    std::vector<std::string> begun, removed;
-    std::vector<std::pair<std::string, float>> updates;
-    int ends = 0, cancels = 0;
-    juce::Component* owner = nullptr;
-};
+using RecordedMenus = orlune::test::ui::RecordedMenus<ModulatableKnob>;
+using RecordingAdapter = orlune::test::ui::RecordingGestureAdapter;
 
 juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> at, juce::Point<float> pressedAt,
                              juce::ModifierKeys mods, int clicks = 1)
@@ -151,14 +108,7 @@ protected:
         return slots;
     }
 
-    RecordingAdapter& installRecordingAdapter()
-    {
-        auto adapter =
-            std::make_unique<RecordingAdapter> (*editor->keysealService, processor->getKeySealController());
-        auto& recording = *adapter;
-        editor->keysealService->gestureAdapter = std::move (adapter);
-        return recording;
-    }
+    RecordingAdapter& installRecordingAdapter() { return RecordingAdapter::installOn (*editor->keysealService); }
 
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };
@@ -401,7 +351,7 @@ TEST_F (ModulatableKnobTest, LiveSourceValuesAreWhatTheBlockPublished)
 // The context menu, in order: readout modes, sources, routes, MIDI learn.
 TEST_F (ModulatableKnobTest, TheMenuAddsListsAndRemovesRoutes)
 {
-    RecordedMenus<ModulatableKnob> recorded;
+    RecordedMenus recorded;
     auto knob = makeKnob (8, -1, "FILTER1_CUTOFF");
     knob->mouseDown (mouseEvent (*knob, {10, 10}, {10, 10}, juce::ModifierKeys::rightButtonModifier));
     ASSERT_EQ (recorded.menus.size(), 1u);

@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
-// Records the menus `Owner` would show (through its static menuPresenterStorage) with their
-// targets and result callbacks, instead of showing them, for the scope of a test.
 namespace orlune::test::ui
 {
-template <typename Owner>
-struct RecordedMenus
+// Holds the menus a control would show, with their result callbacks, for the scope of a test:
+// `Control` is a class whose static menuPresenterStorage() puts its menus on screen
+// (asynchronously, targeted at a component, with a result callback).
+template <typename Control> struct RecordedMenus
 {
     struct Menu
     {
@@ -20,18 +20,19 @@ struct RecordedMenus
     };
 
     RecordedMenus()
-        : previous (Owner::menuPresenterStorage())
+        : previous (Control::menuPresenterStorage())
     {
-        Owner::menuPresenterStorage() =
-            [this] (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-        { menus.push_back ({std::move (menu), &target, std::move (onResult)}); };
+        Control::menuPresenterStorage() = [this] (juce::PopupMenu menu, juce::Component& target,
+                                                  std::function<void (int)> onResult) {
+            menus.push_back ({std::move (menu), &target, std::move (onResult)});
+        };
     }
-    ~RecordedMenus() { Owner::menuPresenterStorage() = previous; }
+    ~RecordedMenus() { Control::menuPresenterStorage() = previous; }
 
     RecordedMenus (const RecordedMenus&) = delete;
     RecordedMenus& operator= (const RecordedMenus&) = delete;
 
-    typename Owner::MenuPresenter previous;
+    typename std::remove_reference_t<decltype (Control::menuPresenterStorage())> previous;
     std::vector<Menu> menus;
 };
 } // namespace orlune::test::ui
