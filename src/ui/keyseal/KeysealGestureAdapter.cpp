@@ -293,13 +293,17 @@ bool KeysealGestureAdapter::updateDiscreteIndices (const std::vector<DiscreteUpd
 float KeysealGestureAdapter::getInitialNativeValue (const juce::String& parameterId) const
 {
     const auto* state = findTarget (parameterId);
-    return state != nullptr ? state->initialValue : 0.0f;
+    if (state == nullptr)
+        return 0.0f;
+    return state->isDiscrete ? (float)state->initialIndex : state->initialValue;
 }
 
 float KeysealGestureAdapter::getCurrentNativeValue (const juce::String& parameterId) const
 {
     const auto* state = findTarget (parameterId);
-    return state != nullptr ? state->currentValue : 0.0f;
+    if (state == nullptr)
+        return 0.0f;
+    return state->isDiscrete ? (float)state->currentIndex : state->currentValue;
 }
 
 int KeysealGestureAdapter::getInitialDiscreteIndex (const juce::String& parameterId) const

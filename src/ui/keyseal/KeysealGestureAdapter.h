@@ -103,8 +103,8 @@ public:
     virtual bool updateNativeValues (const std::vector<NativeUpdate>& updates);
     virtual bool updateDiscreteIndex (const juce::String& parameterId, int index);
     virtual bool updateDiscreteIndices (const std::vector<DiscreteUpdate>& updates);
-    // The target's value for the note when the gesture began, and the value last written;
-    // 0 for an id outside the gesture.
+    // The target's value for the note when the gesture began, and the value last written (a
+    // discrete target's index); 0 for an id outside the gesture.
     virtual float getInitialNativeValue (const juce::String& parameterId) const;
     virtual float getCurrentNativeValue (const juce::String& parameterId) const;
     virtual int getInitialDiscreteIndex (const juce::String& parameterId) const;

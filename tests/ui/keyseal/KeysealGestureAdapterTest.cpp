@@ -175,6 +175,8 @@ TEST_F (KeysealAdapterTest, WritesKeepTheModeClampToTheRangeAndRefuseWhatIsNotAV
     EXPECT_FALSE (adapter().updateDiscreteIndex ("OSC1_LEVEL", 1));
     EXPECT_TRUE (adapter().updateDiscreteIndex ("OSC1_WAVE", 3));
     EXPECT_EQ (lockOf (controller().listLocks (60), "OSC1_WAVE")->nativeIndex, 3);
+    EXPECT_EQ (adapter().getCurrentNativeValue ("OSC1_WAVE"), 3.0f) << "a discrete target's value is its index";
+    EXPECT_EQ (adapter().getInitialNativeValue ("OSC1_WAVE"), (float)adapter().getInitialDiscreteIndex ("OSC1_WAVE"));
     EXPECT_EQ (lockOf (controller().listLocks (60), "OSC1_WAVE")->mode, LockMode::Absolute);
     adapter().endGesture();
     EXPECT_FALSE (adapter().updateNativeValue ("OSC1_LEVEL", 0.5f)) << "no gesture runs";
