@@ -1,5 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
+#include <cmath>
+
 namespace orlune::ui
 {
 WavetableAtlasVisualizer::WavetableAtlasVisualizer (AtlasMillisecondClock millisecondClock)
@@ -104,9 +106,16 @@ void WavetableAtlasVisualizer::setViewportShape (int shape)
 
 void WavetableAtlasVisualizer::setViewportMetrics (float inset, float radiusScale, float scale)
 {
-    viewportInset = inset;
-    hexRadiusScale = radiusScale;
-    contentScale = scale;
+    // A value that is not a number keeps the stored one: it would turn every projected point
+    // of the picture into NaN.
+    const auto take = [] (float& member, float value)
+    {
+        if (std::isfinite (value))
+            member = value;
+    };
+    take (viewportInset, inset);
+    take (hexRadiusScale, radiusScale);
+    take (contentScale, scale);
     markGeometryDirty();
     repaint();
 }

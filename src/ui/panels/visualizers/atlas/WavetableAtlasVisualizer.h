@@ -5,7 +5,9 @@
 #include "processor/atlas/WavetableVizTelemetry.h"
 #include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasCacheStamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasCadenceState.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasCamera.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasCameraFit.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasContinuityState.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasDiagnosticSwitches.h"
@@ -107,6 +109,13 @@ public:
     // The viewport of the current bounds and viewport settings.
     WavetableAtlasViewport makeViewport() const;
 
+    // The camera for the current override, policy, showcase, continuity and motion state,
+    // fitted into the viewport content when the presentation fits the camera.
+    WavetableAtlasCamera makeCamera() const;
+    // Frames the camera into `area` and writes fitDiagnostics (only resets them when the
+    // presentation does not fit the camera).
+    WavetableAtlasCamera applyCameraV2Fit (WavetableAtlasCamera, juce::Rectangle<float> area) const;
+
     // The geometry caches, each behind its dirty flag.
     void rebuildResampledPreviewIfNeeded();
     void rebuildProjectedPathsIfNeeded();
@@ -202,6 +211,9 @@ public:
     juce::String analyzerRebuildReason{"startup"};
     std::vector<ProjectedSlice> projectedSlices;
     std::vector<ShellTriangle> shellTriangles;
+    // What the projected slices, the shell mesh and the density field were last built from.
+    WavetableAtlasCacheStamp geometryStamp, shellStamp, densityStamp;
+    uint64_t geometryGeneration = 0; // counts projection rebuilds, for the scene signatures
     juce::Image frameRibbonImage, densityFieldImage, microSpectrumImage, frontLiteImage;
     juce::Point<float> frontLitePosition;
     uint64_t frontLiteSignature = 0;
@@ -231,6 +243,8 @@ private:
     void refreshTimer();
     // lastTickTime and lastMotionTime to 0, the motion snapshot to the current values.
     void resetCadence();
+    // The motion snapshot to the current phases, motion level, pitch offset and level.
+    void takeMotionSnapshot() noexcept;
     // The shell mesh's rebuild interval in seconds for the camera, showcase level and guard.
     float getShellCadenceSeconds() const;
     // The structure profile of `p` may steer the presentation (and the developer switch does
@@ -248,6 +262,16 @@ private:
     // The intake shared by both setAtlasPreview overloads; `store` copies or moves p in.
     template <typename Store> void takePreview (const Preview& p, Store&& store);
     void sanitiseStoredPreview() noexcept;
+
+    // The resampled preview's active frame: the source's, moved to the nearest resampled frame.
+    void syncResampledActiveFrame() noexcept;
+    // The slices, the shell mesh and the four analyzer caches, in that order, each behind its
+    // flag (after the resampled preview and the layout, as paint and the tick do it).
+    void rebuildSceneCaches();
+    // A showcase shell is on and there are slices of several points to stretch it between.
+    bool canBuildShell() const noexcept;
+    // The build time, revisions and area (to integers) into `stamp`.
+    void stampCache (WavetableAtlasCacheStamp& stamp, juce::Rectangle<float> area) const;
 
     void writeMetricsSnapshot();
     // The Prism host lights the backdrop (glow and haze) of a scene it frames outside guard mode.
@@ -267,6 +291,20 @@ private:
     void drawFrameStack (juce::Graphics&);
     void drawLiveLayers (juce::Graphics&);
     void drawAnalyzerOverlays (juce::Graphics&, const WavetableAtlasViewport&);
+    // The plate at the scan cursor and its echoes, projected into `area`.
+    void drawScanPlane (juce::Graphics&, juce::Rectangle<float> area);
+    // Values every scene layer of one paint derives alike.
+    struct SceneTerms
+    {
+        PreviewTruth truth = PreviewTruth::Empty; // effective
+        bool estimated = false;
+        bool liveFrame = false; // the active frame is known and live
+        float truthEmphasis = 0.0f;
+        float activity = 0.0f;
+        ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass structureClass =
+            ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass::Structured;
+    };
+    SceneTerms makeSceneTerms() const;
 
     // JUCE tells a component only of its own visibility: this refreshes the timer when an
     // ancestor is shown or hidden, or the window changes, too.
@@ -291,5 +329,6 @@ private:
     juce::String emptyStateBadge, emptyStateMessage;
     ShowingWatcher showingWatcher{*this}; // last: it may refresh the timer as soon as it exists
     OrluneUI::LayerImageCache backdropCache;
+    juce::Path scratchPath; // the echo ghost and scan plates, refilled in place on every paint
 };
 } // namespace orlune::ui

@@ -18,6 +18,17 @@ juce::Path scaledAbout (const juce::Path& path, float factor, juce::Point<float>
     return copy;
 }
 
+// The clip to the viewport's outline. A rectangle on whole pixels clips as a rectangle, which
+// gives the same pixels as its path and keeps every later fill off the path-clip route.
+void clipToViewport (juce::Graphics& g, const WavetableAtlasViewport& viewport)
+{
+    const auto whole = viewport.bounds.toNearestInt();
+    if (viewport.shape == 0 && whole.toFloat() == viewport.bounds)
+        g.reduceClipRegion (whole);
+    else
+        g.reduceClipRegion (viewport.outline);
+}
+
 juce::Rectangle<float> roundedToPixels (float x, float y, float w, float h) noexcept
 {
     return {(float)juce::roundToInt (x), (float)juce::roundToInt (y), (float)juce::roundToInt (w),
@@ -36,12 +47,7 @@ void WavetableAtlasVisualizer::paint (juce::Graphics& g)
     updateShowcaseSurfaceState();
     updateContinuityState();
     updateAnalyzerLayout (viewport);
-    rebuildProjectedPathsIfNeeded();
-    rebuildShellMeshIfNeeded();
-    rebuildActiveFramePaneCacheIfNeeded();
-    rebuildFrameRibbonCacheIfNeeded();
-    rebuildDensityFieldCacheIfNeeded();
-    rebuildMicroSpectrumCacheIfNeeded();
+    rebuildSceneCaches();
 
     writeMetricsSnapshot();
 
@@ -68,7 +74,7 @@ void WavetableAtlasVisualizer::paint (juce::Graphics& g)
         {
             juce::Graphics::ScopedSaveState scene (g);
             if (clipToOutline)
-                g.reduceClipRegion (viewport.outline);
+                clipToViewport (g, viewport);
             g.setOpacity (1.0f); // images take the context's opacity, which the backdrop left faint
             if (frontLiteUsed)
             {
@@ -99,7 +105,7 @@ void WavetableAtlasVisualizer::paint (juce::Graphics& g)
         {
             juce::Graphics::ScopedSaveState overlays (g);
             if (clipToOutline)
-                g.reduceClipRegion (viewport.outline);
+                clipToViewport (g, viewport);
             drawAnalyzerOverlays (g, viewport);
         }
     }

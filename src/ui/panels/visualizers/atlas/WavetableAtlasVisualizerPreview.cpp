@@ -99,6 +99,7 @@ template <typename Store> void WavetableAtlasVisualizer::takePreview (const Prev
     else if (!sameActiveFrame)
     {
         activeFramePaneDirty = densityFieldDirty = microSpectrumDirty = true;
+        syncResampledActiveFrame();
     }
     repaint();
 }

@@ -210,32 +210,29 @@ TEST (WavetableAtlasPaint, WavePathsLimitTheFrameAndTheSamples)
 
 TEST (WavetableAtlasPaint, TheSceneDrawsTheCachedImagesAndShellInsideTheOutline)
 {
-    // A table that is not resampled yet: no scene and no message, only the backdrop.
+    // A Dense table shows the density underlay stretched over the content.
     WavetableAtlasVisualizer atlas;
     atlas.setSize (300, 300);
     atlas.setAtlasPreview (makeRealPreview (Class::Dense, 0.8f, 0.8f));
-    auto image = paintToImage (atlas);
-    EXPECT_EQ (inkBounds (image, {44, 44, 212, 212}, atlas.continuityState.paletteBase), juce::Rectangle<int>());
-
-    // Resampled, the Dense table shows the density underlay stretched over the content.
-    atlas.resampledPreview = atlas.preview; // as the resample leaves it
     atlas.densityFieldImage = juce::Image (juce::Image::ARGB, 4, 4, true);
     atlas.densityFieldImage.clear (atlas.densityFieldImage.getBounds(), juce::Colours::red);
-    image = paintToImage (atlas);
-    EXPECT_TRUE (pixelMatches (image, 150, 150, juce::Colours::red));
+    auto image = paintToImage (atlas);
+    ASSERT_TRUE (atlas.resampledPreview.isStructurallyValid());
     EXPECT_TRUE (pixelMatches (image, 34, 34, juce::Colours::red));
+    EXPECT_TRUE (pixelMatches (image, 265, 265, juce::Colours::red));
     EXPECT_FALSE (pixelMatches (image, 29, 150, juce::Colours::red));
-    EXPECT_EQ (inkBounds (image, messageArea (atlas), juce::Colours::red, 60), juce::Rectangle<int>()); // no message
 
-    // One shell triangle of a structured showcase, then the front-lite image in mode 8.
+    // One shell triangle of a structured showcase (the stack taken away to see it), then the
+    // front-lite image in mode 8.
     WavetableAtlasVisualizer hero;
     hero.setSize (300, 300);
     hero.setAtlasPreview (makeRealPreview (Class::HeroSmooth, 0.8f, 0.8f));
-    hero.resampledPreview = hero.preview;
+    paintToImage (hero);
+    hero.projectedSlices.clear();
     WavetableAtlasVisualizer::ShellTriangle triangle;
     triangle.path.addTriangle (100.0f, 100.0f, 200.0f, 100.0f, 150.0f, 200.0f);
     triangle.fillColour = juce::Colours::lime;
-    hero.shellTriangles.push_back (triangle);
+    hero.shellTriangles = {triangle};
     image = paintToImage (hero);
     EXPECT_TRUE (hero.showcaseSurface.showcaseActive);
     EXPECT_TRUE (pixelMatches (image, 150, 130, juce::Colours::lime));
@@ -246,8 +243,8 @@ TEST (WavetableAtlasPaint, TheSceneDrawsTheCachedImagesAndShellInsideTheOutline)
     lite.setSize (300, 300);
     lite.setPresentationMode (orlune::ui::WavetableAtlasPresentationMode::FullPresentationV2);
     lite.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f));
-    lite.resampledPreview = lite.preview;
-    lite.projectedSlices.emplace_back();
+    paintToImage (lite);
+    lite.projectedSlices.resize (1);
     lite.frontLiteImage = juce::Image (juce::Image::ARGB, 300, 300, true);
     lite.frontLiteImage.clear ({0, 0, 300, 300}, juce::Colours::blue);
     lite.frontLiteValid = true;
