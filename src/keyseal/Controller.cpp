@@ -2,6 +2,7 @@
 
 #include "keyseal/Document.h"
 #include "keyseal/KeySealIds.h"
+#include "keyseal/LockReadCache.h"
 #include "keyseal/TargetRegistry.h"
 
 #include <cmath>
@@ -32,8 +33,14 @@ int clampNote (int note) noexcept
 Controller::Controller (juce::AudioProcessorValueTreeState& parametersToUse, RuntimePublication& publicationToUse)
     : parameters (parametersToUse)
     , publication (publicationToUse)
+    , readCache (std::make_unique<LockReadCache> (parametersToUse.state))
 {
+    rawValues.reserve (kDefinitions.size());
+    for (const auto& definition : kDefinitions)
+        rawValues.push_back (parameters.getRawParameterValue (definition.persistentId));
 }
+
+Controller::~Controller() = default;
 
 void Controller::setCallbacks (Callbacks newCallbacks)
 {
@@ -133,6 +140,7 @@ bool Controller::commitEditedCandidateLocked (juce::ValueTree candidate, bool no
     const bool published = prepared.commit();
     jassert (published); // cannot fail once canCommit() held under the writer lock
     juce::ignoreUnused (published);
+    readCache->invalidate();
 
     lock.unlock();
 

@@ -8,11 +8,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ORLUNE::KeySeal
 {
+class LockReadCache;
+struct RuntimeNote;
+
 // The one path through which the interface, preset loading and state restores change
 // per-note locks. Every edit is a candidate transaction: copy the live sound state, edit
 // the copy, compile it, prepare its publication, then swap the copy's "KeySeal" child
@@ -69,6 +74,7 @@ public:
     using Edit = std::function<bool (juce::ValueTree& candidate, juce::String* error)>;
 
     Controller (juce::AudioProcessorValueTreeState& parameters, RuntimePublication& publication);
+    ~Controller();
 
     void setCallbacks (Callbacks newCallbacks);
 
@@ -96,17 +102,27 @@ public:
     // Makes every edit until the matching end one undo step (nestable). end(false) cancels.
     void beginGestureTransaction (const juce::String& name);
     void endGestureTransaction (bool commit);
+    // How many of those brackets are open (0 when none).
+    int getGestureDepth() const noexcept { return transactionDepth; }
 
     int getSelectedNote() const noexcept { return selectedNote; }
     void setSelectedNote (int note) noexcept { selectedNote = juce::jlimit (0, 127, note); }
 
-    // Reads, answered from the live state.
+    // Reads, answered from the live state. The lock tree is compiled and listed once and
+    // kept until the next commit, state sync or change of the live lock tree, so these are
+    // cheap enough for every paint of a control.
     std::vector<LockInfo> listLocks (int note);
+    // The note's compiled locks as the live tree gives them; false for a note outside 0..127
+    // or a live lock tree that does not compile.
+    bool readCompiledNote (int note, RuntimeNote& out);
     float readGlobalBase (TargetId target) const;
     float readEffectiveNoteBase (int note, TargetId target);
     int readGlobalDiscreteIndex (TargetId target) const;
     int readEffectiveDiscreteIndex (int note, TargetId target);
     bool isTargetEligible (const juce::String& parameterId, int note) const;
+    // Whether a lock on the target makes sense in the current sound, whatever the note: the
+    // target-only eligibility hook, true without one.
+    bool isTargetEligibleWithoutNote (TargetId target) const;
     bool isDiscreteValueAllowed (TargetId target, int note, int nativeIndex) const;
 
     // Compiles a sound state that is about to replace the live one and prepares its
@@ -137,5 +153,8 @@ private:
     int transactionDepth = 0;
     juce::ValueTree clipboard;
     std::function<void (RuntimePublication::PreparedPublish&)> publishFaultInjector;
+    std::unique_ptr<LockReadCache> readCache; // guarded by `mutex`
+    // Each target's raw parameter value, resolved once (null where the tree has no parameter).
+    std::vector<const std::atomic<float>*> rawValues;
 };
 } // namespace ORLUNE::KeySeal

@@ -1,6 +1,7 @@
 #include "keyseal/Controller.h"
 
 #include "keyseal/Document.h"
+#include "keyseal/LockReadCache.h"
 #include "keyseal/TargetRegistry.h"
 
 #include <cmath>
@@ -44,6 +45,7 @@ bool Controller::PreparedStateSync::commit()
         return false;
 
     const bool published = publish.commit();
+    controller->readCache->invalidate();
     controller = nullptr;
     controllerLock.unlock();
     return published;
@@ -68,13 +70,27 @@ bool Controller::isEligibleForNote (TargetId target, int note) const
 std::vector<LockInfo> Controller::listLocks (int note)
 {
     const auto lock = lockForRead();
-    return Document::listLocks (parameters.copyState(), note);
+    return readCache->locksOf (note);
+}
+
+bool Controller::readCompiledNote (int note, RuntimeNote& out)
+{
+    if (!isValidNote (note))
+        return false;
+
+    const auto lock = lockForRead();
+    const auto* runtime = readCache->runtime();
+    if (runtime == nullptr)
+        return false;
+
+    out = runtime->notes[(std::size_t)note];
+    return true;
 }
 
 float Controller::readGlobalBase (TargetId target) const
 {
     const auto& definition = TargetRegistry::definitionFor (target);
-    if (const auto* raw = parameters.getRawParameterValue (definition.persistentId))
+    if (const auto* raw = rawValues[definition.id])
         return raw->load();
 
     return definition.range.start;
@@ -86,7 +102,7 @@ int Controller::readGlobalDiscreteIndex (TargetId target) const
     const auto lo = definition.minNativeIndex;
     const auto hi = definition.maxNativeIndex;
 
-    const auto* raw = parameters.getRawParameterValue (definition.persistentId);
+    const auto* raw = rawValues[definition.id];
     if (!definition.isDiscrete || raw == nullptr || hi < lo)
         return lo;
 
@@ -107,8 +123,8 @@ float Controller::readEffectiveNoteBase (int note, TargetId target)
         return base;
 
     const auto lock = lockForRead();
-    auto runtime = std::make_unique<Runtime>();
-    if (!Document::compile (parameters.copyState(), *runtime, nullptr))
+    const auto* runtime = readCache->runtime();
+    if (runtime == nullptr)
         return base;
 
     if (const auto* noteLock = runtime->notes[(std::size_t)note].lockFor (target))
@@ -129,9 +145,9 @@ int Controller::readEffectiveDiscreteIndex (int note, TargetId target)
 
     int locked = 0;
     {
-        auto lock = lockForRead();
-        auto runtime = std::make_unique<Runtime>();
-        if (!Document::compile (parameters.copyState(), *runtime, nullptr))
+        const auto lock = lockForRead();
+        const auto* runtime = readCache->runtime();
+        if (runtime == nullptr)
             return global;
 
         const auto* noteLock = runtime->notes[(std::size_t)note].lockFor (target);
@@ -158,6 +174,11 @@ bool Controller::isTargetEligible (const juce::String& parameterId, int note) co
         return false;
 
     return isEligibleForNote (definition->id, note);
+}
+
+bool Controller::isTargetEligibleWithoutNote (TargetId target) const
+{
+    return target < kTargetCount && (!callbacks.targetEligible || callbacks.targetEligible (target));
 }
 
 bool Controller::isDiscreteValueAllowed (TargetId target, int note, int nativeIndex) const

@@ -84,11 +84,16 @@ juce::ValueTree Document::getOrCreateKeyseal (juce::ValueTree& root)
 
 std::vector<LockInfo> Document::listLocks (const juce::ValueTree& root, int midi)
 {
+    return isValidNote (midi) ? listNoteLocks (root.getChildWithName (Ids::keySeal), midi) : std::vector<LockInfo>();
+}
+
+std::vector<LockInfo> Document::listNoteLocks (const juce::ValueTree& keySeal, int midi)
+{
     std::vector<LockInfo> locks;
     if (!isValidNote (midi))
         return locks;
 
-    const auto note = findNoteNode (root.getChildWithName (Ids::keySeal), midi);
+    const auto note = findNoteNode (keySeal, midi);
     if (!note.isValid())
         return locks;
 

@@ -30,6 +30,8 @@ public:
 
     // The locks of one note in child order; empty for a note outside 0..127 or without locks.
     static std::vector<LockInfo> listLocks (const juce::ValueTree& root, int midi);
+    // The same, read from the "KeySeal" node itself (may be invalid: no locks).
+    static std::vector<LockInfo> listNoteLocks (const juce::ValueTree& keySeal, int midi);
 
     // Creates or updates the lock of a continuous target.
     static bool setLock (juce::ValueTree& root, int midi, TargetId target, LockMode mode, float value,

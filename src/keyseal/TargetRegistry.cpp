@@ -3,6 +3,7 @@
 #include "core/OrluneParameterTravel.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace ORLUNE::KeySeal
 {
@@ -379,13 +380,12 @@ float travelFrequency (float base, float travel) noexcept
     const auto f = moved > 0.0f ? std::exp (std::log (moved) / kFrequencyExponent) : 0.0f;
     return juce::jlimit (kLowestFrequency, kHighestFrequency, f * kFrequencySpan + kLowestFrequency);
 }
+} // namespace
 
-// Clamps into the range and, for stepped targets, snaps to the interval grid from the
-// start (halves go up).
-float finishValue (const TargetDefinition& definition, float value) noexcept
+float snapToTarget (const TargetDefinition& definition, float value) noexcept
 {
     const auto& range = definition.range;
-    auto r = juce::jlimit (range.start, range.end, value);
+    auto r = std::isnan (value) ? range.start : juce::jlimit (range.start, range.end, value);
 
     if (definition.kind == TargetKind::Stepped && range.interval > 0.0f)
     {
@@ -395,7 +395,6 @@ float finishValue (const TargetDefinition& definition, float value) noexcept
 
     return r;
 }
-} // namespace
 
 const TargetDefinition& definitionFor (TargetId id) noexcept
 {
@@ -404,11 +403,21 @@ const TargetDefinition& definitionFor (TargetId id) noexcept
 
 const TargetDefinition* findByPersistentId (const juce::String& parameterId)
 {
-    for (const auto& definition : kDefinitions)
-        if (parameterId == definition.persistentId)
-            return &definition;
+    struct Hash
+    {
+        std::size_t operator() (const juce::String& text) const noexcept { return (std::size_t)text.hash(); }
+    };
+    // Built on first use from the constant table.
+    static const auto byId = []
+    {
+        std::unordered_map<juce::String, const TargetDefinition*, Hash> index;
+        for (const auto& definition : kDefinitions)
+            index.emplace (definition.persistentId, &definition);
+        return index;
+    }();
 
-    return nullptr;
+    const auto found = byId.find (parameterId);
+    return found != byId.end() ? found->second : nullptr;
 }
 
 float resolveBase (const TargetDefinition& definition, float baseValue, LockMode mode, float storedValue) noexcept
@@ -422,7 +431,7 @@ float resolveBase (const TargetDefinition& definition, float baseValue, LockMode
     if (mode == LockMode::Absolute)
     {
         const auto position = storedValue > 0.0f ? juce::jmin (storedValue, 1.0f) : 0.0f;
-        return finishValue (definition, range.convertFrom0to1 (position));
+        return snapToTarget (definition, range.convertFrom0to1 (position));
     }
 
     const auto travel = std::isnan (storedValue) ? 0.0f : juce::jlimit (-1.0f, 1.0f, storedValue);
@@ -431,7 +440,7 @@ float resolveBase (const TargetDefinition& definition, float baseValue, LockMode
         return travelFrequency (base, travel);
 
     const auto moved = OrluneParameterTravel::applySignedNormalisedTravel (base, travel, range);
-    return definition.kind == TargetKind::Stepped ? finishValue (definition, moved) : moved;
+    return definition.kind == TargetKind::Stepped ? snapToTarget (definition, moved) : moved;
 }
 
 float relativeTravelFor (const TargetDefinition& definition, float baseValue, float wantedValue) noexcept

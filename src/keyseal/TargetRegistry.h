@@ -34,8 +34,13 @@ namespace TargetRegistry
 const TargetDefinition& definitionFor (TargetId id) noexcept;
 
 // The row whose persistentId equals parameterId exactly (case-sensitive, untrimmed),
-// or null. A linear scan: keep it off the audio thread.
+// or null. A hash lookup in an index built on first use: keep it off the audio thread.
 const TargetDefinition* findByPersistentId (const juce::String& parameterId);
+
+// The value clamped into the target's range and, for a stepped target with an interval,
+// snapped to the interval grid counted from the start (halves away from zero). NaN reads as
+// the range start. Audio-thread safe.
+float snapToTarget (const TargetDefinition& definition, float value) noexcept;
 
 // The native value a note plays for a continuous target that carries a lock, given the
 // value the target has without the lock. A discrete row returns the base clamped to its

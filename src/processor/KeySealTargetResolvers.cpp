@@ -1,11 +1,9 @@
 #include "processor/KeySealTargetResolvers.h"
 
 #include "dsp/voice/ModRoutePolicy.h"
-#include "keyseal/Document.h"
+#include "keyseal/Controller.h"
 #include "keyseal/Runtime.h"
 #include "processor/ParamIDs.h"
-
-#include <memory>
 
 namespace
 {
@@ -20,8 +18,10 @@ int indexOf (const std::atomic<float>* raw) noexcept
 
 KeySealTargetResolvers::KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parametersToUse,
                                                 const MsegPointSets& msegPointSetsToUse,
-                                                const std::array<std::atomic<bool>, 2>& zozFluxActiveFlags)
+                                                const std::array<std::atomic<bool>, 2>& zozFluxActiveFlags,
+                                                Controller& lockSource)
     : parameters (parametersToUse)
+    , locks (lockSource)
     , msegPointSets (msegPointSetsToUse)
     , zozFluxActive (zozFluxActiveFlags)
 {
@@ -77,7 +77,7 @@ ContextSwitches KeySealTargetResolvers::readSwitches() const
 ContextSwitches KeySealTargetResolvers::readSwitchesForNote (int note) const
 {
     auto switches = readSwitches();
-    TargetContextRules::applyNoteLocks (switches, Document::listLocks (parameters.copyState(), note));
+    TargetContextRules::applyNoteLocks (switches, locks.listLocks (note));
     return switches;
 }
 
@@ -169,12 +169,12 @@ std::array<int, KeySealTargetResolvers::kRoutes> KeySealTargetResolvers::readRou
 
 bool KeySealTargetResolvers::readEffectiveRoutes (int note, std::array<ModRoute, kRoutes>& routes) const
 {
-    auto runtime = std::make_unique<Runtime>();
-    if (!Document::compile (parameters.copyState(), *runtime, nullptr))
+    RuntimeNote compiled;
+    if (!locks.readCompiledNote (note, compiled))
         return false;
 
     const auto base = readBaseRoutes();
-    ModRoutePolicy::resolveStructuralRoutes (base.data(), runtime->notes[(std::size_t)note], routes);
+    ModRoutePolicy::resolveStructuralRoutes (base.data(), compiled, routes);
     return true;
 }
 

@@ -10,17 +10,25 @@
 #include <array>
 #include <atomic>
 
+namespace ORLUNE::KeySeal
+{
+class Controller;
+} // namespace ORLUNE::KeySeal
+
 // The processor's answers to the Key Seal controller's target questions, taken from the
 // current parameter values and the oscillators' ZOZ-flux state: whether a lock on a target makes sense now (for a note: with
-// that note's own structural locks applied) and whether a discrete value may be locked.
-// Message thread only.
+// that note's own structural locks applied, as the controller lists and compiles them) and
+// whether a discrete value may be locked. Message thread only.
 class KeySealTargetResolvers
 {
 public:
     // zozFluxActive: per oscillator, whether a ZOZ-flux table is active for it; a ZOZ-flux
     // lock makes sense only while the switch is on and the table active.
+    // `locks` is the controller whose hooks these resolvers answer; it reads a note's locks
+    // from its kept listing and compiled runtime.
     KeySealTargetResolvers (juce::AudioProcessorValueTreeState& parameters, const MsegPointSets& msegPointSets,
-                            const std::array<std::atomic<bool>, 2>& zozFluxActive);
+                            const std::array<std::atomic<bool>, 2>& zozFluxActive,
+                            ORLUNE::KeySeal::Controller& locks);
 
     bool targetEligible (ORLUNE::KeySeal::TargetId target) const;
     bool targetEligibleForNote (ORLUNE::KeySeal::TargetId target, int note) const;
@@ -51,6 +59,7 @@ private:
     bool msegModeAllowed (int envelope) const;
 
     juce::AudioProcessorValueTreeState& parameters;
+    ORLUNE::KeySeal::Controller& locks;
     const MsegPointSets& msegPointSets;
     const std::array<std::atomic<bool>, 2>& zozFluxActive;
     std::array<juce::Identifier, kRoutes> routeLaneProperties;

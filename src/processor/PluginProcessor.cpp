@@ -319,8 +319,9 @@ juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()
 
 void MirewhelpAudioProcessor::createKeySealController()
 {
-    keySealResolvers = std::make_unique<KeySealTargetResolvers> (apvts, msegPointSets, zozFluxActive);
     keySealController = std::make_unique<ORLUNE::KeySeal::Controller> (apvts, keySealPublication);
+    keySealResolvers =
+        std::make_unique<KeySealTargetResolvers> (apvts, msegPointSets, zozFluxActive, *keySealController);
 
     ORLUNE::KeySeal::Controller::Callbacks callbacks;
     callbacks.beginUndoTransaction = [this] (const juce::String& name) { beginNonParameterUndoTransaction (name); };

@@ -447,3 +447,83 @@ TEST_F (KeySealController, ListenersFiredByACommitCanCallBackIn)
     EXPECT_EQ (seenByCancel, 0u);
     EXPECT_TRUE (controller.setLock (60, id ("OSC1_LEVEL"), LockMode::Absolute, 0.5f));
 }
+
+TEST_F (KeySealController, NoteFreeEligibilityAsksOnlyTheTargetHook)
+{
+    bool eligible = false;
+    Controller::Callbacks callbacks;
+    callbacks.targetEligible = [&] (TargetId) { return eligible; };
+    callbacks.targetEligibleForNote = [&] (TargetId, int) { ADD_FAILURE() << "no note to ask about"; return true; };
+    controller.setCallbacks (std::move (callbacks));
+
+    EXPECT_FALSE (controller.isTargetEligibleWithoutNote (id ("OSC1_FINE")));
+    eligible = true;
+    EXPECT_TRUE (controller.isTargetEligibleWithoutNote (id ("OSC1_FINE")));
+    EXPECT_FALSE (controller.isTargetEligibleWithoutNote (kTargetCount)) << "no such target";
+    controller.setCallbacks ({});
+    EXPECT_TRUE (controller.isTargetEligibleWithoutNote (id ("OSC1_WAVE")));
+}
+
+// The reads keep one compiled runtime and listing; whatever changes the live lock tree, the
+// next read sees the change.
+TEST_F (KeySealController, KeptReadsFollowEveryChangeOfTheLiveLocks)
+{
+    const auto fine = id ("OSC1_FINE");
+    const auto lockedAt = [] (float unit) { return keySeal ({ note (60, { lock ("OSC1_FINE", "abs", unit) }) }); };
+    const auto liveLock = [this] { return liveKeySeal().getChild (0).getChild (0); };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        std::size_t locks;
+        float fineOn60;
+    };
+    const Case cases[] = {
+        { "an edit", [&] { ASSERT_TRUE (controller.setLock (60, fine, LockMode::Absolute, 0.75f)); }, 1, 50.0f },
+        { "a state sync",
+          [&]
+          {
+              auto incoming = sound.parameters.copyState();
+              incoming.removeChild (incoming.getChildWithName (Ids::keySeal), nullptr);
+              incoming.appendChild (lockedAt (0.25f), nullptr);
+              auto sync = controller.prepareStateSync (incoming, nullptr);
+              ASSERT_TRUE (sync.isValid());
+              sound.parameters.replaceState (incoming);
+              ASSERT_TRUE (sync.commit());
+          },
+          1, -50.0f },
+        { "a state replaced without a sync",
+          [&]
+          {
+              auto incoming = sound.parameters.copyState();
+              incoming.removeChild (incoming.getChildWithName (Ids::keySeal), nullptr);
+              incoming.appendChild (lockedAt (1.0f), nullptr);
+              sound.parameters.replaceState (incoming);
+          },
+          1, 100.0f },
+        { "a lock value set in the live tree", [&] { liveLock().setProperty (Ids::value, 0.5, nullptr); }, 1, 0.0f },
+        { "a lock appended in the live tree",
+          [&] { liveKeySeal().getChild (0).appendChild (lock ("OSC1_LEVEL", "abs", 0.5), nullptr); }, 2, 0.0f },
+        { "the lock tree removed", [&] { sound.parameters.state.removeChild (liveKeySeal(), nullptr); }, 0, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // Reads before the change fill what is kept.
+        controller.listLocks (60);
+        controller.readEffectiveNoteBase (60, fine);
+        c.change();
+        EXPECT_EQ (controller.listLocks (60).size(), c.locks);
+        EXPECT_NEAR (controller.readEffectiveNoteBase (60, fine), c.fineOn60, 0.01f);
+        RuntimeNote compiled;
+        ASSERT_TRUE (controller.readCompiledNote (60, compiled));
+        EXPECT_EQ (compiled.lockCount, c.locks);
+    }
+
+    RuntimeNote compiled;
+    EXPECT_FALSE (controller.readCompiledNote (128, compiled));
+    auto unsupported = sound.parameters.copyState();
+    unsupported.appendChild (keySeal ({}, 2), nullptr);
+    sound.parameters.replaceState (unsupported);
+    EXPECT_FALSE (controller.readCompiledNote (60, compiled)) << "a lock tree that does not compile";
+}

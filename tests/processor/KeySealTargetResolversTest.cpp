@@ -56,9 +56,9 @@ struct ResolverRig
     juce::AudioProcessorValueTreeState parameters{owner, nullptr, "PARAMS_V2", MirewhelpAudioProcessor::createLayout()};
     MsegPointSets msegPointSets;
     std::array<std::atomic<bool>, 2> fluxTableActive{};
-    KeySealTargetResolvers resolvers{parameters, msegPointSets, fluxTableActive};
     RuntimePublication publication;
     Controller controller{parameters, publication};
+    KeySealTargetResolvers resolvers{parameters, msegPointSets, fluxTableActive, controller};
 };
 
 constexpr int kLfo1 = 1, kDeltaMod = 24, kCutoff1 = 8;

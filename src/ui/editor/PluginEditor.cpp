@@ -478,6 +478,10 @@ void MirewhelpAudioProcessorEditor::setPage (int page)
 {
     dismissFeatureHelp();
 
+    // A lock gesture belongs to a control of the page it started on.
+    if (keysealService != nullptr && keysealService->isGestureInProgress())
+        keysealService->cancelUserGesture();
+
     if (performancePageOpen)
         closePerformancePage();
 

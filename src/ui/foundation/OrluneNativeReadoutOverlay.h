@@ -107,10 +107,11 @@ private:
         }
     };
 
-    // What the texts on display measure: taken only when the texts change.
+    // What the texts on display measure: taken only when the texts change. The lines are
+    // kept as drawn (see drawableLine in the .cpp).
     struct TextLayout
     {
-        juce::String upperTitle;
+        juce::String upperTitle, value, note, badge;
         juce::Point<float> desiredSize {164.0f, 44.0f};
         float badgeTextWidth = 0.0f;
     };

@@ -87,7 +87,7 @@ void OrluneNativeReadoutOverlay::paint (juce::Graphics& g)
         g.strokePath (shape, juce::PathStrokeType (0.85f));
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8)0xd1));
         g.setFont (badgeFont);
-        g.drawText (payload.badge,
+        g.drawText (layout.badge,
                     juce::Rectangle<int> (juce::roundToInt (x), 10, juce::roundToInt (badgeWidth),
                                           juce::roundToInt (badgeHeight)),
                     juce::Justification::centred, false);
@@ -113,7 +113,7 @@ void OrluneNativeReadoutOverlay::paint (juce::Graphics& g)
         const auto valueRow = text.removeFromTop (juce::jmin (18.0f, text.getHeight()));
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8)0xf0));
         g.setFont (valueFont);
-        g.drawFittedText (payload.value, valueRow.toNearestInt(), juce::Justification::centredLeft, 1, 0.92f);
+        g.drawFittedText (layout.value, valueRow.toNearestInt(), juce::Justification::centredLeft, 1, 0.92f);
     }
 
     if (payload.note.isNotEmpty())
@@ -121,7 +121,7 @@ void OrluneNativeReadoutOverlay::paint (juce::Graphics& g)
         const auto noteRow = text.removeFromTop (juce::jmin (15.0f, text.getHeight()));
         g.setColour (noteColour.withAlpha ((juce::uint8)(payload.underlined ? 0xad : 0xcc)));
         g.setFont (noteFont);
-        g.drawFittedText (payload.note, noteRow.toNearestInt(), juce::Justification::centredLeft, 1, 0.9f);
+        g.drawFittedText (layout.note, noteRow.toNearestInt(), juce::Justification::centredLeft, 1, 0.9f);
     }
 
     if (payload.underlined)

@@ -2,6 +2,7 @@
 
 #include "ui/editor/PlaceholderCallLog.h"
 #include "ui/editor/PlaceholderPanelPainting.h"
+#include "ui/keyseal/KeysealInteractionService.h"
 
 void KeysealPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 {
@@ -41,6 +42,12 @@ KeysealPanel::KeysealPanel (MirewhelpAudioProcessor& owner, KeysealInteractionSe
 void KeysealPanel::paint (juce::Graphics& g)
 {
     paintPlaceholderPanel (g, *this, "KeysealPanel (page 6)");
+}
+
+void KeysealPanel::setPageActive (bool active)
+{
+    pageActive = active;
+    interactionService.setPanelActive (active);
 }
 
 void KeysealPanel::showValueEditor (const juce::String& text)

@@ -20,8 +20,8 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    // The editor tells the page whether it is the page shown.
-    void setPageActive (bool active) { pageActive = active; }
+    // The editor tells the page whether it is the page shown; the Key Seal service hears it.
+    void setPageActive (bool active);
     // Reloads the page from the Key Seal controller.
     void refreshFromController (bool) { ++controllerRefreshes; }
     // Re-themes the lock page.

@@ -168,7 +168,8 @@ TEST_F (EditorCommandsTest, WriteTogglesFromTheHeaderAndDoubleClickOpensTheKeyse
     EXPECT_EQ (editor->currentPage, 6);
     EXPECT_TRUE (page.isVisible());
     EXPECT_TRUE (page.pageActive);
-    EXPECT_EQ (page.controllerRefreshes, refreshes + 1);
+    // Once as the page's showing reaches the Key Seal service, once by the open command.
+    EXPECT_EQ (page.controllerRefreshes, refreshes + 2);
     // The page takes the focus it asks for once the window shows (a headless editor has none).
     EXPECT_TRUE (page.getWantsKeyboardFocus());
 }

@@ -19,7 +19,7 @@ const juce::Rectangle<int> bylineBox (235, 65, 150, 20);
 const juce::Rectangle<int> titleBand (75, 20, 250, 45);
 
 // The smallest rectangle holding every pixel of `area` whose alpha exceeds `minAlpha`.
-juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> area, int minAlpha)
+juce::Rectangle<int> logoInkBounds (const juce::Image& image, juce::Rectangle<int> area, int minAlpha)
 {
     juce::Rectangle<int> bounds;
     for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -69,13 +69,13 @@ TEST (LogoPanel, DefaultPanelHoldsTheStandardLogo)
     // "ORLUNE" in opaque white smoke and the bold face: about 196 px wide from the box's
     // left edge (the regular face would give about 176), inside its 250 px box.
     EXPECT_GT (countPixelsMatching (logo, titleBox, juce::Colours::whitesmoke, 0), 1500);
-    const auto title = inkBounds (logo, titleBand, 0x80);
+    const auto title = logoInkBounds (logo, titleBand, 0x80);
     EXPECT_NEAR (title.getX(), 77, 3);
     EXPECT_NEAR (title.getWidth(), 193, 5);
     EXPECT_LT (title.getRight(), titleBox.getRight());
 
     // "by Corvanta" in white smoke at alpha 0x99: drawn, never more opaque, inside its box.
-    const auto byline = inkBounds (logo, bylineBox, 0);
+    const auto byline = logoInkBounds (logo, bylineBox, 0);
     EXPECT_GT (byline.getWidth(), 55);
     int maxAlpha = 0;
     for (int y = bylineBox.getY(); y < bylineBox.getBottom(); ++y)
@@ -83,7 +83,7 @@ TEST (LogoPanel, DefaultPanelHoldsTheStandardLogo)
             maxAlpha = juce::jmax (maxAlpha, (int)logo.getPixelAt (x, y).getAlpha());
     EXPECT_EQ (maxAlpha, 0x99);
     EXPECT_GT (countPixelsMatching (logo, bylineBox, juce::Colours::whitesmoke.withAlpha ((juce::uint8)0x99), 2), 20);
-    EXPECT_EQ (inkBounds (logo, {235, 85, 165, 15}, 0), juce::Rectangle<int>()) << "nothing below the byline box";
+    EXPECT_EQ (logoInkBounds (logo, {235, 85, 165, 15}, 0), juce::Rectangle<int>()) << "nothing below the byline box";
 
     EXPECT_FALSE (makeStandardLogoImage() == logo) << "every call renders a picture of its own";
 }
@@ -92,7 +92,7 @@ TEST (LogoPanel, StretchesTheImageToItsBoundsAtPaintTime)
 {
     LogoPanel panel;
     const auto logo = panel.getLogoImage();
-    const auto logoInk = inkBounds (logo, logo.getBounds(), 0xC0);
+    const auto logoInk = logoInkBounds (logo, logo.getBounds(), 0xC0);
 
     struct Size
     {
@@ -115,7 +115,7 @@ TEST (LogoPanel, StretchesTheImageToItsBoundsAtPaintTime)
         EXPECT_TRUE (pixelMatches (painted, size.width - 1, size.height - 1, juce::Colours::transparentBlack));
 
         // The mark and the title land where the scale puts them, in both directions.
-        const auto ink = inkBounds (painted, painted.getBounds(), 0xC0);
+        const auto ink = logoInkBounds (painted, painted.getBounds(), 0xC0);
         EXPECT_NEAR (ink.getX(), logoInk.getX() * sx, 2.0f);
         EXPECT_NEAR (ink.getWidth(), logoInk.getWidth() * sx, 3.0f);
         EXPECT_NEAR (ink.getY(), logoInk.getY() * sy, 2.0f);

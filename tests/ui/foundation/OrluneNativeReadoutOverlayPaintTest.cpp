@@ -231,3 +231,25 @@ TEST (ReadoutOverlayPaint, Gallery)
                16);
 }
 } // namespace
+
+namespace
+{
+// The embedded face has no Greek capital delta; a readout line that carries one (a relative
+// Key Seal lock's travel) draws it as the face's increment sign, the same shape, not a box.
+TEST (ReadoutOverlayPaint, AGreekDeltaDrawsAsTheFacesDeltaShape)
+{
+    // One readout at a time: each is painted and gone before the next.
+    const auto paintedNote = [] (const char* utf8)
+    {
+        Shown shown ("Level", "LOCAL 50%", juce::String::fromUTF8 (utf8), "C4", false);
+        EXPECT_EQ (shown.overlay.getPayload().note, juce::String::fromUTF8 (utf8)) << "the text itself is kept";
+        return shown.image;
+    };
+    const auto greek = paintedNote ("Parent 30% \xc2\xb7 \xce\x94 +25%");
+    const auto increment = paintedNote ("Parent 30% \xc2\xb7 \xe2\x88\x86 +25%");
+    const auto box = paintedNote ("Parent 30% \xc2\xb7 \xe2\x96\xa1 +25%");
+    ASSERT_EQ (greek.getBounds(), juce::Rectangle<int> (0, 0, 164, 58));
+    EXPECT_TRUE (sameImages (greek, increment));
+    EXPECT_FALSE (sameImages (greek, box));
+}
+} // namespace

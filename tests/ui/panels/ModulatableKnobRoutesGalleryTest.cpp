@@ -1,5 +1,8 @@
 #include "ui/panels/KnobRouteFixture.h"
 
+#include "keyseal/Controller.h"
+#include "keyseal/TargetRegistry.h"
+
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/support/ManualReadoutClock.h"
 
@@ -92,6 +95,11 @@ TEST_P (KnobRoutesGallery, RoutesDrawOnTheirRingsWithTheGrabbedRoutesReadout)
 {
     const auto& descriptor = registry().at ((size_t)GetParam() - 1);
     ManualReadoutClock clock;
+    // OSC2_PW off the centre, so its faint global tick leaves the lock's diamond clear.
+    auto& pulseWidth = *processor->getValueTreeState().getParameter ("OSC2_PW");
+    pulseWidth.setValueNotifyingHost (pulseWidth.convertTo0to1 (0.25f));
+    const juce::ScopeGuard restorePulseWidth{[&pulseWidth]
+                                             { pulseWidth.setValueNotifyingHost (pulseWidth.getDefaultValue()); }};
     RoutesSheet sheet (descriptor, *editor);
     const auto bare = paintToImage (sheet, kScale);
 
@@ -108,10 +116,19 @@ TEST_P (KnobRoutesGallery, RoutesDrawOnTheirRingsWithTheGrabbedRoutesReadout)
         setRoute (*processor, r.slot, r.source, RoutesSheet::destinations[(size_t)r.knob], 0, 0, r.depth);
     sheet.refreshRoutes (*editor->modulationManager);
 
+    // WRITE on note 60, which locks OSC2_PW.
+    auto& controller = processor->getKeySealController();
+    ASSERT_TRUE (controller.clearAllLocks());
+    ASSERT_TRUE (controller.setLock (60, ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("OSC2_PW")->id,
+                                     ORLUNE::KeySeal::LockMode::Absolute, 0.75f));
     auto& service = *editor->keysealService;
-    service.writeState = KeysealInteractionService::NoteSelected;
-    service.selectedNote = 60;
-    service.targetVisualStates["OSC2_PW"] = {true, true, true, 0.25f, 0.75f};
+    const juce::ScopeGuard leave{[&service, &controller]
+                                 {
+                                     service.disarm();
+                                     controller.clearAllLocks();
+                                 }};
+    service.toggleWrite (nullptr);
+    service.selectNoteFromUi (60);
 
     // The grabbed knob holds the readout for its drag, so the drop hover only lights its ring.
     auto& grabbed = *sheet.knobs[6];
@@ -183,8 +200,6 @@ TEST_P (KnobRoutesGallery, RoutesDrawOnTheirRingsWithTheGrabbedRoutesReadout)
 
     grabbed.mouseUp (mouseEventAt (grabbed, handle, {}));
     drop.itemDragExit ({juce::var (4), nullptr, {20, 20}});
-    service.targetVisualStates.clear();
-    service.writeState = KeysealInteractionService::Off;
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, KnobRoutesGallery, ::testing::Values (1, 9));

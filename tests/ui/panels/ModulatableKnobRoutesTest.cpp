@@ -1,5 +1,8 @@
 #include "ui/panels/KnobRouteFixture.h"
 
+#include "keyseal/Controller.h"
+#include "keyseal/TargetRegistry.h"
+
 #include "ui/panels/ModulationAdornmentGeometry.h"
 
 #include <gtest/gtest.h>
@@ -391,47 +394,87 @@ TEST_F (KnobRouteDrawing, AGrabbedHandleGrowsWithAThickerOutline)
 // tick covers rows 49..53, the faint one rows 50..52 and the diamond (27, 52.68) +- 2.
 TEST_F (KnobRouteDrawing, KeySealMarksShowTheSelectedNotesLock)
 {
+    using ORLUNE::KeySeal::LockMode;
+    const auto target = [] (const char* id) { return ORLUNE::KeySeal::TargetRegistry::findByPersistentId (id)->id; };
+    auto& controller = processor->getKeySealController();
+    const auto setPlain = [this] (const char* id, float value)
+    {
+        auto& parameter = *processor->getValueTreeState().getParameter (id);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+    };
+    // Both parameters at 0.25, both locked on note 60 at 0.75; the sample start is dormant on
+    // the virtual-analogue engine. A third knob's parameter is no lockable target. WRITE and
+    // the locks are left as found even when a check fails.
+    setPlain ("FILTER1_RESONANCE", 0.25f);
+    setPlain ("OSC1_SAMPLE_START", 0.25f);
+    setPlain ("OSC1_ENGINE_TYPE", 0.0f);
+    ASSERT_TRUE (controller.clearAllLocks());
+    ASSERT_TRUE (controller.setLock (60, target ("FILTER1_RESONANCE"), LockMode::Absolute, 0.75f));
+    ASSERT_TRUE (controller.setLock (60, target ("OSC1_SAMPLE_START"), LockMode::Absolute, 0.75f));
+
     auto& knob = addKnob (kReso1, "FILTER1_RESONANCE");
-    const auto bare = paintKnob (knob);
+    auto& dormant = addKnob (0, "OSC1_SAMPLE_START", {70, 10, 54, 54});
+    auto& plain = addKnob (0, "MASTER_LEVEL", {130, 10, 54, 54});
+    const auto bare = paintKnob (knob), bareDormant = paintKnob (dormant), barePlain = paintKnob (plain);
     auto& service = *editor->keysealService;
-    service.writeState = KeysealInteractionService::NoteSelected;
-    service.selectedNote = 60;
+    const juce::ScopeGuard leave{[&service, &controller]
+                                 {
+                                     service.disarm();
+                                     controller.clearAllLocks();
+                                 }};
+    service.toggleWrite (nullptr);
+    service.selectNoteFromUi (60);
+    ASSERT_EQ (service.writeState, KeysealInteractionService::NoteSelected);
 
     struct Case
     {
         const char* name;
-        bool eligible, locked, gesture;
+        ModulatableKnob* knob;
+        const juce::Image* bareImage;
+        bool unlock, gesture;
         int tickX;
         juce::uint32 tick;
+        bool diamond;
     };
     const Case cases[] = {
-        {"locked", true, true, false, 36, 0xe0f2ac40},
-        {"not locked", true, false, false, 36, 0xe0f2ac40},
-        {"dormant", false, true, false, 36, 0x6bf2ac40},
-        {"while a gesture runs", true, true, true, 27, 0xe0f2ac40},
+        {"locked", &knob, &bare, false, false, 36, 0xe0f2ac40, true},
+        // A dormant lock does not act: the note plays the global value, its tick dimmed.
+        {"dormant", &dormant, &bareDormant, false, false, 18, 0x6bf2ac40, true},
+        {"while a gesture runs", &knob, &bare, false, true, 27, 0xe0f2ac40, true},
+        {"not locked: the note plays the global value", &knob, &bare, true, false, 18, 0xe0f2ac40, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        service.targetVisualStates["FILTER1_RESONANCE"] = {true, c.eligible, c.locked, 0.25f, 0.75f};
-        knob.keySealGestureActive = c.gesture;
-        knob.keySealGestureValue = 0.5f;
-        const auto image = paintKnob (knob);
-        EXPECT_TRUE (pixelMatches (image, c.tickX, 49, bare.getPixelAt (c.tickX, 49).overlaidWith (Colour (c.tick)), 2));
-        EXPECT_TRUE (pixelMatches (image, 18, 51,
-                                   bare.getPixelAt (18, 51).overlaidWith (juce::Colours::white.withAlpha ((juce::uint8)0x57)),
-                                   2))
-            << "the global value";
-        const auto diamond = bare.getPixelAt (26, 52).overlaidWith (Colour (0xb8f2ac40));
-        EXPECT_EQ ((bool)pixelMatches (image, 26, 52, diamond, 2), c.locked);
+        if (c.unlock)
+        {
+            ASSERT_TRUE (controller.removeLock (60, target ("FILTER1_RESONANCE")));
+            service.refreshCaches (true);
+        }
+        c.knob->keySealGestureActive = c.gesture;
+        c.knob->keySealGestureValue = 0.5f;
+        const auto image = paintKnob (*c.knob);
+        const auto& under = *c.bareImage;
+        // At the global value the faint tick's top edge (from y = 49.68) lies under the note's.
+        const auto faintEdge = juce::Colours::white.withAlpha ((juce::uint8)(0x57 * 0.32f));
+        const auto tickBed = c.tickX == 18 ? under.getPixelAt (c.tickX, 49).overlaidWith (faintEdge)
+                                           : under.getPixelAt (c.tickX, 49);
+        EXPECT_TRUE (pixelMatches (image, c.tickX, 49, tickBed.overlaidWith (Colour (c.tick)), 2));
+        if (c.tickX != 18) // the note's tick would cover the faint one
+        {
+            EXPECT_TRUE (pixelMatches (image, 18, 51,
+                                       under.getPixelAt (18, 51).overlaidWith (juce::Colours::white.withAlpha ((juce::uint8)0x57)),
+                                       2))
+                << "the global value";
+        }
+        const auto diamond = under.getPixelAt (26, 52).overlaidWith (Colour (0xb8f2ac40));
+        EXPECT_EQ ((bool)pixelMatches (image, 26, 52, diamond, 2), c.diamond);
+        c.knob->keySealGestureActive = false;
     }
-    knob.keySealGestureActive = false;
 
     // Not a lockable target, or WRITE off: nothing.
-    service.targetVisualStates.clear();
-    EXPECT_TRUE (sameImages (paintKnob (knob), bare));
-    service.targetVisualStates["FILTER1_RESONANCE"] = {true, true, true, 0.25f, 0.75f};
-    service.writeState = KeysealInteractionService::Off;
-    EXPECT_TRUE (sameImages (paintKnob (knob), bare));
+    EXPECT_TRUE (sameImages (paintKnob (plain), barePlain));
+    service.toggleWrite (nullptr);
+    EXPECT_TRUE (sameImages (paintKnob (dormant), bareDormant));
 }
 } // namespace

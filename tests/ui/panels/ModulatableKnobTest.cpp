@@ -1,10 +1,11 @@
 #include "ui/panels/ModulatableKnob.h"
 
 #include "core/PerceptualCutoff.h"
+#include "keyseal/Controller.h"
+#include "keyseal/TargetRegistry.h"
 #include "processor/midilearn/MidiLearnManager.h"
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/ModulationManager.h"
 #include "ui/support/HeadlessWindow.h"
@@ -650,56 +651,66 @@ TEST_F (ModulatableKnobTest, ADoubleClickRemovesTheSelectedLockBeforeResettingTh
 
 TEST_F (ModulatableKnobTest, WriteHoverShowsTheLockStateOfTheSelectedNote)
 {
+    ManualReadoutClock clock;
     auto& service = *editor->keysealService;
-    service.selectedNote = 60;
+    auto& overlay = *service.readoutOverlay;
+    auto& controller = processor->getKeySealController();
+    const auto target = [] (const char* id) { return ORLUNE::KeySeal::TargetRegistry::findByPersistentId (id)->id; };
+    // Note 60 locks the level, and a sample start that the virtual-analogue engine leaves dormant.
+    parameter ("OSC1_ENGINE_TYPE").setValueNotifyingHost (0.0f);
+    controller.clearNote (60);
+    ASSERT_TRUE (controller.setLock (60, target ("OSC1_LEVEL"), ORLUNE::KeySeal::LockMode::Absolute, 0.25f));
+    ASSERT_TRUE (controller.setLock (60, target ("OSC1_SAMPLE_START"), ORLUNE::KeySeal::LockMode::Absolute, 0.5f));
+
     struct Case
     {
         const char* name;
         int writeState;
-        bool isTarget, eligible, locked;
+        const char* parameterId;
         const char *line3, *line4;
     };
     const Case cases[] = {
-        {"ready", KeysealInteractionService::NoteSelected, true, true, false, "Ready for local Write", "C3 · READY"},
-        {"locked", KeysealInteractionService::NoteSelected, true, true, true, "KEY SEAL LOCK", "C3 · LOCK"},
-        {"dormant", KeysealInteractionService::NoteSelected, true, false, true, "Target dormant in current context",
+        {"ready", KeysealInteractionService::NoteSelected, "OSC1_UNISON_DETUNE", "Ready for local Write", "C3 · READY"},
+        {"locked", KeysealInteractionService::NoteSelected, "OSC1_LEVEL", "KEY SEAL LOCK", "C3 · LOCK"},
+        {"dormant", KeysealInteractionService::NoteSelected, "OSC1_SAMPLE_START", "Target dormant in current context",
          "C3 · LOCK"},
-        {"not a target", KeysealInteractionService::NoteSelected, false, true, false, nullptr, nullptr},
-        {"WRITE off", KeysealInteractionService::Off, true, true, false, nullptr, nullptr},
+        {"not a target", KeysealInteractionService::NoteSelected, "MASTER_LEVEL", nullptr, nullptr},
+        {"WRITE off", KeysealInteractionService::Off, "OSC1_LEVEL", nullptr, nullptr},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        orlune::ui::PlaceholderCallLog log;
         service.writeState = c.writeState;
-        service.targetVisualStates["OSC1_LEVEL"] = {c.isTarget, c.eligible, c.locked, 0.5f, 0.25f};
-        auto knob = makeKnob (21, -1, "OSC1_LEVEL");
+        service.selectedNote = 60;
+        service.rebuildSelectedTargetCache();
+        auto knob = makeKnob (21, -1, c.parameterId);
+        ASSERT_EQ (knob->getParameterId(), juce::String (c.parameterId));
         knob->mouseMove (mouseEvent (*knob, {5, 5}, {5, 5}, {}));
         if (c.line3 == nullptr)
         {
-            EXPECT_TRUE (log.calls.isEmpty());
+            EXPECT_FALSE (overlay.isHoverPending());
             EXPECT_NE (knob->activeReadoutKind, Kind::KeySeal);
             continue;
         }
-        ASSERT_EQ (log.calls.size(), 1);
-        juce::StringArray lines;
-        lines.addTokens (log.calls[0].fromFirstOccurrenceOf ("keysealService.showReadout ", false, false), "|", "");
-        lines.trim();
-        ASSERT_EQ (lines.size(), 7);
-        EXPECT_EQ (lines[0], "LEVEL");
-        EXPECT_TRUE (lines[1].isNotEmpty());
-        EXPECT_EQ (lines[2], c.line3);
-        EXPECT_EQ (lines[3], juce::String::fromUTF8 (c.line4));
-        EXPECT_EQ (lines[4], "FFF2AC40");
-        EXPECT_EQ (lines[5], "trigger 0");
+        ASSERT_TRUE (overlay.isHoverPending()) << "a hover readout, shown after its delay";
+        clock.advance (200.0);
+        overlay.timerCallback();
+        const auto& shown = overlay.getPayload();
+        EXPECT_EQ (shown.title, "LEVEL");
+        EXPECT_TRUE (shown.value.isNotEmpty());
+        EXPECT_EQ (shown.note, c.line3);
+        EXPECT_EQ (shown.badge, juce::String::fromUTF8 (c.line4));
+        EXPECT_EQ (shown.accentColour, juce::Colour (0xfff2ac40));
+        EXPECT_TRUE (overlay.isVisible());
         EXPECT_EQ (knob->activeReadoutKind, Kind::KeySeal);
 
         knob->mouseExit (mouseEvent (*knob, {5, 5}, {5, 5}, {}));
-        EXPECT_EQ (log.calls[1], "keysealService.hideReadout");
+        EXPECT_FALSE (overlay.isVisible());
         EXPECT_EQ (knob->activeReadoutKind, Kind::None);
     }
-    service.targetVisualStates.clear();
     service.writeState = KeysealInteractionService::Off;
     service.selectedNote = -1;
+    controller.clearNote (60);
+    service.refreshCaches (true);
 }
 } // namespace

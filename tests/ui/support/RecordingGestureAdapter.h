@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keyseal/Controller.h"
+#include "processor/PluginProcessor.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <memory>
@@ -14,10 +16,13 @@ namespace orlune::test::ui
 class RecordingGestureAdapter final : public KeysealGestureAdapter
 {
 public:
+    using KeysealGestureAdapter::KeysealGestureAdapter;
+
     // Puts a new recording adapter into the service in place of its adapter.
     static RecordingGestureAdapter& installOn (KeysealInteractionService& service)
     {
-        auto adapter = std::make_unique<RecordingGestureAdapter>();
+        auto adapter =
+            std::make_unique<RecordingGestureAdapter> (service, service.processor.getKeySealController());
         auto& recording = *adapter;
         service.gestureAdapter = std::move (adapter);
         return recording;

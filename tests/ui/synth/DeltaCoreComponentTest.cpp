@@ -420,7 +420,6 @@ TEST_F (DeltaCoreTest, TheMenusItemsLearnRemoveAndCancel)
 TEST_F (DeltaCoreTest, KeySealWriteTurnsAClickIntoTheNotesLock)
 {
     auto& section = showCore();
-    auto& adapter = installAdapter();
 
     struct Case
     {
@@ -443,7 +442,7 @@ TEST_F (DeltaCoreTest, KeySealWriteTurnsAClickIntoTheNotesLock)
         SCOPED_TRACE (c.what);
         setParameter ("DELTA_WAVE", 4.0f);
         section.timerCallback();
-        adapter = DiscreteRecordingAdapter();
+        auto& adapter = installAdapter(); // a fresh one for each case
         adapter.beginAnswer = c.beginAnswer;
         adapter.currentValue = c.heldIndex;
         adapter.discreteAnswer = c.writeAnswer;
