@@ -138,10 +138,31 @@ void advancePhases (Job& job, float* rows)
     const V zero = hn::Zero (d);
     uint64_t wraps = 0;
 
+    // While every phase lies in [0, 1), every increment in [0, 1) and the phase offset is 0,
+    // the read phase is the phase itself (its fractional part and wrap change nothing) and a
+    // step only ever takes 1 off: the same values with a fraction of the work.
+    bool plain = job.phaseOffset == 0.0f;
+    for (size_t v = 0; v < (size_t)job.numVoices && plain; ++v)
+        plain = phase[v] >= 0.0f && phase[v] < 1.0f && increment[v] >= 0.0f && increment[v] < 1.0f;
+
     for (size_t g = 0; g < voices; g += lanes)
     {
         V ph = hn::Load (d, phase.data() + g);
         const V inc = hn::Load (d, increment.data() + g);
+        if (plain)
+        {
+            for (size_t i = 0; i < (size_t)job.numSamples; ++i)
+            {
+                hn::StoreU (hn::Add (ph, offset), d, rows + i * kRow + g);
+                const V p = hn::Add (ph, inc);
+                const auto wrapped = hn::Ge (p, one);
+                ph = hn::IfThenElse (wrapped, hn::Sub (p, one), p);
+                if (g == 0 && hn::GetLane (hn::BitCast (di, hn::VecFromMask (d, wrapped))) != 0)
+                    wraps |= uint64_t{1} << i;
+            }
+            hn::Store (ph, d, phase.data() + g);
+            continue;
+        }
         for (size_t i = 0; i < (size_t)job.numSamples; ++i)
         {
             V read = fractionalPart (hn::Add (ph, offset));
