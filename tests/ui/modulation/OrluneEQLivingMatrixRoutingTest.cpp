@@ -7,6 +7,9 @@
 namespace
 {
 using namespace ORLUNE::UI;
+// Named on its own line so that the unity batching keeps this file apart from the material
+// tests' SlotKind.
+using ORLUNE::UI::SlotKind;
 namespace Routing = ORLUNE::UI::OrluneEQLivingMatrixRouting;
 using orlune::test::ui::addStateOnlyEqOwner;
 
