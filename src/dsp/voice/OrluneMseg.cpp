@@ -229,7 +229,9 @@ void OrluneMseg::render (float* out, int samples) noexcept
     const bool holdsAtEnd = !lfo && !loopEnabled;
     const bool moves = rate != 0.0f && sampleRate > 0.0;
     const double increment = rate / sampleRate;
-    for (int i = 0; i < samples; ++i)
+    const auto& p = set.points;
+    const auto n = (int32_t)p.size();
+    for (int i = 0; i < samples;)
     {
         if (cycle > 0.0 && position >= cycle)
         {
@@ -243,9 +245,30 @@ void OrluneMseg::render (float* out, int samples) noexcept
             segmentHint = 0;
         }
         lastValue = (float)valueAt (set, lfo ? position / cycle * set.totalTime : position);
-        out[i] = lastValue;
+        out[i++] = lastValue;
         if (moves)
             position += increment;
+
+        // The samples that follow inside the segment valueAt found: the same search would
+        // stay on it, so each takes its value straight from the segment.
+        const int32_t k = segmentHint;
+        if (k + 1 >= n)
+            continue;
+        const PointDSP& a = p[(size_t)k];
+        const PointDSP& b = p[(size_t)k + 1];
+        const double span = b.t - a.t;
+        const auto shape = set.shapes[(size_t)k];
+        for (; i < samples && !(cycle > 0.0 && position >= cycle); ++i)
+        {
+            const double u = lfo ? position / cycle * set.totalTime : position;
+            if (!(u >= a.t && u < b.t))
+                break;
+            const double x = span <= 1.0e-9 ? 1.0 : std::clamp ((u - a.t) / span, 0.0, 1.0);
+            lastValue = (float)segmentValue (shape, x, a, b);
+            out[i] = lastValue;
+            if (moves)
+                position += increment;
+        }
     }
     lastOutput.store (out[samples - 1], std::memory_order_relaxed);
 }
