@@ -115,10 +115,53 @@ HWY_INLINE V readTable (D d, const TableRead& read, V p, bool cubic)
     return hn::Zero (d);
 }
 
+// The warped read phases of the rows' first numVoices columns.
+void warpRows (const Job& job, float* rows)
+{
+    for (size_t i = 0; i < (size_t)job.numSamples; ++i)
+        for (size_t v = 0; v < (size_t)job.numVoices; ++v)
+        {
+            float& p = rows[i * kRow + v];
+            p = WavetableSet::Reader::wrapPhase (WavetableOscillator::warpedPhase (p, job.warpMode, job.warpAmount));
+        }
+}
+
+// advancePhases for a single voice whose phase and increment lie in [0, 1) with a phase offset
+// of 0: the plain steps below, one lane wide (lanes of other voices would only carry phase 0).
+// False, having done nothing, for any other run.
+bool advanceSinglePlainVoice (Job& job, float* rows, bool warped)
+{
+    if (job.numVoices != 1 || !(job.phaseOffset == 0.0f))
+        return false;
+    float ph = job.phases[0];
+    const float inc = job.voices[0].increment;
+    if (!(ph >= 0.0f && ph < 1.0f && inc >= 0.0f && inc < 1.0f))
+        return false;
+
+    uint64_t wraps = 0;
+    for (size_t i = 0; i < (size_t)job.numSamples; ++i)
+    {
+        rows[i * kRow] = ph + job.phaseOffset;
+        const float p = ph + inc;
+        const bool wrapped = p >= 1.0f;
+        ph = wrapped ? p - 1.0f : p;
+        wraps |= uint64_t{wrapped} << i;
+    }
+    job.phases[0] = ph;
+    job.wrapsOfVoice0 = wraps;
+    if (warped)
+        warpRows (job, rows);
+    return true;
+}
+
 // The read phases of every sample and the phase advance, all voices side by side
 // (WavetableOscillator::offsetPhase, warpedPhase, Reader::wrapPhase, FastMath::advancePhase).
 void advancePhases (Job& job, float* rows)
 {
+    const bool warped = job.warpMode >= WavetableOscillator::Bend && job.warpMode <= WavetableOscillator::SoftSync;
+    if (advanceSinglePlainVoice (job, rows, warped))
+        return;
+
     const D d;
     const DI di;
     const size_t lanes = hn::Lanes (d);
@@ -132,7 +175,6 @@ void advancePhases (Job& job, float* rows)
         increment[v] = job.voices[v].increment;
     }
 
-    const bool warped = job.warpMode >= WavetableOscillator::Bend && job.warpMode <= WavetableOscillator::SoftSync;
     const V offset = hn::Set (d, job.phaseOffset);
     const V one = hn::Set (d, 1.0f);
     const V zero = hn::Zero (d);
@@ -186,12 +228,7 @@ void advancePhases (Job& job, float* rows)
     job.wrapsOfVoice0 = wraps;
 
     if (warped)
-        for (size_t i = 0; i < (size_t)job.numSamples; ++i)
-            for (size_t v = 0; v < (size_t)job.numVoices; ++v)
-            {
-                float& p = rows[i * kRow + v];
-                p = WavetableSet::Reader::wrapPhase (WavetableOscillator::warpedPhase (p, job.warpMode, job.warpAmount));
-            }
+        warpRows (job, rows);
 }
 
 void render (Job& job)

@@ -354,6 +354,10 @@ TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
         {6, 5, WavetableOscillator::Quantize, 0.5f, 0, 55.0f, 0.0f, 0.0f, false, 48000.0, 16, 0.6f, -1.0f},
         {8, 0, WavetableOscillator::Off, 0.0f, 0, 440.0f, 0.5f, 0.0f, false, 48000.0, 16, 0.0f, 0.3f},
         {2, 0, WavetableOscillator::Off, 0.0f, 0, 30000.0f, 0.5f, 0.0f, false, 48000.0, 16, 0.0f, -1.0f},
+        // One voice alone, warped, wrapping at nearly every sample, and with a moving offset.
+        {1, 0, WavetableOscillator::Bend, 0.6f, 1, 150.0f, 0.7f, 0.0f, true, 48000.0, 33, 0.0f, -1.0f},
+        {1, 0, WavetableOscillator::Off, 0.0f, 0, 30000.0f, 0.5f, 0.0f, false, 48000.0, 64, 0.0f, -1.0f},
+        {1, 0, WavetableOscillator::Off, 0.0f, 1, 330.0f, 0.4f, 0.013f, false, 48000.0, 16, 0.0f, -1.0f},
     };
 
     const auto second = makeTable (3.0f);
