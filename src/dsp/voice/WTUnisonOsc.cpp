@@ -247,7 +247,7 @@ uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phas
 
     // A non-finite read is silenced read by read on the scalar path: the whole run is
     // rendered there again.
-    if (!FastMath::allFinite (outL + start, numSamples - start) || !FastMath::allFinite (outR + start, numSamples - start))
+    if (!job.finite)
     {
         std::copy_n (phasesBefore.begin(), n, state.phase.begin());
         return wraps | renderSampleBySample (frequency, position, phaseOffset, warpAmount, outL, outR, start, numSamples);

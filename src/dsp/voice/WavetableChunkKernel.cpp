@@ -268,6 +268,20 @@ void render (Job& job)
             hn::StoreU (hn::Add (hn::LoadU (d, job.outR + i), hn::Mul (gainR, y)), d, job.outR + i);
         }
     }
+
+    // A sample of the run is not finite when its exponent bits are all set.
+    const VI exponent = hn::Set (di, 0x7f800000);
+    VI nonFinite = hn::Zero (di);
+    for (size_t i = 0; i < samples; i += lanes)
+    {
+        const auto inRun = hn::FirstN (di, (size_t)job.numSamples - i);
+        for (const float* out : {job.outL, job.outR})
+        {
+            const VI bits = hn::And (hn::BitCast (di, hn::LoadU (d, out + i)), exponent);
+            nonFinite = hn::Or (nonFinite, hn::IfThenElseZero (inRun, hn::VecFromMask (di, hn::Eq (bits, exponent))));
+        }
+    }
+    job.finite = hn::AllTrue (di, hn::Eq (nonFinite, hn::Zero (di)));
 }
 } // namespace WavetableChunkKernel::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
