@@ -267,7 +267,8 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
                          smoothedSubLevel.isRamping() | smoothedNoiseLevel.isRamping() |
                          smoothedNoiseColor.isRamping() | a.level.isRamping() | b.level.isRamping();
     const bool steady = !ramping;
-    const SampleControls steadyControls = steady ? nextControls() : SampleControls{};
+    // A resting smoother steps to where it stands.
+    const SampleControls steadyControls = steady ? controlsAt (false) : SampleControls{};
     SampleControls moving{};
 
     // What the render samples of a host sample move between under oversampling: the previous
