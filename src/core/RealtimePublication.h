@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,9 @@ public:
         {
             owner.readers.fetch_add (1);
             object = owner.current.load();
+            // Read after the object: a publish counts before it stores its object, so a scope
+            // that sees an object sees at least the count that came with it.
+            count = owner.publications.load();
         }
         ~ReadScope() { owner.readers.fetch_sub (1); }
 
@@ -29,10 +33,15 @@ public:
         ReadScope& operator= (const ReadScope&) = delete;
 
         const T* get() const noexcept { return object; }
+        // How many publishes had begun when the scope took its object. Two scopes with the same
+        // object and count saw the same object, even where a new object took the address of a
+        // released one: that object's publish counts before the scope that sees it does.
+        uint64_t publication() const noexcept { return count; }
 
     private:
         const RealtimePublication& owner;
         const T* object = nullptr;
+        uint64_t count = 0;
     };
 
     RealtimePublication() = default;
@@ -48,6 +57,7 @@ public:
         {
             const std::lock_guard<std::mutex> lock (writerLock);
             previous = std::exchange (owned, std::move (next));
+            publications.fetch_add (1);
             current.store (owned.get());
             while (readers.load() != 0)
                 std::this_thread::yield();
@@ -61,5 +71,6 @@ private:
     std::mutex writerLock; // serialises writers; readers never take it
     std::shared_ptr<const T> owned;
     std::atomic<const T*> current{nullptr};
+    std::atomic<uint64_t> publications{0};
     mutable std::atomic<int> readers{0};
 };

@@ -1,6 +1,5 @@
 #include "processor/LfoTrace.h"
 
-#include <algorithm>
 #include <cmath>
 
 void LfoTrace::beginBlock (int shape, bool bipolar, bool envelopeMode) noexcept
@@ -14,11 +13,12 @@ void LfoTrace::beginBlock (int shape, bool bipolar, bool envelopeMode) noexcept
         seenEnvelope = envelopeMode;
     }
     lastBinThisBlock = -1;
+    lastBinLow = 2.0f;
+    lastBinHigh = -1.0f;
 }
 
-void LfoTrace::record (float phaseBefore, float phase, float value, bool envelopeMode, bool lastSampleOfBlock) noexcept
+void LfoTrace::recordSlowly (float q, float phaseBefore, float value, bool envelopeMode, bool lastSampleOfBlock) noexcept
 {
-    const float q = std::clamp (phase, 0.0f, 1.0f);
     if (!envelopeMode && q < phaseBefore)
         generation.fetch_add (1);
 
@@ -31,6 +31,10 @@ void LfoTrace::record (float phaseBefore, float phase, float value, bool envelop
     lastPhase.store (q, std::memory_order_relaxed);
     lastValue.store (value, std::memory_order_relaxed);
     lastBinThisBlock = b;
+    // q * kBins is exact, so bin b holds exactly the phases in [b, b + 1) / kBins; the last
+    // bin also holds 1.
+    lastBinLow = (float)b / (float)kBins;
+    lastBinHigh = b == kBins - 1 ? 2.0f : (float)(b + 1) / (float)kBins;
 }
 
 bool LfoTrace::readBin (int b, Bin& out) const noexcept

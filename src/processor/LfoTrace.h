@@ -2,6 +2,7 @@
 
 #include "core/SequenceCounterRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -30,8 +31,15 @@ public:
     void beginBlock (int shape, bool bipolar, bool envelopeMode) noexcept;
 
     // After each sample of the LFO: the phase before and after the sample and the output.
-    // Writes a bin when the phase entered a new one, or on the block's last sample.
-    void record (float phaseBefore, float phase, float value, bool envelopeMode, bool lastSampleOfBlock) noexcept;
+    // Writes a bin when the phase entered a new one, or on the block's last sample. Most
+    // samples stay in the bin written last and return at once.
+    void record (float phaseBefore, float phase, float value, bool envelopeMode, bool lastSampleOfBlock) noexcept
+    {
+        const float q = std::clamp (phase, 0.0f, 1.0f);
+        if (q >= lastBinLow && q < lastBinHigh && !lastSampleOfBlock && (envelopeMode || !(q < phaseBefore)))
+            return;
+        recordSlowly (q, phaseBefore, value, envelopeMode, lastSampleOfBlock);
+    }
 
     // Copies bin b when it was not being written; false otherwise. Any thread.
     bool readBin (int b, Bin& out) const noexcept;
@@ -41,6 +49,8 @@ public:
     float getLastValue() const noexcept { return lastValue.load (std::memory_order_relaxed); }
 
 private:
+    void recordSlowly (float q, float phaseBefore, float value, bool envelopeMode, bool lastSampleOfBlock) noexcept;
+
     std::array<SequenceCounterRecord<Bin>, kBins> bins;
     std::atomic<int32_t> generation{1};
     std::atomic<float> lastPhase{0.0f};
@@ -49,4 +59,6 @@ private:
     int32_t seenShape = 0;
     bool seenBipolar = false, seenEnvelope = false, seenOnce = false;
     int lastBinThisBlock = -1;
+    // The clamped phases of bin lastBinThisBlock, [low, high); an empty range while none.
+    float lastBinLow = 2.0f, lastBinHigh = -1.0f;
 };

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -63,6 +65,66 @@ TEST (LfoTrace, SlowLfoWritesEachBinAndTheLastSampleOfEachBlock)
         else
         {
             EXPECT_EQ (bin.generation, 0) << b; // never written
+        }
+    }
+}
+
+// Phases on the edges of the bins, at 1, wrapping back into the bin written last and held at 1
+// in envelope mode: each bin holds the last sample that entered it (or ended a block) and the
+// generation moves once per wrap, as a plain per-sample model of the rule says.
+TEST (LfoTrace, BinEdgesWrapsAndHeldPhasesFollowTheRule)
+{
+    const float edge = 1.0f / (float)LfoTrace::kBins;
+    struct Case
+    {
+        const char* name;
+        bool envelopeMode;
+        std::vector<float> phases;
+    };
+    const Case cases[] = {
+        {"edges", false, {0.0f, edge * 0.5f, edge, edge * 1.5f, edge * 2.0f, edge * 2.0f, 1.0f - edge, 1.0f, 0.0f}},
+        {"a wrap inside the bin", false, {edge * 3.2f, edge * 3.6f, edge * 3.1f, edge * 3.4f, edge * 3.9f, edge * 4.0f}},
+        {"held at 1", true, {1.0f - edge * 0.5f, 1.0f, 1.0f, 1.0f, 1.0f}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LfoTrace trace;
+        trace.beginBlock (0, true, c.envelopeMode);
+        int generation = trace.getGeneration();
+        std::array<LfoTrace::Bin, LfoTrace::kBins> expected{};
+        int lastBin = -1;
+        float before = 0.0f;
+        const int blockLength = 4;
+        for (size_t i = 0; i < c.phases.size(); ++i)
+        {
+            if (i % blockLength == 0)
+            {
+                trace.beginBlock (0, true, c.envelopeMode);
+                lastBin = -1;
+            }
+            const bool last = i % blockLength == blockLength - 1;
+            const float phase = c.phases[i];
+            const float value = valueAt (phase) + (float)i; // tells the samples apart
+            trace.record (before, phase, value, c.envelopeMode, last);
+
+            if (!c.envelopeMode && phase < before)
+                ++generation;
+            const int b = binOf (phase);
+            if (b != lastBin || last)
+                expected[(size_t)b] = {generation, phase, value};
+            lastBin = b;
+            before = phase;
+        }
+        EXPECT_EQ (trace.getGeneration(), generation);
+        for (int b = 0; b < LfoTrace::kBins; ++b)
+        {
+            LfoTrace::Bin bin;
+            ASSERT_TRUE (trace.readBin (b, bin));
+            EXPECT_EQ (bin.generation, expected[(size_t)b].generation) << "bin " << b;
+            EXPECT_EQ (bin.phase, expected[(size_t)b].phase) << "bin " << b;
+            EXPECT_EQ (bin.value, expected[(size_t)b].value) << "bin " << b;
         }
     }
 }

@@ -37,16 +37,6 @@ inline bool advancePhase (float& phase, float increment) noexcept
     return wrapped;
 }
 
-// True when none of the count values is NaN or infinite; an integer test of the exponent
-// bits, cheap enough to run over a whole chunk.
-inline bool allFinite (const float* values, int count) noexcept
-{
-    uint32_t nonFinite = 0;
-    for (int i = 0; i < count; ++i)
-        nonFinite |= (uint32_t)((std::bit_cast<uint32_t> (values[i]) & 0x7f800000u) == 0x7f800000u);
-    return nonFinite == 0;
-}
-
 // 2^x as 2^n times a fifth-order Taylor polynomial of e^(r ln 2), n the nearest integer to x
 // and |r| <= 0.5 (relative error below 3e-6).
 inline float exp2Poly (float x) noexcept

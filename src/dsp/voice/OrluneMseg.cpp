@@ -3,7 +3,9 @@
 #include "core/BeatSync.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace ORLUNE::Envelopes
 {
@@ -37,7 +39,8 @@ double wrapBeats (double beats, double length) noexcept
 }
 
 // Value of one segment at x 0..1 from a to b.
-double segmentValue (SegmentShape shape, double x, const PointDSP& a, const PointDSP& b) noexcept
+[[gnu::always_inline]] inline double segmentValue (SegmentShape shape, double x, const PointDSP& a,
+                                                   const PointDSP& b) noexcept
 {
     const double y0 = a.l;
     const double delta = b.l - a.l;
@@ -91,6 +94,53 @@ double segmentValue (SegmentShape shape, double x, const PointDSP& a, const Poin
                (x3 - x2) * b.slope * d;
     }
     }
+}
+// A stretch of a free-running render inside one segment, from a to b: the position moves by
+// `increment` per sample while `moves`, and wraps (or holds) at `cycle` when that is above 0;
+// the LFO modes scale the position by totalTime / cycle.
+struct SegmentRun
+{
+    const PointDSP& a;
+    const PointDSP& b;
+    double cycle, totalTime, increment;
+    bool lfo, moves;
+};
+
+// Writes out[i], out[i + 1] ... for as long as the position stays inside the segment and
+// before the cycle's end, and returns the first sample it did not write.
+template <SegmentShape Shape>
+int renderInSegment (const SegmentRun& run, double& position, float& lastValue, float* out, int i, int samples) noexcept
+{
+    const double span = run.b.t - run.a.t;
+    for (; i < samples && !(run.cycle > 0.0 && position >= run.cycle); ++i)
+    {
+        const double u = run.lfo ? position / run.cycle * run.totalTime : position;
+        if (!(u >= run.a.t && u < run.b.t))
+            break;
+        const double x = span <= 1.0e-9 ? 1.0 : std::clamp ((u - run.a.t) / span, 0.0, 1.0);
+        lastValue = (float)segmentValue (Shape, x, run.a, run.b);
+        out[i] = lastValue;
+        if (run.moves)
+            position += run.increment;
+    }
+    return i;
+}
+
+using SegmentRenderer = int (*) (const SegmentRun&, double&, float&, float*, int, int) noexcept;
+
+template <size_t... Shapes>
+constexpr std::array<SegmentRenderer, sizeof...(Shapes)> segmentRenderers (std::index_sequence<Shapes...>) noexcept
+{
+    return {&renderInSegment<(SegmentShape)Shapes>...};
+}
+
+// By shape; a shape past the last one is read as the custom curve, as segmentValue does.
+constexpr auto kSegmentRenderers = segmentRenderers (std::make_index_sequence<(size_t)SegmentShape::Step + 1>{});
+
+SegmentRenderer segmentRendererFor (SegmentShape shape) noexcept
+{
+    const auto index = (size_t)(uint32_t)shape;
+    return kSegmentRenderers[index < kSegmentRenderers.size() ? index : (size_t)SegmentShape::CustomCurve];
 }
 } // namespace
 
@@ -229,7 +279,9 @@ void OrluneMseg::render (float* out, int samples) noexcept
     const bool holdsAtEnd = !lfo && !loopEnabled;
     const bool moves = rate != 0.0f && sampleRate > 0.0;
     const double increment = rate / sampleRate;
-    for (int i = 0; i < samples; ++i)
+    const auto& p = set.points;
+    const auto n = (int32_t)p.size();
+    for (int i = 0; i < samples;)
     {
         if (cycle > 0.0 && position >= cycle)
         {
@@ -243,9 +295,17 @@ void OrluneMseg::render (float* out, int samples) noexcept
             segmentHint = 0;
         }
         lastValue = (float)valueAt (set, lfo ? position / cycle * set.totalTime : position);
-        out[i] = lastValue;
+        out[i++] = lastValue;
         if (moves)
             position += increment;
+
+        // The samples that follow inside the segment valueAt found: the same search would
+        // stay on it, so each takes its value straight from the segment.
+        const int32_t k = segmentHint;
+        if (k + 1 >= n)
+            continue;
+        const SegmentRun run{p[(size_t)k], p[(size_t)k + 1], cycle, set.totalTime, increment, lfo, moves};
+        i = segmentRendererFor (set.shapes[(size_t)k]) (run, position, lastValue, out, i, samples);
     }
     lastOutput.store (out[samples - 1], std::memory_order_relaxed);
 }

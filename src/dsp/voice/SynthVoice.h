@@ -135,7 +135,11 @@ public:
     bool keysealContextEligible (TargetId target) const noexcept;
     bool keysealDiscreteValueAllowed (TargetId target, int value) const noexcept;
     bool keysealGrainfieldEffective (int oscillator) const noexcept;
-    int resolveKeysealDiscrete (TargetId target, int base) const noexcept;
+    // A note without locks keeps every base value; that test is inline, the lookup is not.
+    int resolveKeysealDiscrete (TargetId target, int base) const noexcept
+    {
+        return noteLocks.lockCount == 0 ? base : resolveKeysealDiscreteByLock (target, base);
+    }
 
     // Values published for the display of the most recently started voice, written at the
     // end of every chunk. Audio thread.
@@ -239,7 +243,12 @@ private:
     bool amplitudeEnvelopeIdle() const noexcept;
 
     // Per-note locks (SynthVoiceLocks.cpp).
-    float lockResolved (TargetId target, float base) const noexcept;
+    float lockResolved (TargetId target, float base) const noexcept
+    {
+        return noteLocks.lockCount == 0 ? base : lockResolvedByLock (target, base);
+    }
+    float lockResolvedByLock (TargetId target, float base) const noexcept;
+    int resolveKeysealDiscreteByLock (TargetId target, int base) const noexcept;
     bool msegRoleReady (int role) const noexcept;
     int engineTypeOf (int oscillator) const noexcept;
 

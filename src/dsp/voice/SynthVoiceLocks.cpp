@@ -161,7 +161,7 @@ bool SynthVoice::keysealGrainfieldEffective (int oscillator) const noexcept
     return on != 0;
 }
 
-int SynthVoice::resolveKeysealDiscrete (TargetId target, int base) const noexcept
+int SynthVoice::resolveKeysealDiscreteByLock (TargetId target, int base) const noexcept
 {
     const auto* lock = noteLocks.lockFor (target);
     if (lock == nullptr)
@@ -179,7 +179,7 @@ int SynthVoice::resolveKeysealDiscrete (TargetId target, int base) const noexcep
     return value == 1 && params != nullptr ? 1 : base;
 }
 
-float SynthVoice::lockResolved (TargetId target, float base) const noexcept
+float SynthVoice::lockResolvedByLock (TargetId target, float base) const noexcept
 {
     const auto* lock = noteLocks.lockFor (target);
     if (lock == nullptr || !keysealContextEligible (target))

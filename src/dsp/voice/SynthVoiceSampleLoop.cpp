@@ -257,14 +257,18 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
     const auto nextControls = [&] { return controlsAt (true); };
     using ControlValues = std::array<float, sizeof (SampleControls) / sizeof (float)>;
     static_assert (sizeof (ControlValues) == sizeof (SampleControls));
-    bool steady = true;
-    for (const LinearSmoother* smoother :
-         {&a.wtPosition, &b.wtPosition, &a.pulseWidth, &b.pulseWidth, &a.warpAmount, &b.warpAmount, &a.zozFluxAmount,
-          &b.zozFluxAmount, &smoothedDeltaRatio, &smoothedDeltaFeedback, &smoothedDeltaLevel, &smoothedDeltaAmount,
-          &smoothedFmAtoB, &smoothedFmBtoA, &smoothedFmDtoA, &smoothedFmDtoB, &smoothedMix, &smoothedSubLevel,
-          &smoothedNoiseLevel, &smoothedNoiseColor, &a.level, &b.level})
-        steady = steady && !smoother->isRamping();
-    const SampleControls steadyControls = steady ? nextControls() : SampleControls{};
+    // Bitwise, so that every smoother is looked at without a branch of its own.
+    const bool ramping = a.wtPosition.isRamping() | b.wtPosition.isRamping() | a.pulseWidth.isRamping() |
+                         b.pulseWidth.isRamping() | a.warpAmount.isRamping() | b.warpAmount.isRamping() |
+                         a.zozFluxAmount.isRamping() | b.zozFluxAmount.isRamping() | smoothedDeltaRatio.isRamping() |
+                         smoothedDeltaFeedback.isRamping() | smoothedDeltaLevel.isRamping() |
+                         smoothedDeltaAmount.isRamping() | smoothedFmAtoB.isRamping() | smoothedFmBtoA.isRamping() |
+                         smoothedFmDtoA.isRamping() | smoothedFmDtoB.isRamping() | smoothedMix.isRamping() |
+                         smoothedSubLevel.isRamping() | smoothedNoiseLevel.isRamping() |
+                         smoothedNoiseColor.isRamping() | a.level.isRamping() | b.level.isRamping();
+    const bool steady = !ramping;
+    // A resting smoother steps to where it stands.
+    const SampleControls steadyControls = steady ? controlsAt (false) : SampleControls{};
     SampleControls moving{};
 
     // What the render samples of a host sample move between under oversampling: the previous

@@ -93,6 +93,7 @@ void UnisonStack::computeLayout()
     layoutEngine.computeLayoutFromSeed (core, layout);
     layoutDirty = false;
     detuneCacheValid = false;
+    ++revision;
 }
 
 void UnisonStack::refreshDetuneCache() noexcept

@@ -29,8 +29,12 @@ public:
     {
         core = params;
         layoutDirty = true;
+        ++revision;
     }
     const UnisonCoreParams& getCore() const noexcept { return core; }
+    // Changes whenever the settings or the layout do: equal revisions give equal layouts and
+    // equal drift-free voice frequencies for equal oscillator frequencies.
+    uint32_t getRevision() const noexcept { return revision; }
 
     // Prepares a note from its seed: restarts the drift streams and, when the layout draws
     // random numbers (phase randomisation or Chaos mode), reseeds the layout generator from
@@ -127,6 +131,7 @@ private:
     std::vector<UnisonVoiceDSPState> layout;
     UnisonLayoutEngine layoutEngine;
     bool layoutDirty = true;
+    uint32_t revision = 0;
 
     std::array<UnisonDriftState, kMaxVoices> voiceDrift{};
     uint32_t sharedDriftRng = 1;

@@ -186,30 +186,45 @@ uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phas
         state.levelFrequency.fill (std::numeric_limits<float>::quiet_NaN());
     }
 
-    UnisonStack::Frequencies frequencies;
-    osc.stack.voiceFrequencies (frequency, sampleRate, frequencies);
-
-    const auto frames = table->locate (position);
     const bool blending = osc.fluxActive && osc.fluxBlend > 1.0e-5f && flux.has_value();
-    const auto fluxFrames = blending ? flux->locate (position) : Reader::FramePair{};
-
-    std::array<WavetableChunkKernel::VoiceJob, kMaxVoices> jobs;
-    for (size_t v = 0; v < n; ++v)
+    const JobInputs inputs{tableScope.publication(),
+                           fluxScope.publication(),
+                           tableScope.get(),
+                           fluxScope.get(),
+                           osc.stack.getRevision(),
+                           blending,
+                           warpMode,
+                           frequency,
+                           position,
+                           phaseOffset,
+                           warpAmount,
+                           sampleRate};
+    auto& jobs = osc.jobs;
+    if (!jobs.valid || !(jobs.inputs == inputs))
     {
-        auto& job = jobs[v];
-        job.increment = frequencies[v] / settings.sampleRate;
-        const float levelFrequency =
-            WavetableOscillator::levelFrequency (frequencies[v], job.increment, 0.0f, settings);
-        if (!(levelFrequency == state.levelFrequency[v]))
+        UnisonStack::Frequencies frequencies;
+        osc.stack.voiceFrequencies (frequency, sampleRate, frequencies);
+
+        const auto frames = table->locate (position);
+        const auto fluxFrames = blending ? flux->locate (position) : Reader::FramePair{};
+        for (size_t v = 0; v < n; ++v)
         {
-            state.levelFrequency[v] = levelFrequency;
-            state.levels[v] = Reader::levelsFor (levelFrequency, settings.sampleRate);
+            auto& job = jobs.voices[v];
+            job.increment = frequencies[v] / settings.sampleRate;
+            const float levelFrequency =
+                WavetableOscillator::levelFrequency (frequencies[v], job.increment, 0.0f, settings);
+            if (!(levelFrequency == state.levelFrequency[v]))
+            {
+                state.levelFrequency[v] = levelFrequency;
+                state.levels[v] = Reader::levelsFor (levelFrequency, settings.sampleRate);
+            }
+            job.table = describe (*table, frames, state.levels[v]);
+            job.flux = blending ? describe (*flux, fluxFrames, state.levels[v]) : WavetableChunkKernel::TableRead{};
+            job.gainL = layout[v].gainL * layout[v].level;
+            job.gainR = layout[v].gainR * layout[v].level;
         }
-        job.table = describe (*table, frames, state.levels[v]);
-        if (blending)
-            job.flux = describe (*flux, fluxFrames, state.levels[v]);
-        job.gainL = layout[v].gainL * layout[v].level;
-        job.gainR = layout[v].gainR * layout[v].level;
+        jobs.inputs = inputs;
+        jobs.valid = true;
     }
 
     std::array<float, kMaxVoices> phasesBefore;
@@ -225,14 +240,14 @@ uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phas
     job.fluxBlending = blending;
     job.fluxBlend = std::clamp (osc.fluxBlend, 0.0f, 1.0f);
     job.phases = state.phase.data();
-    job.voices = jobs.data();
+    job.voices = jobs.voices.data();
     job.outL = outL + start;
     job.outR = outR + start;
     WavetableChunkKernel::render (job);
 
     // A non-finite read is silenced read by read on the scalar path: the whole run is
     // rendered there again.
-    if (!FastMath::allFinite (outL + start, numSamples - start) || !FastMath::allFinite (outR + start, numSamples - start))
+    if (!job.finite)
     {
         std::copy_n (phasesBefore.begin(), n, state.phase.begin());
         return wraps | renderSampleBySample (frequency, position, phaseOffset, warpAmount, outL, outR, start, numSamples);

@@ -128,7 +128,32 @@ private:
         void reset (size_t v, float startPhase) noexcept;
     };
 
+    // What the voices' kernel jobs of the last run were made from. A run whose inputs, tables
+    // (by publication) and layout (by revision) are the same reads the same levels and frames
+    // with the same increments and gains, so it takes the jobs as they are.
+    struct JobInputs
+    {
+        uint64_t tablePublication = 0, fluxPublication = 0;
+        const WavetableSet* table = nullptr;
+        const WavetableSet* flux = nullptr;
+        uint32_t layoutRevision = 0;
+        bool blending = false;
+        int32_t warpMode = 0;
+        float frequency = 0.0f, position = 0.0f, phaseOffset = 0.0f, warpAmount = 0.0f;
+        double sampleRate = 0.0;
+
+        bool operator== (const JobInputs&) const noexcept = default;
+    };
+
+    struct Jobs
+    {
+        bool valid = false;
+        JobInputs inputs;
+        std::array<WavetableChunkKernel::VoiceJob, kMaxVoices> voices;
+    };
+
     Voices voices;
+    Jobs jobs;
     UnisonStack stack;
     RealtimePublication<WavetableSet> wavetable;
     RealtimePublication<WavetableSet> fluxWavetable;

@@ -115,10 +115,53 @@ HWY_INLINE V readTable (D d, const TableRead& read, V p, bool cubic)
     return hn::Zero (d);
 }
 
+// The warped read phases of the rows' first numVoices columns.
+void warpRows (const Job& job, float* rows)
+{
+    for (size_t i = 0; i < (size_t)job.numSamples; ++i)
+        for (size_t v = 0; v < (size_t)job.numVoices; ++v)
+        {
+            float& p = rows[i * kRow + v];
+            p = WavetableSet::Reader::wrapPhase (WavetableOscillator::warpedPhase (p, job.warpMode, job.warpAmount));
+        }
+}
+
+// advancePhases for a single voice whose phase and increment lie in [0, 1) with a phase offset
+// of 0: the plain steps below, one lane wide (lanes of other voices would only carry phase 0).
+// False, having done nothing, for any other run.
+bool advanceSinglePlainVoice (Job& job, float* rows, bool warped)
+{
+    if (job.numVoices != 1 || !(job.phaseOffset == 0.0f))
+        return false;
+    float ph = job.phases[0];
+    const float inc = job.voices[0].increment;
+    if (!(ph >= 0.0f && ph < 1.0f && inc >= 0.0f && inc < 1.0f))
+        return false;
+
+    uint64_t wraps = 0;
+    for (size_t i = 0; i < (size_t)job.numSamples; ++i)
+    {
+        rows[i * kRow] = ph + job.phaseOffset;
+        const float p = ph + inc;
+        const bool wrapped = p >= 1.0f;
+        ph = wrapped ? p - 1.0f : p;
+        wraps |= uint64_t{wrapped} << i;
+    }
+    job.phases[0] = ph;
+    job.wrapsOfVoice0 = wraps;
+    if (warped)
+        warpRows (job, rows);
+    return true;
+}
+
 // The read phases of every sample and the phase advance, all voices side by side
 // (WavetableOscillator::offsetPhase, warpedPhase, Reader::wrapPhase, FastMath::advancePhase).
 void advancePhases (Job& job, float* rows)
 {
+    const bool warped = job.warpMode >= WavetableOscillator::Bend && job.warpMode <= WavetableOscillator::SoftSync;
+    if (advanceSinglePlainVoice (job, rows, warped))
+        return;
+
     const D d;
     const DI di;
     const size_t lanes = hn::Lanes (d);
@@ -132,16 +175,36 @@ void advancePhases (Job& job, float* rows)
         increment[v] = job.voices[v].increment;
     }
 
-    const bool warped = job.warpMode >= WavetableOscillator::Bend && job.warpMode <= WavetableOscillator::SoftSync;
     const V offset = hn::Set (d, job.phaseOffset);
     const V one = hn::Set (d, 1.0f);
     const V zero = hn::Zero (d);
     uint64_t wraps = 0;
 
+    // While every phase lies in [0, 1), every increment in [0, 1) and the phase offset is 0,
+    // the read phase is the phase itself (its fractional part and wrap change nothing) and a
+    // step only ever takes 1 off: the same values with a fraction of the work.
+    bool plain = job.phaseOffset == 0.0f;
+    for (size_t v = 0; v < (size_t)job.numVoices && plain; ++v)
+        plain = phase[v] >= 0.0f && phase[v] < 1.0f && increment[v] >= 0.0f && increment[v] < 1.0f;
+
     for (size_t g = 0; g < voices; g += lanes)
     {
         V ph = hn::Load (d, phase.data() + g);
         const V inc = hn::Load (d, increment.data() + g);
+        if (plain)
+        {
+            for (size_t i = 0; i < (size_t)job.numSamples; ++i)
+            {
+                hn::StoreU (hn::Add (ph, offset), d, rows + i * kRow + g);
+                const V p = hn::Add (ph, inc);
+                const auto wrapped = hn::Ge (p, one);
+                ph = hn::IfThenElse (wrapped, hn::Sub (p, one), p);
+                if (g == 0 && hn::GetLane (hn::BitCast (di, hn::VecFromMask (d, wrapped))) != 0)
+                    wraps |= uint64_t{1} << i;
+            }
+            hn::Store (ph, d, phase.data() + g);
+            continue;
+        }
         for (size_t i = 0; i < (size_t)job.numSamples; ++i)
         {
             V read = fractionalPart (hn::Add (ph, offset));
@@ -165,12 +228,7 @@ void advancePhases (Job& job, float* rows)
     job.wrapsOfVoice0 = wraps;
 
     if (warped)
-        for (size_t i = 0; i < (size_t)job.numSamples; ++i)
-            for (size_t v = 0; v < (size_t)job.numVoices; ++v)
-            {
-                float& p = rows[i * kRow + v];
-                p = WavetableSet::Reader::wrapPhase (WavetableOscillator::warpedPhase (p, job.warpMode, job.warpAmount));
-            }
+        warpRows (job, rows);
 }
 
 void render (Job& job)
@@ -210,6 +268,20 @@ void render (Job& job)
             hn::StoreU (hn::Add (hn::LoadU (d, job.outR + i), hn::Mul (gainR, y)), d, job.outR + i);
         }
     }
+
+    // A sample of the run is not finite when its exponent bits are all set.
+    const VI exponent = hn::Set (di, 0x7f800000);
+    VI nonFinite = hn::Zero (di);
+    for (size_t i = 0; i < samples; i += lanes)
+    {
+        const auto inRun = hn::FirstN (di, (size_t)job.numSamples - i);
+        for (const float* out : {job.outL, job.outR})
+        {
+            const VI bits = hn::And (hn::BitCast (di, hn::LoadU (d, out + i)), exponent);
+            nonFinite = hn::Or (nonFinite, hn::IfThenElseZero (inRun, hn::VecFromMask (di, hn::Eq (bits, exponent))));
+        }
+    }
+    job.finite = hn::AllTrue (di, hn::Eq (nonFinite, hn::Zero (di)));
 }
 } // namespace WavetableChunkKernel::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();

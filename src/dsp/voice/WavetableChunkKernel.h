@@ -73,11 +73,12 @@ struct Job
     float* outL = nullptr;     // kMaxSamples + kPadding samples each, written
     float* outR = nullptr;
     uint64_t wrapsOfVoice0 = 0; // out: bit i set when voice 0's phase wrapped in sample i
+    bool finite = true;         // out: every output sample of the run is finite
 };
 
 // Renders the run: the read phases of every sample, the phase advance, the reads, the level
-// and flux fades and the pan. Non-finite reads are not cleared here; the caller checks the
-// output once and renders the run again with the scalar read when it is not finite. Runs the
+// and flux fades and the pan. Non-finite reads are not cleared here; the caller checks
+// `finite` and renders the run again with the scalar read when it is false. Runs the
 // build SimdTargets chose; callers keep to the scalar read while SimdTargets is off.
 void render (Job& job) noexcept;
 } // namespace WavetableChunkKernel

@@ -330,35 +330,43 @@ TEST (OrluneMseg, DisplayReadsNeverChangeTheSound)
 
 // A chunk-wise advance, and a chunk rendered at once, leave the envelope exactly where as many
 // single samples do (the rendered chunk holding their outputs), in every play mode, through
-// loops, wraps, holds, a host transport and a release into silence.
+// loops, wraps, holds, a host transport and a release into silence, and with positions that
+// land exactly on the points, one of them doubled (a segment of no length).
 TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
 {
+    const auto shape = PointBuffer::prepare ({{0.0, 0.2, 0.0f}, {0.3, 1.0, 0.4f}, {0.7, 0.4, -0.3f}, {1.2, 0.9, 0.0f}},
+                                             {SegmentShape::Sine, SegmentShape::Bounce, SegmentShape::Linear});
+    // Points on multiples of 1 / kRate, passed exactly at a rate of 1.
+    const auto onTheGrid = PointBuffer::prepare (
+        {{0.0, 0.0, 0.0f}, {0.25, 0.8, 0.5f}, {0.25, 0.3, 0.0f}, {0.5, 0.6, -0.4f}, {0.75, 0.1, 0.0f}},
+        {SegmentShape::CustomCurve, SegmentShape::Square, SegmentShape::ExpUp, SegmentShape::CustomCurve});
     struct Case
     {
         const char* name;
         int playMode;
         bool loop;
         bool hostPlaying;
+        const std::shared_ptr<const PointBuffer>& points;
+        float rate;
     };
     const Case cases[] = {
-        { "envelope holding its last point", OrluneMseg::Envelope, false, false },
-        { "looping envelope", OrluneMseg::Envelope, true, false },
-        { "retriggered LFO", OrluneMseg::LfoRetrigger, false, false },
-        { "tempo-synced LFO following the host", OrluneMseg::LfoSync, false, true },
+        { "envelope holding its last point", OrluneMseg::Envelope, false, false, shape, 1.3f },
+        { "looping envelope", OrluneMseg::Envelope, true, false, shape, 1.3f },
+        { "retriggered LFO", OrluneMseg::LfoRetrigger, false, false, shape, 1.3f },
+        { "tempo-synced LFO following the host", OrluneMseg::LfoSync, false, true, shape, 1.3f },
+        { "looping envelope landing on its points", OrluneMseg::Envelope, true, false, onTheGrid, 1.0f },
     };
     const int chunks[] = { 16, 7, 1, 300, 16, 0, 33 };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto shape = PointBuffer::prepare ({{0.0, 0.2, 0.0f}, {0.3, 1.0, 0.4f}, {0.7, 0.4, -0.3f}, {1.2, 0.9, 0.0f}},
-                                                 {SegmentShape::Sine, SegmentShape::Bounce, SegmentShape::Linear});
         OrluneMseg stepped, advanced, rendered;
         for (auto* m : { &stepped, &advanced, &rendered })
         {
-            configure (*m, shape, c.playMode);
+            configure (*m, c.points, c.playMode);
             m->setLoopEnabled (c.loop);
-            m->setRate (1.3f);
+            m->setRate (c.rate);
             m->setReleaseFactor (0.97f);
             m->syncToHost (128.0, 3.25, c.hostPlaying);
             m->noteOn();

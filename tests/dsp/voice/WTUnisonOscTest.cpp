@@ -206,6 +206,60 @@ TEST (WTUnisonOsc, EqualSeedsGiveIdenticalNotesWithoutAllocating)
     EXPECT_TRUE (identical);
 }
 
+// Runs with the same arguments keep their voices' reads from run to run, but never past a new
+// table, a table that took the address of a released one, or new unison settings: each run
+// still gives the samples of the same calls made sample by sample.
+TEST (WTUnisonOsc, RepeatedRunsFollowNewTablesAndSettings)
+{
+    const auto saw = makeSawFrames();
+    const auto sine = makeTable (3.0f);
+    // One address holding first the saw frames, then (after its release) a sine.
+    auto reused = std::make_shared<WavetableSet> (*saw);
+    const auto atReusedAddress = [&] { return std::shared_ptr<const WavetableSet> (reused.get(), [] (auto*) {}); };
+
+    WTUnisonOsc runs, samples;
+    for (WTUnisonOsc* o : {&runs, &samples})
+    {
+        o->setCore (core (8));
+        o->setWavetable (atReusedAddress());
+        o->noteOn (5, false);
+    }
+
+    std::array<float, WTUnisonOsc::kRunBufferSize> left{}, right{};
+    for (int k = 0; k < 40; ++k)
+    {
+        for (WTUnisonOsc* o : {&runs, &samples})
+        {
+            if (k == 10)
+                o->setWavetable (nullptr);
+            if (k == 25)
+                o->setWavetable (atReusedAddress());
+            if (k == 30)
+            {
+                auto settings = core (8);
+                settings.detune = 0.6f;
+                o->setCore (settings);
+            }
+            if (k == 35)
+                o->setWavetable (saw);
+        }
+        if (k == 10)
+            *reused = *sine; // released by both: the address now holds another set
+
+        const uint64_t wraps = WTUnisonOsc::Chunk (runs, WavetableOscillator::Off, 0, kRate)
+                                   .render (330.0f, 0.4f, 0.0f, 0.0f, left.data(), right.data(), 16);
+        WTUnisonOsc::Chunk chunk (samples, WavetableOscillator::Off, 0, kRate);
+        for (int i = 0; i < 16; ++i)
+        {
+            float l = 0.0f, r = 0.0f;
+            chunk.process (330.0f, 0.4f, 0.0f, 0.0f, l, r);
+            ASSERT_EQ (left[(size_t)i], l) << "run " << k << ", sample " << i;
+            ASSERT_EQ (right[(size_t)i], r) << "run " << k << ", sample " << i;
+            ASSERT_EQ ((wraps >> i & 1u) != 0, samples.wrapped) << "run " << k << ", sample " << i;
+        }
+    }
+}
+
 // A writer thread keeps replacing the table while the audio thread renders. The renderer must
 // always read a live table, and every replaced table must be released by the writer.
 TEST (WTUnisonOsc, TablesSwapSafelyWhileRendering)
@@ -300,6 +354,10 @@ TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
         {6, 5, WavetableOscillator::Quantize, 0.5f, 0, 55.0f, 0.0f, 0.0f, false, 48000.0, 16, 0.6f, -1.0f},
         {8, 0, WavetableOscillator::Off, 0.0f, 0, 440.0f, 0.5f, 0.0f, false, 48000.0, 16, 0.0f, 0.3f},
         {2, 0, WavetableOscillator::Off, 0.0f, 0, 30000.0f, 0.5f, 0.0f, false, 48000.0, 16, 0.0f, -1.0f},
+        // One voice alone, warped, wrapping at nearly every sample, and with a moving offset.
+        {1, 0, WavetableOscillator::Bend, 0.6f, 1, 150.0f, 0.7f, 0.0f, true, 48000.0, 33, 0.0f, -1.0f},
+        {1, 0, WavetableOscillator::Off, 0.0f, 0, 30000.0f, 0.5f, 0.0f, false, 48000.0, 64, 0.0f, -1.0f},
+        {1, 0, WavetableOscillator::Off, 0.0f, 1, 330.0f, 0.4f, 0.013f, false, 48000.0, 16, 0.0f, -1.0f},
     };
 
     const auto second = makeTable (3.0f);
