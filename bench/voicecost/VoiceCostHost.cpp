@@ -3,9 +3,10 @@
 //
 //   orlune_voice_cost <patch> <oversampling 0|1|2> [output.raw]
 //
-// Protocol: a new MirewhelpAudioProcessor, the patch's parameters written through
-// the value tree, prepareToPlay (48000, 512), 0.5 s of silent blocks, 16 note-ons at sample 0
-// (MIDI 40, 42 ... 70, velocity 100), then 94 blocks of 512 samples, counted. Without
+// Protocol: a new MirewhelpAudioProcessor prepared and started as every measured patch is
+// (tests/support/MeasuredPatches.h: the patch and its oversampling written through the value
+// tree, prepareToPlay (48000, 512), 0.5 s of silent blocks, 16 note-ons at sample 0 with their
+// seeds repeated), then 94 blocks of 512 samples, counted. Without
 // valgrind the host runs the same blocks uncounted. It fails when the output is not finite
 // or is silent. Given a file name, it also writes the counted blocks there as interleaved
 // stereo 32-bit floats, so that two builds can be compared sample by sample.
@@ -24,11 +25,8 @@
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-constexpr int kWarmUpBlocks = 47; // 0.5 s
+constexpr int kBlock = orlune::test::kMeasuredBlock;
 constexpr int kMeasuredBlocks = 94;
-constexpr int kNotes = 16;
 
 int usage()
 {
@@ -55,20 +53,11 @@ int main (int argc, char** argv)
     auto created = std::make_unique<MirewhelpAudioProcessor>();
     auto* processor = created.get();
 
-    orlune::test::applyPatch (processor->getValueTreeState(), *patch);
-    orlune::test::setParameter (processor->getValueTreeState(), "OVERSAMPLING", (float)oversampling);
-    processor->prepareToPlay (kRate, kBlock);
+    orlune::test::prepareMeasuredPatch (*processor, *patch, oversampling);
 
     juce::AudioBuffer<float> buffer (2, kBlock);
     juce::MidiBuffer midi;
-    for (int i = 0; i < kWarmUpBlocks; ++i)
-    {
-        buffer.clear();
-        processor->processBlock (buffer, midi);
-    }
-
-    for (int n = 0; n < kNotes; ++n)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 2 * n, (juce::uint8)100), 0);
+    orlune::test::addMeasuredNoteOns (midi);
 
     std::unique_ptr<std::FILE, int (*) (std::FILE*)> file (argc == 4 ? std::fopen (argv[3], "wb") : nullptr,
                                                            [] (std::FILE* f) { return f != nullptr ? std::fclose (f) : 0; });
@@ -101,7 +90,7 @@ int main (int argc, char** argv)
     CALLGRIND_STOP_INSTRUMENTATION;
 
     processor->releaseResources();
-    std::printf ("frames %d voices %d energy %.6g\n", kMeasuredBlocks * kBlock, kNotes, energy);
+    std::printf ("frames %d voices %d energy %.6g\n", kMeasuredBlocks * kBlock, orlune::test::kMeasuredNotes, energy);
     if (!finite)
     {
         std::fprintf (stderr, "the output is not finite\n");

@@ -40,6 +40,11 @@ juce::File OrluneDataPaths::getXdgConfigHome()
     return xdgBaseDirectory ("XDG_CONFIG_HOME", ".config");
 }
 
+juce::File OrluneDataPaths::getXdgCacheHome()
+{
+    return xdgBaseDirectory ("XDG_CACHE_HOME", ".cache");
+}
+
 juce::File OrluneDataPaths::getGlobalUiSettingsFile()
 {
     return getXdgConfigHome().getChildFile ("Orlune").getChildFile ("ORLUNE.ui");

@@ -8,8 +8,8 @@ namespace orlune
 // folders, packs, installed Community packages, the wavetable catalog and the
 // prompt-to-patch data sets. On Linux the root is "ORLUNE/ORLUNE" under
 // $XDG_DATA_HOME (default ~/.local/share). Also the per-user folders: the sample data
-// root under the user's application data, the user library in Documents and the UI
-// settings file. Only computes paths; creates nothing. Any thread.
+// root under the user's application data, the user library in Documents, the UI
+// settings file and the per-user cache. Only computes paths; creates nothing. Any thread.
 struct OrluneDataPaths
 {
     static juce::File getDataRoot();
@@ -34,6 +34,14 @@ struct OrluneDataPaths
     // The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
     // ~/.config. JUCE 7's own user application-data location ignores the variable.
     static juce::File getXdgConfigHome();
+
+    // The user's cache folder: $XDG_CACHE_HOME when it is an absolute path, else ~/.cache.
+    static juce::File getXdgCacheHome();
+    // ORLUNE's per-user cache root, "ORLUNE" in the cache folder: downloads and packages
+    // on their way somewhere live below it, in folders only the user may enter.
+    static juce::File getUserCacheRoot() { return getXdgCacheHome().getChildFile ("ORLUNE"); }
+    // Community packages while they download and are checked.
+    static juce::File getCommunityDownloadsDir() { return getUserCacheRoot().getChildFile ("CommunityDownloads"); }
 
     // The global UI settings file: "Orlune/ORLUNE.ui" in the configuration folder. JUCE 7
     // neither reads $XDG_CONFIG_HOME nor puts its own default there.

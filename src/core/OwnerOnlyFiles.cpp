@@ -41,6 +41,30 @@ bool createOwnerOnlyFolder (const juce::File& folder)
     return true;
 }
 
+bool createPrivateFolder (const juce::File& folder, const juce::File& base)
+{
+    if (! folder.isAChildOf (base) || ! base.createDirectory().wasOk())
+        return false;
+
+    juce::Array<juce::File> levels;
+    for (auto level = folder; level != base; level = level.getParentDirectory())
+        levels.insert (0, level);
+
+    for (const auto& level : levels)
+    {
+        const auto path = level.getFullPathName();
+        if (::mkdir (path.toRawUTF8(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+
+        struct stat facts {};
+        if (::lstat (path.toRawUTF8(), &facts) != 0 || ! S_ISDIR (facts.st_mode) || facts.st_uid != ::geteuid())
+            return false;
+        if ((facts.st_mode & 07777) != S_IRWXU && ::chmod (path.toRawUTF8(), S_IRWXU) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool replaceOwnerOnlyFileWithText (const juce::File& file, const juce::String& text)
 {
     // A fresh name each time: a temporary file left by a crash never blocks a later write.

@@ -12,6 +12,12 @@ namespace orlune
 // an existing one to 0700. True when the folder exists afterwards.
 bool createOwnerOnlyFolder (const juce::File& folder);
 
+// Makes `folder`, which must lie below `base`, and every folder between them, each with mode
+// 0700 when missing (`base` itself as usual). A level that exists must be a real folder of
+// this user, not a link; it is narrowed to 0700. False when a level is a link, not a folder
+// or someone else's, or cannot be made: then nothing in it may be trusted. Any thread.
+bool createPrivateFolder (const juce::File& folder, const juce::File& base);
+
 // Replaces the file's content with the text's UTF-8 bytes: written to a new sibling file of
 // mode 0600 and renamed over the file, so a reader or a crash sees the old or the new content
 // whole. False (the old file untouched) when that fails.

@@ -177,6 +177,12 @@ void PresetManager::applyLoadedPresetProperties (const juce::String& presetName)
     live.setProperty (presetNameProperty, presetName, nullptr);
 }
 
+void PresetManager::resetCurrentPresetEntry()
+{
+    currentPreset = {};
+    parameters.state.setProperty (presetNameProperty, "Init", nullptr);
+}
+
 void PresetManager::recordLoad (const orlune::PresetInfo& preset, orlune::ABSlot slot)
 {
     const auto state = parameters.copyState();

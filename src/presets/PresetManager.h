@@ -120,6 +120,11 @@ public:
     // empty FX rack, no per-note locks and default macro labels.
     void loadInitPreset();
 
+    // Forgets the current preset after its files were deleted: the current entry becomes a
+    // default one (no files, source User) and the live sound is named "Init", with the usual
+    // notification to the state's listeners.
+    void resetCurrentPresetEntry();
+
     //==============================================================================
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 

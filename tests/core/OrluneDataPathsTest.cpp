@@ -21,6 +21,7 @@ TEST (OrluneDataPaths, XdgPlacesFollowTheirVariableWithTheHomeFallback)
     const Place places[] = {
         {"XDG_DATA_HOME", ".local/share", "ORLUNE/ORLUNE", &OrluneDataPaths::getDataRoot},
         {"XDG_CONFIG_HOME", ".config", "Orlune/ORLUNE.ui", &OrluneDataPaths::getGlobalUiSettingsFile},
+        {"XDG_CACHE_HOME", ".cache", "ORLUNE/CommunityDownloads", &OrluneDataPaths::getCommunityDownloadsDir},
     };
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 

@@ -89,6 +89,12 @@ ScriptedHttpServer::~ScriptedHttpServer()
     listener.close();
 }
 
+int ScriptedHttpServer::findClosedPort()
+{
+    const ScriptedHttpServer gone;
+    return gone.getPort();
+}
+
 juce::String ScriptedHttpServer::urlFor (const juce::String& path) const
 {
     return "http://127.0.0.1:" + juce::String (port) + path;
@@ -133,7 +139,6 @@ bool ScriptedHttpServer::waitForRequests (int count, int timeoutMs) const
 
 ScriptedHttpServer::Reply ScriptedHttpServer::nextReply()
 {
-    const std::lock_guard<std::mutex> guard (lock);
     if (script.empty())
         return defaultReply;
 
@@ -149,10 +154,33 @@ void ScriptedHttpServer::run()
         if (listener.waitUntilReady (true, kPollMs) != 1)
             continue;
 
-        std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
-        if (client != nullptr)
-            serve (*client);
+        std::shared_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
+        joinConnections (false);
+        if (client == nullptr)
+            continue;
+
+        auto finished = std::make_shared<std::atomic<bool>> (false);
+        connections.push_back ({ std::thread ([this, client, finished]
+                                              {
+                                                  serve (*client);
+                                                  client->close();
+                                                  finished->store (true);
+                                              }),
+                                 finished });
     }
+    joinConnections (true);
+}
+
+void ScriptedHttpServer::joinConnections (bool all)
+{
+    std::erase_if (connections,
+                   [all] (Connection& connection)
+                   {
+                       if (! all && ! connection.finished->load())
+                           return false;
+                       connection.thread.join();
+                       return true;
+                   });
 }
 
 bool ScriptedHttpServer::waitReadable (juce::StreamingSocket& client)
@@ -243,9 +271,11 @@ void ScriptedHttpServer::serve (juce::StreamingSocket& client)
     if (observer)
         observer (request);
 
-    const auto reply = nextReply();
+    Reply reply;
     {
+        // The n-th request recorded gets the n-th reply.
         const std::lock_guard<std::mutex> guard (lock);
+        reply = nextReply();
         requests.push_back (std::move (request));
     }
     requestArrived.notify_all();
@@ -272,11 +302,12 @@ void ScriptedHttpServer::serve (juce::StreamingSocket& client)
                           ? reply.body.toStdString()
                           : std::string (static_cast<const char*> (reply.binaryBody.getData()), reply.binaryBody.getSize());
     juce::String answer;
-    answer << "HTTP/1.1 " << reply.status << " " << reasonPhrase (reply.status) << "\r\n"
-           << "Content-Type: application/json\r\n"
-           << "Content-Length: " << (int) body.size() << "\r\n"
-           << "Connection: close\r\n"
-           << reply.extraHeaders << "\r\n";
+    answer << "HTTP/1.1 " << reply.status << " " << reasonPhrase (reply.status) << "\r\n";
+    if (reply.contentType.isNotEmpty())
+        answer << "Content-Type: " << reply.contentType << "\r\n";
+    if (reply.sendContentLength)
+        answer << "Content-Length: " << (juce::int64) body.size() << "\r\n";
+    answer << "Connection: close\r\n" << reply.extraHeaders << "\r\n";
     const auto head = answer.toStdString();
     sendAll (client, head.data(), head.size());
     if (reply.stallAfterHeaders)

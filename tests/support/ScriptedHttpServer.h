@@ -2,18 +2,22 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace orlune::test
 {
 // A small HTTP/1.1 server on 127.0.0.1 for tests of code that talks to a web service. It
-// listens on a free port from construction to destruction, takes one connection at a time,
-// records every request (request line, headers, body) and answers from a script the test
-// fills in; when the script is empty it answers with the default reply. Requests are read
+// listens on a free port from construction to destruction, serves each connection on a thread
+// of its own (so a slow or stalled answer holds up no other), records every request (request
+// line, headers, body) and answers from a script the test fills in, in the order the requests
+// arrive; when the script is empty it answers with the default reply. Requests are read
 // whole, "Expect: 100-continue" included; each answer closes its connection.
 class ScriptedHttpServer : private juce::Thread
 {
@@ -37,6 +41,10 @@ public:
         int64_t stallAfterBodyBytes = -1;
         // Sent as they are instead of `body` when not empty: a binary body.
         juce::MemoryBlock binaryBody{};
+        // The "Content-Type" sent; empty sends none.
+        juce::String contentType = "application/json";
+        // False sends no "Content-Length": the body then ends where the connection closes.
+        bool sendContentLength = true;
     };
 
     struct Request
@@ -56,6 +64,8 @@ public:
     ~ScriptedHttpServer() override;
 
     int getPort() const noexcept { return port; }
+    // A port of 127.0.0.1 nothing listens on: one a server had, closed again.
+    static int findClosedPort();
     // "http://127.0.0.1:<port>" followed by the path.
     juce::String urlFor (const juce::String& path) const;
 
@@ -74,8 +84,11 @@ public:
 private:
     void run() override;
     void serve (juce::StreamingSocket& client);
+    // Joins the connection threads that have finished (all of them when `all`).
+    void joinConnections (bool all);
     bool readRequest (juce::StreamingSocket& client, Request& request);
     bool waitReadable (juce::StreamingSocket& client);
+    // Caller holds the lock.
     Reply nextReply();
 
     juce::StreamingSocket listener;
@@ -87,6 +100,13 @@ private:
     std::deque<Reply> script;
     Reply defaultReply;
     std::function<void (const Request&)> requestObserver;
+
+    struct Connection
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::vector<Connection> connections; // the accepting thread's own
 
     JUCE_DECLARE_NON_COPYABLE (ScriptedHttpServer)
 };

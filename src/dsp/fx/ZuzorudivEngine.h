@@ -122,6 +122,8 @@ public:
 
     // Edits queued for the audio thread: in the ring plus in the backlog.
     int getQueuedCommandCount() const noexcept;
+    // Of those, the edits still waiting for room in the ring. Message thread only.
+    int getBacklogCount() const noexcept { return (int) backlog.size(); }
 
     //==============================================================================
     // Playback.

@@ -342,7 +342,6 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     headerPanel->onOpenGenome = [this] { openPerformancePage(); };
     headerPanel->onOpenVelmira = [this] { toggleIntentPanel(); };
     initialiseOnboardingManualUrls();
-    headerPanel->onReplayWelcome = nullptr; // the welcome card is shown once, never replayed
     headerPanel->onReplaySynthTour = [this] { replaySynthTour(); };
     headerPanel->onReplayForgeTour = [this] { replayForgeTour(); };
     headerPanel->onResetSynthTour = [this] { resetSynthTour(); };

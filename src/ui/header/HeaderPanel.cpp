@@ -1,13 +1,31 @@
 #include "ui/header/HeaderPanel.h"
 
 #include "core/ClientVersion.h"
-#include "ui/foundation/ColourContrast.h"
+#include "core/FolderContainment.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
+#include "ui/foundation/OpenUrlInBrowser.h"
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/header/CommunityUrl.h"
+
+#include <algorithm>
+#include <map>
 
 namespace
 {
-// Opacity of the accent plate behind the lit page button's caption.
-constexpr float litPlateAlpha = 0.85f;
+// The community chat's invite page, from the build's ORLUNE_COMMUNITY_URL.
+constexpr const char* kOrluneDiscordUrl = ORLUNE_COMMUNITY_URL;
+
+// The caption font of every header button: plain Rajdhani, at most 16 px.
+juce::Font captionFont (int buttonHeight)
+{
+    return OrluneFonts::regular (juce::jmin (16.0f, (float)buttonHeight * 0.6f));
+}
+
+// A category submenu lists this many presets; the rest are found in the browser.
+constexpr size_t presetsPerCategory = 31;
 
 const char* const writeOffTooltip = "Click: Arm Key Seal WRITE | Double-click: Open Full Panel | Right-click: Menu";
 
@@ -23,29 +41,90 @@ juce::String writeTooltip (bool armed, bool noteSelected, bool capturing)
     return "Key Seal WRITE - capturing local Lock | Double-click: Open Full Panel | Right-click: Menu";
 }
 
-// Cuts slots of nominal widths from the left of a span; a slot takes what is left when less
-// than its width remains, so on a narrow bar the later slots shrink to nothing.
+// Cuts slots of nominal widths from either end of a span; a slot takes what is left when
+// less than its width remains, so on a narrow bar the later slots shrink to nothing.
 struct SlotCutter
 {
-    int x, end;
+    int start, end;
 
-    juce::Range<int> take (int width)
+    int room() const { return juce::jmax (0, end - start); }
+
+    juce::Range<int> takeLeft (int width)
     {
-        const int taken = juce::jlimit (0, juce::jmax (0, end - x), width);
-        const juce::Range<int> slot (x, x + taken);
-        x += taken;
-        return slot;
+        const int taken = juce::jmin (room(), width);
+        start += taken;
+        return {start - taken, start};
+    }
+
+    juce::Range<int> takeRight (int width)
+    {
+        const int taken = juce::jmin (room(), width);
+        end -= taken;
+        return {end, end + taken};
     }
 };
+
+// A menu item made from its text alone: the action does the work, after the menu has
+// closed, and only while the header exists.
+juce::PopupMenu::Item actionItem (const juce::String& text, juce::Component::SafePointer<HeaderPanel> header,
+                                  std::function<void (HeaderPanel&)> action, bool ticked = false)
+{
+    juce::PopupMenu::Item item (text);
+    item.itemID = -1;
+    item.isTicked = ticked;
+    item.action = [header, action = std::move (action)]
+    {
+        if (auto* live = header.getComponent())
+            action (*live);
+    };
+    return item;
+}
+
+// An item that runs one of the header's slots, looked up when it runs.
+template <typename... Args>
+juce::PopupMenu::Item slotItem (const juce::String& text, juce::Component::SafePointer<HeaderPanel> header,
+                                std::function<void (Args...)> HeaderPanel::*slot, Args... args)
+{
+    return actionItem (text, header,
+                       [slot, args...] (HeaderPanel& live)
+                       {
+                           if (live.*slot)
+                               (live.*slot) (args...);
+                       });
+}
+
+// An async modal window of its own, taking keyboard focus, deleted once its result has been
+// handled.
+void runDialog (juce::AlertWindow* dialog, std::function<void (int result, juce::AlertWindow&)> onResult)
+{
+    juce::Component::SafePointer<juce::AlertWindow> safeDialog (dialog);
+    dialog->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [safeDialog, onResult = std::move (onResult)] (int result)
+                                 {
+                                     if (safeDialog != nullptr)
+                                         onResult (result, *safeDialog);
+                                 }),
+                             true);
+}
 } // namespace
 
 HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
     : presetManager (presetManagerToUse)
     , themeDescriptor (registry().front())
+    , materials (buildMaterialsForDescriptor (themeDescriptor))
+    , colours (makeHeaderColours (materials))
+    , communityUrl (kOrluneDiscordUrl)
 {
     navigationEntries = {
         {&forgeButton, Dedav, 5},   {&synthButton, Synth, 0}, {&sampleButton, Sample, -1}, {&filterButton, Filter, -1},
         {&matrixButton, Matrix, 1}, {&arpButton, Arp, 2},     {&fxButton, Fx, 3},          {&globalButton, Global, 4},
+    };
+
+    const auto transparent = [] (juce::Button& button)
+    {
+        button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        button.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
     };
 
     for (const auto& entry : navigationEntries)
@@ -56,73 +135,112 @@ HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
         button.setClickingTogglesState (true);
         button.setRadioGroupId (1);
         button.setLookAndFeel (&navButtonLookAndFeel);
+        transparent (button);
         button.setWantsKeyboardFocus (false);
-        button.setToggleState (entry.pageIndex == 0, juce::dontSendNotification);
     }
+    for (const auto& entry : navigationEntries)
+        entry.button->setToggleState (entry.pageIndex == 0, juce::dontSendNotification);
 
-    for (auto* button : {&genomeButton, &velmiraButton, &undoButton, &redoButton, &helpButton, &keysealWriteButton})
+    for (auto* button : {&undoButton, &redoButton, &helpButton})
     {
         addAndMakeVisible (*button);
+        button->addListener (this);
         button->setButtonText ({});
+        button->setLookAndFeel (&menuLookAndFeel);
         button->setWantsKeyboardFocus (false);
-        button->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-        button->setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
+        transparent (*button);
     }
     undoButton.setTooltip ("Undo");
     redoButton.setTooltip ("Redo");
-    genomeButton.setTooltip ("Open Genome");
-    velmiraButton.setTooltip ("Open Velmira");
-    for (auto* button : {&genomeButton, &velmiraButton})
-    {
-        button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        button->addListener (this);
-    }
-    undoButton.addListener (this);
-    redoButton.addListener (this);
     helpButton.setTooltip ("Help Mode");
     helpButton.setClickingTogglesState (true);
-    helpButton.addListener (this);
+
+    addAndMakeVisible (mainMenuButton);
+    mainMenuButton.addListener (this);
+    mainMenuButton.setTooltip ("Main Menu");
+    mainMenuButton.setLookAndFeel (&menuLookAndFeel);
+    transparent (mainMenuButton);
+
+    for (auto* hero : {&genomeButton, &velmiraButton, &keysealWriteButton})
+    {
+        addAndMakeVisible (*hero);
+        hero->setLookAndFeel (&menuLookAndFeel);
+        hero->setWantsKeyboardFocus (false);
+        hero->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        transparent (*hero);
+    }
+    genomeButton.addListener (this);
+    genomeButton.setTooltip ("Open Genome");
+    velmiraButton.addListener (this);
+    velmiraButton.setTooltip ("Open Velmira");
     // WRITE reacts to presses, not clicks, so the header listens to its mouse.
     keysealWriteButton.setTooltip (writeOffTooltip);
-    keysealWriteButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     keysealWriteButton.addMouseListener (this, false);
 
-    applyThemeDescriptor (themeDescriptor);
+    addAndMakeVisible (presetNameButton);
+    presetNameButton.addListener (this);
+    presetNameButton.setTooltip ("Open Preset Browser");
+    presetNameButton.setLookAndFeel (&menuLookAndFeel);
+    transparent (presetNameButton);
+
+    for (auto* button : {&previousPresetButton, &nextPresetButton, &savePresetButton, &deletePresetButton})
+    {
+        addAndMakeVisible (*button);
+        button->addListener (this);
+        button->setLookAndFeel (&menuLookAndFeel);
+        button->setWantsKeyboardFocus (false);
+        transparent (*button);
+    }
+
+    applyMenuColours();
+    applyHeaderButtonColours();
+    presetNameButton.setButtonText (presetManager.getCurrentPresetName());
 }
 
 HeaderPanel::~HeaderPanel()
 {
     for (const auto& entry : navigationEntries)
         entry.button->removeListener (this);
-    genomeButton.removeListener (this);
-    velmiraButton.removeListener (this);
-    undoButton.removeListener (this);
-    redoButton.removeListener (this);
-    helpButton.removeListener (this);
+    for (auto* button :
+         {&mainMenuButton, &genomeButton, &velmiraButton, &presetNameButton, &previousPresetButton, &nextPresetButton,
+          &savePresetButton, &deletePresetButton, &undoButton, &redoButton, &helpButton})
+        button->removeListener (this);
     keysealWriteButton.removeMouseListener (this);
 }
 
 void HeaderPanel::paint (juce::Graphics& g)
 {
-    const auto& theme = themeDescriptor.theme;
-    g.fillAll (theme.panel);
-    g.setColour (theme.outline);
-    g.fillRect (0, getHeight() - 1, getWidth(), 1);
+    g.fillAll (materials.shell.background);
 
-    g.setColour (theme.textMuted);
-    g.setFont (OrluneFonts::bold (16.0f));
-    g.drawText ("HeaderPanel", getLocalBounds().reduced (14, 0), juce::Justification::centredRight, false);
+    // The active page's underline, and a thinner one under a page button the mouse is over.
+    const auto accentLine = materials.shell.tone == 1 ? colours.signalAccent : colours.navAccent;
+    for (const auto& entry : navigationEntries)
+    {
+        const auto bounds = entry.button->getBounds().toFloat();
+        const float bottom = bounds.getBottom() - 3.0f;
+        if (entry.button->getToggleState())
+        {
+            g.setColour (accentLine.withAlpha ((juce::uint8)0xB2));
+            g.fillRoundedRectangle (bounds.getX() + 8.0f, bottom, juce::jmax (0.0f, bounds.getWidth() - 16.0f), 3.0f,
+                                    1.5f);
+        }
+        else if (entry.button->isMouseOver())
+        {
+            g.setColour (accentLine.withAlpha ((juce::uint8)0x4C));
+            g.fillRoundedRectangle (bounds.getX() + 10.0f, bottom, juce::jmax (0.0f, bounds.getWidth() - 20.0f), 2.0f,
+                                    1.0f);
+        }
+    }
 
-    paintCommandButton (g, genomeButton, "GEN", genomeActive);
-    paintCommandButton (g, velmiraButton, "VEL", velmiraActive);
-    paintCommandButton (g, keysealWriteButton, "WRITE", keysealWriteArmed);
-    paintCommandButton (g, undoButton, {}, false);
-    paintCommandButton (g, redoButton, {}, false);
-    paintCommandButton (g, helpButton, {}, helpModeActive);
+    paintCommandButton (g, genomeButton, genomeActive);
+    paintCommandButton (g, velmiraButton, velmiraActive);
+    paintCommandButton (g, keysealWriteButton, keysealWriteArmed);
+    paintCommandButton (g, undoButton, false);
+    paintCommandButton (g, redoButton, false);
+    paintCommandButton (g, helpButton, helpModeActive);
 }
 
-void HeaderPanel::paintCommandButton (juce::Graphics& g, const juce::Button& button, const juce::String& caption,
-                                      bool lit) const
+void HeaderPanel::paintCommandButton (juce::Graphics& g, const juce::Button& button, bool lit) const
 {
     const auto area = button.getBounds().toFloat();
     if (area.isEmpty())
@@ -143,12 +261,8 @@ void HeaderPanel::paintCommandButton (juce::Graphics& g, const juce::Button& but
         g.drawText ("?", button.getBounds(), juce::Justification::centred, false);
         return;
     }
-    if (caption.isNotEmpty())
-    {
-        g.setFont (OrluneFonts::bold (juce::jmin (13.0f, area.getHeight() * 0.55f)));
-        g.drawFittedText (caption, button.getBounds(), juce::Justification::centred, 1, 0.7f);
+    if (&button != &undoButton && &button != &redoButton)
         return;
-    }
 
     // Undo and redo: a half-turn arrow ending at the top, pointing left for undo; redo is
     // its mirror image.
@@ -176,6 +290,7 @@ void HeaderPanel::resized()
     int right = getWidth() - 24 >= 813 ? juce::jmin (inner * 48 / 100, 560) : 390;
     right = juce::jmin (right, inner);
 
+    // The page buttons share the left part evenly; the remainder stays empty at the right.
     const int pagesWidth = juce::jmax (0, inner - right - 12);
     const int height = juce::jmax (0, getHeight() - 12);
     const int count = (int)navigationEntries.size();
@@ -188,17 +303,39 @@ void HeaderPanel::resized()
     SlotCutter cutter{blockLeft, blockLeft + right};
     for (auto* hero : {&genomeButton, &velmiraButton, &keysealWriteButton})
     {
-        const auto slot = cutter.take (32);
+        const auto slot = cutter.takeLeft (32);
         hero->setBounds (slot.getStart() + 1, 6, juce::jmax (0, slot.getLength() - 2), height);
-        cutter.take (hero == &keysealWriteButton ? 7 : 3);
+        cutter.takeLeft (hero == &keysealWriteButton ? 7 : 3);
     }
     for (auto* button : {&undoButton, &redoButton, &helpButton})
     {
-        const auto slot = cutter.take (28);
+        const auto slot = cutter.takeLeft (28);
         const auto box = juce::Rectangle<int> (slot.getStart(), 0, slot.getLength(), getHeight()).reduced (2);
         const int side = juce::jmax (0, juce::jmin (slot.getLength() - 4, height));
         button->setBounds (box.withSizeKeepingCentre (side, side));
     }
+    cutter.takeLeft (6);
+
+    // From its right edge inwards: the preset buttons and the main-menu button, each slot
+    // followed by the gap on its left.
+    struct RightSlot
+    {
+        juce::TextButton* button;
+        int width, gap;
+    };
+    for (const auto& [button, width, gap] :
+         {RightSlot{&deletePresetButton, 56, 4}, RightSlot{&savePresetButton, 56, 8},
+          RightSlot{&nextPresetButton, 32, 2}, RightSlot{&previousPresetButton, 32, 8},
+          RightSlot{&mainMenuButton, 34, 3}})
+    {
+        const auto slot = cutter.takeRight (width);
+        button->setBounds (slot.getStart() + 2, 6, juce::jmax (0, slot.getLength() - 4), height);
+        cutter.takeRight (gap);
+    }
+
+    // The name takes what is left between them.
+    presetNameButton.setBounds (cutter.start + 2, 7, juce::jmax (0, cutter.room() - 4),
+                                juce::jmax (0, getHeight() - 14));
 }
 
 void HeaderPanel::mouseDown (const juce::MouseEvent& event)
@@ -208,12 +345,13 @@ void HeaderPanel::mouseDown (const juce::MouseEvent& event)
         if (event.mods.isRightButtonDown() || event.mods.isCtrlDown())
         {
             juce::Component::SafePointer<HeaderPanel> safeThis (this);
-            createKeysealWriteMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&keysealWriteButton),
-                                                    [safeThis] (int itemId)
-                                                    {
-                                                        if (safeThis != nullptr)
-                                                            safeThis->keysealWriteMenuItemChosen (itemId);
-                                                    });
+            createKeysealWriteMenu().showMenuAsync (
+                juce::PopupMenu::Options().withTargetComponent (&keysealWriteButton),
+                [safeThis] (int itemId)
+                {
+                    if (safeThis != nullptr)
+                        safeThis->keysealWriteMenuItemChosen (itemId);
+                });
             return;
         }
         if (event.mods.isLeftButtonDown())
@@ -243,44 +381,280 @@ juce::PopupMenu HeaderPanel::createKeysealWriteMenu() const
     return menu;
 }
 
-juce::PopupMenu HeaderPanel::createQuickMenu()
-{
-    juce::PopupMenu menu;
-    juce::Component::SafePointer<HeaderPanel> safeThis (this);
-    // An item that runs the slot once the menu has closed; an empty slot lists nothing.
-    const auto addSlotItem = [&menu, safeThis] (const juce::String& label, std::function<void()> HeaderPanel::*slot)
-    {
-        if (!(safeThis.getComponent()->*slot))
-            return;
-        juce::PopupMenu::Item item (label);
-        item.itemID = -1; // the action does the work
-        item.action = [safeThis, slot]
-        {
-            if (safeThis != nullptr && safeThis.getComponent()->*slot)
-                (safeThis.getComponent()->*slot)();
-        };
-        menu.addItem (std::move (item));
-    };
-
-    menu.addSectionHeader ("Help & Community");
-    addSlotItem ("Check for Updates... (current v" + orlune::build::getClientVersionString() + ")",
-                 &HeaderPanel::onCheckForUpdates);
-
-    menu.addSectionHeader ("Getting Started");
-    addSlotItem ("Replay Welcome", &HeaderPanel::onReplayWelcome);
-    addSlotItem ("Replay Synth Tour", &HeaderPanel::onReplaySynthTour);
-    addSlotItem ("Replay Dedav Tour", &HeaderPanel::onReplayForgeTour);
-    addSlotItem ("Reset Synth Tour", &HeaderPanel::onResetSynthTour);
-    addSlotItem ("Reset Dedav Tour", &HeaderPanel::onResetForgeTour);
-    return menu;
-}
-
 void HeaderPanel::keysealWriteMenuItemChosen (int itemId)
 {
     if (itemId == 1 && onOpenKeysealPanel)
         onOpenKeysealPanel();
     else if (itemId == 2 && onKeysealWriteToggle)
         onKeysealWriteToggle();
+}
+
+void HeaderPanel::updatePresetSelector()
+{
+    ++presetSelectorUpdates;
+    presetNameButton.setButtonText (presetManager.getCurrentPresetName());
+}
+
+void HeaderPanel::buildCategoryMenu (juce::PopupMenu& menu, const std::vector<orlune::PresetInfo>& presets)
+{
+    // juce::String's operator< compares case-sensitively, so "Bass" sorts before "ambient".
+    std::map<juce::String, std::vector<const orlune::PresetInfo*>> categories;
+    for (const auto& preset : presets)
+        categories[preset.tags.type.empty() ? juce::String ("Uncategorized") : preset.tags.type.front()].push_back (
+            &preset);
+
+    const juce::Component::SafePointer<HeaderPanel> safeThis (this);
+    for (auto& [category, entries] : categories)
+    {
+        std::stable_sort (entries.begin(), entries.end(),
+                          [] (const auto* a, const auto* b) { return a->name < b->name; });
+        juce::PopupMenu submenu;
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            if (i == presetsPerCategory)
+            {
+                submenu.addSeparator();
+                submenu.addItem (slotItem ("... (More in Browser)", safeThis, &HeaderPanel::onBrowserToggle));
+                break;
+            }
+            submenu.addItem (actionItem (entries[i]->name, safeThis,
+                                         [info = *entries[i]] (HeaderPanel& header)
+                                         {
+                                             // A preset that no longer loads leaves the sound and the name as
+                                             // they are.
+                                             auto& manager = header.presetManager;
+                                             juce::String error;
+                                             if (manager.tryLoadPreset (info, manager.getCurrentSlot(), &error))
+                                                 header.updatePresetSelector();
+                                         }));
+        }
+        menu.addSubMenu (category, submenu, true);
+    }
+}
+
+void HeaderPanel::showSaveDialog()
+{
+    auto* dialog = new juce::AlertWindow ("Save Preset", "Enter name:", juce::MessageBoxIconType::QuestionIcon);
+    dialog->addTextEditor ("presetName", presetManager.getCurrentPresetName());
+    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    juce::Component::SafePointer<HeaderPanel> safeThis (this);
+    runDialog (dialog,
+               [safeThis] (int result, juce::AlertWindow& window)
+               {
+                   const auto* field = window.getTextEditor ("presetName");
+                   if (safeThis == nullptr || result != 1 || field == nullptr || field->getText().isEmpty())
+                       return;
+                   // The manager trims the name and reports a failure itself.
+                   safeThis->presetManager.savePreset (field->getText(),
+                                                       [safeThis] (const PresetManager::SaveResult& saved)
+                                                       {
+                                                           if (safeThis != nullptr &&
+                                                               saved.status == PresetManager::SaveStatus::Saved)
+                                                               safeThis->updatePresetSelector();
+                                                       });
+               });
+}
+
+void HeaderPanel::showDeleteDialog()
+{
+    const auto name = presetManager.getCurrentPresetName();
+    if (name.isEmpty())
+        return;
+
+    auto* dialog = new juce::AlertWindow ("Delete", "Delete '" + name + "'?", juce::MessageBoxIconType::WarningIcon);
+    dialog->addButton ("Delete", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    juce::Component::SafePointer<HeaderPanel> safeThis (this);
+    runDialog (dialog,
+               [safeThis, name] (int result, juce::AlertWindow&)
+               {
+                   if (safeThis != nullptr && result == 1)
+                       safeThis->deletePresetNamed (name);
+               });
+}
+
+void HeaderPanel::deletePresetNamed (const juce::String& name)
+{
+    const auto userFolder = presetManager.getIndex().userDir;
+    const auto& current = presetManager.getCurrentPreset();
+
+    juce::File stateFile, sidecar;
+    if (name == current.name && current.stateFile.existsAsFile())
+    {
+        stateFile = current.stateFile;
+        sidecar = current.metaFile;
+    }
+    else if (!name.containsAnyOf ("/\\"))
+    {
+        stateFile = orlune::childFileNamed (userFolder, name + orlune::PresetStorage::stateFileExtension);
+        sidecar = orlune::childFileNamed (userFolder, name + orlune::PresetStorage::metaFileExtension);
+    }
+
+    // Only the user's own presets are deleted: a factory, pack or community preset, or a file
+    // that merely links into the user folder, stays.
+    const auto deletable = [&userFolder] (const juce::File& file)
+    { return file.existsAsFile() && orlune::resolvesInsideFolder (file, userFolder); };
+    if (deletable (stateFile) && stateFile.deleteFile())
+    {
+        if (deletable (sidecar))
+            sidecar.deleteFile();
+        if (stateFile == current.stateFile)
+            presetManager.resetCurrentPresetEntry();
+        presetManager.getIndex().rescanSourceAsync (orlune::PresetSourceType::User, {});
+    }
+    updatePresetSelector();
+}
+
+juce::PopupMenu HeaderPanel::createQuickMenu()
+{
+    const juce::Component::SafePointer<HeaderPanel> safeThis (this);
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLookAndFeel);
+
+    menu.addSectionHeader ("Actions");
+    const bool heroItems = onOpenGenome || onOpenVelmira;
+    if (onOpenGenome)
+        menu.addItem (slotItem ("Open Genome", safeThis, &HeaderPanel::onOpenGenome));
+    if (onOpenVelmira)
+        menu.addItem (slotItem ("Open Velmira", safeThis, &HeaderPanel::onOpenVelmira));
+    if (heroItems)
+        menu.addSeparator();
+    menu.addItem (actionItem ("Save Changes", safeThis,
+                              [] (HeaderPanel& header) { header.buttonClicked (&header.savePresetButton); }));
+    menu.addItem (actionItem ("Initialize Preset", safeThis,
+                              [] (HeaderPanel& header)
+                              {
+                                  header.presetManager.loadInitPreset();
+                                  header.updatePresetSelector();
+                              }));
+
+    // Appearance: ticks read once, now.
+    juce::PopupMenu themes;
+    themes.setLookAndFeel (&menuLookAndFeel);
+    for (const auto& row : ThemeManager::getVisibleThemeDescriptors())
+        themes.addItem (actionItem (
+            row.displayName, safeThis,
+            [key = row.key] (HeaderPanel& header)
+            {
+                if (header.onThemeKeySelected)
+                    header.onThemeKeySelected (key);
+            },
+            row.key == themeDescriptor.key));
+
+    const float scale = getUiScale ? getUiScale() : 1.0f;
+    const bool toMonitor = isScaleToMonitorEnabled ? isScaleToMonitorEnabled() : false;
+    juce::PopupMenu scales;
+    scales.setLookAndFeel (&menuLookAndFeel);
+    scales.addItem (actionItem (
+        "Scale to Monitor Size", safeThis,
+        [toMonitor] (HeaderPanel& header)
+        {
+            if (header.onScaleToMonitorToggled)
+                header.onScaleToMonitorToggled (!toMonitor);
+        },
+        toMonitor));
+    scales.addSeparator();
+    for (const float choice : {0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f})
+    {
+        auto item = slotItem (juce::String (juce::roundToInt (choice * 100.0f)) + "%", safeThis,
+                              &HeaderPanel::onUiScaleSelected, choice);
+        item.isTicked = std::abs (scale - choice) < 0.01f;
+        scales.addItem (std::move (item));
+    }
+
+    const bool cameraFree = isStartupCameraFree ? isStartupCameraFree() : true;
+    juce::PopupMenu camera;
+    camera.setLookAndFeel (&menuLookAndFeel);
+    for (const bool free : {true, false})
+    {
+        auto item = slotItem (free ? "Free" : "Overview", safeThis, &HeaderPanel::onStartupCameraSelected, free);
+        item.isTicked = cameraFree == free;
+        camera.addItem (std::move (item));
+    }
+    juce::PopupMenu genome;
+    genome.setLookAndFeel (&menuLookAndFeel);
+    genome.addSubMenu ("Startup Camera", camera, true);
+
+    juce::PopupMenu master;
+    master.setLookAndFeel (&menuLookAndFeel);
+    auto skin = slotItem ("Silk-Grain Skin", safeThis, &HeaderPanel::onSilkGrainSkinToggle);
+    skin.isTicked = isSilkGrainSkinActive ? isSilkGrainSkinActive() : false;
+    master.addItem (std::move (skin));
+    auto hud = slotItem ("Floating HUD", safeThis, &HeaderPanel::onFloatingHudToggle);
+    hud.isTicked = isFloatingHudEnabled ? isFloatingHudEnabled() : false;
+    master.addItem (std::move (hud));
+
+    juce::PopupMenu appearance;
+    appearance.setLookAndFeel (&menuLookAndFeel);
+    appearance.addSubMenu ("Theme", themes, true);
+    appearance.addSubMenu ("Interface Scale", scales, true);
+    appearance.addSubMenu ("Genome", genome, true);
+    appearance.addSubMenu ("Master Reactor", master, true);
+    menu.addSubMenu ("Appearance & Interface", appearance, true);
+    menu.addSeparator();
+
+    // The library as the last scan found it, copied whole and split by source.
+    menu.addSectionHeader ("Library");
+    const auto entries = presetManager.getIndex().getEntries();
+    for (const auto source : {orlune::PresetSourceType::Factory, orlune::PresetSourceType::User})
+    {
+        std::vector<orlune::PresetInfo> presets;
+        std::copy_if (entries.begin(), entries.end(), std::back_inserter (presets),
+                      [source] (const orlune::PresetInfo& entry) { return entry.source == source; });
+        juce::PopupMenu submenu;
+        buildCategoryMenu (submenu, presets);
+        menu.addSubMenu (source == orlune::PresetSourceType::Factory ? "Factory" : "User", submenu, true);
+    }
+    menu.addSeparator();
+    menu.addItem (slotItem ("Open Full Browser...", safeThis, &HeaderPanel::onBrowserToggle));
+    if (onOpenCommunityPresets)
+        menu.addItem (slotItem ("Open Community Presets...", safeThis, &HeaderPanel::onOpenCommunityPresets));
+
+    const std::pair<const char*, std::function<void()> HeaderPanel::*> tours[] = {
+        {"Replay Synth Tour", &HeaderPanel::onReplaySynthTour},
+        {"Replay Dedav Tour", &HeaderPanel::onReplayForgeTour},
+        {"Reset Synth Tour", &HeaderPanel::onResetSynthTour},
+        {"Reset Dedav Tour", &HeaderPanel::onResetForgeTour},
+    };
+    if (std::any_of (std::begin (tours), std::end (tours),
+                     [this] (const auto& tour) { return (bool)(this->*tour.second); }))
+    {
+        menu.addSeparator();
+        menu.addSectionHeader ("Getting Started");
+        for (const auto& [text, slot] : tours)
+            if (this->*slot)
+                menu.addItem (slotItem (text, safeThis, slot));
+    }
+
+    // Help and the community link; the link is offered only for an "https:" address and opens
+    // through the desktop's browser without a shell.
+    std::vector<juce::PopupMenu::Item> help;
+    if (onOpenSynthManual)
+        help.push_back (slotItem ("Open Synth Manual", safeThis, &HeaderPanel::onOpenSynthManual));
+    if (onOpenForgeManual)
+        help.push_back (slotItem ("Open Dedav Manual", safeThis, &HeaderPanel::onOpenForgeManual));
+    if (onCheckForUpdates)
+        help.push_back (slotItem ("Check for Updates... (current v" + orlune::build::getClientVersionString() + ")",
+                                  safeThis, &HeaderPanel::onCheckForUpdates));
+    if (orlune::ui::isBrowsableUrl (communityUrl))
+        help.push_back (actionItem ("Join the Community (Discord)...", safeThis,
+                                    [url = communityUrl] (HeaderPanel&) { orlune::ui::openUrlInBrowser (url); }));
+    if (!help.empty())
+    {
+        menu.addSeparator();
+        menu.addSectionHeader ("Help & Community");
+        for (auto& item : help)
+            menu.addItem (std::move (item));
+    }
+    return menu;
+}
+
+void HeaderPanel::showQuickMenu()
+{
+    createQuickMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&mainMenuButton));
 }
 
 void HeaderPanel::setActivePage (int pageIndex)
@@ -334,24 +708,64 @@ void HeaderPanel::setHeroSystemActiveState (bool genome, bool velmira)
 void HeaderPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 {
     themeDescriptor = descriptor;
-    const auto& theme = descriptor.theme;
-    // The lit caption stands on the accent plate (drawn over the bar at litPlateAlpha), where
-    // the theme's text colour may be the accent itself; it takes the ink that reads best.
-    const auto litPlate = theme.panel.overlaidWith (theme.accent.withAlpha (litPlateAlpha));
-    const auto litCaption = OrluneUI::readableInk (litPlate, {theme.text, theme.background, juce::Colours::white});
+    materials = buildMaterialsForDescriptor (descriptor);
+    colours = makeHeaderColours (materials);
+    applyMenuColours();
+    applyHeaderButtonColours();
+    repaint();
+}
+
+void HeaderPanel::applyMenuColours()
+{
+    auto& look = menuLookAndFeel;
+    look.setColour (juce::PopupMenu::backgroundColourId, materials.menu.popupBackground);
+    look.setColour (juce::PopupMenu::textColourId, colours.menuText);
+    look.setColour (juce::PopupMenu::headerTextColourId, themeDescriptor.theme.accent);
+    look.setColour (juce::PopupMenu::highlightedBackgroundColourId, colours.menuHighlightBackground);
+    look.setColour (juce::PopupMenu::highlightedTextColourId, materials.menu.popupHighlightedText);
+}
+
+void HeaderPanel::applyHeaderButtonColours()
+{
+    const bool light = materials.shell.tone == 1;
+    const auto& text = materials.shell.textPrimary;
+    const auto indicator = materials.control.indicator;
+    const auto off = light ? indicator.withAlpha ((juce::uint8)0xDB) : text.withMultipliedAlpha (0.85f);
+    const auto on = light ? indicator.withAlpha ((juce::uint8)0xF5) : text.withMultipliedAlpha (0.95f);
+
     for (const auto& entry : navigationEntries)
     {
-        auto& button = *entry.button;
-        button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-        button.setColour (juce::TextButton::buttonOnColourId, theme.accent);
-        button.setColour (juce::TextButton::textColourOffId, theme.textMuted);
-        button.setColour (juce::TextButton::textColourOnId, litCaption);
+        entry.button->setColour (juce::TextButton::textColourOffId, colours.navTextOff);
+        entry.button->setColour (juce::TextButton::textColourOnId, colours.navTextOn);
     }
-    repaint();
+    // The name button draws its text in the utility colours too.
+    for (auto* button : {&undoButton, &redoButton, &helpButton, &previousPresetButton, &nextPresetButton,
+                         &savePresetButton, &deletePresetButton, &presetNameButton})
+    {
+        button->setColour (juce::TextButton::textColourOffId, off);
+        button->setColour (juce::TextButton::textColourOnId, on);
+    }
 }
 
 void HeaderPanel::buttonClicked (juce::Button* button)
 {
+    if (button == &mainMenuButton)
+    {
+        showQuickMenu();
+        return;
+    }
+    const std::pair<juce::Button*, std::function<void()>*> commands[] = {
+        {&genomeButton, &onOpenGenome}, {&velmiraButton, &onOpenVelmira}, {&presetNameButton, &onBrowserToggle},
+        {&undoButton, &onUndo},         {&redoButton, &onRedo},
+    };
+    for (const auto& [source, command] : commands)
+    {
+        if (source != button)
+            continue;
+        if (*command)
+            (*command)();
+        return;
+    }
     if (button == &helpButton)
     {
         helpModeActive = helpButton.getToggleState();
@@ -361,16 +775,23 @@ void HeaderPanel::buttonClicked (juce::Button* button)
             onHelpModeChanged (helpModeActive);
         return;
     }
-    if (button == &undoButton || button == &redoButton)
+    if (button == &previousPresetButton || button == &nextPresetButton)
     {
-        if (auto& command = button == &undoButton ? onUndo : onRedo)
-            command();
+        if (button == &previousPresetButton)
+            presetManager.loadPreviousPreset();
+        else
+            presetManager.loadNextPreset();
+        updatePresetSelector();
         return;
     }
-    if (button == &genomeButton || button == &velmiraButton)
+    if (button == &savePresetButton)
     {
-        if (auto& command = button == &genomeButton ? onOpenGenome : onOpenVelmira)
-            command();
+        showSaveDialog();
+        return;
+    }
+    if (button == &deletePresetButton)
+    {
+        showDeleteDialog();
         return;
     }
 
@@ -392,21 +813,15 @@ void HeaderPanel::buttonClicked (juce::Button* button)
 
 juce::Font HeaderPanel::NavButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    return OrluneFonts::bold (juce::jmin (16.0f, (float)buttonHeight * 0.6f), 0.05f);
+    return captionFont (buttonHeight);
 }
 
-void HeaderPanel::NavButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
-                                                              const juce::Colour& background, bool highlighted, bool)
+juce::Font HeaderPanel::OrluneMenuLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    const auto area = button.getLocalBounds().toFloat().reduced (2.0f, 1.0f);
-    if (button.getToggleState())
-    {
-        g.setColour (background.withAlpha (litPlateAlpha));
-        g.fillRoundedRectangle (area, 4.0f);
-    }
-    else if (highlighted)
-    {
-        g.setColour (button.findColour (juce::TextButton::textColourOffId).withAlpha (0.12f));
-        g.fillRoundedRectangle (area, 4.0f);
-    }
+    return captionFont (buttonHeight);
+}
+
+juce::Font HeaderPanel::OrluneMenuLookAndFeel::getPopupMenuFont()
+{
+    return OrluneFonts::regular (16.0f);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/foundation/ThemeMaterials.h"
 #include "ui/foundation/ThemeRegistry.h"
+#include "ui/header/HeaderColours.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,25 +10,20 @@
 #include <vector>
 
 class PresetManager;
+namespace orlune
+{
+struct PresetInfo;
+}
 
-// The bar across the top of the editor. For now it carries the eight page buttons (lit for
-// the page shown), their navigation records, the Genome and Velmira hero buttons, the Key
-// Seal WRITE button, undo, redo, the help mode switch, and the callback slots the editor
-// fills; the preset controls and the main menu come with the header's own work. The header decides nothing itself: a click
-// asks the owner through a slot (an empty slot does nothing), and the owner answers with the
-// state to show. Message thread only.
+// The bar across the top of the editor: the eight page buttons, the Genome and Velmira hero
+// buttons, the Key Seal WRITE button, undo, redo and the help mode switch, the preset
+// controls (the current name, "<", ">", "SAVE", "DELETE") and the main menu. The header
+// decides nothing itself: a click asks the owner through a slot (an empty slot does
+// nothing) or the preset manager it was built with, and the owner answers with the state to
+// show. Dialog, menu and save results reach it through safe pointers and do nothing once it
+// is gone. Message thread only.
 class HeaderPanel : public juce::Component, private juce::Button::Listener
 {
-    // Page buttons: caption in bold Rajdhani, a rounded accent plate while lit. Declared
-    // before the buttons, so it outlives them.
-    struct NavButtonLookAndFeel : juce::LookAndFeel_V4
-    {
-        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
-        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& background, bool highlighted,
-                                   bool down) override;
-    };
-    NavButtonLookAndFeel navButtonLookAndFeel;
-
 public:
     enum NavigationTarget
     {
@@ -47,6 +44,25 @@ public:
         juce::Button* button = nullptr;
         NavigationTarget target = Synth;
         int pageIndex = -1;
+    };
+
+    // The page buttons' look: no background of its own (the bar paints under the buttons),
+    // captions in Rajdhani.
+    struct NavButtonLookAndFeel : juce::LookAndFeel_V4
+    {
+        ~NavButtonLookAndFeel() override = default;
+        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override {}
+        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    };
+
+    // The look of the main menu and of every other header button: no button background,
+    // captions and menu items in Rajdhani. The header sets its popup colours from the theme.
+    struct OrluneMenuLookAndFeel : juce::LookAndFeel_V4
+    {
+        ~OrluneMenuLookAndFeel() override = default;
+        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override {}
+        juce::Font getPopupMenuFont() override;
+        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     };
 
     explicit HeaderPanel (PresetManager& presetManager);
@@ -74,75 +90,107 @@ public:
     // Shows whether the performance page is open and a prompt-to-patch surface is shown on
     // the Genome and Velmira buttons; the same state again changes nothing.
     void setHeroSystemActiveState (bool genomeActive, bool velmiraActive);
-    // Refreshes the preset name and navigation display (the preset controls come later).
-    void updatePresetSelector()
-    {
-        ++presetSelectorUpdates;
-        repaint();
-    }
+    // Shows the preset manager's current name on the name button (repainted only when it
+    // changed). The owner calls it on every change of the sound.
+    void updatePresetSelector();
+
+    // Adds one submenu per category (a preset's first type tag, else "Uncategorized"), in
+    // case-sensitive order, each with its presets sorted by name the same way: the first 31,
+    // then a separator and "... (More in Browser)" when there are more. A chosen preset loads
+    // into the manager's current slot; the list is copied into the items.
+    void buildCategoryMenu (juce::PopupMenu& menu, const std::vector<orlune::PresetInfo>& presets);
+
+    // The "Save Preset" dialog (the name to save, Return saves, Escape cancels) and the
+    // "Delete" dialog for the current name; both are modal windows of their own and return
+    // at once.
+    void showSaveDialog();
+    void showDeleteDialog();
+    // What the delete dialog's "Delete" does for a name: deletes its state file and sidecar
+    // (the current preset's own files when the name is the current preset's, else the file
+    // of that name in the user folder), but only files inside the user folder. After deleting
+    // the current preset's file the manager forgets it and the sound is named "Init"; any
+    // deletion rescans the user presets. A name with a path separator deletes nothing.
+    void deletePresetNamed (const juce::String& name);
+
     // The WRITE button's menu: "Open Full Panel" (item 1) and "Arm WRITE" or "Disarm WRITE"
     // (item 2), each enabled only while its slot is set.
     juce::PopupMenu createKeysealWriteMenu() const;
     // Runs the slot of a chosen WRITE menu item; 0 (dismissed) and unknown items do nothing.
     void keysealWriteMenuItemChosen (int itemId);
-    // Re-themes the bar and its buttons.
+
+    // Re-themes the bar: its materials and colours, the menu colours and the captions.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);
-    // The main menu, built afresh from the slots each time. So far it holds the "Help &
-    // Community" section with "Check for Updates... (current v<version>)" and the "Getting
-    // Started" section with the tour replays and resets, each item listed only while its slot
-    // is set; the other sections come with the header's own work. Each
-    // item runs its action after the menu has closed, and nothing once the header is gone.
+    // The captions' colours from the current materials.
+    void applyHeaderButtonColours();
+
+    // The main menu, built afresh from the slots, the theme and the preset index each time:
+    // actions, appearance, the factory and user presets, the browsers, the tours and help.
+    // An item whose slot is empty is left out where its section says so; every item runs its
+    // action after the menu has closed, and nothing once the header is gone.
     juce::PopupMenu createQuickMenu();
+    // Shows the main menu at the main-menu button and returns.
+    void showQuickMenu();
 
     std::function<void (int pageIndex)> onPageSelected;
     std::function<void (NavigationTarget)> onNavigate;
-    std::function<void (bool active)> onHelpModeChanged; // after the help button has toggled
-    std::function<void()> onKeysealWriteToggle;
-    std::function<void()> onOpenKeysealPanel;
-    std::function<void()> onBrowserToggle;        // the browser button, "Open Full Browser..."
+    std::function<void()> onBrowserToggle;        // the name button, "Open Full Browser..."
     std::function<void()> onOpenCommunityPresets; // "Open Community Presets..."
-    std::function<void()> onOpenSynthManual;      // "Open Synth Manual"
-    std::function<void()> onOpenForgeManual;      // "Open Dedav Manual"
-    std::function<void()> onUndo;
-    std::function<void()> onRedo;
-    std::function<void()> onCheckForUpdates; // a user-requested update check
-    std::function<void()> onOpenGenome;      // the Genome button: the performance page
-    std::function<void()> onOpenVelmira;     // the Velmira button: the prompt-to-patch surface
-    // The main menu's "Getting Started" items; an empty slot lists no item.
-    std::function<void()> onReplayWelcome;
-    std::function<void()> onReplaySynthTour;
-    std::function<void()> onReplayForgeTour;
-    std::function<void()> onResetSynthTour;
-    std::function<void()> onResetForgeTour;
-
-    // Appearance slots of the main menu, asked each time the menu is built (the menu itself
-    // comes with the header's own work); an empty slot leaves its item out.
+    std::function<void()> onOpenGenome;           // the Genome button: the performance page
+    std::function<void()> onOpenVelmira;          // the Velmira button: the prompt-to-patch surface
+    // Appearance items of the main menu, asked each time the menu is built.
     std::function<void (const juce::String& key)> onThemeKeySelected; // the theme items
-    std::function<float()> getUiScale;                                // tick of "Interface Scale"
+    std::function<float()> getUiScale;                                // ticks of "Interface Scale" (1 when empty)
     std::function<bool()> isScaleToMonitorEnabled;                    // tick of "Scale to Monitor Size"
     std::function<void (float scale)> onUiScaleSelected;              // 0.75 .. 2.0 in steps of 0.25
     std::function<void (bool enabled)> onScaleToMonitorToggled;       // the negated tick
-    std::function<bool()> isStartupCameraFree;                        // tick of the camera items
+    std::function<bool()> isStartupCameraFree;                        // camera ticks (free when empty)
     std::function<void (bool free)> onStartupCameraSelected;          // true free, false overview
     std::function<bool()> isSilkGrainSkinActive;                      // tick of "Silk-Grain Skin"
     std::function<void()> onSilkGrainSkinToggle;
     std::function<bool()> isFloatingHudEnabled; // tick of "Floating HUD"
     std::function<void()> onFloatingHudToggle;
+    // The "Getting Started" items; an empty slot lists no item.
+    std::function<void()> onReplaySynthTour;
+    std::function<void()> onReplayForgeTour;
+    std::function<void()> onResetSynthTour;
+    std::function<void()> onResetForgeTour;
+    std::function<void()> onOpenSynthManual; // "Open Synth Manual"
+    std::function<void()> onOpenForgeManual; // "Open Dedav Manual"
+    std::function<void()> onCheckForUpdates; // a user-requested update check
+    std::function<void()> onUndo;
+    std::function<void()> onRedo;
+    std::function<void (bool active)> onHelpModeChanged; // after the help button has toggled
+    std::function<void()> onKeysealWriteToggle;
+    std::function<void()> onOpenKeysealPanel;
 
     PresetManager& presetManager;
     ThemeDescriptor themeDescriptor;
+    OrluneUI::ThemeMaterials materials;
+    HeaderColours colours;
+    // The community chat's invite page ("Join the Community (Discord)..."), the build's
+    // setting; listed only for an "https:" address.
+    juce::String communityUrl;
+
+    // Declared before the buttons, so they outlive them.
+    NavButtonLookAndFeel navButtonLookAndFeel;
+    OrluneMenuLookAndFeel menuLookAndFeel;
+
     juce::TextButton synthButton{"SYNTH"}, sampleButton{"SAMPLE"}, filterButton{"FILTER"}, matrixButton{"MATRIX"},
         arpButton{"ARP"}, fxButton{"FX"}, forgeButton{"FORGE"}, globalButton{"GLOBAL"};
+    std::vector<NavigationEntry> navigationEntries; // in left-to-right order
     // Transparent, without text; the bar paints their faces. The owner enables undo and redo.
-    juce::TextButton genomeButton, velmiraButton, keysealWriteButton, undoButton{"U"}, redoButton{"R"};
+    juce::TextButton undoButton{"U"}, redoButton{"R"};
     juce::TextButton helpButton; // toggles help mode; the bar draws its "?"
     bool helpModeActive = false;
-    std::vector<NavigationEntry> navigationEntries; // in left-to-right order
-    bool keysealWriteArmed = false, keysealNoteSelected = false, keysealCapturing = false;
+    juce::TextButton mainMenuButton, genomeButton, velmiraButton, keysealWriteButton, presetNameButton;
+    juce::TextButton previousPresetButton{"<"}, nextPresetButton{">"}, savePresetButton{"SAVE"},
+        deletePresetButton{"DELETE"};
     bool genomeActive = false, velmiraActive = false;
-    int presetSelectorUpdates = 0;
+    bool keysealWriteArmed = false, keysealNoteSelected = false, keysealCapturing = false;
+    int presetSelectorUpdates = 0; // calls of updatePresetSelector
 
 private:
     void buttonClicked (juce::Button*) override;
-    void paintCommandButton (juce::Graphics&, const juce::Button&, const juce::String& caption, bool lit) const;
+    void applyMenuColours();
+    void paintCommandButton (juce::Graphics&, const juce::Button&, bool lit) const;
 };

@@ -303,28 +303,36 @@ TEST (OrluneEQ, ControlTickMapsModulationAndLimitsTheFrequency)
     }
 }
 
-// Sample-and-hold modulation of a band's frequency (and q) through its lane, stepped every 64
-// or 512 samples, with a full-scale input: the band glides to each new value and its filters
-// stay bounded while they move, so the output stays finite and under +24 dBFS. (Applied
-// at once to the direct-form sections, the steps drove the output to 1e9 and beyond.)
+// Sample-and-hold modulation of a band's frequency (and its q or gain) through its lane,
+// stepped every 64 or 512 samples, with a full-scale input, on still bands and on bands whose
+// dynamics move their gain at every tick: the band glides to each new value and its filters
+// stay bounded while they move, so the output stays finite and under +24 dBFS. (Applied at
+// once to the direct-form sections, the steps drove the output to 1e9 and beyond.)
 TEST (OrluneEQ, SteppedBandModulationStaysBounded)
 {
+    enum AlsoStepped { frequencyOnly = 0, withQ = 1, withGain = 2 }; // the frequency is always stepped
     struct Case
     {
         const char* name;
         uint32_t type, slope;
         float q, gain;
-        bool stepQ;
+        int also;
+        uint32_t dynamic = 0;
+        float threshold = -12.0f, amount = 0.0f;
     };
     const Case cases[] = {
-        { "Peak +12 dB", OrluneEQLaneSnapshot::Peak, 1, 8.0f, 12.0f, false },
-        { "Peak +12 dB, q stepped too", OrluneEQLaneSnapshot::Peak, 1, 8.0f, 12.0f, true },
-        { "LowPass, four stages", OrluneEQLaneSnapshot::LowPass, 3, 0.7071f, 0.0f, false },
-        { "HighPass, two stages", OrluneEQLaneSnapshot::HighPass, 1, 1.0f, 0.0f, false },
-        { "HighShelf +12 dB", OrluneEQLaneSnapshot::HighShelf, 1, 0.707f, 12.0f, false },
-        { "LowShelf -12 dB", OrluneEQLaneSnapshot::LowShelf, 1, 2.0f, -12.0f, true },
-        { "BandPass q 18", OrluneEQLaneSnapshot::BandPass, 1, 18.0f, 0.0f, false },
-        { "Notch q 18", OrluneEQLaneSnapshot::Notch, 1, 18.0f, 0.0f, true },
+        { "Peak +12 dB", OrluneEQLaneSnapshot::Peak, 1, 8.0f, 12.0f, frequencyOnly },
+        { "Peak +12 dB, q stepped too", OrluneEQLaneSnapshot::Peak, 1, 8.0f, 12.0f, withQ },
+        { "Peak +6 dB, gain stepped too", OrluneEQLaneSnapshot::Peak, 1, 4.0f, 6.0f, withGain },
+        { "Dynamic peak +12 dB", OrluneEQLaneSnapshot::Peak, 1, 8.0f, 12.0f, frequencyOnly, 1, -40.0f, -0.8f },
+        { "Dynamic high shelf, gain stepped too", OrluneEQLaneSnapshot::HighShelf, 1, 0.707f, 6.0f, withGain, 1,
+          -30.0f, -1.0f },
+        { "LowPass, four stages", OrluneEQLaneSnapshot::LowPass, 3, 0.7071f, 0.0f, frequencyOnly },
+        { "HighPass, two stages", OrluneEQLaneSnapshot::HighPass, 1, 1.0f, 0.0f, frequencyOnly },
+        { "HighShelf +12 dB", OrluneEQLaneSnapshot::HighShelf, 1, 0.707f, 12.0f, frequencyOnly },
+        { "LowShelf -12 dB", OrluneEQLaneSnapshot::LowShelf, 1, 2.0f, -12.0f, withQ },
+        { "BandPass q 18", OrluneEQLaneSnapshot::BandPass, 1, 18.0f, 0.0f, frequencyOnly },
+        { "Notch q 18", OrluneEQLaneSnapshot::Notch, 1, 18.0f, 0.0f, withQ },
     };
     const auto limit = juce::Decibels::decibelsToGain (24.0f);
 
@@ -336,16 +344,19 @@ TEST (OrluneEQ, SteppedBandModulationStaysBounded)
             OrluneEQ eq;
             FXModuleHarness harness (eq, 48000.0, 64);
             switchAllBandsOff (harness);
-            band (harness, 2) = { c.type, 1000.0f, c.q, c.gain, 1, c.slope, 0, -12.0f, 0.0f };
+            band (harness, 2) = { c.type, 1000.0f, c.q, c.gain, 1, c.slope, c.dynamic, c.threshold, c.amount };
+            RecordingSink sink;
+            eq.setTelemetryBinding (&sink, 0, 1, 2);
 
             juce::Random random (step);
             juce::AudioBuffer<float> chunk (2, step);
             float peak = 0.0f;
             for (int start = 0; start < 48000; start += step)
             {
-                harness.targets.eqLane[(size_t) ModTargets::eqLaneIndex (0, 1, 0)] = 2.0f * random.nextFloat() - 1.0f;
-                if (c.stepQ)
-                    harness.targets.eqLane[(size_t) ModTargets::eqLaneIndex (0, 1, 1)] = 2.0f * random.nextFloat() - 1.0f;
+                for (const auto& [field, stepped] : { std::pair { 0, true }, std::pair { 1, (c.also & withQ) != 0 },
+                                                     std::pair { 2, (c.also & withGain) != 0 } })
+                    if (stepped)
+                        harness.targets.eqLane[(size_t) ModTargets::eqLaneIndex (0, 1, field)] = 2.0f * random.nextFloat() - 1.0f;
                 for (int ch = 0; ch < 2; ++ch)
                     for (int i = 0; i < step; ++i)
                         chunk.setSample (ch, i, random.nextBool() ? 1.0f : -1.0f);
@@ -356,6 +367,15 @@ TEST (OrluneEQ, SteppedBandModulationStaysBounded)
                 peak = std::max (peak, chunk.getMagnitude (0, step));
             }
             EXPECT_LT (peak, limit);
+
+            if (c.dynamic != 0)
+            {
+                ASSERT_FALSE (sink.snapshots.empty());
+                const auto [lowest, highest] = std::minmax_element (sink.snapshots.begin(), sink.snapshots.end(),
+                                                                    [] (const auto& x, const auto& y)
+                                                                    { return x.bands[1].dynamicGain < y.bands[1].dynamicGain; });
+                EXPECT_GT (highest->bands[1].dynamicGain - lowest->bands[1].dynamicGain, 3.0f) << "the dynamics move the gain";
+            }
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "dsp/voice/ModTargets.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
+#include "support/MessagePump.h"
+#include "support/WallClockLimits.h"
 
 #include <atomic>
 #include <limits>
@@ -258,7 +260,8 @@ TEST (ZuzorudivEngine, EditsTheRingCannotTakeWaitInOrderAndNoneIsDropped)
     EXPECT_FALSE (rack.getChainEntry (1).bypass);
 
     // The timer feeds the waiting edits into the ring, oldest first.
-    orlune::test::runMessageLoopFor (3 * ZuzorudivEngine::kCleanupIntervalMs);
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return rack.getBacklogCount() == 0; },
+                                                  (int) (orlune::test::wallClockLimit (2.0) * 1000)));
     EXPECT_EQ (rack.getQueuedCommandCount(), 4);
     block.run();
     EXPECT_EQ (rack.getQueuedCommandCount(), 0);

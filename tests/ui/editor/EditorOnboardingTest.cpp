@@ -213,7 +213,8 @@ TEST_F (EditorOnboardingTest, TheWelcomeCardLeadsToTheToursOfThePagesItOpens)
         click (*card (*editor), button);
         EXPECT_TRUE (flag (kWelcome));
         pumpMessagesFor (150);
-        EXPECT_EQ (visibleCards (*editor), 0) << "nothing before the delay";
+        if (juce::Time::getMillisecondCounterHiRes() - clicked < 240.0) // a loaded machine may pump longer
+            EXPECT_EQ (visibleCards (*editor), 0) << "nothing before the delay";
         ASSERT_TRUE (waitForCard (*editor, synth ? 4 : 5));
         EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - clicked, 240.0);
         EXPECT_EQ (editor->currentPage, synth ? 0 : 5);

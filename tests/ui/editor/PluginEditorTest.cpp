@@ -354,14 +354,18 @@ TEST_F (PluginEditorTest, PaintsTheThemeBackgroundAndCablesOnlyOverAnOpenMatrix)
         EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 1240, 20, juce::Colour (c.background)));
         if (c.settingsKey == nullptr)
         {
-            // "SynthPanel (page 0)" is drawn in the page's top left corner, the lit SYNTH
-            // button in the theme's accent.
+            // "SynthPanel (page 0)" is drawn in the page's top left corner; the lit SYNTH
+            // button has no plate, only its underline in the header's accent.
             EXPECT_GT (
                 orlune::test::ui::countPixelsDifferingFrom (image, {15, 53, 140, 18}, juce::Colour (c.background)), 40);
-            const auto& theme = editor->lookAndFeel->theme;
-            const auto synth = editor->headerPanel->synthButton.getBounds();
-            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, synth.getX() + 6, synth.getCentreY(),
-                                                         theme.panel.overlaidWith (theme.accent.withAlpha (0.85f)), 6));
+            const auto& header = *editor->headerPanel;
+            const auto bar = header.materials.shell.background;
+            const auto synth = header.synthButton.getBounds();
+            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, synth.getX() + 6, synth.getCentreY(), bar, 6));
+            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, synth.getCentreX(), synth.getBottom() - 2,
+                                                         bar.overlaidWith (header.colours.navAccent.withAlpha (
+                                                             (juce::uint8)0xB2)),
+                                                         6));
             orlune::test::ui::writeToGallery (image, "editor-start.png");
         }
     }

@@ -12,6 +12,7 @@
 namespace
 {
 using OrluneUI::contrastRatio;
+using orlune::test::ui::mostContrasting;
 using orlune::test::ui::paintToImage;
 
 TEST (ColourContrast, RatiosFollowTheLuminanceFormulaAndTheBestInkIsComposited)
@@ -40,17 +41,6 @@ TEST (ColourContrast, RatiosFollowTheLuminanceFormulaAndTheBestInkIsComposited)
                plate.overlaidWith (juce::Colours::white.withAlpha (0.5f)));
 }
 
-// The colour of `area` that contrasts most with `plate`: a drawn caption shows its full ink
-// in some pixel, however antialiasing blends the rest.
-juce::Colour mostContrasting (const juce::Image& image, juce::Rectangle<int> area, juce::Colour plate)
-{
-    juce::Colour best = plate;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (const auto pixel = image.getPixelAt (x, y); contrastRatio (pixel, plate) > contrastRatio (best, plate))
-                best = pixel;
-    return best;
-}
 
 // Every theme the user can choose, drawn and measured: the lit page button's caption on its
 // plate, the caption of an active toggle on its fill, and a linear slider's value track on

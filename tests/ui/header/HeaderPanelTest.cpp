@@ -204,13 +204,15 @@ TEST_F (HeaderPanelTest, LaysOutWriteUndoAndRedoInTheRightBlockAndPaintsTheirSta
     header->setBounds (0, 0, 1235, 40);
 
     const auto& theme = header->themeDescriptor.theme;
+    const auto bar = header->materials.shell.background;
     const auto writeArea = header->keysealWriteButton.getBounds();
     const auto undoArea = header->undoButton.getBounds();
 
     auto image = orlune::test::ui::paintToImage (*header);
-    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, writeArea.reduced (3), theme.panel), 10)
-        << "WRITE caption";
-    const int undoInk = orlune::test::ui::countPixelsDifferingFrom (image, undoArea.reduced (3), theme.panel);
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, writeArea, bar), 10) << "WRITE plate outline";
+    EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (image, writeArea.reduced (3), bar), 0)
+        << "the WRITE plate carries no caption";
+    const int undoInk = orlune::test::ui::countPixelsDifferingFrom (image, undoArea.reduced (3), bar);
     EXPECT_GT (undoInk, 10) << "undo glyph";
 
     header->setKeysealWriteState (true, false, false);
@@ -218,9 +220,9 @@ TEST_F (HeaderPanelTest, LaysOutWriteUndoAndRedoInTheRightBlockAndPaintsTheirSta
     image = orlune::test::ui::paintToImage (*header);
     EXPECT_TRUE (orlune::test::ui::pixelMatches (image, writeArea.getX() + 3, writeArea.getY() + 4, theme.accent, 4))
         << "armed WRITE is lit";
-    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, writeArea.reduced (3), theme.accent), 10)
-        << "the caption shows on the lit WRITE";
-    EXPECT_LT (orlune::test::ui::countPixelsDifferingFrom (image, undoArea.reduced (3), theme.panel, 60), undoInk)
+    EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (image, writeArea.reduced (3), theme.accent), 0)
+        << "the lit WRITE plate carries no caption";
+    EXPECT_LT (orlune::test::ui::countPixelsDifferingFrom (image, undoArea.reduced (3), bar, 60), undoInk)
         << "a disabled undo is dimmed";
     orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*header, 2.0f), "header-write-undo-redo.png");
 }
@@ -291,4 +293,170 @@ TEST_F (HeaderPanelTest, GenomeAndVelmiraAskTheirSlotsAndShowTheOwnersState)
     EXPECT_EQ (velmira, 1);
     EXPECT_TRUE (header->genomeActive);
     EXPECT_FALSE (header->velmiraActive);
+}
+
+TEST_F (HeaderPanelTest, LaysOutPageButtonsPresetControlsAndMenuAtTheEditorsWidths)
+{
+    struct Case
+    {
+        int width, blockWidth, pageWidth;
+        juce::Rectangle<int> name;
+    };
+    for (const auto& c : {Case{1065, 499, 66, {755, 7, 61, 26}}, Case{1235, 560, 79, {864, 7, 122, 26}}})
+    {
+        SCOPED_TRACE (c.width);
+        header->setBounds (0, 0, c.width, 40);
+        const int blockLeft = 12 + (c.width - 24) - c.blockWidth;
+        EXPECT_EQ (header->genomeButton.getX(), blockLeft + 1);
+        for (size_t i = 0; i < header->navigationEntries.size(); ++i)
+            EXPECT_EQ (header->navigationEntries[i].button->getBounds(),
+                       juce::Rectangle<int> (18 + (int)i * c.pageWidth, 6, c.pageWidth, 28))
+                << i;
+        EXPECT_EQ (header->presetNameButton.getBounds(), c.name);
+
+        // From the right edge: DELETE, SAVE, ">", "<" and the menu button, 2 px inside slots
+        // of 56, 56, 32, 32 and 34 with gaps of 4, 8, 2 and 8 px.
+        const int right = 12 + (c.width - 24);
+        EXPECT_EQ (header->deletePresetButton.getBounds(), juce::Rectangle<int> (right - 54, 6, 52, 28));
+        EXPECT_EQ (header->savePresetButton.getBounds(), juce::Rectangle<int> (right - 114, 6, 52, 28));
+        EXPECT_EQ (header->nextPresetButton.getBounds(), juce::Rectangle<int> (right - 154, 6, 28, 28));
+        EXPECT_EQ (header->previousPresetButton.getBounds(), juce::Rectangle<int> (right - 188, 6, 28, 28));
+        EXPECT_EQ (header->mainMenuButton.getBounds(), juce::Rectangle<int> (right - 230, 6, 30, 28));
+    }
+    header->setBounds (0, 0, 1065, 40);
+    EXPECT_EQ (header->mainMenuButton.getBounds(), juce::Rectangle<int> (823, 6, 30, 28));
+
+    // The name shrinks to nothing first: its slot opens at 939 px.
+    for (const auto& [width, nameWidth] : {std::pair (938, 0), std::pair (939, 1)})
+    {
+        header->setBounds (0, 0, width, 40);
+        EXPECT_EQ (header->presetNameButton.getWidth(), nameWidth) << width;
+    }
+
+    // However narrow or low the bar, no child has a negative size or leaves the bar.
+    for (int height : {40, 12, 0})
+        for (int width = 0; width <= 1300; width += 7)
+        {
+            header->setBounds (0, 0, width, height);
+            for (auto* child : header->getChildren())
+            {
+                const auto bounds = child->getBounds();
+                ASSERT_GE (bounds.getWidth(), 0) << width << " x " << height << " " << child->getName();
+                ASSERT_GE (bounds.getHeight(), 0) << width << " x " << height << " " << child->getName();
+                if (!bounds.isEmpty())
+                {
+                    ASSERT_TRUE (header->getLocalBounds().contains (bounds)) << width << " " << child->getName();
+                }
+            }
+        }
+}
+
+TEST_F (HeaderPanelTest, PageButtonsAskForTheirTargetOnlyWhenTheyTurnOn)
+{
+    struct Entry
+    {
+        const char* caption;
+        HeaderPanel::NavigationTarget target;
+        int pageIndex;
+    };
+    const Entry expected[] = {
+        {"FORGE", HeaderPanel::Dedav, 5}, {"SYNTH", HeaderPanel::Synth, 0},   {"SAMPLE", HeaderPanel::Sample, -1},
+        {"FILTER", HeaderPanel::Filter, -1}, {"MATRIX", HeaderPanel::Matrix, 1}, {"ARP", HeaderPanel::Arp, 2},
+        {"FX", HeaderPanel::Fx, 3},          {"GLOBAL", HeaderPanel::Global, 4},
+    };
+    ASSERT_EQ (header->navigationEntries.size(), std::size (expected));
+    const auto litCaptions = [this]
+    {
+        juce::StringArray lit;
+        for (const auto& entry : header->navigationEntries)
+            if (entry.button->getToggleState())
+                lit.add (entry.button->getButtonText());
+        return lit.joinIntoString (" ");
+    };
+    for (size_t i = 0; i < std::size (expected); ++i)
+    {
+        const auto& entry = header->navigationEntries[i];
+        EXPECT_EQ (entry.button->getButtonText(), expected[i].caption);
+        EXPECT_EQ (entry.target, expected[i].target) << expected[i].caption;
+        EXPECT_EQ (entry.pageIndex, expected[i].pageIndex) << expected[i].caption;
+        EXPECT_FALSE (entry.button->getWantsKeyboardFocus());
+    }
+    EXPECT_EQ (litCaptions(), "SYNTH");
+    for (const auto& [page, lit] : {std::pair (4, "GLOBAL"), std::pair (6, ""), std::pair (-1, ""), std::pair (0, "SYNTH")})
+    {
+        header->setActivePage (page);
+        EXPECT_EQ (litCaptions(), lit) << page;
+    }
+
+    // Without a navigation slot an overlay button asks for nothing, though it lights.
+    std::vector<int> pages;
+    header->onPageSelected = [&pages] (int page) { pages.push_back (page); };
+    header->sampleButton.triggerClick();
+    orlune::test::pumpMessagesFor (20);
+    EXPECT_TRUE (pages.empty());
+    EXPECT_EQ (litCaptions(), "SAMPLE");
+    header->matrixButton.triggerClick();
+    orlune::test::pumpMessagesFor (20);
+    EXPECT_EQ (pages, std::vector<int> ({1}));
+
+    // The radio group first sends a click for the button it turns off; only the clicked one
+    // asks. A click on the lit button asks again.
+    std::vector<HeaderPanel::NavigationTarget> targets;
+    header->onNavigate = [&targets] (HeaderPanel::NavigationTarget target) { targets.push_back (target); };
+    struct Click
+    {
+        juce::Button* button;
+        std::vector<HeaderPanel::NavigationTarget> asked;
+    };
+    for (const auto& click : {Click{&header->filterButton, {HeaderPanel::Filter}},
+                              Click{&header->synthButton, {HeaderPanel::Synth}},
+                              Click{&header->sampleButton, {HeaderPanel::Sample}}})
+    {
+        targets.clear();
+        header->setActivePage (0);
+        click.button->triggerClick();
+        orlune::test::pumpMessagesFor (20);
+        EXPECT_EQ (targets, click.asked) << click.button->getButtonText();
+        EXPECT_TRUE (click.button->getToggleState());
+    }
+    EXPECT_EQ (pages, std::vector<int> ({1})) << "the navigation slot takes precedence";
+}
+
+TEST_F (HeaderPanelTest, BackgroundRightClicksTooltipsAndTheNameButton)
+{
+    const auto press = [this] (juce::ModifierKeys mods)
+    { header->mouseDown (orlune::test::ui::mouseEventAt (*header, {300.0f, 20.0f}, mods)); };
+    using Mods = juce::ModifierKeys;
+    press (Mods (Mods::rightButtonModifier)); // no slot: nothing happens
+
+    std::vector<int> pages;
+    header->onPageSelected = [&pages] (int page) { pages.push_back (page); };
+    press (Mods (Mods::rightButtonModifier));
+    press (Mods (Mods::rightButtonModifier | Mods::ctrlModifier));
+    press (Mods (Mods::leftButtonModifier | Mods::ctrlModifier));
+    press (Mods (Mods::leftButtonModifier));
+    EXPECT_EQ (pages, std::vector<int> ({1000, 1001}));
+
+    const std::pair<juce::Button*, const char*> tooltips[] = {
+        {&header->undoButton, "Undo"},           {&header->redoButton, "Redo"},
+        {&header->mainMenuButton, "Main Menu"},  {&header->genomeButton, "Open Genome"},
+        {&header->velmiraButton, "Open Velmira"}, {&header->presetNameButton, "Open Preset Browser"},
+    };
+    for (const auto& [button, tooltip] : tooltips)
+        EXPECT_EQ (button->getTooltip(), tooltip);
+    EXPECT_TRUE (header->helpButton.getButtonText().isEmpty());
+    EXPECT_TRUE (header->mainMenuButton.getButtonText().isEmpty());
+    EXPECT_TRUE (header->mainMenuButton.getWantsKeyboardFocus());
+    EXPECT_TRUE (header->presetNameButton.getWantsKeyboardFocus());
+    for (auto* button : {&header->previousPresetButton, &header->nextPresetButton, &header->savePresetButton,
+                         &header->deletePresetButton})
+        EXPECT_FALSE (button->getWantsKeyboardFocus()) << button->getButtonText();
+
+    int browserToggles = 0;
+    header->presetNameButton.triggerClick();
+    orlune::test::pumpMessagesFor (20);
+    header->onBrowserToggle = [&browserToggles] { ++browserToggles; };
+    header->presetNameButton.triggerClick();
+    orlune::test::pumpMessagesFor (20);
+    EXPECT_EQ (browserToggles, 1);
 }

@@ -7,6 +7,9 @@
 namespace
 {
 using namespace ORLUNE::UI;
+// Named on its own line so that the unity batching keeps this file apart from the material
+// tests' SlotKind.
+using ORLUNE::UI::SlotKind;
 namespace Routing = ORLUNE::UI::OrluneEQLivingMatrixRouting;
 using orlune::test::ui::addStateOnlyEqOwner;
 
@@ -99,20 +102,22 @@ TEST (OrluneEQLivingMatrixRouting, SlotsAreClassifiedByWhatTheyHold)
         const char* name;
         int source, destination, grain, eq, lane;
         juce::String instanceId;
-        SlotKind kind;
+        ORLUNE::UI::SlotKind kind;
         bool exactOwner, eqRequested, empty, active, needsAttention;
     };
     const Case cases[] = {
-        {"empty", 0, 0, 0, 0, -1, {}, SlotKind::None, false, false, true, false, false},
-        {"plain", 1, 8, 0, 0, -1, {}, SlotKind::Plain, false, false, false, true, false},
-        {"grain wins over plain", 1, 8, 3, 0, -1, {}, SlotKind::Grain, false, false, false, true, false},
-        {"bound EQ", 2, 0, 0, 12, 6, idA, SlotKind::OrluneEQLane, true, true, false, true, false},
-        {"owner moved, plain kept", 2, 8, 0, 12, 2, idA, SlotKind::Plain, false, true, false, true, false},
-        {"owner moved", 2, 0, 0, 12, 2, idA, SlotKind::OrluneEQUnresolved, false, true, false, false, true},
-        {"selector out of range", 2, 0, 0, 31, 6, idA, SlotKind::OrluneEQUnresolved, false, true, false, false, true},
-        {"leftover id alone", 0, 0, 0, 0, -1, idB, SlotKind::OrluneEQUnresolved, false, true, false, false, true},
-        {"source without target", 4, 0, 0, 0, -1, {}, SlotKind::None, false, false, false, false, true},
-        {"target without source", 0, 8, 0, 0, -1, {}, SlotKind::Plain, false, false, false, false, true},
+        {"empty", 0, 0, 0, 0, -1, {}, ORLUNE::UI::SlotKind::None, false, false, true, false, false},
+        {"plain", 1, 8, 0, 0, -1, {}, ORLUNE::UI::SlotKind::Plain, false, false, false, true, false},
+        {"grain wins over plain", 1, 8, 3, 0, -1, {}, ORLUNE::UI::SlotKind::Grain, false, false, false, true, false},
+        {"bound EQ", 2, 0, 0, 12, 6, idA, ORLUNE::UI::SlotKind::OrluneEQLane, true, true, false, true, false},
+        {"owner moved, plain kept", 2, 8, 0, 12, 2, idA, ORLUNE::UI::SlotKind::Plain, false, true, false, true, false},
+        {"owner moved", 2, 0, 0, 12, 2, idA, ORLUNE::UI::SlotKind::OrluneEQUnresolved, false, true, false, false, true},
+        {"selector out of range", 2, 0, 0, 31, 6, idA, ORLUNE::UI::SlotKind::OrluneEQUnresolved, false, true, false,
+         false, true},
+        {"leftover id alone", 0, 0, 0, 0, -1, idB, ORLUNE::UI::SlotKind::OrluneEQUnresolved, false, true, false, false,
+         true},
+        {"source without target", 4, 0, 0, 0, -1, {}, ORLUNE::UI::SlotKind::None, false, false, false, false, true},
+        {"target without source", 0, 8, 0, 0, -1, {}, ORLUNE::UI::SlotKind::Plain, false, false, false, false, true},
     };
     for (const auto& c : cases)
     {

@@ -2,8 +2,9 @@
 
 namespace orlune::test::ui
 {
-PopupMenuPicture::PopupMenuPicture (const juce::PopupMenu& menu, int width)
+PopupMenuPicture::PopupMenuPicture (const juce::PopupMenu& menu, int width, juce::LookAndFeel* lookToUse)
 {
+    setLookAndFeel (lookToUse);
     auto& look = getLookAndFeel();
     const auto border = look.getPopupMenuBorderSize();
     int y = border;

@@ -13,8 +13,9 @@ namespace orlune::test::ui
 class PopupMenuPicture : public juce::Component
 {
 public:
-    // Sizes itself to the rows at the given width.
-    PopupMenuPicture (const juce::PopupMenu& menu, int width);
+    // Sizes itself to the rows at the given width, measured and painted with `look` when
+    // given (the look a menu is shown with), else with the component's own.
+    PopupMenuPicture (const juce::PopupMenu& menu, int width, juce::LookAndFeel* look = nullptr);
 
     // The area of the row with this text in local coordinates; empty when none has it.
     juce::Rectangle<int> rowArea (const juce::String& text) const;

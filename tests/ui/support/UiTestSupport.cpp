@@ -3,6 +3,7 @@
 #include "core/GlobalUiProps.h"
 #include "ui/editor/EditorFactory.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 
 #include <cstdlib>
@@ -149,6 +150,17 @@ juce::Colour nearest (const juce::Image& image, juce::Rectangle<int> area, juce:
 int nearestDistance (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
 {
     return colourDistance (nearest (image, area, colour), colour);
+}
+
+juce::Colour mostContrasting (const juce::Image& image, juce::Rectangle<int> area, juce::Colour plate)
+{
+    juce::Colour best = plate;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (const auto pixel = image.getPixelAt (x, y);
+                OrluneUI::contrastRatio (pixel, plate) > OrluneUI::contrastRatio (best, plate))
+                best = pixel;
+    return best;
 }
 
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers)

@@ -55,6 +55,10 @@ int colourDistance (juce::Colour a, juce::Colour b);
 juce::Colour nearest (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour);
 int nearestDistance (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour);
 
+// The pixel of `area` that contrasts most with `plate` (OrluneUI::contrastRatio): drawn
+// text shows its strongest ink in some pixel, however antialiasing blends the rest.
+juce::Colour mostContrasting (const juce::Image& image, juce::Rectangle<int> area, juce::Colour plate);
+
 // A mouse event at `position` (the component's coordinates) from the main mouse source, as
 // a component's handler receives it, for calling handlers directly.
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,

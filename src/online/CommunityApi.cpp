@@ -1,0 +1,36 @@
+#include "online/CommunityApi.h"
+
+#include "core/ClientVersion.h"
+
+#ifndef ORLUNE_COMMUNITY_HOST
+#define ORLUNE_COMMUNITY_HOST ""
+#endif
+
+namespace orlune::online
+{
+juce::String getCommunityApiBaseUrl()
+{
+    const auto host = juce::String (ORLUNE_COMMUNITY_HOST).trim();
+    if (host.isEmpty())
+        return {};
+    return "https://" + host + "/wp-json/plinkhaus/orlune/v1";
+}
+
+juce::String normaliseApiBaseUrl (const juce::String& baseUrl)
+{
+    auto trimmed = baseUrl.trim();
+    while (trimmed.endsWithChar ('/'))
+        trimmed = trimmed.dropLastCharacters (1);
+    return trimmed;
+}
+
+juce::String escapeUrlParameter (const juce::String& text)
+{
+    return juce::URL::addEscapeChars (text, true, true);
+}
+
+juce::String makeCommunityUserAgent (const juce::String& role)
+{
+    return "Orlune/" + build::getClientVersionString() + " (" + role + ")";
+}
+} // namespace orlune::online

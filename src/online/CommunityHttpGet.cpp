@@ -1,0 +1,159 @@
+#include "online/CommunityHttpGet.h"
+
+#include "intent/IngestEndpoint.h"
+
+namespace orlune::online
+{
+namespace
+{
+bool isRedirectStatus (int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// "scheme://authority" of an absolute address.
+juce::String originOf (const juce::String& address)
+{
+    const auto schemeEnd = address.indexOf ("://");
+    if (schemeEnd < 0)
+        return {};
+    const auto authorityStart = schemeEnd + 3;
+    const auto pathStart = address.indexOfAnyOf ("/?#", authorityStart);
+    return pathStart < 0 ? address : address.substring (0, pathStart);
+}
+} // namespace
+
+CommunityHttpGet::CommunityHttpGet (juce::Thread& workerThread, juce::String headers, int timeoutMs)
+    : worker (workerThread)
+    , extraHeaders (std::move (headers))
+    , connectionTimeoutMs (timeoutMs)
+{
+    worker.addListener (this);
+    // An exit signal sent before the listener was in place.
+    if (worker.threadShouldExit())
+        exitSignalSent();
+}
+
+CommunityHttpGet::~CommunityHttpGet()
+{
+    // Waits for an exit signal being delivered right now.
+    worker.removeListener (this);
+    close();
+}
+
+void CommunityHttpGet::exitSignalSent()
+{
+    const std::lock_guard<std::mutex> guard (streamLock);
+    cancelled = true;
+    if (stream != nullptr)
+        stream->cancel();
+}
+
+void CommunityHttpGet::replaceStream (std::unique_ptr<juce::WebInputStream> next)
+{
+    {
+        const std::lock_guard<std::mutex> guard (streamLock);
+        std::swap (stream, next);
+        if (cancelled && stream != nullptr)
+            stream->cancel();
+    }
+    // `next` now holds the old stream, out of reach of the exit signal.
+}
+
+void CommunityHttpGet::close()
+{
+    replaceStream (nullptr);
+}
+
+juce::String CommunityHttpGet::resolveRedirect (const juce::String& current, const juce::String& location)
+{
+    const auto target = location.trim();
+    if (target.isEmpty())
+        return {};
+
+    const auto colon = target.indexOfChar (':');
+    const auto firstSeparator = target.indexOfAnyOf ("/?#");
+    if (colon > 0 && (firstSeparator < 0 || colon < firstSeparator))
+        return target;
+
+    if (target.startsWith ("//"))
+        return current.upToFirstOccurrenceOf ("://", false, false) + ":" + target;
+
+    const auto origin = originOf (current);
+    if (origin.isEmpty())
+        return {};
+    if (target.startsWithChar ('/'))
+        return origin + target;
+
+    // Relative to the current path's folder.
+    auto path = current.substring (origin.length());
+    path = path.substring (0, path.indexOfAnyOf ("?#") < 0 ? path.length() : path.indexOfAnyOf ("?#"));
+    return origin + path.upToLastOccurrenceOf ("/", true, false) + (path.isEmpty() ? "/" : "") + target;
+}
+
+bool CommunityHttpGet::connectOnce (const juce::String& address)
+{
+    statusCode = 0;
+    responseHeaders.clear();
+
+    auto next = std::make_unique<juce::WebInputStream> (juce::URL::createWithoutParsing (address), false);
+    next->withExtraHeaders (extraHeaders);
+    next->withConnectionTimeout (connectionTimeoutMs);
+    next->withNumRedirectsToFollow (0);
+    auto* opening = next.get();
+    replaceStream (std::move (next));
+
+    const bool connected = opening->connect (nullptr) && ! opening->isError();
+    statusCode = opening->getStatusCode();
+    responseHeaders = opening->getResponseHeaders();
+    if (connected && ! worker.threadShouldExit())
+        return true;
+
+    close();
+    return false;
+}
+
+bool CommunityHttpGet::open (const juce::String& url)
+{
+    auto address = url;
+    for (int redirects = 0;; ++redirects)
+    {
+        if (worker.threadShouldExit() || ! intent::isIngestEndpointAllowed (address) || ! connectOnce (address))
+            return false;
+
+        if (! isRedirectStatus (statusCode) || redirects == maxRedirects)
+            return true;
+
+        const auto next = resolveRedirect (address, responseHeaders.getValue ("Location", {}));
+        if (next.isEmpty() || ! intent::isIngestEndpointAllowed (next))
+            return true;
+        address = next;
+    }
+}
+
+int CommunityHttpGet::read (void* buffer, int maxBytes)
+{
+    // Only this thread replaces the stream, so it stays valid while the read blocks; the exit
+    // signal cancels it under the lock.
+    auto* current = stream.get();
+    if (current == nullptr || maxBytes <= 0 || worker.threadShouldExit())
+        return 0;
+    return juce::jmax (0, current->read (buffer, maxBytes));
+}
+
+bool CommunityHttpGet::readBody (juce::MemoryBlock& body, size_t maxBytes)
+{
+    body.reset();
+    char chunk[16384];
+    while (true)
+    {
+        const auto room = maxBytes + 1 - body.getSize();
+        const int got = read (chunk, (int) juce::jmin ((size_t) sizeof (chunk), room));
+        if (got <= 0)
+            return true;
+        body.append (chunk, (size_t) got);
+        if (body.getSize() > maxBytes)
+            return false;
+    }
+}
+} // namespace orlune::online

@@ -1,0 +1,101 @@
+#include "ui/forge/ForgeLookAndFeel.h"
+
+#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/OrluneFonts.h"
+
+ForgeLookAndFeel::ForgeLookAndFeel()
+    : material (OrluneUI::makeLegacyDarkForgeMaterial())
+    , labelFont (OrluneFonts::regular (14.0f))
+    , groupTitleFont (OrluneFonts::bold (16.0f))
+    , lightSliderPopupFont (OrluneFonts::bold (13.0f))
+{
+    applyForgeMaterial (OrluneUI::makeLegacyDarkForgeMaterial());
+}
+
+void ForgeLookAndFeel::applyForgeMaterial (const OrluneUI::ForgeMaterial& newMaterial)
+{
+    material = newMaterial;
+    const auto& m = material;
+
+    setColour (juce::ResizableWindow::backgroundColourId, m.shell.background);
+    setColour (juce::GroupComponent::outlineColourId, m.groupOutline);
+    setColour (juce::GroupComponent::textColourId, m.groupText);
+    setColour (juce::ComboBox::backgroundColourId, m.comboBackground);
+    setColour (juce::ComboBox::outlineColourId, m.comboOutline);
+    setColour (juce::ComboBox::arrowColourId, m.comboArrow);
+    setColour (juce::ComboBox::textColourId, m.comboText);
+    setColour (juce::TextButton::buttonColourId, m.buttonBackground);
+    setColour (juce::TextButton::buttonOnColourId, m.buttonOn);
+    setColour (juce::TextButton::textColourOffId, m.buttonTextOff);
+    setColour (juce::TextButton::textColourOnId, m.buttonTextOn);
+    setColour (juce::Slider::thumbColourId, m.sliderThumb);
+    setColour (juce::Slider::trackColourId, m.sliderTrack);
+    setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    setColour (juce::Label::textColourId, m.labelText);
+    setColour (juce::PopupMenu::backgroundColourId, m.popupBackground);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, m.popupHighlight);
+    setColour (juce::PopupMenu::textColourId, m.popupText);
+    setColour (juce::PopupMenu::highlightedTextColourId, m.popupHighlightedText);
+}
+
+juce::Font ForgeLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+{
+    return labelFont.withHeight (juce::jmin ((float)buttonHeight * 0.7f, 16.0f));
+}
+
+void ForgeLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    LookAndFeel_V4::positionComboBoxText (box, label);
+
+    if (!isLight())
+    {
+        label.removeColour (juce::Label::textColourId);
+        label.removeColour (juce::Label::backgroundColourId);
+        label.removeColour (juce::Label::outlineColourId);
+        return;
+    }
+
+    label.setFont (labelFont.withHeight (juce::jmin ((float)box.getHeight() * 0.7f, 15.0f)));
+    // isEnabled is false for the box of a disabled parent too.
+    label.setColour (juce::Label::textColourId,
+                     OrluneUI::withScaledAlpha (material.comboText, box.isEnabled() ? 1.0f : 0.66f));
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+}
+
+juce::Font ForgeLookAndFeel::getLabelFont (juce::Label&)
+{
+    return labelFont;
+}
+
+juce::Label* ForgeLookAndFeel::createSliderTextBox (juce::Slider& slider)
+{
+    auto* box = LookAndFeel_V4::createSliderTextBox (slider);
+    if (isLight())
+    {
+        box->setOpaque (true);
+        box->setColour (juce::Label::backgroundColourId, material.control.valueBox);
+        box->setColour (juce::Label::textColourId, material.control.valueText);
+        box->setColour (juce::Label::outlineColourId, material.control.valueBoxOutline);
+    }
+    return box;
+}
+
+juce::Font ForgeLookAndFeel::getSliderPopupFont (juce::Slider& slider)
+{
+    return isLight() ? lightSliderPopupFont : LookAndFeel_V2::getSliderPopupFont (slider);
+}
+
+void ForgeLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width, int height, const juce::String& text,
+                                                  const juce::Justification&, juce::GroupComponent&)
+{
+    const int ruleY = juce::jmin (height, 25);
+
+    g.setColour (findColour (juce::GroupComponent::outlineColourId).brighter (0.1f));
+    g.drawRect (juce::Rectangle<int> (0, ruleY, width, 1), 1);
+
+    g.setColour (findColour (juce::GroupComponent::textColourId));
+    g.setFont (groupTitleFont);
+    g.drawText (text.toUpperCase(), juce::Rectangle<int> (0, 0, width, ruleY), juce::Justification::centred, true);
+}

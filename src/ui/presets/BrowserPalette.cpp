@@ -1,0 +1,68 @@
+#include "ui/presets/BrowserPalette.h"
+
+#include "ui/foundation/OrluneFonts.h"
+
+namespace orlune
+{
+BrowserPalette makeLegacyDarkBrowserPalette()
+{
+    BrowserPalette palette;
+    palette.backdrop = juce::Colour (0xa8000000);
+    palette.panelFill = juce::Colour (0xfb0a1016);
+    palette.panelOutline = juce::Colour (0xff1f2b37);
+    palette.accent = juce::Colour (0xff3fc6f2);
+    palette.accentSoft = juce::Colour (0x293fc6f2);
+    palette.textPrimary = juce::Colour (0xffe9eef3);
+    palette.textSecondary = juce::Colour (0xff97a4b0);
+    palette.fieldOutline = juce::Colour (0x14ffffff);
+    palette.shadow = juce::Colour (0x99000000);
+    palette.cardFill = juce::Colour (0xff0d141b);
+    palette.cardOutline = juce::Colour (0xff18232e);
+    palette.inputFill = juce::Colour (0xff121b24);
+    palette.hairline = juce::Colour (0x0bffffff);
+    palette.highlight = juce::Colour (0xffff8c1a);
+    palette.highlightSoft = juce::Colour (0x24ff8c1a);
+    palette.textMuted = juce::Colour (0xff5f6c78);
+    palette.isMaterialTheme = false;
+    return palette;
+}
+
+BrowserPalette& activeBrowserPalette()
+{
+    static BrowserPalette palette = makeLegacyDarkBrowserPalette();
+    return palette;
+}
+
+juce::Font browserFont (float height, bool bold, float extraKerning)
+{
+    return OrluneFonts::make (height, bold, extraKerning);
+}
+
+void drawCardBackground (juce::Graphics& g, juce::Rectangle<float> bounds, bool elevated)
+{
+    const auto& palette = activeBrowserPalette();
+    juce::Path card;
+    card.addRoundedRectangle (bounds, 8.0f);
+
+    if (elevated)
+    {
+        juce::DropShadow (palette.shadow, palette.isMaterialTheme ? 12 : 18, {}).drawForPath (g, card);
+        g.setColour (palette.panelFill);
+    }
+    else
+    {
+        g.setColour (palette.cardFill);
+    }
+    g.fillPath (card);
+
+    if (bounds.getRight() - 8.0f > bounds.getX() + 8.0f)
+    {
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (palette.isMaterialTheme ? 0x33 : 0x06)));
+        g.fillRect (juce::Rectangle<float> (bounds.getX() + 8.0f, (float) (int) (bounds.getY() + 1.0f),
+                                            bounds.getWidth() - 16.0f, 1.0f));
+    }
+
+    g.setColour (elevated ? palette.panelOutline : palette.cardOutline);
+    g.strokePath (card, juce::PathStrokeType (1.0f));
+}
+} // namespace orlune

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace orlune
+{
+// The preset browser's small set of colours. Every browser paint routine reads the one
+// process-wide active palette at the moment it paints; nothing keeps a copy. Message thread.
+struct BrowserPalette
+{
+    juce::Colour backdrop;      // scrim behind the browser
+    juce::Colour panelFill;     // raised panels and elevated cards
+    juce::Colour panelOutline;
+    juce::Colour accent;
+    juce::Colour accentSoft;    // button on-colours, text selection
+    juce::Colour textPrimary;
+    juce::Colour textSecondary;
+    juce::Colour fieldOutline;
+    juce::Colour shadow;        // drop shadow of elevated cards
+    juce::Colour cardFill;      // flat card fill
+    juce::Colour cardOutline;
+    juce::Colour inputFill;
+    juce::Colour hairline;
+    juce::Colour highlight;     // warm highlight
+    juce::Colour highlightSoft;
+    juce::Colour textMuted;
+    bool isMaterialTheme = false; // derived from a theme's materials
+};
+
+// The fixed dark palette the browser starts with.
+BrowserPalette makeLegacyDarkBrowserPalette();
+
+// The active palette; the legacy dark one until a theme is applied.
+BrowserPalette& activeBrowserPalette();
+
+// The browser's typeface, Rajdhani, at `height`.
+juce::Font browserFont (float height, bool bold, float extraKerning = 0.0f);
+
+// A rounded card (corner 8) in the active palette: elevated with a drop shadow on the panel
+// fill, flat on the card fill; a faint sheen one pixel below the top and a 1-pixel outline.
+void drawCardBackground (juce::Graphics& g, juce::Rectangle<float> bounds, bool elevated);
+} // namespace orlune

@@ -1,0 +1,339 @@
+#include "ui/presets/OnlineCatalogDetailsPane.h"
+
+#include "ui/presets/BrowserPalette.h"
+
+namespace orlune
+{
+namespace
+{
+constexpr int inset = 12;
+constexpr int labelledRowHeight = 15;
+
+const juce::Colour orange = juce::Colours::orange;
+
+// Cuts `height` pixels (never more than is left) from the top of `area`.
+juce::Rectangle<int> cutRow (juce::Rectangle<int>& area, int height)
+{
+    return area.removeFromTop (juce::jmin (height, area.getHeight()));
+}
+
+void drawLine (juce::Graphics& g, juce::Rectangle<int>& area, int height, const juce::String& text,
+               const juce::Font& font, juce::Colour colour)
+{
+    const auto row = cutRow (area, height);
+    g.setFont (font);
+    g.setColour (colour);
+    g.drawText (text, row, juce::Justification::centredLeft, true);
+}
+
+// "Label: value", drawn only for a value that is not blank.
+void drawLabelled (juce::Graphics& g, juce::Rectangle<int>& area, const juce::String& label,
+                   const juce::String& value, juce::Colour colour)
+{
+    if (value.trim().isEmpty())
+        return;
+    drawLine (g, area, labelledRowHeight, label + ": " + value, browserFont (12.5f, false), colour);
+}
+
+void drawHeading (juce::Graphics& g, juce::Rectangle<int>& area, const juce::String& text, juce::Colour colour)
+{
+    drawLine (g, area, 16, text, browserFont (12.0f, true, 0.14f), colour);
+}
+} // namespace
+
+juce::String formatPackageSize (juce::int64 bytes)
+{
+    if (bytes <= 0)
+        return {};
+    if (bytes >= 1048576)
+        return juce::String ((double) bytes / 1048576.0, 1) + " MB";
+    if (bytes >= 1024)
+        return juce::String ((double) bytes / 1024.0, 1) + " KB";
+    return juce::String (bytes) + " bytes";
+}
+
+OnlineCatalogDetailsPane::OnlineCatalogDetailsPane()
+{
+    descriptionEditor.setMultiLine (true, true);
+    descriptionEditor.setReadOnly (true);
+    descriptionEditor.setCaretVisible (false);
+    descriptionEditor.setScrollbarsShown (true);
+    descriptionEditor.setFont (browserFont (13.0f, false));
+    addChildComponent (descriptionEditor);
+
+    actionButton.setWantsKeyboardFocus (false);
+    actionButton.onClick = [this] { actionClicked(); };
+    addChildComponent (actionButton);
+    applyPalette();
+}
+
+OnlineCatalogDetailsPane::~OnlineCatalogDetailsPane()
+{
+    stopPreview();
+}
+
+void OnlineCatalogDetailsPane::stopPreview()
+{
+    if (onStopPreview)
+        onStopPreview();
+}
+
+void OnlineCatalogDetailsPane::setDescription (const juce::String& text, bool visible)
+{
+    descriptionEditor.setText (text, juce::dontSendNotification);
+    descriptionEditor.setVisible (visible);
+}
+
+void OnlineCatalogDetailsPane::showLoading (const online::PresetItem& chosen)
+{
+    stopPreview();
+    item = chosen;
+    detail = {};
+    access = {};
+    hasDetail = false;
+    loadingTitle = chosen.title;
+    errorText.clear();
+    state = OnlineDetailsState::Loading;
+    setDescription ({}, false); // setting the text also clears the editor's undo history
+    updateActionButton();
+    resized();
+    repaint();
+}
+
+void OnlineCatalogDetailsPane::setDetail (const online::DetailResponse& shown, const OnlineAccessResolution& resolution)
+{
+    if (shown.item.preview.url != item.preview.url)
+        stopPreview();
+
+    detail = shown;
+    item = shown.item;
+    access = resolution;
+    hasDetail = true;
+    state = OnlineDetailsState::Ready;
+    errorText.clear();
+
+    auto description = shown.description;
+    if (description.isEmpty())
+        description = shown.item.excerpt;
+    if (description.isEmpty())
+        description = "No description supplied.";
+    setDescription (description, true);
+
+    updateActionButton();
+    resized();
+    repaint();
+}
+
+void OnlineCatalogDetailsPane::setError (const online::PresetItem& shownItem, const juce::String& message, bool offline)
+{
+    stopPreview();
+    item = shownItem;
+    detail = {};
+
+    const auto text = message.isNotEmpty() ? message : juce::String ("Could not load Community preset details.");
+    access = makeOnlineAccess (offline ? OnlineAccessState::Offline : OnlineAccessState::ApiError, text, {}, true);
+    hasDetail = false;
+    state = OnlineDetailsState::Error;
+    errorText = text;
+    setDescription (shownItem.excerpt, shownItem.excerpt.isNotEmpty());
+
+    updateActionButton();
+    resized();
+    repaint();
+}
+
+void OnlineCatalogDetailsPane::updateActionButton()
+{
+    const bool offersAction = access.canInstall || access.canLoad || access.canRetry;
+    const bool visible = hasDetail && (offersAction || access.busy);
+    actionButton.setVisible (visible);
+    actionButton.setEnabled (visible && ! access.busy && ! access.blocked);
+
+    const auto text = access.actionLabel.isNotEmpty() ? access.actionLabel : access.label;
+    if (hasDetail && actionButton.getButtonText() != text)
+        actionButton.setButtonText (text);
+    if (hasDetail && offersAction)
+        actionButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    applyPalette();
+}
+
+void OnlineCatalogDetailsPane::applyPalette()
+{
+    const auto& palette = activeBrowserPalette();
+    descriptionEditor.setColour (juce::TextEditor::backgroundColourId,
+                                 palette.isMaterialTheme ? palette.panelFill.brighter (0.12f)
+                                                         : juce::Colours::white.withAlpha ((juce::uint8) 0x05));
+    descriptionEditor.setColour (juce::TextEditor::textColourId, palette.textSecondary);
+    descriptionEditor.setColour (juce::TextEditor::outlineColourId,
+                                 palette.isMaterialTheme ? palette.panelOutline.withAlpha ((juce::uint8) 0x73)
+                                                         : juce::Colours::transparentBlack);
+    descriptionEditor.setColour (juce::TextEditor::focusedOutlineColourId,
+                                 palette.isMaterialTheme ? palette.accent.withAlpha ((juce::uint8) 0x8f)
+                                                         : juce::Colours::transparentBlack);
+    descriptionEditor.setColour (juce::TextEditor::highlightColourId, palette.accentSoft);
+    // Text already in the editor keeps the colour it was added with.
+    descriptionEditor.applyColourToAllText (palette.textSecondary);
+
+    if (access.blocked)
+    {
+        actionButton.setColour (juce::TextButton::buttonColourId, orange.withAlpha ((juce::uint8) 0x24));
+        actionButton.setColour (juce::TextButton::buttonOnColourId, orange.withAlpha ((juce::uint8) 0x3d));
+        actionButton.setColour (juce::TextButton::textColourOffId, orange.brighter (0.4f));
+        actionButton.setColour (juce::TextButton::textColourOnId, orange.brighter (0.4f));
+    }
+    else
+    {
+        actionButton.setColour (juce::TextButton::buttonColourId, palette.accentSoft);
+        actionButton.setColour (juce::TextButton::buttonOnColourId, palette.accentSoft.brighter (0.18f));
+        actionButton.setColour (juce::TextButton::textColourOffId, palette.textPrimary);
+        actionButton.setColour (juce::TextButton::textColourOnId, palette.textPrimary);
+    }
+    repaint();
+}
+
+void OnlineCatalogDetailsPane::actionClicked()
+{
+    if (! hasDetail)
+        return;
+    if (access.canLoad)
+    {
+        if (onLoad)
+            onLoad (detail);
+    }
+    else if ((access.canInstall || access.canRetry) && onInstall)
+    {
+        onInstall (detail);
+    }
+}
+
+void OnlineCatalogDetailsPane::drawMetadata (juce::Graphics& g, juce::Rectangle<int> area) const
+{
+    const auto& palette = activeBrowserPalette();
+
+    {
+        const auto row = cutRow (area, 28);
+        g.setFont (browserFont (25.0f, false, 0.04f));
+        g.setColour (palette.textPrimary);
+        g.drawFittedText (item.title.isNotEmpty() ? item.title : item.slug, row, juce::Justification::centredLeft, 1,
+                          0.85f);
+    }
+
+    juce::String byline;
+    if (item.creator.isNotEmpty())
+        byline << "By " << item.creator;
+    if (item.source.isNotEmpty())
+        byline << (byline.isNotEmpty() ? "  |  " : "") << item.source;
+    drawLine (g, area, 18, byline.toUpperCase(), browserFont (13.0f, true, 0.08f), palette.textSecondary);
+    cutRow (area, 8);
+
+    const auto summary = palette.textSecondary.withAlpha ((juce::uint8) 0xdb);
+    const auto summaryFont = browserFont (12.5f, false);
+    if (item.assetClass.isNotEmpty())
+        drawLine (g, area, 15, "Class: " + item.assetClass.replace ("_", " "), summaryFont, summary);
+    if (! item.genres.isEmpty())
+        drawLine (g, area, 15, "Genres: " + item.genres.joinIntoString (", "), summaryFont, summary);
+    if (! item.tags.isEmpty())
+        drawLine (g, area, 15, "Tags: " + item.tags.joinIntoString (", "), summaryFont, summary);
+    cutRow (area, 8);
+
+    const auto heading = palette.accent.withAlpha ((juce::uint8) 0xdb);
+    if (hasDetail)
+    {
+        const auto& delivery = detail.delivery;
+        drawHeading (g, area, "PACKAGE", heading);
+        drawLabelled (g, area, "Package", detail.packageId.isNotEmpty() ? detail.packageId : delivery.packageId,
+                      palette.textSecondary);
+        drawLabelled (g, area, "Preset ID", delivery.presetId, palette.textSecondary);
+        drawLabelled (g, area, "Schema", detail.packageSchemaVersion > 0 ? juce::String (detail.packageSchemaVersion) : "",
+                      palette.textSecondary);
+        drawLabelled (g, area, "Validation", detail.validationStatus, palette.textSecondary);
+        drawLabelled (g, area, "Delivery", delivery.availableKnown ? (delivery.available ? "available" : "disabled") : "",
+                      palette.textSecondary);
+        drawLabelled (g, area, "Reason", delivery.reason, palette.textSecondary);
+        drawLabelled (g, area, "Version", delivery.version, palette.textSecondary);
+        drawLabelled (g, area, "Size", formatPackageSize (delivery.sizeBytes), palette.textSecondary);
+        drawLabelled (g, area, "SHA256", delivery.sha256, palette.textSecondary);
+        drawLabelled (g, area, "Min ORLUNE", detail.orluneVersionMin, palette.textSecondary);
+        cutRow (area, 6);
+    }
+
+    drawHeading (g, area, "ACTION STATE", access.blocked ? orange : heading);
+    drawLabelled (g, area, "State", access.label, access.blocked ? orange : palette.textSecondary);
+    drawLabelled (g, area, "Status", access.message,
+                  access.blocked ? orange.withAlpha ((juce::uint8) 0xeb) : palette.textSecondary);
+
+    if (state == OnlineDetailsState::Error && errorText.isNotEmpty())
+    {
+        cutRow (area, 6);
+        const auto row = cutRow (area, 32);
+        g.setFont (browserFont (12.5f, true));
+        g.setColour (orange);
+        g.drawFittedText (errorText, row, juce::Justification::centredLeft, 2);
+    }
+}
+
+void OnlineCatalogDetailsPane::paint (juce::Graphics& g)
+{
+    drawCardBackground (g, getLocalBounds().toFloat(), false);
+    const auto& palette = activeBrowserPalette();
+    const auto inner = getLocalBounds().reduced (inset).withWidth (juce::jmax (0, getWidth() - 2 * inset));
+
+    switch (state)
+    {
+        case OnlineDetailsState::Idle:
+            g.setFont (browserFont (15.0f, false));
+            g.setColour (palette.textSecondary.withAlpha ((juce::uint8) 0xb2));
+            g.drawFittedText (idleText, inner, juce::Justification::centred, 4);
+            return;
+        case OnlineDetailsState::Loading:
+            g.setFont (browserFont (15.0f, true));
+            g.setColour (palette.textSecondary);
+            g.drawFittedText ("Loading details for " + loadingTitle + "...", inner, juce::Justification::centred, 3);
+            return;
+        case OnlineDetailsState::Error:
+            if (item.title.isEmpty())
+            {
+                g.setFont (browserFont (15.0f, true));
+                g.setColour (orange);
+                g.drawFittedText (errorText, inner, juce::Justification::centred, 4);
+                return;
+            }
+            break;
+        case OnlineDetailsState::Ready:
+            break;
+    }
+
+    drawMetadata (g, inner);
+    g.setFont (browserFont (11.5f, false));
+    g.setColour (palette.textSecondary.withAlpha ((juce::uint8) 0x8c));
+    g.drawText (hintText, inner.withTop (inner.getBottom() - juce::jmin (14, inner.getHeight())),
+                juce::Justification::centredLeft, true);
+}
+
+void OnlineCatalogDetailsPane::resized()
+{
+    const bool laidOut = state == OnlineDetailsState::Ready
+                         || (state == OnlineDetailsState::Error && descriptionEditor.getText().isNotEmpty());
+    if (! laidOut)
+    {
+        descriptionEditor.setBounds ({});
+        actionButton.setBounds ({});
+        return;
+    }
+
+    const auto inner = getLocalBounds().reduced (inset);
+    const int width = juce::jmax (0, getWidth() - 2 * inset);
+    const int height = juce::jmax (0, getHeight() - 2 * inset);
+    const int block = juce::jmin (height, actionButton.isVisible() ? 58 : 18);
+    const int above = height - block;
+
+    auto y = inner.getY() + above;
+    if (actionButton.isVisible())
+        actionButton.setBounds (inset, y, width, juce::jmin (block, 32));
+    else
+        actionButton.setBounds ({});
+
+    const int metadataHeight = juce::jmin (juce::jmax (0, above - 40), hasDetail ? 326 : 252);
+    descriptionEditor.setBounds (inset, inset + metadataHeight, width, above - metadataHeight);
+}
+} // namespace orlune

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+#include "ui/forge/ForgeLookAndFeel.h"
+#include "ui/forge/ForgePanel.h"
+#include "ui/foundation/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/ThemeRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orlune::test::ui
+{
+// Dedav panels over one processor per suite, which outlives them as in the app.
+class ForgePanelFixture : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
+    static void TearDownTestSuite() { processor.reset(); }
+
+    static std::unique_ptr<ForgePanel> makePanel (int width = 1000, int height = 600)
+    {
+        auto panel = std::make_unique<ForgePanel> (*processor);
+        panel->setSize (width, height);
+        return panel;
+    }
+
+    // The Dedav material a theme row gives the panel: the row's own under the light theme,
+    // the legacy dark one otherwise. Applied as the panel's theme handler does: stored,
+    // handed to the look-and-feel, spread to the children and through the policies.
+    static OrluneUI::ForgeMaterial dedavMaterialOfRow (std::size_t row)
+    {
+        const auto themed = buildMaterialsForDescriptor (registry()[row]).forge;
+        return themed.shell.tone == 1 ? themed : OrluneUI::makeLegacyDarkForgeMaterial();
+    }
+
+    static void applyDedavMaterial (ForgePanel& panel, const OrluneUI::ForgeMaterial& material)
+    {
+        panel.forgeMaterial = material;
+        panel.forgeLookAndFeel->applyForgeMaterial (material);
+        panel.sendLookAndFeelChange();
+        panel.refreshForgeControlPolicyColours();
+    }
+
+    // Gives the inspector a content component with `rows` slider rows, as selecting a
+    // corner does.
+    static void giveInspectorRows (ForgePanel& panel, int rows)
+    {
+        if (panel.inspectorContent == nullptr)
+        {
+            panel.inspectorContent = std::make_unique<juce::Component>();
+            panel.inspectorViewport.setViewedComponent (panel.inspectorContent.get(), false);
+        }
+        panel.inspectorContent->removeAllChildren();
+        panel.inspectorSliders.clear();
+        for (int i = 0; i < rows; ++i)
+        {
+            auto slider = std::make_unique<juce::Slider> (juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight);
+            auto label = std::make_unique<juce::Label> (juce::String(), "Osc A Ratio");
+            panel.inspectorContent->addAndMakeVisible (*label);
+            panel.inspectorContent->addAndMakeVisible (*slider);
+            panel.inspectorSliders.emplace_back (std::move (slider), std::move (label));
+        }
+        panel.resized();
+    }
+
+    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+};
+} // namespace orlune::test::ui

@@ -1,0 +1,280 @@
+#include "ui/editor/FeatureHelpHotspot.h"
+#include "ui/forge/ForgePanelFixture.h"
+#include "ui/forge/ForgeVisualizerSlot.h"
+#include "ui/forge/ForgeZDomainRail.h"
+#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/XY_PadComponent.h"
+#include "ui/panels/visualizers/MandalaVisualizer.h"
+
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace forge_panel_layout_test
+{
+using juce::Colour;
+using Bounds = juce::Rectangle<int>;
+using orlune::test::ui::countPixelsDifferingFrom;
+using orlune::test::ui::nearestDistance;
+using orlune::test::ui::paintToImage;
+using orlune::test::ui::pixelMatches;
+
+class ForgePanelLayout : public orlune::test::ui::ForgePanelFixture
+{
+};
+
+TEST_F (ForgePanelLayout, ThreeColumnsAt1000By600)
+{
+    auto panel = makePanel (1000, 600);
+    auto& p = *panel;
+
+    struct Case
+    {
+        juce::Component* component;
+        Bounds bounds;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&p.parentBankGroup, {10, 10, 245, 580}, "PARENT ZOZ BANK"},
+        {&p.incubatorGroup, {255, 10, 490, 580}, "INCUBATOR"},
+        {&p.inspectorGroup, {745, 10, 245, 580}, "ZOZ INSPECTOR"},
+        {p.helpHotspot.get(), {960, 10, 24, 24}, "help hotspot"},
+        // Left: four corner rows over the mutation row and MUTATE ALL.
+        {p.parentPreviews[0].get(), {25, 45, 112, 112}, "preview 0"},
+        {p.parentSelectors[0].get(), {142, 50, 93, 102}, "selector 0"},
+        {p.parentPreviews[1].get(), {25, 157, 112, 112}, "preview 1"},
+        {p.parentPreviews[2].get(), {25, 269, 113, 113}, "preview 2"},
+        {p.parentSelectors[3].get(), {143, 387, 92, 103}, "selector 3"},
+        {&p.mutationAmountLabel, {25, 495, 120, 30}, "Mutation Amount:"},
+        {&p.mutationAmountSlider, {145, 495, 95, 30}, "mutation slider"},
+        {&p.mutateAllButton, {25, 540, 215, 40}, "MUTATE ALL"},
+        // Middle: the pad over the rail.
+        {p.xyPad.get(), {270, 45, 460, 491}, "pad"},
+        {p.zDomainRail.get(), {274, 547, 452, 32}, "rail"},
+        // Right, top down.
+        {p.visualizerSlot.get(), {760, 45, 215, 107}, "visualizer slot"},
+        {&p.inspectorViewport, {760, 167, 215, 160}, "parameter viewport"},
+        {&p.presetNameEditor, {761, 328, 89, 28}, "name"},
+        {&p.saveButton, {855, 328, 58, 28}, "SAVE"},
+        {&p.loadButton, {917, 328, 58, 28}, "LOAD"},
+        {&p.saveToLibraryButton, {760, 374, 125, 31}, "SAVE TO LIBRARY"},
+        {&p.exportButton, {891, 374, 84, 31}, "EXPORT"},
+        {&p.osc1TargetButton, {788, 424, 74, 21}, "OSC 1"},
+        {&p.osc2TargetButton, {872, 424, 74, 21}, "OSC 2"},
+        {&p.finishLabel, {760, 462, 68, 24}, "FINISH"},
+        {&p.finishSelector, {828, 463, 118, 22}, "finish selector"},
+        {&p.autoSendLabel, {760, 501, 90, 24}, "AUTO SEND"},
+        {&p.autoSendLastPuckButton, {852, 503, 58, 20}, "LAST PUCK"},
+        {&p.autoSendLastEditButton, {914, 503, 59, 20}, "LAST EDIT"},
+        {&p.sendStatusLabel, {762, 542, 72, 36}, "status"},
+        {&p.resetButton, {840, 548, 42, 24}, "RESET"},
+        {&p.sendButton, {888, 540, 87, 40}, "SEND"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.component->getBounds(), c.bounds) << c.what;
+
+    const Bounds corners[] = {{25, 45, 215, 112}, {25, 157, 215, 112}, {25, 269, 215, 113}, {25, 382, 215, 113}};
+    for (std::size_t corner = 0; corner < 4; ++corner)
+        EXPECT_EQ (p.cornerBounds[corner], corners[corner]) << corner;
+
+    EXPECT_FALSE (p.subPresetSelector.isVisible());
+    EXPECT_TRUE (p.subPresetSelector.getBounds().isEmpty());
+    EXPECT_TRUE (p.sendButton.isVisible());
+}
+
+TEST_F (ForgePanelLayout, ASubPresetSelectorPushesTheParametersDownAndTheHotspotStaysInFrontInHelpMode)
+{
+    auto panel = makePanel (1000, 600);
+    panel->subPresetSelector.setVisible (true);
+    panel->helpModeActive = true;
+    panel->helpHotspot->setVisible (true);
+    panel->resized();
+
+    EXPECT_EQ (panel->subPresetSelector.getBounds(), Bounds (760, 167, 215, 26));
+    EXPECT_EQ (panel->inspectorViewport.getBounds(), Bounds (760, 208, 215, 119));
+    EXPECT_EQ (panel->getChildren().getLast(), panel->helpHotspot.get());
+}
+
+TEST_F (ForgePanelLayout, ParameterRowsStackIn35PixelStepsWithA20PixelFoot)
+{
+    auto panel = makePanel (1000, 600);
+    const int width = 215 - panel->inspectorViewport.getScrollBarThickness();
+
+    struct Case
+    {
+        int rows;
+        int contentHeight;
+    };
+    for (const auto& c : {Case{0, 20}, Case{1, 55}, Case{6, 230}})
+    {
+        SCOPED_TRACE (c.rows);
+        giveInspectorRows (*panel, c.rows);
+        EXPECT_EQ (panel->inspectorContent->getBounds(), Bounds (0, 0, width, c.contentHeight));
+        for (int row = 0; row < c.rows; ++row)
+        {
+            const auto& [slider, label] = panel->inspectorSliders[(std::size_t)row];
+            EXPECT_EQ (label->getBounds(), Bounds (0, 35 * row, 80, 30)) << row;
+            EXPECT_EQ (slider->getBounds(), Bounds (80, 35 * row, width - 80, 30)) << row;
+        }
+    }
+}
+
+TEST_F (ForgePanelLayout, AShortPanelGivesUpTheParametersThenThePresetRowKeepingTheSendRow)
+{
+    struct Case
+    {
+        int height;
+        int viewport, send, autoSend, finish, exportRow, preset; // row heights
+    };
+    const Case cases[] = {
+        {600, 160, 40, 24, 24, 35, 30}, {450, 10, 40, 24, 24, 35, 30}, {440, 0, 40, 24, 24, 35, 30},
+        {430, 0, 40, 24, 24, 35, 20},   {390, 0, 40, 24, 24, 30, 0},   {300, 0, 40, 24, 19, 0, 0},
+        {200, 0, 13, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.height);
+        auto panel = makePanel (1000, c.height);
+        EXPECT_EQ (panel->inspectorViewport.getHeight(), c.viewport);
+        EXPECT_EQ (panel->sendButton.getHeight(), c.send);
+        EXPECT_EQ (panel->sendButton.getBottom(), juce::jmax (c.height - 20, 20)); // the column's foot
+        EXPECT_EQ (panel->autoSendLabel.getHeight(), c.autoSend);
+        EXPECT_EQ (panel->finishLabel.getHeight(), c.finish);
+        EXPECT_EQ (panel->exportButton.getHeight(), juce::jmax (c.exportRow - 4, 0));
+        EXPECT_EQ (panel->loadButton.getHeight(), juce::jmax (c.preset - 2, 0));
+    }
+}
+
+TEST_F (ForgePanelLayout, ResetPlateAndCaptionFollowTheButtonsState)
+{
+    struct Case
+    {
+        const char* what;
+        juce::Button::ButtonState state;
+        bool enabled;
+        int fillAlpha;
+    };
+    const Case cases[] = {
+        {"idle", juce::Button::buttonNormal, true, 0x06},
+        {"highlighted", juce::Button::buttonOver, true, 0x12},
+        {"down", juce::Button::buttonDown, true, 0x1F},
+        {"disabled", juce::Button::buttonNormal, false, 0x04},
+    };
+
+    int enabledTextAlpha = 0, disabledTextAlpha = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ForgePanel::ResetUtilityButton button;
+        button.setButtonText ("RESET");
+        button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        button.setSize (42, 24);
+        button.setEnabled (c.enabled);
+        button.setState (c.state);
+
+        const auto picture = paintToImage (button); // 42 x 24 in opaque white
+        EXPECT_EQ (picture.getPixelAt (21, 3).getAlpha(), c.fillAlpha);
+
+        int strongest = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 4; x < 38; ++x)
+                strongest = juce::jmax (strongest, (int)picture.getPixelAt (x, y).getAlpha());
+        (c.enabled ? enabledTextAlpha : disabledTextAlpha) = strongest;
+    }
+
+    // The caption's strongest pixel: over the plate, at full alpha when enabled and at 55 %
+    // of it when disabled.
+    EXPECT_GT (enabledTextAlpha, 200);
+    const double ratio = (disabledTextAlpha - 0x04) / (double)(enabledTextAlpha - 0x06);
+    EXPECT_NEAR (ratio, 0.55, 0.03);
+}
+
+TEST_F (ForgePanelLayout, ResetCaptionIsDimmedUnderADisabledParentToo)
+{
+    juce::Component parent;
+    ForgePanel::ResetUtilityButton inside, alone;
+    for (auto* button : {&inside, &alone})
+    {
+        button->setButtonText ("RESET");
+        button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        button->setSize (42, 24);
+    }
+    parent.addAndMakeVisible (inside);
+    parent.setEnabled (false);
+    alone.setEnabled (false);
+    EXPECT_TRUE (orlune::test::ui::sameImages (paintToImage (inside), paintToImage (alone)));
+}
+
+// The gallery pictures of rows 1 and 9: 1000 x 600, corner 0 selected, with recipe names in
+// the selectors and three parameter rows.
+TEST_F (ForgePanelLayout, GalleryDrawsTheThreeColumnsInTheDedavMaterial)
+{
+    const juce::StringArray recipes = {"Classic Saw", "Gritty PWM", "Vowel Morph", "FM Growl"};
+    for (const std::size_t row : {std::size_t (0), std::size_t (8)})
+    {
+        const auto& descriptor = registry()[row];
+        SCOPED_TRACE (descriptor.key);
+        auto panel = makePanel (1000, 600);
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            panel->parentSelectors[(std::size_t)corner]->addItemList (recipes, 1);
+            panel->parentSelectors[(std::size_t)corner]->setSelectedItemIndex (corner, juce::dontSendNotification);
+        }
+        giveInspectorRows (*panel, 3);
+        panel->sendStatusLabel.setText ("Idle", juce::dontSendNotification);
+        const auto material = dedavMaterialOfRow (row);
+        panel->resetButton.setColour (juce::TextButton::textColourOffId, material.utilityText);
+        applyDedavMaterial (*panel, material);
+        panel->selectedCorner = 0;
+
+        const auto picture = paintToImage (*panel);
+        orlune::test::ui::writeToGallery (picture, "dedav-layout-" + descriptor.key + ".png");
+
+        const auto background = material.shell.background;
+        EXPECT_TRUE (pixelMatches (picture, 3, 3, background));
+        EXPECT_TRUE (
+            pixelMatches (picture, 100, 35, background.overlaidWith (material.groupOutline.brighter (0.1f)), 2));
+        const auto frame = background.overlaidWith (material.corners[0].colour.withAlpha ((juce::uint8)0xCC));
+        EXPECT_TRUE (pixelMatches (picture, 200, 45, frame, 2));
+        EXPECT_TRUE (pixelMatches (picture, 200, 46, frame, 2));
+        EXPECT_TRUE (pixelMatches (picture, 200, 47, background));
+        if (row == 0)
+        {
+            EXPECT_TRUE (pixelMatches (picture, 3, 3, Colour (0xFF12141Au)));
+            EXPECT_TRUE (pixelMatches (picture, 100, 35, Colour (0xFF4B4C51u)));
+            EXPECT_TRUE (pixelMatches (picture, 200, 45, Colour (0xFF1C84B8u), 2));
+        }
+
+        // Each title in bold Rajdhani 16, centred in its group's 25 px band.
+        for (auto* group : {&panel->parentBankGroup, &panel->incubatorGroup, &panel->inspectorGroup})
+        {
+            SCOPED_TRACE (group->getText());
+            const Bounds band (group->getX(), group->getY(), group->getWidth(), 25);
+            juce::Image expected (juce::Image::ARGB, band.getWidth(), band.getHeight(), true,
+                                  juce::SoftwareImageType());
+            {
+                juce::Graphics g (expected);
+                g.fillAll (background);
+                g.setColour (material.groupText);
+                g.setFont (OrluneFonts::bold (16.0f));
+                g.drawText (group->getText(), expected.getBounds(), juce::Justification::centred, true);
+            }
+            EXPECT_TRUE (orlune::test::ui::sameImages (picture.getClippedImage (band).createCopy(), expected));
+            EXPECT_GT (countPixelsDifferingFrom (expected, expected.getBounds(), background), 40);
+            // Readable: the title's ink stands well apart from the background.
+            EXPECT_GT (orlune::test::ui::colourDistance (material.groupText.withAlpha ((juce::uint8)0xFF), background),
+                       90);
+        }
+
+        // Button captions and labels are drawn.
+        for (juce::Component* drawn : std::initializer_list<juce::Component*>{
+                 &panel->mutateAllButton, &panel->sendButton, &panel->saveToLibraryButton, &panel->finishLabel,
+                 &panel->autoSendLabel, &panel->mutationAmountLabel, panel->parentSelectors[0].get(),
+                 &panel->presetNameEditor})
+            EXPECT_GT (countPixelsDifferingFrom (picture, drawn->getBounds().reduced (2),
+                                                 picture.getPixelAt (drawn->getX() + 1, drawn->getY() + 1)),
+                       20)
+                << drawn->getName() << drawn->getBounds().toString();
+    }
+}
+} // namespace forge_panel_layout_test

@@ -1,0 +1,157 @@
+#include "presets/PresetManager.h"
+#include "support/TempFolder.h"
+#include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/support/SmallParameterTree.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using orlune::test::ui::mostContrasting;
+using orlune::test::ui::paintToImage;
+using OrluneUI::contrastRatio;
+
+class HeaderPaintingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        presets = std::make_unique<PresetManager> (tree.parameters, root.get());
+        header = std::make_unique<HeaderPanel> (*presets);
+        header->setBounds (0, 0, 1235, 40);
+    }
+
+    orlune::test::ui::SmallParameterTree tree;
+    orlune::test::TempFolder root;
+    std::unique_ptr<PresetManager> presets;
+    std::unique_ptr<HeaderPanel> header;
+};
+} // namespace
+
+// Every theme the menu offers: the page captions, lit and unlit, stand out from the bar by
+// at least 4.5:1, and they are drawn in those colours. The dark and the light bar go to the
+// gallery as header-bar.png.
+TEST_F (HeaderPaintingTest, PageCaptionsReadOnTheBarInEveryListedTheme)
+{
+    const auto rows = ThemeManager::getVisibleThemeDescriptors();
+    juce::Image gallery (juce::Image::ARGB, 1235, 40 * (int)rows.size(), true);
+    juce::Graphics galleryGraphics (gallery);
+    int row = 0;
+    for (const auto& theme : rows)
+    {
+        SCOPED_TRACE (theme.key);
+        header->applyThemeDescriptor (theme);
+        const auto picture = paintToImage (*header);
+        galleryGraphics.drawImageAt (picture, 0, 40 * row++);
+
+        const auto lit = header->synthButton.getBounds();
+        const auto unlit = header->forgeButton.getBounds();
+        const auto bar = picture.getPixelAt (lit.getX() + 2, lit.getY() + 2);
+        EXPECT_EQ (bar, header->materials.shell.background) << "the bar under the caption";
+        const auto on = bar.overlaidWith (header->colours.navTextOn);
+        const auto off = bar.overlaidWith (header->colours.navTextOff);
+        EXPECT_GE (contrastRatio (on, bar), 4.5f) << "lit caption";
+        EXPECT_GE (contrastRatio (off, bar), 4.5f) << "unlit caption";
+
+        // As drawn (thin strokes never reach the full ink on a light bar), each caption
+        // still stands out by 3:1, the lit one more than the others.
+        const auto caption = [] (juce::Rectangle<int> button) { return button.reduced (6, 7).withTrimmedBottom (3); };
+        const auto litInk = mostContrasting (picture, caption (lit), bar);
+        const auto unlitInk = mostContrasting (picture, caption (unlit), bar);
+        EXPECT_GE (contrastRatio (unlitInk, bar), 3.0f);
+        EXPECT_GT (contrastRatio (litInk, bar), contrastRatio (unlitInk, bar));
+    }
+    orlune::test::ui::writeToGallery (gallery, "header-bar-themes.png");
+
+    juce::Image pair (juce::Image::ARGB, 1235, 80, true);
+    juce::Graphics pairGraphics (pair);
+    for (const auto& [key, y] : {std::pair ("orlune.ember_night", 0), std::pair ("orlune.paper_lantern", 40)})
+    {
+        header->applyThemeDescriptor (*ThemeManager::findThemeByKey (key));
+        pairGraphics.drawImageAt (paintToImage (*header), 0, y);
+    }
+    orlune::test::ui::writeToGallery (pair, "header-bar.png");
+}
+
+TEST_F (HeaderPaintingTest, OnlyTheActivePageIsUnderlinedAndNoButtonPaintsABackground)
+{
+    for (const char* key : {"orlune.ember_night", "orlune.paper_lantern"})
+    {
+        SCOPED_TRACE (key);
+        header->applyThemeDescriptor (*ThemeManager::findThemeByKey (key));
+        const bool light = header->materials.shell.tone == 1;
+        EXPECT_EQ (light, juce::String (key) == "orlune.paper_lantern");
+        const auto bar = header->materials.shell.background;
+        const auto line = light ? header->colours.signalAccent : header->colours.navAccent;
+
+        header->setActivePage (4);
+        const auto picture = paintToImage (*header);
+        for (const auto& entry : header->navigationEntries)
+        {
+            const auto bounds = entry.button->getBounds();
+            const auto underline = picture.getPixelAt (bounds.getCentreX(), bounds.getBottom() - 2);
+            if (entry.button == &header->globalButton)
+                EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, bounds.getCentreX(), bounds.getBottom() - 2,
+                                                             bar.overlaidWith (line.withAlpha ((juce::uint8)0xB2)), 3));
+            else
+                EXPECT_EQ (underline, bar) << entry.button->getButtonText();
+            EXPECT_EQ (picture.getPixelAt (bounds.getX() + 2, bounds.getY() + 2), bar) << entry.button->getButtonText();
+        }
+        for (auto* button : {&header->previousPresetButton, &header->nextPresetButton, &header->savePresetButton,
+                             &header->deletePresetButton, &header->presetNameButton, &header->mainMenuButton})
+            for (const auto& corner :
+                 {button->getBounds().getTopLeft(), button->getBounds().getBottomRight() - juce::Point<int> (1, 1)})
+                EXPECT_EQ (picture.getPixelAt (corner.x, corner.y), bar) << button->getButtonText();
+
+        // The preset captions are drawn, in ink that reads on the bar.
+        for (auto* button : {&header->previousPresetButton, &header->savePresetButton, &header->deletePresetButton,
+                             &header->presetNameButton})
+            EXPECT_GE (contrastRatio (mostContrasting (picture, button->getBounds(), bar), bar), 3.0f)
+                << button->getButtonText();
+    }
+}
+
+TEST_F (HeaderPaintingTest, CaptionsAndMenuItemsUsePlainRajdhani)
+{
+    for (auto* look : {static_cast<juce::LookAndFeel*> (&header->navButtonLookAndFeel),
+                       static_cast<juce::LookAndFeel*> (&header->menuLookAndFeel)})
+        for (const auto& [height, fontHeight] : {std::pair (28, 16.0f), std::pair (20, 12.0f), std::pair (30, 16.0f)})
+        {
+            juce::TextButton button ("X");
+            const auto font = look->getTextButtonFont (button, height);
+            EXPECT_EQ (font.getTypefaceName(), OrluneFonts::typefaceName);
+            EXPECT_FALSE (font.isBold());
+            EXPECT_FLOAT_EQ (font.getHeight(), fontHeight) << height;
+        }
+    const auto menuFont = header->menuLookAndFeel.getPopupMenuFont();
+    EXPECT_EQ (menuFont.getTypefaceName(), OrluneFonts::typefaceName);
+    EXPECT_FALSE (menuFont.isBold());
+    EXPECT_FLOAT_EQ (menuFont.getHeight(), 16.0f);
+
+    // The menu takes the header's colours for the theme; the light row its own ink.
+    for (const char* key : {"orlune.ember_night", "orlune.paper_lantern"})
+    {
+        SCOPED_TRACE (key);
+        const auto& row = *ThemeManager::findThemeByKey (key);
+        header->applyThemeDescriptor (row);
+        const auto& look = header->menuLookAndFeel;
+        const auto& materials = header->materials;
+        EXPECT_EQ (look.findColour (juce::PopupMenu::backgroundColourId), materials.menu.popupBackground);
+        EXPECT_EQ (look.findColour (juce::PopupMenu::headerTextColourId), row.theme.accent);
+        EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedTextColourId), materials.menu.popupHighlightedText);
+        const bool light = materials.shell.tone == 1;
+        EXPECT_EQ (look.findColour (juce::PopupMenu::textColourId),
+                   light ? materials.menu.popupText : juce::Colour (0xFFD3D3D3u));
+        EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId),
+                   light ? materials.menu.popupHighlight : juce::Colour (0xFF145077u));
+        EXPECT_EQ (header->colours.navTextOn, light ? juce::Colour (0xFF1A1216u) : juce::Colour (0xF2F5F7FAu));
+        EXPECT_EQ (header->colours.navTextOff, light ? juce::Colour (0xC71A1216u) : juce::Colour (0xC7B4B9C4u));
+        EXPECT_EQ (header->colours.signalAccent, light ? juce::Colour (0xFFC8102Eu) : juce::Colour (0xFF20A0E0u));
+    }
+}
