@@ -45,7 +45,7 @@ measure() { # source-dir build-dir label
         echo "translation units: $(wc -l <"$dir/units.log"), compiler CPU" \
             "$(awk '{ s += $1 + $2 } END { printf "%.1f", s / 60 }' "$dir/units.log") min; the ten slowest (CPU s):"
         awk '{ o = $4; sub(/.*CMakeFiles\//, "", o); sub(/\.dir\//, ": ", o); sub(/\.o$/, "", o)
-               printf "%7.1f  %s\n", $1 + $2, o }' "$dir/units.log" | sort -rn | head -10
+               printf "%7.1f  %s\n", $1 + $2, o }' "$dir/units.log" | sort -rn | awk 'NR <= 10'
         awk '$5 > peak { peak = $5; o = $4 } END { sub(/.*CMakeFiles\//, "", o); sub(/\.dir\//, ": ", o)
                sub(/\.o$/, "", o); printf "largest compile: %.0f MB (%s)\n", peak / 1024, o }' "$dir/units.log"
     } | tee "$dir/summary.txt"
