@@ -20,4 +20,11 @@ bool WavetableAtlasPreview::isStructurallyValid() const noexcept
             return false;
     return true;
 }
+
+bool canUseStructureProfile (const WavetableAtlasPreview& preview) noexcept
+{
+    const auto& profile = preview.structureProfile;
+    return preview.truth == WavetableAtlasPreviewTruth::RealPreview && preview.sourceValid && preview.fresh
+           && profile.isUsable() && (uint64_t)profile.sourcePreviewRevision == preview.previewRevision;
+}
 } // namespace ORLUNE::Visualization::Atlas

@@ -70,4 +70,8 @@ struct WavetableAtlasPreview
     // empty or one value per frame, a confidence within 0..1 and finite times.
     bool isStructurallyValid() const noexcept;
 };
+
+// The preview's structure profile may steer how it is presented: a real, fresh preview from a
+// valid source whose profile is usable and was analysed for this very preview revision.
+bool canUseStructureProfile (const WavetableAtlasPreview& preview) noexcept;
 } // namespace ORLUNE::Visualization::Atlas

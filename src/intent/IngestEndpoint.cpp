@@ -13,20 +13,6 @@ bool isDecimalOctet (const juce::String& text)
     return text.isNotEmpty() && text.length() <= 3 && text.containsOnly ("0123456789") && text.getIntValue() <= 255;
 }
 
-bool isLoopbackIpv4 (const juce::String& host)
-{
-    juce::StringArray parts;
-    parts.addTokens (host, ".", {});
-    if (parts.size() != 4 || parts[0] != "127")
-        return false;
-
-    for (const auto& part : parts)
-        if (! isDecimalOctet (part))
-            return false;
-
-    return true;
-}
-
 bool isValidPort (const juce::String& port)
 {
     return port.isNotEmpty() && port.length() <= 5 && port.containsOnly ("0123456789") && port.getIntValue() >= 1
@@ -61,13 +47,27 @@ bool isLoopbackAuthority (const juce::String& authority)
         host = authority.upToFirstOccurrenceOf (":", false, false);
         hasPort = authority.containsChar (':');
         port = authority.fromFirstOccurrenceOf (":", false, false);
-        if (! host.equalsIgnoreCase ("localhost") && ! isLoopbackIpv4 (host))
+        if (! host.equalsIgnoreCase ("localhost") && ! isLoopbackIpv4Literal (host))
             return false;
     }
 
     return ! hasPort || isValidPort (port);
 }
 } // namespace
+
+bool isLoopbackIpv4Literal (const juce::String& host)
+{
+    juce::StringArray parts;
+    parts.addTokens (host, ".", {});
+    if (parts.size() != 4 || parts[0] != "127")
+        return false;
+
+    for (const auto& part : parts)
+        if (! isDecimalOctet (part))
+            return false;
+
+    return true;
+}
 
 juce::String resolveIngestEndpoint()
 {

@@ -16,6 +16,14 @@ juce::String getCommunityApiBaseUrl()
     return "https://" + host + "/wp-json/plinkhaus/orlune/v1";
 }
 
+juce::StringArray getCommunityPreviewHosts()
+{
+    const auto host = juce::String (ORLUNE_COMMUNITY_HOST).trim().upToFirstOccurrenceOf (":", false, false).toLowerCase();
+    if (host.isEmpty())
+        return {};
+    return { host, "www." + host };
+}
+
 juce::String normaliseApiBaseUrl (const juce::String& baseUrl)
 {
     auto trimmed = baseUrl.trim();

@@ -10,6 +10,10 @@ namespace orlune::online
 // build names no host (then no Community request is ever opened).
 juce::String getCommunityApiBaseUrl();
 
+// The hosts Community previews may come from: the configured Community host without its port,
+// lower-cased, and the same name with "www." in front; none when the build names no host.
+juce::StringArray getCommunityPreviewHosts();
+
 // A base address as the Community clients keep it: trimmed, every trailing "/" removed.
 juce::String normaliseApiBaseUrl (const juce::String& baseUrl);
 

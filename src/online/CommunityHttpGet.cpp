@@ -23,25 +23,54 @@ juce::String originOf (const juce::String& address)
 }
 } // namespace
 
-CommunityHttpGet::CommunityHttpGet (juce::Thread& workerThread, juce::String headers, int timeoutMs)
+CommunityHttpGet::CommunityHttpGet (juce::Thread& workerThread, juce::String headers, int timeoutMs, int redirects)
+    : CommunityHttpGet (&workerThread, nullptr, std::move (headers), timeoutMs, redirects)
+{
+}
+
+CommunityHttpGet::CommunityHttpGet (juce::ThreadPoolJob& poolJob, juce::String headers, int timeoutMs, int redirects)
+    : CommunityHttpGet (nullptr, &poolJob, std::move (headers), timeoutMs, redirects)
+{
+}
+
+CommunityHttpGet::CommunityHttpGet (juce::Thread* workerThread, juce::ThreadPoolJob* poolJob, juce::String headers,
+                                    int timeoutMs, int redirects)
     : worker (workerThread)
+    , job (poolJob)
     , extraHeaders (std::move (headers))
     , connectionTimeoutMs (timeoutMs)
+    , redirectsToFollow (juce::jlimit (0, maxRedirects, redirects))
 {
-    worker.addListener (this);
+    if (worker != nullptr)
+        worker->addListener (this);
+    else
+        job->addListener (this);
     // An exit signal sent before the listener was in place.
-    if (worker.threadShouldExit())
-        exitSignalSent();
+    if (exitRequested())
+        cancel();
 }
 
 CommunityHttpGet::~CommunityHttpGet()
 {
     // Waits for an exit signal being delivered right now.
-    worker.removeListener (this);
+    if (worker != nullptr)
+        worker->removeListener (this);
+    else
+        job->removeListener (this);
     close();
 }
 
+bool CommunityHttpGet::exitRequested() const
+{
+    return worker != nullptr ? worker->threadShouldExit() : job->shouldExit();
+}
+
 void CommunityHttpGet::exitSignalSent()
+{
+    cancel();
+}
+
+void CommunityHttpGet::cancel()
 {
     const std::lock_guard<std::mutex> guard (streamLock);
     cancelled = true;
@@ -106,7 +135,7 @@ bool CommunityHttpGet::connectOnce (const juce::String& address)
     const bool connected = opening->connect (nullptr) && ! opening->isError();
     statusCode = opening->getStatusCode();
     responseHeaders = opening->getResponseHeaders();
-    if (connected && ! worker.threadShouldExit())
+    if (connected && ! exitRequested())
         return true;
 
     close();
@@ -118,10 +147,10 @@ bool CommunityHttpGet::open (const juce::String& url)
     auto address = url;
     for (int redirects = 0;; ++redirects)
     {
-        if (worker.threadShouldExit() || ! intent::isIngestEndpointAllowed (address) || ! connectOnce (address))
+        if (exitRequested() || ! intent::isIngestEndpointAllowed (address) || ! connectOnce (address))
             return false;
 
-        if (! isRedirectStatus (statusCode) || redirects == maxRedirects)
+        if (! isRedirectStatus (statusCode) || redirects == redirectsToFollow)
             return true;
 
         const auto next = resolveRedirect (address, responseHeaders.getValue ("Location", {}));
@@ -136,7 +165,7 @@ int CommunityHttpGet::read (void* buffer, int maxBytes)
     // Only this thread replaces the stream, so it stays valid while the read blocks; the exit
     // signal cancels it under the lock.
     auto* current = stream.get();
-    if (current == nullptr || maxBytes <= 0 || worker.threadShouldExit())
+    if (current == nullptr || maxBytes <= 0 || exitRequested())
         return 0;
     return juce::jmax (0, current->read (buffer, maxBytes));
 }

@@ -11,17 +11,23 @@ namespace orlune::online
 // of the app's one outgoing-address policy (orlune::intent::isIngestEndpointAllowed: https
 // with a host, or http to this machine's loopback) and follows redirects by hand, at most
 // five, each new address through the same policy; a redirect it does not follow ends the
-// request with the redirect's own status. The worker's exit signal cancels the open stream,
-// so a connection or a read blocked in it returns at once.
+// request with the redirect's own status. The worker's exit signal (a thread's, or a pool
+// job's) or cancel() cancels the open stream, so a connection or a read blocked in it returns
+// at once.
 //
-// Worker thread only, except that the exit signal may come from any thread.
+// Worker thread only, except that the exit signal and cancel() may come from any thread.
 class CommunityHttpGet : private juce::Thread::Listener
 {
 public:
     static constexpr int maxRedirects = 5;
 
-    // `extraHeaders`: request header lines, each ending in CR LF.
-    CommunityHttpGet (juce::Thread& worker, juce::String extraHeaders, int connectionTimeoutMs);
+    // `extraHeaders`: request header lines, each ending in CR LF. `redirectsToFollow`: 0 ends
+    // every request with its first answer, a redirect's status and headers included.
+    CommunityHttpGet (juce::Thread& worker, juce::String extraHeaders, int connectionTimeoutMs,
+                      int redirectsToFollow = maxRedirects);
+    // The same for a pool job: its exit signal cancels the request.
+    CommunityHttpGet (juce::ThreadPoolJob& job, juce::String extraHeaders, int connectionTimeoutMs,
+                      int redirectsToFollow = maxRedirects);
     ~CommunityHttpGet() override;
 
     // True when an answer arrived, whatever its status; false when no connection was made:
@@ -43,18 +49,27 @@ public:
     // Closes the stream; the request cannot be read any more.
     void close();
 
+    // Cancels the request for good: the open stream and any later one. Any thread.
+    void cancel();
+
     // The address `location` (a Location header) names, relative to `current`; empty when it
     // names none. Any thread.
     static juce::String resolveRedirect (const juce::String& current, const juce::String& location);
 
 private:
+    CommunityHttpGet (juce::Thread* worker, juce::ThreadPoolJob* job, juce::String extraHeaders,
+                      int connectionTimeoutMs, int redirectsToFollow);
     void exitSignalSent() override;
+    bool exitRequested() const;
     bool connectOnce (const juce::String& address);
     void replaceStream (std::unique_ptr<juce::WebInputStream> next);
 
-    juce::Thread& worker;
+    // Exactly one of the two is set.
+    juce::Thread* const worker;
+    juce::ThreadPoolJob* const job;
     const juce::String extraHeaders;
     const int connectionTimeoutMs;
+    const int redirectsToFollow;
 
     std::mutex streamLock;
     std::unique_ptr<juce::WebInputStream> stream; // replaced under streamLock

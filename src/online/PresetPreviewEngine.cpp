@@ -1,5 +1,12 @@
 #include "online/PresetPreviewEngine.h"
 
+#include "intent/IngestEndpoint.h"
+#include "online/CommunityHttpGet.h"
+#include "online/PresetPreviewDownload.h"
+
+#include <algorithm>
+#include <thread>
+
 namespace orlune::online
 {
 PresetPreviewEngine::LoadJob::LoadJob (PresetPreviewEngine& owner, std::uint64_t id, juce::String address)
@@ -8,6 +15,11 @@ PresetPreviewEngine::LoadJob::LoadJob (PresetPreviewEngine& owner, std::uint64_t
     , requestId (id)
     , url (std::move (address))
 {
+}
+
+bool PresetPreviewEngine::LoadJob::isSuperseded() const noexcept
+{
+    return shouldExit() || requestId != engine.currentRequest();
 }
 
 bool PresetPreviewEngine::LoadJob::publish (std::unique_ptr<Preview> preview)
@@ -20,16 +32,60 @@ bool PresetPreviewEngine::LoadJob::fail (const juce::String& message)
     return engine.failFromJob (*this, message);
 }
 
-PresetPreviewEngine::PresetPreviewEngine() = default;
+PresetPreviewEngine::PresetPreviewEngine (const juce::StringArray& approvedHosts)
+{
+    setApprovedHosts (approvedHosts);
+}
 
 PresetPreviewEngine::~PresetPreviewEngine()
 {
-    {
-        std::lock_guard<std::mutex> streamGuard (streamLock);
-        if (activeStream != nullptr)
-            activeStream->cancel();
-    }
-    pool.removeAllJobs (true, 10000);
+    invalidateAndStop();
+    pool.removeAllJobs (true, 5000);
+
+    // No audio block may still read a buffer once it is freed.
+    audioView.store (nullptr);
+    while (audioReaders.load() != 0)
+        std::this_thread::yield();
+    std::lock_guard<std::mutex> publishGuard (publishLock);
+    current.reset();
+    retired.clear();
+}
+
+void PresetPreviewEngine::setApprovedHosts (const juce::StringArray& hosts)
+{
+    std::lock_guard<std::mutex> textGuard (textLock);
+    approved = hosts;
+}
+
+bool PresetPreviewEngine::isAllowedUrl (const juce::String& url, const juce::StringArray& approvedHosts)
+{
+    const auto schemeEnd = url.indexOf ("://");
+    if (schemeEnd < 0)
+        return false;
+    const auto scheme = url.substring (0, schemeEnd);
+    if (scheme != "https" && scheme != "http")
+        return false;
+
+    auto rest = url.substring (schemeEnd + 3);
+    while (rest.startsWithChar ('/'))
+        rest = rest.substring (1);
+    const auto end = rest.indexOfAnyOf ("/:");
+    const auto host = (end < 0 ? rest : rest.substring (0, end)).trim().toLowerCase();
+    if (host.isEmpty())
+        return false;
+
+    for (const auto& approvedHost : approvedHosts)
+        if (host == approvedHost.trim().toLowerCase())
+            return scheme == "https" || intent::isLoopbackIpv4Literal (host);
+    return false;
+}
+
+bool PresetPreviewEngine::isAllowedUrl (const juce::URL& url) const
+{
+    if (allowListForTesting != nullptr)
+        return allowListForTesting (url);
+    std::lock_guard<std::mutex> textGuard (textLock);
+    return isAllowedUrl (url.toString (true), approved);
 }
 
 void PresetPreviewEngine::startFadeOut()
@@ -47,64 +103,71 @@ void PresetPreviewEngine::startFadeOut()
     }
 }
 
-std::uint64_t PresetPreviewEngine::supersedeCurrentRequest()
+void PresetPreviewEngine::supersedeCurrentRequest (bool fade)
 {
-    const auto id = ++requestCounter;
-    currentRequestId.store (id);
-    return id;
-}
+    currentRequestId.store (++requestCounter);
 
-void PresetPreviewEngine::dropPendingDownloads()
-{
-    // Queued jobs go; a running one is left to notice that its request is no longer current.
+    // Queued jobs go; the running one's download is cancelled, and its request being stale,
+    // it ends without a trace.
     pool.removeAllJobs (false, 0);
-    std::lock_guard<std::mutex> streamGuard (streamLock);
-    if (activeStream != nullptr)
-        activeStream->cancel();
+    {
+        std::lock_guard<std::mutex> streamGuard (streamLock);
+        if (activeStream != nullptr)
+            activeStream->cancel();
+    }
+
+    if (fade)
+    {
+        startFadeOut();
+    }
+    else
+    {
+        playing.store (false);
+        playPosition.store (0);
+        fadeOutSamplesRemaining.store (0);
+        fadingOut.store (false);
+    }
 }
 
 void PresetPreviewEngine::requestPreview (const juce::String& url)
 {
     const auto trimmed = url.trim();
-    {
-        std::lock_guard<std::mutex> stateGuard (stateLock);
-        bool sameUrl = false;
-        {
-            std::lock_guard<std::mutex> textGuard (textLock);
-            sameUrl = trimmed == currentUrl;
-        }
+    std::lock_guard<std::mutex> stateGuard (stateLock);
 
-        if (sameUrl && published != nullptr && published->requestId == currentRequestId.load())
+    bool sameUrl = false;
+    {
+        std::lock_guard<std::mutex> textGuard (textLock);
+        sameUrl = trimmed == currentUrl;
+    }
+    const auto request = currentRequestId.load();
+    if (sameUrl && request != 0 && publishedRequestId.load() == request)
+    {
+        if (playing.load())
         {
-            if (playing.load())
-            {
-                // The flag stays set until the audio block has finished the fade.
-                startFadeOut();
-                state.store (Stopped);
-            }
-            else
-            {
-                playPosition.store (0);
-                fadeOutSamplesRemaining.store (0);
-                fadingOut.store (false);
-                state.store (Playing);
-                playing.store (true);
-            }
-            return;
+            // The flag stays set until the audio block has finished the fade.
+            startFadeOut();
+            state.store (Stopped);
         }
+        else
+        {
+            playPosition.store (0);
+            fadeOutSamplesRemaining.store (0);
+            fadingOut.store (false);
+            state.store (Playing);
+            playing.store (true);
+        }
+        return;
     }
 
-    std::lock_guard<std::mutex> stateGuard (stateLock);
-    const auto id = supersedeCurrentRequest();
-    startFadeOut();
+    supersedeCurrentRequest (true);
+    const auto id = currentRequestId.load();
     {
         std::lock_guard<std::mutex> textGuard (textLock);
         lastError.clear();
         currentUrl = trimmed;
     }
-    dropPendingDownloads();
 
-    if (!isAllowedUrl (juce::URL (trimmed)))
+    if (! isAllowedUrl (juce::URL (trimmed)))
     {
         state.store (Failed);
         std::lock_guard<std::mutex> textGuard (textLock);
@@ -113,17 +176,25 @@ void PresetPreviewEngine::requestPreview (const juce::String& url)
     }
 
     state.store (Loading);
-    if (jobFactoryForTesting)
-        if (auto job = jobFactoryForTesting (*this, id, trimmed))
-            pool.addJob (job.release(), true);
+    auto job = jobFactoryForTesting ? jobFactoryForTesting (*this, id, trimmed) : makePresetPreviewDownload (*this, id, trimmed);
+    if (job != nullptr)
+        pool.addJob (job.release(), true);
 }
 
 void PresetPreviewEngine::stopPreview()
 {
     std::lock_guard<std::mutex> stateGuard (stateLock);
-    supersedeCurrentRequest();
-    dropPendingDownloads();
-    startFadeOut();
+    supersedeCurrentRequest (true);
+    state.store (Idle);
+    std::lock_guard<std::mutex> textGuard (textLock);
+    currentUrl.clear();
+    lastError.clear();
+}
+
+void PresetPreviewEngine::invalidateAndStop()
+{
+    std::lock_guard<std::mutex> stateGuard (stateLock);
+    supersedeCurrentRequest (false);
     state.store (Idle);
     std::lock_guard<std::mutex> textGuard (textLock);
     currentUrl.clear();
@@ -138,8 +209,7 @@ PresetPreviewEngine::Snapshot PresetPreviewEngine::previewSnapshot() const
 
     const auto length = publishedLength.load();
     if (publishedRequestId.load() != 0 && length > 0)
-        snapshot.progress =
-            juce::jlimit (0.0, 1.0, (double)playPosition.load() / (double)length);
+        snapshot.progress = juce::jlimit (0.0, 1.0, (double) playPosition.load() / (double) length);
 
     std::lock_guard<std::mutex> textGuard (textLock);
     snapshot.url = currentUrl;
@@ -147,22 +217,109 @@ PresetPreviewEngine::Snapshot PresetPreviewEngine::previewSnapshot() const
     return snapshot;
 }
 
-bool PresetPreviewEngine::isAllowedUrl (const juce::URL& url) const
+void PresetPreviewEngine::prepare (double hostSampleRate)
 {
-    return allowListForTesting != nullptr && allowListForTesting (url);
+    const auto rate = juce::jlimit (8000.0, 192000.0, hostSampleRate);
+    const auto previous = sampleRate.exchange (rate);
+    if (std::abs (rate - previous) > 0.5)
+        invalidateAndStop();
+    prepared.store (true);
 }
 
-void PresetPreviewEngine::setActiveStream (juce::WebInputStream* stream)
+void PresetPreviewEngine::release()
+{
+    prepared.store (false);
+    invalidateAndStop();
+}
+
+void PresetPreviewEngine::mixInto (juce::AudioBuffer<float>& output) noexcept
+{
+    if (! prepared.load() || ! playing.load() || output.getNumSamples() < 1)
+        return;
+
+    audioReaders.fetch_add (1);
+    if (prepared.load() && playing.load())
+        if (const auto* preview = audioView.load(); preview != nullptr)
+            mixPreview (*preview, output);
+    audioReaders.fetch_sub (1);
+}
+
+void PresetPreviewEngine::mixPreview (const Preview& preview, juce::AudioBuffer<float>& output) noexcept
+{
+    const auto length = (std::int64_t) preview.audio.getNumSamples();
+    const int sourceChannels = preview.audio.getNumChannels();
+    if (length < 1 || sourceChannels < 1)
+        return;
+
+    auto start = playPosition.load();
+    const auto count = (int) std::min<std::int64_t> (length - start, output.getNumSamples());
+    if (count < 1)
+    {
+        finishPlayback();
+        return;
+    }
+
+    const int fade = fadeOutSamplesRemaining.load();
+    const int channels = std::min (output.getNumChannels(), 2);
+    constexpr float fadeLength = (float) kFadeSamples;
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const auto* source = preview.audio.getReadPointer (std::min (channel, sourceChannels - 1), (int) start);
+        auto* out = output.getWritePointer (channel);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto at = start + i;
+            const float edges = std::min ({ 1.0f, (float) (length - at) / fadeLength, (float) at / fadeLength });
+            const float stop = fade <= 0 ? 1.0f : std::clamp ((float) (fade - i) / fadeLength, 0.0f, 1.0f);
+            out[i] += source[i] * kPreviewGain * edges * stop;
+        }
+    }
+
+    // A replay or a new preview that reset the play head meanwhile keeps its own.
+    if (! playPosition.compare_exchange_strong (start, start + count))
+        return;
+    auto fadeLeft = fade;
+    if (fade > 0)
+        fadeOutSamplesRemaining.compare_exchange_strong (fadeLeft, std::max (0, fade - count));
+
+    if (start + count >= length || (fadeOutSamplesRemaining.load() == 0 && fadingOut.exchange (false)))
+        finishPlayback();
+}
+
+void PresetPreviewEngine::finishPlayback() noexcept
+{
+    playing.store (false);
+    playPosition.store (0);
+    fadeOutSamplesRemaining.store (0);
+    fadingOut.store (false);
+    auto playingState = (int) Playing;
+    state.compare_exchange_strong (playingState, Stopped);
+}
+
+void PresetPreviewEngine::setActiveStream (CommunityHttpGet* stream)
 {
     std::lock_guard<std::mutex> streamGuard (streamLock);
     activeStream = stream;
 }
 
-void PresetPreviewEngine::clearActiveStream (juce::WebInputStream* stream)
+void PresetPreviewEngine::clearActiveStream (CommunityHttpGet* stream)
 {
     std::lock_guard<std::mutex> streamGuard (streamLock);
     if (activeStream == stream)
         activeStream = nullptr;
+}
+
+void PresetPreviewEngine::publish (std::unique_ptr<Preview> preview)
+{
+    std::lock_guard<std::mutex> publishGuard (publishLock);
+    if (current != nullptr)
+        retired.push_back (std::move (current));
+    current = std::move (preview);
+    audioView.store (current.get());
+    // A block that counted itself after the store reads the new buffer; none counted now
+    // means none holds a retired one.
+    if (audioReaders.load() == 0)
+        retired.clear();
 }
 
 bool PresetPreviewEngine::publishFromJob (const LoadJob& job, std::unique_ptr<Preview> preview)
@@ -171,13 +328,13 @@ bool PresetPreviewEngine::publishFromJob (const LoadJob& job, std::unique_ptr<Pr
         return false;
 
     std::lock_guard<std::mutex> stateGuard (stateLock);
-    if (job.shouldExit() || job.getRequestId() != currentRequestId.load())
+    if (job.isSuperseded())
         return false;
 
     preview->requestId = job.getRequestId();
     publishedLength.store (preview->lengthInSamples());
     publishedRequestId.store (preview->requestId);
-    published = std::move (preview);
+    publish (std::move (preview));
     playPosition.store (0);
     fadeOutSamplesRemaining.store (0);
     fadingOut.store (false);

@@ -11,6 +11,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
 #include "intent/VelmiraDataSubmitter.h"
+#include "online/CommunityApi.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/FxLaneParameterPush.h"
@@ -115,7 +116,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     // The preset folders are created and their first scan starts here.
     presetManager = std::make_unique<PresetManager> (apvts, orlune::OrluneDataPaths::getDataRoot());
     presetManager->onStateReplaced = [this] { onStateReplaced(); };
-    presetPreviewEngine = std::make_unique<orlune::online::PresetPreviewEngine>();
+    presetPreviewEngine = std::make_unique<orlune::online::PresetPreviewEngine> (orlune::online::getCommunityPreviewHosts());
 
     createKeySealController();
 
@@ -166,7 +167,8 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     // coordinator and then the manager go with the members (declaration order).
     midiLearnManager->shutdown();
 
-    // A running preview download is told to exit and waited for.
+    // The preview goes silent and a running download is cancelled, then its job is waited for.
+    presetPreviewEngine->invalidateAndStop();
     presetPreviewEngine.reset();
 
     // Still to come, before the uploader: the deferred undo and state-load objects, each told

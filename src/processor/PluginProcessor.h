@@ -339,7 +339,8 @@ public:
     PresetManager& getPresetManager() noexcept { return *presetManager; }
 
     // The community preview engine behind the preset browser's preview buttons; it exists for
-    // the processor's whole life. Its operations run on the message thread.
+    // the processor's whole life. Its requests run on the message thread; playback preparation
+    // prepares and releases it, and the audio block mixes it in before the master level.
     orlune::online::PresetPreviewEngine& getPresetPreviewEngine() noexcept { return *presetPreviewEngine; }
     // The uploader of shared generation data. Any thread.
     orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept { return *velmiraDataSubmitter; }
@@ -404,10 +405,6 @@ public:
     // The compiled Key Seal runtime as published to the audio thread, which reads it once per
     // block (acquireReader / releaseReader) around the synthesiser's render.
     ORLUNE::KeySeal::RuntimePublication& getKeySealPublication() noexcept { return keySealPublication; }
-
-    // The rate playback preparation hands to the community preset preview, the host rate
-    // limited to 8000..192000 Hz. Any thread.
-    double getPreviewSampleRate() const noexcept { return previewSampleRate.load(); }
 
     // The transport of the last audio block. Audio thread.
     const HostTransport& getHostTransport() const noexcept { return hostTransport; }
@@ -1114,7 +1111,6 @@ private:
     std::unique_ptr<ORLUNE::DSP::OrluneEQAnalyzerService> eqAnalyzer;
 
     // Playback preparation.
-    std::atomic<double> previewSampleRate{44100.0};
     // The rate of the last playback preparation, 0 before the first.
     std::atomic<double> preparedSampleRate{0.0};
     int preparedBlockSize = 0;

@@ -1,11 +1,12 @@
 // The audio block: MIDI, parameter push, transport, global modulation, arpeggiator, voices, FX
-// rack, master level and meters.
+// rack, the community preset preview, master level and meters.
 #include "processor/PluginProcessor.h"
 
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
 #include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
+#include "online/PresetPreviewEngine.h"
 #include "processor/midilearn/MidiLearnManager.h"
 
 void MirewhelpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -98,7 +99,8 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
     runGlobalModulationAndFx (buffer);
     runVisualizerFeeds (transport.tempo);
 
-    // Still to come: the community preset preview mix.
+    // The community preset preview plays over the sound, under the master level.
+    presetPreviewEngine->mixInto (buffer);
 
     applyMasterLevel (buffer);
     levelMeters.measure (buffer, numSamples, getSampleRate());

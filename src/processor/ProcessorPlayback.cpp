@@ -8,6 +8,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
 #include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
+#include "online/PresetPreviewEngine.h"
 
 void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -15,9 +16,9 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
     // directly (an offline render) has not set it.
     setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
 
-    // Only the community preset preview gets a limited rate; everything else runs at the
-    // host's rate. (Its engine, which restarts on a real rate change, is still to come.)
-    previewSampleRate.store (juce::jlimit (8000.0, 192000.0, sampleRate));
+    // Only the community preset preview gets a limited rate (8000..192000 Hz); everything else
+    // runs at the host's rate. A real rate change stops the preview.
+    presetPreviewEngine->prepare (sampleRate);
     preparedSampleRate.store (sampleRate);
 
     synth.allNotesOff (0, false);
@@ -59,7 +60,7 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
 
 void MirewhelpAudioProcessor::releaseResources()
 {
-    // Still to come: the community preview's stop.
+    presetPreviewEngine->release();
     filterAnalyzer->setActive (false);
     synth.allNotesOff (0, false);
     performanceTelemetry.clearHeldNotes(); // no key stays lit once the device has stopped

@@ -1,12 +1,15 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/SynthVoice.h"
+#include "online/PresetPreviewEngine.h"
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorTestSupport.h"
 #include "support/AllocationCounter.h"
+#include "support/FakePreviewLoads.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -186,7 +189,7 @@ TEST (ProcessorAudioBlock, PreparationAtLowRateAndBlockSizeZero)
     setRaw (processor, "LFO3_RATE_SYNC", 6.0f); // 1/4 at 120 bpm: 2 Hz
     processor.prepareToPlay (4000.0, 0);
 
-    EXPECT_EQ (processor.getPreviewSampleRate(), 8000.0);
+    EXPECT_EQ (processor.getPresetPreviewEngine().sampleRate.load(), 8000.0);
     EXPECT_EQ (processor.getZuzorudivEngine()->getProcessSpec().sampleRate, 4000.0);
     EXPECT_EQ (processor.getZuzorudivEngine()->getProcessSpec().maximumBlockSize, 1u);
 
@@ -226,13 +229,18 @@ TEST (ProcessorAudioBlock, TheRecordChangesOnlyInTheBlock)
     EXPECT_EQ (record->oscillators[0].level, 0.25f);
 }
 
-// After warm-up, 100 blocks with held notes and keyboard messages queued every block
-// allocate nothing, with the arpeggiator off and on (a fast pattern with ratchets).
+// After warm-up, 100 blocks with held notes, keyboard messages queued every block and a
+// community preview playing allocate nothing, with the arpeggiator off and on (a fast pattern
+// with ratchets).
 TEST (ProcessorAudioBlock, BlocksAllocateNothing)
 {
     for (const bool arpeggiator : {false, true})
     {
+        orlune::test::FakePreviewLoads previews;
+        previews.length = 48000;
         MirewhelpAudioProcessor processor;
+        auto& previewEngine = processor.getPresetPreviewEngine();
+        previews.install (previewEngine);
         useAnalogueEngines (processor);
         setRaw (processor, "ARP_ON", arpeggiator ? 1.0f : 0.0f);
         setRaw (processor, "ARP_RATE_SYNC", 15.0f); // 1/32
@@ -255,6 +263,11 @@ TEST (ProcessorAudioBlock, BlocksAllocateNothing)
             processor.processBlock (buffer, midi);
         }
 
+        previewEngine.requestPreview ("https://previews.test/a.mp3");
+        for (int wait = 0; wait < 5000 && !previewEngine.playing.load(); ++wait)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        ASSERT_TRUE (previewEngine.playing.load());
+
         const auto keyOn = juce::MidiMessage::noteOn (1, 84, (juce::uint8)127);
         const auto keyOff = juce::MidiMessage::noteOff (1, 84);
         orlune::test::ScopedAllocationCount allocations;
@@ -266,6 +279,7 @@ TEST (ProcessorAudioBlock, BlocksAllocateNothing)
         }
         EXPECT_EQ (allocations.count(), 0u) << "arpeggiator " << arpeggiator;
         EXPECT_GE (activeVoices (processor), arpeggiator ? 1 : 6);
+        EXPECT_TRUE (previewEngine.playing.load()) << "the preview played through the blocks";
     }
 }
 

@@ -17,8 +17,34 @@
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/sample/SampleEditorPanel.h"
+#include "ui/synth/DeltaCoreComponent.h"
+#include "ui/synth/DeltaRoutingComponent.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
+
+namespace
+{
+// The Delta sections among the synth page's children: their theme and glow timers stop while
+// the performance page shows and run again after it (a tick under a hidden page would still
+// compare theme keys and read the sliders).
+void setDeltaTimersRunning (juce::Component& synthPage, bool running)
+{
+    const auto apply = [running] (juce::Timer& timer, int intervalMs)
+    {
+        if (running)
+            timer.startTimer (intervalMs);
+        else
+            timer.stopTimer();
+    };
+    for (auto* child : synthPage.getChildren())
+    {
+        if (auto* core = dynamic_cast<DeltaCoreComponent*> (child))
+            apply (*core, DeltaCoreComponent::timerIntervalMs);
+        else if (auto* routing = dynamic_cast<DeltaRoutingComponent*> (child))
+            apply (*routing, DeltaRoutingComponent::timerIntervalMs);
+    }
+}
+} // namespace
 
 void MirewhelpAudioProcessorEditor::openPerformancePage()
 {
@@ -213,6 +239,8 @@ void MirewhelpAudioProcessorEditor::presetBrowserHidden()
 void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
 {
     if (synthPanel != nullptr)
+    {
+        setDeltaTimersRunning (*synthPanel, false);
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
             oscillator.stopTimer();
@@ -221,6 +249,7 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
             if (oscillator.orreryHost != nullptr)
                 oscillator.orreryHost->setRuntimeEnabled (false);
         }
+    }
     if (livingMatrixPanel != nullptr)
         livingMatrixPanel->setTimersSuspended (true);
     if (masterMacroOverlay != nullptr)
@@ -235,12 +264,15 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
     // their only periodic work (it brings their grain interest back) and the matrix page and
     // its rows keep their pictures current while hidden.
     if (synthPanel != nullptr)
+    {
+        setDeltaTimersRunning (*synthPanel, true);
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
             if (oscillator.orreryHost != nullptr)
                 oscillator.orreryHost->setRuntimeEnabled (true);
             oscillator.startTimer (OscillatorPanel::timerIntervalMs);
         }
+    }
     if (livingMatrixPanel != nullptr)
         livingMatrixPanel->setTimersSuspended (false);
     if (masterMacroOverlay != nullptr)

@@ -22,6 +22,14 @@ inline juce::Colour withScaledAlpha (juce::Colour colour, float factor) noexcept
     return colour.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt ((float)colour.getAlpha() * factor)));
 }
 
+// The colour with its alpha replaced by an amount: 0 at or below 0, 255 at or above 1 (NaN
+// counts as 0), else 255 x amount rounded.
+inline juce::Colour withAlphaAmount (juce::Colour colour, float amount) noexcept
+{
+    const int alpha = amount > 0.0f ? (amount >= 1.0f ? 255 : juce::roundToInt (amount * 255.0f)) : 0;
+    return colour.withAlpha ((juce::uint8)alpha);
+}
+
 inline juce::Colour blackWithAlpha (juce::uint8 alpha) noexcept
 {
     return juce::Colours::black.withAlpha (alpha);

@@ -9,6 +9,7 @@
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/header/CommunityUrl.h"
+#include "ui/header/HeaderHeroGeometry.h"
 
 #include <algorithm>
 #include <map>
@@ -18,27 +19,26 @@ namespace
 // The community chat's invite page, from the build's ORLUNE_COMMUNITY_URL.
 constexpr const char* kOrluneDiscordUrl = ORLUNE_COMMUNITY_URL;
 
-// The caption font of every header button: plain Rajdhani, at most 16 px.
-juce::Font captionFont (int buttonHeight)
-{
-    return OrluneFonts::regular (juce::jmin (16.0f, (float)buttonHeight * 0.6f));
-}
-
 // A category submenu lists this many presets; the rest are found in the browser.
 constexpr size_t presetsPerCategory = 31;
 
 const char* const writeOffTooltip = "Click: Arm Key Seal WRITE | Double-click: Open Full Panel | Right-click: Menu";
 
-// The WRITE button's tooltip for a state; off wins over everything, then waiting for a note.
-juce::String writeTooltip (bool armed, bool noteSelected, bool capturing)
+// The WRITE button's tooltip for the state it shows.
+juce::String writeTooltip (HeaderHeroGeometry::WriteState state)
 {
-    if (!armed)
-        return writeOffTooltip;
-    if (!noteSelected)
-        return "Key Seal WRITE - waiting for note | Double-click: Open Full Panel | Right-click: Menu";
-    if (!capturing)
-        return "Key Seal WRITE - note selected | Double-click: Open Full Panel | Right-click: Menu";
-    return "Key Seal WRITE - capturing local Lock | Double-click: Open Full Panel | Right-click: Menu";
+    switch (state)
+    {
+        case HeaderHeroGeometry::WriteState::waiting:
+            return "Key Seal WRITE - waiting for note | Double-click: Open Full Panel | Right-click: Menu";
+        case HeaderHeroGeometry::WriteState::noteSelected:
+            return "Key Seal WRITE - note selected | Double-click: Open Full Panel | Right-click: Menu";
+        case HeaderHeroGeometry::WriteState::capturing:
+            return "Key Seal WRITE - capturing local Lock | Double-click: Open Full Panel | Right-click: Menu";
+        case HeaderHeroGeometry::WriteState::off:
+            break;
+    }
+    return writeOffTooltip;
 }
 
 // Cuts slots of nominal widths from either end of a span; a slot takes what is left when
@@ -115,6 +115,7 @@ HeaderPanel::HeaderPanel (PresetManager& presetManagerToUse)
     , materials (buildMaterialsForDescriptor (themeDescriptor))
     , colours (makeHeaderColours (materials))
     , communityUrl (kOrluneDiscordUrl)
+    , nameFont (OrluneFonts::regular (12.0f, 0.012f))
 {
     navigationEntries = {
         {&forgeButton, Dedav, 5},   {&synthButton, Synth, 0}, {&sampleButton, Sample, -1}, {&filterButton, Filter, -1},
@@ -208,82 +209,6 @@ HeaderPanel::~HeaderPanel()
     keysealWriteButton.removeMouseListener (this);
 }
 
-void HeaderPanel::paint (juce::Graphics& g)
-{
-    g.fillAll (materials.shell.background);
-
-    // The active page's underline, and a thinner one under a page button the mouse is over.
-    const auto accentLine = materials.shell.tone == 1 ? colours.signalAccent : colours.navAccent;
-    for (const auto& entry : navigationEntries)
-    {
-        const auto bounds = entry.button->getBounds().toFloat();
-        const float bottom = bounds.getBottom() - 3.0f;
-        if (entry.button->getToggleState())
-        {
-            g.setColour (accentLine.withAlpha ((juce::uint8)0xB2));
-            g.fillRoundedRectangle (bounds.getX() + 8.0f, bottom, juce::jmax (0.0f, bounds.getWidth() - 16.0f), 3.0f,
-                                    1.5f);
-        }
-        else if (entry.button->isMouseOver())
-        {
-            g.setColour (accentLine.withAlpha ((juce::uint8)0x4C));
-            g.fillRoundedRectangle (bounds.getX() + 10.0f, bottom, juce::jmax (0.0f, bounds.getWidth() - 20.0f), 2.0f,
-                                    1.0f);
-        }
-    }
-
-    paintCommandButton (g, genomeButton, genomeActive);
-    paintCommandButton (g, velmiraButton, velmiraActive);
-    paintCommandButton (g, keysealWriteButton, keysealWriteArmed);
-    paintCommandButton (g, undoButton, false);
-    paintCommandButton (g, redoButton, false);
-    paintCommandButton (g, helpButton, helpModeActive);
-}
-
-void HeaderPanel::paintCommandButton (juce::Graphics& g, const juce::Button& button, bool lit) const
-{
-    const auto area = button.getBounds().toFloat();
-    if (area.isEmpty())
-        return;
-
-    const auto& theme = themeDescriptor.theme;
-    const float alpha = button.isEnabled() ? 1.0f : 0.35f;
-    g.setColour ((lit ? theme.accent : theme.outline).withMultipliedAlpha (alpha));
-    if (lit)
-        g.fillRoundedRectangle (area, 4.0f);
-    else
-        g.drawRoundedRectangle (area.reduced (0.5f), 4.0f, 1.0f);
-
-    g.setColour ((lit ? theme.panel : theme.textMuted).withMultipliedAlpha (alpha));
-    if (&button == &helpButton)
-    {
-        g.setFont (OrluneFonts::bold (area.getHeight() * 0.7f));
-        g.drawText ("?", button.getBounds(), juce::Justification::centred, false);
-        return;
-    }
-    if (&button != &undoButton && &button != &redoButton)
-        return;
-
-    // Undo and redo: a half-turn arrow ending at the top, pointing left for undo; redo is
-    // its mirror image.
-    const auto centre = area.getCentre();
-    const float radius = area.getWidth() * 0.22f;
-    const float head = radius * 0.75f;
-    juce::Path glyph;
-    glyph.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, 0.0f, juce::MathConstants<float>::pi, true);
-    juce::Path arrowHead;
-    arrowHead.addTriangle (centre.x - head, centre.y - radius, centre.x + head * 0.3f, centre.y - radius - head,
-                           centre.x + head * 0.3f, centre.y - radius + head);
-    if (&button == &redoButton)
-    {
-        const auto mirror = juce::AffineTransform::scale (-1.0f, 1.0f, centre.x, centre.y);
-        glyph.applyTransform (mirror);
-        arrowHead.applyTransform (mirror);
-    }
-    g.strokePath (glyph, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    g.fillPath (arrowHead);
-}
-
 void HeaderPanel::resized()
 {
     const int inner = juce::jmax (0, getWidth() - 24);
@@ -336,6 +261,8 @@ void HeaderPanel::resized()
     // The name takes what is left between them.
     presetNameButton.setBounds (cutter.start + 2, 7, juce::jmax (0, cutter.room() - 4),
                                 juce::jmax (0, getHeight() - 14));
+    nameFont.setHeight (HeaderHeroGeometry::nameFontHeight (
+        HeaderHeroGeometry::nameDisplayArea (presetNameButton.getBounds().toFloat(), false).getHeight()));
 }
 
 void HeaderPanel::mouseDown (const juce::MouseEvent& event)
@@ -677,7 +604,7 @@ void HeaderPanel::setKeysealWriteState (bool armed, bool noteSelected, bool capt
     keysealWriteArmed = armed;
     keysealNoteSelected = noteSelected;
     keysealCapturing = capturing;
-    keysealWriteButton.setTooltip (writeTooltip (armed, noteSelected, capturing));
+    keysealWriteButton.setTooltip (writeTooltip (HeaderHeroGeometry::writeStateOf (armed, noteSelected, capturing)));
     repaint (keysealWriteButton.getBounds().expanded (3).getIntersection (getLocalBounds()));
 }
 
@@ -738,13 +665,15 @@ void HeaderPanel::applyHeaderButtonColours()
         entry.button->setColour (juce::TextButton::textColourOffId, colours.navTextOff);
         entry.button->setColour (juce::TextButton::textColourOnId, colours.navTextOn);
     }
-    // The name button draws its text in the utility colours too.
     for (auto* button : {&undoButton, &redoButton, &helpButton, &previousPresetButton, &nextPresetButton,
-                         &savePresetButton, &deletePresetButton, &presetNameButton})
+                         &savePresetButton, &deletePresetButton})
     {
         button->setColour (juce::TextButton::textColourOffId, off);
         button->setColour (juce::TextButton::textColourOnId, on);
     }
+    // The bar draws the preset's name itself.
+    presetNameButton.setColour (juce::TextButton::textColourOffId, juce::Colours::transparentBlack);
+    presetNameButton.setColour (juce::TextButton::textColourOnId, juce::Colours::transparentBlack);
 }
 
 void HeaderPanel::buttonClicked (juce::Button* button)
@@ -809,19 +738,4 @@ void HeaderPanel::buttonClicked (juce::Button* button)
             onPageSelected (entry.pageIndex);
         return;
     }
-}
-
-juce::Font HeaderPanel::NavButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
-{
-    return captionFont (buttonHeight);
-}
-
-juce::Font HeaderPanel::OrluneMenuLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
-{
-    return captionFont (buttonHeight);
-}
-
-juce::Font HeaderPanel::OrluneMenuLookAndFeel::getPopupMenuFont()
-{
-    return OrluneFonts::regular (16.0f);
 }

@@ -56,18 +56,38 @@ public:
     };
 
     // The look of the main menu and of every other header button: no button background,
-    // captions and menu items in Rajdhani. The header sets its popup colours from the theme.
+    // captions in Rajdhani. Menus draw in the header's style from the five popup colours the
+    // header sets from the theme: a dark panel with a thin light frame and an accent stripe
+    // down its left edge, rows in Rajdhani 16 with a rounded highlight (never on an inactive
+    // row, which is drawn at 60 %), an accent bar instead of a tick, an arrow in the row's
+    // text colour for a sub-menu, upper-case accent headers over an underline; no shortcut
+    // texts or icons.
     struct OrluneMenuLookAndFeel : juce::LookAndFeel_V4
     {
+        OrluneMenuLookAndFeel();
         ~OrluneMenuLookAndFeel() override = default;
         void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override {}
+        void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                                const juce::Colour* textColour) override;
+        void drawPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area,
+                                         const juce::String& sectionName) override;
         juce::Font getPopupMenuFont() override;
         juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+
+    private:
+        // Built once; the drawing never looks a typeface up.
+        const juce::Font rowFont, headerFont;
     };
 
     explicit HeaderPanel (PresetManager& presetManager);
     ~HeaderPanel() override;
 
+    // The bar's face under its transparent buttons (machined background, page rail, preset
+    // well with the name, plates, separators, menu glyph, hexagonal housings); it reads the
+    // buttons' states, the flags and the materials and changes nothing.
     void paint (juce::Graphics&) override;
     void resized() override;
     // WRITE button presses: a right-button or Ctrl press opens its menu; a left press toggles
@@ -188,9 +208,11 @@ public:
     bool genomeActive = false, velmiraActive = false;
     bool keysealWriteArmed = false, keysealNoteSelected = false, keysealCapturing = false;
     int presetSelectorUpdates = 0; // calls of updatePresetSelector
+    // The preset name's font (Rajdhani), sized to the name display when the bar is laid out.
+    juce::Font nameFont;
 
 private:
     void buttonClicked (juce::Button*) override;
     void applyMenuColours();
-    void paintCommandButton (juce::Graphics&, const juce::Button&, bool lit) const;
+    void paintPresetWell (juce::Graphics&) const;
 };

@@ -64,11 +64,19 @@ OnlineCatalogDetailsPane::OnlineCatalogDetailsPane()
     actionButton.setWantsKeyboardFocus (false);
     actionButton.onClick = [this] { actionClicked(); };
     addChildComponent (actionButton);
+
+    previewButton.onClick = [this] { previewClicked(); };
+    addChildComponent (previewButton);
+    previewLabel.setFont (browserFont (12.0f, true));
+    previewLabel.setJustificationType (juce::Justification::centredLeft);
+    previewLabel.setInterceptsMouseClicks (false, false);
+    addChildComponent (previewLabel);
     applyPalette();
 }
 
 OnlineCatalogDetailsPane::~OnlineCatalogDetailsPane()
 {
+    hidePreviewControls();
     stopPreview();
 }
 
@@ -76,6 +84,105 @@ void OnlineCatalogDetailsPane::stopPreview()
 {
     if (onStopPreview)
         onStopPreview();
+}
+
+void OnlineCatalogDetailsPane::hidePreviewControls()
+{
+    stopTimer();
+    previewButton.setVisible (false);
+    previewLabel.setVisible (false);
+}
+
+bool OnlineCatalogDetailsPane::offersPreview() const
+{
+    return hasDetail && item.preview.status == online::PreviewStatus::Ready && previewUrl().isNotEmpty();
+}
+
+online::PresetPreviewEngine::Snapshot OnlineCatalogDetailsPane::takeSnapshot() const
+{
+    return getPreviewSnapshot ? getPreviewSnapshot() : online::PresetPreviewEngine::Snapshot {};
+}
+
+void OnlineCatalogDetailsPane::updatePreviewControls()
+{
+    if (! offersPreview())
+    {
+        hidePreviewControls();
+        return;
+    }
+    previewButton.setVisible (true);
+    previewLabel.setVisible (true);
+    if (isVisible())
+        startTimer (previewRefreshMs);
+    syncPreviewUi();
+}
+
+void OnlineCatalogDetailsPane::syncPreviewUi()
+{
+    if (! offersPreview())
+        return;
+
+    const auto snapshot = takeSnapshot();
+    int shownState = OnlinePreviewButton::play;
+    double shownProgress = 0.0;
+    juce::String text ("Preview");
+    // The engine keeps the URL trimmed.
+    if (snapshot.url == previewUrl())
+    {
+        switch (snapshot.state)
+        {
+            case online::PresetPreviewEngine::Failed:
+                shownState = OnlinePreviewButton::error;
+                text = snapshot.error.isNotEmpty() ? snapshot.error : juce::String ("Preview unavailable");
+                break;
+            case online::PresetPreviewEngine::Playing:
+                shownState = OnlinePreviewButton::playing;
+                shownProgress = juce::jlimit (0.0, 1.0, snapshot.progress);
+                text = "Playing preview";
+                break;
+            case online::PresetPreviewEngine::Loading:
+                shownState = OnlinePreviewButton::loading;
+                text = "Loading preview";
+                break;
+            default:
+                break;
+        }
+    }
+
+    previewButton.previewState = shownState;
+    previewButton.progress = shownProgress;
+    previewButton.repaint();
+    previewLabel.setText (text, juce::dontSendNotification);
+}
+
+void OnlineCatalogDetailsPane::timerCallback()
+{
+    syncPreviewUi();
+}
+
+void OnlineCatalogDetailsPane::previewClicked()
+{
+    if (! offersPreview())
+        return;
+
+    const auto snapshot = takeSnapshot();
+    const bool busyWithThis = snapshot.url == previewUrl()
+                              && (snapshot.state == online::PresetPreviewEngine::Loading
+                                  || snapshot.state == online::PresetPreviewEngine::Playing);
+    if (busyWithThis)
+        stopPreview();
+    else if (onPlayPreview)
+        onPlayPreview (item.preview.url);
+    syncPreviewUi();
+}
+
+void OnlineCatalogDetailsPane::visibilityChanged()
+{
+    // The refresh runs only while the pane shows a ready preview.
+    if (isVisible())
+        updatePreviewControls();
+    else
+        stopTimer();
 }
 
 void OnlineCatalogDetailsPane::setDescription (const juce::String& text, bool visible)
@@ -86,6 +193,7 @@ void OnlineCatalogDetailsPane::setDescription (const juce::String& text, bool vi
 
 void OnlineCatalogDetailsPane::showLoading (const online::PresetItem& chosen)
 {
+    hidePreviewControls();
     stopPreview();
     item = chosen;
     detail = {};
@@ -103,7 +211,10 @@ void OnlineCatalogDetailsPane::showLoading (const online::PresetItem& chosen)
 void OnlineCatalogDetailsPane::setDetail (const online::DetailResponse& shown, const OnlineAccessResolution& resolution)
 {
     if (shown.item.preview.url != item.preview.url)
+    {
+        hidePreviewControls();
         stopPreview();
+    }
 
     detail = shown;
     item = shown.item;
@@ -120,12 +231,14 @@ void OnlineCatalogDetailsPane::setDetail (const online::DetailResponse& shown, c
     setDescription (description, true);
 
     updateActionButton();
+    updatePreviewControls();
     resized();
     repaint();
 }
 
 void OnlineCatalogDetailsPane::setError (const online::PresetItem& shownItem, const juce::String& message, bool offline)
 {
+    hidePreviewControls();
     stopPreview();
     item = shownItem;
     detail = {};
@@ -173,6 +286,7 @@ void OnlineCatalogDetailsPane::applyPalette()
     descriptionEditor.setColour (juce::TextEditor::highlightColourId, palette.accentSoft);
     // Text already in the editor keeps the colour it was added with.
     descriptionEditor.applyColourToAllText (palette.textSecondary);
+    previewLabel.setColour (juce::Label::textColourId, palette.textSecondary);
 
     if (access.blocked)
     {
@@ -316,20 +430,39 @@ void OnlineCatalogDetailsPane::resized()
                          || (state == OnlineDetailsState::Error && descriptionEditor.getText().isNotEmpty());
     if (! laidOut)
     {
-        descriptionEditor.setBounds ({});
-        actionButton.setBounds ({});
+        for (juce::Component* child : { (juce::Component*) &descriptionEditor, (juce::Component*) &actionButton,
+                                        (juce::Component*) &previewButton, (juce::Component*) &previewLabel })
+            child->setBounds ({});
         return;
     }
 
     const auto inner = getLocalBounds().reduced (inset);
     const int width = juce::jmax (0, getWidth() - 2 * inset);
     const int height = juce::jmax (0, getHeight() - 2 * inset);
-    const int block = juce::jmin (height, actionButton.isVisible() ? 58 : 18);
+    const int base = actionButton.isVisible() ? 58 : 18;
+    const int block = juce::jmin (height, base + (previewButton.isVisible() ? 40 : 0));
     const int above = height - block;
 
     auto y = inner.getY() + above;
+    const auto blockEnd = y + block;
+    if (previewButton.isVisible())
+    {
+        const int row = juce::jmin (block, 34);
+        const int buttonWidth = juce::jmin (width, 38);
+        const int gap = juce::jmin (width - buttonWidth, 8);
+        previewButton.setBounds (inset, y, buttonWidth, row);
+        previewLabel.setBounds (inset + buttonWidth + gap, y, width - buttonWidth - gap, row);
+        y += row;
+        y += juce::jmin (blockEnd - y, 6);
+    }
+    else
+    {
+        previewButton.setBounds ({});
+        previewLabel.setBounds ({});
+    }
+
     if (actionButton.isVisible())
-        actionButton.setBounds (inset, y, width, juce::jmin (block, 32));
+        actionButton.setBounds (inset, y, width, juce::jmin (blockEnd - y, 32));
     else
         actionButton.setBounds ({});
 

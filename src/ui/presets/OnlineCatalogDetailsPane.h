@@ -1,7 +1,9 @@
 #pragma once
 
 #include "online/CatalogRecords.h"
+#include "online/PresetPreviewEngine.h"
 #include "ui/presets/OnlineAccessResolution.h"
+#include "ui/presets/OnlinePreviewButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,10 +12,12 @@
 namespace orlune
 {
 // The Community detail pane of the preset browser: one catalog item's title, byline, summary,
-// package facts and availability, its description and one action button that installs the
-// item's package or loads the installed preset. The browser fills it (showLoading, setDetail,
-// setError) and answers its callbacks. Message thread only.
-class OnlineCatalogDetailsPane : public juce::Component
+// package facts and availability, its description, a play/stop control for its audio preview
+// and one action button that installs the item's package or loads the installed preset. The
+// browser fills it (showLoading, setDetail, setError) and answers its callbacks; while a ready
+// preview shows, the pane follows the preview engine's snapshot every 83 ms. Message thread
+// only.
+class OnlineCatalogDetailsPane : public juce::Component, public juce::Timer
 {
 public:
     enum class OnlineDetailsState
@@ -27,6 +31,7 @@ public:
     static constexpr const char* idleText = "Select a Community preset to inspect server metadata and access state.";
     static constexpr const char* hintText =
         "Community install is explicit: select details first, then Install, then Load from local cache.";
+    static constexpr int previewRefreshMs = 83;
 
     OnlineCatalogDetailsPane();
     ~OnlineCatalogDetailsPane() override;
@@ -46,11 +51,21 @@ public:
     // Applies `hasDetail` and `access` to the action button: shown when an action is offered
     // or an install runs, enabled only when neither busy nor blocked.
     void updateActionButton();
-    // Recolours the description and the button from the active browser palette.
+    // Recolours the description, the button and the preview label from the active browser
+    // palette.
     void applyPalette();
+
+    // Shows the preview button, its label and the refresh timer for a shown detail whose
+    // preview is ready at a URL, and hides and stops them otherwise.
+    void updatePreviewControls();
+    // Draws the preview engine's snapshot on the preview button and its label: the play form
+    // ("Preview") while the engine is busy with another URL, else loading, playing with its
+    // progress, or the error with the engine's message.
+    void syncPreviewUi();
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
 
     OnlineDetailsState state = OnlineDetailsState::Idle;
     bool hasDetail = false;
@@ -62,16 +77,30 @@ public:
 
     juce::TextEditor descriptionEditor;
     juce::TextButton actionButton;
+    OnlinePreviewButton previewButton;
+    juce::Label previewLabel;
 
     // The action button's click, with the shown detail.
     std::function<void (const online::DetailResponse&)> onInstall;
     std::function<void (const online::DetailResponse&)> onLoad;
+    // Starts (or toggles) the audio preview of a URL.
+    std::function<void (const juce::String& url)> onPlayPreview;
     // Stops the Community audio preview; called whenever the shown item changes.
     std::function<void()> onStopPreview;
+    // The preview engine's state; unset reads as the idle snapshot.
+    std::function<online::PresetPreviewEngine::Snapshot()> getPreviewSnapshot;
 
 private:
+    void timerCallback() override;
     void actionClicked();
+    void previewClicked();
     void stopPreview();
+    // Stops the refresh timer and hides the preview button and its label.
+    void hidePreviewControls();
+    // A shown detail whose preview is ready at a URL.
+    bool offersPreview() const;
+    juce::String previewUrl() const { return item.preview.url.trim(); }
+    online::PresetPreviewEngine::Snapshot takeSnapshot() const;
     void setDescription (const juce::String& text, bool visible);
     void drawMetadata (juce::Graphics& g, juce::Rectangle<int> area) const;
 

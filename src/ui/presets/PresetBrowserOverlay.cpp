@@ -24,11 +24,18 @@ PresetBrowserOverlay::PresetBrowserOverlay (PresetManager& manager, const juce::
     onlineDetails.onInstall = [this] (const online::DetailResponse& detail) { beginOnlineCommunityInstall (detail); };
     onlineDetails.onLoad = [this] (const online::DetailResponse& detail)
     { loadInstalledOnlineCommunityPreset (detail); };
+    onlineDetails.onPlayPreview = [this] (const juce::String& url)
+    {
+        if (onPreviewRequest)
+            onPreviewRequest (url);
+    };
     onlineDetails.onStopPreview = [this]
     {
         if (onPreviewStop)
             onPreviewStop();
     };
+    onlineDetails.getPreviewSnapshot = [this]
+    { return onPreviewSnapshot ? onPreviewSnapshot() : online::PresetPreviewEngine::Snapshot {}; };
 }
 
 PresetBrowserOverlay::~PresetBrowserOverlay()
@@ -51,12 +58,14 @@ void PresetBrowserOverlay::show()
         applyBrowserTheme();
         targetVisibility = 1.0f;
         setVisible (true);
+        onlineDetails.updatePreviewControls();
     }
     toFront (true);
 }
 
 void PresetBrowserOverlay::hide()
 {
+    onlineDetails.stopTimer();
     if (onPreviewStop)
         onPreviewStop();
     cancelCommunityInstall();

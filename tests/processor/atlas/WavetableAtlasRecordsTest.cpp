@@ -76,6 +76,49 @@ TEST (WavetableAtlasRecords, ProfileUsabilityDecidesTheShownClass)
     EXPECT_EQ (toDisplayText ((WavetableAtlasAnalysisFailureReason)7), "featureExtractionFailed");
 }
 
+// Only the analysis of this very preview, real, fresh and from a valid source, steers how it
+// is presented.
+TEST (WavetableAtlasRecords, AStructureProfileSteersOnlyTheRealFreshPreviewItWasMadeFor)
+{
+    const auto classified = []
+    {
+        auto p = smallPreview();
+        p.previewRevision = 5;
+        p.truth = WavetableAtlasPreviewTruth::RealPreview;
+        p.fresh = p.sourceValid = true;
+        p.structureProfile.analysisValid = true;
+        p.structureProfile.confidence = 0.7f;
+        p.structureProfile.sourcePreviewRevision = 5;
+        return p;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void (WavetableAtlasPreview&)> change;
+        bool usable;
+    } cases[] = {
+        {"classified real preview", [] (WavetableAtlasPreview&) {}, true},
+        {"estimated", [] (WavetableAtlasPreview& p) { p.truth = WavetableAtlasPreviewTruth::AnalyticFallback; }, false},
+        {"tagged Empty", [] (WavetableAtlasPreview& p) { p.truth = WavetableAtlasPreviewTruth::Empty; }, false},
+        {"stale", [] (WavetableAtlasPreview& p) { p.fresh = false; }, false},
+        {"invalid source", [] (WavetableAtlasPreview& p) { p.sourceValid = false; }, false},
+        {"analysis failed",
+         [] (WavetableAtlasPreview& p)
+         { p.structureProfile.failureReason = WavetableAtlasAnalysisFailureReason::analysisStale; },
+         false},
+        {"confidence NaN", [] (WavetableAtlasPreview& p) { p.structureProfile.confidence = std::nanf (""); }, false},
+        {"analysed for revision 4", [] (WavetableAtlasPreview& p) { p.structureProfile.sourcePreviewRevision = 4; },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto p = classified();
+        c.change (p);
+        EXPECT_EQ (canUseStructureProfile (p), c.usable);
+    }
+}
+
 TEST (WavetableAtlasRecords, UnavailableProfileRow)
 {
     const auto profile =

@@ -355,17 +355,18 @@ TEST_F (PluginEditorTest, PaintsTheThemeBackgroundAndCablesOnlyOverAnOpenMatrix)
         if (c.settingsKey == nullptr)
         {
             // "SynthPanel (page 0)" is drawn in the page's top left corner; the lit SYNTH
-            // button has no plate, only its underline in the header's accent.
+            // button sits on its lit cell over the rail, underlined in the header's accent.
             EXPECT_GT (
                 orlune::test::ui::countPixelsDifferingFrom (image, {15, 53, 140, 18}, juce::Colour (c.background)), 40);
             const auto& header = *editor->headerPanel;
-            const auto bar = header.materials.shell.background;
             const auto synth = header.synthButton.getBounds();
-            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, synth.getX() + 6, synth.getCentreY(), bar, 6));
-            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, synth.getCentreX(), synth.getBottom() - 2,
-                                                         bar.overlaidWith (header.colours.navAccent.withAlpha (
-                                                             (juce::uint8)0xB2)),
-                                                         6));
+            const auto sample = header.sampleButton.getBounds();
+            EXPECT_NE (image.getPixelAt (synth.getX() + 6, synth.getCentreY()),
+                       image.getPixelAt (sample.getX() + 6, sample.getCentreY()));
+            const auto rail = image.getPixelAt (synth.getX() + 2, synth.getBottom() - 2);
+            EXPECT_TRUE (orlune::test::ui::pixelMatches (
+                image, synth.getCentreX(), synth.getBottom() - 2,
+                rail.overlaidWith (header.colours.navAccent.withAlpha ((juce::uint8)0xB2)), 6));
             orlune::test::ui::writeToGallery (image, "editor-start.png");
         }
     }

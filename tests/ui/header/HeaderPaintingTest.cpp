@@ -34,9 +34,9 @@ protected:
 };
 } // namespace
 
-// Every theme the menu offers: the page captions, lit and unlit, stand out from the bar by
-// at least 4.5:1, and they are drawn in those colours. The dark and the light bar go to the
-// gallery as header-bar.png.
+// Every theme the menu offers: the page captions, lit on the lit cell and unlit on the rail,
+// stand out by at least 4.5:1, and they are drawn in those colours. The dark and the light bar
+// go to the gallery as header-bar.png.
 TEST_F (HeaderPaintingTest, PageCaptionsReadOnTheBarInEveryListedTheme)
 {
     const auto rows = ThemeManager::getVisibleThemeDescriptors();
@@ -52,20 +52,22 @@ TEST_F (HeaderPaintingTest, PageCaptionsReadOnTheBarInEveryListedTheme)
 
         const auto lit = header->synthButton.getBounds();
         const auto unlit = header->forgeButton.getBounds();
-        const auto bar = picture.getPixelAt (lit.getX() + 2, lit.getY() + 2);
-        EXPECT_EQ (bar, header->materials.shell.background) << "the bar under the caption";
-        const auto on = bar.overlaidWith (header->colours.navTextOn);
-        const auto off = bar.overlaidWith (header->colours.navTextOff);
-        EXPECT_GE (contrastRatio (on, bar), 4.5f) << "lit caption";
-        EXPECT_GE (contrastRatio (off, bar), 4.5f) << "unlit caption";
+        // Beside each caption: the lit cell and the rail, which differ.
+        const auto cell = picture.getPixelAt (lit.getX() + 6, lit.getCentreY());
+        const auto rail = picture.getPixelAt (unlit.getX() + 6, unlit.getCentreY());
+        EXPECT_NE (cell, rail);
+        const auto on = cell.overlaidWith (header->colours.navTextOn);
+        const auto off = rail.overlaidWith (header->colours.navTextOff);
+        EXPECT_GE (contrastRatio (on, cell), 4.5f) << "lit caption";
+        EXPECT_GE (contrastRatio (off, rail), 4.5f) << "unlit caption";
 
         // As drawn (thin strokes never reach the full ink on a light bar), each caption
         // still stands out by 3:1, the lit one more than the others.
         const auto caption = [] (juce::Rectangle<int> button) { return button.reduced (6, 7).withTrimmedBottom (3); };
-        const auto litInk = mostContrasting (picture, caption (lit), bar);
-        const auto unlitInk = mostContrasting (picture, caption (unlit), bar);
-        EXPECT_GE (contrastRatio (unlitInk, bar), 3.0f);
-        EXPECT_GT (contrastRatio (litInk, bar), contrastRatio (unlitInk, bar));
+        const auto litInk = mostContrasting (picture, caption (lit), cell);
+        const auto unlitInk = mostContrasting (picture, caption (unlit), rail);
+        EXPECT_GE (contrastRatio (unlitInk, rail), 3.0f);
+        EXPECT_GT (contrastRatio (litInk, cell), contrastRatio (unlitInk, rail));
     }
     orlune::test::ui::writeToGallery (gallery, "header-bar-themes.png");
 
@@ -87,7 +89,6 @@ TEST_F (HeaderPaintingTest, OnlyTheActivePageIsUnderlinedAndNoButtonPaintsABackg
         header->applyThemeDescriptor (*ThemeManager::findThemeByKey (key));
         const bool light = header->materials.shell.tone == 1;
         EXPECT_EQ (light, juce::String (key) == "orlune.paper_lantern");
-        const auto bar = header->materials.shell.background;
         const auto line = light ? header->colours.signalAccent : header->colours.navAccent;
 
         header->setActivePage (4);
@@ -95,25 +96,32 @@ TEST_F (HeaderPaintingTest, OnlyTheActivePageIsUnderlinedAndNoButtonPaintsABackg
         for (const auto& entry : header->navigationEntries)
         {
             const auto bounds = entry.button->getBounds();
-            const auto underline = picture.getPixelAt (bounds.getCentreX(), bounds.getBottom() - 2);
+            // Left of the underline the rail shows.
+            const auto rail = picture.getPixelAt (bounds.getX() + 2, bounds.getBottom() - 2);
             if (entry.button == &header->globalButton)
                 EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, bounds.getCentreX(), bounds.getBottom() - 2,
-                                                             bar.overlaidWith (line.withAlpha ((juce::uint8)0xB2)), 3));
+                                                             rail.overlaidWith (line.withAlpha ((juce::uint8)0xB2)), 3));
             else
-                EXPECT_EQ (underline, bar) << entry.button->getButtonText();
-            EXPECT_EQ (picture.getPixelAt (bounds.getX() + 2, bounds.getY() + 2), bar) << entry.button->getButtonText();
+                EXPECT_EQ (picture.getPixelAt (bounds.getCentreX(), bounds.getBottom() - 2), rail)
+                    << entry.button->getButtonText();
         }
+        // The preset buttons stand on the bar itself: their corners show its background.
         for (auto* button : {&header->previousPresetButton, &header->nextPresetButton, &header->savePresetButton,
-                             &header->deletePresetButton, &header->presetNameButton, &header->mainMenuButton})
+                             &header->deletePresetButton})
             for (const auto& corner :
                  {button->getBounds().getTopLeft(), button->getBounds().getBottomRight() - juce::Point<int> (1, 1)})
-                EXPECT_EQ (picture.getPixelAt (corner.x, corner.y), bar) << button->getButtonText();
+                EXPECT_EQ (picture.getPixelAt (corner.x, corner.y), picture.getPixelAt (10, corner.y))
+                    << button->getButtonText();
 
-        // The preset captions are drawn, in ink that reads on the bar.
+        // The preset captions are drawn, in ink that reads on the bar, and the name on its display.
         for (auto* button : {&header->previousPresetButton, &header->savePresetButton, &header->deletePresetButton,
                              &header->presetNameButton})
-            EXPECT_GE (contrastRatio (mostContrasting (picture, button->getBounds(), bar), bar), 3.0f)
+        {
+            const auto area = button->getBounds();
+            const auto plate = picture.getPixelAt (area.getX() + 4, area.getCentreY());
+            EXPECT_GE (contrastRatio (mostContrasting (picture, area.reduced (6, 4), plate), plate), 3.0f)
                 << button->getButtonText();
+        }
     }
 }
 

@@ -203,26 +203,25 @@ TEST_F (HeaderPanelTest, LaysOutWriteUndoAndRedoInTheRightBlockAndPaintsTheirSta
     EXPECT_EQ (header->redoButton.getWidth(), 0);
     header->setBounds (0, 0, 1235, 40);
 
-    const auto& theme = header->themeDescriptor.theme;
     const auto bar = header->materials.shell.background;
     const auto writeArea = header->keysealWriteButton.getBounds();
     const auto undoArea = header->undoButton.getBounds();
+    EXPECT_TRUE (header->keysealWriteButton.getButtonText().isEmpty());
 
-    auto image = orlune::test::ui::paintToImage (*header);
-    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, writeArea, bar), 10) << "WRITE plate outline";
-    EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (image, writeArea.reduced (3), bar), 0)
-        << "the WRITE plate carries no caption";
-    const int undoInk = orlune::test::ui::countPixelsDifferingFrom (image, undoArea.reduced (3), bar);
+    // WRITE's housing and its white note; armed with a note, the note turns amber.
+    const juce::Colour amber (0xFFF2B24Eu);
+    auto image = orlune::test::ui::paintToImage (*header, 2.0f);
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, writeArea * 2, bar), 10) << "WRITE's housing";
+    const int offAmber = orlune::test::ui::nearestDistance (image, writeArea * 2, amber);
+    const int undoInk = orlune::test::ui::countPixelsDifferingFrom (image, undoArea.reduced (3) * 2, bar, 60);
     EXPECT_GT (undoInk, 10) << "undo glyph";
 
-    header->setKeysealWriteState (true, false, false);
+    header->setKeysealWriteState (true, true, false);
     header->undoButton.setEnabled (false);
-    image = orlune::test::ui::paintToImage (*header);
-    EXPECT_TRUE (orlune::test::ui::pixelMatches (image, writeArea.getX() + 3, writeArea.getY() + 4, theme.accent, 4))
-        << "armed WRITE is lit";
-    EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (image, writeArea.reduced (3), theme.accent), 0)
-        << "the lit WRITE plate carries no caption";
-    EXPECT_LT (orlune::test::ui::countPixelsDifferingFrom (image, undoArea.reduced (3), bar, 60), undoInk)
+    image = orlune::test::ui::paintToImage (*header, 2.0f);
+    EXPECT_LT (orlune::test::ui::nearestDistance (image, writeArea * 2, amber), 12) << "armed WRITE is lit";
+    EXPECT_GT (offAmber, 60);
+    EXPECT_LT (orlune::test::ui::countPixelsDifferingFrom (image, undoArea.reduced (3) * 2, bar, 60), undoInk)
         << "a disabled undo is dimmed";
     orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*header, 2.0f), "header-write-undo-redo.png");
 }
@@ -251,14 +250,13 @@ TEST_F (HeaderPanelTest, HelpButtonTogglesHelpModeAndTheOwnerCanShowAState)
     EXPECT_EQ (header->helpButton.getTooltip(), "Exit Help Mode");
     EXPECT_EQ (reported.size(), 2u);
 
-    // Lit in help mode, a plain outline otherwise.
-    const auto area = header->helpButton.getBounds();
-    const auto accent = header->themeDescriptor.theme.accent;
-    auto plate = [&]
-    { return orlune::test::ui::paintToImage (*header).getPixelAt (area.getX() + 3, area.getCentreY()); };
-    EXPECT_LT (orlune::test::ui::colourDistance (plate(), accent), 70) << "help mode lights the button";
+    // In help mode the question mark takes the signal accent; otherwise the shell's text.
+    const auto area = header->helpButton.getBounds() * 2;
+    const auto accent = header->colours.signalAccent;
+    auto distance = [&] { return orlune::test::ui::nearestDistance (orlune::test::ui::paintToImage (*header, 2.0f), area, accent); };
+    EXPECT_LT (distance(), 40) << "help mode lights the button";
     header->setHelpModeState (false);
-    EXPECT_GT (orlune::test::ui::colourDistance (plate(), accent), 100);
+    EXPECT_GT (distance(), 80);
 }
 
 TEST_F (HeaderPanelTest, GenomeAndVelmiraAskTheirSlotsAndShowTheOwnersState)
@@ -270,15 +268,20 @@ TEST_F (HeaderPanelTest, GenomeAndVelmiraAskTheirSlotsAndShowTheOwnersState)
     EXPECT_EQ (header->velmiraButton.getTooltip(), "Open Velmira");
 
     // The owner's state lights the buttons.
+    const auto before = orlune::test::ui::paintToImage (*header);
     header->setHeroSystemActiveState (true, false);
     EXPECT_TRUE (header->genomeActive);
     EXPECT_FALSE (header->velmiraActive);
-    const auto& theme = header->themeDescriptor.theme;
     const auto image = orlune::test::ui::paintToImage (*header);
     for (auto* button : {&header->genomeButton, &header->velmiraButton})
-        EXPECT_EQ (orlune::test::ui::pixelMatches (image, button->getX() + 3, button->getY() + 4, theme.accent, 4),
-                   button == &header->genomeButton)
-            << button->getTooltip();
+    {
+        int changed = 0;
+        const auto b = button->getBounds();
+        for (int y = b.getY(); y < b.getBottom(); ++y)
+            for (int x = b.getX(); x < b.getRight(); ++x)
+                changed += image.getPixelAt (x, y) != before.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (changed > 20, button == &header->genomeButton) << button->getTooltip();
+    }
     orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*header, 2.0f), "header-hero-buttons.png");
 
     // A click only asks the owner; the lit state stays as the owner set it.

@@ -10,6 +10,8 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/RecordedMenus.h"
+#include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/RouteSlotEditing.h"
 
 #include <gtest/gtest.h>
@@ -39,73 +41,8 @@ struct RecordedFailures
     std::vector<std::string> reports;
 };
 
-// Records the menus the knob would show, with their result callbacks.
-struct RecordedMenus
-{
-    struct Menu
-    {
-        juce::PopupMenu menu;
-        juce::Component* target;
-        std::function<void (int)> onResult;
-    };
-
-    RecordedMenus()
-        : previous (ModulatableKnob::menuPresenterStorage())
-    {
-        ModulatableKnob::menuPresenterStorage() =
-            [this] (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-        { menus.push_back ({std::move (menu), &target, std::move (onResult)}); };
-    }
-    ~RecordedMenus() { ModulatableKnob::menuPresenterStorage() = previous; }
-
-    ModulatableKnob::MenuPresenter previous;
-    std::vector<Menu> menus;
-};
-
-// A gesture adapter that answers as told and records what the knob asks of it.
-class RecordingAdapter final : public Adapter
-{
-public:
-    int beginGesture (juce::Component& component, const juce::StringArray& ids, const juce::String& name) override
-    {
-        begun.push_back ((ids.joinIntoString (",") + " / " + name).toStdString());
-        if (beginAnswer == Began)
-            owner = &component;
-        return beginAnswer;
-    }
-    float getInitialNativeValue (const juce::String&) const override { return initialValue; }
-    float getCurrentNativeValue (const juce::String&) const override { return currentValue; }
-    bool updateNativeValue (const juce::String& id, float value) override
-    {
-        updates.emplace_back (id.toStdString(), value);
-        currentValue = value;
-        return true;
-    }
-    void endGesture() override
-    {
-        ++ends;
-        owner = nullptr;
-    }
-    void cancelUserGesture() override
-    {
-        ++cancels;
-        owner = nullptr;
-    }
-    int removeSelectedLock (juce::Component&, const juce::String& id) override
-    {
-        removed.push_back (id.toStdString());
-        return removeAnswer;
-    }
-    bool isGestureActive() const override { return owner != nullptr; }
-    juce::Component* getGestureOwner() const override { return owner; }
-
-    int beginAnswer = NotHandled, removeAnswer = 0;
-    float initialValue = 0.0f, currentValue = 0.0f;
-    std::vector<std::string> begun, removed;
-    std::vector<std::pair<std::string, float>> updates;
-    int ends = 0, cancels = 0;
-    juce::Component* owner = nullptr;
-};
+using RecordedMenus = orlune::test::ui::RecordedMenus<ModulatableKnob>;
+using RecordingAdapter = orlune::test::ui::RecordingGestureAdapter;
 
 juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> at, juce::Point<float> pressedAt,
                              juce::ModifierKeys mods, int clicks = 1)
@@ -170,13 +107,7 @@ protected:
         return slots;
     }
 
-    RecordingAdapter& installRecordingAdapter()
-    {
-        auto adapter = std::make_unique<RecordingAdapter>();
-        auto& recording = *adapter;
-        editor->keysealService->gestureAdapter = std::move (adapter);
-        return recording;
-    }
+    RecordingAdapter& installRecordingAdapter() { return RecordingAdapter::installOn (*editor->keysealService); }
 
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };
@@ -378,7 +309,8 @@ TEST_F (ModulatableKnobTest, OnlyIntSourcesAreTakenAndNoneWhileModulationIsOff)
     EXPECT_EQ (describeRouteSlots (*processor), before);
     EXPECT_TRUE (failures.reports.empty());
 
-    juce::PopupMenu::MenuItemIterator it (knob->buildContextMenu());
+    const auto menu = knob->buildContextMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
     bool found = false;
     while (it.next())
         if (it.getItem().text == "Add Modulation")

@@ -1,0 +1,88 @@
+#include "processor/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/foundation/PanelBase.h"
+#include "ui/support/HeadlessWindow.h"
+#include "ui/synth/DeltaCoreComponent.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace
+{
+// The Delta core over an editor, with the attachment lists the synth page would give it.
+struct CoreOnEditor
+{
+    explicit CoreOnEditor (MirewhelpAudioProcessor& processor)
+        : editor (std::make_unique<MirewhelpAudioProcessorEditor> (processor))
+        , core (
+              std::make_unique<DeltaCoreComponent> (processor, *editor, processor.getValueTreeState(), sliders, combos))
+    {
+        core->stopTimer(); // the benchmark drives it
+        core->setSize (140, 140);
+    }
+
+    ~CoreOnEditor()
+    {
+        sliders.clear();
+        core.reset();
+        editor.reset();
+    }
+
+    PanelBase::SliderAttachments sliders;
+    PanelBase::ComboBoxAttachments combos;
+    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
+    std::unique_ptr<DeltaCoreComponent> core;
+};
+} // namespace
+
+// One repaint of the whole 140 x 140 core at full energy (the chassis with its glow and
+// spokes, the stepper and the three knobs), as its 33 ms timer asks for.
+void BM_DeltaCorePaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    CoreOnEditor host (processor);
+    auto& core = *host.core;
+    juce::Image image (juce::Image::ARGB, 140, 140, true);
+
+    for (auto _ : state)
+    {
+        core.energy = 1.0f;
+        juce::Graphics g (image);
+        core.paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (image.getPixelAt (70, 70));
+    }
+    state.SetLabel ("140 x 140, energy 1");
+}
+BENCHMARK (BM_DeltaCorePaint)->Unit (benchmark::kMillisecond);
+
+// One 33 ms tick of the core in a window without a native peer, showing and under a hidden
+// page: the theme-key comparison, the Delta Wave lookup, two slider reads and a repaint
+// request that a hidden page swallows.
+void BM_DeltaCoreTick (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    CoreOnEditor host (processor);
+    orlune::test::ui::HeadlessWindow window;
+    juce::Component page;
+    window.setBounds (0, 0, 200, 200);
+    page.setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (page);
+    page.addAndMakeVisible (*host.core);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    const bool hidden = state.range (0) != 0;
+    page.setVisible (!hidden);
+
+    for (auto _ : state)
+        host.core->timerCallback();
+
+    page.removeChildComponent (host.core.get());
+    state.counters["repaints_per_tick"] = (double)window.getRepaintRequests() / (double)state.iterations();
+    state.SetLabel (hidden ? "page hidden" : "showing");
+}
+BENCHMARK (BM_DeltaCoreTick)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,194 @@
+#include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using Preview = ORLUNE::Visualization::Atlas::WavetableAtlasPreview;
+
+// A real preview of 256 frames of 2048 samples, as the processor's cache holds a large table.
+Preview largePreview()
+{
+    constexpr int frames = 256, samples = 2048;
+    Preview p;
+    p.previewRevision = p.sourceRevision = p.tableRevision = 3;
+    p.sourceGeneration = 1;
+    p.frameCount = frames;
+    p.sourceSamplesPerFrame = p.samplesPerFrame = samples;
+    p.samples.resize ((size_t)frames * samples);
+    for (size_t i = 0; i < p.samples.size(); ++i)
+        p.samples[i] = std::sin (0.003f * (float)i);
+    p.frameRms.assign (frames, 0.7f);
+    p.frameSlope.assign (frames, 0.1f);
+    p.frameCentroid.assign (frames, 0.4f);
+    p.truth = ORLUNE::Visualization::Atlas::WavetableAtlasPreviewTruth::RealPreview;
+    p.truthConfidence = 1.0f;
+    p.sourceLabel = "Library";
+    p.realFrameStack = p.fresh = p.sourceValid = true;
+    return p;
+}
+
+// One paint of the empty atlas (backdrop, empty-state line and message, refresh calls with
+// nothing to rebuild) into an ARGB image, as every tick repaints it. Argument: 0 rectangle,
+// 1 Prism hexagon.
+void BM_AtlasEmptyPaint300 (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    orlune::ui::WavetableAtlasVisualizer atlas;
+    atlas.setViewportShape ((int)state.range (0));
+    atlas.setSize (300, 300);
+    juce::Image image (juce::Image::ARGB, 300, 300, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        atlas.paint (g);
+        benchmark::ClobberMemory();
+    }
+    state.counters["paintMsAvg"] = atlas.metrics.paintMsAvg;
+}
+BENCHMARK (BM_AtlasEmptyPaint300)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+
+// The owner's per-tick hand-over of a 256 x 2048 preview, copied.
+void BM_AtlasSetPreviewCopy256Frames (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    orlune::ui::WavetableAtlasVisualizer atlas;
+    const auto preview = largePreview();
+    for (auto _ : state)
+    {
+        atlas.setAtlasPreview (preview);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (BM_AtlasSetPreviewCopy256Frames)->Unit (benchmark::kMicrosecond);
+
+// The same with the samples moved in (and taken back out for the next round).
+void BM_AtlasSetPreviewMove256Frames (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    orlune::ui::WavetableAtlasVisualizer atlas;
+    auto preview = largePreview();
+    for (auto _ : state)
+    {
+        atlas.setAtlasPreview (std::move (preview));
+        preview = std::move (atlas.preview);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (BM_AtlasSetPreviewMove256Frames)->Unit (benchmark::kMicrosecond);
+
+// An atlas showing the large table with live telemetry: `size` square, guard mode or HighDPI,
+// the geometry built once.
+struct LiveAtlas
+{
+    LiveAtlas (int size, bool guard)
+    {
+        atlas.setSize (size, size);
+        atlas.setGuardMode (guard);
+        atlas.setQuality (guard ? orlune::ui::WavetableAtlasQuality::Performance : orlune::ui::WavetableAtlasQuality::HighDPI);
+        auto p = largePreview();
+        p.activeFrameIndex = 128;
+        p.hasActiveFrame = true;
+        p.scanSource = ORLUNE::Visualization::Atlas::WavetableAtlasScanSource::PreviewFrame;
+        atlas.setAtlasPreview (std::move (p));
+        juce::Graphics g (image);
+        atlas.paint (g);
+    }
+
+    // Telemetry as a playing oscillator moves it, step i.
+    void move (int i)
+    {
+        auto t = atlas.smoothedTelemetry;
+        t.level = 0.5f + 0.4f * std::sin (0.05f * (float)i);
+        t.warpMagnitude = 0.3f + 0.3f * std::sin (0.031f * (float)i);
+        t.scanVelocity = 0.2f;
+        atlas.smoothedTelemetry = t;
+        atlas.cadence.breathPhase += 0.01f;
+        atlas.cadence.scanCursor = 0.5f + 0.4f * std::sin (0.013f * (float)i);
+    }
+
+    const juce::ScopedJuceInitialiser_GUI juce;
+    orlune::ui::WavetableAtlasVisualizer atlas;
+    juce::Image image{juce::Image::ARGB, 300, 300, true};
+};
+
+// One paint of the plain frame stack with live layers, the slices rebuilt for motion on every
+// third paint (18 of 60 a second). Arguments: 0 guard mode at 170 x 170 (16 x 96), 1 HighDPI at
+// 300 x 300.
+void BM_AtlasStackPaint (benchmark::State& state)
+{
+    const bool guard = state.range (0) == 0;
+    LiveAtlas live (guard ? 170 : 300, guard);
+    int i = 0, rebuilds = 0;
+    for (auto _ : state)
+    {
+        live.move (i);
+        if (++i % 3 == 0)
+        {
+            live.atlas.projectedPathsDirty = true;
+            ++rebuilds;
+        }
+        juce::Graphics g (live.image);
+        live.atlas.paint (g);
+        benchmark::ClobberMemory();
+    }
+    state.counters["paintMsAvg"] = live.atlas.metrics.paintMsAvg;
+    state.counters["projectionMsAvg"] = live.atlas.metrics.projectionMsAvg;
+    state.counters["rebuildsPerSecond"] = 60.0 * rebuilds / std::max (i, 1);
+    state.counters["guardEntries"] = live.atlas.guardMode && !guard ? 1 : 0;
+    state.counters["slices"] = (double)live.atlas.projectedSlices.size();
+    state.counters["points"] = (double)live.atlas.resampledPreview.samplesPerFrame;
+}
+BENCHMARK (BM_AtlasStackPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// One projection rebuild of frames x points slices into a 300 x 300 atlas.
+void BM_AtlasProjectionRebuild (benchmark::State& state)
+{
+    LiveAtlas live (300, false);
+    auto& atlas = live.atlas;
+    atlas.renderPolicy.resampleFrames = (int)state.range (0);
+    atlas.renderPolicy.resamplePoints = (int)state.range (1);
+    atlas.resampledPreviewDirty = true;
+    atlas.rebuildResampledPreviewIfNeeded();
+    int i = 0;
+    for (auto _ : state)
+    {
+        live.move (i++);
+        atlas.projectedPathsDirty = true;
+        atlas.rebuildProjectedPathsIfNeeded();
+        benchmark::ClobberMemory();
+    }
+    state.counters["slices"] = (double)atlas.projectedSlices.size();
+}
+BENCHMARK (BM_AtlasProjectionRebuild)->Args ({16, 96})->Args ({52, 192})->Unit (benchmark::kMicrosecond);
+
+// One shell mesh rebuild over 52 x 192 slices of a full-hero showcase.
+void BM_AtlasShellMesh (benchmark::State& state)
+{
+    LiveAtlas live (300, false);
+    auto& atlas = live.atlas;
+    atlas.renderPolicy.resampleFrames = 52;
+    atlas.renderPolicy.resamplePoints = 192;
+    atlas.resampledPreviewDirty = true;
+    atlas.rebuildResampledPreviewIfNeeded();
+    atlas.rebuildProjectedPathsIfNeeded();
+    atlas.renderPolicy.shell = true;
+    auto& show = atlas.showcaseSurface;
+    show.showcaseActive = show.showcaseShell = true;
+    show.showcaseLevel = orlune::ui::WavetableAtlasShowcaseLevel::FullHero;
+    show.showcaseShellOpacity = 0.8f;
+    for (auto _ : state)
+    {
+        atlas.shellMeshDirty = true;
+        atlas.rebuildShellMeshIfNeeded();
+        benchmark::ClobberMemory();
+    }
+    state.counters["triangles"] = (double)atlas.shellTriangles.size();
+}
+BENCHMARK (BM_AtlasShellMesh)->Unit (benchmark::kMicrosecond);
+} // namespace

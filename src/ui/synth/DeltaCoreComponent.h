@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ui/foundation/PanelBase.h"
+#include "ui/synth/DeltaLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class MirewhelpAudioProcessor;
+class MirewhelpAudioProcessorEditor;
+class ModulatableKnob;
+
+// The Delta modulator's section of the synth page: a wave stepper for DELTA_WAVE and knobs
+// for DELTA_RATIO, DELTA_AMOUNT and DELTA_FEEDBACK on the centre and the corners of a
+// downward triangle that the Delta look-and-feel paints behind them. A 33 ms timer keeps the
+// stepper on the parameter's value, follows the editor's theme and lets the triangle glow
+// with the amount and feedback. The slider attachments it appends to the caller's vector
+// refer to its knobs: their owner destroys them before this section. Message thread only.
+class DeltaCoreComponent : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
+{
+public:
+    static constexpr int timerIntervalMs = 33;
+
+    // The round button that steps DELTA_WAVE forward (wrapping from the last wave to the
+    // first) and draws the current wave's glyph. A popup click (right button, or Ctrl with
+    // the left) opens only the parameter's MIDI-learn menu; while Key Seal WRITE captures, a
+    // click writes the next wave as the selected note's lock instead of changing the
+    // parameter.
+    class WaveStepper : public juce::Button
+    {
+    public:
+        // How the MIDI-learn menu is put on screen: asynchronously, targeted at the stepper,
+        // `onResult` receiving the chosen id. Tests replace it to choose later.
+        using MenuPresenter =
+            std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
+        static MenuPresenter& menuPresenterStorage();
+
+        WaveStepper (DeltaLookAndFeel& ownerLookAndFeel, MirewhelpAudioProcessor& processor,
+                     juce::AudioProcessorValueTreeState& parameters);
+        ~WaveStepper() override;
+
+        // A press the stepper handled itself (a popup click, or one Key Seal took) ends there:
+        // its drag and release are not passed on, so they never complete a click.
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+
+        // The glyph of a wave (0 "Sine" .. 5 "Noise (Pink)") in the box; empty for any other
+        // index.
+        static juce::Path glyphFor (int waveIndex, juce::Rectangle<float> box, const DeltaLookAndFeel&);
+
+        int waveIndex = 0; // the wave whose glyph is drawn
+        DeltaLookAndFeel* deltaLookAndFeel;
+        MirewhelpAudioProcessor& processor;
+        juce::AudioProcessorValueTreeState& parameters;
+
+    private:
+        // The press's Key Seal edit: 0 none (the press works as usual), 1 WRITE captures it
+        // for the selected note, anything else refused (Key Seal said why).
+        int beginKeysealEdit();
+        // While capturing: the wave index the edit holds, else the parameter's own.
+        int latestKeysealIndex() const;
+        // Commits (or abandons) the capturing edit if it is still this stepper's; back to idle.
+        void finishKeysealEdit (bool commit);
+        void keysealClick();
+        int numberOfChoices() const;
+
+        int keysealState = 0;       // 0 idle, 1 capturing, 2 refused
+        bool pressPassedOn = false; // the current press went to the button's own handling
+        juce::Component::SafePointer<juce::Component> keysealControl;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveStepper)
+    };
+
+    DeltaCoreComponent (MirewhelpAudioProcessor& processor, MirewhelpAudioProcessorEditor& editor,
+                        juce::AudioProcessorValueTreeState& parameters, PanelBase::SliderAttachments& sliderAttachments,
+                        PanelBase::ComboBoxAttachments& comboAttachments);
+    ~DeltaCoreComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    // The stepper follows DELTA_WAVE, the energy follows amount and feedback, and the whole
+    // section repaints (a hidden page swallows the repaint).
+    void timerCallback() override;
+
+    // Takes the palette of the editor's theme, when the theme changed since the last call.
+    void refreshThemeMaterialsFromEditor();
+
+    // The wave after `current` for a click: forward with wrap-around, 1 from a negative
+    // value.
+    static int nextWaveIndex (int current, int numberOfChoices);
+    // The wave a raw parameter value shows: rounded, 0 below 0, at most maxIndex.
+    static int displayedWaveIndex (float rawValue, int maxIndex);
+
+    MirewhelpAudioProcessor& processor;
+    MirewhelpAudioProcessorEditor& editor;
+    DeltaLookAndFeel deltaLookAndFeel;
+    std::unique_ptr<ModulatableKnob> ratioKnob, amountKnob, feedbackKnob;
+    std::unique_ptr<WaveStepper> waveStepper;
+    std::atomic<float>* waveValue = nullptr; // DELTA_WAVE's raw value, null without one
+    int lastWaveIndex = -1;                  // the index last given to the stepper
+    juce::String cachedThemeKey;             // the theme whose palette is applied
+    float energyTarget = 0.0f;               // the last tick's unsmoothed energy, 0..1
+    float energy = 0.0f;                     // the smoothed energy the chassis glows with
+
+private:
+    void stepWave();
+
+    juce::AudioProcessorValueTreeState& parameters;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeltaCoreComponent)
+};

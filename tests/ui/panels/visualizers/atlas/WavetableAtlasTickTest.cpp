@@ -1,0 +1,222 @@
+#include "AtlasTestFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using orlune::test::atlas::Class;
+using orlune::test::atlas::makeRealPreview;
+using orlune::test::atlas::ShownAtlas;
+using orlune::test::atlas::SteppingClock;
+
+// Ticks the atlas every `stepMs` for `seconds` while `move` changes the telemetry; returns
+// the number of projection rebuilds.
+int projectionRebuildsDuring (ShownAtlas& shown, SteppingClock& clock, double seconds, double stepMs,
+                              const std::function<void (orlune::ui::WavetableAtlasVisualizer&, int)>& move)
+{
+    auto& atlas = shown.atlas;
+    const int before = atlas.metrics.projectionRebuilds;
+    const int ticks = (int)std::lround (seconds * 1000.0 / stepMs);
+    for (int i = 0; i < ticks; ++i)
+    {
+        clock.nowMs += stepMs;
+        move (atlas, i);
+        atlas.timerCallback();
+    }
+    return atlas.metrics.projectionRebuilds - before;
+}
+
+TEST (WavetableAtlasTick, FourSlowPaintsSwitchTheNextTickIntoGuardModeAndNothingElse)
+{
+    SteppingClock clock;
+    ShownAtlas shown (clock.make());
+    auto& atlas = shown.atlas;
+    atlas.setAtlasPreview (makeRealPreview());
+    atlas.timerCallback();
+    ASSERT_FALSE (atlas.resampledPreviewDirty);
+    const auto cadenceBefore = atlas.cadence;
+    const auto smoothedBefore = atlas.smoothedTelemetry;
+
+    // Each paint takes 40 ms by the clock, so its average climbs over the 14 ms limit.
+    clock.stepMs = 40.0;
+    for (int i = 0; i < 8 && atlas.slowPaintStreak < 4; ++i)
+        orlune::test::ui::paintToImage (atlas);
+    clock.stepMs = 0.0;
+    ASSERT_GE (atlas.slowPaintStreak, 4);
+    auto t = atlas.targetTelemetry;
+    t.level = 0.8f;
+    t.scanPosition = 0.9f;
+    atlas.setAtlasTelemetry (t);
+
+    const int repaints = shown.repaintsDuring ([&] { atlas.timerCallback(); });
+    EXPECT_TRUE (atlas.guardMode);
+    EXPECT_EQ (atlas.slowPaintStreak, 0);
+    EXPECT_EQ (atlas.getTimerInterval(), 33);
+    EXPECT_EQ (repaints, 1);
+    for (bool dirty : {atlas.resampledPreviewDirty, atlas.projectedPathsDirty, atlas.shellMeshDirty,
+                       atlas.activeFramePaneDirty, atlas.frameRibbonDirty, atlas.densityFieldDirty,
+                       atlas.microSpectrumDirty})
+        EXPECT_TRUE (dirty);
+    EXPECT_EQ (atlas.smoothedTelemetry.level, smoothedBefore.level);
+    EXPECT_EQ (atlas.cadence.lastTickTime, cadenceBefore.lastTickTime);
+    EXPECT_EQ (atlas.cadence.scanCursor, cadenceBefore.scanCursor);
+
+    // The next tick works again, in guard mode, and rebuilds what was marked.
+    clock.nowMs += 33.0;
+    atlas.timerCallback();
+    EXPECT_FALSE (atlas.resampledPreviewDirty);
+    EXPECT_EQ (atlas.resampledPreview.frameCount, 16);
+}
+
+TEST (WavetableAtlasTick, TimeStepsAreClampedAndStartAtOneFrameAfterAReset)
+{
+    // With still telemetry the breath phase grows by 0.18 per second (0.09 in guard mode).
+    struct Case
+    {
+        bool guard;
+        double firstGapMs;  // before the second tick
+        float firstStep;    // dt of the first tick
+        float secondStep;
+    };
+    const Case cases[] = {{false, 10.0, 1.0f / 60.0f, 0.01f},
+                          {false, 5000.0, 1.0f / 60.0f, 0.1f},
+                          {false, -200.0, 1.0f / 60.0f, 0.0f},
+                          {true, 20.0, 1.0f / 30.0f, 0.02f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.firstGapMs) + (c.guard ? " guard" : ""));
+        SteppingClock clock;
+        ShownAtlas shown (clock.make());
+        auto& atlas = shown.atlas;
+        atlas.setGuardMode (c.guard);
+        const float rate = c.guard ? 0.09f : 0.18f;
+        atlas.timerCallback();
+        EXPECT_NEAR (atlas.cadence.breathPhase, rate * c.firstStep, 1e-6f);
+        EXPECT_DOUBLE_EQ (atlas.cadence.lastTickTime, clock.nowMs * 0.001);
+        const float after = atlas.cadence.breathPhase;
+        clock.nowMs += c.firstGapMs;
+        atlas.timerCallback();
+        EXPECT_NEAR (atlas.cadence.breathPhase - after, rate * c.secondStep, 1e-6f);
+    }
+
+    // Stopping the timer resets the cadence: the next first tick is one frame again.
+    SteppingClock clock;
+    ShownAtlas shown (clock.make());
+    auto& atlas = shown.atlas;
+    atlas.timerCallback();
+    clock.nowMs += 4000.0;
+    atlas.setRuntimeEnabled (false);
+    atlas.setRuntimeEnabled (true);
+    EXPECT_EQ (atlas.cadence.lastTickTime, 0.0);
+    const float before = atlas.cadence.breathPhase;
+    atlas.timerCallback();
+    EXPECT_NEAR (atlas.cadence.breathPhase - before, 0.18f / 60.0f, 1e-6f);
+}
+
+TEST (WavetableAtlasTick, SmoothingFollowsTheTargetPerTickWithPeakHolds)
+{
+    SteppingClock clock;
+    ShownAtlas shown (clock.make());
+    auto& atlas = shown.atlas;
+    auto t = atlas.targetTelemetry;
+    t.level = 1.0f;
+    t.warpMagnitude = 1.0f;
+    t.scanVelocity = 1.0f;
+    t.transient = 1.0f;
+    t.voiceCount = 5;
+    t.lfoPhase3 = 0.7f;
+    atlas.setAtlasTelemetry (t);
+    atlas.timerCallback();
+    const auto& s = atlas.smoothedTelemetry;
+    EXPECT_FLOAT_EQ (s.level, 0.14f);
+    EXPECT_FLOAT_EQ (s.warpMagnitude, 0.16f);
+    EXPECT_FLOAT_EQ (s.scanVelocity, 0.18f);
+    EXPECT_FLOAT_EQ (s.transient, 1.0f);
+    EXPECT_EQ (s.voiceCount, 5);
+    EXPECT_EQ (s.lfoPhase3, 0.0f);
+
+    t.transient = 0.0f;
+    atlas.setAtlasTelemetry (t);
+    clock.nowMs += 16.0;
+    atlas.timerCallback();
+    EXPECT_FLOAT_EQ (s.transient, 0.86f);
+    EXPECT_FLOAT_EQ (s.level, 0.14f + 0.86f * 0.14f);
+}
+
+TEST (WavetableAtlasTick, MotionRebuildsArePacedAndOnlyWhileSomethingMoves)
+{
+    const auto moving = [] (orlune::ui::WavetableAtlasVisualizer& atlas, int i)
+    {
+        auto t = atlas.targetTelemetry;
+        t.level = 0.5f + 0.5f * std::sin (0.7f * (float)i);
+        t.warpMagnitude = 0.5f + 0.5f * std::cos (0.9f * (float)i);
+        t.pitchOffsetNorm = 0.3f;
+        atlas.setAtlasTelemetry (t);
+    };
+    const auto still = [] (orlune::ui::WavetableAtlasVisualizer&, int) {};
+
+    for (bool guard : {false, true})
+    {
+        SCOPED_TRACE (guard ? "guard" : "normal");
+        SteppingClock clock;
+        ShownAtlas shown (clock.make());
+        auto& atlas = shown.atlas;
+        atlas.setGuardMode (guard);
+        atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 16, 64));
+        atlas.timerCallback();
+        atlas.renderPolicy.liveLayers = true; // guard mode's policy switches them off
+        const int rebuilds = projectionRebuildsDuring (shown, clock, 3.0, guard ? 33.0 : 1000.0 / 60.0, moving);
+        EXPECT_LE (rebuilds, guard ? 30 : 54);
+        EXPECT_GE (rebuilds, guard ? 20 : 40);
+    }
+
+    // Live layers off: nothing pending rebuilds nothing, however the telemetry moves; a
+    // pending flag still rebuilds at once.
+    SteppingClock clock;
+    ShownAtlas shown (clock.make());
+    auto& atlas = shown.atlas;
+    atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 16, 64));
+    atlas.timerCallback();
+    atlas.resolveRenderPolicyIfNeeded();
+    atlas.renderPolicy.liveLayers = false;
+    EXPECT_EQ (projectionRebuildsDuring (shown, clock, 1.0, 1000.0 / 60.0, moving), 0);
+    EXPECT_EQ (atlas.geometryRebuildReason, "cacheValid");
+    atlas.projectedPathsDirty = true;
+    EXPECT_EQ (projectionRebuildsDuring (shown, clock, 1.0 / 60.0, 1000.0 / 60.0, still), 1);
+
+    // Still telemetry with live layers on rebuilds nothing either (without a shell, which
+    // keeps its own cadence).
+    atlas.renderPolicy.liveLayers = true;
+    atlas.renderPolicy.shell = atlas.renderPolicy.partialShell = false;
+    for (int i = 0; i < 200; ++i) // let the smoothing settle
+    {
+        clock.nowMs += 16.0;
+        atlas.setAtlasTelemetry ({});
+        atlas.timerCallback();
+    }
+    EXPECT_EQ (projectionRebuildsDuring (shown, clock, 1.0, 1000.0 / 60.0, still), 0);
+}
+
+TEST (WavetableAtlasTick, RebuildReasonsDescribeTheCacheState)
+{
+    SteppingClock clock;
+    ShownAtlas shown (clock.make());
+    auto& atlas = shown.atlas;
+    EXPECT_EQ (atlas.geometryRebuildReason, "startup");
+    atlas.setAtlasPreview (makeRealPreview());
+    atlas.timerCallback();
+    EXPECT_EQ (atlas.geometryRebuildReason, "previewRevision");
+    EXPECT_EQ (atlas.metrics.rebuildPath, "previewRevision");
+    clock.nowMs += 16.0;
+    atlas.timerCallback();
+    EXPECT_EQ (atlas.geometryRebuildReason, "cacheValid");
+
+    atlas.setBounds (0, 0, 200, 260);
+    clock.nowMs += 16.0;
+    atlas.timerCallback();
+    EXPECT_EQ (atlas.geometryRebuildReason, "layoutRevision");
+    EXPECT_EQ (atlas.geometryStamp.area, orlune::ui::roundedToEvenInts (atlas.makeViewport().content));
+}
+} // namespace

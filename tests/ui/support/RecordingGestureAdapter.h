@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ui/keyseal/KeysealInteractionService.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orlune::test::ui
+{
+// A Key Seal gesture adapter that answers as told and records what controls ask of it. A
+// gesture that begins belongs to the asking component until it is ended or cancelled.
+class RecordingGestureAdapter final : public KeysealGestureAdapter
+{
+public:
+    // Puts a new recording adapter into the service in place of its adapter.
+    static RecordingGestureAdapter& installOn (KeysealInteractionService& service)
+    {
+        auto adapter = std::make_unique<RecordingGestureAdapter>();
+        auto& recording = *adapter;
+        service.gestureAdapter = std::move (adapter);
+        return recording;
+    }
+
+    int beginGesture (juce::Component& component, const juce::StringArray& ids, const juce::String& name) override
+    {
+        begun.push_back ((ids.joinIntoString (",") + " / " + name).toStdString());
+        if (beginAnswer == Began)
+            owner = &component;
+        return beginAnswer;
+    }
+    float getInitialNativeValue (const juce::String&) const override { return initialValue; }
+    float getCurrentNativeValue (const juce::String&) const override { return currentValue; }
+    bool updateNativeValue (const juce::String& id, float value) override
+    {
+        updates.emplace_back (id.toStdString(), value);
+        currentValue = value;
+        return true;
+    }
+    bool updateDiscreteIndex (const juce::String& id, int index) override
+    {
+        discreteWrites.emplace_back (id.toStdString(), index);
+        return discreteAnswer;
+    }
+    void endGesture() override
+    {
+        ++ends;
+        owner = nullptr;
+    }
+    void cancelUserGesture() override
+    {
+        ++cancels;
+        owner = nullptr;
+    }
+    int removeSelectedLock (juce::Component&, const juce::String& id) override
+    {
+        removed.push_back (id.toStdString());
+        return removeAnswer;
+    }
+    bool isGestureActive() const override { return owner != nullptr; }
+    juce::Component* getGestureOwner() const override { return owner; }
+
+    int beginAnswer = NotHandled, removeAnswer = 0;
+    bool discreteAnswer = true;
+    // For a discrete target, currentValue is the index the gesture holds.
+    float initialValue = 0.0f, currentValue = 0.0f;
+    std::vector<std::string> begun, removed;
+    std::vector<std::pair<std::string, float>> updates;
+    std::vector<std::pair<std::string, int>> discreteWrites;
+    int ends = 0, cancels = 0;
+    juce::Component* owner = nullptr;
+};
+} // namespace orlune::test::ui
