@@ -71,11 +71,9 @@ private:
 namespace
 {
 // The suites that may move the system pointer run one at a time (tests/ui/CMakeLists.txt): a
-// test of another suite moving it would disturb them. The benchmarks, which share this window
-// but run no tests, name no suites and are not checked.
+// test of another suite moving it would disturb them.
 void expectPointerSuite()
 {
-#ifdef ORLUNE_POINTER_SUITES
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     if (info == nullptr)
         return;
@@ -83,7 +81,6 @@ void expectPointerSuite()
     if (! suites.contains (info->test_suite_name()))
         ADD_FAILURE() << "suite " << info->test_suite_name()
                       << " moves the system pointer: add it to ORLUNE_POINTER_SUITES in tests/ui/CMakeLists.txt";
-#endif
 }
 } // namespace
 
