@@ -67,10 +67,12 @@ test-generators-ubsan: deps
 	$(BUILD_DIR)-ubsan/tests/orlune_generator_tests_artefacts/RelWithDebInfo/orlune_generator_tests
 
 # A clean build's CPU and wall time with ccache off, per step and for the ten slowest files
-# (cmake/build-time.sh); BASE=<git revision> measures that revision first, in the same run.
+# (cmake/build-time.sh); BASE=<git revision> measures that revision first, in the same run,
+# ROUNDS=<n> repeats the pair, alternating their order.
 BUILD_TIME_JOBS ?= 8
+ROUNDS ?= 1
 build-time: deps
-	cmake/build-time.sh $(BUILD_DIR)-time $(BUILD_TIME_JOBS) $(BASE)
+	cmake/build-time.sh $(BUILD_DIR)-time $(BUILD_TIME_JOBS) "$(BASE)" $(ROUNDS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-ubsan \

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Compile launcher of cmake/build-time.sh: runs one compile and appends
-# "user sys wall object" to the log named first.
+# "user sys wall object peak-memory-kB" to the log named first.
 log=$1
 shift
 obj=unknown
@@ -9,4 +9,4 @@ for a in "$@"; do
     [ "$prev" = "-o" ] && obj=$a
     prev=$a
 done
-exec /usr/bin/time -a -o "$log" -f "%U %S %e $obj" "$@"
+exec /usr/bin/time -a -o "$log" -f "%U %S %e $obj %M" "$@"
