@@ -61,7 +61,8 @@ int64_t seedFromVar (const juce::var& value)
         return 0;
 
     // Decimal digits after an optional sign, read without overflowing.
-    auto text = value.toString().trim().getCharPointer();
+    const auto trimmed = value.toString().trim();
+    auto text = trimmed.getCharPointer();
     const bool negative = *text == '-';
     if (negative || *text == '+')
         ++text;
