@@ -5,6 +5,7 @@
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
 #include "ui/support/RecordedMenus.h"
+#include "ui/support/SyntheticMouseEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@
 namespace
 {
 using ORLUNE::KeySeal::LockMode;
-
-juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> at, juce::Point<float> pressedAt,
-                             juce::ModifierKeys mods, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &on, &on, now, pressedAt, now, clicks, at != pressedAt);
-}
 
 const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
 const juce::Point<float> pressPoint{100.0f, 12.0f};
@@ -94,15 +85,15 @@ protected:
     void drag (juce::Slider& slider, float dx, float dy, juce::ModifierKeys mods)
     {
         const auto to = pressPoint + juce::Point<float> (dx, dy);
-        slider.mouseDown (mouseEvent (slider, pressPoint, pressPoint, mods));
-        slider.mouseDrag (mouseEvent (slider, to, pressPoint, mods));
-        slider.mouseUp (mouseEvent (slider, to, pressPoint, mods));
+        slider.mouseDown (orlune::test::ui::syntheticMouseEvent (slider, pressPoint, pressPoint, mods));
+        slider.mouseDrag (orlune::test::ui::syntheticMouseEvent (slider, to, pressPoint, mods));
+        slider.mouseUp (orlune::test::ui::syntheticMouseEvent (slider, to, pressPoint, mods));
     }
 
     static void click (juce::Component& component, int clicks = 1)
     {
-        component.mouseDown (mouseEvent (component, {10, 10}, {10, 10}, leftButton, clicks));
-        component.mouseUp (mouseEvent (component, {10, 10}, {10, 10}, leftButton, clicks));
+        component.mouseDown (orlune::test::ui::syntheticMouseEvent (component, {10, 10}, {10, 10}, leftButton, clicks));
+        component.mouseUp (orlune::test::ui::syntheticMouseEvent (component, {10, 10}, {10, 10}, leftButton, clicks));
     }
 };
 
@@ -116,7 +107,7 @@ TEST_F (KeysealControlsTest, WithWriteOffEveryControlIsItsBase)
     EXPECT_EQ (slider->gestureState, 0);
     EXPECT_NE (plainValue ("OSC1_LEVEL"), 0.3f) << "the slider's own drag moves the parameter";
     setPlainValue ("OSC1_LEVEL", 0.3f);
-    slider->mouseWheelMove (mouseEvent (*slider, pressPoint, pressPoint, {}), wheel (0.0f, 1.0f));
+    slider->mouseWheelMove (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, {}), wheel (0.0f, 1.0f));
     EXPECT_NE (plainValue ("OSC1_LEVEL"), 0.3f) << "and its own wheel";
 
     setPlainValue ("FILTER_LINK", 0.0f);
@@ -132,7 +123,7 @@ TEST_F (KeysealControlsTest, WithWriteOffEveryControlIsItsBase)
     combo.bridge.processor = processor.get();
     combo.bridge.parameters = combo.parameters;
     combo.bridge.parameterId = combo.parameterId;
-    combo.mouseDown (mouseEvent (combo, {5, 5}, {5, 5}, leftButton));
+    combo.mouseDown (orlune::test::ui::syntheticMouseEvent (combo, {5, 5}, {5, 5}, leftButton));
     EXPECT_TRUE (menus.menus.empty()) << "no Key Seal menu";
     EXPECT_TRUE (combo.isPopupActive()) << "the combo box's own popup";
     combo.hidePopup();
@@ -167,13 +158,13 @@ TEST_F (KeysealControlsTest, ASliderDragWritesTheNotesLockFromThePress)
         ASSERT_TRUE (controller().clearNote (60));
         const auto steps = undoSteps();
         juce::ModifierKeys mods (juce::ModifierKeys::leftButtonModifier | (c.shift ? juce::ModifierKeys::shiftModifier : 0));
-        slider->mouseDown (mouseEvent (*slider, pressPoint, pressPoint, mods));
+        slider->mouseDown (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, mods));
         EXPECT_EQ (slider->gestureState, 1);
         EXPECT_EQ (slider->getKeysealGestureState(), 1);
         const auto to = pressPoint + juce::Point<float> (c.dx, c.dy);
-        slider->mouseDrag (mouseEvent (*slider, to, pressPoint, mods));
+        slider->mouseDrag (orlune::test::ui::syntheticMouseEvent (*slider, to, pressPoint, mods));
         EXPECT_NEAR (slider->getValue(), c.unit, 1.0e-4) << "the slider shows the note's value";
-        slider->mouseUp (mouseEvent (*slider, to, pressPoint, mods));
+        slider->mouseUp (orlune::test::ui::syntheticMouseEvent (*slider, to, pressPoint, mods));
 
         EXPECT_NEAR (controller().readEffectiveNoteBase (60, target ("OSC1_LEVEL")), c.unit, 1.0e-4);
         EXPECT_FLOAT_EQ (plainValue ("OSC1_LEVEL"), 0.3f) << "the parameter is unchanged";
@@ -214,7 +205,7 @@ TEST_F (KeysealControlsTest, WheelStepsAreGesturesOfTheirOwn)
         SCOPED_TRACE (juce::String (c.deltaY) + (c.shift ? " with Shift" : ""));
         const auto steps = undoSteps();
         const juce::ModifierKeys mods (c.shift ? juce::ModifierKeys::shiftModifier : 0);
-        slider->mouseWheelMove (mouseEvent (*slider, pressPoint, pressPoint, mods), wheel (c.deltaX, c.deltaY));
+        slider->mouseWheelMove (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, mods), wheel (c.deltaX, c.deltaY));
         EXPECT_NEAR (controller().readEffectiveNoteBase (60, target ("OSC1_LEVEL")), c.unit, 1.0e-4);
         EXPECT_EQ (undoSteps(), steps + 1);
         EXPECT_FALSE (service->gestureAdapter->isGestureActive());
@@ -224,7 +215,7 @@ TEST_F (KeysealControlsTest, WheelStepsAreGesturesOfTheirOwn)
 
     // The filter shapes every value written.
     slider->valueFilter = [] (float) { return 0.05f; };
-    slider->mouseWheelMove (mouseEvent (*slider, pressPoint, pressPoint, {}), wheel (0.0f, 1.0f));
+    slider->mouseWheelMove (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, {}), wheel (0.0f, 1.0f));
     EXPECT_NEAR (controller().readEffectiveNoteBase (60, target ("OSC1_LEVEL")), 0.05f, 1.0e-4);
 }
 
@@ -237,11 +228,11 @@ TEST_F (KeysealControlsTest, RightAndCtrlClicksAndRefusedPressesStayOutOfTheLock
                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)})
     {
         setPlainValue ("OSC1_LEVEL", 0.3f);
-        slider->mouseDown (mouseEvent (*slider, pressPoint, pressPoint, mods));
+        slider->mouseDown (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, mods));
         EXPECT_EQ (slider->gestureState, 0);
         EXPECT_FALSE (service->gestureAdapter->isGestureActive());
-        slider->mouseDrag (mouseEvent (*slider, pressPoint + juce::Point<float> (60.0f, 0.0f), pressPoint, mods));
-        slider->mouseUp (mouseEvent (*slider, pressPoint + juce::Point<float> (60.0f, 0.0f), pressPoint, mods));
+        slider->mouseDrag (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint + juce::Point<float> (60.0f, 0.0f), pressPoint, mods));
+        slider->mouseUp (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint + juce::Point<float> (60.0f, 0.0f), pressPoint, mods));
         EXPECT_NE (plainValue ("OSC1_LEVEL"), 0.3f) << "the slider's own";
     }
     EXPECT_TRUE (controller().listLocks (60).empty());
@@ -250,10 +241,10 @@ TEST_F (KeysealControlsTest, RightAndCtrlClicksAndRefusedPressesStayOutOfTheLock
     service->disarm();
     service->toggleWrite (nullptr);
     setPlainValue ("OSC1_LEVEL", 0.3f);
-    slider->mouseDown (mouseEvent (*slider, pressPoint, pressPoint, leftButton));
+    slider->mouseDown (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, leftButton));
     EXPECT_EQ (slider->gestureState, 2);
-    slider->mouseDrag (mouseEvent (*slider, pressPoint + juce::Point<float> (90.0f, 0.0f), pressPoint, leftButton));
-    slider->mouseUp (mouseEvent (*slider, pressPoint + juce::Point<float> (90.0f, 0.0f), pressPoint, leftButton));
+    slider->mouseDrag (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint + juce::Point<float> (90.0f, 0.0f), pressPoint, leftButton));
+    slider->mouseUp (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint + juce::Point<float> (90.0f, 0.0f), pressPoint, leftButton));
     EXPECT_FLOAT_EQ (plainValue ("OSC1_LEVEL"), 0.3f);
     EXPECT_FLOAT_EQ ((float)slider->getValue(), 0.3f);
     EXPECT_EQ (slider->gestureState, 0);
@@ -273,10 +264,10 @@ TEST_F (KeysealControlsTest, ADoubleClickUnderWriteLocksTheDefaultAsOneStep)
     {
         for (const int clicks : {1, 2})
         {
-            slider->mouseDown (mouseEvent (*slider, pressPoint, pressPoint, leftButton, clicks));
-            slider->mouseUp (mouseEvent (*slider, pressPoint, pressPoint, leftButton, clicks));
+            slider->mouseDown (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, leftButton, clicks));
+            slider->mouseUp (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, leftButton, clicks));
         }
-        slider->mouseDoubleClick (mouseEvent (*slider, pressPoint, pressPoint, leftButton, 2));
+        slider->mouseDoubleClick (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, leftButton, 2));
     };
 
     setPlainValue ("OSC1_LEVEL", 0.9f);
@@ -384,7 +375,7 @@ TYPED_TEST (KeysealChoiceControlTest, TheChoiceMenuLocksTheChosenItem)
     ASSERT_TRUE (this->controller().setDiscreteLock (60, this->target ("SUB_WAVE"), 2));
 
     auto steps = this->undoSteps();
-    box->mouseDown (mouseEvent (*box, {5, 5}, {5, 5}, leftButton));
+    box->mouseDown (orlune::test::ui::syntheticMouseEvent (*box, {5, 5}, {5, 5}, leftButton));
     ASSERT_EQ (menus.menus.size(), 1u);
     EXPECT_EQ (menus.menus[0].target, box.get());
     EXPECT_FALSE (box->isPopupActive()) << "not the box's own popup";
@@ -409,7 +400,7 @@ TYPED_TEST (KeysealChoiceControlTest, TheChoiceMenuLocksTheChosenItem)
 
     // Dismissed: nothing written, the gesture closed, no step.
     steps = this->undoSteps();
-    box->mouseDown (mouseEvent (*box, {5, 5}, {5, 5}, leftButton));
+    box->mouseDown (orlune::test::ui::syntheticMouseEvent (*box, {5, 5}, {5, 5}, leftButton));
     ASSERT_EQ (menus.menus.size(), 2u);
     menus.menus[1].onResult (0);
     EXPECT_EQ (this->lockOf (this->controller().listLocks (60), "SUB_WAVE")->nativeIndex, 0);
@@ -419,7 +410,7 @@ TYPED_TEST (KeysealChoiceControlTest, TheChoiceMenuLocksTheChosenItem)
 
     // Bound to a lockable target that is no choice: the box's own behaviour.
     auto continuous = this->makeBox ("OSC1_LEVEL");
-    continuous->mouseDown (mouseEvent (*continuous, {5, 5}, {5, 5}, leftButton));
+    continuous->mouseDown (orlune::test::ui::syntheticMouseEvent (*continuous, {5, 5}, {5, 5}, leftButton));
     EXPECT_EQ (menus.menus.size(), 2u);
     EXPECT_TRUE (continuous->isPopupActive());
     continuous->hidePopup();
@@ -440,7 +431,7 @@ TYPED_TEST (KeysealChoiceControlTest, AWheelStepMovesTheLockOneChoice)
                           Case{0.0f, -1.0f, 2}, Case{1.0f, 0.0f, 1}})
     {
         const auto steps = this->undoSteps();
-        box->mouseWheelMove (mouseEvent (*box, {5, 5}, {5, 5}, {}), wheel (c.deltaX, c.deltaY));
+        box->mouseWheelMove (orlune::test::ui::syntheticMouseEvent (*box, {5, 5}, {5, 5}, {}), wheel (c.deltaX, c.deltaY));
         EXPECT_EQ (this->lockOf (this->controller().listLocks (60), "SUB_WAVE")->nativeIndex, c.index);
         EXPECT_LE (this->undoSteps(), steps + 1);
         EXPECT_EQ (box->getSelectedItemIndex(), 1);
@@ -458,7 +449,7 @@ TYPED_TEST (KeysealChoiceControlTest, DeletingTheBoxWithItsMenuOpenLeavesTheLock
     this->armWithNote (60);
     ASSERT_TRUE (this->controller().setDiscreteLock (60, this->target ("SUB_WAVE"), 2));
     const auto steps = this->undoSteps();
-    box->mouseDown (mouseEvent (*box, {5, 5}, {5, 5}, leftButton));
+    box->mouseDown (orlune::test::ui::syntheticMouseEvent (*box, {5, 5}, {5, 5}, leftButton));
     ASSERT_EQ (menus.menus.size(), 1u);
     box.reset();
     EXPECT_FALSE (this->service->gestureAdapter->isGestureActive());
@@ -475,8 +466,8 @@ TEST_F (KeysealControlsTest, DeletingASliderMidGestureLeavesTheLocks)
     auto slider = makeSlider ("OSC1_LEVEL");
     armWithNote (60);
     const auto steps = undoSteps();
-    slider->mouseDown (mouseEvent (*slider, pressPoint, pressPoint, leftButton));
-    slider->mouseDrag (mouseEvent (*slider, pressPoint + juce::Point<float> (150.0f, 0.0f), pressPoint, leftButton));
+    slider->mouseDown (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint, pressPoint, leftButton));
+    slider->mouseDrag (orlune::test::ui::syntheticMouseEvent (*slider, pressPoint + juce::Point<float> (150.0f, 0.0f), pressPoint, leftButton));
     ASSERT_NEAR (controller().readEffectiveNoteBase (60, target ("OSC1_LEVEL")), 0.95f, 1.0e-4);
     slider.reset();
     EXPECT_FALSE (service->gestureAdapter->isGestureActive());

@@ -12,6 +12,7 @@
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/RecordedMenus.h"
+#include "ui/support/SyntheticMouseEvent.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/RouteSlotEditing.h"
 
@@ -45,23 +46,13 @@ struct RecordedFailures
 using RecordedMenus = orlune::test::ui::RecordedMenus<ModulatableKnob>;
 using RecordingAdapter = orlune::test::ui::RecordingGestureAdapter;
 
-juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> at, juce::Point<float> pressedAt,
-                             juce::ModifierKeys mods, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &on, &on, now, pressedAt, now, clicks, at != pressedAt);
-}
-
 // A press at (40, 100), a drag `up` pixels upward and the release, with the buttons given.
 void dragUpward (ModulatableKnob& knob, float up, juce::ModifierKeys mods)
 {
     const juce::Point<float> press{40.0f, 100.0f}, to{40.0f, 100.0f - up};
-    knob.mouseDown (mouseEvent (knob, press, press, mods));
-    knob.mouseDrag (mouseEvent (knob, to, press, mods));
-    knob.mouseUp (mouseEvent (knob, to, press, mods));
+    knob.mouseDown (syntheticMouseEvent (knob, press, press, mods));
+    knob.mouseDrag (syntheticMouseEvent (knob, to, press, mods));
+    knob.mouseUp (syntheticMouseEvent (knob, to, press, mods));
 }
 
 juce::DragAndDropTarget::SourceDetails dropOf (const juce::var& description)
@@ -353,7 +344,7 @@ TEST_F (ModulatableKnobTest, TheMenuAddsListsAndRemovesRoutes)
 {
     RecordedMenus recorded;
     auto knob = makeKnob (8, -1, "FILTER1_CUTOFF");
-    knob->mouseDown (mouseEvent (*knob, {10, 10}, {10, 10}, juce::ModifierKeys::rightButtonModifier));
+    knob->mouseDown (syntheticMouseEvent (*knob, {10, 10}, {10, 10}, juce::ModifierKeys::rightButtonModifier));
     ASSERT_EQ (recorded.menus.size(), 1u);
     EXPECT_EQ (recorded.menus[0].target, knob.get());
     EXPECT_EQ (describe (recorded.menus[0].menu),
@@ -371,7 +362,7 @@ TEST_F (ModulatableKnobTest, TheMenuAddsListsAndRemovesRoutes)
     EXPECT_EQ (sources.back(), "25 Mod Wheel");
 
     // Ctrl with the left button opens it too; a chosen source becomes a route.
-    knob->mouseDown (mouseEvent (*knob, {10, 10}, {10, 10},
+    knob->mouseDown (syntheticMouseEvent (*knob, {10, 10}, {10, 10},
                                  juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
     ASSERT_EQ (recorded.menus.size(), 2u);
     recorded.menus[1].onResult (1);
@@ -393,7 +384,7 @@ TEST_F (ModulatableKnobTest, TheMenuAddsListsAndRemovesRoutes)
     EXPECT_EQ (routeValue (*processor, 1, "_DEPTH"), -1.0f);
 
     // The menu's callback outlives no knob.
-    knob->mouseDown (mouseEvent (*knob, {10, 10}, {10, 10}, juce::ModifierKeys::rightButtonModifier));
+    knob->mouseDown (syntheticMouseEvent (*knob, {10, 10}, {10, 10}, juce::ModifierKeys::rightButtonModifier));
     const auto late = recorded.menus.back().onResult;
     knob.reset();
     late (2000);
@@ -626,7 +617,7 @@ TEST_F (ModulatableKnobTest, AKeySealGestureWritesLocksInsteadOfTheParameter)
     // A knob that goes while its gesture runs abandons it.
     adapter.beginAnswer = Adapter::Began;
     auto knob = makeKnob (21, -1, "OSC1_LEVEL");
-    knob->mouseDown (mouseEvent (*knob, {5, 5}, {5, 5}, juce::ModifierKeys::leftButtonModifier));
+    knob->mouseDown (syntheticMouseEvent (*knob, {5, 5}, {5, 5}, juce::ModifierKeys::leftButtonModifier));
     knob.reset();
     EXPECT_EQ (adapter.cancels, 1);
 }
@@ -643,7 +634,7 @@ TEST_F (ModulatableKnobTest, ADoubleClickRemovesTheSelectedLockBeforeResettingTh
         knob->setRange (0.0, 1.0);
         knob->setDoubleClickReturnValue (true, 0.5);
         knob->setValue (0.9);
-        knob->mouseDoubleClick (mouseEvent (*knob, {5, 5}, {5, 5}, juce::ModifierKeys::leftButtonModifier, 2));
+        knob->mouseDoubleClick (syntheticMouseEvent (*knob, {5, 5}, {5, 5}, juce::ModifierKeys::leftButtonModifier, 2));
         EXPECT_EQ (adapter.removed, std::vector<std::string> ({"OSC1_LEVEL"}));
         EXPECT_EQ (knob->getValue(), handled != 0 ? 0.9 : 0.5);
     }
@@ -685,7 +676,7 @@ TEST_F (ModulatableKnobTest, WriteHoverShowsTheLockStateOfTheSelectedNote)
         service.rebuildSelectedTargetCache();
         auto knob = makeKnob (21, -1, c.parameterId);
         ASSERT_EQ (knob->getParameterId(), juce::String (c.parameterId));
-        knob->mouseMove (mouseEvent (*knob, {5, 5}, {5, 5}, {}));
+        knob->mouseMove (syntheticMouseEvent (*knob, {5, 5}, {5, 5}, {}));
         if (c.line3 == nullptr)
         {
             EXPECT_FALSE (overlay.isHoverPending());
@@ -704,7 +695,7 @@ TEST_F (ModulatableKnobTest, WriteHoverShowsTheLockStateOfTheSelectedNote)
         EXPECT_TRUE (overlay.isVisible());
         EXPECT_EQ (knob->activeReadoutKind, Kind::KeySeal);
 
-        knob->mouseExit (mouseEvent (*knob, {5, 5}, {5, 5}, {}));
+        knob->mouseExit (syntheticMouseEvent (*knob, {5, 5}, {5, 5}, {}));
         EXPECT_FALSE (overlay.isVisible());
         EXPECT_EQ (knob->activeReadoutKind, Kind::None);
     }
