@@ -58,13 +58,15 @@ TEST_F (ForgeDesignEditing, ABurstOfEditsIsWrittenOnceAsOneUndoStep)
     auto panel = makeSettledPanel();
     const auto stepsBefore = processor->getUndoStack().size();
 
+    // The edits come back to back with no message loop between them, as within one drag, so a
+    // loaded machine cannot stretch the gaps past the debounce delay.
     for (int i = 0; i < 10; ++i)
     {
         panel->xyPad->setPadPosition (0.1f + 0.05f * (float)i, 0.3f);
         panel->schedulePersistence();
-        orlune::test::pumpMessagesFor (20);
     }
     EXPECT_TRUE (stored (osc1Json).isEmpty()) << "written before the burst ended";
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return stored (osc1Json).isNotEmpty(); }));
     orlune::test::pumpMessagesFor (120);
 
     const auto design = ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json)));
@@ -82,7 +84,7 @@ TEST_F (ForgeDesignEditing, ABurstOfEditsIsWrittenOnceAsOneUndoStep)
     const auto osc1Before = stored (osc1Json);
     panel->xyPad->setPadPosition (0.9f, 0.9f);
     panel->schedulePersistence();
-    orlune::test::pumpMessagesFor (120);
+    orlune::test::pumpMessagesUntil ([&] { return processor->getUndoStack().size() == stepsBefore + 2; });
     EXPECT_EQ (stored (osc1Json), osc1Before);
     EXPECT_FLOAT_EQ (ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc2Json))).xyPadX, 0.9f);
     EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 2);
