@@ -133,6 +133,7 @@ void WavetableAtlasVisualizer::drawFrontLiteStaticScene (juce::Graphics& g, juce
     if (n == 0)
         return;
     const auto& an = analyzerSurface;
+    g.setOpacity (1.0f);
     if (an.showDensityField && densityFieldImage.isValid())
         g.drawImage (densityFieldImage, area.toNearestInt().toFloat(), juce::RectanglePlacement::stretchToFit);
     if (canBuildShell())

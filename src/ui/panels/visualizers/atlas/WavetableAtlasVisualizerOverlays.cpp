@@ -65,6 +65,7 @@ void WavetableAtlasVisualizer::drawFrameRibbonPanel (juce::Graphics& g, bool hex
     {
         const float dx = hexagon ? 2.0f : 3.0f, dy = hexagon ? 1.0f : 2.0f;
         const juce::Rectangle<float> inner (x + dx, y + dy, std::max (0.0f, w - 2.0f * dx), std::max (0.0f, h - 2.0f * dy));
+        g.setOpacity (1.0f); // an image takes the opacity of the last colour
         g.drawImage (frameRibbonImage, onWholePixels (inner), juce::RectanglePlacement::stretchToFit);
     }
 
@@ -106,7 +107,10 @@ void WavetableAtlasVisualizer::drawActiveFramePane (juce::Graphics& g)
     stroke (g, activeFramePath, withAlphaAmount (juce::Colours::white, f * pv), activeFrameStroke);
 
     if (analyzerSurface.showMicroSpectrum && microSpectrumImage.isValid() && hasArea (microRect))
+    {
+        g.setOpacity (1.0f);
         g.drawImage (microSpectrumImage, onWholePixels (microRect), juce::RectanglePlacement::stretchToFit);
+    }
 }
 
 void WavetableAtlasVisualizer::drawCaption (juce::Graphics& g, const WavetableAtlasViewport& viewport)
@@ -117,7 +121,9 @@ void WavetableAtlasVisualizer::drawCaption (juce::Graphics& g, const WavetableAt
     const auto badge = getTruthBadgeColour();
     g.setColour (withAlphaAmount (c.paletteHighlight.interpolatedWith (badge, 0.56f), c.captionAlpha));
     g.setFont (juce::Font (c.captionFontSize, juce::Font::bold));
-    g.drawText (c.badgeText, R.toNearestInt(), juce::Justification::centredLeft, false);
+    // One line at the full height; a badge wider than its rectangle ("WT ESTIMATED" in the
+    // narrowest layout) is narrowed to fit rather than losing its last letters.
+    g.drawFittedText (c.badgeText, R.toNearestInt(), juce::Justification::centredLeft, 1, 0.7f);
     g.setColour (withAlphaAmount (c.paletteHighlight.interpolatedWith (badge, 0.44f), c.captionShadeAlpha));
     g.fillRoundedRectangle (R.getX(), R.getBottom() - 1.4f, juce::jlimit (0.0f, 42.0f, 0.62f * R.getWidth()), 1.0f,
                             0.6f);
