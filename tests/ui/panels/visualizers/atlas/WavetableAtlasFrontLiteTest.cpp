@@ -34,11 +34,21 @@ struct FrontLiteBench
         shown.atlas.timerCallback();
     }
 
-    // The fills of one paint.
-    size_t fillsPainted()
+    // The fills of one paint, and how many of them are scan plates (a live layer: their
+    // gradient runs across the content at its middle).
+    size_t fillsPainted (int* scanPlates = nullptr)
     {
         auto& atlas = shown.atlas;
-        return orlune::test::ui::recordFills (300, 300, [&] (juce::Graphics& g) { atlas.paint (g); }).size();
+        const auto fills = orlune::test::ui::recordFills (300, 300, [&] (juce::Graphics& g) { atlas.paint (g); });
+        const auto area = atlas.contentRect;
+        if (scanPlates != nullptr)
+        {
+            *scanPlates = 0;
+            for (const auto& f : fills)
+                *scanPlates += f.fill.isGradient() &&
+                               f.fill.gradient->point1 == juce::Point<float> (area.getX(), area.getCentreY());
+        }
+        return fills.size();
     }
 
     SteppingClock clock;
@@ -61,8 +71,10 @@ TEST (WavetableAtlasFrontLite, OnlyModeEightWithTheAutoCameraBakesTheScene)
 
     // Paint draws the baked image and the live layers over it: far fewer fills than drawing
     // the slices again, as it does while the scene waits for a rebuild.
-    const auto blit = baked.fillsPainted();
+    int plates = 0;
+    const auto blit = baked.fillsPainted (&plates);
     EXPECT_TRUE (atlas.metrics.frontLiteHit);
+    EXPECT_EQ (plates, 2); // the scan plane and its echo over the baked image
     atlas.frontLiteValid = false;
     const auto live = baked.fillsPainted();
     EXPECT_FALSE (atlas.metrics.frontLiteHit);
