@@ -55,6 +55,18 @@ struct AtlasGallerySheet
     juce::Graphics g;
 };
 
+// A playing oscillator's telemetry at `scan`, already settled (as after many ticks).
+void holdGalleryTelemetry (WavetableAtlasVisualizer& atlas, float scan)
+{
+    auto telemetry = atlas.targetTelemetry;
+    telemetry.scanPosition = scan;
+    telemetry.level = 0.4f;
+    atlas.setAtlasTelemetry (telemetry);
+    atlas.smoothedTelemetry = telemetry;
+    atlas.cadence.scanCursor = scan;
+    atlas.cadence.scanWake = 0.5f;
+}
+
 // The atlas before any table arrives: rectangle and hexagon, 300 x 300, in the default dark
 // theme and in the light one.
 TEST (WavetableAtlasGallery, TheEmptyAtlasInBothShapesAndBothLooks)
@@ -138,13 +150,7 @@ TEST (WavetableAtlasGallery, TheFrameStackInBothShapesUnderBothCameras)
             auto preview = makeRealPreview (Class::Structured, 0.6f, 0.7f, 64, 256);
             preview.activeFrameIndex = 32;
             atlas.setAtlasPreview (preview);
-            auto telemetry = atlas.targetTelemetry;
-            telemetry.scanPosition = 0.5f;
-            telemetry.level = 0.4f;
-            atlas.setAtlasTelemetry (telemetry);
-            atlas.smoothedTelemetry = telemetry;
-            atlas.cadence.scanCursor = 0.5f;
-            atlas.cadence.scanWake = 0.5f;
+            holdGalleryTelemetry (atlas, 0.5f);
             const auto picture = orlune::test::ui::paintToImage (atlas);
             ASSERT_FALSE (atlas.projectedSlices.empty());
 
@@ -163,11 +169,6 @@ TEST (WavetableAtlasGallery, TheFrameStackInBothShapesUnderBothCameras)
     });
     orlune::test::ui::writeToGallery (sheet.image, "atlas-stack.png");
 }
-} // namespace
-
-namespace
-{
-using namespace orlune::test::atlas;
 using orlune::ui::WavetableAtlasPresentationMode;
 
 // The slice materials with their aids: a front-readable Structured table baked into its front
@@ -194,13 +195,7 @@ TEST (WavetableAtlasGallery, TheSliceMaterialsWithTheirAnalyzerAids)
                                                              hexagon ? 0.8f : 0.3f, 64, 256);
             preview.activeFrameIndex = 40;
             atlas.setAtlasPreview (preview);
-            auto telemetry = atlas.targetTelemetry;
-            telemetry.scanPosition = 0.62f;
-            telemetry.level = 0.4f;
-            atlas.setAtlasTelemetry (telemetry);
-            atlas.smoothedTelemetry = telemetry;
-            atlas.cadence.scanCursor = 0.62f;
-            atlas.cadence.scanWake = 0.5f;
+            holdGalleryTelemetry (atlas, 0.62f);
             orlune::test::ui::paintToImage (atlas);
             atlas.rebuildFrontLiteSceneCacheIfNeeded (atlas.contentRect); // as the timer does
             const auto picture = orlune::test::ui::paintToImage (atlas);
