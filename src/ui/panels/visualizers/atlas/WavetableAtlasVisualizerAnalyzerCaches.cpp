@@ -44,7 +44,9 @@ void WavetableAtlasVisualizer::rebuildActiveFramePaneCacheIfNeeded()
     const auto& a = analyzerSurface;
     if (!a.showActiveFramePane || !P.isStructurallyValid())
     {
+        // Like a released image, a cleared path is built again when the pane returns.
         activeFramePath.clear();
+        activeFramePaneKey = {};
         return;
     }
     const WavetableAtlasAnalyzerCacheKey key{P.previewRevision, paneRect.toNearestInt(), getActiveFrameIndex()};
