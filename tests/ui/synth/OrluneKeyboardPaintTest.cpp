@@ -26,6 +26,8 @@ protected:
         keyboard->keysealService = editor->keysealService.get();
         keyboard->millisecondClock = [] { return 0.0; };
         keyboard->setBounds (0, 0, 1060, 112);
+        // The knob draws with the editor's look, as under the editor.
+        keyboard->setLookAndFeel (&editor->getLookAndFeel());
     }
 
     void TearDown() override
@@ -33,6 +35,7 @@ protected:
         service().writeState = KeysealInteractionService::Off;
         service().selectedNote = -1;
         service().notesWithLocks.reset();
+        keyboard->setLookAndFeel (nullptr);
         keyboard.reset();
         editor.reset();
         orlune::test::pumpMessagesFor (50);
@@ -129,6 +132,16 @@ TEST_F (KeyboardPaintTest, IdleKeysAndStripsInTheBaseColours)
     EXPECT_EQ (keyboardStripSegments (recorded, keyboard->pitchStripArea, base), std::vector<bool> (20, false));
     EXPECT_EQ (keyboardStripSegments (recorded, keyboard->modStripArea, base), keyboardSegmentsLit (0, 0));
     toGallery ("idle");
+
+    // The keys keep their colours in the light theme; the knob follows the theme's look.
+    editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+    const auto light = orlune::test::ui::paintToImage (*keyboard);
+    EXPECT_TRUE (pixelMatches (light, 101, 80, whiteKey));
+    EXPECT_TRUE (pixelMatches (light, 87, 30, juce::Colour (0xff000000)));
+    for (const auto* picture : {&image, &light})
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (*picture, keyboard->glideSlider.getBounds(), background), 40)
+            << "the Glide knob is drawn";
+    toGallery ("idle-light-theme");
 }
 
 TEST_F (KeyboardPaintTest, StripsLightFromTheCentreAndKeysShowTheirGlows)
