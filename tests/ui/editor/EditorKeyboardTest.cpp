@@ -9,6 +9,16 @@
 
 namespace
 {
+struct EditorKeyboardRepaintTally final : juce::CachedComponentImage
+{
+    explicit EditorKeyboardRepaintTally (int& counter) : repaints (counter) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return ++repaints, false; }
+    bool invalidate (const juce::Rectangle<int>&) override { return ++repaints, false; }
+    void releaseResources() override {}
+    int& repaints;
+};
+
 class EditorKeyboardTest : public EditorTestFixture
 {
 protected:
@@ -51,6 +61,12 @@ TEST_F (EditorKeyboardTest, WriteArmedFromTheHeaderTakesTheNoteOfAKeyClick)
     header.onKeysealWriteToggle();
     ASSERT_EQ (service.writeState, KeysealInteractionService::Armed);
     EXPECT_EQ (tooltip(), "Key Seal WRITE - waiting for note");
+    // While WRITE waits for a note the keys pulse: every tick repaints.
+    int repaints = 0;
+    keyboard.setCachedComponentImage (new EditorKeyboardRepaintTally (repaints));
+    repaints = 0;
+    keyboard.timerCallback();
+    EXPECT_EQ (repaints, 1);
 
     const juce::ModifierKeys altLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
     pressKey (62, altLeft);
@@ -62,6 +78,12 @@ TEST_F (EditorKeyboardTest, WriteArmedFromTheHeaderTakesTheNoteOfAKeyClick)
     EXPECT_EQ (keyboard.activeKeyIndex, -1);
     EXPECT_FLOAT_EQ (keyboard.keys[62 - 24].pressGlow, 0.15f);
     releaseKey();
+
+    keyboard.keys[62 - 24].pressGlow = 0.0f;
+    repaints = 0;
+    keyboard.timerCallback();
+    EXPECT_EQ (repaints, 0) << "a note is chosen and nothing moves";
+    keyboard.setCachedComponentImage (nullptr);
 
     pressKey (65, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ (service.selectedNote, 65);

@@ -1,4 +1,5 @@
 #include "dsp/arpeggiator/HeliosController.h"
+#include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/synth/KeyboardTestFixture.h"
@@ -63,6 +64,23 @@ TEST_F (KeyboardTest, LaysOutSixtyOneKeysAndTheControlColumnAtTheEditorSize)
     EXPECT_EQ (keyboard->keyIndexAt ({sharp.bounds.getX() - 2.5f, 30.0f}), 0);
     EXPECT_EQ (keyboard->keyIndexAt ({sharp.bounds.getX() + 1.0f, 70.0f}), 0) << "below the black key";
     EXPECT_EQ (keyboard->keyIndexAt ({30.0f, 50.0f}), -1) << "the control column";
+
+    // The Glide knob edits GLIDE_TIME, returns to its default on a double-click or an Alt
+    // click, shows its readout as "Glide Time" and writes Key Seal locks for the parameter.
+    auto& glide = keyboard->glideSlider;
+    auto& glideTime = parameter ("GLIDE_TIME");
+    glideTime.setValueNotifyingHost (0.5f);
+    EXPECT_DOUBLE_EQ (glide.getValue(), glideTime.convertFrom0to1 (0.5f));
+    EXPECT_TRUE (glide.isDoubleClickReturnEnabled());
+    EXPECT_DOUBLE_EQ (glide.getDoubleClickReturnValue(), glideTime.convertFrom0to1 (glideTime.getDefaultValue()));
+    EXPECT_EQ (glide.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+    EXPECT_EQ (glide.getTextBoxPosition(), juce::Slider::NoTextBox);
+    EXPECT_EQ (keyboard->glideReadout->getTitle(), "Glide Time");
+    EXPECT_EQ (keyboard->glideReadout->getAccent(), juce::Colour (0xffff9a2e));
+    EXPECT_EQ (keyboard->glideReadout->processor, processor.get());
+    EXPECT_EQ (glide.processor, processor.get());
+    EXPECT_EQ (glide.parameterId, "GLIDE_TIME");
+    glideTime.setValueNotifyingHost (glideTime.getDefaultValue());
 
     // Too narrow for keys: they keep their layout, the column is laid out again.
     const auto before = keyboard->keys[10].bounds;
@@ -282,6 +300,7 @@ TEST_F (KeyboardTest, TheTickFadesFlashesAndLightsWhatTheEngineHolds)
     EXPECT_FLOAT_EQ (key.arpGlow, 0.45f);
     EXPECT_EQ (keyboard->keys[8].pressGlow, 0.0f);
     EXPECT_EQ (repaints, 1);
+    keyboard->setCachedComponentImage (nullptr);
 
     // A note held by another source glows fully; released, it fades.
     juce::MidiBuffer host;
