@@ -2,6 +2,7 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/support/RepaintTally.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/synth/OrluneKeyboard.h"
 
@@ -9,16 +10,6 @@
 
 namespace
 {
-struct EditorKeyboardRepaintTally final : juce::CachedComponentImage
-{
-    explicit EditorKeyboardRepaintTally (int& counter) : repaints (counter) {}
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return ++repaints, false; }
-    bool invalidate (const juce::Rectangle<int>&) override { return ++repaints, false; }
-    void releaseResources() override {}
-    int& repaints;
-};
-
 class EditorKeyboardTest : public EditorTestFixture
 {
 protected:
@@ -63,7 +54,7 @@ TEST_F (EditorKeyboardTest, WriteArmedFromTheHeaderTakesTheNoteOfAKeyClick)
     EXPECT_EQ (tooltip(), "Key Seal WRITE - waiting for note");
     // While WRITE waits for a note the keys pulse: every tick repaints.
     int repaints = 0;
-    keyboard.setCachedComponentImage (new EditorKeyboardRepaintTally (repaints));
+    keyboard.setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
     repaints = 0;
     keyboard.timerCallback();
     EXPECT_EQ (repaints, 1);

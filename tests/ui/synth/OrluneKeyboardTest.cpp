@@ -2,6 +2,7 @@
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/RecordedMenus.h"
+#include "ui/support/RepaintTally.h"
 #include "ui/synth/KeyboardTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,6 @@
 
 namespace
 {
-// Counts whole-component repaints of the component it is given to.
-struct KeyboardRepaintTally final : juce::CachedComponentImage
-{
-    explicit KeyboardRepaintTally (int& counter) : repaints (counter) {}
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return ++repaints, false; }
-    bool invalidate (const juce::Rectangle<int>&) override { return ++repaints, false; }
-    void releaseResources() override {}
-    int& repaints;
-};
-
 using KeyboardBytes = std::vector<std::vector<int>>;
 } // namespace
 
@@ -286,7 +276,7 @@ TEST_F (KeyboardTest, TheTickFadesFlashesAndLightsWhatTheEngineHolds)
     }
 
     int repaints = 0;
-    keyboard->setCachedComponentImage (new KeyboardRepaintTally (repaints));
+    keyboard->setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
     repaints = 0;
     keyboard->timerCallback();
     EXPECT_EQ (repaints, 0) << "an idle tick repaints nothing";
