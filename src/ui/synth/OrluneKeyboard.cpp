@@ -48,10 +48,12 @@ static_assert (HeliosController::kNumSteps == 16, "one step-on parameter per arp
 
 OrluneKeyboard::MenuPresenter& OrluneKeyboard::menuPresenterStorage()
 {
-    static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
+    static MenuPresenter presenter =
+        [] (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
     {
         // The menu hangs off the control column.
-        const juce::Rectangle<int> column (0, 0, juce::jmin (target.getWidth(), controlColumnWidth), target.getHeight());
+        const juce::Rectangle<int> column (0, 0, juce::jmin (target.getWidth(), controlColumnWidth),
+                                           target.getHeight());
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target).withTargetScreenArea (
                                 target.localAreaToGlobal (column)),
                             std::move (onResult));
@@ -85,8 +87,8 @@ OrluneKeyboard::OrluneKeyboard (MirewhelpAudioProcessor& owner)
     addAndMakeVisible (glideSlider);
     if (auto* glide = parameters.getParameter ("GLIDE_TIME"))
     {
-        glideAttachment =
-            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, "GLIDE_TIME", glideSlider);
+        glideAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+            parameters, "GLIDE_TIME", glideSlider);
         glideSlider.setDoubleClickReturnValue (true, glide->convertFrom0to1 (glide->getDefaultValue()),
                                                juce::ModifierKeys::altModifier);
     }
@@ -424,8 +426,8 @@ void OrluneKeyboard::updateScaleData()
     if (auto* parameter = findFirstParam (parameters, kScaleRootParamCandidates, 3))
     {
         const auto* integer = dynamic_cast<juce::AudioParameterInt*> (parameter);
-        const float value = integer != nullptr ? (float)integer->get()
-                                               : juce::jlimit (0.0f, 1.0f, parameter->getValue()) * 11.0f;
+        const float value =
+            integer != nullptr ? (float)integer->get() : juce::jlimit (0.0f, 1.0f, parameter->getValue()) * 11.0f;
         root = juce::jlimit (0, 11, juce::roundToInt (value));
     }
 
@@ -498,7 +500,8 @@ void OrluneKeyboard::timerCallback()
         changed = true;
     }
 
-    const bool waitingForNote = keysealService != nullptr && keysealService->writeState == KeysealInteractionService::Armed;
+    const bool waitingForNote =
+        keysealService != nullptr && keysealService->writeState == KeysealInteractionService::Armed;
     if (changed || waitingForNote)
         repaint();
 }

@@ -32,14 +32,15 @@ void OrluneKeyboard::resized()
     const float width = (float)getWidth(), height = (float)getHeight();
     const float column = juce::jmin (width, (float)controlColumnWidth);
 
-    const juce::Rectangle<float> inner (4.0f, 8.0f, juce::jmax (column - 8.0f, 0.0f), juce::jmax (height - 16.0f, 0.0f));
+    const juce::Rectangle<float> inner (4.0f, 8.0f, juce::jmax (column - 8.0f, 0.0f),
+                                        juce::jmax (height - 16.0f, 0.0f));
     auto rest = inner;
     const auto glideArea = rest.removeFromTop (juce::jmin (28.0f, rest.getHeight()));
     const float labelHeight = juce::jmin (8.0f, glideArea.getHeight());
     glideLabelArea = {inner.getX(), inner.getY(), inner.getWidth(), labelHeight};
-    glideSlider.setBounds (
-        juce::roundToInt (4.0f + (inner.getWidth() - 20.0f) / 2.0f),
-        juce::roundToInt (8.0f + labelHeight + (glideArea.getHeight() - labelHeight - 20.0f) / 2.0f), 20, 20);
+    glideSlider.setBounds (juce::roundToInt (4.0f + (inner.getWidth() - 20.0f) / 2.0f),
+                           juce::roundToInt (8.0f + labelHeight + (glideArea.getHeight() - labelHeight - 20.0f) / 2.0f),
+                           20, 20);
 
     rest.removeFromTop (juce::jmin (3.0f, rest.getHeight()));
     pitchStripArea = rest.removeFromLeft (juce::jmin (24.0f, rest.getWidth()));
@@ -233,7 +234,8 @@ void OrluneKeyboard::paintKeysealPulse (juce::Graphics& g) const
 
     for (const auto& key : keys)
     {
-        const float activity = juce::jmax (juce::jmax (key.pressGlow, key.arpGlow), juce::jmax (key.heldGlow, key.expression));
+        const float activity =
+            juce::jmax (juce::jmax (key.pressGlow, key.arpGlow), juce::jmax (key.heldGlow, key.expression));
         const float q = (key.inScale ? 1.0f : 0.42f) * (1.0f - 0.7f * juce::jlimit (0.0f, 1.0f, activity));
         const auto& b = key.bounds;
         const float top = b.getY() + 0.8f, h = juce::jmax (b.getHeight() - 1.6f, 0.0f), bottom = top + h;
@@ -277,8 +279,7 @@ void OrluneKeyboard::paintKeysealPulse (juce::Graphics& g) const
 // The selected note's underline and a diamond on every note that holds locks.
 void OrluneKeyboard::paintKeysealMarkers (juce::Graphics& g) const
 {
-    const bool lightKeys =
-        KeyboardColours::perceivedLuminance (colours.whiteKey) >= KeyboardColours::lightKeyLuminance;
+    const bool lightKeys = KeyboardColours::perceivedLuminance (colours.whiteKey) >= KeyboardColours::lightKeyLuminance;
     const juce::PathStrokeType::JointStyle curved = juce::PathStrokeType::curved;
     const juce::PathStrokeType::EndCapStyle rounded = juce::PathStrokeType::rounded;
 
@@ -346,7 +347,8 @@ void OrluneKeyboard::drawTouchStrip (juce::Graphics& g, juce::Rectangle<float> a
         const float f = (float)i / 19.0f;
         const bool lit = !bipolar ? f <= value : (value < 0.5f ? value <= f && f <= 0.5f : 0.5f <= f && f <= value);
         g.setColour (lit ? colours.stripLit : colours.stripUnlit);
-        g.fillRect (juce::Rectangle<float> (x + 4.0f, y + h - (float)(i + 1) * segment + 1.0f, w - 8.0f, segment - 2.0f));
+        g.fillRect (
+            juce::Rectangle<float> (x + 4.0f, y + h - (float)(i + 1) * segment + 1.0f, w - 8.0f, segment - 2.0f));
     }
 
     const float thumbValue = bipolar ? juce::jlimit (0.0f, 1.0f, value) : value;
@@ -354,5 +356,6 @@ void OrluneKeyboard::drawTouchStrip (juce::Graphics& g, juce::Rectangle<float> a
     g.setColour (colours.stripLit.withAlpha ((juce::uint8)0xd9));
     g.fillRoundedRectangle (thumb, 3.0f);
     g.setColour (colours.stripHalo);
-    g.fillRoundedRectangle (nonNegative (thumb.getX() - 2.0f, thumb.getY() - 3.0f, thumb.getWidth() + 4.0f, 14.0f), 4.0f);
+    g.fillRoundedRectangle (nonNegative (thumb.getX() - 2.0f, thumb.getY() - 3.0f, thumb.getWidth() + 4.0f, 14.0f),
+                            4.0f);
 }

@@ -47,7 +47,8 @@ TEST_F (EditorKeyboardTest, WriteArmedFromTheHeaderTakesTheNoteOfAKeyClick)
     auto& service = *editor->keysealService;
     auto& keyboard = *editor->keyboard;
     ASSERT_EQ (keyboard.keysealService, &service);
-    const auto tooltip = [&] { return header.keysealWriteButton.getTooltip().upToFirstOccurrenceOf (" |", false, false); };
+    const auto tooltip = [&]
+    { return header.keysealWriteButton.getTooltip().upToFirstOccurrenceOf (" |", false, false); };
 
     header.onKeysealWriteToggle();
     ASSERT_EQ (service.writeState, KeysealInteractionService::Armed);

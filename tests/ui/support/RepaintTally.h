@@ -9,7 +9,10 @@ namespace orlune::test::ui
 // (setCachedComponentImage (nullptr)) before the counter goes out of scope.
 struct RepaintTally final : juce::CachedComponentImage
 {
-    explicit RepaintTally (int& counter) : repaints (counter) {}
+    explicit RepaintTally (int& counter)
+        : repaints (counter)
+    {
+    }
     void paint (juce::Graphics&) override {}
     bool invalidateAll() override { return ++repaints, false; }
     bool invalidate (const juce::Rectangle<int>&) override { return ++repaints, false; }

@@ -102,7 +102,10 @@ protected:
     }
 
     // A point low on a white key (below the black keys) and the middle of a black key.
-    juce::Point<float> onWhiteKey (int index) const { return keyboard->keys[(size_t)index].bounds.getCentre().withY (100.0f); }
+    juce::Point<float> onWhiteKey (int index) const
+    {
+        return keyboard->keys[(size_t)index].bounds.getCentre().withY (100.0f);
+    }
     juce::Point<float> onBlackKey (int index) const { return keyboard->keys[(size_t)index].bounds.getCentre(); }
 
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;

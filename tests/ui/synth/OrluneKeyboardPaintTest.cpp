@@ -134,12 +134,14 @@ TEST_F (KeyboardPaintTest, IdleKeysAndStripsInTheBaseColours)
     toGallery ("idle");
 
     // The keys keep their colours in the light theme; the knob follows the theme's look.
-    editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+    editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice,
+                             false);
     const auto light = orlune::test::ui::paintToImage (*keyboard);
     EXPECT_TRUE (pixelMatches (light, 101, 80, whiteKey));
     EXPECT_TRUE (pixelMatches (light, 87, 30, juce::Colour (0xff000000)));
     for (const auto* picture : {&image, &light})
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (*picture, keyboard->glideSlider.getBounds(), background), 40)
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (*picture, keyboard->glideSlider.getBounds(), background),
+                   40)
             << "the Glide knob is drawn";
     toGallery ("idle-light-theme");
 }
@@ -302,7 +304,7 @@ TEST (KeyboardColours, DarkenedBelowStopsWhenDarkEnoughOrAfterEightSteps)
         juce::uint32 expected;
     };
     const Case cases[] = {
-        {0xff8e1a72, 0.91f, 0.58f, 0xff8e1a72}, // dark enough already
+        {0xff8e1a72, 0.91f, 0.58f, 0xff8e1a72},  // dark enough already
         {0xff8e1a72, 0.784f, 0.58f, 0xff5a0f48}, // three steps
         {0x808e1a72, 0.1f, 0.5f, 0x80290520},    // never enough: eight steps, alpha kept
     };

@@ -22,8 +22,8 @@ TEST_F (KeyboardTest, LaysOutSixtyOneKeysAndTheControlColumnAtTheEditorSize)
         const auto& key = keyboard->keys[(size_t)k];
         EXPECT_EQ (key.noteNumber, 24 + k);
         const int pitchClass = key.noteNumber % 12;
-        EXPECT_EQ (key.isBlack, pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 ||
-                                    pitchClass == 10)
+        EXPECT_EQ (key.isBlack,
+                   pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10)
             << k;
         (key.isBlack ? black : white)++;
         if (key.isBlack)
@@ -339,8 +339,8 @@ TEST_F (KeyboardTest, ArpeggiatorStepsLightTheirNoteFor260Milliseconds)
         double age;
         bool stepOn, lit;
     };
-    for (const auto& c : {Case{0.0, true, true}, Case{260.0, true, true}, Case{261.0, true, false},
-                          Case{100.0, false, false}})
+    for (const auto& c :
+         {Case{0.0, true, true}, Case{260.0, true, true}, Case{261.0, true, false}, Case{100.0, false, false}})
     {
         SCOPED_TRACE (juce::String (c.age) + (c.stepOn ? " on" : " off"));
         parameter ("ARP_STEP_" + juce::String (step + 1)).setValueNotifyingHost (c.stepOn ? 1.0f : 0.0f);
