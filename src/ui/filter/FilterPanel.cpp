@@ -19,8 +19,14 @@ std::array<juce::Label*, FilterPanel::kParameterCount> FilterPanel::captionLabel
 
 void FilterPanel::resized()
 {
-    auto row = getLocalBounds().removeFromTop (16);
-    const int cell = row.getWidth() / kParameterCount;
-    for (auto* label : captionLabels())
-        label->setBounds (row.removeFromLeft (cell));
+    // Two rows of three captions across the top.
+    auto area = getLocalBounds().removeFromTop (36).reduced (4, 2);
+    const int cellWidth = area.getWidth() / 3;
+    const auto labels = captionLabels();
+    for (size_t row = 0; row < 2; ++row)
+    {
+        auto line = area.removeFromTop (16);
+        for (size_t column = 0; column < 3; ++column)
+            labels[row * 3 + column]->setBounds (column == 2 ? line : line.removeFromLeft (cellWidth));
+    }
 }

@@ -11,7 +11,7 @@ class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
 
 // One filter's panel on the synth page. For now the stand-in of the panel: it keeps the
-// parameter ids it is built with and shows its six captions in a row across its top, one per
+// parameter ids it is built with and shows its six captions in two rows across its top, one per
 // parameter; the filter display, knobs and selector come with the panel's own work. The
 // owner's labels switch shows or hides the captions. Message thread only.
 class FilterPanel : public PanelBase

@@ -30,6 +30,25 @@ protected:
 
     WavetableTestPanel& page() { return *editor->envelopePage; }
 
+    // Pixels of the frames' title strips that change when the titles are taken away: drawn
+    // text makes many.
+    static int envelopePageTitleInk (WavetableTestPanel& p, const juce::Image& withTitles, size_t frame)
+    {
+        const auto texts = juce::StringArray ({"AMP ENV", "FILTER ENV", "MOD ENV 1", "MOD ENV 2"});
+        for (auto& group : p.groups)
+            group.setText ({});
+        const auto without = orlune::test::ui::paintToImage (p);
+        for (size_t i = 0; i < p.groups.size(); ++i)
+            p.groups[i].setText (texts[(int)i]);
+        const auto strip = p.groups[frame].getBounds().withHeight (14);
+        int changed = 0;
+        for (int y = strip.getY(); y < strip.getBottom(); ++y)
+            for (int x = strip.getX(); x < strip.getRight(); ++x)
+                changed +=
+                    orlune::test::ui::colourDistance (withTitles.getPixelAt (x, y), without.getPixelAt (x, y)) > 40;
+        return changed;
+    }
+
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };
 } // namespace
@@ -126,11 +145,8 @@ TEST_F (WavetableTestPanelTest, GalleryShowsTheFourFramesInLightAndDark)
         const auto picture = orlune::test::ui::paintToImage (p);
         const auto background = editor->lookAndFeel->theme[1];
         EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, 5, 5, background));
-        for (auto& group : p.groups)
-            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
-                           picture, group.getBounds().withHeight (16).withWidth (100), background),
-                       20)
-                << group.getText() << " is drawn";
+        for (size_t i = 0; i < p.groups.size(); ++i)
+            EXPECT_GT (envelopePageTitleInk (p, picture, i), 30) << p.groups[i].getText() << " is drawn";
         orlune::test::ui::writeToGallery (picture, juce::String ("envelope-test-page") +
                                                        (juce::String (key).contains ("paper") ? "-light" : "") +
                                                        ".png");

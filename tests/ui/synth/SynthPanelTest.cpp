@@ -614,10 +614,23 @@ TEST_F (SynthPanelTest, PaintsTheThemeBackgroundAndItsFramesInLightAndDark)
         const auto background = editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId);
         EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, 2, 780, background, 2)) << "the margin";
 
-        // The frame titles, the centre captions and the link toggle's text are drawn.
-        const auto title = [&] (juce::Component& group) { return group.getBounds().withHeight (14).withWidth (90); };
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, title (p.oscillatorGroup), background), 20);
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, title (p.filterGroup), background), 20);
+        // The frame titles (what changes in their strips when the titles go), the centre
+        // captions and the link toggle's text are drawn.
+        p.oscillatorGroup.setText ({});
+        p.filterGroup.setText ({});
+        const auto untitled = orlune::test::ui::paintToImage (p);
+        p.oscillatorGroup.setText ("Oscillators");
+        p.filterGroup.setText ("Filter");
+        for (auto* group : {&p.oscillatorGroup, &p.filterGroup})
+        {
+            const auto strip = group->getBounds().withHeight (14);
+            int ink = 0;
+            for (int y = strip.getY(); y < strip.getBottom(); ++y)
+                for (int x = strip.getX(); x < strip.getRight(); ++x)
+                    ink +=
+                        orlune::test::ui::colourDistance (picture.getPixelAt (x, y), untitled.getPixelAt (x, y)) > 40;
+            EXPECT_GT (ink, 30) << group->getText() << " is drawn";
+        }
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, p.mixLabel.getBounds(), background), 5);
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, p.filterLinkToggle.getBounds(), background),
                    10);
