@@ -97,13 +97,7 @@ SynthPanel::SynthPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcess
         syncModeSelector.addItemList (syncMode->choices, 1);
     syncModeSelector.setTooltip (
         "Select the sync algorithm. Off disables sync; any other mode engages sync automatically.");
-    comboBoxAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        parameters, "SYNC_MODE", syncModeSelector));
-    syncModeSelector.parameters = &parameters;
-    syncModeSelector.parameterId = "SYNC_MODE";
-    syncModeSelector.bridge.processor = &processor;
-    syncModeSelector.bridge.parameters = &parameters;
-    syncModeSelector.bridge.parameterId = "SYNC_MODE";
+    attachKeysealComboBox (syncModeSelector, "SYNC_MODE");
     syncModeSelector.onChange = [this] { applySyncRule(); };
 
     addKnob (syncAmountKnob, syncAmountLabel, "Amount", "SYNC_AMOUNT", 128, "Sync Frequency Amount");
@@ -135,13 +129,7 @@ SynthPanel::SynthPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcess
     filterRoutingSelector.addItem ("Ser", 1);
     filterRoutingSelector.addItem ("Par", 2);
     filterRoutingSelector.setTooltip ("Filter routing: Ser = Serial, Par = Parallel");
-    comboBoxAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        parameters, "FILTER_ROUTING", filterRoutingSelector));
-    filterRoutingSelector.parameters = &parameters;
-    filterRoutingSelector.parameterId = "FILTER_ROUTING";
-    filterRoutingSelector.bridge.processor = &processor;
-    filterRoutingSelector.bridge.parameters = &parameters;
-    filterRoutingSelector.bridge.parameterId = "FILTER_ROUTING";
+    attachKeysealComboBox (filterRoutingSelector, "FILTER_ROUTING");
 
     filterBalanceKnob = std::make_unique<ModulatableKnob> (owner, 14, -1, juce::String(), juce::String(), 0);
     addAndMakeVisible (*filterBalanceKnob);
@@ -163,9 +151,7 @@ SynthPanel::SynthPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcess
     addAndMakeVisible (filterLinkToggle);
     buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         parameters, "FILTER_LINK", filterLinkToggle));
-    filterLinkToggle.bridge.processor = &processor;
-    filterLinkToggle.bridge.parameters = &parameters;
-    filterLinkToggle.bridge.parameterId = "FILTER_LINK";
+    bindKeysealBridge (filterLinkToggle.bridge, "FILTER_LINK");
     filterLinkToggle.keysealEnabled = true;
 
     addAndMakeVisible (labelsToggle);
@@ -262,6 +248,22 @@ void SynthPanel::addKnob (std::unique_ptr<ModulatableKnob>& knob, juce::Label& l
 
     sliderAttachments.push_back (
         std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (valueTreeState, parameterId, *knob));
+}
+
+void SynthPanel::bindKeysealBridge (OrluneKeysealDiscreteControlBridge& bridge, const juce::String& parameterId)
+{
+    bridge.processor = &editor.audioProcessor;
+    bridge.parameters = &valueTreeState;
+    bridge.parameterId = parameterId;
+}
+
+void SynthPanel::attachKeysealComboBox (OrluneKeysealDiscreteComboBox& box, const juce::String& parameterId)
+{
+    comboBoxAttachments.push_back (
+        std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (valueTreeState, parameterId, box));
+    box.parameters = &valueTreeState;
+    box.parameterId = parameterId;
+    bindKeysealBridge (box.bridge, parameterId);
 }
 
 void SynthPanel::applySyncRule()

@@ -83,6 +83,10 @@ public:
 private:
     void addKnob (std::unique_ptr<ModulatableKnob>& knob, juce::Label& label, const juce::String& caption,
                   const juce::String& parameterId, int destinationId, const juce::String& tooltip);
+    // Binds the control's Key Seal bridge to the parameter; the combo box also gets its
+    // attachment and its own binding.
+    void bindKeysealBridge (OrluneKeysealDiscreteControlBridge& bridge, const juce::String& parameterId);
+    void attachKeysealComboBox (OrluneKeysealDiscreteComboBox& box, const juce::String& parameterId);
     void applySyncRule();
     void applyLabelsRule();
     void layOutOscillatorRow();

@@ -12,22 +12,9 @@
 
 namespace
 {
-class WavetableTestPanelTest : public EditorTestFixture
+class WavetableTestPanelTest : public OpenEditorTestFixture
 {
 protected:
-    void SetUp() override
-    {
-        EditorTestFixture::SetUp();
-        editor = makeEditor();
-        ASSERT_NE (editor, nullptr);
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        orlune::test::pumpMessagesFor (50);
-    }
-
     WavetableTestPanel& page() { return *editor->envelopePage; }
 
     // Pixels of the frames' title strips that change when the titles are taken away: drawn
@@ -48,8 +35,6 @@ protected:
                     orlune::test::ui::colourDistance (withTitles.getPixelAt (x, y), without.getPixelAt (x, y)) > 40;
         return changed;
     }
-
-    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };
 } // namespace
 

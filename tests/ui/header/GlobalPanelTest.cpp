@@ -12,23 +12,8 @@
 
 namespace
 {
-class GlobalPanelTest : public EditorTestFixture
+class GlobalPanelTest : public OpenEditorTestFixture
 {
-protected:
-    void SetUp() override
-    {
-        EditorTestFixture::SetUp();
-        editor = makeEditor();
-        ASSERT_NE (editor, nullptr);
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        orlune::test::pumpMessagesFor (50);
-    }
-
-    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };
 } // namespace
 

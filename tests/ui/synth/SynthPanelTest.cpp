@@ -25,42 +25,17 @@ namespace
 {
 // The synth page of an editor over the suite's processor, as the editor builds it. Each
 // test starts with sync off, mode "Off" and the filter labels shown.
-class SynthPanelTest : public EditorTestFixture
+class SynthPanelTest : public OpenEditorTestFixture
 {
 protected:
     void SetUp() override
     {
-        EditorTestFixture::SetUp();
-        setPlain ("SYNC_MODE", 0.0f);
-        setPlain ("OSC_SYNC", 0.0f);
-        editor = makeEditor();
-        ASSERT_NE (editor, nullptr);
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        orlune::test::pumpMessagesFor (50);
+        setParameter ("SYNC_MODE", 0.0f);
+        setParameter ("OSC_SYNC", 0.0f);
+        OpenEditorTestFixture::SetUp();
     }
 
     SynthPanel& page() { return *editor->synthPanel; }
-
-    static juce::RangedAudioParameter& parameter (const char* id)
-    {
-        return *processor->getValueTreeState().getParameter (id);
-    }
-    static void setPlain (const char* id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
-    static float plain (const char* id)
-    {
-        auto& p = parameter (id);
-        return p.convertFrom0to1 (p.getValue());
-    }
-
-    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };
 
 // Counts the value changes a parameter announces.
@@ -219,33 +194,33 @@ TEST_F (SynthPanelTest, SyncModeDrivesOscSyncAndSendsOnlyRealChanges)
 
     SynthPageChangeCounter sync (parameter ("OSC_SYNC"));
     p.syncModeSelector.setSelectedId (3, juce::sendNotificationSync); // "Hard"
-    EXPECT_EQ (plain ("OSC_SYNC"), 1.0f);
-    EXPECT_EQ (plain ("SYNC_MODE"), 2.0f);
+    EXPECT_EQ (valueOf ("OSC_SYNC"), 1.0f);
+    EXPECT_EQ (valueOf ("SYNC_MODE"), 2.0f);
     EXPECT_TRUE (p.syncToggle.getToggleState()) << "the hidden toggle mirrors OSC_SYNC";
     EXPECT_EQ (sync.changes, 1);
 
     p.syncModeSelector.setSelectedId (4, juce::sendNotificationSync); // "Soft": sync is already on
-    EXPECT_EQ (plain ("SYNC_MODE"), 3.0f);
+    EXPECT_EQ (valueOf ("SYNC_MODE"), 3.0f);
     EXPECT_EQ (sync.changes, 1);
 
     p.syncModeSelector.setSelectedId (1, juce::sendNotificationSync); // "Off"
-    EXPECT_EQ (plain ("OSC_SYNC"), 0.0f);
+    EXPECT_EQ (valueOf ("OSC_SYNC"), 0.0f);
     EXPECT_EQ (sync.changes, 2);
 
     // A preset or automation moving SYNC_MODE reaches the selector and runs the same rule.
-    setPlain ("SYNC_MODE", 4.0f);
+    setParameter ("SYNC_MODE", 4.0f);
     EXPECT_EQ (p.syncModeSelector.getSelectedId(), 5);
-    EXPECT_EQ (plain ("OSC_SYNC"), 1.0f);
-    setPlain ("SYNC_MODE", 0.0f);
-    EXPECT_EQ (plain ("OSC_SYNC"), 0.0f);
+    EXPECT_EQ (valueOf ("OSC_SYNC"), 1.0f);
+    setParameter ("SYNC_MODE", 0.0f);
+    EXPECT_EQ (valueOf ("OSC_SYNC"), 0.0f);
     EXPECT_EQ (sync.changes, 4);
 
     // OSC_SYNC moved alone is left alone until the mode changes again.
-    setPlain ("OSC_SYNC", 1.0f);
+    setParameter ("OSC_SYNC", 1.0f);
     EXPECT_EQ (sync.changes, 5);
     p.syncModeSelector.setSelectedId (1, juce::sendNotificationSync); // unchanged: nothing runs
-    EXPECT_EQ (plain ("OSC_SYNC"), 1.0f);
-    setPlain ("OSC_SYNC", 0.0f);
+    EXPECT_EQ (valueOf ("OSC_SYNC"), 1.0f);
+    setParameter ("OSC_SYNC", 0.0f);
 }
 
 TEST_F (SynthPanelTest, OwnControlsCarryTheirReadoutsCaptionsAndTooltips)
@@ -316,9 +291,9 @@ TEST_F (SynthPanelTest, OwnControlsCarryTheirReadoutsCaptionsAndTooltips)
     EXPECT_EQ (p.labelsToggle.findColour (juce::ToggleButton::tickColourId), juce::Colour (0xb2ff8c00));
 
     p.filterRoutingSelector.setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_EQ (plain ("FILTER_ROUTING"), 1.0f);
+    EXPECT_EQ (valueOf ("FILTER_ROUTING"), 1.0f);
     p.filterRoutingSelector.setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_EQ (plain ("FILTER_ROUTING"), 0.0f);
+    EXPECT_EQ (valueOf ("FILTER_ROUTING"), 0.0f);
 }
 
 TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
