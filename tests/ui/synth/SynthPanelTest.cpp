@@ -450,6 +450,15 @@ TEST_F (SynthPanelTest, HelpModeShowsTheHotspotsInFrontAlsoAfterALayout)
                                              p.getChildComponent (n - 2), p.getChildComponent (n - 1)};
     };
 
+    EXPECT_EQ (p.synthHotspot->helpId, "help.synth");
+    EXPECT_EQ (p.synthHotspot->stateKey, "engines");
+    EXPECT_EQ (p.prismHotspot->helpId, "help.prism_core");
+    EXPECT_EQ (p.filterHotspot->helpId, "help.filter_core");
+    EXPECT_EQ (p.envelopeHotspot->helpId, "help.envelopes");
+    EXPECT_TRUE (p.envelopeHotspot->stateKey.isEmpty());
+    for (auto* hotspot : hotspots)
+        EXPECT_FALSE (hotspot->isVisible());
+
     p.setHelpModeActive (true);
     for (auto* hotspot : hotspots)
         EXPECT_TRUE (hotspot->isVisible());
