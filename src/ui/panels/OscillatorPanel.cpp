@@ -21,6 +21,7 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
+#include "ui/sample/SampleHexWaveformComponent.h"
 
 #include <cmath>
 
@@ -309,6 +310,10 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
         display->setInterceptsMouseClicks (false, false);
     }
 
+    sampleWaveform = std::make_unique<SampleHexWaveformComponent> (oscillatorNumber());
+    addAndMakeVisible (*sampleWaveform);
+    sampleWaveform->setVisible (false);
+
     advancedOverlay = std::make_unique<AdvancedOverlayLayer>();
     addAndMakeVisible (*advancedOverlay);
     advancedOverlay->setInterceptsMouseClicks (false, false);
@@ -317,7 +322,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     addAndMakeVisible (*orreryHost);
     orreryHost->setInterceptsMouseClicks (false, true);
     orreryHost->setVisible (false);
-    orreryHost->toBehind (advancedOverlay.get());
+    orreryHost->toBehind (sampleWaveform.get());
 
     juce::Component::SafePointer<MirewhelpAudioProcessorEditor> safeEditor (&owner);
     openMutationPage = [safeEditor]
@@ -336,10 +341,13 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
             e->openSampleEditor (number);
     };
 
-    for (juce::Component* c : {(juce::Component*)vaWaveformDisplay.get(), (juce::Component*)wavetableVisualizer.get(),
-                               (juce::Component*)forgeMandala.get(), (juce::Component*)advancedOverlay.get(),
-                               (juce::Component*)orreryHost.get()})
-        c->addMouseListener (this, true);
+    for (auto* layer : visualizerStack())
+        layer->addMouseListener (this, true);
+    sampleWaveform->onOpenBayRequested = [safe = juce::Component::SafePointer<OscillatorPanel> (this)]
+    {
+        if (safe != nullptr && safe->openSampleBay)
+            safe->openSampleBay();
+    };
 
     atlasAdapter = std::make_unique<orlune::ui::WavetableAtlasOscillatorAdapter> (
         audioProcessor, parameters, number, wtPositionParamId, engineTypeParamId, forgeModeParamId);
@@ -364,6 +372,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     currentMaterials = buildMaterialsForDescriptor (themeRow);
     applyEngineChromeMaterials (currentMaterials);
     vaWaveformDisplay->applyThemeMaterials (currentMaterials);
+    sampleWaveform->applyThemeMaterials (currentMaterials);
     const bool light = isLight (currentMaterials);
     const auto disabledTick = disabledTickOf (currentMaterials);
 
@@ -539,11 +548,8 @@ void OscillatorPanel::shutdown()
 
 void OscillatorPanel::detachEverything()
 {
-    for (juce::Component* c : {(juce::Component*)vaWaveformDisplay.get(), (juce::Component*)wavetableVisualizer.get(),
-                               (juce::Component*)forgeMandala.get(), (juce::Component*)advancedOverlay.get(),
-                               (juce::Component*)orreryHost.get()})
-        if (c != nullptr)
-            c->removeMouseListener (this);
+    for (auto* layer : visualizerStack())
+        layer->removeMouseListener (this);
     valueTreeState.state.removeListener (this);
     audioProcessor.removeChangeListener (this);
     for (const auto& id : {waveParamId, engineTypeParamId, forgeModeParamId, juce::String ("VISUALIZATION_MODE"),
@@ -673,6 +679,8 @@ void OscillatorPanel::updateControlVisibility()
     vaWaveformDisplay->setVisible (va);
     wavetableVisualizer->setVisible (wt);
     forgeMandala->setVisible (forge);
+    sampleWaveform->setVisible (smp);
+    sampleWaveform->setGrainMode (grain);
     pulseWidthKnob->setVisible (va);
     waveformSelector.setVisible (va);
     wtPositionKnob->setVisible (wt || forge);
@@ -870,6 +878,7 @@ void OscillatorPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
     currentMaterials = buildMaterialsForDescriptor (descriptor);
     applyEngineChromeMaterials (currentMaterials);
     vaWaveformDisplay->applyThemeMaterials (currentMaterials);
+    sampleWaveform->applyThemeMaterials (currentMaterials);
 
     const auto disabledTick = disabledTickOf (currentMaterials);
     for (auto* toggle : {&vaToggle, &wtToggle, &forgeToggle, &smpToggle, (juce::ToggleButton*)&advancedVisToggle,
@@ -958,9 +967,7 @@ void OscillatorPanel::resized()
     for (auto* toggle : {&vaToggle, &wtToggle, &forgeToggle, &smpToggle})
         toggle->setBounds (x0 + 34 * i++, 33, 32, 32);
 
-    for (juce::Component* layer : {(juce::Component*)vaWaveformDisplay.get(), (juce::Component*)wavetableVisualizer.get(),
-                                   (juce::Component*)forgeMandala.get(), (juce::Component*)advancedOverlay.get(),
-                                   (juce::Component*)orreryHost.get()})
+    for (auto* layer : visualizerStack())
         place (*layer, 25, 93, 170, 170);
 
     const juce::Font captionFont (OrluneFonts::typefaceName, 10.0f, juce::Font::plain);
@@ -983,13 +990,16 @@ bool OscillatorPanel::isEventInsideVisualizerArea (const juce::MouseEvent& event
 {
     const auto p = event.eventComponent != nullptr ? getLocalPoint (event.eventComponent, event.position.toInt())
                                                    : event.position.toInt();
-    for (const juce::Component* layer :
-         {(const juce::Component*)vaWaveformDisplay.get(), (const juce::Component*)wavetableVisualizer.get(),
-          (const juce::Component*)forgeMandala.get(), (const juce::Component*)advancedOverlay.get(),
-          (const juce::Component*)orreryHost.get()})
-        if (layer != nullptr && layer->isVisible() && layer->getBounds().contains (p))
+    for (const auto* layer : visualizerStack())
+        if (layer->isVisible() && layer->getBounds().contains (p))
             return true;
     return false;
+}
+
+std::array<juce::Component*, 6> OscillatorPanel::visualizerStack() const
+{
+    return {vaWaveformDisplay.get(), wavetableVisualizer.get(), forgeMandala.get(),
+            sampleWaveform.get(),    advancedOverlay.get(),     orreryHost.get()};
 }
 
 void OscillatorPanel::mouseDoubleClick (const juce::MouseEvent& event)

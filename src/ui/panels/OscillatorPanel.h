@@ -18,6 +18,7 @@ class ModulatableKnob;
 class VaWaveformDisplay;
 class WavetableVisualizer;
 class MandalaVisualizer;
+class SampleHexWaveformComponent;
 class PrismOrreryHybrid;
 class AdvancedOverlayLayer;
 class HexagonalToggleLookAndFeel;
@@ -168,6 +169,7 @@ public:
     std::unique_ptr<VaWaveformDisplay> vaWaveformDisplay;
     std::unique_ptr<WavetableVisualizer> wavetableVisualizer;
     std::unique_ptr<MandalaVisualizer> forgeMandala;
+    std::unique_ptr<SampleHexWaveformComponent> sampleWaveform;
     juce::TextButton loadButton;
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::ToggleButton knobLabelsToggle;
@@ -189,6 +191,8 @@ public:
     PrototypeAwareAdvancedVisButton advancedVisToggle;
 
 private:
+    // The displays and visualizers sharing the stack's box, in hit-test order.
+    std::array<juce::Component*, 6> visualizerStack() const;
     // The knobs with their captions, in layout order of the eleven captioned controls.
     std::array<std::pair<juce::Component*, juce::Label*>, 11> captionedControls();
     juce::RangedAudioParameter* parameter (const juce::String& id) const;

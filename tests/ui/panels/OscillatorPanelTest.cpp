@@ -13,6 +13,7 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -63,7 +64,8 @@ juce::String oscPanelVisibleSet (OscillatorPanel& p)
     juce::StringArray shown;
     const std::pair<const char*, juce::Component*> items[] = {
         {"va", p.vaWaveformDisplay.get()},  {"wt", p.wavetableVisualizer.get()},
-        {"mandala", p.forgeMandala.get()},  {"pw", p.pulseWidthKnob.get()},
+        {"mandala", p.forgeMandala.get()},  {"sample", p.sampleWaveform.get()},
+        {"pw", p.pulseWidthKnob.get()},
         {"wave", &p.waveformSelector},      {"pos", p.wtPositionKnob.get()},
         {"table", &p.wavetableSelector},    {"recipe", &p.forgeRecipeSelector},
         {"slot", p.sampleSlotDropdown.get()}, {"start", p.sampleStartKnob.get()},
@@ -185,16 +187,19 @@ TEST_F (OscillatorPanelTest, EngineBayWritesTheEngineAndShowsItsControls)
 
     // SMP classic, SMP with the grain field, and back through VA into the grain field.
     p.buttonClicked (&p.smpToggle);
-    EXPECT_EQ (oscPanelVisibleSet (p), "slot start load") << "the switch to samples refreshes at once";
+    EXPECT_EQ (oscPanelVisibleSet (p), "sample slot start load") << "the switch to samples refreshes at once";
     EXPECT_EQ (p.loadButton.getTooltip(), "Load Sample");
+    EXPECT_FALSE (p.sampleWaveform->isGrainMode());
     p.setCurrentEngineToGrain();
-    EXPECT_EQ (oscPanelVisibleSet (p), "slot grain load");
+    EXPECT_EQ (oscPanelVisibleSet (p), "sample slot grain load");
+    EXPECT_TRUE (p.sampleWaveform->isGrainMode());
+    EXPECT_TRUE (p.sampleWaveform->grainView.isVisible());
     p.buttonClicked (&p.vaToggle);
     settle();
     EXPECT_EQ (p.loadButton.getTooltip(), "Load User Wavetable");
     p.buttonClicked (&p.smpToggle);
     settle();
-    EXPECT_EQ (oscPanelVisibleSet (p), "slot grain load");
+    EXPECT_EQ (oscPanelVisibleSet (p), "sample slot grain load");
     EXPECT_EQ (oscPanelLitToggle (p), "SMP");
 
     // A preset with the Dedav flag on a VA oscillator shows VA.
@@ -344,8 +349,11 @@ TEST_F (OscillatorPanelTest, DoubleClickOnTheStackOpensTheEnginesEditor)
     p.mouseDoubleClick (orlune::test::ui::mouseEventAt (p, onKnob));
     EXPECT_EQ (bays + pages, 0);
 
+    // On a sample oscillator, a double-click on the compact waveform reaches the panel.
     p.buttonClicked (&p.smpToggle);
-    p.mouseDoubleClick (orlune::test::ui::mouseEventAt (p, inStack));
+    auto& compact = *p.sampleWaveform;
+    ASSERT_TRUE (compact.isVisible());
+    p.mouseDoubleClick (orlune::test::ui::mouseEventAt (compact, {75.0f, 57.0f}));
     EXPECT_EQ (bays, 1);
     EXPECT_EQ (pages, 0);
 }
@@ -459,4 +467,34 @@ TEST_F (OscillatorPanelTest, GalleryBothPanelsInTheFirstAndNinthThemes)
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (sheet, caption, sheet.getPixelAt (caption.getX(), caption.getY()), 40),
                    0);
     }
+}
+
+TEST_F (OscillatorPanelTest, ADestroyedPanelHearsNothingMore)
+{
+    // A panel of its own, destroyed with or without shutdown while notifications are on
+    // their way.
+    for (bool shutDownFirst : {false, true})
+    {
+        SCOPED_TRACE (shutDownFirst);
+        PanelBase::SliderAttachments sliders;
+        PanelBase::ComboBoxAttachments boxes;
+        PanelBase::ButtonAttachments buttons;
+        auto own = std::make_unique<OscillatorPanel> (*editor, processor->getValueTreeState(), sliders, boxes, buttons,
+                                                      panel (0).parameterIds);
+        own->setSize (230, 380);
+        setParameter ("OSC1_ENGINE_TYPE", 1.0f);
+        processor->sendChangeMessage();
+        if (shutDownFirst)
+            own->shutdown();
+        sliders.clear();
+        boxes.clear();
+        own.reset();
+        setParameter ("OSC1_ENGINE_TYPE", 2.0f);
+        setParameter ("OSC1_WAVE", 1.0f);
+        processor->getValueTreeState().state.setProperty ("ui.atlasPrototypeEnabled", true, nullptr);
+        processor->sendChangeMessage();
+        settle();
+        processor->getValueTreeState().state.removeProperty ("ui.atlasPrototypeEnabled", nullptr);
+    }
+    EXPECT_EQ (oscPanelLitToggle (panel (0)), "SMP") << "the page's own panel still follows";
 }
