@@ -269,14 +269,27 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, 
         return juce::Point<float> (centre.x + r * std::cos (angle), centre.y + r * std::sin (angle));
     };
 
+    // Samples that land within half a pixel of the last point drawn add nothing to the
+    // picture, only to the stroker's and rasteriser's work (a 1024-point sector of a small
+    // mandala has several per pixel): they are merged, and each sector still ends on its
+    // last sample.
+    constexpr float mergeDistanceSquared = 0.25f;
+    const int last = ((n - 1) / stride) * stride;
     petalPath.clear();
     petalPath.preallocateSpace (6 * (3 * (n / stride + 1) + 4));
     for (int sector = 0; sector < 6; ++sector)
     {
         const float base = (float)sector * 2.0f * vp::pi / 6.0f;
-        petalPath.startNewSubPath (pointOf (base, 0));
+        auto previous = pointOf (base, 0);
+        petalPath.startNewSubPath (previous);
         for (int i = stride; i < n; i += stride)
-            petalPath.lineTo (pointOf (base, i));
+        {
+            const auto point = pointOf (base, i);
+            if (i != last && point.getDistanceSquaredFrom (previous) < mergeDistanceSquared)
+                continue;
+            petalPath.lineTo (point);
+            previous = point;
+        }
         if (layer.filled)
         {
             petalPath.lineTo (centre);

@@ -1,6 +1,7 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
+#include "ui/panels/visualizers/SixRayFlowerOutline.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"
 
 #include <array>
@@ -58,7 +59,8 @@ struct Rozevorozu_V2::Impl : public juce::Timer
 
     // Paint's copies of the locked inputs and its paths, refilled in place.
     std::array<float, 256> paintWaveform{};
-    juce::Path shape;
+    std::array<float, 256> flowerRadii{};
+    juce::Path shape, lines;
 };
 
 Rozevorozu_V2::Rozevorozu_V2 (orlune::ui::AtlasMillisecondClock clock)
@@ -387,24 +389,26 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
             const float offset = vp::twoPi * phi + 0.12f * s.spread * (float)l;
             const auto Cl = base.withMultipliedBrightness (0.92f - 0.06f * (float)l);
             const float rl = (1.0f - 0.35f * s.spread * (float)l / (float)layers) * R;
-            shape.clear();
-            shape.preallocateSpace (3 * 256 + 1);
+            lines.clear();
             for (int i = 0; i < 256; ++i)
             {
-                const float r = ((0.5f * paintWaveform[(size_t)i] + 0.5f) * 0.26f * e + 0.84f) * rl;
-                const auto p = vp::polar (c, r, offset + (float)i * vp::pi / 3.0f);
+                flowerRadii[(size_t)i] = ((0.5f * paintWaveform[(size_t)i] + 0.5f) * 0.26f * e + 0.84f) * rl;
+                const auto p = vp::polar (c, flowerRadii[(size_t)i], offset + (float)i * vp::pi / 3.0f);
                 if (i == 0)
-                    shape.startNewSubPath (p);
+                    lines.startNewSubPath (p);
                 else
-                    shape.lineTo (p);
+                    lines.lineTo (p);
             }
-            shape.closeSubPath();
+            lines.closeSubPath();
+            // The outline covers what the path fills, for much less rasterising.
+            const bool outlined = OrluneUI::buildSixRayFlowerOutline (shape, c, offset, flowerRadii.data(), 256);
             g.setGradientFill (juce::ColourGradient (vp::at (Cl.brighter (0.9f), fillAlpha), c,
                                                      vp::at (Cl.darker (0.7f), fillAlpha),
                                                      c.translated (0.65f * rl, 0.65f * rl), true));
-            g.fillPath (shape);
+            g.fillPath (outlined ? shape : lines);
+
             g.setColour (vp::at (white, 0.28f * fillAlpha));
-            g.strokePath (shape, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered));
+            g.strokePath (lines, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered));
         }
     }
 
@@ -480,3 +484,4 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         }
     }
 }
+

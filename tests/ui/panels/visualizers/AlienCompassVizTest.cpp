@@ -162,4 +162,17 @@ TEST (AlienCompassViz, ThemesColourItAndTheDefaultLookComesBack)
     EXPECT_EQ (compass.getColourA(), juce::Colour::fromString ("#ff00E5FF"));
     EXPECT_EQ (compass.getBackground(), juce::Colour::fromString ("#ff050607"));
 }
+TEST (AlienCompassViz, HiddenItFreezes)
+{
+    ShownCompass s;
+    s.run ({}, 2);
+    const auto before = s.compass.getRenderState();
+    s.compass.setVisible (false);
+    s.run (orlune::test::classicviz::busyRecord(), 5);
+    const auto after = s.compass.getRenderState();
+    EXPECT_EQ (after.time, before.time);
+    EXPECT_EQ (after.phase, before.phase);
+    EXPECT_EQ (after.tension, before.tension);
+}
 } // namespace
+

@@ -167,4 +167,20 @@ TEST (Rozevorozu_V2, ATransientHeldHighFiresThePulseOnce)
     h.tick();
     EXPECT_GT (h.mandala.getRenderState().pulse, pulse);
 }
+TEST (Rozevorozu_V2, HiddenItFreezesAndComesBackOneFrameOn)
+{
+    ShownHexMandala h;
+    h.mandala.updateWith ({}, orlune::test::classicviz::sawCycle());
+    h.tick (3);
+    const auto before = h.mandala.getRenderState();
+
+    h.mandala.setVisible (false);
+    h.tick (10);
+    EXPECT_EQ (h.mandala.getRenderState().time, before.time);
+
+    h.clock.advance (5000.0);
+    h.mandala.setVisible (true);
+    h.tick();
+    EXPECT_NEAR (h.mandala.getRenderState().time - before.time, 1.0f / 60.0f, 1e-6f);
+}
 } // namespace
