@@ -4,7 +4,6 @@
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
-#include "ui/support/FillRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +22,9 @@ struct ShownCompass
             compass.getAnimationTimer().timerCallback();
     }
 
-    std::vector<orlune::test::ui::RecordedFill> fills()
-    {
-        return orlune::test::ui::recordFills (170, 170, [this] (juce::Graphics& g) { compass.paint (g); });
-    }
+    std::vector<orlune::test::ui::RecordedFill> fills() { return orlune::test::classicviz::recordPaint (compass); }
 
-    int fillsInColour (juce::Colour colour)
-    {
-        int n = 0;
-        for (const auto& fill : fills())
-            n += fill.isColour (colour) ? 1 : 0;
-        return n;
-    }
+    int fillsInColour (juce::Colour colour) { return orlune::test::classicviz::fillsInColour (fills(), colour); }
 };
 
 TEST (AlienCompassViz, NothingUntilAWaveformThenTheWholePictureInItsHexagon)
@@ -75,8 +65,7 @@ TEST (AlienCompassViz, ATransientSwingsTheNeedleWhichFadesOverTicks)
         {
             square += fill.isColour (A) ? 1 : 0;
             // The needle and the cutoff circle's ghost (alpha 0x66) are the second colour's.
-            needle += fill.fill.isColour() && fill.fill.colour.withAlpha ((juce::uint8)255) == B
-                      && fill.fill.colour.getAlpha() != 0x66;
+            needle += orlune::test::classicviz::hasRgbOf (fill, B) && fill.fill.colour.getAlpha() != 0x66;
         }
         return std::pair (square, needle);
     };

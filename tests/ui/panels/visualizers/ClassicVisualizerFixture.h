@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/feeds/VisualizerTelemetry.h"
+#include "ui/support/FillRecorder.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Shared pieces of the oscillator-picture tests: a hand-stepped millisecond clock, a
 // picture shown in a headless window (its timers only tick while it shows), the saw cycle
@@ -100,6 +102,27 @@ inline int inkOutsideHexagon (const juce::Image& image, float radius, bool point
             }
         }
     return count;
+}
+
+// Every fill of one paint of the picture at its size, in drawing order.
+inline std::vector<orlune::test::ui::RecordedFill> recordPaint (juce::Component& picture)
+{
+    return orlune::test::ui::recordFills (picture.getWidth(), picture.getHeight(),
+                                          [&picture] (juce::Graphics& g) { picture.paint (g); });
+}
+
+inline int fillsInColour (const std::vector<orlune::test::ui::RecordedFill>& fills, juce::Colour colour)
+{
+    int n = 0;
+    for (const auto& fill : fills)
+        n += fill.isColour (colour) ? 1 : 0;
+    return n;
+}
+
+// Fills of a plain colour with the red, green and blue of `colour`, whatever their alpha.
+inline bool hasRgbOf (const orlune::test::ui::RecordedFill& fill, juce::Colour colour)
+{
+    return fill.fill.isColour() && fill.fill.colour.withAlpha ((juce::uint8)255) == colour.withAlpha ((juce::uint8)255);
 }
 
 inline int inkPixels (const juce::Image& image)

@@ -7,7 +7,6 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
-#include "ui/support/FillRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +118,7 @@ TEST (ClassicVisualizersGallery, FivePicturesInTheDefaultAndTheLightTheme)
         }
 
         // The heart's centre dot is the theme's highlight (white in the default look).
-        for (const auto& fill : orlune::test::ui::recordFills (170, 170, [&] (juce::Graphics& g) { set.swarm.paint (g); }))
+        for (const auto& fill : orlune::test::classicviz::recordPaint (set.swarm))
             if (fill.fill.isColour() && fill.fill.colour.getAlpha() == 0xeb)
                 heartDots[(size_t)row] = fill.fill.colour.withAlpha ((juce::uint8)255);
         ++row;
@@ -160,7 +159,7 @@ TEST (ClassicVisualizersGallery, NonFiniteInputsPaintLikeZeros)
     // The hex mandala's star field is random; everything but its white layers matches.
     const auto colouredFills = [] (Rozevorozu_V2& picture) {
         std::vector<std::pair<juce::Rectangle<float>, juce::uint32>> kept;
-        for (const auto& fill : orlune::test::ui::recordFills (170, 170, [&] (juce::Graphics& g) { picture.paint (g); }))
+        for (const auto& fill : orlune::test::classicviz::recordPaint (picture))
             if (!fill.fill.isColour() || fill.fill.colour.withAlpha ((juce::uint8)255) != juce::Colours::white)
                 kept.emplace_back (fill.bounds, fill.fill.isColour() ? fill.fill.colour.getARGB() : 0u);
         return kept;

@@ -2,7 +2,6 @@
 
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
-#include "ui/support/FillRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +21,7 @@ struct ShownSwarm
 
     int fillsInColour (juce::Colour colour)
     {
-        int n = 0;
-        for (const auto& fill : orlune::test::ui::recordFills (170, 170, [this] (juce::Graphics& g) { swarm.paint (g); }))
-            n += fill.isColour (colour) ? 1 : 0;
-        return n;
+        return orlune::test::classicviz::fillsInColour (orlune::test::classicviz::recordPaint (swarm), colour);
     }
 };
 
@@ -119,8 +115,8 @@ TEST (HyperUnisonViz, NoLinksAboveMotionPoint85)
         s.run (in, 40);
         const auto linkColour = juce::Colour (0xFF1CA3F7u).interpolatedWith (juce::Colour (0xFFFF8C00u), motion);
         int links = 0;
-        for (const auto& fill : orlune::test::ui::recordFills (170, 170, [&] (juce::Graphics& g) { s.swarm.paint (g); }))
-            links += fill.fill.isColour() && fill.fill.colour.withAlpha ((juce::uint8)255) == linkColour;
+        for (const auto& fill : orlune::test::classicviz::recordPaint (s.swarm))
+            links += orlune::test::classicviz::hasRgbOf (fill, linkColour) ? 1 : 0;
         if (motion <= 0.85f)
             EXPECT_GT (links, 0);
         else

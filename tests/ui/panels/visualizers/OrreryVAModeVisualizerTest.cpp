@@ -1,7 +1,6 @@
 #include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
-#include "ui/support/FillRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +23,7 @@ struct ShownOrrery
         }
     }
 
-    std::vector<orlune::test::ui::RecordedFill> fills()
-    {
-        return orlune::test::ui::recordFills (170, 170, [this] (juce::Graphics& g) { orrery.paint (g); });
-    }
+    std::vector<orlune::test::ui::RecordedFill> fills() { return orlune::test::classicviz::recordPaint (orrery); }
 };
 
 TEST (OrreryVAModeVisualizer, DrawsNothingBeforeItsFirstWaveformThenStaysInItsHexagon)
@@ -79,7 +75,7 @@ std::vector<int> orbitStrokeAlphas (ShownOrrery& o, int voices)
     const auto orbit = o.orrery.primaryColour.interpolatedWith (o.orrery.secondaryColour, 0.25f).brighter (0.35f);
     std::vector<int> alphas;
     for (const auto& fill : o.fills())
-        if (fill.fill.isColour() && fill.fill.colour.withAlpha ((juce::uint8)255) == orbit)
+        if (orlune::test::classicviz::hasRgbOf (fill, orbit))
             alphas.push_back (fill.fill.colour.getAlpha());
     return alphas;
 }
@@ -119,7 +115,7 @@ TEST (OrreryVAModeVisualizer, TheDiamondTraceHas84PointsOnEveryThirdSample)
         float height = 0.0f;
         int strokes = 0;
         for (const auto& fill : o.fills())
-            if (fill.fill.isColour() && fill.fill.colour.withAlpha ((juce::uint8)255) == trace)
+            if (orlune::test::classicviz::hasRgbOf (fill, trace))
             {
                 ++strokes;
                 height = juce::jmax (height, fill.bounds.getHeight());

@@ -2,7 +2,6 @@
 
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
 #include "ui/foundation/ColourAlpha.h"
-#include "ui/support/FillRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,31 +24,23 @@ struct ShownHexMandala
         }
     }
 
-    std::vector<orlune::test::ui::RecordedFill> fills()
-    {
-        return orlune::test::ui::recordFills (170, 170, [this] (juce::Graphics& g) { mandala.paint (g); });
-    }
-
     int fillsInColour (juce::Colour colour)
     {
-        int n = 0;
-        for (const auto& fill : fills())
-            n += fill.isColour (colour) ? 1 : 0;
-        return n;
+        return orlune::test::classicviz::fillsInColour (orlune::test::classicviz::recordPaint (mandala), colour);
     }
 
     int fillsWithRgbOf (juce::Colour colour)
     {
         int n = 0;
-        for (const auto& fill : fills())
-            n += fill.fill.isColour() && fill.fill.colour.withAlpha ((juce::uint8)255) == colour.withAlpha ((juce::uint8)255);
+        for (const auto& fill : orlune::test::classicviz::recordPaint (mandala))
+            n += orlune::test::classicviz::hasRgbOf (fill, colour) ? 1 : 0;
         return n;
     }
 
     int gradientFills()
     {
         int n = 0;
-        for (const auto& fill : fills())
+        for (const auto& fill : orlune::test::classicviz::recordPaint (mandala))
             n += fill.fill.isGradient() ? 1 : 0;
         return n;
     }
@@ -130,7 +121,7 @@ TEST (Rozevorozu_V2, TheFilterRingTreatsCutoffsAtOrBelowZeroAsTenHertz)
         t.cutoffHz = cutoffHz;
         h.mandala.updateWith (t, saw); // paint reads the cutoff as it arrives
         const auto ringColour = h.mandala.colourA.brighter (0.6f).withAlpha ((juce::uint8)juce::roundToInt (0.1f * 255.0f));
-        for (const auto& fill : h.fills())
+        for (const auto& fill : orlune::test::classicviz::recordPaint (h.mandala))
             if (fill.isColour (ringColour))
                 return fill.bounds;
         return juce::Rectangle<float>();
