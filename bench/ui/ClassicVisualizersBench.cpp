@@ -33,7 +33,8 @@ void paintLoop (benchmark::State& state, juce::Component& picture, Feed&& feedOn
 void BM_MandalaPaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    MandalaVisualizer mandala;
+    const orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer mandala (clock.clock());
     mandala.setQuality (state.range (0) == 1 ? MandalaVisualizer::High : MandalaVisualizer::Standard);
     mandala.setFrameMode (1);
     const auto saw = orlune::test::classicviz::sawCycle();
@@ -44,11 +45,14 @@ BENCHMARK (BM_MandalaPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 void BM_HexMandalaPaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    Rozevorozu_V2 hexMandala;
+    // Its smoothing steps by the clock: 16 ms a frame, as on screen.
+    const orlune::test::classicviz::SteppedClock clock;
+    Rozevorozu_V2 hexMandala (clock.clock());
     const auto saw = orlune::test::classicviz::sawCycle();
     auto record = orlune::test::classicviz::busyRecord();
     record.unisonVoices = (int)state.range (0); // one flower layer per voice, up to 8
     paintLoop (state, hexMandala, [&] {
+        clock.advance (16.0);
         hexMandala.updateWith (record, saw);
         hexMandala.getAnimationTimer().timerCallback();
     });
@@ -58,12 +62,12 @@ BENCHMARK (BM_HexMandalaPaint)->Arg (1)->Arg (7)->Unit (benchmark::kMillisecond)
 void BM_OrreryPaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    double now = 1000.0;
-    OrreryVAModeVisualizer orrery ([&now] { return now; });
+    const orlune::test::classicviz::SteppedClock clock;
+    OrreryVAModeVisualizer orrery (clock.clock());
     const auto saw = orlune::test::classicviz::sawCycle();
     const auto record = orlune::test::classicviz::busyRecord();
     paintLoop (state, orrery, [&] {
-        now += 16.0;
+        clock.advance (16.0);
         orrery.pushTelemetry (record, saw);
         orrery.timerCallback();
     });
