@@ -98,6 +98,7 @@ TEST (ClassicVisualizersGallery, FivePicturesInTheDefaultAndTheLightTheme)
     juce::Image sheet (juce::Image::ARGB, 5 * cell + 250, 2 * cell, true, juce::SoftwareImageType());
     juce::Graphics sheetGraphics (sheet);
     std::array<juce::Colour, 2> heartDots;
+    std::array<std::vector<juce::Image>, 2> pictures;
     int row = 0;
     for (const auto* materials : {&dark, &light})
     {
@@ -113,6 +114,7 @@ TEST (ClassicVisualizersGallery, FivePicturesInTheDefaultAndTheLightTheme)
         {
             const auto picture = orlune::test::ui::paintToImage (*c);
             EXPECT_GT (orlune::test::classicviz::inkPixels (picture), 5000) << row << " " << c->getWidth();
+            pictures[(size_t)row].push_back (picture);
             sheetGraphics.drawImageAt (picture, x, row * cell + 5);
             x += cell;
         }
@@ -123,6 +125,8 @@ TEST (ClassicVisualizersGallery, FivePicturesInTheDefaultAndTheLightTheme)
                 heartDots[(size_t)row] = fill.fill.colour.withAlpha ((juce::uint8)255);
         ++row;
     }
+    for (size_t i = 0; i < pictures[0].size(); ++i)
+        EXPECT_FALSE (orlune::test::ui::sameImages (pictures[0][i], pictures[1][i])) << "picture " << i;
     EXPECT_EQ (heartDots[0], juce::Colours::white);
     EXPECT_EQ (heartDots[1], light.fxDisplays.signalHighlight);
     orlune::test::ui::writeToGallery (sheet, "visualizers-classic.png");
