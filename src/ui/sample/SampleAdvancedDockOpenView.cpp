@@ -208,8 +208,14 @@ void SampleAdvancedDock::drawValueRow (juce::Graphics& g, Rectangle<float> r, co
     const float c = juce::jmin (r.getWidth(), 70.0f);
     drawDockText (g, label, dockBox (pill.getX() + 5.0f, pill.getY(), c - 10.0f, pill.getHeight()), 9.5f,
               light ? withAlphaByte (m.lightFaintText, 0xCC) : m.faintText, dockLeftJustified);
-    drawDockText (g, value, dockBox (pill.getX() + c + 5.0f, pill.getY(), r.getWidth() - c - 10.0f, pill.getHeight()),
-              11.0f, colour, juce::Justification::centredRight);
+    // A value wider than its column reaches left into the label column rather than losing
+    // letters: both are right-aligned on the same edge, so a value that fits lands the same.
+    const auto valueFont = SamplerStyle::font (11.0f, true);
+    auto valueBox = dockBox (pill.getX() + c + 5.0f, pill.getY(), r.getWidth() - c - 10.0f, pill.getHeight());
+    const float valueWidth = valueFont.getStringWidthFloat (value);
+    if (valueWidth > valueBox.getWidth())
+        valueBox.setLeft (juce::jmax (pill.getX() + 5.0f, valueBox.getRight() - valueWidth));
+    drawDockText (g, value, valueBox, 11.0f, colour, juce::Justification::centredRight);
 }
 
 void SampleAdvancedDock::drawMarkerRow (juce::Graphics& g, Rectangle<float>& table, const juce::String& id,
@@ -266,8 +272,9 @@ void SampleAdvancedDock::drawMeterBar (juce::Graphics& g, Rectangle<float> r, co
 {
     const auto& m = SamplerStyle::material();
     const float labelWidth = juce::jmin (r.getWidth(), 28.0f);
-    drawDockText (g, label, {r.getX(), r.getY(), labelWidth, r.getHeight()}, 8.6f,
-              SamplerStyle::lightShell() ? m.lightFaintText : withAlphaByte (m.faintText, 0xBD), dockLeftJustified);
+    // The chamber is dark in both shells, so its texts take the dark surface's faint colour.
+    drawDockText (g, label, {r.getX(), r.getY(), labelWidth, r.getHeight()}, 8.6f, withAlphaByte (m.faintText, 0xBD),
+                  dockLeftJustified);
 
     const auto bar = dockBox (r.getX() + labelWidth, r.getY() + 4.5f, r.getWidth() - labelWidth,
                                  r.getHeight() - 9.0f);
@@ -284,7 +291,6 @@ void SampleAdvancedDock::drawWaveAnalysis (juce::Graphics& g, Rectangle<float> a
     if (a.getHeight() < 64.0f)
         return;
     const auto& m = SamplerStyle::material();
-    const bool light = SamplerStyle::lightShell();
     drawSection (g, a, "SIGNAL ANALYZER");
 
     const auto chamber = dockBox (a.getX() + 10.0f, a.getY() + 23.0f, a.getWidth() - 20.0f, a.getHeight() - 46.0f);
@@ -314,7 +320,7 @@ void SampleAdvancedDock::drawWaveAnalysis (juce::Graphics& g, Rectangle<float> a
     if (!facts.hasTrace)
     {
         g.setFont (SamplerStyle::font (10.5f, true));
-        g.setColour (light ? m.lightFaintText : withAlphaByte (m.faintText, 0x80));
+        g.setColour (withAlphaByte (m.faintText, 0x80));
         g.drawFittedText ("LOAD SAMPLE FOR ENERGY TRACE", grid.toNearestInt(), juce::Justification::centred, 1, 0.88f);
         return;
     }
