@@ -245,6 +245,19 @@ void SampleEditorPanel::resized()
 void SampleEditorPanel::paint (juce::Graphics& g)
 {
     SamplerStyle::syncFromComponent (*this);
+    // The face changes only with the size and the palette: it is drawn once and copied.
+    const auto& m = SamplerStyle::material();
+    std::uint32_t paletteHash = 2166136261u;
+    const auto* bytes = reinterpret_cast<const unsigned char*> (&m);
+    for (std::size_t i = 0; i < sizeof (m); ++i)
+        paletteHash = (paletteHash ^ bytes[i]) * 16777619u;
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)SamplerStyle::lightShell()).add (paletteHash);
+    faceCache.draw (g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintFace (layer); });
+}
+
+void SampleEditorPanel::paintFace (juce::Graphics& g)
+{
     const auto& m = SamplerStyle::material();
     const bool light = SamplerStyle::lightShell();
     const float w = (float)getWidth(), h = (float)getHeight();

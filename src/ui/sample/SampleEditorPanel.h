@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/sample/SampleAdvancedDock.h"
 #include "ui/sample/SampleEditorBay.h"
 
@@ -67,7 +68,10 @@ public:
 
 private:
     void closePanel();
+    // The backdrop, hardware panel, well, texture, header plate, titles and floor strip.
+    void paintFace (juce::Graphics&);
     void applyButtonStyle (juce::Button&, bool strong);
+    OrluneUI::LayerImageCache faceCache;
     juce::Button* headerButtons[6] = {&samplerButton, &closeButton, &oscAButton,
                                       &oscBButton,    &fitButton,   &snapZeroToggle};
 
