@@ -17,21 +17,6 @@ juce::Font headerButtonFont (float buttonHeight)
     return SamplerStyle::font (juce::jlimit (11.0f, 13.0f, 0.42f * buttonHeight), true);
 }
 
-void fillChromeGradient (juce::Graphics& g, Rectangle<float> area, std::initializer_list<std::pair<double, Colour>> stops,
-                        float cornerRadius)
-{
-    juce::ColourGradient gradient;
-    gradient.point1 = {area.getCentreX(), area.getY()};
-    gradient.point2 = {area.getCentreX(), area.getBottom()};
-    gradient.isRadial = false;
-    for (const auto& [position, colour] : stops)
-        gradient.addColour (position, colour);
-    g.setGradientFill (gradient);
-    if (cornerRadius > 0.0f)
-        g.fillRoundedRectangle (area, cornerRadius);
-    else
-        g.fillRect (area);
-}
 } // namespace
 
 SampleEditorPanel::SampleEditorPanel (MirewhelpAudioProcessor& p, juce::AudioProcessorValueTreeState& s)
@@ -267,13 +252,13 @@ void SampleEditorPanel::paintFace (juce::Graphics& g)
 
     // Backdrop.
     if (light)
-        fillChromeGradient (g, getLocalBounds().toFloat(),
+        SamplerStyle::fillVerticalGradient (g, getLocalBounds().toFloat(),
                            {{0.0, m.lightBackdropTop},
                             {0.44, m.lightBackdropTop.interpolatedWith (m.lightBackdropBottom, 0.28f)},
                             {1.0, m.lightBackdropBottom}},
                            0.0f);
     else
-        fillChromeGradient (g, getLocalBounds().toFloat(),
+        SamplerStyle::fillVerticalGradient (g, getLocalBounds().toFloat(),
                            {{0.0, m.panelDeep},
                             {0.36, withAlphaByte (m.panelMid, 0xEB)},
                             {0.78, m.panelDeep},
@@ -286,7 +271,7 @@ void SampleEditorPanel::paintFace (juce::Graphics& g)
     const Rectangle<float> well (13.0f, 13.0f, W2, H2);
     if (light)
     {
-        fillChromeGradient (g, well,
+        SamplerStyle::fillVerticalGradient (g, well,
                            {{0.0, m.lightWellTop}, {0.52, withAlphaByte (m.lightPanelLow, 0xEB)}, {1.0, m.lightWellBottom}},
                            12.0f);
         g.setColour (withAlphaByte (m.lightEdge, 0x47));
@@ -294,7 +279,7 @@ void SampleEditorPanel::paintFace (juce::Graphics& g)
     }
     else
     {
-        fillChromeGradient (g, well,
+        SamplerStyle::fillVerticalGradient (g, well,
                            {{0.0, m.panelBody.darker (0.08f)},
                             {0.52, withAlphaByte (m.panelLow, 0xF5)},
                             {1.0, m.panelDeep.darker (0.08f)}},

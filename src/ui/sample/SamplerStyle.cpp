@@ -43,22 +43,16 @@ Rectangle<float> samplerClampedRect (float x, float y, float w, float h) noexcep
     return {x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h)};
 }
 
-void fillSamplerGradient (juce::Graphics& g, Rectangle<float> area,
-                           std::initializer_list<std::pair<double, Colour>> stops, const juce::Path* path,
-                           float cornerRadius)
+juce::ColourGradient makeVerticalGradient (Rectangle<float> area,
+                                          std::initializer_list<std::pair<double, Colour>> stops)
 {
-    const float cx = area.getX() + area.getWidth() * 0.5f;
     juce::ColourGradient gradient;
-    gradient.point1 = {cx, area.getY()};
-    gradient.point2 = {cx, area.getBottom()};
+    gradient.point1 = {area.getCentreX(), area.getY()};
+    gradient.point2 = {area.getCentreX(), area.getBottom()};
     gradient.isRadial = false;
     for (const auto& [position, colour] : stops)
         gradient.addColour (position, colour);
-    g.setGradientFill (gradient);
-    if (path != nullptr)
-        g.fillPath (*path);
-    else
-        g.fillRoundedRectangle (area, cornerRadius);
+    return gradient;
 }
 } // namespace
 
@@ -108,19 +102,19 @@ void SamplerStyle::fillHardwarePanel (juce::Graphics& g, Rectangle<float> area, 
     g.fillRoundedRectangle ({x, y + (light ? 2.0f : 2.5f), w, h}, R + 1.0f);
 
     if (light)
-        fillSamplerGradient (g, area,
+        fillVerticalGradient (g, area,
                               {{0.0, withAlphaAmount (m.lightPanelHigh, 0.98f * a)},
                                {0.42, withAlphaAmount (m.lightPanelHigh.interpolatedWith (m.lightPanelLow, 0.28f),
                                                        0.99f * a)},
                                {1.0, withAlphaAmount (m.lightPanelLow, a)}},
-                              nullptr, R);
+                              R);
     else
-        fillSamplerGradient (g, area,
+        fillVerticalGradient (g, area,
                               {{0.0, withAlphaAmount (m.panelTop, 0.72f * a)},
                                {0.40, withAlphaAmount (m.panelBody, 0.88f * a)},
                                {0.74, withAlphaAmount (m.panelLow, 0.98f * a)},
                                {1.0, withAlphaAmount (m.panelDeep, a)}},
-                              nullptr, R);
+                              R);
 
     g.setColour (light ? withAlphaAmount (m.lightEdge, 0.34f * a) : withAlphaAmount (juce::Colours::black, 0.42f * a));
     g.drawRoundedRectangle (samplerClampedRect (x + 1.0f, y + 2.0f, w - 2.0f, h - 2.0f), R - 1.0f, 1.0f);
@@ -168,12 +162,12 @@ void SamplerStyle::drawInsetChamber (juce::Graphics& g, Rectangle<float> area, C
 
     g.setColour (withAlphaByte (juce::Colours::black, 0xB2));
     g.fillRoundedRectangle ({x - 1.0f, y + 0.8f, w + 2.0f, h + 2.0f}, R + 1.0f);
-    fillSamplerGradient (g, area,
+    fillVerticalGradient (g, area,
                           {{0.0, withAlphaByte (m.chamberTop, 0xE0)},
                            {0.52, withAlphaByte (m.chamberMid, 0xFA)},
                            {0.88, withAlphaByte (m.panelLow, 0xFA)},
                            {1.0, withAlphaByte (m.panelDeep, 0xFF)}},
-                          nullptr, R);
+                          R);
     g.setColour (withAlphaByte (juce::Colours::black, 0xBD));
     g.drawRoundedRectangle (samplerClampedRect (x + 1.0f, y + 2.0f, w - 2.0f, h - 2.0f), R - 1.0f, 1.05f);
     g.setColour (withAlphaByte (juce::Colours::white, 0x09));
@@ -186,6 +180,16 @@ void SamplerStyle::drawInsetChamber (juce::Graphics& g, Rectangle<float> area, C
         g.setColour (withAlphaByte (accent, 0x14));
         g.drawLine (x + 10.0f, y + 1.0f, x + w - 10.0f, y + 1.0f, 1.0f);
     }
+}
+
+void SamplerStyle::fillVerticalGradient (juce::Graphics& g, Rectangle<float> area,
+                                         std::initializer_list<std::pair<double, Colour>> stops, float cornerRadius)
+{
+    g.setGradientFill (makeVerticalGradient (area, stops));
+    if (cornerRadius > 0.0f)
+        g.fillRoundedRectangle (area, cornerRadius);
+    else
+        g.fillRect (area);
 }
 
 float SamplerStyle::hexCellSize (float requested) noexcept
@@ -257,11 +261,10 @@ void SamplerStyle::drawCommandTile (juce::Graphics& g, Rectangle<float> area, Co
 
     g.setColour (withAlphaAmount (juce::Colours::black, 0.54f * a));
     g.fillPath (outline, juce::AffineTransform::translation (0.0f, 1.55f));
-    fillSamplerGradient (g, area,
-                          {{0.0, withAlphaAmount (m.panelTop, (0.64f + 0.06f * S) * a)},
-                           {0.5, withAlphaAmount (m.panelBody, (0.78f + 0.05f * S) * a)},
-                           {1.0, withAlphaAmount (m.panelDeep, 0.98f * a)}},
-                          &outline, 0.0f);
+    g.setGradientFill (makeVerticalGradient (area, {{0.0, withAlphaAmount (m.panelTop, (0.64f + 0.06f * S) * a)},
+                                                    {0.5, withAlphaAmount (m.panelBody, (0.78f + 0.05f * S) * a)},
+                                                    {1.0, withAlphaAmount (m.panelDeep, 0.98f * a)}}));
+    g.fillPath (outline);
     if (on || over || down)
     {
         g.setColour (withAlphaAmount (accent, (0.035f + 0.05f * S) * a));

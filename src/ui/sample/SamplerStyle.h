@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
+#include <utility>
+
 // The sample editor's drawing vocabulary: the palette of the active theme and the stateless
 // painters every sampler surface draws with (a raised hardware panel, a status chip, an inset
 // chamber, a fine hexagonal texture and a chamfered command tile). A surface calls
@@ -26,6 +29,11 @@ struct SamplerStyle
     // The font of custom-painted sampler text: Rajdhani at a height.
     static juce::Font font (float height, bool bold);
 
+    // A top-to-bottom gradient through the stops over the area, rounded when the radius is
+    // positive.
+    static void fillVerticalGradient (juce::Graphics& g, juce::Rectangle<float> area,
+                                      std::initializer_list<std::pair<double, juce::Colour>> stops,
+                                      float cornerRadius);
     static void fillHardwarePanel (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius,
                                    float opacity);
     static void drawStatusChip (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label,

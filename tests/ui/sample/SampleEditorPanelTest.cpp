@@ -3,6 +3,7 @@
 #include "support/MessagePump.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/sample/SampleEditorPanel.h"
+#include "ui/support/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,26 @@ TEST_F (SampleEditorPanelTest, OpenClampsTheSlotAndStartsClosedDockRefreshesAndT
     EXPECT_EQ (panel->bayA.refreshes, before + 1);
     EXPECT_EQ (panel->bayB.refreshes, before + 1);
     EXPECT_NE (panel->advancedDock.slotState.displayName, "stale");
+}
+
+// Opened inside a window, the popup comes to the front of its siblings and takes the keys.
+TEST_F (SampleEditorPanelTest, OpenBringsThePopupToTheFrontWithTheKeyboardFocus)
+{
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1100, 700);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto panel = makePanel();
+    juce::Component sibling;
+    window.addAndMakeVisible (*panel);
+    window.addAndMakeVisible (sibling);
+    sibling.setWantsKeyboardFocus (true);
+    sibling.grabKeyboardFocus();
+
+    panel->open (2);
+    EXPECT_EQ (window.getIndexOfChildComponent (panel.get()), window.getNumChildComponents() - 1);
+    EXPECT_TRUE (panel->hasKeyboardFocus (false));
+    window.removeChildComponent (panel.get());
 }
 
 TEST_F (SampleEditorPanelTest, KeysAndSlotButtonsSelectWithoutToggling)
