@@ -4,6 +4,7 @@
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/sample/SampleEditorPanel.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
