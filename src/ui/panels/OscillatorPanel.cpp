@@ -18,6 +18,8 @@
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/panels/visualizers/AlienCompassViz.h"
+#include "ui/panels/visualizers/HyperUnisonViz.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
@@ -301,6 +303,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     vaWaveformDisplay->palette = VaWaveformDisplay::legacyDarkPalette();
     wavetableVisualizer = std::make_unique<WavetableVisualizer>();
     forgeMandala = std::make_unique<MandalaVisualizer>();
+    forgeMandala->setQuality (MandalaVisualizer::High);
     forgeMandala->setScreenStyle (1);
     forgeMandala->setFrameMode (1);
     for (juce::Component* display : {(juce::Component*)vaWaveformDisplay.get(), (juce::Component*)wavetableVisualizer.get(),
@@ -323,6 +326,16 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     orreryHost->setInterceptsMouseClicks (false, true);
     orreryHost->setVisible (false);
     orreryHost->toBehind (sampleWaveform.get());
+
+    alienCompass = std::make_unique<AlienCompassViz>();
+    hyperCore = std::make_unique<HyperUnisonViz>();
+    for (juce::Component* layer : {(juce::Component*)alienCompass.get(), (juce::Component*)hyperCore.get()})
+    {
+        addAndMakeVisible (*layer);
+        layer->setInterceptsMouseClicks (false, false);
+        layer->setVisible (false);
+        layer->toFront (false);
+    }
 
     juce::Component::SafePointer<MirewhelpAudioProcessorEditor> safeEditor (&owner);
     openMutationPage = [safeEditor]
@@ -373,6 +386,8 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     applyEngineChromeMaterials (currentMaterials);
     vaWaveformDisplay->applyThemeMaterials (currentMaterials);
     sampleWaveform->applyThemeMaterials (currentMaterials);
+    alienCompass->applyThemeMaterials (currentMaterials);
+    hyperCore->applyThemeMaterials (currentMaterials);
     const bool light = isLight (currentMaterials);
     const auto disabledTick = disabledTickOf (currentMaterials);
 
@@ -698,6 +713,8 @@ void OscillatorPanel::updateControlVisibility()
         if (advancedOverlay->getAlpha() != 0.0f)
             advancedOverlay->setAlpha (0.0f);
         advancedOverlay->setVisible (false);
+        alienCompass->setVisible (false);
+        hyperCore->setVisible (false);
     }
     else
     {
@@ -728,6 +745,8 @@ void OscillatorPanel::applyVisualizationMode (int mode)
         advancedOverlay->setActivity (0.0f);
         advancedOverlay->setVisible (false);
     }
+    alienCompass->setVisible (mode == 4);
+    hyperCore->setVisible (mode == 5);
 }
 
 void OscillatorPanel::updateLabelVisibility()
@@ -879,6 +898,8 @@ void OscillatorPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
     applyEngineChromeMaterials (currentMaterials);
     vaWaveformDisplay->applyThemeMaterials (currentMaterials);
     sampleWaveform->applyThemeMaterials (currentMaterials);
+    alienCompass->applyThemeMaterials (currentMaterials);
+    hyperCore->applyThemeMaterials (currentMaterials);
 
     const auto disabledTick = disabledTickOf (currentMaterials);
     for (auto* toggle : {&vaToggle, &wtToggle, &forgeToggle, &smpToggle, (juce::ToggleButton*)&advancedVisToggle,
@@ -895,12 +916,11 @@ void OscillatorPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
     }
     wavetableVisualizer->repaint();
 
-    if (! forgeMandala->customColours)
-    {
-        forgeMandala->primaryColour = light ? currentMaterials.oscillatorVisuals.forgeTrace : juce::Colour (0xFF20A0E0u);
-        forgeMandala->secondaryColour =
-            light ? currentMaterials.oscillatorVisuals.forgeTraceAlt : juce::Colour (0xFFD05C00u);
-    }
+    if (light)
+        forgeMandala->setThemeColours (currentMaterials.oscillatorVisuals.forgeTrace,
+                                       currentMaterials.oscillatorVisuals.forgeTraceAlt);
+    else
+        forgeMandala->setThemeColours (juce::Colour (0xFF20A0E0u), juce::Colour (0xFFD05C00u));
     forgeMandala->repaint();
 }
 
@@ -996,10 +1016,11 @@ bool OscillatorPanel::isEventInsideVisualizerArea (const juce::MouseEvent& event
     return false;
 }
 
-std::array<juce::Component*, 6> OscillatorPanel::visualizerStack() const
+std::array<juce::Component*, 8> OscillatorPanel::visualizerStack() const
 {
     return {vaWaveformDisplay.get(), wavetableVisualizer.get(), forgeMandala.get(),
-            sampleWaveform.get(),    advancedOverlay.get(),     orreryHost.get()};
+            sampleWaveform.get(),    advancedOverlay.get(),     orreryHost.get(),
+            alienCompass.get(),      hyperCore.get()};
 }
 
 void OscillatorPanel::mouseDoubleClick (const juce::MouseEvent& event)

@@ -21,6 +21,8 @@ class MandalaVisualizer;
 class SampleHexWaveformComponent;
 class PrismOrreryHybrid;
 class AdvancedOverlayLayer;
+class AlienCompassViz;
+class HyperUnisonViz;
 class HexagonalToggleLookAndFeel;
 class IconicHexLookAndFeel;
 class OrluneDropdown;
@@ -184,6 +186,8 @@ public:
     const juce::String grainFieldParamId;
     std::unique_ptr<AdvancedOverlayLayer> advancedOverlay;
     std::unique_ptr<PrismOrreryHybrid> orreryHost;
+    std::unique_ptr<AlienCompassViz> alienCompass;
+    std::unique_ptr<HyperUnisonViz> hyperCore;
     std::unique_ptr<orlune::ui::WavetableAtlasOscillatorAdapter> atlasAdapter;
     bool atlasPrototypeEnabled = false, atlasAnalyzerAidsEnabled = false;
     int atlasCameraOverride = 0;
@@ -192,7 +196,7 @@ public:
 
 private:
     // The displays and visualizers sharing the stack's box, in hit-test order.
-    std::array<juce::Component*, 6> visualizerStack() const;
+    std::array<juce::Component*, 8> visualizerStack() const;
     // The knobs with their captions, in layout order of the eleven captioned controls.
     std::array<std::pair<juce::Component*, juce::Label*>, 11> captionedControls();
     juce::RangedAudioParameter* parameter (const juce::String& id) const;

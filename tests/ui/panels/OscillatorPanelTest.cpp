@@ -11,6 +11,8 @@
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/OscillatorPanel.h"
+#include "ui/panels/visualizers/AlienCompassViz.h"
+#include "ui/panels/visualizers/HyperUnisonViz.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
@@ -263,7 +265,16 @@ TEST_F (OscillatorPanelTest, RefreshesFollowParametersAndStopAfterShutdown)
     EXPECT_TRUE (two.advancedOverlay->isVisible());
     EXPECT_TRUE (two.advancedOverlay->isClockworkMode());
     EXPECT_EQ (two.advancedOverlay->getAlpha(), 1.0f);
+    setParameter ("VISUALIZATION_MODE", 4.0f);
+    EXPECT_TRUE (two.alienCompass->isVisible());
+    EXPECT_FALSE (two.hyperCore->isVisible());
+    EXPECT_FALSE (two.advancedOverlay->isVisible());
+    setParameter ("VISUALIZATION_MODE", 5.0f);
+    EXPECT_FALSE (two.alienCompass->isVisible());
+    EXPECT_TRUE (two.hyperCore->isVisible());
+    EXPECT_FALSE (one.hyperCore->isVisible()) << "a sample oscillator shows its orrery host only";
     setParameter ("VISUALIZATION_MODE", 0.0f);
+    EXPECT_FALSE (two.hyperCore->isVisible());
     EXPECT_FALSE (two.orreryHost->isVisible());
     EXPECT_FALSE (two.advancedOverlay->isVisible());
 
