@@ -83,6 +83,9 @@ public:
     void setAtlasPreview (Preview&&);
     // Keeps the materials; repaints only when the base or an accent colour changes.
     void applyThemeMaterials (const OrluneUI::ThemeMaterials&);
+    // A host's colour pair: when either differs both are stored, the baked front scene is
+    // dropped and the atlas repaints.
+    void setAccentColours (juce::Colour primary, juce::Colour secondary);
 
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
