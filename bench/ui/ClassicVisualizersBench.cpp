@@ -13,8 +13,7 @@ namespace
 // One paint of an oscillator picture into a 170 x 170 ARGB image, after 60 frames of the
 // tests' saw cycle and busy record (7 voices, FM, a transient), as the oscillator panel
 // shows them.
-template <typename Feed>
-void paintLoop (benchmark::State& state, juce::Component& picture, Feed&& feedOneFrame)
+template <typename Feed> void paintLoop (benchmark::State& state, juce::Component& picture, Feed&& feedOneFrame)
 {
     const orlune::test::classicviz::ShownPicture shown (picture);
     for (int i = 0; i < 60; ++i)
@@ -51,11 +50,13 @@ void BM_HexMandalaPaint (benchmark::State& state)
     const auto saw = orlune::test::classicviz::sawCycle();
     auto record = orlune::test::classicviz::busyRecord();
     record.unisonVoices = (int)state.range (0); // one flower layer per voice, up to 8
-    paintLoop (state, hexMandala, [&] {
-        clock.advance (16.0);
-        hexMandala.updateWith (record, saw);
-        hexMandala.getAnimationTimer().timerCallback();
-    });
+    paintLoop (state, hexMandala,
+               [&]
+               {
+                   clock.advance (16.0);
+                   hexMandala.updateWith (record, saw);
+                   hexMandala.getAnimationTimer().timerCallback();
+               });
 }
 BENCHMARK (BM_HexMandalaPaint)->Arg (1)->Arg (7)->Unit (benchmark::kMillisecond);
 
@@ -66,11 +67,13 @@ void BM_OrreryPaint (benchmark::State& state)
     OrreryVAModeVisualizer orrery (clock.clock());
     const auto saw = orlune::test::classicviz::sawCycle();
     const auto record = orlune::test::classicviz::busyRecord();
-    paintLoop (state, orrery, [&] {
-        clock.advance (16.0);
-        orrery.pushTelemetry (record, saw);
-        orrery.timerCallback();
-    });
+    paintLoop (state, orrery,
+               [&]
+               {
+                   clock.advance (16.0);
+                   orrery.pushTelemetry (record, saw);
+                   orrery.timerCallback();
+               });
 }
 BENCHMARK (BM_OrreryPaint)->Unit (benchmark::kMillisecond);
 
@@ -79,10 +82,12 @@ void BM_UnisonSwarmPaint (benchmark::State& state)
     const juce::ScopedJuceInitialiser_GUI juce;
     HyperUnisonViz swarm;
     const auto record = orlune::test::classicviz::busyRecord();
-    paintLoop (state, swarm, [&] {
-        swarm.pushTelemetry (record);
-        swarm.getAnimationTimer().timerCallback();
-    });
+    paintLoop (state, swarm,
+               [&]
+               {
+                   swarm.pushTelemetry (record);
+                   swarm.getAnimationTimer().timerCallback();
+               });
 }
 BENCHMARK (BM_UnisonSwarmPaint)->Unit (benchmark::kMillisecond);
 
@@ -92,10 +97,12 @@ void BM_CompassPaint (benchmark::State& state)
     AlienCompassViz compass;
     const auto saw = orlune::test::classicviz::sawCycle();
     const auto record = orlune::test::classicviz::busyRecord();
-    paintLoop (state, compass, [&] {
-        compass.pushTelemetry (record, saw);
-        compass.getAnimationTimer().timerCallback();
-    });
+    paintLoop (state, compass,
+               [&]
+               {
+                   compass.pushTelemetry (record, saw);
+                   compass.getAnimationTimer().timerCallback();
+               });
 }
 BENCHMARK (BM_CompassPaint)->Unit (benchmark::kMillisecond);
 } // namespace

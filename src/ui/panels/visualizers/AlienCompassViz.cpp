@@ -71,8 +71,8 @@ void AlienCompassViz::pushTelemetry (const ORLUNE::Visualization::VisualizerTele
 {
     const auto t = OrluneUI::VisualizerInputs::finiteTelemetry (telemetry);
     const juce::ScopedLock lock (impl->inputLock);
-    impl->inputs = {t.level,     t.fmAmount,  t.warpAmount,  t.mutateAmount, t.cutoffHz,  t.lfoPhase1,
-                    t.lfoPhase2, t.lfoPhase3, t.lfoPhase4,   t.fmMagnitude,  t.transient};
+    impl->inputs = {t.level,     t.fmAmount,  t.warpAmount, t.mutateAmount, t.cutoffHz, t.lfoPhase1,
+                    t.lfoPhase2, t.lfoPhase3, t.lfoPhase4,  t.fmMagnitude,  t.transient};
     if (waveform.getNumChannels() >= 1 && waveform.getNumSamples() >= 2)
         impl->hasWaveform = true;
 }
@@ -83,7 +83,8 @@ void AlienCompassViz::applyThemeMaterials (const OrluneUI::ThemeMaterials& m)
     if (impl->themed)
     {
         const auto& d = m.display;
-        impl->background = d.screenTintBottom.interpolatedWith (d.screenTintTop, 0.38f).interpolatedWith (d.trace, 0.035f);
+        impl->background =
+            d.screenTintBottom.interpolatedWith (d.screenTintTop, 0.38f).interpolatedWith (d.trace, 0.035f);
         impl->colourA = m.fxDisplays.signalBlue;
         impl->colourB = m.fxDisplays.signalBlueBright;
     }
@@ -214,7 +215,8 @@ void AlienCompassViz::Impl::paint (juce::Graphics& g)
     const float m = themed ? 1.85f : 1.0f;
     const auto A = colourA;
     const auto B = themed ? colourB.interpolatedWith (highlight, 0.18f) : colourB;
-    const auto byTheme = [this] (int themedAlpha, int plainAlpha) { return (juce::uint8)(themed ? themedAlpha : plainAlpha); };
+    const auto byTheme = [this] (int themedAlpha, int plainAlpha)
+    { return (juce::uint8) (themed ? themedAlpha : plainAlpha); };
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (hexPath);
@@ -223,7 +225,8 @@ void AlienCompassViz::Impl::paint (juce::Graphics& g)
 
     if (themed)
     {
-        g.setGradientFill (juce::ColourGradient (A.withAlpha ((juce::uint8)0x1C), c, background.withAlpha ((juce::uint8)0),
+        g.setGradientFill (juce::ColourGradient (A.withAlpha ((juce::uint8)0x1C), c,
+                                                 background.withAlpha ((juce::uint8)0),
                                                  c.translated (0.7f * R, 0.55f * R), true));
         g.fillRect (owner.getLocalBounds());
     }
@@ -234,8 +237,11 @@ void AlienCompassViz::Impl::paint (juce::Graphics& g)
         {
             float radius, offset, lfo;
         };
-        const RuneRing runeRings[5] = {{0.3f, 0.0f, s.lfoPhase1}, {0.6f, 0.1f, s.lfoPhase2}, {0.8f, -0.15f, s.lfoPhase3},
-                                       {0.45f, 0.2f, s.lfoPhase4}, {0.7f, 0.5f, s.lfoPhase1}};
+        const RuneRing runeRings[5] = {{0.3f, 0.0f, s.lfoPhase1},
+                                       {0.6f, 0.1f, s.lfoPhase2},
+                                       {0.8f, -0.15f, s.lfoPhase3},
+                                       {0.45f, 0.2f, s.lfoPhase4},
+                                       {0.7f, 0.5f, s.lfoPhase1}};
         for (const auto& ring : runeRings)
         {
             const float size = ring.lfo + 1.5f;

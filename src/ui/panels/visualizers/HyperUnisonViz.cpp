@@ -56,9 +56,9 @@ namespace
 HyperUnisonViz::Input finiteSwarmInput (HyperUnisonViz::Input in) noexcept
 {
     const HyperUnisonViz::Input initial;
-    for (auto field : {&HyperUnisonViz::Input::spread, &HyperUnisonViz::Input::swarmSpread,
-                       &HyperUnisonViz::Input::swarmDrive, &HyperUnisonViz::Input::level, &HyperUnisonViz::Input::warp,
-                       &HyperUnisonViz::Input::motion})
+    for (auto field :
+         {&HyperUnisonViz::Input::spread, &HyperUnisonViz::Input::swarmSpread, &HyperUnisonViz::Input::swarmDrive,
+          &HyperUnisonViz::Input::level, &HyperUnisonViz::Input::warp, &HyperUnisonViz::Input::motion})
         if (!std::isfinite (in.*field))
             in.*field = initial.*field;
     return in;
@@ -260,7 +260,8 @@ void HyperUnisonViz::Impl::paint (juce::Graphics& g)
     const float s = 0.1f * in.level + 1.0f;
     const bool themed = col.themed;
     const bool rectangular = layoutMode == 1;
-    const auto byTheme = [themed] (int themedAlpha, int plainAlpha) { return (juce::uint8)(themed ? themedAlpha : plainAlpha); };
+    const auto byTheme = [themed] (int themedAlpha, int plainAlpha)
+    { return (juce::uint8) (themed ? themedAlpha : plainAlpha); };
 
     {
         const juce::Graphics::ScopedSaveState saved (g);
@@ -295,8 +296,8 @@ void HyperUnisonViz::Impl::paint (juce::Graphics& g)
         const int rings = vp::nearestInt (2.0f * D) + 2;
         for (int N = 1; N <= rings; ++N)
         {
-            const float rN = (0.16f * (float)N + 0.26f) * R
-                             * (0.92f + (0.18f * gl + 0.08f) * std::sin (0.7f * swirlPhase + (float)N));
+            const float rN = (0.16f * (float)N + 0.26f) * R *
+                             (0.92f + (0.18f * gl + 0.08f) * std::sin (0.7f * swirlPhase + (float)N));
             for (int k = 0; k < 6; ++k)
                 vp::strokeCircle (g, vp::polar (c, rN, rho + (float)k * vp::pi / 3.0f),
                                   (0.58f + 0.1f * std::sin (1.1f * swirlPhase + (float)k)) * rN, 1.0f);
@@ -355,9 +356,8 @@ void HyperUnisonViz::Impl::paint (juce::Graphics& g)
             const float span = 0.8f * D + 0.55f;
             const float reach = span < 0.35f ? 0.098f * 0.098f : std::pow (0.28f * juce::jmin (span, 1.35f), 2.0f);
             const auto linkColour = col.primary.interpolatedWith (col.secondary, in.motion);
-            const auto screen = [&] (const Particle& p) {
-                return juce::Point<float> (c.x + p.x * 0.35f * w * s, c.y - p.y * kLink * h * s);
-            };
+            const auto screen = [&] (const Particle& p)
+            { return juce::Point<float> (c.x + p.x * 0.35f * w * s, c.y - p.y * kLink * h * s); };
             for (size_t i = 0; i < particles.size(); ++i)
             {
                 const auto& a = particles[i];
@@ -371,8 +371,8 @@ void HyperUnisonViz::Impl::paint (juce::Graphics& g)
                     const float d2 = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
                     if (d2 >= reach)
                         continue;
-                    const float alpha = (1.0f - d2 / reach) * (0.22f * D + 0.32f) * a.size * (themed ? 1.55f : 1.0f)
-                                        * (a.orbiting ? 0.5f : 1.0f);
+                    const float alpha = (1.0f - d2 / reach) * (0.22f * D + 0.32f) * a.size * (themed ? 1.55f : 1.0f) *
+                                        (a.orbiting ? 0.5f : 1.0f);
                     g.setColour (vp::at (linkColour, vp::unit (alpha)));
                     g.drawLine ({screen (a), screen (b)}, 1.2f);
                 }
@@ -385,11 +385,12 @@ void HyperUnisonViz::Impl::paint (juce::Graphics& g)
             if (p.size < 0.05f)
                 continue;
             const juce::Point<float> q (c.x + p.x * 0.4f * w * s, c.y - p.y * kDot * h * s);
-            const auto colour = p.orbiting ? col.primary
-                                           : col.primary.interpolatedWith (
-                                               col.secondary, vp::unit (std::abs (p.x) * (1.6f * D + 0.55f)));
-            const float e = vp::unit (p.size * (0.55f * vp::unit (0.7f * in.motion + 0.8f * in.level) + 0.65f)
-                                      * (themed ? 1.25f : 1.0f));
+            const auto colour =
+                p.orbiting
+                    ? col.primary
+                    : col.primary.interpolatedWith (col.secondary, vp::unit (std::abs (p.x) * (1.6f * D + 0.55f)));
+            const float e = vp::unit (p.size * (0.55f * vp::unit (0.7f * in.motion + 0.8f * in.level) + 0.65f) *
+                                      (themed ? 1.25f : 1.0f));
             const float d = (p.orbiting ? 3.0f : 4.3f) + 6.5f * in.level;
             g.setColour (vp::at (colour, (themed ? 0.13f : 0.08f) * e));
             vp::fillCircle (g, q, 3.2f * d);
@@ -441,9 +442,9 @@ void HyperUnisonViz::Impl::paintFrame (juce::Graphics& g, const Colours& col, fl
     if (layoutMode == 1)
     {
         const juce::Rectangle<float> box (1.0f, 1.0f, w - 2.0f, h - 2.0f);
-        g.setColour (col.primary.withAlpha ((juce::uint8)(themed ? 0x6b : 0x4c)));
+        g.setColour (col.primary.withAlpha ((juce::uint8) (themed ? 0x6b : 0x4c)));
         g.drawRect (box, 1.0f);
-        g.setColour (col.secondary.withAlpha ((juce::uint8)(themed ? 0xb2 : 0x80)));
+        g.setColour (col.secondary.withAlpha ((juce::uint8) (themed ? 0xb2 : 0x80)));
         constexpr float arm = 15.0f;
         for (const auto& corner : {box.getTopLeft(), box.getTopRight(), box.getBottomLeft(), box.getBottomRight()})
         {
@@ -456,9 +457,9 @@ void HyperUnisonViz::Impl::paintFrame (juce::Graphics& g, const Colours& col, fl
     }
 
     const juce::Point<float> c (w * 0.5f, h * 0.5f);
-    g.setColour (col.primary.withAlpha ((juce::uint8)(themed ? 0x6b : 0x40)));
+    g.setColour (col.primary.withAlpha ((juce::uint8) (themed ? 0x6b : 0x40)));
     g.strokePath (hexPath, juce::PathStrokeType (1.5f));
-    g.setColour (col.secondary.withAlpha ((juce::uint8)(themed ? 0xc7 : 0x99)));
+    g.setColour (col.secondary.withAlpha ((juce::uint8) (themed ? 0xc7 : 0x99)));
     const float Rt = 0.456f * juce::jmin (w, h);
     for (int k = 0; k < 6; ++k)
     {

@@ -18,8 +18,8 @@ struct PetalLayer
 };
 
 constexpr PetalLayer petalLayers[6] = {
-    {true, 1.0f, 1.02f, 0.1f, true}, {false, -0.5f, 0.62f, 0.1f, true}, {true, 1.0f, 1.0f, 0.5f, true},
-    {false, -0.5f, 0.6f, 0.8f, true}, {true, 1.0f, 1.0f, 1.0f, false}, {false, -0.5f, 0.6f, 1.0f, false},
+    {true, 1.0f, 1.02f, 0.1f, true},  {false, -0.5f, 0.62f, 0.1f, true}, {true, 1.0f, 1.0f, 0.5f, true},
+    {false, -0.5f, 0.6f, 0.8f, true}, {true, 1.0f, 1.0f, 1.0f, false},   {false, -0.5f, 0.6f, 1.0f, false},
 };
 
 std::array<juce::Colour, 8> defaultAccents()
@@ -52,7 +52,7 @@ void MandalaVisualizer::setWaveformToDisplay (const juce::AudioBuffer<float>& bu
     int points = quality == High ? 1024 : 256;
     if (reducedDetail.load())
     {
-        const auto now = (std::uint32_t)(std::int64_t)clock();
+        const auto now = (std::uint32_t) (std::int64_t)clock();
         if (now - lastUpdateMs < 30u)
             return;
         lastUpdateMs = now;
@@ -176,7 +176,7 @@ void MandalaVisualizer::paint (juce::Graphics& g)
             g.setGradientFill (juce::ColourGradient (displayPalette.screenTintTop, 0.0f, 0.0f,
                                                      displayPalette.screenTintBottom, w, h, false));
             g.fillPath (hexPath);
-            g.setColour (displayPalette.gridMinor.withAlpha ((juce::uint8)(screenStyle == 2 ? 0x14 : 0x21)));
+            g.setColour (displayPalette.gridMinor.withAlpha ((juce::uint8) (screenStyle == 2 ? 0x14 : 0x21)));
             g.strokePath (hexPath, vp::sharpStroke (screenStyle == 3 ? 1.3f : 0.9f));
         }
 
@@ -199,10 +199,11 @@ void MandalaVisualizer::paint (juce::Graphics& g)
             if (const int a = look.glow.getAlpha(); a > 0)
             {
                 const float R = ringRadius;
-                juce::ColourGradient glow (look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.42f * (float)a))),
-                                           centre, juce::Colours::transparentBlack, centre.translated (0.98f * R, 0.0f),
-                                           true);
-                glow.addColour (0.62, look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.10f * (float)a))));
+                juce::ColourGradient glow (
+                    look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.42f * (float)a))), centre,
+                    juce::Colours::transparentBlack, centre.translated (0.98f * R, 0.0f), true);
+                glow.addColour (
+                    0.62, look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.10f * (float)a))));
                 g.setGradientFill (glow);
                 g.fillEllipse (centre.x - 0.96f * R, centre.y - 0.74f * R, 1.92f * R, 1.48f * R);
             }
@@ -215,7 +216,8 @@ void MandalaVisualizer::paint (juce::Graphics& g)
 
         if (displayBuffer.getNumSamples() >= 2)
             for (int layer = 0; layer < 6; ++layer)
-                paintPetalLayer (g, layer, t, lineAlpha, lineWidth, glowAlpha, fillAlpha, intensity, primary, secondary);
+                paintPetalLayer (g, layer, t, lineAlpha, lineWidth, glowAlpha, fillAlpha, intensity, primary,
+                                 secondary);
 
         if (themeLook && themeDefault.centreDot.getAlpha() > 0)
         {
@@ -263,7 +265,8 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, 
     const float rotation = t * 0.0005f * layer.direction;
     const float* samples = displayBuffer.getReadPointer (0);
 
-    const auto pointOf = [&] (float base, int i) {
+    const auto pointOf = [&] (float base, int i)
+    {
         const float angle = base + ((float)i / (float)(n - 1)) * (vp::pi / 3.0f) + rotation;
         const float r = ((0.95f - m) * (samples[i] + 1.0f) * 0.5f + m) * radius;
         return juce::Point<float> (centre.x + r * std::cos (angle), centre.y + r * std::sin (angle));
@@ -300,8 +303,8 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, 
     if (layer.filled)
     {
         const float a = layer.alpha * fillAlpha * intensity;
-        juce::ColourGradient fill (vp::at (colour, vp::unit (0.8f * a)), centre,
-                                   juce::Colours::transparentBlack, centre.translated (ringRadius, 0.0f), true);
+        juce::ColourGradient fill (vp::at (colour, vp::unit (0.8f * a)), centre, juce::Colours::transparentBlack,
+                                   centre.translated (ringRadius, 0.0f), true);
         fill.addColour (0.4, vp::at (colour, vp::unit (0.2f * a)));
         fill.addColour (0.9, juce::Colours::transparentBlack);
         g.setGradientFill (fill);

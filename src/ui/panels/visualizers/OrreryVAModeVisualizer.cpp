@@ -31,7 +31,7 @@ void OrreryVAModeVisualizer::pushTelemetry (const ORLUNE::Visualization::Visuali
 {
     if (waveform.getNumChannels() >= 1 && waveform.getNumSamples() >= 1)
     {
-        const auto now = (std::uint32_t)(std::int64_t)clock();
+        const auto now = (std::uint32_t) (std::int64_t)clock();
         if (now - lastWaveformMs >= 16u)
         {
             lastWaveformMs = now;
@@ -93,9 +93,9 @@ void OrreryVAModeVisualizer::timerCallback()
         v[i] = inputs[i].getNextValue();
 
     const float V = std::pow (juce::jmin (std::abs (v[detune]), 1200.0f) / 1200.0f, 0.55f);
-    energy = (energy + dt * (0.85f * std::abs (v[cutoffMotion]) + 1.35f * vp::unit (v[transient])
-                             + (0.75f * v[fm] + 0.35f) * v[fmMagnitude] + 0.55f * v[auxLevel]))
-             * std::exp (-dt * (4.5f + 3.0f * vp::unit (v[resonance])));
+    energy = (energy + dt * (0.85f * std::abs (v[cutoffMotion]) + 1.35f * vp::unit (v[transient]) +
+                             (0.75f * v[fm] + 0.35f) * v[fmMagnitude] + 0.55f * v[auxLevel])) *
+             std::exp (-dt * (4.5f + 3.0f * vp::unit (v[resonance])));
 
     const float X = juce::jmin (std::abs (v[transpose]) / 24.0f, 1.0f);
     const float Y = juce::jlimit (0.0f, 1.25f, v[level]);
@@ -129,7 +129,8 @@ void OrreryVAModeVisualizer::paint (juce::Graphics& g)
 
     const float V = std::pow (juce::jmin (std::abs (v[detune]), 1200.0f) / 1200.0f, 0.55f);
     const float G0 = vp::unit (0.55f * v[fm] + 0.65f * v[fmMagnitude]);
-    const float G1 = vp::unit (0.2f * v[transient] + 0.35f * energy + 0.55f * juce::jlimit (0.0f, 1.25f, v[level]) + 0.2f);
+    const float G1 =
+        vp::unit (0.2f * v[transient] + 0.35f * energy + 0.55f * juce::jlimit (0.0f, 1.25f, v[level]) + 0.2f);
     const auto cutoffColour = secondary.interpolatedWith (primary, v[logCutoff]);
     const auto core = cutoffColour.interpolatedWith (white, 0.25f * G0 + 0.1f);
     const float X = juce::jmin (std::abs (v[transpose]) / 24.0f, 1.0f);
@@ -231,8 +232,10 @@ void OrreryVAModeVisualizer::paint (juce::Graphics& g)
         const float lc = v[logCutoff], res = v[resonance];
         const float Q = (0.4f * lc + 0.15f) * vp::pi;
         shapePath.clear();
-        shapePath.addCentredArc (c.x, c.y, 0.335f * m, 0.72f * 0.335f * m, 0.0f, vp::twoPi * lc - Q, vp::twoPi * lc + Q, true);
-        const auto arcColour = secondary.interpolatedWith (primary, 0.6f * lc + 0.4f).interpolatedWith (white, 0.25f * res);
+        shapePath.addCentredArc (c.x, c.y, 0.335f * m, 0.72f * 0.335f * m, 0.0f, vp::twoPi * lc - Q, vp::twoPi * lc + Q,
+                                 true);
+        const auto arcColour =
+            secondary.interpolatedWith (primary, 0.6f * lc + 0.4f).interpolatedWith (white, 0.25f * res);
         g.setColour (vp::at (arcColour, 0.14f * res + 0.18f * lc + 0.06f));
         g.strokePath (shapePath, vp::roundStroke (2.1f * res + 1.1f));
     }
@@ -248,8 +251,8 @@ void OrreryVAModeVisualizer::paint (juce::Graphics& g)
             const float jn = (float)j / (float)n;
             const float alpha = (std::sin (drift + (float)j) * 0.35f + 0.65f) * b;
             const float angle = (lfoPhases[2] - 0.5f) * 1.2f + vp::twoPi * jn + orbitAngle * (0.45f * v[fm] + 0.65f);
-            const float radius = vp::hashNoise (81.0f * jn + 0.6f * drift) * 0.01f * m + 0.405f * m
-                                 + 0.008f * v[auxLevel] * m;
+            const float radius =
+                vp::hashNoise (81.0f * jn + 0.6f * drift) * 0.01f * m + 0.405f * m + 0.008f * v[auxLevel] * m;
             g.setColour (vp::at (colour, alpha));
             vp::fillCircle (g, {c.x + radius * std::cos (angle), c.y + 0.78f * radius * std::sin (angle)}, q);
         }
@@ -257,7 +260,8 @@ void OrreryVAModeVisualizer::paint (juce::Graphics& g)
 
     if (v[auxLevel] > 0.05f || v[transient] > 0.05f)
     {
-        g.setColour (vp::at (primary.interpolatedWith (white, 0.4f), 0.1f * v[transient] + 0.12f * v[auxLevel] + 0.03f));
+        g.setColour (
+            vp::at (primary.interpolatedWith (white, 0.4f), 0.1f * v[transient] + 0.12f * v[auxLevel] + 0.03f));
         vp::strokeCircle (g, c, (0.235f + 0.02f * std::sin (1.7f * drift)) * m, 1.0f);
     }
 
@@ -268,17 +272,16 @@ void OrreryVAModeVisualizer::paint (juce::Graphics& g)
     vp::fillCircle (g, c, 0.018f * m);
 }
 
-void OrreryVAModeVisualizer::paintDiamond (juce::Graphics& g, juce::Point<float> c, float L, float phi, float G0, float G1, juce::Colour core,
-                                           const std::array<float, numInputs>& v)
+void OrreryVAModeVisualizer::paintDiamond (juce::Graphics& g, juce::Point<float> c, float L, float phi, float G0,
+                                           float G1, juce::Colour core, const std::array<float, numInputs>& v)
 {
     const auto primary = primaryColour;
     const auto white = juce::Colours::white;
     const float d = 0.72f * L;
     const float s = 0.92f - 0.01f * std::sin (0.9f * orbitAngle + 2.2f * G0);
     const float cp = std::cos (phi), sp = std::sin (phi);
-    const auto place = [&] (float x, float y) {
-        return juce::Point<float> (cp * x - sp * y + c.x, s * (sp * x + cp * y) + c.y);
-    };
+    const auto place = [&] (float x, float y)
+    { return juce::Point<float> (cp * x - sp * y + c.x, s * (sp * x + cp * y) + c.y); };
     shapePath.clear();
     shapePath.startNewSubPath (place (0.0f, -d));
     shapePath.lineTo (place (d, 0.0f));
@@ -357,8 +360,8 @@ void OrreryVAModeVisualizer::paintOrbits (juce::Graphics& g, juce::Point<float> 
         const float t = ((float)k - (float)(P - 1) / 2.0f) / (float)juce::jmax (P, 1);
         const float fade = (1.0f - 1.2f * std::abs (t)) * 0.45f + 0.55f;
         const float strength = fade * (0.24f * v[level] + 0.12f);
-        const float psi = (lfoPhases[0] * 0.25f - 0.125f) * vp::twoPi + orbitAngle * (0.35f * V + 0.65f)
-                          + t * (0.24f * v[spread] + 0.06f) * vp::twoPi;
+        const float psi = (lfoPhases[0] * 0.25f - 0.125f) * vp::twoPi + orbitAngle * (0.35f * V + 0.65f) +
+                          t * (0.24f * v[spread] + 0.06f) * vp::twoPi;
         const float r0 = 0.26f * m + t * (0.055f * v[swarmSpread] + 0.01f) * m;
         const float ripple = std::sin (0.8f * drift + 3.0f * t) * 0.5f * v[warp];
         const float amplitude = (0.65f * v[mutate] + 0.75f) * (0.08f * v[level] + 0.055f) * m;
@@ -370,10 +373,10 @@ void OrreryVAModeVisualizer::paintOrbits (juce::Graphics& g, juce::Point<float> 
             const float theta = vp::twoPi * u + psi;
             const float noise = vp::hashNoise (17.0f * t + 91.0f * u + 0.7f * drift);
             const float a = (std::tanh (samples[i] * mutateDrive) + noise * noiseScale) * amplitude;
-            const float r = (std::sin (3.0f * theta + ripple) * 0.12f * v[warp] + 1.0f) * r0
-                            + (0.15f * std::cos (2.0f * theta) + 0.85f) * a;
-            const juce::Point<float> point (c.x + r * std::cos (theta),
-                                            c.y + 0.74f * r * std::sin (theta) + 0.25f * a - tilt * m * std::sin (theta));
+            const float r = (std::sin (3.0f * theta + ripple) * 0.12f * v[warp] + 1.0f) * r0 +
+                            (0.15f * std::cos (2.0f * theta) + 0.85f) * a;
+            const juce::Point<float> point (c.x + r * std::cos (theta), c.y + 0.74f * r * std::sin (theta) + 0.25f * a -
+                                                                            tilt * m * std::sin (theta));
             if (i == 0)
                 linePath.startNewSubPath (point);
             else

@@ -62,8 +62,8 @@ private:
         numInputs
     };
 
-    void paintDiamond (juce::Graphics&, juce::Point<float> c, float L, float phi, float G0, float G1,
-                       juce::Colour core, const std::array<float, numInputs>& v);
+    void paintDiamond (juce::Graphics&, juce::Point<float> c, float L, float phi, float G0, float G1, juce::Colour core,
+                       const std::array<float, numInputs>& v);
     void paintOrbits (juce::Graphics&, juce::Point<float> c, float m, float V, const std::array<float, numInputs>& v);
 
     orlune::ui::AtlasMillisecondClock clock;

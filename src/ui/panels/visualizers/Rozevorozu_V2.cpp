@@ -26,8 +26,7 @@ struct Rozevorozu_V2::Impl : public juce::Timer
         float level = 0.0f, pitchOffset = 0.0f, cutoffHz = 20000.0f, resonance = 0.0f, fmAmount = 0.0f,
               warpAmount = 0.0f, mutateAmount = 0.0f, unisonSpread = 0.0f, unisonVoices = 1.0f;
         std::array<float, 4> lfoPhases{};
-        float fmMagnitude = 0.0f, warpMagnitude = 0.0f, mutateMagnitude = 0.0f, cutoffMotion = 0.0f,
-              transient = 0.0f;
+        float fmMagnitude = 0.0f, warpMagnitude = 0.0f, mutateMagnitude = 0.0f, cutoffMotion = 0.0f, transient = 0.0f;
     };
 
     Impl (Rozevorozu_V2& o, orlune::ui::AtlasMillisecondClock c)
@@ -191,13 +190,13 @@ void Rozevorozu_V2::Impl::timerCallback()
     const float warp01 = vp::unit (0.5f * in.warpAmount + 0.5f);
     s.warpMix = vp::unit (0.5f * (0.5f * in.lfoPhases[0] + 0.5f) + 0.5f * warp01);
     const float spread01 = vp::unit (in.unisonSpread);
-    const float energyTarget = vp::unit (0.65f * std::abs (in.level) + 0.25f * spread01
-                                         + 0.1f * vp::unit (0.0625f * in.unisonVoices));
-    const float bloomTarget = vp::unit (0.22f * (0.4f * std::abs (in.fmAmount) + 0.3f * warp01
-                                                 + 0.3f * vp::unit (in.mutateAmount)));
-    const float complexity = vp::unit (0.35f * std::abs (in.fmMagnitude) + 0.35f * std::abs (in.warpMagnitude)
-                                       + 0.2f * std::abs (in.mutateMagnitude)
-                                       + 0.1f * vp::unit (0.25f * std::abs (in.cutoffMotion)));
+    const float energyTarget =
+        vp::unit (0.65f * std::abs (in.level) + 0.25f * spread01 + 0.1f * vp::unit (0.0625f * in.unisonVoices));
+    const float bloomTarget =
+        vp::unit (0.22f * (0.4f * std::abs (in.fmAmount) + 0.3f * warp01 + 0.3f * vp::unit (in.mutateAmount)));
+    const float complexity =
+        vp::unit (0.35f * std::abs (in.fmMagnitude) + 0.35f * std::abs (in.warpMagnitude) +
+                  0.2f * std::abs (in.mutateMagnitude) + 0.1f * vp::unit (0.25f * std::abs (in.cutoffMotion)));
     const float trans = vp::unit (in.transient);
     const float pitch01 = vp::unit (0.5f * juce::jlimit (-1.0f, 1.0f, in.pitchOffset / 2400.0f) + 0.5f);
     const float k = 0.9f + 0.20000005f * pitch01;
@@ -266,10 +265,9 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     // 2. LFO constellation.
     {
         const float L = 1.1f * R;
-        const std::array<juce::Point<float>, 4> bases{juce::Point<float> (c.x, c.y - L / 2.0f),
-                                                      juce::Point<float> (c.x + L / 2.0f, c.y - L / 2.0f),
-                                                      juce::Point<float> (c.x, c.y + L / 2.0f),
-                                                      juce::Point<float> (c.x - L / 2.0f, c.y - L / 2.0f)};
+        const std::array<juce::Point<float>, 4> bases{
+            juce::Point<float> (c.x, c.y - L / 2.0f), juce::Point<float> (c.x + L / 2.0f, c.y - L / 2.0f),
+            juce::Point<float> (c.x, c.y + L / 2.0f), juce::Point<float> (c.x - L / 2.0f, c.y - L / 2.0f)};
         std::array<juce::Point<float>, 4> nodes;
         for (size_t i = 0; i < 4; ++i)
             nodes[i] = vp::polar (bases[i], 12.0f, vp::twoPi * lfo[i]);
@@ -321,7 +319,8 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
             if (0.01f * B > unit (rng))
                 continue;
             const float v = (float)i / (float)n;
-            const float theta = (0.15f * std::sin (3.7f * v + 0.8f * t) + v) * vp::twoPi + 0.4f * std::sin (2.1f * v + t);
+            const float theta =
+                (0.15f * std::sin (3.7f * v + 0.8f * t) + v) * vp::twoPi + 0.4f * std::sin (2.1f * v + t);
             const float r = (0.04f * std::sin (5.0f * v + 0.6f * t) + 0.96f) * 1.24f * R;
             const float size = (0.6f * B + 0.8f) * 8.0f;
             const auto p = vp::polar (c, r, theta);
@@ -358,13 +357,14 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
 
     // 8. Outer hexagon.
     {
-        const float Rh = 0.47f * juce::jmin (w, h) * (0.04f * std::sin (vp::twoPi * phi) + 0.88f)
-                         * (0.04f * std::sin (3.0f * vp::twoPi * phi) + 1.0f);
+        const float Rh = 0.47f * juce::jmin (w, h) * (0.04f * std::sin (vp::twoPi * phi) + 0.88f) *
+                         (0.04f * std::sin (3.0f * vp::twoPi * phi) + 1.0f);
         shape.clear();
         for (int k = 0; k < 6; ++k)
         {
             const float angle = 0.35f * phi + vp::pi / 6.0f + (float)k * vp::pi / 3.0f;
-            const auto p = vp::polar (c, (0.98f + 0.02f * std::sin (t + vp::pi / 2.0f + (float)k * vp::pi)) * Rh, angle);
+            const auto p =
+                vp::polar (c, (0.98f + 0.02f * std::sin (t + vp::pi / 2.0f + (float)k * vp::pi)) * Rh, angle);
             if (k == 0)
                 shape.startNewSubPath (p);
             else
@@ -415,10 +415,10 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     // 10. Core glow; 11. spokes.
     const float coreR = (0.06f * B + 0.14f * E + 0.18f + 0.02f * std::sin (2.0734513f * t)) * R;
     {
-        const auto glow = vp::at (base.withRotatedHue (0.3f * s.tone).brighter (0.5f * B + 1.1f),
-                                  vp::unit (0.38f * E + 0.5f));
-        g.setGradientFill (juce::ColourGradient (glow, c, glow.darker (0.85f), c.translated (0.55f * coreR, 0.55f * coreR),
-                                                 true));
+        const auto glow =
+            vp::at (base.withRotatedHue (0.3f * s.tone).brighter (0.5f * B + 1.1f), vp::unit (0.38f * E + 0.5f));
+        g.setGradientFill (
+            juce::ColourGradient (glow, c, glow.darker (0.85f), c.translated (0.55f * coreR, 0.55f * coreR), true));
         vp::fillCircle (g, c, coreR);
 
         const int n = juce::jlimit (6, 18, vp::nearestInt (24.0f * B + 6.0f));
@@ -484,4 +484,3 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         }
     }
 }
-

@@ -20,17 +20,17 @@ public:
     // What paint draws, written by each tick.
     struct RenderState
     {
-        float time = 0.0f;     // seconds since the first tick
-        float phase = 0.0f;    // turns, 0 <= phase < 1
-        float warpMix = 0.0f;  // w
-        float energy = 0.0f;   // E
-        float bloom = 0.0f;    // B
-        float peak = 0.0f;     // P
-        float tone = 0.0f;     // T
-        float spread = 0.0f;   // S
-        float voices = 0.0f;   // V, 1 .. 8 once ticked
+        float time = 0.0f;      // seconds since the first tick
+        float phase = 0.0f;     // turns, 0 <= phase < 1
+        float warpMix = 0.0f;   // w
+        float energy = 0.0f;    // E
+        float bloom = 0.0f;     // B
+        float peak = 0.0f;      // P
+        float tone = 0.0f;      // T
+        float spread = 0.0f;    // S
+        float voices = 0.0f;    // V, 1 .. 8 once ticked
         float intensity = 0.0f; // I; nothing is drawn at or below 0.001
-        float pulse = 0.0f;    // U
+        float pulse = 0.0f;     // U
         float lastTransient = 0.0f;
     };
 

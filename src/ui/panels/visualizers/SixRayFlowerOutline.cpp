@@ -25,7 +25,8 @@ bool buildSixRayFlowerOutline (juce::Path& outline, juce::Point<float> centre, f
         const float a0 = firstRayAngle + (float)k * sector;
         const juce::Point<float> u0 (std::cos (a0), std::sin (a0));
         const juce::Point<float> u1 (std::cos (a0 + sector), std::sin (a0 + sector));
-        const auto emit = [&] (float s, float inverseRadius) {
+        const auto emit = [&] (float s, float inverseRadius)
+        {
             const auto p = centre + (u0 * (1.0f - s) + u1 * s) / inverseRadius;
             if (started)
                 outline.lineTo (p);
@@ -36,8 +37,8 @@ bool buildSixRayFlowerOutline (juce::Path& outline, juce::Point<float> centre, f
 
         int current = -1;
         for (int i = k; i < count - 1; i += 6)
-            if (current < 0 || start (i) < start (current)
-                || (start (i) == start (current) && slope (i) < slope (current)))
+            if (current < 0 || start (i) < start (current) ||
+                (start (i) == start (current) && slope (i) < slope (current)))
                 current = i;
         float s = 0.0f;
         emit (0.0f, start (current));
@@ -50,7 +51,8 @@ bool buildSixRayFlowerOutline (juce::Path& outline, juce::Point<float> centre, f
                 if (slope (i) >= slope (current))
                     continue;
                 const float crossing = (start (i) - start (current)) / (slope (current) - slope (i));
-                if (crossing > s + 1.0e-6f && (crossing < nextS || (crossing == nextS && next >= 0 && slope (i) < slope (next))))
+                if (crossing > s + 1.0e-6f &&
+                    (crossing < nextS || (crossing == nextS && next >= 0 && slope (i) < slope (next))))
                 {
                     nextS = crossing;
                     next = i;

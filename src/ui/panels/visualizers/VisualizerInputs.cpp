@@ -9,7 +9,8 @@ float finiteSample (float sample) noexcept
     return std::isfinite (sample) ? sample : 0.0f;
 }
 
-ORLUNE::Visualization::VisualizerTelemetry finiteTelemetry (const ORLUNE::Visualization::VisualizerTelemetry& record) noexcept
+ORLUNE::Visualization::VisualizerTelemetry
+finiteTelemetry (const ORLUNE::Visualization::VisualizerTelemetry& record) noexcept
 {
     const ORLUNE::Visualization::VisualizerTelemetry initial;
     auto safe = record;

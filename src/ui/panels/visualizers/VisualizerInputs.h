@@ -12,7 +12,8 @@ float finiteSample (float sample) noexcept;
 
 // The record with every non-finite field replaced by that field's initial value (cutoffHz
 // 20000, every other float 0).
-ORLUNE::Visualization::VisualizerTelemetry finiteTelemetry (const ORLUNE::Visualization::VisualizerTelemetry& record) noexcept;
+ORLUNE::Visualization::VisualizerTelemetry
+finiteTelemetry (const ORLUNE::Visualization::VisualizerTelemetry& record) noexcept;
 
 // Resamples n input samples to `points` outputs by linear interpolation: output i reads the
 // input at i · (n - 1) / (points - 1), between the truncated index and the next one (at most

@@ -59,7 +59,8 @@ TEST (AlienCompassViz, ATransientSwingsTheNeedleWhichFadesOverTicks)
     ShownCompass s;
     const auto A = juce::Colour (0xFF00E5FFu);
     const auto B = juce::Colour (0xFFFF0055u);
-    const auto needleParts = [&] {
+    const auto needleParts = [&]
+    {
         int square = 0, needle = 0;
         for (const auto& fill : s.fills())
         {
@@ -164,4 +165,3 @@ TEST (AlienCompassViz, HiddenItFreezes)
     EXPECT_EQ (after.tension, before.tension);
 }
 } // namespace
-

@@ -23,9 +23,10 @@ struct ClassicPictureSet
         mandala.setQuality (MandalaVisualizer::High);
         mandala.setFrameMode (1);
         mandala.setScreenStyle (1);
-        mandala.setDisplayPalette (m.display, {v.accent, v.displayAccent, v.mutedText, v.faintText, v.outline,
-                                               v.shadow, v.accentDim, v.accentFaint},
-                                   themed);
+        mandala.setDisplayPalette (
+            m.display,
+            {v.accent, v.displayAccent, v.mutedText, v.faintText, v.outline, v.shadow, v.accentDim, v.accentFaint},
+            themed);
         if (themed)
         {
             orrery.setThemeColours (v.analogTrace, v.analogTraceAlt);
@@ -137,11 +138,13 @@ TEST (ClassicVisualizersGallery, NonFiniteInputsPaintLikeZeros)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     auto poisoned = ORLUNE::Visualization::VisualizerTelemetry{};
-    for (float* f : {&poisoned.level, &poisoned.pitchOffset, &poisoned.cutoffHz, &poisoned.resonance, &poisoned.fmAmount,
-                     &poisoned.warpAmount, &poisoned.mutateAmount, &poisoned.unisonSpread, &poisoned.swarmSpread,
-                     &poisoned.swarmDrive, &poisoned.lfoPhase1, &poisoned.lfoPhase2, &poisoned.lfoPhase3,
-                     &poisoned.lfoPhase4, &poisoned.fmMagnitude, &poisoned.warpMagnitude, &poisoned.mutateMagnitude,
-                     &poisoned.cutoffMotion, &poisoned.transient, &poisoned.transposeSemitones, &poisoned.aux2,
+    for (float* f : {&poisoned.level,         &poisoned.pitchOffset,        &poisoned.cutoffHz,
+                     &poisoned.resonance,     &poisoned.fmAmount,           &poisoned.warpAmount,
+                     &poisoned.mutateAmount,  &poisoned.unisonSpread,       &poisoned.swarmSpread,
+                     &poisoned.swarmDrive,    &poisoned.lfoPhase1,          &poisoned.lfoPhase2,
+                     &poisoned.lfoPhase3,     &poisoned.lfoPhase4,          &poisoned.fmMagnitude,
+                     &poisoned.warpMagnitude, &poisoned.mutateMagnitude,    &poisoned.cutoffMotion,
+                     &poisoned.transient,     &poisoned.transposeSemitones, &poisoned.aux2,
                      &poisoned.aux3})
         *f = nan;
     juce::AudioBuffer<float> nanWave (1, 64), zeroWave (1, 64);
@@ -154,14 +157,17 @@ TEST (ClassicVisualizersGallery, NonFiniteInputsPaintLikeZeros)
     fed.feed (poisoned, nanWave, 10);
     zero.feed ({}, zeroWave, 10);
 
-    for (auto pair : std::initializer_list<std::pair<juce::Component*, juce::Component*>>{
-             {&fed.mandala, &zero.mandala}, {&fed.orrery, &zero.orrery}, {&fed.swarm, &zero.swarm},
-             {&fed.compass, &zero.compass}})
+    for (auto pair :
+         std::initializer_list<std::pair<juce::Component*, juce::Component*>>{{&fed.mandala, &zero.mandala},
+                                                                              {&fed.orrery, &zero.orrery},
+                                                                              {&fed.swarm, &zero.swarm},
+                                                                              {&fed.compass, &zero.compass}})
         EXPECT_TRUE (orlune::test::ui::sameImages (orlune::test::ui::paintToImage (*pair.first),
                                                    orlune::test::ui::paintToImage (*pair.second)));
 
     // The hex mandala's star field is random; everything but its white layers matches.
-    const auto colouredFills = [] (Rozevorozu_V2& picture) {
+    const auto colouredFills = [] (Rozevorozu_V2& picture)
+    {
         std::vector<std::pair<juce::Rectangle<float>, juce::uint32>> kept;
         for (const auto& fill : orlune::test::classicviz::recordPaint (picture))
             if (!fill.fill.isColour() || fill.fill.colour.withAlpha ((juce::uint8)255) != juce::Colours::white)

@@ -98,8 +98,9 @@ TEST (HyperUnisonViz, SwarmDriveSetsTheRingsAndSpokes)
         const float g = 1.0f;
         const float glow = 0.16f * g + 0.05f;
         EXPECT_EQ (s.fillsInColour (OrluneUI::withAlphaAmount (juce::Colour (0xFF1CA3F7u), 0.85f * glow)), 6 * c.rings);
-        EXPECT_EQ (s.fillsInColour (OrluneUI::withAlphaAmount (juce::Colour (0xFFFF8C00u), (0.55f * c.drive + 0.35f) * glow)),
-                   c.spokes);
+        EXPECT_EQ (
+            s.fillsInColour (OrluneUI::withAlphaAmount (juce::Colour (0xFFFF8C00u), (0.55f * c.drive + 0.35f) * glow)),
+            c.spokes);
     }
 }
 

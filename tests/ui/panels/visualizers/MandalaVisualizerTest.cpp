@@ -194,7 +194,8 @@ TEST (MandalaVisualizer, AQualityChangeDrawsAFlatRingUntilTheNextWaveform)
 
     // R = 0.92 x 69.36; the outer layers reach 1.02 R, the flat ring (0.95 + m) / 2 R.
     const float R = 0.92f * 69.36f;
-    const auto farthestInk = [] (const juce::Image& image) {
+    const auto farthestInk = [] (const juce::Image& image)
+    {
         float farthest = 0.0f;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)

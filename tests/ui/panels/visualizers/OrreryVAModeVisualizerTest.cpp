@@ -82,9 +82,8 @@ std::vector<int> orbitStrokeAlphas (ShownOrrery& o, int voices)
 
 TEST (OrreryVAModeVisualizer, DrawsOneOrbitPerVoiceUpToSix)
 {
-    const auto alphaAt = [] (float t) {
-        return juce::roundToInt (255.0f * ((1.0f - 1.2f * std::abs (t)) * 0.45f + 0.55f) * 0.36f);
-    };
+    const auto alphaAt = [] (float t)
+    { return juce::roundToInt (255.0f * ((1.0f - 1.2f * std::abs (t)) * 0.45f + 0.55f) * 0.36f); };
     {
         ShownOrrery o;
         EXPECT_EQ (orbitStrokeAlphas (o, 1), std::vector<int> ({alphaAt (0.0f)}));
@@ -106,7 +105,8 @@ TEST (OrreryVAModeVisualizer, TheDiamondTraceHas84PointsOnEveryThirdSample)
     // trace that core 0.55 towards white; the trace's two strokes are the fills in its colour.
     const auto trace = o.orrery.primaryColour.interpolatedWith (juce::Colours::white, 0.1f)
                            .interpolatedWith (juce::Colours::white, 0.55f);
-    const auto traceHeight = [&] (int spikeAt) {
+    const auto traceHeight = [&] (int spikeAt)
+    {
         wave.clear();
         if (spikeAt >= 0)
             wave.setSample (0, spikeAt, 1.0f);

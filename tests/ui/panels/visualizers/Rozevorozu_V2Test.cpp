@@ -116,11 +116,13 @@ TEST (Rozevorozu_V2, TheFilterRingTreatsCutoffsAtOrBelowZeroAsTenHertz)
     const auto saw = orlune::test::classicviz::sawCycle();
     h.mandala.updateWith ({}, saw);
     h.tick (3);
-    const auto ringWith = [&] (float cutoffHz) {
+    const auto ringWith = [&] (float cutoffHz)
+    {
         auto t = ORLUNE::Visualization::VisualizerTelemetry{};
         t.cutoffHz = cutoffHz;
         h.mandala.updateWith (t, saw); // paint reads the cutoff as it arrives
-        const auto ringColour = h.mandala.colourA.brighter (0.6f).withAlpha ((juce::uint8)juce::roundToInt (0.1f * 255.0f));
+        const auto ringColour =
+            h.mandala.colourA.brighter (0.6f).withAlpha ((juce::uint8)juce::roundToInt (0.1f * 255.0f));
         for (const auto& fill : orlune::test::classicviz::recordPaint (h.mandala))
             if (fill.isColour (ringColour))
                 return fill.bounds;

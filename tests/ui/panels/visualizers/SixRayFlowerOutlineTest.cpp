@@ -51,7 +51,7 @@ TEST (SixRayFlowerOutline, FillsWhatTheWindingPathFills)
         {
             std::vector<float> radii (256);
             for (int i = 0; i < 256; ++i)
-                radii[(size_t)i] = ((0.5f * waveforms[w] (i) + 0.5f) * 0.26f + 0.84f) * 70.0f;
+                radii[(size_t)i] = ((0.5f * waveforms[w](i) + 0.5f) * 0.26f + 0.84f) * 70.0f;
 
             juce::Path outline;
             ASSERT_TRUE (OrluneUI::buildSixRayFlowerOutline (outline, centre, angle, radii.data(), 256));
@@ -61,9 +61,8 @@ TEST (SixRayFlowerOutline, FillsWhatTheWindingPathFills)
             // coverage; the outline covers such a rim pixel once. Anywhere else they agree, but
             // for the faint trails (a few alpha steps) that the path's many coincident edges can
             // leave along a scan line.
-            const auto alphaAt = [] (const juce::Image& image, int x, int y) {
-                return x < 0 || y < 0 || x >= 170 || y >= 170 ? 0 : (int)image.getPixelAt (x, y).getAlpha();
-            };
+            const auto alphaAt = [] (const juce::Image& image, int x, int y)
+            { return x < 0 || y < 0 || x >= 170 || y >= 170 ? 0 : (int)image.getPixelAt (x, y).getAlpha(); };
             int rim = 0, elsewhere = 0;
             for (int y = 0; y < 170; ++y)
                 for (int x = 0; x < 170; ++x)
