@@ -1,9 +1,9 @@
 #include "dsp/voice/filters/DualFilter.h"
 
+#include "dsp/voice/filters/FilterDesign.h"
 #include "dsp/voice/filters/LadderFilterModel.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -179,7 +179,7 @@ void DualFilter::processChunks (juce::AudioBuffer<float>& buffer, const Chunk* c
         bool finiteInput = true;
         if (end - k > 1)
             for (int ch = 0; ch < numChannels && finiteInput; ++ch)
-                finiteInput = ! hasNonFinite (buffer.getReadPointer (ch, first.start), length);
+                finiteInput = ! ORLUNEFilters::FilterDesign::hasNonFinite (buffer.getReadPointer (ch, first.start), length);
 
         if (finiteInput)
             processStretch (buffer, first.start, length, first.frequencyHz);
@@ -255,6 +255,11 @@ void DualFilter::processBlock (juce::AudioBuffer<float>& buffer, float noteFrequ
             mix (buffer, 1.0f - balance, scratchBuffer, balance);
         }
     }
+    else if (slotBHeard && processLaddersInSeries (buffer, noteFrequency))
+    {
+        if (balance != 1.0f)
+            mix (buffer, balance, scratchBuffer, 1.0f - balance);
+    }
     else
     {
         processSlot (0, buffer, noteFrequency);
@@ -306,6 +311,46 @@ void DualFilter::processSlot (size_t slot, juce::AudioBuffer<float>& target, flo
         model->reset();
 }
 
+bool DualFilter::processLaddersInSeries (juce::AudioBuffer<float>& target, float noteFrequency)
+{
+    const bool plainLadders = filterType[0] == 0 && filterType[1] == 0 && values[0].character == 0
+                              && values[1].character == 0 && target.getNumChannels() == 2
+                              && scratchBuffer.getNumChannels() == 2;
+    if (! plainLadders)
+        return false;
+
+    for (size_t slot = 0; slot < numSlots; ++slot)
+    {
+        const auto& v = values[slot];
+        ladders[slot]->setInputGain (ladderDriveGain (v.drive, v.cutoff));
+        ladders[slot]->setParams (v.cutoff, v.resonance, v.drive, v.character, noteFrequency);
+    }
+
+    // Slot A's output goes to the scratch buffer, slot B's replaces the input.
+    using Outcome = ORLUNEFilters::LadderFilterModel::SerialOutcome;
+    const auto outcome = ORLUNEFilters::LadderFilterModel::processSerial (
+        *ladders[0], *ladders[1], target.getWritePointer (0), target.getWritePointer (1),
+        scratchBuffer.getWritePointer (0), scratchBuffer.getWritePointer (1),
+        static_cast<size_t> (target.getNumSamples()));
+    if (outcome == Outcome::notRun)
+        return false; // each slot takes the same settings again when it runs on its own
+
+    if (outcome == Outcome::firstNotFinite)
+    {
+        // As slot A on its own: its output cleaned and A cleared; then B runs on that output.
+        clearNonFinite (scratchBuffer);
+        ladders[0]->reset();
+        for (int ch = 0; ch < 2; ++ch)
+            target.copyFrom (ch, 0, scratchBuffer, ch, 0, target.getNumSamples());
+        processSlot (1, target, noteFrequency);
+        return true;
+    }
+
+    if (clearNonFinite (target))
+        ladders[1]->reset();
+    return true;
+}
+
 float DualFilter::ladderDriveGain (float drive, float cutoff) noexcept
 {
     // 1..8 from the drive, times 1..1.5 rising with the cutoff's logarithmic position.
@@ -342,20 +387,6 @@ void DualFilter::applyLadderDrive (juce::AudioBuffer<float>& target, float drive
     }
 }
 
-bool DualFilter::hasNonFinite (const float* samples, int numSamples) noexcept
-{
-    // Integer test of the exponent bits: cheap enough to run on every chunk.
-    constexpr std::uint32_t exponentMask = 0x7f800000u;
-    std::uint32_t nonFinite = 0;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, samples + i, sizeof (bits));
-        nonFinite |= static_cast<std::uint32_t> ((bits & exponentMask) == exponentMask);
-    }
-    return nonFinite != 0;
-}
-
 bool DualFilter::clearNonFinite (juce::AudioBuffer<float>& target) noexcept
 {
     bool found = false;
@@ -364,7 +395,7 @@ bool DualFilter::clearNonFinite (juce::AudioBuffer<float>& target) noexcept
     {
         auto* samples = target.getWritePointer (ch);
         const int numSamples = target.getNumSamples();
-        if (! hasNonFinite (samples, numSamples))
+        if (! ORLUNEFilters::FilterDesign::hasNonFinite (samples, numSamples))
             continue;
 
         found = true;
