@@ -1,9 +1,9 @@
 #include "dsp/voice/filters/DualFilter.h"
 
-#include "dsp/voice/filters/FilterDesign.h"
 #include "dsp/voice/filters/LadderFilterModel.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -179,7 +179,7 @@ void DualFilter::processChunks (juce::AudioBuffer<float>& buffer, const Chunk* c
         bool finiteInput = true;
         if (end - k > 1)
             for (int ch = 0; ch < numChannels && finiteInput; ++ch)
-                finiteInput = ! ORLUNEFilters::FilterDesign::hasNonFinite (buffer.getReadPointer (ch, first.start), length);
+                finiteInput = ! hasNonFinite (buffer.getReadPointer (ch, first.start), length);
 
         if (finiteInput)
             processStretch (buffer, first.start, length, first.frequencyHz);
@@ -346,8 +346,11 @@ bool DualFilter::processLaddersInSeries (juce::AudioBuffer<float>& target, float
         return true;
     }
 
-    if (clearNonFinite (target))
+    if (outcome == Outcome::secondNotFinite)
+    {
+        clearNonFinite (target);
         ladders[1]->reset();
+    }
     return true;
 }
 
@@ -387,6 +390,20 @@ void DualFilter::applyLadderDrive (juce::AudioBuffer<float>& target, float drive
     }
 }
 
+bool DualFilter::hasNonFinite (const float* samples, int numSamples) noexcept
+{
+    // Integer test of the exponent bits: cheap enough to run on every chunk.
+    constexpr std::uint32_t exponentMask = 0x7f800000u;
+    std::uint32_t nonFinite = 0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, samples + i, sizeof (bits));
+        nonFinite |= static_cast<std::uint32_t> ((bits & exponentMask) == exponentMask);
+    }
+    return nonFinite != 0;
+}
+
 bool DualFilter::clearNonFinite (juce::AudioBuffer<float>& target) noexcept
 {
     bool found = false;
@@ -395,7 +412,7 @@ bool DualFilter::clearNonFinite (juce::AudioBuffer<float>& target) noexcept
     {
         auto* samples = target.getWritePointer (ch);
         const int numSamples = target.getNumSamples();
-        if (! ORLUNEFilters::FilterDesign::hasNonFinite (samples, numSamples))
+        if (! hasNonFinite (samples, numSamples))
             continue;
 
         found = true;

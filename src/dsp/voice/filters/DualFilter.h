@@ -145,6 +145,7 @@ private:
     void setChunkParams (const Chunk& chunk, const BlockSettings& settings) noexcept;
     void processStretch (juce::AudioBuffer<float>& buffer, int start, int length, float noteFrequency);
     static bool sameSettings (const Chunk& a, const Chunk& b) noexcept;
+    static bool hasNonFinite (const float* samples, int numSamples) noexcept;
     static bool clearNonFinite (juce::AudioBuffer<float>& target) noexcept;
     static void mix (juce::AudioBuffer<float>& target, float targetGain, const juce::AudioBuffer<float>& other,
                      float otherGain) noexcept;

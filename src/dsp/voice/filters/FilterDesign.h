@@ -3,8 +3,6 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 // Small design rules the filter models share.
 namespace ORLUNEFilters::FilterDesign
@@ -14,21 +12,6 @@ namespace ORLUNEFilters::FilterDesign
 inline float clampFrequency (float hz, double sampleRate) noexcept
 {
     return juce::jlimit (20.0f, static_cast<float> (0.48 * sampleRate), hz);
-}
-
-// Whether any of the samples is a NaN or an infinity: an integer test of the exponent bits,
-// cheap enough to run on every chunk.
-inline bool hasNonFinite (const float* samples, int numSamples) noexcept
-{
-    constexpr std::uint32_t exponentMask = 0x7f800000u;
-    std::uint32_t nonFinite = 0;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, samples + i, sizeof (bits));
-        nonFinite |= static_cast<std::uint32_t> ((bits & exponentMask) == exponentMask);
-    }
-    return nonFinite != 0;
 }
 
 // Maps the 20 Hz..20 kHz cutoff onto a 0.5..2 scale of formant frequencies (1 at 6680 Hz).

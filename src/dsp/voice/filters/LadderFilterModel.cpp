@@ -241,11 +241,9 @@ LadderFilterModel::SerialOutcome LadderFilterModel::processSerial (LadderFilterM
     job.feedbackGain = first.gain2;
     job.inputFeedthrough = kInputFeedthrough;
     job.outputGain = kOutputGain;
-    LadderKernel::runSerial (job);
-
-    const int count = static_cast<int> (numSamples);
-    if (! FilterDesign::hasNonFinite (firstLeft, count) && ! FilterDesign::hasNonFinite (firstRight, count))
-        return SerialOutcome::ran;
+    const auto outputs = LadderKernel::runSerial (job);
+    if (outputs.firstFinite)
+        return outputs.secondFinite ? SerialOutcome::ran : SerialOutcome::secondNotFinite;
     second.state[0] = secondStages[0];
     second.state[1] = secondStages[1];
     second.cutoffTransform = secondCutoff;

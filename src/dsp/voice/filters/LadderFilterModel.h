@@ -35,8 +35,9 @@ public:
     enum class SerialOutcome
     {
         notRun,         // nothing was touched
-        ran,            // both ran, and the first's output is finite
-        firstNotFinite, // the first ran and gave a non-finite sample; the second is as it was
+        ran,             // both ran, and both outputs are finite
+        secondNotFinite, // both ran; the first's output is finite, the second's is not
+        firstNotFinite,  // the first ran and gave a non-finite sample; the second is as it was
     };
 
     // Runs `first` over a stereo pair and `second` over first's output in one pass

@@ -8,6 +8,7 @@
 #include "dsp/voice/filters/LadderKernel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 HWY_BEFORE_NAMESPACE();
@@ -193,7 +194,15 @@ void run (const Job& job)
 }
 // The first ladder over the input, then the second over its output: what builds whose vectors
 // hold fewer than four lanes run.
-void runSerialInTurn (const SerialJob& job)
+bool allFinite (const float* samples, size_t count)
+{
+    bool finite = true;
+    for (size_t i = 0; i < count; ++i)
+        finite &= std::isfinite (samples[i]);
+    return finite;
+}
+
+SerialOutputs runSerialInTurn (const SerialJob& job)
 {
     const size_t bytes = job.numSamples * sizeof (float);
     std::memcpy (job.firstLeft, job.left, bytes);
@@ -221,13 +230,14 @@ void runSerialInTurn (const SerialJob& job)
     HWY_NAMESPACE::run (jobFor (job.first, job.firstLeft, job.firstRight));
     std::memcpy (job.left, job.firstLeft, bytes);
     std::memcpy (job.right, job.firstRight, bytes);
-    HWY_NAMESPACE::run (jobFor (job.second, job.left, job.right));
+    HWY_NAMESPACE::run (jobFor (job.second, job.left, job.right));    const size_t n = job.numSamples;
+    return {allFinite (job.firstLeft, n) && allFinite (job.firstRight, n), allFinite (job.left, n) && allFinite (job.right, n)};
 }
 
 #if HWY_TARGET == HWY_SCALAR
-void runSerial (const SerialJob& job)
+SerialOutputs runSerial (const SerialJob& job)
 {
-    runSerialInTurn (job);
+    return runSerialInTurn (job);
 }
 #else
 // The serial pair's vectors: lanes 0 and 1 the first ladder's left and right channel, lanes 2
@@ -344,7 +354,7 @@ struct SerialLadders
 // The steps between the first and the last: at step n the first ladder takes sample n and
 // the second sample n - 1. `previous` is the output of the step before; returns the last.
 template <bool kGliding>
-HWY_INLINE Quad runSerialSteps (const SerialJob& job, SerialLadders& ladders, Quad previous)
+HWY_INLINE Quad runSerialSteps (const SerialJob& job, SerialLadders& ladders, Quad previous, Quad& nonFinite)
 {
     const QuadTag d;
     const hn::ScalableTag<float> df;
@@ -384,6 +394,8 @@ HWY_INLINE Quad runSerialSteps (const SerialJob& job, SerialLadders& ladders, Qu
             else
                 previous = ladders.step (d, in, steady);
             hn::Store (previous, d, outputs + 4 * k);
+            // Zero for a finite output, NaN for any other, and NaN stays.
+            nonFinite = hn::Add (nonFinite, hn::Mul (previous, hn::Zero (d)));
         }
 
         // The first ladder's outputs are those of samples begin.., the second's of begin - 1..;
@@ -409,17 +421,14 @@ HWY_INLINE Quad runSerialSteps (const SerialJob& job, SerialLadders& ladders, Qu
     return previous;
 }
 
-void runSerial (const SerialJob& job)
+SerialOutputs runSerial (const SerialJob& job)
 {
     const QuadTag d;
     const size_t numSamples = job.numSamples;
     if (numSamples == 0)
-        return;
+        return {true, true};
     if (hn::Lanes (d) < 4)
-    {
-        runSerialInTurn (job);
-        return;
-    }
+        return runSerialInTurn (job);
 
     SerialLadders ladders (d, job);
     const auto firstLanes = hn::FirstN (d, 2);
@@ -435,10 +444,11 @@ void runSerial (const SerialJob& job)
     job.firstLeft[0] = start[0];
     job.firstRight[0] = start[1];
 
+    auto nonFinite = hn::Zero (d);
     if (job.first.coefficientStride != 0 || job.second.coefficientStride != 0)
-        previous = runSerialSteps<true> (job, ladders, previous);
+        previous = runSerialSteps<true> (job, ladders, previous, nonFinite);
     else
-        previous = runSerialSteps<false> (job, ladders, previous);
+        previous = runSerialSteps<false> (job, ladders, previous, nonFinite);
 
     // The last step: the second ladder's last sample alone.
     const Coefficients& firstAtEnd = job.first.coefficients[lastSample * job.first.coefficientStride];
@@ -450,6 +460,12 @@ void runSerial (const SerialJob& job)
     job.right[lastSample] = end[3];
 
     ladders.storeStages (d, job);
+
+    // The steps between, and the first and the last step's outputs.
+    HWY_ALIGN float lanes[4];
+    hn::Store (nonFinite, d, lanes);
+    return {allFinite (lanes, 2) && allFinite (job.firstLeft, 1) && allFinite (job.firstRight, 1),
+            allFinite (lanes + 2, 2) && allFinite (end + 2, 2)};
 }
 #endif
 } // namespace ORLUNEFilters::LadderKernel::HWY_NAMESPACE
@@ -464,7 +480,7 @@ namespace
 {
 using RunFn = void (*) (const Job&);
 const RunFn kRunBuilds[] = ORLUNE_SIMD_BUILDS (run);
-using RunSerialFn = void (*) (const SerialJob&);
+using RunSerialFn = SerialOutputs (*) (const SerialJob&);
 const RunSerialFn kRunSerialBuilds[] = ORLUNE_SIMD_BUILDS (runSerial);
 } // namespace
 
@@ -473,9 +489,9 @@ void run (const Job& job) noexcept
     kRunBuilds[(size_t)SimdTargets::active()](job);
 }
 
-void runSerial (const SerialJob& job) noexcept
+SerialOutputs runSerial (const SerialJob& job) noexcept
 {
-    kRunSerialBuilds[(size_t)SimdTargets::active()](job);
+    return kRunSerialBuilds[(size_t)SimdTargets::active()](job);
 }
 } // namespace ORLUNEFilters::LadderKernel
 #endif

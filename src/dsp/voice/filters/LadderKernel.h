@@ -67,5 +67,11 @@ struct SerialJob
     float inDrive, inGain, feedbackDrive, feedbackGain, inputFeedthrough, outputGain; // both ladders'
 };
 
-void runSerial (const SerialJob& job) noexcept;
+// Whether each ladder's output samples are all finite.
+struct SerialOutputs
+{
+    bool firstFinite, secondFinite;
+};
+
+SerialOutputs runSerial (const SerialJob& job) noexcept;
 } // namespace ORLUNEFilters::LadderKernel
