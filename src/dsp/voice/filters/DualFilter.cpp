@@ -257,8 +257,7 @@ void DualFilter::processBlock (juce::AudioBuffer<float>& buffer, float noteFrequ
     }
     else if (slotBHeard && processLaddersInSeries (buffer, noteFrequency))
     {
-        if (balance != 1.0f)
-            mix (buffer, balance, scratchBuffer, 1.0f - balance);
+        // Both slots ran in one pass, mixed.
     }
     else
     {
@@ -326,30 +325,31 @@ bool DualFilter::processLaddersInSeries (juce::AudioBuffer<float>& target, float
         ladders[slot]->setParams (v.cutoff, v.resonance, v.drive, v.character, noteFrequency);
     }
 
-    // Slot A's output goes to the scratch buffer, slot B's replaces the input.
-    using Outcome = ORLUNEFilters::LadderFilterModel::SerialOutcome;
-    const auto outcome = ORLUNEFilters::LadderFilterModel::processSerial (
-        *ladders[0], *ladders[1], target.getWritePointer (0), target.getWritePointer (1),
-        scratchBuffer.getWritePointer (0), scratchBuffer.getWritePointer (1),
-        static_cast<size_t> (target.getNumSamples()));
-    if (outcome == Outcome::notRun)
+    // Slot A's output goes to the scratch buffer, slot B's, mixed with it, replaces the input.
+    using Model = ORLUNEFilters::LadderFilterModel;
+    const bool mixes = balance != 1.0f;
+    const auto outcome = Model::processSerial (*ladders[0], *ladders[1], target.getWritePointer (0),
+                                               target.getWritePointer (1), scratchBuffer.getWritePointer (0),
+                                               scratchBuffer.getWritePointer (1),
+                                               static_cast<size_t> (target.getNumSamples()),
+                                               { mixes, balance, 1.0f - balance });
+    if (outcome == Model::SerialOutcome::notRun)
         return false; // each slot takes the same settings again when it runs on its own
 
-    if (outcome == Outcome::firstNotFinite)
+    if (outcome != Model::SerialOutcome::ran)
     {
-        // As slot A on its own: its output cleaned and A cleared; then B runs on that output.
-        clearNonFinite (scratchBuffer);
-        ladders[0]->reset();
+        // As the slots on their own: A's output cleaned and A cleared if it was not finite,
+        // then B (put back as it was) on that output, cleaned in turn, and the mix.
+        if (outcome == Model::SerialOutcome::firstNotFinite)
+        {
+            clearNonFinite (scratchBuffer);
+            ladders[0]->reset();
+        }
         for (int ch = 0; ch < 2; ++ch)
             target.copyFrom (ch, 0, scratchBuffer, ch, 0, target.getNumSamples());
         processSlot (1, target, noteFrequency);
-        return true;
-    }
-
-    if (outcome == Outcome::secondNotFinite)
-    {
-        clearNonFinite (target);
-        ladders[1]->reset();
+        if (mixes)
+            mix (target, balance, scratchBuffer, 1.0f - balance);
     }
     return true;
 }

@@ -206,7 +206,8 @@ LadderKernel::SerialJob::Ladder LadderFilterModel::serialLadder (size_t count) n
 
 LadderFilterModel::SerialOutcome LadderFilterModel::processSerial (LadderFilterModel& first, LadderFilterModel& second,
                                                                    float* left, float* right, float* firstLeft,
-                                                                   float* firstRight, size_t numSamples) noexcept
+                                                                   float* firstRight, size_t numSamples,
+                                                                   SerialMix mix) noexcept
 {
     const auto fits = [numSamples] (const LadderFilterModel& model)
     {
@@ -219,8 +220,9 @@ LadderFilterModel::SerialOutcome LadderFilterModel::processSerial (LadderFilterM
     if (! SimdTargets::enabled() || ! fits (first) || ! fits (second) || ! sameDrive)
         return SerialOutcome::notRun;
 
-    // What the run changes in the second ladder, to put back when the first's output is not
-    // finite (a run on its own would have taken a cleaned copy).
+    // What the run changes in the second ladder, to put back when an output is not finite
+    // (run on its own, the second takes a cleaned copy of the first's output, and its own
+    // output is cleaned before any mix).
     const std::array<Stages, 2> secondStages{ second.state[0], second.state[1] };
     const auto secondCutoff = second.cutoffTransform;
     const auto secondResonance = second.scaledResonance;
@@ -241,14 +243,17 @@ LadderFilterModel::SerialOutcome LadderFilterModel::processSerial (LadderFilterM
     job.feedbackGain = first.gain2;
     job.inputFeedthrough = kInputFeedthrough;
     job.outputGain = kOutputGain;
+    job.mixes = mix.mixes;
+    job.secondGain = mix.secondGain;
+    job.firstGain = mix.firstGain;
     const auto outputs = LadderKernel::runSerial (job);
-    if (outputs.firstFinite)
-        return outputs.secondFinite ? SerialOutcome::ran : SerialOutcome::secondNotFinite;
+    if (outputs.firstFinite && outputs.secondFinite)
+        return SerialOutcome::ran;
     second.state[0] = secondStages[0];
     second.state[1] = secondStages[1];
     second.cutoffTransform = secondCutoff;
     second.scaledResonance = secondResonance;
-    return SerialOutcome::firstNotFinite;
+    return outputs.firstFinite ? SerialOutcome::secondNotFinite : SerialOutcome::firstNotFinite;
 }
 
 void LadderFilterModel::setParams (float cutoff, float resonance, float, int, float)

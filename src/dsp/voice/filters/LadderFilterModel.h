@@ -36,19 +36,28 @@ public:
     {
         notRun,         // nothing was touched
         ran,             // both ran, and both outputs are finite
-        secondNotFinite, // both ran; the first's output is finite, the second's is not
+        secondNotFinite, // the first ran, with a finite output; the second gave a non-finite
+                         // sample and is as it was
         firstNotFinite,  // the first ran and gave a non-finite sample; the second is as it was
+    };
+
+    // How the second's output is mixed with the first's on the way out (none: mixes false).
+    struct SerialMix
+    {
+        bool mixes;
+        float secondGain, firstGain;
     };
 
     // Runs `first` over a stereo pair and `second` over first's output in one pass
     // (LadderKernel::runSerial), giving the samples of first.process and then second.process.
-    // left/right hold the input and receive second's output, firstLeft/firstRight receive
-    // first's. When first's output is not finite, second is put back as it was, so that the
-    // caller can run it on a cleaned copy. Not run while the kernels are off, for a model not
-    // prepared for two channels, or for a glide longer than the prepared block.
+    // left/right hold the input and receive second's output, mixed as asked, firstLeft/
+    // firstRight receive first's. When an output is not finite, second is put back as it was,
+    // so that the caller can run it on its own (on a cleaned copy of first's output). Not run
+    // while the kernels are off, for a model not prepared for two channels, or for a glide
+    // longer than the prepared block.
     static SerialOutcome processSerial (LadderFilterModel& first, LadderFilterModel& second, float* left,
-                                        float* right, float* firstLeft, float* firstRight,
-                                        size_t numSamples) noexcept;
+                                        float* right, float* firstLeft, float* firstRight, size_t numSamples,
+                                        SerialMix mix) noexcept;
 
 private:
     using Coefficients = LadderKernel::Coefficients;

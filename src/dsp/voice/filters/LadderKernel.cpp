@@ -194,6 +194,12 @@ void run (const Job& job)
 }
 // The first ladder over the input, then the second over its output: what builds whose vectors
 // hold fewer than four lanes run.
+// One sample of the second ladder's output as the job writes it.
+HWY_INLINE float mixed (const SerialJob& job, float second, float first)
+{
+    return job.mixes ? second * job.secondGain + first * job.firstGain : second;
+}
+
 bool allFinite (const float* samples, size_t count)
 {
     bool finite = true;
@@ -231,7 +237,14 @@ SerialOutputs runSerialInTurn (const SerialJob& job)
     std::memcpy (job.left, job.firstLeft, bytes);
     std::memcpy (job.right, job.firstRight, bytes);
     HWY_NAMESPACE::run (jobFor (job.second, job.left, job.right));    const size_t n = job.numSamples;
-    return {allFinite (job.firstLeft, n) && allFinite (job.firstRight, n), allFinite (job.left, n) && allFinite (job.right, n)};
+    const SerialOutputs outputs{allFinite (job.firstLeft, n) && allFinite (job.firstRight, n),
+                                allFinite (job.left, n) && allFinite (job.right, n)};
+    for (size_t i = 0; i < n; ++i)
+    {
+        job.left[i] = mixed (job, job.left[i], job.firstLeft[i]);
+        job.right[i] = mixed (job, job.right[i], job.firstRight[i]);
+    }
+    return outputs;
 }
 
 #if HWY_TARGET == HWY_SCALAR
@@ -364,6 +377,8 @@ HWY_INLINE Quad runSerialSteps (const SerialJob& job, SerialLadders& ladders, Qu
     const Coefficients* const second = job.second.coefficients;
     const QuadCoefficients steady (d, *first, *second);
 
+    const auto secondGain = hn::Set (df, job.secondGain), firstGain = hn::Set (df, job.firstGain);
+
     // The interleaved inputs of a stretch, with room for the last step's four-lane load.
     HWY_ALIGN float inputs[2 * kStretch + 4];
     HWY_ALIGN float outputs[4 * kStretch];
@@ -407,15 +422,23 @@ HWY_INLINE Quad runSerialSteps (const SerialJob& job, SerialLadders& ladders, Qu
             hn::LoadInterleaved4 (df, outputs + 4 * i, fl, fr, sl, sr);
             hn::StoreU (fl, df, job.firstLeft + begin + i);
             hn::StoreU (fr, df, job.firstRight + begin + i);
+            if (job.mixes)
+            {
+                // The first's output of the same samples, written already.
+                const size_t n = begin - 1 + i;
+                sl = hn::Add (hn::Mul (sl, secondGain), hn::Mul (hn::LoadU (df, job.firstLeft + n), firstGain));
+                sr = hn::Add (hn::Mul (sr, secondGain), hn::Mul (hn::LoadU (df, job.firstRight + n), firstGain));
+            }
             hn::StoreU (sl, df, job.left + begin - 1 + i);
             hn::StoreU (sr, df, job.right + begin - 1 + i);
         }
         for (; i < count; ++i)
         {
-            job.firstLeft[begin + i] = outputs[4 * i];
-            job.firstRight[begin + i] = outputs[4 * i + 1];
-            job.left[begin - 1 + i] = outputs[4 * i + 2];
-            job.right[begin - 1 + i] = outputs[4 * i + 3];
+            const size_t n = begin - 1 + i;
+            job.firstLeft[n + 1] = outputs[4 * i];
+            job.firstRight[n + 1] = outputs[4 * i + 1];
+            job.left[n] = mixed (job, outputs[4 * i + 2], job.firstLeft[n]);
+            job.right[n] = mixed (job, outputs[4 * i + 3], job.firstRight[n]);
         }
     }
     return previous;
@@ -456,8 +479,8 @@ SerialOutputs runSerial (const SerialJob& job)
     const auto out = ladders.partialStep (d, in, QuadCoefficients (d, firstAtEnd, secondAtEnd), firstLanes);
     HWY_ALIGN float end[4];
     hn::Store (out, d, end);
-    job.left[lastSample] = end[2];
-    job.right[lastSample] = end[3];
+    job.left[lastSample] = mixed (job, end[2], job.firstLeft[lastSample]);
+    job.right[lastSample] = mixed (job, end[3], job.firstRight[lastSample]);
 
     ladders.storeStages (d, job);
 

@@ -57,7 +57,7 @@ struct SerialJob
         float inputGain;
     };
 
-    float* left;       // the input, replaced by the second ladder's output
+    float* left;       // the input, replaced by the second ladder's output (mixed, see below)
     float* right;
     float* firstLeft;  // the first ladder's output
     float* firstRight;
@@ -65,6 +65,10 @@ struct SerialJob
     Ladder first, second;
     const Saturation* saturation;
     float inDrive, inGain, feedbackDrive, feedbackGain, inputFeedthrough, outputGain; // both ladders'
+    // With mixes set, left/right receive second * secondGain + first * firstGain instead of
+    // the second's output alone (the finite checks below look at the outputs before the mix).
+    bool mixes;
+    float secondGain, firstGain;
 };
 
 // Whether each ladder's output samples are all finite.
