@@ -236,7 +236,7 @@ LadderFilterModel::SerialOutcome LadderFilterModel::processSerial (LadderFilterM
     job.first = first.serialLadder (numSamples);
     job.second = second.serialLadder (numSamples);
     job.saturation = &kKernelSaturation;
-    // Drive and gains are the same in every ladder.
+    // Drive and gains: the same in both (checked above).
     job.inDrive = first.drive;
     job.inGain = first.gain;
     job.feedbackDrive = first.drive2;

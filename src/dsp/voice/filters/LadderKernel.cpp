@@ -192,8 +192,7 @@ void run (const Job& job)
         job.stagesRight[k] = pair[1];
     }
 }
-// The first ladder over the input, then the second over its output: what builds whose vectors
-// hold fewer than four lanes run.
+
 // One sample of the second ladder's output as the job writes it.
 HWY_INLINE float mixed (const SerialJob& job, float second, float first)
 {
@@ -208,6 +207,8 @@ bool allFinite (const float* samples, size_t count)
     return finite;
 }
 
+// The first ladder over the input, then the second over its output: what builds whose vectors
+// hold fewer than four lanes run.
 SerialOutputs runSerialInTurn (const SerialJob& job)
 {
     const size_t bytes = job.numSamples * sizeof (float);
@@ -236,7 +237,9 @@ SerialOutputs runSerialInTurn (const SerialJob& job)
     HWY_NAMESPACE::run (jobFor (job.first, job.firstLeft, job.firstRight));
     std::memcpy (job.left, job.firstLeft, bytes);
     std::memcpy (job.right, job.firstRight, bytes);
-    HWY_NAMESPACE::run (jobFor (job.second, job.left, job.right));    const size_t n = job.numSamples;
+    HWY_NAMESPACE::run (jobFor (job.second, job.left, job.right));
+
+    const size_t n = job.numSamples;
     const SerialOutputs outputs{allFinite (job.firstLeft, n) && allFinite (job.firstRight, n),
                                 allFinite (job.left, n) && allFinite (job.right, n)};
     for (size_t i = 0; i < n; ++i)
@@ -461,7 +464,8 @@ SerialOutputs runSerial (const SerialJob& job)
 
     // The first step: the first ladder's sample 0 alone.
     HWY_ALIGN float start[4] = {job.left[0], job.right[0], 0.0f, 0.0f};
-    auto previous = ladders.partialStep (d, hn::Load (d, start), QuadCoefficients (d, firstAtStart, job.second.coefficients[0]),
+    auto previous = ladders.partialStep (d, hn::Load (d, start),
+                                         QuadCoefficients (d, firstAtStart, job.second.coefficients[0]),
                                          hn::Not (firstLanes));
     hn::Store (previous, d, start);
     job.firstLeft[0] = start[0];
