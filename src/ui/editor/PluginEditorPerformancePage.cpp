@@ -243,11 +243,11 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
         setDeltaTimersRunning (*synthPanel, false);
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
-            oscillator.stopTimer();
-            ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator.oscillatorNumber(), &oscillator,
+            oscillator->stopTimer();
+            ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator->oscillatorNumber(), oscillator.get(),
                                                        false);
-            if (oscillator.orreryHost != nullptr)
-                oscillator.orreryHost->setRuntimeEnabled (false);
+            if (oscillator->orreryHost != nullptr)
+                oscillator->orreryHost->setRuntimeEnabled (false);
         }
     }
     if (livingMatrixPanel != nullptr)
@@ -256,6 +256,8 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
         masterMacroOverlay->setPerformanceRuntimeSuspended (true);
     if (keysealPanel != nullptr)
         keysealPanel->setPageActive (false);
+    if (keyboard != nullptr)
+        keyboard->stopTimer();
 }
 
 void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
@@ -268,13 +270,15 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
         setDeltaTimersRunning (*synthPanel, true);
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
-            if (oscillator.orreryHost != nullptr)
-                oscillator.orreryHost->setRuntimeEnabled (true);
-            oscillator.startTimer (OscillatorPanel::timerIntervalMs);
+            if (oscillator->orreryHost != nullptr)
+                oscillator->orreryHost->setRuntimeEnabled (true);
+            oscillator->startTimer (OscillatorPanel::timerIntervalMs);
         }
     }
     if (livingMatrixPanel != nullptr)
         livingMatrixPanel->setTimersSuspended (false);
     if (masterMacroOverlay != nullptr)
         masterMacroOverlay->setPerformanceRuntimeSuspended (false);
+    if (keyboard != nullptr)
+        keyboard->startTimer (OrluneKeyboard::timerIntervalMs);
 }
