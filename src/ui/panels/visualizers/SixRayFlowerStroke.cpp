@@ -39,7 +39,11 @@ bool SixRayFlowerStroke::build (juce::Path& stroke, const float* radii, int coun
 
     float largest = 0.0f;
     for (int i = 0; i < count; ++i)
+    {
+        if (!(radii[i] > 0.0f))
+            return false;
         largest = juce::jmax (largest, radii[i]);
+    }
     // Columns about 0.75 px wide at the outermost point: the bands' ends and merges snap to them.
     const int columns = juce::jlimit (8, 1024, (int)std::ceil (largest * sector / 0.75f));
 

@@ -19,8 +19,8 @@ class SixRayFlowerStroke
 {
 public:
     // Point i of `count` (>= 7) lies at angle i * pi/3 and distance radii[i]. Returns false,
-    // leaving `stroke` empty, when some step's stroke would reach the centre (radii under about
-    // the line width), which this construction does not cover.
+    // leaving `stroke` empty, when a radius is not above 0 or some step's stroke would reach
+    // the centre, which this construction does not cover.
     bool build (juce::Path& stroke, const float* radii, int count, float lineWidth);
 
 private:
