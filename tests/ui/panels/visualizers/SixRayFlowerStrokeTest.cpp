@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/SixRayFlowerStroke.h"
 
+#include "SixRayZigzag.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,10 @@
 
 namespace
 {
-constexpr float flowerStrokeSector = juce::MathConstants<float>::pi / 3.0f;
-
-// The flower's outline as it is stroked directly: the points joined in order and closed.
+// The flower's outline as it is stroked directly.
 juce::Image strokedFlowerZigzag (juce::Point<float> centre, float firstRayAngle, const std::vector<float>& radii)
 {
-    juce::Path path;
-    for (size_t i = 0; i < radii.size(); ++i)
-    {
-        const float a = firstRayAngle + (float)i * flowerStrokeSector;
-        const juce::Point<float> p (centre.x + radii[i] * std::cos (a), centre.y + radii[i] * std::sin (a));
-        if (i == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-    path.closeSubPath();
+    const auto path = orlune::test::classicviz::sixRayZigzag (centre, firstRayAngle, radii);
     auto image = orlune::test::ui::blankImage (170, 170);
     juce::Graphics g (image);
     g.setColour (juce::Colours::white);
