@@ -7,10 +7,6 @@
 namespace
 {
 constexpr juce::uint32 kGlyphColour = 0xffc2c8d0;
-const juce::Colour violet (0xff8b7bff);
-const juce::Colour lavender (0xffb195ff);
-const juce::Colour amber (0xffd86a00);
-const juce::Colour ink (0xff0b0f14);
 
 juce::Path hexagonAround (juce::Point<float> centre, float radius)
 {
@@ -66,16 +62,16 @@ PrismCoreLookAndFeel::Glyph PrismCoreLookAndFeel::glyphFor (const juce::Button& 
 juce::Colour PrismCoreLookAndFeel::knobBodyColour() const
 {
     if (mutateAspect == 0)
-        return juce::Colour (0xff081b2e);
-    const juce::Colour body (0xff3a1b00);
-    return zozFluxLive ? body.interpolatedWith (ink, 0.18f) : body;
+        return PrismCorePalette::warpBody;
+    const auto body = PrismCorePalette::mutateBody;
+    return zozFluxLive ? body.interpolatedWith (PrismCorePalette::ink, 0.18f) : body;
 }
 
 juce::Colour PrismCoreLookAndFeel::aspectColour() const
 {
     if (mutateAspect == 0)
         return juce::Colour (0xff3cc8dc);
-    return zozFluxLive ? amber.interpolatedWith (violet, 0.32f) : amber;
+    return zozFluxLive ? PrismCorePalette::amber.interpolatedWith (PrismCorePalette::violet, 0.32f) : PrismCorePalette::amber;
 }
 
 juce::Colour PrismCoreLookAndFeel::popupBorderColour() const
@@ -113,7 +109,7 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
     const auto base = materials.shell.tone == 1 ? materials.shell.surface : juce::Colour (0xff0e1218);
     auto fill = base.brighter (highlighted ? 0.2f : 0.1f);
     if (emphasised)
-        fill = fill.interpolatedWith (ink, 0.26f).brighter (highlighted ? 0.08f : 0.02f);
+        fill = fill.interpolatedWith (PrismCorePalette::ink, 0.26f).brighter (highlighted ? 0.08f : 0.02f);
     if (on)
         fill = fill.brighter (emphasised ? 0.04f : 0.1f);
     if (down)
@@ -123,8 +119,8 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
 
     if (emphasised)
     {
-        g.setColour (violet.interpolatedWith (lavender, 0.28f)
-                         .interpolatedWith (amber, 0.22f)
+        g.setColour (PrismCorePalette::violet.interpolatedWith (PrismCorePalette::lavender, 0.28f)
+                         .interpolatedWith (PrismCorePalette::amber, 0.22f)
                          .withAlpha ((juce::uint8)(highlighted ? 0x8f : 0x57)));
         g.strokePath (hexagon, mitred (1.1f));
     }
@@ -146,7 +142,7 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
         {
             const float q = juce::jmax (s - 2.0f * 0.16f * s, 0.0f);
             const float r = 0.46f * q;
-            auto first = violet, second = lavender, third = juce::Colour (0xffd08a33);
+            auto first = PrismCorePalette::violet, second = PrismCorePalette::lavender, third = juce::Colour (0xffd08a33);
             if (down)
             {
                 first = first.brighter (0.14f);
@@ -154,7 +150,7 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
                 third = third.brighter (0.1f);
             }
             const auto inner = hexagonAround (c, r);
-            g.setColour (ink.interpolatedWith (first.withAlpha ((juce::uint8)(highlighted ? 0xeb : 0xc7)), 0.18f)
+            g.setColour (PrismCorePalette::ink.interpolatedWith (first.withAlpha ((juce::uint8)(highlighted ? 0xeb : 0xc7)), 0.18f)
                              .withAlpha ((juce::uint8)0x47));
             g.fillPath (inner);
             g.setColour (first.withAlpha ((juce::uint8)(highlighted ? 0xb8 : 0x85)));
@@ -195,7 +191,7 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
         }
         case Glyph::text:
         {
-            const auto colour = (on && id == "PrismCore.ZOZFluxToggle") ? lavender.withAlpha ((juce::uint8)0xf0)
+            const auto colour = (on && id == "PrismCore.ZOZFluxToggle") ? PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf0)
                                 : on                                   ? juce::Colours::white
                                                                        : juce::Colour (0xff808080);
             g.setColour (colour);
@@ -222,7 +218,7 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
             const float radius = 0.4f * juce::jmax (s - 0.44f * s, 0.0f);
             juce::Path star;
             star.addStar (c, 8, 0.35f * radius, radius, 0.0f);
-            auto colour = amber.withAlpha ((juce::uint8)(highlighted ? 0xff : 0xcc));
+            auto colour = PrismCorePalette::amber.withAlpha ((juce::uint8)(highlighted ? 0xff : 0xcc));
             if (down)
                 colour = colour.brighter (0.2f).withAlpha (colour.getAlpha());
             g.setColour (colour);

@@ -5,6 +5,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// The fixed colours the Prism core editor and its look share.
+namespace PrismCorePalette
+{
+inline const juce::Colour violet{0xff8b7bffu};   // ZOZ flux
+inline const juce::Colour lavender{0xffb195ffu}; // ZOZ flux text and outlines
+inline const juce::Colour amber{0xffd86a00u};    // mutate accents
+inline const juce::Colour ink{0xff0b0f14u};      // the ZOZ flux darkening
+inline const juce::Colour warpBody{0xff081b2eu};
+inline const juce::Colour mutateBody{0xff3a1b00u};
+} // namespace PrismCorePalette
+
 // The look of the Prism core editor's own controls: hexagonal toggles with a glyph chosen by
 // the button's component id ("PrismCore.Audition" an eye, "PrismCore.Reforge" a star,
 // "PrismCore.RerollZOZ" the reroll nodes, a text when the button has one, else a circular

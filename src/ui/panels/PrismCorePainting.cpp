@@ -9,12 +9,6 @@
 namespace
 {
 const juce::Colour kOrluneDarkBg (0xff101015);
-const juce::Colour violet (0xff8b7bff);
-const juce::Colour lavender (0xffb195ff);
-const juce::Colour amber (0xffd86a00);
-const juce::Colour ink (0xff0b0f14);
-const juce::Colour warpBody (0xff081b2e);
-const juce::Colour mutateBody (0xff3a1b00);
 
 void fillGradient (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour from, juce::Colour to)
 {
@@ -115,11 +109,11 @@ void PrismCoreComponent::paint (juce::Graphics& g)
 
             juce::Colour base;
             if (light)
-                base = zozTab ? shell.surfaceRaised.interpolatedWith (ink, 0.26f)
+                base = zozTab ? shell.surfaceRaised.interpolatedWith (PrismCorePalette::ink, 0.26f)
                        : active ? shell.surfaceRaised
                                 : shell.surface.brighter (hovered ? 0.1f : 0.0f);
             else
-                base = zozTab ? themeColour.brighter (0.06f).interpolatedWith (ink, 0.26f)
+                base = zozTab ? themeColour.brighter (0.06f).interpolatedWith (PrismCorePalette::ink, 0.26f)
                        : active ? themeColour.brighter (0.12f)
                                 : themeColour.darker (0.25f).brighter (hovered ? 0.1f : 0.0f);
 
@@ -132,7 +126,7 @@ void PrismCoreComponent::paint (juce::Graphics& g)
                 outline = active ? materials.menu.menuAccent.withAlpha ((juce::uint8)(zozTab ? 0x4c : 0x5c))
                                  : shell.highlightStrong.withMultipliedAlpha (0.82f);
             else
-                outline = zozTab   ? violet.interpolatedWith (lavender, 0.28f).withAlpha ((juce::uint8)0x4c)
+                outline = zozTab   ? PrismCorePalette::violet.interpolatedWith (PrismCorePalette::lavender, 0.28f).withAlpha ((juce::uint8)0x4c)
                           : active ? themeColour.brighter (0.2f).withAlpha ((juce::uint8)0x66)
                                    : themeColour.brighter (0.2f).withAlpha ((juce::uint8)0x33);
             g.setColour (outline);
@@ -141,14 +135,14 @@ void PrismCoreComponent::paint (juce::Graphics& g)
             if (zozTab)
             {
                 const auto wash = tab.reduced (5.0f, 4.0f);
-                g.setColour (violet.withAlpha ((juce::uint8)0x1a));
+                g.setColour (PrismCorePalette::violet.withAlpha ((juce::uint8)0x1a));
                 g.fillRoundedRectangle (wash, 3.0f);
-                g.setColour (lavender.withAlpha ((juce::uint8)0x2e));
+                g.setColour (PrismCorePalette::lavender.withAlpha ((juce::uint8)0x2e));
                 g.drawRoundedRectangle (wash, 3.0f, 0.8f);
             }
 
             g.setFont (OrluneFonts::make (11.5f, active));
-            g.setColour (zozTab   ? lavender.withAlpha ((juce::uint8)0xf5)
+            g.setColour (zozTab   ? PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf5)
                          : active ? (light ? materials.menu.title : materials.control.accent)
                                   : (light ? materials.menu.titleDim
                                            : materials.control.valueText.withAlpha ((juce::uint8)0x99)));
@@ -157,7 +151,7 @@ void PrismCoreComponent::paint (juce::Graphics& g)
             if (active)
             {
                 const juce::Colour dot = i == 0 ? juce::Colour (0xff3cc8dc)
-                                                : (zoz ? violet.interpolatedWith (lavender, 0.28f) : amber);
+                                                : (zoz ? PrismCorePalette::violet.interpolatedWith (PrismCorePalette::lavender, 0.28f) : PrismCorePalette::amber);
                 const juce::Point<float> centre (tab.getRight() - 6.0f, strip.getY() + 8.0f);
                 g.setColour (dot.withAlpha ((juce::uint8)0x66));
                 g.fillEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre (centre));
@@ -185,13 +179,13 @@ void PrismCoreComponent::paint (juce::Graphics& g)
                            : themeColour.darker (0.7f).withAlpha ((juce::uint8)0x59));
     else
         g.setColour (light ? shell.surfaceSunken.withAlpha ((juce::uint8)0x9e)
-                           : ink.darker (0.05f).withAlpha ((juce::uint8)0x61));
+                           : PrismCorePalette::ink.darker (0.05f).withAlpha ((juce::uint8)0x61));
     g.fillRoundedRectangle (core, 6.0f);
     if (zoz)
     {
-        g.setColour (violet.withAlpha ((juce::uint8)0x0e));
+        g.setColour (PrismCorePalette::violet.withAlpha ((juce::uint8)0x0e));
         g.fillRoundedRectangle (core, 6.0f);
-        g.setColour (amber.withAlpha ((juce::uint8)0x1a));
+        g.setColour (PrismCorePalette::amber.withAlpha ((juce::uint8)0x1a));
         g.drawRoundedRectangle (core, 6.0f, 1.05f);
     }
     g.setColour (light ? shell.highlightStrong.withMultipliedAlpha (0.9f) : juce::Colour (0x4c000000));
@@ -224,13 +218,13 @@ void PrismCoreComponent::paint (juce::Graphics& g)
 
         // At rest the face follows the aspect; during a flip it turns at the middle.
         const bool mutateFace = flipAnimating ? flipPosition >= 0.5f : currentAspect == Aspect::Mutate;
-        g.setColour (mutateFace ? mutateBody : warpBody);
+        g.setColour (mutateFace ? PrismCorePalette::mutateBody : PrismCorePalette::warpBody);
         g.fillPath (inner);
         if (mutateFace && zoz)
         {
-            g.setColour (violet.withAlpha ((juce::uint8)0x13));
+            g.setColour (PrismCorePalette::violet.withAlpha ((juce::uint8)0x13));
             g.fillPath (inner);
-            g.setColour (lavender.withAlpha ((juce::uint8)0x29));
+            g.setColour (PrismCorePalette::lavender.withAlpha ((juce::uint8)0x29));
             g.strokePath (inner, juce::PathStrokeType (0.85f));
         }
         juce::DropShadow (juce::Colour (0x99000000), 4, {0, 2}).drawForPath (g, inner);

@@ -224,6 +224,11 @@ TEST_F (PrismCoreComponentTest, LaysOutBothAspectsAt300By260)
     EXPECT_TRUE (core->zozFluxToggle.isVisible());
     EXPECT_TRUE (core->autoMutateButton.isVisible());
     EXPECT_EQ (core->autoMutateButton.getBounds(), Rect (131, 24, 38, 12));
+    core->bindingInProgress = true;
+    core->updateAutoMutateOverlayVisibility();
+    EXPECT_FALSE (core->autoMutateButton.isVisible());
+    core->bindingInProgress = false;
+    core->updateAutoMutateOverlayVisibility();
 
     // The satellites move the mutation's own parameters.
     core->satellites[2].slider->setValue (2.0, juce::sendNotificationSync);
@@ -325,6 +330,14 @@ TEST_F (PrismCoreComponentTest, ViewStateIsWrittenOnceAfterSwitchesAndFollowedFr
         EXPECT_FALSE (core->bindingInProgress);
         EXPECT_FALSE (core->persistencePending.load());
     }
+
+    // A view hydrated to mutate shows the amber face at rest.
+    core->setSize (300, 260);
+    core->flipAnimating = false; // the flips above never ran: the core is not showing
+    core->flipPosition = core->flipTarget = 0.0f;
+    core->hydrateViewStateFromJSON ("{\"aspect\": \"mutate\"}");
+    EXPECT_TRUE (orlune::test::ui::pixelMatches (orlune::test::ui::paintToImage (*core), 150, 110,
+                                                 juce::Colour (0xff3a1b00).interpolatedWith (juce::Colours::black, 0.6f), 3));
 
     // A write from another thread reaches the editor on the message thread.
     std::thread worker ([] { uiState().setProperty ("OSC1_PRISM_UI_JSON", "{\"aspect\": \"warp\"}", nullptr); });
