@@ -84,7 +84,7 @@ TEST_F (GlobalUiProps, AWriteReachesTheDiskAQuarterSecondLater)
         EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "<absent>") << "saved before the delay";
     }
 
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return valueOnDisk ("uiHeaderPage") == "3"; }, 5000));
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return valueOnDisk ("uiHeaderPage") == "3"; }));
     EXPECT_GE (now() - start, 240.0);
 }
 
@@ -122,7 +122,7 @@ TEST_F (GlobalUiProps, WithoutAFileReadsGiveDefaultsAndTheFirstSaveCreatesFolder
     EXPECT_FALSE (settingsFile().getParentDirectory().exists()) << "reading creates nothing";
 
     props.setValue ("uiMacroOpen", true);
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return settingsFile().existsAsFile(); }, 5000));
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return settingsFile().existsAsFile(); }));
     EXPECT_EQ (valueOnDisk ("uiMacroOpen"), "1");
 }
 

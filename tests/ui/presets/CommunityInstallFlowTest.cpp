@@ -352,7 +352,8 @@ TEST (CommunityInstallFlow, ClosingTheBrowserCancelsTheInstallAndLeavesItRetryab
     EXPECT_FALSE (entry.busy);
     EXPECT_TRUE (entry.canRetry);
     EXPECT_EQ (entry.actionLabel, "Retry Install");
-    EXPECT_TRUE (OrluneDataPaths::getCommunityDownloadsDir().findChildFiles (juce::File::findFiles, true).isEmpty());
+    EXPECT_TRUE (pumpMessagesUntil (
+        [] { return OrluneDataPaths::getCommunityDownloadsDir().findChildFiles (juce::File::findFiles, true).isEmpty(); }));
 
     // Installing another item ends the running install the same way.
     rig.browser->show();

@@ -255,7 +255,7 @@ TEST (CommunityPreview, AClickPlaysStopsAndReplaysThroughTheEngine)
     EXPECT_EQ (rig.server.getRequestCount(), 2);
 
     rig.play (12000); // a quarter of the second at 48 kHz
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return rig.button().progress > 0.2; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return rig.button().progress > 0.2; }));
     EXPECT_NEAR (rig.button().progress, 0.25, 0.02);
     {
         // The label's text reads on the dark palette and on a light one.
