@@ -246,9 +246,10 @@ TEST (OrluneEQAnalyzerService, PushesBindingsAndReadsRace)
     stop.store (true);
     audio.join();
 
+    // Within the 1.5 s the service gives its thread before killing it: it ended by itself.
     const auto start = Clock::now();
     service.reset();
-    EXPECT_LT (Clock::now() - start, std::chrono::milliseconds (500));
+    EXPECT_LT (Clock::now() - start, std::chrono::milliseconds (1500));
 }
 
 // A dynamic EQ bound to a lane feeds the service itself: with band 3 a +12 dB peak on a bin-

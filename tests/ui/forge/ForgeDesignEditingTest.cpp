@@ -196,12 +196,17 @@ TEST_F (ForgeDesignEditing, ThrottledHeavyRegenerationRunsWhenTheWindowEnds)
     auto panel = makeSettledPanel();
     panel->parentSelectors[0]->setSelectedId (20, juce::dontSendNotification); // Spectral Lattice Resonator
     panel->updateGeneratorForCorner (0, false);
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
     orlune::test::pumpMessagesFor (60);
 
+    // The first render starts after the message posted just before its request, so the time
+    // taken there is a lower bound of the render's own start however long it then takes.
     const auto start = panel->blendRevision;
+    double firstRenderMs = 0.0;
+    juce::MessageManager::callAsync ([&] { firstRenderMs = juce::Time::getMillisecondCounterHiRes(); });
     panel->requestGenerateAndBlend();
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 1; }));
-    const auto firstRenderMs = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_GT (firstRenderMs, 0.0);
     orlune::test::pumpMessagesFor (10);
     panel->requestGenerateAndBlend();
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 2; }))

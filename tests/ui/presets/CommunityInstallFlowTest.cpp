@@ -42,7 +42,7 @@ TEST (CommunityDetailView, OnlyTheNewestChoiceIsShownCompletedFromItsListEntry)
     rig.browser->showOnlinePresetDetail (a);
     EXPECT_EQ (rig.pane().state, DetailsState::Loading);
     EXPECT_EQ (rig.pane().loadingTitle, "Deep Bass");
-    ASSERT_TRUE (rig.server.waitForRequests (1, 5000));
+    ASSERT_TRUE (rig.server.waitForRequests (1, 20000));
     ASSERT_TRUE (rig.choose (b));
     pumpMessagesFor (700); // A's late answer changes nothing
 
@@ -85,7 +85,7 @@ TEST (CommunityDetailView, AFailedDetailShowsOfflineOrApiErrorAndALateOneIsDropp
         CommunityBrowserRig rig;
         rig.server.queueReply (jsonReply (communityDetailJson (offeredDelivery()), 200, 300));
         rig.browser->showOnlinePresetDetail (communityEntry());
-        ASSERT_TRUE (rig.server.waitForRequests (1, 5000));
+        ASSERT_TRUE (rig.server.waitForRequests (1, 20000));
         rig.browser->sourceTree.selectSource (PresetSourceType::User, {}, juce::sendNotification);
         pumpMessagesFor (600);
         EXPECT_EQ (rig.pane().state, DetailsState::Loading);

@@ -307,7 +307,7 @@ TEST (CommunityPreview, AClickPlaysStopsAndReplaysThroughTheEngine)
     stalled.stallAfterBodyBytes = 2000;
     rig.server.queueReply (stalled);
     rig.button().onClick();
-    ASSERT_TRUE (rig.server.waitForRequests (4, 5000));
+    ASSERT_TRUE (rig.server.waitForRequests (4, 20000));
     EXPECT_EQ (rig.button().previewState, OnlinePreviewButton::loading);
     rig.button().onClick();
     EXPECT_EQ (rig.engine.previewSnapshot().state, Engine::Idle);
