@@ -142,6 +142,7 @@ TEST_F (FeatureHelpCalloutTest, CardWidthTabRowAndHeightBases)
     auto& small = open (topic ("help.synth"), {}, &narrow);
     EXPECT_EQ (small.getWidth(), 276);
     EXPECT_EQ (small.getX(), 12);
+    small.dismissImmediately(); // before its parent, whose presses it listens to, goes
 }
 
 TEST_F (FeatureHelpCalloutTest, TabChangeKeepsTheCentre)
