@@ -293,7 +293,7 @@ TEST (CommunityPreview, AClickPlaysStopsAndReplaysThroughTheEngine)
 
     // Played to its end: the play form without a bar; a click replays without a download.
     rig.play (60000);
-    ASSERT_TRUE (rig.showsState (OnlinePreviewButton::play, 2000));
+    ASSERT_TRUE (rig.showsState (OnlinePreviewButton::play));
     EXPECT_EQ (rig.engine.previewSnapshot().state, Engine::Stopped);
     EXPECT_EQ (rig.button().progress, 0.0);
     rig.button().onClick();
