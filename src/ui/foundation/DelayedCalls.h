@@ -6,10 +6,11 @@
 
 namespace orlune::ui
 {
-// One-shot callbacks that belong to an object: each runs once on the message thread after its
-// delay, and those still waiting when the owner goes are dropped with it. Unlike
-// juce::Timer::callAfterDelay, nothing is left in the timer list to run, or to be freed, after
-// the owner (or the plug-in's code) has gone. Message thread.
+// One-shot callbacks that belong to an object: each runs once on the message thread, never
+// before its delay has passed, and those still waiting when the owner goes are dropped with
+// it. Unlike juce::Timer::callAfterDelay, nothing is left in the timer list to run, or to be
+// freed, after the owner (or the plug-in's code) has gone, and no call runs early. Message
+// thread.
 class DelayedCalls
 {
 public:

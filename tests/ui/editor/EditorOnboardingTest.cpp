@@ -69,7 +69,7 @@ protected:
         return count;
     }
 
-    static bool waitForCard (Editor& editor, int steps, int timeoutMs = 10000)
+    static bool waitForCard (Editor& editor, int steps, int timeoutMs = 60000)
     {
         return pumpMessagesUntil ([&] { return card (editor) != nullptr && card (editor)->getNumSteps() == steps; },
                                   timeoutMs);

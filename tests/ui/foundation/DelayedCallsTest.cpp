@@ -19,12 +19,15 @@ bool pumpPast (int delayMs)
     return orlune::test::pumpMessagesUntil ([&ran] { return ran; });
 }
 
-TEST (DelayedCalls, EachRunsOnceAndMayScheduleAnother)
+TEST (DelayedCalls, EachRunsOnceNeverEarlyAndMayScheduleAnother)
 {
     orlune::ui::DelayedCalls calls;
     std::vector<int> ran;
+    double ranAfterMs = 0.0;
+    const auto scheduled = juce::Time::getMillisecondCounterHiRes();
     calls.callAfterDelay (0, [&] { ran.push_back (1); });
-    calls.callAfterDelay (5, [&] {
+    calls.callAfterDelay (60, [&] {
+        ranAfterMs = juce::Time::getMillisecondCounterHiRes() - scheduled;
         ran.push_back (2);
         calls.callAfterDelay (1, [&] { ran.push_back (3); });
     });
@@ -32,6 +35,7 @@ TEST (DelayedCalls, EachRunsOnceAndMayScheduleAnother)
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ran.size() >= 3; }));
     ASSERT_TRUE (pumpPast (30));
     EXPECT_EQ (ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_GE (ranAfterMs, 60.0) << "ran before its delay";
     EXPECT_EQ (calls.getNumWaiting(), 0);
 }
 
