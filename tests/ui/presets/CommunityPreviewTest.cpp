@@ -45,12 +45,13 @@ orlune::OnlineAccessResolution installAccess()
     return access;
 }
 
-// A detail pane whose preview callbacks answer from `snapshot` and record the calls.
+// A detail pane whose preview callbacks answer from `snapshot` and record the calls. The
+// pane comes last: going, it stops its preview, which is still recorded.
 struct PaneWithFakeEngine
 {
-    OnlineCatalogDetailsPane pane;
     Snapshot snapshot;
     juce::StringArray calls;
+    OnlineCatalogDetailsPane pane;
 
     PaneWithFakeEngine()
     {
