@@ -1,6 +1,7 @@
 #include "AtlasTestFixtures.h"
 
 #include "ui/support/FillRecorder.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
