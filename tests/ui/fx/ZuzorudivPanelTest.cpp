@@ -57,11 +57,11 @@ juce::ValueTree savedSound (MirewhelpAudioProcessor& processor)
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 
-std::vector<juce::String> tileIds (const Zuzorudiv::ZuzorudivPanel& rack)
+std::vector<juce::String> cardIds (const Zuzorudiv::ZuzorudivPanel& rack)
 {
     std::vector<juce::String> ids;
-    for (const auto& tile : rack.chainTiles)
-        ids.push_back (tile->moduleId);
+    for (const auto* card : rack.cards)
+        ids.push_back (card->moduleId);
     return ids;
 }
 
@@ -75,10 +75,11 @@ std::vector<juce::String> rackIds (MirewhelpAudioProcessor& processor)
 }
 } // namespace
 
-// A bay click adds its module as one undo step: the chain view shows it, the header's undo
+// A bay click adds its module as one undo step: its card shows at once, the header's undo
 // button lights, and the saved sound holds the chain as shown (a dynamic EQ with its owner).
-// Undo takes each module out of the rack, the chain view and the saved sound again.
-TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
+// A click on a card's B is one more step. Undo takes each edit back out of the rack, the
+// cards and the saved sound again.
+TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
 {
     MirewhelpAudioProcessor processor;
     std::unique_ptr<Editor> editor (dynamic_cast<Editor*> (processor.createEditor()));
@@ -92,7 +93,7 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
     auto& rack = *editor->rdPanel2->rackPanel;
     ASSERT_TRUE (rack.isShowing());
     rack.setBounds (0, 0, 1060, 670);
-    // A press and release on the card as the user gives them, with the bay scrolled to it.
+    // A press and release on the bay card as the user gives them, with the bay scrolled to it.
     const auto click = [&rack, &window] (Zuzorudiv::ModuleType type)
     {
         for (auto& card : rack.bayCards)
@@ -116,12 +117,12 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
     EXPECT_EQ (rackOf (processor), delayOnly);
     EXPECT_EQ (slotsOf (savedSound (processor)), delayOnly);
     EXPECT_EQ (slotsOf (processor.getValueTreeState().state), delayOnly) << "the panel keeps the live chain too";
-    ASSERT_EQ (tileIds (rack), rackIds (processor));
-    const auto& tile = *rack.chainTiles[0];
-    EXPECT_EQ (tile.type, Zuzorudiv::Delay);
-    EXPECT_TRUE (tile.isVisible());
-    EXPECT_EQ (tile.getParentComponent(), &rack.chainContainer);
-    EXPECT_EQ (tile.getBounds().withHeight (0), juce::Rectangle<int> (10, 10, 220, 0));
+    ASSERT_EQ (cardIds (rack), rackIds (processor));
+    const auto& card = *rack.cards[0];
+    EXPECT_EQ (card.moduleType, Zuzorudiv::Delay);
+    EXPECT_TRUE (card.isShowing());
+    EXPECT_EQ (card.getParentComponent(), &rack.chainContainer);
+    EXPECT_EQ (card.getBounds().withHeight (0), juce::Rectangle<int> (10, 10, 220, 0));
     processor.sendSynchronousChangeMessage();
     EXPECT_TRUE (editor->headerPanel->undoButton.isEnabled());
 
@@ -136,23 +137,22 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
     Orlune::OrluneEQOwnershipState::OwnerLocation location;
     EXPECT_TRUE (Orlune::OrluneEQOwnershipState::resolveUniqueOwner (saved, owner, location)) << owner;
     EXPECT_EQ (location.lane, 1);
-    ASSERT_EQ (tileIds (rack), rackIds (processor));
-    EXPECT_EQ (rack.chainTiles[2]->getX(), 10 + 2 * 230);
+    ASSERT_EQ (cardIds (rack), rackIds (processor));
+    EXPECT_EQ (rack.cards[2]->getX(), 10 + 2 * 230);
 
-    processor.setModuleBypass (rackIds (processor)[2], true);
+    // B on the reverb's card, pressed where it shows.
+    rack.chainViewport.setViewPosition (rack.cards[2]->getX() - 10, 0);
+    auto& bypass = rack.cards[2]->modulePanel->bypassButton;
+    const auto onB = window.getLocalPoint (&bypass, bypass.getLocalBounds().getCentre());
+    ASSERT_EQ (window.getComponentAt (onB), &bypass);
+    window.clickAt (onB.toFloat());
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return bypass.getToggleState(); }));
+    EXPECT_EQ (processor.getUndoStack().size(), steps + 4);
+    const std::vector<ChainEntry> reverbBypassed{{"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, true}};
+    EXPECT_EQ (rackOf (processor), reverbBypassed);
+    EXPECT_EQ (slotsOf (savedSound (processor)), reverbBypassed);
     processor.sendSynchronousChangeMessage();
-    ASSERT_EQ (rack.chainTiles.size(), 3u);
-    EXPECT_TRUE (rack.chainTiles[2]->bypassed);
-
-    const auto picture = orlune::test::ui::paintToImage (rack);
-    orlune::test::ui::writeToGallery (picture, "fx-chain.png");
-    const auto inView = rack.chainViewport.getBounds();
-    for (const auto& chainTile : rack.chainTiles)
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
-                       picture, chainTile->getBounds().translated (inView.getX(), inView.getY()).reduced (14, 16),
-                       juce::Colour (0xff141a22)),
-                   40)
-            << "the tile's name is drawn";
+    EXPECT_TRUE (rack.cards[2]->modulePanel->bypassButton.getToggleState()) << "the cards match: nothing is rebuilt";
 
     // Undo: the bypass, then each added module, last first.
     const std::vector<std::vector<ChainEntry>> afterUndo{
@@ -164,7 +164,7 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
         processor.sendSynchronousChangeMessage();
         EXPECT_EQ (rackOf (processor), expected);
         EXPECT_EQ (slotsOf (savedSound (processor)), expected);
-        EXPECT_EQ (tileIds (rack), rackIds (processor));
+        EXPECT_EQ (cardIds (rack), rackIds (processor));
     }
     EXPECT_EQ (processor.getUndoStack().size(), steps);
     window.removeChildComponent (editor.get());

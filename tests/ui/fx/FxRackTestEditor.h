@@ -1,0 +1,34 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orlune::test::ui
+{
+// One processor and one editor for a suite of FX rack tests: module panels and cards need
+// the editor (its look and its rack panel). The editor is built as the app builds it.
+class FxRackEditorSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        processor = std::make_unique<MirewhelpAudioProcessor>();
+        editor.reset (dynamic_cast<MirewhelpAudioProcessorEditor*> (processor->createEditor()));
+    }
+
+    static void TearDownTestSuite()
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    void SetUp() override { ASSERT_NE (editor, nullptr); }
+
+    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+    static inline std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
+};
+} // namespace orlune::test::ui
