@@ -19,18 +19,12 @@ struct PanelTitle
 const PanelTitle* panelTitleFor (ModuleType type)
 {
     static constexpr PanelTitle titles[kNumModuleTypeNames] = {
-        {"Distortion", "Distortion"},
-        {"EQ", "EQ"},
-        {"Delay", "Delay"},
-        {"Reverb", "Reverb"},
-        {"Chorus", "Chorus"},
-        {"Phaser", "Phaser"},
-        {"Parallax", "Parallax"},
-        {"Rerarera", "Rerarera"},
-        {"PRISM", "Prism"},
-        {"Dudad Dynamics", "Dynamics"},
-        {nullptr, nullptr},
-        {"ORLUNE EQ", "OrluneEQ"},
+        {"Distortion", "Distortion"}, {"EQ", "EQ"},
+        {"Delay", "Delay"},           {"Reverb", "Reverb"},
+        {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
+        {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
+        {"PRISM", "Prism"},           {"Dudad Dynamics", "Dynamics"},
+        {nullptr, nullptr},           {"ORLUNE EQ", "OrluneEQ"},
     };
     return type >= 0 && type < kNumModuleTypeNames && titles[type].title != nullptr ? &titles[type] : nullptr;
 }
@@ -91,8 +85,8 @@ void FXModuleComponent::resized()
 
 bool FXModuleComponent::inHandleZone (juce::Point<int> position) const
 {
-    return modulePanel != nullptr && !modulePanel->expandedView
-           && modulePanel->getHeaderGeometry().handleZone.contains (position);
+    return modulePanel != nullptr && !modulePanel->expandedView &&
+           modulePanel->getHeaderGeometry().handleZone.contains (position);
 }
 
 void FXModuleComponent::mouseMove (const juce::MouseEvent& event)

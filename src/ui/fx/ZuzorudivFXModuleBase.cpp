@@ -153,7 +153,8 @@ void ZuzorudivFXModuleBase::setDragHandleHighlighted (bool highlighted)
     // Only the grip and its halo change.
     const auto header = getHeaderGeometry();
     const int left = juce::jmax (0, header.titleWidth + 2);
-    const int right = juce::jmin (getWidth(), header.titleWidth + juce::jmax (kHandleReserve, header.remainingWidth) - 46);
+    const int right =
+        juce::jmin (getWidth(), header.titleWidth + juce::jmax (kHandleReserve, header.remainingWidth) - 46);
     const int bottom = juce::jmin (getHeight(), header.gripHeight + 10);
     if (right > left && bottom > 6)
         repaint (left, 6, right - left, bottom - 6);
@@ -199,8 +200,8 @@ void ZuzorudivFXModuleBase::paint (juce::Graphics& g)
     {
         juce::DropShadow (at (rack[1], 0x1F), 10, {0, 3})
             .drawForRectangle (g, {1, 1, juce::jmax (0, w - 2), juce::jmax (0, h - 2)});
-        g.setGradientFill (juce::ColourGradient (rack[3].brighter (0.025f), 0.0f, 0.0f, rack[0], (float)w, (float)h,
-                                                 false));
+        g.setGradientFill (
+            juce::ColourGradient (rack[3].brighter (0.025f), 0.0f, 0.0f, rack[0], (float)w, (float)h, false));
         g.fillRoundedRectangle (body, 8.0f);
         g.setColour (at (rack[1], 0x73));
         g.drawRoundedRectangle ({0.5f, 0.5f, (float)juce::jmax (0, w - 1), (float)juce::jmax (0, h - 1)}, 8.0f, 1.1f);

@@ -58,7 +58,8 @@ public:
 
     // The light body of a derived panel's section: a tinted shell with an inner plate and an
     // accent strip along its bottom; `emphasised` draws the same. Nothing for an empty area.
-    void paintLightModuleBodyShell (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour tint, bool emphasised);
+    void paintLightModuleBodyShell (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour tint,
+                                    bool emphasised);
 
     std::function<void (ZuzorudivFXModuleBase*)> onRemoveClicked;
     std::function<void (ZuzorudivFXModuleBase*)> onFocusClicked;

@@ -90,8 +90,7 @@ ZuzorudivPanel::~ZuzorudivPanel()
 
 void ZuzorudivPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (lightRack ? rackColours[0]
-                         : getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+    g.fillAll (lightRack ? rackColours[0] : getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 }
 
 void ZuzorudivPanel::resized()
@@ -208,8 +207,9 @@ bool ZuzorudivPanel::doesUIMatchEngineState() const
 int ZuzorudivPanel::laneAt (int position) const
 {
     const auto* rack = editor.audioProcessor.getZuzorudivEngine();
-    return rack != nullptr && position >= 0 && position < rack->getMirrorCount() ? (int)rack->getMirrorEntry (position).lane
-                                                                                 : -1;
+    return rack != nullptr && position >= 0 && position < rack->getMirrorCount()
+               ? (int)rack->getMirrorEntry (position).lane
+               : -1;
 }
 
 const ThemeDescriptor& ZuzorudivPanel::currentTheme() const
@@ -221,8 +221,8 @@ const ThemeDescriptor& ZuzorudivPanel::currentTheme() const
 
 FXModuleComponent& ZuzorudivPanel::addCard (int position, ModuleType type, int lane, const juce::String& id)
 {
-    auto* card = cards.insert (position, new FXModuleComponent (*this, editor, editor.audioProcessor, parameters,
-                                                                &engine, lane, type));
+    auto* card = cards.insert (
+        position, new FXModuleComponent (*this, editor, editor.audioProcessor, parameters, &engine, lane, type));
     chainContainer.addAndMakeVisible (*card);
     card->moduleId = id;
     if (card->modulePanel != nullptr)
@@ -307,8 +307,8 @@ void ZuzorudivPanel::saveChainState()
             juce::String instanceId;
             int previousLane = -1;
             for (const auto& previous : previousChain)
-                if (previous.hasType (slotType) && previous.getProperty (typeProperty).toString() == dynamicEqName
-                    && previous.getProperty (idProperty).toString() == card->moduleId)
+                if (previous.hasType (slotType) && previous.getProperty (typeProperty).toString() == dynamicEqName &&
+                    previous.getProperty (idProperty).toString() == card->moduleId)
                 {
                     instanceId = previous.getProperty (instanceIdProperty).toString();
                     previousLane = previous.getProperty (laneProperty, -1);
@@ -344,7 +344,8 @@ void ZuzorudivPanel::saveChainState()
     // The module states follow the rack first, so the two trees stay the state's last children.
     processor.syncZuzorudivModuleStateTreeToEngine();
     for (int i = state.getNumChildren(); --i >= 0;)
-        if (const auto child = state.getChild (i); child.hasType (orlune::state::zuzorudivChainType) || child.hasType (uiTreeType))
+        if (const auto child = state.getChild (i);
+            child.hasType (orlune::state::zuzorudivChainType) || child.hasType (uiTreeType))
             state.removeChild (i, nullptr);
     state.appendChild (chain, nullptr);
     state.appendChild (ui, nullptr);
@@ -426,13 +427,14 @@ void ZuzorudivPanel::focusOnModule (FXModuleComponent* card)
 
 void ZuzorudivPanel::removeModule (FXModuleComponent* card)
 {
-    orlune::ui::PlaceholderCallLog::record ("rdPanel2.rackPanel.removeModule " + (card != nullptr ? card->moduleId : ""));
+    orlune::ui::PlaceholderCallLog::record ("rdPanel2.rackPanel.removeModule " +
+                                            (card != nullptr ? card->moduleId : ""));
 }
 
 void ZuzorudivPanel::beginModuleDrag (FXModuleComponent* card)
 {
-    orlune::ui::PlaceholderCallLog::record ("rdPanel2.rackPanel.beginModuleDrag "
-                                            + (card != nullptr ? card->moduleId : ""));
+    orlune::ui::PlaceholderCallLog::record ("rdPanel2.rackPanel.beginModuleDrag " +
+                                            (card != nullptr ? card->moduleId : ""));
 }
 
 void ZuzorudivPanel::enterFocus (const juce::String& id)

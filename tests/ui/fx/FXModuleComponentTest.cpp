@@ -1,4 +1,4 @@
-#include "FxRackTestEditor.h"
+#include "FxRackTestSupport.h"
 
 #include "dsp/fx/ModularFXEngine.h"
 #include "support/MessagePump.h"
@@ -17,10 +17,7 @@ struct BypassRecordingRack : ModularFXEngine
     juce::String insertModuleAt (int, const juce::String&) override { return {}; }
     void removeModule (const juce::String&) override {}
     void moveModule (int, int) override {}
-    void setModuleBypass (const juce::String& id, bool bypass) override
-    {
-        calls.add (id + (bypass ? " on" : " off"));
-    }
+    void setModuleBypass (const juce::String& id, bool bypass) override { calls.add (id + (bypass ? " on" : " off")); }
     void openModuleEditor (const juce::String&) override {}
     juce::StringArray calls;
 };
@@ -31,7 +28,7 @@ protected:
     std::unique_ptr<Zuzorudiv::FXModuleComponent> makeCard (Zuzorudiv::ModuleType type, ModularFXEngine* rack)
     {
         auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (*editor->rdPanel2->rackPanel, *editor, *processor,
-                                                                     processor->getValueTreeState(), rack, 2, type);
+                                                                    processor->getValueTreeState(), rack, 2, type);
         card->moduleId = "module-a";
         card->setSize (220, 320);
         return card;
@@ -57,9 +54,9 @@ TEST_F (FXModuleCard, PanelOfItsTypeFillsTheCard)
         const char* title;
         const char* typeName;
     };
-    for (const auto& c : {Case{Zuzorudiv::Distortion, "Distortion", "Distortion"}, Case{Zuzorudiv::Prism, "PRISM", "Prism"},
-                          Case{Zuzorudiv::Dynamics, "Dudad Dynamics", "Dynamics"},
-                          Case{Zuzorudiv::OrluneEQ, "ORLUNE EQ", "OrluneEQ"}})
+    for (const auto& c :
+         {Case{Zuzorudiv::Distortion, "Distortion", "Distortion"}, Case{Zuzorudiv::Prism, "PRISM", "Prism"},
+          Case{Zuzorudiv::Dynamics, "Dudad Dynamics", "Dynamics"}, Case{Zuzorudiv::OrluneEQ, "ORLUNE EQ", "OrluneEQ"}})
     {
         SCOPED_TRACE (c.title);
         auto card = makeCard (c.type, nullptr);
@@ -142,8 +139,10 @@ TEST_F (FXModuleCard, BypassTellsTheEngineFirst)
         rack.calls.clear();
         auto card = makeCard (Zuzorudiv::Reverb, engine);
         juce::StringArray seen;
-        card->onBypassChanged = [&] (Zuzorudiv::FXModuleComponent* c)
-        { seen.add (juce::String (rack.calls.size()) + (c->modulePanel->bypassButton.getToggleState() ? " on" : " off")); };
+        card->onBypassChanged = [&] (Zuzorudiv::FXModuleComponent* c) {
+            seen.add (juce::String (rack.calls.size()) +
+                      (c->modulePanel->bypassButton.getToggleState() ? " on" : " off"));
+        };
         card->moduleId = "module-b";
         card->modulePanel->bypassButton.triggerClick();
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return seen.size() == 1; }));
@@ -171,8 +170,8 @@ TEST_F (FXModuleCard, AttachmentsGoBeforeThePanel)
     card->modulePanel->addChildComponent (slider);
     card->modulePanel->addChildComponent (toggle);
     auto& parameters = processor->getValueTreeState();
-    card->sliderAttachments.push_back (
-        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, "FILTER1_RESONANCE", *slider));
+    card->sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+        parameters, "FILTER1_RESONANCE", *slider));
     card->buttonAttachments.push_back (
         std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, "ARP_ON", *toggle));
 

@@ -1,3 +1,5 @@
+#include "FxRackTestSupport.h"
+
 #include "core/OrluneEQOwnershipState.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
@@ -16,55 +18,7 @@
 
 namespace
 {
-struct RackSlot
-{
-    juce::String type;
-    int lane;
-    bool bypass;
-    bool operator== (const RackSlot&) const = default;
-};
-
-std::ostream& operator<< (std::ostream& os, const RackSlot& s)
-{
-    return os << s.type << "@" << s.lane << (s.bypass ? " bypassed" : "");
-}
-
-std::vector<RackSlot> engineSlotsOf (MirewhelpAudioProcessor& processor)
-{
-    std::vector<RackSlot> slots;
-    const auto& rack = *processor.getZuzorudivEngine();
-    for (int p = 0; p < rack.getMirrorCount(); ++p)
-        slots.push_back ({rack.getMirrorEntry (p).type, rack.getMirrorEntry (p).lane, rack.getMirrorEntry (p).bypass});
-    return slots;
-}
-
-std::vector<RackSlot> storedSlotsOf (const juce::ValueTree& state)
-{
-    std::vector<RackSlot> slots;
-    for (const auto& slot : state.getChildWithName ("ZuzorudivChain"))
-        slots.push_back ({slot["type"].toString(), slot.getProperty ("namespaceLane", -1),
-                          (int)slot.getProperty ("bypass", 0) != 0});
-    return slots;
-}
-
-juce::StringArray engineIdsOf (MirewhelpAudioProcessor& processor)
-{
-    juce::StringArray ids;
-    const auto& rack = *processor.getZuzorudivEngine();
-    for (int p = 0; p < rack.getMirrorCount(); ++p)
-        ids.add (rack.getMirrorEntry (p).id);
-    return ids;
-}
-
-juce::StringArray cardIdsOf (const Zuzorudiv::ZuzorudivPanel& rack)
-{
-    juce::StringArray ids;
-    for (const auto* card : rack.cards)
-        ids.add (card->moduleId);
-    return ids;
-}
-
-int countChildren (const juce::ValueTree& state, const char* type)
+int countStateChildrenOfType (const juce::ValueTree& state, const char* type)
 {
     int count = 0;
     for (const auto& child : state)
@@ -121,9 +75,15 @@ TEST (ZuzorudivModuleTypeNames, StoredNamesConvertToTypes)
 {
     using Zuzorudiv::ZuzorudivPanel;
     const std::pair<const char*, Zuzorudiv::ModuleType> cases[] = {
-        {"dElAy", Zuzorudiv::Delay},       {"DISTORTION", Zuzorudiv::Distortion}, {"eq", Zuzorudiv::EQ},
-        {"dynamics", Zuzorudiv::Dynamics}, {"OrluneEQ", Zuzorudiv::OrluneEQ},     {"orluneeq", Zuzorudiv::Unknown},
-        {"ORLUNEEQ", Zuzorudiv::Unknown},  {"", Zuzorudiv::Unknown},              {"Unknown", Zuzorudiv::Unknown},
+        {"dElAy", Zuzorudiv::Delay},
+        {"DISTORTION", Zuzorudiv::Distortion},
+        {"eq", Zuzorudiv::EQ},
+        {"dynamics", Zuzorudiv::Dynamics},
+        {"OrluneEQ", Zuzorudiv::OrluneEQ},
+        {"orluneeq", Zuzorudiv::Unknown},
+        {"ORLUNEEQ", Zuzorudiv::Unknown},
+        {"", Zuzorudiv::Unknown},
+        {"Unknown", Zuzorudiv::Unknown},
         {"Delay ", Zuzorudiv::Unknown},
     };
     for (const auto& [name, type] : cases)
@@ -141,7 +101,7 @@ TEST_F (FxRackChainState, TreesHoldEveryCardAsTheStatesLastChildren)
     add (Zuzorudiv::OrluneEQ, 2);
     for (const auto type : {Zuzorudiv::Chorus, Zuzorudiv::Phaser, Zuzorudiv::Prism, Zuzorudiv::EQ})
         add (type);
-    ASSERT_EQ (engineIdsOf (processor), cardIdsOf (*rack));
+    ASSERT_EQ (orlune::test::ui::engineIdsOf (processor), orlune::test::ui::cardIdsOf (*rack));
     const auto owner = orlune::state::dynamicEqInstanceIdOnLane (state(), 3);
     ASSERT_TRUE (owner.isNotEmpty());
 
@@ -171,7 +131,8 @@ TEST_F (FxRackChainState, TreesHoldEveryCardAsTheStatesLastChildren)
         EXPECT_EQ ((int)slot["bypass"], 0);
         EXPECT_EQ ((int)card["expanded"], 0);
         const bool eq = i == 2;
-        EXPECT_EQ (slot["type"].toString(), eq ? "OrluneEQ" : engineSlotsOf (processor)[(size_t)i].type);
+        EXPECT_EQ (slot["type"].toString(),
+                   eq ? "OrluneEQ" : orlune::test::ui::engineSlotsOf (processor)[(size_t)i].type);
         EXPECT_EQ (slot.hasProperty ("oeqInstanceId"), eq);
         EXPECT_EQ (card.hasProperty ("selectedBand"), eq);
         EXPECT_EQ (card.hasProperty ("analyzerEnabled"), eq);
@@ -186,8 +147,8 @@ TEST_F (FxRackChainState, TreesHoldEveryCardAsTheStatesLastChildren)
     live.appendChild (chain.createCopy(), nullptr);
     live.addChild (juce::ValueTree ("ZuzorudivUI"), 0, nullptr);
     rack->saveChainState();
-    EXPECT_EQ (countChildren (live, "ZuzorudivChain"), 1);
-    EXPECT_EQ (countChildren (live, "ZuzorudivUI"), 1);
+    EXPECT_EQ (countStateChildrenOfType (live, "ZuzorudivChain"), 1);
+    EXPECT_EQ (countStateChildrenOfType (live, "ZuzorudivUI"), 1);
     EXPECT_EQ ((int)live.getChildWithName ("ZuzorudivUI")["focusedIndex"], 2);
     EXPECT_TRUE (live.getChild (live.getNumChildren() - 1).hasType ("ZuzorudivUI"));
 }
@@ -216,7 +177,7 @@ TEST_F (FxRackChainState, ARestoredChainRebuildsTheCardsAndAMatchingOneKeepsThem
     processor.setStateInformation (sound.getData(), (int)sound.getSize());
     awaitRestore();
     ASSERT_EQ (rack->cards.size(), 2);
-    EXPECT_EQ (cardIdsOf (*rack), engineIdsOf (processor));
+    EXPECT_EQ (orlune::test::ui::cardIdsOf (*rack), orlune::test::ui::engineIdsOf (processor));
     EXPECT_TRUE (rack->doesUIMatchEngineState());
     EXPECT_EQ (rack->cards[0]->moduleType, Zuzorudiv::Chorus);
     EXPECT_EQ (rack->cards[1]->moduleType, Zuzorudiv::Delay);
@@ -234,22 +195,22 @@ TEST_F (FxRackChainState, BypassIsOneUndoStepThatUndoTurnsOff)
     add (Zuzorudiv::Delay);
     add (Zuzorudiv::Reverb);
     const auto steps = processor.getUndoStack().size();
-    const auto idsBefore = engineIdsOf (processor);
+    const auto idsBefore = orlune::test::ui::engineIdsOf (processor);
 
     clickBypass (1);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
-    const std::vector<RackSlot> bypassed{{"Delay", 0, false}, {"Reverb", 1, true}};
-    EXPECT_EQ (engineSlotsOf (processor), bypassed);
-    EXPECT_EQ (storedSlotsOf (state()), bypassed);
+    const std::vector<orlune::test::ui::RackSlot> bypassed{{"Delay", 0, false}, {"Reverb", 1, true}};
+    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), bypassed);
+    EXPECT_EQ (orlune::test::ui::storedSlotsOf (state()), bypassed);
 
     processor.performUndo();
     awaitRestore();
-    const std::vector<RackSlot> active{{"Delay", 0, false}, {"Reverb", 1, false}};
-    EXPECT_EQ (engineSlotsOf (processor), active);
-    EXPECT_NE (engineIdsOf (processor), idsBefore) << "undo rebuilds the chain";
-    EXPECT_EQ (cardIdsOf (*rack), engineIdsOf (processor));
+    const std::vector<orlune::test::ui::RackSlot> active{{"Delay", 0, false}, {"Reverb", 1, false}};
+    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), active);
+    EXPECT_NE (orlune::test::ui::engineIdsOf (processor), idsBefore) << "undo rebuilds the chain";
+    EXPECT_EQ (orlune::test::ui::cardIdsOf (*rack), orlune::test::ui::engineIdsOf (processor));
     EXPECT_FALSE (rack->cards[1]->modulePanel->bypassButton.getToggleState());
-    EXPECT_EQ (storedSlotsOf (state()), active);
+    EXPECT_EQ (orlune::test::ui::storedSlotsOf (state()), active);
 }
 
 // A dynamic EQ whose stored lane is not the lane the rack gave its module moves to the
@@ -301,8 +262,8 @@ TEST_F (FxRackChainState, TheSavedSoundReopensWithTheRackAsEdited)
     add (Zuzorudiv::Delay);
     add (Zuzorudiv::OrluneEQ);
     clickBypass (0);
-    const std::vector<RackSlot> edited{{"Delay", 0, true}, {"OrluneEQ", 1, false}};
-    ASSERT_EQ (engineSlotsOf (processor), edited);
+    const std::vector<orlune::test::ui::RackSlot> edited{{"Delay", 0, true}, {"OrluneEQ", 1, false}};
+    ASSERT_EQ (orlune::test::ui::engineSlotsOf (processor), edited);
     const auto owner = orlune::state::dynamicEqInstanceIdOnLane (state(), 1);
     ASSERT_TRUE (owner.isNotEmpty());
 
@@ -311,12 +272,13 @@ TEST_F (FxRackChainState, TheSavedSoundReopensWithTheRackAsEdited)
     MirewhelpAudioProcessor reopened;
     reopened.setStateInformation (saved.getData(), (int)saved.getSize());
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !reopened.isStateLoadInProgress(); }));
-    EXPECT_EQ (engineSlotsOf (reopened), edited);
+    EXPECT_EQ (orlune::test::ui::engineSlotsOf (reopened), edited);
     const auto chain = reopened.getValueTreeState().state.getChildWithName ("ZuzorudivChain");
-    EXPECT_EQ (storedSlotsOf (reopened.getValueTreeState().state), edited);
+    EXPECT_EQ (orlune::test::ui::storedSlotsOf (reopened.getValueTreeState().state), edited);
     EXPECT_EQ (chain.getChild (1)["oeqInstanceId"].toString(), owner);
     Orlune::OrluneEQOwnershipState::OwnerLocation location;
-    EXPECT_TRUE (Orlune::OrluneEQOwnershipState::resolveUniqueOwner (reopened.getValueTreeState().state, owner, location));
+    EXPECT_TRUE (
+        Orlune::OrluneEQOwnershipState::resolveUniqueOwner (reopened.getValueTreeState().state, owner, location));
     EXPECT_EQ (location.lane, 1);
 }
 
@@ -365,16 +327,17 @@ TEST_F (FxRackChainState, RackCardsPaintInDarkAndLightThemes)
                 EXPECT_LT (orlune::test::ui::colourDistance (body, colours[0].interpolatedWith (colours[3], 0.5f)), 24);
             else
                 EXPECT_LT (body.getBrightness(), 0.25f);
-            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (chain, local (panel.titleLabel.getBounds()), body), 40)
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (chain, local (panel.titleLabel.getBounds()), body),
+                       40)
                 << "the title is drawn";
             for (const auto* button : {&panel.bypassButton, &panel.focusButton, &panel.removeButton})
-                EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (chain, local (button->getBounds().reduced (5)),
-                                                                      chain.getPixelAt (at.x + button->getX() + 1,
-                                                                                        at.y + button->getY() + 1),
-                                                                      16),
+                EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
+                               chain, local (button->getBounds().reduced (5)),
+                               chain.getPixelAt (at.x + button->getX() + 1, at.y + button->getY() + 1), 16),
                            3)
                     << button->getButtonText() << " is drawn";
-            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (chain, local (panel.getHeaderGeometry().handleZone), body, 8),
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (chain, local (panel.getHeaderGeometry().handleZone),
+                                                                   body, 8),
                        4)
                 << "the grip is drawn";
         }

@@ -1,4 +1,4 @@
-#include "FxRackTestEditor.h"
+#include "FxRackTestSupport.h"
 
 #include "support/MessagePump.h"
 #include "ui/foundation/CustomLookAndFeel.h"
@@ -160,7 +160,8 @@ TEST_F (FXModuleBase, TitleAndButtonsTakeTheThemesColours)
         if (light)
         {
             EXPECT_EQ (panel.titleLabel.findColour (juce::Label::textColourId), rack[2]);
-            EXPECT_EQ (panel.removeButton.findColour (juce::TextButton::buttonColourId), rack[0].withAlpha ((juce::uint8)0xB8));
+            EXPECT_EQ (panel.removeButton.findColour (juce::TextButton::buttonColourId),
+                       rack[0].withAlpha ((juce::uint8)0xB8));
         }
         // Painting again sets the same colours, which asks for no repaint.
         const int requests = window.getRepaintRequests();
@@ -170,7 +171,9 @@ TEST_F (FXModuleBase, TitleAndButtonsTakeTheThemesColours)
         const auto title = panel.titleLabel.getBounds().withWidth (70);
         const auto plate = picture.getPixelAt (title.getRight() + 20, title.getCentreY());
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, title, plate), 30) << "the title is drawn";
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, panel.bypassButton.getBounds().reduced (4), plate, 8), 4)
+        EXPECT_GT (
+            orlune::test::ui::countPixelsDifferingFrom (picture, panel.bypassButton.getBounds().reduced (4), plate, 8),
+            4)
             << "the B is drawn";
     }
 }
@@ -187,5 +190,6 @@ TEST_F (FXModuleBase, LightBodyShellDrawsNothingForAnEmptyArea)
         panel.paintLightModuleBodyShell (h, {10.0f, 10.0f, 40.0f, 40.0f}, juce::Colours::cyan, false);
     }
     EXPECT_TRUE (orlune::test::ui::sameImages (empty, orlune::test::ui::blankImage (60, 60)));
-    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (drawn, {10, 10, 40, 40}, juce::Colours::transparentBlack), 1000);
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (drawn, {10, 10, 40, 40}, juce::Colours::transparentBlack),
+               1000);
 }

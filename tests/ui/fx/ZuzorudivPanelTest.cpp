@@ -1,3 +1,5 @@
+#include "FxRackTestSupport.h"
+
 #include "core/OrluneEQOwnershipState.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
@@ -17,37 +19,6 @@ namespace
 {
 using Editor = MirewhelpAudioProcessorEditor;
 
-struct ChainEntry
-{
-    juce::String type;
-    int lane;
-    bool bypass;
-    bool operator== (const ChainEntry&) const = default;
-};
-
-std::ostream& operator<< (std::ostream& os, const ChainEntry& e)
-{
-    return os << e.type << "@" << e.lane << (e.bypass ? " bypassed" : "");
-}
-
-std::vector<ChainEntry> rackOf (MirewhelpAudioProcessor& processor)
-{
-    std::vector<ChainEntry> entries;
-    const auto& rack = *processor.getZuzorudivEngine();
-    for (int p = 0; p < rack.getMirrorCount(); ++p)
-        entries.push_back ({rack.getMirrorEntry (p).type, rack.getMirrorEntry (p).lane, rack.getMirrorEntry (p).bypass});
-    return entries;
-}
-
-std::vector<ChainEntry> slotsOf (const juce::ValueTree& state)
-{
-    std::vector<ChainEntry> entries;
-    for (const auto& slot : state.getChildWithName ("ZuzorudivChain"))
-        entries.push_back ({slot["type"].toString(), slot.getProperty ("namespaceLane", -1),
-                            (int)slot.getProperty ("bypass", 0) != 0});
-    return entries;
-}
-
 // The sound as the host would save it now.
 juce::ValueTree savedSound (MirewhelpAudioProcessor& processor)
 {
@@ -57,22 +28,6 @@ juce::ValueTree savedSound (MirewhelpAudioProcessor& processor)
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 
-std::vector<juce::String> cardIds (const Zuzorudiv::ZuzorudivPanel& rack)
-{
-    std::vector<juce::String> ids;
-    for (const auto* card : rack.cards)
-        ids.push_back (card->moduleId);
-    return ids;
-}
-
-std::vector<juce::String> rackIds (MirewhelpAudioProcessor& processor)
-{
-    std::vector<juce::String> ids;
-    const auto& rack = *processor.getZuzorudivEngine();
-    for (int p = 0; p < rack.getMirrorCount(); ++p)
-        ids.push_back (rack.getMirrorEntry (p).id);
-    return ids;
-}
 } // namespace
 
 // A bay click adds its module as one undo step: its card shows at once, the header's undo
@@ -108,16 +63,17 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
         FAIL() << "no bay card for the type";
     };
     const auto steps = processor.getUndoStack().size();
-    ASSERT_TRUE (rackOf (processor).empty());
+    ASSERT_TRUE (orlune::test::ui::engineSlotsOf (processor).empty());
     EXPECT_FALSE (editor->headerPanel->undoButton.isEnabled());
 
     click (Zuzorudiv::Delay);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
-    const std::vector<ChainEntry> delayOnly{{"Delay", 0, false}};
-    EXPECT_EQ (rackOf (processor), delayOnly);
-    EXPECT_EQ (slotsOf (savedSound (processor)), delayOnly);
-    EXPECT_EQ (slotsOf (processor.getValueTreeState().state), delayOnly) << "the panel keeps the live chain too";
-    ASSERT_EQ (cardIds (rack), rackIds (processor));
+    const std::vector<orlune::test::ui::RackSlot> delayOnly{{"Delay", 0, false}};
+    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), delayOnly);
+    EXPECT_EQ (orlune::test::ui::storedSlotsOf (savedSound (processor)), delayOnly);
+    EXPECT_EQ (orlune::test::ui::storedSlotsOf (processor.getValueTreeState().state), delayOnly)
+        << "the panel keeps the live chain too";
+    ASSERT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
     const auto& card = *rack.cards[0];
     EXPECT_EQ (card.moduleType, Zuzorudiv::Delay);
     EXPECT_TRUE (card.isShowing());
@@ -129,15 +85,16 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
     click (Zuzorudiv::OrluneEQ);
     click (Zuzorudiv::Reverb);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 3);
-    const std::vector<ChainEntry> three{{"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, false}};
-    EXPECT_EQ (rackOf (processor), three);
+    const std::vector<orlune::test::ui::RackSlot> three{
+        {"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, false}};
+    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), three);
     const auto saved = savedSound (processor);
-    EXPECT_EQ (slotsOf (saved), three);
+    EXPECT_EQ (orlune::test::ui::storedSlotsOf (saved), three);
     const auto owner = saved.getChildWithName ("ZuzorudivChain").getChild (1)["oeqInstanceId"].toString();
     Orlune::OrluneEQOwnershipState::OwnerLocation location;
     EXPECT_TRUE (Orlune::OrluneEQOwnershipState::resolveUniqueOwner (saved, owner, location)) << owner;
     EXPECT_EQ (location.lane, 1);
-    ASSERT_EQ (cardIds (rack), rackIds (processor));
+    ASSERT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
     EXPECT_EQ (rack.cards[2]->getX(), 10 + 2 * 230);
 
     // B on the reverb's card, pressed where it shows.
@@ -148,23 +105,24 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
     window.clickAt (onB.toFloat());
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return bypass.getToggleState(); }));
     EXPECT_EQ (processor.getUndoStack().size(), steps + 4);
-    const std::vector<ChainEntry> reverbBypassed{{"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, true}};
-    EXPECT_EQ (rackOf (processor), reverbBypassed);
-    EXPECT_EQ (slotsOf (savedSound (processor)), reverbBypassed);
+    const std::vector<orlune::test::ui::RackSlot> reverbBypassed{
+        {"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, true}};
+    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), reverbBypassed);
+    EXPECT_EQ (orlune::test::ui::storedSlotsOf (savedSound (processor)), reverbBypassed);
     processor.sendSynchronousChangeMessage();
     EXPECT_TRUE (rack.cards[2]->modulePanel->bypassButton.getToggleState()) << "the cards match: nothing is rebuilt";
 
     // Undo: the bypass, then each added module, last first.
-    const std::vector<std::vector<ChainEntry>> afterUndo{
+    const std::vector<std::vector<orlune::test::ui::RackSlot>> afterUndo{
         three, {{"Delay", 0, false}, {"OrluneEQ", 1, false}}, delayOnly, {}};
     for (const auto& expected : afterUndo)
     {
         processor.performUndo();
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
         processor.sendSynchronousChangeMessage();
-        EXPECT_EQ (rackOf (processor), expected);
-        EXPECT_EQ (slotsOf (savedSound (processor)), expected);
-        EXPECT_EQ (cardIds (rack), rackIds (processor));
+        EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), expected);
+        EXPECT_EQ (orlune::test::ui::storedSlotsOf (savedSound (processor)), expected);
+        EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
     }
     EXPECT_EQ (processor.getUndoStack().size(), steps);
     window.removeChildComponent (editor.get());
