@@ -248,7 +248,6 @@ void ZuzorudivPanel::syncUIFromEngineState()
 
     const auto state = parameters.state;
     const auto chain = state.getChildWithName (orlune::state::zuzorudivChainType);
-    const auto ui = state.getChildWithName (uiTreeType);
     for (int i = 0; i < rack->getMirrorCount(); ++i)
     {
         const auto& entry = rack->getMirrorEntry (i);
@@ -266,9 +265,6 @@ void ZuzorudivPanel::syncUIFromEngineState()
         else if (slot.hasType (slotType))
             card.modulePanel->bypassButton.setToggleState ((int)slot.getProperty (bypassProperty, 0) != 0,
                                                            juce::dontSendNotification);
-        // A dynamic EQ's selected band and analyzer switch come back from its "Card" with
-        // its own panel.
-        juce::ignoreUnused (ui);
     }
 
     layoutChainContainer();
