@@ -22,6 +22,28 @@ struct BypassRecordingRack : ModularFXEngine
     juce::StringArray calls;
 };
 
+// Records the areas a component asks to repaint, and repaints nothing.
+struct CardRepaintAreas : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.add ("all");
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area.toString());
+        return false;
+    }
+    void releaseResources() override {}
+    juce::StringArray& areas;
+    explicit CardRepaintAreas (juce::StringArray& into)
+        : areas (into)
+    {
+    }
+};
+
 class FXModuleCard : public orlune::test::ui::FxRackEditorSuite
 {
 protected:
@@ -126,6 +148,19 @@ TEST_F (FXModuleCard, GripPressStartsOneDragAfterFivePixels)
     card->mouseDown (pressAt (*card, press));
     card->mouseDrag (dragTo (*card, press, press + juce::Point<float> (20, 0)));
     EXPECT_EQ (drags, 1) << "the expanded view arms nothing";
+}
+
+// Hovering the header repaints only around the grip, and only when its highlight changes.
+TEST_F (FXModuleCard, HoverRepaintsOnlyAroundTheGrip)
+{
+    auto card = makeCard (Zuzorudiv::Chorus, nullptr);
+    juce::StringArray areas;
+    card->modulePanel->setCachedComponentImage (new CardRepaintAreas (areas));
+    areas.clear(); // installing the recorder repaints the whole panel once
+    for (const auto& at : {juce::Point<float> (60, 15), juce::Point<float> (125, 15), juce::Point<float> (140, 20),
+                           juce::Point<float> (180, 15)})
+        card->mouseMove (pressAt (*card, at));
+    EXPECT_EQ (areas.joinIntoString (" | "), "112 6 46 24 | 112 6 46 24");
 }
 
 // B tells the rack engine with the card's id at the time of the click, then the rack panel;
