@@ -252,6 +252,8 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     keysealPanel->jumpToControl = [this] (const juce::String& parameterId)
     { return jumpToKeysealControl (parameterId); };
     keyboard = std::make_unique<OrluneKeyboard> (owner);
+    keyboard->keysealService = keysealService.get();
+    keyboard->repaint();
     sampleEditorPanel = std::make_unique<SampleEditorPanel> (owner, parameters);
     sampleEditorPanel->onClose = [this]
     {

@@ -256,6 +256,8 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
         masterMacroOverlay->setPerformanceRuntimeSuspended (true);
     if (keysealPanel != nullptr)
         keysealPanel->setPageActive (false);
+    if (keyboard != nullptr)
+        keyboard->stopTimer();
 }
 
 void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
@@ -277,4 +279,6 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
         livingMatrixPanel->setTimersSuspended (false);
     if (masterMacroOverlay != nullptr)
         masterMacroOverlay->setPerformanceRuntimeSuspended (false);
+    if (keyboard != nullptr)
+        keyboard->startTimer (OrluneKeyboard::timerIntervalMs);
 }

@@ -138,6 +138,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     EXPECT_FALSE (grainInterest (*editor));
     EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
     EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
+    EXPECT_FALSE (editor->keyboard->isTimerRunning());
     // Rows rebuilt behind the page (after an undo or a restore) are built stopped.
     processor->sendSynchronousChangeMessage();
     ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
@@ -228,6 +229,7 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         EXPECT_FALSE (editor->masterMacroOverlay->performanceRuntimeSuspended);
         for (const auto& orb : editor->masterMacroOverlay->orbs)
             EXPECT_EQ (orb->getTimerInterval(), 16);
+        EXPECT_EQ (editor->keyboard->getTimerInterval(), OrluneKeyboard::timerIntervalMs);
     }
 
     // After a visit from page 3, page 0's panels take their grain interest back on their own
