@@ -161,6 +161,7 @@ TEST_F (FXModuleCard, HoverRepaintsOnlyAroundTheGrip)
                            juce::Point<float> (180, 15)})
         card->mouseMove (pressAt (*card, at));
     EXPECT_EQ (areas.joinIntoString (" | "), "112 6 46 24 | 112 6 46 24");
+    card->modulePanel->setCachedComponentImage (nullptr);
 }
 
 // B tells the rack engine with the card's id at the time of the click, then the rack panel;
