@@ -132,7 +132,7 @@ TEST_F (FxRackChainState, TreesHoldEveryCardAsTheStatesLastChildren)
         EXPECT_EQ ((int)card["expanded"], 0);
         const bool eq = i == 2;
         EXPECT_EQ (slot["type"].toString(),
-                   eq ? "OrluneEQ" : orlune::test::ui::engineSlotsOf (processor)[(size_t)i].type);
+                   eq ? "OrluneEQ" : orlune::test::mirrorOf (*processor.getZuzorudivEngine())[(size_t)i].type);
         EXPECT_EQ (slot.hasProperty ("oeqInstanceId"), eq);
         EXPECT_EQ (card.hasProperty ("selectedBand"), eq);
         EXPECT_EQ (card.hasProperty ("analyzerEnabled"), eq);
@@ -199,18 +199,18 @@ TEST_F (FxRackChainState, BypassIsOneUndoStepThatUndoTurnsOff)
 
     clickBypass (1);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
-    const std::vector<orlune::test::ui::RackSlot> bypassed{{"Delay", 0, false}, {"Reverb", 1, true}};
-    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), bypassed);
-    EXPECT_EQ (orlune::test::ui::storedSlotsOf (state()), bypassed);
+    const std::vector<orlune::test::RackEntry> bypassed{{"Delay", 0, false}, {"Reverb", 1, true}};
+    EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), bypassed);
+    EXPECT_EQ (orlune::test::slotsOf (state()), bypassed);
 
     processor.performUndo();
     awaitRestore();
-    const std::vector<orlune::test::ui::RackSlot> active{{"Delay", 0, false}, {"Reverb", 1, false}};
-    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), active);
+    const std::vector<orlune::test::RackEntry> active{{"Delay", 0, false}, {"Reverb", 1, false}};
+    EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), active);
     EXPECT_NE (orlune::test::ui::engineIdsOf (processor), idsBefore) << "undo rebuilds the chain";
     EXPECT_EQ (orlune::test::ui::cardIdsOf (*rack), orlune::test::ui::engineIdsOf (processor));
     EXPECT_FALSE (rack->cards[1]->modulePanel->bypassButton.getToggleState());
-    EXPECT_EQ (orlune::test::ui::storedSlotsOf (state()), active);
+    EXPECT_EQ (orlune::test::slotsOf (state()), active);
 }
 
 // A dynamic EQ whose stored lane is not the lane the rack gave its module moves to the
@@ -262,8 +262,8 @@ TEST_F (FxRackChainState, TheSavedSoundReopensWithTheRackAsEdited)
     add (Zuzorudiv::Delay);
     add (Zuzorudiv::OrluneEQ);
     clickBypass (0);
-    const std::vector<orlune::test::ui::RackSlot> edited{{"Delay", 0, true}, {"OrluneEQ", 1, false}};
-    ASSERT_EQ (orlune::test::ui::engineSlotsOf (processor), edited);
+    const std::vector<orlune::test::RackEntry> edited{{"Delay", 0, true}, {"OrluneEQ", 1, false}};
+    ASSERT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), edited);
     const auto owner = orlune::state::dynamicEqInstanceIdOnLane (state(), 1);
     ASSERT_TRUE (owner.isNotEmpty());
 
@@ -272,9 +272,9 @@ TEST_F (FxRackChainState, TheSavedSoundReopensWithTheRackAsEdited)
     MirewhelpAudioProcessor reopened;
     reopened.setStateInformation (saved.getData(), (int)saved.getSize());
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !reopened.isStateLoadInProgress(); }));
-    EXPECT_EQ (orlune::test::ui::engineSlotsOf (reopened), edited);
+    EXPECT_EQ (orlune::test::mirrorOf (*reopened.getZuzorudivEngine()), edited);
     const auto chain = reopened.getValueTreeState().state.getChildWithName ("ZuzorudivChain");
-    EXPECT_EQ (orlune::test::ui::storedSlotsOf (reopened.getValueTreeState().state), edited);
+    EXPECT_EQ (orlune::test::slotsOf (reopened.getValueTreeState().state), edited);
     EXPECT_EQ (chain.getChild (1)["oeqInstanceId"].toString(), owner);
     Orlune::OrluneEQOwnershipState::OwnerLocation location;
     EXPECT_TRUE (

@@ -2,14 +2,13 @@
 
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
+#include "processor/state/FxStateTestSupport.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/fx/ZuzorudivPanel.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-#include <vector>
 
 namespace orlune::test::ui
 {
@@ -35,39 +34,6 @@ protected:
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
     static inline std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };
-
-// One module of a chain as the rack engine or a stored "ZuzorudivChain" holds it.
-struct RackSlot
-{
-    juce::String type;
-    int lane;
-    bool bypass;
-    bool operator== (const RackSlot&) const = default;
-};
-
-inline std::ostream& operator<< (std::ostream& os, const RackSlot& s)
-{
-    return os << s.type << "@" << s.lane << (s.bypass ? " bypassed" : "");
-}
-
-inline std::vector<RackSlot> engineSlotsOf (MirewhelpAudioProcessor& processor)
-{
-    std::vector<RackSlot> slots;
-    const auto& rack = *processor.getZuzorudivEngine();
-    for (int p = 0; p < rack.getMirrorCount(); ++p)
-        slots.push_back ({rack.getMirrorEntry (p).type, rack.getMirrorEntry (p).lane, rack.getMirrorEntry (p).bypass});
-    return slots;
-}
-
-// The slots of the state's "ZuzorudivChain".
-inline std::vector<RackSlot> storedSlotsOf (const juce::ValueTree& state)
-{
-    std::vector<RackSlot> slots;
-    for (const auto& slot : state.getChildWithName ("ZuzorudivChain"))
-        slots.push_back ({slot["type"].toString(), slot.getProperty ("namespaceLane", -1),
-                          (int)slot.getProperty ("bypass", 0) != 0});
-    return slots;
-}
 
 inline juce::StringArray engineIdsOf (MirewhelpAudioProcessor& processor)
 {

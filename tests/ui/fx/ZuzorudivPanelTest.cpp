@@ -63,15 +63,15 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
         FAIL() << "no bay card for the type";
     };
     const auto steps = processor.getUndoStack().size();
-    ASSERT_TRUE (orlune::test::ui::engineSlotsOf (processor).empty());
+    ASSERT_TRUE (orlune::test::mirrorOf (*processor.getZuzorudivEngine()).empty());
     EXPECT_FALSE (editor->headerPanel->undoButton.isEnabled());
 
     click (Zuzorudiv::Delay);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
-    const std::vector<orlune::test::ui::RackSlot> delayOnly{{"Delay", 0, false}};
-    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), delayOnly);
-    EXPECT_EQ (orlune::test::ui::storedSlotsOf (savedSound (processor)), delayOnly);
-    EXPECT_EQ (orlune::test::ui::storedSlotsOf (processor.getValueTreeState().state), delayOnly)
+    const std::vector<orlune::test::RackEntry> delayOnly{{"Delay", 0, false}};
+    EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), delayOnly);
+    EXPECT_EQ (orlune::test::slotsOf (savedSound (processor)), delayOnly);
+    EXPECT_EQ (orlune::test::slotsOf (processor.getValueTreeState().state), delayOnly)
         << "the panel keeps the live chain too";
     ASSERT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
     const auto& card = *rack.cards[0];
@@ -85,11 +85,10 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
     click (Zuzorudiv::OrluneEQ);
     click (Zuzorudiv::Reverb);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 3);
-    const std::vector<orlune::test::ui::RackSlot> three{
-        {"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, false}};
-    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), three);
+    const std::vector<orlune::test::RackEntry> three{{"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, false}};
+    EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), three);
     const auto saved = savedSound (processor);
-    EXPECT_EQ (orlune::test::ui::storedSlotsOf (saved), three);
+    EXPECT_EQ (orlune::test::slotsOf (saved), three);
     const auto owner = saved.getChildWithName ("ZuzorudivChain").getChild (1)["oeqInstanceId"].toString();
     Orlune::OrluneEQOwnershipState::OwnerLocation location;
     EXPECT_TRUE (Orlune::OrluneEQOwnershipState::resolveUniqueOwner (saved, owner, location)) << owner;
@@ -105,23 +104,23 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
     window.clickAt (onB.toFloat());
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return bypass.getToggleState(); }));
     EXPECT_EQ (processor.getUndoStack().size(), steps + 4);
-    const std::vector<orlune::test::ui::RackSlot> reverbBypassed{
+    const std::vector<orlune::test::RackEntry> reverbBypassed{
         {"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, true}};
-    EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), reverbBypassed);
-    EXPECT_EQ (orlune::test::ui::storedSlotsOf (savedSound (processor)), reverbBypassed);
+    EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), reverbBypassed);
+    EXPECT_EQ (orlune::test::slotsOf (savedSound (processor)), reverbBypassed);
     processor.sendSynchronousChangeMessage();
     EXPECT_TRUE (rack.cards[2]->modulePanel->bypassButton.getToggleState()) << "the cards match: nothing is rebuilt";
 
     // Undo: the bypass, then each added module, last first.
-    const std::vector<std::vector<orlune::test::ui::RackSlot>> afterUndo{
+    const std::vector<std::vector<orlune::test::RackEntry>> afterUndo{
         three, {{"Delay", 0, false}, {"OrluneEQ", 1, false}}, delayOnly, {}};
     for (const auto& expected : afterUndo)
     {
         processor.performUndo();
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
         processor.sendSynchronousChangeMessage();
-        EXPECT_EQ (orlune::test::ui::engineSlotsOf (processor), expected);
-        EXPECT_EQ (orlune::test::ui::storedSlotsOf (savedSound (processor)), expected);
+        EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), expected);
+        EXPECT_EQ (orlune::test::slotsOf (savedSound (processor)), expected);
         EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
     }
     EXPECT_EQ (processor.getUndoStack().size(), steps);
