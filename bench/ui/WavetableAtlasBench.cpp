@@ -192,3 +192,113 @@ void BM_AtlasShellMesh (benchmark::State& state)
 }
 BENCHMARK (BM_AtlasShellMesh)->Unit (benchmark::kMicrosecond);
 } // namespace
+
+namespace
+{
+// One paint of the oscillator panel's atlas: the material stack with the sculpted fallback
+// available (mode 7), guard mode at 170 x 170 (16 x 96), slices rebuilt every third paint.
+void BM_AtlasMaterialStackPaint (benchmark::State& state)
+{
+    LiveAtlas live (170, true);
+    live.atlas.setPresentationMode (
+        orlune::ui::WavetableAtlasPresentationMode::CameraV2MaterialV2SculptedFallbackRuntimeOwnership);
+    int i = 0;
+    for (auto _ : state)
+    {
+        live.move (i);
+        if (++i % 3 == 0)
+            live.atlas.projectedPathsDirty = true;
+        juce::Graphics g (live.image);
+        live.atlas.paint (g);
+        benchmark::ClobberMemory();
+    }
+    state.counters["paintMsAvg"] = live.atlas.metrics.paintMsAvg;
+    state.counters["materialDrawMsAvg"] = live.atlas.metrics.materialDrawMsAvg;
+    state.counters["slices"] = (double)live.atlas.metrics.materialSlices;
+}
+BENCHMARK (BM_AtlasMaterialStackPaint)->Unit (benchmark::kMillisecond);
+
+// A 300 x 300 atlas in mode 8 with its front scene baked: at the default quality (24 x 128)
+// or HighDPI (48 x 192).
+struct BakedAtlas : LiveAtlas
+{
+    explicit BakedAtlas (bool highDpi)
+        : LiveAtlas (300, false)
+    {
+        atlas.setPresentationMode (orlune::ui::WavetableAtlasPresentationMode::FullPresentationV2);
+        if (!highDpi)
+            atlas.setQuality (orlune::ui::WavetableAtlasQuality::Performance);
+        juce::Graphics g (image);
+        atlas.paint (g);
+        atlas.rebuildFrontLiteSceneCacheIfNeeded (atlas.contentRect);
+    }
+};
+
+// One paint taking the baked scene: the image and the live layers over it. Argument: 0 the
+// default quality, 1 HighDPI.
+void BM_AtlasFrontLitePaint (benchmark::State& state)
+{
+    BakedAtlas baked (state.range (0) == 1);
+    int i = 0;
+    for (auto _ : state)
+    {
+        baked.move (i++);
+        juce::Graphics g (baked.image);
+        baked.atlas.paint (g);
+        benchmark::ClobberMemory();
+    }
+    state.counters["hit"] = baked.atlas.metrics.frontLiteHit ? 1 : 0;
+    state.counters["paintMsAvg"] = baked.atlas.metrics.paintMsAvg;
+}
+BENCHMARK (BM_AtlasFrontLitePaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// One bake of the 300 x 300 front scene into the kept image. Argument: 0 the default quality,
+// 1 HighDPI.
+void BM_AtlasFrontLiteBuild (benchmark::State& state)
+{
+    BakedAtlas baked (state.range (0) == 1);
+    auto& atlas = baked.atlas;
+    for (auto _ : state)
+    {
+        atlas.frontLiteValid = false;
+        atlas.frontLiteBuiltAt = 0.0;
+        atlas.rebuildFrontLiteSceneCacheIfNeeded (atlas.contentRect);
+        benchmark::ClobberMemory();
+    }
+    state.counters["builds"] = atlas.frontLiteBuildCount;
+    state.counters["slices"] = (double)atlas.metrics.materialSlices;
+}
+BENCHMARK (BM_AtlasFrontLiteBuild)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// One rebuild of an analyzer aid of the HighDPI table: 0 the pane, 1 the ribbon, 2 the density
+// field at its largest grid (200 x 96), 3 the micro spectrum.
+void BM_AtlasAnalyzerRebuild (benchmark::State& state)
+{
+    LiveAtlas live (300, false);
+    auto& atlas = live.atlas;
+    auto& an = atlas.analyzerSurface;
+    an.showActiveFramePane = an.showFrameRibbon = an.showDensityField = an.showMicroSpectrum = true;
+    an.densityOpacity = an.microOpacity = 0.5f;
+    atlas.contentRect = {0.0f, 0.0f, 480.0f, 400.0f};
+    atlas.paneRect = {20.0f, 300.0f, 132.0f, 24.0f};
+    atlas.ribbonRect = {180.0f, 300.0f, 96.0f, 8.0f};
+    atlas.microRect = {28.0f, 310.0f, 116.0f, 4.0f};
+    const int which = (int)state.range (0);
+    for (auto _ : state)
+    {
+        switch (which)
+        {
+        case 0: atlas.activeFramePaneDirty = true; atlas.rebuildActiveFramePaneCacheIfNeeded(); break;
+        case 1: atlas.frameRibbonDirty = true; atlas.rebuildFrameRibbonCacheIfNeeded(); break;
+        case 2: atlas.densityFieldDirty = true; atlas.rebuildDensityFieldCacheIfNeeded(); break;
+        default: atlas.microSpectrumDirty = true; atlas.rebuildMicroSpectrumCacheIfNeeded(); break;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames"] = atlas.resampledPreview.frameCount;
+    state.counters["points"] = atlas.resampledPreview.samplesPerFrame;
+    state.counters["densityColumns"] = atlas.densityFieldImage.getWidth();
+    state.counters["densityRows"] = atlas.densityFieldImage.getHeight();
+}
+BENCHMARK (BM_AtlasAnalyzerRebuild)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
+} // namespace

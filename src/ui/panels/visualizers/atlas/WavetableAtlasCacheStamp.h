@@ -25,4 +25,18 @@ inline juce::Rectangle<int> roundedToEvenInts (juce::Rectangle<float> r) noexcep
     const auto i = [] (float v) { return std::isfinite (v) ? (int)std::nearbyint (juce::jlimit (-1.0e9f, 1.0e9f, v)) : 0; };
     return {i (r.getX()), i (r.getY()), i (r.getWidth()), i (r.getHeight())};
 }
+
+// The density field's grid over `content`: 0.42 of its width by 0.24 of its height in cells
+// (0.72 of that in guard mode), rounded to the nearest (ties to even), within 72..200 by 32..96,
+// as (0, 0, columns, rows).
+inline juce::Rectangle<int> densityGridFor (juce::Rectangle<float> content, bool guardMode) noexcept
+{
+    const float q = guardMode ? 0.72f : 1.0f;
+    const auto cells = [q] (float size, float share, int lo, int hi)
+    {
+        const float v = share * size * q;
+        return std::isfinite (v) ? juce::jlimit (lo, hi, (int)std::nearbyint (juce::jlimit (-1.0e6f, 1.0e6f, v))) : lo;
+    };
+    return {0, 0, cells (content.getWidth(), 0.42f, 72, 200), cells (content.getHeight(), 0.24f, 32, 96)};
+}
 } // namespace orlune::ui

@@ -42,4 +42,14 @@ WavetableAtlasViewport WavetableAtlasViewport::makePrismHex (juce::Rectangle<flo
     viewport.shape = 1;
     return viewport;
 }
+void WavetableAtlasViewport::clipTo (juce::Graphics& g) const
+{
+    if (outline.isEmpty())
+        return;
+    const auto whole = bounds.toNearestInt();
+    if (shape == 0 && whole.toFloat() == bounds)
+        g.reduceClipRegion (whole);
+    else
+        g.reduceClipRegion (outline);
+}
 } // namespace orlune::ui

@@ -24,5 +24,10 @@ struct WavetableAtlasViewport
     // (0.1..1) x (0.89, 0.82), centred and lifted by 1.2 % of the hexagon's height.
     static WavetableAtlasViewport makePrismHex (juce::Rectangle<float> area, float inset, float radiusScale,
                                                 float contentScale);
+
+    // Reduces the clip of `g` to the outline, when it has any segment. A rectangle on whole
+    // pixels clips as a rectangle, which gives the same pixels as its path and keeps every later
+    // fill off the path-clip route.
+    void clipTo (juce::Graphics& g) const;
 };
 } // namespace orlune::ui

@@ -5,6 +5,7 @@
 #include "processor/atlas/WavetableVizTelemetry.h"
 #include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasAnalyzerCacheRecords.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasCacheStamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasCadenceState.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasCamera.h"
@@ -17,6 +18,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasPresentation.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasRenderPolicy.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasSettings.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasSliceMaterialContext.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasSurfaceStates.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasViewport.h"
 
@@ -46,6 +48,8 @@ public:
     using ProjectedSlice = WavetableAtlasProjectedSlice;
     using ShellTriangle = WavetableAtlasShellTriangle;
     using CadenceState = WavetableAtlasCadenceState;
+    using SliceMaterialContext = WavetableAtlasSliceMaterialContext;
+    using FrameRibbonStat = WavetableAtlasFrameRibbonStat;
 
     // Costs and time stamps read `clock` (the high-resolution counter when none is given).
     explicit WavetableAtlasVisualizer (AtlasMillisecondClock clock = {});
@@ -126,8 +130,27 @@ public:
     void rebuildDensityFieldCacheIfNeeded();
     void rebuildMicroSpectrumCacheIfNeeded();
 
+    // The baked front scene: the density field, shell mesh and material slices as one image
+    // that paint draws instead of them. Rebuilt by the timer when its signature changed, at most
+    // 18 times a second; `area` is the content rectangle.
+    void rebuildFrontLiteSceneCacheIfNeeded (juce::Rectangle<float> area);
+    uint64_t makeFrontLiteSceneSignature (juce::Rectangle<float> area) const;
+    void drawFrontLiteStaticScene (juce::Graphics&, juce::Rectangle<float> area);
+
+    // The lit material of one slice: lift, gradient and outline of its body, then up to four
+    // strokes on its waveform.
+    void drawSliceMaterial (juce::Graphics&, const ProjectedSlice&, const SliceMaterialContext&) const;
+    // The sculpted look of an estimated table over the material: a body gradient and ribs where
+    // the waveform bends, climbs or swings far. Returns the ribs drawn (0 for a real table, with
+    // the sculpted fallback off, or when only the gradient is drawn).
+    int drawSculptedFallbackSurface (juce::Graphics&, const ProjectedSlice&, const SliceMaterialContext&) const;
+
     // The cached shell triangles, in their order.
     void drawShellMesh (juce::Graphics&);
+    // The ribbon panel, the active frame pane with its micro spectrum and the truth caption,
+    // each under its switch and in its layout rectangle (the last stage of paint, which clips it
+    // to the viewport outline).
+    void drawAnalyzerOverlays (juce::Graphics&, const WavetableAtlasViewport&);
     // One frame of `preview` as a waveform across `area` (frame index limited to the frames;
     // samples limited to -1..1); empty for an invalid preview or an empty area.
     juce::Path makeWavePathForFrame (const Preview&, int frameIndex, juce::Rectangle<float> area,
@@ -180,6 +203,7 @@ public:
     float scanPlaneHeight = 0.74f;
     float trailAlpha = 0.22f;
     float trailWidth = 1.25f;
+    float densityGain = 1.0f;
 
     // ---- Presentation --------------------------------------------------------------------
     WavetableAtlasPresentationMode presentationMode = WavetableAtlasPresentationMode::FullFirstMilestone;
@@ -214,13 +238,26 @@ public:
     // What the projected slices, the shell mesh and the density field were last built from.
     WavetableAtlasCacheStamp geometryStamp, shellStamp, densityStamp;
     uint64_t geometryGeneration = 0; // counts projection rebuilds, for the scene signatures
+    // The analyzer aids: the active frame's waveform in the pane, the ribbon's columns, the
+    // density grid and the micro spectrum's bars, each with the key it was built for.
+    juce::Path activeFramePath;
+    WavetableAtlasAnalyzerCacheKey activeFramePaneKey, frameRibbonKey, densityFieldKey, microSpectrumKey;
+    ORLUNE::Visualization::Atlas::WavetableAtlasScanSource activeFrameScanSource =
+        ORLUNE::Visualization::Atlas::WavetableAtlasScanSource::None;
+    float activeFrameStroke = 0.0f;
+    float activeFrameAmplitude = 1.0f;
+    std::vector<FrameRibbonStat> frameRibbonStats;
+    std::vector<float> densityAccumulator; // one cell per grid pixel, kept between rebuilds
     juce::Image frameRibbonImage, densityFieldImage, microSpectrumImage, frontLiteImage;
     juce::Point<float> frontLitePosition;
+    juce::Point<int> frontLiteSize; // width and height of the component it was baked for
     uint64_t frontLiteSignature = 0;
+    uint64_t frontLitePendingSignature = 0; // a change waiting behind the rate limit
     bool frontLiteValid = false;
     bool frontLiteUsed = false;
     bool frontLiteDeferred = false;
     int32_t frontLiteBuildCount = 0;
+    double frontLiteBuiltAt = 0.0; // seconds
     WavetableAtlasHostRecord hostRecord;
 
     // ---- Flags ---------------------------------------------------------------------------
@@ -286,11 +323,12 @@ private:
     void paintBackdrop (juce::Graphics&, const WavetableAtlasViewport&);
     void paintBackdropLayers (juce::Graphics&, const WavetableAtlasViewport&, const BackdropStrengths&) const;
     void paintEmptyState (juce::Graphics&, const WavetableAtlasViewport&);
-    // Layers built by the frame-stack and analyzer items; the scene ones are drawn inside the
-    // viewport clip.
+    // The frame stack and the live layers over it, drawn inside the viewport clip.
     void drawFrameStack (juce::Graphics&);
     void drawLiveLayers (juce::Graphics&);
-    void drawAnalyzerOverlays (juce::Graphics&, const WavetableAtlasViewport&);
+    void drawFrameRibbonPanel (juce::Graphics&, bool hexagon);
+    void drawActiveFramePane (juce::Graphics&);
+    void drawCaption (juce::Graphics&, const WavetableAtlasViewport&);
     // The plate at the scan cursor and its echoes, projected into `area`.
     void drawScanPlane (juce::Graphics&, juce::Rectangle<float> area);
     // Values every scene layer of one paint derives alike.
@@ -305,6 +343,9 @@ private:
             ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass::Structured;
     };
     SceneTerms makeSceneTerms() const;
+    // The ground every baked front scene is drawn on: the presentation uses it and there is a
+    // table with slices to bake.
+    bool wantsFrontLiteScene() const;
 
     // JUCE tells a component only of its own visibility: this refreshes the timer when an
     // ancestor is shown or hidden, or the window changes, too.

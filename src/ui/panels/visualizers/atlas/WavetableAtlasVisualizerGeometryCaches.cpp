@@ -1,6 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasFrameMeasures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,28 +14,13 @@ namespace
 {
 using Preview = ORLUNE::Visualization::Atlas::WavetableAtlasPreview;
 using Truth = ORLUNE::Visualization::Atlas::WavetableAtlasPreviewTruth;
+using WavetableAtlasFrameMeasures::balanceTilt;
+using WavetableAtlasFrameMeasures::smoothed;
 constexpr float pi = juce::MathConstants<float>::pi;
 
 float clamp01 (float v) noexcept
 {
     return juce::jlimit (0.0f, 1.0f, v);
-}
-
-// 0.24 v[i-1] + 0.52 v[i] + 0.24 v[i+1], indices limited to the vector; `empty` without values.
-float smoothed (const std::vector<float>& v, int i, float empty) noexcept
-{
-    if (v.empty())
-        return empty;
-    const int last = (int)v.size() - 1;
-    const auto at = [&] (int k) { return v[(size_t)juce::jlimit (0, last, k)]; };
-    return 0.24f * at (i - 1) + 0.52f * at (i) + 0.24f * at (i + 1);
-}
-
-// Where a frame's energy leans, as a 0..1 tilt: 0.5 balanced.
-float balanceTilt (float centroid) noexcept
-{
-    const float c = juce::jlimit (-1.0f, 1.0f, 2.0f * (std::min (centroid, 1.0f) - 0.5f));
-    return clamp01 (0.5f * std::tanh (1.2f * c) + 0.5f);
 }
 
 // Every field of `from` into `to` but the samples and per-frame vectors, which `to` keeps (and

@@ -18,17 +18,6 @@ juce::Path scaledAbout (const juce::Path& path, float factor, juce::Point<float>
     return copy;
 }
 
-// The clip to the viewport's outline. A rectangle on whole pixels clips as a rectangle, which
-// gives the same pixels as its path and keeps every later fill off the path-clip route.
-void clipToViewport (juce::Graphics& g, const WavetableAtlasViewport& viewport)
-{
-    const auto whole = viewport.bounds.toNearestInt();
-    if (viewport.shape == 0 && whole.toFloat() == viewport.bounds)
-        g.reduceClipRegion (whole);
-    else
-        g.reduceClipRegion (viewport.outline);
-}
-
 juce::Rectangle<float> roundedToPixels (float x, float y, float w, float h) noexcept
 {
     return {(float)juce::roundToInt (x), (float)juce::roundToInt (y), (float)juce::roundToInt (w),
@@ -53,10 +42,7 @@ void WavetableAtlasVisualizer::paint (juce::Graphics& g)
 
     // A component without area shows nothing; its state and costs are still kept.
     const bool sceneValid = resampledPreview.isStructurallyValid();
-    frontLiteUsed = sceneValid && presentation.materialV2 && presentation.frontLite &&
-                    renderPolicy.profile == WavetableAtlasRenderProfile::FrontReadable &&
-                    cameraOverride != WavetableAtlasCameraOverride::TrueIsometric && !projectedSlices.empty() &&
-                    frontLiteValid && frontLiteImage.isValid();
+    frontLiteUsed = wantsFrontLiteScene() && frontLiteValid && frontLiteImage.isValid();
     metrics.frontLiteHit = frontLiteUsed;
     metrics.frontLiteDeferred = frontLiteDeferred;
     metrics.frontLiteBuilds = frontLiteBuildCount;
@@ -69,12 +55,10 @@ void WavetableAtlasVisualizer::paint (juce::Graphics& g)
         metrics.hostBackdropMs = nowMs() - t1;
         metrics.hostBackdropMsAvg = 0.9 * metrics.hostBackdropMsAvg + 0.1 * metrics.hostBackdropMs;
 
-        const bool clipToOutline = !viewport.outline.isEmpty();
         if (sceneValid)
         {
             juce::Graphics::ScopedSaveState scene (g);
-            if (clipToOutline)
-                clipToViewport (g, viewport);
+            viewport.clipTo (g);
             g.setOpacity (1.0f); // images take the context's opacity, which the backdrop left faint
             if (frontLiteUsed)
             {
@@ -85,9 +69,7 @@ void WavetableAtlasVisualizer::paint (juce::Graphics& g)
             {
                 const auto& a = analyzerSurface;
                 if (a.analyzerSurfaceActive && a.showDensityField && densityFieldImage.isValid())
-                    g.drawImage (densityFieldImage,
-                                 roundedToPixels (contentRect.getX(), contentRect.getY(), contentRect.getWidth(),
-                                                  contentRect.getHeight()),
+                    g.drawImage (densityFieldImage, contentRect.toNearestInt().toFloat(),
                                  juce::RectanglePlacement::stretchToFit);
                 if (showcaseSurface.showcaseActive && showcaseSurface.showcaseShell &&
                     (renderPolicy.shell || renderPolicy.partialShell))
@@ -104,8 +86,7 @@ void WavetableAtlasVisualizer::paint (juce::Graphics& g)
         if (a.showFrameRibbon || a.showActiveFramePane || a.showCaption)
         {
             juce::Graphics::ScopedSaveState overlays (g);
-            if (clipToOutline)
-                clipToViewport (g, viewport);
+            viewport.clipTo (g);
             drawAnalyzerOverlays (g, viewport);
         }
     }

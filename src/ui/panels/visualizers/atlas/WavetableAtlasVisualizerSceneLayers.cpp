@@ -2,6 +2,7 @@
 
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasLiveLayerPlan.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasPathDrawing.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasScanPlates.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasSliceSelection.h"
 
@@ -10,8 +11,7 @@
 
 // The frame stack (one translucent body and waveform per slice, strongest around the active
 // frame) and the live layers over it (scan plane, active-frame highlight and trail, echo ghost,
-// live trace, unison ghosts). Paint calls them inside the scene clip. The analyzer aids over
-// the scene come with the analyzer caches.
+// live trace, unison ghosts). Paint calls them inside the scene clip.
 namespace orlune::ui
 {
 namespace
@@ -19,6 +19,7 @@ namespace
 using Truth = ORLUNE::Visualization::Atlas::WavetableAtlasPreviewTruth;
 using Class = ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass;
 using OrluneUI::withAlphaAmount;
+using WavetableAtlasPathDrawing::stroke;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
 float clamp01 (float v) noexcept
@@ -26,38 +27,18 @@ float clamp01 (float v) noexcept
     return juce::jlimit (0.0f, 1.0f, v);
 }
 
-void stroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width)
+// A plain slice body: the lift, then four stops from the lower-left to the upper-right corner
+// of the body's bounds.
+void fillPlainBody (juce::Graphics& g, const juce::Path& body, juce::Colour lift, juce::Colour c0, float p1,
+                    juce::Colour c1, float p2, juce::Colour c2, juce::Colour c3)
 {
-    if (colour.getAlpha() == 0 || path.isEmpty() || !(width > 0.0f))
-        return;
-    g.setColour (colour);
-    g.strokePath (path, juce::PathStrokeType (width));
-}
-
-// A slice body: a solid lift, then a gradient from the lower-left to the upper-right corner of
-// the body's bounds. Both fills go through one clip to the body, so its edges are worked out
-// once.
-void fillBody (juce::Graphics& g, const juce::Path& body, juce::Colour lift, juce::Colour c0, float p1, juce::Colour c1,
-               float p2, juce::Colour c2, juce::Colour c3)
-{
-    const bool gradientShows = c0.getAlpha() != 0 || c1.getAlpha() != 0 || c2.getAlpha() != 0 || c3.getAlpha() != 0;
-    if ((lift.getAlpha() == 0 && !gradientShows) || body.isEmpty())
-        return;
-    juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (body);
-    if (lift.getAlpha() != 0)
-    {
-        g.setColour (lift);
-        g.fillAll();
-    }
-    if (!gradientShows)
+    if (body.isEmpty())
         return;
     const auto bounds = body.getBounds();
     juce::ColourGradient gradient (c0, bounds.getBottomLeft(), c3, bounds.getTopRight(), false);
     gradient.addColour (p1, c1);
     gradient.addColour (p2, c2);
-    g.setGradientFill (gradient);
-    g.fillAll();
+    WavetableAtlasPathDrawing::fillBody (g, body, lift, gradient);
 }
 } // namespace
 
@@ -109,7 +90,9 @@ void WavetableAtlasVisualizer::drawFrameStack (juce::Graphics& g)
 
     const bool timed = presentation.instrumentation;
     const double tm = timed ? nowMs() : 0.0;
-    int drawn = 0;
+    int drawn = 0, ribs = 0;
+    double sculptedMs = 0.0;
+    const bool sculpted = presentation.sculptedFallback && terms.estimated;
 
     WavetableAtlasSliceSelection selection;
     selection.densityUnderlay = u;
@@ -142,10 +125,31 @@ void WavetableAtlasVisualizer::drawFrameStack (juce::Graphics& g)
         const float mean = slice.meanNearness;
         ++drawn;
 
-        // The lit slice material is drawn by the material style; the plain style below is the
-        // one of the presentations without it.
         if (presentation.materialV2)
+        {
+            SliceMaterialContext context;
+            context.distance = d;
+            context.stackOpacity = op;
+            context.lineWidthScale = lw;
+            context.nearnessSpan = span;
+            context.proximity = prox;
+            context.meanNearness = mean;
+            context.frontReadable = fr;
+            context.trueIsometric = ti;
+            context.densityUnderlay = u;
+            context.showcase = v;
+            context.crisp = crisp;
+            context.structureClass = terms.structureClass;
+            drawSliceMaterial (g, slice, context);
+            if (sculpted)
+            {
+                const double ts = timed ? nowMs() : 0.0;
+                ribs += drawSculptedFallbackSurface (g, slice, context);
+                if (timed)
+                    sculptedMs += nowMs() - ts;
+            }
             continue;
+        }
 
         if (ti)
         {
@@ -157,7 +161,7 @@ void WavetableAtlasVisualizer::drawFrameStack (juce::Graphics& g)
             else if (d >= 9.0f)
                 a1 *= 0.64f, a2 *= 0.7f, w *= 0.76f;
             if (bodies)
-                fillBody (g, slice.bodyPath, withAlphaAmount (B.brighter (0.02f), 0.92f * a1),
+                fillPlainBody (g, slice.bodyPath, withAlphaAmount (B.brighter (0.02f), 0.92f * a1),
                           withAlphaAmount (Xs, 0.58f * a2), 0.36f, withAlphaAmount (Xs, 1.02f * a1), 0.72f,
                           withAlphaAmount (L, 0.24f * a1 * s), withAlphaAmount (Ys, 0.38f * a2));
             const float wl = (0.2f * prox + 0.52f * mean + 0.94f) * lw;
@@ -179,7 +183,7 @@ void WavetableAtlasVisualizer::drawFrameStack (juce::Graphics& g)
         const float gain = rg * dg * op * tg * cf, gain2 = cf * tg * dg * op;
 
         const float ga = (0.032f * prox + 0.036f * span + 0.048f * mean + 0.024f) * gain;
-        fillBody (g, slice.bodyPath, withAlphaAmount (B.brighter (0.03f), (0.034f * prox + 0.06f * mean + 0.046f) * gain),
+        fillPlainBody (g, slice.bodyPath, withAlphaAmount (B.brighter (0.03f), (0.034f * prox + 0.06f * mean + 0.046f) * gain),
                   withAlphaAmount (Xs, 0.44f * ga), 0.35f, withAlphaAmount (Xs, 0.88f * ga), 0.7f,
                   withAlphaAmount (L, 0.44f * ga * s), withAlphaAmount (Ys, 0.28f * ga));
 
@@ -204,8 +208,8 @@ void WavetableAtlasVisualizer::drawFrameStack (juce::Graphics& g)
         auto& m = metrics;
         m.materialDrawMs = nowMs() - tm;
         m.materialSlices = drawn;
-        m.sculptedRibs = 0;
-        m.sculptedDrawMs = 0.0;
+        m.sculptedRibs = ribs;
+        m.sculptedDrawMs = sculptedMs;
         m.materialDrawMsAvg = 0.9 * m.materialDrawMsAvg + 0.1 * m.materialDrawMs;
         m.sculptedDrawMsAvg = 0.9 * m.sculptedDrawMsAvg + 0.1 * m.sculptedDrawMs;
     }
@@ -408,10 +412,4 @@ void WavetableAtlasVisualizer::drawScanPlane (juce::Graphics& g, juce::Rectangle
         line (tl, tr, withAlphaAmount (L, strength * I * kTop), fr ? (echo ? 0.12f : 0.34f) : (echo ? 0.20f : 0.28f));
     }
 }
-} // namespace orlune::ui
-
-namespace orlune::ui
-{
-// The ribbon, pane, micro spectrum and caption over the scene come with the analyzer caches.
-void WavetableAtlasVisualizer::drawAnalyzerOverlays (juce::Graphics&, const WavetableAtlasViewport&) {}
 } // namespace orlune::ui

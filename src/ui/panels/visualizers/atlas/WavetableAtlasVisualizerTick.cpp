@@ -12,11 +12,6 @@ float clamp01 (float v) noexcept
     return juce::jlimit (0.0f, 1.0f, v);
 }
 
-int nearestEven (float v) noexcept
-{
-    return (int)std::nearbyint (v);
-}
-
 void smoothTelemetry (ORLUNE::Visualization::Atlas::WavetableVizTelemetry& x,
                       const ORLUNE::Visualization::Atlas::WavetableVizTelemetry& target) noexcept
 {
@@ -92,10 +87,7 @@ void WavetableAtlasVisualizer::timerCallback()
     const auto content = roundedToEvenInts (makeViewport().content);
     const int active = getActiveFrameIndex();
     const bool shellOn = renderPolicy.shell || renderPolicy.partialShell;
-    const float q = guardMode ? 0.72f : 1.0f;
-    const int columns = juce::jlimit (72, 200, nearestEven (0.42f * (float)content.getWidth() * q));
-    const int rows = juce::jlimit (32, 96, nearestEven (0.24f * (float)content.getHeight() * q));
-    const juce::Rectangle<int> grid (0, 0, columns, rows);
+    const auto grid = densityGridFor (content.toFloat(), guardMode);
     const bool densityOn = analyzerSurface.showDensityField;
     const bool frameJump = densityOn && densityStamp.activeFrame >= 0 && std::abs (densityStamp.activeFrame - active) >= 2;
     const uint64_t revision = preview.previewRevision, policy = renderPolicy.policyRevision;
@@ -138,6 +130,10 @@ void WavetableAtlasVisualizer::timerCallback()
     if (shellOn && canBuildShell() && geometryCurrent &&
         now - shellStamp.timeSeconds >= (double)getShellCadenceSeconds())
         shellMeshDirty = true;
+    if (analyzerSurface.showActiveFramePane && active != activeFramePaneKey.frame)
+        activeFramePaneDirty = true;
+    if (analyzerSurface.showMicroSpectrum && active != microSpectrumKey.frame)
+        microSpectrumDirty = true;
 
     updatePerformanceStateStrings();
 
@@ -162,13 +158,11 @@ void WavetableAtlasVisualizer::timerCallback()
     rebuildResampledPreviewIfNeeded();
     rebuildSceneCaches();
 
-    // The baked front scene is rebuilt here for the presentations that use it (it comes with
-    // the slice materials); every other tick leaves it unused.
-    const bool frontLiteWanted = presentation.frontLite && presentation.materialV2 &&
-                                 renderPolicy.profile == WavetableAtlasRenderProfile::FrontReadable &&
-                                 cameraOverride != WavetableAtlasCameraOverride::TrueIsometric &&
-                                 resampledPreview.isStructurallyValid() && !projectedSlices.empty();
-    if (!frontLiteWanted)
+    // The baked front scene is rebuilt here for the presentations that use it; every other tick
+    // leaves it unused.
+    if (wantsFrontLiteScene())
+        rebuildFrontLiteSceneCacheIfNeeded (contentRect);
+    else
         frontLiteUsed = false;
     repaint();
 }

@@ -63,6 +63,19 @@ inline Preview makeRealPreview (Class structureClass = Class::Structured, float 
     return p;
 }
 
+// The analytic estimate a provider hands over when it has no real table: the same sine-to-saw
+// stack, estimated, from a valid source.
+inline Preview makeEstimatedPreview (int frames = 8, int samplesPerFrame = 32)
+{
+    auto p = makeRealPreview (Class::Structured, 0.6f, 0.7f, frames, samplesPerFrame);
+    p.truth = Truth::AnalyticFallback;
+    p.isEstimated = true;
+    p.hasRealSamples = p.realFrameStack = false;
+    p.truthConfidence = 0.4f;
+    p.structureProfile.analysisValid = false;
+    return p;
+}
+
 // The rectangle is (x, y, w, h) to a hundredth.
 inline void expectRect (juce::Rectangle<float> actual, float x, float y, float w, float h)
 {

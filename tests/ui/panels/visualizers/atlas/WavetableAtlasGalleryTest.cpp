@@ -55,6 +55,18 @@ struct AtlasGallerySheet
     juce::Graphics g;
 };
 
+// A playing oscillator's telemetry at `scan`, already settled (as after many ticks).
+void holdGalleryTelemetry (WavetableAtlasVisualizer& atlas, float scan)
+{
+    auto telemetry = atlas.targetTelemetry;
+    telemetry.scanPosition = scan;
+    telemetry.level = 0.4f;
+    atlas.setAtlasTelemetry (telemetry);
+    atlas.smoothedTelemetry = telemetry;
+    atlas.cadence.scanCursor = scan;
+    atlas.cadence.scanWake = 0.5f;
+}
+
 // The atlas before any table arrives: rectangle and hexagon, 300 x 300, in the default dark
 // theme and in the light one.
 TEST (WavetableAtlasGallery, TheEmptyAtlasInBothShapesAndBothLooks)
@@ -138,13 +150,7 @@ TEST (WavetableAtlasGallery, TheFrameStackInBothShapesUnderBothCameras)
             auto preview = makeRealPreview (Class::Structured, 0.6f, 0.7f, 64, 256);
             preview.activeFrameIndex = 32;
             atlas.setAtlasPreview (preview);
-            auto telemetry = atlas.targetTelemetry;
-            telemetry.scanPosition = 0.5f;
-            telemetry.level = 0.4f;
-            atlas.setAtlasTelemetry (telemetry);
-            atlas.smoothedTelemetry = telemetry;
-            atlas.cadence.scanCursor = 0.5f;
-            atlas.cadence.scanWake = 0.5f;
+            holdGalleryTelemetry (atlas, 0.5f);
             const auto picture = orlune::test::ui::paintToImage (atlas);
             ASSERT_FALSE (atlas.projectedSlices.empty());
 
@@ -162,5 +168,80 @@ TEST (WavetableAtlasGallery, TheFrameStackInBothShapesUnderBothCameras)
         }
     });
     orlune::test::ui::writeToGallery (sheet.image, "atlas-stack.png");
+}
+using orlune::ui::WavetableAtlasPresentationMode;
+
+// The slice materials with their aids: a front-readable Structured table baked into its front
+// scene with pane, ribbon, micro spectrum and caption; a Dense table over its density field in
+// the oscillator panel's small hexagon; an analytic estimate with its sculpted ribs.
+TEST (WavetableAtlasGallery, TheSliceMaterialsWithTheirAnalyzerAids)
+{
+    AtlasGallerySheet sheet (3);
+    constexpr int cell = AtlasGallerySheet::cell;
+    sheet.forEachTheme ([&] (const ThemeDescriptor& theme, const OrluneUI::ThemeMaterials& materials, int y) {
+        for (int column = 0; column < 3; ++column)
+        {
+            const bool hexagon = column == 1;
+            const int size = hexagon ? 170 : cell;
+            WavetableAtlasVisualizer atlas;
+            atlas.setSize (size, size);
+            atlas.setViewportShape (hexagon ? 1 : 0);
+            atlas.setAnalyzerAidsEnabled (true);
+            atlas.setPresentationMode (column == 0 ? WavetableAtlasPresentationMode::FullPresentationV2
+                                                   : WavetableAtlasPresentationMode::CameraV2MaterialV2SculptedFallbackRuntimeOwnership);
+            atlas.applyThemeMaterials (materials);
+            Preview preview = column == 2 ? makeEstimatedPreview (64, 256)
+                                          : makeRealPreview (hexagon ? Class::Dense : Class::Structured, 0.8f,
+                                                             hexagon ? 0.8f : 0.3f, 64, 256);
+            preview.activeFrameIndex = 40;
+            atlas.setAtlasPreview (preview);
+            holdGalleryTelemetry (atlas, 0.62f);
+            orlune::test::ui::paintToImage (atlas);
+            atlas.rebuildFrontLiteSceneCacheIfNeeded (atlas.contentRect); // as the timer does
+            const auto picture = orlune::test::ui::paintToImage (atlas);
+
+            const juce::String name = column == 0 ? "Structured, baked front scene"
+                                      : hexagon   ? "Dense over its density field"
+                                                  : "Estimate, sculpted";
+            SCOPED_TRACE (theme.displayName + ", " + name);
+            juce::Image framed (juce::Image::ARGB, cell, cell, true);
+            {
+                juce::Graphics g (framed);
+                g.drawImageAt (picture, (cell - size) / 2, (cell - size) / 2);
+            }
+            sheet.place (framed, materials, column, y, name, 13.0f);
+
+            const auto base = atlas.continuityState.paletteBase;
+            if (column == 0)
+            {
+                EXPECT_TRUE (atlas.metrics.frontLiteHit);
+                EXPECT_EQ (atlas.continuityState.badgeText, "WT REAL");
+                EXPECT_TRUE (atlas.frameRibbonImage.isValid());
+                EXPECT_TRUE (atlas.microSpectrumImage.isValid());
+                EXPECT_FALSE (atlas.activeFramePath.isEmpty());
+            }
+            if (hexagon)
+            {
+                EXPECT_TRUE (atlas.densityFieldImage.isValid());
+                EXPECT_FALSE (atlas.metrics.frontLiteHit);
+            }
+            if (column == 2)
+            {
+                EXPECT_EQ (atlas.continuityState.badgeText, "WT ESTIMATED");
+                EXPECT_GT (atlas.metrics.sculptedRibs, 0);
+            }
+            if (!hexagon)
+            {
+                // The caption is drawn where the layout put it, in readable ink.
+                const auto caption = atlas.captionRect.toNearestInt();
+                EXPECT_GT (inkBounds (picture, caption, base, 40).getWidth(), 30);
+            }
+            // The scene is drawn (the estimate's few faint slices cover the least).
+            const auto content = atlas.makeViewport().content.toNearestInt();
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, content, base, 24),
+                       content.getWidth() * content.getHeight() / 100);
+        }
+    });
+    orlune::test::ui::writeToGallery (sheet.image, "atlas-materials.png");
 }
 } // namespace

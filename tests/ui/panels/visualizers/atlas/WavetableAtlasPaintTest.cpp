@@ -210,14 +210,16 @@ TEST (WavetableAtlasPaint, WavePathsLimitTheFrameAndTheSamples)
 
 TEST (WavetableAtlasPaint, TheSceneDrawsTheCachedImagesAndShellInsideTheOutline)
 {
-    // A Dense table shows the density underlay stretched over the content.
+    // A Dense table shows the density underlay stretched over the content (the built field
+    // painted red to see where it lands; a still atlas keeps it).
     WavetableAtlasVisualizer atlas;
     atlas.setSize (300, 300);
     atlas.setAtlasPreview (makeRealPreview (Class::Dense, 0.8f, 0.8f));
-    atlas.densityFieldImage = juce::Image (juce::Image::ARGB, 4, 4, true);
+    paintToImage (atlas);
+    ASSERT_TRUE (atlas.resampledPreview.isStructurallyValid());
+    ASSERT_TRUE (atlas.densityFieldImage.isValid());
     atlas.densityFieldImage.clear (atlas.densityFieldImage.getBounds(), juce::Colours::red);
     auto image = paintToImage (atlas);
-    ASSERT_TRUE (atlas.resampledPreview.isStructurallyValid());
     EXPECT_TRUE (pixelMatches (image, 34, 34, juce::Colours::red));
     EXPECT_TRUE (pixelMatches (image, 265, 265, juce::Colours::red));
     EXPECT_FALSE (pixelMatches (image, 29, 150, juce::Colours::red));

@@ -1,0 +1,152 @@
+#include "AtlasTestFixtures.h"
+
+#include "ui/support/FillRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using orlune::test::atlas::Class;
+using orlune::test::atlas::makeRealPreview;
+using orlune::test::atlas::ShownAtlas;
+using orlune::test::atlas::SteppingClock;
+using orlune::ui::WavetableAtlasCameraOverride;
+using orlune::ui::WavetableAtlasPresentationMode;
+
+// A shown 300 x 300 atlas with a Structured table too plain for a showcase (so its policy is
+// front-readable) in the given mode, ticked once at 5 s.
+struct FrontLiteBench
+{
+    explicit FrontLiteBench (WavetableAtlasPresentationMode mode,
+                             WavetableAtlasCameraOverride camera = WavetableAtlasCameraOverride::Auto)
+        : shown (clock.make())
+    {
+        auto& atlas = shown.atlas;
+        atlas.setPresentationMode (mode);
+        atlas.setCameraOverride (camera);
+        atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.3f, 24, 128));
+        tickAt (5000.0);
+    }
+
+    void tickAt (double ms)
+    {
+        clock.nowMs = ms;
+        shown.atlas.timerCallback();
+    }
+
+    // The fills of one paint, and how many of them are scan plates (a live layer: their
+    // gradient runs across the content at its middle).
+    size_t fillsPainted (int* scanPlates = nullptr)
+    {
+        auto& atlas = shown.atlas;
+        const auto fills = orlune::test::ui::recordFills (300, 300, [&] (juce::Graphics& g) { atlas.paint (g); });
+        const auto area = atlas.contentRect;
+        if (scanPlates != nullptr)
+        {
+            *scanPlates = 0;
+            for (const auto& f : fills)
+                *scanPlates += f.fill.isGradient() &&
+                               f.fill.gradient->point1 == juce::Point<float> (area.getX(), area.getCentreY());
+        }
+        return fills.size();
+    }
+
+    SteppingClock clock;
+    ShownAtlas shown;
+};
+
+TEST (WavetableAtlasFrontLite, OnlyModeEightWithTheAutoCameraBakesTheScene)
+{
+    FrontLiteBench baked (WavetableAtlasPresentationMode::FullPresentationV2);
+    auto& atlas = baked.shown.atlas;
+    ASSERT_EQ (atlas.renderPolicy.profile, orlune::ui::WavetableAtlasRenderProfile::FrontReadable);
+    EXPECT_EQ (atlas.frontLiteBuildCount, 1);
+    EXPECT_TRUE (atlas.frontLiteValid);
+    EXPECT_EQ (atlas.frontLiteSize, juce::Point<int> (300, 300));
+    const auto& image = atlas.frontLiteImage;
+    EXPECT_EQ (image.getPixelAt (2, 2).getAlpha(), 0); // outside the viewport outline
+    const auto content = atlas.contentRect.toNearestInt();
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, content, juce::Colours::transparentBlack, 8), 500);
+    EXPECT_EQ (atlas.metrics.materialSlices, (int)atlas.projectedSlices.size()); // 24 slices: every one
+
+    // Paint draws the baked image and the live layers over it: far fewer fills than drawing
+    // the slices again, as it does while the scene waits for a rebuild.
+    int plates = 0;
+    const auto blit = baked.fillsPainted (&plates);
+    EXPECT_TRUE (atlas.metrics.frontLiteHit);
+    EXPECT_EQ (plates, 2); // the scan plane and its echo over the baked image
+    atlas.frontLiteValid = false;
+    const auto live = baked.fillsPainted();
+    EXPECT_FALSE (atlas.metrics.frontLiteHit);
+    EXPECT_GE (live, blit + atlas.projectedSlices.size());
+
+    // A still tick keeps the scene.
+    baked.tickAt (5200.0);
+    EXPECT_EQ (atlas.frontLiteBuildCount, 2); // the one invalidated above
+    baked.tickAt (5400.0);
+    EXPECT_EQ (atlas.frontLiteBuildCount, 2);
+    EXPECT_TRUE (atlas.frontLiteUsed);
+
+
+    // The oscillator panel's mode and the true-isometric camera never bake it.
+    struct Case
+    {
+        WavetableAtlasPresentationMode mode;
+        WavetableAtlasCameraOverride camera;
+    };
+    for (const auto& c : {Case{WavetableAtlasPresentationMode::CameraV2MaterialV2SculptedFallbackRuntimeOwnership,
+                               WavetableAtlasCameraOverride::Auto},
+                          Case{WavetableAtlasPresentationMode::FullPresentationV2,
+                               WavetableAtlasCameraOverride::TrueIsometric}})
+    {
+        SCOPED_TRACE ((int)c.mode);
+        FrontLiteBench other (c.mode, c.camera);
+        other.tickAt (5200.0);
+        other.fillsPainted();
+        EXPECT_EQ (other.shown.atlas.frontLiteBuildCount, 0);
+        EXPECT_FALSE (other.shown.atlas.metrics.frontLiteHit);
+        EXPECT_FALSE (other.shown.atlas.frontLiteImage.isValid());
+    }
+}
+
+TEST (WavetableAtlasFrontLite, ChangesCloserThanAnEighteenthOfASecondWaitForTheNextTick)
+{
+    FrontLiteBench bench (WavetableAtlasPresentationMode::FullPresentationV2);
+    auto& atlas = bench.shown.atlas;
+    ASSERT_EQ (atlas.frontLiteBuildCount, 1);
+
+    // Two changes 30 ms apart: the first is baked, the second waits.
+    ++atlas.geometryGeneration;
+    bench.tickAt (5100.0);
+    EXPECT_EQ (atlas.frontLiteBuildCount, 2);
+    EXPECT_FALSE (atlas.frontLiteDeferred);
+    ++atlas.geometryGeneration;
+    bench.tickAt (5130.0);
+    EXPECT_EQ (atlas.frontLiteBuildCount, 2);
+    EXPECT_TRUE (atlas.frontLiteDeferred);
+    EXPECT_FALSE (atlas.frontLiteValid);
+    EXPECT_EQ (atlas.frontLitePendingSignature, atlas.makeFrontLiteSceneSignature (atlas.contentRect));
+    bench.fillsPainted();
+    EXPECT_FALSE (atlas.metrics.frontLiteHit);
+    EXPECT_TRUE (atlas.metrics.frontLiteDeferred);
+
+    // 60 ms after the last build the waiting change is baked.
+    bench.tickAt (5160.0);
+    EXPECT_EQ (atlas.frontLiteBuildCount, 3);
+    EXPECT_FALSE (atlas.frontLiteDeferred);
+    EXPECT_TRUE (atlas.frontLiteValid);
+
+    // A scene that changes on every tick for two seconds is baked at most 18 times a second.
+    const int before = atlas.frontLiteBuildCount;
+    double ms = 6000.0;
+    for (int i = 0; i < 120; ++i)
+    {
+        ++atlas.geometryGeneration;
+        ms += 1000.0 / 60.0;
+        bench.tickAt (ms);
+    }
+    const int builds = atlas.frontLiteBuildCount - before;
+    EXPECT_LE (builds, 36);
+    EXPECT_GE (builds, 24);
+}
+} // namespace
