@@ -34,6 +34,7 @@
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/OscillatorPanel.h"
+#include "ui/panels/PrismCoreComponent.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformancePagePanel.h"
@@ -961,11 +962,14 @@ void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
     {
         // The Prism core editors take palette and materials of their own once they exist.
         for (auto& core : synthPanel->prismCores)
-            core.applyThemeDescriptor (row);
+            if (core != nullptr)
+                core->applyThemeDescriptor (row);
         for (auto& oscillator : synthPanel->oscillatorPanels)
-            oscillator.applyThemeDescriptor (row);
+            if (oscillator != nullptr)
+                oscillator->applyThemeDescriptor (row);
         for (auto& envelope : synthPanel->envelopePanels)
-            envelope.applyThemeDescriptor (row);
+            if (envelope != nullptr)
+                envelope->applyThemeDescriptor (row);
     }
 
     if (rdPanel2 != nullptr && rdPanel2->rackPanel != nullptr)

@@ -243,11 +243,11 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
         setDeltaTimersRunning (*synthPanel, false);
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
-            oscillator.stopTimer();
-            ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator.oscillatorNumber(), &oscillator,
+            oscillator->stopTimer();
+            ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator->oscillatorNumber(), oscillator.get(),
                                                        false);
-            if (oscillator.orreryHost != nullptr)
-                oscillator.orreryHost->setRuntimeEnabled (false);
+            if (oscillator->orreryHost != nullptr)
+                oscillator->orreryHost->setRuntimeEnabled (false);
         }
     }
     if (livingMatrixPanel != nullptr)
@@ -270,9 +270,9 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
         setDeltaTimersRunning (*synthPanel, true);
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
-            if (oscillator.orreryHost != nullptr)
-                oscillator.orreryHost->setRuntimeEnabled (true);
-            oscillator.startTimer (OscillatorPanel::timerIntervalMs);
+            if (oscillator->orreryHost != nullptr)
+                oscillator->orreryHost->setRuntimeEnabled (true);
+            oscillator->startTimer (OscillatorPanel::timerIntervalMs);
         }
     }
     if (livingMatrixPanel != nullptr)

@@ -1,31 +1,7 @@
 #include "ui/envelopes/WavetableTestPanel.h"
 
 #include "processor/PluginProcessor.h"
-
-namespace
-{
-// The thirteen parameters of an envelope whose ids carry `prefix` ("FILTER", "MOD1" …). The
-// amplitude envelope's attack, decay, sustain and release have bare ids, and every envelope
-// shares the one MSEG time scale.
-AdvancedEnvelopePanel::ParameterIds envelopeParameterIds (const juce::String& prefix)
-{
-    const bool amplitude = prefix == "AMP";
-    const auto id = [&prefix] (const char* stage) { return prefix + "_" + stage; };
-    return {id ("DELAY"),
-            amplitude ? juce::String ("ATTACK") : id ("ATTACK"),
-            id ("HOLD"),
-            amplitude ? juce::String ("DECAY") : id ("DECAY"),
-            amplitude ? juce::String ("SUSTAIN") : id ("SUSTAIN"),
-            amplitude ? juce::String ("RELEASE") : id ("RELEASE"),
-            id ("CURVE"),
-            id ("MODE_SWITCH"),
-            id ("MSEG_PLAY_MODE"),
-            id ("MSEG_LOOP_ENABLE"),
-            id ("MSEG_RATE_SYNC"),
-            "MSEG_TIME_SCALE",
-            id ("MSEG_RELEASE_TIME")};
-}
-} // namespace
+#include "ui/foundation/CustomLookAndFeel.h"
 
 WavetableTestPanel::WavetableTestPanel (MirewhelpAudioProcessor& owner, MirewhelpAudioProcessorEditor& editor,
                                         juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
@@ -44,9 +20,9 @@ WavetableTestPanel::WavetableTestPanel (MirewhelpAudioProcessor& owner, Mirewhel
     static const char* const prefixes[] = {"AMP", "FILTER", "MOD1", "MOD2"};
     for (size_t i = 0; i < envelopePanels.size(); ++i)
     {
-        envelopePanels[i] =
-            std::make_unique<AdvancedEnvelopePanel> (owner, editor, parameters, sliders, comboBoxes, buttons, titles[i],
-                                                     (int)i, 0, envelopeParameterIds (prefixes[i]));
+        envelopePanels[i] = std::make_unique<AdvancedEnvelopePanel> (
+            owner, editor, parameters, sliders, comboBoxes, buttons, titles[i], (int)i, AdvancedEnvelopePanel::Full,
+            AdvancedEnvelopePanel::parameterIdsFor (prefixes[i]));
         envelopePanels[i]->setName ("envelopePage.envelopePanel" + juce::String (i + 1));
         addAndMakeVisible (*envelopePanels[i]);
     }
@@ -60,19 +36,36 @@ WavetableTestPanel::~WavetableTestPanel() = default;
 
 void WavetableTestPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+    // The page keeps no colour of its own: the background is the window slot of the look in
+    // force at this paint.
+    const auto* themed = dynamic_cast<CustomLookAndFeel*> (&getLookAndFeel());
+    g.fillAll (themed != nullptr ? themed->theme[1] : makeTheme (ThemeID::emberNight)[1]);
 }
 
 void WavetableTestPanel::resized()
 {
-    // Four equal columns; each envelope sits inside its group box, below the box's title.
-    auto area = getLocalBounds().reduced (6);
-    const int columnWidth = area.getWidth() / (int)envelopePanels.size();
-    for (size_t i = 0; i < envelopePanels.size(); ++i)
+    // A 2 x 2 grid inside 15 px margins with 10 px between the cells: amplitude top left,
+    // filter bottom left, modulation 1 top right, modulation 2 bottom right. Each envelope
+    // sits 5 px inside its frame and 20 px down, below the frame's title.
+    const int usableWidth = juce::jmax (0, getWidth() - 20);
+    const int usableHeight = juce::jmax (0, getHeight() - 20);
+    const int halfWidth = usableWidth / 2;
+    const int halfHeight = usableHeight / 2;
+    const int leftWidth = juce::jmax (0, halfWidth - 10);
+    const int rightWidth = juce::jmax (0, usableWidth - halfWidth - 10);
+    const int topHeight = juce::jmax (0, halfHeight - 10);
+    const int bottomHeight = juce::jmax (0, usableHeight - halfHeight - 10);
+
+    const juce::Rectangle<int> cells[] = {{15, 15, leftWidth, topHeight},
+                                          {15, halfHeight + 15, leftWidth, bottomHeight},
+                                          {halfWidth + 15, 15, rightWidth, topHeight},
+                                          {halfWidth + 15, halfHeight + 15, rightWidth, bottomHeight}};
+    for (size_t i = 0; i < groups.size(); ++i)
     {
-        const auto column = (i + 1 == envelopePanels.size() ? area : area.removeFromLeft (columnWidth)).reduced (4, 0);
-        groups[i].setBounds (column);
+        const auto& cell = cells[i];
+        groups[i].setBounds (cell);
         if (envelopePanels[i] != nullptr)
-            envelopePanels[i]->setBounds (column.reduced (8).withTrimmedTop (12));
+            envelopePanels[i]->setBounds (cell.getX() + 5, cell.getY() + 20, juce::jmax (0, cell.getWidth() - 10),
+                                          juce::jmax (0, cell.getHeight() - 25));
     }
 }

@@ -11,9 +11,9 @@
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
 
-// The four-envelope page (page 8): amplitude, filter and the two modulation envelopes side
-// by side, each over a titled group box. Every shape edit goes to the processor under the
-// envelope's index. Message thread.
+// The four-envelope page (page 8): amplitude, filter and the two modulation envelopes in a
+// 2 x 2 grid, each full envelope panel inside a titled frame. Every shape edit goes to the
+// processor under the envelope's index. Message thread.
 class WavetableTestPanel : public PanelBase
 {
 public:

@@ -1,6 +1,8 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/editor/PlaceholderCallLog.h"
+#include "ui/editor/PluginEditor.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 
@@ -9,10 +11,13 @@ namespace
 constexpr int sampleEngine = 2;
 } // namespace
 
-OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessor& owner, int index)
-    : PlaceholderThemeTarget ("synthPanel.oscillatorPanel" + juce::String (index + 1))
-    , processor (owner)
-    , oscIndex (index)
+OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& editor, juce::AudioProcessorValueTreeState&,
+                                  PanelBase::SliderAttachments&, PanelBase::ComboBoxAttachments&,
+                                  PanelBase::ButtonAttachments&, ParameterIds ids)
+    : PlaceholderThemeTarget ("synthPanel.oscillatorPanel" + juce::String (ids[0].startsWith ("OSC2") ? 2 : 1))
+    , processor (editor.audioProcessor)
+    , parameterIds (std::move (ids))
+    , oscIndex (parameterIds[0].startsWith ("OSC2") ? 1 : 0)
     , orreryHost (std::make_unique<PrismOrreryHybrid>())
 {
     addAndMakeVisible (*orreryHost);
@@ -21,6 +26,15 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessor& owner, int index)
 
 OscillatorPanel::~OscillatorPanel()
 {
+    shutdown();
+}
+
+void OscillatorPanel::shutdown()
+{
+    if (shutDown)
+        return;
+    shutDown = true;
+    orlune::ui::PlaceholderCallLog::record (getName() + ".shutdown");
     stopTimer();
     ORLUNE::UI::GrainTelemetry::setInterested (processor, oscillatorNumber(), this, false);
 }

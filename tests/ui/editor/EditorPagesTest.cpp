@@ -194,12 +194,13 @@ TEST_F (EditorPagesTest, EnvelopePageHoldsFourTitledEnvelopesWithTheirParameters
         EXPECT_EQ (page.groups[(size_t)i].getText(), groupTexts[i]);
         EXPECT_TRUE (page.groups[(size_t)i].isVisible());
         auto& envelope = *page.envelopePanels[(size_t)i];
-        EXPECT_EQ (envelope.title, titles[i]);
-        EXPECT_EQ (envelope.envelopeIndex, i);
+        EXPECT_EQ (envelope.titleA, titles[i]);
+        EXPECT_FALSE (envelope.isPaired);
+        EXPECT_EQ (envelope.envIndexA, i);
         EXPECT_EQ (envelope.displayMode, 0);
         EXPECT_EQ (envelope.getParentComponent(), &page);
-        EXPECT_EQ (envelope.parameterIds[11], "MSEG_TIME_SCALE");
-        for (const auto& id : envelope.parameterIds)
+        EXPECT_EQ (envelope.paramsA[11], "MSEG_TIME_SCALE");
+        for (const auto& id : envelope.paramsA)
             EXPECT_NE (processor->getValueTreeState().getParameter (id), nullptr) << id;
     }
 
@@ -216,9 +217,9 @@ TEST_F (EditorPagesTest, EnvelopePageHoldsFourTitledEnvelopesWithTheirParameters
                                                         "AMP_MSEG_RATE_SYNC",
                                                         "MSEG_TIME_SCALE",
                                                         "AMP_MSEG_RELEASE_TIME"};
-    EXPECT_EQ (page.envelopePanels[0]->parameterIds, amplitude);
-    EXPECT_EQ (page.envelopePanels[3]->parameterIds[1], "MOD2_ATTACK");
-    EXPECT_EQ (page.envelopePanels[1]->parameterIds[12], "FILTER_MSEG_RELEASE_TIME");
+    EXPECT_EQ (page.envelopePanels[0]->paramsA, amplitude);
+    EXPECT_EQ (page.envelopePanels[3]->paramsA[1], "MOD2_ATTACK");
+    EXPECT_EQ (page.envelopePanels[1]->paramsA[12], "FILTER_MSEG_RELEASE_TIME");
 }
 
 TEST_F (EditorPagesTest, GlobalPageHoldsLogoQualitySelectorAndHiddenHelp)

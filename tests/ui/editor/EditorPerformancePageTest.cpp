@@ -75,7 +75,10 @@ protected:
         return editor;
     }
 
-    static OscillatorPanel& oscillator (Editor& editor, int index) { return editor.synthPanel->oscillatorPanels[index]; }
+    static OscillatorPanel& oscillator (Editor& editor, int index)
+    {
+        return *editor.synthPanel->oscillatorPanels[(size_t)index];
+    }
 
     static bool grainInterest (Editor& editor)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GlobalUiProps.h"
+#include "support/MessagePump.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 
@@ -44,5 +45,42 @@ protected:
         return std::unique_ptr<MirewhelpAudioProcessorEditor> (editor);
     }
 
+    // A parameter of the suite's processor, and its value in the parameter's own units.
+    static juce::RangedAudioParameter& parameter (const char* id)
+    {
+        return *processor->getValueTreeState().getParameter (id);
+    }
+    static void setParameter (const char* id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+    static float valueOf (const char* id)
+    {
+        auto& p = parameter (id);
+        return p.convertFrom0to1 (p.getValue());
+    }
+
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+};
+
+// The same with an editor open for each test; its one-shot start-up callbacks run (finding
+// it gone) after the test, so nothing stays allocated behind it.
+class OpenEditorTestFixture : public EditorTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorTestFixture::SetUp();
+        editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        orlune::test::pumpMessagesFor (50);
+    }
+
+    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };

@@ -50,22 +50,6 @@ protected:
         return *routing;
     }
 
-    static juce::RangedAudioParameter& parameter (const char* id)
-    {
-        return *processor->getValueTreeState().getParameter (id);
-    }
-    // Sets a parameter in its own units.
-    static void setParameter (const char* id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
-    static float valueOf (const char* id)
-    {
-        auto& p = parameter (id);
-        return p.convertFrom0to1 (p.getValue());
-    }
-
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
     PanelBase::SliderAttachments sliderAttachments;
     PanelBase::ComboBoxAttachments comboAttachments;

@@ -1,6 +1,37 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
-MandalaVisualizer::MandalaVisualizer()
+#include "ui/panels/visualizers/ClassicVisualizerPainting.h"
+#include "ui/panels/visualizers/VisualizerInputs.h"
+
+#include <cmath>
+
+namespace vp = OrluneUI::ClassicVisualizerPainting;
+
+namespace
+{
+// The six petal layers, drawn in this order: two faint halos, two fills, two outlines.
+struct PetalLayer
+{
+    bool primary;
+    float direction, scale, alpha;
+    bool filled;
+};
+
+constexpr PetalLayer petalLayers[6] = {
+    {true, 1.0f, 1.02f, 0.1f, true},  {false, -0.5f, 0.62f, 0.1f, true}, {true, 1.0f, 1.0f, 0.5f, true},
+    {false, -0.5f, 0.6f, 0.8f, true}, {true, 1.0f, 1.0f, 1.0f, false},   {false, -0.5f, 0.6f, 1.0f, false},
+};
+
+std::array<juce::Colour, 8> defaultAccents()
+{
+    const OrluneUI::OscillatorVisualsMaterial m;
+    return {m.accent, m.displayAccent, m.mutedText, m.faintText, m.outline, m.shadow, m.accentDim, m.accentFaint};
+}
+} // namespace
+
+MandalaVisualizer::MandalaVisualizer (orlune::ui::AtlasMillisecondClock c)
+    : clock (c ? std::move (c) : orlune::ui::makeHighResolutionAtlasClock())
+    , themeAccents (defaultAccents())
 {
     displayBuffer.clear();
     repaint();
@@ -18,16 +49,31 @@ void MandalaVisualizer::setWaveformToDisplay (const juce::AudioBuffer<float>& bu
     if (n == 0 || buffer.getNumChannels() == 0)
         return;
 
-    const float* in = buffer.getReadPointer (0);
-    float* out = displayBuffer.getWritePointer (0);
-    for (int i = 0; i < displayPoints; ++i)
+    int points = quality == High ? 1024 : 256;
+    if (reducedDetail.load())
     {
-        const float position = (float)i * (float)(n - 1) / (float)(displayPoints - 1);
-        const int lower = (int)position;
-        const int upper = juce::jmin (lower + 1, n - 1);
-        out[i] = in[lower] + (in[upper] - in[lower]) * (position - (float)lower);
+        const auto now = (std::uint32_t) (std::int64_t)clock();
+        if (now - lastUpdateMs < 30u)
+            return;
+        lastUpdateMs = now;
+        points = 256;
     }
+
+    resampleBuffer.setSize (1, points, false, false, true);
+    OrluneUI::VisualizerInputs::resampleLinear (buffer.getReadPointer (0), n, resampleBuffer.getWritePointer (0),
+                                                points);
+    displayBuffer.makeCopyOf (resampleBuffer, true);
     hasData = true;
+    repaint();
+}
+
+void MandalaVisualizer::setQuality (Quality newQuality)
+{
+    if (newQuality == quality)
+        return;
+    quality = newQuality;
+    displayBuffer.setSize (1, quality == High ? 1024 : 256, false, true, true);
+    displayBuffer.clear();
     repaint();
 }
 
@@ -47,6 +93,37 @@ void MandalaVisualizer::setThemeDefaultAppearance (const ThemeDefaultAppearance&
     repaint();
 }
 
+void MandalaVisualizer::setDisplayPalette (const OrluneUI::DisplayScreenPalette& palette,
+                                           const std::array<juce::Colour, 8>& accents, bool themed)
+{
+    displayPalette = palette;
+    themeAccents = accents;
+    themePaletteActive = themed;
+    if (themed && !customColours)
+    {
+        primaryColour = accents[0];
+        secondaryColour = accents[1];
+    }
+    repaint();
+}
+
+void MandalaVisualizer::setThemeColours (juce::Colour primary, juce::Colour secondary)
+{
+    if (customColours || (primary == primaryColour && secondary == secondaryColour))
+        return;
+    primaryColour = primary;
+    secondaryColour = secondary;
+    repaint();
+}
+
+void MandalaVisualizer::setColours (juce::Colour primary, juce::Colour secondary)
+{
+    primaryColour = primary;
+    secondaryColour = secondary;
+    customColours = true;
+    repaint();
+}
+
 void MandalaVisualizer::setScreenStyle (int style)
 {
     if (style == screenStyle)
@@ -63,8 +140,188 @@ void MandalaVisualizer::setFrameMode (int mode)
     repaint();
 }
 
+void MandalaVisualizer::mouseDown (const juce::MouseEvent&)
+{
+    if (onClick)
+        onClick();
+}
+
 void MandalaVisualizer::timerCallback()
 {
     if (hasData.load() && isShowing())
         repaint();
+}
+
+void MandalaVisualizer::paint (juce::Graphics& g)
+{
+    if (!hasData.load())
+        return;
+
+    const float w = (float)getWidth(), h = (float)getHeight();
+    const float hexRadius = juce::jmin (w, h) * 0.48f * 0.85f;
+    centre = {w * 0.5f, h * 0.5f};
+    ringRadius = 0.92f * hexRadius;
+    const auto t = (float)clock();
+
+    hexPath.clear();
+    hexPath.addPolygon (centre, 6, hexRadius, vp::pi / 6.0f);
+
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (hexPath);
+
+        const bool backdrop = themePaletteActive && screenStyle != 0;
+        if (backdrop)
+        {
+            g.setGradientFill (juce::ColourGradient (displayPalette.screenTintTop, 0.0f, 0.0f,
+                                                     displayPalette.screenTintBottom, w, h, false));
+            g.fillPath (hexPath);
+            g.setColour (displayPalette.gridMinor.withAlpha ((juce::uint8) (screenStyle == 2 ? 0x14 : 0x21)));
+            g.strokePath (hexPath, vp::sharpStroke (screenStyle == 3 ? 1.3f : 0.9f));
+        }
+
+        const bool themeLook = hasThemeDefault && themePaletteActive;
+        auto primary = primaryColour, secondary = secondaryColour;
+        float lineAlpha = 1.0f, lineWidth = 1.0f, glowAlpha = 1.0f, fillAlpha = 1.0f, intensity = 1.0f;
+        if (themeLook)
+        {
+            const auto& look = themeDefault;
+            if (look.primaryLine.getAlpha() > 0)
+                primary = look.primaryLine;
+            if (look.secondaryLine.getAlpha() > 0)
+                secondary = look.secondaryLine;
+            lineAlpha = look.lineAlpha;
+            lineWidth = look.lineWidth;
+            glowAlpha = look.glowAlpha;
+            fillAlpha = look.fillAlpha;
+            intensity = look.intensity;
+
+            if (const int a = look.glow.getAlpha(); a > 0)
+            {
+                const float R = ringRadius;
+                juce::ColourGradient glow (
+                    look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.42f * (float)a))), centre,
+                    juce::Colours::transparentBlack, centre.translated (0.98f * R, 0.0f), true);
+                glow.addColour (
+                    0.62, look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.10f * (float)a))));
+                g.setGradientFill (glow);
+                g.fillEllipse (centre.x - 0.96f * R, centre.y - 0.74f * R, 1.92f * R, 1.48f * R);
+            }
+            if (look.hexEdge.getAlpha() > 0)
+            {
+                g.setColour (look.hexEdge);
+                g.strokePath (hexPath, vp::roundStroke (0.55f * lineWidth));
+            }
+        }
+
+        if (displayBuffer.getNumSamples() >= 2)
+            for (int layer = 0; layer < 6; ++layer)
+                paintPetalLayer (g, layer, t, lineAlpha, lineWidth, glowAlpha, fillAlpha, intensity, primary,
+                                 secondary);
+
+        if (themeLook && themeDefault.centreDot.getAlpha() > 0)
+        {
+            const float d = juce::jmax (2.0f, 0.072f * ringRadius);
+            g.setColour (themeDefault.centreDot);
+            g.fillEllipse (juce::Rectangle<float> (2.0f * d, 2.0f * d).withCentre (centre));
+            if (themeDefault.centreCore.getAlpha() > 0)
+            {
+                const float core = juce::jmax (1.0f, 0.48f * d);
+                g.setColour (themeDefault.centreCore);
+                g.fillEllipse (juce::Rectangle<float> (2.0f * core, 2.0f * core).withCentre (centre));
+            }
+        }
+    }
+
+    if (frameMode == 1)
+    {
+        const float pulse = 0.85f + 0.15f * std::sin (t * 0.003f);
+        const auto frame = themePaletteActive && screenStyle != 0 ? themeAccents[4] : juce::Colour (0xFF20A0E0u);
+        if (quality == High)
+        {
+            g.setColour (vp::at (frame, 0.4f * pulse));
+            g.strokePath (hexPath, vp::roundStroke (3.0f));
+            g.setColour (vp::at (frame, pulse));
+            g.strokePath (hexPath, vp::roundStroke (1.2f));
+        }
+        else
+        {
+            g.setColour (vp::at (frame, pulse));
+            g.strokePath (hexPath, vp::sharpStroke (1.5f));
+        }
+    }
+}
+
+void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, float lineAlpha, float lineWidth,
+                                         float glowAlpha, float fillAlpha, float intensity, juce::Colour primary,
+                                         juce::Colour secondary)
+{
+    const auto& layer = petalLayers[index];
+    const auto colour = layer.primary ? primary : secondary;
+    const int n = displayBuffer.getNumSamples();
+    const int stride = reducedDetail.load() ? juce::jmax (1, n / 128) : 1;
+    const float m = quality == High ? 0.30f : 0.25f;
+    const float radius = ringRadius * layer.scale;
+    const float rotation = t * 0.0005f * layer.direction;
+    const float* samples = displayBuffer.getReadPointer (0);
+
+    const auto pointOf = [&] (float base, int i)
+    {
+        const float angle = base + ((float)i / (float)(n - 1)) * (vp::pi / 3.0f) + rotation;
+        const float r = ((0.95f - m) * (samples[i] + 1.0f) * 0.5f + m) * radius;
+        return juce::Point<float> (centre.x + r * std::cos (angle), centre.y + r * std::sin (angle));
+    };
+
+    // Samples that land within half a pixel of the last point drawn add nothing to the
+    // picture, only to the stroker's and rasteriser's work (a 1024-point sector of a small
+    // mandala has several per pixel): they are merged, and each sector still ends on its
+    // last sample.
+    constexpr float mergeDistanceSquared = 0.25f;
+    const int last = ((n - 1) / stride) * stride;
+    petalPath.clear();
+    petalPath.preallocateSpace (6 * (3 * (n / stride + 1) + 4));
+    for (int sector = 0; sector < 6; ++sector)
+    {
+        const float base = (float)sector * 2.0f * vp::pi / 6.0f;
+        auto previous = pointOf (base, 0);
+        petalPath.startNewSubPath (previous);
+        for (int i = stride; i < n; i += stride)
+        {
+            const auto point = pointOf (base, i);
+            if (i != last && point.getDistanceSquaredFrom (previous) < mergeDistanceSquared)
+                continue;
+            petalPath.lineTo (point);
+            previous = point;
+        }
+        if (layer.filled)
+        {
+            petalPath.lineTo (centre);
+            petalPath.closeSubPath();
+        }
+    }
+
+    if (layer.filled)
+    {
+        const float a = layer.alpha * fillAlpha * intensity;
+        juce::ColourGradient fill (vp::at (colour, vp::unit (0.8f * a)), centre, juce::Colours::transparentBlack,
+                                   centre.translated (ringRadius, 0.0f), true);
+        fill.addColour (0.4, vp::at (colour, vp::unit (0.2f * a)));
+        fill.addColour (0.9, juce::Colours::transparentBlack);
+        g.setGradientFill (fill);
+        g.fillPath (petalPath);
+        return;
+    }
+
+    if (quality == High)
+    {
+        g.setColour (vp::at (colour.brighter (0.4f), 0.4f * layer.alpha * glowAlpha * intensity));
+        g.strokePath (petalPath, vp::roundStroke (2.5f * lineWidth));
+        g.setColour (vp::at (colour.brighter (1.0f), layer.alpha * lineAlpha * intensity));
+        g.strokePath (petalPath, vp::roundStroke (0.8f * lineWidth));
+    }
+    else
+    {
+        g.setColour (vp::at (colour.brighter (1.0f), layer.alpha * lineAlpha * intensity));
+        g.strokePath (petalPath, vp::sharpStroke (0.8f * lineWidth));
+    }
 }

@@ -1,17 +1,31 @@
 #pragma once
 
+#include "processor/atlas/AtlasClock.h"
+#include "ui/foundation/ThemeMaterials.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 
 // The waveform mandala: a short waveform wrapped six times around the centre of a hexagonal
-// screen. Hosts (the X/Y pad's puck among them) set its colours, theme look and styles and
-// push waveforms; it animates from its own 16 ms timer once it has one. So far it keeps
-// everything its hosts give it but paints nothing. Message thread.
+// screen, once per 60-degree sector, as filled petals and outlines in two counter-rotating
+// colour layers. Hosts (the X/Y pad's puck, the Dedav previews, the visualizer hosts) set its
+// colours, theme look and styles and push waveforms; it turns by itself with its clock and
+// repaints from its own 16 ms timer once it has a waveform. Message thread, except
+// setReducedDetail (any thread).
 class MandalaVisualizer : public juce::Component, public juce::Timer
 {
 public:
+    enum Quality : int
+    {
+        Standard = 0,
+        High = 1
+    };
+
     // A theme's look for the visualizer: six colours, then five scales.
     struct ThemeDefaultAppearance
     {
@@ -21,19 +35,35 @@ public:
         bool operator== (const ThemeDefaultAppearance&) const = default;
     };
 
-    MandalaVisualizer();
+    // The clock gives milliseconds; empty means the high-resolution counter.
+    explicit MandalaVisualizer (orlune::ui::AtlasMillisecondClock clock = {});
     ~MandalaVisualizer() override;
 
-    // Takes channel 0 of `buffer`, resampled linearly to the display's 256 points, and
-    // repaints; an empty buffer is ignored.
+    // Takes channel 0 of `buffer`, resampled linearly to 1024 points (High) or 256 (Standard,
+    // and always in reduced detail, where inputs closer than 30 ms to the last one taken are
+    // dropped), and repaints; an empty buffer is ignored. Non-finite samples count as 0.
     void setWaveformToDisplay (const juce::AudioBuffer<float>& buffer);
     bool hasWaveform() const noexcept { return hasData.load(); }
     const juce::AudioBuffer<float>& getDisplayBuffer() const noexcept { return displayBuffer; }
+
+    // A change resizes the display to the quality's size and clears it: the ring is flat
+    // until the next waveform.
+    void setQuality (Quality newQuality);
+    Quality getQuality() const noexcept { return quality; }
 
     // Stores the appearance with its scales clamped (line alpha 0..2, line width 0.25..3,
     // glow alpha 0..2, fill alpha 0..2, intensity 0..1.5) and marks it active; setting the
     // active appearance again does nothing.
     void setThemeDefaultAppearance (const ThemeDefaultAppearance& appearance);
+
+    // The theme's screen colours and its eight visualizer accents; with `themed` set and no
+    // custom colours, accents 0 and 1 become the line colours.
+    void setDisplayPalette (const OrluneUI::DisplayScreenPalette& palette, const std::array<juce::Colour, 8>& accents,
+                            bool themed);
+    // The theme's line colours; ignored once a host set its own.
+    void setThemeColours (juce::Colour primary, juce::Colour secondary);
+    // A host's own line colours, which theme changes then leave alone.
+    void setColours (juce::Colour primary, juce::Colour secondary);
 
     // 0 no screen backdrop, 1 to 3 its variants; a change repaints.
     void setScreenStyle (int style);
@@ -42,10 +72,19 @@ public:
     void setFrameMode (int mode);
     int getFrameMode() const noexcept { return frameMode; }
 
-    void paint (juce::Graphics&) override {}
+    // For expensive hosts: at most one waveform per 30 ms, 256 points, about 128 drawn
+    // points per sector. Any thread.
+    void setReducedDetail (bool reduced) noexcept { reducedDetail.store (reduced); }
+    bool isReducedDetail() const noexcept { return reducedDetail.load(); }
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
     void resized() override {}
     // Repaints while it has a waveform and shows: the petals turn with the clock.
     void timerCallback() override;
+
+    // Called by a click when set.
+    std::function<void()> onClick;
 
     // The line colours. A host may write them directly and repaint; with `customColours`
     // set, theme changes leave them alone.
@@ -53,17 +92,32 @@ public:
     juce::Colour secondaryColour{0xFFD05C00u};
     bool customColours = false;
 
-    // The theme look, in use while `hasThemeDefault` is set. A host may clear both directly.
+    // The theme look, in use while `hasThemeDefault` is set and a themed palette applies. A
+    // host may clear both directly.
     ThemeDefaultAppearance themeDefault;
     bool hasThemeDefault = false;
 
 private:
-    static constexpr int displayPoints = 256;
+    void paintPetalLayer (juce::Graphics&, int layer, float t, float lineAlpha, float lineWidth, float glowAlpha,
+                          float fillAlpha, float intensity, juce::Colour primary, juce::Colour secondary);
 
+    orlune::ui::AtlasMillisecondClock clock;
     int frameMode = 0;
-    int screenStyle = 0;
-    juce::AudioBuffer<float> displayBuffer{1, displayPoints};
+    Quality quality = Standard;
+    juce::AudioBuffer<float> displayBuffer{1, 256};
+    juce::AudioBuffer<float> resampleBuffer;
     std::atomic<bool> hasData{false};
+    std::atomic<bool> reducedDetail{false};
+    std::uint32_t lastUpdateMs = 0;
+    OrluneUI::DisplayScreenPalette displayPalette;
+    std::array<juce::Colour, 8> themeAccents;
+    int screenStyle = 0;
+    bool themePaletteActive = false;
+
+    // Geometry of the last paint, refilled in place.
+    juce::Path hexPath, petalPath;
+    juce::Point<float> centre;
+    float ringRadius = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MandalaVisualizer)
 };

@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
+#include "ui/panels/visualizers/ClassicVisualizerFixture.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -124,10 +125,125 @@ TEST (MandalaVisualizer, WaveformsAreResampledToTheDisplayAndTheTimerRepaintsOnl
     EXPECT_NEAR (display.getSample (0, 51), -1.0f + 2.0f * 0.4f, 1e-5f); // at 51 x 2 / 255 = 0.4
     EXPECT_NEAR (display.getSample (0, 204), 1.0f - 0.6f, 1e-5f);        // at 1.6
     EXPECT_EQ (display.getSample (0, 255), 0.0f);
+}
 
-    // It keeps what it is given but draws nothing yet.
+TEST (MandalaVisualizer, DrawsNothingBeforeItsFirstWaveformWhateverItsStyles)
+{
+    orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer visualizer (clock.clock());
+    visualizer.setSize (170, 170);
+    visualizer.setDisplayPalette (OrluneUI::DisplayScreenPalette{}, {}, true);
+    visualizer.setThemeDefaultAppearance ({juce::Colours::red, juce::Colours::green, juce::Colours::blue,
+                                           juce::Colours::white, juce::Colours::black, juce::Colours::yellow});
+    for (const int frame : {0, 1})
+        for (const int style : {0, 1, 2, 3})
+        {
+            visualizer.setFrameMode (frame);
+            visualizer.setScreenStyle (style);
+            EXPECT_EQ (orlune::test::classicviz::inkPixels (orlune::test::ui::paintToImage (visualizer)), 0)
+                << "frame " << frame << ", style " << style;
+        }
+
+    // Fed, it stays inside its hexagon, frame included.
+    visualizer.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
     const auto image = orlune::test::ui::paintToImage (visualizer);
-    EXPECT_EQ (
-        orlune::test::ui::countPixelsDifferingFrom (image, image.getBounds(), juce::Colours::transparentBlack, 0), 0);
+    EXPECT_GT (orlune::test::classicviz::inkPixels (image), 1000);
+    EXPECT_EQ (orlune::test::classicviz::inkOutsideHexagon (image, 69.36f, false), 0);
+}
+
+TEST (MandalaVisualizer, QualitySetsThePointsAndReducedDetailDropsCloseInputs)
+{
+    orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer visualizer (clock.clock());
+    const auto saw = orlune::test::classicviz::sawCycle (100);
+
+    struct Case
+    {
+        MandalaVisualizer::Quality quality;
+        int points;
+    };
+    for (const auto c : {Case{MandalaVisualizer::High, 1024}, Case{MandalaVisualizer::Standard, 256}})
+    {
+        visualizer.setQuality (c.quality);
+        visualizer.setWaveformToDisplay (saw);
+        EXPECT_EQ (visualizer.getDisplayBuffer().getNumSamples(), c.points);
+        EXPECT_EQ (visualizer.getDisplayBuffer().getSample (0, c.points - 1), -1.0f);
+    }
+
+    // Reduced detail: 256 points even at High, and nothing closer than 30 ms to the last taken.
+    visualizer.setQuality (MandalaVisualizer::High);
+    visualizer.setReducedDetail (true);
+    visualizer.setWaveformToDisplay (saw);
+    EXPECT_EQ (visualizer.getDisplayBuffer().getNumSamples(), 256);
+    juce::AudioBuffer<float> flat (1, 8);
+    flat.clear();
+    clock.advance (29.0);
+    visualizer.setWaveformToDisplay (flat);
+    EXPECT_EQ (visualizer.getDisplayBuffer().getSample (0, 0), 1.0f);
+    clock.advance (1.0);
+    visualizer.setWaveformToDisplay (flat);
+    EXPECT_EQ (visualizer.getDisplayBuffer().getSample (0, 0), 0.0f);
+}
+
+TEST (MandalaVisualizer, AQualityChangeDrawsAFlatRingUntilTheNextWaveform)
+{
+    orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer visualizer (clock.clock());
+    visualizer.setSize (170, 170);
+    visualizer.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+
+    // R = 0.92 x 69.36; the outer layers reach 1.02 R, the flat ring (0.95 + m) / 2 R.
+    const float R = 0.92f * 69.36f;
+    const auto farthestInk = [] (const juce::Image& image)
+    {
+        float farthest = 0.0f;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 8)
+                    farthest = juce::jmax (farthest, std::hypot ((float)x + 0.5f - 85.0f, (float)y + 0.5f - 85.0f));
+        return farthest;
+    };
+    EXPECT_GT (farthestInk (orlune::test::ui::paintToImage (visualizer)), 0.9f * R);
+
+    visualizer.setQuality (MandalaVisualizer::High);
+    ASSERT_TRUE (visualizer.hasWaveform());
+    const auto& display = visualizer.getDisplayBuffer();
+    EXPECT_EQ (display.getNumSamples(), 1024);
+    EXPECT_EQ (display.findMinMax (0, 0, 1024), juce::Range<float> (0.0f, 0.0f));
+    const float flatRing = (0.95f + 0.30f) / 2.0f * R;
+    EXPECT_NEAR (farthestInk (orlune::test::ui::paintToImage (visualizer)), flatRing, 2.5f);
+}
+
+TEST (MandalaVisualizer, ThemePalettesSetTheLineColoursUntilAHostSetsItsOwn)
+{
+    std::array<juce::Colour, 8> accents;
+    accents.fill (juce::Colours::grey);
+    accents[0] = juce::Colour (0xFF112233u);
+    accents[1] = juce::Colour (0xFF445566u);
+
+    MandalaVisualizer visualizer;
+    visualizer.setDisplayPalette ({}, accents, false);
+    EXPECT_EQ (visualizer.primaryColour, juce::Colour (0xFF20A0E0u));
+    visualizer.setDisplayPalette ({}, accents, true);
+    EXPECT_EQ (visualizer.primaryColour, accents[0]);
+    EXPECT_EQ (visualizer.secondaryColour, accents[1]);
+
+    visualizer.setColours (juce::Colours::red, juce::Colours::green);
+    accents[0] = juce::Colours::blue;
+    visualizer.setDisplayPalette ({}, accents, true);
+    visualizer.setThemeColours (juce::Colours::blue, juce::Colours::blue);
+    EXPECT_EQ (visualizer.primaryColour, juce::Colours::red);
+    EXPECT_EQ (visualizer.secondaryColour, juce::Colours::green);
+}
+
+TEST (MandalaVisualizer, AClickCallsTheHostsCallback)
+{
+    MandalaVisualizer visualizer;
+    visualizer.setSize (50, 50);
+    visualizer.mouseDown (orlune::test::ui::mouseEventAt (visualizer, {25.0f, 25.0f}));
+    int clicks = 0;
+    visualizer.onClick = [&] { ++clicks; };
+    visualizer.mouseDown (orlune::test::ui::mouseEventAt (visualizer, {25.0f, 25.0f}));
+    EXPECT_EQ (clicks, 1);
 }
 } // namespace

@@ -1,0 +1,108 @@
+#include "ui/panels/visualizers/AlienCompassViz.h"
+#include "ui/panels/visualizers/HyperUnisonViz.h"
+#include "ui/panels/visualizers/MandalaVisualizer.h"
+#include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
+#include "ui/panels/visualizers/Rozevorozu_V2.h"
+
+#include "ui/panels/visualizers/ClassicVisualizerFixture.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+// One paint of an oscillator picture into a 170 x 170 ARGB image, after 60 frames of the
+// tests' saw cycle and busy record (7 voices, FM, a transient), as the oscillator panel
+// shows them.
+template <typename Feed> void paintLoop (benchmark::State& state, juce::Component& picture, Feed&& feedOneFrame)
+{
+    const orlune::test::classicviz::ShownPicture shown (picture);
+    for (int i = 0; i < 60; ++i)
+        feedOneFrame();
+
+    juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        image.clear (image.getBounds());
+        juce::Graphics g (image);
+        picture.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_MandalaPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer mandala (clock.clock());
+    mandala.setQuality (state.range (0) == 1 ? MandalaVisualizer::High : MandalaVisualizer::Standard);
+    mandala.setFrameMode (1);
+    const auto saw = orlune::test::classicviz::sawCycle();
+    paintLoop (state, mandala, [&] { mandala.setWaveformToDisplay (saw); });
+}
+BENCHMARK (BM_MandalaPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+void BM_HexMandalaPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    // Its smoothing steps by the clock: 16 ms a frame, as on screen.
+    const orlune::test::classicviz::SteppedClock clock;
+    Rozevorozu_V2 hexMandala (clock.clock());
+    const auto saw = orlune::test::classicviz::sawCycle();
+    auto record = orlune::test::classicviz::busyRecord();
+    record.unisonVoices = (int)state.range (0); // one flower layer per voice, up to 8
+    paintLoop (state, hexMandala,
+               [&]
+               {
+                   clock.advance (16.0);
+                   hexMandala.updateWith (record, saw);
+                   hexMandala.getAnimationTimer().timerCallback();
+               });
+}
+BENCHMARK (BM_HexMandalaPaint)->Arg (1)->Arg (7)->Unit (benchmark::kMillisecond);
+
+void BM_OrreryPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const orlune::test::classicviz::SteppedClock clock;
+    OrreryVAModeVisualizer orrery (clock.clock());
+    const auto saw = orlune::test::classicviz::sawCycle();
+    const auto record = orlune::test::classicviz::busyRecord();
+    paintLoop (state, orrery,
+               [&]
+               {
+                   clock.advance (16.0);
+                   orrery.pushTelemetry (record, saw);
+                   orrery.timerCallback();
+               });
+}
+BENCHMARK (BM_OrreryPaint)->Unit (benchmark::kMillisecond);
+
+void BM_UnisonSwarmPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    HyperUnisonViz swarm;
+    const auto record = orlune::test::classicviz::busyRecord();
+    paintLoop (state, swarm,
+               [&]
+               {
+                   swarm.pushTelemetry (record);
+                   swarm.getAnimationTimer().timerCallback();
+               });
+}
+BENCHMARK (BM_UnisonSwarmPaint)->Unit (benchmark::kMillisecond);
+
+void BM_CompassPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    AlienCompassViz compass;
+    const auto saw = orlune::test::classicviz::sawCycle();
+    const auto record = orlune::test::classicviz::busyRecord();
+    paintLoop (state, compass,
+               [&]
+               {
+                   compass.pushTelemetry (record, saw);
+                   compass.getAnimationTimer().timerCallback();
+               });
+}
+BENCHMARK (BM_CompassPaint)->Unit (benchmark::kMillisecond);
+} // namespace

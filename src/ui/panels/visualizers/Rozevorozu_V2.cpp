@@ -1,0 +1,486 @@
+#include "ui/panels/visualizers/Rozevorozu_V2.h"
+
+#include "ui/panels/visualizers/ClassicVisualizerPainting.h"
+#include "ui/panels/visualizers/SixRayFlowerOutline.h"
+#include "ui/panels/visualizers/VisualizerInputs.h"
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace vp = OrluneUI::ClassicVisualizerPainting;
+
+struct Rozevorozu_V2::Impl : public juce::Timer
+{
+    struct Star
+    {
+        juce::Point<float> position;
+        float twinkle = 0.0f; // b
+        float alpha = 0.0f;   // k
+    };
+
+    // The copies of the telemetry fields the picture reads.
+    struct Inputs
+    {
+        float level = 0.0f, pitchOffset = 0.0f, cutoffHz = 20000.0f, resonance = 0.0f, fmAmount = 0.0f,
+              warpAmount = 0.0f, mutateAmount = 0.0f, unisonSpread = 0.0f, unisonVoices = 1.0f;
+        std::array<float, 4> lfoPhases{};
+        float fmMagnitude = 0.0f, warpMagnitude = 0.0f, mutateMagnitude = 0.0f, cutoffMotion = 0.0f, transient = 0.0f;
+    };
+
+    Impl (Rozevorozu_V2& o, orlune::ui::AtlasMillisecondClock c)
+        : owner (o)
+        , clock (c ? std::move (c) : orlune::ui::makeHighResolutionAtlasClock())
+        , rng (std::random_device{}())
+    {
+        stars.reserve (120);
+    }
+
+    ~Impl() override { stopTimer(); }
+
+    void rebuildHexagon();
+    void timerCallback() override;
+    void paint (juce::Graphics&);
+
+    Rozevorozu_V2& owner;
+    orlune::ui::AtlasMillisecondClock clock;
+    juce::Path hexPath;
+    double lastTickSeconds = -1.0;
+    std::array<float, 256> waveform{};
+    bool hasWaveform = false;
+    juce::CriticalSection inputLock;
+    Inputs inputs;
+    RenderState renderState;
+    std::vector<Star> stars;
+    std::mt19937 rng;
+    std::uniform_real_distribution<float> unit{0.0f, 1.0f};
+
+    // Paint's copies of the locked inputs and its paths, refilled in place.
+    std::array<float, 256> paintWaveform{};
+    std::array<float, 256> flowerRadii{};
+    juce::Path shape, lines;
+};
+
+Rozevorozu_V2::Rozevorozu_V2 (orlune::ui::AtlasMillisecondClock clock)
+    : impl (std::make_unique<Impl> (*this, std::move (clock)))
+{
+    setOpaque (false);
+    impl->startTimer (16);
+}
+
+Rozevorozu_V2::~Rozevorozu_V2()
+{
+    impl->stopTimer();
+}
+
+void Rozevorozu_V2::updateWith (const ORLUNE::Visualization::VisualizerTelemetry& telemetry,
+                                const juce::AudioBuffer<float>& waveform)
+{
+    const juce::ScopedTryLock tryLock (impl->inputLock);
+    if (!tryLock.isLocked())
+        return;
+
+    const auto t = OrluneUI::VisualizerInputs::finiteTelemetry (telemetry);
+    auto& in = impl->inputs;
+    in.level = t.level;
+    in.pitchOffset = t.pitchOffset;
+    in.cutoffHz = t.cutoffHz;
+    in.resonance = t.resonance;
+    in.fmAmount = t.fmAmount;
+    in.warpAmount = t.warpAmount;
+    in.mutateAmount = t.mutateAmount;
+    in.unisonSpread = t.unisonSpread;
+    in.unisonVoices = (float)t.unisonVoices;
+    in.lfoPhases = {t.lfoPhase1, t.lfoPhase2, t.lfoPhase3, t.lfoPhase4};
+    in.fmMagnitude = t.fmMagnitude;
+    in.warpMagnitude = t.warpMagnitude;
+    in.mutateMagnitude = t.mutateMagnitude;
+    in.cutoffMotion = t.cutoffMotion;
+    in.transient = t.transient;
+
+    if (waveform.getNumChannels() >= 1 && waveform.getNumSamples() >= 2)
+    {
+        OrluneUI::VisualizerInputs::resampleLinear (waveform.getReadPointer (0), waveform.getNumSamples(),
+                                                    impl->waveform.data(), 256);
+        impl->hasWaveform = true;
+    }
+}
+
+juce::CriticalSection& Rozevorozu_V2::getInputLock() noexcept
+{
+    return impl->inputLock;
+}
+
+bool Rozevorozu_V2::hasWaveform() const noexcept
+{
+    const juce::ScopedLock lock (impl->inputLock);
+    return impl->hasWaveform;
+}
+
+Rozevorozu_V2::RenderState Rozevorozu_V2::getRenderState() const noexcept
+{
+    return impl->renderState;
+}
+
+juce::Timer& Rozevorozu_V2::getAnimationTimer() noexcept
+{
+    return *impl;
+}
+
+void Rozevorozu_V2::paint (juce::Graphics& g)
+{
+    impl->paint (g);
+}
+
+void Rozevorozu_V2::resized()
+{
+    impl->rebuildHexagon();
+}
+
+void Rozevorozu_V2::Impl::rebuildHexagon()
+{
+    const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
+    hexPath.clear();
+    vp::addPointyHexagon (hexPath, {w * 0.5f, h * 0.5f}, juce::jmin (w, h) * 0.47f * 0.9f);
+
+    if (w <= 0.0f || h <= 0.0f || !stars.empty())
+        return;
+    const bool open = hexPath.isEmpty();
+    for (int attempt = 0; attempt < 960 && stars.size() < 120; ++attempt)
+    {
+        const float x = unit (rng) * w;
+        const float y = unit (rng) * h;
+        if (!open && !hexPath.contains (x, y))
+            continue;
+        Star star;
+        star.position = {x, y};
+        star.twinkle = 0.2f + 0.8f * unit (rng);
+        star.alpha = (0.6f + 0.8f * unit (rng)) * 0.18f;
+        stars.push_back (star);
+    }
+}
+
+void Rozevorozu_V2::Impl::timerCallback()
+{
+    if (!owner.isShowing())
+    {
+        lastTickSeconds = -1.0;
+        return;
+    }
+
+    constexpr float frame = 0.016666668f;
+    const double now = clock() / 1000.0;
+    const float dt = lastTickSeconds < 0.0 ? frame : (float)juce::jlimit (0.0, 0.05, now - lastTickSeconds);
+    lastTickSeconds = now;
+    const float f = dt / frame;
+
+    Inputs in;
+    bool waveformKnown = false;
+    {
+        const juce::ScopedLock lock (inputLock);
+        in = inputs;
+        waveformKnown = hasWaveform;
+    }
+
+    auto s = renderState;
+    s.time += dt;
+    s.phase = vp::fractionalPart (s.phase + 0.012f * dt);
+
+    const float warp01 = vp::unit (0.5f * in.warpAmount + 0.5f);
+    s.warpMix = vp::unit (0.5f * (0.5f * in.lfoPhases[0] + 0.5f) + 0.5f * warp01);
+    const float spread01 = vp::unit (in.unisonSpread);
+    const float energyTarget =
+        vp::unit (0.65f * std::abs (in.level) + 0.25f * spread01 + 0.1f * vp::unit (0.0625f * in.unisonVoices));
+    const float bloomTarget =
+        vp::unit (0.22f * (0.4f * std::abs (in.fmAmount) + 0.3f * warp01 + 0.3f * vp::unit (in.mutateAmount)));
+    const float complexity =
+        vp::unit (0.35f * std::abs (in.fmMagnitude) + 0.35f * std::abs (in.warpMagnitude) +
+                  0.2f * std::abs (in.mutateMagnitude) + 0.1f * vp::unit (0.25f * std::abs (in.cutoffMotion)));
+    const float trans = vp::unit (in.transient);
+    const float pitch01 = vp::unit (0.5f * juce::jlimit (-1.0f, 1.0f, in.pitchOffset / 2400.0f) + 0.5f);
+    const float k = 0.9f + 0.20000005f * pitch01;
+
+    const float d = std::pow (0.82f, f);
+    s.peak = d * s.peak + juce::jmax (trans, complexity) * (1.0f - d) / 0.18f * 0.2f;
+    const float e = std::pow (0.9f, f), b = std::pow (0.86f, f);
+    s.energy = s.energy * e + (1.0f - e) * energyTarget * k;
+    s.bloom = s.bloom * b + (1.0f - b) * bloomTarget;
+
+    if (trans > 0.5f && s.lastTransient <= 0.5f)
+        s.pulse = juce::jmin (s.pulse + 0.2f * k, 1.0f);
+    s.pulse *= e;
+    s.lastTransient = trans;
+
+    s.tone = vp::unit (0.6f * vp::unit (0.5f * in.mutateAmount + 0.5f) + 0.4f * warp01);
+    s.spread = spread01;
+    s.voices = juce::jlimit (1.0f, 8.0f, in.unisonVoices);
+    s.intensity = waveformKnown ? vp::unit (0.78f * juce::jmax (energyTarget, 1.6f * s.peak) + 0.22f) : 0.12f;
+
+    renderState = s;
+    if (owner.isShowing() && s.intensity > 0.001f)
+        owner.repaint();
+}
+
+void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
+{
+    const auto s = renderState;
+    if (s.intensity <= 0.001f)
+        return;
+
+    std::array<float, 4> lfo;
+    float cutoffHz = 20000.0f, resonance = 0.0f;
+    bool waveformKnown = false;
+    {
+        const juce::ScopedLock lock (inputLock);
+        lfo = inputs.lfoPhases;
+        cutoffHz = inputs.cutoffHz;
+        resonance = inputs.resonance;
+        waveformKnown = hasWaveform;
+        if (waveformKnown)
+            paintWaveform = waveform;
+    }
+
+    const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
+    const juce::Point<float> c (w * 0.5f, h * 0.5f);
+    const float R = 0.47f * juce::jmin (w, h);
+    const float a = juce::jmin (s.intensity, 1.0f);
+    const float t = s.time, phi = s.phase, B = s.bloom, E = s.energy;
+    const auto colourA = owner.colourA, colourB = owner.colourB;
+    const auto white = juce::Colours::white;
+    const bool open = hexPath.isEmpty();
+
+    // 1. Stars.
+    for (const auto& star : stars)
+    {
+        const float theta = phi * vp::twoPi * 0.06f * star.twinkle;
+        const auto q = star.position + juce::Point<float> (std::cos (theta), std::sin (theta)) * (12.0f * star.twinkle);
+        if (!open && !hexPath.contains (q))
+            continue;
+        const float side = (1.0f - star.twinkle) * 1.25f + 1.0f;
+        g.setColour (vp::at (white, star.alpha * a));
+        g.fillRect (juce::Rectangle<float> (q.x, q.y, side, side));
+    }
+
+    // 2. LFO constellation.
+    {
+        const float L = 1.1f * R;
+        const std::array<juce::Point<float>, 4> bases{
+            juce::Point<float> (c.x, c.y - L / 2.0f), juce::Point<float> (c.x + L / 2.0f, c.y - L / 2.0f),
+            juce::Point<float> (c.x, c.y + L / 2.0f), juce::Point<float> (c.x - L / 2.0f, c.y - L / 2.0f)};
+        std::array<juce::Point<float>, 4> nodes;
+        for (size_t i = 0; i < 4; ++i)
+            nodes[i] = vp::polar (bases[i], 12.0f, vp::twoPi * lfo[i]);
+        g.setColour (vp::at (white, 0.28f * a));
+        for (const auto& node : nodes)
+            g.fillEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre (node));
+        for (size_t i = 0; i < 4; ++i)
+            g.drawLine ({nodes[i], nodes[(i + 1) % 4]}, 0.6f);
+    }
+
+    // 3. Unison satellites.
+    {
+        const int n = juce::jlimit (1, 8, vp::nearestInt (s.voices));
+        const float r0 = (0.4f * s.spread + 1.12f) * R;
+        g.setColour (vp::at (colourB, 0.35f * a));
+        for (int i = 0; i < n; ++i)
+        {
+            const float u = (float)i / (float)n;
+            const float theta = ((0.4f * B + 0.4f) * phi + u) * vp::twoPi + 0.06f * std::sin ((0.8f * u + 0.5f) * t);
+            const float r = (0.07f * std::sin (6.28f * u + 0.7f * t) + 0.93f) * r0;
+            vp::fillCircle (g, vp::polar (c, r, theta), (9.0f * B + 3.0f) / 2.0f);
+        }
+    }
+
+    // 4. Ring; 5. breathing ring.
+    g.setColour (vp::at (colourB, 0.32f * a));
+    vp::strokeCircle (g, c, R, 1.25f);
+    shape.clear();
+    shape.preallocateSpace (3 * 129 + 1);
+    for (int j = 0; j <= 128; ++j)
+    {
+        const float theta = (float)j / 128.0f * vp::twoPi;
+        const auto p = vp::polar (c, (0.03f * B * std::sin (8.0f * theta + 1.2f * t) + 1.0f) * R, theta);
+        if (j == 0)
+            shape.startNewSubPath (p);
+        else
+            shape.lineTo (p);
+    }
+    g.setColour (vp::at (colourB, 0.35f * B + 0.25f));
+    g.strokePath (shape, vp::sharpStroke (1.0f));
+
+    // 6. Sparks.
+    if (const int sparks = vp::nearestInt (8.0f * B); sparks > 0)
+    {
+        const int n = juce::jlimit (1, 8, sparks);
+        g.setColour (vp::at (colourA, 0.4f * a).withRotatedHue (0.2f * s.tone));
+        for (int i = 0; i < n; ++i)
+        {
+            if (0.01f * B > unit (rng))
+                continue;
+            const float v = (float)i / (float)n;
+            const float theta =
+                (0.15f * std::sin (3.7f * v + 0.8f * t) + v) * vp::twoPi + 0.4f * std::sin (2.1f * v + t);
+            const float r = (0.04f * std::sin (5.0f * v + 0.6f * t) + 0.96f) * 1.24f * R;
+            const float size = (0.6f * B + 0.8f) * 8.0f;
+            const auto p = vp::polar (c, r, theta);
+            shape.clear();
+            for (int k = 0; k < 3; ++k)
+            {
+                const auto corner = vp::polar (p, size, theta + (float)k * vp::twoPi / 3.0f);
+                if (k == 0)
+                    shape.startNewSubPath (corner);
+                else
+                    shape.lineTo (corner);
+            }
+            shape.closeSubPath();
+            g.strokePath (shape, juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered));
+        }
+    }
+
+    // 7. Bloom rings.
+    if (const float O = vp::unit (B); O > 0.001f)
+    {
+        const float r1 = (0.1f * O + 0.9f) * R;
+        g.setColour (vp::at (colourB, 0.26f * O));
+        vp::strokeCircle (g, c, r1, 1.4f * O + 0.6f);
+        const int m = juce::jlimit (4, 9, vp::nearestInt (5.0f * O + 4.0f));
+        g.setColour (colourB);
+        for (int i = 0; i < m; ++i)
+        {
+            const float v = (float)i / (float)m;
+            const float theta = (0.08f * std::sin (3.0f * v + 0.5f * t) + phi + v) * vp::twoPi;
+            vp::fillCircle (g, vp::polar (c, (0.03f * std::sin (7.0f * v + 0.9f * t) + 0.97f) * r1, theta),
+                            (7.0f * O + 3.0f) / 2.0f);
+        }
+    }
+
+    // 8. Outer hexagon.
+    {
+        const float Rh = 0.47f * juce::jmin (w, h) * (0.04f * std::sin (vp::twoPi * phi) + 0.88f) *
+                         (0.04f * std::sin (3.0f * vp::twoPi * phi) + 1.0f);
+        shape.clear();
+        for (int k = 0; k < 6; ++k)
+        {
+            const float angle = 0.35f * phi + vp::pi / 6.0f + (float)k * vp::pi / 3.0f;
+            const auto p =
+                vp::polar (c, (0.98f + 0.02f * std::sin (t + vp::pi / 2.0f + (float)k * vp::pi)) * Rh, angle);
+            if (k == 0)
+                shape.startNewSubPath (p);
+            else
+                shape.lineTo (p);
+        }
+        shape.closeSubPath();
+        g.setColour (vp::at (colourB, 0.22f * a));
+        g.strokePath (shape, juce::PathStrokeType (1.25f, juce::PathStrokeType::mitered));
+    }
+
+    if (!waveformKnown)
+        return;
+
+    // 9. Waveform flower.
+    const auto base = vp::at (colourA, 0.92f * a);
+    {
+        const int layers = juce::jlimit (1, 8, vp::nearestInt (s.voices));
+        const float e = vp::unit (E);
+        const float fillAlpha = juce::jlimit (0.06f, 0.35f, 0.16f * e + 0.25f / (float)layers);
+        for (int l = 0; l < layers; ++l)
+        {
+            const float offset = vp::twoPi * phi + 0.12f * s.spread * (float)l;
+            const auto Cl = base.withMultipliedBrightness (0.92f - 0.06f * (float)l);
+            const float rl = (1.0f - 0.35f * s.spread * (float)l / (float)layers) * R;
+            lines.clear();
+            for (int i = 0; i < 256; ++i)
+            {
+                flowerRadii[(size_t)i] = ((0.5f * paintWaveform[(size_t)i] + 0.5f) * 0.26f * e + 0.84f) * rl;
+                const auto p = vp::polar (c, flowerRadii[(size_t)i], offset + (float)i * vp::pi / 3.0f);
+                if (i == 0)
+                    lines.startNewSubPath (p);
+                else
+                    lines.lineTo (p);
+            }
+            lines.closeSubPath();
+            // The outline covers what the path fills, for much less rasterising.
+            const bool outlined = OrluneUI::buildSixRayFlowerOutline (shape, c, offset, flowerRadii.data(), 256);
+            g.setGradientFill (juce::ColourGradient (vp::at (Cl.brighter (0.9f), fillAlpha), c,
+                                                     vp::at (Cl.darker (0.7f), fillAlpha),
+                                                     c.translated (0.65f * rl, 0.65f * rl), true));
+            g.fillPath (outlined ? shape : lines);
+
+            g.setColour (vp::at (white, 0.28f * fillAlpha));
+            g.strokePath (lines, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered));
+        }
+    }
+
+    // 10. Core glow; 11. spokes.
+    const float coreR = (0.06f * B + 0.14f * E + 0.18f + 0.02f * std::sin (2.0734513f * t)) * R;
+    {
+        const auto glow =
+            vp::at (base.withRotatedHue (0.3f * s.tone).brighter (0.5f * B + 1.1f), vp::unit (0.38f * E + 0.5f));
+        g.setGradientFill (
+            juce::ColourGradient (glow, c, glow.darker (0.85f), c.translated (0.55f * coreR, 0.55f * coreR), true));
+        vp::fillCircle (g, c, coreR);
+
+        const int n = juce::jlimit (6, 18, vp::nearestInt (24.0f * B + 6.0f));
+        g.setColour (vp::at (white, 0.12f * B + 0.06f));
+        for (int i = 0; i < n; ++i)
+        {
+            const float angle = (float)i / (float)n * vp::twoPi + 0.9f * phi;
+            g.drawLine ({vp::polar (c, 0.25f * coreR, angle), vp::polar (c, (0.25f * B + 0.6f) * coreR, angle)}, 1.0f);
+        }
+    }
+
+    // 12. Filter ring.
+    {
+        const float Z = vp::unit (0.25f * std::log10 (juce::jmax (cutoffHz, 10.0f)));
+        const float q = vp::unit (resonance);
+        const float rr = juce::jlimit (0.5f, 1.4f, 0.45f * Z + 0.7f) * (0.14f * E + 0.18f) * R;
+        const float Lt = (0.75f * Z + 0.25f) * rr;
+        g.setColour (vp::at (colourA, 0.25f * q + 0.15f));
+        for (int i = 0; i < 24; ++i)
+        {
+            const float angle = (float)i / 24.0f * vp::twoPi + phi * (0.6f + 1.2f * q);
+            const float length = (0.9f + 0.3f * 0.15f * std::sin (2.0f * t + 6.0f * (float)i / 24.0f)) * Lt;
+            g.drawLine ({vp::polar (c, rr, angle), vp::polar (c, rr + length, angle)}, 1.2f * q + 1.0f);
+        }
+        g.setColour (vp::at (colourA.brighter (0.6f), vp::unit (0.3f * q + 0.1f)));
+        vp::strokeCircle (g, c, rr, 1.5f * q + 1.0f);
+    }
+
+    // 13. Transient flash.
+    if (s.pulse >= 0.001f)
+    {
+        const float q = (0.6f * s.pulse + 0.4f) * R;
+        const auto flash = colourA.withRotatedHue (0.35f * s.tone);
+        const float A = (float)flash.getAlpha();
+        const std::array<std::pair<float, float>, 3> rings{std::pair{0.7f, 0.7f}, std::pair{0.8666667f, 0.6333333f},
+                                                           std::pair{1.0333333f, 0.5666667f}};
+        for (const auto& [radius, share] : rings)
+        {
+            g.setColour (flash.withAlpha ((juce::uint8)juce::jmin (255, vp::nearestInt (s.pulse * 0.35f * share * A))));
+            vp::fillCircle (g, c, radius * q);
+        }
+    }
+
+    // 14. Peak arms.
+    if (const float Pc = vp::unit (s.peak); Pc > 0.02f)
+    {
+        g.setColour (vp::at (colourB, 0.7f * Pc));
+        vp::strokeCircle (g, c, juce::jlimit (0.75f * R, 0.95f * R, (0.3f * Pc + 0.75f) * R), 1.4f);
+        const int n = juce::jlimit (2, 6, vp::nearestInt (4.0f * Pc + 2.0f));
+        constexpr float reach[5] = {0.15f, 0.3f, 0.45f, 0.6f, 0.75f};
+        g.setColour (vp::at (colourB, 0.55f * Pc + 0.25f));
+        for (int i = 0; i < n; ++i)
+        {
+            const float psi = (0.6f * (float)i + 1.0f) * vp::twoPi * phi;
+            shape.clear();
+            shape.startNewSubPath (vp::polar (c, 0.4f * R, psi));
+            for (int j = 1; j <= 5; ++j)
+            {
+                const float angle = psi + 0.35f * (float)j + 0.35f * std::sin (0.8f * psi + (float)j);
+                shape.lineTo (vp::polar (c, juce::jmin (0.95f * R, 0.4f * R + reach[j - 1] * Pc * R), angle));
+            }
+            g.strokePath (shape, juce::PathStrokeType (1.75f, juce::PathStrokeType::mitered));
+        }
+    }
+}

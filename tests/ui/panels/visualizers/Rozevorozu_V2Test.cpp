@@ -1,0 +1,179 @@
+#include "ui/panels/visualizers/Rozevorozu_V2.h"
+
+#include "ui/panels/visualizers/ClassicVisualizerFixture.h"
+#include "ui/foundation/ColourAlpha.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+struct ShownHexMandala
+{
+    orlune::test::classicviz::SteppedClock clock;
+    Rozevorozu_V2 mandala{clock.clock()};
+    orlune::test::classicviz::ShownPicture shown{mandala};
+
+    void tick (int ticks = 1)
+    {
+        for (int i = 0; i < ticks; ++i)
+        {
+            clock.advance (16.0);
+            mandala.getAnimationTimer().timerCallback();
+        }
+    }
+
+    int fillsInColour (juce::Colour colour)
+    {
+        return orlune::test::classicviz::fillsInColour (orlune::test::classicviz::recordPaint (mandala), colour);
+    }
+
+    int fillsWithRgbOf (juce::Colour colour)
+    {
+        int n = 0;
+        for (const auto& fill : orlune::test::classicviz::recordPaint (mandala))
+            n += orlune::test::classicviz::hasRgbOf (fill, colour) ? 1 : 0;
+        return n;
+    }
+
+    int gradientFills()
+    {
+        int n = 0;
+        for (const auto& fill : orlune::test::classicviz::recordPaint (mandala))
+            n += fill.fill.isGradient() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST (Rozevorozu_V2, WithoutAWaveformItDrawsOnlyItsOuterLayersAtTheFloorIntensity)
+{
+    ShownHexMandala h;
+    EXPECT_EQ (orlune::test::classicviz::inkPixels (orlune::test::ui::paintToImage (h.mandala)), 0);
+
+    h.mandala.updateWith ({}, juce::AudioBuffer<float> (1, 1)); // one sample is no waveform
+    h.tick();
+    EXPECT_FALSE (h.mandala.hasWaveform());
+    EXPECT_FLOAT_EQ (h.mandala.getRenderState().intensity, 0.12f);
+    EXPECT_GT (orlune::test::classicviz::inkPixels (orlune::test::ui::paintToImage (h.mandala)), 500);
+    // No flower, core glow (the gradients), filter ticks or other cool-colour layer.
+    EXPECT_EQ (h.gradientFills(), 0);
+    EXPECT_EQ (h.fillsWithRgbOf (h.mandala.colourA), 0);
+
+    h.mandala.updateWith ({}, orlune::test::classicviz::sawCycle());
+    h.tick();
+    EXPECT_TRUE (h.mandala.hasWaveform());
+    EXPECT_GT (h.mandala.getRenderState().intensity, 0.12f);
+    EXPECT_EQ (h.gradientFills(), 2); // one flower layer and the core glow
+    EXPECT_EQ (h.fillsInColour (OrluneUI::withAlphaAmount (h.mandala.colourA, 0.15f)), 24);
+}
+
+TEST (Rozevorozu_V2, AnUpdateMeetingABusyInputLockIsDropped)
+{
+    ShownHexMandala h;
+    auto t = ORLUNE::Visualization::VisualizerTelemetry{};
+    t.unisonVoices = 12;
+    const auto saw = orlune::test::classicviz::sawCycle();
+    {
+        const juce::ScopedLock held (h.mandala.getInputLock());
+        std::thread feeder ([&] { h.mandala.updateWith (t, saw); });
+        feeder.join(); // returns although the lock is held
+    }
+    h.tick();
+    EXPECT_FALSE (h.mandala.hasWaveform());
+    EXPECT_EQ (h.mandala.getRenderState().voices, 1.0f);
+
+    h.mandala.updateWith (t, saw);
+    h.tick();
+    EXPECT_TRUE (h.mandala.hasWaveform());
+    EXPECT_EQ (h.mandala.getRenderState().voices, 8.0f);
+}
+
+TEST (Rozevorozu_V2, UnisonVoicesSetTheSatellitesAndFlowerLayers)
+{
+    struct Case
+    {
+        int voices, drawn;
+    };
+    for (const auto c : {Case{0, 1}, Case{1, 1}, Case{5, 5}, Case{12, 8}})
+    {
+        ShownHexMandala h;
+        auto t = ORLUNE::Visualization::VisualizerTelemetry{};
+        t.unisonVoices = c.voices;
+        h.mandala.updateWith (t, orlune::test::classicviz::sawCycle());
+        h.tick();
+        const auto s = h.mandala.getRenderState();
+        EXPECT_EQ (s.voices, (float)c.drawn) << c.voices;
+        const auto satellite = OrluneUI::withAlphaAmount (h.mandala.colourB, 0.35f * juce::jmin (s.intensity, 1.0f));
+        EXPECT_EQ (h.fillsInColour (satellite), c.drawn) << c.voices;
+        EXPECT_EQ (h.gradientFills(), c.drawn + 1) << c.voices; // flower layers and the core glow
+    }
+}
+
+TEST (Rozevorozu_V2, TheFilterRingTreatsCutoffsAtOrBelowZeroAsTenHertz)
+{
+    ShownHexMandala h;
+    const auto saw = orlune::test::classicviz::sawCycle();
+    h.mandala.updateWith ({}, saw);
+    h.tick (3);
+    const auto ringWith = [&] (float cutoffHz)
+    {
+        auto t = ORLUNE::Visualization::VisualizerTelemetry{};
+        t.cutoffHz = cutoffHz;
+        h.mandala.updateWith (t, saw); // paint reads the cutoff as it arrives
+        const auto ringColour =
+            h.mandala.colourA.brighter (0.6f).withAlpha ((juce::uint8)juce::roundToInt (0.1f * 255.0f));
+        for (const auto& fill : orlune::test::classicviz::recordPaint (h.mandala))
+            if (fill.isColour (ringColour))
+                return fill.bounds;
+        return juce::Rectangle<float>();
+    };
+    const auto atTen = ringWith (10.0f);
+    ASSERT_FALSE (atTen.isEmpty());
+    EXPECT_EQ (ringWith (0.0f), atTen);
+    EXPECT_EQ (ringWith (-5.0f), atTen);
+    EXPECT_GT (ringWith (10000.0f).getWidth(), atTen.getWidth() + 1.0f);
+    EXPECT_EQ (ringWith (std::numeric_limits<float>::quiet_NaN()), ringWith (20000.0f));
+}
+
+TEST (Rozevorozu_V2, ATransientHeldHighFiresThePulseOnce)
+{
+    ShownHexMandala h;
+    auto t = ORLUNE::Visualization::VisualizerTelemetry{};
+    t.transient = 1.0f;
+    h.mandala.updateWith (t, orlune::test::classicviz::sawCycle());
+    h.tick();
+    float pulse = h.mandala.getRenderState().pulse;
+    EXPECT_NEAR (pulse, 0.2f * 0.9f, 1e-5f); // k = 1 at pitch 0, then one frame of decay
+    for (int i = 0; i < 5; ++i)
+    {
+        h.tick();
+        EXPECT_LT (h.mandala.getRenderState().pulse, pulse);
+        pulse = h.mandala.getRenderState().pulse;
+    }
+
+    t.transient = 0.5f;
+    h.mandala.updateWith (t, {});
+    h.tick();
+    t.transient = 1.0f;
+    h.mandala.updateWith (t, {});
+    h.tick();
+    EXPECT_GT (h.mandala.getRenderState().pulse, pulse);
+}
+TEST (Rozevorozu_V2, HiddenItFreezesAndComesBackOneFrameOn)
+{
+    ShownHexMandala h;
+    h.mandala.updateWith ({}, orlune::test::classicviz::sawCycle());
+    h.tick (3);
+    const auto before = h.mandala.getRenderState();
+
+    h.mandala.setVisible (false);
+    h.tick (10);
+    EXPECT_EQ (h.mandala.getRenderState().time, before.time);
+
+    h.clock.advance (5000.0);
+    h.mandala.setVisible (true);
+    h.tick();
+    EXPECT_NEAR (h.mandala.getRenderState().time - before.time, 1.0f / 60.0f, 1e-6f);
+}
+} // namespace
