@@ -1,4 +1,5 @@
 #include "AtlasTestFixtures.h"
+#include "ui/support/UiTestSupport.h"
 
 #include "ui/support/UiTestSupport.h"
 
