@@ -219,7 +219,9 @@ TEST_F (EditorOnboardingTest, TheWelcomeCardLeadsToTheToursOfThePagesItOpens)
             EXPECT_EQ (visibleCards (*editor), 0) << "nothing before the delay";
         }
         ASSERT_TRUE (waitForCard (*editor, synth ? 4 : 5));
-        EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - clicked, 240.0);
+        // JUCE's timer thread counts a new timer's delay from its own last wake, which may lie
+        // some milliseconds before the click: the tour can come that much early.
+        EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - clicked, 200.0);
         EXPECT_EQ (editor->currentPage, synth ? 0 : 5);
         EXPECT_EQ (visibleCards (*editor), 1);
         juce::Component* page = synth ? (juce::Component*)editor->synthPanel.get() : editor->forgePanel.get();

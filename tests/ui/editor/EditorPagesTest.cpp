@@ -402,38 +402,38 @@ TEST_F (EditorPagesTest, BayCardClickAppendsLeavesFocusOrDoesNothing)
         throw std::runtime_error ("no card");
     };
 
-    const int before = rack.getModuleCount();
+    const int before = rack.cards.size();
     ASSERT_EQ (before, rackEngine.getMirrorCount());
 
     card (Zuzorudiv::Delay).onClick();
-    ASSERT_EQ (rack.getModuleCount(), before + 1);
+    ASSERT_EQ (rack.cards.size(), before + 1);
     EXPECT_EQ (rackEngine.getMirrorCount(), before + 1);
     EXPECT_EQ (rackEngine.getMirrorEntry (before).type, "Delay");
-    const auto delayId = rack.getChain().back().id;
+    const auto delayId = rack.cards.getLast()->moduleId;
 
     // A delay in focus: the delay card only leaves focus.
     rack.enterFocus (delayId);
     ASSERT_NE (rack.getFocusedModule(), nullptr);
     card (Zuzorudiv::Delay).onClick();
     EXPECT_EQ (rack.getFocusedModule(), nullptr);
-    EXPECT_EQ (rack.getModuleCount(), before + 1);
+    EXPECT_EQ (rack.cards.size(), before + 1);
 
     // A reverb in focus: the delay card does nothing.
     card (Zuzorudiv::Reverb).onClick();
-    ASSERT_EQ (rack.getModuleCount(), before + 2);
-    const auto reverbId = rack.getChain().back().id;
+    ASSERT_EQ (rack.cards.size(), before + 2);
+    const auto reverbId = rack.cards.getLast()->moduleId;
     rack.enterFocus (reverbId);
     card (Zuzorudiv::Delay).onClick();
     ASSERT_NE (rack.getFocusedModule(), nullptr);
-    EXPECT_EQ (rack.getFocusedModule()->id, reverbId);
-    EXPECT_EQ (rack.getModuleCount(), before + 2);
+    EXPECT_EQ (rack.getFocusedModule()->moduleId, reverbId);
+    EXPECT_EQ (rack.cards.size(), before + 2);
     EXPECT_EQ (rackEngine.getMirrorCount(), before + 2);
 
     // An edit from elsewhere (undo, a restore) reaches the rack through the change message.
     processor->removeModule (reverbId);
     processor->removeModule (delayId);
     processor->sendSynchronousChangeMessage();
-    EXPECT_EQ (rack.getModuleCount(), before);
+    EXPECT_EQ (rack.cards.size(), before);
     EXPECT_EQ (rack.getFocusedModule(), nullptr);
 }
 
