@@ -60,6 +60,41 @@ void BM_HexMandalaPaint (benchmark::State& state)
 }
 BENCHMARK (BM_HexMandalaPaint)->Arg (1)->Arg (7)->Unit (benchmark::kMillisecond);
 
+// The same with a waveform that changes every frame (a knob being turned), so the flower's
+// shapes are rebuilt for every paint: one tick and one paint per iteration.
+void BM_HexMandalaChangingPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const orlune::test::classicviz::SteppedClock clock;
+    Rozevorozu_V2 hexMandala (clock.clock());
+    const auto saw = orlune::test::classicviz::sawCycle();
+    auto shifted = saw;
+    shifted.applyGain (0.9f);
+    auto record = orlune::test::classicviz::busyRecord();
+    record.unisonVoices = (int)state.range (0);
+    const orlune::test::classicviz::ShownPicture shown (hexMandala);
+    bool odd = false;
+    const auto feedOneFrame = [&]
+    {
+        clock.advance (16.0);
+        hexMandala.updateWith (record, (odd = !odd) ? shifted : saw);
+        hexMandala.getAnimationTimer().timerCallback();
+    };
+    for (int i = 0; i < 60; ++i)
+        feedOneFrame();
+
+    juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        feedOneFrame();
+        image.clear (image.getBounds());
+        juce::Graphics g (image);
+        hexMandala.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (BM_HexMandalaChangingPaint)->Arg (7)->Unit (benchmark::kMillisecond);
+
 void BM_OrreryPaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;

@@ -2,12 +2,6 @@
 
 namespace orlune::intent
 {
-namespace
-{
-// A request in flight is aborted first; curl notices within about a second.
-constexpr int kStopTimeoutMs = 2000;
-} // namespace
-
 VelmiraDataSubmitter::VelmiraDataSubmitter()
     : juce::Thread ("OrluneVelmiraDataSubmitter")
 {
@@ -34,7 +28,10 @@ bool VelmiraDataSubmitter::stop()
     signalThreadShouldExit();
     request.cancel();
     wakeEvent.signal();
-    return stopThread (kStopTimeoutMs);
+    // A request in flight is aborted first (curl notices within about a second); the thread
+    // is then waited for, never killed: a killed thread can leave its locks held and end the
+    // process, and a loaded machine may take a while to schedule its last steps.
+    return waitForThreadToExit (-1);
 }
 
 void VelmiraDataSubmitter::wakeUp()

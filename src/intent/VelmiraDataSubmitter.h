@@ -83,8 +83,8 @@ public:
 
     // Message thread. Starts the thread once; a second call does nothing until stop().
     void start();
-    // Message thread. Aborts a request in flight and waits up to 2 s for the thread to end.
-    // True when it ended by itself (it is killed only when it did not).
+    // Message thread. Aborts a request in flight and waits for the thread to end, which it
+    // does within one step of its loop; it is never killed. True once it has ended.
     bool stop();
     // Any thread. Starts a pass now, or right after the one that is running.
     void wakeUp();

@@ -9,6 +9,28 @@
 
 namespace orlune::online
 {
+namespace
+{
+// JUCE's pool tells its idle thread to exit without waking it and kills it 500 ms later, so
+// a thread asleep in its 500 ms idle wait is killed whenever it wakes a little late. Here a
+// job of the pool tells the thread to exit, which wakes it, and the thread is waited for: the
+// pool's own stop then finds it ended.
+void endPoolThread (juce::ThreadPool& pool)
+{
+    juce::Thread* thread = nullptr;
+    juce::WaitableEvent told;
+    pool.addJob (
+        [&thread, &told]
+        {
+            thread = juce::Thread::getCurrentThread();
+            thread->signalThreadShouldExit();
+            told.signal();
+        });
+    told.wait (-1);
+    thread->waitForThreadToExit (-1);
+}
+} // namespace
+
 PresetPreviewEngine::LoadJob::LoadJob (PresetPreviewEngine& owner, std::uint64_t id, juce::String address)
     : juce::ThreadPoolJob (kJobName)
     , engine (owner)
@@ -40,7 +62,8 @@ PresetPreviewEngine::PresetPreviewEngine (const juce::StringArray& approvedHosts
 PresetPreviewEngine::~PresetPreviewEngine()
 {
     invalidateAndStop();
-    pool.removeAllJobs (true, 5000);
+    if (pool.removeAllJobs (true, 5000))
+        endPoolThread (pool);
 
     // No audio block may still read a buffer once it is freed.
     audioView.store (nullptr);

@@ -225,6 +225,44 @@ int OrluneEQModRouting::releaseOwner (const std::string& persistentId)
     return released;
 }
 
+int OrluneEQModRouting::moveOwnerToLane (const std::string& persistentId, int lane)
+{
+    auto* owner = findOwnerByPersistentIdMutable (persistentId);
+    if (owner == nullptr || lane < 0 || lane >= kNumLanes)
+        return -1;
+    const int oldLane = owner->lane;
+    if (oldLane == lane)
+        return 0;
+    auto& target = owners[(size_t)lane];
+    if (target.active)
+        return -1;
+
+    BankWriteTransaction transaction (*this);
+    target = *owner;
+    target.lane = lane;
+    *owner = {};
+    if (oldLane >= 0 && oldLane < kNumLanes)
+    {
+        auto& oldCell = laneCells[(size_t)oldLane];
+        oldCell.active.store (0);
+        oldCell.ownerToken.store (0);
+        oldCell.generation.store (0);
+    }
+    auto& newCell = laneCells[(size_t)lane];
+    newCell.ownerToken.store (target.ownerToken);
+    newCell.generation.store (target.generation);
+    newCell.active.store (1);
+
+    int moved = 0;
+    for (auto& cell : cells)
+        if (cell.ownerToken.load() == target.ownerToken && cell.bound.load() != 0)
+        {
+            cell.lane.store (lane);
+            ++moved;
+        }
+    return moved;
+}
+
 OrluneEQModRouting::OwnerRecord* OrluneEQModRouting::findOwnerByPersistentIdMutable (const std::string& persistentId)
 {
     if (persistentId.empty())

@@ -147,6 +147,12 @@ public:
     // (also added to the released-route count). Message thread.
     int releaseOwner (const std::string& persistentId);
 
+    // Moves the id's owner to the free `lane` 0..7 with its token, and re-points the routes
+    // bound to it there, inside one bank write. Returns the number of re-pointed routes, or -1
+    // when the id names no single owner or the lane is taken by another. An owner already on
+    // the lane stays (0). Message thread.
+    int moveOwnerToLane (const std::string& persistentId, int lane);
+
     // The one active owner with this id, or null (also for an empty id or an id two owners
     // share). Message thread.
     OwnerRecord* findOwnerByPersistentIdMutable (const std::string& persistentId);

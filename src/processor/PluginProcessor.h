@@ -475,6 +475,12 @@ public:
     // `lane` and registers the owner. Returns the new instance id, or "" when the lane is
     // outside 0..7 or taken, the chain is full, or registration fails (nothing is left behind).
     juce::String createOrluneEQLogicalOwner (int chainIndex, int lane);
+    // Moves the instance to `lane` after the rack gave its module another lane: its chain
+    // slot (to chain position `chainPosition` at most) and module state take the lane, and so
+    // does every route bound to it, in the state and in the route bank (one bank write); the
+    // old lane's analyzer is reset and the new one bound. Stops, changing nothing, when the id
+    // names no single owner or another owner holds the lane. Sends a change message.
+    void moveOrluneEQInstanceToLane (const juce::String& instanceId, int lane, int chainPosition);
     // Removes the owner and releases the routes bound to it: their EQ destination goes to Off
     // and their EQ descriptions go. False, changing nothing, for an id that names no single owner.
     bool deleteOrluneEQLogicalOwner (const juce::String& instanceId);

@@ -76,16 +76,20 @@ TEST_F (GlobalUiProps, AWriteReachesTheDiskAQuarterSecondLater)
     auto& props = getGlobalUiProps();
     const auto start = now();
     props.setValue ("uiHeaderPage", 3);
+    EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "<absent>") << "saved at once";
 
+    // The save runs on JUCE's timer, whose thread counts a new timer down from its own last
+    // wake, up to one 100 ms wait before the timer started: the 250 ms can end 100 ms early.
+    constexpr double earliestSaveMs = 250.0 - 100.0 - 10.0;
     orlune::test::pumpMessagesFor (100);
     // A loaded machine may have pumped past the delay; only then may the file exist.
-    if (now() - start < 240.0)
+    if (now() - start < earliestSaveMs)
     {
         EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "<absent>") << "saved before the delay";
     }
 
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return valueOnDisk ("uiHeaderPage") == "3"; }, 5000));
-    EXPECT_GE (now() - start, 240.0);
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return valueOnDisk ("uiHeaderPage") == "3"; }));
+    EXPECT_GE (now() - start, earliestSaveMs);
 }
 
 TEST_F (GlobalUiProps, AWriteJustBeforeExitIsSavedByTheExitAndReadBackNextTime)
@@ -122,7 +126,7 @@ TEST_F (GlobalUiProps, WithoutAFileReadsGiveDefaultsAndTheFirstSaveCreatesFolder
     EXPECT_FALSE (settingsFile().getParentDirectory().exists()) << "reading creates nothing";
 
     props.setValue ("uiMacroOpen", true);
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return settingsFile().existsAsFile(); }, 5000));
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return settingsFile().existsAsFile(); }));
     EXPECT_EQ (valueOnDisk ("uiMacroOpen"), "1");
 }
 

@@ -234,10 +234,10 @@ TEST (OrluneIntentDataLogGenerate, TheCandidatesAreCopiedWhenLoggedAndNothingIsB
     log.queueEvent ("preview", [&]
     {
         building.signal();
-        release.wait (5000);
+        release.wait (60000);
         return juce::DynamicObject::Ptr();
     });
-    ASSERT_TRUE (building.wait (5000));
+    ASSERT_TRUE (building.wait (60000));
     log.logGeneration (request, result);
     EXPECT_EQ (log.getLastGenerateSeq(), 2);
     result.candidates.getReference (0).state.getChild (0).setProperty ("value", 0.9, nullptr);

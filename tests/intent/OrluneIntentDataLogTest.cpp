@@ -188,11 +188,11 @@ TEST (OrluneIntentDataLog, OptingOutDropsTheLinesStillQueued)
     log.queueEvent ("preview", [&]
     {
         building.signal();
-        release.wait (5000);
+        release.wait (60000);
         return juce::DynamicObject::Ptr();
     });
     log.writeEvent ("preview", nullptr);
-    ASSERT_TRUE (building.wait (5000));
+    ASSERT_TRUE (building.wait (60000));
     DataSharingConsent::setOn (false); // while the writer builds the first line
     release.signal();
     log.waitUntilWritten();

@@ -543,7 +543,8 @@ TEST_F (IntentEngineTest, PromptsDoWhatTheirWordsSayInEveryCandidate)
 TEST_F (IntentEngineTest, ASeedWithoutFiniteValuesFailsEveryAttemptWithItsReason)
 {
     auto unreadable = wholeSound().createCopy();
-    for (const auto& row : IntentParameterCatalog().rows())
+    const IntentParameterCatalog catalog;
+    for (const auto& row : catalog.rows())
         if (auto child = findParamChild (unreadable, row.id); child.isValid())
             writeParamChildValue (child, std::numeric_limits<double>::quiet_NaN());
 

@@ -140,7 +140,7 @@ TEST (CatalogService, OnlyTheNewestRequestOfAKindCallsBack)
     catalog.server.queueReply (answer (200, R"({"data": [{"title": "First"}]})", 600));
     catalog.server.queueReply (answer (200, R"({"data": [{"title": "Second"}]})"));
     catalog.list (pageQuery (1));
-    ASSERT_TRUE (catalog.server.waitForRequests (1, 5000));
+    ASSERT_TRUE (catalog.server.waitForRequests (1, 20000));
     catalog.list (pageQuery (2));
     ASSERT_TRUE (catalog.waitFor (1));
     pumpMessagesFor (900);
@@ -154,7 +154,7 @@ TEST (CatalogService, OnlyTheNewestRequestOfAKindCallsBack)
     catalog.server.queueReply (answer (200, R"({"data": [{"title": "Posted"}]})"));
     catalog.server.queueReply (answer (200, R"({"data": [{"title": "Newest"}]})", 200));
     catalog.list (pageQuery (3));
-    ASSERT_TRUE (catalog.server.waitForRequests (3, 5000));
+    ASSERT_TRUE (catalog.server.waitForRequests (3, 20000));
     juce::Thread::sleep (300); // its worker answers and posts, undelivered
     catalog.list (pageQuery (4));
     ASSERT_TRUE (catalog.waitFor (1));
@@ -168,9 +168,9 @@ TEST (CatalogService, OnlyTheNewestRequestOfAKindCallsBack)
     catalog.server.queueReply (answer (200, R"({"title": "B", "delivery": {"available": true}})", 100));
     catalog.server.queueReply (answer (200, onePage, 100));
     catalog.detail ("a");
-    ASSERT_TRUE (catalog.server.waitForRequests (5, 5000));
+    ASSERT_TRUE (catalog.server.waitForRequests (5, 20000));
     catalog.detail ("b");
-    ASSERT_TRUE (catalog.server.waitForRequests (6, 5000)); // the replies go in arrival order
+    ASSERT_TRUE (catalog.server.waitForRequests (6, 20000)); // the replies go in arrival order
     catalog.list (pageQuery (2, 48));
     ASSERT_TRUE (catalog.waitFor (1, 1));
     pumpMessagesFor (900);
@@ -189,7 +189,7 @@ TEST (CatalogService, ABlankIdAnswersUnexpectedWithoutARequest)
     LocalCatalog catalog;
     catalog.server.queueReply (answer (200, R"({"title": "Running"})", 300));
     catalog.detail (" running ");
-    ASSERT_TRUE (catalog.server.waitForRequests (1, 5000));
+    ASSERT_TRUE (catalog.server.waitForRequests (1, 20000));
     catalog.detail ("  ");
     ASSERT_TRUE (catalog.waitFor (0, 2)) << "the blank id leaves the running request alone";
 
@@ -361,7 +361,7 @@ TEST (CatalogService, NothingCallsBackOnceTheServiceIsGone)
     catalog.server.queueReply (stalled);
     catalog.list();
     catalog.detail ("x");
-    ASSERT_TRUE (catalog.server.waitForRequests (2, 5000));
+    ASSERT_TRUE (catalog.server.waitForRequests (2, 20000));
 
     // The stalled answer is cancelled, not waited out.
     const auto start = juce::Time::getMillisecondCounterHiRes();

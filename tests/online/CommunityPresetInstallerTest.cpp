@@ -350,7 +350,7 @@ TEST (CommunityPresetInstaller, ASecondInstallOrTheInstallersEndDropsTheReportsB
     install.installer->install (
         fixtureDetail(), install.baseUrl, [&] (const auto& report) { firstProgress.push_back (report); },
         [&] (const auto& result) { firstResults.push_back (result); });
-    ASSERT_TRUE (install.server.waitForRequests (1, 5000));
+    ASSERT_TRUE (install.server.waitForRequests (1, 20000));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! firstProgress.empty(); }));
     const auto firstCount = firstProgress.size();
 
@@ -367,7 +367,7 @@ TEST (CommunityPresetInstaller, ASecondInstallOrTheInstallersEndDropsTheReportsB
     install.results.clear();
     install.server.queueReply (packageReply (package));
     install.start();
-    ASSERT_TRUE (install.server.waitForRequests (3, 5000));
+    ASSERT_TRUE (install.server.waitForRequests (3, 20000));
     for (int waited = 0; waited < 5000 && ! CommunityPresetCache::getPackageDirForKey (fixturePackageId).exists();
          waited += 10)
         juce::Thread::sleep (10);

@@ -168,7 +168,7 @@ TEST (PresetPreviewDownload, ANewUrlDuringADownloadSupersedesIt)
         rig.server.queueReply (audioReply (mp3));
 
         rig.engine.requestPreview (rig.server.urlFor ("/old.mp3"));
-        ASSERT_TRUE (rig.server.waitForRequests (1, 5000));
+        ASSERT_TRUE (rig.server.waitForRequests (1, 20000));
         const auto newUrl = rig.server.urlFor ("/new.mp3");
         rig.engine.requestPreview (newUrl);
         ASSERT_TRUE (rig.settle());

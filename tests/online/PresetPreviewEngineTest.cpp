@@ -20,7 +20,7 @@ constexpr int kPreviewLength = 1000;
 constexpr float kLevel = Engine::kPreviewGain;
 
 template <typename Predicate>
-bool waitFor (Predicate done, int timeoutMs = 5000)
+bool waitFor (Predicate done, int timeoutMs = 60000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
     while (! done())

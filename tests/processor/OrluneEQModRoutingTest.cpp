@@ -185,6 +185,39 @@ TEST (OrluneEQModRouting, OwnersAndBindings)
     EXPECT_FALSE (routing.readRoute (1).isEqRoute());
 }
 
+// Moving an owner to a free lane takes its token and its bound routes along, which stay
+// live there; a taken lane, an unknown id or a lane outside 0..7 moves nothing.
+TEST (OrluneEQModRouting, OwnerMovesToAFreeLaneWithItsRoutes)
+{
+    OrluneEQModRouting routing;
+    const auto token = routing.registerOwner (1, "x");
+    ASSERT_NE (routing.registerOwner (4, "y"), 0u);
+    routing.writeRouteField (0, Field::source, 2.0f);
+    ASSERT_TRUE (routing.refreshRouteBinding (0, "x", 7, 1));
+    routing.writeRouteField (1, Field::source, 2.0f);
+    ASSERT_TRUE (routing.refreshRouteBinding (1, "y", 7, 4));
+
+    EXPECT_EQ (routing.moveOwnerToLane ("x", 4), -1) << "lane taken";
+    EXPECT_EQ (routing.moveOwnerToLane ("z", 5), -1) << "no such owner";
+    EXPECT_EQ (routing.moveOwnerToLane ("x", 8), -1);
+    EXPECT_EQ (routing.moveOwnerToLane ("x", 1), 0) << "already there";
+    ASSERT_EQ (routing.findOwnerByPersistentIdMutable ("x")->lane, 1);
+
+    const auto versionBefore = routing.getVersion (0);
+    EXPECT_EQ (routing.moveOwnerToLane ("x", 6), 1);
+    const auto* owner = routing.findOwnerByPersistentIdMutable ("x");
+    ASSERT_NE (owner, nullptr);
+    EXPECT_EQ (owner->lane, 6);
+    EXPECT_EQ (owner->ownerToken, token);
+    EXPECT_GT (routing.getVersion (0), versionBefore);
+    EXPECT_EQ (routing.getBankBusy(), 0);
+    const auto moved = routing.readRoute (0);
+    EXPECT_EQ (moved.lane, 6);
+    EXPECT_TRUE (moved.isEqRoute()) << "the route stays live on its owner's new lane";
+    EXPECT_EQ (routing.readRoute (1).lane, 4) << "another owner's route stays";
+    EXPECT_NE (routing.registerOwner (1, "w"), 0u) << "the old lane is free again";
+}
+
 // The push reads owners' routes without touching the heap.
 TEST (OrluneEQModRouting, ThePushNeverAllocates)
 {

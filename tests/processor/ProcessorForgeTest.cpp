@@ -1,5 +1,6 @@
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
+#include "support/ProcessCpuTime.h"
 #include "support/TempFolder.h"
 #include "support/WallClockLimits.h"
 
@@ -220,8 +221,14 @@ TEST (ProcessorForge, TeardownWhileRenderingJoinsTheWorker)
                                                                        && c.completedForge == round;
                                                             }));
 
+        // A worker that went on rendering would spend seconds of CPU time as well as of wall
+        // time; the CPU time is the figure a loaded machine cannot stretch.
         const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto cpuStart = orlune::test::processCpuMilliseconds();
         processor.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0 * orlune::test::wallClockLimit (2.0));
+        const auto wallMs = juce::Time::getMillisecondCounterHiRes() - start;
+        const auto cpuMs = orlune::test::processCpuMilliseconds() - cpuStart;
+        EXPECT_LT (std::min (wallMs, cpuMs), 1000.0 * orlune::test::wallClockLimit (2.0))
+            << wallMs << " ms of wall time, " << cpuMs << " ms of CPU time";
     }
 }

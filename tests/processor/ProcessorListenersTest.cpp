@@ -264,7 +264,7 @@ TEST (ProcessorListeners, TableChangesOffTheMessageThreadAreFollowedThere)
     EXPECT_EQ (forgeMode(), 1.0f);
 
     ASSERT_TRUE (orlune::test::pumpMessagesUntil (
-        [&] { return voice->getWavetableOsc (0).getInstalledWavetable() == after.get(); }, 2000));
+        [&] { return voice->getWavetableOsc (0).getInstalledWavetable() == after.get(); }));
     EXPECT_EQ (forgeMode(), 0.0f); // another table ends the Dedav mode
 }
 
@@ -298,5 +298,5 @@ TEST (ProcessorListeners, TableChangesOffTheMessageThreadDuringALoadKeepTheLoade
     std::thread later ([&] { setRaw (processor, "OSC1_WT_TABLE", 14.0f); });
     later.join();
     ASSERT_TRUE (orlune::test::pumpMessagesUntil (
-        [&] { return tree.getRawParameterValue ("osc1_forge_mode")->load() == 0.0f; }, 2000));
+        [&] { return tree.getRawParameterValue ("osc1_forge_mode")->load() == 0.0f; }));
 }

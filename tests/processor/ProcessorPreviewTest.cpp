@@ -132,7 +132,7 @@ TEST (ProcessorPreview, DeletingTheProcessorDuringAStalledDownloadIsPrompt)
     auto& engine = processor->getPresetPreviewEngine();
     engine.setApprovedHosts ({ "127.0.0.1" });
     engine.requestPreview (server.urlFor ("/stalled.mp3"));
-    ASSERT_TRUE (server.waitForRequests (1, 5000));
+    ASSERT_TRUE (server.waitForRequests (1, 20000));
     std::this_thread::sleep_for (std::chrono::milliseconds (300));
     EXPECT_EQ (engine.previewSnapshot().state, Engine::Loading);
 

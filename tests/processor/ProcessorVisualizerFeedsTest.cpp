@@ -241,10 +241,10 @@ TEST (ProcessorVisualizerFeeds, OscillatorTelemetryFollowsTheDisplayVoice)
     EXPECT_EQ (processor.getVisualizerTelemetry (2).cutoffMotion, 0.0f);
 }
 
-// While another thread holds the wavetable lock for 250 ms no block waits for it and the
-// display waveforms keep their content; tables republished meanwhile are never released on
-// the audio thread. A block that waited would be the only one and last nearly the whole hold;
-// the time limit leaves room for a loaded machine preempting a block.
+// While another thread holds the wavetable lock no block waits for it and the display
+// waveforms keep their content; tables republished meanwhile are never released on the audio
+// thread. The holder keeps the lock until twenty blocks have finished (or a long time-out), so
+// a block that waited for it finishes none of them, however the machine schedules the two.
 TEST (ProcessorVisualizerFeeds, LockHolderAndRepublisherNeverStallTheBlock)
 {
     MirewhelpAudioProcessor processor;
@@ -254,7 +254,10 @@ TEST (ProcessorVisualizerFeeds, LockHolderAndRepublisherNeverStallTheBlock)
     ASSERT_EQ (waveformOf (processor, 1).getSample (0, 0), 0.0f);
     setRaw (processor, "OSC1_WT_POSITION", 1.0f);
 
+    constexpr int kBlocksWhileHeld = 20;
     std::atomic<bool> held{false}, released{false};
+    std::atomic<int> blocks{0};
+    int blocksWhileHeld = 0;
     juce::AudioBuffer<float> before, during;
     std::thread holder (
         [&]
@@ -262,8 +265,11 @@ TEST (ProcessorVisualizerFeeds, LockHolderAndRepublisherNeverStallTheBlock)
             const juce::ScopedLock lock (processor.getWavetableSetsMutex());
             before = waveformOf (processor, 1);
             held = true;
-            std::this_thread::sleep_for (std::chrono::milliseconds (250));
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+            while (blocks.load() < kBlocksWhileHeld && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
             during = waveformOf (processor, 1);
+            blocksWhileHeld = blocks.load();
             released = true;
         });
     while (!held)
@@ -271,19 +277,13 @@ TEST (ProcessorVisualizerFeeds, LockHolderAndRepublisherNeverStallTheBlock)
 
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
-    double longest = 0.0;
-    int blocks = 0;
     while (!released)
     {
-        const auto start = std::chrono::steady_clock::now();
         processor.processBlock (buffer, midi);
-        longest = std::max (
-            longest, std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
         ++blocks;
     }
     holder.join();
-    EXPECT_GT (blocks, 1);
-    EXPECT_LT (longest, 200.0);
+    EXPECT_GE (blocksWhileHeld, kBlocksWhileHeld) << "a block waited for the lock";
     EXPECT_TRUE (sameSamples (before, during));
     render (processor, 256, 256);
     EXPECT_EQ (waveformOf (processor, 1).getSample (0, 0), 63.0f); // the feed moves on again

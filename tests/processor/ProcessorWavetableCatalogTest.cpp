@@ -5,8 +5,7 @@
 #include "processor/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "processor/assets/WavetableFixtures.h"
-
-#include <ctime>
+#include "support/ProcessCpuTime.h"
 
 namespace
 {
@@ -22,13 +21,6 @@ struct EmptyLibraries
         orlune::OrluneDataPaths::getUserLibraryDir().deleteRecursively();
     }
 };
-
-double processCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
-    return (double)now.tv_sec * 1000.0 + (double)now.tv_nsec / 1.0e6;
-}
 
 int wavetableParameter (MirewhelpAudioProcessor& p, const char* id)
 {
@@ -48,9 +40,9 @@ TEST (ProcessorWavetableCatalog, ConstructionPublishesTheBuiltInBankQuickly)
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-        const auto cpuStart = processCpuMilliseconds();
+        const auto cpuStart = orlune::test::processCpuMilliseconds();
         MirewhelpAudioProcessor timed;
-        bestCpu = std::min (bestCpu, processCpuMilliseconds() - cpuStart);
+        bestCpu = std::min (bestCpu, orlune::test::processCpuMilliseconds() - cpuStart);
         bestWall = std::min (bestWall, juce::Time::getMillisecondCounterHiRes() - wallStart);
     }
     std::printf ("processor construction with empty libraries: %.1f ms (%.1f ms of CPU)\n", bestWall, bestCpu);

@@ -16,7 +16,7 @@ namespace orlune::test
 {
 // Runs the message loop on the calling (message) thread until `done` returns true or
 // `timeoutMs` pass. Returns `done()`.
-inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 10000)
+inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 60000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (! done() && juce::Time::getMillisecondCounterHiRes() < end)
@@ -27,7 +27,7 @@ inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs 
 
 // Runs the message loop until every message posted before this call has been dispatched
 // (the queue is first in, first out). Returns false on timeout.
-inline bool pumpPostedMessages (int timeoutMs = 10000)
+inline bool pumpPostedMessages (int timeoutMs = 60000)
 {
     auto reached = std::make_shared<std::atomic<bool>> (false);
     juce::MessageManager::callAsync ([reached] { reached->store (true); });

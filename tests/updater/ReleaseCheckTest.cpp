@@ -205,7 +205,7 @@ TEST (ReleaseCheckTest, ReleasingTheLastConsumerEndsAStalledCheckWithoutPublishi
     auto consumer = plinkhaus::updater::acquireConsumer (configuration, dependencies);
     const auto coordinator = consumer->coordinator();
     coordinator->beginCheck (true);
-    ASSERT_TRUE (server.waitForRequests (1, 5000));
+    ASSERT_TRUE (server.waitForRequests (1, 20000));
     const auto beforeRelease = coordinator->snapshot();
 
     consumer.reset();

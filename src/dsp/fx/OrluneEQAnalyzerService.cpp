@@ -13,7 +13,6 @@ constexpr int kHop = SpectrumBandAnalysis::kHopSize;
 constexpr int kWindow = SpectrumBandAnalysis::kFftSize;
 constexpr int kMaxHopsPerPass = 3;
 constexpr int kStarvedWaitMs = 3;
-constexpr int kStopTimeoutMs = 1500;
 
 // One sample pair as the audio thread tags it.
 struct TaggedSample
@@ -93,7 +92,9 @@ OrluneEQAnalyzerService::~OrluneEQAnalyzerService()
     }
     signalThreadShouldExit();
     wake();
-    stopThread (kStopTimeoutMs);
+    // Woken, the thread leaves within one short wait; it is waited for, never killed: a
+    // killed thread can leave its locks held and end the process.
+    waitForThreadToExit (-1);
 }
 
 void OrluneEQAnalyzerService::wake()

@@ -189,8 +189,10 @@ public:
 
     // One sample at a phase in [0, 1) (see wrapPhase) from located frames and chosen levels
     // (made by this reader); interpolation 1 = cubic, else linear. A set without frames reads
-    // 0, and so does a non-finite result.
-    float read (float phase, const FramePair& pair, const Levels& levels, int interpolation) const noexcept
+    // 0, and so does a non-finite result. Always inline: the oscillators call it at every
+    // sample, whatever their translation unit's inlining budget.
+    [[gnu::always_inline]] float read (float phase, const FramePair& pair, const Levels& levels,
+                                       int interpolation) const noexcept
     {
         if (isEmpty())
             return 0.0f;

@@ -49,17 +49,26 @@ Choice& choice() noexcept
     static Choice c;
     return c;
 }
+
+void publish (const Choice& c) noexcept
+{
+    detail::activeBuild.store (c.builds[(size_t)std::min (c.active, c.count - 1)], std::memory_order_relaxed);
+    detail::kernelsOn.store (c.active < c.count, std::memory_order_relaxed);
+}
+
+// The best build, chosen when the program starts.
+[[maybe_unused]] const bool published = (publish (choice()), true);
 } // namespace
+
+namespace detail
+{
+constinit std::atomic<Build> activeBuild{Build::portable};
+constinit std::atomic<bool> kernelsOn{false};
+} // namespace detail
 
 int available() noexcept
 {
     return choice().count;
-}
-
-Build active() noexcept
-{
-    const auto& c = choice();
-    return c.builds[(size_t)std::min (c.active, c.count - 1)];
 }
 
 const char* activeName() noexcept
@@ -80,14 +89,10 @@ const char* activeName() noexcept
     return hwy::TargetName (HWY_STATIC_TARGET);
 }
 
-bool enabled() noexcept
-{
-    return choice().active < choice().count;
-}
-
 void use (int index) noexcept
 {
     auto& c = choice();
     c.active = std::clamp (index, 0, c.count);
+    publish (c);
 }
 } // namespace SimdTargets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // The instruction sets ORLUNE's SIMD kernels are compiled for (each kernel file once per set,
 // through Highway's foreach_target), which of them this CPU runs, and the one every kernel
 // uses. Highway's own dispatch lives in its shared library, whose start-up code runs an
@@ -20,13 +22,27 @@ enum class Build : int
 // How many builds this CPU runs; the portable build is always the last of them.
 int available() noexcept;
 
+namespace detail
+{
+// What use() chose, read inline on every kernel call: set when the program starts (before
+// that, the portable build with the kernels off) and by use().
+extern std::atomic<Build> activeBuild;
+extern std::atomic<bool> kernelsOn;
+} // namespace detail
+
 // The build every kernel runs with (the portable one while the kernels are off).
-Build active() noexcept;
+inline Build active() noexcept
+{
+    return detail::activeBuild.load (std::memory_order_relaxed);
+}
 const char* activeName() noexcept;
 
 // False after use (available()): the engines then keep to their scalar code, the reference
 // the kernels are tested against.
-bool enabled() noexcept;
+inline bool enabled() noexcept
+{
+    return detail::kernelsOn.load (std::memory_order_relaxed);
+}
 
 // Picks the index-th build this CPU runs, best first; available() turns every kernel off.
 // For tests and benchmarks, never while audio runs.

@@ -248,13 +248,13 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     if (numSamples > 0)
     {
         juce::dsp::AudioBlock<float> voiceBlock (voiceBuffer);
-        auto* oversampler = oversamplingIndex > 0 ? oversamplers[(size_t)oversamplingIndex - 1].get() : nullptr;
+        auto* downsampler = oversamplingIndex > 0 ? &downsamplers[(size_t)oversamplingIndex - 1] : nullptr;
         juce::dsp::AudioBlock<float> renderBlock = voiceBlock;
         int factor = 1;
-        if (oversampler != nullptr)
+        if (downsampler != nullptr)
         {
-            factor = (int)oversampler->getOversamplingFactor();
-            renderBlock = oversampledBlocks[(size_t)oversamplingIndex - 1].getSubBlock (0, (size_t)(numSamples * factor));
+            factor = downsampler->getFactor();
+            renderBlock = downsampler->renderBlock ((size_t)numSamples);
         }
 
         for (int offset = 0; offset < numSamples; offset += kChunkSize)
@@ -280,8 +280,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
             chunkStates.push_back (state);
         }
 
-        if (oversampler != nullptr)
-            oversampler->processSamplesDown (voiceBlock);
+        if (downsampler != nullptr)
+            downsampler->processDown (voiceBlock);
 
         filterChunks();
         mixIntoOutput (output, startSample, numSamples, channels);
@@ -371,8 +371,7 @@ void SynthVoice::updateFilterTypes() noexcept
 void SynthVoice::updateOversampling() noexcept
 {
     const int index = std::clamp ((int)params->oversampling, 0, kMaxOversamplingIndex);
-    const auto* oversampler = index > 0 ? oversamplers[(size_t)index - 1].get() : nullptr;
-    const double factor = oversampler != nullptr ? (double)oversampler->getOversamplingFactor() : 1.0;
+    const double factor = index > 0 ? (double)downsamplers[(size_t)index - 1].getFactor() : 1.0;
     const double rate = factor * hostSampleRate;
     if (index != oversamplingIndex || std::abs (rate - renderSampleRate) > 1.0e-9)
     {

@@ -9,6 +9,7 @@
 #include "dsp/voice/OrluneDahdrs.h"
 #include "dsp/voice/OrluneMseg.h"
 #include "dsp/voice/UnisonOsc.h"
+#include "dsp/voice/VoiceDownsampler.h"
 #include "dsp/voice/VoiceLockTargets.h"
 #include "dsp/voice/WTUnisonOsc.h"
 #include "dsp/voice/filters/DualFilter.h"
@@ -305,10 +306,8 @@ private:
     std::array<bool, 2> sampleReverses{};
     float glideTimeMs = 0.0f;
 
-    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 2> oversamplers;
-    // Each oversampler's last stage, at the longest block: the voice renders straight into it
-    // (see prepare).
-    std::array<juce::dsp::AudioBlock<float>, 2> oversampledBlocks;
+    // 2x and 4x; the voice renders straight into the one in use.
+    std::array<VoiceDownsampler, 2> downsamplers;
     int32_t oversamplingIndex = 0;
     int32_t oversamplingFactor = 1; // render samples per host sample
     int32_t numOutputChannels = 2;

@@ -3,21 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-// Half-band polyphase IIR stages: the first makes 2x, the second on top of it 4x.
-std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler (int numChannels, int stages, int blockSize)
-{
-    using Filter = juce::dsp::Oversampling<float>;
-    auto oversampler = std::make_unique<Filter> ((size_t)numChannels);
-    oversampler->addOversamplingStage (Filter::filterHalfBandPolyphaseIIR, 0.05f, -90.0f, 0.06f, -75.0f);
-    if (stages > 1)
-        oversampler->addOversamplingStage (Filter::filterHalfBandPolyphaseIIR, 0.10f, -80.0f, 0.12f, -65.0f);
-    oversampler->initProcessing ((size_t)blockSize);
-    return oversampler;
-}
-} // namespace
-
 void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
 {
     hostSampleRate = sampleRate;
@@ -28,16 +13,11 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
     oversamplingFactor = 1;
     amplitudePrimed = false;
 
-    oversamplers[0] = makeOversampler (numOutputChannels, 1, maxBlockSize);
-    oversamplers[1] = makeOversampler (numOutputChannels, 2, maxBlockSize);
+    downsamplers[0].prepare (numOutputChannels, 1, maxBlockSize);
+    downsamplers[1].prepare (numOutputChannels, 2, maxBlockSize);
 
-    // The voice renders every sample of its oversampled block itself, so the up-sampling of
-    // its cleared buffer would only write zeros there and leave the up-sampling filters at
-    // rest: it runs once here, to reach each oversampler's last stage, and never again.
     voiceBuffer.setSize (numOutputChannels, maxBlockSize);
     voiceBuffer.clear();
-    for (size_t i = 0; i < oversamplers.size(); ++i)
-        oversampledBlocks[i] = oversamplers[i]->processSamplesUp (juce::dsp::AudioBlock<float> (voiceBuffer));
     chunkStates.clear();
     chunkStates.reserve ((size_t)((maxBlockSize + kChunkSize - 1) / kChunkSize));
 

@@ -150,6 +150,62 @@ bool MirewhelpAudioProcessor::deleteOrluneEQLogicalOwner (const juce::String& in
     return deleted;
 }
 
+void MirewhelpAudioProcessor::moveOrluneEQInstanceToLane (const juce::String& instanceId, int lane, int chainPosition)
+{
+    auto state = apvts.state;
+    Ownership::OwnerLocation location;
+    if (!isLane (lane) || !Ownership::resolveUniqueOwner (state, instanceId, location))
+        return;
+
+    // The route bank stays busy for the audio thread's push until the move is complete.
+    Routing::BankWriteTransaction transaction (eqModRouting);
+    Ownership::OwnerLocation current;
+    if (!Ownership::resolveUniqueOwner (juce::ValueTree (state), instanceId, current)
+        || Ownership::laneInUseByAnotherOwner (state, lane, instanceId))
+        return;
+    auto chain = state.getChildWithName (orlune::state::zuzorudivChainType);
+    if (!chain.isValid())
+        return;
+
+    current.slot.setProperty (laneProperty, lane, nullptr);
+    current.moduleState.setProperty (laneProperty, lane, nullptr);
+    const int position = juce::jmin (chainPosition, chain.getNumChildren() - 1);
+    if (const int index = chain.indexOf (current.slot); index >= 0 && position >= 0 && index != position)
+        chain.moveChild (index, position, nullptr);
+
+    std::vector<int> movedRoutes;
+    if (location.lane != lane)
+        for (size_t slot = 0; slot < routeInstanceProperties.size(); ++slot)
+            if (state.hasProperty (routeInstanceProperties[slot])
+                && state.getProperty (routeInstanceProperties[slot]).toString() == instanceId)
+            {
+                state.setProperty (routeLaneProperties[slot], lane, nullptr);
+                movedRoutes.push_back ((int)slot);
+            }
+
+    if (eqModRouting.moveOwnerToLane (instanceId.toStdString(), lane) < 0)
+        return;
+    // The routes' cells took the new lane while their owner was still on the old one.
+    for (const auto slot : movedRoutes)
+        refreshOrluneEQRouteBindingFromState (slot);
+
+    if (isLane (location.lane) && location.lane != lane && eqAnalyzer != nullptr)
+        eqAnalyzer->resetLane (location.lane);
+    const auto* owner = eqModRouting.findOwnerByPersistentIdMutable (instanceId.toStdString());
+    const auto generation = eqModRouting.getCurrentGeneration();
+    if (owner != nullptr && owner->ownerToken != 0 && generation != 0 && eqAnalyzer != nullptr)
+    {
+        eqAnalyzer->bindIdentity (lane, owner->ownerToken, generation);
+        if (zuzorudivEngine != nullptr)
+            for (int p = 0; p < zuzorudivEngine->getMirrorCount(); ++p)
+                if (const auto& entry = zuzorudivEngine->getMirrorEntry (p); entry.type == dynamicEqType && entry.lane == lane)
+                    if (auto* eq = dynamic_cast<ORLUNE::DSP::OrluneEQ*> (entry.module))
+                        eq->setTelemetryBinding (eqAnalyzer.get(), lane, owner->ownerToken, generation);
+    }
+    transaction.finish();
+    sendChangeMessage();
+}
+
 bool MirewhelpAudioProcessor::bindOrluneEQRouteOwner (int slot, const juce::String& instanceId)
 {
     Ownership::OwnerLocation location;

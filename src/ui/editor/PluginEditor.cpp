@@ -409,6 +409,10 @@ MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
 
     closeHelpCalloutImmediately();
     closeActiveOnboardingCard();
+    // A dismissed card deletes itself when its fade ends; one still fading goes with the editor.
+    for (int i = onboardingLayer.getNumChildComponents(); --i >= 0;)
+        if (auto* fading = dynamic_cast<OnboardingCard*> (onboardingLayer.getChildComponent (i)))
+            delete fading;
 
     // Attachments go while every attached control still exists, each list from its end.
     while (!sliderAttachments.empty())

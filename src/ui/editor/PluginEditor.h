@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/FeatureHelpHost.h"
+#include "ui/foundation/DelayedCalls.h"
 #include "ui/foundation/PanelBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -270,6 +271,9 @@ public:
     bool initialOnboardingPending = false;  // a first-run attempt is scheduled
     bool initialOnboardingResolved = false; // this editor makes no more first-run attempts
     int initialOnboardingAttempts = 0;
+    // The first-run attempts, delayed card actions and tour replays still waiting; they go
+    // with the editor.
+    orlune::ui::DelayedCalls onboardingDelayedCalls;
     bool suppressNextSynthFirstRunCard = false; // the next switch to page 0 offers no tour
     bool suppressNextForgeTour = false;         // the next switch to page 5 offers no tour
     // The manual pages the tours' last steps link to; an address that is not "https:" shows

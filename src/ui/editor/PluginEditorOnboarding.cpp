@@ -99,13 +99,7 @@ void MirewhelpAudioProcessorEditor::scheduleInitialOnboardingAttempt (const juce
     if (initialOnboardingResolved || initialOnboardingPending)
         return;
     initialOnboardingPending = true;
-    SafeEditor safeThis (this);
-    juce::Timer::callAfterDelay (std::max (0, delayMs),
-                                 [safeThis]
-                                 {
-                                     if (safeThis != nullptr)
-                                         safeThis->runInitialOnboardingAttempt();
-                                 });
+    onboardingDelayedCalls.callAfterDelay (std::max (0, delayMs), [this] { runInitialOnboardingAttempt(); });
 }
 
 void MirewhelpAudioProcessorEditor::runInitialOnboardingAttempt()
@@ -158,13 +152,12 @@ void MirewhelpAudioProcessorEditor::maybeShowSynthFirstRunCard()
 void MirewhelpAudioProcessorEditor::afterCardDelay (std::uint32_t generation,
                                                     std::function<void (MirewhelpAudioProcessorEditor&)> action)
 {
-    SafeEditor safeThis (this);
-    juce::Timer::callAfterDelay (kCardActionDelayMs,
-                                 [safeThis, generation, action = std::move (action)]
-                                 {
-                                     if (safeThis != nullptr && safeThis->isOnboardingGenerationCurrent (generation))
-                                         action (*safeThis);
-                                 });
+    onboardingDelayedCalls.callAfterDelay (kCardActionDelayMs,
+                                           [this, generation, action = std::move (action)]
+                                           {
+                                               if (isOnboardingGenerationCurrent (generation))
+                                                   action (*this);
+                                           });
 }
 
 std::function<void (int)> MirewhelpAudioProcessorEditor::tourDismissCallback (std::uint32_t generation,
@@ -357,17 +350,16 @@ void MirewhelpAudioProcessorEditor::replayTour (int page)
     (page == 0 ? suppressNextSynthFirstRunCard : suppressNextForgeTour) = true;
     setPage (page);
 
-    SafeEditor safeThis (this);
-    juce::Timer::callAfterDelay (kReplayDelayMs,
-                                 [safeThis, generation, page]
-                                 {
-                                     if (safeThis == nullptr || !safeThis->isOnboardingGenerationCurrent (generation))
-                                         return;
-                                     if (page == 0)
-                                         safeThis->showSynthOnboarding (true);
-                                     else
-                                         safeThis->showForgeTour (true);
-                                 });
+    onboardingDelayedCalls.callAfterDelay (kReplayDelayMs,
+                                           [this, generation, page]
+                                           {
+                                               if (!isOnboardingGenerationCurrent (generation))
+                                                   return;
+                                               if (page == 0)
+                                                   showSynthOnboarding (true);
+                                               else
+                                                   showForgeTour (true);
+                                           });
 }
 
 void MirewhelpAudioProcessorEditor::replaySynthTour() { replayTour (0); }

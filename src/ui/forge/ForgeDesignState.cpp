@@ -93,13 +93,13 @@ void ForgePanel::schedulePersistence()
     persistenceTargetMask = mask;
     persistencePending.store (true);
     const auto generation = ++persistenceGeneration;
-    juce::Timer::callAfterDelay (75,
-                                 [safe = juce::Component::SafePointer<ForgePanel> (this), generation]
+    delayedCalls.callAfterDelay (75,
+                                 [this, generation]
                                  {
-                                     if (safe == nullptr || safe->persistenceGeneration.load() != generation)
+                                     if (persistenceGeneration.load() != generation)
                                          return;
-                                     if (safe->persistencePending.exchange (false))
-                                         safe->serializeCurrentStateToJSON (safe->persistenceTargetMask);
+                                     if (persistencePending.exchange (false))
+                                         serializeCurrentStateToJSON (persistenceTargetMask);
                                  });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/DelayedCalls.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -228,6 +229,8 @@ public:
     std::atomic<bool> isRefreshingSelectors{false};
     std::atomic<bool> cornerRefreshPending{false};
     bool trailingRegenerationPending = false; // a throttled regeneration waits for its window
+    // The delayed design write and the throttled regeneration; they go with the panel.
+    orlune::ui::DelayedCalls delayedCalls;
 
     // Each corner row's tile (preview and selector), written by resized.
     std::array<juce::Rectangle<int>, 4> cornerBounds;

@@ -74,13 +74,11 @@ void ForgePanel::regenerate()
             if (!trailingRegenerationPending)
             {
                 trailingRegenerationPending = true;
-                juce::Timer::callAfterDelay ((int)(kHeavyRegenerationSpacingMs - elapsed),
-                                             [safe = juce::Component::SafePointer<ForgePanel> (this)]
+                delayedCalls.callAfterDelay ((int)(kHeavyRegenerationSpacingMs - elapsed),
+                                             [this]
                                              {
-                                                 if (safe == nullptr)
-                                                     return;
-                                                 safe->trailingRegenerationPending = false;
-                                                 safe->requestGenerateAndBlend();
+                                                 trailingRegenerationPending = false;
+                                                 requestGenerateAndBlend();
                                              });
             }
             return;

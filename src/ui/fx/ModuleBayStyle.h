@@ -10,6 +10,6 @@ namespace Zuzorudiv
 // colour; empty and white for Unknown and any value outside the types.
 juce::String moduleBayDescription (ModuleType type);
 juce::Colour moduleBayColour (ModuleType type);
-// The dark rounded plate outlined in `accent` that bay cards and chain tiles draw on.
+// The dark rounded plate outlined in `accent` that bay cards draw on.
 void paintModulePlate (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour accent);
 } // namespace Zuzorudiv

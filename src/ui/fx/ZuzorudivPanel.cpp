@@ -1,5 +1,8 @@
 #include "ui/fx/ZuzorudivPanel.h"
 
+#include "core/OrluneEQSchema.h"
+#include "core/ZuzorudivParams.h"
+#include "core/ZuzorudivStateIds.h"
 #include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
@@ -7,6 +10,8 @@
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PlaceholderCallLog.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/fx/ModuleBayStyle.h"
 #include "ui/modulation/SourceBar.h"
 
@@ -14,30 +19,36 @@ namespace Zuzorudiv
 {
 namespace
 {
+using namespace orlune::state::rack;
+
 constexpr int kBayMinimumWidth = 120;
 constexpr int kCardPitch = 72;
 constexpr int kCardHeight = 64;
 constexpr int kBayWidth = 150;
 constexpr int kSourceBarHeight = 44;
-constexpr int kTileLeft = 10;
-constexpr int kTileTop = 10;
-constexpr int kTileWidth = 220;
-constexpr int kTileStep = 230;
-constexpr int kTileMaximumHeight = 320;
+constexpr int kRackCardLeft = 10;
+constexpr int kRackCardTop = 10;
+constexpr int kRackCardWidth = 220;
+constexpr int kRackCardStep = 230;
+constexpr int kRackCardMaximumHeight = 320;
+constexpr int kDynamicEqCardHeight = 320;
+constexpr int kDynamicEqContainerHeight = 340;
 
-ModuleType typeOfName (const juce::String& name)
-{
-    for (int type = 0; type < kNumModuleTypeNames; ++type)
-        if (name == moduleTypeNames[(size_t)type])
-            return (ModuleType)type;
-    return Unknown;
-}
+const juce::Identifier uiTreeType{"ZuzorudivUI"};
+const juce::Identifier cardType{"Card"};
+const juce::Identifier focusedIndexProperty{"focusedIndex"};
+const juce::Identifier expandedProperty{"expanded"};
+const juce::Identifier selectedBandProperty{"selectedBand"};
+const juce::Identifier analyzerEnabledProperty{"analyzerEnabled"};
+const juce::String dynamicEqName{"OrluneEQ"};
 } // namespace
 
-ZuzorudivPanel::ZuzorudivPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcessorValueTreeState& parameters,
+ZuzorudivPanel::ZuzorudivPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcessorValueTreeState& state,
                                 ModularFXEngine& rackEngine, PanelBase::SliderAttachments&,
                                 PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&)
-    : editor (owner)
+    : rackColours (rackColoursFor (OrluneUI::ThemeMaterials{}))
+    , editor (owner)
+    , parameters (state)
     , engine (rackEngine)
 {
     setOpaque (true);
@@ -68,6 +79,7 @@ ZuzorudivPanel::ZuzorudivPanel (MirewhelpAudioProcessorEditor& owner, juce::Audi
     if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (&engine))
         broadcaster->addChangeListener (this);
     syncUIFromEngineState();
+    applyThemeDescriptor (currentTheme());
 }
 
 ZuzorudivPanel::~ZuzorudivPanel()
@@ -78,7 +90,7 @@ ZuzorudivPanel::~ZuzorudivPanel()
 
 void ZuzorudivPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0b0f14));
+    g.fillAll (lightRack ? rackColours[0] : getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 }
 
 void ZuzorudivPanel::resized()
@@ -91,21 +103,27 @@ void ZuzorudivPanel::resized()
     if (helpModeActive)
         helpHotspot->toFront (false);
     layoutModuleBay();
-    layoutChainTiles();
+    layoutChainContainer();
 }
 
-void ZuzorudivPanel::layoutChainTiles()
+void ZuzorudivPanel::layoutChainContainer()
 {
     const int viewWidth = chainViewport.getWidth();
     const int viewHeight = chainViewport.getHeight();
-    const int tileHeight = juce::jlimit (0, kTileMaximumHeight, viewHeight - 2 * kTileTop);
-    int x = kTileLeft;
-    for (auto& tile : chainTiles)
+    const int cardHeight = viewHeight < 260 ? 220 : juce::jmin (viewHeight - 40, kRackCardMaximumHeight);
+    bool anyDynamicEq = false;
+    int x = kRackCardLeft;
+    for (auto* card : cards)
     {
-        tile->setBounds (x, kTileTop, kTileWidth, tileHeight);
-        x += kTileStep;
+        if (card == nullptr)
+            continue;
+        const bool dynamicEq = card->moduleType == OrluneEQ;
+        anyDynamicEq = anyDynamicEq || dynamicEq;
+        card->setBounds (x, kRackCardTop, kRackCardWidth, dynamicEq ? kDynamicEqCardHeight : cardHeight);
+        x += kRackCardStep;
     }
-    chainContainer.setSize (juce::jmax (viewWidth, x, 1), juce::jmax (viewHeight, 1));
+    chainContainer.setSize (juce::jmax (viewWidth, x),
+                            anyDynamicEq ? juce::jmax (viewHeight, kDynamicEqContainerHeight) : viewHeight);
 }
 
 void ZuzorudivPanel::createModuleBayButtons()
@@ -148,11 +166,11 @@ void ZuzorudivPanel::onBayCardClicked (ModuleType type)
 {
     if (const auto* focused = getFocusedModule())
     {
-        if (focused->type == type)
+        if (focused->moduleType == type)
             exitFocus();
         return;
     }
-    createModuleAt (type, getModuleCount());
+    createModuleAt (type, cards.size());
 }
 
 void ZuzorudivPanel::onBayCardDragStarted (FXBayCard& card)
@@ -162,10 +180,188 @@ void ZuzorudivPanel::onBayCardDragStarted (FXBayCard& card)
     startDragging ("ZUZORUDIV_MODULE:" + card.name, &card);
 }
 
+ModuleType ZuzorudivPanel::stringToModuleType (const juce::String& name)
+{
+    for (int type = Distortion; type <= Dynamics; ++type)
+        if (name.equalsIgnoreCase (moduleTypeNames[(size_t)type]))
+            return (ModuleType)type;
+    return name == dynamicEqName ? OrluneEQ : Unknown;
+}
+
+bool ZuzorudivPanel::doesUIMatchEngineState() const
+{
+    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
+    if (rack == nullptr)
+        return true;
+    if (rack->getMirrorCount() != cards.size())
+        return false;
+    for (int i = 0; i < cards.size(); ++i)
+    {
+        const auto& entry = rack->getMirrorEntry (i);
+        if (stringToModuleType (entry.type) != cards[i]->moduleType || entry.id != cards[i]->moduleId)
+            return false;
+    }
+    return true;
+}
+
+int ZuzorudivPanel::laneAt (int position) const
+{
+    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
+    return rack != nullptr && position >= 0 && position < rack->getMirrorCount()
+               ? (int)rack->getMirrorEntry (position).lane
+               : -1;
+}
+
+const ThemeDescriptor& ZuzorudivPanel::currentTheme() const
+{
+    if (const auto* theme = ThemeManager::findThemeByKey (editor.currentThemeKey()))
+        return *theme;
+    return registry()[0];
+}
+
+FXModuleComponent& ZuzorudivPanel::addCard (int position, ModuleType type, int lane, const juce::String& id)
+{
+    auto* card = cards.insert (
+        position, new FXModuleComponent (*this, editor, editor.audioProcessor, parameters, &engine, lane, type));
+    chainContainer.addAndMakeVisible (*card);
+    card->moduleId = id;
+    if (card->modulePanel != nullptr)
+        card->modulePanel->applyThemeDescriptor (currentTheme());
+    card->onFocusRequested = [this] (FXModuleComponent* c) { focusOnModule (c); };
+    card->onRemoveRequested = [this] (FXModuleComponent* c) { removeModule (c); };
+    card->onDragStarted = [this] (FXModuleComponent* c) { beginModuleDrag (c); };
+    card->onBypassChanged = [this] (FXModuleComponent*) { saveChainStateWithUndo ("Zuzorudiv Bypass Module"); };
+    return *card;
+}
+
+void ZuzorudivPanel::syncUIFromEngineState()
+{
+    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
+    if (rack == nullptr)
+        return;
+    const juce::ScopedValueSetter<bool> syncing (syncingFromEngine, true);
+
+    focusedCard = nullptr;
+    draggedCard = nullptr;
+    cards.clear();
+    chainContainer.removeAllChildren();
+
+    const auto state = parameters.state;
+    const auto chain = state.getChildWithName (orlune::state::zuzorudivChainType);
+    for (int i = 0; i < rack->getMirrorCount(); ++i)
+    {
+        const auto& entry = rack->getMirrorEntry (i);
+        const auto type = stringToModuleType (entry.type);
+        if (type == Unknown)
+            continue;
+        auto& card = addCard (cards.size(), type, (int)entry.lane, entry.id);
+        if (card.modulePanel == nullptr)
+            continue;
+
+        // The stored trees are addressed by the engine's position.
+        const auto slot = chain.getChild (i);
+        if (!slot.isValid())
+            card.modulePanel->bypassButton.setToggleState (false, juce::dontSendNotification);
+        else if (slot.hasType (slotType))
+            card.modulePanel->bypassButton.setToggleState ((int)slot.getProperty (bypassProperty, 0) != 0,
+                                                           juce::dontSendNotification);
+    }
+
+    layoutChainContainer();
+    saveChainState();
+}
+
+void ZuzorudivPanel::saveChainState()
+{
+    auto& processor = editor.audioProcessor;
+    auto state = parameters.state;
+    const auto previousChain = state.getChildWithName (orlune::state::zuzorudivChainType);
+
+    juce::ValueTree chain (orlune::state::zuzorudivChainType);
+    chain.setProperty (versionProperty, 1, nullptr);
+    juce::ValueTree ui (uiTreeType);
+    ui.setProperty (versionProperty, 1, nullptr);
+    int focusedIndex = -1;
+
+    for (int i = 0; i < cards.size(); ++i)
+    {
+        const auto* card = cards[i];
+        if (card == nullptr)
+            continue;
+        const auto* panel = card->modulePanel.get();
+        const int lane = laneAt (i);
+
+        juce::ValueTree slot (slotType);
+        slot.setProperty (typeProperty, getModuleTypeName (card->moduleType), nullptr);
+        slot.setProperty (idProperty, card->moduleId, nullptr);
+        slot.setProperty (bypassProperty, panel != nullptr && panel->bypassButton.getToggleState() ? 1 : 0, nullptr);
+        slot.setProperty (laneProperty, lane, nullptr);
+        if (card->moduleType == OrluneEQ && lane >= 0 && lane < Orlune::ZuzorudivParams::kNumLanes)
+        {
+            // The instance keeps its id: from its slot when the chain knew the module, else
+            // from the module state of its lane.
+            juce::String instanceId;
+            int previousLane = -1;
+            for (const auto& previous : previousChain)
+                if (previous.hasType (slotType) && previous.getProperty (typeProperty).toString() == dynamicEqName &&
+                    previous.getProperty (idProperty).toString() == card->moduleId)
+                {
+                    instanceId = previous.getProperty (instanceIdProperty).toString();
+                    previousLane = previous.getProperty (laneProperty, -1);
+                    break;
+                }
+            if (instanceId.isEmpty())
+                if (const auto node = Orlune::OrluneEQSchema::findMatchingModuleState (state, lane); node.isValid())
+                {
+                    instanceId = node.getProperty (instanceIdProperty).toString();
+                    previousLane = lane;
+                }
+            if (instanceId.isNotEmpty() && previousLane >= 0 && previousLane != lane)
+                processor.moveOrluneEQInstanceToLane (instanceId, lane, i);
+            if (instanceId.isNotEmpty())
+                slot.setProperty (instanceIdProperty, instanceId, nullptr);
+        }
+        chain.appendChild (slot, nullptr);
+
+        juce::ValueTree cardLayout (cardType);
+        cardLayout.setProperty (expandedProperty, panel != nullptr && panel->expandedView ? 1 : 0, nullptr);
+        if (card->moduleType == OrluneEQ)
+        {
+            // Until the dynamic EQ has its own panel, its band and analyzer are the defaults.
+            cardLayout.setProperty (selectedBandProperty, 0, nullptr);
+            cardLayout.setProperty (analyzerEnabledProperty, 0, nullptr);
+        }
+        ui.appendChild (cardLayout, nullptr);
+        if (card == focusedCard)
+            focusedIndex = i;
+    }
+    ui.setProperty (focusedIndexProperty, focusedIndex, nullptr);
+
+    // The module states follow the rack first, so the two trees stay the state's last children.
+    processor.syncZuzorudivModuleStateTreeToEngine();
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (const auto child = state.getChild (i);
+            child.hasType (orlune::state::zuzorudivChainType) || child.hasType (uiTreeType))
+            state.removeChild (i, nullptr);
+    state.appendChild (chain, nullptr);
+    state.appendChild (ui, nullptr);
+}
+
+void ZuzorudivPanel::saveChainStateWithUndo (const juce::String& undoName)
+{
+    if (syncingFromEngine)
+    {
+        saveChainState();
+        return;
+    }
+    const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction step (editor.audioProcessor, undoName);
+    saveChainState();
+}
+
 void ZuzorudivPanel::createModuleAt (ModuleType type, int index)
 {
     auto& processor = editor.audioProcessor;
-    const int position = juce::jlimit (0, getModuleCount(), index);
+    const int position = juce::jlimit (0, cards.size(), index);
     const juce::String typeName (getModuleTypeName (type));
     const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction step (processor, "Zuzorudiv Add Module");
 
@@ -181,10 +377,9 @@ void ZuzorudivPanel::createModuleAt (ModuleType type, int index)
         return;
     }
 
-    chain.insert (chain.begin() + position, ChainModule{id, type});
-    processor.syncZuzorudivChainTreeToEngine();
+    // The new card shows at once and the chain is saved with it.
+    syncUIFromEngineState();
     processor.focusZuzorudivModule (id, typeName);
-    rebuildChainTiles();
 }
 
 bool ZuzorudivPanel::attachDynamicEqOwner (const juce::String& id)
@@ -197,7 +392,7 @@ bool ZuzorudivPanel::attachDynamicEqOwner (const juce::String& id)
     for (int p = 0; p < rack->getMirrorCount() && position < 0; ++p)
         if (rack->getMirrorEntry (p).id == id)
             position = p;
-    const int lane = position >= 0 ? (int)rack->getMirrorEntry (position).lane : -1;
+    const int lane = laneAt (position);
     if (lane < 0)
         return false;
 
@@ -216,99 +411,61 @@ bool ZuzorudivPanel::attachDynamicEqOwner (const juce::String& id)
     return false;
 }
 
-void ZuzorudivPanel::rebuildChainTiles()
+void ZuzorudivPanel::focusOnModule (FXModuleComponent* card)
 {
-    chainTiles.clear();
-    if (const auto* rack = editor.audioProcessor.getZuzorudivEngine())
-        for (int i = 0; i < rack->getMirrorCount(); ++i)
-        {
-            const auto& entry = rack->getMirrorEntry (i);
-            const auto type = typeOfName (entry.type);
-            if (type == Unknown)
-                continue;
-            auto tile = std::make_unique<ChainModuleTile> (type, entry.id, i, entry.bypass);
-            chainContainer.addAndMakeVisible (*tile);
-            chainTiles.push_back (std::move (tile));
-        }
-    layoutChainTiles();
+    if (card == nullptr)
+        return;
+    if (card == focusedCard)
+        exitFocus();
+    else
+        enterFocus (card->moduleId);
 }
 
-bool ZuzorudivPanel::tilesMatchEngine() const
+void ZuzorudivPanel::removeModule (FXModuleComponent* card)
 {
-    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
-    if (rack == nullptr)
-        return chainTiles.empty();
-    if (rack->getMirrorCount() != (int)chainTiles.size())
-        return false;
-    for (int i = 0; i < rack->getMirrorCount(); ++i)
-    {
-        const auto& entry = rack->getMirrorEntry (i);
-        if (entry.id != chainTiles[(size_t)i]->moduleId || entry.bypass != chainTiles[(size_t)i]->bypassed)
-            return false;
-    }
-    return true;
+    orlune::ui::PlaceholderCallLog::record ("rdPanel2.rackPanel.removeModule " +
+                                            (card != nullptr ? card->moduleId : ""));
+}
+
+void ZuzorudivPanel::beginModuleDrag (FXModuleComponent* card)
+{
+    orlune::ui::PlaceholderCallLog::record ("rdPanel2.rackPanel.beginModuleDrag " +
+                                            (card != nullptr ? card->moduleId : ""));
 }
 
 void ZuzorudivPanel::enterFocus (const juce::String& id)
 {
-    focusedModuleId = id;
-    if (getFocusedModule() == nullptr)
-        focusedModuleId.clear();
+    focusedCard = nullptr;
+    if (id.isNotEmpty())
+        for (auto* card : cards)
+            if (card->moduleId == id)
+                focusedCard = card;
 }
 
 void ZuzorudivPanel::exitFocus()
 {
-    focusedModuleId.clear();
-}
-
-const ZuzorudivPanel::ChainModule* ZuzorudivPanel::getFocusedModule() const
-{
-    if (focusedModuleId.isEmpty())
-        return nullptr;
-    for (const auto& module : chain)
-        if (module.id == focusedModuleId)
-            return &module;
-    return nullptr;
-}
-
-bool ZuzorudivPanel::chainMatchesEngine() const
-{
-    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
-    if (rack == nullptr)
-        return chain.empty();
-    if (rack->getMirrorCount() != getModuleCount())
-        return false;
-    for (int i = 0; i < getModuleCount(); ++i)
-        if (rack->getMirrorEntry (i).id != chain[(size_t)i].id)
-            return false;
-    return true;
-}
-
-void ZuzorudivPanel::syncUIFromEngineState()
-{
-    chain.clear();
-    if (const auto* rack = editor.audioProcessor.getZuzorudivEngine())
-        for (int i = 0; i < rack->getMirrorCount(); ++i)
-        {
-            const auto& entry = rack->getMirrorEntry (i);
-            chain.push_back ({entry.id, typeOfName (entry.type)});
-        }
-    if (getFocusedModule() == nullptr)
-        focusedModuleId.clear();
-    rebuildChainTiles();
+    focusedCard = nullptr;
 }
 
 void ZuzorudivPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 {
     themeKey = descriptor.key;
+    const auto materials = buildMaterialsForDescriptor (descriptor);
+    rackColours = rackColoursFor (materials);
+    lightRack = isLightRack (materials);
+    for (auto* card : cards)
+        if (card->modulePanel != nullptr)
+            card->modulePanel->applyThemeDescriptor (descriptor);
     orlune::ui::PlaceholderCallLog::record ("rdPanel2.rackPanel.applyThemeDescriptor " + descriptor.key);
+    repaint();
 }
 
-void ZuzorudivPanel::changeListenerCallback (juce::ChangeBroadcaster*)
+void ZuzorudivPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (!chainMatchesEngine())
+    if (source != dynamic_cast<juce::ChangeBroadcaster*> (&engine))
+        return;
+    if (!doesUIMatchEngineState())
         syncUIFromEngineState();
-    else if (!tilesMatchEngine())
-        rebuildChainTiles();
+    repaint();
 }
 } // namespace Zuzorudiv

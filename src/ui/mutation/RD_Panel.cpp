@@ -113,7 +113,8 @@ void RD_Panel::toggleIsometricCamera (int laneIndex)
     const auto i = (size_t)laneIndex;
     isometricCamera[i] = !isometricCamera[i];
     laneViewMode[i] = kAtlasView;
-    atlasAdapters[i]->setCameraOverride (isometricCamera[i]);
+    atlasAdapters[i]->setCameraOverride (isometricCamera[i] ? orlune::ui::WavetableAtlasCameraOverride::TrueIsometric
+                                                             : orlune::ui::WavetableAtlasCameraOverride::Auto);
     updateModeButtonStates();
     repaint();
 }

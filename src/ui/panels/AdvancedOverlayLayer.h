@@ -2,27 +2,56 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The overlay drawn over an oscillator's engine display in the head-up and clockwork
-// visualization modes. It keeps its style and activity; its drawing comes with the overlay's
-// own work. Message thread.
-class AdvancedOverlayLayer : public juce::Component
+#include <array>
+
+// The head-up overlay of an oscillator's display: a transparent layer that draws rings, arcs
+// and trails from a copy of the oscillator's telemetry and repaints itself at 60 Hz while it
+// is visible and active. Its owner writes the inputs below and asks for a repaint; its drawing
+// comes with the overlay visualization modes. Message thread.
+class AdvancedOverlayLayer : public juce::Component, public juce::Timer
 {
 public:
-    // Clockwork style on or off (head-up); a change repaints.
-    void setClockworkMode (bool clockwork)
-    {
-        if (clockwork == clockworkMode)
-            return;
-        clockworkMode = clockwork;
-        repaint();
-    }
-    bool isClockworkMode() const noexcept { return clockworkMode; }
+    AdvancedOverlayLayer();
+    ~AdvancedOverlayLayer() override;
 
-    // 0 idle, 1 animating.
-    void setActivity (float amount) noexcept { activity = amount; }
-    float getActivity() const noexcept { return activity; }
+    void paint (juce::Graphics&) override {}
+    // Repaints while the layer's own visible flag is set and it is active.
+    void timerCallback() override;
+
+    int frameRateHz = 60;
+    bool ringEnabled = true;
+    bool coreEnabled = false;
+    bool spiralEnabled = false;
+    bool cutoffArcEnabled = false;
+    bool constellationEnabled = false;
+    bool warpRingEnabled = false;
+    bool mutateRingEnabled = false;
+    bool swarmEnabled = false;
+    bool lfoTrailsEnabled = false;
+    bool forgeEnabled = false;
+
+    // The telemetry copy: fields level .. unisonVoices and the four LFO phases.
+    float level = 0.0f;
+    float signedOffset = 0.0f;
+    float cutoffHz = 20000.0f;
+    float resonance = 0.0f;
+    float fmAmount = 0.0f;
+    float warpAmount = 0.0f;
+    float mutateAmount = 0.0f;
+    float unisonSpread = 0.0f;
+    int unisonVoices = 1;
+    std::array<float, 4> lfoPhases{};
+
+    float activity = 0.0f; // at or below 0.001 nothing is drawn or animated
+    float phase = 0.0f;
+    float wavetablePosition = 0.0f;
+    bool forgeActive = false;
+
+    // Transparent means the layer's own defaults.
+    juce::Colour baseColour;
+    juce::Colour accentColour;
+    bool clockworkStyle = false;
 
 private:
-    bool clockworkMode = false;
-    float activity = 0.0f;
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AdvancedOverlayLayer)
 };

@@ -22,6 +22,7 @@
 #include "ui/panels/visualizers/HyperUnisonViz.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 
@@ -34,6 +35,13 @@ constexpr int wavetableEngine = 1;
 constexpr int sampleEngine = 2;
 constexpr int mutationPage = 7;
 constexpr juce::uint32 darkToggleAccent = 0xFFFF8C00u;
+
+PrismOrreryHybrid::HostMode hostModeFor (int engine)
+{
+    if (engine == vaEngine)
+        return PrismOrreryHybrid::HostMode::VirtualAnalog;
+    return engine == sampleEngine ? PrismOrreryHybrid::HostMode::Sample : PrismOrreryHybrid::HostMode::Wavetable;
+}
 
 juce::Colour scaledAlpha (juce::Colour colour, float factor)
 {
@@ -365,12 +373,18 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     atlasAdapter = std::make_unique<orlune::ui::WavetableAtlasOscillatorAdapter> (
         audioProcessor, parameters, number, wtPositionParamId, engineTypeParamId, forgeModeParamId);
     atlasAdapter->attachPrismHost (orreryHost.get());
+    atlasAdapter->setQuality (orlune::ui::WavetableAtlasQuality::Performance);
+    atlasAdapter->setGuardMode (true);
+    atlasAdapter->setRequestedProfile (orlune::ui::WavetableAtlasRenderProfile::FrontReadable);
 
     const auto soundState = parameters.state;
     atlasPrototypeEnabled = (bool)soundState.getProperty ("ui.atlasPrototypeEnabled", false);
     atlasAnalyzerAidsEnabled = (bool)soundState.getProperty ("ui.atlasAnalyzerAidsEnabled", false);
     atlasCameraOverride = (int)soundState.getProperty ("ui.atlasCameraOverride", 0);
-    atlasAdapter->setCameraOverride (atlasCameraOverride != 0);
+    atlasAdapter->setAnalyzerAidsEnabled (atlasAnalyzerAidsEnabled);
+    atlasAdapter->setCameraOverride ((orlune::ui::WavetableAtlasCameraOverride)atlasCameraOverride);
+    atlasAdapter->setPresentationMode ((orlune::ui::WavetableAtlasPresentationMode)atlasPresentationMode);
+    atlasAdapter->setPrototypeEnabled (atlasPrototypeEnabled);
     if (! atlasPrototypeEnabled)
         orreryHost->setWavetableAtlasEnabled (false);
 
@@ -708,7 +722,7 @@ void OscillatorPanel::updateControlVisibility()
 
     if (smp)
     {
-        orreryHost->setHostMode (2);
+        orreryHost->setHostMode (PrismOrreryHybrid::HostMode::Sample);
         orreryHost->setVisible (true);
         if (advancedOverlay->getAlpha() != 0.0f)
             advancedOverlay->setAlpha (0.0f);
@@ -731,18 +745,22 @@ void OscillatorPanel::applyVisualizationMode (int mode)
     const int engine = currentEngine();
     if (engine == sampleEngine)
         return;
-    orreryHost->setHostMode (engine == vaEngine ? 1 : 0);
+    orreryHost->setHostMode (hostModeFor (engine));
     orreryHost->setVisible (mode == 3);
     if (mode == 1 || mode == 2)
     {
-        advancedOverlay->setClockworkMode (mode == 2);
-        advancedOverlay->setActivity (1.0f);
+        if (advancedOverlay->clockworkStyle != (mode == 2))
+        {
+            advancedOverlay->clockworkStyle = mode == 2;
+            advancedOverlay->repaint();
+        }
+        advancedOverlay->activity = 1.0f;
         advancedOverlay->setAlpha (1.0f);
         advancedOverlay->setVisible (true);
     }
     else
     {
-        advancedOverlay->setActivity (0.0f);
+        advancedOverlay->activity = 0.0f;
         advancedOverlay->setVisible (false);
     }
     alienCompass->setVisible (mode == 4);
@@ -804,8 +822,14 @@ void OscillatorPanel::runEngineRefresh()
     updateButtonStates();
     updateControlVisibility();
     const int engine = currentEngine();
-    orreryHost->setForgeActive (engine == wavetableEngine && forgeFlagOn());
-    orreryHost->setHostMode (engine == vaEngine ? 1 : engine == sampleEngine ? 2 : 0);
+    const bool forge = engine == wavetableEngine && forgeFlagOn();
+    const bool changed = orreryHost->getImpl().forgeActive != forge;
+    orreryHost->setForgeActive (forge);
+    if (changed)
+        orreryHost->triggerEngineGhost();
+    orreryHost->applyDefaultPaletteForCurrentMode();
+    orreryHost->setHostMode (hostModeFor (engine));
+    atlasAdapter->syncModeState();
 }
 
 void OscillatorPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
@@ -922,6 +946,7 @@ void OscillatorPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
     else
         forgeMandala->setThemeColours (juce::Colour (0xFF20A0E0u), juce::Colour (0xFFD05C00u));
     forgeMandala->repaint();
+    orreryHost->applyThemeMaterials (currentMaterials);
 }
 
 // ---- Layout and mouse ------------------------------------------------------------------

@@ -1,43 +1,179 @@
 #pragma once
 
-#include "ui/editor/PlaceholderThemeTarget.h"
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/OrluneDropdown.h"
+#include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
+#include "ui/panels/PrismCoreLookAndFeel.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
+class MandalaVisualizer;
+class ModulatableKnob;
+struct ThemeDescriptor;
 
-// One oscillator's warp and mutation editor on the synth page. For now the stand-in of the
-// editor: it keeps the parameters it is bound to and the theme it is given, and lays out the
-// two things its page places help by: the core hexagon (radius 0.45 of the smaller of the
-// width and the height above the 89 px footer, corners left and right, centred 24 px below
-// the top) and the ZOZ-flux toggle in the bottom-right corner, 32 px above the footer. The
-// faces, controls and animation come with the editor's own work. Message thread only.
-class PrismCoreComponent : public orlune::ui::PlaceholderThemeTarget
+// One oscillator's warp and mutation editor on the synth page: a framed panel with a WARP /
+// MUTATE tab strip, a honeycomb window with a hexagon core that flips like a card between the
+// two aspects, and a footer whose mode selector and rotaries are re-bound to the aspect's
+// parameters (warp amount and mode; mutation amount, mode and three satellites; or the live
+// ZOZ-flux controls). Corner toggles: audition, Reforge, HQ wavetable quality and ZOZ flux;
+// an AUTO badge for automatic re-mutation. The aspect and the audition switch are kept per
+// oscillator as JSON ("OSCn_PRISM_UI_JSON") in the sound state, written 50 ms after a change
+// and followed when a preset, undo or restore changes it. Message thread only.
+class PrismCoreComponent : public juce::Component,
+                           public juce::Timer,
+                           public juce::Button::Listener,
+                           public juce::ComboBox::Listener,
+                           public juce::ValueTree::Listener
 {
 public:
-    // oscillatorNumber 1 or 2.
-    PrismCoreComponent (MirewhelpAudioProcessor& processor, MirewhelpAudioProcessorEditor& editor,
-                        int oscillatorNumber);
+    enum class Aspect
+    {
+        Warp = 0,
+        Mutate = 1
+    };
 
-    void setWarpParameters (const juce::String& warpAmountId, const juce::String& warpModeId);
-    void setMutateParameters (const juce::String& amountId, const juce::String& modeId,
-                              const juce::String& smfDensityId, const juce::String& smfDecayId,
-                              const juce::String& smfGainId);
+    struct SatelliteControl
+    {
+        std::unique_ptr<juce::Slider> slider;
+        std::unique_ptr<juce::Label> label;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    };
 
+    // The AUTO badge; its toggle state mirrors the oscillator's automatic re-mutation flag.
+    class AutoMutateOverlayButton : public juce::Button
+    {
+    public:
+        AutoMutateOverlayButton();
+        void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+        double rebakeFlashStartMs = -1.0; // high-resolution ms of the last automatic re-mutation
+    };
+
+    // The mode dropdowns' look: the themed look with a small centred label clear of the arrow.
+    class PrismDropdownLookAndFeel : public CustomLookAndFeel
+    {
+    public:
+        juce::Font getComboBoxFont (juce::ComboBox&) override;
+        void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    };
+
+    // oscillator 1 binds the OSC1_ ids; any other number the OSC2_ ones.
+    PrismCoreComponent (MirewhelpAudioProcessor& processor, MirewhelpAudioProcessorEditor& editor, int oscIndex);
+    ~PrismCoreComponent() override;
+
+    void setWarpParameters (const juce::String& amountId, const juce::String& modeId);
+    void setMutateParameters (const juce::String& amountId, const juce::String& modeId, const juce::String& densityId,
+                              const juce::String& decayId, const juce::String& gainId);
+
+    // The editor's theme change: palette and materials, both look-and-feels, the children.
+    void applyThemeDescriptor (const ThemeDescriptor& descriptor);
+
+    void triggerFlipToAspect (Aspect);
+    void schedulePersistence();
+    void serializeViewStateToJSON();
+    void hydrateViewStateFromJSON (const juce::String& json);
+    void updateControlMapping();
+    void updateFooterLayout();
+    void updateAutoMutateOverlayVisibility();
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
     void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void timerCallback() override;
 
-    // The core hexagon's bounds in the component's own coordinates, empty before the first
-    // layout.
-    juce::Rectangle<float> getCoreHexagonBounds() const noexcept { return coreHexagon.getBounds(); }
+    // The outer hexagon's bounds (empty before the first layout), for the page's help button.
+    juce::Rectangle<float> getCoreHexagonBounds() const noexcept { return cachedShapes.outer.getBounds(); }
+    // The tab (0 warp, 1 mutate) under a point, -1 outside the strip.
+    int aspectTabAt (juce::Point<int>) const;
+    // The value text of a small rotary: the prefix and the value with two decimals.
+    static juce::String valueText (const juce::String& prefix, double value);
 
-    const int oscillatorNumber;
-    juce::String warpAmountId, warpModeId;
-    juce::String mutateAmountId, mutateModeId, mutateSmfDensityId, mutateSmfDecayId, mutateSmfGainId;
-    juce::ToggleButton zozFluxToggle{"ZOZ"}; // component id "PrismCore.ZOZFluxToggle"
+    MirewhelpAudioProcessor& processor;
+    MirewhelpAudioProcessorEditor& editor;
+    const int oscIndex;
+    Aspect currentAspect = Aspect::Warp;
+    int hoveredAspectTab = -1;
+    Theme theme;
+    OrluneUI::ThemeMaterials materials;
+    PrismCoreLookAndFeel prismLookAndFeel;
+    PrismDropdownLookAndFeel dropdownLookAndFeel;
+    std::unique_ptr<MandalaVisualizer> auditionVisualizer;
+    std::unique_ptr<ModulatableKnob> warpAmountKnob;
+    std::unique_ptr<ModulatableKnob> zozFluxAmountKnob;
+    juce::Slider mutationAmountSlider;
+    std::unique_ptr<OrlunePlainSliderReadoutAdapter> mutationAmountReadout;
+    std::array<std::unique_ptr<OrlunePlainSliderReadoutAdapter>, 3> satelliteReadouts;
+    OrluneKeysealDiscreteDropdown warpModeDropdown;
+    OrluneDropdown mutateModeDropdown;
+    juce::ToggleButton flipToggle;
+    juce::ToggleButton auditionToggle;
+    juce::ToggleButton qualityToggle{"HQ"};
+    juce::ToggleButton reforgeButton;
+    juce::ToggleButton zozFluxToggle{"ZOZ"};
+    AutoMutateOverlayButton autoMutateButton;
+    std::array<SatelliteControl, 3> satellites;
+    juce::ComponentAnimator animator;
+    float flipPosition = 0.0f, flipTarget = 0.0f;
+    bool flipAnimating = false, flipAspectCommitted = false, reforgePulseActive = false;
+    float reforgePulseStart = 0.0f, reforgePulseDuration = 1.0f;
+    struct CachedShapes
+    {
+        juce::Path outer, inner;
+        std::vector<juce::Path> spokes;
+    } cachedShapes;
+    juce::AudioBuffer<float> previewBuffer;
+    bool auditionEnabled = false;
+    juce::Random auditionRandom;
+    juce::int64 auditionStartMs = 0;
+    juce::String warpAmountParamID, warpModeParamID;
+    juce::String mutateAmountParamID, mutateModeParamID, mutateDensityParamID, mutateDecayParamID, mutateGainParamID;
+    juce::String zozFluxEnableParamID, zozFluxModeParamID, zozFluxAmountParamID, zozFluxSourceForgeParamID,
+        zozFluxSmfDensityParamID, zozFluxSmfDecayParamID, zozFluxSmfGainParamID;
+    bool zozFluxViewActive = false;
+    std::atomic<bool> persistencePending{false};
+    juce::String lastRebakeSignature;
+    std::atomic<int> rebakeGeneration{0};
+    bool bindingInProgress = true;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> amountAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> warpModeAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> mutateModeAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> zozFluxModeAttachment;
 
 private:
-    juce::Path coreHexagon;
+    void resolveZOZFluxIDs();
+    void configureRotary (juce::Slider&);
+    void auditionClicked();
+    void autoMutateClicked();
+    void writeToggleToParameter (const juce::String& parameterId, bool on);
+    void repaintAspectStrip();
+    juce::AudioProcessorValueTreeState& tree() const;
+    juce::String viewStateProperty() const;
+
+    // Reached when the mutation actions are wired: for now they keep the view as it is.
+    void triggerReforge() {}
+    bool syncZOZFluxViewFromAPVTS() { return false; }
+    void syncZOZFluxModeSelectorFromAPVTS() {}
+    void updateZOZFluxVisualIdentity() {}
+    void scheduleAutoMutateRebake (int) {}
+    void updateAuditionPreview() {}
+    void refreshAuditionVisualizerTheme() {}
+
+    // The honeycomb window (fixed colours), drawn once per size.
+    OrluneUI::LayerImageCache honeycombCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrismCoreComponent)
 };

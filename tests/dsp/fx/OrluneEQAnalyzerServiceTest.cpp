@@ -246,9 +246,11 @@ TEST (OrluneEQAnalyzerService, PushesBindingsAndReadsRace)
     stop.store (true);
     audio.join();
 
+    // The thread's idle wait has no time-out: one the destructor failed to wake would hang
+    // here. The limit only leaves a loaded machine room to schedule the thread.
     const auto start = Clock::now();
     service.reset();
-    EXPECT_LT (Clock::now() - start, std::chrono::milliseconds (500));
+    EXPECT_LT (Clock::now() - start, std::chrono::seconds (10));
 }
 
 // A dynamic EQ bound to a lane feeds the service itself: with band 3 a +12 dB peak on a bin-

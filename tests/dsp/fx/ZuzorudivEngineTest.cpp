@@ -462,7 +462,8 @@ TEST (ZuzorudivEngine, RemovedModulesAreDeletedByTheTimerAfterTheNextBlock)
         BlockRunner (rack).run();
         EXPECT_EQ (RecordingModule::liveInstances, before + 1); // waits in the return ring
 
-        orlune::test::runMessageLoopFor (3 * ZuzorudivEngine::kCleanupIntervalMs);
+        EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return RecordingModule::liveInstances == before; }))
+            << "the cleanup timer frees what the return ring holds";
         EXPECT_EQ (RecordingModule::liveInstances, before);
 
         // Modules left in slots, in the return ring and in queued commands die with the rack.

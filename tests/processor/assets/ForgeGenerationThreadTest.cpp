@@ -1,4 +1,5 @@
 #include "processor/assets/ForgeGenerationThread.h"
+#include "support/ProcessCpuTime.h"
 #include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
@@ -129,8 +130,11 @@ TEST (ForgeGenerationThread, StopsInsideARenderAndJoins)
         return c.completedForge == 1 && c.pendingZOZFlux == 1 && c.workerBusy;
     }));
     const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto cpuStart = orlune::test::processCpuMilliseconds();
     worker->stop();
-    const auto stopMs = juce::Time::getMillisecondCounterHiRes() - start;
+    // A mutation that ran on would spend CPU time too, which a loaded machine cannot stretch.
+    const auto stopMs = std::min (juce::Time::getMillisecondCounterHiRes() - start,
+                                  orlune::test::processCpuMilliseconds() - cpuStart);
 
     EXPECT_FALSE (worker->isThreadRunning());
     const auto counts = queues.getCounts();

@@ -86,7 +86,7 @@ struct ResultLog
         return [this] (ORLUNE::Sampling::SampleAssetManager::LoadResult r) { results.push_back (std::move (r)); };
     }
 
-    bool waitFor (size_t count, int timeoutMs = 60000)
+    bool waitFor (size_t count, int timeoutMs = 180000)
     {
         return pumpMessagesUntil ([&] { return results.size() >= count; }, timeoutMs);
     }

@@ -308,7 +308,8 @@ TEST (FxRackState, RebuildsQueuedBeyondTheRingAllReachTheAudioThread)
 
     juce::AudioBuffer<float> buffer (2, 128);
     juce::MidiBuffer midi;
-    for (int i = 0; i < 40 && rack.getQueuedCommandCount() > 0; ++i)
+    // Blocks until the queue is drained; the bound only keeps a fault from hanging the test.
+    for (int i = 0; i < 400 && rack.getQueuedCommandCount() > 0; ++i)
     {
         processor.processBlock (buffer, midi);
         pumpMessagesFor (2 * ZuzorudivEngine::kCleanupIntervalMs);

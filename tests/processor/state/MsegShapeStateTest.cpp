@@ -311,7 +311,9 @@ TEST (MsegShapeState, RepublishingWhileVoicesPlayAllocatesNothingOnTheAudioThrea
 
     const juce::String shapes[] = {shapeJson ({0.0, 0.01, 0.2, 0.4}, {1, 2, 3}),
                                    shapeJson ({0.0, 0.05, 0.1, 0.15, 0.2}, {16, 16, 16, 16})};
-    for (int frame = 0; frame < 40; ++frame)
+    // At least 40 frames of edits, and on until the audio thread has rendered some blocks
+    // among them, however slowly a loaded machine schedules it.
+    for (int frame = 0; frame < 40 || (blocks.load() <= 10 && frame < 4000); ++frame)
     {
         for (int index = 0; index < MirewhelpAudioProcessor::kNumMsegEnvelopes; ++index)
             processor.updateMsegDataFromString (index, shapes[(frame + index) % 2]);

@@ -3,6 +3,7 @@
 #include "keyseal/TargetRegistry.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateTestSupport.h"
+#include "support/ManualCommitClock.h"
 
 using namespace orlune::test;
 using Kind = MirewhelpAudioProcessor::StateAuthorityTransactionKind;
@@ -10,8 +11,6 @@ using Kind = MirewhelpAudioProcessor::StateAuthorityTransactionKind;
 namespace
 {
 const juce::String knob = "FILTER1_CUTOFF";
-// Long enough for the deferred gesture commit and the deferred state-load clear.
-constexpr int deferredCommitWaitMs = 300;
 
 std::vector<juce::String> keys (const std::vector<MirewhelpAudioProcessor::UndoSnapshot>& stack)
 {
@@ -41,7 +40,7 @@ TEST (UndoHistory, GestureStepsAreCommittedAfterTheGestureOnlyWhenTheSoundChange
     const auto before = processor.captureUndoSnapshot();
     dragParam (processor, knob, {0.8f});
     EXPECT_TRUE (processor.getUndoStack().empty()) << "the step waits for the deferred commit";
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return !processor.getUndoStack().empty(); }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return !processor.getUndoStack().empty(); }));
     EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String>{before.key});
 }
 
@@ -169,8 +168,20 @@ TEST (UndoHistory, HostRestoresRecordNoStepOfTheirOwn)
     const auto hostState = source.createSessionStateBlobWithoutCoordinator();
 
     MirewhelpAudioProcessor processor;
+    auto ownedClock = std::make_unique<ManualCommitClock>();
+    auto& clock = *ownedClock;
+    processor.setDeferredUndoCommitScheduler (std::move (ownedClock));
+    // What the message loop does after a restore, in its order: the restore's queued
+    // notifications and its deferred state-load clear, then the deferred gesture commit.
+    const auto settle = [&]
+    {
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
+        EXPECT_TRUE (pumpPostedMessages());
+        clock.advanceTo (clock.now + 1000.0);
+    };
+
     hostRestore (processor, hostState);
-    pumpMessagesFor (deferredCommitWaitMs);
+    settle();
     EXPECT_TRUE (processor.getUndoStack().empty());
 
     // A gesture ended just before the restore: its own step, measured against the sound it
@@ -182,7 +193,7 @@ TEST (UndoHistory, HostRestoresRecordNoStepOfTheirOwn)
     other->setValueNotifyingHost (0.9f);
     hostRestore (processor, hostState);
     other->endChangeGesture();
-    pumpMessagesFor (deferredCommitWaitMs);
+    settle();
 
     EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String>{beforeGesture.key});
 

@@ -111,7 +111,7 @@ TEST_F (EditorCommandsTest, UndoAndRedoButtonsFollowTheStacksAndMoveTheSound)
 
     // A disabled undo button does nothing.
     undo.triggerClick();
-    orlune::test::pumpMessagesFor (30);
+    orlune::test::pumpPostedMessages();
     EXPECT_EQ (cutoff().getValue(), before);
 
     // A completed knob gesture reaches the buttons through the change message, which also

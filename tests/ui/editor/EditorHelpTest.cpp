@@ -218,7 +218,7 @@ TEST_F (EditorHelpTest, PageSwitchesAndOverlaysFadeTheCard)
         c.action (*editor);
         ASSERT_NE (card, nullptr);
         EXPECT_TRUE (card->dismissing);
-        EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card == nullptr; }, 3000));
+        EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card == nullptr; }));
     }
     // Without a card, dismissing does nothing.
     EXPECT_NO_FATAL_FAILURE (editor->dismissFeatureHelp());
@@ -230,7 +230,7 @@ TEST_F (EditorHelpTest, AHotspotClickOpensItsTopicBesideIt)
     clickHelpButton();
     auto& hotspot = *editor->globalPanel->helpHotspot;
     hotspot.triggerClick();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return editor->activeHelpCallout != nullptr; }, 2000));
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return editor->activeHelpCallout != nullptr; }));
     auto* card = editor->activeHelpCallout.getComponent();
     EXPECT_EQ (juce::String::fromUTF8 (card->record.id), "help.global");
     EXPECT_EQ (card->anchorBounds, editor->contentRoot.getLocalArea (&hotspot, hotspot.getLocalBounds()));

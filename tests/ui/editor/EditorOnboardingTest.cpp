@@ -69,7 +69,7 @@ protected:
         return count;
     }
 
-    static bool waitForCard (Editor& editor, int steps, int timeoutMs = 2000)
+    static bool waitForCard (Editor& editor, int steps, int timeoutMs = 60000)
     {
         return pumpMessagesUntil ([&] { return card (editor) != nullptr && card (editor)->getNumSteps() == steps; },
                                   timeoutMs);
@@ -155,6 +155,7 @@ TEST_F (EditorOnboardingTest, AHiddenEditorRetriesFortyTimesAndShowingItLaterSho
 
     for (int i = 0; i < 5; ++i)
         editor->scheduleInitialOnboardingAttempt ("visibility_changed", 0);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->initialOnboardingAttempts >= 41; }));
     pumpMessagesFor (300);
     EXPECT_EQ (editor->initialOnboardingAttempts, 41) << "five triggers in a row make one attempt";
 
@@ -168,9 +169,9 @@ TEST_F (EditorOnboardingTest, TurnedOffThereIsNoAutomaticCardButTheMenuReplaysSt
     settings().setValue (kEnabled, false);
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->initialOnboardingResolved; }));
     pumpMessagesFor (400);
     EXPECT_EQ (card (*editor), nullptr);
-    EXPECT_TRUE (editor->initialOnboardingResolved);
     settings().setValue (kWelcome, true);
     editor->setPage (5);
     editor->setPage (0);
@@ -218,7 +219,9 @@ TEST_F (EditorOnboardingTest, TheWelcomeCardLeadsToTheToursOfThePagesItOpens)
             EXPECT_EQ (visibleCards (*editor), 0) << "nothing before the delay";
         }
         ASSERT_TRUE (waitForCard (*editor, synth ? 4 : 5));
-        EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - clicked, 240.0);
+        // JUCE's timer thread counts a new timer's delay from its own last wake, which may lie
+        // some milliseconds before the click: the tour can come that much early.
+        EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - clicked, 200.0);
         EXPECT_EQ (editor->currentPage, synth ? 0 : 5);
         EXPECT_EQ (visibleCards (*editor), 1);
         juce::Component* page = synth ? (juce::Component*)editor->synthPanel.get() : editor->forgePanel.get();
@@ -245,6 +248,7 @@ TEST_F (EditorOnboardingTest, TheEditorClosesToursItsOwnWayWithoutRecordingThem)
     // Two quick replays: one tour, the flag unchanged by it.
     editor->headerPanel->onReplaySynthTour();
     editor->headerPanel->onReplaySynthTour();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return visibleCards (*editor) > 0; }));
     pumpMessagesFor (300);
     EXPECT_EQ (visibleCards (*editor), 1);
     ASSERT_NE (card (*editor), nullptr);
@@ -285,7 +289,7 @@ TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
             EXPECT_NE (tour.getButton (i)->getButtonText(), "Back");
         click (tour, "Open Dedav");
         EXPECT_TRUE (flag (kSynth)) << "an automatic tour is recorded";
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->currentPage == 5; }, 2000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->currentPage == 5; }));
         pumpMessagesFor (100);
         EXPECT_EQ (visibleCards (*editor), 0) << "the Dedav page shows without its tour";
         EXPECT_FALSE (editor->suppressNextForgeTour);

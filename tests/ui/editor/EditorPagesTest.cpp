@@ -25,6 +25,7 @@
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
 
 #include <gtest/gtest.h>
@@ -401,38 +402,38 @@ TEST_F (EditorPagesTest, BayCardClickAppendsLeavesFocusOrDoesNothing)
         throw std::runtime_error ("no card");
     };
 
-    const int before = rack.getModuleCount();
+    const int before = rack.cards.size();
     ASSERT_EQ (before, rackEngine.getMirrorCount());
 
     card (Zuzorudiv::Delay).onClick();
-    ASSERT_EQ (rack.getModuleCount(), before + 1);
+    ASSERT_EQ (rack.cards.size(), before + 1);
     EXPECT_EQ (rackEngine.getMirrorCount(), before + 1);
     EXPECT_EQ (rackEngine.getMirrorEntry (before).type, "Delay");
-    const auto delayId = rack.getChain().back().id;
+    const auto delayId = rack.cards.getLast()->moduleId;
 
     // A delay in focus: the delay card only leaves focus.
     rack.enterFocus (delayId);
     ASSERT_NE (rack.getFocusedModule(), nullptr);
     card (Zuzorudiv::Delay).onClick();
     EXPECT_EQ (rack.getFocusedModule(), nullptr);
-    EXPECT_EQ (rack.getModuleCount(), before + 1);
+    EXPECT_EQ (rack.cards.size(), before + 1);
 
     // A reverb in focus: the delay card does nothing.
     card (Zuzorudiv::Reverb).onClick();
-    ASSERT_EQ (rack.getModuleCount(), before + 2);
-    const auto reverbId = rack.getChain().back().id;
+    ASSERT_EQ (rack.cards.size(), before + 2);
+    const auto reverbId = rack.cards.getLast()->moduleId;
     rack.enterFocus (reverbId);
     card (Zuzorudiv::Delay).onClick();
     ASSERT_NE (rack.getFocusedModule(), nullptr);
-    EXPECT_EQ (rack.getFocusedModule()->id, reverbId);
-    EXPECT_EQ (rack.getModuleCount(), before + 2);
+    EXPECT_EQ (rack.getFocusedModule()->moduleId, reverbId);
+    EXPECT_EQ (rack.cards.size(), before + 2);
     EXPECT_EQ (rackEngine.getMirrorCount(), before + 2);
 
     // An edit from elsewhere (undo, a restore) reaches the rack through the change message.
     processor->removeModule (reverbId);
     processor->removeModule (delayId);
     processor->sendSynchronousChangeMessage();
-    EXPECT_EQ (rack.getModuleCount(), before);
+    EXPECT_EQ (rack.cards.size(), before);
     EXPECT_EQ (rack.getFocusedModule(), nullptr);
 }
 
@@ -526,16 +527,15 @@ TEST_F (EditorPagesTest, MutationLanesStartInAtlasViewAndActOnTheirOwnOscillator
         EXPECT_TRUE (page.lane ((int)i).atlasButton.getToggleState());
     }
 
-    // Alt-clicking lane 2's visualizer switches only lane 2 to the isometric camera.
-    page.lane2.classicButton.onClick();
-    EXPECT_EQ (page.laneViewMode[1], RD_Panel::kClassicView);
+    // Releasing Alt inside lane 2's shown atlas switches only lane 2 to the isometric camera.
     auto& visualizer = *page.visualizers[1];
     visualizer.setBounds (0, 0, 100, 100);
+    visualizer.setWavetableAtlasEnabled (true);
+    auto& hostView = visualizer.getImpl();
     const auto now = juce::Time::getCurrentTime();
-    visualizer.mouseDown (
-        juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {10.0f, 10.0f},
-                          juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier),
-                          1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &visualizer, &visualizer, now, {10.0f, 10.0f}, now, 1, false));
+    hostView.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {50.0f, 50.0f},
+                                        juce::ModifierKeys (juce::ModifierKeys::altModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                        0.0f, &hostView, &hostView, now, {50.0f, 50.0f}, now, 1, false));
     EXPECT_TRUE (page.isometricCamera[1]);
     EXPECT_TRUE (page.atlasAdapters[1]->hasIsometricCamera());
     EXPECT_EQ (page.laneViewMode[1], RD_Panel::kAtlasView);

@@ -64,8 +64,7 @@ protected:
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
 };
 
-// The same with an editor open for each test; its one-shot start-up callbacks run (finding
-// it gone) after the test, so nothing stays allocated behind it.
+// The same with an editor open for each test.
 class OpenEditorTestFixture : public EditorTestFixture
 {
 protected:
@@ -76,11 +75,7 @@ protected:
         ASSERT_NE (editor, nullptr);
     }
 
-    void TearDown() override
-    {
-        editor.reset();
-        orlune::test::pumpMessagesFor (50);
-    }
+    void TearDown() override { editor.reset(); }
 
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };

@@ -260,16 +260,31 @@ TEST_F (EditorUpdateChecksTest, TheStripShowsTheCheckAgainstTheReleaseServerAndH
     } pictureTaken;
     const auto held = pictureTaken.opened.get_future().share();
     std::atomic<bool> asked{false};
-    server.setRequestObserver (
-        [held, &asked] (const orlune::test::ScriptedHttpServer::Request&)
+    // The check is held before it connects, so no connection time-out runs while the pictures
+    // are taken, and its time budget runs on a clock a hundred times slower than the wall's:
+    // however long a loaded machine takes to paint, the check is still under way.
+    struct HeldTransport final : plinkhaus::updater::IUpdaterTransport
+    {
+        HeldTransport (const orlune::test::ScriptedHttpServer& s, std::shared_future<void> gate, std::atomic<bool>& flag)
+            : local (s), opened (std::move (gate)), asked (flag)
+        {
+        }
+        plinkhaus::updater::HttpResponse open (const std::string& url, int connectionTimeoutMs,
+                                               plinkhaus::updater::StreamDeadline* deadline) override
         {
             asked = true;
-            held.wait();
-        });
+            opened.wait();
+            return local.open (url, connectionTimeoutMs, deadline);
+        }
+        orlune::test::LocalReleaseTransport local;
+        std::shared_future<void> opened;
+        std::atomic<bool>& asked;
+    };
 
     orlune::test::TempFolder stateRoot;
     plinkhaus::updater::RuntimeDependencies dependencies;
-    dependencies.transport = std::make_shared<orlune::test::LocalReleaseTransport> (server);
+    dependencies.transport = std::make_shared<HeldTransport> (server, held, asked);
+    dependencies.monotonicMillis = orlune::test::FastClock{0.01};
     dependencies.stateRootDirectory = [root = stateRoot.get()] { return root; };
     processor->updaterConsumer = plinkhaus::updater::acquireConsumer (
         plinkhaus::updater::orluneProductConfiguration ("releases.test"), dependencies);

@@ -142,6 +142,7 @@ TEST_F (FeatureHelpCalloutTest, CardWidthTabRowAndHeightBases)
     auto& small = open (topic ("help.synth"), {}, &narrow);
     EXPECT_EQ (small.getWidth(), 276);
     EXPECT_EQ (small.getX(), 12);
+    small.dismissImmediately(); // before its parent, whose presses it listens to, goes
 }
 
 TEST_F (FeatureHelpCalloutTest, TabChangeKeepsTheCentre)
@@ -150,7 +151,7 @@ TEST_F (FeatureHelpCalloutTest, TabChangeKeepsTheCentre)
     const auto before = card.getBounds();
     const int bodyBefore = card.bodyArea.getHeight();
     card.tabs[1]->triggerClick(); // "Dual Filters": no bullets
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.stateIndex == 1; }, 2000));
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.stateIndex == 1; }));
 
     const auto after = card.getBounds();
     EXPECT_EQ (before.getHeight() - after.getHeight(), 5 * 32 + (bodyBefore - card.bodyArea.getHeight()));
@@ -217,8 +218,8 @@ TEST_F (FeatureHelpCalloutTest, FadesInAndEscapeFadesOutOnce)
     SafeCallout safe (&card);
     EXPECT_EQ (card.alpha, 0.0f);
     EXPECT_EQ (card.getAlpha(), 0.0f);
-    const double start = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.alpha >= 1.0f; }, 3000));
+    const double start = card.fadeStartMs; // the fade's own start, not this later line's
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.alpha >= 1.0f; }));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 85.0);
     EXPECT_EQ (card.getAlpha(), 1.0f);
 
@@ -234,7 +235,7 @@ TEST_F (FeatureHelpCalloutTest, FadesInAndEscapeFadesOutOnce)
     EXPECT_TRUE (card.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_EQ (card.fadeStartMs, fadeStart);
 
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return safe == nullptr; }, 3000));
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return safe == nullptr; }));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - fadeStart, 75.0);
     EXPECT_EQ (window.getIndexOfChildComponent (&card), -1);
 }
@@ -259,14 +260,14 @@ TEST_F (FeatureHelpCalloutTest, OutsidePressesDismissFromTheNextTurnAndStillReac
     window.clickAt (target.getBounds().getCentre().toFloat());
     EXPECT_EQ (target.presses, 2);
     EXPECT_TRUE (card.dismissing);
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return safe == nullptr; }, 3000));
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return safe == nullptr; }));
 }
 
 TEST_F (FeatureHelpCalloutTest, CloseButtonDismisses)
 {
     auto& card = open (topic ("help.arp"));
     card.closeButton.triggerClick();
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.dismissing; }, 2000));
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.dismissing; }));
     EXPECT_EQ (card.closeButton.getBounds(), juce::Rectangle<int> (card.getWidth() - 41, 15, 24, 24));
 }
 
@@ -300,7 +301,7 @@ TEST_F (FeatureHelpCalloutTest, OnlyHttpsLinksShowTheLinkButton)
             EXPECT_EQ (card.learnMoreButton.getBounds(),
                        juce::Rectangle<int> (17, card.getHeight() - 17 - 24 - 38, card.getWidth() - 34, 38));
             // The hint line under the button is drawn.
-            ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.alpha >= 1.0f; }, 3000));
+            ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.alpha >= 1.0f; }));
             const auto image = orlune::test::ui::paintToImage (card);
             const juce::Rectangle<int> hint (17, card.getHeight() - 33, card.getWidth() - 34, 16);
             EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, hint, juce::Colour (0xff12141a)), 20);
@@ -331,7 +332,7 @@ TEST_F (FeatureHelpCalloutTest, GalleryOfEveryTopic)
         SCOPED_TRACE (id);
         const auto record = id == "help.synth" ? withLink (source, "https://manual.orlune.test/synth") : source;
         auto& card = open (record);
-        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.alpha >= 1.0f; }, 3000));
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return card.alpha >= 1.0f; }));
         const auto image = paintToImage (card, 2.0f);
         writeToGallery (image, "help-" + id.fromFirstOccurrenceOf ("help.", false, false) + ".png");
 

@@ -45,7 +45,7 @@ TEST (FeatureHelpHotspotTest, AClickReachesTheNearestHostAncestorOrNothing)
     middle.addChildComponent (hotspot);
 
     hotspot.triggerClick();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return inner.presented > 0; }, 2000));
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return inner.presented > 0; }));
     EXPECT_EQ (inner.presented, 1);
     EXPECT_EQ (outer.presented, 0);
     EXPECT_EQ (inner.lastId, "help.synth");

@@ -33,6 +33,7 @@ protected:
     {
         auto panel = std::make_unique<ForgePanel> (*processor);
         panel->setSize (1000, 600);
+        orlune::test::pumpPostedMessages();
         orlune::test::pumpMessagesFor (60);
         return panel;
     }
@@ -76,7 +77,7 @@ TEST_F (ForgeDesignEditing, ABurstOfEditsIsWrittenOnceAsOneUndoStep)
 
     // The same design again writes nothing and records no step.
     panel->schedulePersistence();
-    orlune::test::pumpMessagesFor (120);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! panel->persistencePending.load(); }));
     EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 1);
 
     // "OSC 2" alone: only its property changes.
@@ -100,7 +101,7 @@ TEST_F (ForgeDesignEditing, UndoOfAnEditShowsThePreviousDesign)
     ASSERT_FLOAT_EQ (ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json))).xyPadX, 0.8f);
 
     processor->performUndo();
-    orlune::test::pumpMessagesFor (60);
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->xyPad->getPadX() == 0.2f; }));
     EXPECT_FLOAT_EQ (panel->xyPad->getPadX(), 0.2f);
     EXPECT_FLOAT_EQ (panel->xyPad->getPadY(), 0.2f);
 }
@@ -150,7 +151,7 @@ TEST_F (ForgeDesignEditing, BlendFollowsThePuckAndTheZRange)
     panel->requestGenerateAndBlend();
     panel->requestGenerateAndBlend();
     const auto revisionBefore = panel->blendRevision;
-    orlune::test::pumpMessagesFor (30);
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
     EXPECT_EQ (panel->blendRevision, revisionBefore + 1) << "two requests, one regeneration";
 
     // Corner 1 rendered at Z 0.2 + 0.4 x 0.5 = 0.4.
@@ -195,15 +196,20 @@ TEST_F (ForgeDesignEditing, ThrottledHeavyRegenerationRunsWhenTheWindowEnds)
     auto panel = makeSettledPanel();
     panel->parentSelectors[0]->setSelectedId (20, juce::dontSendNotification); // Spectral Lattice Resonator
     panel->updateGeneratorForCorner (0, false);
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
     orlune::test::pumpMessagesFor (60);
 
+    // The first render starts after the message posted just before its request, so the time
+    // taken there is a lower bound of the render's own start however long it then takes.
     const auto start = panel->blendRevision;
+    double firstRenderMs = 0.0;
+    juce::MessageManager::callAsync ([&] { firstRenderMs = juce::Time::getMillisecondCounterHiRes(); });
     panel->requestGenerateAndBlend();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 1; }, 1000));
-    const auto firstRenderMs = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 1; }));
+    ASSERT_GT (firstRenderMs, 0.0);
     orlune::test::pumpMessagesFor (10);
     panel->requestGenerateAndBlend();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 2; }, 1000))
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 2; }))
         << "the request inside the window never rendered";
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - firstRenderMs, 30.0) << "rendered inside the window";
     orlune::test::pumpMessagesFor (80);
@@ -264,13 +270,17 @@ TEST_F (ForgeDesignEditing, SelectingACornerBuildsOneRowPerParameterIdentity)
     // A slider edit reaches the generator and, after its refresh, the stored design.
     auto& [slider, label] = panel->inspectorSliders.front();
     slider->setValue (slider->getMaximum(), juce::sendNotificationSync);
-    orlune::test::pumpMessagesFor (150);
+    const auto tweakStored = [&]
+    {
+        const auto design = ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json)));
+        bool found = false;
+        for (const auto& tweak : design.corners[1].tweaks)
+            found = found || std::abs (tweak.value - (float)slider->getMaximum()) < 1.0e-6f;
+        return found;
+    };
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil (tweakStored));
     const auto design = ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json)));
     EXPECT_EQ (design.corners[1].recipe, "Metallic Bell");
-    bool found = false;
-    for (const auto& tweak : design.corners[1].tweaks)
-        found = found || std::abs (tweak.value - (float)slider->getMaximum()) < 1.0e-6f;
-    EXPECT_TRUE (found);
 }
 } // namespace forge_design_editing_test
 
@@ -339,7 +349,7 @@ TEST_F (ForgeDesignEditing, DuplicateAndKeylessParametersAndResizedFrames)
 
     // A 512-sample corner frame is set back before the next render and blends as 2048.
     panel->requestGenerateAndBlend();
-    orlune::test::pumpMessagesFor (40);
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
     EXPECT_EQ (panel->blendBuffer.getNumSamples(), 2048);
     EXPECT_EQ (panel->blendBuffer.getNumChannels(), 1);
 }
@@ -379,14 +389,14 @@ TEST_F (ForgeDesignEditing, EditsScheduleTheLastEditSend)
 
     slider.onDragStart();
     slider.onDragEnd();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_TRUE (sendLog.calls.isEmpty()) << "an unchanged drag sent";
 
     const auto generation = panel->autoSendEditGeneration.load();
     slider.onDragStart();
     EXPECT_EQ (panel->autoSendEditGeneration.load(), generation + 1) << "a new drag keeps an earlier send";
     slider.setValue (slider.getMinimum() + 0.001, juce::sendNotificationSync);
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_TRUE (sendLog.calls.isEmpty()) << "sent during the drag";
     slider.onDragEnd();
     EXPECT_EQ (sendLog.calls, juce::StringArray ("forgePanel.scheduleAutoSendLastEdit 110"));
@@ -394,7 +404,7 @@ TEST_F (ForgeDesignEditing, EditsScheduleTheLastEditSend)
     sendLog.calls.clear();
     slider.setValue (slider.getMaximum(), juce::sendNotificationSync);
     EXPECT_TRUE (sendLog.calls.isEmpty()) << "sent before the refresh";
-    orlune::test::pumpMessagesFor (20);
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
     EXPECT_EQ (sendLog.calls, juce::StringArray ("forgePanel.scheduleAutoSendLastEdit 220"));
 }
 } // namespace forge_design_editing_test
@@ -426,7 +436,7 @@ TEST_F (ForgeDesignEditing, ExtremeDensityWarnsOncePerProcess)
     EXPECT_EQ (modalTitle(), "");
 
     density->setValue (at (0.8), juce::sendNotificationSync);
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return modalTitle().isNotEmpty(); }, 2000));
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return modalTitle().isNotEmpty(); }));
     EXPECT_EQ (modalTitle(), "Extreme Spectral Lattice Density");
     juce::Component::getCurrentlyModalComponent()->exitModalState (0);
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));

@@ -47,7 +47,7 @@ TEST (OpenUrlInBrowserTest, HandsTheUrlAsOneArgumentAndReapsTheOpener)
     EXPECT_EQ (arguments[0], url);
 
     // The reaper collects the finished opener; no defunct child stays behind.
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return !orlune::test::ui::hasDefunctChildren(); }, 5000));
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return !orlune::test::ui::hasDefunctChildren(); }));
 }
 
 TEST (OpenUrlInBrowserTest, RefusedAddressesStartNothing)

@@ -1,3 +1,5 @@
+#include "FxRackTestSupport.h"
+
 #include "core/OrluneEQOwnershipState.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
@@ -17,37 +19,6 @@ namespace
 {
 using Editor = MirewhelpAudioProcessorEditor;
 
-struct ChainEntry
-{
-    juce::String type;
-    int lane;
-    bool bypass;
-    bool operator== (const ChainEntry&) const = default;
-};
-
-std::ostream& operator<< (std::ostream& os, const ChainEntry& e)
-{
-    return os << e.type << "@" << e.lane << (e.bypass ? " bypassed" : "");
-}
-
-std::vector<ChainEntry> rackOf (MirewhelpAudioProcessor& processor)
-{
-    std::vector<ChainEntry> entries;
-    const auto& rack = *processor.getZuzorudivEngine();
-    for (int p = 0; p < rack.getMirrorCount(); ++p)
-        entries.push_back ({rack.getMirrorEntry (p).type, rack.getMirrorEntry (p).lane, rack.getMirrorEntry (p).bypass});
-    return entries;
-}
-
-std::vector<ChainEntry> slotsOf (const juce::ValueTree& state)
-{
-    std::vector<ChainEntry> entries;
-    for (const auto& slot : state.getChildWithName ("ZuzorudivChain"))
-        entries.push_back ({slot["type"].toString(), slot.getProperty ("namespaceLane", -1),
-                            (int)slot.getProperty ("bypass", 0) != 0});
-    return entries;
-}
-
 // The sound as the host would save it now.
 juce::ValueTree savedSound (MirewhelpAudioProcessor& processor)
 {
@@ -57,28 +28,13 @@ juce::ValueTree savedSound (MirewhelpAudioProcessor& processor)
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 
-std::vector<juce::String> tileIds (const Zuzorudiv::ZuzorudivPanel& rack)
-{
-    std::vector<juce::String> ids;
-    for (const auto& tile : rack.chainTiles)
-        ids.push_back (tile->moduleId);
-    return ids;
-}
-
-std::vector<juce::String> rackIds (MirewhelpAudioProcessor& processor)
-{
-    std::vector<juce::String> ids;
-    const auto& rack = *processor.getZuzorudivEngine();
-    for (int p = 0; p < rack.getMirrorCount(); ++p)
-        ids.push_back (rack.getMirrorEntry (p).id);
-    return ids;
-}
 } // namespace
 
-// A bay click adds its module as one undo step: the chain view shows it, the header's undo
+// A bay click adds its module as one undo step: its card shows at once, the header's undo
 // button lights, and the saved sound holds the chain as shown (a dynamic EQ with its owner).
-// Undo takes each module out of the rack, the chain view and the saved sound again.
-TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
+// A click on a card's B is one more step. Undo takes each edit back out of the rack, the
+// cards and the saved sound again.
+TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
 {
     MirewhelpAudioProcessor processor;
     std::unique_ptr<Editor> editor (dynamic_cast<Editor*> (processor.createEditor()));
@@ -92,7 +48,7 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
     auto& rack = *editor->rdPanel2->rackPanel;
     ASSERT_TRUE (rack.isShowing());
     rack.setBounds (0, 0, 1060, 670);
-    // A press and release on the card as the user gives them, with the bay scrolled to it.
+    // A press and release on the bay card as the user gives them, with the bay scrolled to it.
     const auto click = [&rack, &window] (Zuzorudiv::ModuleType type)
     {
         for (auto& card : rack.bayCards)
@@ -107,64 +63,65 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownInTheChainAndSaved)
         FAIL() << "no bay card for the type";
     };
     const auto steps = processor.getUndoStack().size();
-    ASSERT_TRUE (rackOf (processor).empty());
+    ASSERT_TRUE (orlune::test::mirrorOf (*processor.getZuzorudivEngine()).empty());
     EXPECT_FALSE (editor->headerPanel->undoButton.isEnabled());
 
     click (Zuzorudiv::Delay);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
-    const std::vector<ChainEntry> delayOnly{{"Delay", 0, false}};
-    EXPECT_EQ (rackOf (processor), delayOnly);
-    EXPECT_EQ (slotsOf (savedSound (processor)), delayOnly);
-    EXPECT_EQ (slotsOf (processor.getValueTreeState().state), delayOnly) << "the panel keeps the live chain too";
-    ASSERT_EQ (tileIds (rack), rackIds (processor));
-    const auto& tile = *rack.chainTiles[0];
-    EXPECT_EQ (tile.type, Zuzorudiv::Delay);
-    EXPECT_TRUE (tile.isVisible());
-    EXPECT_EQ (tile.getParentComponent(), &rack.chainContainer);
-    EXPECT_EQ (tile.getBounds().withHeight (0), juce::Rectangle<int> (10, 10, 220, 0));
+    const std::vector<orlune::test::RackEntry> delayOnly{{"Delay", 0, false}};
+    EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), delayOnly);
+    EXPECT_EQ (orlune::test::slotsOf (savedSound (processor)), delayOnly);
+    EXPECT_EQ (orlune::test::slotsOf (processor.getValueTreeState().state), delayOnly)
+        << "the panel keeps the live chain too";
+    ASSERT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
+    const auto& card = *rack.cards[0];
+    EXPECT_EQ (card.moduleType, Zuzorudiv::Delay);
+    EXPECT_TRUE (card.isShowing());
+    EXPECT_EQ (card.getParentComponent(), &rack.chainContainer);
+    EXPECT_EQ (card.getBounds().withHeight (0), juce::Rectangle<int> (10, 10, 220, 0));
     processor.sendSynchronousChangeMessage();
     EXPECT_TRUE (editor->headerPanel->undoButton.isEnabled());
 
     click (Zuzorudiv::OrluneEQ);
     click (Zuzorudiv::Reverb);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 3);
-    const std::vector<ChainEntry> three{{"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, false}};
-    EXPECT_EQ (rackOf (processor), three);
+    const std::vector<orlune::test::RackEntry> three{{"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, false}};
+    EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), three);
     const auto saved = savedSound (processor);
-    EXPECT_EQ (slotsOf (saved), three);
+    EXPECT_EQ (orlune::test::slotsOf (saved), three);
     const auto owner = saved.getChildWithName ("ZuzorudivChain").getChild (1)["oeqInstanceId"].toString();
     Orlune::OrluneEQOwnershipState::OwnerLocation location;
     EXPECT_TRUE (Orlune::OrluneEQOwnershipState::resolveUniqueOwner (saved, owner, location)) << owner;
     EXPECT_EQ (location.lane, 1);
-    ASSERT_EQ (tileIds (rack), rackIds (processor));
-    EXPECT_EQ (rack.chainTiles[2]->getX(), 10 + 2 * 230);
+    ASSERT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
+    EXPECT_EQ (rack.cards[2]->getX(), 10 + 2 * 230);
 
-    processor.setModuleBypass (rackIds (processor)[2], true);
+    // B on the reverb's card, pressed where it shows.
+    rack.chainViewport.setViewPosition (rack.cards[2]->getX() - 10, 0);
+    auto& bypass = rack.cards[2]->modulePanel->bypassButton;
+    const auto onB = window.getLocalPoint (&bypass, bypass.getLocalBounds().getCentre());
+    ASSERT_EQ (window.getComponentAt (onB), &bypass);
+    window.clickAt (onB.toFloat());
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return bypass.getToggleState(); }));
+    EXPECT_EQ (processor.getUndoStack().size(), steps + 4);
+    const std::vector<orlune::test::RackEntry> reverbBypassed{
+        {"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, true}};
+    EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), reverbBypassed);
+    EXPECT_EQ (orlune::test::slotsOf (savedSound (processor)), reverbBypassed);
     processor.sendSynchronousChangeMessage();
-    ASSERT_EQ (rack.chainTiles.size(), 3u);
-    EXPECT_TRUE (rack.chainTiles[2]->bypassed);
-
-    const auto picture = orlune::test::ui::paintToImage (rack);
-    orlune::test::ui::writeToGallery (picture, "fx-chain.png");
-    const auto inView = rack.chainViewport.getBounds();
-    for (const auto& chainTile : rack.chainTiles)
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
-                       picture, chainTile->getBounds().translated (inView.getX(), inView.getY()).reduced (14, 16),
-                       juce::Colour (0xff141a22)),
-                   40)
-            << "the tile's name is drawn";
+    EXPECT_TRUE (rack.cards[2]->modulePanel->bypassButton.getToggleState()) << "the cards match: nothing is rebuilt";
 
     // Undo: the bypass, then each added module, last first.
-    const std::vector<std::vector<ChainEntry>> afterUndo{
+    const std::vector<std::vector<orlune::test::RackEntry>> afterUndo{
         three, {{"Delay", 0, false}, {"OrluneEQ", 1, false}}, delayOnly, {}};
     for (const auto& expected : afterUndo)
     {
         processor.performUndo();
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
         processor.sendSynchronousChangeMessage();
-        EXPECT_EQ (rackOf (processor), expected);
-        EXPECT_EQ (slotsOf (savedSound (processor)), expected);
-        EXPECT_EQ (tileIds (rack), rackIds (processor));
+        EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), expected);
+        EXPECT_EQ (orlune::test::slotsOf (savedSound (processor)), expected);
+        EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
     }
     EXPECT_EQ (processor.getUndoStack().size(), steps);
     window.removeChildComponent (editor.get());

@@ -122,7 +122,7 @@ TEST_F (HeaderMainMenuTest, TicksFollowTheSlotsWhenTheMenuIsBuilt)
          {Case{1.005f, "100%"}, Case{0.9f, nullptr}, Case{1.37f, nullptr}, Case{0.745f, "75%"}, Case{2.0f, "200%"}})
     {
         SCOPED_TRACE (c.scale);
-        header->getUiScale = [&c] { return c.scale; };
+        header->getUiScale = [scale = c.scale] { return scale; }; // the slot outlives the loop
         int ticks = 0;
         for (const auto& line : lines ("Appearance & Interface/Interface Scale"))
             if (line.find ("(ticked)") != std::string::npos)

@@ -164,21 +164,21 @@ TEST_F (HeaderPanelTest, UndoAndRedoClicksReachTheirSlots)
     // Unset slots do nothing.
     header->undoButton.triggerClick();
     header->redoButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
 
     connectSlots();
     header->undoButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_EQ (undos, 1);
     EXPECT_EQ (redos, 0);
     header->redoButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_EQ (undos, 1);
     EXPECT_EQ (redos, 1);
     // The owner disables a button whose stack is empty; a disabled button sends nothing.
     header->undoButton.setEnabled (false);
     header->undoButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_EQ (undos, 1);
 
     EXPECT_EQ (header->undoButton.getTooltip(), "Undo");
@@ -235,11 +235,11 @@ TEST_F (HeaderPanelTest, HelpButtonTogglesHelpModeAndTheOwnerCanShowAState)
     EXPECT_TRUE (header->helpButton.getButtonText().isEmpty());
 
     header->helpButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_TRUE (header->helpModeActive);
     EXPECT_EQ (header->helpButton.getTooltip(), "Exit Help Mode");
     header->helpButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_FALSE (header->helpModeActive);
     EXPECT_EQ (header->helpButton.getTooltip(), "Help Mode");
     EXPECT_EQ (reported, (std::vector<bool>{true, false}));
@@ -289,9 +289,9 @@ TEST_F (HeaderPanelTest, GenomeAndVelmiraAskTheirSlotsAndShowTheOwnersState)
     header->onOpenGenome = [&genome] { ++genome; };
     header->onOpenVelmira = [&velmira] { ++velmira; };
     header->genomeButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     header->velmiraButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_EQ (genome, 1);
     EXPECT_EQ (velmira, 1);
     EXPECT_TRUE (header->genomeActive);
@@ -395,11 +395,11 @@ TEST_F (HeaderPanelTest, PageButtonsAskForTheirTargetOnlyWhenTheyTurnOn)
     std::vector<int> pages;
     header->onPageSelected = [&pages] (int page) { pages.push_back (page); };
     header->sampleButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_TRUE (pages.empty());
     EXPECT_EQ (litCaptions(), "SAMPLE");
     header->matrixButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_EQ (pages, std::vector<int> ({1}));
 
     // The radio group first sends a click for the button it turns off; only the clicked one
@@ -418,7 +418,7 @@ TEST_F (HeaderPanelTest, PageButtonsAskForTheirTargetOnlyWhenTheyTurnOn)
         targets.clear();
         header->setActivePage (0);
         click.button->triggerClick();
-        orlune::test::pumpMessagesFor (20);
+        orlune::test::pumpPostedMessages();
         EXPECT_EQ (targets, click.asked) << click.button->getButtonText();
         EXPECT_TRUE (click.button->getToggleState());
     }
@@ -457,9 +457,9 @@ TEST_F (HeaderPanelTest, BackgroundRightClicksTooltipsAndTheNameButton)
 
     int browserToggles = 0;
     header->presetNameButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     header->onBrowserToggle = [&browserToggles] { ++browserToggles; };
     header->presetNameButton.triggerClick();
-    orlune::test::pumpMessagesFor (20);
+    orlune::test::pumpPostedMessages();
     EXPECT_EQ (browserToggles, 1);
 }

@@ -78,7 +78,7 @@ protected:
     static juce::AlertWindow* openDialog (juce::Button& button)
     {
         button.triggerClick();
-        pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 5000);
+        pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; });
         return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     }
 
@@ -201,7 +201,9 @@ TEST_F (HeaderPresetControlsTest, DeleteDialogRemovesTheCurrentUserPresetAndShow
     EXPECT_EQ (manager->getCurrentPreset().source, orlune::PresetSourceType::User);
     EXPECT_TRUE (pumpMessagesUntil ([this] { return !indexLists ("Warm Pad"); })) << "the user presets are rescanned";
 
-    // "Init" has no file: nothing is deleted and nothing rescanned.
+    // "Init" has no file: nothing is deleted and nothing rescanned. The rescan above has
+    // delivered its change message before the count starts.
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
     manager->getIndex().addChangeListener (&scans);
     dialog = openDialog (header->deletePresetButton);
     ASSERT_NE (dialog, nullptr);
@@ -368,7 +370,7 @@ TEST_F (HeaderPresetControlsTest, PreviousAndNextStepThroughTheListAndShowTheNam
                              Step{&header->previousPresetButton, "C Pad"}})
     {
         step.button->triggerClick();
-        pumpMessagesFor (20);
+        ASSERT_TRUE (orlune::test::pumpPostedMessages());
         EXPECT_EQ (header->presetNameButton.getButtonText(), step.shown);
     }
 }

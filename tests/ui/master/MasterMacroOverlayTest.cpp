@@ -88,8 +88,7 @@ TEST_F (MasterMacroOverlayTest, FollowsNameChangesOfTheSoundStateOnTheMessageThr
     MasterMacroOverlay strip (*processor);
 
     state().setProperty ("MACRO2_LABEL", "Wobble", nullptr);
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return strip.orbs[1]->nameLabel.getText() == "Wobble"; },
-                                                  2000));
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return strip.orbs[1]->nameLabel.getText() == "Wobble"; }));
     EXPECT_EQ (strip.macros[1].label, "Wobble"); // shown as stored
 
     // Names on other trees and other properties change nothing.

@@ -15,6 +15,7 @@
 #include "ui/panels/visualizers/HyperUnisonViz.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -240,13 +241,13 @@ TEST_F (OscillatorPanelTest, RefreshesFollowParametersAndStopAfterShutdown)
     // with the Dedav flag.
     one.buttonClicked (&one.forgeToggle);
     settle();
-    EXPECT_EQ (one.orreryHost->getHostMode(), 0);
-    EXPECT_TRUE (one.orreryHost->isForgeActive());
+    EXPECT_EQ (one.orreryHost->getHostMode(), PrismOrreryHybrid::HostMode::Wavetable);
+    EXPECT_TRUE (one.orreryHost->getImpl().forgeActive);
     setParameter ("OSC1_ENGINE_TYPE", 2.0f);
     settle();
-    EXPECT_EQ (one.orreryHost->getHostMode(), 2);
+    EXPECT_EQ (one.orreryHost->getHostMode(), PrismOrreryHybrid::HostMode::Sample);
     EXPECT_TRUE (one.orreryHost->isVisible()) << "behind the sample view whatever the mode";
-    EXPECT_FALSE (one.orreryHost->isForgeActive());
+    EXPECT_FALSE (one.orreryHost->getImpl().forgeActive);
 
     // The wave reaches only its own oscillator's display, hidden or not.
     setParameter ("OSC2_ENGINE_TYPE", 1.0f);
@@ -263,7 +264,7 @@ TEST_F (OscillatorPanelTest, RefreshesFollowParametersAndStopAfterShutdown)
     setParameter ("VISUALIZATION_MODE", 2.0f);
     EXPECT_FALSE (two.orreryHost->isVisible());
     EXPECT_TRUE (two.advancedOverlay->isVisible());
-    EXPECT_TRUE (two.advancedOverlay->isClockworkMode());
+    EXPECT_TRUE (two.advancedOverlay->clockworkStyle);
     EXPECT_EQ (two.advancedOverlay->getAlpha(), 1.0f);
     setParameter ("VISUALIZATION_MODE", 4.0f);
     EXPECT_TRUE (two.alienCompass->isVisible());

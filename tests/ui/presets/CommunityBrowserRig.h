@@ -144,13 +144,19 @@ struct CommunityBrowserRig
         server.queueReply (stalling);
     }
 
-    // After Install: waits for the download request `index` (counting from 1) and its first bytes.
+    // After Install: waits for the download request `index` (counting from 1), its file in the
+    // downloads folder and the pane's report of the download under way.
     bool waitForDownload (int index = 2)
     {
-        if (! server.waitForRequests (index, 5000))
+        if (! server.waitForRequests (index, 20000))
             return false;
-        pumpMessagesFor (200);
-        return true;
+        return pumpMessagesUntil (
+            [this]
+            {
+                return pane().access.message == "Downloading Community package..."
+                       && ! OrluneDataPaths::getCommunityDownloadsDir().findChildFiles (juce::File::findFiles, true).isEmpty();
+            },
+            20000);
     }
 
     juce::String buttonText() { return pane().actionButton.isVisible() ? pane().actionButton.getButtonText() : "(none)"; }

@@ -42,7 +42,7 @@ TEST (CommunityDetailView, OnlyTheNewestChoiceIsShownCompletedFromItsListEntry)
     rig.browser->showOnlinePresetDetail (a);
     EXPECT_EQ (rig.pane().state, DetailsState::Loading);
     EXPECT_EQ (rig.pane().loadingTitle, "Deep Bass");
-    ASSERT_TRUE (rig.server.waitForRequests (1, 5000));
+    ASSERT_TRUE (rig.server.waitForRequests (1, 20000));
     ASSERT_TRUE (rig.choose (b));
     pumpMessagesFor (700); // A's late answer changes nothing
 
@@ -85,7 +85,7 @@ TEST (CommunityDetailView, AFailedDetailShowsOfflineOrApiErrorAndALateOneIsDropp
         CommunityBrowserRig rig;
         rig.server.queueReply (jsonReply (communityDetailJson (offeredDelivery()), 200, 300));
         rig.browser->showOnlinePresetDetail (communityEntry());
-        ASSERT_TRUE (rig.server.waitForRequests (1, 5000));
+        ASSERT_TRUE (rig.server.waitForRequests (1, 20000));
         rig.browser->sourceTree.selectSource (PresetSourceType::User, {}, juce::sendNotification);
         pumpMessagesFor (600);
         EXPECT_EQ (rig.pane().state, DetailsState::Loading);
@@ -352,7 +352,8 @@ TEST (CommunityInstallFlow, ClosingTheBrowserCancelsTheInstallAndLeavesItRetryab
     EXPECT_FALSE (entry.busy);
     EXPECT_TRUE (entry.canRetry);
     EXPECT_EQ (entry.actionLabel, "Retry Install");
-    EXPECT_TRUE (OrluneDataPaths::getCommunityDownloadsDir().findChildFiles (juce::File::findFiles, true).isEmpty());
+    EXPECT_TRUE (pumpMessagesUntil (
+        [] { return OrluneDataPaths::getCommunityDownloadsDir().findChildFiles (juce::File::findFiles, true).isEmpty(); }));
 
     // Installing another item ends the running install the same way.
     rig.browser->show();

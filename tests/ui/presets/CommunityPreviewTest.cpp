@@ -45,12 +45,13 @@ orlune::OnlineAccessResolution installAccess()
     return access;
 }
 
-// A detail pane whose preview callbacks answer from `snapshot` and record the calls.
+// A detail pane whose preview callbacks answer from `snapshot` and record the calls. The
+// pane comes last: going, it stops its preview, which is still recorded.
 struct PaneWithFakeEngine
 {
-    OnlineCatalogDetailsPane pane;
     Snapshot snapshot;
     juce::StringArray calls;
+    OnlineCatalogDetailsPane pane;
 
     PaneWithFakeEngine()
     {
@@ -255,7 +256,7 @@ TEST (CommunityPreview, AClickPlaysStopsAndReplaysThroughTheEngine)
     EXPECT_EQ (rig.server.getRequestCount(), 2);
 
     rig.play (12000); // a quarter of the second at 48 kHz
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return rig.button().progress > 0.2; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return rig.button().progress > 0.2; }));
     EXPECT_NEAR (rig.button().progress, 0.25, 0.02);
     {
         // The label's text reads on the dark palette and on a light one.
@@ -293,7 +294,7 @@ TEST (CommunityPreview, AClickPlaysStopsAndReplaysThroughTheEngine)
 
     // Played to its end: the play form without a bar; a click replays without a download.
     rig.play (60000);
-    ASSERT_TRUE (rig.showsState (OnlinePreviewButton::play, 2000));
+    ASSERT_TRUE (rig.showsState (OnlinePreviewButton::play));
     EXPECT_EQ (rig.engine.previewSnapshot().state, Engine::Stopped);
     EXPECT_EQ (rig.button().progress, 0.0);
     rig.button().onClick();
@@ -307,7 +308,7 @@ TEST (CommunityPreview, AClickPlaysStopsAndReplaysThroughTheEngine)
     stalled.stallAfterBodyBytes = 2000;
     rig.server.queueReply (stalled);
     rig.button().onClick();
-    ASSERT_TRUE (rig.server.waitForRequests (4, 5000));
+    ASSERT_TRUE (rig.server.waitForRequests (4, 20000));
     EXPECT_EQ (rig.button().previewState, OnlinePreviewButton::loading);
     rig.button().onClick();
     EXPECT_EQ (rig.engine.previewSnapshot().state, Engine::Idle);

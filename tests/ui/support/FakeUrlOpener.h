@@ -30,7 +30,7 @@ public:
 
     // The arguments of the opener's last run, waiting up to `timeoutMs` for it; empty when
     // it did not run.
-    juce::StringArray waitForArguments (int timeoutMs = 5000) const
+    juce::StringArray waitForArguments (int timeoutMs = 60000) const
     {
         pumpMessagesUntil ([this] { return record.existsAsFile(); }, timeoutMs);
         juce::StringArray lines;

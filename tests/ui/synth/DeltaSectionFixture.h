@@ -30,9 +30,6 @@ protected:
         core.reset();
         routing.reset();
         editor.reset();
-        // The editor's one-shot start-up callbacks run (finding it gone) and free themselves,
-        // so a test that never ran the message loop leaves nothing allocated behind.
-        orlune::test::pumpMessagesFor (100);
     }
 
     DeltaCoreComponent& makeCore (int size = 120)

@@ -151,8 +151,7 @@ TEST_F (DeltaThemeTest, TheTimersCarryAThemeChangeToTheSections)
             if (routingAt == 0.0 && routing->deltaLookAndFeel.palette == light)
                 routingAt = now;
             return coreAt > 0.0 && routingAt > 0.0;
-        },
-        5000);
+        });
     EXPECT_GT (coreAt, 0.0);
     EXPECT_GT (routingAt, 0.0);
     std::cout << "theme reached the core after " << coreAt << " ms, the routing block after " << routingAt << " ms\n";
@@ -222,7 +221,7 @@ TEST_F (DeltaThemeTest, DeletingTheEditorMidTickLeavesNothingRunning)
         teardown.startTimer (30);
         core->startTimer (DeltaCoreComponent::timerIntervalMs);
         routing->startTimer (30);
-        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return teardown.done; }, 5000));
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return teardown.done; }));
         EXPECT_EQ (editor, nullptr);
         orlune::test::pumpMessagesFor (80);
     }

@@ -304,9 +304,9 @@ TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
     EXPECT_EQ (p.oscillatorPanels[1]->parameterIds[1], "osc2_forge_mode");
     EXPECT_EQ (p.oscillatorPanels[1]->parameterIds[12], "OSC2_UNISON_BLEND");
     EXPECT_EQ (p.oscillatorPanels[1]->oscillatorNumber(), 2);
-    EXPECT_EQ (p.prismCores[0]->warpAmountId, "OSC1_WARP_AMOUNT");
-    EXPECT_EQ (p.prismCores[1]->warpModeId, "OSC2_WARP_MODE");
-    EXPECT_EQ (p.prismCores[1]->mutateSmfGainId, "OSC2_MUTATE_SMF_GAIN");
+    EXPECT_EQ (p.prismCores[0]->warpAmountParamID, "OSC1_WARP_AMOUNT");
+    EXPECT_EQ (p.prismCores[1]->warpModeParamID, "OSC2_WARP_MODE");
+    EXPECT_EQ (p.prismCores[1]->mutateGainParamID, "OSC2_MUTATE_SMF_GAIN");
     EXPECT_EQ (p.filter2Panel->parameterIds[5], "FILTER2_CHARACTER");
     EXPECT_EQ (p.lfoHub->layoutMode, LfoHubPanel::LayoutMode::Compact);
 
@@ -318,8 +318,8 @@ TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
             if (!id.endsWith ("_forge_mode"))
                 handed.add (id);
     for (auto& core : p.prismCores)
-        handed.addArray ({core->warpAmountId, core->warpModeId, core->mutateAmountId, core->mutateModeId,
-                          core->mutateSmfDensityId, core->mutateSmfDecayId, core->mutateSmfGainId});
+        handed.addArray ({core->warpAmountParamID, core->warpModeParamID, core->mutateAmountParamID, core->mutateModeParamID,
+                          core->mutateDensityParamID, core->mutateDecayParamID, core->mutateGainParamID});
     for (auto* filter : {p.filter1Panel.get(), p.filter2Panel.get()})
         for (const auto& id : filter->parameterIds)
             handed.add (id);

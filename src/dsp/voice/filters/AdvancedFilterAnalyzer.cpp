@@ -11,7 +11,6 @@ using Analysis::SpectrumBandAnalysis;
 constexpr int kHop = SpectrumBandAnalysis::kHopSize;
 constexpr int kStarvedWaitMs = 3;
 constexpr int kMaxHopsPerPass = 4;
-constexpr int kStopTimeoutMs = 1500;
 
 // Appends one hop to a two-hop history.
 void slideIn (SpectrumBandAnalysis::Window& history, const float* hop) noexcept
@@ -34,7 +33,9 @@ AdvancedFilterAnalyzer::~AdvancedFilterAnalyzer()
     signalThreadShouldExit();
     idleSignal.raise();
     notify();
-    stopThread (kStopTimeoutMs);
+    // Raised and notified, the thread leaves within one short wait; it is waited for, never
+    // killed: a killed thread can leave its locks held and end the process.
+    waitForThreadToExit (-1);
 }
 
 void AdvancedFilterAnalyzer::setActive (bool on)

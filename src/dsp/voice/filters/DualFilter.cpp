@@ -255,6 +255,10 @@ void DualFilter::processBlock (juce::AudioBuffer<float>& buffer, float noteFrequ
             mix (buffer, 1.0f - balance, scratchBuffer, balance);
         }
     }
+    else if (slotBHeard && processLaddersInSeries (buffer, noteFrequency))
+    {
+        // Both slots ran in one pass, mixed.
+    }
     else
     {
         processSlot (0, buffer, noteFrequency);
@@ -304,6 +308,50 @@ void DualFilter::processSlot (size_t slot, juce::AudioBuffer<float>& target, flo
     // next chunk sounds instead of staying silent.
     if (clearNonFinite (target))
         model->reset();
+}
+
+bool DualFilter::processLaddersInSeries (juce::AudioBuffer<float>& target, float noteFrequency)
+{
+    const bool plainLadders = filterType[0] == 0 && filterType[1] == 0 && values[0].character == 0
+                              && values[1].character == 0 && target.getNumChannels() == 2
+                              && scratchBuffer.getNumChannels() == 2;
+    if (! plainLadders)
+        return false;
+
+    for (size_t slot = 0; slot < numSlots; ++slot)
+    {
+        const auto& v = values[slot];
+        ladders[slot]->setInputGain (ladderDriveGain (v.drive, v.cutoff));
+        ladders[slot]->setParams (v.cutoff, v.resonance, v.drive, v.character, noteFrequency);
+    }
+
+    // Slot A's output goes to the scratch buffer, slot B's, mixed with it, replaces the input.
+    using Model = ORLUNEFilters::LadderFilterModel;
+    const bool mixes = balance != 1.0f;
+    const auto outcome = Model::processSerial (*ladders[0], *ladders[1], target.getWritePointer (0),
+                                               target.getWritePointer (1), scratchBuffer.getWritePointer (0),
+                                               scratchBuffer.getWritePointer (1),
+                                               static_cast<size_t> (target.getNumSamples()),
+                                               { mixes, balance, 1.0f - balance });
+    if (outcome == Model::SerialOutcome::notRun)
+        return false; // each slot takes the same settings again when it runs on its own
+
+    if (outcome != Model::SerialOutcome::ran)
+    {
+        // As the slots on their own: A's output cleaned and A cleared if it was not finite,
+        // then B (put back as it was) on that output, cleaned in turn, and the mix.
+        if (outcome == Model::SerialOutcome::firstNotFinite)
+        {
+            clearNonFinite (scratchBuffer);
+            ladders[0]->reset();
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            target.copyFrom (ch, 0, scratchBuffer, ch, 0, target.getNumSamples());
+        processSlot (1, target, noteFrequency);
+        if (mixes)
+            mix (target, balance, scratchBuffer, 1.0f - balance);
+    }
+    return true;
 }
 
 float DualFilter::ladderDriveGain (float drive, float cutoff) noexcept

@@ -137,6 +137,10 @@ private:
     // The ladder pre-drive's gain, and the pre-drive of a shaped character (1 to 3; the plain
     // one, 0, is that gain alone, which the ladder applies itself).
     static float ladderDriveGain (float drive, float cutoff) noexcept;
+    // Serial plain ladders in both slots, run in one pass: target receives the mix of B(A(x))
+    // and A(x), the scratch buffer A(x), as processSlot on each in turn and the mix would
+    // give. False, with nothing run, for any other setup.
+    bool processLaddersInSeries (juce::AudioBuffer<float>& target, float noteFrequency);
     static void applyLadderDrive (juce::AudioBuffer<float>& target, float drive, float cutoff, int character);
     void setChunkParams (const Chunk& chunk, const BlockSettings& settings) noexcept;
     void processStretch (juce::AudioBuffer<float>& buffer, int start, int length, float noteFrequency);

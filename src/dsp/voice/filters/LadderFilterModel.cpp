@@ -79,6 +79,7 @@ void LadderFilterModel::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = spec.sampleRate;
     numChannels = spec.numChannels;
     state.assign (numChannels, {});
+    glideCoefficients.resize (spec.maximumBlockSize);
     setRate (static_cast<float> (spec.sampleRate));
     cutoffTransform.setCurrentAndTargetValue (std::exp (ladderCutoffHz * cutoffScale));
     // A new rate glides from the previous cutoff to the current one.
@@ -181,6 +182,78 @@ void LadderFilterModel::process (juce::dsp::AudioBlock<float>& block)
             coefficients[n] = coefficientsFor (cutoffTransform.getNextValue(), scaledResonance.getNextValue());
         runChannels (block, start, count, coefficients, 1);
     }
+}
+
+LadderKernel::SerialJob::Ladder LadderFilterModel::serialLadder (size_t count) noexcept
+{
+    LadderKernel::SerialJob::Ladder ladder{};
+    ladder.stagesLeft = state[0].data();
+    ladder.stagesRight = state[1].data();
+    ladder.inputGain = inputGain;
+    if (! cutoffTransform.isSmoothing() && ! scaledResonance.isSmoothing())
+    {
+        steadyCoefficients = coefficientsFor (cutoffTransform.getTargetValue(), scaledResonance.getTargetValue());
+        ladder.coefficients = &steadyCoefficients;
+        ladder.coefficientStride = 0;
+        return ladder;
+    }
+    for (size_t n = 0; n < count; ++n)
+        glideCoefficients[n] = coefficientsFor (cutoffTransform.getNextValue(), scaledResonance.getNextValue());
+    ladder.coefficients = glideCoefficients.data();
+    ladder.coefficientStride = 1;
+    return ladder;
+}
+
+LadderFilterModel::SerialOutcome LadderFilterModel::processSerial (LadderFilterModel& first, LadderFilterModel& second,
+                                                                   float* left, float* right, float* firstLeft,
+                                                                   float* firstRight, size_t numSamples,
+                                                                   SerialMix mix) noexcept
+{
+    const auto fits = [numSamples] (const LadderFilterModel& model)
+    {
+        const bool glides = model.cutoffTransform.isSmoothing() || model.scaledResonance.isSmoothing();
+        return model.numChannels == 2 && (! glides || numSamples <= model.glideCoefficients.size());
+    };
+    // The kernel takes one drive and gain setting for both.
+    const bool sameDrive = first.drive == second.drive && first.drive2 == second.drive2 && first.gain == second.gain
+                           && first.gain2 == second.gain2;
+    if (! SimdTargets::enabled() || ! fits (first) || ! fits (second) || ! sameDrive)
+        return SerialOutcome::notRun;
+
+    // What the run changes in the second ladder, to put back when an output is not finite
+    // (run on its own, the second takes a cleaned copy of the first's output, and its own
+    // output is cleaned before any mix).
+    const std::array<Stages, 2> secondStages{ second.state[0], second.state[1] };
+    const auto secondCutoff = second.cutoffTransform;
+    const auto secondResonance = second.scaledResonance;
+
+    LadderKernel::SerialJob job{};
+    job.left = left;
+    job.right = right;
+    job.firstLeft = firstLeft;
+    job.firstRight = firstRight;
+    job.numSamples = numSamples;
+    job.first = first.serialLadder (numSamples);
+    job.second = second.serialLadder (numSamples);
+    job.saturation = &kKernelSaturation;
+    // Drive and gains: the same in both (checked above).
+    job.inDrive = first.drive;
+    job.inGain = first.gain;
+    job.feedbackDrive = first.drive2;
+    job.feedbackGain = first.gain2;
+    job.inputFeedthrough = kInputFeedthrough;
+    job.outputGain = kOutputGain;
+    job.mixes = mix.mixes;
+    job.secondGain = mix.secondGain;
+    job.firstGain = mix.firstGain;
+    const auto outputs = LadderKernel::runSerial (job);
+    if (outputs.firstFinite && outputs.secondFinite)
+        return SerialOutcome::ran;
+    second.state[0] = secondStages[0];
+    second.state[1] = secondStages[1];
+    second.cutoffTransform = secondCutoff;
+    second.scaledResonance = secondResonance;
+    return outputs.firstFinite ? SerialOutcome::secondNotFinite : SerialOutcome::firstNotFinite;
 }
 
 void LadderFilterModel::setParams (float cutoff, float resonance, float, int, float)

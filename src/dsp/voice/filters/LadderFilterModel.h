@@ -31,6 +31,34 @@ public:
     // applied here in the same pass instead of one of its own (1, the default, for none).
     void setInputGain (float newGain) noexcept { inputGain = newGain; }
 
+    // How a serial run of two ladders ended.
+    enum class SerialOutcome
+    {
+        notRun,         // nothing was touched
+        ran,             // both ran, and both outputs are finite
+        secondNotFinite, // the first ran, with a finite output; the second gave a non-finite
+                         // sample and is as it was
+        firstNotFinite,  // the first ran and gave a non-finite sample; the second is as it was
+    };
+
+    // How the second's output is mixed with the first's on the way out (none: mixes false).
+    struct SerialMix
+    {
+        bool mixes;
+        float secondGain, firstGain;
+    };
+
+    // Runs `first` over a stereo pair and `second` over first's output in one pass
+    // (LadderKernel::runSerial), giving the samples of first.process and then second.process.
+    // left/right hold the input and receive second's output, mixed as asked, firstLeft/
+    // firstRight receive first's. When an output is not finite, second is put back as it was,
+    // so that the caller can run it on its own (on a cleaned copy of first's output). Not run
+    // while the kernels are off, for a model not prepared for two channels, or for a glide
+    // longer than the prepared block.
+    static SerialOutcome processSerial (LadderFilterModel& first, LadderFilterModel& second, float* left,
+                                        float* right, float* firstLeft, float* firstRight, size_t numSamples,
+                                        SerialMix mix) noexcept;
+
 private:
     using Coefficients = LadderKernel::Coefficients;
 
@@ -45,8 +73,13 @@ private:
     // Every channel over a stretch: pairs through the kernel, a last odd one on its own.
     void runChannels (juce::dsp::AudioBlock<float>& block, size_t start, size_t count, const Coefficients* coefficients,
                       size_t coefficientStride) noexcept;
+    // The kernel's view of this ladder over `count` samples: the coefficients of a block
+    // that glides are worked out into glideCoefficients first.
+    LadderKernel::SerialJob::Ladder serialLadder (size_t count) noexcept;
 
     std::vector<Stages> state;
+    std::vector<Coefficients> glideCoefficients; // one per sample of the prepared block
+    Coefficients steadyCoefficients{};
     juce::SmoothedValue<float> cutoffTransform, scaledResonance;
     float cutoffScale = 0.0f;
     float ladderCutoffHz = 200.0f;

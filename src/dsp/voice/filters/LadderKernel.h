@@ -42,4 +42,40 @@ struct Job
 };
 
 void run (const Job& job) noexcept;
+
+// Two ladders in series over a stereo pair: the second filters the first's output. The
+// samples are those of running the first over the input and then the second over its output;
+// the second runs one sample behind the first in the lanes of the same vectors.
+struct SerialJob
+{
+    struct Ladder
+    {
+        float* stagesLeft; // five each, as in Job
+        float* stagesRight;
+        const Coefficients* coefficients; // one set per sample (stride 1) or one for all (0)
+        size_t coefficientStride;
+        float inputGain;
+    };
+
+    float* left;       // the input, replaced by the second ladder's output (mixed, see below)
+    float* right;
+    float* firstLeft;  // the first ladder's output
+    float* firstRight;
+    size_t numSamples;
+    Ladder first, second;
+    const Saturation* saturation;
+    float inDrive, inGain, feedbackDrive, feedbackGain, inputFeedthrough, outputGain; // both ladders'
+    // With mixes set, left/right receive second * secondGain + first * firstGain instead of
+    // the second's output alone (the finite checks below look at the outputs before the mix).
+    bool mixes;
+    float secondGain, firstGain;
+};
+
+// Whether each ladder's output samples are all finite.
+struct SerialOutputs
+{
+    bool firstFinite, secondFinite;
+};
+
+SerialOutputs runSerial (const SerialJob& job) noexcept;
 } // namespace ORLUNEFilters::LadderKernel

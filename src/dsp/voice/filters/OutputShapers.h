@@ -9,8 +9,9 @@ namespace ORLUNEFilters::OutputShapers
 {
 // tanh as its [9/8] Pade approximant with the input limited to +-7 and the result to +-1:
 // within 6e-7 of tanh for |y| <= 5 and 7e-6 everywhere, never above 1 in magnitude, and a
-// fraction of the library call's cost. NaN stays NaN.
-inline float tanh (float y) noexcept
+// fraction of the library call's cost. NaN stays NaN. Always inline: the filters' sample
+// loops call it at every sample, whatever their translation unit's inlining budget.
+[[gnu::always_inline]] inline float tanh (float y) noexcept
 {
     const float x = std::clamp (y, -7.0f, 7.0f);
     const float x2 = x * x;

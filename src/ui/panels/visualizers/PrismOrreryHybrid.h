@@ -1,62 +1,90 @@
 #pragma once
 
+#include "processor/atlas/AtlasClock.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasPresentation.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
-// The host of an oscillator's live visualizer (the orrery view and the wavetable atlas). It
-// keeps the display context it is shown in (0 the synth page, 1 the mutation page) and hands
-// an Alt-click to the handler its page installs, the content its oscillator's engine asks
-// for (host mode 0 wavetable or Dedav, 1 virtual analogue, 2 sample) and whether the atlas
-// is shown in it. For now it draws nothing; the views come with the oscillator visualizers.
-// Message thread.
+namespace ORLUNE::Visualization
+{
+struct VisualizerTelemetry;
+}
+namespace OrluneUI
+{
+struct ThemeMaterials;
+}
+namespace orlune::ui
+{
+class WavetableAtlasVisualizer;
+}
+
+// One oscillator's picture frame: a hexagon with a slow star field, an orbit ring and a short
+// engine caption behind the pictures that fit the oscillator's engine (the orrery and the hex
+// mandala for virtual analog, the hex mandala and the mandala for wavetable, or the wavetable
+// atlas when its switch is on; nothing but the frame for the sample engine). It feeds them
+// the oscillator's telemetry, gives them one colour pair and animates from its own 16 ms timer
+// while it shows something that moves. It also keeps the display context it is shown in (0
+// the synth page, 1 the mutation page). Message thread.
 class PrismOrreryHybrid : public juce::Component
 {
 public:
-    // The context the host is shown in; a change repaints.
-    void setDisplayContext (int context)
+    enum class HostMode : int32_t
     {
-        if (context == displayContext)
-            return;
-        displayContext = context;
-        repaint();
-    }
+        Wavetable = 0,
+        VirtualAnalog = 1,
+        Sample = 2
+    };
+
+    class Impl;
+
+    // The clock gives milliseconds (the high-resolution counter when empty).
+    explicit PrismOrreryHybrid (orlune::ui::AtlasMillisecondClock clock = {});
+    ~PrismOrreryHybrid() override;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+
+    // The context the host is shown in; a change repaints.
+    void setDisplayContext (int context);
     int getDisplayContext() const noexcept { return displayContext; }
 
-    // Switches the visualizer's animation on or off; the host starts with it on.
-    void setRuntimeEnabled (bool enabled) noexcept { runtimeEnabled = enabled; }
-    bool isRuntimeEnabled() const noexcept { return runtimeEnabled; }
+    // Same mode: nothing. Otherwise the pictures of the mode, its colours, its engine caption
+    // (none for Sample) and the layout.
+    void setHostMode (HostMode);
+    HostMode getHostMode() const noexcept;
+    // Switches the animation (the host's and the atlas's timers) on or off; on at start.
+    void setRuntimeEnabled (bool);
+    bool isRuntimeEnabled() const noexcept;
+    void setWavetableAtlasEnabled (bool);
+    bool isWavetableAtlasEnabled() const noexcept;
+    void setWavetableAtlasPresentationMode (orlune::ui::WavetableAtlasPresentationMode);
+    // Called on an Alt-click released on the shown atlas.
+    void setWavetableAtlasAltClickHandler (std::function<void()> handler);
+    // The owner skipped this tick's telemetry because the atlas owns it.
+    void noteWavetableAtlasHostTelemetrySkipped();
+    void updateTelemetry (const ORLUNE::Visualization::VisualizerTelemetry&, const juce::AudioBuffer<float>& waveform);
+    // The oscillator's Dedav mode (meaningful in Wavetable); a change replays the caption.
+    void setForgeActive (bool);
+    void applyThemeMaterials (const OrluneUI::ThemeMaterials&);
+    void applyDefaultPaletteForCurrentMode();
+    void triggerEngineGhost();
 
-    // Switches the content for the engine; a repeated mode changes nothing.
-    void setHostMode (int mode)
-    {
-        if (mode == hostMode)
-            return;
-        hostMode = mode;
-        repaint();
-    }
-    int getHostMode() const noexcept { return hostMode; }
+    orlune::ui::WavetableAtlasVisualizer& getWavetableAtlas() noexcept;
+    const orlune::ui::WavetableAtlasVisualizer& getWavetableAtlas() const noexcept;
+    // The atlas is shown and feeds itself: the host's own pictures are not fed meanwhile.
+    bool isAtlasTelemetryOwner() const;
 
-    // Whether the oscillator plays the Dedav engine.
-    void setForgeActive (bool active) noexcept { forgeActive = active; }
-    bool isForgeActive() const noexcept { return forgeActive; }
-
-    void setWavetableAtlasEnabled (bool enabled) noexcept { atlasEnabled = enabled; }
-    bool isWavetableAtlasEnabled() const noexcept { return atlasEnabled; }
-
-    void setWavetableAtlasAltClickHandler (std::function<void()> handler) { altClickHandler = std::move (handler); }
-
-    void mouseDown (const juce::MouseEvent& event) override
-    {
-        if (event.mods.isAltDown() && altClickHandler)
-            altClickHandler();
-    }
+    Impl& getImpl() noexcept { return *impl; }
+    const Impl& getImpl() const noexcept { return *impl; }
 
 private:
+    std::unique_ptr<Impl> impl;
     int displayContext = 0;
-    int hostMode = 0;
-    bool runtimeEnabled = true;
-    bool forgeActive = false;
-    bool atlasEnabled = true;
-    std::function<void()> altClickHandler;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrismOrreryHybrid)
 };

@@ -2,6 +2,7 @@
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/SixRayFlowerOutline.h"
+#include "ui/panels/visualizers/SixRayFlowerStroke.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"
 
 #include <array>
@@ -60,6 +61,17 @@ struct Rozevorozu_V2::Impl : public juce::Timer
     std::array<float, 256> paintWaveform{};
     std::array<float, 256> flowerRadii{};
     juce::Path shape, lines;
+    // Each flower layer's outline stroke about the origin, rebuilt only when its radii change
+    // (the layers turn with the phase every frame; their shapes change with the waveform and
+    // the energy).
+    struct StrokeBands
+    {
+        std::array<float, 256> radii{};
+        juce::Path path;
+        bool built = false, usable = false;
+    };
+    std::array<StrokeBands, 8> strokeBands;
+    OrluneUI::SixRayFlowerStroke flowerStroke;
 };
 
 Rozevorozu_V2::Rozevorozu_V2 (orlune::ui::AtlasMillisecondClock clock)
@@ -389,26 +401,42 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
             const float offset = vp::twoPi * phi + 0.12f * s.spread * (float)l;
             const auto Cl = base.withMultipliedBrightness (0.92f - 0.06f * (float)l);
             const float rl = (1.0f - 0.35f * s.spread * (float)l / (float)layers) * R;
-            lines.clear();
             for (int i = 0; i < 256; ++i)
-            {
                 flowerRadii[(size_t)i] = ((0.5f * paintWaveform[(size_t)i] + 0.5f) * 0.26f * e + 0.84f) * rl;
-                const auto p = vp::polar (c, flowerRadii[(size_t)i], offset + (float)i * vp::pi / 3.0f);
-                if (i == 0)
-                    lines.startNewSubPath (p);
-                else
-                    lines.lineTo (p);
-            }
-            lines.closeSubPath();
-            // The outline covers what the path fills, for much less rasterising.
+            // The outline covers what the path fills, and the stroke's merged bands what its
+            // stroke covers, each for much less rasterising than the 256-point path.
             const bool outlined = OrluneUI::buildSixRayFlowerOutline (shape, c, offset, flowerRadii.data(), 256);
+            auto& bands = strokeBands[(size_t)l];
+            if (!bands.built || bands.radii != flowerRadii)
+            {
+                bands.radii = flowerRadii;
+                bands.usable = flowerStroke.build (bands.path, flowerRadii.data(), 256, 1.0f);
+                bands.built = true;
+            }
+            const bool banded = bands.usable;
+            if (!outlined || !banded)
+            {
+                lines.clear();
+                for (int i = 0; i < 256; ++i)
+                {
+                    const auto p = vp::polar (c, flowerRadii[(size_t)i], offset + (float)i * vp::pi / 3.0f);
+                    if (i == 0)
+                        lines.startNewSubPath (p);
+                    else
+                        lines.lineTo (p);
+                }
+                lines.closeSubPath();
+            }
             g.setGradientFill (juce::ColourGradient (vp::at (Cl.brighter (0.9f), fillAlpha), c,
                                                      vp::at (Cl.darker (0.7f), fillAlpha),
                                                      c.translated (0.65f * rl, 0.65f * rl), true));
             g.fillPath (outlined ? shape : lines);
 
             g.setColour (vp::at (white, 0.28f * fillAlpha));
-            g.strokePath (lines, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered));
+            if (banded)
+                g.fillPath (bands.path, juce::AffineTransform::rotation (offset).translated (c));
+            else
+                g.strokePath (lines, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered));
         }
     }
 

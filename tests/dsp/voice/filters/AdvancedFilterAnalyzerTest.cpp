@@ -136,9 +136,11 @@ TEST (AdvancedFilterAnalyzer, ThreadExitsPromptlyOnDestruction)
             analyzer->setActive (true);
             analyzer->pushBlock (sineBlock (440.0, 48000.0, 8192), 8192);
         }
+        // The thread's idle wait has no time-out: one the destructor failed to wake would hang
+        // here. The limit only leaves a loaded machine room to schedule the thread.
         const auto start = Clock::now();
         analyzer.reset();
-        EXPECT_LT (Clock::now() - start, std::chrono::milliseconds (500));
+        EXPECT_LT (Clock::now() - start, std::chrono::seconds (10));
     }
 }
 

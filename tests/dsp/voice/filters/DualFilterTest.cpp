@@ -2,8 +2,10 @@
 
 #include "FilterTestSupport.h"
 #include "dsp/voice/filters/DualFilter.h"
+#include "dsp/voice/SimdTargets.h"
 #include "support/AllocationCounter.h"
 
+#include <cstring>
 #include <limits>
 
 using namespace orlune::test;
@@ -438,4 +440,61 @@ TEST (DualFilterChunks, AWholeBlockNeverAllocates)
         filter.processChunks (buffer, chunks.data(), chunks.size(), {});
     }
     EXPECT_EQ (allocations.count(), 0u);
+}
+
+// Plain ladders in series in both slots run in one pass of the kernels; each instruction set
+// gives the samples of the slots run one after the other (the kernels off). The blocks glide
+// (a cutoff step, a moving envelope), self-oscillate, poison slot A's input with a NaN inside a
+// held stretch and at a chunk's first sample, and use balances that mix, take B alone and
+// leave B out; the last block holds a shaped Character, which runs the slots in turn.
+TEST (DualFilterChunks, SerialLaddersInOnePassSoundLikeTheSlotsInTurn)
+{
+    const int samples = 19 * kChunk + 5;
+    const auto render = [&] (float balance)
+    {
+        DualFilter filter;
+        filter.prepare ({ kRate, 512, 2 });
+        filter.reset();
+        std::vector<float> out;
+        for (int block = 0; block < 4; ++block)
+        {
+            DualFilter::BlockSettings settings;
+            settings.characterB = block == 3 ? Character::mode2 : Character::mode1;
+            settings.envAmountA = 6000.0f;
+            settings.envAmountB = -3000.0f;
+            auto chunks = chunkSchedule (block, balance);
+            if (block == 2)
+                for (auto& c : chunks)
+                    c.resonance1 = c.resonance2 = 1.0f;
+            juce::AudioBuffer<float> buffer (2, samples);
+            fillNoise (buffer, 0.4f, block + 1);
+            if (block == 1)
+            {
+                buffer.setSample (1, 13 * kChunk + 7, kNaN);
+                buffer.setSample (0, 2 * kChunk, kNaN);
+            }
+            filter.processChunks (buffer, chunks.data(), chunks.size(), settings);
+            for (int ch = 0; ch < 2; ++ch)
+                out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + samples);
+        }
+        return out;
+    };
+
+    for (const float balance : { 0.5f, 1.0f, 0.0f })
+    {
+        SimdTargets::use (SimdTargets::available());
+        const auto inTurn = render (balance);
+        for (int target = 0; target < SimdTargets::available(); ++target)
+        {
+            SimdTargets::use (target);
+            SCOPED_TRACE (testing::Message() << SimdTargets::activeName() << " balance " << balance);
+            const auto inOnePass = render (balance);
+            ASSERT_EQ (inOnePass.size(), inTurn.size());
+            int differing = 0;
+            for (size_t i = 0; i < inTurn.size(); ++i)
+                differing += std::memcmp (&inOnePass[i], &inTurn[i], sizeof (float)) != 0;
+            EXPECT_EQ (differing, 0);
+        }
+    }
+    SimdTargets::use (0);
 }

@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/SixRayFlowerOutline.h"
 
+#include "SixRayZigzag.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +10,6 @@
 
 namespace
 {
-// The path the outline stands for: the points joined in order and closed.
-juce::Path sixRayZigzag (juce::Point<float> centre, float firstRayAngle, const std::vector<float>& radii)
-{
-    juce::Path path;
-    for (size_t i = 0; i < radii.size(); ++i)
-    {
-        const float a = firstRayAngle + (float)i * juce::MathConstants<float>::pi / 3.0f;
-        const juce::Point<float> p (centre.x + radii[i] * std::cos (a), centre.y + radii[i] * std::sin (a));
-        if (i == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-    path.closeSubPath();
-    return path;
-}
-
 juce::Image filledFlower (const juce::Path& path)
 {
     auto image = orlune::test::ui::blankImage (170, 170);
@@ -55,7 +39,7 @@ TEST (SixRayFlowerOutline, FillsWhatTheWindingPathFills)
 
             juce::Path outline;
             ASSERT_TRUE (OrluneUI::buildSixRayFlowerOutline (outline, centre, angle, radii.data(), 256));
-            const auto expected = filledFlower (sixRayZigzag (centre, angle, radii));
+            const auto expected = filledFlower (orlune::test::classicviz::sixRayZigzag (centre, angle, radii));
             const auto actual = filledFlower (outline);
             // Where several loops share an edge the path's antialiased rim sums their partial
             // coverage; the outline covers such a rim pixel once. Anywhere else they agree, but

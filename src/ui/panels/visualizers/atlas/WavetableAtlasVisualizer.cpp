@@ -179,6 +179,16 @@ void WavetableAtlasVisualizer::applyThemeMaterials (const OrluneUI::ThemeMateria
     repaint();
 }
 
+void WavetableAtlasVisualizer::setAccentColours (juce::Colour primary, juce::Colour secondary)
+{
+    if (primary == accentPrimary && secondary == accentSecondary)
+        return;
+    accentPrimary = primary;
+    accentSecondary = secondary;
+    invalidateFrontLite();
+    repaint();
+}
+
 void WavetableAtlasVisualizer::setRuntimeEnabled (bool enabled)
 {
     runtimeEnabled = enabled;

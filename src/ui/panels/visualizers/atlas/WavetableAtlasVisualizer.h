@@ -83,6 +83,9 @@ public:
     void setAtlasPreview (Preview&&);
     // Keeps the materials; repaints only when the base or an accent colour changes.
     void applyThemeMaterials (const OrluneUI::ThemeMaterials&);
+    // A host's colour pair: when either differs both are stored, the baked front scene is
+    // dropped and the atlas repaints.
+    void setAccentColours (juce::Colour primary, juce::Colour secondary);
 
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
@@ -160,6 +163,20 @@ public:
     // counts as estimated or real by isEstimated. The forced truths of the developer switches
     // win.
     PreviewTruth getEffectiveTruth() const;
+    // The confidence shown for a truth: the preview's own when it is a finite number above 0
+    // (at most 1), else the truth's default (real 1, estimated 0.2, empty 0).
+    static float getShownConfidence (float confidence, PreviewTruth truth) noexcept;
+
+    // The metrics panel in the lower right corner of the viewport bounds and the text inside it.
+    struct MetricsOverlayLayout
+    {
+        juce::Rectangle<float> panel;
+        juce::Rectangle<int> text;
+    };
+    static MetricsOverlayLayout makeMetricsOverlayLayout (juce::Rectangle<float> viewportBounds) noexcept;
+    // The lines the metrics overlay prints, in order.
+    juce::StringArray makeMetricsOverlayLines() const;
+
     // resampledPreview when it is structurally valid, else preview.
     const Preview& getPreviewInUse() const;
     // The preview's active frame is known and live: a real, settled stack of two or more frames
@@ -323,6 +340,8 @@ private:
     void paintBackdrop (juce::Graphics&, const WavetableAtlasViewport&);
     void paintBackdropLayers (juce::Graphics&, const WavetableAtlasViewport&, const BackdropStrengths&) const;
     void paintEmptyState (juce::Graphics&, const WavetableAtlasViewport&);
+    // The metrics as a translucent text panel, drawn last while its diagnostic switch is on.
+    void drawMetricsOverlay (juce::Graphics&, const WavetableAtlasViewport&);
     // The frame stack and the live layers over it, drawn inside the viewport clip.
     void drawFrameStack (juce::Graphics&);
     void drawLiveLayers (juce::Graphics&);

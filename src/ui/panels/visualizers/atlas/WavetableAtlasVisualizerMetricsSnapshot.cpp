@@ -16,15 +16,6 @@ void smooth (double& average, double sample) noexcept
     average = 0.9 * average + 0.1 * sample;
 }
 
-// The preview's confidence when it is a finite number above 0 (at most 1), else the default of
-// the truth shown.
-float shownConfidence (float confidence, Truth truth) noexcept
-{
-    if (std::isfinite (confidence) && confidence > 0.0f)
-        return std::min (confidence, 1.0f);
-    return truth == Truth::RealPreview ? 1.0f : truth == Truth::AnalyticFallback ? 0.2f : 0.0f;
-}
-
 const juce::String& noneText()
 {
     static const juce::String text{"none"};
@@ -37,6 +28,13 @@ const juce::String& disabledByDebugText()
     return text;
 }
 } // namespace
+
+float WavetableAtlasVisualizer::getShownConfidence (float confidence, PreviewTruth truth) noexcept
+{
+    if (std::isfinite (confidence) && confidence > 0.0f)
+        return std::min (confidence, 1.0f);
+    return truth == PreviewTruth::RealPreview ? 1.0f : truth == PreviewTruth::AnalyticFallback ? 0.2f : 0.0f;
+}
 
 void WavetableAtlasVisualizer::writeMetricsSnapshot()
 {
@@ -69,7 +67,7 @@ void WavetableAtlasVisualizer::writeMetricsSnapshot()
     m.fitScaleY = fitDiagnostics.fitScale.y;
     m.truthKind = getEffectiveTruth();
     m.scanSource = r.scanSource != Scan::None ? r.scanSource : preview.scanSource;
-    m.truthConfidence = shownConfidence (preview.truthConfidence, m.truthKind);
+    m.truthConfidence = getShownConfidence (preview.truthConfidence, m.truthKind);
     m.truthAnalytic = m.truthKind == Truth::AnalyticFallback;
     m.displayPreviewValid = r.isStructurallyValid();
 

@@ -89,6 +89,9 @@ void WavetableAtlasVisualizer::paint (juce::Graphics& g)
             viewport.clipTo (g);
             drawAnalyzerOverlays (g, viewport);
         }
+
+        if (diagnostics.metricsOverlay)
+            drawMetricsOverlay (g, viewport);
     }
 
     metrics.paintMs = nowMs() - t0;

@@ -3,6 +3,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "AtlasTestFixtures.h"
 
+#include "ui/support/UiTestSupport.h"
+
 #include "ui/support/FillRecorder.h"
 
 #include <gtest/gtest.h>

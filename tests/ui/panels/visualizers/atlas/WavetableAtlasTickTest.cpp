@@ -1,6 +1,8 @@
 #include "AtlasTestFixtures.h"
 #include "ui/support/UiTestSupport.h"
 
+#include "ui/support/UiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,0 +1,145 @@
+#include "ui/fx/FXModuleComponent.h"
+
+#include "dsp/fx/ModularFXEngine.h"
+
+namespace Zuzorudiv
+{
+namespace
+{
+constexpr int kDragThreshold = 5;
+
+struct PanelTitle
+{
+    const char* title;
+    const char* typeName;
+};
+
+// The title and lane type name each module type's panel shows; null for a type without a
+// panel.
+const PanelTitle* panelTitleFor (ModuleType type)
+{
+    static constexpr PanelTitle titles[kNumModuleTypeNames] = {
+        {"Distortion", "Distortion"}, {"EQ", "EQ"},
+        {"Delay", "Delay"},           {"Reverb", "Reverb"},
+        {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
+        {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
+        {"PRISM", "Prism"},           {"Dudad Dynamics", "Dynamics"},
+        {nullptr, nullptr},           {"ORLUNE EQ", "OrluneEQ"},
+    };
+    return type >= 0 && type < kNumModuleTypeNames && titles[type].title != nullptr ? &titles[type] : nullptr;
+}
+} // namespace
+
+FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProcessorEditor& editor,
+                                      MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&,
+                                      ModularFXEngine* rackEngine, int moduleLane, ModuleType type)
+    : rackPanel (rack)
+    , moduleType (type)
+    , lane (moduleLane)
+    , engine (rackEngine)
+{
+    const auto* title = panelTitleFor (type);
+    if (title == nullptr)
+        return;
+
+    // Each type's own panel takes the place of the plain frame as it is built.
+    modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
+    addAndMakeVisible (*modulePanel);
+    // Presses and moves over the panel and its controls reach the grip tracking here.
+    addMouseListener (this, true);
+
+    modulePanel->onFocusClicked = [this] (ZuzorudivFXModuleBase*)
+    {
+        if (onFocusRequested)
+            onFocusRequested (this);
+    };
+    modulePanel->onRemoveClicked = [this] (ZuzorudivFXModuleBase*)
+    {
+        if (onRemoveRequested)
+            onRemoveRequested (this);
+    };
+    modulePanel->onBypassToggled = [this] (bool bypassed)
+    {
+        if (engine != nullptr)
+            engine->setModuleBypass (moduleId, bypassed);
+        if (onBypassChanged)
+            onBypassChanged (this);
+    };
+}
+
+FXModuleComponent::~FXModuleComponent()
+{
+    removeMouseListener (this);
+    // The attachments hold the panel's controls: they go before the panel.
+    buttonAttachments.clear();
+    comboBoxAttachments.clear();
+    sliderAttachments.clear();
+    modulePanel.reset();
+}
+
+void FXModuleComponent::resized()
+{
+    if (modulePanel != nullptr)
+        modulePanel->setBounds (getLocalBounds());
+}
+
+bool FXModuleComponent::inHandleZone (juce::Point<int> position) const
+{
+    return modulePanel != nullptr && !modulePanel->expandedView &&
+           modulePanel->getHeaderGeometry().handleZone.contains (position);
+}
+
+void FXModuleComponent::mouseMove (const juce::MouseEvent& event)
+{
+    const bool highlighted = inHandleZone (event.getEventRelativeTo (this).getPosition());
+    if (modulePanel != nullptr)
+        modulePanel->setDragHandleHighlighted (highlighted);
+    const auto cursor = highlighted ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor;
+    setMouseCursor (cursor);
+    // The pointer is over the panel, whose cursor is the one shown.
+    if (modulePanel != nullptr)
+        modulePanel->setMouseCursor (cursor);
+}
+
+void FXModuleComponent::endDragTracking()
+{
+    dragArmed = false;
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+    if (modulePanel != nullptr)
+    {
+        modulePanel->setMouseCursor (juce::MouseCursor::NormalCursor);
+        modulePanel->setDragHandleHighlighted (false);
+    }
+}
+
+void FXModuleComponent::mouseExit (const juce::MouseEvent&)
+{
+    endDragTracking();
+}
+
+void FXModuleComponent::mouseUp (const juce::MouseEvent&)
+{
+    endDragTracking();
+}
+
+void FXModuleComponent::mouseDown (const juce::MouseEvent& event)
+{
+    const auto position = event.getEventRelativeTo (this).position.roundToInt();
+    dragArmed = inHandleZone (position);
+    if (dragArmed)
+        dragStart = position;
+}
+
+void FXModuleComponent::mouseDrag (const juce::MouseEvent& event)
+{
+    if (!dragArmed || !onDragStarted)
+        return;
+    const auto position = event.getEventRelativeTo (this).position.roundToInt();
+    if ((int)dragStart.getDistanceFrom (position) < kDragThreshold)
+        return;
+    dragArmed = false;
+    if (modulePanel != nullptr)
+        modulePanel->setDragHandleHighlighted (false);
+    onDragStarted (this);
+}
+} // namespace Zuzorudiv

@@ -1,0 +1,446 @@
+#include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
+
+#include "processor/feeds/VisualizerTelemetry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using HostMode = PrismOrreryHybrid::HostMode;
+
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
+// Seconds of the first timer tick of any host: every host sways its mandala from one origin.
+double sharedStartSeconds (double now)
+{
+    static const double start = now;
+    return start;
+}
+
+// Host modes outside the three behave as Wavetable.
+bool isWavetable (HostMode mode) noexcept
+{
+    return mode != HostMode::VirtualAnalog && mode != HostMode::Sample;
+}
+
+std::array<juce::Colour, 8> visualizerAccents (const OrluneUI::OscillatorVisualsMaterial& v)
+{
+    return {v.accent, v.displayAccent, v.mutedText, v.faintText, v.outline, v.shadow, v.accentDim, v.accentFaint};
+}
+} // namespace
+
+PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
+    : hexMandala (clockToUse)
+    , mandala (clockToUse)
+    , orrery (clockToUse)
+    , atlas (clockToUse)
+    , clock (clockToUse ? std::move (clockToUse) : orlune::ui::makeHighResolutionAtlasClock())
+{
+    for (juce::Component* picture :
+         std::initializer_list<juce::Component*>{&mandala, &orrery, &hexMandala, &atlas, &overlay})
+    {
+        addAndMakeVisible (*picture);
+        picture->setInterceptsMouseClicks (false, false);
+    }
+    mandala.setScreenStyle (1);
+    orrery.setVisible (false);
+    atlas.setVisible (false);
+
+    atlas.setQuality (orlune::ui::WavetableAtlasQuality::HighDPI);
+    atlas.setViewportShape (1);
+    atlas.setViewportMetrics (0.0f, 0.994f, 0.975f);
+
+    setForgeActive (false);
+
+    mandalaEnabled = true;
+    mandala.setVisible (isWavetable (hostMode) && !atlasEnabled);
+    refreshRuntime();
+    repaint();
+
+    overlayEnabled = false;
+    overlay.setVisible (false);
+    refreshRuntime();
+    repaint();
+
+    layoutChildren();
+
+    stars.reserve ((size_t)numStars);
+    for (int i = 0; i < numStars; ++i)
+    {
+        Star s;
+        s.x = starDistribution (starRandom);
+        s.y = starDistribution (starRandom);
+        s.depth = 0.2f + 0.8f * starDistribution (starRandom);
+        s.brightness = 0.14f + 0.22f * starDistribution (starRandom);
+        stars.push_back (s);
+    }
+
+    ready = true;
+    updateHostedAtlasRuntime();
+    refreshRuntime();
+    updateHostedAtlasRuntime();
+    showingWatcher = std::make_unique<ShowingWatcher> (*this);
+}
+
+PrismOrreryHybrid::Impl::~Impl()
+{
+    showingWatcher.reset();
+    stopTimer();
+}
+
+// ---- Modes and visibility ----------------------------------------------------------------
+
+void PrismOrreryHybrid::Impl::applyVisibility (bool atlasSwitchOnly)
+{
+    switch (hostMode)
+    {
+        case HostMode::VirtualAnalog:
+            mandala.setVisible (false);
+            atlas.setVisible (false);
+            hexMandala.setVisible (true);
+            if (!atlasSwitchOnly)
+            {
+                orrery.setVisible (true);
+                overlay.setVisible (overlayEnabled);
+            }
+            break;
+        case HostMode::Sample:
+            mandala.setVisible (false);
+            atlas.setVisible (false);
+            orrery.setVisible (false);
+            hexMandala.setVisible (false);
+            if (!atlasSwitchOnly)
+                overlay.setVisible (false);
+            break;
+        default:
+            mandala.setVisible (mandalaEnabled && !atlasEnabled);
+            atlas.setVisible (atlasEnabled);
+            hexMandala.setVisible (!atlasEnabled);
+            if (!atlasSwitchOnly)
+            {
+                orrery.setVisible (false);
+                overlay.setVisible (overlayEnabled);
+            }
+            break;
+    }
+}
+
+void PrismOrreryHybrid::Impl::setHostMode (HostMode mode)
+{
+    if (mode == hostMode)
+        return;
+    hostMode = mode;
+    applyVisibility (false);
+    if (mode == HostMode::Sample)
+        ghostActive = false;
+    applyDefaultPaletteForCurrentMode();
+    if (mode != HostMode::Sample)
+        triggerEngineGhost();
+    layoutChildren();
+    refreshRuntime();
+    repaint();
+}
+
+void PrismOrreryHybrid::Impl::setRuntimeEnabled (bool enabled)
+{
+    if (enabled == runtimeEnabled)
+        return;
+    runtimeEnabled = enabled;
+    refreshRuntime();
+}
+
+void PrismOrreryHybrid::Impl::setWavetableAtlasEnabled (bool enabled)
+{
+    atlasEnabled = enabled;
+    applyVisibility (true);
+    refreshRuntime();
+    repaint();
+}
+
+void PrismOrreryHybrid::Impl::setWavetableAtlasPresentationMode (orlune::ui::WavetableAtlasPresentationMode mode)
+{
+    presentationMode = mode;
+    presentationFlags = orlune::ui::makePresentationFlags (mode);
+    atlas.setPresentationMode (mode);
+    refreshRuntime();
+}
+
+// ---- Runtime -----------------------------------------------------------------------------
+
+bool PrismOrreryHybrid::Impl::isAtlasTelemetryOwner() const
+{
+    return presentationFlags.runtimeOwnership && runtimeEnabled && isShowing() && isWavetable (hostMode) &&
+           atlasEnabled && atlas.isVisible();
+}
+
+bool PrismOrreryHybrid::Impl::shouldRuntimeBeActive() const
+{
+    if (!runtimeEnabled || !isShowing() || hostMode == HostMode::Sample)
+        return false;
+    if (hostMode == HostMode::VirtualAnalog)
+        return orrery.isVisible() || hexMandala.isVisible() || ghostActive;
+    if (isAtlasTelemetryOwner())
+        return ghostActive || overlayShown();
+    return (atlasEnabled && atlas.isVisible()) || (mandalaEnabled && mandala.isVisible()) || hexMandala.isVisible() ||
+           ghostActive;
+}
+
+void PrismOrreryHybrid::Impl::refreshRuntime()
+{
+    const bool active = shouldRuntimeBeActive();
+    if (active != runtimeActive)
+    {
+        runtimeActive = active;
+        lastTickSeconds = 0.0;
+        if (active)
+        {
+            startTimer (timerIntervalMs);
+            repaint();
+        }
+        else
+        {
+            stopTimer();
+        }
+    }
+    updateHostedAtlasRuntime();
+}
+
+void PrismOrreryHybrid::Impl::updateHostedAtlasRuntime()
+{
+    atlas.setRuntimeEnabled (runtimeEnabled && isWavetable (hostMode) && atlasEnabled && atlas.isVisible() &&
+                             (runtimeActive || (presentationFlags.runtimeOwnership && isShowing())));
+    writeHostRecord();
+}
+
+void PrismOrreryHybrid::Impl::writeHostRecord()
+{
+    auto& record = atlas.hostRecord;
+    record.hostOwnsAtlas = isAtlasTelemetryOwner();
+    record.hostRuntimeActive = runtimeActive;
+    record.atlasRuntimeActive = atlas.timerActive;
+    record.hostSkipped = skippedSinceUpdate;
+    record.hiddenOrreryFrames = hiddenOrreryFrames;
+    record.hiddenMandalaFrames = hiddenMandalaFrames;
+    record.hostSkipCount = hostSkipCount;
+}
+
+void PrismOrreryHybrid::Impl::visibilityChanged()
+{
+    refreshRuntime();
+}
+
+void PrismOrreryHybrid::Impl::parentHierarchyChanged()
+{
+    refreshRuntime();
+}
+
+// ---- Telemetry ---------------------------------------------------------------------------
+
+void PrismOrreryHybrid::Impl::noteWavetableAtlasHostTelemetrySkipped()
+{
+    ++hostSkipCount;
+    skippedSinceUpdate = true;
+    writeHostRecord();
+}
+
+void PrismOrreryHybrid::Impl::updateTelemetry (const ORLUNE::Visualization::VisualizerTelemetry& telemetry,
+                                               const juce::AudioBuffer<float>& waveform)
+{
+    const bool owner = isAtlasTelemetryOwner();
+    skippedSinceUpdate = false;
+
+    if (hostMode == HostMode::Sample)
+    {
+        ++hiddenOrreryFrames;
+        ++hiddenMandalaFrames;
+        writeHostRecord();
+        return;
+    }
+
+    if (owner)
+        ++hiddenOrreryFrames;
+    else
+        hexMandala.updateWith (telemetry, waveform);
+
+    if (hostMode == HostMode::VirtualAnalog)
+        orrery.pushTelemetry (telemetry, waveform);
+    else if (!atlasEnabled)
+        mandala.setWaveformToDisplay (waveform);
+    else if (mandalaEnabled)
+        ++hiddenMandalaFrames;
+
+    if (overlayShown())
+    {
+        overlay.level = telemetry.level;
+        overlay.signedOffset = telemetry.pitchOffset;
+        overlay.cutoffHz = telemetry.cutoffHz;
+        overlay.resonance = telemetry.resonance;
+        overlay.fmAmount = telemetry.fmAmount;
+        overlay.warpAmount = telemetry.warpAmount;
+        overlay.mutateAmount = telemetry.mutateAmount;
+        overlay.unisonSpread = telemetry.unisonSpread;
+        overlay.unisonVoices = telemetry.unisonVoices;
+        overlay.lfoPhases = {telemetry.lfoPhase1, telemetry.lfoPhase2, telemetry.lfoPhase3, telemetry.lfoPhase4};
+    }
+
+    if (!owner || ghostActive || overlayShown())
+        orbitLevel = std::isfinite (telemetry.level) ? juce::jlimit (0.0f, 1.0f, telemetry.level) : 0.0f;
+
+    writeHostRecord();
+}
+
+// ---- Colours -----------------------------------------------------------------------------
+
+void PrismOrreryHybrid::Impl::setForgeActive (bool active)
+{
+    const bool changed = active != forgeActive;
+    forgeActive = active;
+    if (changed)
+        triggerEngineGhost();
+    applyDefaultPaletteForCurrentMode();
+}
+
+void PrismOrreryHybrid::Impl::applyThemeMaterials (const OrluneUI::ThemeMaterials& m)
+{
+    themeMaterials = m;
+    hasThemeMaterials = true;
+    themedDisplays = m.shell.tone == 1;
+    mandala.setDisplayPalette (m.display, visualizerAccents (m.oscillatorVisuals), themedDisplays);
+    if (themedDisplays)
+        orrery.setThemeColours (m.oscillatorVisuals.analogTrace, m.oscillatorVisuals.analogTraceAlt);
+    atlas.applyThemeMaterials (m);
+    applyDefaultPaletteForCurrentMode();
+}
+
+void PrismOrreryHybrid::Impl::applyDefaultPaletteForCurrentMode()
+{
+    const bool themed = hasThemeMaterials && themedDisplays;
+    const auto& v = themeMaterials.oscillatorVisuals;
+    const juce::Colour warm (0xFFE39A28u), cool (0xFF1CA3F7u);
+    switch (hostMode)
+    {
+        case HostMode::VirtualAnalog:
+            primaryColour = themed ? v.analogTrace : juce::Colour (0xFF37C9B1u);
+            secondaryColour = themed ? v.analogTraceAlt : juce::Colour (0xFF8F7BFFu);
+            break;
+        case HostMode::Sample:
+            primaryColour = themed ? v.sampleTrace : warm;
+            secondaryColour = themed ? v.sampleTraceAlt : cool;
+            break;
+        default:
+            if (forgeActive)
+            {
+                primaryColour = themed ? v.forgeTrace : cool;
+                secondaryColour = themed ? v.forgeTraceAlt : warm;
+            }
+            else
+            {
+                primaryColour = themed ? v.atlasTrace : warm;
+                secondaryColour = themed ? v.atlasTraceAlt : cool;
+            }
+            break;
+    }
+
+    hexMandala.colourA = primaryColour;
+    hexMandala.colourB = secondaryColour;
+    mandala.setThemeColours (primaryColour, secondaryColour);
+    orrery.setThemeColours (primaryColour, secondaryColour);
+    atlas.setAccentColours (primaryColour, secondaryColour);
+    overlay.baseColour = primaryColour;
+    overlay.accentColour = secondaryColour;
+    repaint();
+}
+
+// ---- Engine caption ----------------------------------------------------------------------
+
+void PrismOrreryHybrid::Impl::triggerEngineGhost()
+{
+    if (!ready)
+        return;
+    switch (hostMode)
+    {
+        case HostMode::VirtualAnalog: ghostLabel = "VA"; break;
+        case HostMode::Sample: ghostLabel = {}; break;
+        default: ghostLabel = forgeActive ? "OFO" : "WT"; break;
+    }
+    if (ghostLabel.isEmpty())
+        return;
+    ghostTime = 0.0f;
+    ghostActive = true;
+    refreshRuntime();
+}
+
+float PrismOrreryHybrid::Impl::ghostEnvelope (float t) noexcept
+{
+    const float e = t < 0.1f ? t / 0.1f : (t < 0.24f ? 1.0f : 1.0f - (t - 0.24f) / 0.45f);
+    return juce::jlimit (0.0f, 1.0f, e);
+}
+
+// ---- Layout and timer --------------------------------------------------------------------
+
+void PrismOrreryHybrid::Impl::resized()
+{
+    layoutChildren();
+}
+
+void PrismOrreryHybrid::Impl::layoutChildren()
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
+    const juce::Point<float> c (w * 0.5f, h * 0.5f);
+    const float r = std::min (w, h) * 0.5f;
+    hexPath.clear();
+    hexPath.addPolygon (c, hexSides, r, juce::MathConstants<float>::pi / (float)hexSides);
+    hexFramePath = hexPath;
+    hexFramePath.applyTransform (juce::AffineTransform::scale (hexInset, hexInset, c.x, c.y));
+
+    const auto frame = hexFramePath.getBounds();
+    const auto padded = frame.reduced (framePadding);
+    hexMandala.setBounds (padded.toNearestInt());
+    overlay.setBounds (padded.toNearestInt());
+    const auto inner = padded.reduced (childPaddingFraction * padded.getWidth()).toNearestInt();
+    mandala.setBounds (inner);
+    orrery.setBounds (inner);
+    const auto atlasBox = frame.reduced (std::max (0.0f, 0.08f * framePadding));
+    atlas.setBounds (atlasBox.reduced (0.08f * childPaddingFraction * atlasBox.getWidth()).toNearestInt());
+}
+
+void PrismOrreryHybrid::Impl::timerCallback()
+{
+    const double now = nowSeconds();
+    const double elapsed = now - sharedStartSeconds (now);
+
+    const double dt = lastTickSeconds > 0.0 ? now - lastTickSeconds : 0.0;
+    lastTickSeconds = now;
+    if (dt >= 0.0)
+        orbitPhase = std::fmod (orbitPhase + std::min (dt, 0.05) / 30.0, 1.0);
+    orbitPhaseSmoothed = 0.98 * orbitPhaseSmoothed + 0.02 * orbitPhase;
+    orbitPhaseSmoothedF = (float)orbitPhaseSmoothed;
+
+    if (isWavetable (hostMode) && mandalaEnabled && mandala.isVisible())
+    {
+        const auto centre = mandala.getBounds().toFloat().getCentre();
+        mandala.setTransform (
+            juce::AffineTransform::rotation ((float)(std::sin (elapsed * 0.4) * 0.015), centre.x, centre.y));
+    }
+
+    if (ghostActive)
+    {
+        ghostTime += ghostStep;
+        if (ghostTime >= ghostDuration)
+        {
+            ghostActive = false;
+            refreshRuntime();
+        }
+    }
+    repaint();
+}
+
+// ---- Mouse -------------------------------------------------------------------------------
+
+void PrismOrreryHybrid::Impl::mouseUp (const juce::MouseEvent& event)
+{
+    if (atlasEnabled && hostMode != HostMode::VirtualAnalog && event.mods.isAltDown() && altClickHandler &&
+        atlas.getBounds().toFloat().contains (event.position))
+        altClickHandler();
+}

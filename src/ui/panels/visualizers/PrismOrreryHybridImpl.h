@@ -1,0 +1,144 @@
+#pragma once
+
+#include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/ThemeMaterials.h"
+#include "ui/panels/AdvancedOverlayLayer.h"
+#include "ui/panels/visualizers/MandalaVisualizer.h"
+#include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/panels/visualizers/Rozevorozu_V2.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
+
+#include <random>
+#include <vector>
+
+// The visualizer host's component: the five pictures, the frame, the star field, the orbit
+// and the engine caption, with the runtime rules that decide when the host's timer runs and
+// when the atlas feeds itself. Its state is public for the host's tests. Message thread.
+class PrismOrreryHybrid::Impl : public juce::Component, public juce::Timer
+{
+public:
+    struct Star
+    {
+        float x = 0.0f, y = 0.0f;  // fractions of the frame's size
+        float depth = 0.0f;        // 0.2 .. 1: nearer stars drift further and are smaller
+        float brightness = 0.0f;   // 0.14 .. 0.36
+    };
+
+    static constexpr int numStars = 120;
+    static constexpr std::uint32_t starSeed = 2985318306u;
+    static constexpr int timerIntervalMs = 16;
+    static constexpr float ghostStep = 1.0f / 60.0f;
+    static constexpr float ghostDuration = 0.69f;
+
+    // The clock gives milliseconds (the high-resolution counter when empty); paint's drift and
+    // twinkle and the timer's steps read it.
+    explicit Impl (orlune::ui::AtlasMillisecondClock clock = {});
+    ~Impl() override;
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+
+    void setHostMode (HostMode);
+    void setRuntimeEnabled (bool);
+    void setWavetableAtlasEnabled (bool);
+    void setWavetableAtlasPresentationMode (orlune::ui::WavetableAtlasPresentationMode);
+    void noteWavetableAtlasHostTelemetrySkipped();
+    void updateTelemetry (const ORLUNE::Visualization::VisualizerTelemetry&, const juce::AudioBuffer<float>&);
+    void setForgeActive (bool);
+    void applyThemeMaterials (const OrluneUI::ThemeMaterials&);
+    void applyDefaultPaletteForCurrentMode();
+    void triggerEngineGhost();
+    bool isAtlasTelemetryOwner() const;
+
+    // The visibility rows of a host mode; `atlasSwitchOnly` leaves the orrery and the overlay.
+    void applyVisibility (bool atlasSwitchOnly);
+    bool shouldRuntimeBeActive() const;
+    void refreshRuntime();
+    void updateHostedAtlasRuntime();
+    void writeHostRecord();
+    void layoutChildren();
+    // The caption's envelope at `t` seconds: in over 0.1 s, held to 0.24 s, out by 0.69 s.
+    static float ghostEnvelope (float t) noexcept;
+    bool overlayShown() const { return overlayEnabled && overlay.isVisible(); }
+
+    Rozevorozu_V2 hexMandala;
+    MandalaVisualizer mandala;
+    OrreryVAModeVisualizer orrery;
+    orlune::ui::WavetableAtlasVisualizer atlas;
+    AdvancedOverlayLayer overlay;
+
+    float hexInset = 0.96f;
+    float framePadding = 1.0f;
+    float childPaddingFraction = 0.0f;
+    juce::Colour primaryColour{0xFFE39A28u};
+    juce::Colour secondaryColour{0xFF1CA3F7u};
+    OrluneUI::ThemeMaterials themeMaterials;
+    bool hasThemeMaterials = false;
+    bool themedDisplays = false;
+    bool forgeActive = false;
+    bool ready = false;
+    bool ghostActive = false;
+    juce::String ghostLabel;
+    float ghostTime = 0.0f;
+    juce::Path hexPath;
+    juce::Path hexFramePath;
+    int hexSides = 6;
+    double orbitPhase = 0.0;
+    double orbitPhaseSmoothed = 0.0;
+    double lastTickSeconds = 0.0;
+    float orbitPhaseSmoothedF = 0.0f;
+    float orbitLevel = 0.0f;
+    bool mandalaEnabled = true;
+    bool overlayEnabled = false;
+    bool atlasEnabled = false;
+    bool runtimeEnabled = true;
+    bool runtimeActive = false;
+    int32_t hiddenOrreryFrames = 0;
+    int32_t hiddenMandalaFrames = 0;
+    int32_t hostSkipCount = 0;
+    bool skippedSinceUpdate = false;
+    orlune::ui::WavetableAtlasPresentationMode presentationMode =
+        orlune::ui::WavetableAtlasPresentationMode::FullFirstMilestone;
+    orlune::ui::WavetableAtlasPresentationFlags presentationFlags;
+    HostMode hostMode = HostMode::Wavetable;
+    std::vector<Star> stars;
+    std::mt19937 starRandom{starSeed};
+    std::uniform_real_distribution<float> starDistribution{0.0f, 1.0f};
+    std::function<void()> altClickHandler;
+
+    // The frame (paint steps 1 to 5) as one cached image per size and colours, since its
+    // shadows blur a fresh image on every call.
+    OrluneUI::LayerImageCache backdropCache;
+    int32_t backdropPaints = 0; // frames drawn into the cache (a miss)
+
+private:
+    void paintBackdrop (juce::Graphics&);
+    void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds) const;
+    void paintRingsAndMarker (juce::Graphics&, juce::Rectangle<float> frame) const;
+    void paintGhost (juce::Graphics&, juce::Rectangle<float> frame) const;
+    double nowSeconds() const { return clock() * 0.001; }
+
+    // JUCE tells a component only of its own visibility: this refreshes the runtime when an
+    // ancestor is shown or hidden, or the window changes, too.
+    class ShowingWatcher final : public juce::ComponentMovementWatcher
+    {
+    public:
+        explicit ShowingWatcher (Impl& owner) : juce::ComponentMovementWatcher (&owner), host (owner) {}
+        void componentMovedOrResized (bool, bool) override {}
+        void componentPeerChanged() override { host.refreshRuntime(); }
+        void componentVisibilityChanged() override { host.refreshRuntime(); }
+        using juce::ComponentMovementWatcher::componentMovedOrResized;
+        using juce::ComponentMovementWatcher::componentVisibilityChanged;
+
+    private:
+        Impl& host;
+    };
+
+    orlune::ui::AtlasMillisecondClock clock;
+    std::unique_ptr<ShowingWatcher> showingWatcher; // made once construction is complete
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "dsp/fx/ZuzorudivEngine.h"
+#include "processor/PluginProcessor.h"
+#include "processor/state/FxStateTestSupport.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/fx/ZuzorudivPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orlune::test::ui
+{
+// One processor and one editor for a suite of FX rack tests: module panels and cards need
+// the editor (its look and its rack panel). The editor is built as the app builds it.
+class FxRackEditorSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        processor = std::make_unique<MirewhelpAudioProcessor>();
+        editor.reset (dynamic_cast<MirewhelpAudioProcessorEditor*> (processor->createEditor()));
+    }
+
+    static void TearDownTestSuite()
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    void SetUp() override { ASSERT_NE (editor, nullptr); }
+
+    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+    static inline std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
+};
+
+inline juce::StringArray engineIdsOf (MirewhelpAudioProcessor& processor)
+{
+    juce::StringArray ids;
+    const auto& rack = *processor.getZuzorudivEngine();
+    for (int p = 0; p < rack.getMirrorCount(); ++p)
+        ids.add (rack.getMirrorEntry (p).id);
+    return ids;
+}
+
+inline juce::StringArray cardIdsOf (const Zuzorudiv::ZuzorudivPanel& rack)
+{
+    juce::StringArray ids;
+    for (const auto* card : rack.cards)
+        ids.add (card->moduleId);
+    return ids;
+}
+} // namespace orlune::test::ui

@@ -1,0 +1,316 @@
+#include "ClassicVisualizerFixture.h"
+
+#include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using HostMode = PrismOrreryHybrid::HostMode;
+using orlune::ui::WavetableAtlasPresentationMode;
+
+// A host shown at 170 x 170 in a headless window, on a clock the test steps.
+struct ShownHost
+{
+    orlune::test::classicviz::SteppedClock time;
+    PrismOrreryHybrid host{time.clock()};
+    std::unique_ptr<orlune::test::classicviz::ShownPicture> shown;
+
+    void show() { shown = std::make_unique<orlune::test::classicviz::ShownPicture> (host); }
+    PrismOrreryHybrid::Impl& impl() { return host.getImpl(); }
+};
+
+// Which of the five pictures show: mandala, atlas, orrery, hex mandala, overlay.
+std::array<bool, 5> hostPicturesShown (PrismOrreryHybrid::Impl& impl)
+{
+    return {impl.mandala.isVisible(), impl.atlas.isVisible(), impl.orrery.isVisible(), impl.hexMandala.isVisible(),
+            impl.overlay.isVisible()};
+}
+
+// Runs host timer ticks until the caption ends; returns how many it took.
+int hostTicksUntilGhostEnds (PrismOrreryHybrid::Impl& impl, orlune::test::classicviz::SteppedClock& time)
+{
+    int ticks = 0;
+    while (impl.ghostActive && ticks < 100)
+    {
+        time.advance (16.0);
+        impl.timerCallback();
+        ++ticks;
+    }
+    return ticks;
+}
+
+// The host's own drawing (frame, stars, rings, caption) without its pictures.
+juce::Image paintHostOnly (PrismOrreryHybrid::Impl& impl)
+{
+    juce::Image image (juce::Image::ARGB, impl.getWidth(), impl.getHeight(), true);
+    juce::Graphics g (image);
+    impl.paint (g);
+    return image;
+}
+
+// Pixels of the disc around the centre (radius `radius`) that differ from the centre pixel. At
+// 170 x 170 a radius of 60 stays inside the inner ring (63.6) and the frame's shadowed rim.
+int hostDiscPixelsUnlikeCentre (const juce::Image& image, float radius)
+{
+    const int cx = image.getWidth() / 2, cy = image.getHeight() / 2;
+    const auto centre = image.getPixelAt (cx, cy);
+    int differing = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (juce::Point<float> ((float)(x - cx), (float)(y - cy)).getDistanceFromOrigin() < radius &&
+                image.getPixelAt (x, y) != centre)
+                ++differing;
+    return differing;
+}
+
+TEST (PrismOrreryHybrid, ANewHostShowsTheMandalasInItsColoursAndWaitsForTheScreen)
+{
+    ShownHost fixture;
+    auto& impl = fixture.impl();
+    EXPECT_EQ (hostPicturesShown (impl), (std::array<bool, 5>{true, false, false, true, false}));
+    EXPECT_EQ (impl.primaryColour, juce::Colour (0xFFE39A28u));
+    EXPECT_EQ (impl.secondaryColour, juce::Colour (0xFF1CA3F7u));
+    EXPECT_EQ (impl.hexMandala.colourA, impl.primaryColour);
+    EXPECT_EQ (impl.atlas.accentPrimary, impl.primaryColour);
+    EXPECT_EQ (impl.mandala.getScreenStyle(), 1);
+    EXPECT_FALSE (impl.ghostActive);
+    EXPECT_FALSE (impl.isTimerRunning());
+    EXPECT_FALSE (impl.runtimeActive);
+    EXPECT_TRUE (fixture.host.isRuntimeEnabled());
+
+    // The hosted atlas takes its framed settings.
+    EXPECT_EQ (impl.atlas.quality, orlune::ui::WavetableAtlasQuality::HighDPI);
+    EXPECT_EQ (impl.atlas.viewportShape, 1);
+    EXPECT_FLOAT_EQ (impl.atlas.hexRadiusScale, 0.994f);
+    EXPECT_FLOAT_EQ (impl.atlas.contentScale, 0.975f);
+
+    // 120 stars drawn x, y, depth, brightness from the fixed seed.
+    ASSERT_EQ (impl.stars.size(), 120u);
+    EXPECT_NEAR (impl.stars[0].x, 0.589985f, 1e-6f);
+    EXPECT_NEAR (impl.stars[0].y, 0.264805f, 1e-6f);
+    EXPECT_NEAR (impl.stars[0].depth, 0.273274f, 1e-6f);
+    EXPECT_NEAR (impl.stars[0].brightness, 0.289148f, 1e-6f);
+    for (const auto& s : impl.stars)
+    {
+        EXPECT_TRUE (s.x >= 0.0f && s.x < 1.0f && s.y >= 0.0f && s.y < 1.0f);
+        EXPECT_TRUE (s.depth >= 0.2f && s.depth < 1.0f && s.brightness >= 0.14f && s.brightness < 0.36f);
+    }
+
+    fixture.show();
+    EXPECT_TRUE (impl.runtimeActive);
+    EXPECT_TRUE (impl.isTimerRunning());
+    EXPECT_EQ (impl.getTimerInterval(), 16);
+
+    // Layout: the hexagon, corners left and right, spans the smaller side; the atlas and the
+    // mandalas sit in its frame.
+    EXPECT_EQ (impl.hexPath.getBounds().getWidth(), 170.0f);
+    EXPECT_NEAR (impl.hexPath.getBounds().getHeight(), 170.0f * std::sqrt (0.75f), 1e-3f);
+    const auto frame = impl.hexFramePath.getBounds();
+    EXPECT_EQ (impl.hexMandala.getBounds(), frame.reduced (1.0f).toNearestInt());
+    EXPECT_EQ (impl.atlas.getBounds(), frame.reduced (0.08f).toNearestInt());
+
+    fixture.shown->window.setVisible (false); // an ancestor hides the host
+    EXPECT_FALSE (impl.isTimerRunning());
+}
+
+TEST (PrismOrreryHybrid, VisibilityFollowsTheHostModeAndTheAtlasSwitch)
+{
+    struct Row
+    {
+        HostMode mode;
+        bool atlas;
+        std::array<bool, 5> shown; // mandala, atlas, orrery, hex mandala, overlay
+    };
+    const Row rows[] = {
+        {HostMode::Wavetable, false, {true, false, false, true, false}},
+        {HostMode::Wavetable, true, {false, true, false, false, false}},
+        {HostMode::VirtualAnalog, false, {false, false, true, true, false}},
+        {HostMode::VirtualAnalog, true, {false, false, true, true, false}},
+        {HostMode::Sample, false, {false, false, false, false, false}},
+        {HostMode::Sample, true, {false, false, false, false, false}},
+        {(HostMode)7, false, {true, false, false, true, false}},
+        {(HostMode)7, true, {false, true, false, false, false}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE ((int)row.mode * 10 + (int)row.atlas);
+        for (bool atlasFirst : {false, true})
+        {
+            ShownHost fixture;
+            fixture.show();
+            if (atlasFirst)
+                fixture.host.setWavetableAtlasEnabled (row.atlas);
+            fixture.host.setHostMode (HostMode::VirtualAnalog);
+            fixture.host.setHostMode (HostMode::Sample);
+            fixture.host.setHostMode (row.mode);
+            if (!atlasFirst)
+                fixture.host.setWavetableAtlasEnabled (row.atlas);
+            EXPECT_EQ (hostPicturesShown (fixture.impl()), row.shown);
+            EXPECT_EQ (fixture.impl().runtimeActive, row.mode != HostMode::Sample);
+        }
+    }
+}
+
+TEST (PrismOrreryHybrid, EngineCaptionsColoursAndTheSampleBackdrop)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+
+    // The current mode again changes nothing, and plays no caption.
+    fixture.host.setHostMode (HostMode::Wavetable);
+    EXPECT_FALSE (impl.ghostActive);
+
+    // Dedav on: "OFO", the colours swap, the wide ring; the caption ends on its 42nd tick.
+    const auto plain = paintHostOnly (impl);
+    fixture.host.setForgeActive (true);
+    EXPECT_TRUE (impl.ghostActive);
+    EXPECT_EQ (impl.ghostLabel, "OFO");
+    EXPECT_EQ (impl.primaryColour, juce::Colour (0xFF1CA3F7u));
+    EXPECT_EQ (impl.secondaryColour, juce::Colour (0xFFE39A28u));
+    EXPECT_EQ (impl.hexMandala.colourA, juce::Colour (0xFF1CA3F7u));
+    EXPECT_EQ (impl.atlas.accentSecondary, juce::Colour (0xFFE39A28u));
+    EXPECT_EQ (hostTicksUntilGhostEnds (impl, fixture.time), 42);
+    EXPECT_NEAR (impl.ghostTime, 0.70f, 1e-4f);
+    {
+        // The outer ring at 0.47 R, 2 px wide, is drawn only with Dedav on.
+        const auto forge = paintHostOnly (impl);
+        const auto frame = impl.hexFramePath.getBounds();
+        const float r2 = 0.47f * std::min (frame.getWidth(), frame.getHeight());
+        const int x = juce::roundToInt (frame.getCentreX()), y = juce::roundToInt (frame.getCentreY() - r2);
+        EXPECT_NE (forge.getPixelAt (x, y), plain.getPixelAt (x, y));
+    }
+    fixture.host.setForgeActive (true); // unchanged: no caption
+    EXPECT_FALSE (impl.ghostActive);
+    fixture.host.setForgeActive (false);
+    EXPECT_EQ (impl.ghostLabel, "WT");
+    EXPECT_EQ (impl.primaryColour, juce::Colour (0xFFE39A28u));
+
+    fixture.host.setHostMode (HostMode::VirtualAnalog);
+    EXPECT_EQ (impl.ghostLabel, "VA");
+    EXPECT_TRUE (impl.ghostActive);
+    EXPECT_EQ (impl.primaryColour, juce::Colour (0xFF37C9B1u));
+    EXPECT_EQ (impl.secondaryColour, juce::Colour (0xFF8F7BFFu));
+    EXPECT_EQ (impl.orrery.primaryColour, juce::Colour (0xFF37C9B1u));
+
+    // Sample: no picture, the caption ends, the timer stops, the frame stays.
+    fixture.host.setHostMode (HostMode::Sample);
+    EXPECT_FALSE (impl.ghostActive);
+    EXPECT_FALSE (impl.isTimerRunning());
+    EXPECT_EQ (hostPicturesShown (impl), (std::array<bool, 5>{}));
+    const auto backdrop = paintHostOnly (impl);
+    // The inner frame under its own shadow.
+    EXPECT_TRUE (orlune::test::ui::pixelMatches (backdrop, 85, 85,
+                                                 juce::Colour (0xFF111213u).overlaidWith (juce::Colour (0x80000000u)), 1));
+    EXPECT_EQ (backdrop.getPixelAt (0, 0).getAlpha(), 0) << "outside the hexagon";
+}
+
+TEST (PrismOrreryHybrid, ThemedDisplaysTakeTheMaterialsPairs)
+{
+    ShownHost fixture;
+    auto& impl = fixture.impl();
+    OrluneUI::ThemeMaterials m;
+    m.shell.tone = 1;
+    m.oscillatorVisuals.atlasTrace = juce::Colour (0xFF102030u);
+    m.oscillatorVisuals.atlasTraceAlt = juce::Colour (0xFF405060u);
+    m.oscillatorVisuals.analogTrace = juce::Colour (0xFF708090u);
+    m.oscillatorVisuals.analogTraceAlt = juce::Colour (0xFFA0B0C0u);
+    fixture.host.applyThemeMaterials (m);
+    EXPECT_TRUE (impl.themedDisplays);
+    EXPECT_EQ (impl.primaryColour, juce::Colour (0xFF102030u));
+    EXPECT_EQ (impl.secondaryColour, juce::Colour (0xFF405060u));
+    fixture.host.setHostMode (HostMode::VirtualAnalog);
+    EXPECT_EQ (impl.primaryColour, juce::Colour (0xFF708090u));
+
+    m.shell.tone = 0;
+    fixture.host.applyThemeMaterials (m);
+    EXPECT_EQ (impl.primaryColour, juce::Colour (0xFF37C9B1u));
+}
+
+TEST (PrismOrreryHybrid, TheAtlasOwnsTheTelemetryInRuntimeOwnershipModes)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    const auto saw = orlune::test::classicviz::sawCycle();
+    const auto record = orlune::test::classicviz::busyRecord();
+
+    // Before: the host feeds its pictures and draws stars, rings and marker.
+    fixture.host.updateTelemetry (record, saw);
+    EXPECT_TRUE (impl.mandala.hasWaveform());
+    EXPECT_EQ (impl.hiddenOrreryFrames, 0);
+    EXPECT_GT (hostDiscPixelsUnlikeCentre (paintHostOnly (impl), 60.0f), 0);
+
+    fixture.host.setWavetableAtlasPresentationMode (WavetableAtlasPresentationMode::CameraV2MaterialV2SculptedFallbackRuntimeOwnership);
+    fixture.host.setWavetableAtlasEnabled (true);
+    ASSERT_TRUE (fixture.host.isAtlasTelemetryOwner());
+    EXPECT_FALSE (impl.runtimeActive) << "nothing of the host's own moves";
+    EXPECT_TRUE (impl.atlas.timerActive);
+    EXPECT_TRUE (impl.atlas.hostRecord.hostOwnsAtlas);
+
+    for (int i = 1; i <= 3; ++i)
+    {
+        fixture.host.updateTelemetry (record, saw);
+        EXPECT_EQ (impl.hiddenOrreryFrames, i);
+        EXPECT_EQ (impl.hiddenMandalaFrames, i);
+    }
+    EXPECT_EQ (impl.atlas.hostRecord.hiddenOrreryFrames, 3);
+    // No star, ring, marker or caption: the frame's inside is one colour.
+    fixture.host.setForgeActive (true);
+    EXPECT_TRUE (impl.runtimeActive) << "a caption runs the timer";
+    EXPECT_EQ (hostDiscPixelsUnlikeCentre (paintHostOnly (impl), 60.0f), 0);
+    hostTicksUntilGhostEnds (impl, fixture.time);
+    EXPECT_FALSE (impl.runtimeActive);
+    EXPECT_FALSE (impl.isTimerRunning());
+
+    fixture.host.noteWavetableAtlasHostTelemetrySkipped();
+    EXPECT_TRUE (impl.skippedSinceUpdate);
+    EXPECT_EQ (impl.hostSkipCount, 1);
+    EXPECT_TRUE (impl.atlas.hostRecord.hostSkipped);
+    fixture.host.updateTelemetry (record, saw);
+    EXPECT_FALSE (impl.skippedSinceUpdate);
+    EXPECT_FALSE (impl.atlas.hostRecord.hostSkipped);
+
+    // The editor's switch stops the host and the atlas.
+    fixture.host.setWavetableAtlasPresentationMode (WavetableAtlasPresentationMode::FullFirstMilestone);
+    EXPECT_TRUE (impl.isTimerRunning());
+    fixture.host.setRuntimeEnabled (false);
+    EXPECT_FALSE (impl.isTimerRunning());
+    EXPECT_FALSE (impl.atlas.timerActive);
+    EXPECT_FALSE (fixture.host.isAtlasTelemetryOwner());
+    fixture.host.setRuntimeEnabled (true);
+    EXPECT_TRUE (impl.isTimerRunning());
+    EXPECT_TRUE (impl.atlas.timerActive);
+}
+
+TEST (PrismOrreryHybrid, AltReleaseOnTheShownAtlasCallsTheHandler)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    int calls = 0;
+    const auto release = [&] (juce::Point<float> at, bool alt)
+    {
+        impl.mouseUp (orlune::test::ui::mouseEventAt (
+            impl, at, alt ? juce::ModifierKeys (juce::ModifierKeys::altModifier) : juce::ModifierKeys()));
+    };
+    const juce::Point<float> inside (85.0f, 85.0f), outside (1.0f, 1.0f);
+
+    fixture.host.setWavetableAtlasEnabled (true);
+    release (inside, true); // no handler
+    fixture.host.setWavetableAtlasAltClickHandler ([&] { ++calls; });
+    release (inside, true);
+    EXPECT_EQ (calls, 1);
+    release (outside, true);
+    release (inside, false);
+    EXPECT_EQ (calls, 1);
+
+    fixture.host.setWavetableAtlasEnabled (false);
+    release (inside, true);
+    fixture.host.setWavetableAtlasEnabled (true);
+    fixture.host.setHostMode (HostMode::VirtualAnalog);
+    release (inside, true);
+    EXPECT_EQ (calls, 1);
+}
+} // namespace
