@@ -1,32 +1,569 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/HexagonalToggleLookAndFeel.h"
+#include "ui/foundation/IconicHexLookAndFeel.h"
+#include "ui/foundation/OrluneDropdown.h"
+#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/VaWaveformDisplay.h"
+#include "ui/foundation/WavetableVisualizer.h"
+#include "ui/header/HeaderPanel.h"
+#include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/GrainTelemetry.h"
+#include "ui/panels/ModulatableKnob.h"
+#include "ui/panels/visualizers/AlienCompassViz.h"
+#include "ui/panels/visualizers/HyperUnisonViz.h"
+#include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
+#include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
+#include "ui/sample/SampleHexWaveformComponent.h"
+
+#include <cmath>
 
 namespace
 {
+constexpr int vaEngine = 0;
+constexpr int wavetableEngine = 1;
 constexpr int sampleEngine = 2;
+constexpr int mutationPage = 7;
+constexpr juce::uint32 darkToggleAccent = 0xFFFF8C00u;
+
+PrismOrreryHybrid::HostMode hostModeFor (int engine)
+{
+    if (engine == vaEngine)
+        return PrismOrreryHybrid::HostMode::VirtualAnalog;
+    return engine == sampleEngine ? PrismOrreryHybrid::HostMode::Sample : PrismOrreryHybrid::HostMode::Wavetable;
+}
+
+juce::Colour scaledAlpha (juce::Colour colour, float factor)
+{
+    return colour.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (colour.getAlpha() * factor)));
+}
+
+juce::uint8 alphaOf (float fraction)
+{
+    return (juce::uint8)juce::jlimit (0, 255, juce::roundToInt (fraction * 255.0f));
+}
+
+bool isLight (const OrluneUI::ThemeMaterials& materials)
+{
+    return materials.shell.tone == 1;
+}
+
+// The accent the labels and "Adv" toggles tick in.
+juce::Colour toggleAccentOf (const OrluneUI::ThemeMaterials& materials)
+{
+    return isLight (materials) ? materials.brand.accent : juce::Colour (darkToggleAccent);
+}
+
+juce::Colour disabledTickOf (const OrluneUI::ThemeMaterials& materials)
+{
+    return isLight (materials) ? materials.shell.textSecondary.withAlpha ((juce::uint8)82) : juce::Colours::grey;
+}
+
+// A regular hexagon centred in the box with flat top and bottom edges.
+juce::Path chromeHexagon (juce::Rectangle<float> box)
+{
+    juce::Path path;
+    path.addPolygon (box.getCentre(), 6, juce::jmin (box.getWidth(), box.getHeight()) * 0.5f,
+                     -juce::MathConstants<float>::pi / 6.0f);
+    return path;
+}
+
+const ThemeDescriptor& themeRowFor (const juce::String& key)
+{
+    if (const auto* row = ThemeManager::findThemeByKey (key))
+        return *row;
+    return registry().front();
+}
 } // namespace
 
-OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& editor, juce::AudioProcessorValueTreeState&,
-                                  PanelBase::SliderAttachments&, PanelBase::ComboBoxAttachments&,
-                                  PanelBase::ButtonAttachments&, ParameterIds ids)
-    : PlaceholderThemeTarget ("synthPanel.oscillatorPanel" + juce::String (ids[0].startsWith ("OSC2") ? 2 : 1))
-    , processor (editor.audioProcessor)
-    , parameterIds (std::move (ids))
-    , oscIndex (parameterIds[0].startsWith ("OSC2") ? 1 : 0)
-    , orreryHost (std::make_unique<PrismOrreryHybrid>())
+// ---- Engine-bay chrome -----------------------------------------------------------------
+
+OscillatorPanel::EngineChromePalette
+OscillatorPanel::EngineChromePalette::pearlLight (const OrluneUI::ThemeMaterials& materials)
 {
+    const auto brand = materials.brand.accent;
+    return {juce::Colour (0xFFB46F4Cu), juce::Colour (0xFFD84A3Au),
+            brand.getAlpha() != 0 ? brand : juce::Colour (0xFFC92F2Fu), juce::Colour (0xFF567386u)};
+}
+
+OscillatorPanel::EngineBayChromeLookAndFeel::EngineBayChromeLookAndFeel()
+{
+    applyMaterials ({});
+}
+
+void OscillatorPanel::EngineBayChromeLookAndFeel::applyMaterials (const OrluneUI::ThemeMaterials& materials)
+{
+    shell = materials.shell;
+    screen = materials.display;
+    light = isLight (materials);
+    if (light)
+    {
+        engines = EngineChromePalette::pearlLight (materials);
+        plateTop = screen.bezel.brighter (0.06f);
+        plateBottom = screen.screenDeep;
+        bezelTop = screen.screenTintTop.brighter (0.08f);
+        bezelBottom = screen.screenTintBottom.brighter (0.04f);
+        faceTop = screen.screenTintTop.brighter (0.26f);
+        faceBottom = screen.screenTintBottom.brighter (0.12f);
+        plateOutline = scaledAlpha (screen.glassEdge, 1.15f);
+        plateEdge = scaledAlpha (shell.shadow, 0.85f);
+        idleGlyph = scaledAlpha (shell.textSecondary, 0.7f);
+        return;
+    }
+    const juce::Colour plate (0xFF0B0D12u), bezel (0xFF111317u);
+    engines = {};
+    plateTop = plate.brighter (0.12f);
+    plateBottom = plate.darker (0.12f);
+    bezelTop = juce::Colours::black.withAlpha ((juce::uint8)242);
+    bezelBottom = bezel;
+    faceTop = bezel.brighter (0.1f);
+    faceBottom = bezel.darker (0.1f);
+    plateOutline = juce::Colours::white.withAlpha ((juce::uint8)31);
+    plateEdge = juce::Colours::black.withAlpha ((juce::uint8)140);
+    idleGlyph = juce::Colour (0xFF7A828Fu);
+}
+
+juce::Colour OscillatorPanel::EngineBayChromeLookAndFeel::engineColourFor (const juce::ToggleButton& button) const
+{
+    const auto text = button.getButtonText().trim();
+    if (text == "VA")
+        return engines.va;
+    if (text == "WT")
+        return engines.wt;
+    if (text == "FORGE")
+        return engines.forge;
+    if (text == "SMP")
+        return engines.smp;
+    const auto tick = button.findColour (juce::ToggleButton::tickColourId);
+    return tick.getAlpha() != 0 ? tick : engines.wt;
+}
+
+void OscillatorPanel::EngineBayChromeLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
+                                                                    bool highlighted, bool down)
+{
+    const float h = highlighted ? 1.0f : 0.0f, d = down ? 1.0f : 0.0f;
+    const bool on = button.getToggleState();
+    const float width = (float)button.getWidth(), height = (float)button.getHeight();
+    const auto engine = engineColourFor (button);
+
+    const juce::Rectangle<float> plateBox (2.0f, 2.0f, juce::jmax (0.0f, width - 4.0f), juce::jmax (0.0f, height - 4.0f));
+    if (plateBox.getWidth() <= 2.0f || plateBox.getHeight() <= 2.0f)
+        return;
+    const juce::Rectangle<float> bezelBox (4.2f, 4.2f, juce::jmax (0.0f, plateBox.getWidth() - 4.4f),
+                                           juce::jmax (0.0f, plateBox.getHeight() - 4.4f));
+    const juce::Rectangle<float> faceBox (5.8f, 5.8f + 1.4f * d, juce::jmax (0.0f, bezelBox.getWidth() - 3.2f),
+                                          juce::jmax (0.0f, bezelBox.getHeight() - 3.2f));
+    const auto plate = chromeHexagon (plateBox), bezel = chromeHexagon (bezelBox), face = chromeHexagon (faceBox);
+    const juce::PathStrokeType thin (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    const auto stroke = [] (float thickness)
+    { return juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt); };
+    const auto offset = [] (juce::Path path, float dx, float dy)
+    {
+        path.applyTransform (juce::AffineTransform::translation (dx, dy));
+        return path;
+    };
+
+    g.setColour (juce::Colours::black.withAlpha (alphaOf (0.4f + 0.1f * d)));
+    g.fillPath (offset (plate, 1.2f, 1.6f));
+
+    g.setGradientFill (juce::ColourGradient (plateTop.brighter (0.04f * h), 2.0f, 2.0f, plateBottom.darker (0.02f * d),
+                                             width - 2.0f, height - 2.0f, false));
+    g.fillPath (plate);
+    g.setColour (scaledAlpha (plateOutline, 1.0f + 0.33f * h));
+    g.strokePath (plate, thin);
+    g.setColour (plateEdge);
+    g.strokePath (offset (plate, 0.6f, 0.8f), thin);
+
+    g.setGradientFill (juce::ColourGradient (bezelTop, bezelBox.getTopLeft(), bezelBottom, bezelBox.getBottomRight(),
+                                             false));
+    g.fillPath (bezel);
+    g.setColour (juce::Colours::black.withAlpha (alphaOf (0.6f + 0.1f * d)));
+    g.strokePath (bezel, stroke (2.2f));
+    g.setColour (juce::Colours::black.withAlpha (alphaOf (0.35f + 0.1f * d)));
+    g.strokePath (offset (bezel, 0.5f, 0.7f), stroke (2.0f));
+
+    g.setGradientFill (juce::ColourGradient (faceTop.brighter (0.08f * h), faceBox.getTopLeft(),
+                                             faceBottom.darker (0.1f * d), faceBox.getBottomRight(), false));
+    g.fillPath (face);
+    g.setColour (juce::Colours::white.withAlpha (alphaOf (0.1f + 0.06f * h - 0.02f * d)));
+    g.strokePath (face, thin);
+
+    if (on)
+    {
+        g.setGradientFill (juce::ColourGradient (engine.withAlpha ((juce::uint8)82), faceBox.getCentre(),
+                                                 engine.withAlpha ((juce::uint8)13), faceBox.getBottomRight(), true));
+        g.fillPath (face);
+        g.setColour (engine.withAlpha ((juce::uint8)217));
+        g.strokePath (face, stroke (1.25f));
+        g.setColour (engine.withAlpha ((juce::uint8)26));
+        g.strokePath (plate, stroke (2.6f));
+        const float r = juce::jmax (0.05f * faceBox.getWidth(), 1.4f);
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8)46));
+        g.fillEllipse (faceBox.getX() + 0.32f * faceBox.getWidth() - r, faceBox.getY() + 0.28f * faceBox.getHeight() - r,
+                       2.0f * r, 2.0f * r);
+    }
+    else if (highlighted)
+    {
+        g.setColour (engine.withAlpha ((juce::uint8)41));
+        g.strokePath (face, thin);
+    }
+
+    const juce::Rectangle<float> glyphBox (faceBox.getX() + 0.34f * faceBox.getWidth(),
+                                           faceBox.getY() + 0.34f * faceBox.getHeight(), 0.32f * faceBox.getWidth(),
+                                           0.32f * faceBox.getHeight());
+    juce::Colour glyph;
+    if (on)
+        glyph = juce::Colours::white.withAlpha (alphaOf (0.88f));
+    else if (light)
+        glyph = screen.label.interpolatedWith (engine, 0.22f).withAlpha (alphaOf (0.5f + 0.24f * h));
+    else
+        glyph = idleGlyph.withAlpha (alphaOf (0.3f + 0.25f * h));
+
+    const auto text = button.getButtonText().trim();
+    const float x = glyphBox.getX(), y = glyphBox.getY(), w = glyphBox.getWidth(), gh = glyphBox.getHeight();
+    const float cy = y + gh / 2.0f;
+    juce::Path line;
+    if (text == "VA")
+    {
+        line.startNewSubPath (x, cy);
+        line.lineTo (x + w / 2.0f, y);
+        line.lineTo (x + w / 2.0f, y + gh);
+        line.lineTo (x + w, cy);
+    }
+    else if (text == "WT")
+    {
+        line.startNewSubPath (x, cy);
+        line.quadraticTo (x + w / 4.0f, y, x + w / 2.0f, cy);
+        line.quadraticTo (x + 3.0f * w / 4.0f, y + gh, x + w, cy);
+    }
+    else if (text == "FORGE")
+    {
+        line.startNewSubPath (x, y);
+        line.lineTo (x + w / 2.0f, y + gh);
+        line.lineTo (x + w, y);
+    }
+    else if (text == "SMP")
+    {
+        OrluneIconography::drawGlyph (g, glyphBox.expanded (1.0f), OrluneIconography::GlyphArchetype::sample, glyph,
+                                      1.0f, 0.0f);
+        return;
+    }
+    else
+        return;
+
+    const juce::uint8 shadowAlpha = on ? 76 : (light ? 41 : 0);
+    g.setColour (juce::Colours::black.withAlpha (shadowAlpha));
+    g.strokePath (offset (line, 0.5f, 0.6f), stroke (1.5f));
+    g.setColour (glyph);
+    g.strokePath (line, stroke (1.6f));
+}
+
+// ---- Construction and teardown ---------------------------------------------------------
+
+OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcessorValueTreeState& parameters,
+                                  PanelBase::SliderAttachments& sliders, PanelBase::ComboBoxAttachments& comboBoxes,
+                                  PanelBase::ButtonAttachments& buttons, ParameterIds ids)
+    : PanelBase (parameters, sliders, comboBoxes, buttons)
+    , audioProcessor (owner.audioProcessor)
+    , oscIndex (ids[0] == "OSC2_ENGINE_TYPE" ? 1 : 0)
+    , parameterIds (ids)
+    , engineTypeParamId (ids[0])
+    , wtTableParamId (ids[2])
+    , wtPositionParamId (ids[3])
+    , waveParamId (ids[4])
+    , forgeModeParamId (ids[1])
+    , grainFieldParamId ("OSC" + juce::String (oscIndex + 1) + "_GRAINFIELD_ENABLE")
+    , editor (owner)
+{
+    const juce::String prefix = "OSC" + juce::String (oscillatorNumber()) + "_";
+    const juce::String name = "Osc" + juce::String (oscillatorNumber()) + " ";
+    const bool second = oscIndex == 1;
+
+    const auto knob = [&] (int destination, int grainDestination)
+    { return std::make_unique<ModulatableKnob> (owner, destination, -1, juce::String(), juce::String(), grainDestination); };
+    semitoneKnob = knob (second ? 3 : 2, 0);
+    wtPositionKnob = knob (second ? 34 : 33, 0);
+    sampleStartKnob = knob (second ? 185 : 183, 0);
+    grainPositionKnob = knob (0, second ? 10 : 1);
+    fineKnob = knob (second ? 6 : 5, 0);
+    levelKnob = knob (second ? 22 : 21, 0);
+    pulseWidthKnob = knob (second ? 17 : 16, 0);
+    detuneKnob = knob (second ? 25 : 23, 0);
+    spreadKnob = knob (second ? 26 : 24, 0);
+    blendKnob = knob (second ? 30 : 27, 0);
+    driftKnob = knob (second ? 32 : 29, 0);
+    sampleSlotDropdown = std::make_unique<OrluneDropdown>();
+
+    visualizerWaveform.setSize (1, 256);
+    visualizerWaveform.clear();
+
+    vaWaveformDisplay = std::make_unique<VaWaveformDisplay>();
+    vaWaveformDisplay->palette = VaWaveformDisplay::legacyDarkPalette();
+    wavetableVisualizer = std::make_unique<WavetableVisualizer>();
+    forgeMandala = std::make_unique<MandalaVisualizer>();
+    forgeMandala->setQuality (MandalaVisualizer::High);
+    forgeMandala->setScreenStyle (1);
+    forgeMandala->setFrameMode (1);
+    for (juce::Component* display : {(juce::Component*)vaWaveformDisplay.get(), (juce::Component*)wavetableVisualizer.get(),
+                                     (juce::Component*)forgeMandala.get()})
+    {
+        addAndMakeVisible (*display);
+        display->setInterceptsMouseClicks (false, false);
+    }
+
+    sampleWaveform = std::make_unique<SampleHexWaveformComponent> (oscillatorNumber());
+    addAndMakeVisible (*sampleWaveform);
+    sampleWaveform->setVisible (false);
+
+    advancedOverlay = std::make_unique<AdvancedOverlayLayer>();
+    addAndMakeVisible (*advancedOverlay);
+    advancedOverlay->setInterceptsMouseClicks (false, false);
+
+    orreryHost = std::make_unique<PrismOrreryHybrid>();
     addAndMakeVisible (*orreryHost);
+    orreryHost->setInterceptsMouseClicks (false, true);
+    orreryHost->setVisible (false);
+    orreryHost->toBehind (sampleWaveform.get());
+
+    alienCompass = std::make_unique<AlienCompassViz>();
+    hyperCore = std::make_unique<HyperUnisonViz>();
+    for (juce::Component* layer : {(juce::Component*)alienCompass.get(), (juce::Component*)hyperCore.get()})
+    {
+        addAndMakeVisible (*layer);
+        layer->setInterceptsMouseClicks (false, false);
+        layer->setVisible (false);
+        layer->toFront (false);
+    }
+
+    juce::Component::SafePointer<MirewhelpAudioProcessorEditor> safeEditor (&owner);
+    openMutationPage = [safeEditor]
+    {
+        auto* e = safeEditor.getComponent();
+        if (e == nullptr || (int)e->pages.size() <= mutationPage || e->pages[mutationPage] == nullptr)
+            return;
+        e->setPage (mutationPage);
+        if (e->headerPanel != nullptr)
+            e->headerPanel->setActivePage (-1);
+    };
+    const int number = oscillatorNumber();
+    openSampleBay = [safeEditor, number]
+    {
+        if (auto* e = safeEditor.getComponent())
+            e->openSampleEditor (number);
+    };
+
+    for (auto* layer : visualizerStack())
+        layer->addMouseListener (this, true);
+    sampleWaveform->onOpenBayRequested = [safe = juce::Component::SafePointer<OscillatorPanel> (this)]
+    {
+        if (safe != nullptr && safe->openSampleBay)
+            safe->openSampleBay();
+    };
+
+    atlasAdapter = std::make_unique<orlune::ui::WavetableAtlasOscillatorAdapter> (
+        audioProcessor, parameters, number, wtPositionParamId, engineTypeParamId, forgeModeParamId);
+    atlasAdapter->attachPrismHost (orreryHost.get());
+    atlasAdapter->setQuality (orlune::ui::WavetableAtlasQuality::Performance);
+    atlasAdapter->setGuardMode (true);
+    atlasAdapter->setRequestedProfile (orlune::ui::WavetableAtlasRenderProfile::FrontReadable);
+
+    const auto soundState = parameters.state;
+    atlasPrototypeEnabled = (bool)soundState.getProperty ("ui.atlasPrototypeEnabled", false);
+    atlasAnalyzerAidsEnabled = (bool)soundState.getProperty ("ui.atlasAnalyzerAidsEnabled", false);
+    atlasCameraOverride = (int)soundState.getProperty ("ui.atlasCameraOverride", 0);
+    atlasAdapter->setAnalyzerAidsEnabled (atlasAnalyzerAidsEnabled);
+    atlasAdapter->setCameraOverride ((orlune::ui::WavetableAtlasCameraOverride)atlasCameraOverride);
+    atlasAdapter->setPresentationMode ((orlune::ui::WavetableAtlasPresentationMode)atlasPresentationMode);
+    atlasAdapter->setPrototypeEnabled (atlasPrototypeEnabled);
+    if (! atlasPrototypeEnabled)
+        orreryHost->setWavetableAtlasEnabled (false);
+
+    advancedOverlay->setAlpha (0.0f);
+    advancedOverlay->setVisible (false);
+
+    hexToggleLookAndFeel = std::make_unique<HexagonalToggleLookAndFeel>();
+    engineBayLookAndFeel = std::make_unique<EngineBayChromeLookAndFeel>();
+    iconicHexLookAndFeel = std::make_unique<IconicHexLookAndFeel>();
+
+    const auto& themeRow = themeRowFor (owner.currentThemeKey());
+    currentMaterials = buildMaterialsForDescriptor (themeRow);
+    applyEngineChromeMaterials (currentMaterials);
+    vaWaveformDisplay->applyThemeMaterials (currentMaterials);
+    sampleWaveform->applyThemeMaterials (currentMaterials);
+    alienCompass->applyThemeMaterials (currentMaterials);
+    hyperCore->applyThemeMaterials (currentMaterials);
+    const bool light = isLight (currentMaterials);
+    const auto disabledTick = disabledTickOf (currentMaterials);
+
+    const int radioGroup = second ? 200 : 100;
+    const std::pair<juce::ToggleButton*, const char*> engineToggles[] = {
+        {&vaToggle, "Virtual Analog: Classic waveforms"},
+        {&wtToggle, "Wavetable: Scannable tables"},
+        {&forgeToggle, "Dedav: Procedural generation"},
+        {&smpToggle, "Sample domain: Classic Sample or GRAINFIELD"}};
+    for (auto [toggle, tooltip] : engineToggles)
+    {
+        addAndMakeVisible (*toggle);
+        toggle->addListener (this);
+        toggle->setLookAndFeel (engineBayLookAndFeel.get());
+        toggle->setClickingTogglesState (true);
+        toggle->setRadioGroupId (radioGroup, juce::dontSendNotification);
+        toggle->setColour (juce::ToggleButton::tickColourId,
+                           juce::Colour (light ? 0xFFD84A3Au : darkToggleAccent).withAlpha ((juce::uint8)0xE6));
+        toggle->setColour (juce::ToggleButton::tickDisabledColourId, disabledTick);
+        toggle->setTooltip (tooltip);
+    }
+
+    for (const auto& id : {waveParamId, engineTypeParamId, forgeModeParamId, juce::String ("VISUALIZATION_MODE"),
+                           grainFieldParamId})
+        parameters.addParameterListener (id, this);
+
+    if (const auto* wave = parameters.getRawParameterValue (waveParamId))
+        vaWaveformDisplay->wave = (int)wave->load();
+
+    addAndMakeVisible (advancedVisToggle);
+    advancedVisToggle.addListener (this);
+    advancedVisToggle.setButtonText ("Adv");
+    advancedVisToggle.setLookAndFeel (hexToggleLookAndFeel.get());
+    advancedVisToggle.setClickingTogglesState (false);
+    advancedVisToggle.setColour (juce::ToggleButton::tickColourId,
+                                 toggleAccentOf (currentMaterials).withAlpha ((juce::uint8)0xCC));
+    advancedVisToggle.setColour (juce::ToggleButton::tickDisabledColourId, disabledTick);
+
+    if (const auto* mode = parameters.getRawParameterValue ("VISUALIZATION_MODE"))
+        applyVisualizationMode ((int)mode->load());
+
+    // Knobs, in the order their captions stack.
+    const auto rotary = [&] (ModulatableKnob& k, juce::Label& caption, const juce::String& text,
+                             const juce::String& id, const juce::String& readout, const juce::String& tooltip)
+    {
+        setupRotarySlider (k, caption, text, false, id.toRawUTF8());
+        k.setReadoutTarget (id, readout);
+        k.setTooltip (tooltip);
+    };
+    rotary (*wtPositionKnob, wtPositionLabel, "WT Pos", wtPositionParamId, name + "WT Position", "Wavetable Position");
+    rotary (*sampleStartKnob, sampleStartLabel, "Start", prefix + "SAMPLE_START", name + "Sample Start",
+            "Sample Start (latched at note-on)");
+    sampleStartKnob->setVisible (false);
+    sampleStartLabel.setVisible (false);
+    rotary (*grainPositionKnob, grainPositionLabel, "Position", prefix + "GRAIN_POSITION", name + "Grain Position",
+            "Grain Position");
+    grainPositionKnob->readoutValueFormatter = [] (float value) { return grainPositionText (value); };
+    grainPositionKnob->updateText();
+    grainPositionKnob->setVisible (false);
+    grainPositionLabel.setVisible (false);
+
+    addAndMakeVisible (waveformSelector);
+    waveformSelector.addItemList ({"Saw", "Square", "Sine", "Triangle"}, 1);
+    comboBoxAttachments.push_back (
+        std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (parameters, waveParamId, waveformSelector));
+    waveformSelector.parameters = &parameters;
+    waveformSelector.parameterId = waveParamId;
+    waveformSelector.bridge.processor = &audioProcessor;
+    waveformSelector.bridge.parameters = &parameters;
+    waveformSelector.bridge.parameterId = waveParamId;
+    waveformSelector.setTooltip ("Select Base Waveform");
+
+    setupRotarySlider (unisonVoicesSlider, unisonVoicesLabel, "Voices", false, ids[8].toRawUTF8());
+    unisonVoicesSlider.setTooltip ("Unison Voices (1-16)");
+    unisonVoicesReadout = std::make_unique<OrlunePlainSliderReadoutAdapter>();
+    unisonVoicesReadout->attach (unisonVoicesSlider, owner, parameters, ids[8], name + "Unison Voices",
+                                 juce::Colour (OrlunePlainSliderReadoutAdapter::defaultAccent));
+    unisonVoicesReadout->processor = &audioProcessor;
+    unisonVoicesSlider.processor = &audioProcessor;
+    unisonVoicesSlider.parameters = &parameters;
+    unisonVoicesSlider.parameterId = ids[8];
+
+    const int readoutMode = OrluneReadouts::modeStorage();
+    setupRotarySlider (*semitoneKnob, semitoneLabel, "Semi", true, ids[5].toRawUTF8());
+    semitoneKnob->setReadoutTarget (ids[5], name + "Semi");
+    semitoneKnob->setTooltip (readoutMode != OrluneReadouts::native ? "Coarse Pitch (+/- 48 Semitones)" : "");
+    semitoneKnob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    if (readoutMode == OrluneReadouts::legacy)
+        semitoneKnob->setPopupDisplayEnabled (true, false, this, 2000);
+    else
+        semitoneKnob->setPopupDisplayEnabled (false, false, nullptr);
+    semitoneKnob->setNumDecimalPlacesToDisplay (0);
+    semitoneKnob->readoutValueFormatter = [] (float value) { return semitoneText (value); };
+    semitoneKnob->updateText();
+
+    rotary (*fineKnob, fineLabel, "Fine", ids[6], name + "Fine", "Fine Pitch (Cents)");
+    rotary (*levelKnob, levelLabel, "Volume", ids[7], name + "Level", "Oscillator Volume");
+    rotary (*pulseWidthKnob, pulseWidthLabel, "PW", ids[9], name + "PW", "Pulse Width");
+    rotary (*detuneKnob, detuneLabel, "Detune", ids[10], name + "Detune", "Unison Detune Amount");
+    rotary (*spreadKnob, spreadLabel, "Spread", ids[11], name + "Spread", "Unison Stereo Spread");
+    rotary (*blendKnob, blendLabel, "Blend", ids[12], name + "Blend", "Unison Blend (Center vs Side)");
+    rotary (*driftKnob, driftLabel, "Drift", prefix + "UNISON_DRIFT", name + "Drift", "Analog Drift Simulation");
+
+    addAndMakeVisible (loadButton);
+    loadButton.setLookAndFeel (iconicHexLookAndFeel.get());
+    loadButton.addListener (this);
+    loadButton.setTooltip ("Load User Wavetable");
+
+    wavetableMenuLookAndFeel.loadTheme (themeRow);
+    wavetableSelector.setLookAndFeel (&wavetableMenuLookAndFeel);
+    addAndMakeVisible (wavetableSelector);
+    wavetableSelector.addListener (this);
+    wavetableSelector.setTooltip ("Select Wavetable");
+
+    sampleSlotDropdown->setLookAndFeel (&wavetableMenuLookAndFeel);
+    addAndMakeVisible (*sampleSlotDropdown);
+    sampleSlotDropdown->addListener (this);
+    sampleSlotDropdown->setTextWhenNothingSelected ("Load...");
+    sampleSlotDropdown->setTextWhenNoChoicesAvailable ("Load...");
+    sampleSlotDropdown->setTooltip ("Load or manage sample slot");
+    sampleSlotDropdown->setVisible (false);
+
+    forgeRecipeSelector.setLookAndFeel (&wavetableMenuLookAndFeel);
+    addAndMakeVisible (forgeRecipeSelector);
+    forgeRecipeSelector.addListener (this);
+    forgeRecipeSelector.setTextWhenNoChoicesAvailable ("No User Presets");
+    forgeRecipeSelector.setTextWhenNothingSelected ("Select User Recipe...");
+
+    addAndMakeVisible (knobLabelsToggle);
+    knobLabelsToggle.setLookAndFeel (hexToggleLookAndFeel.get());
+    knobLabelsToggle.setClickingTogglesState (true);
+    knobLabelsToggle.setToggleState (showKnobLabels, juce::dontSendNotification);
+    knobLabelsToggle.setColour (juce::ToggleButton::tickColourId,
+                                toggleAccentOf (currentMaterials).withAlpha ((juce::uint8)0xB2));
+    knobLabelsToggle.setColour (juce::ToggleButton::tickDisabledColourId, disabledTick);
+    knobLabelsToggle.setTooltip ("Toggle Knob Labels");
+    knobLabelsToggle.onClick = [this]
+    {
+        showKnobLabels = knobLabelsToggle.getToggleState();
+        updateLabelVisibility();
+    };
+
+    applyEngineChromeMaterials (currentMaterials);
+    updateControlVisibility();
+    updateButtonStates();
+    updateLabelVisibility();
+    parameters.state.addListener (this);
+    audioProcessor.addChangeListener (this);
     startTimer (timerIntervalMs);
 }
 
 OscillatorPanel::~OscillatorPanel()
 {
-    shutdown();
+    for (juce::Component* c : {(juce::Component*)&vaToggle, (juce::Component*)&wtToggle, (juce::Component*)&forgeToggle,
+                               (juce::Component*)&smpToggle, (juce::Component*)&knobLabelsToggle,
+                               (juce::Component*)&loadButton, (juce::Component*)&wavetableSelector,
+                               (juce::Component*)&forgeRecipeSelector})
+        c->setLookAndFeel (nullptr);
+    sampleSlotDropdown->removeListener (this);
+    sampleSlotDropdown->setLookAndFeel (nullptr);
+    stopTimer();
+    detachEverything();
 }
 
 void OscillatorPanel::shutdown()
@@ -34,28 +571,488 @@ void OscillatorPanel::shutdown()
     if (shutDown)
         return;
     shutDown = true;
-    orlune::ui::PlaceholderCallLog::record (getName() + ".shutdown");
     stopTimer();
-    ORLUNE::UI::GrainTelemetry::setInterested (processor, oscillatorNumber(), this, false);
+    detachEverything();
 }
 
-void OscillatorPanel::resized()
+void OscillatorPanel::detachEverything()
 {
-    orreryHost->setBounds (getLocalBounds());
+    for (auto* layer : visualizerStack())
+        layer->removeMouseListener (this);
+    valueTreeState.state.removeListener (this);
+    audioProcessor.removeChangeListener (this);
+    for (const auto& id : {waveParamId, engineTypeParamId, forgeModeParamId, juce::String ("VISUALIZATION_MODE"),
+                           grainFieldParamId})
+        valueTreeState.removeParameterListener (id, this);
+    ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
+    for (juce::Button* b : {(juce::Button*)&vaToggle, (juce::Button*)&wtToggle, (juce::Button*)&forgeToggle,
+                            (juce::Button*)&smpToggle, (juce::Button*)&advancedVisToggle, (juce::Button*)&loadButton})
+        b->removeListener (this);
 }
+
+// ---- Engine model ----------------------------------------------------------------------
+
+juce::RangedAudioParameter* OscillatorPanel::parameter (const juce::String& id) const
+{
+    return valueTreeState.getParameter (id);
+}
+
+int OscillatorPanel::currentEngine() const
+{
+    const auto* raw = valueTreeState.getRawParameterValue (engineTypeParamId);
+    const int engine = raw != nullptr ? (int)raw->load() : wavetableEngine;
+    return engine == vaEngine || engine == sampleEngine ? engine : wavetableEngine;
+}
+
+bool OscillatorPanel::forgeFlagOn() const
+{
+    const auto* raw = valueTreeState.getRawParameterValue (forgeModeParamId);
+    return raw != nullptr && raw->load() > 0.5f;
+}
+
+bool OscillatorPanel::grainFlagOn() const
+{
+    const auto* raw = valueTreeState.getRawParameterValue (grainFieldParamId);
+    return raw != nullptr && raw->load() > 0.5f;
+}
+
+void OscillatorPanel::writeInGesture (const juce::String& id, float normalised)
+{
+    if (auto* p = parameter (id))
+    {
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (normalised);
+        p->endChangeGesture();
+    }
+}
+
+void OscillatorPanel::writeEngine (int engine)
+{
+    auto* p = parameter (engineTypeParamId);
+    if (p == nullptr)
+        return;
+    p->beginChangeGesture();
+    if ((int)std::nearbyint (p->convertFrom0to1 (p->getValue())) != engine)
+        p->setValueNotifyingHost (p->convertTo0to1 ((float)engine));
+    p->endChangeGesture();
+}
+
+void OscillatorPanel::buttonClicked (juce::Button* button)
+{
+    const int number = oscillatorNumber();
+    if (button == &vaToggle)
+    {
+        audioProcessor.clearGeneratedWavetableAssignmentForOsc (number);
+        writeInGesture (forgeModeParamId, 0.0f);
+        writeEngine (vaEngine);
+    }
+    else if (button == &wtToggle)
+    {
+        writeInGesture (forgeModeParamId, 0.0f);
+        writeEngine (wavetableEngine);
+    }
+    else if (button == &forgeToggle)
+    {
+        audioProcessor.clearGeneratedWavetableAssignmentForOsc (number);
+        writeInGesture (forgeModeParamId, 1.0f);
+        auto* engine = parameter (engineTypeParamId);
+        if (engine != nullptr && (int)std::nearbyint (engine->convertFrom0to1 (engine->getValue())) != wavetableEngine)
+            writeEngine (wavetableEngine);
+    }
+    else if (button == &smpToggle)
+        setCurrentEngineToSample();
+    else if (button == &loadButton && currentEngine() != sampleEngine)
+    {
+        fileChooser = std::make_unique<juce::FileChooser> ("Select a Wavetable File", juce::File(), "*.wav");
+        fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                  [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::FileChooser&) {});
+    }
+}
+
+void OscillatorPanel::setCurrentEngineToSample()
+{
+    audioProcessor.clearGeneratedWavetableAssignmentForOsc (oscillatorNumber());
+    writeInGesture (forgeModeParamId, 0.0f);
+    if (dynamic_cast<juce::AudioParameterChoice*> (parameter (engineTypeParamId)) != nullptr)
+        writeEngine (sampleEngine);
+    updateButtonStates();
+    updateControlVisibility();
+}
+
+void OscillatorPanel::setCurrentEngineToGrain()
+{
+    setCurrentEngineToSample();
+    writeInGesture (grainFieldParamId, 1.0f);
+    updateButtonStates();
+    updateControlVisibility();
+}
+
+void OscillatorPanel::updateButtonStates()
+{
+    const int engine = currentEngine();
+    const bool forge = engine == wavetableEngine && forgeFlagOn();
+    vaToggle.setToggleState (engine == vaEngine, juce::dontSendNotification);
+    wtToggle.setToggleState (engine == wavetableEngine && ! forge, juce::dontSendNotification);
+    forgeToggle.setToggleState (forge, juce::dontSendNotification);
+    smpToggle.setToggleState (engine == sampleEngine, juce::dontSendNotification);
+}
+
+void OscillatorPanel::updateControlVisibility()
+{
+    const int engine = currentEngine();
+    const bool va = engine == vaEngine, smp = engine == sampleEngine;
+    const bool forge = engine == wavetableEngine && forgeFlagOn();
+    const bool wt = engine == wavetableEngine && ! forge;
+    const bool grain = smp && grainFlagOn();
+
+    vaWaveformDisplay->setVisible (va);
+    wavetableVisualizer->setVisible (wt);
+    forgeMandala->setVisible (forge);
+    sampleWaveform->setVisible (smp);
+    sampleWaveform->setGrainMode (grain);
+    pulseWidthKnob->setVisible (va);
+    waveformSelector.setVisible (va);
+    wtPositionKnob->setVisible (wt || forge);
+    wavetableSelector.setVisible (wt);
+    forgeRecipeSelector.setVisible (forge);
+    sampleSlotDropdown->setVisible (smp);
+    sampleStartKnob->setVisible (smp && ! grain);
+    grainPositionKnob->setVisible (grain);
+    loadButton.setVisible (wt || smp);
+
+    if (smp)
+    {
+        orreryHost->setHostMode (PrismOrreryHybrid::HostMode::Sample);
+        orreryHost->setVisible (true);
+        if (advancedOverlay->getAlpha() != 0.0f)
+            advancedOverlay->setAlpha (0.0f);
+        advancedOverlay->setVisible (false);
+        alienCompass->setVisible (false);
+        hyperCore->setVisible (false);
+    }
+    else
+    {
+        const auto* raw = valueTreeState.getRawParameterValue ("VISUALIZATION_MODE");
+        applyVisualizationMode (raw != nullptr ? (int)raw->load() : 0);
+    }
+
+    loadButton.setTooltip (smp ? "Load Sample" : "Load User Wavetable");
+    updateLabelVisibility();
+}
+
+void OscillatorPanel::applyVisualizationMode (int mode)
+{
+    const int engine = currentEngine();
+    if (engine == sampleEngine)
+        return;
+    orreryHost->setHostMode (hostModeFor (engine));
+    orreryHost->setVisible (mode == 3);
+    if (mode == 1 || mode == 2)
+    {
+        if (advancedOverlay->clockworkStyle != (mode == 2))
+        {
+            advancedOverlay->clockworkStyle = mode == 2;
+            advancedOverlay->repaint();
+        }
+        advancedOverlay->activity = 1.0f;
+        advancedOverlay->setAlpha (1.0f);
+        advancedOverlay->setVisible (true);
+    }
+    else
+    {
+        advancedOverlay->activity = 0.0f;
+        advancedOverlay->setVisible (false);
+    }
+    alienCompass->setVisible (mode == 4);
+    hyperCore->setVisible (mode == 5);
+}
+
+void OscillatorPanel::updateLabelVisibility()
+{
+    for (auto* label : {&semitoneLabel, &fineLabel, &levelLabel, &unisonVoicesLabel, &detuneLabel, &spreadLabel,
+                        &blendLabel, &driftLabel})
+        label->setVisible (showKnobLabels);
+    const std::pair<juce::Component*, juce::Label*> engineCaptions[] = {{pulseWidthKnob.get(), &pulseWidthLabel},
+                                                                        {wtPositionKnob.get(), &wtPositionLabel},
+                                                                        {sampleStartKnob.get(), &sampleStartLabel},
+                                                                        {grainPositionKnob.get(), &grainPositionLabel}};
+    for (auto [control, label] : engineCaptions)
+        label->setVisible (showKnobLabels && control->isVisible());
+    repaint();
+}
+
+// ---- Refresh ---------------------------------------------------------------------------
+
+void OscillatorPanel::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    if (shutDown)
+        return;
+    if (parameterId == waveParamId)
+    {
+        const int wave = (int)newValue;
+        if (wave != vaWaveformDisplay->wave)
+        {
+            vaWaveformDisplay->wave = wave;
+            vaWaveformDisplay->repaint();
+        }
+    }
+    else if (parameterId == engineTypeParamId || parameterId == forgeModeParamId || parameterId == grainFieldParamId)
+        postEngineRefresh();
+    else if (parameterId == "VISUALIZATION_MODE")
+        applyVisualizationMode ((int)newValue);
+}
+
+void OscillatorPanel::postEngineRefresh()
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager == nullptr || manager->hasStopMessageBeenSent())
+        return;
+    juce::MessageManager::callAsync (
+        [safe = juce::WeakReference<OscillatorPanel> (this)]
+        {
+            if (auto* panel = safe.get())
+                panel->runEngineRefresh();
+        });
+}
+
+void OscillatorPanel::runEngineRefresh()
+{
+    if (shutDown)
+        return;
+    updateButtonStates();
+    updateControlVisibility();
+    const int engine = currentEngine();
+    const bool forge = engine == wavetableEngine && forgeFlagOn();
+    const bool changed = orreryHost->getImpl().forgeActive != forge;
+    orreryHost->setForgeActive (forge);
+    if (changed)
+        orreryHost->triggerEngineGhost();
+    orreryHost->applyDefaultPaletteForCurrentMode();
+    orreryHost->setHostMode (hostModeFor (engine));
+    atlasAdapter->syncModeState();
+}
+
+void OscillatorPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (shutDown || tree != valueTreeState.state || property != juce::Identifier ("ui.atlasPrototypeEnabled"))
+        return;
+    atlasPrototypeEnabled = (bool)tree.getProperty (property, false);
+    orreryHost->setWavetableAtlasEnabled (atlasPrototypeEnabled);
+}
+
+void OscillatorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (shutDown || source != &audioProcessor)
+        return;
+    juce::MessageManager::callAsync (
+        [safe = juce::WeakReference<OscillatorPanel> (this)]
+        {
+            auto* panel = safe.get();
+            if (panel == nullptr || panel->shutDown)
+                return;
+            panel->unisonVoicesSlider.repaint();
+            panel->repaint();
+        });
+}
+
+void OscillatorPanel::comboBoxChanged (juce::ComboBox*) {}
 
 void OscillatorPanel::timerCallback()
 {
-    ORLUNE::UI::GrainTelemetry::setInterested (processor, oscillatorNumber(), this,
-                                               isVisible() && isShowing() && playsGrainField());
+    // Off screen a tick only withdraws the grain interest; the first tick on screen catches up.
+    if (! isVisible() || ! isShowing())
+    {
+        ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
+        return;
+    }
+    ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, playsGrainField());
+
+    audioProcessor.getVisualizerWaveformForOsc (oscillatorNumber(), visualizerWaveform);
+    if (visualizerWaveform.getNumSamples() == 0)
+        return;
+    if (wavetableVisualizer->isVisible())
+    {
+        auto& frame = wavetableVisualizer->waveform;
+        const int n = frame.getNumSamples(), m = visualizerWaveform.getNumSamples();
+        const float* source = visualizerWaveform.getReadPointer (0);
+        for (int i = 0; i < n; ++i)
+            frame.setSample (0, i, source[(int)((juce::int64)i * m / n)]);
+        wavetableVisualizer->hasWaveform.store (true);
+        wavetableVisualizer->repaint();
+    }
+    if (forgeMandala->isVisible())
+        forgeMandala->setWaveformToDisplay (visualizerWaveform);
 }
 
 bool OscillatorPanel::playsGrainField() const
 {
-    const juce::String prefix = "OSC" + juce::String (oscillatorNumber());
-    auto& parameters = processor.getValueTreeState();
-    const auto* engine = parameters.getRawParameterValue (prefix + "_ENGINE_TYPE");
-    const auto* grainField = parameters.getRawParameterValue (prefix + "_GRAINFIELD_ENABLE");
-    return engine != nullptr && grainField != nullptr && (int)engine->load() == sampleEngine &&
-           grainField->load() > 0.5f;
+    return currentEngine() == sampleEngine && grainFlagOn();
+}
+
+// ---- Theme -----------------------------------------------------------------------------
+
+void OscillatorPanel::applyEngineChromeMaterials (const OrluneUI::ThemeMaterials& materials)
+{
+    if (engineBayLookAndFeel != nullptr)
+        engineBayLookAndFeel->applyMaterials (materials);
+    const auto engines = isLight (materials) ? EngineChromePalette::pearlLight (materials) : EngineChromePalette{};
+    const std::pair<juce::ToggleButton*, juce::Colour> toggles[] = {
+        {&vaToggle, engines.va}, {&wtToggle, engines.wt}, {&forgeToggle, engines.forge}, {&smpToggle, engines.smp}};
+    for (auto [toggle, colour] : toggles)
+        toggle->setColour (juce::ToggleButton::tickColourId, colour.withAlpha ((juce::uint8)235));
+    const auto accent = toggleAccentOf (materials);
+    advancedVisToggle.setColour (juce::ToggleButton::tickColourId, accent.withAlpha ((juce::uint8)209));
+    knobLabelsToggle.setColour (juce::ToggleButton::tickColourId, accent.withAlpha ((juce::uint8)184));
+    for (juce::Component* c : {(juce::Component*)&vaToggle, (juce::Component*)&wtToggle, (juce::Component*)&forgeToggle,
+                               (juce::Component*)&smpToggle, (juce::Component*)&advancedVisToggle,
+                               (juce::Component*)&knobLabelsToggle})
+        c->repaint();
+}
+
+void OscillatorPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
+{
+    wavetableMenuLookAndFeel.loadTheme (descriptor);
+    for (juce::Component* box : {(juce::Component*)&wavetableSelector, (juce::Component*)sampleSlotDropdown.get(),
+                                 (juce::Component*)&forgeRecipeSelector})
+    {
+        box->sendLookAndFeelChange();
+        box->repaint();
+    }
+    currentMaterials = buildMaterialsForDescriptor (descriptor);
+    applyEngineChromeMaterials (currentMaterials);
+    vaWaveformDisplay->applyThemeMaterials (currentMaterials);
+    sampleWaveform->applyThemeMaterials (currentMaterials);
+    alienCompass->applyThemeMaterials (currentMaterials);
+    hyperCore->applyThemeMaterials (currentMaterials);
+
+    const auto disabledTick = disabledTickOf (currentMaterials);
+    for (auto* toggle : {&vaToggle, &wtToggle, &forgeToggle, &smpToggle, (juce::ToggleButton*)&advancedVisToggle,
+                         &knobLabelsToggle})
+        toggle->setColour (juce::ToggleButton::tickDisabledColourId, disabledTick);
+
+    const bool light = isLight (currentMaterials);
+    wavetableVisualizer->display = currentMaterials.display;
+    wavetableVisualizer->themed = true;
+    if (light)
+    {
+        wavetableVisualizer->primaryColour = currentMaterials.oscillatorVisuals.atlasTrace;
+        wavetableVisualizer->secondaryColour = currentMaterials.oscillatorVisuals.atlasTraceAlt;
+    }
+    wavetableVisualizer->repaint();
+
+    if (light)
+        forgeMandala->setThemeColours (currentMaterials.oscillatorVisuals.forgeTrace,
+                                       currentMaterials.oscillatorVisuals.forgeTraceAlt);
+    else
+        forgeMandala->setThemeColours (juce::Colour (0xFF20A0E0u), juce::Colour (0xFFD05C00u));
+    forgeMandala->repaint();
+    orreryHost->applyThemeMaterials (currentMaterials);
+}
+
+// ---- Layout and mouse ------------------------------------------------------------------
+
+juce::String OscillatorPanel::semitoneText (double value)
+{
+    const int semitones = juce::roundToInt (value);
+    return (semitones > 0 ? "+" : "") + juce::String (semitones) + " st";
+}
+
+juce::String OscillatorPanel::grainPositionText (double value)
+{
+    return juce::String (value * 100.0, 1) + "%";
+}
+
+std::array<std::pair<juce::Component*, juce::Label*>, 11> OscillatorPanel::captionedControls()
+{
+    return {{{fineKnob.get(), &fineLabel},
+             {levelKnob.get(), &levelLabel},
+             {detuneKnob.get(), &detuneLabel},
+             {&unisonVoicesSlider, &unisonVoicesLabel},
+             {spreadKnob.get(), &spreadLabel},
+             {blendKnob.get(), &blendLabel},
+             {driftKnob.get(), &driftLabel},
+             {wtPositionKnob.get(), &wtPositionLabel},
+             {sampleStartKnob.get(), &sampleStartLabel},
+             {grainPositionKnob.get(), &grainPositionLabel},
+             {pulseWidthKnob.get(), &pulseWidthLabel}}};
+}
+
+void OscillatorPanel::resized()
+{
+    const int width = getWidth();
+    const bool mirrored = oscIndex == 0;
+    const auto place = [&] (juce::Component& c, int x, int y, int w, int h)
+    { c.setBounds (mirrored ? width - x - w : x, y, w, h); };
+    const auto centred = [&] (juce::Component& c, int cx, int cy, int w, int h)
+    { place (c, cx - w / 2, cy - h / 2, w, h); };
+
+    centred (*driftKnob, 20, 25, 35, 35);
+    centred (*levelKnob, 197, 25, 35, 35);
+    centred (*detuneKnob, 205, 127, 35, 35);
+    centred (*blendKnob, 14, 127, 35, 35);
+    centred (*fineKnob, 170, 285, 49, 49);
+    for (auto* engineKnob : {wtPositionKnob.get(), sampleStartKnob.get(), grainPositionKnob.get(), pulseWidthKnob.get()})
+        centred (*engineKnob, 52, 285, 49, 49);
+    centred (unisonVoicesSlider, 40, 79, 36, 36);
+    centred (*spreadKnob, 182, 79, 36, 36);
+    centred (loadButton, 28, 226, 17, 17);
+    centred (knobLabelsToggle, 190, 226, 21, 21);
+    centred (advancedVisToggle, 112, 274, 17, 17);
+    for (juce::Component* selector : {(juce::Component*)&waveformSelector, (juce::Component*)&wavetableSelector,
+                                      (juce::Component*)&forgeRecipeSelector, (juce::Component*)sampleSlotDropdown.get()})
+        centred (*selector, 110, 16, 86, 16);
+
+    place (*semitoneKnob, 82, 310, 60, 60);
+    const auto semitone = semitoneKnob->getBounds();
+    semitoneLabel.setBounds (semitone.getX() + semitone.getWidth() / 2 - 30, semitone.getY() - 18, 60, 15);
+
+    // The toggle row mirrors as a block and keeps VA leftmost.
+    const int x0 = mirrored ? width - 177 : 43;
+    int i = 0;
+    for (auto* toggle : {&vaToggle, &wtToggle, &forgeToggle, &smpToggle})
+        toggle->setBounds (x0 + 34 * i++, 33, 32, 32);
+
+    for (auto* layer : visualizerStack())
+        place (*layer, 25, 93, 170, 170);
+
+    const juce::Font captionFont (OrluneFonts::typefaceName, 10.0f, juce::Font::plain);
+    for (auto [control, label] : captionedControls())
+    {
+        label->setFont (captionFont);
+        label->setJustificationType (juce::Justification::centredTop);
+        label->setBorderSize (juce::BorderSize<int> (0));
+        const auto box = control->getBounds();
+        label->setBounds (box.getX() - 12, box.getBottom() + 1, box.getWidth() + 24, 14);
+    }
+}
+
+void OscillatorPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::transparentBlack);
+}
+
+bool OscillatorPanel::isEventInsideVisualizerArea (const juce::MouseEvent& event) const
+{
+    const auto p = event.eventComponent != nullptr ? getLocalPoint (event.eventComponent, event.position.toInt())
+                                                   : event.position.toInt();
+    for (const auto* layer : visualizerStack())
+        if (layer->isVisible() && layer->getBounds().contains (p))
+            return true;
+    return false;
+}
+
+std::array<juce::Component*, 8> OscillatorPanel::visualizerStack() const
+{
+    return {vaWaveformDisplay.get(), wavetableVisualizer.get(), forgeMandala.get(),
+            sampleWaveform.get(),    advancedOverlay.get(),     orreryHost.get(),
+            alienCompass.get(),      hyperCore.get()};
+}
+
+void OscillatorPanel::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu() || event.mods.isCtrlDown() || ! isEventInsideVisualizerArea (event))
+        return;
+    const auto& open = currentEngine() == sampleEngine ? openSampleBay : openMutationPage;
+    if (open)
+        open();
 }

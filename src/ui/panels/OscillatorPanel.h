@@ -1,26 +1,57 @@
 #pragma once
 
-#include "ui/editor/PlaceholderThemeTarget.h"
+#include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/PanelBase.h"
+#include "ui/foundation/ThemeMaterials.h"
+#include "ui/keyseal/OrluneKeysealDiscreteComboBox.h"
+#include "ui/keyseal/OrluneKeysealPlainSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
+class ModulatableKnob;
+class VaWaveformDisplay;
+class WavetableVisualizer;
+class MandalaVisualizer;
+class SampleHexWaveformComponent;
 class PrismOrreryHybrid;
+class AdvancedOverlayLayer;
+class AlienCompassViz;
+class HyperUnisonViz;
+class HexagonalToggleLookAndFeel;
+class IconicHexLookAndFeel;
+class OrluneDropdown;
+class OrlunePlainSliderReadoutAdapter;
+struct ThemeDescriptor;
+namespace orlune::ui
+{
+class WavetableAtlasOscillatorAdapter;
+}
 
-// One oscillator's panel on the synth page. For now the editor's stand-in of the panel: it
-// keeps the theme it is given and the parameter ids it is built with, hosts the oscillator's
-// orrery visualizer and runs the panel's 33 ms timer from the end of construction until it
-// is shut down, whether or not its page is showing. While its own visible flag is off every
-// tick withdraws its grain-telemetry interest; otherwise the tick registers it exactly while
-// the panel is on screen and its oscillator plays the grain field (sample engine with
-// "OSCn_GRAINFIELD_ENABLE" on). The controls and pictures come with the panel's own work.
-// Message thread only.
-class OscillatorPanel : public orlune::ui::PlaceholderThemeTarget, public juce::Timer
+// One oscillator's panel on the synth page. The engine bay (VA, WT, FORGE, SMP) picks what
+// the oscillator plays; pitch, level, pulse width, unison and position knobs, the waveform
+// selector and the voices slider are bound to the oscillator's parameters; the engine's
+// display and the visualizer layers share one hexagonal stack in the middle. The panel of
+// oscillator 1 is the mirror image of oscillator 2's, so the two face each other.
+//
+// The panel keeps no engine state: every refresh re-reads the engine type, the Dedav and the
+// grain field flags. Changes of those (from clicks, presets, undo or automation) post one
+// engine refresh each to the message thread; a wave change and a visualization-mode change
+// act at once. A 33 ms timer feeds the pictures while the panel shows. shutdown() cuts every
+// path into the panel (posted refreshes included) so both panels can go while the processor
+// lives on. Message thread, except parameterChanged, which may come from any thread.
+class OscillatorPanel : public PanelBase,
+                        public juce::ChangeListener,
+                        public juce::Timer,
+                        public juce::ComboBox::Listener,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::Button::Listener,
+                        public juce::ValueTree::Listener
 {
 public:
     static constexpr int timerIntervalMs = 33;
@@ -29,30 +60,159 @@ public:
     // level, unison voices, pulse width, unison detune, unison spread, unison blend.
     using ParameterIds = std::array<juce::String, kParameterCount>;
 
-    // The oscillator is the one the engine type id names ("OSC2_…" oscillator 2, any other
-    // oscillator 1).
+    // The four engine colours, in bay order.
+    struct EngineChromePalette
+    {
+        juce::Colour va{0xFFE040FBu}, wt{0xFFFF8C00u}, forge{0xFF3CC8FFu}, smp{0xFFE39A28u};
+
+        // The light theme's colours; FORGE takes the brand accent unless it is transparent.
+        static EngineChromePalette pearlLight (const OrluneUI::ThemeMaterials& materials);
+        bool operator== (const EngineChromePalette&) const = default;
+    };
+
+    // The engine toggles: nested hexagons (plate, bezel, face) with a drop shadow, a glow in
+    // the engine's colour when on and a small glyph per engine. The button text picks the
+    // engine and is never drawn.
+    class EngineBayChromeLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        EngineBayChromeLookAndFeel();
+        void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
+        // The colour of a toggle: its engine's, else its tick colour, else WT's.
+        juce::Colour engineColourFor (const juce::ToggleButton& button) const;
+        // Every chrome colour from a theme's materials: fixed constants in dark themes.
+        void applyMaterials (const OrluneUI::ThemeMaterials& materials);
+
+        bool light = false;
+        OrluneUI::ShellPalette shell;
+        OrluneUI::DisplayScreenPalette screen;
+        EngineChromePalette engines;
+        juce::Colour plateTop, plateBottom, bezelTop, bezelBottom, faceTop, faceBottom, plateOutline, plateEdge,
+            idleGlyph;
+    };
+
+    // The look of the panel's menus and selectors, themed with the editor's theme.
+    class WavetableMenuLookAndFeel : public CustomLookAndFeel
+    {
+    };
+
+    // The "Adv" toggle under the visualizer stack.
+    class PrototypeAwareAdvancedVisButton : public juce::ToggleButton
+    {
+    };
+
+    // The oscillator is the one the engine type id names ("OSC2_ENGINE_TYPE" oscillator 2,
+    // any other oscillator 1). The panel appends its attachments to the slider and combo-box
+    // lists, which must be cleared before the panel goes.
     OscillatorPanel (MirewhelpAudioProcessorEditor& editor, juce::AudioProcessorValueTreeState& parameters,
                      PanelBase::SliderAttachments& sliders, PanelBase::ComboBoxAttachments& comboBoxes,
                      PanelBase::ButtonAttachments& buttons, ParameterIds ids);
     ~OscillatorPanel() override;
 
-    // Stops the timer and withdraws the grain interest, so the panel can go while the
-    // processor lives on. Only the first call does anything.
+    // Stops the timer and removes every listener, so nothing reaches the panel any more;
+    // refreshes already posted find the panel shut down. Only the first call does anything.
     void shutdown();
     bool isShutDown() const noexcept { return shutDown; }
 
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
     void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+
+    // Re-themes the chrome, the selectors' look and the displays for a theme row.
+    void applyThemeDescriptor (const ThemeDescriptor& descriptor);
+    void applyEngineChromeMaterials (const OrluneUI::ThemeMaterials& materials);
+
+    // The engine as the panel reads it: the raw value truncated, 0 VA, 2 sample, else
+    // wavetable; the flags count above 0.5.
+    int currentEngine() const;
+    bool forgeFlagOn() const;
+    bool grainFlagOn() const;
+
+    // Switches to the sample engine (Dedav off) and refreshes at once.
+    void setCurrentEngineToSample();
+    // The same, then the grain field on.
+    void setCurrentEngineToGrain();
+    void updateButtonStates();
+    void updateControlVisibility();
+    void updateLabelVisibility();
+    // Whether the event lies on a visible display or visualizer of the stack.
+    bool isEventInsideVisualizerArea (const juce::MouseEvent&) const;
 
     int oscillatorNumber() const noexcept { return oscIndex + 1; }
+    // The semitone knob's value text: "+7 st", "0 st", "-12 st".
+    static juce::String semitoneText (double value);
+    // The grain position's value text: 0.375 reads "37.5%".
+    static juce::String grainPositionText (double value);
 
-    MirewhelpAudioProcessor& processor;
-    const ParameterIds parameterIds;
+    std::function<void()> openMutationPage;
+    std::function<void()> openSampleBay;
+    MirewhelpAudioProcessor& audioProcessor;
+    int lastWavetableSelectionId = 1;
+    WavetableMenuLookAndFeel wavetableMenuLookAndFeel;
     const int oscIndex;
-    std::unique_ptr<PrismOrreryHybrid> orreryHost; // the live visualizer; may be null
+
+    juce::ToggleButton vaToggle{"VA"}, wtToggle{"WT"}, forgeToggle{"FORGE"}, smpToggle{"SMP"};
+    std::unique_ptr<ModulatableKnob> semitoneKnob, wtPositionKnob, sampleStartKnob, grainPositionKnob, fineKnob,
+        levelKnob, pulseWidthKnob, detuneKnob, spreadKnob, blendKnob, driftKnob;
+    OrluneKeysealPlainSlider unisonVoicesSlider;
+    std::unique_ptr<OrlunePlainSliderReadoutAdapter> unisonVoicesReadout;
+    juce::ComboBox wavetableSelector;
+    OrluneKeysealDiscreteComboBox waveformSelector;
+    juce::ComboBox forgeRecipeSelector;
+    std::unique_ptr<OrluneDropdown> sampleSlotDropdown;
+    juce::Label semitoneLabel, fineLabel, levelLabel, pulseWidthLabel, unisonVoicesLabel, detuneLabel, spreadLabel,
+        blendLabel, wtPositionLabel, driftLabel, sampleStartLabel, grainPositionLabel;
+    std::unique_ptr<VaWaveformDisplay> vaWaveformDisplay;
+    std::unique_ptr<WavetableVisualizer> wavetableVisualizer;
+    std::unique_ptr<MandalaVisualizer> forgeMandala;
+    std::unique_ptr<SampleHexWaveformComponent> sampleWaveform;
+    juce::TextButton loadButton;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::ToggleButton knobLabelsToggle;
+    bool showKnobLabels = true;
+    std::unique_ptr<HexagonalToggleLookAndFeel> hexToggleLookAndFeel;
+    std::unique_ptr<EngineBayChromeLookAndFeel> engineBayLookAndFeel;
+    OrluneUI::ThemeMaterials currentMaterials;
+    std::unique_ptr<IconicHexLookAndFeel> iconicHexLookAndFeel;
+    juce::AudioBuffer<float> visualizerWaveform;
+    const ParameterIds parameterIds; // as the page handed them
+    const juce::String engineTypeParamId, wtTableParamId, wtPositionParamId, waveParamId, forgeModeParamId;
+    const juce::String grainFieldParamId;
+    std::unique_ptr<AdvancedOverlayLayer> advancedOverlay;
+    std::unique_ptr<PrismOrreryHybrid> orreryHost;
+    std::unique_ptr<AlienCompassViz> alienCompass;
+    std::unique_ptr<HyperUnisonViz> hyperCore;
+    std::unique_ptr<orlune::ui::WavetableAtlasOscillatorAdapter> atlasAdapter;
+    bool atlasPrototypeEnabled = false, atlasAnalyzerAidsEnabled = false;
+    int atlasCameraOverride = 0;
+    int atlasPresentationMode = 7;
+    PrototypeAwareAdvancedVisButton advancedVisToggle;
 
 private:
+    // The displays and visualizers sharing the stack's box, in hit-test order.
+    std::array<juce::Component*, 8> visualizerStack() const;
+    // The knobs with their captions, in layout order of the eleven captioned controls.
+    std::array<std::pair<juce::Component*, juce::Label*>, 11> captionedControls();
+    juce::RangedAudioParameter* parameter (const juce::String& id) const;
+    // One change gesture writing a normalised value (skipped for an unknown id).
+    void writeInGesture (const juce::String& id, float normalised);
+    // One change gesture on the engine type, setting `engine` only when it differs.
+    void writeEngine (int engine);
+    void postEngineRefresh();
+    void runEngineRefresh();
+    void applyVisualizationMode (int mode);
+    void detachEverything();
     bool playsGrainField() const;
 
+    MirewhelpAudioProcessorEditor& editor;
     bool shutDown = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OscillatorPanel)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscillatorPanel)
 };

@@ -2,7 +2,6 @@
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/FeatureHelpHotspot.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/FilterPanel.h"
@@ -534,19 +533,30 @@ TEST_F (SynthPanelTest, HelpButtonsOfPrismCoresAndEnvelopePanels)
     EXPECT_EQ (p.envelopeHotspot->getBounds(), Rect (10, 21, 0, 0));
 }
 
+// Records, when the first oscillator panel starts to go, whether both panels were shut
+// down by then.
+struct SynthPageFirstPanelWatch : juce::ComponentListener
+{
+    SynthPageFirstPanelWatch (OscillatorPanel& first, OscillatorPanel& second)
+        : other (&second)
+    {
+        first.addComponentListener (this);
+    }
+    void componentBeingDeleted (juce::Component& component) override
+    {
+        auto& first = static_cast<OscillatorPanel&> (component);
+        bothShutDown = first.isShutDown() && other != nullptr && other->isShutDown();
+        seen = true;
+    }
+    juce::Component::SafePointer<OscillatorPanel> other;
+    bool seen = false, bothShutDown = false;
+};
+
 TEST_F (SynthPanelTest, TeardownShutsTheOscillatorPanelsDownFirst)
 {
     PanelBase::SliderAttachments sliders;
     PanelBase::ComboBoxAttachments boxes;
     PanelBase::ButtonAttachments buttons;
-    const auto shutdowns = [] (const orlune::ui::PlaceholderCallLog& log)
-    {
-        juce::StringArray calls;
-        for (const auto& call : log.calls)
-            if (call.endsWith (".shutdown"))
-                calls.add (call);
-        return calls;
-    };
     const auto makePage = [&]
     {
         auto page = std::make_unique<SynthPanel> (*editor, processor->getValueTreeState(), sliders, buttons, boxes);
@@ -565,15 +575,14 @@ TEST_F (SynthPanelTest, TeardownShutsTheOscillatorPanelsDownFirst)
     auto page = makePage();
     EXPECT_TRUE (page->oscillatorPanels[0]->isTimerRunning());
     {
-        orlune::ui::PlaceholderCallLog log;
+        SynthPageFirstPanelWatch watch (*page->oscillatorPanels[0], *page->oscillatorPanels[1]);
         destroy (page);
-        EXPECT_EQ (shutdowns (log), juce::StringArray ({"synthPanel.oscillatorPanel1.shutdown",
-                                                        "synthPanel.oscillatorPanel2.shutdown"}));
+        EXPECT_TRUE (watch.seen);
+        EXPECT_TRUE (watch.bothShutDown);
     }
 
     // Only the first shutdown does anything; the page's own then finds the panel done.
     page = makePage();
-    orlune::ui::PlaceholderCallLog log;
     auto& second = *page->oscillatorPanels[1];
     second.shutdown();
     second.shutdown();
@@ -581,8 +590,6 @@ TEST_F (SynthPanelTest, TeardownShutsTheOscillatorPanelsDownFirst)
     EXPECT_FALSE (second.isTimerRunning());
     EXPECT_TRUE (page->oscillatorPanels[0]->isTimerRunning());
     destroy (page);
-    EXPECT_EQ (shutdowns (log),
-               juce::StringArray ({"synthPanel.oscillatorPanel2.shutdown", "synthPanel.oscillatorPanel1.shutdown"}));
 }
 
 TEST_F (SynthPanelTest, PaintsTheThemeBackgroundAndItsFramesInLightAndDark)
