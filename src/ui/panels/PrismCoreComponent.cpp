@@ -1,7 +1,6 @@
 #include "ui/panels/PrismCoreComponent.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneReadouts.h"
@@ -110,31 +109,19 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
     auditionVisualizer->setInterceptsMouseClicks (false, false);
     auditionVisualizer->setAlpha (0.0f);
     addAndMakeVisible (*auditionVisualizer, 0);
-    refreshAuditionVisualizerTheme();
 
     const bool first1 = oscIndex == 1;
     warpAmountKnob = std::make_unique<ModulatableKnob> (editor, first1 ? 37 : 38, -1, juce::String(), juce::String(), 0);
     configureRotary (*warpAmountKnob);
-    warpAmountKnob->onValueChange = [this] {
-        if (auditionEnabled)
-            updateAuditionPreview();
-    };
     addAndMakeVisible (*warpAmountKnob);
 
     zozFluxAmountKnob =
         std::make_unique<ModulatableKnob> (editor, first1 ? 39 : 40, -1, juce::String(), juce::String(), 0);
     configureRotary (*zozFluxAmountKnob);
-    const auto rebakeAfterChange = [this] {
-        if (auditionEnabled)
-            updateAuditionPreview();
-        scheduleAutoMutateRebake (160);
-    };
-    zozFluxAmountKnob->onValueChange = rebakeAfterChange;
     addAndMakeVisible (*zozFluxAmountKnob);
 
     configureRotary (mutationAmountSlider);
     mutationAmountSlider.setTooltip ("Mutation Amount is a generation/rebake control, not a live modulation target.");
-    mutationAmountSlider.onValueChange = rebakeAfterChange;
     addAndMakeVisible (mutationAmountSlider);
 
     mutationAmountReadout = std::make_unique<OrlunePlainSliderReadoutAdapter>();
@@ -181,9 +168,7 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
     zozFluxToggle.setVisible (false);
     zozFluxToggle.onClick = [this] {
         writeToggleToParameter (zozFluxEnableParamID, zozFluxToggle.getToggleState());
-        syncZOZFluxViewFromAPVTS();
         updateControlMapping();
-        syncZOZFluxModeSelectorFromAPVTS();
     };
 
     for (auto& satellite : satellites)
@@ -192,7 +177,6 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
         satellite.label = std::make_unique<juce::Label>();
         configureRotary (*satellite.slider);
         satellite.slider->setTooltip ("Generation/rebake control; not a live modulation target.");
-        satellite.slider->onValueChange = rebakeAfterChange;
         addAndMakeVisible (*satellite.slider);
         addAndMakeVisible (*satellite.label);
     }
@@ -285,7 +269,6 @@ void PrismCoreComponent::resolveZOZFluxIDs()
         hydrateViewStateFromJSON (stored);
         return;
     }
-    syncZOZFluxViewFromAPVTS();
     updateControlMapping();
 }
 
@@ -343,12 +326,9 @@ void PrismCoreComponent::setMutateParameters (const juce::String& amountId, cons
 
 void PrismCoreComponent::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 {
-    orlune::ui::PlaceholderCallLog::record ("synthPanel.prismCore" + juce::String (oscIndex)
-                                            + ".applyThemeDescriptor " + descriptor.key);
     theme = descriptor.theme;
     materials = buildMaterialsForDescriptor (descriptor);
     prismLookAndFeel.applyTheme (theme, materials);
-    updateZOZFluxVisualIdentity();
     dropdownLookAndFeel.loadTheme (descriptor);
     honeycombCache.clear();
     for (juce::Component* c : std::initializer_list<juce::Component*>{&warpModeDropdown, &mutateModeDropdown,
@@ -376,7 +356,6 @@ void PrismCoreComponent::auditionClicked()
     if (auditionEnabled)
     {
         auditionStartMs = (juce::int64)juce::Time::getMillisecondCounter();
-        updateAuditionPreview();
         visualizer.setVisible (true);
         if (std::abs (visualizer.getAlpha() - 1.0f) > 1.0e-4f)
         {
@@ -401,8 +380,6 @@ void PrismCoreComponent::autoMutateClicked()
     autoMutateButton.setToggleState (on, juce::dontSendNotification);
     lastRebakeSignature.clear();
     updateAutoMutateOverlayVisibility();
-    if (on)
-        scheduleAutoMutateRebake (20);
 }
 
 void PrismCoreComponent::buttonClicked (juce::Button* button)
@@ -412,10 +389,6 @@ void PrismCoreComponent::buttonClicked (juce::Button* button)
         flipTarget = flipPosition < 0.5f ? 1.0f : 0.0f;
         flipAnimating = true;
         flipAspectCommitted = false;
-    }
-    else if (button == &reforgeButton)
-    {
-        triggerReforge();
     }
 }
 
@@ -431,7 +404,6 @@ void PrismCoreComponent::comboBoxChanged (juce::ComboBox* box)
 
 void PrismCoreComponent::updateControlMapping()
 {
-    updateZOZFluxVisualIdentity();
     amountAttachment.reset();
     warpModeAttachment.reset();
     mutateModeAttachment.reset();
@@ -480,7 +452,6 @@ void PrismCoreComponent::updateControlMapping()
             if (zozFluxModeParamID.isNotEmpty())
             {
                 zozFluxModeAttachment = attachBox (state, zozFluxModeParamID, mutateModeDropdown);
-                syncZOZFluxModeSelectorFromAPVTS();
             }
         }
 
@@ -499,7 +470,6 @@ void PrismCoreComponent::updateControlMapping()
             }
     }
 
-    updateZOZFluxVisualIdentity();
     updateFooterLayout();
     using PrismCoreGeometry::Corner;
     const int w = getWidth(), h = getHeight();
@@ -648,12 +618,7 @@ void PrismCoreComponent::timerCallback()
         return;
 
     if (!bindingInProgress)
-    {
-        if (syncZOZFluxViewFromAPVTS() && currentAspect == Aspect::Mutate)
-            updateControlMapping();
-        else
-            updateAutoMutateOverlayVisibility();
-    }
+        updateAutoMutateOverlayVisibility();
 
     const double flash = autoMutateButton.rebakeFlashStartMs;
     if (flash >= 0.0 && juce::Time::getMillisecondCounterHiRes() - flash < 360.0)
@@ -727,13 +692,11 @@ void PrismCoreComponent::hydrateViewStateFromJSON (const juce::String& json)
     if (auto* quality = tree().getParameter ("GLOBAL_WT_QUALITY"))
         qualityToggle.setToggleState (quality->getValue() > 0.5f, juce::dontSendNotification);
 
-    syncZOZFluxViewFromAPVTS();
     animator.cancelAllAnimations (true);
     if (on)
     {
         auditionVisualizer->setVisible (true);
         auditionVisualizer->setAlpha (1.0f);
-        updateAuditionPreview();
     }
     else
     {

@@ -163,15 +163,6 @@ private:
     juce::AudioProcessorValueTreeState& tree() const;
     juce::String viewStateProperty() const;
 
-    // Reached when the mutation actions are wired: for now they keep the view as it is.
-    void triggerReforge() {}
-    bool syncZOZFluxViewFromAPVTS() { return false; }
-    void syncZOZFluxModeSelectorFromAPVTS() {}
-    void updateZOZFluxVisualIdentity() {}
-    void scheduleAutoMutateRebake (int) {}
-    void updateAuditionPreview() {}
-    void refreshAuditionVisualizerTheme() {}
-
     // The honeycomb window (fixed colours), drawn once per size.
     OrluneUI::LayerImageCache honeycombCache;
 

@@ -147,8 +147,6 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
 
     const juce::String k = " orlune.glacier_drift";
     const juce::StringArray expected{
-        "synthPanel.prismCore1.applyThemeDescriptor" + k,
-        "synthPanel.prismCore2.applyThemeDescriptor" + k,
         "synthPanel.envelopePanel1.applyThemeDescriptor" + k,
         "synthPanel.envelopePanel2.applyThemeDescriptor" + k,
         "rdPanel2.rackPanel.applyThemeDescriptor" + k,
