@@ -747,6 +747,8 @@ void OscillatorPanel::applyVisualizationMode (int mode)
         return;
     orreryHost->setHostMode (hostModeFor (engine));
     orreryHost->setVisible (mode == 3);
+    // The host's hexagon backdrop is opaque and lies exactly over the engine display.
+    wavetableVisualizer->coveredByLayer = mode == 3;
     if (mode == 1 || mode == 2)
     {
         if (advancedOverlay->clockworkStyle != (mode == 2))
