@@ -148,6 +148,7 @@ void PrismOrreryHybrid::Impl::setRuntimeEnabled (bool enabled)
     if (enabled == runtimeEnabled)
         return;
     runtimeEnabled = enabled;
+    hexMandala.setAnimationRunning (enabled);
     refreshRuntime();
 }
 
