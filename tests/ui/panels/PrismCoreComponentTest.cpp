@@ -159,6 +159,7 @@ TEST_F (PrismCoreComponentTest, CornerTogglesWriteTheirParametersInOneGesture)
     core->updateAutoMutateOverlayVisibility();
     EXPECT_FALSE (core->autoMutateButton.isVisible());
     setParameter ("OSC1_DNAFLUX_ENABLE", 0.0f);
+    core->syncZOZFluxViewFromAPVTS(); // the timer's step
     core->updateAutoMutateOverlayVisibility();
     EXPECT_TRUE (core->autoMutateButton.isVisible());
 
@@ -466,9 +467,9 @@ TEST_F (PrismCoreComponentTest, GalleryInTheDarkAndTheLightTheme)
         const auto& descriptor = registry()[(size_t)row];
         SCOPED_TRACE (descriptor.key);
         uiState().removeProperty ("OSC1_PRISM_UI_JSON", nullptr); // the last core's view
+        setParameter ("OSC1_MUTATE_MODE", 5.0f); // before the core: a mode change brings its aspect forward
         auto core = makeCore();
         core->applyThemeDescriptor (descriptor);
-        setParameter ("OSC1_MUTATE_MODE", 5.0f);
 
         auto warp = paintToImage (*core);
         core->triggerFlipToAspect (PrismCoreComponent::Aspect::Mutate);
