@@ -1,5 +1,4 @@
-#include "ui/editor/EditorTestFixture.h"
-#include "ui/support/HeadlessWindow.h"
+#include "ui/panels/PrismCoreFixture.h"
 #include "ui/support/UiTestSupport.h"
 
 #include "processor/assets/MutationSeeds.h"
@@ -17,7 +16,7 @@
 
 // The Prism core's actions on the suite's processor. Deferred calls are collected and run by
 // hand, so no test waits for a delay to pass; the editor's own two cores get none.
-class PrismCoreMutationTest : public OpenEditorTestFixture
+class PrismCoreMutationTest : public PrismCoreFixture
 {
 protected:
     using Aspect = PrismCoreComponent::Aspect;
@@ -30,7 +29,9 @@ protected:
 
     void SetUp() override
     {
-        OpenEditorTestFixture::SetUp();
+        PrismCoreFixture::SetUp();
+        for (auto* child : editor->getChildren())
+            silenceEditorCores (*child);
         for (const char* id : {"OSC1_PRISM_UI_JSON", "OSC1_AUTO_MUTATE_ENABLED", "OSC1_IS_MUTATED",
                                "OSC1_MUTATE_SRC_TABLE", "OSC1_MUTATE_SEED"})
             uiState().removeProperty (id, nullptr);
@@ -38,8 +39,6 @@ protected:
                                "OSC1_WARP_MODE", "OSC1_MUTATE_AMOUNT", "OSC1_MUTATE_SMF_DENSITY",
                                "OSC1_MUTATE_SMF_DECAY", "OSC1_MUTATE_SMF_GAIN", "osc1_forge_mode", "OSC1_WT_TABLE"})
             parameter (id).setValueNotifyingHost (parameter (id).getDefaultValue());
-        for (auto* child : editor->getChildren())
-            silenceEditorCores (*child);
 
         // One block draws the oscillators' display waveforms the audition starts from.
         processor->prepareToPlay (48000.0, 256);
@@ -48,40 +47,26 @@ protected:
         processor->processBlock (audio, midi);
     }
 
-    void TearDown() override
-    {
-        window.removeAllChildren();
-        OpenEditorTestFixture::TearDown();
-    }
-
+    // The editor's cores follow the same parameters: they neither re-mutate nor write the view
+    // state the test's core listens to.
     static void silenceEditorCores (juce::Component& c)
     {
         if (auto* core = dynamic_cast<PrismCoreComponent*> (&c))
+        {
             core->deferredCall = [] (int, std::function<void()>) {};
+            core->persistencePending = true;
+        }
         for (auto* child : c.getChildren())
             silenceEditorCores (*child);
     }
 
     std::unique_ptr<PrismCoreComponent> makeCore()
     {
-        auto core = std::make_unique<PrismCoreComponent> (*processor, *editor, 1);
+        auto core = PrismCoreFixture::makeCore();
         core->deferredCall = [this] (int delayMs, std::function<void()> call) {
             deferred.push_back ({delayMs, std::move (call)});
         };
-        core->setWarpParameters ("OSC1_WARP_AMOUNT", "OSC1_WARP_MODE");
-        core->setMutateParameters ("OSC1_MUTATE_AMOUNT", "OSC1_MUTATE_MODE", "OSC1_MUTATE_SMF_DENSITY",
-                                   "OSC1_MUTATE_SMF_DECAY", "OSC1_MUTATE_SMF_GAIN");
-        core->setSize (300, 260);
         return core;
-    }
-
-    void show (PrismCoreComponent& core)
-    {
-        window.setBounds (0, 0, 300, 260);
-        window.addAndMakeVisible (core);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        ASSERT_TRUE (core.isShowing());
     }
 
     // Runs the collected calls in order (as their one-shot timers would fire), and those they
@@ -105,7 +90,6 @@ protected:
     static juce::int64 storedSeed() { return ORLUNE::seedFromVar (uiState()["OSC1_MUTATE_SEED"]); }
 
     std::vector<Deferred> deferred;
-    orlune::test::ui::HeadlessWindow window;
 };
 
 TEST_F (PrismCoreMutationTest, ModeChangesBringTheirAspectForwardUnlessBinding)
