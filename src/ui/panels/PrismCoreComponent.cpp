@@ -206,6 +206,7 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
     auditionStartMs = (juce::int64)juce::Time::getMillisecondCounter();
     startTimer (16);
     bindingInProgress = false;
+    updateAutoMutateOverlayVisibility();
 }
 
 PrismCoreComponent::~PrismCoreComponent()
@@ -312,6 +313,7 @@ void PrismCoreComponent::setWarpParameters (const juce::String& amountId, const 
     }
     resolveZOZFluxIDs();
     bindingInProgress = wasBinding;
+    updateAutoMutateOverlayVisibility(); // hidden while binding
 }
 
 void PrismCoreComponent::setMutateParameters (const juce::String& amountId, const juce::String& modeId,
@@ -343,6 +345,7 @@ void PrismCoreComponent::setMutateParameters (const juce::String& amountId, cons
                                    juce::Colour (amountAccent));
     resolveZOZFluxIDs();
     bindingInProgress = wasBinding;
+    updateAutoMutateOverlayVisibility(); // hidden while binding
 }
 
 void PrismCoreComponent::applyThemeDescriptor (const ThemeDescriptor& descriptor)
@@ -798,6 +801,9 @@ void PrismCoreComponent::hydrateViewStateFromJSON (const juce::String& json)
         auditionVisualizer->setVisible (false);
     }
     updateControlMapping();
+    // The badge was hidden while hydrating; the timer may be resting, so show it again here.
+    bindingInProgress = wasBinding;
+    updateAutoMutateOverlayVisibility();
     repaint();
 }
 

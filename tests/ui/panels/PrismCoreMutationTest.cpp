@@ -33,7 +33,7 @@ protected:
         for (auto* child : editor->getChildren())
             silenceEditorCores (*child);
         for (const char* id : {"OSC1_PRISM_UI_JSON", "OSC1_AUTO_MUTATE_ENABLED", "OSC1_IS_MUTATED",
-                               "OSC1_MUTATE_SRC_TABLE", "OSC1_MUTATE_SEED"})
+                               "OSC1_MUTATE_SRC_TABLE", "OSC1_MUTATE_SEED", "OSC1_FORGE_MUTATE_SEED", "OSC1_DNAFLUX_SEED"})
             uiState().removeProperty (id, nullptr);
         for (const char* id : {"OSC1_DNAFLUX_ENABLE", "OSC1_DNAFLUX_MODE", "OSC1_DNAFLUX_AMOUNT", "OSC1_MUTATE_MODE",
                                "OSC1_WARP_MODE", "OSC1_MUTATE_AMOUNT", "OSC1_MUTATE_SMF_DENSITY",
@@ -168,10 +168,34 @@ TEST_F (PrismCoreMutationTest, ReforgeDrawsFreshVariationsThatAutoKeeps)
     EXPECT_NE (mutatedTable(), beforeAuto);
     EXPECT_EQ (storedSeed(), secondSeed);
 
-    // The Dedav flag sends Reforge down the Dedav path: the wavetable's seed stays.
+    // The Dedav flag sends Reforge down the Dedav path: its own fresh seed, the wavetable's stays.
     setParameter ("osc1_forge_mode", 1.0f);
+    const auto forgeSeed = [] { return ORLUNE::seedFromVar (uiState()["OSC1_FORGE_MUTATE_SEED"]); };
     core->triggerReforge();
+    const auto firstForgeSeed = forgeSeed();
+    EXPECT_NE (firstForgeSeed, 0);
+    core->triggerReforge();
+    EXPECT_NE (forgeSeed(), firstForgeSeed);
     EXPECT_EQ (storedSeed(), secondSeed);
+    runDeferred();
+
+    // AUTO on the Dedav path keeps that seed; a changed design changes the source hash, so the
+    // next control change re-mutates although the controls are as before.
+    const auto dedavTable = [] { return (const void*)processor->getForgeWavetableForOsc (1).get(); };
+    const auto reforged = forgeSeed();
+    core->mutationAmountSlider.setValue (0.35, juce::sendNotificationSync);
+    const auto* beforeDedavAuto = dedavTable();
+    runDeferred();
+    EXPECT_NE (dedavTable(), beforeDedavAuto);
+    EXPECT_EQ (forgeSeed(), reforged);
+    const auto* settled = dedavTable();
+    core->scheduleAutoMutateRebake (160);
+    runDeferred();
+    EXPECT_EQ (dedavTable(), settled) << "equal inputs";
+    uiState().setProperty ("OSC1_FORGE_JSON", uiState()["OSC1_FORGE_JSON"].toString() + " ", nullptr);
+    core->scheduleAutoMutateRebake (160);
+    runDeferred();
+    EXPECT_NE (dedavTable(), settled);
     processor->setAutoMutateEnabled (1, false);
 }
 
@@ -253,6 +277,14 @@ TEST_F (PrismCoreMutationTest, AutoReMutatesOnceAfterABurstWithUnchangedInputsSk
     core->triggerReforge(); // a stored seed, so the signature no longer bootstraps
     processor->setAutoMutateEnabled (1, true);
     deferred.clear();
+
+    // Binding and hydration hide the badge; it shows again when they end (the timer may rest).
+    core->hydrateViewStateFromJSON ("{\"aspect\": \"mutate\"}");
+    EXPECT_TRUE (core->autoMutateButton.isVisible());
+    EXPECT_TRUE (core->autoMutateButton.isEnabled());
+    core->setMutateParameters ("OSC1_MUTATE_AMOUNT", "OSC1_MUTATE_MODE", "OSC1_MUTATE_SMF_DENSITY",
+                               "OSC1_MUTATE_SMF_DECAY", "OSC1_MUTATE_SMF_GAIN");
+    EXPECT_TRUE (core->autoMutateButton.isVisible());
 
     // Two seconds of drags, a move per 16 ms: one re-mutation, 160 ms after the last move.
     auto& amount = core->mutationAmountSlider;
