@@ -458,3 +458,56 @@ TEST_F (PrismCoreMutationTest, GalleryOfZOZFluxWithAudition)
     }
     setParameter ("OSC1_DNAFLUX_ENABLE", 0.0f);
 }
+
+namespace
+{
+// Records the areas a component asks to repaint, and keeps them from travelling further.
+struct PrismRepaintAreas final : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return areas.push_back ({0, 0, 1 << 20, 1 << 20}), false; }
+    bool invalidate (const juce::Rectangle<int>& area) override { return areas.push_back (area), false; }
+    void releaseResources() override {}
+    std::vector<juce::Rectangle<int>> areas;
+};
+} // namespace
+
+TEST_F (PrismCoreMutationTest, AnimationsRepaintTheirOwnRegionAndTheTimerRestsAfterwards)
+{
+    auto core = makeCore();
+    show (*core);
+    setParameter ("OSC1_WT_TABLE", 3.0f);
+    const auto core_area = PrismCoreGeometry::bandsFor (300, 260).coreArea.toNearestInt().expanded (2);
+    auto* areas = new PrismRepaintAreas();
+    core->setCachedComponentImage (areas);
+
+    // The pulse repaints the core window only, while it lasts.
+    core->triggerReforge();
+    ASSERT_TRUE (core->isTimerRunning());
+    areas->areas.clear();
+    core->timerCallback();
+    ASSERT_FALSE (areas->areas.empty());
+    for (const auto& r : areas->areas)
+        EXPECT_TRUE (core_area.contains (r)) << r.toString();
+    core->reforgePulseStart -= 2.0f;
+    orlune::test::ui::paintToImage (*core); // the paint that finds the second over ends the pulse
+    areas->areas.clear();
+    core->timerCallback();
+    EXPECT_TRUE (areas->areas.empty());
+    EXPECT_FALSE (core->isTimerRunning());
+
+    // The flip repaints the core window between its ends (the middle re-lays everything once).
+    core->buttonClicked (&core->flipToggle);
+    for (int tick = 1; tick <= 14; ++tick)
+    {
+        areas->areas.clear();
+        core->timerCallback();
+        if (tick != 7)
+            for (const auto& r : areas->areas)
+                EXPECT_TRUE (core_area.contains (r)) << "tick " << tick << " " << r.toString();
+    }
+    EXPECT_FALSE (core->flipAnimating);
+    core->timerCallback();
+    EXPECT_FALSE (core->isTimerRunning());
+    core->setCachedComponentImage (nullptr);
+}
