@@ -53,3 +53,32 @@ BENCHMARK (BM_DedavPreviewRegeneration)
     ->Iterations (20)
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond);
+
+// Building the Dedav page over an empty sound state until its first blend: p50 and p95 in
+// milliseconds.
+namespace
+{
+void BM_DedavPanelConstructionToFirstBlend (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        {
+            ForgePanel panel (processor);
+            panel.setSize (1060, 670);
+            orlune::test::pumpMessagesUntil ([&] { return panel.blendRevision != 0; }, 5000);
+            const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+            times.push_back (elapsed);
+            state.SetIterationTime (elapsed * 1.0e-3);
+        }
+    }
+    std::sort (times.begin(), times.end());
+    const auto at = [&times] (double q) { return times[(std::size_t)(q * (double)(times.size() - 1) + 0.5)]; };
+    state.counters["p50_ms"] = at (0.5);
+    state.counters["p95_ms"] = at (0.95);
+}
+} // namespace
+BENCHMARK (BM_DedavPanelConstructionToFirstBlend)->Iterations (30)->UseManualTime()->Unit (benchmark::kMillisecond);

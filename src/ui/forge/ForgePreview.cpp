@@ -74,7 +74,7 @@ void ForgePanel::regenerate()
             if (!trailingRegenerationPending)
             {
                 trailingRegenerationPending = true;
-                delayedCalls.callAfterDelay ((int)(kHeavyRegenerationSpacingMs - elapsed),
+                callAfterDelay ((int)(kHeavyRegenerationSpacingMs - elapsed),
                                              [this]
                                              {
                                                  trailingRegenerationPending = false;
