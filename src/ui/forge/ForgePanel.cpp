@@ -177,6 +177,12 @@ void ForgePanel::applyThemeMaterials (const OrluneUI::ThemeMaterials& newMateria
     repaint();
 }
 
+void ForgePanel::visibilityChanged()
+{
+    if (isShowing())
+        updateSendStatusUI();
+}
+
 void ForgePanel::paint (juce::Graphics& g)
 {
     g.fillAll (forgeMaterial.shell.background);

@@ -90,6 +90,8 @@ public:
     void paint (juce::Graphics&) override;
     // A 2 px frame around the selected corner's row in that corner's colour at alpha CC.
     void paintOverChildren (juce::Graphics&) override;
+    // Shows the current send status when the page comes into view.
+    void visibilityChanged() override;
     // Places every child in the three columns; a short panel gives up the last slices first
     // (in the inspector the parameter rows, then the preset row, keeping the send row).
     void resized() override;
@@ -338,6 +340,7 @@ public:
     // The delayed design write, sends and the throttled regeneration; they go with the panel.
     orlune::ui::DelayedCalls delayedCalls;
     int fileDialogGeneration = 0; // one more per dialog shown; older results are dropped
+    int recipeRebuildPendingMask = 0; // bit n: corner n's new recipe is built on the next turn
 
     // Each corner row's tile (preview and selector), written by resized.
     std::array<juce::Rectangle<int>, 4> cornerBounds;

@@ -65,11 +65,17 @@ void ForgePanel::handleRecipeChange (int corner)
     if (id == selectedRecipeIds[corner])
         return;
     selectedRecipeIds[corner] = id;
+    // Stepping through recipes within one turn builds the last one only.
+    const auto bit = 1 << corner;
+    if ((recipeRebuildPendingMask & bit) != 0)
+        return;
+    recipeRebuildPendingMask |= bit;
     juce::MessageManager::callAsync (
-        [safe = juce::Component::SafePointer<ForgePanel> (this), corner]
+        [safe = juce::Component::SafePointer<ForgePanel> (this), corner, bit]
         {
             if (safe == nullptr)
                 return;
+            safe->recipeRebuildPendingMask &= ~bit;
             safe->updateGeneratorForCorner (corner, false);
             safe->schedulePersistence();
         });

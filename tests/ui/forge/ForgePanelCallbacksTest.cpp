@@ -73,13 +73,21 @@ TEST_F (ForgePanelCallbacks, RecipeChangesBuildOneGeneratorOnTheNextTurn)
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75}));
     EXPECT_TRUE (panel->persistencePending.load());
 
+    // Stepping through three recipes within one turn builds only the last.
+    scheduled.clear();
+    for (const int id : {2, 10, 11})
+        panel->parentSelectors[3]->setSelectedId (id, juce::sendNotificationSync);
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
+    EXPECT_EQ (panel->generators[3]->getRecipeName(), panel->recipeBook[10].factory()->getRecipeName());
+    EXPECT_EQ (scheduledDelays(), std::vector<int> ({75})) << "one write per burst";
+
     // While the panel rewrites its selectors a change is no edit.
     scheduled.clear();
     panel->isRefreshingSelectors.store (true);
     panel->parentSelectors[0]->setSelectedId (2, juce::sendNotificationSync);
     panel->isRefreshingSelectors.store (false);
     EXPECT_EQ (panel->selectedRecipeIds[0], 1);
-    EXPECT_EQ (panel->selectedCorner, 1);
+    EXPECT_EQ (panel->selectedCorner, 3);
 }
 
 // A range drag renders every step; only its release, and a double-click reset, write the
