@@ -171,12 +171,6 @@ ForgePanel::~ForgePanel()
     setLookAndFeel (nullptr);
 }
 
-void ForgePanel::applyThemeMaterials (const OrluneUI::ThemeMaterials& newMaterials)
-{
-    materials = newMaterials;
-    repaint();
-}
-
 void ForgePanel::visibilityChanged()
 {
     if (isShowing())

@@ -27,11 +27,11 @@ void ForgePanel::applySubPresetToSelectedCorner (int itemId)
     for (auto& row : inspectorSliders)
     {
         auto& slider = *row.first;
-        const auto& properties = slider.getProperties();
-        if (properties.contains ("paramKey"))
-            slider.setValue (generator->getParameterValue (properties["paramKey"].toString()), juce::dontSendNotification);
-        else if (properties.contains ("paramId"))
-            slider.setValue (generator->getParameterValue ((int)properties["paramId"]), juce::dontSendNotification);
+        const auto& tags = slider.getProperties();
+        if (tags.contains ("paramKey"))
+            slider.setValue (generator->getParameterValue (tags["paramKey"].toString()), juce::dontSendNotification);
+        else if (tags.contains ("paramId"))
+            slider.setValue (generator->getParameterValue ((int)tags["paramId"]), juce::dontSendNotification);
     }
 
     if (!subPresetApplyPending.exchange (true))
