@@ -320,6 +320,15 @@ juce::String ForgePanel::ForgeZDomainRail::getTooltip()
     }
 }
 
+juce::String ForgePanel::ForgeZDomainRail::dragBubbleText() const
+{
+    if (dragPart == Preview)
+        return "Preview " + juce::String ((int)std::lround (zPreview * 100.0f)) + "%";
+    if (dragPart == StartBracket || dragPart == EndBracket)
+        return "Z " + juce::String (dragPart == StartBracket ? zStart : zEnd, 3);
+    return {};
+}
+
 void ForgePanel::ForgeZDomainRail::paint (juce::Graphics& g)
 {
     if (getWidth() < 120 || getHeight() < 20)
@@ -455,10 +464,8 @@ void ForgePanel::ForgeZDomainRail::paint (juce::Graphics& g)
     g.drawEllipse (lamp, 0.75f);
 
     // Drag bubble.
-    if (dragPart == StartBracket || dragPart == EndBracket || dragPart == Preview)
+    if (const auto text = dragBubbleText(); text.isNotEmpty())
     {
-        const auto text = dragPart == Preview ? "Preview " + percent (zPreview)
-                                              : "Z " + juce::String (dragPart == StartBracket ? zStart : zEnd, 3);
         const auto x = dragPart == Preview ? px : dragPart == StartBracket ? xs : xe;
         const auto width = juce::jlimit (42.0f, 64.0f, bubbleFont.getStringWidthFloat (text) + 14.0f);
         const auto bubble =

@@ -55,6 +55,9 @@ public:
     void resized() override;
     // The held part's text, else the hovered part's, else the rail's.
     juce::String getTooltip() override;
+    // What the bubble over a held bracket or diamond reads ("Z 0.250", "Preview 50%"); empty
+    // while neither is held.
+    juce::String dragBubbleText() const;
 
     std::function<void (float start, float end, ChangeGesture)> onRangeChanged;
     std::function<void (float preview, ChangeGesture)> onPreviewChanged;
