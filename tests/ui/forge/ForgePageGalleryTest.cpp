@@ -20,10 +20,9 @@ TEST_F (ForgePageGallery, DrawsThePageInThreeColumns)
         const auto& descriptor = registry()[row];
         SCOPED_TRACE (descriptor.key);
         auto panel = makePanel (1060, 670);
+        panel->applyThemeMaterials (buildMaterialsForDescriptor (descriptor));
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        const auto material = dedavMaterialOfRow (row);
-        panel->resetButton.setColour (juce::TextButton::textColourOffId, material.utilityText);
-        applyDedavMaterial (*panel, material);
+        EXPECT_EQ (panel->forgeMaterial.shell.tone, row == 8 ? 1 : 0);
         ASSERT_EQ (panel->sendStatusLabel.getText(), "Idle");
 
         const auto picture = orlune::test::ui::paintToImage (*panel);
