@@ -102,7 +102,10 @@ public:
     // Writes a pending design at once.
     void timerCallback() override;
 
-    // Re-themes the page from a material set.
+    // Re-themes the page from a theme's materials: the Dedav material is the theme's own when
+    // it is a light one (its widget colours derived from its other slots), else the legacy
+    // dark one; it dresses the look-and-feel, pad, corner previews, visualizer slot, rail,
+    // RESET and the control policies.
     void applyThemeMaterials (const OrluneUI::ThemeMaterials& newMaterials);
 
     // ---- Control callbacks -------------------------------------------------------------

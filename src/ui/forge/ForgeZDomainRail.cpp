@@ -488,7 +488,7 @@ void ForgePanel::ForgeZDomainRail::drawHandle (juce::Graphics& g, float x, bool 
                           .getIntersection (getLocalBounds().toFloat().reduced (1.0f));
     const auto arm = active ? 7.0f : 6.0f;
     const auto armX = isStart ? x : x - arm;
-    const RailColours shadeSource (material);
+    const auto shade = light ? material.shell.background : juce::Colours::black;
 
     g.setColour (at (fill, active ? 1.0f : 0.82f));
     g.fillRoundedRectangle (body, 2.3f);
@@ -504,7 +504,7 @@ void ForgePanel::ForgeZDomainRail::drawHandle (juce::Graphics& g, float x, bool 
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8)(light ? 0x57 : 0x29)));
     const auto highlightX = isStart ? body.getX() + 1.4f : body.getRight() - 1.4f;
     drawLine (g, highlightX, body.getY() + 2.5f, highlightX, body.getBottom() - 2.5f, 0.75f);
-    g.setColour (shadeSource.shade.withAlpha ((juce::uint8)(light ? 0x6b : 0x4c)));
+    g.setColour (shade.withAlpha ((juce::uint8)(light ? 0x6b : 0x4c)));
     const auto shadeX = isStart ? x + 1.8f : x - 1.8f;
     drawLine (g, shadeX, body.getY() + 3.0f, shadeX, body.getBottom() - 3.0f, 0.65f);
 }
