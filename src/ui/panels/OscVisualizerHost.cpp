@@ -28,18 +28,26 @@ OscVisualizerHost::OscVisualizerHost (int oscillator, juce::AudioProcessorValueT
 void OscVisualizerHost::updateFromProcessor (const MirewhelpAudioProcessor& processor)
 {
     const auto& modulation = processor.getGlobalModulation();
+    update ({modulation.getDisplayEnvelopes (0).amp,
+             modulation.getModulatedCutoff (1),
+             {modulation.getLfoPhase (0), modulation.getLfoPhase (1), modulation.getLfoPhase (2),
+              modulation.getLfoPhase (3)}});
+}
+
+void OscVisualizerHost::update (const DisplayValues& published)
+{
     auto& t = telemetry;
 
-    const float envelope = juce::jlimit (0.0f, 1.0f, 1.4f * modulation.getDisplayEnvelopes (0).amp);
+    const float envelope = juce::jlimit (0.0f, 1.0f, 1.4f * published.ampEnvelope);
     smoothedLevel = 0.85f * smoothedLevel + 0.15f * (std::isfinite (envelope) ? envelope : 0.0f);
     t.level = smoothedLevel;
     t.transient = smoothedLevel - previousLevel > 0.06f / keyFlashSensitivity ? 1.0f : 0.0f;
     previousLevel = smoothedLevel;
 
-    t.lfoPhase1 = modulation.getLfoPhase (0);
-    t.lfoPhase2 = modulation.getLfoPhase (1);
-    t.lfoPhase3 = modulation.getLfoPhase (2);
-    t.lfoPhase4 = modulation.getLfoPhase (3);
+    t.lfoPhase1 = published.lfoPhases[0];
+    t.lfoPhase2 = published.lfoPhases[1];
+    t.lfoPhase3 = published.lfoPhases[2];
+    t.lfoPhase4 = published.lfoPhases[3];
 
     t.fmAmount = valueOf (fmAmount);
     t.fmMagnitude = std::abs (t.fmAmount);
@@ -49,9 +57,8 @@ void OscVisualizerHost::updateFromProcessor (const MirewhelpAudioProcessor& proc
     t.unisonSpread = valueOf (unisonSpread);
     t.unisonVoices = (int32_t)valueOf (unisonVoices);
 
-    // The processor publishes 0 until its first block; the pictures read 20 .. 20000 Hz.
-    const float published = modulation.getModulatedCutoff (1);
-    const float cutoff = std::isfinite (published) ? juce::jlimit (20.0f, 20000.0f, published) : 20000.0f;
+    // The pictures read 20 .. 20000 Hz.
+    const float cutoff = std::isfinite (published.cutoffHz) ? juce::jlimit (20.0f, 20000.0f, published.cutoffHz) : 20000.0f;
     t.cutoffHz = cutoff;
     t.resonance = juce::jmax (valueOf (resonance1), valueOf (resonance2));
     t.cutoffMotion = juce::jlimit (0.0f, 1.0f, std::abs (cutoff - previousCutoff) * 0.0001f);

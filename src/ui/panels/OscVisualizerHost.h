@@ -2,6 +2,7 @@
 
 #include "processor/feeds/VisualizerTelemetry.h"
 
+#include <array>
 #include <atomic>
 
 class MirewhelpAudioProcessor;
@@ -20,7 +21,17 @@ struct OscVisualizerHost
     // Oscillator 1, else 2; the parameters come from `parameters`.
     OscVisualizerHost (int oscillator, juce::AudioProcessorValueTreeState& parameters);
 
+    // What the processor publishes for the displays.
+    struct DisplayValues
+    {
+        float ampEnvelope = 0.0f; // the display voice's amplitude envelope
+        float cutoffHz = 0.0f;    // filter 1's modulated cutoff; 0 before the first block
+        std::array<float, 4> lfoPhases{};
+    };
+
     void updateFromProcessor (const MirewhelpAudioProcessor& processor);
+    // One update from published values and the oscillator's parameters.
+    void update (const DisplayValues& published);
 
     int oscillatorNumber;
     float smoothedLevel = 0.0f;

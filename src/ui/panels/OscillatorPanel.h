@@ -263,6 +263,10 @@ public:
     void showUnisonModeBubble (const MirewhelpAudioProcessorEditor* reachableEditor);
     juce::Colour bubbleTextColour (const MirewhelpAudioProcessorEditor* reachableEditor) const;
 
+    // One refresh tick's feed: the oscillator's waveform to its engine display, its telemetry
+    // to the overlay, the atlas, the orrery host and the compass or hyper core of the mode.
+    void feedVisualizers();
+
     // The visualization mode menu beside the toggle, and what a choice of it does.
     void showVisualizationModeMenu();
     void applyVisualizationMenuSelection (int itemId);
@@ -351,8 +355,6 @@ private:
     // the overlay fading in or out when the mode itself changes.
     void applyVisualizationMode (int mode, bool fadeOverlay = false);
     void handleAdvancedVisToggleClick();
-    // One refresh tick's feed of the engine display and the visualizer layers.
-    void feedVisualizers();
     void feedWavetableDisplay();
     int visualizationMode() const;
     void setVisualizationModeInGesture (int mode);
