@@ -11,6 +11,7 @@
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
@@ -244,6 +245,9 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
             oscillator->stopTimer();
+            oscillator->unisonModeStrip.stopTimer();
+            if (oscillator->advancedOverlay != nullptr)
+                oscillator->advancedOverlay->stopTimer();
             ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator->oscillatorNumber(), oscillator.get(),
                                                        false);
             if (oscillator->orreryHost != nullptr)
@@ -273,6 +277,10 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
             if (oscillator->orreryHost != nullptr)
                 oscillator->orreryHost->setRuntimeEnabled (true);
             oscillator->startTimer (OscillatorPanel::timerIntervalMs);
+            // The strip's timer stops itself on its first idle tick.
+            oscillator->unisonModeStrip.startTimer (OscillatorPanel::UnisonModeStrip::tickMs);
+            if (oscillator->advancedOverlay != nullptr)
+                oscillator->advancedOverlay->startTimerHz (oscillator->advancedOverlay->frameRateHz);
         }
     }
     if (livingMatrixPanel != nullptr)
