@@ -218,7 +218,9 @@ void OscillatorPanel::buildUnisonModeStrip (const juce::String& voicesId)
 
     unisonModeAttachment =
         std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (valueTreeState, modeId, strip);
+    // The attachment's first value is where the strip starts, not a glide.
     strip.displayedPosition = strip.targetPosition = (float)strip.getValue();
+    strip.glideStepsLeft = 0;
     strip.processor = &audioProcessor;
     strip.parameters = &valueTreeState;
     strip.parameterId = modeId;
