@@ -243,6 +243,20 @@ void AdvancedOverlayLayer::paint (juce::Graphics& g)
     }
 }
 
+void AdvancedOverlayLayer::takeTelemetry (const ORLUNE::Visualization::VisualizerTelemetry& t)
+{
+    level = t.level;
+    signedOffset = t.pitchOffset;
+    cutoffHz = t.cutoffHz;
+    resonance = t.resonance;
+    fmAmount = t.fmAmount;
+    warpAmount = t.warpAmount;
+    mutateAmount = t.mutateAmount;
+    unisonSpread = t.unisonSpread;
+    unisonVoices = t.unisonVoices;
+    lfoPhases = {t.lfoPhase1, t.lfoPhase2, t.lfoPhase3, t.lfoPhase4};
+}
+
 int AdvancedOverlayLayer::constellationDotCount() const noexcept
 {
     return juce::jmin ((int)(juce::jmin (std::abs (fmAmount), 1.0f) * 60.0f + 4.0f), 64);

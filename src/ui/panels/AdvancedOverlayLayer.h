@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/feeds/VisualizerTelemetry.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -20,6 +22,9 @@ public:
     // Repaints while the layer shows, is active and its inputs changed since the last paint
     // or the onset ring is still fading.
     void timerCallback() override;
+
+    // Copies the record's fields level .. unison voices and the four LFO phases.
+    void takeTelemetry (const ORLUNE::Visualization::VisualizerTelemetry& telemetry);
 
     // The FM constellation's dots: 4 at no FM, 64 from magnitude 1.
     int constellationDotCount() const noexcept;

@@ -253,6 +253,8 @@ void OscillatorPanel::applyVisualizationMode (int mode, bool fadeOverlay)
         advancedOverlay->setVisible (false);
     }
     orreryHost->setVisible (mode == visOrreryMode);
+    // The host's hexagon backdrop is opaque and lies exactly over the engine display.
+    wavetableVisualizer->coveredByLayer = mode == visOrreryMode;
     atlasAdapter->syncModeState();
     alienCompass->setVisible (mode == 4);
     hyperCore->setVisible (mode == 5);
@@ -265,21 +267,19 @@ void OscillatorPanel::feedWavetableDisplay()
     const int n = visualizerWaveform.getNumChannels() > 0 ? visualizerWaveform.getNumSamples() : 0;
     if (! wavetableVisualizer->isVisible() || n <= 0)
         return;
-    // A held note's waveform stays the same from tick to tick: repaint only when it moved.
     auto& frame = wavetableVisualizer->waveform;
     const int count = frame.getNumSamples();
     const float* w = visualizerWaveform.getReadPointer (0);
     float* shown = frame.getWritePointer (0);
-    bool changed = ! wavetableVisualizer->hasWaveform.exchange (true);
     for (int i = 0; i < count; ++i)
     {
         const float x = count > 1 ? (float)i * (float)(n - 1) / (float)(count - 1) : 0.0f;
         const int k = (int)x;
-        const float v = w[k] + (w[juce::jmin (k + 1, n - 1)] - w[k]) * (x - (float)k);
-        changed = changed || ! (shown[i] == v);
-        shown[i] = v;
+        shown[i] = w[k] + (w[juce::jmin (k + 1, n - 1)] - w[k]) * (x - (float)k);
     }
-    if (changed)
+    wavetableVisualizer->hasWaveform.store (true);
+    // Its petals turn with time; under the orrery host's opaque hexagon it draws nothing.
+    if (! wavetableVisualizer->coveredByLayer)
         wavetableVisualizer->repaint();
 }
 
@@ -303,16 +303,7 @@ void OscillatorPanel::feedVisualizers()
     auto& overlay = *advancedOverlay;
     if (overlay.isVisible() && overlay.getAlpha() > 0.0f)
     {
-        overlay.level = t.level;
-        overlay.signedOffset = t.pitchOffset;
-        overlay.cutoffHz = t.cutoffHz;
-        overlay.resonance = t.resonance;
-        overlay.fmAmount = t.fmAmount;
-        overlay.warpAmount = t.warpAmount;
-        overlay.mutateAmount = t.mutateAmount;
-        overlay.unisonSpread = t.unisonSpread;
-        overlay.unisonVoices = t.unisonVoices;
-        overlay.lfoPhases = {t.lfoPhase1, t.lfoPhase2, t.lfoPhase3, t.lfoPhase4};
+        overlay.takeTelemetry (t);
         if (m != 0)
         {
             overlay.setVisible (true);

@@ -8,6 +8,7 @@
 #include "ui/panels/OscVisualizerHost.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
+#include "ui/panels/OscillatorPanelMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -39,40 +40,7 @@ struct UnisonStripRig
 };
 
 // Records the panel's menus; a test chooses later through onResult.
-struct OscPanelRecordedMenus
-{
-    struct Shown
-    {
-        juce::PopupMenu menu;
-        juce::PopupMenu::Options options;
-        std::function<void (int)> onResult;
-    };
-    OscPanelRecordedMenus()
-        : previous (OscillatorPanel::menuPresenterStorage())
-    {
-        OscillatorPanel::menuPresenterStorage() =
-            [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options, std::function<void (int)> onResult)
-        { shown.push_back ({std::move (menu), options, std::move (onResult)}); };
-    }
-    ~OscPanelRecordedMenus() { OscillatorPanel::menuPresenterStorage() = previous; }
 
-    OscillatorPanel::MenuPresenter previous;
-    std::vector<Shown> shown;
-};
-
-struct StripGestureWatch : juce::AudioProcessorParameter::Listener
-{
-    explicit StripGestureWatch (juce::AudioProcessorParameter& p)
-        : watched (p)
-    {
-        watched.addListener (this);
-    }
-    ~StripGestureWatch() override { watched.removeListener (this); }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { gestures += starting ? 1 : 0; }
-    juce::AudioProcessorParameter& watched;
-    int gestures = 0;
-};
 
 class OscillatorUnisonPanelTest : public OpenEditorTestFixture
 {
@@ -333,7 +301,7 @@ TEST_F (OscillatorUnisonPanelTest, StripWritesItsOwnModeAndFollowsVoicesAndPrese
 
 TEST_F (OscillatorUnisonPanelTest, ContextMenuOffersVisualOptionsAndWritesTheOscillatorsOwnMode)
 {
-    OscPanelRecordedMenus menus;
+    orlune::test::ui::OscPanelRecordedMenus menus;
     auto& two = panel (1);
     setParameter ("OSC2_UNISON_MODE", 2.0f);
 
@@ -371,7 +339,7 @@ TEST_F (OscillatorUnisonPanelTest, ContextMenuOffersVisualOptionsAndWritesTheOsc
     EXPECT_EQ (menus.shown[0].options.getTargetScreenArea().getWidth(), 1);
 
     // 103 writes the second oscillator's mode in one gesture.
-    StripGestureWatch mode2 (parameter ("OSC2_UNISON_MODE")), mode1 (parameter ("OSC1_UNISON_MODE"));
+    orlune::test::ui::OscPanelGestureCount mode2 (parameter ("OSC2_UNISON_MODE")), mode1 (parameter ("OSC1_UNISON_MODE"));
     menus.shown[0].onResult (103);
     EXPECT_EQ (mode2.gestures, 1);
     EXPECT_EQ (mode1.gestures, 0);
@@ -395,7 +363,7 @@ TEST_F (OscillatorUnisonPanelTest, ContextMenuOffersVisualOptionsAndWritesTheOsc
 
 TEST_F (OscillatorUnisonPanelTest, SamplePopupClickOpensOneSlotMenu)
 {
-    OscPanelRecordedMenus menus;
+    orlune::test::ui::OscPanelRecordedMenus menus;
     auto& two = panel (1);
     setParameter ("OSC2_ENGINE_TYPE", 2.0f);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());

@@ -12,6 +12,7 @@
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
+#include "ui/panels/OscillatorPanelMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -20,39 +21,7 @@
 
 namespace
 {
-struct VisMenuRecorder
-{
-    struct Shown
-    {
-        juce::PopupMenu menu;
-        juce::PopupMenu::Options options;
-        std::function<void (int)> onResult;
-    };
-    VisMenuRecorder()
-        : previous (OscillatorPanel::menuPresenterStorage())
-    {
-        OscillatorPanel::menuPresenterStorage() =
-            [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options, std::function<void (int)> onResult)
-        { shown.push_back ({std::move (menu), options, std::move (onResult)}); };
-    }
-    ~VisMenuRecorder() { OscillatorPanel::menuPresenterStorage() = previous; }
-    OscillatorPanel::MenuPresenter previous;
-    std::vector<Shown> shown;
-};
 
-struct VisGestureCount : juce::AudioProcessorParameter::Listener
-{
-    explicit VisGestureCount (juce::AudioProcessorParameter& p)
-        : watched (p)
-    {
-        watched.addListener (this);
-    }
-    ~VisGestureCount() override { watched.removeListener (this); }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { gestures += starting ? 1 : 0; }
-    juce::AudioProcessorParameter& watched;
-    int gestures = 0;
-};
 
 // Both panels at 230 x 380, starting on VA, mode 0, atlas off and camera on Auto.
 class OscillatorVisualizationTest : public OpenEditorTestFixture
@@ -234,7 +203,7 @@ TEST_F (OscillatorVisualizationTest, FeedAllocatesNothingPerTick)
 
 TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGesture)
 {
-    VisMenuRecorder menus;
+    orlune::test::ui::OscPanelRecordedMenus menus;
     auto& two = panel (1);
     EXPECT_EQ (two.advancedVisToggle.getButtonText(), "CL");
 
@@ -267,7 +236,7 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
     setParameter ("OSC2_ENGINE_TYPE", 1.0f);
     settle();
     setParameter ("VISUALIZATION_MODE", 5.0f);
-    VisGestureCount gestures (parameter ("VISUALIZATION_MODE"));
+    orlune::test::ui::OscPanelGestureCount gestures (parameter ("VISUALIZATION_MODE"));
     two.applyVisualizationMenuSelection (16);
     EXPECT_EQ (gestures.gestures, 1);
     EXPECT_EQ (mode(), 3);
@@ -308,7 +277,7 @@ TEST_F (OscillatorVisualizationTest, OptionAndShiftClicksDriveTheAtlasCameraAndS
 
     setParameter ("OSC2_ENGINE_TYPE", 1.0f);
     settle();
-    VisGestureCount gestures (parameter ("VISUALIZATION_MODE"));
+    orlune::test::ui::OscPanelGestureCount gestures (parameter ("VISUALIZATION_MODE"));
     click (alt);
     EXPECT_EQ (two.atlasCameraOverride, 1);
     EXPECT_EQ ((int)state.getProperty ("ui.atlasCameraOverride"), 1);

@@ -73,7 +73,8 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
         s.y = starDistribution (starRandom);
         s.depth = 0.2f + 0.8f * starDistribution (starRandom);
         s.brightness = 0.14f + 0.22f * starDistribution (starRandom);
-        stars.push_back (s);
+        s.outline = starOutline (s);
+        stars.push_back (std::move (s));
     }
 
     ready = true;
@@ -272,16 +273,7 @@ void PrismOrreryHybrid::Impl::updateTelemetry (const ORLUNE::Visualization::Visu
 
     if (overlayShown())
     {
-        overlay.level = telemetry.level;
-        overlay.signedOffset = telemetry.pitchOffset;
-        overlay.cutoffHz = telemetry.cutoffHz;
-        overlay.resonance = telemetry.resonance;
-        overlay.fmAmount = telemetry.fmAmount;
-        overlay.warpAmount = telemetry.warpAmount;
-        overlay.mutateAmount = telemetry.mutateAmount;
-        overlay.unisonSpread = telemetry.unisonSpread;
-        overlay.unisonVoices = telemetry.unisonVoices;
-        overlay.lfoPhases = {telemetry.lfoPhase1, telemetry.lfoPhase2, telemetry.lfoPhase3, telemetry.lfoPhase4};
+        overlay.takeTelemetry (telemetry);
     }
 
     if (!owner || ghostActive || overlayShown())
