@@ -773,8 +773,19 @@ void OscillatorPanel::parameterChanged (const juce::String& parameterId, float n
         postEngineRefresh();
     else if (parameterId == "VISUALIZATION_MODE")
     {
-        applyVisualizationMode ((int)newValue, true);
-        refreshAdvancedVisTogglePresentation();
+        // Automation may write the mode from the audio thread: the layers change on this one.
+        const auto apply = [safe = juce::WeakReference<OscillatorPanel> (this), mode = (int)newValue]
+        {
+            if (auto* panel = safe.get(); panel != nullptr && ! panel->shutDown)
+            {
+                panel->applyVisualizationMode (mode, true);
+                panel->refreshAdvancedVisTogglePresentation();
+            }
+        };
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            apply();
+        else
+            juce::MessageManager::callAsync (apply);
     }
 }
 

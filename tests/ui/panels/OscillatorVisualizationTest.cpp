@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 
@@ -306,4 +308,16 @@ TEST_F (OscillatorVisualizationTest, OptionAndShiftClicksDriveTheAtlasCameraAndS
     EXPECT_TRUE (panel (0).atlasPrototypeEnabled);
     EXPECT_EQ (panel (0).advancedVisToggle.getButtonText(), "AT");
     EXPECT_FALSE (two.advancedVisToggle.getToggleState());
+}
+
+TEST_F (OscillatorVisualizationTest, AModeWrittenOffTheMessageThreadChangesTheLayersOnIt)
+{
+    auto& two = panel (1);
+    auto& p = parameter ("VISUALIZATION_MODE");
+    std::thread automation ([&p] { p.setValueNotifyingHost (p.convertTo0to1 (4.0f)); });
+    automation.join();
+    EXPECT_FALSE (two.alienCompass->isVisible()) << "nothing touched from the other thread";
+    settle();
+    EXPECT_TRUE (two.alienCompass->isVisible());
+    EXPECT_EQ (two.advancedVisToggle.getButtonText(), "AL");
 }
