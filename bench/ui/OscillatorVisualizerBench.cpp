@@ -56,6 +56,24 @@ void BM_OscillatorOrreryModeTick (benchmark::State& state)
 }
 BENCHMARK (BM_OscillatorOrreryModeTick)->Unit (benchmark::kMillisecond);
 
+// The same tick followed by a paint of the whole panel, host and strip included: the cost of
+// one frame of the oscillator's picture.
+void BM_OscillatorOrreryModeFrame (benchmark::State& state)
+{
+    OscillatorBenchRig rig (3);
+    auto& panel = rig.panel();
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+    for (auto _ : state)
+    {
+        panel.feedVisualizers();
+        juce::Graphics g (image);
+        panel.paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (image.getPixelAt (110, 170));
+    }
+    state.SetLabel ("mode 3, wavetable, tick + 230 x 380 paint");
+}
+BENCHMARK (BM_OscillatorOrreryModeFrame)->Unit (benchmark::kMillisecond);
+
 // One paint of the unison mode strip at its 122 x 24, three voices, mid-glide.
 void BM_UnisonModeStripPaint (benchmark::State& state)
 {
