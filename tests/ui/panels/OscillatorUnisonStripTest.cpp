@@ -262,6 +262,13 @@ TEST_F (OscillatorUnisonPanelTest, BubbleShowsOnlyRightAfterAUsersChangeAndTakes
     strip.lastInteractionMs = now;
     p.showUnisonModeBubble (nullptr);
     EXPECT_TRUE (p.unisonModeBubble->isVisible()) << "shows without an editor too";
+    strip.setVoiceCount (7.0f);
+    strip.setValue (1.0, juce::dontSendNotification);
+    p.showUnisonModeBubble (editor.get());
+    const auto bubble = orlune::test::ui::paintToImage (*p.unisonModeBubble);
+    orlune::test::ui::writeToGallery (bubble, "osc-strip-bubble.png");
+    EXPECT_LT (orlune::test::ui::nearestDistance (bubble, bubble.getBounds(), strip.modeColours[1]), 40)
+        << "the mode's name in its colour";
     // It expires on its own.
     strip.millisecondCounter = {};
     EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! p.unisonModeBubble->isVisible(); }));
