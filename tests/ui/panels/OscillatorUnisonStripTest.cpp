@@ -304,6 +304,17 @@ TEST_F (OscillatorUnisonPanelTest, StripWritesItsOwnModeAndFollowsVoicesAndPrese
     EXPECT_EQ (strip.getValue(), 2.0);
     EXPECT_EQ (strip.glideStepsLeft, 0);
     setParameter ("OSC2_UNISON_MODE", 0.0f);
+
+    // A panel built on mode 4 with one voice starts there and keeps no timer past a tick.
+    setParameter ("OSC2_UNISON_MODE", 4.0f);
+    auto built = makeEditor();
+    auto& fresh = built->synthPanel->oscillatorPanels[1]->unisonModeStrip;
+    EXPECT_EQ (fresh.displayedPosition, 4.0f);
+    EXPECT_EQ (fresh.glideStepsLeft, 0);
+    fresh.timerCallback();
+    EXPECT_FALSE (fresh.isTimerRunning());
+    built.reset();
+    setParameter ("OSC2_UNISON_MODE", 0.0f);
 }
 
 TEST_F (OscillatorUnisonPanelTest, ContextMenuOffersVisualOptionsAndWritesTheOscillatorsOwnMode)
