@@ -241,17 +241,12 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
 {
     if (synthPanel != nullptr)
     {
-        setDeltaTimersRunning (*synthPanel, false);
+        setSynthPageAnimationsRunning (false);
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
             oscillator->stopTimer();
-            oscillator->unisonModeStrip.stopTimer();
-            if (oscillator->advancedOverlay != nullptr)
-                oscillator->advancedOverlay->stopTimer();
             ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator->oscillatorNumber(), oscillator.get(),
                                                        false);
-            if (oscillator->orreryHost != nullptr)
-                oscillator->orreryHost->setRuntimeEnabled (false);
         }
     }
     if (livingMatrixPanel != nullptr)
@@ -264,6 +259,29 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
         keyboard->stopTimer();
 }
 
+void MirewhelpAudioProcessorEditor::setSynthPageAnimationsRunning (bool running)
+{
+    if (synthPanel == nullptr)
+        return;
+    setDeltaTimersRunning (*synthPanel, running);
+    for (auto& oscillator : synthPanel->oscillatorPanels)
+    {
+        if (oscillator->orreryHost != nullptr)
+            oscillator->orreryHost->setRuntimeEnabled (running);
+        // The strip's timer stops itself again on its first idle tick.
+        if (running)
+            oscillator->unisonModeStrip.startTimer (OscillatorPanel::UnisonModeStrip::tickMs);
+        else
+            oscillator->unisonModeStrip.stopTimer();
+        if (oscillator->advancedOverlay == nullptr)
+            continue;
+        if (running)
+            oscillator->advancedOverlay->startTimerHz (oscillator->advancedOverlay->frameRateHz);
+        else
+            oscillator->advancedOverlay->stopTimer();
+    }
+}
+
 void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
 {
     // Every timer the page stopped runs again, showing or not: the oscillator panels' timer is
@@ -271,17 +289,9 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
     // its rows keep their pictures current while hidden.
     if (synthPanel != nullptr)
     {
-        setDeltaTimersRunning (*synthPanel, true);
+        setSynthPageAnimationsRunning (true);
         for (auto& oscillator : synthPanel->oscillatorPanels)
-        {
-            if (oscillator->orreryHost != nullptr)
-                oscillator->orreryHost->setRuntimeEnabled (true);
             oscillator->startTimer (OscillatorPanel::timerIntervalMs);
-            // The strip's timer stops itself on its first idle tick.
-            oscillator->unisonModeStrip.startTimer (OscillatorPanel::UnisonModeStrip::tickMs);
-            if (oscillator->advancedOverlay != nullptr)
-                oscillator->advancedOverlay->startTimerHz (oscillator->advancedOverlay->frameRateHz);
-        }
     }
     if (livingMatrixPanel != nullptr)
         livingMatrixPanel->setTimersSuspended (false);
