@@ -364,10 +364,31 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
 
     for (auto* layer : visualizerStack())
         layer->addMouseListener (this, true);
-    sampleWaveform->onOpenBayRequested = [safe = juce::Component::SafePointer<OscillatorPanel> (this)]
+    const juce::Component::SafePointer<OscillatorPanel> safePanel (this);
+    sampleWaveform->onOpenBayRequested = [safePanel]
     {
-        if (safe != nullptr && safe->openSampleBay)
-            safe->openSampleBay();
+        if (safePanel != nullptr && safePanel->openSampleBay)
+            safePanel->openSampleBay();
+    };
+    sampleWaveform->onLoadRequested = [safePanel]
+    {
+        if (safePanel != nullptr)
+            safePanel->launchSampleFileChooser();
+    };
+    sampleWaveform->onMenuRequested = [safePanel]
+    {
+        if (safePanel != nullptr)
+            safePanel->showSampleSlotMenu();
+    };
+    sampleWaveform->onSampleFileDropped = [safePanel] (const juce::File& file)
+    {
+        if (safePanel != nullptr)
+            safePanel->switchToSampleAndLoad (file);
+    };
+    sampleWaveform->onUnsupportedFileDropped = [safePanel] (const juce::File& file)
+    {
+        if (safePanel != nullptr)
+            safePanel->reportUnsupportedSample (file);
     };
 
     atlasAdapter = std::make_unique<orlune::ui::WavetableAtlasOscillatorAdapter> (
@@ -547,6 +568,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     applyEngineChromeMaterials (currentMaterials);
     updateControlVisibility();
     updateButtonStates();
+    updateWavetableChoices();
     updateLabelVisibility();
     parameters.state.addListener (this);
     audioProcessor.addChangeListener (this);
@@ -661,12 +683,15 @@ void OscillatorPanel::buttonClicked (juce::Button* button)
     }
     else if (button == &smpToggle)
         setCurrentEngineToSample();
-    else if (button == &loadButton && currentEngine() != sampleEngine)
-    {
-        fileChooser = std::make_unique<juce::FileChooser> ("Select a Wavetable File", juce::File(), "*.wav");
-        fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                  [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::FileChooser&) {});
-    }
+    else if (button == &loadButton && currentEngine() == sampleEngine)
+        launchSampleFileChooser();
+    else if (button == &loadButton)
+        fileChooserLauncher() (*this, "Select a Wavetable File", "*.wav",
+                               [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
+                               {
+                                   if (auto* panel = safe.getComponent())
+                                       panel->handleWavetableFileChosen (file);
+                               });
 }
 
 void OscillatorPanel::setCurrentEngineToSample()
@@ -738,6 +763,7 @@ void OscillatorPanel::updateControlVisibility()
 
     loadButton.setTooltip (smp ? "Load Sample" : "Load User Wavetable");
     updateLabelVisibility();
+    updateSampleFrontPanelState();
 }
 
 void OscillatorPanel::applyVisualizationMode (int mode)
@@ -850,12 +876,22 @@ void OscillatorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
             auto* panel = safe.get();
             if (panel == nullptr || panel->shutDown)
                 return;
+            panel->updateWavetableChoices();
             panel->unisonVoicesSlider.repaint();
+            panel->updateSampleFrontPanelState();
             panel->repaint();
         });
 }
 
-void OscillatorPanel::comboBoxChanged (juce::ComboBox*) {}
+void OscillatorPanel::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &wavetableSelector)
+        chooseWavetableItem();
+    else if (box == &forgeRecipeSelector)
+        chooseRecipeItem();
+    else if (box == sampleSlotDropdown.get())
+        chooseSampleSlotItem();
+}
 
 void OscillatorPanel::timerCallback()
 {
@@ -866,6 +902,8 @@ void OscillatorPanel::timerCallback()
         return;
     }
     ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, playsGrainField());
+    if (currentEngine() == sampleEngine)
+        updateSampleFrontPanelState();
 
     audioProcessor.getVisualizerWaveformForOsc (oscillatorNumber(), visualizerWaveform);
     if (visualizerWaveform.getNumSamples() == 0)
