@@ -108,6 +108,9 @@ public:
         void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                         int& idealWidth, int& idealHeight) override;
         juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
+        // The caption of a box with nothing selected (the sample slot's face) in the box's
+        // full text colour.
+        void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
     };
 
     // The "Adv" toggle under the visualizer stack.

@@ -101,3 +101,16 @@ juce::Label* OscillatorPanel::WavetableMenuLookAndFeel::createComboBoxTextBox (j
 {
     return new CleanTextComboBoxLabel();
 }
+
+void OscillatorPanel::WavetableMenuLookAndFeel::drawComboBoxTextWhenNothingSelected (juce::Graphics& g,
+                                                                                    juce::ComboBox& box,
+                                                                                    juce::Label& label)
+{
+    const auto font = label.getFont();
+    const auto area = getLabelBorderSize (label).subtractedFrom (label.getBounds());
+    g.setColour (label.findColour (juce::Label::textColourId));
+    g.setFont (font);
+    g.drawFittedText (box.getTextWhenNothingSelected(), area, label.getJustificationType(),
+                      juce::jmax (1, (int)((float)area.getHeight() / font.getHeight())),
+                      label.getMinimumHorizontalScale());
+}

@@ -619,6 +619,16 @@ TEST_F (OscillatorSourcesTest, ShowInFileManagerHandsTheFolderOverAsOneArgument)
         p.handleSampleSlotCommand (OscillatorPanel::showInFileManagerCommand, file.getFullPathName());
         EXPECT_EQ (opener.waitForArguments(), juce::StringArray (odd.getFullPathName()));
     }
+    // The popup menu's command uses the path of the moment it opened.
+    p.sampleWaveform->onMenuRequested();
+    ASSERT_EQ (menus.size(), 1u);
+    EXPECT_EQ (menus[0].target, p.sampleSlotDropdown.get());
+    processor->clearSampleForOsc (1);
+    {
+        orlune::test::ui::FakeUrlOpener opener;
+        menus[0].onResult (OscillatorPanel::showInFileManagerCommand);
+        EXPECT_EQ (opener.waitForArguments(), juce::StringArray (odd.getFullPathName()));
+    }
     EXPECT_FALSE ((folderOf (folder).getChildFile ("pwned")).exists());
     EXPECT_FALSE ((odd.getChildFile ("pwned")).exists());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
