@@ -16,6 +16,7 @@
 #include "ui/support/FakeUrlOpener.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/PopupMenuPicture.h"
+#include "ui/support/RepaintTally.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -484,6 +485,22 @@ TEST_F (OscillatorSourcesTest, SlotDropdownFollowsTheSlotState)
     panel (1).updateSampleFrontPanelState();
     EXPECT_EQ (juce::String (orlune::test::ui::describe (*panel (1).sampleSlotDropdown->getRootMenu()).front()),
                "0 OSC B SAMPLE (header)");
+
+    // On the sample engine, a refresh that finds nothing new repaints nothing.
+    setParameter ("OSC1_ENGINE_TYPE", 2.0f);
+    settle();
+    int repaints = 0;
+    box.setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
+    p.sampleWaveform->setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
+    repaints = 0;
+    p.updateSampleFrontPanelState();
+    p.updateSampleFrontPanelState();
+    EXPECT_EQ (repaints, 0);
+    processor->reportSampleSlotErrorForOsc (1, "Broken");
+    p.updateSampleFrontPanelState();
+    EXPECT_GT (repaints, 0);
+    box.setCachedComponentImage (nullptr);
+    p.sampleWaveform->setCachedComponentImage (nullptr);
 
     orlune::test::TempFolder folder;
     const auto file = orlune::test::writeText (folderOf (folder).getChildFile ("Stereo.wav"), "x");
