@@ -1,6 +1,7 @@
 #include "core/OrluneDataPaths.h"
 #include "dsp/voice/sampling/SampleFixtures.h"
 #include "processor/PluginProcessor.h"
+#include "processor/assets/HeldSampleConversion.h"
 #include "processor/assets/WavetableFixtures.h"
 #include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
@@ -21,8 +22,6 @@
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace
 {
@@ -83,25 +82,6 @@ ORLUNE::WavetableCatalog::Entry oscSourcesEntry (int slot, const char* name, juc
     e.unslottedSequence = sequence;
     return e;
 }
-
-// Worker hooks that hold a Texture 64 conversion at its frame extraction until released.
-struct OscSourcesHeldConversion
-{
-    std::atomic<bool> release{false};
-
-    ORLUNE::Conversion::SampleToWavetableConversionHooks hooks()
-    {
-        ORLUNE::Conversion::SampleToWavetableConversionHooks h;
-        h.progress = [this] (float, const juce::String& stage)
-        {
-            if (stage != "Extracting texture frames")
-                return;
-            while (! release.load() && ! juce::Thread::currentThreadShouldExit())
-                juce::Thread::sleep (1);
-        };
-        return h;
-    }
-};
 
 // Both oscillator panels of an editor's synth page on the VA engine, the menus, choosers and
 // warnings recorded instead of shown.
@@ -600,7 +580,7 @@ TEST_F (OscillatorSourcesTest, ConversionStatusOnTheLineAndCancel)
     p.updateSampleFrontPanelState();
     EXPECT_EQ (p.sampleWaveform->getSlotState().message, "Load a sample first.");
 
-    OscSourcesHeldConversion held;
+    orlune::test::HeldConversion held;
     processor->setSampleToWavetableConversionHooks (held.hooks());
     publishStereoSample (1, "Tone.wav", {});
     p.handleSampleSlotCommand (OscillatorPanel::convertTexture64Command, {});
