@@ -11,12 +11,14 @@
 
 namespace
 {
-// A processor whose catalog holds 4096 entries (user files in 64 folders filling the slots
-// the built-in and factory tables leave) and its editor, the panels' timers stopped.
+// A processor whose catalog holds 4096 entries (user tables in 64 folders filling the slots
+// the built-in and factory tables leave, all naming one file that is never read) and its
+// editor, the panels' timers stopped.
 struct OscillatorSourcesBench
 {
     OscillatorSourcesBench()
     {
+        file.replaceWithText ("stands in for a table");
         for (int i = 0; (int)processor.getWavetableCatalogEntries().size() < 4096; ++i)
         {
             ORLUNE::WavetableCatalog::Entry entry;
@@ -24,7 +26,7 @@ struct OscillatorSourcesBench
             entry.name = "Group " + juce::String (i % 64) + "/Table " + juce::String (i);
             entry.kind = ORLUNE::WavetableCatalog::UserWavetable;
             entry.categoryPath = {"User", "Folder " + juce::String (i % 64)};
-            entry.file = juce::File ("/bench/Table" + juce::String (i) + ".wav");
+            entry.file = file;
             if (processor.addOrRefreshFileBackedWavetableCatalogEntry (entry) == 0)
                 break;
         }
@@ -36,9 +38,13 @@ struct OscillatorSourcesBench
         }
     }
 
+    ~OscillatorSourcesBench() { file.deleteFile(); }
+
     OscillatorPanel& panel() { return *editor->synthPanel->oscillatorPanels[0]; }
 
     const juce::ScopedJuceInitialiser_GUI juce;
+    const juce::File file =
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("OrluneBenchTable.wav");
     MirewhelpAudioProcessor processor;
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };
@@ -64,3 +70,4 @@ void BM_SampleSlotRefresh (benchmark::State& state)
         bench.panel().updateSampleFrontPanelState();
 }
 BENCHMARK (BM_SampleSlotRefresh)->Unit (benchmark::kMicrosecond);
+
