@@ -206,9 +206,9 @@ public:
 
     // How the panel's source menus, choosers and warnings reach the screen. Tests replace
     // them to read what would be shown and answer later.
-    using MenuPresenter =
+    using SourceMenuPresenter =
         std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& sourceMenuPresenter();
+    static SourceMenuPresenter& sourceMenuPresenter();
     using ChooserLauncher = std::function<void (OscillatorPanel& panel, const juce::String& title,
                                                 const juce::String& patterns, std::function<void (const juce::File&)>)>;
     static ChooserLauncher& fileChooserLauncher();

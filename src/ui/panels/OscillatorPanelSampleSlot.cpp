@@ -101,9 +101,9 @@ void showWarningAsync (const juce::String& title, const juce::String& message)
 }
 } // namespace
 
-OscillatorPanel::MenuPresenter& OscillatorPanel::sourceMenuPresenter()
+OscillatorPanel::SourceMenuPresenter& OscillatorPanel::sourceMenuPresenter()
 {
-    static MenuPresenter presenter = showSourceMenuAsync;
+    static SourceMenuPresenter presenter = showSourceMenuAsync;
     return presenter;
 }
 

@@ -174,7 +174,7 @@ protected:
     std::vector<Shown> menus;
     std::vector<Chooser> choosers;
     juce::StringArray warnings;
-    OscillatorPanel::MenuPresenter savedMenus;
+    OscillatorPanel::SourceMenuPresenter savedMenus;
     OscillatorPanel::ChooserLauncher savedChoosers;
     OscillatorPanel::WarningPresenter savedWarnings;
 };
