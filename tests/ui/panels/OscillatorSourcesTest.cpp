@@ -83,6 +83,22 @@ ORLUNE::WavetableCatalog::Entry oscSourcesEntry (int slot, const char* name, juc
     return e;
 }
 
+// Counts a parameter's value changes.
+struct OscPanelSourcesEngineWrites : juce::AudioProcessorParameter::Listener
+{
+    explicit OscPanelSourcesEngineWrites (juce::AudioProcessorParameter& p)
+        : watched (p)
+    {
+        watched.addListener (this);
+    }
+    ~OscPanelSourcesEngineWrites() override { watched.removeListener (this); }
+    void parameterValueChanged (int, float) override { ++changes; }
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioProcessorParameter& watched;
+    int changes = 0;
+};
+
 // Both oscillator panels of an editor's synth page on the VA engine, the menus, choosers and
 // warnings recorded instead of shown.
 class OscillatorSourcesTest : public OpenEditorTestFixture
@@ -443,6 +459,19 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
     settle();
     EXPECT_EQ (engineOf (1), 0);
     EXPECT_EQ (juce::roundToInt (valueOf ("OSC1_WT_TABLE")), 1);
+
+    // On Dedav the engine stays wavetable (the panel writes no Dedav mode; the processor ends
+    // it for a new table).
+    setParameter ("OSC1_ENGINE_TYPE", 1.0f);
+    setParameter ("osc1_forge_mode", 1.0f);
+    OscPanelSourcesEngineWrites engineWrites (parameter ("OSC1_ENGINE_TYPE"));
+    p.handleWavetableFileChosen (file);
+    EXPECT_EQ (engineOf (1), 1);
+    EXPECT_EQ (engineWrites.changes, 0);
+    setParameter ("OSC1_ENGINE_TYPE", 0.0f);
+    setParameter ("osc1_forge_mode", 0.0f);
+    setParameter ("OSC1_WT_TABLE", 1.0f);
+    settle();
 
     // A file that is no wavetable: the warning, nothing else.
     const auto bad = orlune::test::writeText (folderOf (folder).getChildFile ("Bad.wav"), "RIFF? no");
