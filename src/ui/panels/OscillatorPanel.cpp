@@ -364,7 +364,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
 
     for (auto* layer : visualizerStack())
         layer->addMouseListener (this, true);
-    sampleWaveform->onOpenBayRequested = [safe = juce::Component::SafePointer<OscillatorPanel> (this)]
+    sampleWaveform->onOpenEditorRequested = [safe = juce::Component::SafePointer<OscillatorPanel> (this)]
     {
         if (safe != nullptr && safe->openSampleBay)
             safe->openSampleBay();
