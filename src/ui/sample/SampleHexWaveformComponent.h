@@ -149,6 +149,7 @@ private:
     void showNanoControlReadout (juce::Rectangle<int> button, const juce::String& text, juce::Colour colour);
     void rebuildPeakCacheIfNeeded();
     void drawNanoControls (juce::Graphics& g);
+    void drawDragPill (juce::Graphics& g, juce::Rectangle<float> area);
     juce::uint32 now() const;
 
     const int oscillatorNumber;

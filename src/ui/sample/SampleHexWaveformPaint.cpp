@@ -269,23 +269,6 @@ void SampleHexWaveformComponent::paint (juce::Graphics& g)
                     line (MarkerKind::loopEnd, p.loopEndMarker, true);
                 }
 
-                if (dragging && dragMarker != MarkerKind::none)
-                {
-                    const float mx = xOf (markerToValue (dragMarker));
-                    float x = juce::jmin (mx - 41.0f, a.getRight() - 74.0f);
-                    if (mx - 41.0f < a.getX() - 8.0f)
-                        x = a.getX() - 8.0f;
-                    const Rectangle<float> pill (x, a.getY() - 22.0f, 82.0f, 16.0f);
-                    g.setColour (blackWithAlpha (0xb8));
-                    g.fillRoundedRectangle (pill, 4.0f);
-                    g.setColour (withAlphaByte (p.highlight, 0xa6));
-                    g.drawRoundedRectangle (pill, 4.0f, 0.8f);
-                    g.setColour (whiteWithAlpha (0xe6));
-                    g.setFont (SamplerStyle::font (9.0f, true));
-                    g.drawFittedText (makeDragReadoutText(),
-                                      {juce::roundToInt (x) + 3, juce::roundToInt (pill.getY()), 76, 16},
-                                      juce::Justification::centred, 1);
-                }
             }
             else
             {
@@ -310,6 +293,9 @@ void SampleHexWaveformComponent::paint (juce::Graphics& g)
     }
 
     drawNanoControls (g);
+    // The drag pill sits over the top buttons, so it is drawn after them to stay readable.
+    if (! grainMode && showWave && slot.status == 2)
+        drawDragPill (g, a);
 
     if (dragHover)
     {
@@ -321,6 +307,26 @@ void SampleHexWaveformComponent::paint (juce::Graphics& g)
                                  juce::jmax (a.getHeight() + 20.0f, 0.0f)},
                                 8.0f, 1.0f);
     }
+}
+
+void SampleHexWaveformComponent::drawDragPill (juce::Graphics& g, Rectangle<float> a)
+{
+    if (! dragging || dragMarker == MarkerKind::none)
+        return;
+    const float v = markerToValue (dragMarker);
+    const float mx = a.getX() + (std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f) * a.getWidth();
+    float x = juce::jmin (mx - 41.0f, a.getRight() - 74.0f);
+    if (mx - 41.0f < a.getX() - 8.0f)
+        x = a.getX() - 8.0f;
+    const Rectangle<float> pill (x, a.getY() - 22.0f, 82.0f, 16.0f);
+    g.setColour (blackWithAlpha (0xb8));
+    g.fillRoundedRectangle (pill, 4.0f);
+    g.setColour (withAlphaByte (palette.highlight, 0xa6));
+    g.drawRoundedRectangle (pill, 4.0f, 0.8f);
+    g.setColour (whiteWithAlpha (0xe6));
+    g.setFont (SamplerStyle::font (9.0f, true));
+    g.drawFittedText (makeDragReadoutText(), {juce::roundToInt (x) + 3, juce::roundToInt (pill.getY()), 76, 16},
+                      juce::Justification::centred, 1);
 }
 
 void SampleHexWaveformComponent::drawNanoControls (juce::Graphics& g)
