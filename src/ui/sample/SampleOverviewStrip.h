@@ -25,6 +25,9 @@ public:
     void setViewRange (float start, float end);
     void fitWindow();
 
+    // The bay is the popup's selected one (the bay repaints the strip itself).
+    bool active = false;
+
     std::function<void (float, float)> onViewRangeChanged;
     std::function<void()> onFitRequested;
 

@@ -90,6 +90,14 @@ void SampleWaveformEditor::setReversedDisplay (bool reversed)
     repaint();
 }
 
+void SampleWaveformEditor::setActive (bool shouldBeActive)
+{
+    if (shouldBeActive == active)
+        return;
+    active = shouldBeActive;
+    repaint();
+}
+
 bool SampleWaveformEditor::applyViewRange (float start, float end)
 {
     start = juce::jlimit (0.0f, 0.995f, start);

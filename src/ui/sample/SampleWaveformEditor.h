@@ -64,6 +64,10 @@ public:
     std::function<void (float, float)> onViewRangeChanged;
     std::function<void (const juce::File&)> onSampleFileDropped, onUnsupportedFileDropped;
 
+    // The bay is the popup's selected one; repaints on a change.
+    void setActive (bool shouldBeActive);
+    bool isActive() const noexcept { return active; }
+
     // Marker drags snap to the nearest zero crossing while set (the popup's SNAP ZERO).
     bool snapToZeroCrossings = true;
 
@@ -126,6 +130,7 @@ private:
     MirewhelpAudioProcessor::SampleSlotUIState slotState;
     std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset;
     bool reversedDisplay = false;
+    bool active = false;
     bool dragHover = false, dragSupported = false;
     float viewStart = 0.0f, viewEnd = 1.0f;
     MarkerKind hoveredMarker = None, draggedMarker = None;

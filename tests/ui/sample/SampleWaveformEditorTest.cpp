@@ -173,6 +173,28 @@ TEST_F (SampleWaveformEditorTest, DragsSnapToZeroCrossingsUnlessAltAndShiftMoves
     EXPECT_NEAR (value ("OSC1_SAMPLE_END"), 10500.0f / 47999.0f, 1.0e-6f);
 }
 
+// A reversed slot is mirrored: the start sits on the right and a drag to the left raises it;
+// zooming keeps the point under the pointer.
+TEST_F (SampleWaveformEditorTest, ReversedDisplayMirrorsMarkersDragsAndZoom)
+{
+    const juce::ModifierKeys alt (juce::ModifierKeys::altModifier);
+    editor.setReversedDisplay (true);
+    setMarkers (0.0f, 0.9f, 0.2f, 0.8f);
+    EXPECT_EQ (editor.hitTestMarker ({xOf (1.0f), 100.0f}), SampleWaveformEditor::SampleStart);
+    EXPECT_EQ (editor.hitTestMarker ({xOf (0.1f), 100.0f}), SampleWaveformEditor::SampleEnd);
+    drag (xOf (1.0f), {xOf (0.85f), xOf (0.7f)}, alt);
+    EXPECT_NEAR (value ("OSC1_SAMPLE_START"), 0.3f, 1.0e-5f);
+
+    juce::MouseWheelDetails up{};
+    up.deltaY = 1.0f;
+    const float x = xOf (0.7f); // the start, at 0.3 of the sample
+    editor.mouseWheelMove (orlune::test::ui::syntheticMouseEvent (editor, {x, 100.0f}, {x, 100.0f},
+                                                                  juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)),
+                           up);
+    EXPECT_NEAR (editor.getViewStart() + (editor.getViewEnd() - editor.getViewStart()) * 0.7f, 0.7f, 1.0e-5f);
+    EXPECT_EQ (editor.hitTestMarker ({x, 100.0f}), SampleWaveformEditor::SampleStart);
+}
+
 TEST_F (SampleWaveformEditorTest, WritesOnlyChangesAboveTheThreshold)
 {
     const juce::ModifierKeys alt (juce::ModifierKeys::altModifier);
