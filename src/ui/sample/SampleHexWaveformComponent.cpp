@@ -39,36 +39,25 @@ SampleHexWaveformComponent::SampleHexWaveformComponent (int number)
     addAndMakeVisible (grainView);
     grainView.setVisible (false);
     grainView.displayMode = 1;
-    grainView.onPositionGestureStart = [this]
+    using Self = SampleHexWaveformComponent;
+    const auto forward = [this] (std::function<void()> Self::*callback)
     {
-        if (onGrainPositionGestureStart)
-            onGrainPositionGestureStart();
+        return [this, callback]
+        {
+            if (this->*callback)
+                (this->*callback)();
+        };
     };
+    grainView.onPositionGestureStart = forward (&Self::onGrainPositionGestureStart);
     grainView.onPositionChanged = [this] (float position)
     {
         if (onGrainPositionChanged)
             onGrainPositionChanged (position);
     };
-    grainView.onPositionGestureEnd = [this]
-    {
-        if (onGrainPositionGestureEnd)
-            onGrainPositionGestureEnd();
-    };
-    grainView.onDoubleClick = [this]
-    {
-        if (onOpenEditorRequested)
-            onOpenEditorRequested();
-    };
-    grainView.onClickWithoutSample = [this]
-    {
-        if (onLoadRequested)
-            onLoadRequested();
-    };
-    grainView.onPopupMenuClick = [this]
-    {
-        if (onSlotMenuRequested)
-            onSlotMenuRequested();
-    };
+    grainView.onPositionGestureEnd = forward (&Self::onGrainPositionGestureEnd);
+    grainView.onDoubleClick = forward (&Self::onOpenEditorRequested);
+    grainView.onClickWithoutSample = forward (&Self::onLoadRequested);
+    grainView.onPopupMenuClick = forward (&Self::onSlotMenuRequested);
     palette = legacyDarkPalette();
 }
 

@@ -31,17 +31,7 @@ juce::Path hexagon (juce::Point<float> centre, float radius)
 juce::Path makeChamferedRect (Rectangle<float> r, float chamfer)
 {
     const float c = chamfer < 1.5f ? 1.5f : juce::jmin (chamfer, 0.32f * juce::jmin (r.getWidth(), r.getHeight()));
-    juce::Path p;
-    p.startNewSubPath (r.getX() + c, r.getY());
-    p.lineTo (r.getRight() - c, r.getY());
-    p.lineTo (r.getRight(), r.getY() + c);
-    p.lineTo (r.getRight(), r.getBottom() - c);
-    p.lineTo (r.getRight() - c, r.getBottom());
-    p.lineTo (r.getX() + c, r.getBottom());
-    p.lineTo (r.getX(), r.getBottom() - c);
-    p.lineTo (r.getX(), r.getY() + c);
-    p.closeSubPath();
-    return p;
+    return SamplerStyle::chamferedOutline (r, c);
 }
 
 // The elongated hexagon of a nano button face.

@@ -1,6 +1,7 @@
 #include "ui/sample/SampleOverviewStrip.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/sample/SampleViewWindow.h"
 #include "ui/sample/SamplerColourRoles.h"
 #include "ui/sample/SamplerStyle.h"
 
@@ -13,8 +14,6 @@ namespace Roles = SamplerColourRoles;
 
 namespace
 {
-constexpr float kWindowEpsilon = 0.00001f;
-
 float clampUnit (float v) noexcept
 {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
@@ -45,12 +44,8 @@ void SampleOverviewStrip::setMarkers (float start, float end, float loopStart, f
 
 bool SampleOverviewStrip::storeWindow (float start, float end)
 {
-    start = juce::jlimit (0.0f, 0.995f, start);
-    end = juce::jlimit (start + 0.005f, 1.0f, end);
-    if (std::abs (start - viewStart) < kWindowEpsilon && std::abs (end - viewEnd) < kWindowEpsilon)
+    if (! SampleViewWindow::store (viewStart, viewEnd, start, end))
         return false;
-    viewStart = start;
-    viewEnd = end;
     repaint();
     return true;
 }

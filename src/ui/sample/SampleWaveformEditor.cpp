@@ -3,6 +3,7 @@
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/sample/SampleFileDrop.h"
+#include "ui/sample/SampleViewWindow.h"
 #include "ui/sample/SamplerColourRoles.h"
 #include "ui/sample/SamplerStyle.h"
 
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr float kRangeEpsilon = 0.00001f;
 constexpr float kHitRadius = 9.0f;
 constexpr float kDraggedHitSlack = 3.0f;
 
@@ -100,12 +100,8 @@ void SampleWaveformEditor::setActive (bool shouldBeActive)
 
 bool SampleWaveformEditor::applyViewRange (float start, float end)
 {
-    start = juce::jlimit (0.0f, 0.995f, start);
-    end = juce::jlimit (start + 0.005f, 1.0f, end);
-    if (std::abs (start - viewStart) < kRangeEpsilon && std::abs (end - viewEnd) < kRangeEpsilon)
+    if (! SampleViewWindow::store (viewStart, viewEnd, start, end))
         return false;
-    viewStart = start;
-    viewEnd = end;
     repaint();
     return true;
 }
@@ -117,7 +113,7 @@ void SampleWaveformEditor::setViewRange (float start, float end)
 
 void SampleWaveformEditor::fitView()
 {
-    if (std::abs (viewStart) < kRangeEpsilon && std::abs (viewEnd - 1.0f) < kRangeEpsilon)
+    if (SampleViewWindow::isWhole (viewStart, viewEnd))
         return;
     viewStart = 0.0f;
     viewEnd = 1.0f;
@@ -342,16 +338,7 @@ void SampleWaveformEditor::mouseUp (const juce::MouseEvent& e)
         showNativeMarkerReadout (OrluneNativeReadoutOverlay::Trigger::release, true);
         setMarkerValue (draggedMarker, clampMarkerValue (draggedMarker, dragValue));
     }
-    if (keySealGesture == KeySealLockGesture)
-        if (auto* service = KeysealInteractionService::findFor (processor))
-            if (service->gestureAdapter->isGestureActive() && service->gestureAdapter->getGestureOwner() == this)
-                service->gestureAdapter->endGesture();
-    keySealGesture = NoKeySealGesture;
-    if (gestureParameter != nullptr)
-    {
-        gestureParameter->endChangeGesture();
-        gestureParameter = nullptr;
-    }
+    closeGestures (true);
     dragging = false;
     draggedMarker = None;
     if (readoutOverlay != nullptr)
@@ -368,19 +355,27 @@ void SampleWaveformEditor::mouseUp (const juce::MouseEvent& e)
 
 void SampleWaveformEditor::cancelActiveGesture()
 {
+    closeGestures (false);
+    dragging = false;
+    draggedMarker = None;
+    hideReadoutNow();
+}
+
+void SampleWaveformEditor::closeGestures (bool commitLocks)
+{
     if (keySealGesture == KeySealLockGesture)
         if (auto* service = KeysealInteractionService::findFor (processor))
-            if (service->gestureAdapter->isGestureActive() && service->gestureAdapter->getGestureOwner() == this)
-                service->gestureAdapter->cancelUserGesture();
+        {
+            auto& adapter = *service->gestureAdapter;
+            if (adapter.isGestureActive() && adapter.getGestureOwner() == this)
+                commitLocks ? adapter.endGesture() : adapter.cancelUserGesture();
+        }
     keySealGesture = NoKeySealGesture;
     if (gestureParameter != nullptr)
     {
         gestureParameter->endChangeGesture();
         gestureParameter = nullptr;
     }
-    dragging = false;
-    draggedMarker = None;
-    hideReadoutNow();
 }
 
 void SampleWaveformEditor::hideReadoutNow()

@@ -121,6 +121,8 @@ private:
     void drawWaveform (juce::Graphics& g, juce::Rectangle<float> area);
     void showNativeMarkerReadout (OrluneNativeReadoutOverlay::Trigger trigger, bool force);
     void hideReadoutNow();
+    // Ends the Key Seal gesture this editor owns (commits or cancels its locks) and the host gesture.
+    void closeGestures (bool commitLocks);
 
     MirewhelpAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;

@@ -26,22 +26,6 @@ juce::String secondsText (double seconds)
     return juce::String (seconds, seconds < 10.0 ? 2 : 1) + "s";
 }
 
-juce::Path octagonTab (Rectangle<float> r)
-{
-    const float c = juce::jmin (0.25f * r.getWidth(), 0.45f * r.getHeight(), 3.5f);
-    juce::Path p;
-    p.startNewSubPath (r.getX() + c, r.getY());
-    p.lineTo (r.getRight() - c, r.getY());
-    p.lineTo (r.getRight(), r.getY() + c);
-    p.lineTo (r.getRight(), r.getBottom() - c);
-    p.lineTo (r.getRight() - c, r.getBottom());
-    p.lineTo (r.getX() + c, r.getBottom());
-    p.lineTo (r.getX(), r.getBottom() - c);
-    p.lineTo (r.getX(), r.getY() + c);
-    p.closeSubPath();
-    return p;
-}
-
 Rectangle<float> nonNegative (float x, float y, float w, float h)
 {
     return {x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h)};
@@ -252,7 +236,7 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
     const float centreY = a.getY() + (active ? 10.0f : 9.0f);
     const float left = juce::jmax (a.getX() + 1.0f, juce::jmin (x - tabWidth * 0.5f, a.getRight() - tabWidth - 1.0f));
     const Rectangle<float> tab (left, centreY - tabHeight * 0.5f, tabWidth, tabHeight);
-    const auto path = octagonTab (tab);
+    const auto path = SamplerStyle::chamferedOutline (tab, SamplerStyle::commandTileChamfer (tab, 3.5f));
 
     g.setColour (blackWithAlpha (0x8F));
     g.fillPath (path, juce::AffineTransform::translation (0.0f, 1.25f));

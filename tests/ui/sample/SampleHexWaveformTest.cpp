@@ -135,6 +135,17 @@ TEST_F (SampleHexWaveformTest, PopupClicksAnywhereAskForTheSlotMenuAndNeverDrag)
     EXPECT_EQ (menus, 6);
     EXPECT_EQ (starts + reverses, 0);
     EXPECT_FALSE (view.isDraggingMarker());
+
+    // The grain field view's popup click and double-click reach the same callbacks.
+    int editors = 0;
+    view.onOpenEditorRequested = [&] { ++editors; };
+    view.grainView.onPopupMenuClick();
+    view.grainView.onDoubleClick();
+    EXPECT_EQ (menus, 7);
+    EXPECT_EQ (editors, 1);
+    view.onOpenEditorRequested = nullptr;
+    view.mouseDoubleClick (at ({100.0f, 170.0f}));
+    EXPECT_EQ (menus, 8); // a double-click without an editor callback asks for the menu
 }
 
 TEST_F (SampleHexWaveformTest, DeadOnHitsSeparateCoincidentStartAndEnd)
