@@ -1,5 +1,7 @@
+#include "processor/PluginProcessor.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/sample/SamplePeakCache.h"
+#include "ui/sample/SampleWaveformEditor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,3 +54,36 @@ void BM_SamplePeakCacheBuild (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SamplePeakCacheBuild)->Arg (10)->Arg (300)->ArgName ("seconds")->Unit (benchmark::kMillisecond);
+
+// One paint of the marker editor at 900 x 220 over 60 s of stereo: it copies one cached level
+// and draws it; no audio is read.
+void BM_SampleWaveformEditorPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    {
+        MirewhelpAudioProcessor processor;
+        const auto asset = makeBenchTone (60.0);
+        SamplePeakCache cache;
+        cache.startThread();
+        cache.setAsset (asset);
+        while (! cache.isReady())
+            juce::Thread::sleep (5);
+        SampleWaveformEditor editor (processor, processor.getValueTreeState(), 1, &cache);
+        editor.setSize (900, 220);
+        MirewhelpAudioProcessor::SampleSlotUIState loaded;
+        loaded.status = MirewhelpAudioProcessor::SampleSlotUIState::Loaded;
+        loaded.numChannels = 2;
+        loaded.lengthSamples = asset->lengthSamples;
+        loaded.sourceSampleRate = 48000.0;
+        editor.setSlotState (loaded, asset);
+
+        juce::Image image (juce::Image::ARGB, 900, 220, true, juce::SoftwareImageType());
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            editor.paintEntireComponent (g, false);
+            benchmark::ClobberMemory();
+        }
+    }
+}
+BENCHMARK (BM_SampleWaveformEditorPaint)->Unit (benchmark::kMillisecond);
