@@ -112,7 +112,17 @@ TEST (SamplePeakCacheBuild, StopsAtTheNextCheckWithAnEmptyResult)
 class SamplePeakCacheTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { cache.startThread(); }
+    void SetUp() override
+    {
+        // While `hold` is set the worker waits at its first check, so it publishes nothing.
+        cache.onBuildCheck = [this]
+        {
+            for (int waited = 0; hold.load() && waited < 120000; ++waited)
+                juce::Thread::sleep (1);
+        };
+        cache.startThread();
+    }
+    void TearDown() override { hold = false; }
 
     void publish (std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset)
     {
@@ -121,6 +131,7 @@ protected:
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return cache.getPublishCount() > before; }));
     }
 
+    std::atomic<bool> hold{false};
     SamplePeakCache cache;
 };
 
@@ -173,6 +184,7 @@ TEST_F (SamplePeakCacheTest, SetAssetClearsAtOnceAndOnlyTheLatestRequestIsPublis
     const auto first = makeCacheAsset (1, 200000, [] (int, int) { return 0.25f; });
     const auto second = makeCacheAsset (2, 1000, [] (int, int) { return -0.75f; });
     const int before = cache.getPublishCount();
+    hold = true;
     cache.setAsset (first);
     EXPECT_FALSE (cache.isReady());
     EXPECT_EQ (cache.getNumSamples(), 200000);
@@ -180,6 +192,7 @@ TEST_F (SamplePeakCacheTest, SetAssetClearsAtOnceAndOnlyTheLatestRequestIsPublis
     cache.snapshotPeaksForWidth (256, bins);
     EXPECT_TRUE (bins.empty());
     cache.setAsset (second);
+    hold = false;
 
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return cache.isReady(); }));
     EXPECT_EQ (cache.getPublishCount(), before + 1);
