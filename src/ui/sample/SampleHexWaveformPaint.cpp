@@ -432,12 +432,13 @@ void SampleHexWaveformComponent::paintOverChildren (juce::Graphics& g)
     if (! readoutVisible || readoutText.isEmpty())
         return;
     const auto f = getFrame();
-    const float anchorX = readoutBounds.isEmpty() ? (float)f.leftX : (float)readoutBounds.getX() + (float)readoutBounds.getWidth() * 0.5f;
+    const auto anchorButton = readoutBounds.isEmpty() ? juce::Rectangle<int> (f.leftX, f.bottomY, 28, 18) : readoutBounds;
+    const float anchorX = (float)anchorButton.getX() + (float)anchorButton.getWidth() * 0.5f;
     const auto font = SamplerStyle::font (10.5f, true).withExtraKerningFactor (0.06f);
     const float bubbleWidth = juce::jlimit (54.0f, 78.0f, font.getStringWidthFloat (readoutText) + 12.0f);
     const float pairCentre = (float)(juce::jmin (f.leftX, f.rightX) + juce::jmax (f.leftX, f.rightX) + 28) * 0.5f;
-    const float x = juce::jlimit (4.0f, juce::jmax ((float)getWidth() - 8.0f, 0.0f) + 4.0f - bubbleWidth,
-                                  pairCentre - bubbleWidth * 0.5f);
+    const float x = juce::jmax (4.0f, juce::jmin (juce::jmax ((float)getWidth() - 8.0f, 0.0f) + 4.0f - bubbleWidth,
+                                                  pairCentre - bubbleWidth * 0.5f));
     const float y = juce::jmax ((float)f.bottomY - 20.0f, 6.0f);
     const float px = juce::jlimit (x + 10.0f, x + bubbleWidth - 10.0f, anchorX);
 

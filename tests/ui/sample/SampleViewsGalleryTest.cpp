@@ -97,6 +97,9 @@ TEST_F (SampleViewsGallery, PaintsTheEditorStripAndCompactViews)
         compactDrag.setTopLeftPosition (1180, 20);
         compact.setSlotState (compactState);
         compact.setAsset (asset, 1);
+        const auto reverse = compact.getReverseButtonBounds().getCentre().toFloat();
+        compact.mouseDown (orlune::test::ui::syntheticMouseEvent (compact, reverse, reverse, {}));
+        ASSERT_TRUE (compact.isReadoutVisible());
         compactDrag.setSlotState (compactState);
         compactDrag.setAsset (asset, 1);
         const auto a = compactDrag.getWaveformArea();
@@ -130,6 +133,7 @@ TEST_F (SampleViewsGallery, PaintsTheEditorStripAndCompactViews)
         EXPECT_GT (inkIn ({500, 130, 180, 40}), 20);        // "OSC A sample slot is empty"
         EXPECT_GT (inkIn ({965 + 45, 20 + 80, 110, 40}), 20); // "DROP SAMPLE"
         EXPECT_GT (inkIn ({1180 + 30, 20 + 55, 140, 16}), 20); // the drag pill
+        EXPECT_GT (inkIn ({750 + 70, 20 + 130, 60, 14}), 20);   // the "REVERSE" bubble
         board.setLookAndFeel (nullptr);
     }
     orlune::test::ui::writeToGallery (sheet, "sample-views.png");
