@@ -1,6 +1,7 @@
 #include "support/TempFolder.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/SyntheticMouseEvent.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,33 @@ TEST_F (SampleHexWaveformTest, TooltipsByButtonAndMode)
     view.grainDirection = 2;
     EXPECT_EQ (view.getTooltipAt (bottomLeft().getCentre()), "Direction: Alternate");
     EXPECT_EQ (view.getTooltipAt (view.getReverseButtonBounds().getCentre()), "Freeze: Off");
+}
+
+// The message band shows the slot's text while loading, missing or failed, and never for a
+// loaded slot; every state paints, with or without an asset, in both modes.
+TEST_F (SampleHexWaveformTest, MessageBandByStatus)
+{
+    const auto b = view.getFrame().reference;
+    const juce::Rectangle<int> band (juce::roundToInt (b.getX() + 0.2f * b.getWidth()) + 4,
+                                     juce::roundToInt (b.getY() + 0.23f * b.getHeight()) + 3,
+                                     juce::roundToInt (0.6f * b.getWidth()) - 8, 12);
+    for (const int status : {0, 1, 2, 3, 4})
+        for (const bool grain : {false, true})
+        {
+            SCOPED_TRACE (juce::String (status) + (grain ? " grain" : ""));
+            state.status = status;
+            state.message = "Unsupported sample file: a.txt";
+            view.setSlotState (state);
+            view.setGrainMode (grain);
+            const auto picture = orlune::test::ui::paintToImage (view);
+            state.message = {};
+            view.setSlotState (state);
+            const auto plain = orlune::test::ui::paintToImage (view);
+            const int differing = orlune::test::ui::countPixelsDifferingFrom (picture, band, juce::Colours::black, 0) -
+                                  orlune::test::ui::countPixelsDifferingFrom (plain, band, juce::Colours::black, 0);
+            const bool banded = ! grain && (status == 1 || status == 3 || status == 4);
+            EXPECT_EQ (orlune::test::ui::sameImages (picture, plain), ! banded) << differing;
+        }
 }
 
 TEST (SampleHexWaveformPalette, LightThemeBuildsFromTheMaterialsAndOthersUseTheDarkPalette)

@@ -7,6 +7,7 @@
 #include "ui/sample/SampleWaveformEditor.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/SyntheticMouseEvent.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,38 @@ TEST_F (SampleWaveformEditorTest, ReversedDisplayMirrorsMarkersDragsAndZoom)
                            up);
     EXPECT_NEAR (editor.getViewStart() + (editor.getViewEnd() - editor.getViewStart()) * 0.7f, 0.7f, 1.0e-5f);
     EXPECT_EQ (editor.hitTestMarker ({x, 100.0f}), SampleWaveformEditor::SampleStart);
+}
+
+// A zoomed view draws the bins of its part of the sample, mirrored for a reversed slot: with a
+// silent first half, a view on it shows no trace and a view on the second half a full one.
+TEST_F (SampleWaveformEditorTest, ZoomedViewsDrawTheirOwnBins)
+{
+    auto halves = std::make_shared<ORLUNE::Sampling::SampleAsset>();
+    halves->numChannels = 1;
+    halves->lengthSamples = 48000;
+    halves->sampleRate = 48000.0;
+    halves->buffer.setSize (1, 48000);
+    for (int i = 0; i < 48000; ++i)
+        halves->buffer.setSample (0, i, i < 24000 ? 0.0f : (i % 2 == 0 ? 0.8f : -0.8f));
+    const std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset2 = halves;
+    cache.setAsset (asset2);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return cache.isReady(); }));
+    editor.setSlotState (loadedState (48000, 1), asset2);
+
+    // Above the lane's centre, inside a 0.8 trace, clear of the marker tabs.
+    const juce::Rectangle<int> upperLane (60, 62, 300, 26);
+    const auto traceInk = [&] (float start, float end, bool reversed)
+    {
+        editor.setReversedDisplay (reversed);
+        editor.setViewRange (start, end);
+        const auto picture = orlune::test::ui::paintToImage (editor);
+        return orlune::test::ui::countPixelsDifferingFrom (picture, upperLane, picture.getPixelAt (60, 175), 24);
+    };
+    const int all = upperLane.getWidth() * upperLane.getHeight();
+    EXPECT_LT (traceInk (0.0f, 0.49f, false), all / 20);
+    EXPECT_GT (traceInk (0.51f, 1.0f, false), all / 3);
+    EXPECT_LT (traceInk (0.51f, 1.0f, true), all / 20);
+    EXPECT_GT (traceInk (0.0f, 0.49f, true), all / 3);
 }
 
 TEST_F (SampleWaveformEditorTest, WritesOnlyChangesAboveTheThreshold)
