@@ -70,7 +70,6 @@ public:
     // below 1 as 0, a non-finite or negative rate as 0); repaints when a field but the
     // crossfade changed.
     void setSlotState (const SlotState& state);
-    const SlotState& getSlotState() const noexcept { return slot; }
     // Rebuilds the peak table when the asset or the revision changed.
     void setAsset (std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset, uint64_t revision);
     // Shows or hides the grain field view; the mode it has already changes nothing.
@@ -115,7 +114,6 @@ public:
     bool isReadoutVisible() const noexcept { return readoutVisible; }
     const juce::String& getReadoutText() const noexcept { return readoutText; }
     juce::Colour getReadoutColour() const noexcept { return readoutColour; }
-    MarkerKind getHoverMarker() const noexcept { return hoverMarker; }
     bool isDraggingMarker() const noexcept { return dragging; }
     // The drag pill's text for the dragged marker (empty when none).
     juce::String makeDragReadoutText() const;

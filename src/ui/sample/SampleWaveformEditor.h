@@ -73,9 +73,7 @@ public:
 
     float getViewStart() const noexcept { return viewStart; }
     float getViewEnd() const noexcept { return viewEnd; }
-    MarkerKind getHoveredMarker() const noexcept { return hoveredMarker; }
     MarkerKind getDraggedMarker() const noexcept { return draggedMarker; }
-    float getDragValue() const noexcept { return dragValue; }
     bool isDragHovering() const noexcept { return dragHover; }
     bool isDragSupported() const noexcept { return dragSupported; }
     juce::Rectangle<float> getWaveformArea() const;
