@@ -497,20 +497,29 @@ TEST_F (EditorPagesTest, EscapeHidesTheLockValueEditorWithoutCommitting)
     const auto sounding = [&] { return keyseal.readEffectiveNoteBase (60, cutoff); };
     const auto before = sounding();
 
+    // The text editor answers keys and focus changes through posted messages: these run the
+    // ones posted so far.
+    const auto runPostedMessages = []
+    {
+        bool ran = false;
+        juce::MessageManager::callAsync ([&ran] { ran = true; });
+        orlune::test::pumpMessagesUntil ([&ran] { return ran; });
+    };
+
     // Escape hides the editor, and the focus loss that hiding brings commits nothing.
     page.showValueTextEditor();
     ASSERT_TRUE (valueEditor.isVisible());
     valueEditor.setText ("2 khz", false);
     valueEditor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    orlune::test::pumpMessagesUntil ([&] { return !valueEditor.isVisible(); });
     valueEditor.focusLost (juce::Component::focusChangedDirectly);
+    runPostedMessages();
     EXPECT_FALSE (valueEditor.isVisible());
     EXPECT_FLOAT_EQ (sounding(), before);
 
     page.showValueTextEditor();
     valueEditor.setText ("2 khz", false);
     valueEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    orlune::test::pumpMessagesUntil ([&] { return !valueEditor.isVisible(); });
+    runPostedMessages();
     EXPECT_FALSE (valueEditor.isVisible());
     EXPECT_NEAR (sounding(), 2000.0f, 1.0f);
 
@@ -518,6 +527,7 @@ TEST_F (EditorPagesTest, EscapeHidesTheLockValueEditorWithoutCommitting)
     page.showValueTextEditor();
     valueEditor.setText ("500", false);
     valueEditor.focusLost (juce::Component::focusChangedByMouseClick);
+    runPostedMessages();
     EXPECT_FALSE (valueEditor.isVisible());
     EXPECT_NEAR (sounding(), 500.0f, 1.0f);
     EXPECT_TRUE (keyseal.clearAllLocks());
