@@ -101,7 +101,7 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
         g.setColour (at (kSealRed, 0xb2));
         g.drawRoundedRectangle (box.reduced (0.5f), 5.0f, 0.8f);
         drawText (g, "UNKNOWN LEGACY TARGET\nStored identity is preserved. It can be removed safely.",
-                  box.reduced (20 * u), 12.0f, true, at (kSealRed, 0xdb), juce::Justification::centred, 4);
+                  box.reduced (20 * u), 12.0f, true, accentInk (at (kSealRed, 0xdb)), juce::Justification::centred, 4);
         const auto buttons = l.inspectorButtons;
         drawButton (g, buttons.withTrimmedLeft (buttons.getWidth() * 0.52f), "REMOVE LOCK", true, false, true);
         return;
@@ -237,8 +237,8 @@ void KeysealPanel::drawContinuousInspector (juce::Graphics& g, const Layout& l,
     auto status = eligible ? middleDotted ({"ACTIVE", "SOUNDING HERE"}) : middleDotted ({"DORMANT", "STORED", "INACTIVE HERE"});
     if (relative)
         status += juce::String::fromUTF8 ("  \xc2\xb7  \xce\x94 ") + OrluneParameterReadouts::formatSignedPercent (lock.value, 0);
-    drawText (g, status, box.reduced (10 * u, 4 * u), 8.8f, true, at (eligible ? kSealGreen : kSealAmber, 0xe6),
-              juce::Justification::centredBottom, 1);
+    drawText (g, status, box.reduced (10 * u, 4 * u), 8.8f, true,
+              accentInk (at (eligible ? kSealGreen : kSealAmber, 0xe6)), juce::Justification::centredBottom, 1);
 }
 
 void KeysealPanel::drawDiscreteInspector (juce::Graphics& g, const Layout& l, const ORLUNE::KeySeal::TargetDefinition& d,
@@ -292,5 +292,6 @@ void KeysealPanel::drawDiscreteInspector (juce::Graphics& g, const Layout& l, co
     const auto status = !eligible  ? middleDotted ({"DORMANT", "STORED", "INACTIVE HERE"})
                         : nextNote ? middleDotted ({"ACTIVE", "APPLIES ON NEXT NOTE"})
                                    : middleDotted ({"ACTIVE", "SOUNDING HERE"});
-    drawText (g, status, pill, 8.8f, true, at (eligible ? kSealGreen : kSealAmber, 0xe6), juce::Justification::centred, 1);
+    drawText (g, status, pill, 8.8f, true, accentInk (at (eligible ? kSealGreen : kSealAmber, 0xe6)),
+              juce::Justification::centred, 1);
 }

@@ -161,6 +161,10 @@ public:
     // " · ", the separator of every composed text on the page.
     static juce::String spacedMiddleDot();
 
+    // Text in an accent colour: the accent itself on dark themes, at half its brightness on
+    // the light one, where the light accents would not read against the light surfaces.
+    juce::Colour accentInk (juce::Colour accent) const;
+
     // The lock's index (clamped), as stored or from its stored position.
     static int lockIndexOf (const ORLUNE::KeySeal::TargetDefinition& definition, const ORLUNE::KeySeal::LockInfo& lock);
     // The parameter's plain value, the range start when the tree lacks it.

@@ -65,6 +65,8 @@ void KeysealPanel::drawText (juce::Graphics& g, const juce::String& text, juce::
         g.drawText (drawn, area.toNearestInt(), justification, true);
 }
 
+juce::Colour KeysealPanel::accentInk (juce::Colour accent) const { return light() ? accent.darker (1.0f) : accent; }
+
 bool KeysealPanel::isHovered (juce::Rectangle<float> area) const
 {
     return isMouseOver() && area.contains (getMouseXYRelative().toFloat());
@@ -121,7 +123,7 @@ void KeysealPanel::drawSegment (juce::Graphics& g, juce::Rectangle<float> area, 
     strokeRounded (g, area, 4.0f, at (outline, !enabled ? 0x2e : active ? 0xd1 : 0x8a), active ? 1.15f : 0.8f);
     line (g, area.getX() + 5.0f, area.getY() + 1.0f, area.getRight() - 5.0f, area.getY() + 1.0f,
           times (s.highlightFaint, enabled ? lightOr (0.36f, 0.48f) : 0.12f), 0.6f);
-    const auto ink = active ? juce::Colour (kSealAmberHot) : materials.control.valueTextDim;
+    const auto ink = active ? accentInk (juce::Colour (kSealAmberHot)) : materials.control.valueTextDim;
     drawText (g, text, area, 10.2f, true, at (ink, enabled ? 0xf0 : 0x5c), juce::Justification::centred);
 }
 
@@ -156,7 +158,7 @@ void KeysealPanel::drawButton (juce::Graphics& g, juce::Rectangle<float> area, c
           times (s.shadow, enabled ? lightOr (0.36f, 0.12f) : 0.12f), 0.7f);
     if (text.isNotEmpty())
         drawText (g, text, area.reduced (5.0f, 1.0f), 9.6f, true,
-                  enabled ? at (active ? accent : materials.control.valueText, 0xf0)
+                  enabled ? at (active ? accentInk (accent) : materials.control.valueText, 0xf0)
                           : at (materials.control.valueTextFaint, 0x75),
                   juce::Justification::centred, 1);
 }
@@ -350,7 +352,8 @@ void KeysealPanel::drawWriteBlock (juce::Graphics& g, const Layout& l) const
                      at (kSealAmberHot, 0xe0));
     }
     drawText (g, "WRITE", l.design (947, 90, 88, 20), 16.0f, true,
-              armed ? at (kSealAmberHot, 0xfc) : at (materials.control.valueText, 0xf0), juce::Justification::centredLeft);
+              armed ? accentInk (at (kSealAmberHot, 0xfc)) : at (materials.control.valueText, 0xf0),
+              juce::Justification::centredLeft);
 
     juce::String hint;
     switch (service.writeState)
@@ -492,7 +495,8 @@ void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE
     fillRounded (g, badge, 3 * u, relative ? at (kSealAmber, light() ? 0x0e : 0x1a) : at (s.surfaceRaised, 0x94));
     g.setColour (relative ? at (kSealAmber, 0xad) : at (c.valueTextDim, 0x52));
     g.drawRoundedRectangle (badge.reduced (0.5f), 3 * u, 0.75f * u);
-    drawText (g, relative ? "REL" : "ABS", badge, 9.8f, true, relative ? at (kSealAmber, 0xe6) : at (c.valueTextDim, 0xe6),
+    drawText (g, relative ? "REL" : "ABS", badge, 9.8f, true,
+              relative ? accentInk (at (kSealAmber, 0xe6)) : at (c.valueTextDim, 0xe6),
               juce::Justification::centred);
 
     // Value and effective value.
@@ -547,7 +551,8 @@ void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE
     drawText (g, d == nullptr ? "LEGACY" : eligible ? "ACTIVE" : "DORMANT",
               juce::Rectangle<float>::leftTopRightBottom (stateColumn.getX() + 24 * u, row.getY(), row.getRight() - 5 * u,
                                                           row.getBottom()),
-              9.4f, true, at (state, d == nullptr ? 0xd1 : eligible ? 0xf0 : 0xc7), juce::Justification::centredLeft);
+              9.4f, true, accentInk (at (state, d == nullptr ? 0xd1 : eligible ? 0xf0 : 0xc7)),
+              juce::Justification::centredLeft);
 
     // Row menu affordance.
     g.setColour (at (c.valueTextFaint, 0x94));
@@ -564,7 +569,7 @@ void KeysealPanel::drawStatusToast (juce::Graphics& g, const Layout& l) const
     fillRounded (g, toast.translated (0, 1.5f), 4.5f, times (materials.shell.shadow, lightOr (0.42f, 0.16f)));
     fillRounded (g, toast, 4.0f, at (accent, light() ? 0x14 : 0x1f));
     strokeRounded (g, toast, 4.0f, at (accent, 0xb8), 0.8f);
-    g.setColour (at (accent, 0xe6));
+    g.setColour (accentInk (at (accent, 0xe6)));
     g.setFont (OrluneFonts::bold (juce::jmax (0.3f * toast.getHeight(), 9.5f)));
     g.drawFittedText (statusText, toast.toNearestInt(), juce::Justification::centred, 2);
 }
