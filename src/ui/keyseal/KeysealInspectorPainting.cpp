@@ -43,10 +43,6 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
     const auto& s = materials.shell;
     const auto& c = materials.control;
     const auto u = l.scale;
-    drawPanelFrame (g, l.inspectorCard, 7.0f, true, false);
-    drawText (g, "SELECTED LOCK", l.design (835, 187, 150, 16), 9.0f, true, at (c.valueTextFaint, 0xc2),
-              juce::Justification::centredLeft);
-
     const auto* lock = selectedLock();
     if (lock == nullptr)
     {
@@ -188,7 +184,6 @@ void KeysealPanel::drawContinuousInspector (juce::Graphics& g, const Layout& l,
               juce::Justification::centredRight, 1);
 
     // Range bar.
-    const auto p = 0.5f + 0.5f * std::sin (0.002f * (float)(juce::Time::getMillisecondCounter() % 3141593u));
     const auto box = l.rangeBar.reduced (0, 4.0f);
     g.setColour (times (s.shadow, lightOr (0.42f, 0.14f)));
     g.fillRoundedRectangle (box.translated (0, 1.5f), 4.5f);
@@ -199,8 +194,7 @@ void KeysealPanel::drawContinuousInspector (juce::Graphics& g, const Layout& l,
     g.setColour (times (s.highlightStrong, lightOr (0.36f, 0.62f)));
     g.drawRoundedRectangle (box.reduced (0.5f), 4.0f, 0.7f);
 
-    const juce::Rectangle<float> trackBox (box.getX() + 15 * u, box.getCentreY() - 4 * u - 2.5f * u,
-                                           box.getWidth() - 30 * u, 5 * u);
+    const auto trackBox = rangeTrackOf (l);
     g.setColour (times (s.shadow, lightOr (0.56f, 0.16f)));
     g.fillRoundedRectangle (trackBox.expanded (u), trackBox.getHeight() * 0.5f + u);
     g.setColour (times (s.textPrimary, lightOr (0.17f, 0.13f)));
@@ -208,31 +202,6 @@ void KeysealPanel::drawContinuousInspector (juce::Graphics& g, const Layout& l,
     g.setColour (times (s.highlightFaint, lightOr (0.16f, 0.32f)));
     g.drawLine (trackBox.getX() + 2 * u, trackBox.getY() + 0.5f * u, trackBox.getRight() - 2 * u, trackBox.getY() + 0.5f * u,
                 0.6f);
-
-    const auto marker = [&] (float value, juce::Colour colour, juce::Point<float> glowSize, float glowAlpha,
-                             juce::Point<float> coreSize, float coreAlpha, juce::Point<float> highlightSize,
-                             float highlightRadius, juce::Colour highlight)
-    {
-        const juce::Point<float> spot (trackBox.getX() + KSI::ValueCodec::nativeToUnit (d, value) * trackBox.getWidth(),
-                                     trackBox.getCentreY());
-        g.setColour (colour.withAlpha (glowAlpha));
-        g.fillRoundedRectangle (juce::Rectangle<float> (glowSize.x * u, glowSize.y * u).withCentre (spot), 2 * u);
-        g.setColour (colour.withAlpha (coreAlpha));
-        g.fillRoundedRectangle (juce::Rectangle<float> (coreSize.x * u, coreSize.y * u).withCentre (spot), u);
-        g.setColour (highlight);
-        g.fillRoundedRectangle (juce::Rectangle<float> (highlightSize.x * u, highlightSize.y * u).withCentre (spot),
-                                highlightRadius * u);
-    };
-    const auto cyan = juce::Colour (kSealCyan);
-    const auto effectiveColour = eligible ? mix (cyan, s.highlightFaint, lightOr (0.05f + 0.06f * p, 0.015f + 0.025f * p))
-                                          : mix (cyan, s.highlightFaint, lightOr (0.05f, 0.015f));
-    marker (effective, effectiveColour, {6, 22},
-            eligible ? lightOr (0.055f + 0.125f * p, 0.04f + 0.08f * p) : lightOr (0.095f, 0.055f), {2.4f, 18},
-            eligible ? lightOr (0.86f + 0.12f * p, 0.87f + 0.09f * p) : 0.9f, {0.9f, 15}, 0.45f,
-            times (s.highlightFaint, lightOr (0.30f, 0.38f)));
-    const auto parentColour = mix (juce::Colour (kSealAmber), s.highlightFaint, lightOr (0.055f, 0.015f));
-    marker (parent, parentColour, {6.8f, 24}, (float)(light() ? 0x13 : 0x24) / 255.0f, {2.8f, 20}, (float)0xf0 / 255.0f,
-            {1, 16.4f}, 0.5f, times (s.highlightFaint, lightOr (0.26f, 0.34f)));
 
     auto status = eligible ? middleDotted ({"ACTIVE", "SOUNDING HERE"}) : middleDotted ({"DORMANT", "STORED", "INACTIVE HERE"});
     if (relative)
@@ -294,4 +263,52 @@ void KeysealPanel::drawDiscreteInspector (juce::Graphics& g, const Layout& l, co
                                    : middleDotted ({"ACTIVE", "SOUNDING HERE"});
     drawText (g, status, pill, 8.8f, true, accentInk (at (eligible ? kSealGreen : kSealAmber, 0xe6)),
               juce::Justification::centred, 1);
+}
+
+juce::Rectangle<float> KeysealPanel::rangeTrackOf (const Layout& l)
+{
+    const auto u = l.scale;
+    const auto box = l.rangeBar.reduced (0, 4.0f);
+    return {box.getX() + 15 * u, box.getCentreY() - 4 * u - 2.5f * u, box.getWidth() - 30 * u, 5 * u};
+}
+
+void KeysealPanel::drawRangeMarkers (juce::Graphics& g, const Layout& l, float p) const
+{
+    const auto* definition = selectedDefinition();
+    if (definition == nullptr || definition->isDiscrete)
+        return;
+    const auto& d = *definition;
+    const auto& s = materials.shell;
+    const auto u = l.scale;
+    const int note = pageNote();
+    const auto parent = parentValueOf (d);
+    const auto effective = controller.readEffectiveNoteBase (note, d.id);
+    const bool eligible = controller.isTargetEligible (d.persistentId, note);
+    const auto trackBox = rangeTrackOf (l);
+
+    const auto marker = [&] (float value, juce::Colour colour, juce::Point<float> glowSize, float glowAlpha,
+                             juce::Point<float> coreSize, float coreAlpha, juce::Point<float> highlightSize,
+                             float highlightRadius, juce::Colour highlight)
+    {
+        const juce::Point<float> spot (trackBox.getX() + KSI::ValueCodec::nativeToUnit (d, value) * trackBox.getWidth(),
+                                     trackBox.getCentreY());
+        g.setColour (colour.withAlpha (glowAlpha));
+        g.fillRoundedRectangle (juce::Rectangle<float> (glowSize.x * u, glowSize.y * u).withCentre (spot), 2 * u);
+        g.setColour (colour.withAlpha (coreAlpha));
+        g.fillRoundedRectangle (juce::Rectangle<float> (coreSize.x * u, coreSize.y * u).withCentre (spot), u);
+        g.setColour (highlight);
+        g.fillRoundedRectangle (juce::Rectangle<float> (highlightSize.x * u, highlightSize.y * u).withCentre (spot),
+                                highlightRadius * u);
+    };
+    const auto cyan = juce::Colour (kSealCyan);
+    const auto effectiveColour = eligible ? mix (cyan, s.highlightFaint, lightOr (0.05f + 0.06f * p, 0.015f + 0.025f * p))
+                                          : mix (cyan, s.highlightFaint, lightOr (0.05f, 0.015f));
+    marker (effective, effectiveColour, {6, 22},
+            eligible ? lightOr (0.055f + 0.125f * p, 0.04f + 0.08f * p) : lightOr (0.095f, 0.055f), {2.4f, 18},
+            eligible ? lightOr (0.86f + 0.12f * p, 0.87f + 0.09f * p) : 0.9f, {0.9f, 15}, 0.45f,
+            times (s.highlightFaint, lightOr (0.30f, 0.38f)));
+    const auto parentColour = mix (juce::Colour (kSealAmber), s.highlightFaint, lightOr (0.055f, 0.015f));
+    marker (parent, parentColour, {6.8f, 24}, (float)(light() ? 0x13 : 0x24) / 255.0f, {2.8f, 20}, (float)0xf0 / 255.0f,
+            {1, 16.4f}, 0.5f, times (s.highlightFaint, lightOr (0.26f, 0.34f)));
+
 }

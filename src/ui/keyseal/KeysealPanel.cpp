@@ -540,8 +540,24 @@ void KeysealPanel::repaintHover (Hit now)
     hoverHit = now;
 }
 
-void KeysealPanel::mouseMove (const juce::MouseEvent& event) { repaintHover (hitTestPanel (event.position)); }
-void KeysealPanel::mouseExit (const juce::MouseEvent&) { repaintHover ({}); }
+void KeysealPanel::mouseMove (const juce::MouseEvent& event)
+{
+    repaintHover (hitTestPanel (event.position));
+    // The ARM button is only part of the WRITE block's region; its hover look is its own.
+    const auto l = computeLayout();
+    const bool onArm = l.design (1108, 93, 70, 44).contains (event.position);
+    if (onArm != hoverOnArm)
+        repaint (l.writeBlock.getSmallestIntegerContainer());
+    hoverOnArm = onArm;
+}
+
+void KeysealPanel::mouseExit (const juce::MouseEvent&)
+{
+    repaintHover ({});
+    if (hoverOnArm)
+        repaint (computeLayout().writeBlock.getSmallestIntegerContainer());
+    hoverOnArm = false;
+}
 
 //==============================================================================
 void KeysealPanel::hideValueEditor()
@@ -564,6 +580,7 @@ void KeysealPanel::placeValueEditor()
 void KeysealPanel::resized()
 {
     fonts.clear();
+    staticLayerValid = false;
     if (valueEditor.isVisible())
         placeValueEditor();
 }
@@ -572,6 +589,7 @@ void KeysealPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 {
     theme = descriptor;
     materials = buildMaterialsForDescriptor (theme);
+    staticLayerValid = false;
     const auto amber = juce::Colour (kSealAmber), amberHot = juce::Colour (kSealAmberHot);
     valueEditor.setColour (juce::TextEditor::backgroundColourId, materials.shell.surfaceRaised);
     valueEditor.setColour (juce::TextEditor::textColourId, materials.control.valueText);

@@ -171,6 +171,8 @@ public:
     float parentValueOf (const ORLUNE::KeySeal::TargetDefinition& definition) const;
 
     void paint (juce::Graphics&) override;
+    // The same drawing without the page's kept layers (what the layers hold, drawn directly).
+    void paintUncached (juce::Graphics&) const;
     void resized() override;
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -241,13 +243,22 @@ private:
     void drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
                      bool active, bool danger) const;
     void drawChevronButton (juce::Graphics& g, juce::Rectangle<float> area, int direction, bool enabled) const;
+    void drawStaticLayer (juce::Graphics& g, const Layout& layout) const;
     void drawHeader (juce::Graphics& g, const Layout& layout) const;
     void drawNoteBar (juce::Graphics& g, const Layout& layout) const;
-    void drawNoteMap (juce::Graphics& g, const Layout& layout, float pulse) const;
+    void drawContent (juce::Graphics& g, const Layout& layout) const;
+    void drawPulsing (juce::Graphics& g, const Layout& layout) const;
+    juce::String contentKey() const;
+    void drawNoteMap (juce::Graphics& g, const Layout& layout) const;
+    void drawNoteMarker (juce::Graphics& g, const Layout& layout, float pulse) const;
     void drawWriteBlock (juce::Graphics& g, const Layout& layout) const;
     void drawLockList (juce::Graphics& g, const Layout& layout) const;
     void drawLockRow (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::LockInfo& lock,
-                      juce::Rectangle<float> row, float pulse) const;
+                      juce::Rectangle<float> row) const;
+    static juce::Rectangle<float> stateDotOf (const Layout& layout, juce::Rectangle<float> row);
+    void drawEligibleDot (juce::Graphics& g, const Layout& layout, juce::Rectangle<float> row, float pulse) const;
+    static juce::Rectangle<float> rangeTrackOf (const Layout& layout);
+    void drawRangeMarkers (juce::Graphics& g, const Layout& layout, float pulse) const;
     void drawStatusToast (juce::Graphics& g, const Layout& layout) const;
     void drawInspector (juce::Graphics& g, const Layout& layout) const;
     void drawContinuousInspector (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::TargetDefinition&,
@@ -255,7 +266,12 @@ private:
     void drawDiscreteInspector (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::TargetDefinition&,
                                 const ORLUNE::KeySeal::LockInfo& lock) const;
 
-    Hit hoverHit;
+    Hit hoverHit;            // the region under the mouse, as last seen
+    bool hoverOnArm = false; // the mouse over the WRITE block's ARM button
     mutable std::map<int, juce::Font> fonts; // by pixel height x 64 and face; cleared on resize
+    juce::Image staticLayer;                 // the unchanging drawing
+    bool staticLayerValid = false;           // cleared on resize and theme change
+    juce::Image contentLayer;                // the background with everything but the pulsing marks
+    juce::String contentLayerKey;            // what contentLayer shows (contentKey); empty: redraw
     juce::Path badgeGlyph;                   // in design units, built once
 };

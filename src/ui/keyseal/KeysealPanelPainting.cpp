@@ -193,8 +193,122 @@ void KeysealPanel::drawChevronButton (juce::Graphics& g, juce::Rectangle<float> 
 //==============================================================================
 void KeysealPanel::paint (juce::Graphics& g)
 {
-    const auto& s = materials.shell;
     const auto l = computeLayout();
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const juce::Point<int> layerSize (juce::jmax (1, juce::roundToInt ((float)getWidth() * pixelScale)),
+                                      juce::jmax (1, juce::roundToInt ((float)getHeight() * pixelScale)));
+    const auto drawLayer = [&] (juce::Image& layer, const std::function<void (juce::Graphics&)>& draw)
+    {
+        // Each layer covers itself whole, so one of the same size is drawn over, not made anew.
+        if (layer.isNull() || layer.getBounds().getBottomRight() != layerSize)
+            layer = juce::Image (juce::Image::RGB, layerSize.x, layerSize.y, false);
+        juce::Graphics into (layer);
+        into.addTransform (juce::AffineTransform::scale (pixelScale));
+        draw (into);
+    };
+
+    // The background is drawn once per size, scale and theme; the content again only when
+    // what it shows changed. Only the pulsing marks are drawn on every repaint.
+    if (!staticLayerValid || staticLayer.getBounds().getBottomRight() != layerSize)
+    {
+        drawLayer (staticLayer, [&] (juce::Graphics& into) { drawStaticLayer (into, l); });
+        staticLayerValid = true;
+        contentLayerKey.clear();
+    }
+    const auto key = contentKey();
+    if (contentLayer.getBounds().getBottomRight() != layerSize || key != contentLayerKey)
+    {
+        drawLayer (contentLayer,
+                   [&] (juce::Graphics& into)
+                   {
+                       into.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / pixelScale));
+                       drawContent (into, l);
+                   });
+        contentLayerKey = key;
+    }
+    if (layerSize == getLocalBounds().getBottomRight())
+        g.drawImageAt (contentLayer, 0, 0);
+    else
+        g.drawImageTransformed (contentLayer, juce::AffineTransform::scale (1.0f / pixelScale));
+    drawPulsing (g, l);
+}
+
+void KeysealPanel::paintUncached (juce::Graphics& g) const
+{
+    const auto l = computeLayout();
+    drawStaticLayer (g, l);
+    drawContent (g, l);
+    drawPulsing (g, l);
+}
+
+void KeysealPanel::drawContent (juce::Graphics& g, const Layout& l) const
+{
+    drawNoteBar (g, l);
+    drawNoteMap (g, l);
+    drawWriteBlock (g, l);
+    drawLockList (g, l);
+    drawInspector (g, l);
+    drawStatusToast (g, l);
+}
+
+void KeysealPanel::drawPulsing (juce::Graphics& g, const Layout& l) const
+{
+    const auto p = 0.5f + 0.5f * std::sin (0.002f * (float)(juce::Time::getMillisecondCounter() % 3141593u));
+    drawNoteMarker (g, l, p);
+    const int note = pageNote();
+    for (int i = 0; i < visibleRows && listScroll + i < (int)locks.size(); ++i)
+    {
+        const auto& lock = locks[(size_t)(listScroll + i)];
+        if (lock.targetKnown && controller.isTargetEligible (lock.persistentTargetId, note))
+            drawEligibleDot (g, l, l.row (i), p);
+    }
+    drawRangeMarkers (g, l, p);
+}
+
+juce::String KeysealPanel::contentKey() const
+{
+    // Everything the content layer shows, as text: the rows, selection, scroll, status, WRITE,
+    // the occupied notes, the hovered region and the values the visible rows and the inspector read.
+    juce::String key;
+    key.preallocateBytes (1024);
+    const int note = pageNote();
+    key << note << '|' << selectedTargetId << '|' << listScroll << '|' << statusText << (statusIsError ? "!" : "") << '|'
+        << service.writeState << '|' << hoverHit.index << ':' << (int)hoverHit.region << (hoverOnArm ? "a" : "") << '|'
+        << (isJumpToControlAvailable() ? "j" : "") << '|' << (isMouseOver() ? "m" : "") << '|';
+    for (size_t n = 0; n < 128; n += 32)
+    {
+        juce::uint32 bits = 0;
+        for (size_t b = 0; b < 32; ++b)
+            bits |= service.notesWithLocks.test (n + b) ? (1u << b) : 0u;
+        key << juce::String::toHexString ((int)bits) << ',';
+    }
+    const auto readsOf = [&] (const ORLUNE::KeySeal::LockInfo& lock)
+    {
+        key << lock.persistentTargetId << ':' << (int)lock.mode << ':' << juce::String (lock.value, 6) << ':'
+            << (lock.hasNativeIndex ? lock.nativeIndex : -1);
+        if (!lock.targetKnown)
+            return;
+        const auto& d = KS::TargetRegistry::definitionFor (lock.targetId);
+        key << ':' << juce::String (parentValueOf (d), 6) << ':' << (controller.isTargetEligible (d.persistentId, note) ? 1 : 0)
+            << ':'
+            << (d.isDiscrete ? juce::String (controller.readEffectiveDiscreteIndex (note, d.id))
+                             : juce::String (controller.readEffectiveNoteBase (note, d.id), 6));
+        if (d.isDiscrete)
+            key << ':' << controller.readGlobalDiscreteIndex (d.id);
+        key << ';';
+    };
+    for (int i = 0; i < visibleRows && listScroll + i < (int)locks.size(); ++i)
+        readsOf (locks[(size_t)(listScroll + i)]);
+    key << (int)locks.size() << '#';
+    if (const auto* lock = selectedLock())
+        readsOf (*lock);
+    return key;
+}
+
+void KeysealPanel::drawStaticLayer (juce::Graphics& g, const Layout& l) const
+{
+    const auto& s = materials.shell;
+    const auto u = l.scale;
     const auto bounds = getLocalBounds().toFloat();
     g.setGradientFill (juce::ColourGradient::vertical (mix (s.background, s.surfaceSunken, lightOr (0.10f, 0.18f)), 0.0f,
                                                        mix (s.background, s.shadow, lightOr (0.16f, 0.035f)),
@@ -204,15 +318,65 @@ void KeysealPanel::paint (juce::Graphics& g)
     const auto card = l.design (6, 63, 1204, 665);
     fillVertical (g, card, 9.0f, times (s.surface, lightOr (0.18f, 0.22f)), times (s.surfaceRaised, lightOr (0.20f, 0.12f)));
     strokeRounded (g, card, 9.0f, times (s.highlightFaint, lightOr (0.18f, 0.30f)), 0.65f);
-
-    const auto pulse = 0.5f + 0.5f * std::sin (0.002f * (float)(juce::Time::getMillisecondCounter() % 3141593u));
     drawHeader (g, l);
-    drawNoteBar (g, l);
-    drawNoteMap (g, l, pulse);
-    drawWriteBlock (g, l);
-    drawLockList (g, l);
-    drawInspector (g, l);
-    drawStatusToast (g, l);
+
+    // Note bar and the note selector's inset.
+    drawPanelFrame (g, l.noteBar, 7.0f, true, false);
+    const auto inset = l.noteSelector;
+    fillRounded (g, inset.translated (0, 1.3f), 5.5f, times (s.shadow, lightOr (0.34f, 0.12f)));
+    fillVertical (g, inset, 5.0f, mix (s.surfaceRaised, s.surface, lightOr (0.12f, 0.30f)),
+                  mix (s.surfaceRaised, s.shadow, lightOr (0.15f, 0.02f)));
+    strokeRounded (g, inset, 5.0f, times (s.highlightStrong, lightOr (0.58f, 0.82f)), 0.85f);
+    line (g, inset.getX() + 7 * u, inset.getY() + 1.0f, inset.getRight() - 7 * u, inset.getY() + 1.0f,
+          times (s.highlightFaint, lightOr (0.36f, 0.44f)), 0.7f);
+
+    // The note map's block, strip, centre line and octave lines.
+    const auto block = l.noteMap;
+    fillRounded (g, block, 5.0f, times (s.surface, lightOr (0.74f, 0.62f)));
+    strokeRounded (g, block, 5.0f, times (s.highlightStrong, lightOr (0.38f, 0.62f)), 0.7f);
+    drawText (g, "NOTE MAP", l.design (291, 84, 100, 13), 8.8f, true, at (materials.control.valueTextFaint, 0xc7),
+              juce::Justification::centredLeft);
+    const auto strip = l.noteStrip();
+    fillRounded (g, strip, 2.0f, times (s.surfaceRaised, lightOr (0.34f, 0.24f)));
+    strokeRounded (g, strip, 2.0f, times (s.highlightStrong, lightOr (0.20f, 0.32f)), 0.55f);
+    if (strip.getWidth() > 2.0f * u)
+    {
+        g.setColour (times (s.textPrimary, lightOr (0.09f, 0.07f)));
+        g.fillRect (strip.getX() + u, std::round (strip.getCentreY()), strip.getWidth() - 2.0f * u, 1.0f);
+    }
+    const auto cell = strip.getWidth() / 128.0f;
+    g.setColour (times (s.textPrimary, lightOr (0.042f, 0.032f)));
+    for (int n = 0; n < 128; n += 12)
+        g.fillRect (std::round (strip.getX() + (float)n * cell), strip.getY() + 3 * u, 1.0f, strip.getHeight() - 6 * u);
+
+    // The two cards, the list's column band and labels, the inspector's caption.
+    drawPanelFrame (g, l.lockListCard, 7.0f, true, false);
+    const auto band = l.listHeader;
+    fillRounded (g, band.translated (0, 1.0f), 3.5f, times (s.shadow, lightOr (0.28f, 0.10f)));
+    fillVertical (g, band, 3.0f, mix (s.surfaceRaised, s.surface, lightOr (0.10f, 0.22f)),
+                  mix (s.surfaceRaised, s.shadow, lightOr (0.12f, 0.01f)));
+    strokeRounded (g, band, 3.0f, times (s.highlightStrong, lightOr (0.55f, 0.84f)), 0.75f);
+    line (g, band.getX() + 4 * u, band.getY() + 1.0f, band.getRight() - 4 * u, band.getY() + 1.0f,
+          times (s.highlightFaint, lightOr (0.28f, 0.42f)), 0.6f);
+    struct Column
+    {
+        float from, width;
+        const char* label;
+    };
+    const Column columns[] = {
+        {0.0f, 0.43f, "TARGET"}, {0.43f, 0.11f, "MODE"}, {0.54f, 0.17f, "VALUE / \xce\x94"}, {0.71f, 0.15f, "EFFECTIVE"},
+        {0.86f, 0.14f, "STATE"}};
+    for (const auto& column : columns)
+    {
+        const juce::Rectangle<float> labelCell (band.getX() + band.getWidth() * column.from, band.getY(),
+                                                band.getWidth() * column.width, band.getHeight());
+        drawText (g, juce::String::fromUTF8 (column.label), labelCell.reduced (10 * u, 0), 9.2f, true,
+                  at (materials.control.valueTextFaint, 0xc7),
+                  column.from == 0.0f ? juce::Justification::centredLeft : juce::Justification::centred);
+    }
+    drawPanelFrame (g, l.inspectorCard, 7.0f, true, false);
+    drawText (g, "SELECTED LOCK", l.design (835, 187, 150, 16), 9.0f, true, at (materials.control.valueTextFaint, 0xc2),
+              juce::Justification::centredLeft);
 }
 
 void KeysealPanel::drawHeader (juce::Graphics& g, const Layout& l) const
@@ -262,18 +426,6 @@ void KeysealPanel::drawHeader (juce::Graphics& g, const Layout& l) const
 
 void KeysealPanel::drawNoteBar (juce::Graphics& g, const Layout& l) const
 {
-    const auto& s = materials.shell;
-    const auto u = l.scale;
-    drawPanelFrame (g, l.noteBar, 7.0f, true, false);
-
-    const auto inset = l.noteSelector;
-    fillRounded (g, inset.translated (0, 1.3f), 5.5f, times (s.shadow, lightOr (0.34f, 0.12f)));
-    fillVertical (g, inset, 5.0f, mix (s.surfaceRaised, s.surface, lightOr (0.12f, 0.30f)),
-                  mix (s.surfaceRaised, s.shadow, lightOr (0.15f, 0.02f)));
-    strokeRounded (g, inset, 5.0f, times (s.highlightStrong, lightOr (0.58f, 0.82f)), 0.85f);
-    line (g, inset.getX() + 7 * u, inset.getY() + 1.0f, inset.getRight() - 7 * u, inset.getY() + 1.0f,
-          times (s.highlightFaint, lightOr (0.36f, 0.44f)), 0.7f);
-
     const bool anyLocked = service.notesWithLocks.any();
     drawChevronButton (g, l.chevron (false), -1, anyLocked);
     drawChevronButton (g, l.chevron (true), 1, anyLocked);
@@ -286,57 +438,44 @@ void KeysealPanel::drawNoteBar (juce::Graphics& g, const Layout& l) const
               juce::Justification::centred);
 }
 
-void KeysealPanel::drawNoteMap (juce::Graphics& g, const Layout& l, float p) const
+void KeysealPanel::drawNoteMap (juce::Graphics& g, const Layout& l) const
 {
-    const auto& s = materials.shell;
     const auto u = l.scale;
-    const auto block = l.noteMap;
-    fillRounded (g, block, 5.0f, times (s.surface, lightOr (0.74f, 0.62f)));
-    strokeRounded (g, block, 5.0f, times (s.highlightStrong, lightOr (0.38f, 0.62f)), 0.7f);
-
-    const auto caption = at (materials.control.valueTextFaint, 0xc7);
-    drawText (g, "NOTE MAP", l.design (291, 84, 100, 13), 8.8f, true, caption, juce::Justification::centredLeft);
     drawText (g, juce::String ((int)service.notesWithLocks.count()) + " / 128 NOTES WITH KEY SEAL",
-              l.design (750, 84, 151, 13), 8.8f, true, caption, juce::Justification::centredRight);
+              l.design (750, 84, 151, 13), 8.8f, true, at (materials.control.valueTextFaint, 0xc7),
+              juce::Justification::centredRight);
 
+    // Notes holding locks; the page note's cell carries its marker instead (drawPulsing).
     const auto strip = l.noteStrip();
-    fillRounded (g, strip, 2.0f, times (s.surfaceRaised, lightOr (0.34f, 0.24f)));
-    strokeRounded (g, strip, 2.0f, times (s.highlightStrong, lightOr (0.20f, 0.32f)), 0.55f);
-    if (strip.getWidth() > 2.0f * u)
-    {
-        g.setColour (times (s.textPrimary, lightOr (0.09f, 0.07f)));
-        g.fillRect (strip.getX() + u, std::round (strip.getCentreY()), strip.getWidth() - 2.0f * u, 1.0f);
-    }
-
     const auto cell = strip.getWidth() / 128.0f;
     const auto bar = juce::jmax (cell - 0.35f, 1.0f);
     const int note = pageNote();
     for (int n = 0; n < 128; ++n)
     {
+        if (n == note || !service.notesWithLocks.test ((size_t)n))
+            continue;
         const auto x = strip.getX() + (float)n * cell;
-        if (n % 12 == 0)
-        {
-            g.setColour (times (s.textPrimary, lightOr (0.042f, 0.032f)));
-            g.fillRect (std::round (x), strip.getY() + 3 * u, 1.0f, strip.getHeight() - 6 * u);
-        }
-        if (n == note)
-        {
-            const auto c = mix (juce::Colour (kSealAmberHot), s.highlightFaint, lightOr (0.06f + 0.07f * p, 0.02f + 0.03f * p));
-            fillRounded (g, {x - 1.8f * u, strip.getY() - 2.6f * u, bar + 3.6f * u, strip.getHeight() + 5.2f * u}, 1.8f * u,
-                         c.withAlpha (lightOr (0.06f + 0.19f * p, 0.04f + 0.10f * p)));
-            const juce::Rectangle<float> core (x - 0.7f * u, strip.getY() - 1.1f * u, bar + 1.4f * u,
-                                               strip.getHeight() + 2.2f * u);
-            fillRounded (g, core, 1.2f * u, c.withAlpha (lightOr (0.86f + 0.14f * p, 0.88f + 0.10f * p)));
-            g.setColour (times (s.highlightFaint, lightOr (0.22f, 0.30f)));
-            g.drawRoundedRectangle (core.reduced (0.35f * u), u, 0.55f * u);
-        }
-        else if (service.notesWithLocks.test ((size_t)n))
-        {
-            const juce::Rectangle<float> occupied (x, strip.getY() + 0.24f * strip.getHeight(), bar, 0.56f * strip.getHeight());
-            fillRounded (g, occupied.expanded (u, 1.4f * u), 1.2f * u, at (kSealCyan, light() ? 0x14 : 0x1f));
-            fillRounded (g, occupied, 0.8f * u, at (kSealCyan, 0xd1));
-        }
+        const juce::Rectangle<float> occupied (x, strip.getY() + 0.24f * strip.getHeight(), bar, 0.56f * strip.getHeight());
+        fillRounded (g, occupied.expanded (u, 1.4f * u), 1.2f * u, at (kSealCyan, light() ? 0x14 : 0x1f));
+        fillRounded (g, occupied, 0.8f * u, at (kSealCyan, 0xd1));
     }
+}
+
+void KeysealPanel::drawNoteMarker (juce::Graphics& g, const Layout& l, float p) const
+{
+    const auto& s = materials.shell;
+    const auto u = l.scale;
+    const auto strip = l.noteStrip();
+    const auto cell = strip.getWidth() / 128.0f;
+    const auto bar = juce::jmax (cell - 0.35f, 1.0f);
+    const auto x = strip.getX() + (float)pageNote() * cell;
+    const auto c = mix (juce::Colour (kSealAmberHot), s.highlightFaint, lightOr (0.06f + 0.07f * p, 0.02f + 0.03f * p));
+    fillRounded (g, {x - 1.8f * u, strip.getY() - 2.6f * u, bar + 3.6f * u, strip.getHeight() + 5.2f * u}, 1.8f * u,
+                 c.withAlpha (lightOr (0.06f + 0.19f * p, 0.04f + 0.10f * p)));
+    const juce::Rectangle<float> core (x - 0.7f * u, strip.getY() - 1.1f * u, bar + 1.4f * u, strip.getHeight() + 2.2f * u);
+    fillRounded (g, core, 1.2f * u, c.withAlpha (lightOr (0.86f + 0.14f * p, 0.88f + 0.10f * p)));
+    g.setColour (times (s.highlightFaint, lightOr (0.22f, 0.30f)));
+    g.drawRoundedRectangle (core.reduced (0.35f * u), u, 0.55f * u);
 }
 
 void KeysealPanel::drawWriteBlock (juce::Graphics& g, const Layout& l) const
@@ -373,37 +512,11 @@ void KeysealPanel::drawLockList (juce::Graphics& g, const Layout& l) const
     const auto& s = materials.shell;
     const auto& c = materials.control;
     const auto u = l.scale;
-    drawPanelFrame (g, l.lockListCard, 7.0f, true, false);
-
     const int count = (int)locks.size();
     drawText (g, selectedNoteName() + " DIFFERENCES", l.design (29, 185, 280, 23), 15.2f, true, at (c.valueText, 0xf5),
               juce::Justification::centredLeft);
     drawText (g, juce::String (count) + " STORED LOCK" + (count == 1 ? "" : "S"), l.design (600, 187, 185, 18), 9.2f, true,
               at (c.valueTextFaint, 0xbd), juce::Justification::centredRight);
-
-    const auto band = l.listHeader;
-    fillRounded (g, band.translated (0, 1.0f), 3.5f, times (s.shadow, lightOr (0.28f, 0.10f)));
-    fillVertical (g, band, 3.0f, mix (s.surfaceRaised, s.surface, lightOr (0.10f, 0.22f)),
-                  mix (s.surfaceRaised, s.shadow, lightOr (0.12f, 0.01f)));
-    strokeRounded (g, band, 3.0f, times (s.highlightStrong, lightOr (0.55f, 0.84f)), 0.75f);
-    line (g, band.getX() + 4 * u, band.getY() + 1.0f, band.getRight() - 4 * u, band.getY() + 1.0f,
-          times (s.highlightFaint, lightOr (0.28f, 0.42f)), 0.6f);
-    struct Column
-    {
-        float from, width;
-        const char* label;
-    };
-    const Column columns[] = {
-        {0.0f, 0.43f, "TARGET"}, {0.43f, 0.11f, "MODE"}, {0.54f, 0.17f, "VALUE / \xce\x94"}, {0.71f, 0.15f, "EFFECTIVE"},
-        {0.86f, 0.14f, "STATE"}};
-    for (const auto& column : columns)
-    {
-        const juce::Rectangle<float> cell (band.getX() + band.getWidth() * column.from, band.getY(),
-                                           band.getWidth() * column.width, band.getHeight());
-        drawText (g, juce::String::fromUTF8 (column.label), cell.reduced (10 * u, 0), 9.2f, true,
-                  at (c.valueTextFaint, 0xc7),
-                  column.from == 0.0f ? juce::Justification::centredLeft : juce::Justification::centred);
-    }
 
     if (count == 0)
     {
@@ -423,9 +536,8 @@ void KeysealPanel::drawLockList (juce::Graphics& g, const Layout& l) const
     }
     else if (listScroll < count)
     {
-        const auto pulse = 0.5f + 0.5f * std::sin (0.002f * (float)(juce::Time::getMillisecondCounter() % 3141593u));
         for (int i = 0; i < visibleRows && listScroll + i < count; ++i)
-            drawLockRow (g, l, locks[(size_t)(listScroll + i)], l.row (i), pulse);
+            drawLockRow (g, l, locks[(size_t)(listScroll + i)], l.row (i));
     }
 
     drawButton (g, l.actionButton (0), "+ ADD LOCK", count < maxLocks, true, false);
@@ -445,7 +557,7 @@ void KeysealPanel::drawLockList (juce::Graphics& g, const Layout& l) const
 }
 
 void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE::KeySeal::LockInfo& lock,
-                                juce::Rectangle<float> row, float p) const
+                                juce::Rectangle<float> row) const
 {
     const auto& s = materials.shell;
     const auto& c = materials.control;
@@ -528,23 +640,11 @@ void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE
     // State.
     const auto stateColumn = column (0.86f, 0.14f);
     const auto state = juce::Colour (d == nullptr ? kSealRed : eligible ? kSealGreen : kSealAmber);
-    const auto dot = juce::Rectangle<float> (7 * u, 7 * u)
-                         .withPosition (stateColumn.getX() + 11 * u, row.getCentreY() - 3.5f * u);
-    const auto halo = dot.expanded (3 * u);
-    if (eligible)
+    if (!eligible) // an eligible row's dot pulses (drawEligibleDot)
     {
-        const auto pulsed = mix (state, s.highlightFaint, lightOr (0.06f + 0.08f * p, 0.02f + 0.035f * p));
-        g.setColour (pulsed.withAlpha (lightOr (0.075f + 0.215f * p, 0.045f + 0.135f * p)));
-        g.fillEllipse (halo);
-        g.setColour (pulsed.withAlpha (lightOr (0.84f + 0.15f * p, 0.80f + 0.20f * p)));
-        g.fillEllipse (dot);
-        g.setColour (at (mix (state, c.valueText, lightOr (0.28f, 0.12f)), 0xfc));
-        g.fillEllipse (juce::Rectangle<float> (2.7f * u, 2.7f * u).withCentre (dot.getCentre()));
-    }
-    else
-    {
+        const auto dot = stateDotOf (l, row);
         g.setColour (at (state, light() ? 0x12 : 0x1c));
-        g.fillEllipse (halo);
+        g.fillEllipse (dot.expanded (3 * u));
         g.setColour (at (state, d != nullptr ? 0xad : 0xc7));
         g.fillEllipse (dot);
     }
@@ -558,6 +658,27 @@ void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE
     g.setColour (at (c.valueTextFaint, 0x94));
     for (int k = -1; k <= 1; ++k)
         g.fillEllipse (row.getRight() - 10 * u, row.getCentreY() + (float)k * 5 * u - u, 2 * u, 2 * u);
+}
+
+juce::Rectangle<float> KeysealPanel::stateDotOf (const Layout& l, juce::Rectangle<float> row)
+{
+    const auto u = l.scale;
+    return juce::Rectangle<float> (7 * u, 7 * u)
+        .withPosition (row.getX() + row.getWidth() * 0.86f + 11 * u, row.getCentreY() - 3.5f * u);
+}
+
+void KeysealPanel::drawEligibleDot (juce::Graphics& g, const Layout& l, juce::Rectangle<float> row, float p) const
+{
+    const auto u = l.scale;
+    const auto state = juce::Colour (kSealGreen);
+    const auto dot = stateDotOf (l, row);
+    const auto pulsed = mix (state, materials.shell.highlightFaint, lightOr (0.06f + 0.08f * p, 0.02f + 0.035f * p));
+    g.setColour (pulsed.withAlpha (lightOr (0.075f + 0.215f * p, 0.045f + 0.135f * p)));
+    g.fillEllipse (dot.expanded (3 * u));
+    g.setColour (pulsed.withAlpha (lightOr (0.84f + 0.15f * p, 0.80f + 0.20f * p)));
+    g.fillEllipse (dot);
+    g.setColour (at (mix (state, materials.control.valueText, lightOr (0.28f, 0.12f)), 0xfc));
+    g.fillEllipse (juce::Rectangle<float> (2.7f * u, 2.7f * u).withCentre (dot.getCentre()));
 }
 
 void KeysealPanel::drawStatusToast (juce::Graphics& g, const Layout& l) const

@@ -13,13 +13,13 @@ protected:
     orlune::test::ui::RecordedText drawnText()
     {
         return orlune::test::ui::recordText (page().getWidth(), page().getHeight(),
-                                             [this] (juce::Graphics& g) { page().paint (g); });
+                                             [this] (juce::Graphics& g) { page().paintUncached (g); });
     }
 
     std::vector<orlune::test::ui::RecordedFill> drawnFills()
     {
         return orlune::test::ui::recordFills (page().getWidth(), page().getHeight(),
-                                              [this] (juce::Graphics& g) { page().paint (g); });
+                                              [this] (juce::Graphics& g) { page().paintUncached (g); });
     }
 
     static bool hasFill (const std::vector<orlune::test::ui::RecordedFill>& fills, juce::Colour colour)
@@ -53,10 +53,10 @@ TEST_F (KeysealPageDrawing, TheNoteBarListAndInspectorShowTheNotesLocks)
     lockFourKinds();
     const auto text = drawnText();
     for (const auto& wanted : {juce::String ("KEY SEAL"), juce::String ("PER-NOTE SOUND STATES"),
+                               juce::String::fromUTF8 ("VALUE / \xe2\x88\x86"), juce::String ("SELECTED LOCK"),
                                "4 / 16 LOCKS " + dot + " MIDI 60", juce::String ("C4"), juce::String ("C4 DIFFERENCES"),
                                juce::String ("4 STORED LOCKS"), juce::String ("1 / 128 NOTES WITH KEY SEAL"),
-                               juce::String ("+12.5%"), juce::String::fromUTF8 ("RETIRED_TARGET ABS LEGACY \xe2\x80\x94 LEGACY"),
-                               juce::String::fromUTF8 ("VALUE / \xe2\x88\x86"), juce::String ("Arm, then touch a ORLUNE control"),
+                               juce::String ("+12.5%"), juce::String::fromUTF8 ("RETIRED_TARGET ABS LEGACY \xe2\x80\x94 LEGACY"), juce::String ("Arm, then touch a ORLUNE control"),
                                juce::String ("REL follows parent changes."),
                                "ACTIVE " + dot + " SOUNDING HERE " + dot + juce::String::fromUTF8 (" \xe2\x88\x86 +12.5%"),
                                juce::String ("JUMP TO CONTROL"), juce::String ("REMOVE LOCK"), juce::String ("+ ADD LOCK"),
@@ -68,9 +68,9 @@ TEST_F (KeysealPageDrawing, TheNoteBarListAndInspectorShowTheNotesLocks)
     EXPECT_FALSE (text.contains ("NO LOCK SELECTED"));
 
     // The legacy row's name is dimmer than a known target's; RELATIVE is the active segment.
-    const auto& control = page().materials.control;
-    EXPECT_EQ (text.find ("RETIRED_TARGET")->colour, control.valueText.withAlpha ((juce::uint8)0xad));
-    EXPECT_EQ (text.find ("Osc 1 Level")->colour, control.valueText.withAlpha ((juce::uint8)0xf0));
+    const auto& ink = page().materials.control;
+    EXPECT_EQ (text.find ("RETIRED_TARGET")->colour, ink.valueText.withAlpha ((juce::uint8)0xad));
+    EXPECT_EQ (text.find ("Osc 1 Level")->colour, ink.valueText.withAlpha ((juce::uint8)0xf0));
     EXPECT_EQ (text.find ("RELATIVE")->colour, juce::Colour (Page::kSealAmberHot).withAlpha ((juce::uint8)0xf0));
 
     // One lock: no plural.
@@ -94,8 +94,8 @@ TEST_F (KeysealPageDrawing, AnEmptyNoteShowsItsEmptyStatesAndNoInspectorButtons)
         EXPECT_FALSE (text.contains (absent)) << absent;
 
     // CLEAR NOTE is drawn disabled, ADD LOCK enabled.
-    const auto& control = page().materials.control;
-    EXPECT_EQ (text.find ("CLEAR NOTE")->colour, control.valueTextFaint.withAlpha ((juce::uint8)0x75));
+    const auto& ink = page().materials.control;
+    EXPECT_EQ (text.find ("CLEAR NOTE")->colour, ink.valueTextFaint.withAlpha ((juce::uint8)0x75));
     EXPECT_EQ (text.find ("+ ADD LOCK")->colour, juce::Colour (Page::kSealAmberHot).withAlpha ((juce::uint8)0xf0));
 }
 
@@ -172,6 +172,40 @@ TEST_F (KeysealPageDrawing, TheInspectorShowsLegacyAndDiscreteLocks)
     EXPECT_FALSE (text.contains (juce::String::fromUTF8 ("\xe2\x88\x86 +")));
     EXPECT_TRUE (text.contains ("LOCAL"));
     EXPECT_TRUE (text.contains ("PARENT"));
+}
+
+TEST_F (KeysealPageDrawing, TheKeptLayersShowWhatTheDrawingDraws)
+{
+    lockFourKinds();
+    const auto direct = [this]
+    {
+        juce::Image image (juce::Image::ARGB, page().getWidth(), page().getHeight(), true);
+        juce::Graphics g (image);
+        page().paintUncached (g);
+        return image;
+    };
+    // The list's target to effective columns and the inspector's header and segments: no pulsing marks there.
+    const juce::Rectangle<int> areas[] = {{29, 253, 620, 359}, {835, 200, 347, 110}, {82, 86, 128, 60}};
+    const auto largestDifference = [&] (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+        for (const auto& area : areas)
+            for (int y = area.getY(); y < area.getBottom(); y += 2)
+                for (int x = area.getX(); x < area.getRight(); x += 2)
+                    largest = juce::jmax (largest, orlune::test::ui::colourDistance (a.getPixelAt (x, y), b.getPixelAt (x, y)));
+        return largest;
+    };
+
+    const auto first = orlune::test::ui::paintToImage (page());
+    EXPECT_LE (largestDifference (first, direct()), 6);
+
+    // A lock written and a row selected: the next paint shows both.
+    ASSERT_TRUE (controller().setLock (60, target ("OSC1_LEVEL"), Mode::Relative, -0.5f));
+    showLocks();
+    selectLock ("FILTER1_CUTOFF");
+    const auto second = orlune::test::ui::paintToImage (page());
+    EXPECT_GT (largestDifference (first, second), 60);
+    EXPECT_LE (largestDifference (second, direct()), 6);
 }
 
 TEST_F (KeysealPageDrawing, GalleryOfThePageInTwoThemes)
