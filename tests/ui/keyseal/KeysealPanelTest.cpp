@@ -352,6 +352,21 @@ TEST_F (KeysealPageTest, HidingThePageMidDragKeepsTheDragAsOneStep)
     EXPECT_FALSE (page().isTimerRunning());
 }
 
+TEST_F (KeysealPageTest, ClosingTheEditorMidDragKeepsTheDragAsOneStep)
+{
+    lockTargets (60, {"OSC1_LEVEL"});
+    const auto before = soundKey();
+    const auto start = at (1009, 414);
+    press (start);
+    page().mouseDrag (orlune::test::ui::dragEventAt (page(), start.translated (0, -20), start, {}));
+    page().mouseDrag (orlune::test::ui::dragEventAt (page(), start.translated (0, -40), start, {}));
+    const auto written = storedValue (60, "OSC1_LEVEL");
+    editor.reset();
+    EXPECT_EQ (controller().getGestureDepth(), 0);
+    EXPECT_EQ (newestStep(), before);
+    EXPECT_FLOAT_EQ (storedValue (60, "OSC1_LEVEL"), written);
+}
+
 TEST_F (KeysealPageTest, TheTargetPickerListsTheRegistryByGroup)
 {
     lockTargets (60, {"OSC1_LEVEL"});
