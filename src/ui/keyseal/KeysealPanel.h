@@ -226,6 +226,8 @@ private:
     void closeUndoBracket();
     void cancelUndoBracket();
     void showNotice (const juce::String& text);
+    // After a paste or clear: caches relisted, the first row selected, the notice shown.
+    void wholeNoteReplaced (const juce::String& notice);
     void handOverNote (int note);
     void scrollSelectionIntoView();
     void repaintHover (Hit now);
@@ -238,6 +240,14 @@ private:
     void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float units, bool bold,
                    juce::Colour colour, juce::Justification justification, int fittedLines = 0) const;
     void drawPanelFrame (juce::Graphics& g, juce::Rectangle<float> area, float radius, bool raised, bool accent) const;
+    // A sunken band: drop shadow, vertical gradient, outline and top highlight, each factor
+    // given as {dark, light}.
+    struct InsetLook
+    {
+        float radius, shadowDrop, shadow[2], topMix[2], bottomMix[2], outline[2], outlineWidth, highlightInset,
+            highlight[2], highlightWidth;
+    };
+    void drawInset (juce::Graphics& g, juce::Rectangle<float> area, const InsetLook& look) const;
     void drawSegment (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool active,
                       bool enabled) const;
     void drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,

@@ -469,10 +469,7 @@ void KeysealPanel::pasteNote()
         showOperationError ("PASTE NOTE", error);
         return;
     }
-    service.refreshCaches (true);
-    selectedTargetId.clear();
-    refreshFromController (true);
-    showNotice ("NOTE PASTED");
+    wholeNoteReplaced ("NOTE PASTED");
 }
 
 void KeysealPanel::clearNote()
@@ -483,11 +480,16 @@ void KeysealPanel::clearNote()
         showOperationError ("CLEAR NOTE", error);
         return;
     }
+    listScroll = 0;
+    wholeNoteReplaced ("NOTE CLEARED");
+}
+
+void KeysealPanel::wholeNoteReplaced (const juce::String& notice)
+{
     service.refreshCaches (true);
     selectedTargetId.clear();
-    listScroll = 0;
     refreshFromController (true);
-    showNotice ("NOTE CLEARED");
+    showNotice (notice);
 }
 
 //==============================================================================

@@ -108,6 +108,19 @@ void KeysealPanel::drawPanelFrame (juce::Graphics& g, juce::Rectangle<float> are
                        0.7f);
 }
 
+void KeysealPanel::drawInset (juce::Graphics& g, juce::Rectangle<float> area, const InsetLook& look) const
+{
+    const auto& s = materials.shell;
+    const auto pick = [this] (const float (&pair)[2]) { return lightOr (pair[0], pair[1]); };
+    const auto inset = look.highlightInset * computeLayout().scale;
+    fillRounded (g, area.translated (0, look.shadowDrop), look.radius + 0.5f, times (s.shadow, pick (look.shadow)));
+    fillVertical (g, area, look.radius, mix (s.surfaceRaised, s.surface, pick (look.topMix)),
+                  mix (s.surfaceRaised, s.shadow, pick (look.bottomMix)));
+    strokeRounded (g, area, look.radius, times (s.highlightStrong, pick (look.outline)), look.outlineWidth);
+    line (g, area.getX() + inset, area.getY() + 1.0f, area.getRight() - inset, area.getY() + 1.0f,
+          times (s.highlightFaint, pick (look.highlight)), look.highlightWidth);
+}
+
 void KeysealPanel::drawSegment (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool active,
                                 bool enabled) const
 {
@@ -322,13 +335,8 @@ void KeysealPanel::drawStaticLayer (juce::Graphics& g, const Layout& l) const
 
     // Note bar and the note selector's inset.
     drawPanelFrame (g, l.noteBar, 7.0f, true, false);
-    const auto inset = l.noteSelector;
-    fillRounded (g, inset.translated (0, 1.3f), 5.5f, times (s.shadow, lightOr (0.34f, 0.12f)));
-    fillVertical (g, inset, 5.0f, mix (s.surfaceRaised, s.surface, lightOr (0.12f, 0.30f)),
-                  mix (s.surfaceRaised, s.shadow, lightOr (0.15f, 0.02f)));
-    strokeRounded (g, inset, 5.0f, times (s.highlightStrong, lightOr (0.58f, 0.82f)), 0.85f);
-    line (g, inset.getX() + 7 * u, inset.getY() + 1.0f, inset.getRight() - 7 * u, inset.getY() + 1.0f,
-          times (s.highlightFaint, lightOr (0.36f, 0.44f)), 0.7f);
+    drawInset (g, l.noteSelector, {5.0f, 1.3f, {0.34f, 0.12f}, {0.12f, 0.30f}, {0.15f, 0.02f}, {0.58f, 0.82f}, 0.85f, 7.0f,
+                                   {0.36f, 0.44f}, 0.7f});
 
     // The note map's block, strip, centre line and octave lines.
     const auto block = l.noteMap;
@@ -352,12 +360,8 @@ void KeysealPanel::drawStaticLayer (juce::Graphics& g, const Layout& l) const
     // The two cards, the list's column band and labels, the inspector's caption.
     drawPanelFrame (g, l.lockListCard, 7.0f, true, false);
     const auto band = l.listHeader;
-    fillRounded (g, band.translated (0, 1.0f), 3.5f, times (s.shadow, lightOr (0.28f, 0.10f)));
-    fillVertical (g, band, 3.0f, mix (s.surfaceRaised, s.surface, lightOr (0.10f, 0.22f)),
-                  mix (s.surfaceRaised, s.shadow, lightOr (0.12f, 0.01f)));
-    strokeRounded (g, band, 3.0f, times (s.highlightStrong, lightOr (0.55f, 0.84f)), 0.75f);
-    line (g, band.getX() + 4 * u, band.getY() + 1.0f, band.getRight() - 4 * u, band.getY() + 1.0f,
-          times (s.highlightFaint, lightOr (0.28f, 0.42f)), 0.6f);
+    drawInset (g, band, {3.0f, 1.0f, {0.28f, 0.10f}, {0.10f, 0.22f}, {0.12f, 0.01f}, {0.55f, 0.84f}, 0.75f, 4.0f,
+                         {0.28f, 0.42f}, 0.6f});
     struct Column
     {
         float from, width;
