@@ -324,9 +324,10 @@ void AdvancedEnvelopePanel::reloadFromState()
             lastWrittenEnvIndex = -1;
             lastWrittenMsegJson = {};
         }
+        // The echo of the panel's own edit keeps the editor and its local undo as they are.
         // The processor also announces changes that leave the shapes alone (a play-mode
-        // switch, this panel's own writes): the timer deals with play-mode changes then.
-        if (value == lastSyncedMsegJson)
+        // switch, the panel's own swap): the timer deals with play-mode changes then.
+        if (echo || value == lastSyncedMsegJson)
             return;
 
         const float q = rawValue (apvts, params.playModeId);
@@ -334,24 +335,21 @@ void AdvancedEnvelopePanel::reloadFromState()
         playModeValueFresh = true;
         const bool wantLfo = q >= 0.5f;
 
-        const auto shape = ORLUNE::MsegUtils::extract (value, wantLfo);
+        // Someone else's change (a restore, undo or redo) replaces both halves; a single shape
+        // (an older state) is the envelope's and brings no LFO shape.
+        const auto envelope = ORLUNE::MsegUtils::extract (value, false);
+        const auto lfoShape = ORLUNE::MsegUtils::extract (value, true);
+        const bool single = envelope == lfoShape;
+        const auto& shape = wantLfo ? lfoShape : envelope;
         if (shape.isNotEmpty() && display->loadFromJsonString (shape))
         {
             lastSyncedMsegJson = value;
             auto& state = envShapeStates[index];
-            auto& own = wantLfo ? state.lfoShape : state.envShape;
-            auto& ownKnown = wantLfo ? state.lfoShapeKnown : state.envShapeKnown;
-            auto& other = wantLfo ? state.envShape : state.lfoShape;
-            auto& otherKnown = wantLfo ? state.envShapeKnown : state.lfoShapeKnown;
-            own = shape;
-            ownKnown = true;
-            if (!otherKnown || other.isEmpty())
-            {
-                other = ORLUNE::MsegUtils::extract (value, !wantLfo);
-                otherKnown = other.isNotEmpty();
-            }
-            if (!echo)
-                display->clearLocalUndoHistory();
+            state.envShape = envelope;
+            state.envShapeKnown = envelope.isNotEmpty();
+            state.lfoShape = single && !wantLfo ? juce::String() : lfoShape;
+            state.lfoShapeKnown = state.lfoShape.isNotEmpty();
+            display->clearLocalUndoHistory();
             return;
         }
         lastSyncedMsegJson = value;

@@ -21,8 +21,8 @@
 
 namespace
 {
-// The editor's six envelope panels with their timers stopped and their change listening off:
-// each test runs its panels' ticks and delivers the processor's messages by hand. Every test
+// The editor's six envelope panels with their timers stopped: each test runs its panels' ticks
+// and delivers the processor's change messages by hand. Every test
 // starts from the parameter defaults and the shapes a new sound has.
 class AdvancedEnvelopePanelTest : public OpenEditorTestFixture
 {
@@ -38,12 +38,11 @@ protected:
 
     void SetUp() override
     {
+        // An earlier test's undo records nothing until its notifications ran.
+        orlune::test::pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); });
         OpenEditorTestFixture::SetUp();
         for (auto* panel : editorPanels())
-        {
             panel->stopTimer();
-            processor->removeChangeListener (panel);
-        }
         auto& tree = processor->getValueTreeState();
         for (const char* prefix : {"AMP", "FILTER", "MOD1", "MOD2"})
         {
@@ -308,13 +307,15 @@ TEST_F (AdvancedEnvelopePanelTest, AnEditsEchoKeepsLocalUndoWhileUndoAndRestores
     EXPECT_FALSE (filter.display->undoStack.empty()) << "the panel's own edit";
 
     processor->performUndo();
-    processor->dispatchPendingMessages();
-    EXPECT_TRUE (filter.display->undoStack.empty()) << "undo";
+    // The undo's notifications finish on the message loop, and its change message follows.
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&filter] { return filter.display->undoStack.empty(); })) << "undo";
     EXPECT_EQ (filter.display->pointsToJson(), asEditorWritesIt (newSoundShapes[1]));
 
     filter.display->pushUndoState();
     const auto loaded = envelopeShape (0.6);
-    processor->getValueTreeState().state.setProperty (propertyName (1), ORLUNE::MsegUtils::pack (loaded, loaded), nullptr);
+    const auto loadedLfo = envelopeShape (0.8);
+    processor->getValueTreeState().state.setProperty (propertyName (1), ORLUNE::MsegUtils::pack (loaded, loadedLfo),
+                                                      nullptr);
     processor->dispatchPendingMessages();
     EXPECT_TRUE (filter.display->undoStack.empty()) << "another sound";
     EXPECT_EQ (filter.display->pointsToJson(), loaded);
@@ -328,7 +329,7 @@ TEST_F (AdvancedEnvelopePanelTest, AnEditsEchoKeepsLocalUndoWhileUndoAndRestores
     setParameter ("FILTER_MSEG_PLAY_MODE", 2.0f);
     processor->dispatchPendingMessages();
     filter.timerCallback();
-    EXPECT_EQ (filter.display->pointsToJson(), loaded) << "the LFO half the sound brought";
+    EXPECT_EQ (filter.display->pointsToJson(), loadedLfo) << "the LFO half the sound brought";
     editShape (filter, envelopeShape (0.75));
     EXPECT_EQ (asEditorWritesIt (ORLUNE::MsegUtils::extract (property (1), false)), edited);
     EXPECT_EQ (asEditorWritesIt (ORLUNE::MsegUtils::extract (property (1), true)), envelopeShape (0.75));
