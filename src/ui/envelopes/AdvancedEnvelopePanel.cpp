@@ -345,6 +345,8 @@ void AdvancedEnvelopePanel::initFullControls()
 
     lfoLabel.setText ("LFO", juce::dontSendNotification);
     lfoLabel.setJustificationType (juce::Justification::centred);
+    lfoLabel.setFont (juce::Font (12.0f, juce::Font::bold));
+    lfoLabel.setBorderSize (juce::BorderSize<int> (0));
     lfoLabel.setColour (juce::Label::textColourId, c5);
     lfoLabel.setAlpha (0.6f);
     addAndMakeVisible (lfoLabel);
