@@ -11,6 +11,7 @@
 #include "ui/panels/ModSourceComponent.h"
 #include "ui/panels/ModulatableKnob.h"
 
+#include <array>
 #include <vector>
 
 namespace
@@ -33,6 +34,22 @@ void place (juce::Component* component, int x, int y, int w, int h)
 {
     if (component != nullptr)
         component->setBounds (x, y, nonNegative (w), nonNegative (h));
+}
+
+// The seven DAHDSR columns across `width`: six of width / 7 as far as they fit, the curve's
+// taking the rest.
+std::array<int, 7> dahdsrColumns (int width)
+{
+    std::array<int, 7> columns{};
+    const int k = width / 7;
+    int used = 0;
+    for (size_t i = 0; i < columns.size(); ++i)
+    {
+        const int remaining = nonNegative (width - used);
+        columns[i] = i < 6 ? juce::jmin (remaining, k) : remaining;
+        used += columns[i];
+    }
+    return columns;
 }
 
 // A size x size box centred in the slice starting at x of width s.
@@ -106,24 +123,22 @@ void AdvancedEnvelopePanel::layoutCompact()
     {
         const int cw = dahdsrControls.getWidth();
         const int ch = dahdsrControls.getHeight();
-        const int k = cw / 7;
         const int L = showControlLabels ? juce::jmin (ch, 12) : 0;
         const int T = showControlLabels ? L + 3 : 3;
         const int A = ch - L;
         juce::Label* const captions[] = {&dahdsrLabels[0], &dahdsrLabels[1], &dahdsrLabels[2], &dahdsrLabels[3],
                                          &dahdsrLabels[4], &dahdsrLabels[5], &curveLabel};
         ModulatableKnob* const knobs[] = {delayKnob, attackKnob, holdKnob, decayKnob, sustainKnob, releaseKnob, curveKnob};
+        const auto columns = dahdsrColumns (cw);
         int x = 0;
-        for (int i = 0; i < 7; ++i)
+        for (size_t i = 0; i < columns.size(); ++i)
         {
-            const int remaining = nonNegative (cw - x);
-            const int column = i < 6 ? juce::jmin (remaining, k) : remaining;
             if (showControlLabels)
-                place (captions[i], x, 0, column, L);
+                place (captions[i], x, 0, columns[i], L);
             else
                 captions[i]->setBounds ({});
-            place (knobs[i], x + 3, T, column - 6, A - 6);
-            x += column;
+            place (knobs[i], x + 3, T, columns[i] - 6, A - 6);
+            x += columns[i];
         }
     }
 
@@ -226,18 +241,16 @@ void AdvancedEnvelopePanel::layoutFull()
         const int innerW = nonNegative (dahdsrControls.getWidth() - 4);
         const int innerH = nonNegative (dahdsrControls.getHeight() - 4);
         const int L = juce::jmin (innerH, 15);
-        const int k = innerW / 7;
         juce::Label* const captions[] = {&dahdsrLabels[0], &dahdsrLabels[1], &dahdsrLabels[2], &dahdsrLabels[3],
                                          &dahdsrLabels[4], &dahdsrLabels[5], &curveLabel};
         ModulatableKnob* const knobs[] = {delayKnob, attackKnob, holdKnob, decayKnob, sustainKnob, releaseKnob, curveKnob};
-        int cx = 0;
-        for (int i = 0; i < 7; ++i)
+        const auto columns = dahdsrColumns (innerW);
+        int x = 0;
+        for (size_t i = 0; i < columns.size(); ++i)
         {
-            const int remaining = nonNegative (innerW - cx);
-            const int column = i < 6 ? juce::jmin (remaining, k) : remaining;
-            place (captions[i], 2 + cx, 2, column, L);
-            place (knobs[i], cx + 4, L + 4, column - 4, innerH - L - 4);
-            cx += column;
+            place (captions[i], 2 + x, 2, columns[i], L);
+            place (knobs[i], x + 4, L + 4, columns[i] - 4, innerH - L - 4);
+            x += columns[i];
         }
     }
 
