@@ -73,7 +73,8 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
         s.y = starDistribution (starRandom);
         s.depth = 0.2f + 0.8f * starDistribution (starRandom);
         s.brightness = 0.14f + 0.22f * starDistribution (starRandom);
-        stars.push_back (s);
+        s.outline = starOutline (s);
+        stars.push_back (std::move (s));
     }
 
     ready = true;
