@@ -11,6 +11,7 @@
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
@@ -240,14 +241,12 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
 {
     if (synthPanel != nullptr)
     {
-        setDeltaTimersRunning (*synthPanel, false);
+        setSynthPageAnimationsRunning (false);
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
             oscillator->stopTimer();
             ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator->oscillatorNumber(), oscillator.get(),
                                                        false);
-            if (oscillator->orreryHost != nullptr)
-                oscillator->orreryHost->setRuntimeEnabled (false);
         }
     }
     if (livingMatrixPanel != nullptr)
@@ -260,6 +259,29 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
         keyboard->stopTimer();
 }
 
+void MirewhelpAudioProcessorEditor::setSynthPageAnimationsRunning (bool running)
+{
+    if (synthPanel == nullptr)
+        return;
+    setDeltaTimersRunning (*synthPanel, running);
+    for (auto& oscillator : synthPanel->oscillatorPanels)
+    {
+        if (oscillator->orreryHost != nullptr)
+            oscillator->orreryHost->setRuntimeEnabled (running);
+        // The strip's timer stops itself again on its first idle tick.
+        if (running)
+            oscillator->unisonModeStrip.startTimer (OscillatorPanel::UnisonModeStrip::tickMs);
+        else
+            oscillator->unisonModeStrip.stopTimer();
+        if (oscillator->advancedOverlay == nullptr)
+            continue;
+        if (running)
+            oscillator->advancedOverlay->startTimerHz (oscillator->advancedOverlay->frameRateHz);
+        else
+            oscillator->advancedOverlay->stopTimer();
+    }
+}
+
 void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
 {
     // Every timer the page stopped runs again, showing or not: the oscillator panels' timer is
@@ -267,13 +289,9 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
     // its rows keep their pictures current while hidden.
     if (synthPanel != nullptr)
     {
-        setDeltaTimersRunning (*synthPanel, true);
+        setSynthPageAnimationsRunning (true);
         for (auto& oscillator : synthPanel->oscillatorPanels)
-        {
-            if (oscillator->orreryHost != nullptr)
-                oscillator->orreryHost->setRuntimeEnabled (true);
             oscillator->startTimer (OscillatorPanel::timerIntervalMs);
-        }
     }
     if (livingMatrixPanel != nullptr)
         livingMatrixPanel->setTimersSuspended (false);

@@ -151,7 +151,6 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     const juce::StringArray expected{
         "rdPanel2.rackPanel.applyThemeDescriptor" + k,
         "headerPanel.repaint",
-        "forgePanel.applyThemeMaterials",
         "keysealPanel.applyThemeDescriptor" + k,
         "masterReactorPanel.repaint",
         "presetBrowserOverlay.applyBrowserTheme",

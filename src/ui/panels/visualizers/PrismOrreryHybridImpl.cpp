@@ -23,11 +23,6 @@ bool isWavetable (HostMode mode) noexcept
 {
     return mode != HostMode::VirtualAnalog && mode != HostMode::Sample;
 }
-
-std::array<juce::Colour, 8> visualizerAccents (const OrluneUI::OscillatorVisualsMaterial& v)
-{
-    return {v.accent, v.displayAccent, v.mutedText, v.faintText, v.outline, v.shadow, v.accentDim, v.accentFaint};
-}
 } // namespace
 
 PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
@@ -148,6 +143,7 @@ void PrismOrreryHybrid::Impl::setRuntimeEnabled (bool enabled)
     if (enabled == runtimeEnabled)
         return;
     runtimeEnabled = enabled;
+    hexMandala.setAnimationRunning (enabled);
     refreshRuntime();
 }
 
@@ -273,16 +269,7 @@ void PrismOrreryHybrid::Impl::updateTelemetry (const ORLUNE::Visualization::Visu
 
     if (overlayShown())
     {
-        overlay.level = telemetry.level;
-        overlay.signedOffset = telemetry.pitchOffset;
-        overlay.cutoffHz = telemetry.cutoffHz;
-        overlay.resonance = telemetry.resonance;
-        overlay.fmAmount = telemetry.fmAmount;
-        overlay.warpAmount = telemetry.warpAmount;
-        overlay.mutateAmount = telemetry.mutateAmount;
-        overlay.unisonSpread = telemetry.unisonSpread;
-        overlay.unisonVoices = telemetry.unisonVoices;
-        overlay.lfoPhases = {telemetry.lfoPhase1, telemetry.lfoPhase2, telemetry.lfoPhase3, telemetry.lfoPhase4};
+        overlay.takeTelemetry (telemetry);
     }
 
     if (!owner || ghostActive || overlayShown())
@@ -307,7 +294,7 @@ void PrismOrreryHybrid::Impl::applyThemeMaterials (const OrluneUI::ThemeMaterial
     themeMaterials = m;
     hasThemeMaterials = true;
     themedDisplays = m.shell.tone == 1;
-    mandala.setDisplayPalette (m.display, visualizerAccents (m.oscillatorVisuals), themedDisplays);
+    mandala.setDisplayPalette (m.display, MandalaVisualizer::accentsOf (m.oscillatorVisuals), themedDisplays);
     if (themedDisplays)
         orrery.setThemeColours (m.oscillatorVisuals.analogTrace, m.oscillatorVisuals.analogTraceAlt);
     atlas.applyThemeMaterials (m);

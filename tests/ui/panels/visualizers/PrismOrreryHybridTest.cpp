@@ -310,10 +310,12 @@ TEST (PrismOrreryHybrid, TheAtlasOwnsTheTelemetryInRuntimeOwnershipModes)
     fixture.host.setRuntimeEnabled (false);
     EXPECT_FALSE (impl.isTimerRunning());
     EXPECT_FALSE (impl.atlas.timerActive);
+    EXPECT_FALSE (impl.hexMandala.getAnimationTimer().isTimerRunning()) << "its own picture stops too";
     EXPECT_FALSE (fixture.host.isAtlasTelemetryOwner());
     fixture.host.setRuntimeEnabled (true);
     EXPECT_TRUE (impl.isTimerRunning());
     EXPECT_TRUE (impl.atlas.timerActive);
+    EXPECT_TRUE (impl.hexMandala.getAnimationTimer().isTimerRunning());
 }
 
 TEST (PrismOrreryHybrid, AltReleaseOnTheShownAtlasCallsTheHandler)
