@@ -373,10 +373,31 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
 
     for (auto* layer : visualizerStack())
         layer->addMouseListener (this, true);
-    sampleWaveform->onOpenBayRequested = [safe = juce::Component::SafePointer<OscillatorPanel> (this)]
+    const juce::Component::SafePointer<OscillatorPanel> safePanel (this);
+    sampleWaveform->onOpenEditorRequested = [safePanel]
     {
-        if (safe != nullptr && safe->openSampleBay)
-            safe->openSampleBay();
+        if (safePanel != nullptr && safePanel->openSampleBay)
+            safePanel->openSampleBay();
+    };
+    sampleWaveform->onLoadRequested = [safePanel]
+    {
+        if (safePanel != nullptr)
+            safePanel->launchSampleFileChooser();
+    };
+    sampleWaveform->onSlotMenuRequested = [safePanel]
+    {
+        if (safePanel != nullptr)
+            safePanel->showSampleSlotMenu();
+    };
+    sampleWaveform->onSampleFileDropped = [safePanel] (const juce::File& file)
+    {
+        if (safePanel != nullptr)
+            safePanel->switchToSampleAndLoad (file);
+    };
+    sampleWaveform->onUnsupportedFileDropped = [safePanel] (const juce::File& file)
+    {
+        if (safePanel != nullptr)
+            safePanel->reportUnsupportedSample (file);
     };
 
     visualizerHost = std::make_unique<OscVisualizerHost> (number, parameters);
@@ -558,6 +579,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     applyEngineChromeMaterials (currentMaterials);
     updateControlVisibility();
     updateButtonStates();
+    updateWavetableChoices();
     updateLabelVisibility();
     refreshAdvancedVisTogglePresentation();
     parameters.state.addListener (this);
@@ -673,12 +695,15 @@ void OscillatorPanel::buttonClicked (juce::Button* button)
         setCurrentEngineToSample();
     else if (button == &advancedVisToggle)
         handleAdvancedVisToggleClick();
-    else if (button == &loadButton && currentEngine() != sampleEngine)
-    {
-        fileChooser = std::make_unique<juce::FileChooser> ("Select a Wavetable File", juce::File(), "*.wav");
-        fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                  [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::FileChooser&) {});
-    }
+    else if (button == &loadButton && currentEngine() == sampleEngine)
+        launchSampleFileChooser();
+    else if (button == &loadButton)
+        fileChooserLauncher() (*this, "Select a Wavetable File", "*.wav",
+                               [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
+                               {
+                                   if (auto* panel = safe.getComponent())
+                                       panel->handleWavetableFileChosen (file);
+                               });
 }
 
 void OscillatorPanel::setCurrentEngineToSample()
@@ -738,6 +763,7 @@ void OscillatorPanel::updateControlVisibility()
 
     loadButton.setTooltip (smp ? "Load Sample" : "Load User Wavetable");
     updateLabelVisibility();
+    updateSampleFrontPanelState();
 }
 
 void OscillatorPanel::updateLabelVisibility()
@@ -836,6 +862,7 @@ void OscillatorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
             auto* panel = safe.get();
             if (panel == nullptr || panel->shutDown)
                 return;
+            panel->updateWavetableChoices();
             auto& strip = panel->unisonModeStrip;
             if (auto* voices = panel->parameter (panel->parameterIds[8]))
                 strip.setVoiceCount (voices->convertFrom0to1 (voices->getValue()));
@@ -845,11 +872,20 @@ void OscillatorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
                                                                       : (int)std::nearbyint (strip.getValue()));
             strip.repaint();
             panel->unisonVoicesSlider.repaint();
+            panel->updateSampleFrontPanelState();
             panel->repaint();
         });
 }
 
-void OscillatorPanel::comboBoxChanged (juce::ComboBox*) {}
+void OscillatorPanel::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &wavetableSelector)
+        chooseWavetableItem();
+    else if (box == &forgeRecipeSelector)
+        chooseRecipeItem();
+    else if (box == sampleSlotDropdown.get())
+        chooseSampleSlotItem();
+}
 
 void OscillatorPanel::timerCallback()
 {
@@ -860,6 +896,8 @@ void OscillatorPanel::timerCallback()
         return;
     }
     ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, playsGrainField());
+    if (currentEngine() == sampleEngine)
+        updateSampleFrontPanelState();
 
     feedVisualizers();
 }

@@ -52,6 +52,7 @@ class BubbleMessageComponent;
 // path into the panel (posted refreshes included) so both panels can go while the processor
 // lives on. Message thread, except parameterChanged, which may come from any thread.
 class OscillatorPanel : public PanelBase,
+                        public juce::FileDragAndDropTarget,
                         public juce::ChangeListener,
                         public juce::Timer,
                         public juce::ComboBox::Listener,
@@ -97,9 +98,25 @@ public:
             idleGlyph;
     };
 
-    // The look of the panel's menus and selectors, themed with the editor's theme.
+    // The look of the panel's menus and selectors, themed with the editor's theme: a flat
+    // plate with an accent strip, rounded highlights (never on disabled rows), a tick bar and
+    // a small submenu triangle, rows sized for long table names. A combo box it draws shows
+    // its "cleanText" property, when set, in place of the selected item's text.
     class WavetableMenuLookAndFeel : public CustomLookAndFeel
     {
+    public:
+        ~WavetableMenuLookAndFeel() override;
+        void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                                const juce::Colour* textColour) override;
+        void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                        int& idealWidth, int& idealHeight) override;
+        juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
+        // The caption of a box with nothing selected (the sample slot's face) in the box's
+        // full text colour.
+        void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
     };
 
     // The toggle under the visualizer stack: its text names the visualization mode; a click
@@ -280,6 +297,58 @@ public:
     void refreshAdvancedVisToggleTooltip();
 
     int oscillatorNumber() const noexcept { return oscIndex + 1; }
+
+    // ---- Wavetable and Dedav-recipe choosers (OscillatorPanelTableChoice.cpp) ----
+    // Rebuilds the recipe box from the Dedav library and the table box from the catalog, and
+    // sets lastWavetableSelectionId.
+    void updateWavetableChoices();
+    // Shows `text` in the closed box in place of the selected item's text (the selection
+    // stays); an empty text shows the item's own again.
+    static void applyCleanWavetableDisplayText (juce::ComboBox& box, const juce::String& text);
+    // The user-wavetable chooser's result: registers the WAV file in the catalog (once per
+    // path) and selects it, switching a VA oscillator to WT in the same undo step.
+    void handleWavetableFileChosen (const juce::File& file);
+
+    // ---- Sample slot (OscillatorPanelSampleSlot.cpp) ----
+    // Slot commands, shared by the dropdown, the popup menu and handleSampleSlotCommand.
+    enum SampleSlotCommand
+    {
+        openSampleBayCommand = 20,
+        loadSampleCommand = 1,
+        locateSampleCommand = 2,
+        clearSampleCommand = 3,
+        showInFileManagerCommand = 4,
+        copyPathCommand = 5,
+        convertSingleCycleCommand = 10,
+        convertTexture64Command = 11,
+        cancelConversionCommand = 12
+    };
+    // Mirrors the processor's slot into the compact waveform, the dropdown and its tooltip.
+    void updateSampleFrontPanelState();
+    // The slot commands as a popup menu anchored at the dropdown.
+    void showSampleSlotMenu();
+    juce::PopupMenu buildSampleSlotMenu();
+    // Runs one command; `path` is the slot's source path when the command was offered.
+    void handleSampleSlotCommand (int command, const juce::String& path);
+    void launchSampleFileChooser();
+    void launchLocateMissingSampleChooser();
+    void handleSampleFileChosen (const juce::File& file);
+    void handleLocateFileChosen (const juce::File& file);
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    // How the panel's source menus, choosers and warnings reach the screen. Tests replace
+    // them to read what would be shown and answer later.
+    using SourceMenuPresenter =
+        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
+    static SourceMenuPresenter& sourceMenuPresenter();
+    using ChooserLauncher = std::function<void (OscillatorPanel& panel, const juce::String& title,
+                                                const juce::String& patterns, std::function<void (const juce::File&)>)>;
+    static ChooserLauncher& fileChooserLauncher();
+    using WarningPresenter = std::function<void (const juce::String& title, const juce::String& message)>;
+    static WarningPresenter& warningPresenter();
     // The semitone knob's value text: "+7 st", "0 st", "-12 st".
     static juce::String semitoneText (double value);
     // The grain position's value text: 0.375 reads "37.5%".
@@ -363,6 +432,12 @@ private:
     static const ThemeDescriptor& themeRowFor (const juce::String& key);
     void detachEverything();
     bool playsGrainField() const;
+    void chooseWavetableItem();
+    void chooseRecipeItem();
+    void chooseSampleSlotItem();
+    void rebuildRecipeSelector();
+    void switchToSampleAndLoad (const juce::File& file);
+    void reportUnsupportedSample (const juce::File& file);
 
     MirewhelpAudioProcessorEditor& editor;
     // The values the refresh tick reads, looked up once (null for an unknown id).

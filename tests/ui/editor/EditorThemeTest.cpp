@@ -151,12 +151,14 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     const juce::StringArray expected{
         "rdPanel2.rackPanel.applyThemeDescriptor" + k,
         "headerPanel.repaint",
-        "keysealPanel.applyThemeDescriptor" + k,
         "masterReactorPanel.repaint",
         "presetBrowserOverlay.applyBrowserTheme",
         "editor.repaint",
     };
     EXPECT_EQ (log.calls.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    // The Key Seal page repaints with the new theme's materials.
+    EXPECT_EQ (editor->keysealPanel->theme.key, "orlune.glacier_drift");
+    EXPECT_TRUE (editor->keysealPanel->materials.shell == editor->forgePanel->materials.shell);
 
     // What the targets hold afterwards: the editor's look first, then one material set,
     // taken from it, for the shared menu look and the Dedav page.
@@ -216,7 +218,7 @@ TEST_F (EditorThemeTest, StartsWithTheSettingsKeyThenTheStateKeyThenFoundrySteel
         EXPECT_EQ (editor->currentThemeKey(), c.applied);
         EXPECT_EQ (editor->requestedThemeKey, c.applied);
         EXPECT_EQ (editor->lookAndFeel->theme.background, row (c.applied).theme.background);
-        EXPECT_EQ (editor->keysealPanel->themeKey, c.applied);
+        EXPECT_EQ (editor->keysealPanel->theme.key, c.applied);
         EXPECT_EQ (settings().containsKey ("uiThemeKey"), c.settingsKey.has_value());
         if (c.settingsKey)
         {
