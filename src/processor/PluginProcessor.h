@@ -398,6 +398,12 @@ public:
     // The envelope's published shape as {"points", "segments"}; an index outside 1..3 means
     // the amplitude envelope.
     juce::String getMsegPointsAsJson (int index) const;
+    // A copy of the envelope's shape as last read from the state; an index outside 1..3
+    // means the amplitude envelope.
+    MsegShape getMsegShape (int index) const
+    {
+        return msegShapes[juce::isPositiveAndBelow (index, kNumMsegEnvelopes) ? (size_t)index : 0];
+    }
 
     // The per-note lock controller, the only path that changes Key Seal locks. Message thread only.
     ORLUNE::KeySeal::Controller& getKeySealController() noexcept { return *keySealController; }

@@ -1,41 +1,149 @@
+// The envelope panel's construction: parameter sets, child controls, attachments of the full
+// look and the actions the controls carry.
+
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 
-#include "ui/editor/PlaceholderCallLog.h"
+#include "core/MsegUtils.h"
+#include "processor/PluginProcessor.h"
+#include "processor/state/ScopedNonParameterUndoTransaction.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/envelopes/EnvelopeViewLockButton.h"
+#include "ui/envelopes/GraphicalEnvelopeDisplay.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/keyseal/KeysealGestureAdapter.h"
+#include "ui/keyseal/OrluneKeysealDiscreteComboBox.h"
+#include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
+#include "ui/panels/ModSourceComponent.h"
+#include "ui/panels/ModulatableKnob.h"
 
-AdvancedEnvelopePanel::AdvancedEnvelopePanel (MirewhelpAudioProcessor&, MirewhelpAudioProcessorEditor&,
+namespace
+{
+using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+// Modulation destinations of the seven DAHDSR knobs per envelope; the MSEG time and release
+// knobs use 76 + index and 80 + index.
+constexpr int kDahdsrDestinations[4][7] = {{84, 85, 86, 87, 88, 89, 90},
+                                           {91, 92, 93, 94, 95, 96, 97},
+                                           {98, 99, 100, 101, 102, 103, 104},
+                                           {105, 106, 107, 108, 109, 110, 111}};
+
+int getDahdsrModDestinationForEnvelopeAndIndex (int envIndex, int knobIndex)
+{
+    return juce::isPositiveAndBelow (envIndex, 4) && juce::isPositiveAndBelow (knobIndex, 7)
+               ? kDahdsrDestinations[envIndex][knobIndex]
+               : 0;
+}
+
+const char* const kMsegProperties[] = {"AMP_MSEG_JSON", "FILTER_MSEG_JSON", "MOD1_MSEG_JSON", "MOD2_MSEG_JSON"};
+const char* const kUndoNames[] = {"Amp MSEG Edit", "Filter MSEG Edit", "Mod Env 1 MSEG Edit", "Mod Env 2 MSEG Edit"};
+const char* const kTimeScaleIds[] = {"AMP_MSEG_TIME", "FILTER_MSEG_TIME", "MOD1_MSEG_TIME", "MOD2_MSEG_TIME"};
+
+const juce::StringArray& rateItems()
+{
+    static const juce::StringArray items{"4 Bars", "2 Bars", "1 Bar", "1/2",   "1/2D",  "1/2T",  "1/4",  "1/4D",
+                                         "1/4T",   "1/8",    "1/8D",  "1/8T",  "1/16",  "1/16D", "1/16T", "1/32"};
+    return items;
+}
+
+AdvancedEnvelopePanel::ParamSet makeParamSet (const AdvancedEnvelopePanel::ParameterIds& ids, int envIndex)
+{
+    AdvancedEnvelopePanel::ParamSet set;
+    for (size_t i = 0; i < 7; ++i)
+        set.dahdsrIds.add (ids[i]);
+    set.modeSwitchId = ids[7];
+    set.playModeId = ids[8];
+    set.loopEnableId = ids[9];
+    set.rateSyncId = ids[10];
+    set.timeScaleId = juce::isPositiveAndBelow (envIndex, 4) ? juce::String (kTimeScaleIds[envIndex])
+                                                              : juce::String ("MSEG_TIME_SCALE");
+    set.releaseTimeId = ids[12];
+    return set;
+}
+
+void addSlider (juce::AudioProcessorValueTreeState& apvts, PanelBase::SliderAttachments& list, juce::Slider& slider,
+                juce::Component& parent, const juce::String& paramId)
+{
+    parent.addAndMakeVisible (slider);
+    if (auto* knob = dynamic_cast<ModulatableKnob*> (&slider))
+        knob->setReadoutTarget (paramId, {});
+    if (apvts.getParameter (paramId) != nullptr)
+        list.push_back (std::make_unique<SliderAttachment> (apvts, paramId, slider));
+}
+
+void addCombo (juce::AudioProcessorValueTreeState& apvts, PanelBase::ComboBoxAttachments& list, juce::ComboBox& combo,
+               juce::Component& parent, const juce::String& paramId, const juce::StringArray& items)
+{
+    parent.addAndMakeVisible (combo);
+    combo.addItemList (items, 1);
+    if (apvts.getParameter (paramId) != nullptr)
+        list.push_back (std::make_unique<ComboBoxAttachment> (apvts, paramId, combo));
+}
+
+void setupCaption (juce::Label& label, const juce::String& text, juce::Component& parent)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    parent.addAndMakeVisible (label);
+}
+} // namespace
+
+const char* const AdvancedEnvelopePanel::defaultLfoShape =
+    R"({"points":[{"t":0.0,"l":0.5,"c":0.0},{"t":0.5,"l":1.0,"c":0.0},{"t":1.0,"l":0.5,"c":0.0}],"segments":[1,1]})";
+
+AdvancedEnvelopePanel::AdvancedEnvelopePanel (MirewhelpAudioProcessor& owner, MirewhelpAudioProcessorEditor& pluginEditor,
                                               juce::AudioProcessorValueTreeState& parameters,
                                               SliderAttachments& sliders, ComboBoxAttachments& comboBoxes,
                                               ButtonAttachments& buttons, const juce::String& title, int envIndex,
                                               DisplayMode mode, ParameterIds ids)
     : PanelBase (parameters, sliders, comboBoxes, buttons)
+    , processor (owner)
+    , editor (pluginEditor)
+    , apvts (parameters)
     , displayMode (mode)
     , isPaired (false)
     , titleA (title)
     , envIndexA (envIndex)
     , envIndexB (envIndex)
-    , paramsA (ids)
-    , paramsB (std::move (ids))
+    , paramsA (makeParamSet (ids, envIndex))
+    , paramsB (paramsA)
 {
-    addModeButtons();
+    commonInit();
+    setPage (false);
 }
 
-AdvancedEnvelopePanel::AdvancedEnvelopePanel (MirewhelpAudioProcessor&, MirewhelpAudioProcessorEditor&,
+AdvancedEnvelopePanel::AdvancedEnvelopePanel (MirewhelpAudioProcessor& owner, MirewhelpAudioProcessorEditor& pluginEditor,
                                               juce::AudioProcessorValueTreeState& parameters,
                                               SliderAttachments& sliders, ComboBoxAttachments& comboBoxes,
                                               ButtonAttachments& buttons, const juce::String& firstTitle,
                                               const juce::String& secondTitle, int firstEnvIndex, int secondEnvIndex,
                                               DisplayMode mode, ParameterIds firstIds, ParameterIds secondIds)
     : PanelBase (parameters, sliders, comboBoxes, buttons)
+    , processor (owner)
+    , editor (pluginEditor)
+    , apvts (parameters)
     , displayMode (mode)
     , isPaired (true)
     , titleA (firstTitle)
     , titleB (secondTitle)
     , envIndexA (firstEnvIndex)
     , envIndexB (secondEnvIndex)
-    , paramsA (std::move (firstIds))
-    , paramsB (std::move (secondIds))
+    , paramsA (makeParamSet (firstIds, firstEnvIndex))
+    , paramsB (makeParamSet (secondIds, secondEnvIndex))
 {
-    addModeButtons();
+    commonInit();
+    setPage (false);
+}
+
+AdvancedEnvelopePanel::~AdvancedEnvelopePanel()
+{
+    processor.removeChangeListener (this);
+    stopTimer();
+    pageSliderAttachments.clear();
+    pageComboAttachments.clear();
+    pageButtonAttachments.clear();
 }
 
 AdvancedEnvelopePanel::ParameterIds AdvancedEnvelopePanel::parameterIdsFor (const juce::String& prefix)
@@ -58,62 +166,381 @@ AdvancedEnvelopePanel::ParameterIds AdvancedEnvelopePanel::parameterIdsFor (cons
             id ("MSEG_RELEASE_TIME")};
 }
 
-void AdvancedEnvelopePanel::addModeButtons()
+const ThemeDescriptor& AdvancedEnvelopePanel::currentTheme() const
 {
-    const bool compact = displayMode == Compact;
-    dahdsrModeButton.setButtonText (compact ? "D" : "DAHDSR");
-    msegModeButton.setButtonText (compact ? "M" : "MSEG");
-    addAndMakeVisible (dahdsrModeButton);
-    addAndMakeVisible (msegModeButton);
+    const auto* found = ThemeManager::findThemeByKey (editor.currentThemeKey());
+    return found != nullptr ? *found : registry().front();
 }
 
-void AdvancedEnvelopePanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
+void AdvancedEnvelopePanel::commonInit()
 {
-    themeKey = descriptor.key;
-    orlune::ui::PlaceholderCallLog::record (getName() + ".applyThemeDescriptor " + descriptor.key);
-}
+    processor.addChangeListener (this);
 
-void AdvancedEnvelopePanel::resized()
-{
-    const int w = getWidth();
-    const int h = getHeight();
-    const int header = juce::jmin (h, 20);
-
-    if (displayMode == Compact && isPaired)
+    const auto& theme = currentTheme();
+    display = std::make_unique<GraphicalEnvelopeDisplay>();
+    display->materials = buildMaterialsForDescriptor (theme);
+    addAndMakeVisible (*display);
+    display->compactMode = displayMode == Compact;
+    display->onFullScreenRequested = [this]
     {
-        // The header row runs from x 4 to w - 4: page and labels toggles in the two left
-        // 22 px slices, the view lock in the right one; the two 16 px mode buttons sit at the
-        // right end of what lies between.
-        auto row = juce::Rectangle<int> (4, 0, juce::jmax (0, w - 8), header);
-        row.removeFromLeft (44);
-        row.removeFromRight (22);
-        auto modes = row.removeFromRight (40);
-        const int y = (header - 16) / 2;
-        msegModeButton.setBounds (modes.removeFromRight (16).getX(), y, 16, 16);
-        dahdsrModeButton.setBounds (modes.removeFromRight (16).getX(), y, 16, 16);
+        if (onOpenFullEditor)
+            onOpenFullEditor();
+    };
+    display->onShapeChanged = [this] (const juce::String& shape) { handleShapeEdit (shape); };
+
+    viewLockButton = std::make_unique<EnvelopeViewLockButton>();
+    viewLockButton->setToggleState (true, juce::dontSendNotification);
+    viewLockButton->setButtonText (EnvelopeViewLockButton::lockedText());
+    viewLockButton->onStateChange = [this] { handleViewLockChange(); };
+    addAndMakeVisible (*viewLockButton);
+
+    addAndMakeVisible (dahdsrControls);
+    addAndMakeVisible (msegControls);
+
+    buildControls (controlsA, envIndexA);
+    if (isPaired)
+        buildControls (controlsB, envIndexB);
+    pointKnobsAt (showingSecondPage && isPaired ? controlsB : controlsA);
+
+    loopToggle = std::make_unique<OrluneKeysealDiscreteToggleButton>();
+    playModeCombo = std::make_unique<juce::ComboBox>();
+    rateSyncCombo = std::make_unique<OrluneKeysealDiscreteComboBox>();
+    stepsCombo = std::make_unique<juce::ComboBox>();
+    stepsCombo->onChange = [this]
+    {
+        const int divisions = stepsCombo->getSelectedId();
+        if (display != nullptr && divisions > 0 && divisions != display->syncGridDivisions)
+        {
+            display->syncGridDivisions = divisions;
+            display->repaint();
+        }
+    };
+    modSourceChip = std::make_unique<ModSourceComponent>();
+    addAndMakeVisible (*modSourceChip);
+
+    if (displayMode == Compact)
+        initCompactControls();
+    else
+        initFullControls();
+
+    if (displayMode == Compact)
+    {
+        addAndMakeVisible (labelsToggle);
+        labelsToggle.setButtonText ("L");
+        labelsToggle.setClickingTogglesState (true);
+        labelsToggle.setToggleState (showControlLabels, juce::dontSendNotification);
+        labelsToggle.setTooltip ("Show/Hide Control Labels");
+        labelsToggle.onClick = [this]
+        {
+            showControlLabels = labelsToggle.getToggleState();
+            resized();
+        };
     }
-    else if (displayMode == Compact)
+
+    startTimer (timerIntervalMs);
+}
+
+void AdvancedEnvelopePanel::buildControls (EnvelopeControlSet& set, int envIndex)
+{
+    const auto knob = [this, envIndex] (int destination)
+    { return std::make_unique<ModulatableKnob> (editor, destination, -1, juce::String(), juce::String(), 0); };
+    set.delay = knob (getDahdsrModDestinationForEnvelopeAndIndex (envIndex, 0));
+    set.attack = knob (getDahdsrModDestinationForEnvelopeAndIndex (envIndex, 1));
+    set.hold = knob (getDahdsrModDestinationForEnvelopeAndIndex (envIndex, 2));
+    set.decay = knob (getDahdsrModDestinationForEnvelopeAndIndex (envIndex, 3));
+    set.sustain = knob (getDahdsrModDestinationForEnvelopeAndIndex (envIndex, 4));
+    set.release = knob (getDahdsrModDestinationForEnvelopeAndIndex (envIndex, 5));
+    set.curve = knob (getDahdsrModDestinationForEnvelopeAndIndex (envIndex, 6));
+    const bool known = juce::isPositiveAndBelow (envIndex, 4);
+    set.msegTime = knob (known ? 76 + envIndex : 0);
+    set.msegRelease = knob (known ? 80 + envIndex : 0);
+}
+
+void AdvancedEnvelopePanel::pointKnobsAt (EnvelopeControlSet& set)
+{
+    delayKnob = set.delay.get();
+    attackKnob = set.attack.get();
+    holdKnob = set.hold.get();
+    decayKnob = set.decay.get();
+    sustainKnob = set.sustain.get();
+    releaseKnob = set.release.get();
+    curveKnob = set.curve.get();
+    msegTimeKnob = set.msegTime.get();
+    msegReleaseKnob = set.msegRelease.get();
+}
+
+void AdvancedEnvelopePanel::initCompactControls()
+{
+    if (isPaired)
     {
-        const int c = juce::jmin (w - juce::jmin (w, 25), 80);
-        const int d = (c - 4) / 2;
-        dahdsrModeButton.setBounds (w - c + 2, 2, d, header - 4);
-        msegModeButton.setBounds (w - c + 2 + d, 2, c - 4 - d, header - 4);
+        addAndMakeVisible (pageTitleLabel);
+        pageTitleLabel.setJustificationType (juce::Justification::centredLeft);
+        pageTitleLabel.setFont (juce::Font (14.0f, juce::Font::bold));
+        const auto materials = buildMaterialsForDescriptor (currentTheme());
+        pageTitleLabel.setColour (juce::Label::textColourId,
+                                  materials.shell.tone == 1 ? materials.shell.textPrimary : juce::Colours::whitesmoke);
+        pageTitleLabel.setInterceptsMouseClicks (false, false);
+
+        addAndMakeVisible (pageToggle);
+        pageToggle.setClickingTogglesState (true);
+        pageToggle.onClick = [this] { setPage (pageToggle.getToggleState()); };
+    }
+
+    dahdsrModeButton.setButtonText ("D");
+    msegModeButton.setButtonText ("M");
+    for (auto* button : {&dahdsrModeButton, &msegModeButton})
+    {
+        addAndMakeVisible (*button);
+        button->setClickingTogglesState (false);
+    }
+
+    for (auto* set : {&controlsA, &controlsB})
+    {
+        if (set == &controlsB && !isPaired)
+            break;
+        for (auto* k : {set->delay.get(), set->attack.get(), set->hold.get(), set->decay.get(), set->sustain.get(),
+                        set->release.get(), set->curve.get()})
+            dahdsrControls.addAndMakeVisible (*k);
+        msegControls.addAndMakeVisible (*set->msegTime);
+        msegControls.addAndMakeVisible (*set->msegRelease);
+    }
+
+    static const char* const captions[] = {"Dly", "Atk", "Hld", "Dec", "Sus", "Rel"};
+    for (size_t i = 0; i < dahdsrLabels.size(); ++i)
+        setupCaption (dahdsrLabels[i], captions[i], dahdsrControls);
+    setupCaption (curveLabel, "Crv", dahdsrControls);
+    setupCaption (msegTimeLabel, "Time", msegControls);
+    setupCaption (msegReleaseLabel, "Rel", msegControls);
+
+    msegControls.addAndMakeVisible (*loopToggle);
+    loopToggle->setColour (juce::ToggleButton::tickColourId, juce::Colours::white);
+    loopToggle->setColour (juce::ToggleButton::tickDisabledColourId, juce::Colours::grey);
+
+    msegControls.addAndMakeVisible (*playModeCombo);
+    playModeCombo->setJustificationType (juce::Justification::centred);
+    const bool choosable = envIndexA != 0;
+    playModeCombo->setEnabled (choosable);
+    playModeCombo->setInterceptsMouseClicks (choosable, choosable);
+
+    msegControls.addAndMakeVisible (*rateSyncCombo);
+    rateSyncCombo->setJustificationType (juce::Justification::centred);
+    rateSyncCombo->addItemList (rateItems(), 1);
+}
+
+void AdvancedEnvelopePanel::initFullControls()
+{
+    const auto& theme = currentTheme().theme;
+    themeOverride = theme;
+    const auto c5 = theme[5];
+
+    dahdsrModeButton.setButtonText ("DAHDSR");
+    msegModeButton.setButtonText ("MSEG");
+    for (auto* button : {&dahdsrModeButton, &msegModeButton})
+    {
+        addAndMakeVisible (*button);
+        button->setClickingTogglesState (false);
+    }
+
+    viewLockButton->setColour (juce::ToggleButton::textColourId, c5);
+
+    lfoLabel.setText ("LFO", juce::dontSendNotification);
+    lfoLabel.setJustificationType (juce::Justification::centred);
+    lfoLabel.setFont (juce::Font (12.0f, juce::Font::bold));
+    lfoLabel.setBorderSize (juce::BorderSize<int> (0));
+    lfoLabel.setColour (juce::Label::textColourId, c5);
+    lfoLabel.setAlpha (0.6f);
+    addAndMakeVisible (lfoLabel);
+
+    shapesToggle.setButtonText ("Shapes");
+    shapesToggle.setClickingTogglesState (true);
+    shapesToggle.setToggleState (false, juce::dontSendNotification);
+    shapesToggle.setColour (juce::ToggleButton::textColourId, c5);
+    shapesToggle.onClick = [this] { resized(); };
+    addAndMakeVisible (shapesToggle);
+
+    static const char* const shapeNames[] = {"SIN", "TRI", "SAWUP", "SAWDN", "SQR", "S&H", "S&G", "CHAOS"};
+    for (size_t j = 0; j < shapeButtons.size(); ++j)
+    {
+        auto& button = shapeButtons[j];
+        button.setButtonText (shapeNames[j]);
+        button.setClickingTogglesState (false);
+        button.onClick = [this, j] { handleShapeButton ((int)j); };
+        addChildComponent (button);
+    }
+
+    static const char* const captions[] = {"Delay", "Attack", "Hold", "Decay", "Sustain", "Release", "Curve"};
+    ModulatableKnob* const knobs[] = {delayKnob, attackKnob, holdKnob, decayKnob, sustainKnob, releaseKnob, curveKnob};
+    for (int i = 0; i < 7; ++i)
+    {
+        auto& knob = *knobs[i];
+        knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        addSlider (apvts, sliderAttachments, knob, dahdsrControls,
+                   i < paramsA.dahdsrIds.size() ? paramsA.dahdsrIds[i] : juce::String());
+        auto& caption = i < 6 ? dahdsrLabels[(size_t)i] : curveLabel;
+        setupCaption (caption, captions[i], dahdsrControls);
+        caption.setColour (juce::Label::textColourId, c5);
+    }
+
+    const auto mseg = [&] (ModulatableKnob& knob, const juce::String& id, juce::Label& caption, const char* text)
+    {
+        knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        addSlider (apvts, sliderAttachments, knob, msegControls, id);
+        setupCaption (caption, text, msegControls);
+        caption.setColour (juce::Label::textColourId, c5);
+    };
+    mseg (*msegTimeKnob, paramsA.timeScaleId, msegTimeLabel, "Time");
+    mseg (*msegReleaseKnob, paramsA.releaseTimeId, msegReleaseLabel, "Release");
+
+    setupCaption (stepsLabel, "Steps", msegControls);
+    stepsLabel.setColour (juce::Label::textColourId, c5);
+
+    msegControls.addAndMakeVisible (*stepsCombo);
+    stepsCombo->clear (juce::dontSendNotification);
+    stepsCombo->addItem ("8", 8);
+    stepsCombo->addItem ("16", 16);
+    stepsCombo->addItem ("32", 32);
+    stepsCombo->setSelectedId (16, juce::dontSendNotification);
+
+    loopToggle->setButtonText ("Loop");
+    loopToggle->setClickingTogglesState (true);
+    msegControls.addAndMakeVisible (*loopToggle);
+
+    addCombo (apvts, comboBoxAttachments, *playModeCombo, msegControls, paramsA.playModeId,
+              envIndexA == 0 ? juce::StringArray{"Env"} : juce::StringArray{"Env", "LFO Retrig", "LFO Sync"});
+    addCombo (apvts, comboBoxAttachments, *rateSyncCombo, msegControls, paramsA.rateSyncId, rateItems());
+    if (apvts.getParameter (paramsA.loopEnableId) != nullptr)
+        buttonAttachments.push_back (std::make_unique<ButtonAttachment> (apvts, paramsA.loopEnableId, *loopToggle));
+
+    loopToggle->bridge.processor = &processor;
+    loopToggle->bridge.parameters = &apvts;
+    loopToggle->bridge.parameterId = paramsA.loopEnableId;
+    loopToggle->keysealEnabled = true;
+    rateSyncCombo->parameters = &apvts;
+    rateSyncCombo->parameterId = paramsA.rateSyncId;
+    rateSyncCombo->bridge.processor = &processor;
+    rateSyncCombo->bridge.parameters = &apvts;
+    rateSyncCombo->bridge.parameterId = paramsA.rateSyncId;
+
+    styleComboBoxes (theme);
+}
+
+// ---- Actions ----------------------------------------------------------------------------------
+
+void AdvancedEnvelopePanel::handleShapeEdit (const juce::String& shape)
+{
+    const int index = activeEnvIndex;
+    if (!juce::isPositiveAndBelow (index, 4))
+    {
+        if (onMsegChanged)
+            onMsegChanged (index, shape);
+        return;
+    }
+
+    auto& state = envShapeStates[index];
+    if (display->syncMode == 1)
+    {
+        state.lfoShape = shape;
+        state.lfoShapeKnown = true;
+        if (!state.envShapeKnown)
+        {
+            state.envShape = shape;
+            state.envShapeKnown = true;
+        }
     }
     else
     {
-        // Full look: the mode buttons share the header left of its 100 px right block.
-        const int fullHeader = juce::jmin (h, 25);
-        const int left = w - juce::jmin (w, 100);
-        const int e = left / 2;
-        dahdsrModeButton.setBounds (2, 2, e - 4, fullHeader - 4);
-        msegModeButton.setBounds (e + 2, 2, left - e - 4, fullHeader - 4);
+        state.envShape = shape;
+        state.envShapeKnown = true;
+        if (!state.lfoShapeKnown)
+        {
+            state.lfoShape = shape;
+            state.lfoShapeKnown = true;
+        }
+    }
+
+    const auto packed = ORLUNE::MsegUtils::pack (state.envShape, state.lfoShape);
+    const juce::Identifier property (kMsegProperties[index]);
+    if (packed == apvts.state.getProperty (property).toString())
+    {
+        if (onMsegChanged)
+            onMsegChanged (index, shape);
+        return;
+    }
+
+    lastWrittenEnvIndex = index;
+    lastWrittenMsegJson = packed;
+    lastSyncedMsegJson = packed;
+    MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction transaction (processor, kUndoNames[index]);
+    apvts.state.setProperty (property, packed, nullptr);
+    if (onMsegChanged)
+        onMsegChanged (index, shape);
+}
+
+void AdvancedEnvelopePanel::handleViewLockChange()
+{
+    if (suppressViewLockCallback || viewLockButton == nullptr)
+        return;
+    const bool locked = viewLockButton->getToggleState();
+    if (display != nullptr)
+        display->setViewLock (locked);
+    setViewLockShown (locked);
+}
+
+void AdvancedEnvelopePanel::setViewLockShown (bool locked)
+{
+    const auto text = locked ? EnvelopeViewLockButton::lockedText() : EnvelopeViewLockButton::unlockedText();
+    if (viewLockButton->getButtonText() != text)
+        viewLockButton->setButtonText (text);
+}
+
+void AdvancedEnvelopePanel::handleShapeButton (int index)
+{
+    if (display == nullptr)
+        return;
+    using Shape = GraphicalEnvelopeDisplay::ShapeType;
+    static const Shape shapes[] = {Shape::Sine,   Shape::Triangle,   Shape::RampUp,      Shape::RampDown,
+                                   Shape::Square, Shape::SampleHold, Shape::SampleGlide, Shape::Chaos};
+    if (display->points.size() >= 2 && juce::isPositiveAndBelow (index, 8))
+    {
+        display->selectedPoints.clear();
+        display->selectedPoints.addRange ({0, 1});
+        const int last = (int)display->points.size() - 1;
+        display->selectedPoints.addRange ({last, last + 1});
+        display->insertShape (shapes[index]);
+    }
+    if (display->activeTool != 0)
+    {
+        display->activeTool = 0;
+        display->setMouseCursor (juce::MouseCursor::NormalCursor);
+        display->repaint();
     }
 }
 
-void AdvancedEnvelopePanel::mouseDoubleClick (const juce::MouseEvent& event)
+bool AdvancedEnvelopePanel::routeModeClickToKeySeal (juce::Component& control, const juce::String& parameterId,
+                                                     int index)
 {
-    const auto at = event.getPosition();
-    if (displayMode == Compact && at.x >= 0 && at.x < getWidth() && at.y >= 0 && at.y < juce::jmin (getHeight(), 20) &&
-        onOpenFullEditor)
-        onOpenFullEditor();
+    OrluneKeysealDiscreteControlBridge bridge;
+    bridge.processor = &processor;
+    bridge.parameters = &apvts;
+    bridge.parameterId = parameterId;
+
+    const int result = bridge.begin (control, "Key Seal Envelope Mode");
+    if (result == 0)
+    {
+        bridge.cancel();
+        return false;
+    }
+    if (result == 1)
+    {
+        auto* adapter = OrluneKeysealDiscreteControlBridge::gestureRunningFor (&processor, &control);
+        if (adapter != nullptr && adapter->updateDiscreteIndex (parameterId, index))
+            bridge.end();
+        else
+            bridge.cancel();
+        return true;
+    }
+    bridge.end();
+    return true;
 }

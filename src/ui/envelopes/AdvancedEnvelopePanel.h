@@ -1,35 +1,51 @@
 #pragma once
 
 #include "ui/foundation/PanelBase.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/ThemePalette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
+class GraphicalEnvelopeDisplay;
+class ModulatableKnob;
+class ModSourceComponent;
+class OrluneKeysealDiscreteToggleButton;
+class OrluneKeysealDiscreteComboBox;
+struct ThemeDescriptor;
 
-// One envelope (amplitude, filter, modulation 1 or 2) with its classic stages and its
-// multi-segment shape, or, built paged, two envelopes it pages between. Each envelope names
-// its thirteen parameters in the order delay, attack, hold, decay, sustain, release, curve,
-// mode switch, MSEG play mode, MSEG loop enable, MSEG rate sync, MSEG time scale, MSEG release
-// time, and every edit of a shape is reported through onMsegChanged. The full look (0) is the
-// envelope page's, the compact look (1) the synth page's, whose 20 px header asks for the
-// envelope page on a double click. For now it keeps its titles, indices, parameter ids and
-// the theme it was given, recording each re-theming under its component name in the
-// placeholder call log, and lays out its two mode buttons; its knobs and shape editor come
-// with the envelope panel. Message thread.
-class AdvancedEnvelopePanel : public PanelBase
+// One envelope (0 amplitude, 1 filter, 2 modulation 1, 3 modulation 2) edited either as seven
+// DAHDSR knobs over a picture of the stages or as a multi-segment shape in a point editor,
+// with the MSEG's time, release, play mode, rate, loop and grid; or, built paged, two
+// envelopes it pages between. The full look is one envelope of the envelope page, attached
+// once into the editor's lists; the compact look is the synth page's, attached per shown page
+// into lists of its own, and its 20 px header asks for the envelope page on a double click.
+//
+// Each envelope keeps two shapes, one played as an envelope and one looped as an LFO, stored
+// together in the sound state's "<ENV>_MSEG_JSON" property; the editor holds the one of the
+// current play mode. A 33 ms timer follows the mode, play mode and the voices' playhead; the
+// processor's change messages (restores, undo, redo, finished edits) reload the shown shape.
+// Construction (controls and actions) is AdvancedEnvelopePanel.cpp, pages, modes and state
+// sync AdvancedEnvelopePanelSync.cpp, layout, painting and theme
+// AdvancedEnvelopePanelLayout.cpp. Message thread only.
+class AdvancedEnvelopePanel : public PanelBase, public juce::Timer, public juce::ChangeListener
 {
 public:
     static constexpr int kParameterCount = 13;
+    // delay, attack, hold, decay, sustain, release, curve, mode switch, MSEG play mode, MSEG
+    // loop enable, MSEG rate sync, MSEG time scale, MSEG release time.
     using ParameterIds = std::array<juce::String, kParameterCount>;
 
     // The thirteen ids of the envelope whose parameters carry `prefix` ("AMP", "FILTER",
-    // "MOD1", "MOD2"): the amplitude envelope's attack, decay, sustain and release have bare
-    // ids, and every envelope shares the one MSEG time scale.
+    // "MOD1", "MOD2"), as the owners pass them: the amplitude envelope's attack, decay,
+    // sustain and release have bare ids, and the time scale is "MSEG_TIME_SCALE", which the
+    // panel replaces by the envelope's own time parameter.
     static ParameterIds parameterIdsFor (const juce::String& prefix);
 
     enum DisplayMode
@@ -37,6 +53,39 @@ public:
         Full = 0,
         Compact = 1,
     };
+
+    struct ParamSet
+    {
+        juce::StringArray dahdsrIds; // delay, attack, hold, decay, sustain, release, curve
+        juce::String modeSwitchId, playModeId, loopEnableId, rateSyncId, timeScaleId, releaseTimeId;
+    };
+
+    struct EnvelopeControlSet
+    {
+        std::unique_ptr<ModulatableKnob> delay, attack, hold, decay, sustain, release, curve, msegTime, msegRelease;
+    };
+
+    // The envelope-side and LFO-side shape texts of one envelope.
+    struct EnvShapeState
+    {
+        juce::String envShape, lfoShape;
+        bool envShapeKnown = false, lfoShapeKnown = false;
+    };
+
+    // The editor's view of one envelope while another is shown.
+    struct EnvViewState
+    {
+        float zoom = 1.0f;
+        float viewStartTime = 0.0f;
+        bool viewportUserSet = false;
+        bool viewLocked = true;
+    };
+
+    // The shape an envelope's LFO side gets when an LFO play mode is entered without one: a
+    // triangle from 0.5 up to 1 and back.
+    static const char* const defaultLfoShape;
+    static constexpr float dimmedAlpha = 0.4f;
+    static constexpr int timerIntervalMs = 33;
 
     AdvancedEnvelopePanel (MirewhelpAudioProcessor&, MirewhelpAudioProcessorEditor&,
                            juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
@@ -48,28 +97,117 @@ public:
                            ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons, const juce::String& firstTitle,
                            const juce::String& secondTitle, int firstEnvIndex, int secondEnvIndex, DisplayMode mode,
                            ParameterIds firstIds, ParameterIds secondIds);
+    ~AdvancedEnvelopePanel() override;
 
-    // Re-themes the envelope.
+    // Shows page A (false) or page B (true); a single envelope shows itself on both.
+    void setPage (bool secondPage);
+    // Applies DAHDSR (false) or MSEG (true) to the shown envelope.
+    void setMode (bool msegMode);
+    // Shows the controls of the mode in force and colours the two mode buttons.
+    void applyModeVisibility();
+    // The seven DAHDSR values into the editor's picture.
+    void updateDahdsrDisplay();
+    void setAllEnvelopeControlsVisible (bool visible);
+    // Every knob of page A, then of page B when paged, in set order.
+    void forEachEnvelopeControl (const std::function<void (ModulatableKnob&)>& visitor);
+    // Re-themes the panel; called by the editor on every theme change.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);
 
-    void resized() override;
-    void mouseDoubleClick (const juce::MouseEvent&) override;
+    // The active page's parameter ids.
+    const ParamSet& activeParams() const noexcept { return showingSecondPage && isPaired ? paramsB : paramsA; }
 
-    // Asks the owner for the full envelope page.
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback() override;
+
     std::function<void()> onOpenFullEditor;
-    // Called with the envelope index and the shape's JSON text after each edit of a shape.
+    // The envelope index and the edited shape's JSON after every shape edit.
     std::function<void (int envelopeIndex, const juce::String& shapeJson)> onMsegChanged;
 
+    MirewhelpAudioProcessor& processor;
+    MirewhelpAudioProcessorEditor& editor;
+    juce::AudioProcessorValueTreeState& apvts;
     const DisplayMode displayMode;
     const bool isPaired;
-    const juce::String titleA, titleB;   // titleB empty for a single envelope
-    const int envIndexA, envIndexB;      // envIndexB equals envIndexA for a single envelope
-    const ParameterIds paramsA, paramsB; // paramsB a copy of paramsA for a single envelope
+    std::optional<Theme> themeOverride;
+    const juce::String titleA, titleB; // titleB empty for a single envelope
+    const int envIndexA, envIndexB;    // envIndexB equals envIndexA for a single envelope
+    int activeEnvIndex = 0;
+    std::unordered_map<int, EnvShapeState> envShapeStates;
+    std::unordered_map<int, EnvViewState> envViewStates;
+    ParamSet paramsA, paramsB; // resolved ids; paramsB a copy of paramsA for a single envelope
+    bool modeChangePending = false;
+    bool msegModeActive = false;
+    bool showingSecondPage = false;
+    bool suppressViewLockCallback = false;
+    std::unique_ptr<GraphicalEnvelopeDisplay> display;
+    juce::Component dahdsrControls, msegControls;
+    std::unique_ptr<ModSourceComponent> modSourceChip;
+    std::unique_ptr<juce::ToggleButton> viewLockButton;
+    juce::Label lfoLabel;
+    juce::ToggleButton shapesToggle;
+    std::array<juce::TextButton, 8> shapeButtons;
+    juce::Label pageTitleLabel;
+    juce::ToggleButton pageToggle;
+    juce::ToggleButton labelsToggle;
+    bool showControlLabels = false;
     juce::ToggleButton dahdsrModeButton, msegModeButton;
-    juce::String themeKey; // of the last theme applied
+    EnvelopeControlSet controlsA, controlsB;
+    ModulatableKnob *delayKnob = nullptr, *attackKnob = nullptr, *holdKnob = nullptr, *decayKnob = nullptr,
+                    *sustainKnob = nullptr, *releaseKnob = nullptr;
+    std::array<juce::Label, 6> dahdsrLabels;
+    ModulatableKnob* curveKnob = nullptr;
+    juce::Label curveLabel;
+    ModulatableKnob *msegTimeKnob = nullptr, *msegReleaseKnob = nullptr;
+    juce::Label msegTimeLabel, msegReleaseLabel, stepsLabel;
+    std::unique_ptr<juce::ComboBox> stepsCombo;
+    std::unique_ptr<OrluneKeysealDiscreteToggleButton> loopToggle;
+    std::unique_ptr<juce::ComboBox> playModeCombo;
+    std::unique_ptr<OrluneKeysealDiscreteComboBox> rateSyncCombo;
+    float lastPlayModeValue = -1.0f;
+    bool playModeValueFresh = false;
+    int lastWrittenEnvIndex = -1;
+    juce::String lastWrittenMsegJson;
+    // The packed text of the shown envelope's property as the panel last read or wrote it:
+    // a property that differs was changed by someone else (a restore, undo or redo).
+    juce::String lastSyncedMsegJson;
+    SliderAttachments pageSliderAttachments;
+    ComboBoxAttachments pageComboAttachments;
+    ButtonAttachments pageButtonAttachments;
 
 private:
-    void addModeButtons();
+    void commonInit();
+    void buildControls (EnvelopeControlSet& set, int envIndex);
+    void initCompactControls();
+    void initFullControls();
+    void pointKnobsAt (EnvelopeControlSet& set);
+    void handleShapeEdit (const juce::String& shape);
+    void handleViewLockChange();
+    void handleShapeButton (int index);
+    void bindPage();
+    bool routeModeClickToKeySeal (juce::Component& control, const juce::String& parameterId, int index);
+    void saveViewport();
+    void restoreViewportForActiveEnvelope (bool msegMode);
+    void setSyncMode (int mode);
+    void setReleaseTail (float seconds);
+    void applySpan (float scale);
+    void applyTail (float seconds);
+    void setViewLockShown (bool locked);
+    void clearPlayhead();
+    juce::Rectangle<int> playheadColumn() const;
+    void updatePlayhead();
+    bool loadFromStateProperty();
+    void loadFromProcessorShape();
+    void reloadFromState();
+    void swapShapeForPlayMode (bool lfo, float playMode);
+    bool updateControlStatesMseg (float playMode);
+    void updateControlStatesDahdsr();
+    void layoutCompact();
+    void layoutFull();
+    void styleComboBoxes (const Theme& theme);
+    const ThemeDescriptor& currentTheme() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AdvancedEnvelopePanel)
 };

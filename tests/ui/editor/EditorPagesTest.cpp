@@ -203,27 +203,28 @@ TEST_F (EditorPagesTest, EnvelopePageHoldsFourTitledEnvelopesWithTheirParameters
         EXPECT_EQ (envelope.envIndexA, i);
         EXPECT_EQ (envelope.displayMode, 0);
         EXPECT_EQ (envelope.getParentComponent(), &page);
-        EXPECT_EQ (envelope.paramsA[11], "MSEG_TIME_SCALE");
-        for (const auto& id : envelope.paramsA)
+        // Each envelope plays its own MSEG time, though the page passes the shared name.
+        const auto& ids = envelope.paramsA;
+        const char* const times[] = {"AMP_MSEG_TIME", "FILTER_MSEG_TIME", "MOD1_MSEG_TIME", "MOD2_MSEG_TIME"};
+        EXPECT_EQ (ids.timeScaleId, times[i]);
+        auto all = ids.dahdsrIds;
+        all.addArray ({ids.modeSwitchId, ids.playModeId, ids.loopEnableId, ids.rateSyncId, ids.timeScaleId,
+                       ids.releaseTimeId});
+        EXPECT_EQ (all.size(), 13);
+        for (const auto& id : all)
             EXPECT_NE (processor->getValueTreeState().getParameter (id), nullptr) << id;
     }
 
-    const AdvancedEnvelopePanel::ParameterIds amplitude{"AMP_DELAY",
-                                                        "ATTACK",
-                                                        "AMP_HOLD",
-                                                        "DECAY",
-                                                        "SUSTAIN",
-                                                        "RELEASE",
-                                                        "AMP_CURVE",
-                                                        "AMP_MODE_SWITCH",
-                                                        "AMP_MSEG_PLAY_MODE",
-                                                        "AMP_MSEG_LOOP_ENABLE",
-                                                        "AMP_MSEG_RATE_SYNC",
-                                                        "MSEG_TIME_SCALE",
-                                                        "AMP_MSEG_RELEASE_TIME"};
-    EXPECT_EQ (page.envelopePanels[0]->paramsA, amplitude);
-    EXPECT_EQ (page.envelopePanels[3]->paramsA[1], "MOD2_ATTACK");
-    EXPECT_EQ (page.envelopePanels[1]->paramsA[12], "FILTER_MSEG_RELEASE_TIME");
+    const auto& amplitude = page.envelopePanels[0]->paramsA;
+    EXPECT_EQ (amplitude.dahdsrIds,
+               (juce::StringArray{"AMP_DELAY", "ATTACK", "AMP_HOLD", "DECAY", "SUSTAIN", "RELEASE", "AMP_CURVE"}));
+    EXPECT_EQ (amplitude.modeSwitchId, "AMP_MODE_SWITCH");
+    EXPECT_EQ (amplitude.playModeId, "AMP_MSEG_PLAY_MODE");
+    EXPECT_EQ (amplitude.loopEnableId, "AMP_MSEG_LOOP_ENABLE");
+    EXPECT_EQ (amplitude.rateSyncId, "AMP_MSEG_RATE_SYNC");
+    EXPECT_EQ (amplitude.releaseTimeId, "AMP_MSEG_RELEASE_TIME");
+    EXPECT_EQ (page.envelopePanels[3]->paramsA.dahdsrIds[1], "MOD2_ATTACK");
+    EXPECT_EQ (page.envelopePanels[1]->paramsA.releaseTimeId, "FILTER_MSEG_RELEASE_TIME");
 }
 
 TEST_F (EditorPagesTest, GlobalPageHoldsLogoQualitySelectorAndHiddenHelp)

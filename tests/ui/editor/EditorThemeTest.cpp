@@ -13,9 +13,11 @@
 #include "ui/intent/VelmiraMediumPanel.h"
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/master/MasterReactorPanel.h"
+#include "ui/synth/SynthPanel.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -147,14 +149,8 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
 
     const juce::String k = " orlune.glacier_drift";
     const juce::StringArray expected{
-        "synthPanel.envelopePanel1.applyThemeDescriptor" + k,
-        "synthPanel.envelopePanel2.applyThemeDescriptor" + k,
         "rdPanel2.rackPanel.applyThemeDescriptor" + k,
         "headerPanel.repaint",
-        "envelopePage.envelopePanel1.applyThemeDescriptor" + k,
-        "envelopePage.envelopePanel2.applyThemeDescriptor" + k,
-        "envelopePage.envelopePanel3.applyThemeDescriptor" + k,
-        "envelopePage.envelopePanel4.applyThemeDescriptor" + k,
         "masterReactorPanel.repaint",
         "presetBrowserOverlay.applyBrowserTheme",
         "editor.repaint",
@@ -175,6 +171,17 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
                editor->lookAndFeel->materials.menu.popupBackground);
     EXPECT_EQ (editor->globalPanel->oversamplingLookAndFeel.theme.background, glacier.theme.background);
     EXPECT_EQ (editor->headerPanel->themeDescriptor.key, "orlune.glacier_drift");
+    // Every envelope panel, the synth page's two and the envelope page's four, took the palette.
+    std::vector<AdvancedEnvelopePanel*> envelopes;
+    for (auto& envelope : editor->synthPanel->envelopePanels)
+        envelopes.push_back (envelope.get());
+    for (auto& envelope : editor->envelopePage->envelopePanels)
+        envelopes.push_back (envelope.get());
+    for (auto* envelope : envelopes)
+    {
+        ASSERT_TRUE (envelope->themeOverride.has_value()) << envelope->getName();
+        EXPECT_EQ (envelope->themeOverride->background, glacier.theme.background) << envelope->getName();
+    }
     EXPECT_EQ (editor->masterReactorPanel->currentThemeKey, "orlune.glacier_drift");
     EXPECT_EQ (editor->masterReactorPanel->menuLookAndFeel.theme.background, glacier.theme.background);
     EXPECT_EQ (editor->currentThemeKey(), "orlune.glacier_drift");

@@ -127,6 +127,10 @@ TEST_F (WavetableTestPanelTest, GalleryShowsTheFourFramesInLightAndDark)
     {
         SCOPED_TRACE (key);
         editor->applyThemeByKey (key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+        // Two ticks, as on screen: the first settles the mode, the second shows the loop.
+        for (auto& envelope : p.envelopePanels)
+            for (int tick = 0; tick < 2; ++tick)
+                envelope->timerCallback();
         const auto picture = orlune::test::ui::paintToImage (p);
         const auto background = editor->lookAndFeel->theme[1];
         EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, 5, 5, background));

@@ -325,8 +325,11 @@ TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
             handed.add (id);
     for (auto& envelope : p.envelopePanels)
         for (const auto* ids : {&envelope->paramsA, &envelope->paramsB})
-            for (const auto& id : *ids)
-                handed.add (id);
+        {
+            handed.addArray (ids->dahdsrIds);
+            handed.addArray ({ids->modeSwitchId, ids->playModeId, ids->loopEnableId, ids->rateSyncId, ids->timeScaleId,
+                              ids->releaseTimeId});
+        }
     EXPECT_EQ (handed.size(), 24 + 14 + 12 + 52);
     for (const auto& id : handed)
         EXPECT_NE (tree.getParameter (id), nullptr) << id;
@@ -352,12 +355,14 @@ TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
         EXPECT_EQ (envelope.titleB, expected[i].titleB);
         EXPECT_EQ (envelope.envIndexA, expected[i].indexA);
         EXPECT_EQ (envelope.envIndexB, expected[i].indexB);
-        EXPECT_EQ (envelope.paramsA, AdvancedEnvelopePanel::parameterIdsFor (expected[i].prefixA));
-        EXPECT_EQ (envelope.paramsB, AdvancedEnvelopePanel::parameterIdsFor (expected[i].prefixB));
+        EXPECT_EQ (envelope.paramsA.modeSwitchId, juce::String (expected[i].prefixA) + "_MODE_SWITCH");
+        EXPECT_EQ (envelope.paramsB.modeSwitchId, juce::String (expected[i].prefixB) + "_MODE_SWITCH");
+        EXPECT_EQ (envelope.paramsA.timeScaleId, juce::String (expected[i].prefixA) + "_MSEG_TIME");
+        EXPECT_EQ (envelope.paramsB.timeScaleId, juce::String (expected[i].prefixB) + "_MSEG_TIME");
         EXPECT_EQ (envelope.getName(), "synthPanel.envelopePanel" + juce::String ((int)i + 1));
     }
-    EXPECT_EQ (p.envelopePanels[0]->paramsA[1], "ATTACK");
-    EXPECT_EQ (p.envelopePanels[1]->paramsB[11], "MSEG_TIME_SCALE");
+    EXPECT_EQ (p.envelopePanels[0]->paramsA.dahdsrIds[1], "ATTACK");
+    EXPECT_EQ (p.envelopePanels[1]->paramsB.dahdsrIds[1], "MOD2_ATTACK");
 }
 
 TEST_F (SynthPanelTest, ChildRequestsReachOnlyTheirOwnCallbacks)
@@ -516,12 +521,21 @@ TEST_F (SynthPanelTest, HelpButtonsOfPrismCoresAndEnvelopePanels)
         single.setSize (270, 146);
         EXPECT_FALSE (single.dahdsrModeButton.getBounds().isEmpty());
         EXPECT_TRUE (SynthPanel::envelopeHotspotArea (single).isEmpty());
+        // The full look's attachments belong to the lists, which go before the controls.
+        sliders.clear();
+        boxes.clear();
+        buttons.clear();
     }
-    AdvancedEnvelopePanel fullPair (*processor, *editor, tree, sliders, boxes, buttons, "A", "B", 0, 2,
-                                    AdvancedEnvelopePanel::Full, AdvancedEnvelopePanel::parameterIdsFor ("AMP"),
-                                    AdvancedEnvelopePanel::parameterIdsFor ("MOD1"));
-    fullPair.setSize (270, 146);
-    EXPECT_TRUE (SynthPanel::envelopeHotspotArea (fullPair).isEmpty());
+    {
+        AdvancedEnvelopePanel fullPair (*processor, *editor, tree, sliders, boxes, buttons, "A", "B", 0, 2,
+                                        AdvancedEnvelopePanel::Full, AdvancedEnvelopePanel::parameterIdsFor ("AMP"),
+                                        AdvancedEnvelopePanel::parameterIdsFor ("MOD1"));
+        fullPair.setSize (270, 146);
+        EXPECT_TRUE (SynthPanel::envelopeHotspotArea (fullPair).isEmpty());
+        sliders.clear();
+        boxes.clear();
+        buttons.clear();
+    }
 
     paged.setSize (0, 146);
     EXPECT_TRUE (SynthPanel::envelopeHotspotArea (paged).isEmpty());
