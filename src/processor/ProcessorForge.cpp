@@ -160,10 +160,10 @@ void MirewhelpAudioProcessor::loadUserForgePreset (const juce::File& file, int o
     sendChangeMessage();
 }
 
-void MirewhelpAudioProcessor::restartForgeGenerationWorker()
+bool MirewhelpAudioProcessor::restartForgeGenerationWorker()
 {
     if (forgeRequestsSuspended.exchange (true))
-        return;
+        return false;
 
     forgeGeneration.fetch_add (1);
     forgeJobQueues.clearForgeJobs();
@@ -171,6 +171,7 @@ void MirewhelpAudioProcessor::restartForgeGenerationWorker()
     forgeGenerationThread->stop();
     forgeGenerationThread->start();
     forgeRequestsSuspended.store (false);
+    return forgeGenerationThread->isThreadRunning();
 }
 
 ORLUNE::OrluneForgePreset MirewhelpAudioProcessor::getLiveForgePreset (int osc) const

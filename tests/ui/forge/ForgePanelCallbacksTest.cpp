@@ -134,14 +134,16 @@ TEST_F (ForgePanelCallbacks, RangeDragsRenderEveryStepAndCommitOnce)
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75}));
 }
 
-// A finish change restarts the finishing gain and writes the design.
+// A finish change restarts the finishing gain, writes the design and, with LAST EDIT on,
+// sends it at once (the send's 7000 ms watch).
 TEST_F (ForgePanelCallbacks, FinishChangeRestartsTheFinishingGain)
 {
     panel->finishState = 0.3f;
     panel->finishSelector.setSelectedId (1, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (panel->finishState, 1.0f);
     EXPECT_TRUE (panel->generatePending.load());
-    EXPECT_EQ (scheduledDelays(), std::vector<int> ({75}));
+    EXPECT_EQ (scheduledDelays(), std::vector<int> ({75, 7000}));
+    EXPECT_EQ (panel->sendState, 1);
 }
 
 // LINK WT on, Key Seal off: a scrub moves the wavetable position of the toggled oscillators;
