@@ -85,3 +85,38 @@ void BM_DedavPanelConstructionToFirstBlend (benchmark::State& state)
 }
 } // namespace
 BENCHMARK (BM_DedavPanelConstructionToFirstBlend)->Iterations (30)->UseManualTime()->Unit (benchmark::kMillisecond);
+
+namespace
+{
+// The EXPORT command's whole work: the 256-frame render of the design and the WAV written to
+// a temporary folder, for the default design (arg 0) and four "AION Morphogenetic Field"
+// corners (arg 1); p50 and p95 in milliseconds.
+void BM_DedavWavetableExport (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    ForgePanel panel (processor);
+    panel.setSize (1060, 670);
+    panel.showMessageBox = [] (juce::MessageBoxIconType, const juce::String&, const juce::String&) {};
+    if (state.range (0) == 1)
+    {
+        auto design = panel.captureCurrentForgePreset();
+        for (auto& corner : design.corners)
+            corner = {"AION Morphogenetic Field", {}};
+        panel.hydrateFromJSON (juce::JSON::toString (design.toVar()));
+    }
+    const juce::TemporaryFile target (".wav");
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        panel.exportWavetableToFile (target.getFile());
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        times.push_back (elapsed);
+        state.SetIterationTime (elapsed * 1.0e-3);
+    }
+    reportPercentiles (state, times);
+}
+} // namespace
+BENCHMARK (BM_DedavWavetableExport)->Arg (0)->Arg (1)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
+

@@ -760,8 +760,9 @@ public:
     // their stored designs. A file that is not JSON changes nothing and gives false.
     bool loadUserForgePreset (const juce::File& file, int osc);
     // Drops every waiting and finished render and restarts the worker; requests made meanwhile
-    // are refused.
-    void restartForgeGenerationWorker();
+    // are refused. False, touching nothing, while requests are suspended (a restart runs), or
+    // when the worker did not start again.
+    bool restartForgeGenerationWorker();
     // While suspended, requestForgeWavetableUpdateFromPreset refuses requests. Any thread.
     void setForgeRequestsSuspended (bool shouldSuspend) noexcept { forgeRequestsSuspended.store (shouldSuspend); }
     // The request id of the render installed last (0 before the first).

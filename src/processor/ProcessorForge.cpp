@@ -161,10 +161,10 @@ bool MirewhelpAudioProcessor::loadUserForgePreset (const juce::File& file, int o
     return true;
 }
 
-void MirewhelpAudioProcessor::restartForgeGenerationWorker()
+bool MirewhelpAudioProcessor::restartForgeGenerationWorker()
 {
     if (forgeRequestsSuspended.exchange (true))
-        return;
+        return false;
 
     forgeGeneration.fetch_add (1);
     forgeJobQueues.clearForgeJobs();
@@ -172,6 +172,7 @@ void MirewhelpAudioProcessor::restartForgeGenerationWorker()
     forgeGenerationThread->stop();
     forgeGenerationThread->start();
     forgeRequestsSuspended.store (false);
+    return forgeGenerationThread->isThreadRunning();
 }
 
 ORLUNE::OrluneForgePreset MirewhelpAudioProcessor::getLiveForgePreset (int osc) const

@@ -213,6 +213,13 @@ void ForgePanel::updateGeneratorForCorner (int corner, bool applyMutation)
     generator = recipeBook[(std::size_t)id - 1].factory();
     if (applyMutation && generator != nullptr)
         generator->mutate ((float)mutationAmountSlider.getValue());
+    // Heavy recipes redraw their preview less often and with fewer points.
+    if (auto& preview = parentPreviews[(std::size_t)corner])
+    {
+        const auto heavy = isHeavyRecipe (recipeBook[(std::size_t)id - 1].name);
+        preview->setReducedDetail (heavy);
+        preview->startTimerHz (heavy ? 30 : 60);
+    }
     if (corner == selectedCorner)
         setSelectedCorner (corner);
     requestGenerateAndBlend();

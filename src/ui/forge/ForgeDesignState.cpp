@@ -207,6 +207,7 @@ void ForgePanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (selectedCorner != rememberedCorner)
         setSelectedCorner (rememberedCorner);
+    checkForgeSendCompletion();
 }
 
 void ForgePanel::timerCallback()

@@ -55,9 +55,3 @@ void ForgePanel::showSaveToLibraryDialog()
                                  }),
                              false);
 }
-
-// What the dialogs' results do; so far nothing.
-void ForgePanel::saveDesignToFile (const juce::File&, const juce::String&) {}
-void ForgePanel::loadDesignFromFile (const juce::File&) {}
-void ForgePanel::exportWavetableToFile (const juce::File&) {}
-void ForgePanel::saveDesignToLibrary (const juce::String&) {}

@@ -24,6 +24,8 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     };
     callAfterDelay = [this] (int delayMs, std::function<void()> callback)
     { delayedCalls.callAfterDelay (delayMs, std::move (callback)); };
+    showMessageBox = [] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
+    { juce::AlertWindow::showMessageBoxAsync (icon, title, text); };
 
     forgeLookAndFeel = std::make_unique<ForgeLookAndFeel>();
     forgeLookAndFeel->applyForgeMaterial (OrluneUI::makeLegacyDarkForgeMaterial());

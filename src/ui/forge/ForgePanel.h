@@ -149,11 +149,25 @@ public:
     void launchExportDialog();
     // Asks for a library name in a dialog of its own.
     void showSaveToLibraryDialog();
-    // What the dialogs' results do; a cancelled dialog hands over an empty file.
+    // What the dialogs' results do; a cancelled dialog hands over an empty file. Each
+    // replaces its file whole or leaves it as it was, and reports a failure in a message box.
     void saveDesignToFile (const juce::File& file, const juce::String& json);
+    // A file that is not JSON, or JSON without a design, changes nothing.
     void loadDesignFromFile (const juce::File& file);
+    // 256 frames of 2048 samples walking the Z range, 44.1 kHz mono 24-bit WAV.
     void exportWavetableToFile (const juce::File& file);
+    // Writes the design under the name into the user library's Dedav folder and rescans it.
     void saveDesignToLibrary (const juce::String& name);
+    // The library file of a typed name: trimmed ("Untitled_Forge" when blank), the characters
+    // a file name cannot hold as "_", ".orluneforge" appended. An invalid file when the name
+    // does not stay directly inside the folder.
+    static juce::File libraryFileForName (const juce::File& folder, const juce::String& name);
+    // Writes the text (UTF-8, no byte-order mark) to a temporary file beside the target and
+    // moves it over the target: the target is replaced whole or left as it was.
+    static bool replaceFileWithText (const juce::File& target, const juce::String& text);
+
+    // Shows a message box without waiting (icon, title, text). Tests record them.
+    std::function<void (juce::MessageBoxIconType, const juce::String&, const juce::String&)> showMessageBox;
 
     // How a file dialog is shown: by default fileChooser, launched asynchronously, handing
     // the chosen file (empty when cancelled) to the callback. Tests show their own.
@@ -172,11 +186,29 @@ public:
     void refreshForgeActionAffordances();
     // Forgets the auto-send waiting for the running send.
     void clearQueuedAutoSendRequest();
+    // The target mask in decimal, "|", and the design's multi-line JSON.
+    static juce::String buildForgeSendSignature (const ORLUNE::OrluneForgePreset& preset, int targetMask);
+    // Hands the design to the processor for the masked oscillators as one undo step named
+    // `reason`; true when a send started. Nothing without a target, for the design already on
+    // its way, or when the processor refuses it. A send not completed within 7 s fails.
+    bool dispatchForgePresetToLiveOscillator (const ORLUNE::OrluneForgePreset& preset, int targetMask,
+                                              const juce::String& reason);
+    // Completes the send in flight once the processor reports its request done, then sends
+    // the queued auto-send.
+    void checkForgeSendCompletion();
+    // With LAST EDIT on, sends the current design unless it is the one applied, on its way or
+    // queued; while a send runs it is queued instead.
     void requestAutoSendLastEdit();
+    // With LAST PUCK on, sends the design of this release 85 ms later unless a later release
+    // comes first.
     void scheduleAutoSendLastPuck();
+    void requestAutoSendLastPuck (const ORLUNE::OrluneForgePreset& preset, int targetMask);
+    // The manual send: drops a queued auto-send and sends the current design.
     void sendToLiveOscillator();
+    // Remembers the clicked target (1 or 2) as the followed one; never leaves both off.
     void handleTargetButtonClicked (int osc);
     void persistAutoSendPreference (const juce::String& key, bool enabled);
+    // Forgets the send in flight and the queued one and restarts the processor's Dedav worker.
     void resetForgeEngineFromUI();
 
     // ---- Parameter labels --------------------------------------------------------------
@@ -350,6 +382,14 @@ public:
     bool helpModeActive = false; // the editor's help mode: the hotspot stays in front
 
 private:
+    // Queues an auto-send while a send runs, else sends it; nothing for a design applied, on
+    // its way or already queued.
+    void queueOrDispatchAutoSend (const ORLUNE::OrluneForgePreset& preset, int targetMask);
+    // Sets the status and, for "Applied" or "Send failed", falls back to "Idle" after the delay
+    // when nothing changed it meanwhile.
+    void setSendState (int state, int idleAfterMs = 0);
+    // Selects the corner that was selected when the send started, and forgets it.
+    void reselectSentCorner();
     // 0..1, NaN as 0.
     static float limitToUnit (float value);
     // The Z the corner previews render at: zPreview's place in the ordered, limited range.

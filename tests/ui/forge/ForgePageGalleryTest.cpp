@@ -118,3 +118,38 @@ TEST_F (ForgePageGallery, DrawsTheRailAndBothViewsOfTheSlot)
     }
 }
 } // namespace forge_page_gallery_test
+
+namespace forge_page_gallery_test
+{
+// Rows 1 and 9: the bottom rows of the inspector (status, RESET, SEND TO LIVE OSCILLATOR) in
+// each send state, stacked in one picture; the status text is inked and takes its state's colour.
+TEST_F (ForgePageGallery, DrawsTheSendStates)
+{
+    for (const std::size_t row : {std::size_t (0), std::size_t (8)})
+    {
+        const auto& descriptor = registry()[row];
+        SCOPED_TRACE (descriptor.key);
+        auto panel = themedPage (descriptor);
+        const auto strip = panel->sendStatusLabel.getBounds()
+                               .getUnion (panel->resetButton.getBounds())
+                               .getUnion (panel->sendButton.getBounds())
+                               .expanded (4);
+        juce::Image sheet (juce::Image::ARGB, strip.getWidth(), strip.getHeight() * 5, true);
+        juce::Graphics g (sheet);
+        const char* texts[] = {"Idle", "Sending...", "Applied", "Send failed", "Resetting..."};
+        for (int state = 0; state < 5; ++state)
+        {
+            panel->sendState = state;
+            panel->updateSendStatusUI();
+            ASSERT_EQ (panel->sendStatusLabel.getText(), texts[state]);
+            const auto picture = orlune::test::ui::paintToImage (*panel);
+            g.drawImageAt (picture.getClippedImage (strip), 0, state * strip.getHeight());
+
+            const auto label = panel->sendStatusLabel.getBounds().reduced (2);
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, label, picture.getPixelAt (label.getX(), label.getY())), 15)
+                << texts[state];
+        }
+        orlune::test::ui::writeToGallery (sheet, "dedav-send-states-" + descriptor.key + ".png");
+    }
+}
+} // namespace forge_page_gallery_test

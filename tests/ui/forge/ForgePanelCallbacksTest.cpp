@@ -3,6 +3,7 @@
 #include "ui/forge/ForgePanel.h"
 #include "ui/forge/ForgeZDomainRail.h"
 #include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/panels/visualizers/MandalaVisualizer.h"
 
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
@@ -134,14 +135,16 @@ TEST_F (ForgePanelCallbacks, RangeDragsRenderEveryStepAndCommitOnce)
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75}));
 }
 
-// A finish change restarts the finishing gain and writes the design.
+// A finish change restarts the finishing gain, writes the design and, with LAST EDIT on,
+// sends it at once (the send's 7000 ms watch).
 TEST_F (ForgePanelCallbacks, FinishChangeRestartsTheFinishingGain)
 {
     panel->finishState = 0.3f;
     panel->finishSelector.setSelectedId (1, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (panel->finishState, 1.0f);
     EXPECT_TRUE (panel->generatePending.load());
-    EXPECT_EQ (scheduledDelays(), std::vector<int> ({75}));
+    EXPECT_EQ (scheduledDelays(), std::vector<int> ({75, 7000}));
+    EXPECT_EQ (panel->sendState, 1);
 }
 
 // LINK WT on, Key Seal off: a scrub moves the wavetable position of the toggled oscillators;
@@ -323,5 +326,31 @@ TEST_F (ForgePanelKeyseal, LinkedScrubLocksThroughKeysealWhileWriteIsArmed)
     EXPECT_EQ (adapter.cancels, 1);
     EXPECT_EQ (adapter.owner, nullptr);
     service.writeState = KeysealInteractionService::Off;
+}
+} // namespace forge_panel_callbacks_test
+
+namespace forge_panel_callbacks_test
+{
+// A heavy recipe's preview takes waveforms at most every 30 ms and redraws at 30 Hz; going
+// back to a light recipe restores 60 Hz and full detail.
+TEST_F (ForgePanelCallbacks, HeavyRecipesThrottleTheirCornerPreview)
+{
+    int heavyId = 0;
+    for (std::size_t i = 0; i < panel->recipeBook.size() && heavyId == 0; ++i)
+        if (ForgePanel::isHeavyRecipe (panel->recipeBook[i].name))
+            heavyId = (int)i + 1;
+    ASSERT_NE (heavyId, 0);
+    auto& preview = *panel->parentPreviews[1];
+    EXPECT_FALSE (preview.isReducedDetail());
+
+    panel->parentSelectors[1]->setSelectedId (heavyId, juce::dontSendNotification);
+    panel->updateGeneratorForCorner (1, false);
+    EXPECT_TRUE (preview.isReducedDetail());
+    EXPECT_EQ (preview.getTimerInterval(), 33);
+
+    panel->parentSelectors[1]->setSelectedId (1, juce::dontSendNotification);
+    panel->updateGeneratorForCorner (1, false);
+    EXPECT_FALSE (preview.isReducedDetail());
+    EXPECT_EQ (preview.getTimerInterval(), 16);
 }
 } // namespace forge_panel_callbacks_test

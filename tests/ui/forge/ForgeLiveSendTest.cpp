@@ -1,0 +1,312 @@
+#include "core/GlobalUiProps.h"
+#include "processor/PluginProcessor.h"
+#include "ui/forge/ForgePanel.h"
+#include "ui/foundation/XY_PadComponent.h"
+
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace forge_live_send_test
+{
+// A settled panel over a fresh processor; its delayed calls are recorded and run by the test,
+// so watches and fall-backs never depend on time passing. Completions come from the
+// processor's own worker and are waited for by condition.
+class ForgeLiveSend : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto& settings = orlune::ui::getGlobalUiProps();
+        settings.setValue ("forge.autoSendLastPuck.v1", true);
+        settings.setValue ("forge.autoSendLastEdit.v1", true);
+        panel = std::make_unique<ForgePanel> (*processor);
+        panel->setSize (1000, 600);
+        ASSERT_TRUE (orlune::test::pumpPostedMessages());
+        panel->callAfterDelay = [this] (int delayMs, std::function<void()> call)
+        { scheduled.emplace_back (delayMs, std::move (call)); };
+    }
+
+    // Runs, in order, every recorded call with this delay, then forgets them.
+    int runScheduled (int delayMs)
+    {
+        std::vector<std::function<void()>> due;
+        for (auto it = scheduled.begin(); it != scheduled.end();)
+            if (it->first == delayMs)
+            {
+                due.push_back (std::move (it->second));
+                it = scheduled.erase (it);
+            }
+            else
+                ++it;
+        for (auto& call : due)
+            call();
+        return (int)due.size();
+    }
+
+    int countScheduled (int delayMs) const
+    {
+        int n = 0;
+        for (const auto& entry : scheduled)
+            n += entry.first == delayMs ? 1 : 0;
+        return n;
+    }
+
+    bool waitForApplied()
+    {
+        return orlune::test::pumpMessagesUntil ([this] { return panel->sendState == 2; });
+    }
+
+    void movePuck (float x, float y) { panel->xyPad->setPadPosition (x, y); }
+
+    std::unique_ptr<MirewhelpAudioProcessor> processor = std::make_unique<MirewhelpAudioProcessor>();
+    std::unique_ptr<ForgePanel> panel;
+    std::vector<std::pair<int, std::function<void()>>> scheduled;
+};
+
+TEST_F (ForgeLiveSend, TargetTogglesNeverLeaveBothOffAndTheClickedOneIsFollowed)
+{
+    panel->osc2TargetButton.setToggleState (false, juce::dontSendNotification);
+    panel->handleTargetButtonClicked (2);
+    EXPECT_EQ (panel->preferredHydrationTarget, 2);
+
+    panel->osc1TargetButton.setToggleState (false, juce::dontSendNotification);
+    panel->handleTargetButtonClicked (1);
+    EXPECT_TRUE (panel->osc1TargetButton.getToggleState());
+    EXPECT_FALSE (panel->osc2TargetButton.getToggleState());
+    EXPECT_EQ (panel->preferredHydrationTarget, 1);
+
+    processor->getValueTreeState().state.setProperty ("OSC2_FORGE_JSON", "{\"x\":1}", nullptr);
+    panel->osc2TargetButton.setToggleState (true, juce::dontSendNotification);
+    panel->handleTargetButtonClicked (2);
+    EXPECT_EQ (panel->preferredHydrationTarget, 2);
+    EXPECT_EQ (panel->lastForgeJson[1], "{\"x\":1}");
+}
+
+TEST_F (ForgeLiveSend, ManualSendStartsOneCommitAndCompletes)
+{
+    const auto steps = processor->getUndoStack().size();
+    panel->sendToLiveOscillator();
+    panel->sendToLiveOscillator();
+    EXPECT_EQ (panel->sendState, 1);
+    EXPECT_EQ (panel->sendStatusLabel.getText(), "Sending...");
+    EXPECT_EQ (countScheduled (7000), 1);
+    EXPECT_TRUE (panel->pendingSendSignature.startsWith ("3|"));
+    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
+
+    ASSERT_TRUE (waitForApplied());
+    EXPECT_EQ (panel->sendStatusLabel.getText(), "Applied");
+    EXPECT_EQ (panel->pendingSendRequestId, 0);
+    EXPECT_TRUE (panel->lastAppliedSendSignature.startsWith ("3|"));
+    EXPECT_EQ (runScheduled (7000), 1); // the watch of a completed send does nothing
+    EXPECT_EQ (panel->sendState, 2);
+    EXPECT_EQ (runScheduled (1200), 1);
+    EXPECT_EQ (panel->sendStatusLabel.getText(), "Idle");
+
+    // Only "OSC 2": another signature, so the same design goes out again.
+    panel->osc1TargetButton.setToggleState (false, juce::dontSendNotification);
+    panel->sendToLiveOscillator();
+    EXPECT_TRUE (panel->pendingSendSignature.startsWith ("2|"));
+}
+
+TEST_F (ForgeLiveSend, ARefusedRequestLeavesNoStepAndNoStatus)
+{
+    processor->setForgeRequestsSuspended (true);
+    const auto steps = processor->getUndoStack().size();
+    panel->sendToLiveOscillator();
+    EXPECT_EQ (panel->sendState, 0);
+    EXPECT_EQ (panel->pendingSendRequestId, 0);
+    EXPECT_TRUE (scheduled.empty());
+    EXPECT_EQ (processor->getUndoStack().size(), steps);
+    processor->setForgeRequestsSuspended (false);
+}
+
+TEST_F (ForgeLiveSend, AnUncompletedSendFailsAfterTheWatchAndALateCompletionChangesNothing)
+{
+    panel->sendToLiveOscillator();
+    movePuck (0.9f, 0.1f);
+    panel->requestAutoSendLastEdit();
+    ASSERT_TRUE (panel->hasQueuedAutoSend);
+
+    ASSERT_EQ (runScheduled (7000), 1);
+    EXPECT_EQ (panel->sendStatusLabel.getText(), "Send failed");
+    EXPECT_FALSE (panel->hasQueuedAutoSend);
+    EXPECT_EQ (panel->pendingSendRequestId, 0);
+
+    // The render still finishes; its completion finds nothing in flight.
+    orlune::test::pumpMessagesUntil ([this] { return processor->getLastCompletedForgeRequestId() > 0; });
+    panel->checkForgeSendCompletion();
+    EXPECT_EQ (panel->sendState, 3);
+    EXPECT_EQ (runScheduled (1600), 1);
+    EXPECT_EQ (panel->sendStatusLabel.getText(), "Idle");
+}
+
+TEST_F (ForgeLiveSend, EditsDuringACommitQueueOnlyTheLastOne)
+{
+    panel->sendToLiveOscillator();
+    const auto applied = panel->pendingSendSignature;
+    for (const auto x : {0.2f, 0.4f, 0.6f})
+    {
+        movePuck (x, 0.5f);
+        panel->requestAutoSendLastEdit();
+    }
+    ASSERT_TRUE (panel->hasQueuedAutoSend);
+    EXPECT_FLOAT_EQ (panel->queuedAutoSendPreset.xyPadX, 0.6f);
+
+    const auto steps = processor->getUndoStack().size();
+    // On completion the queued design goes out at once, as one more step.
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! panel->hasQueuedAutoSend; }));
+    EXPECT_NE (panel->pendingSendSignature, applied);
+    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
+    EXPECT_FLOAT_EQ (processor->getLiveForgePreset (1).xyPadX, 0.6f);
+    ASSERT_TRUE (waitForApplied());
+
+    // The design just applied is not sent again.
+    panel->requestAutoSendLastEdit();
+    EXPECT_EQ (panel->sendState, 2);
+}
+
+TEST_F (ForgeLiveSend, AManualSendDropsTheQueuedAutoSend)
+{
+    panel->sendToLiveOscillator();
+    movePuck (0.3f, 0.3f);
+    panel->requestAutoSendLastEdit();
+    ASSERT_TRUE (panel->hasQueuedAutoSend);
+    panel->sendToLiveOscillator();
+    EXPECT_FALSE (panel->hasQueuedAutoSend);
+    EXPECT_EQ (countScheduled (7000), 2);
+}
+
+TEST_F (ForgeLiveSend, LastEditOffSoonAfterAnEditCancelsItsCommit)
+{
+    panel->scheduleAutoSendLastEdit (140);
+    panel->autoSendLastEditButton.setToggleState (false, juce::dontSendNotification);
+    panel->handleAutoSendToggle (false);
+    EXPECT_EQ (runScheduled (140), 1);
+    EXPECT_EQ (panel->sendState, 0);
+    EXPECT_EQ (panel->pendingSendRequestId, 0);
+}
+
+TEST_F (ForgeLiveSend, PuckReleasesSendTheLastReleasesDesignOnce)
+{
+    for (const auto x : {0.1f, 0.5f, 0.8f})
+    {
+        movePuck (x, 0.25f);
+        panel->scheduleAutoSendLastPuck();
+    }
+    movePuck (0.0f, 0.0f); // after the last release: not what is sent
+    const auto steps = processor->getUndoStack().size();
+    EXPECT_EQ (runScheduled (85), 3);
+    EXPECT_EQ (panel->sendState, 1);
+    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
+    EXPECT_FLOAT_EQ (processor->getLiveForgePreset (1).xyPadX, 0.8f);
+    ASSERT_TRUE (waitForApplied());
+
+    // A release of the design just applied sends nothing.
+    movePuck (0.8f, 0.25f);
+    panel->scheduleAutoSendLastPuck();
+    runScheduled (85);
+    EXPECT_EQ (panel->sendState, 2);
+}
+
+TEST_F (ForgeLiveSend, PuckReleasesDuringACommitQueueAndTheNewestReplacesTheQueue)
+{
+    panel->sendToLiveOscillator();
+    movePuck (0.3f, 0.3f);
+    panel->scheduleAutoSendLastPuck();
+    runScheduled (85);
+    movePuck (0.7f, 0.7f);
+    panel->scheduleAutoSendLastPuck();
+    runScheduled (85);
+    ASSERT_TRUE (panel->hasQueuedAutoSend);
+    EXPECT_FLOAT_EQ (panel->queuedAutoSendPreset.xyPadX, 0.7f);
+
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! panel->hasQueuedAutoSend; }));
+    EXPECT_FLOAT_EQ (processor->getLiveForgePreset (1).xyPadX, 0.7f);
+}
+
+TEST_F (ForgeLiveSend, LastPuckOffCancelsTheReleaseForgetsTheQueueAndIsStored)
+{
+    panel->sendToLiveOscillator();
+    movePuck (0.3f, 0.3f);
+    panel->scheduleAutoSendLastPuck();
+    runScheduled (85);
+    movePuck (0.6f, 0.3f);
+    panel->scheduleAutoSendLastPuck();
+    ASSERT_TRUE (panel->hasQueuedAutoSend);
+
+    panel->autoSendLastPuckButton.setToggleState (false, juce::dontSendNotification);
+    panel->handleAutoSendToggle (true);
+    EXPECT_FALSE (panel->hasQueuedAutoSend);
+    runScheduled (85);
+    EXPECT_FALSE (panel->hasQueuedAutoSend);
+
+    // A new panel (a restart) reads the stored choice.
+    ForgePanel again (*processor);
+    EXPECT_FALSE (again.autoSendLastPuckButton.getToggleState());
+    EXPECT_FALSE (orlune::ui::getGlobalUiProps().getBoolValue ("forge.autoSendLastPuck.v1", true));
+}
+
+TEST_F (ForgeLiveSend, ResetRestartsTheWorkerAndForgetsTheSendInFlight)
+{
+    panel->sendToLiveOscillator();
+    std::vector<juce::String> seen;
+    panel->sendStatusLabel.onTextChange = [&] { seen.push_back (panel->sendStatusLabel.getText()); };
+    panel->resetForgeEngineFromUI();
+    EXPECT_EQ (panel->sendState, 0);
+    EXPECT_TRUE (panel->resetButton.isEnabled());
+    EXPECT_EQ (panel->pendingSendRequestId, 0);
+    EXPECT_TRUE (panel->pendingSendSignature.isEmpty());
+
+    // The abandoned send's watch and any completion change nothing.
+    runScheduled (7000);
+    panel->checkForgeSendCompletion();
+    EXPECT_EQ (panel->sendState, 0);
+}
+
+TEST_F (ForgeLiveSend, ResetWhileARestartIsInForceFails)
+{
+    processor->setForgeRequestsSuspended (true);
+    panel->resetForgeEngineFromUI();
+    EXPECT_EQ (panel->sendStatusLabel.getText(), "Send failed");
+    EXPECT_TRUE (panel->resetButton.isEnabled());
+    processor->setForgeRequestsSuspended (false);
+    // The worker was left alone: a send still completes.
+    ASSERT_EQ (runScheduled (1600), 1);
+    EXPECT_EQ (panel->sendStatusLabel.getText(), "Idle");
+    panel->sendToLiveOscillator();
+    EXPECT_TRUE (waitForApplied());
+}
+
+// The dark rows: label text, label background and RESET text by status.
+TEST_F (ForgeLiveSend, StatusColoursInADarkTheme)
+{
+    struct Row
+    {
+        int state;
+        const char* text;
+        juce::uint32 label, background, reset;
+    };
+    const Row rows[] = {
+        {0, "Idle", 0xA6FFFFFF, 0x00000000, 0x8CD3D3D3},
+        {1, "Sending...", 0xFFFFB42A, 0x2EFFA500, 0xBFD3D3D3},
+        {2, "Applied", 0xFF54D554, 0x2E32CD32, 0xA6D3D3D3},
+        {3, "Send failed", 0xFFFF2A2A, 0x2EFF0000, 0xF2FFA500},
+        {4, "Resetting...", 0xFFFFAD17, 0x1FFFA500, 0xF2FFA500},
+    };
+    for (const auto& row : rows)
+    {
+        panel->sendState = row.state;
+        panel->updateSendStatusUI();
+        SCOPED_TRACE (row.text);
+        EXPECT_EQ (panel->sendStatusLabel.getText(), row.text);
+        EXPECT_EQ (panel->sendStatusLabel.findColour (juce::Label::textColourId).getARGB(), row.label);
+        EXPECT_EQ (panel->sendStatusLabel.findColour (juce::Label::backgroundColourId).getARGB(), row.background);
+        EXPECT_EQ (panel->resetButton.findColour (juce::TextButton::textColourOffId).getARGB(), row.reset);
+    }
+}
+} // namespace forge_live_send_test
