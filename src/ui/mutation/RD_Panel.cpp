@@ -160,7 +160,7 @@ RD_Panel::~RD_Panel()
 void RD_Panel::configureLane (LaneControls& controls, int osc, const juce::String& titleText)
 {
     auto& parameters = processor.getValueTreeState();
-    auto* look = gLookAndFeel.get();
+    auto* look = &gLookAndFeel.get();
 
     struct InitialColours
     {

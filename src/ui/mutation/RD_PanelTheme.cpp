@@ -102,6 +102,8 @@ void RD_Panel::paint (juce::Graphics& g)
                                              juce::jmax (h - 16.0f, 0.0f)}};
     for (const auto& r : lanes)
     {
+        if (r.isEmpty())
+            continue; // a page too small for its margins has no lanes to frame
         g.setColour (p.laneShadow);
         g.fillRoundedRectangle (r.translated (0.0f, 2.0f), 6.0f);
         g.setGradientFill (juce::ColourGradient (p.laneGradientTop, r.getCentreX(), r.getY(), p.laneGradientBottom,

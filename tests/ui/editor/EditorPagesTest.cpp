@@ -580,12 +580,14 @@ TEST_F (EditorPagesTest, MutationLanesStartInAtlasViewAndActOnTheirOwnOscillator
     flux1.setValueNotifyingHost (0.0f);
 
     // MUTATE mutates its own oscillator with a new seed.
-    setParameter ("OSC2_WT_TABLE", 3.0f);
-    uiState().removeProperty ("OSC1_MUTATE_SEED", nullptr);
-    uiState().removeProperty ("OSC2_MUTATE_SEED", nullptr);
+    auto& table2 = parameter ("OSC2_WT_TABLE");
+    table2.setValueNotifyingHost (table2.convertTo0to1 (3.0f));
+    auto state = processor->getValueTreeState().state;
+    state.removeProperty ("OSC1_MUTATE_SEED", nullptr);
+    state.removeProperty ("OSC2_MUTATE_SEED", nullptr);
     page.lane2.mutateButton.onClick();
-    EXPECT_TRUE (uiState().hasProperty ("OSC2_MUTATE_SEED"));
-    EXPECT_FALSE (uiState().hasProperty ("OSC1_MUTATE_SEED"));
+    EXPECT_TRUE (state.hasProperty ("OSC2_MUTATE_SEED"));
+    EXPECT_FALSE (state.hasProperty ("OSC1_MUTATE_SEED"));
 
     processor->setAutoMutateEnabled (1, false);
     processor->setAutoMutateEnabled (2, false);
