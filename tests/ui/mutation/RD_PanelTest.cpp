@@ -491,3 +491,49 @@ TEST_F (RDPanelTest, GalleryOfBothLooks)
         }
     }
 }
+
+namespace
+{
+// Counts the repaints a component asks for, and keeps them from travelling further.
+struct RDRepaintCounter final : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count, false; }
+    bool invalidate (const juce::Rectangle<int>&) override { return ++count, false; }
+    void releaseResources() override {}
+    int count = 0;
+};
+} // namespace
+
+TEST_F (RDPanelTest, SteadyTicksAndPaintsRepaintNoButton)
+{
+    processor->setAutoMutateEnabled (1, true);
+    page->lane1.lastAutoMutateMs = nowMs;
+    page->timerCallback();
+    orlune::test::ui::paintToImage (*page);
+    std::vector<std::pair<juce::Button*, RDRepaintCounter*>> counters;
+    for (int i = 0; i < 2; ++i)
+        for (juce::Button* b : {(juce::Button*)&page->lane (i).orreryButton, (juce::Button*)&page->lane (i).atlasButton,
+                                (juce::Button*)&page->lane (i).mutateButton, (juce::Button*)&page->lane (i).zozButton,
+                                (juce::Button*)&page->lane (i).autoButton})
+        {
+            auto* counter = new RDRepaintCounter();
+            b->setCachedComponentImage (counter);
+            counters.push_back ({b, counter});
+            counter->count = 0; // attaching it repaints once
+        }
+
+    page->timerCallback();
+    page->timerCallback();
+    orlune::test::ui::paintToImage (*page);
+    for (auto [button, counter] : counters)
+        EXPECT_EQ (counter->count, 0) << button->getButtonText();
+
+    // The pulse's end repaints lane 1's AUTO alone.
+    nowMs += RD_Panel::kPulseMs;
+    page->timerCallback();
+    for (auto [button, counter] : counters)
+        EXPECT_EQ (counter->count > 0, button == &page->lane1.autoButton) << button->getButtonText();
+    for (auto [button, counter] : counters)
+        button->setCachedComponentImage (nullptr);
+}
