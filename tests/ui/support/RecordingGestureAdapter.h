@@ -43,6 +43,12 @@ public:
         currentValue = value;
         return true;
     }
+    bool updateNativeValues (const std::vector<NativeUpdate>& batch) override
+    {
+        for (const auto& update : batch)
+            updateNativeValue (update.parameterId, update.value);
+        return true;
+    }
     bool updateDiscreteIndex (const juce::String& id, int index) override
     {
         discreteWrites.emplace_back (id.toStdString(), index);
