@@ -36,7 +36,8 @@ protected:
         OpenEditorTestFixture::SetUp();
         silenceCores (*editor);
         for (const char* id : {"OSC1_AUTO_MUTATE_ENABLED", "OSC2_AUTO_MUTATE_ENABLED", "OSC1_IS_MUTATED",
-                               "OSC1_MUTATE_SRC_TABLE", "OSC1_MUTATE_SEED", "OSC2_IS_MUTATED", "OSC2_MUTATE_SEED"})
+                               "OSC1_MUTATE_SRC_TABLE", "OSC1_MUTATE_SEED", "OSC1_FORGE_MUTATE_SEED", "OSC2_IS_MUTATED",
+                               "OSC2_MUTATE_SEED"})
             uiState().removeProperty (id, nullptr);
         for (const char* id : {"OSC1_DNAFLUX_ENABLE", "OSC2_DNAFLUX_ENABLE", "OSC1_MUTATE_MODE", "OSC2_MUTATE_MODE",
                                "OSC1_MUTATE_AMOUNT", "osc1_forge_mode", "OSC1_WT_TABLE", "OSC2_WT_TABLE"})
@@ -241,8 +242,24 @@ TEST_F (RDPanelTest, MutateAndZozActOnTheirOwnOscillator)
     const auto first = seedOf ("OSC1_MUTATE_SEED");
     EXPECT_TRUE ((bool)uiState()["OSC1_IS_MUTATED"]);
     page->lane1.mutateButton.onClick();
-    EXPECT_NE (seedOf ("OSC1_MUTATE_SEED"), first);
+    const auto second = seedOf ("OSC1_MUTATE_SEED");
+    EXPECT_NE (second, first);
     EXPECT_FALSE (uiState().hasProperty ("OSC2_MUTATE_SEED"));
+
+    // With the Dedav flag on, MUTATE takes the Dedav path (its own fresh seed), and AUTO keeps it.
+    setParameter ("osc1_forge_mode", 1.0f);
+    page->lane1.mutateButton.onClick();
+    const auto forgeSeed = seedOf ("OSC1_FORGE_MUTATE_SEED");
+    EXPECT_NE (forgeSeed, 0);
+    EXPECT_EQ (seedOf ("OSC1_MUTATE_SEED"), second);
+    const auto* dedav = processor->getForgeWavetableForOsc (1).get();
+    processor->setAutoMutateEnabled (1, true);
+    page->lane1.amountSlider.setValue (0.4, juce::sendNotificationSync);
+    EXPECT_EQ (runDeferred(), std::vector<int> ({160}));
+    EXPECT_NE (processor->getForgeWavetableForOsc (1).get(), dedav);
+    EXPECT_EQ (seedOf ("OSC1_FORGE_MUTATE_SEED"), forgeSeed);
+    processor->setAutoMutateEnabled (1, false);
+    setParameter ("osc1_forge_mode", 0.0f);
 
     // ZOZ writes its parameter in one gesture, empties both signatures and rests MUTATE and AUTO.
     struct GestureCount : juce::AudioProcessorParameter::Listener
