@@ -6,12 +6,20 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <memory>
+
+namespace ORLUNE::Sampling
+{
+struct SampleAsset;
+}
 
 // One oscillator's compact sample waveform in a hexagonal frame, with the grain field view
-// inside it while the oscillator plays the grain field. So far it keeps its theme and grain
-// mode, places the grain field view and carries the callbacks its panel installs; the
-// waveform, markers and controls come with the sample slot's own work. Message thread.
+// inside it while the oscillator plays the grain field. So far it keeps its theme, grain
+// mode, slot state and asset, places the grain field view and carries the callbacks its
+// panel installs; the waveform, markers and controls come with the sample slot's own work.
+// Message thread.
 class SampleHexWaveformComponent : public juce::Component
 {
 public:
@@ -22,6 +30,30 @@ public:
         end,
         loopStart,
         loopEnd
+    };
+
+    // What the panel mirrors of its slot: status (0 empty, 1 loading, 2 ready, 3 missing,
+    // 4 error), the sample's name, the message line, the playback parameters and the source's
+    // facts.
+    struct SlotState
+    {
+        int status = 0;
+        juce::String name, message;
+        bool reverse = false;
+        int mode = 1;
+        float start = 0.0f, end = 1.0f, loopStart = 0.0f, loopEnd = 1.0f, crossfadeMs = 5.0f;
+        std::int64_t lengthSamples = 0;
+        double sampleRate = 0.0;
+        std::uint64_t revision = 0;
+
+        // Equal in everything the picture shows (all but the crossfade).
+        bool looksLike (const SlotState& o) const
+        {
+            return status == o.status && name == o.name && message == o.message && reverse == o.reverse
+                   && mode == o.mode && start == o.start && end == o.end && loopStart == o.loopStart
+                   && loopEnd == o.loopEnd && lengthSamples == o.lengthSamples && sampleRate == o.sampleRate
+                   && revision == o.revision;
+        }
     };
 
     explicit SampleHexWaveformComponent (int oscillatorNumber)
@@ -41,6 +73,27 @@ public:
         repaint();
     }
     bool isGrainMode() const noexcept { return grainMode; }
+
+    // Repaints only when something the picture shows changed.
+    void setSlotState (const SlotState& state)
+    {
+        const bool changed = ! state.looksLike (slotState);
+        slotState = state;
+        if (changed)
+            repaint();
+    }
+    const SlotState& getSlotState() const noexcept { return slotState; }
+
+    // The slot's published sample (null: none); a new pointer or revision repaints.
+    void setAsset (std::shared_ptr<const ORLUNE::Sampling::SampleAsset> newAsset, std::uint64_t revision)
+    {
+        if (newAsset == asset && revision == assetRevision)
+            return;
+        asset = std::move (newAsset);
+        assetRevision = revision;
+        repaint();
+    }
+    const std::shared_ptr<const ORLUNE::Sampling::SampleAsset>& getAsset() const noexcept { return asset; }
 
     void applyThemeMaterials (const OrluneUI::ThemeMaterials& theme)
     {
@@ -72,4 +125,7 @@ public:
 
 private:
     bool grainMode = false;
+    SlotState slotState;
+    std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset;
+    std::uint64_t assetRevision = 0;
 };
