@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/mutation/RDLocalPalette.h"
 #include "ui/mutation/RDOrluneLookAndFeel.h"
+#include "ui/panels/OscVisualizerHost.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
 
@@ -75,6 +76,8 @@ RD_Panel::RD_Panel (MirewhelpAudioProcessor& owner)
         visualizer = std::make_unique<PrismOrreryHybrid>();
         addAndMakeVisible (*visualizer);
     }
+    for (int i = 0; i < 2; ++i)
+        visualizerHosts[(size_t)i] = std::make_unique<OscVisualizerHost> (i + 1, parameters);
 
     atlasAdapters[0] = std::make_unique<orlune::ui::WavetableAtlasOscillatorAdapter> (
         processor, parameters, 1, "OSC1_WT_POSITION", ParamIDs::OSC1_ENGINE_TYPE, ParamIDs::OSC1_FORGE_MODE);
@@ -441,26 +444,27 @@ void RD_Panel::timerCallback()
     updateAutoMutateButtonVisuals (lane2);
 
     for (int i = 0; i < 2; ++i)
-    {
         processor.getVisualizerWaveformForOsc (i + 1, laneWaveforms[(size_t)i]);
-        laneTelemetry[(size_t)i] = processor.getVisualizerTelemetry (i + 1);
-    }
+    for (auto& host : visualizerHosts)
+        if (host != nullptr)
+            host->updateFromProcessor (processor);
     for (size_t i = 0; i < 2; ++i)
     {
         auto* visualizer = visualizers[i].get();
-        if (visualizer == nullptr)
+        if (visualizer == nullptr || visualizerHosts[i] == nullptr)
             continue;
+        const auto& telemetry = visualizerHosts[i]->telemetry;
         auto* adapter = atlasAdapters[i].get();
         if (adapter == nullptr)
         {
-            visualizer->updateTelemetry (laneTelemetry[i], laneWaveforms[i]);
+            visualizer->updateTelemetry (telemetry, laneWaveforms[i]);
             continue;
         }
         if (laneViewMode[i] == kAtlasView)
         {
             adapter->setPrototypeEnabled (true);
             adapter->syncModeState();
-            adapter->pushFrame (laneTelemetry[i]);
+            adapter->pushFrame (telemetry);
             if (visualizer->isAtlasTelemetryOwner())
                 visualizer->noteWavetableAtlasHostTelemetrySkipped();
         }
@@ -468,7 +472,7 @@ void RD_Panel::timerCallback()
         {
             adapter->setPrototypeEnabled (false);
             adapter->syncModeState();
-            visualizer->updateTelemetry (laneTelemetry[i], laneWaveforms[i]);
+            visualizer->updateTelemetry (telemetry, laneWaveforms[i]);
         }
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "processor/feeds/VisualizerTelemetry.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,6 +12,7 @@
 
 class MirewhelpAudioProcessor;
 class PrismOrreryHybrid;
+struct OscVisualizerHost;
 class RDOrluneLookAndFeel;
 namespace OrluneUI
 {
@@ -93,8 +93,8 @@ public:
     juce::SharedResourcePointer<RDOrluneLookAndFeel> gLookAndFeel;
     MirewhelpAudioProcessor& processor;
     std::array<std::unique_ptr<PrismOrreryHybrid>, 2> visualizers;
-    // Each lane's telemetry as the processor's last block left it.
-    std::array<ORLUNE::Visualization::VisualizerTelemetry, 2> laneTelemetry{};
+    // Each lane's telemetry source, refreshed from the processor every tick.
+    std::array<std::unique_ptr<OscVisualizerHost>, 2> visualizerHosts;
     std::array<std::unique_ptr<orlune::ui::WavetableAtlasOscillatorAdapter>, 2> atlasAdapters;
     std::array<int, 2> laneViewMode{kAtlasView, kAtlasView};
     std::array<bool, 2> isometricCamera{false, false};
