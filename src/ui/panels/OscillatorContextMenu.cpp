@@ -35,8 +35,8 @@ void OscillatorPanel::showOscillatorContextMenu (const juce::MouseEvent& event)
 {
     if (currentEngine() == 2 && isEventInsideVisualizerArea (event))
     {
-        if (sampleWaveform->onMenuRequested)
-            sampleWaveform->onMenuRequested();
+        if (sampleWaveform->onSlotMenuRequested)
+            sampleWaveform->onSlotMenuRequested();
         return;
     }
 

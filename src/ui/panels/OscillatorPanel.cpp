@@ -374,7 +374,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     for (auto* layer : visualizerStack())
         layer->addMouseListener (this, true);
     const juce::Component::SafePointer<OscillatorPanel> safePanel (this);
-    sampleWaveform->onOpenBayRequested = [safePanel]
+    sampleWaveform->onOpenEditorRequested = [safePanel]
     {
         if (safePanel != nullptr && safePanel->openSampleBay)
             safePanel->openSampleBay();
@@ -384,7 +384,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
         if (safePanel != nullptr)
             safePanel->launchSampleFileChooser();
     };
-    sampleWaveform->onMenuRequested = [safePanel]
+    sampleWaveform->onSlotMenuRequested = [safePanel]
     {
         if (safePanel != nullptr)
             safePanel->showSampleSlotMenu();

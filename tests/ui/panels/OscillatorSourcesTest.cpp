@@ -646,7 +646,7 @@ TEST_F (OscillatorSourcesTest, ShowInFileManagerHandsTheFolderOverAsOneArgument)
         EXPECT_EQ (opener.waitForArguments(), juce::StringArray (odd.getFullPathName()));
     }
     // The popup menu's command uses the path of the moment it opened.
-    p.sampleWaveform->onMenuRequested();
+    p.sampleWaveform->onSlotMenuRequested();
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_EQ (menus[0].target, p.sampleSlotDropdown.get());
     processor->clearSampleForOsc (1);

@@ -388,12 +388,12 @@ TEST_F (OscillatorUnisonPanelTest, SamplePopupClickOpensOneSlotMenu)
     auto& waveform = *two.sampleWaveform;
     ASSERT_TRUE (waveform.isVisible());
     int slotMenus = 0;
-    waveform.onMenuRequested = [&] { ++slotMenus; };
+    waveform.onSlotMenuRequested = [&] { ++slotMenus; };
 
     // The compact waveform answers its own popup click; the copy forwarded to the panel adds
     // no second menu.
     const auto right = juce::ModifierKeys::rightButtonModifier;
-    waveform.onMenuRequested();
+    waveform.onSlotMenuRequested();
     two.mouseDown (orlune::test::ui::mouseEventAt (waveform, {60.0f, 60.0f}, right));
     two.mouseDown (orlune::test::ui::mouseEventAt (waveform.grainView, {4.0f, 4.0f}, right));
     EXPECT_EQ (slotMenus, 1);
