@@ -547,8 +547,9 @@ TEST_F (EditorPagesTest, EscapeHidesTheLockValueEditorWithoutCommitting)
 TEST_F (EditorPagesTest, MutationLanesStartInAtlasViewAndActOnTheirOwnOscillator)
 {
     auto& page = *editor->rdPanel;
-    EXPECT_EQ (page.lane1.title.getText(), "OSC 1  //  MUTATE");
-    EXPECT_EQ (page.lane2.title.getText(), "OSC 2  //  MUTATE");
+    EXPECT_EQ (page.lane1.titleLabel.getText(), "OSC 1  //  MUTATE");
+    EXPECT_EQ (page.lane2.titleLabel.getText(), "OSC 2  //  MUTATE");
+    EXPECT_EQ (page.lane1.titleLabel.getName(), "LaneTitle");
     EXPECT_EQ (page.getTimerInterval(), 33);
     for (size_t i = 0; i < 2; ++i)
     {
@@ -559,7 +560,9 @@ TEST_F (EditorPagesTest, MutationLanesStartInAtlasViewAndActOnTheirOwnOscillator
         EXPECT_EQ (page.visualizers[i]->getDisplayContext(), 1);
         EXPECT_EQ (page.atlasAdapters[i]->getPrismHost(), page.visualizers[i].get());
         EXPECT_EQ (page.atlasAdapters[i]->oscillatorIndex, (int)i + 1);
-        EXPECT_TRUE (page.lane ((int)i).atlasButton.getToggleState());
+        EXPECT_EQ (page.lane ((int)i).orreryButton.getButtonText(), "ORRERY");
+        EXPECT_EQ (page.lane ((int)i).zozButton.getButtonText(), "ZOZ");
+        EXPECT_EQ (page.lane ((int)i).autoButton.getButtonText(), "AUTO");
     }
 
     // Releasing Alt inside lane 2's shown atlas switches only lane 2 to the isometric camera.
@@ -581,15 +584,39 @@ TEST_F (EditorPagesTest, MutationLanesStartInAtlasViewAndActOnTheirOwnOscillator
     auto& flux2 = parameter ("OSC2_DNAFLUX_ENABLE");
     flux1.setValueNotifyingHost (0.0f);
     flux2.setValueNotifyingHost (0.0f);
-    page.lane1.zozFluxButton.onClick();
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { (starting ? begun : ended)++; }
+        int begun = 0, ended = 0;
+    } gestures;
+    flux1.addListener (&gestures);
+    page.lane1.zozButton.setToggleState (true, juce::dontSendNotification); // as its click toggles it
+    page.lane1.zozButton.onClick();
+    flux1.removeListener (&gestures);
     EXPECT_EQ (flux1.getValue(), 1.0f);
     EXPECT_EQ (flux2.getValue(), 0.0f);
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return page.lane1.zozFluxButton.getToggleState(); }));
-    EXPECT_FALSE (page.lane2.zozFluxButton.getToggleState());
+    EXPECT_EQ (gestures.begun, 1);
+    EXPECT_EQ (gestures.ended, 1);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !page.lane1.mutateButton.isEnabled(); }));
+    EXPECT_TRUE (page.lane1.zozButton.getToggleState());
+    EXPECT_FALSE (page.lane2.zozButton.getToggleState());
+    EXPECT_TRUE (page.lane2.mutateButton.isEnabled());
     flux1.setValueNotifyingHost (0.0f);
+
+    // MUTATE mutates its own oscillator with a new seed.
+    auto& table2 = parameter ("OSC2_WT_TABLE");
+    table2.setValueNotifyingHost (table2.convertTo0to1 (3.0f));
+    auto state = processor->getValueTreeState().state;
+    state.removeProperty ("OSC1_MUTATE_SEED", nullptr);
+    state.removeProperty ("OSC2_MUTATE_SEED", nullptr);
+    page.lane2.mutateButton.onClick();
+    EXPECT_TRUE (state.hasProperty ("OSC2_MUTATE_SEED"));
+    EXPECT_FALSE (state.hasProperty ("OSC1_MUTATE_SEED"));
 
     processor->setAutoMutateEnabled (1, false);
     processor->setAutoMutateEnabled (2, false);
+    page.lane2.autoButton.setToggleState (true, juce::dontSendNotification);
     page.lane2.autoButton.onClick();
     EXPECT_FALSE (processor->isAutoMutateEnabled (1));
     EXPECT_TRUE (processor->isAutoMutateEnabled (2));
