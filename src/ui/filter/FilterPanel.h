@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/filter/FilterDisplay.h"
 #include "ui/foundation/PanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,9 +12,9 @@ class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
 
 // One filter's panel on the synth page. For now the stand-in of the panel: it keeps the
-// parameter ids it is built with and shows its six captions in two rows across its top, one per
-// parameter; the filter display, knobs and selector come with the panel's own work. The
-// owner's labels switch shows or hides the captions. Message thread only.
+// parameter ids it is built with, shows its six captions in two rows across its top, one per
+// parameter, and its filter's curve display below them; the knobs and selector come with the
+// panel's own work. The owner's labels switch shows or hides the captions. Message thread only.
 class FilterPanel : public PanelBase
 {
 public:
@@ -35,6 +36,8 @@ public:
 
     const ParameterIds parameterIds;
     juce::Label typeLabel, cutoffLabel, resonanceLabel, envAmountLabel, driveLabel, characterLabel;
+    // Filter 1's display when the type id is "FILTER1_TYPE", else filter 2's.
+    FilterDisplay filterDisplay;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterPanel)

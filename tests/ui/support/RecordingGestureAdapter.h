@@ -43,6 +43,14 @@ public:
         currentValue = value;
         return true;
     }
+    // A batch is recorded as one call, its updates in order.
+    bool updateNativeValues (const std::vector<NativeUpdate>& batch) override
+    {
+        ++nativeBatches;
+        for (const auto& update : batch)
+            updates.emplace_back (update.parameterId.toStdString(), update.value);
+        return true;
+    }
     bool updateDiscreteIndex (const juce::String& id, int index) override
     {
         discreteWrites.emplace_back (id.toStdString(), index);
@@ -73,7 +81,7 @@ public:
     std::vector<std::string> begun, removed;
     std::vector<std::pair<std::string, float>> updates;
     std::vector<std::pair<std::string, int>> discreteWrites;
-    int ends = 0, cancels = 0;
+    int ends = 0, cancels = 0, nativeBatches = 0;
     juce::Component* owner = nullptr;
 };
 } // namespace orlune::test::ui
