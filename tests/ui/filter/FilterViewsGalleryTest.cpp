@@ -87,6 +87,17 @@ TEST_F (FilterViewsGallery, DualFilterPageDrawsItsTitlesSelectorsAndCaptions)
         EXPECT_EQ (readoutChange, 0);
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (bare, cutoffReadout, bare.getPixelAt (27, 490), 40), 4);
         page.showControlLabels = true;
+
+        // Morph: one disabled box reading N/A in the middle, no cell labels.
+        setParameter ("FILTER1_TYPE", 8.0f);
+        const auto morph = orlune::test::ui::paintToImage (page);
+        setParameter ("FILTER1_TYPE", 0.0f);
+        const juce::Rectangle<int> firstCell (244, 516, 36, 22), middle (312, 516, 28, 22);
+        EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (morph, firstCell, morph.getPixelAt (244, 516), 40), 0);
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, firstCell, picture.getPixelAt (244, 516), 40), 4)
+            << "CLEAN";
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (morph, middle, morph.getPixelAt (312, 516), 40), 4)
+            << "N/A";
     }
 }
 
