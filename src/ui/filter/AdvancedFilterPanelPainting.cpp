@@ -146,19 +146,12 @@ void drawBinarySegment (juce::Graphics& g, juce::Rectangle<int> r, const juce::S
           juce::Justification::centred);
 }
 
+// A regular hexagon with flat top and bottom, starting at its right corner and turning
+// towards larger y.
 juce::Path hexagonPath (juce::Point<float> centre, float radius)
 {
     juce::Path path;
-    for (int k = 0; k < 6; ++k)
-    {
-        const float angle = juce::degreesToRadians (60.0f * (float)k);
-        const juce::Point<float> corner (centre.x + radius * std::cos (angle), centre.y + radius * std::sin (angle));
-        if (k == 0)
-            path.startNewSubPath (corner);
-        else
-            path.lineTo (corner);
-    }
-    path.closeSubPath();
+    path.addPolygon (centre, 6, radius, juce::MathConstants<float>::halfPi);
     return path;
 }
 
