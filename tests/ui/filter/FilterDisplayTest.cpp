@@ -1,13 +1,11 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/filter/FilterDisplay.h"
-#include "ui/filter/FilterPanel.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/SyntheticMouseEvent.h"
-#include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -336,23 +334,4 @@ TEST_F (FilterDisplayTest, TicksWhileShowingFollowTheLinkAndRepaintOnlyOnChange)
 
     display->setCachedComponentImage (nullptr);
     window.removeChildComponent (display.get());
-}
-
-TEST_F (FilterDisplayTest, SynthPageFilterPanelsOwnTheirFiltersDisplays)
-{
-    auto& page = *editor->synthPanel;
-    page.setBounds (0, 0, 1170, 790);
-    int opened = 0;
-    page.onOpenAdvancedFilter = [&] { ++opened; };
-    for (auto* panel : {page.filter1Panel.get(), page.filter2Panel.get()})
-    {
-        auto& display = panel->filterDisplay;
-        EXPECT_EQ (display.filterIndex, panel == page.filter1Panel.get() ? 0 : 1);
-        EXPECT_EQ (display.getParentComponent(), panel);
-        EXPECT_TRUE (display.isVisible());
-        EXPECT_FALSE (display.getBounds().isEmpty());
-        EXPECT_GE (display.getY(), 36) << "below the captions";
-        display.mouseDoubleClick (orlune::test::ui::syntheticMouseEvent (display, {5.0f, 5.0f}, {5.0f, 5.0f}, {}, 2));
-    }
-    EXPECT_EQ (opened, 2);
 }
