@@ -1,19 +1,35 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
-// The live response graph of the dual filter view. For now it keeps whether its live work
-// (timer, analyzer feed, response requests) is switched on, and the records its response
-// workers measure with (AdvancedFilterGraphResponseWorker.h). Message thread.
-class AdvancedFilterGraph
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class MirewhelpAudioProcessor;
+
+// The response graph of the dual filter page: the measured magnitude response of filter A,
+// filter B and both together on a log 20 Hz..20 kHz axis over +24..-60 dB, the live spectrum
+// of the synth's output, and a node per filter that drags its cutoff (sideways, through the
+// link rules) and resonance (up and down), as parameter gestures or, while Key Seal WRITE is
+// armed, as a lock gesture.
+//
+// The response is measured on a background worker (AdvancedFilterGraphResponseWorker.h) and
+// blended into the drawn curves by a 22 ms timer that runs only while the page shows
+// (setRuntimeActive). Parameter changes only raise a flag, from any thread. Message thread
+// otherwise.
+class AdvancedFilterGraph : public juce::Component,
+                            public juce::Timer,
+                            private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     // Everything one measurement of the dual filter needs, copied by value.
     struct ResponseRequest
     {
         double sampleRate = 44100.0;
-        std::int32_t typeA = 0, typeB = 0;       // 0..12
+        std::int32_t typeA = 0, typeB = 0;            // 0..12
         float cutoffA = 20000.0f, cutoffB = 20000.0f; // Hz as stored; under link B is a code
         float resonanceA = 0.0f, resonanceB = 0.0f;
         float driveA = 0.0f, driveB = 0.0f;
@@ -40,10 +56,95 @@ public:
 
     class ResponseWorker;
 
-    // Starts or stops the live work; the current state again is harmless.
-    void setRuntimeActive (bool active) noexcept { runtimeActive = active; }
+    enum Node : int
+    {
+        none = 0,
+        nodeA = 1,
+        nodeB = 2,
+    };
+
+    static constexpr int timerIntervalMs = 22;
+    static constexpr const char* keySealGestureName = "Key Seal Advanced Filter Node Gesture";
+
+    AdvancedFilterGraph (MirewhelpAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters);
+    ~AdvancedFilterGraph() override;
+
+    // Starts the timer and the analyzer feed (when wanted) or stops both, dropping the
+    // spectrum; the static curves stay. The current state again is harmless.
+    void setRuntimeActive (bool active);
     bool isRuntimeActive() const noexcept { return runtimeActive; }
 
+    // The plot: x 48 .. 48 + W, y 26 .. 26 + H with W = max (w - 73, 1), H = max (h - 50, 1).
+    float plotWidth() const noexcept;
+    float plotHeight() const noexcept;
+    float xForFrequency (float hz) const noexcept;
+    float yForLevel (float db) const noexcept;
+
+    // Where a node is drawn: on its own filter's curve at its effective stored cutoff.
+    juce::Point<float> nodePosition (Node node) const;
+    // The value to store in the node's cutoff parameter so that it is drawn at `visualHz`.
+    float storedCutoffForVisualTarget (Node node, float visualHz) const;
+    // Node B in linked band mode edits A's resonance.
+    bool usesSharedLinkedResonance (Node node) const;
+    // The node within 15 px of the point (A first); none before the first response.
+    Node nodeAt (juce::Point<float> position) const;
+    // The "LIVE ANALYZER" button: x w - 132 .. w - 25, y 5 .. 22.
+    juce::Rectangle<float> analyzerButtonArea() const noexcept;
+
+    ResponseRequest captureResponseRequest() const;
+
+    // The gate of the processor's analyzer: open while the analyzer is wanted and the graph
+    // is active.
+    void updateAnalyzerGate();
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    // Every 22 ms while active: requests, results, blending, spectrum and the node focus.
+    void timerCallback() override;
+
+    MirewhelpAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& valueTreeState;
+    std::unique_ptr<ResponseWorker> staticWorker;
+    std::atomic<bool> staticDirty{true};
+    std::uint64_t lastStaticSubmitted = 0, lastStaticAccepted = 0;
+    int staticCooldown = 0;
+    ResponseResult staticTarget, staticDisplay;
+    std::array<juce::Path, 3> staticPaths;
+    bool hasResponse = false, displayValid = false;
+
+    std::array<float, 128> spectrum{};
+    juce::Path spectrumPath;
+    bool spectrumValid = false, runtimeActive = false, analyzerEnabled = false, analyzerGateOpen = false;
+
+    Node hoveredNode = none, draggingNode = none, focusNode = none;
+    juce::Point<float> focusPosition;
+    bool focusPositionValid = false;
+    float focusStrength = 0.0f;
+    juce::Point<float> mouseDownPosition;
+    float grabOffsetX = 0.0f, dragStartResonance = 0.0f;
+    bool keysealDrag = false;
+    float dragVisualHz = 20000.0f;
+    juce::RangedAudioParameter* cutoffParameter = nullptr;
+    juce::RangedAudioParameter* resonanceParameter = nullptr;
+
 private:
-    bool runtimeActive = false;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    float raw (const char* id, float fallback) const;
+    bool linkOn() const;
+    bool bandMode() const;
+    // The node's cutoff and resonance ids.
+    std::pair<juce::String, juce::String> dragIds (Node node) const;
+    void endDrag();
+    void rebuildResponsePaths();
+    void rebuildSpectrumPath();
+    void clearSpectrum();
+    void paintNode (juce::Graphics&, Node, juce::Colour) const;
+    void paintInfoBox (juce::Graphics&, juce::Colour accent) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AdvancedFilterGraph)
 };

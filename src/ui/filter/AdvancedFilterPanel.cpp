@@ -68,11 +68,12 @@ AdvancedFilterPanel::MenuPresenter& AdvancedFilterPanel::menuPresenterStorage()
 AdvancedFilterPanel::AdvancedFilterPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcessorValueTreeState& state)
     : editor (owner)
     , apvts (state)
+    , graph (owner.audioProcessor, state)
 {
     auto& processor = editor.audioProcessor;
     setWantsKeyboardFocus (true);
     setSize (1060, 670);
-    // The response graph is not a component yet: nothing to add at kAnalysis.
+    addAndMakeVisible (graph);
 
     labelsToggleLookAndFeel = std::make_unique<AdvancedFilterLabelsToggleLookAndFeel>();
     labelsToggle.setLookAndFeel (labelsToggleLookAndFeel.get());

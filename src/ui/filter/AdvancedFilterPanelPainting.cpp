@@ -394,6 +394,7 @@ void AdvancedFilterPanel::paint (juce::Graphics& g)
 void AdvancedFilterPanel::resized()
 {
     const std::pair<juce::Component*, juce::Rectangle<int>> placements[] = {
+        {&graph, kAnalysis},
         {filterACutoffKnob.get(), kACutoffControl},
         {filterAResonanceKnob.get(), kAResonanceControl},
         {filterADriveKnob.get(), kADriveControl},
