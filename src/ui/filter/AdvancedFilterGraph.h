@@ -93,6 +93,10 @@ public:
 
     ResponseRequest captureResponseRequest() const;
 
+    // The node's info box: "FILTER A"/"B", its cutoff (or the link's master, spread or
+    // offset), and while dragged what its resonance does for the filter's type.
+    juce::StringArray infoBoxLines (Node node, bool dragged) const;
+
     // The gate of the processor's analyzer: open while the analyzer is wanted and the graph
     // is active.
     void updateAnalyzerGate();

@@ -255,16 +255,27 @@ void AdvancedFilterGraph::paintInfoBox (juce::Graphics& g, juce::Colour accent) 
     g.drawLine (x + 4.0f, y + 0.75f, x + 128.0f, y + 0.75f, 0.65f);
 
     const int rx = juce::roundToInt (x), ry = juce::roundToInt (y);
-    const bool isA = focusNode == nodeA;
+    const auto lines = infoBoxLines (focusNode, dragged);
     g.setColour (accent.withAlpha (0.96f * s));
     g.setFont (graphFont (9.6f, true));
-    g.drawText (juce::String ("FILTER ") + (isA ? "A" : "B"), rx + 7, ry, 118, 15, juce::Justification::centredLeft, false);
+    g.drawText (lines[0], rx + 7, ry, 118, 15, juce::Justification::centredLeft, false);
+    g.setColour (c.readoutText.withAlpha (0.92f * s));
+    g.setFont (graphFont (10.0f, true));
+    g.drawText (lines[1], rx + 7, ry + 15, 118, 14, juce::Justification::centredLeft, false);
+    if (!dragged)
+        return;
+    g.setColour (c.readoutDetail.withAlpha (0.8f * s));
+    g.setFont (graphFont (9.3f, true));
+    g.drawText (lines[2], rx + 7, ry + 28, 118, 13, juce::Justification::centredLeft, false);
+}
+
+juce::StringArray AdvancedFilterGraph::infoBoxLines (Node node, bool dragged) const
+{
+    const bool isA = node == nodeA;
+    juce::StringArray lines (juce::String ("FILTER ") + (isA ? "A" : "B"));
 
     juce::String second;
-    const auto* storedA = valueTreeState.getRawParameterValue ("FILTER1_CUTOFF");
-    const auto* storedB = valueTreeState.getRawParameterValue ("FILTER2_CUTOFF");
-    const float cutoffA = storedA != nullptr ? storedA->load() : 20000.0f;
-    const float cutoffB = storedB != nullptr ? storedB->load() : 20000.0f;
+    const float cutoffA = raw ("FILTER1_CUTOFF", 20000.0f), cutoffB = raw ("FILTER2_CUTOFF", 20000.0f);
     if (linkOn())
     {
         if (isA)
@@ -283,13 +294,10 @@ void AdvancedFilterGraph::paintInfoBox (juce::Graphics& g, juce::Colour accent) 
     }
     else
         second = "CUTOFF  " + OrluneParameterReadouts::formatHz (isA ? cutoffA : cutoffB, false);
-    g.setColour (c.readoutText.withAlpha (0.92f * s));
-    g.setFont (graphFont (10.0f, true));
-    g.drawText (second, rx + 7, ry + 15, 118, 14, juce::Justification::centredLeft, false);
-
+    lines.add (second);
     if (!dragged)
-        return;
-    const bool shared = usesSharedLinkedResonance (focusNode);
+        return lines;
+    const bool shared = usesSharedLinkedResonance (node);
     const float r = juce::jlimit (0.0f, 1.0f, raw (isA || shared ? "FILTER1_RESONANCE" : "FILTER2_RESONANCE", 0.0f));
     const int type = juce::roundToInt (raw (isA ? "FILTER1_TYPE" : "FILTER2_TYPE", 0.0f));
     const int character = juce::roundToInt (raw (isA ? "FILTER1_CHARACTER" : "FILTER2_CHARACTER", 0.0f));
@@ -317,7 +325,6 @@ void AdvancedFilterGraph::paintInfoBox (juce::Graphics& g, juce::Colour accent) 
     }
     if (shared)
         label = "SHARED RESONANCE";
-    g.setColour (c.readoutDetail.withAlpha (0.8f * s));
-    g.setFont (graphFont (9.3f, true));
-    g.drawText (label + "  " + value, rx + 7, ry + 28, 118, 13, juce::Justification::centredLeft, false);
+    lines.add (label + "  " + value);
+    return lines;
 }
