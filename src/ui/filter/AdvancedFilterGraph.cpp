@@ -26,8 +26,11 @@ AdvancedFilterGraph::AdvancedFilterGraph (MirewhelpAudioProcessor& owner, juce::
     : processor (owner)
     , valueTreeState (tree)
     , staticWorker (std::make_unique<ResponseWorker>())
+    , liveWorker (std::make_unique<ResponseWorker>())
 {
     spectrum.fill (-90.0f);
+    for (auto& trail : trails)
+        trail.fill (-90.0f);
     setOpaque (false);
     setWantsKeyboardFocus (false);
     setMouseCursor (juce::MouseCursor::NormalCursor);
@@ -43,12 +46,14 @@ AdvancedFilterGraph::~AdvancedFilterGraph()
         valueTreeState.removeParameterListener (id, this);
     if (draggingNode != none)
         endDrag();
+    liveWorker.reset();
     staticWorker.reset();
 }
 
 void AdvancedFilterGraph::parameterChanged (const juce::String&, float)
 {
     staticDirty.store (true);
+    liveDirty.store (true);
 }
 
 float AdvancedFilterGraph::raw (const char* id, float fallback) const
@@ -116,6 +121,39 @@ AdvancedFilterGraph::ResponseRequest AdvancedFilterGraph::captureResponseRequest
     r.keytrack = juce::jlimit (0.0f, 2.0f, raw ("KEYTRACK", 1.0f));
     r.generation = lastStaticSubmitted + 1;
     return r;
+}
+
+AdvancedFilterGraph::ResponseRequest AdvancedFilterGraph::captureLiveResponseRequest() const
+{
+    auto r = captureResponseRequest();
+    r.cutoffA = liveState.cutoffA;
+    r.resonanceA = liveState.resonanceA;
+    r.driveA = liveState.driveA;
+    r.cutoffB = liveState.cutoffB;
+    r.resonanceB = liveState.resonanceB;
+    r.driveB = liveState.driveB;
+    r.balance = liveState.balance;
+    r.generation = lastLiveSubmitted + 1;
+    return r;
+}
+
+float AdvancedFilterGraph::liveDeltaStrength (const LiveFilterState& state) const
+{
+    const auto cutoffTerm = [this] (float live, const char* id)
+    {
+        const float stored = juce::jlimit (20.0f, 20000.0f, raw (id, 20000.0f));
+        return std::abs (std::log (juce::jlimit (20.0f, 20000.0f, live) / stored)) / std::log (1000.0f);
+    };
+    const auto unitTerm = [this] (float live, const char* id, float fallback)
+    { return std::abs (live - juce::jlimit (0.0f, 1.0f, raw (id, fallback))); };
+
+    float strength = juce::jmax (cutoffTerm (state.cutoffA, "FILTER1_CUTOFF"), cutoffTerm (state.cutoffB, "FILTER2_CUTOFF"));
+    strength = juce::jmax (strength, unitTerm (state.resonanceA, "FILTER1_RESONANCE", 0.0f));
+    if (!(linkOn() && bandMode()))
+        strength = juce::jmax (strength, unitTerm (state.resonanceB, "FILTER2_RESONANCE", 0.0f));
+    strength = juce::jmax (strength, unitTerm (state.driveA, "FILTER1_DRIVE", 0.0f));
+    strength = juce::jmax (strength, unitTerm (state.driveB, "FILTER2_DRIVE", 0.0f));
+    return juce::jmax (strength, unitTerm (state.balance, "FILTER_BALANCE", 0.5f));
 }
 
 bool AdvancedFilterGraph::usesSharedLinkedResonance (Node node) const

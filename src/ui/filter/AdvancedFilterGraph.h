@@ -56,6 +56,15 @@ public:
 
     class ResponseWorker;
 
+    // One sample of the filters as the audio engine plays them, modulation applied.
+    struct LiveFilterState
+    {
+        float cutoffA = 20000.0f, resonanceA = 0.0f, driveA = 0.0f;
+        float cutoffB = 20000.0f, resonanceB = 0.0f, driveB = 0.0f;
+        float balance = 0.5f;
+        std::uint32_t sequence = 0; // counts the telemetry reads that succeeded
+    };
+
     enum Node : int
     {
         none = 0,
@@ -92,6 +101,12 @@ public:
     juce::Rectangle<float> analyzerButtonArea() const noexcept;
 
     ResponseRequest captureResponseRequest() const;
+    // The stored request with the live state's cutoffs, resonances, drives and balance.
+    ResponseRequest captureLiveResponseRequest() const;
+    // How far a live sample is from the stored parameters (significant above 0.0008).
+    float liveDeltaStrength (const LiveFilterState& state) const;
+    // Takes a telemetry sample and decides whether a live response is wanted.
+    void updateLiveTelemetry();
 
     // The node's info box: "FILTER A"/"B", its cutoff (or the link's master, spread or
     // offset), and while dragged what its resonance does for the filter's type.
@@ -121,8 +136,24 @@ public:
     std::array<juce::Path, 3> staticPaths;
     bool hasResponse = false, displayValid = false;
 
+    std::unique_ptr<ResponseWorker> liveWorker;
+    std::atomic<bool> liveDirty{true};
+    std::uint64_t lastLiveSubmitted = 0, lastLiveAccepted = 0, liveMinimumGeneration = 0;
+    int liveCooldown = 0;
+    ResponseResult liveTarget, liveDisplay;
+    std::array<juce::Path, 3> livePaths;
+    LiveFilterState liveState, liveDisplayState;
+    bool liveInitialised = false, liveTargetValid = false, liveDisplayValid = false, liveActive = false,
+         liveShown = false;
+    std::uint64_t lastRouteSignature = 0;
+    float liveStrength = 0.0f;
+    std::uint32_t liveReads = 0;
+
     std::array<float, 128> spectrum{};
+    std::array<std::array<float, 128>, 4> trails{}; // older spectra, newest first
     juce::Path spectrumPath;
+    std::array<juce::Path, 4> trailPaths;
+    int trailTick = 0, trailCount = 0;
     bool spectrumValid = false, runtimeActive = false, analyzerEnabled = false, analyzerGateOpen = false;
 
     Node hoveredNode = none, draggingNode = none, focusNode = none;
@@ -145,7 +176,17 @@ private:
     std::pair<juce::String, juce::String> dragIds (Node node) const;
     void endDrag();
     void rebuildResponsePaths();
+    void rebuildLiveResponsePaths();
+    void buildResponsePaths (std::array<juce::Path, 3>& paths, const ResponseResult& result) const;
+    void buildSpectrumPath (juce::Path& path, const std::array<float, 128>& levels, float pixelsPerStep) const;
+    // The static request, and the live one while modulation moves the filters; each worker at
+    // most every second tick.
+    void submitRequests();
+    // Live results asked for before now are ignored; the live picture is dropped.
+    void restartLiveRun();
+    bool isSignificant (const LiveFilterState& state) const { return liveDeltaStrength (state) > 0.0008f; }
     void rebuildSpectrumPath();
+    void rebuildSpectrumTrailPaths();
     void clearSpectrum();
     void paintNode (juce::Graphics&, Node, juce::Colour) const;
     void paintInfoBox (juce::Graphics&, juce::Colour accent) const;

@@ -157,6 +157,18 @@ void AdvancedFilterGraph::paint (juce::Graphics& g)
 
         if (analyzerGateOpen && !spectrumPath.isEmpty())
         {
+            // Trails, oldest first, fainter and thinner with age.
+            for (int i = trailCount - 1; i >= 0; --i)
+            {
+                const float freshness = trailCount < 2 ? 1.0f : 1.0f - (float)i / (float)(trailCount - 1);
+                if (i == 0)
+                {
+                    g.setGradientFill (makeAnalyzerSpectrumGradient (c, w, h, 0.026f));
+                    strokeRound (g, trailPaths[0], 2.7f);
+                }
+                g.setGradientFill (makeAnalyzerSpectrumGradient (c, w, h, 0.012f + 0.074f * freshness * freshness));
+                strokeRound (g, trailPaths[(size_t)i], 0.52f + 0.32f * freshness);
+            }
             const auto area = closedUnder (spectrumPath, w, h);
             g.setGradientFill (makeAnalyzerSpectrumGradient (c, w, h, 0.205f));
             g.fillPath (area);
@@ -173,9 +185,11 @@ void AdvancedFilterGraph::paint (juce::Graphics& g)
             strokeRound (g, spectrumPath, 0.36f);
         }
 
-        drawCurveLayer (g, staticPaths[0], w, h, c.filterAAccent, 0.043f, 0.995f, 1.22f);
-        drawCurveLayer (g, staticPaths[1], w, h, c.filterBAccent, 0.039f, 0.985f, 1.2f);
-        drawCurveLayer (g, staticPaths[2], w, h, c.combinedAccent, 0.028f, 1.0f, 1.62f);
+        // Modulation moves the curves; the nodes stay at the stored settings.
+        const auto& paths = liveShown && liveDisplayValid ? livePaths : staticPaths;
+        drawCurveLayer (g, paths[0], w, h, c.filterAAccent, 0.043f, 0.995f, 1.22f);
+        drawCurveLayer (g, paths[1], w, h, c.filterBAccent, 0.039f, 0.985f, 1.2f);
+        drawCurveLayer (g, paths[2], w, h, c.combinedAccent, 0.028f, 1.0f, 1.62f);
     }
 
     // Frame.

@@ -95,39 +95,186 @@ void AdvancedFilterGraph::setRuntimeActive (bool active)
         return;
     }
     runtimeActive = active;
+    liveInitialised = liveActive = liveShown = false;
+    lastRouteSignature = 0;
+    liveStrength = 0.0f;
     if (active)
     {
         staticDirty.store (true);
-        staticCooldown = 0;
+        liveDirty.store (true);
+        staticCooldown = liveCooldown = 0;
+        restartLiveRun();
         startTimer (timerIntervalMs);
         updateAnalyzerGate();
-        // The first request goes out at once.
-        staticDirty.store (false);
-        auto request = captureResponseRequest();
-        if (staticWorker->submit (request))
-        {
-            lastStaticSubmitted = request.generation;
-            staticCooldown = 1;
-        }
-        else
-            staticDirty.store (true);
+        updateLiveTelemetry();
+        submitRequests();
         repaint();
         return;
     }
     stopTimer();
     updateAnalyzerGate();
     clearSpectrum();
+    for (auto& path : livePaths)
+        path.clear();
     focusNode = none;
     focusPositionValid = false;
     focusStrength = 0.0f;
     repaint();
 }
 
+void AdvancedFilterGraph::restartLiveRun()
+{
+    liveMinimumGeneration = lastLiveSubmitted + 1;
+    liveWorker->discardResults();
+    liveTargetValid = liveDisplayValid = false;
+    for (auto& path : livePaths)
+        path.clear();
+}
+
+void AdvancedFilterGraph::submitRequests()
+{
+    const auto send = [] (std::atomic<bool>& dirty, int& cooldown, ResponseWorker& worker, std::uint64_t& submitted,
+                          const ResponseRequest& request)
+    {
+        if (!dirty.load())
+            return;
+        if (cooldown > 0)
+        {
+            --cooldown;
+            return;
+        }
+        dirty.store (false);
+        if (worker.submit (request))
+        {
+            submitted = request.generation;
+            cooldown = 1;
+        }
+        else
+            dirty.store (true);
+    };
+    send (staticDirty, staticCooldown, *staticWorker, lastStaticSubmitted, captureResponseRequest());
+    if (liveInitialised && liveActive)
+    {
+        if (!isSignificant (liveState))
+            liveDirty.store (false);
+        else
+            send (liveDirty, liveCooldown, *liveWorker, lastLiveSubmitted, captureLiveResponseRequest());
+    }
+}
+
+void AdvancedFilterGraph::updateLiveTelemetry()
+{
+    GlobalModulation::FilterDisplay record;
+    bool read = false;
+    for (int attempt = 0; attempt < 3 && !read; ++attempt)
+        read = processor.getGlobalModulation().readFilterDisplay (record);
+    if (!read)
+        return;
+
+    LiveFilterState sample;
+    sample.cutoffA = juce::jlimit (20.0f, 20000.0f, record.cutoff1);
+    sample.cutoffB = juce::jlimit (20.0f, 20000.0f, record.cutoff2);
+    sample.resonanceA = juce::jlimit (0.0f, 1.0f, record.resonance1);
+    sample.resonanceB = juce::jlimit (0.0f, 1.0f, record.resonance2);
+    sample.driveA = juce::jlimit (0.0f, 1.0f, record.drive1);
+    sample.driveB = juce::jlimit (0.0f, 1.0f, record.drive2);
+    sample.balance = juce::jlimit (0.0f, 1.0f, record.balance);
+    sample.sequence = ++liveReads;
+    const std::uint64_t signature = record.routeHash;
+    const bool active = signature != 0;
+
+    bool quiet = true, signatureChanged = false, wentInactive = false;
+    if (liveInitialised)
+    {
+        signatureChanged = active && signature != lastRouteSignature;
+        if (liveActive)
+        {
+            wentInactive = !active;
+            quiet = !isSignificant (liveState);
+        }
+    }
+    const bool newDelta = active && isSignificant (sample);
+
+    if (!liveInitialised)
+    {
+        liveState = liveDisplayState = sample;
+        liveInitialised = true;
+        liveActive = active;
+        lastRouteSignature = signature;
+        if (active)
+        {
+            restartLiveRun();
+            liveShown = false;
+        }
+        liveDirty.store (newDelta);
+    }
+    else
+    {
+        if (signatureChanged)
+        {
+            restartLiveRun();
+            liveShown = false;
+            liveCooldown = 0;
+        }
+        const auto moved = [] (const LiveFilterState& a, const LiveFilterState& b)
+        {
+            const auto ratio = [] (float x, float y) { return std::abs (std::log (x / y)) > 0.0008f; };
+            const auto apart = [] (float x, float y) { return std::abs (x - y) > 0.0005f; };
+            return ratio (a.cutoffA, b.cutoffA) || ratio (a.cutoffB, b.cutoffB) || apart (a.resonanceA, b.resonanceA)
+                   || apart (a.resonanceB, b.resonanceB) || apart (a.driveA, b.driveA) || apart (a.driveB, b.driveB)
+                   || apart (a.balance, b.balance);
+        };
+        if (wentInactive || (!quiet && active && !isSignificant (sample)))
+        {
+            liveMinimumGeneration = lastLiveSubmitted + 1;
+            liveWorker->discardResults();
+            liveDirty.store (false);
+            if (liveShown && liveDisplayValid && hasResponse)
+            {
+                liveTarget = staticTarget;
+                liveTargetValid = true;
+            }
+        }
+        else if (active && (moved (sample, liveState) || signatureChanged))
+            liveDirty.store (newDelta);
+
+        liveState = sample;
+        const auto glideLog = [] (float d, float s)
+        {
+            d = juce::jlimit (20.0f, 20000.0f, d);
+            s = juce::jlimit (20.0f, 20000.0f, s);
+            return std::exp (std::log (d) + (std::log (s) - std::log (d)) * 0.46f);
+        };
+        const auto glide = [] (float d, float s) { return d + (s - d) * 0.46f; };
+        auto& shown = liveDisplayState;
+        shown.cutoffA = glideLog (shown.cutoffA, sample.cutoffA);
+        shown.cutoffB = glideLog (shown.cutoffB, sample.cutoffB);
+        shown.resonanceA = glide (shown.resonanceA, sample.resonanceA);
+        shown.resonanceB = glide (shown.resonanceB, sample.resonanceB);
+        shown.driveA = glide (shown.driveA, sample.driveA);
+        shown.driveB = glide (shown.driveB, sample.driveB);
+        shown.balance = glide (shown.balance, sample.balance);
+        shown.sequence = sample.sequence;
+        liveActive = active;
+        lastRouteSignature = signature;
+    }
+
+    const float target = newDelta ? 1.0f : 0.0f;
+    liveStrength += (target - liveStrength) * (target > liveStrength ? 0.40f : 0.12f);
+    if (target == 0.0f && liveStrength < 0.002f)
+        liveStrength = 0.0f;
+}
+
 void AdvancedFilterGraph::clearSpectrum()
 {
     spectrumValid = false;
     spectrum.fill (-90.0f);
+    for (auto& trail : trails)
+        trail.fill (-90.0f);
+    trailTick = trailCount = 0;
     spectrumPath.clear();
+    for (auto& path : trailPaths)
+        path.clear();
 }
 
 void AdvancedFilterGraph::updateAnalyzerGate()
@@ -152,26 +299,10 @@ void AdvancedFilterGraph::timerCallback()
     if (!runtimeActive)
         return;
     updateAnalyzerGate();
-    bool changed = false;
-
-    // Static request: at most one every second tick.
-    if (staticDirty.load())
-    {
-        if (staticCooldown > 0)
-            --staticCooldown;
-        else
-        {
-            staticDirty.store (false);
-            auto request = captureResponseRequest();
-            if (staticWorker->submit (request))
-            {
-                lastStaticSubmitted = request.generation;
-                staticCooldown = 1;
-            }
-            else
-                staticDirty.store (true);
-        }
-    }
+    const float previousLiveStrength = liveStrength;
+    updateLiveTelemetry();
+    submitRequests();
+    bool changed = std::abs (liveStrength - previousLiveStrength) > 0.0005f;
 
     // Static results: the first shows at once, later ones blend in.
     ResponseResult newest;
@@ -187,6 +318,11 @@ void AdvancedFilterGraph::timerCallback()
             rebuildResponsePaths();
             changed = true;
         }
+        if ((!liveActive || !isSignificant (liveState)) && liveShown && liveDisplayValid)
+        {
+            liveTarget = staticTarget;
+            liveTargetValid = true;
+        }
     }
     if (hasResponse && displayValid)
     {
@@ -201,12 +337,56 @@ void AdvancedFilterGraph::timerCallback()
         }
     }
 
-    // Spectrum: bins rise fast and fall slowly.
+    // Live results, while modulation moves the filters noticeably.
+    if (liveActive && isSignificant (liveState) && liveWorker->readNewestResult (newest)
+        && newest.generation >= liveMinimumGeneration && newest.generation >= lastLiveAccepted)
+    {
+        liveTarget = newest;
+        lastLiveAccepted = newest.generation;
+        liveTargetValid = true;
+        if (!liveDisplayValid)
+        {
+            liveDisplay = displayValid ? staticDisplay : (hasResponse ? staticTarget : newest);
+            liveDisplayValid = true;
+        }
+        liveShown = true;
+        changed = true;
+    }
+    if (liveTargetValid && liveDisplayValid)
+    {
+        const float k = juce::jlimit (0.5f, 0.68f, 0.5f + 0.01f * resultDifference (liveTarget, liveDisplay).first);
+        blendResult (liveDisplay, liveTarget, k, {1.0f, 1.0f}); // never snaps
+        rebuildLiveResponsePaths();
+        changed = changed || liveShown;
+
+        // Back on the static curves once modulation stopped: the live picture goes.
+        const auto& reference = displayValid ? staticDisplay : staticTarget;
+        if ((!liveActive || !isSignificant (liveState)) && liveShown && liveStrength <= 0.001f && hasResponse
+            && resultDifference (liveDisplay, reference).first <= 0.06f)
+        {
+            liveShown = liveTargetValid = liveDisplayValid = false;
+            for (auto& path : livePaths)
+                path.clear();
+            changed = true;
+        }
+    }
+
+    // Spectrum: bins rise fast and fall slowly; every third frame the picture becomes a trail.
     if (analyzerGateOpen)
     {
         ORLUNE::Visualization::AnalyzerFrame frame;
         if (processor.getFilterAnalyzer().readNewestFrame (frame))
         {
+            if (spectrumValid && trailTick++ >= 2)
+            {
+                const int held = juce::jmin (trailCount, 3);
+                for (int i = held; i > 0; --i)
+                    trails[(size_t)i] = trails[(size_t)(i - 1)];
+                trails[0] = spectrum;
+                trailCount = held + 1;
+                trailTick = 0;
+                rebuildSpectrumTrailPaths();
+            }
             for (size_t i = 0; i < spectrum.size(); ++i)
             {
                 const float level = juce::jlimit (-90.0f, 0.0f, frame.bandDb[i]);
@@ -259,17 +439,28 @@ void AdvancedFilterGraph::timerCallback()
 
 void AdvancedFilterGraph::rebuildResponsePaths()
 {
+    buildResponsePaths (staticPaths, staticDisplay);
+}
+
+void AdvancedFilterGraph::rebuildLiveResponsePaths()
+{
+    buildResponsePaths (livePaths, liveDisplay);
+}
+
+void AdvancedFilterGraph::buildResponsePaths (std::array<juce::Path, 3>& paths, const ResponseResult& result) const
+{
+    // Point i lies at 20 * (top / 20)^(i / 255) Hz on the 20 Hz .. 20 kHz axis.
     const float w = plotWidth();
-    const float span = std::log (juce::jmax (staticDisplay.topHz, 20.1f) / 20.0f) / std::log (1000.0f);
+    const float span = std::log (juce::jmax (result.topHz, 20.1f) / 20.0f) / std::log (1000.0f);
     const int steps = juce::jlimit (1, 6, (int)std::ceil (w / 255.0f / 2.05f));
     for (size_t c = 0; c < 3; ++c)
     {
-        auto& path = staticPaths[c];
+        auto& path = paths[c];
         path.clear();
         if (getWidth() - 73 <= 0 || getHeight() - 50 <= 0)
             continue;
         buildShapePreservingPath (
-            path, staticDisplay.curves[c], steps, [&] (float i) { return 48.0f + w * span * i / 255.0f; },
+            path, result.curves[c], steps, [&] (float i) { return 48.0f + w * span * i / 255.0f; },
             [this] (float db) { return yForLevel (db); });
     }
 }
@@ -277,13 +468,32 @@ void AdvancedFilterGraph::rebuildResponsePaths()
 void AdvancedFilterGraph::rebuildSpectrumPath()
 {
     spectrumPath.clear();
-    if (!spectrumValid || getWidth() - 73 <= 0 || getHeight() - 50 <= 0)
+    if (spectrumValid)
+        buildSpectrumPath (spectrumPath, spectrum, 2.4f);
+}
+
+void AdvancedFilterGraph::rebuildSpectrumTrailPaths()
+{
+    for (size_t i = 0; i < trailPaths.size(); ++i)
+    {
+        trailPaths[i].clear();
+        if (spectrumValid && (int)i < trailCount)
+            buildSpectrumPath (trailPaths[i], trails[i], 2.75f);
+    }
+}
+
+void AdvancedFilterGraph::buildSpectrumPath (juce::Path& path, const std::array<float, 128>& levels,
+                                             float pixelsPerStep) const
+{
+    // 0 dB on the response scale's 0 dB line, -90 dB at the bottom.
+    if (getWidth() - 73 <= 0 || getHeight() - 50 <= 0)
         return;
     const float w = plotWidth(), h = plotHeight();
-    const int steps = juce::jlimit (1, 6, (int)std::ceil (w / 127.0f / 2.4f));
+    const float zeroY = 26.0f + 24.0f * h / 84.0f, bottom = 26.0f + h;
+    const int steps = juce::jlimit (1, 6, (int)std::ceil ((w / 127.0f) / pixelsPerStep));
     buildShapePreservingPath (
-        spectrumPath, spectrum, steps, [w] (float i) { return 48.0f + i * w / 127.0f; },
-        [h] (float db) { return 26.0f + 24.0f * h / 84.0f + (juce::jlimit (-90.0f, 0.0f, db) / -90.0f) * (h - 24.0f * h / 84.0f); });
+        path, levels, steps, [w] (float i) { return 48.0f + i * w / 127.0f; },
+        [zeroY, bottom] (float db) { return zeroY + (juce::jlimit (-90.0f, 0.0f, db) / -90.0f) * (bottom - zeroY); });
 }
 
 void AdvancedFilterGraph::resized()
@@ -293,5 +503,11 @@ void AdvancedFilterGraph::resized()
     else
         for (auto& path : staticPaths)
             path.clear();
+    if (liveTargetValid && liveDisplayValid)
+        rebuildLiveResponsePaths();
+    else
+        for (auto& path : livePaths)
+            path.clear();
     rebuildSpectrumPath();
+    rebuildSpectrumTrailPaths();
 }

@@ -1,5 +1,6 @@
 #include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
 #include "processor/PluginProcessor.h"
+#include "processor/GlobalModulation.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/filter/AdvancedFilterGraph.h"
 #include "ui/filter/FilterCoreColours.h"
@@ -321,4 +322,42 @@ TEST_F (AdvancedFilterGraphTest, GalleryShowsCurvesNodesSpectrumAndButton)
     EXPECT_GT (orlune::test::ui::nearestDistance (off, {930, 7, 80, 13}, colours.filterAAccent), 60)
         << "off: outline and text not in the accent";
     graph->setLookAndFeel (nullptr);
+}
+
+TEST_F (AdvancedFilterGraphTest, LivePictureOnlyWhileRoutesMoveTheFilters)
+{
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+
+    // No route reaches the filters: even telemetry far from the parameters shows nothing live.
+    processor->processBlock (audio, midi);
+    setParameter ("FILTER1_CUTOFF", 6000.0f);
+    ASSERT_TRUE (activateUntilShown());
+    for (int tick = 0; tick < 10; ++tick)
+        graph->timerCallback();
+    EXPECT_FALSE (graph->liveActive);
+    EXPECT_FALSE (graph->liveShown);
+    EXPECT_EQ (graph->lastLiveSubmitted, 0u);
+
+    // Macro 1 opens filter A's cutoff: the live curves follow, the nodes stay.
+    const int slot = processor->addModulationRoute (16, 8, -1, {}, {});
+    ASSERT_GE (slot, 0);
+    const juce::String prefix = "MOD" + juce::String (slot + 1);
+    setParameter ((prefix + "_DEPTH").toRawUTF8(), 1.0f);
+    setParameter ("MACRO1", 1.0f);
+    processor->processBlock (audio, midi);
+    GlobalModulation::FilterDisplay published;
+    ASSERT_TRUE (processor->getGlobalModulation().readFilterDisplay (published));
+    ASSERT_NE (published.routeHash, 0u);
+    ASSERT_GT (published.cutoff1, 7000.0f);
+
+    const auto node = graph->nodePosition (AdvancedFilterGraph::nodeA);
+    EXPECT_TRUE (tickUntil ([&] { return graph->liveShown && graph->lastLiveAccepted > 0; }));
+    EXPECT_TRUE (graph->liveActive);
+    EXPECT_NEAR (graph->liveTarget.markerHz[0], published.cutoff1, 1.0f);
+    EXPECT_EQ (graph->nodePosition (AdvancedFilterGraph::nodeA), node);
+
+    processor->clearModulationRoute (slot);
+    setParameter ("MACRO1", 0.0f);
+    processor->processBlock (audio, midi);
 }
