@@ -4,7 +4,10 @@
 #include "ui/filter/FilterDisplay.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeManager.h"
+#include "support/MessagePump.h"
+#include "ui/filter/FilterPanel.h"
 #include "ui/support/UiTestSupport.h"
+#include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +133,36 @@ TEST_F (FilterViewsGallery, LinkedDisplaysDrawBothCurves)
         }
         pair.setLookAndFeel (nullptr);
     }
+}
+
+TEST_F (FilterViewsGallery, SynthPageFilterPanelsShowTypesCaptionsAndDisplays)
+{
+    auto& page = *editor->synthPanel;
+    page.setBounds (0, 0, 1170, 790);
+    setParameter ("FILTER2_TYPE", 7.0f); // Comb
+    auto& first = *page.filter1Panel;
+    auto& second = *page.filter2Panel;
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return second.driveLabel.getText() == "Fdbk"; }));
+    for (const char* key : filterGalleryThemes)
+    {
+        SCOPED_TRACE (key);
+        editor->applyThemeByKey (key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+        const auto picture = orlune::test::ui::paintToImage (page);
+        const auto frame = page.filterGroup.getBounds();
+        orlune::test::ui::writeToGallery (picture.getClippedImage (frame),
+                                          "filter-panel" + filterGallerySuffix (key) + ".png");
+        for (auto* panel : {&first, &second})
+        {
+            const auto origin = panel->getPosition();
+            for (const auto* part : std::initializer_list<const juce::Component*> {
+                     &panel->typeMenu, &panel->cutoffLabel, &panel->driveLabel, &panel->characterLabel,
+                     &panel->keytrackLabel})
+            {
+                const auto area = part->getBounds().translated (origin.x, origin.y);
+                EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, area, picture.getPixelAt (area.getX(), area.getY()), 40), 4)
+                    << part->getName() << " " << area.toString();
+            }
+        }
+    }
+    setParameter ("FILTER2_TYPE", 2.0f);
 }
