@@ -3,6 +3,8 @@
 #include "processor/GlobalModulation.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/filter/AdvancedFilterGraph.h"
+#include "ui/filter/AdvancedFilterPanel.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/filter/FilterCoreColours.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeManager.h"
@@ -360,4 +362,28 @@ TEST_F (AdvancedFilterGraphTest, LivePictureOnlyWhileRoutesMoveTheFilters)
     processor->clearModulationRoute (slot);
     setParameter ("MACRO1", 0.0f);
     processor->processBlock (audio, midi);
+}
+
+TEST_F (AdvancedFilterGraphTest, TheEditorRunsThePagesGraphOnlyWhileItShows)
+{
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1400, 900);
+    window.addAndMakeVisible (*editor);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto& pageGraph = editor->advancedFilterPanel->graph;
+    EXPECT_EQ (pageGraph.getBounds(), AdvancedFilterPanel::kAnalysis);
+    pageGraph.analyzerEnabled = true;
+
+    editor->openAdvancedFilter();
+    EXPECT_TRUE (pageGraph.isRuntimeActive());
+    EXPECT_TRUE (pageGraph.isTimerRunning());
+    EXPECT_TRUE (processor->getFilterAnalyzer().isActive());
+
+    editor->setPage (2);
+    EXPECT_FALSE (pageGraph.isRuntimeActive());
+    EXPECT_FALSE (pageGraph.isTimerRunning());
+    EXPECT_FALSE (processor->getFilterAnalyzer().isActive());
+    pageGraph.analyzerEnabled = false;
+    window.removeChildComponent (editor.get());
 }
