@@ -111,6 +111,8 @@ public:
     // The node's info box: "FILTER A"/"B", its cutoff (or the link's master, spread or
     // offset), and while dragged what its resonance does for the filter's type.
     juce::StringArray infoBoxLines (Node node, bool dragged) const;
+    // Where the focus node's info box goes: 132 wide, 30 high (44 while dragged).
+    juce::Rectangle<float> infoBoxArea() const;
 
     // The gate of the processor's analyzer: open while the analyzer is wanted and the graph
     // is active.

@@ -249,15 +249,10 @@ void AdvancedFilterGraph::paintNode (juce::Graphics& g, Node node, juce::Colour 
 void AdvancedFilterGraph::paintInfoBox (juce::Graphics& g, juce::Colour accent) const
 {
     const auto c = filterCoreColours (filterViewMaterials (*this).filterCore);
-    const float s = focusStrength, w = plotWidth(), h = plotHeight();
+    const float s = focusStrength;
     const bool dragged = draggingNode == focusNode;
-    const float bh = dragged ? 44.0f : 30.0f;
-    const float fx = focusPosition.x, fy = focusPosition.y;
-    const float roomRight = 48.0f + w - fx;
-    float x = roomRight >= 150.0f || fx - 48.0f <= roomRight ? fx + 13.0f : fx - 145.0f;
-    float y = fy - bh / 2.0f;
-    x = juce::jlimit (51.0f, juce::jmax (51.0f, 48.0f + w - 135.0f), x);
-    y = juce::jlimit (29.0f, juce::jmax (29.0f, 26.0f + h - bh - 3.0f), y);
+    const auto box = infoBoxArea();
+    const float x = box.getX(), y = box.getY(), bh = box.getHeight();
 
     g.setColour (juce::Colours::black.withAlpha (0.2f * s));
     g.fillRoundedRectangle (x, y + 1.5f, 132.0f, bh, 3.5f);
@@ -341,4 +336,18 @@ juce::StringArray AdvancedFilterGraph::infoBoxLines (Node node, bool dragged) co
         label = "SHARED RESONANCE";
     lines.add (label + "  " + value);
     return lines;
+}
+
+juce::Rectangle<float> AdvancedFilterGraph::infoBoxArea() const
+{
+    // Right of the focus, or left of it near the plot's right edge; kept inside the plot.
+    const float w = plotWidth(), h = plotHeight();
+    const float bh = draggingNode != none && draggingNode == focusNode ? 44.0f : 30.0f;
+    const float fx = focusPosition.x, fy = focusPosition.y;
+    const float roomRight = 48.0f + w - fx;
+    float x = roomRight >= 150.0f || fx - 48.0f <= roomRight ? fx + 13.0f : fx - 145.0f;
+    float y = fy - bh / 2.0f;
+    x = juce::jlimit (51.0f, juce::jmax (51.0f, 48.0f + w - 135.0f), x);
+    y = juce::jlimit (29.0f, juce::jmax (29.0f, 26.0f + h - bh - 3.0f), y);
+    return {x, y, 132.0f, bh};
 }

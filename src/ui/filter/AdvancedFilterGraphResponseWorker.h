@@ -33,6 +33,7 @@ public:
     ~ResponseWorker() override;
 
     void start();
+    using juce::Thread::getThreadName;
 
     // Message thread. False, storing nothing, when three requests are already pending.
     bool submit (const ResponseRequest& request);

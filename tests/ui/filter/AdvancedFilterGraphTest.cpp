@@ -197,6 +197,9 @@ TEST_F (AdvancedFilterGraphTest, ActivationRequestsAtOnceAndResultsBlendIn)
     graph->timerCallback();
     EXPECT_EQ (graph->lastStaticSubmitted, 2u);
 
+    ASSERT_TRUE (tickUntil ([&] { return graph->hasResponse; }));
+    if (graph->lastStaticAccepted == 1u)
+        EXPECT_EQ (graph->staticDisplay.curves, graph->staticTarget.curves) << "the first shows unblended";
     ASSERT_TRUE (tickUntil ([&] { return graph->lastStaticAccepted == 2u; }));
     ASSERT_TRUE (tickUntil ([&] { return graph->staticDisplay.generation == 2u; }));
 
@@ -285,6 +288,16 @@ TEST_F (AdvancedFilterGraphTest, InfoBoxReadsCutoffLinkAndResonanceMeaning)
     setParameter ("FILTER2_CUTOFF", 632.46f);
     EXPECT_EQ (graph->infoBoxLines (G::nodeB, false)[1], "OFFSET  0.0 st");
     EXPECT_TRUE (graph->infoBoxLines (G::nodeA, false)[1].startsWith ("MASTER  "));
+
+    // The box: 30 px, 44 while dragging; right of the node, left of it near the right edge.
+    graph->focusNode = G::nodeA;
+    graph->focusPosition = {300.0f, 120.0f};
+    EXPECT_EQ (graph->infoBoxArea(), juce::Rectangle<float> (313.0f, 105.0f, 132.0f, 30.0f));
+    graph->draggingNode = G::nodeA;
+    EXPECT_EQ (graph->infoBoxArea().getHeight(), 44.0f);
+    graph->draggingNode = G::none;
+    graph->focusPosition = {1000.0f, 120.0f};
+    EXPECT_EQ (graph->infoBoxArea().getX(), 855.0f);
 }
 
 TEST_F (AdvancedFilterGraphTest, GalleryShowsCurvesNodesSpectrumAndButton)

@@ -28,6 +28,7 @@ bool filterWorkerResultArrives (Worker& worker, Result& result)
 TEST (FilterResponseWorker, MeasuresOnlyTheNewestOfTheQueuedRequests)
 {
     Worker worker (false);
+    EXPECT_EQ (worker.getThreadName(), "ORLUNE Filter Core Response");
     for (std::uint64_t generation = 1; generation <= 3; ++generation)
     {
         Request request;
