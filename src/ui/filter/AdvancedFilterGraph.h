@@ -3,12 +3,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/foundation/LayerImageCache.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
 class MirewhelpAudioProcessor;
+struct FilterCoreColours;
 
 // The response graph of the dual filter page: the measured magnitude response of filter A,
 // filter B and both together on a log 20 Hz..20 kHz axis over +24..-60 dB, the live spectrum
@@ -168,6 +171,7 @@ public:
     float dragVisualHz = 20000.0f;
     juce::RangedAudioParameter* cutoffParameter = nullptr;
     juce::RangedAudioParameter* resonanceParameter = nullptr;
+    OrluneUI::LayerImageCache backgroundCache;
 
 private:
     void parameterChanged (const juce::String& parameterId, float newValue) override;
@@ -190,6 +194,8 @@ private:
     void rebuildSpectrumPath();
     void rebuildSpectrumTrailPaths();
     void clearSpectrum();
+    // Layers 1 to 5: background, plot shading, grid and labels.
+    void paintBackground (juce::Graphics&, const FilterCoreColours&) const;
     void paintNode (juce::Graphics&, Node, juce::Colour) const;
     void paintInfoBox (juce::Graphics&, juce::Colour accent) const;
 

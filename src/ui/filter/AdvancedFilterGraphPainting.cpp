@@ -90,66 +90,16 @@ void AdvancedFilterGraph::paint (juce::Graphics& g)
 {
     const auto c = filterCoreColours (filterViewMaterials (*this).filterCore);
     const float w = plotWidth(), h = plotHeight();
-    const float cx = 48.0f + w / 2.0f, cy = 26.0f + h / 2.0f;
+    const float cx = 48.0f + w / 2.0f;
     const juce::Rectangle<float> plot (48.0f, 26.0f, w, h);
 
-    g.setGradientFill (juce::ColourGradient (c.backgroundTop, 0.0f, 0.0f, c.backgroundBottom, 0.0f, (float)getHeight(), false));
-    g.fillRect (getLocalBounds());
-
-    // Plot shading.
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8)0x1c));
-    g.fillRect (plot);
-    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, cx, cy,
-                                             juce::Colours::black.withAlpha ((juce::uint8)0x66), 48.0f + w, 26.0f + h, true));
-    g.fillRect (plot);
-    g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha ((juce::uint8)0x57), 0.0f, 26.0f,
-                                             juce::Colours::transparentBlack, 0.0f, 56.0f, false));
-    g.fillRect (plot);
-    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, 0.0f, 26.0f + h - 38.0f,
-                                             juce::Colours::black.withAlpha ((juce::uint8)0x4a), 0.0f, 26.0f + h, false));
-    g.fillRect (plot);
-    juce::ColourGradient sides (juce::Colours::black.withAlpha ((juce::uint8)0x29), 48.0f, cy,
-                                juce::Colours::black.withAlpha ((juce::uint8)0x29), 48.0f + w, cy, false);
-    sides.addColour (0.18, juce::Colours::transparentBlack);
-    sides.addColour (0.82, juce::Colours::transparentBlack);
-    g.setGradientFill (sides);
-    g.fillRect (plot);
-    g.setGradientFill (juce::ColourGradient (alphaByte (c.filterAAccent, 0x04), cx + 0.12f * w, cy - 8.0f,
-                                             juce::Colours::transparentBlack, 48.0f + w, 26.0f + h, true));
-    g.fillRect (plot);
-
-    // Frequency grid and labels.
-    for (const float hz : {30.0f, 40.0f, 60.0f, 70.0f, 80.0f, 90.0f, 300.0f, 400.0f, 600.0f, 700.0f, 800.0f, 900.0f,
-                           3000.0f, 4000.0f, 6000.0f, 7000.0f, 8000.0f, 9000.0f, 14000.0f, 18000.0f})
-    {
-        g.setColour (alphaByte (c.gridMinor, 0x0c));
-        g.drawLine (xForFrequency (hz), 26.0f, xForFrequency (hz), 26.0f + h, 0.72f);
-    }
-    g.setFont (graphFont (9.0f, false));
-    for (const int hz : {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000})
-    {
-        const bool decade = hz == 100 || hz == 1000 || hz == 10000;
-        const float x = xForFrequency ((float)hz);
-        g.setColour (alphaByte (c.gridMajor, decade ? 0x28 : 0x18));
-        g.drawLine (x, 26.0f, x, 26.0f + h, decade ? 0.92f : 0.72f);
-        g.setColour (alphaByte (c.labelText, 0xad));
-        g.drawText (hz < 1000 ? juce::String (hz) : juce::String (hz / 1000) + "k",
-                    juce::Rectangle<int> (juce::roundToInt (x) - 18, juce::roundToInt (26.0f + h) + 5, 36, 13),
-                    juce::Justification::centred, false);
-    }
-
-    // Level grid and labels.
-    g.setFont (graphFont (8.8f, false));
-    for (int db = 24; db >= -60; db -= 12)
-    {
-        const float y = yForLevel ((float)db);
-        g.setColour (db == 0 ? alphaByte (c.zeroLine, 0x57) : alphaByte (c.gridMajor, 0x16));
-        g.drawLine (48.0f, y, 48.0f + w, y, db == 0 ? 0.95f : 0.70f);
-        g.setColour (alphaByte (c.labelText, db == 0 ? 0xc2 : 0x9e));
-        g.drawText (db > 0 ? "+" + juce::String (db) : (db == 0 ? juce::String ("0 dB") : juce::String (db)),
-                    juce::Rectangle<int> (6, juce::roundToInt (y) - 7, 37, 14), juce::Justification::centredRight,
-                    false);
-    }
+    // Background, shading, grid and labels change only with the size and the theme.
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight());
+    for (auto colour : {c.backgroundTop, c.backgroundBottom, c.filterAAccent, c.gridMinor, c.gridMajor, c.zeroLine,
+                        c.labelText})
+        key.add (colour);
+    backgroundCache.draw (g, key, getLocalBounds().toFloat(), [this, &c] (juce::Graphics& layer) { paintBackground (layer, c); });
 
     {
         juce::Graphics::ScopedSaveState clipped (g);
@@ -176,7 +126,7 @@ void AdvancedFilterGraph::paint (juce::Graphics& g)
                                                      26.0f + 24.0f * h / 84.0f, juce::Colours::transparentWhite, cx,
                                                      26.0f + h, false));
             g.fillPath (area);
-            for (const auto [opacity, width] : {std::pair{0.112f, 4.55f}, std::pair{0.345f, 1.82f}, std::pair{0.94f, 0.9f}})
+            for (const auto& [opacity, width] : {std::pair{0.112f, 4.55f}, std::pair{0.345f, 1.82f}, std::pair{0.94f, 0.9f}})
             {
                 g.setGradientFill (makeAnalyzerSpectrumGradient (c, w, h, opacity));
                 strokeRound (g, spectrumPath, width);
@@ -350,4 +300,68 @@ juce::Rectangle<float> AdvancedFilterGraph::infoBoxArea() const
     x = juce::jlimit (51.0f, juce::jmax (51.0f, 48.0f + w - 135.0f), x);
     y = juce::jlimit (29.0f, juce::jmax (29.0f, 26.0f + h - bh - 3.0f), y);
     return {x, y, 132.0f, bh};
+}
+
+void AdvancedFilterGraph::paintBackground (juce::Graphics& g, const FilterCoreColours& c) const
+{
+    const float w = plotWidth(), h = plotHeight();
+    const float cx = 48.0f + w / 2.0f, cy = 26.0f + h / 2.0f;
+    const juce::Rectangle<float> plot (48.0f, 26.0f, w, h);
+    g.setGradientFill (juce::ColourGradient (c.backgroundTop, 0.0f, 0.0f, c.backgroundBottom, 0.0f, (float)getHeight(), false));
+    g.fillRect (getLocalBounds());
+
+    // Plot shading.
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8)0x1c));
+    g.fillRect (plot);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, cx, cy,
+                                             juce::Colours::black.withAlpha ((juce::uint8)0x66), 48.0f + w, 26.0f + h, true));
+    g.fillRect (plot);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha ((juce::uint8)0x57), 0.0f, 26.0f,
+                                             juce::Colours::transparentBlack, 0.0f, 56.0f, false));
+    g.fillRect (plot);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, 0.0f, 26.0f + h - 38.0f,
+                                             juce::Colours::black.withAlpha ((juce::uint8)0x4a), 0.0f, 26.0f + h, false));
+    g.fillRect (plot);
+    juce::ColourGradient sides (juce::Colours::black.withAlpha ((juce::uint8)0x29), 48.0f, cy,
+                                juce::Colours::black.withAlpha ((juce::uint8)0x29), 48.0f + w, cy, false);
+    sides.addColour (0.18, juce::Colours::transparentBlack);
+    sides.addColour (0.82, juce::Colours::transparentBlack);
+    g.setGradientFill (sides);
+    g.fillRect (plot);
+    g.setGradientFill (juce::ColourGradient (alphaByte (c.filterAAccent, 0x04), cx + 0.12f * w, cy - 8.0f,
+                                             juce::Colours::transparentBlack, 48.0f + w, 26.0f + h, true));
+    g.fillRect (plot);
+
+    // Frequency grid and labels.
+    for (const float hz : {30.0f, 40.0f, 60.0f, 70.0f, 80.0f, 90.0f, 300.0f, 400.0f, 600.0f, 700.0f, 800.0f, 900.0f,
+                           3000.0f, 4000.0f, 6000.0f, 7000.0f, 8000.0f, 9000.0f, 14000.0f, 18000.0f})
+    {
+        g.setColour (alphaByte (c.gridMinor, 0x0c));
+        g.drawLine (xForFrequency (hz), 26.0f, xForFrequency (hz), 26.0f + h, 0.72f);
+    }
+    g.setFont (graphFont (9.0f, false));
+    for (const int hz : {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000})
+    {
+        const bool decade = hz == 100 || hz == 1000 || hz == 10000;
+        const float x = xForFrequency ((float)hz);
+        g.setColour (alphaByte (c.gridMajor, decade ? 0x28 : 0x18));
+        g.drawLine (x, 26.0f, x, 26.0f + h, decade ? 0.92f : 0.72f);
+        g.setColour (alphaByte (c.labelText, 0xad));
+        g.drawText (hz < 1000 ? juce::String (hz) : juce::String (hz / 1000) + "k",
+                    juce::Rectangle<int> (juce::roundToInt (x) - 18, juce::roundToInt (26.0f + h) + 5, 36, 13),
+                    juce::Justification::centred, false);
+    }
+
+    // Level grid and labels.
+    g.setFont (graphFont (8.8f, false));
+    for (int db = 24; db >= -60; db -= 12)
+    {
+        const float y = yForLevel ((float)db);
+        g.setColour (db == 0 ? alphaByte (c.zeroLine, 0x57) : alphaByte (c.gridMajor, 0x16));
+        g.drawLine (48.0f, y, 48.0f + w, y, db == 0 ? 0.95f : 0.70f);
+        g.setColour (alphaByte (c.labelText, db == 0 ? 0xc2 : 0x9e));
+        g.drawText (db > 0 ? "+" + juce::String (db) : (db == 0 ? juce::String ("0 dB") : juce::String (db)),
+                    juce::Rectangle<int> (6, juce::roundToInt (y) - 7, 37, 14), juce::Justification::centredRight,
+                    false);
+    }
 }
