@@ -10,6 +10,13 @@ constexpr int kTickMs = 16;
 constexpr float kEase = 0.24f;
 constexpr float kRestScale = 0.965f;
 
+// One step of the fade, landing exactly on the target once it is closer than a grey level.
+float easeTowards (float value, float target)
+{
+    const float next = value + (target - value) * kEase;
+    return std::abs (target - next) < 1.0f / 1024.0f ? target : next;
+}
+
 int layoutClass (int kind)
 {
     static constexpr int classes[] = {0, 1, 2, 3, 1, 1, 2, 2, 2};
@@ -360,8 +367,12 @@ void OnboardingCard::timerCallback()
 
     const float targetAlpha = closing ? 0.0f : 1.0f;
     const float targetScale = closing ? kRestScale : 1.0f;
-    alpha += (targetAlpha - alpha) * kEase;
-    scale += (targetScale - scale) * kEase;
+    const float nextAlpha = easeTowards (alpha, targetAlpha);
+    const float nextScale = easeTowards (scale, targetScale);
+    if (nextAlpha == alpha && nextScale == scale)
+        return; // settled: the card covers the editor, so a repaint here would redraw every page below
+    alpha = nextAlpha;
+    scale = nextScale;
 
     const float buttonAlpha = (float)juce::jlimit (0, 255, juce::roundToInt (alpha * 255.0f)) / 255.0f;
     for (auto* button : buttons)

@@ -712,6 +712,7 @@ void MirewhelpAudioProcessorEditor::closeSampleEditor()
     sampleEditorPanel->bayB.cancelActiveGesture();
     sampleEditorPanel->stopTimer();
     sampleEditorPanel->setVisible (false);
+    setSynthPageAnimationsRunning (true);
 }
 
 void MirewhelpAudioProcessorEditor::closeAdvancedFilter()
@@ -746,6 +747,8 @@ void MirewhelpAudioProcessorEditor::openSampleEditor (int slot)
         setPage (0);
 
     sampleEditorPanel->open (slot);
+    // The popup covers the synth page: an animation below it would repaint the popup too.
+    setSynthPageAnimationsRunning (false);
     if (headerPanel != nullptr)
         headerPanel->setActiveNavigationTarget (HeaderPanel::Sample);
 }

@@ -345,6 +345,9 @@ private:
     void initialiseOnboardingManualUrls();
     void pausePanelsForPerformancePage();
     void resumePanelsAfterPerformancePage();
+    // The synth page's animated pictures (the Delta sections' glow, the orrery hosts) stop
+    // while a view covers the page and run again after it.
+    void setSynthPageAnimationsRunning (bool running);
     void presetBrowserHidden();
     juce::Component* activeIntentSurface() const;
     bool isIntentSurfaceVisible() const;

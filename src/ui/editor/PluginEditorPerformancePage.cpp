@@ -240,14 +240,12 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
 {
     if (synthPanel != nullptr)
     {
-        setDeltaTimersRunning (*synthPanel, false);
+        setSynthPageAnimationsRunning (false);
         for (auto& oscillator : synthPanel->oscillatorPanels)
         {
             oscillator->stopTimer();
             ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator->oscillatorNumber(), oscillator.get(),
                                                        false);
-            if (oscillator->orreryHost != nullptr)
-                oscillator->orreryHost->setRuntimeEnabled (false);
         }
     }
     if (livingMatrixPanel != nullptr)
@@ -260,6 +258,16 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
         keyboard->stopTimer();
 }
 
+void MirewhelpAudioProcessorEditor::setSynthPageAnimationsRunning (bool running)
+{
+    if (synthPanel == nullptr)
+        return;
+    setDeltaTimersRunning (*synthPanel, running);
+    for (auto& oscillator : synthPanel->oscillatorPanels)
+        if (oscillator->orreryHost != nullptr)
+            oscillator->orreryHost->setRuntimeEnabled (running);
+}
+
 void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
 {
     // Every timer the page stopped runs again, showing or not: the oscillator panels' timer is
@@ -267,13 +275,9 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
     // its rows keep their pictures current while hidden.
     if (synthPanel != nullptr)
     {
-        setDeltaTimersRunning (*synthPanel, true);
+        setSynthPageAnimationsRunning (true);
         for (auto& oscillator : synthPanel->oscillatorPanels)
-        {
-            if (oscillator->orreryHost != nullptr)
-                oscillator->orreryHost->setRuntimeEnabled (true);
             oscillator->startTimer (OscillatorPanel::timerIntervalMs);
-        }
     }
     if (livingMatrixPanel != nullptr)
         livingMatrixPanel->setTimersSuspended (false);

@@ -60,21 +60,30 @@ void WavetableVisualizer::buildPetals (juce::Path& path, float scale, float phas
     // Three coordinates per point, six sectors; a wedge adds a line to the centre and a close.
     path.preallocateSpace (18 * n + (wedges ? 24 : 0));
 
+    // Samples that land within half a pixel of the last point drawn add nothing to the
+    // picture, only to the stroker's and rasteriser's work (a 1024-point sector of a 140 px
+    // screen has several per pixel): they are merged, and each sector still ends on its last
+    // sample.
+    constexpr float mergeDistanceSquared = 0.25f;
     const float radius = ringRadius * scale;
     for (int sector = 0; sector < 6; ++sector)
     {
         const float start = (float)sector * sectorAngle + phase;
         const float c = std::cos (start), s = std::sin (start);
+        juce::Point<float> previous;
         for (int i = 0; i < n; ++i)
         {
             // The sample's angle within the sector, turned by the sector's start.
             const float r = radius * radii[(size_t)i];
-            const float px = centre.x + r * (cosines[(size_t)i] * c - sines[(size_t)i] * s);
-            const float py = centre.y + r * (sines[(size_t)i] * c + cosines[(size_t)i] * s);
+            const juce::Point<float> point (centre.x + r * (cosines[(size_t)i] * c - sines[(size_t)i] * s),
+                                            centre.y + r * (sines[(size_t)i] * c + cosines[(size_t)i] * s));
             if (i == 0)
-                path.startNewSubPath (px, py);
+                path.startNewSubPath (point);
+            else if (i == n - 1 || point.getDistanceSquaredFrom (previous) >= mergeDistanceSquared)
+                path.lineTo (point);
             else
-                path.lineTo (px, py);
+                continue;
+            previous = point;
         }
         if (wedges)
         {
@@ -86,7 +95,7 @@ void WavetableVisualizer::buildPetals (juce::Path& path, float scale, float phas
 
 void WavetableVisualizer::paint (juce::Graphics& g)
 {
-    if (!hasWaveform.load())
+    if (!hasWaveform.load() || coveredByLayer)
         return;
 
     const float w = (float)getWidth(), h = (float)getHeight();

@@ -29,6 +29,9 @@ public:
     bool themed = false;
     // Set (exchanged) by the owner once `waveform` holds a waveform; nothing is drawn before.
     std::atomic<bool> hasWaveform{false};
+    // Set by the owner while an opaque layer lies over the whole picture: nothing is drawn
+    // then, so the layer's own animation does not pay for a picture no one sees.
+    bool coveredByLayer = false;
 
 private:
     // Fills `path` with the six sectors of one petal layer: the ring scaled by `scale`, turned

@@ -747,6 +747,8 @@ void OscillatorPanel::applyVisualizationMode (int mode)
         return;
     orreryHost->setHostMode (hostModeFor (engine));
     orreryHost->setVisible (mode == 3);
+    // The host's hexagon backdrop is opaque and lies exactly over the engine display.
+    wavetableVisualizer->coveredByLayer = mode == 3;
     if (mode == 1 || mode == 2)
     {
         if (advancedOverlay->clockworkStyle != (mode == 2))
@@ -872,20 +874,13 @@ void OscillatorPanel::timerCallback()
         return;
     if (wavetableVisualizer->isVisible())
     {
-        // A held note's waveform stays the same from tick to tick: repaint only what moved.
         auto& frame = wavetableVisualizer->waveform;
         const int n = frame.getNumSamples(), m = visualizerWaveform.getNumSamples();
         const float* source = visualizerWaveform.getReadPointer (0);
-        float* shown = frame.getWritePointer (0);
-        bool changed = ! wavetableVisualizer->hasWaveform.exchange (true);
         for (int i = 0; i < n; ++i)
-        {
-            const float v = source[(int)((juce::int64)i * m / n)];
-            changed = changed || ! (shown[i] == v);
-            shown[i] = v;
-        }
-        if (changed)
-            wavetableVisualizer->repaint();
+            frame.setSample (0, i, source[(int)((juce::int64)i * m / n)]);
+        wavetableVisualizer->hasWaveform.store (true);
+        wavetableVisualizer->repaint();
     }
     if (forgeMandala->isVisible())
         forgeMandala->setWaveformToDisplay (visualizerWaveform);

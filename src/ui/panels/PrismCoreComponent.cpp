@@ -6,6 +6,7 @@
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
+#include "ui/mutation/RebakeSignature.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/PrismCoreGeometry.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
@@ -91,6 +92,7 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
     , editor (e)
     , oscIndex (index)
 {
+    deferredCall = [] (int delayMs, std::function<void()> call) { juce::Timer::callAfterDelay (delayMs, std::move (call)); };
     autoMutateButton.setClickingTogglesState (true);
     autoMutateButton.setTooltip (
         "Auto re-applies the current mutation when controls change. Reforge creates a new variation.");
@@ -109,19 +111,31 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
     auditionVisualizer->setInterceptsMouseClicks (false, false);
     auditionVisualizer->setAlpha (0.0f);
     addAndMakeVisible (*auditionVisualizer, 0);
+    refreshAuditionVisualizerTheme();
 
     const bool first1 = oscIndex == 1;
     warpAmountKnob = std::make_unique<ModulatableKnob> (editor, first1 ? 37 : 38, -1, juce::String(), juce::String(), 0);
     configureRotary (*warpAmountKnob);
+    warpAmountKnob->onValueChange = [this] {
+        if (auditionEnabled)
+            updateAuditionPreview();
+    };
     addAndMakeVisible (*warpAmountKnob);
 
     zozFluxAmountKnob =
         std::make_unique<ModulatableKnob> (editor, first1 ? 39 : 40, -1, juce::String(), juce::String(), 0);
     configureRotary (*zozFluxAmountKnob);
+    const auto rebakeAfterChange = [this] {
+        if (auditionEnabled)
+            updateAuditionPreview();
+        scheduleAutoMutateRebake (160);
+    };
+    zozFluxAmountKnob->onValueChange = rebakeAfterChange;
     addAndMakeVisible (*zozFluxAmountKnob);
 
     configureRotary (mutationAmountSlider);
     mutationAmountSlider.setTooltip ("Mutation Amount is a generation/rebake control, not a live modulation target.");
+    mutationAmountSlider.onValueChange = rebakeAfterChange;
     addAndMakeVisible (mutationAmountSlider);
 
     mutationAmountReadout = std::make_unique<OrlunePlainSliderReadoutAdapter>();
@@ -168,7 +182,9 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
     zozFluxToggle.setVisible (false);
     zozFluxToggle.onClick = [this] {
         writeToggleToParameter (zozFluxEnableParamID, zozFluxToggle.getToggleState());
+        syncZOZFluxViewFromAPVTS();
         updateControlMapping();
+        syncZOZFluxModeSelectorFromAPVTS();
     };
 
     for (auto& satellite : satellites)
@@ -177,6 +193,7 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
         satellite.label = std::make_unique<juce::Label>();
         configureRotary (*satellite.slider);
         satellite.slider->setTooltip ("Generation/rebake control; not a live modulation target.");
+        satellite.slider->onValueChange = rebakeAfterChange;
         addAndMakeVisible (*satellite.slider);
         addAndMakeVisible (*satellite.label);
     }
@@ -187,13 +204,14 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
 
     resolveZOZFluxIDs();
     auditionStartMs = (juce::int64)juce::Time::getMillisecondCounter();
-    auditionRandom.setSeedRandomly();
     startTimer (16);
     bindingInProgress = false;
+    updateAutoMutateOverlayVisibility();
 }
 
 PrismCoreComponent::~PrismCoreComponent()
 {
+    zozFluxEnableWatch.reset();
     mutationAmountReadout.reset();
     for (auto& readout : satelliteReadouts)
         readout.reset();
@@ -262,6 +280,9 @@ void PrismCoreComponent::resolveZOZFluxIDs()
     zozFluxSmfDensityParamID = n + "DNAFLUX_SMF_DENSITY";
     zozFluxSmfDecayParamID = n + "DNAFLUX_SMF_DECAY";
     zozFluxSmfGainParamID = n + "DNAFLUX_SMF_GAIN";
+    zozFluxEnableWatch.reset();
+    if (auto* enable = dynamic_cast<juce::RangedAudioParameter*> (tree().getParameter (zozFluxEnableParamID)))
+        zozFluxEnableWatch = std::make_unique<juce::ParameterAttachment> (*enable, [this] (float) { wakeTimer(); });
 
     const auto stored = tree().state.getProperty (viewStateProperty()).toString();
     if (stored.isNotEmpty())
@@ -269,6 +290,7 @@ void PrismCoreComponent::resolveZOZFluxIDs()
         hydrateViewStateFromJSON (stored);
         return;
     }
+    syncZOZFluxViewFromAPVTS();
     updateControlMapping();
 }
 
@@ -291,6 +313,7 @@ void PrismCoreComponent::setWarpParameters (const juce::String& amountId, const 
     }
     resolveZOZFluxIDs();
     bindingInProgress = wasBinding;
+    updateAutoMutateOverlayVisibility(); // hidden while binding
 }
 
 void PrismCoreComponent::setMutateParameters (const juce::String& amountId, const juce::String& modeId,
@@ -322,6 +345,7 @@ void PrismCoreComponent::setMutateParameters (const juce::String& amountId, cons
                                    juce::Colour (amountAccent));
     resolveZOZFluxIDs();
     bindingInProgress = wasBinding;
+    updateAutoMutateOverlayVisibility(); // hidden while binding
 }
 
 void PrismCoreComponent::applyThemeDescriptor (const ThemeDescriptor& descriptor)
@@ -329,6 +353,7 @@ void PrismCoreComponent::applyThemeDescriptor (const ThemeDescriptor& descriptor
     theme = descriptor.theme;
     materials = buildMaterialsForDescriptor (descriptor);
     prismLookAndFeel.applyTheme (theme, materials);
+    updateZOZFluxVisualIdentity();
     dropdownLookAndFeel.loadTheme (descriptor);
     honeycombCache.clear();
     for (juce::Component* c : std::initializer_list<juce::Component*>{&warpModeDropdown, &mutateModeDropdown,
@@ -356,6 +381,7 @@ void PrismCoreComponent::auditionClicked()
     if (auditionEnabled)
     {
         auditionStartMs = (juce::int64)juce::Time::getMillisecondCounter();
+        updateAuditionPreview();
         visualizer.setVisible (true);
         if (std::abs (visualizer.getAlpha() - 1.0f) > 1.0e-4f)
         {
@@ -380,6 +406,8 @@ void PrismCoreComponent::autoMutateClicked()
     autoMutateButton.setToggleState (on, juce::dontSendNotification);
     lastRebakeSignature.clear();
     updateAutoMutateOverlayVisibility();
+    if (on)
+        scheduleAutoMutateRebake (20);
 }
 
 void PrismCoreComponent::buttonClicked (juce::Button* button)
@@ -389,21 +417,42 @@ void PrismCoreComponent::buttonClicked (juce::Button* button)
         flipTarget = flipPosition < 0.5f ? 1.0f : 0.0f;
         flipAnimating = true;
         flipAspectCommitted = false;
+        wakeTimer();
+    }
+    else if (button == &reforgeButton)
+    {
+        triggerReforge();
     }
 }
 
+// Attachments select with notification, so this also hears a mode changed elsewhere (a preset,
+// automation, the RD page): the changed mode's aspect comes forward.
 void PrismCoreComponent::comboBoxChanged (juce::ComboBox* box)
 {
     if (bindingInProgress)
         return;
-    if (box == &mutateModeDropdown)
+    if (box == &warpModeDropdown)
+    {
+        triggerFlipToAspect (Aspect::Warp);
+        if (auditionEnabled)
+            updateAuditionPreview();
+    }
+    else if (box == &mutateModeDropdown)
+    {
+        triggerFlipToAspect (Aspect::Mutate);
         updateFooterLayout();
+        scheduleAutoMutateRebake (160);
+        if (auditionEnabled)
+            updateAuditionPreview();
+    }
 }
 
 // ---- Control mapping -------------------------------------------------------------------------
 
 void PrismCoreComponent::updateControlMapping()
 {
+    // Rebuilt attachments select their items again: that is binding, not a change of mode.
+    const bool wasBinding = std::exchange (bindingInProgress, true);
     amountAttachment.reset();
     warpModeAttachment.reset();
     mutateModeAttachment.reset();
@@ -423,11 +472,18 @@ void PrismCoreComponent::updateControlMapping()
             installValueText (*warpAmountKnob, "WARP ");
         }
         warpModeAttachment = attachBox (state, warpModeParamID, warpModeDropdown);
+        // The hidden dropdown of the other aspect stays bound too, so a mode changed elsewhere
+        // (a preset, automation, the RD page) reaches comboBoxChanged and brings its aspect forward.
+        if (zozFluxViewActive && zozFluxModeParamID.isNotEmpty())
+            zozFluxModeAttachment = attachBox (state, zozFluxModeParamID, mutateModeDropdown);
+        else
+            mutateModeAttachment = attachBox (state, mutateModeParamID, mutateModeDropdown);
     }
     else
     {
         warpModeDropdown.setVisible (false);
         mutateModeDropdown.setVisible (true);
+        warpModeAttachment = attachBox (state, warpModeParamID, warpModeDropdown); // hidden, bound as above
         const bool zoz = zozFluxViewActive;
         if (!zoz)
         {
@@ -452,6 +508,7 @@ void PrismCoreComponent::updateControlMapping()
             if (zozFluxModeParamID.isNotEmpty())
             {
                 zozFluxModeAttachment = attachBox (state, zozFluxModeParamID, mutateModeDropdown);
+                syncZOZFluxModeSelectorFromAPVTS();
             }
         }
 
@@ -469,7 +526,9 @@ void PrismCoreComponent::updateControlMapping()
                                                   zoz ? zozTitles[i] : mutateTitles[i], juce::Colour (satelliteAccent));
             }
     }
+    bindingInProgress = wasBinding;
 
+    updateZOZFluxVisualIdentity();
     updateFooterLayout();
     using PrismCoreGeometry::Corner;
     const int w = getWidth(), h = getHeight();
@@ -609,20 +668,36 @@ void PrismCoreComponent::triggerFlipToAspect (Aspect aspect)
     flipTarget = aspect == Aspect::Mutate ? 1.0f : 0.0f;
     flipAnimating = true;
     flipAspectCommitted = true;
+    wakeTimer();
     repaintAspectStrip();
 }
 
 void PrismCoreComponent::timerCallback()
 {
+    // Hidden, nothing is drawn: the next paint wakes the timer if anything is left to do.
     if (!isShowing())
+    {
+        stopTimer();
         return;
+    }
 
     if (!bindingInProgress)
-        updateAutoMutateOverlayVisibility();
+    {
+        if (syncZOZFluxViewFromAPVTS() && currentAspect == Aspect::Mutate)
+            updateControlMapping();
+        else
+            updateAutoMutateOverlayVisibility();
+    }
 
-    const double flash = autoMutateButton.rebakeFlashStartMs;
-    if (flash >= 0.0 && juce::Time::getMillisecondCounterHiRes() - flash < 360.0)
+    bool moving = false;
+    if (autoFlashShowing)
+    {
+        // The badge's flash, then one more paint without it.
+        const double flash = autoMutateButton.rebakeFlashStartMs;
+        autoFlashShowing = flash >= 0.0 && juce::Time::getMillisecondCounterHiRes() - flash < 360.0;
         autoMutateButton.repaint();
+        moving = autoFlashShowing;
+    }
 
     if (flipAnimating)
     {
@@ -637,16 +712,36 @@ void PrismCoreComponent::timerCallback()
             repaintAspectStrip();
             schedulePersistence();
         }
+        repaint (coreRepaintArea());
         if (flipPosition != flipTarget)
-        {
-            repaint();
             return;
-        }
         flipAnimating = false;
         flipAspectCommitted = false;
     }
     if (reforgePulseActive)
-        repaint();
+    {
+        // paint() ends the pulse once its second is over.
+        repaint (coreRepaintArea());
+        moving = true;
+    }
+    if (!moving)
+        stopTimer();
+}
+
+void PrismCoreComponent::wakeTimer()
+{
+    if (!isTimerRunning())
+        startTimer (16);
+}
+
+bool PrismCoreComponent::zozFluxViewStale() const
+{
+    return isZOZFluxOn() != zozFluxViewActive || zozFluxToggle.getToggleState() != zozFluxViewActive;
+}
+
+juce::Rectangle<int> PrismCoreComponent::coreRepaintArea() const
+{
+    return PrismCoreGeometry::bandsFor (getWidth(), getHeight()).coreArea.toNearestInt().expanded (2);
 }
 
 void PrismCoreComponent::schedulePersistence()
@@ -692,11 +787,13 @@ void PrismCoreComponent::hydrateViewStateFromJSON (const juce::String& json)
     if (auto* quality = tree().getParameter ("GLOBAL_WT_QUALITY"))
         qualityToggle.setToggleState (quality->getValue() > 0.5f, juce::dontSendNotification);
 
+    syncZOZFluxViewFromAPVTS();
     animator.cancelAllAnimations (true);
     if (on)
     {
         auditionVisualizer->setVisible (true);
         auditionVisualizer->setAlpha (1.0f);
+        updateAuditionPreview();
     }
     else
     {
@@ -704,6 +801,9 @@ void PrismCoreComponent::hydrateViewStateFromJSON (const juce::String& json)
         auditionVisualizer->setVisible (false);
     }
     updateControlMapping();
+    // The badge was hidden while hydrating; the timer may be resting, so show it again here.
+    bindingInProgress = wasBinding;
+    updateAutoMutateOverlayVisibility();
     repaint();
 }
 
@@ -719,8 +819,11 @@ void PrismCoreComponent::valueTreePropertyChanged (juce::ValueTree& changed, con
     auto apply = [autoFlag, text] (PrismCoreComponent& self) {
         if (autoFlag)
         {
-            self.updateAutoMutateOverlayVisibility();
+            self.autoMutateButton.setToggleState (self.processor.isAutoMutateEnabled (self.oscIndex),
+                                                  juce::dontSendNotification);
             self.lastRebakeSignature.clear();
+            self.updateAutoMutateOverlayVisibility();
+            self.autoMutateButton.repaint();
         }
         else if (text.isNotEmpty())
         {

@@ -5,6 +5,7 @@
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
+#include "ui/panels/PrismAuditionPreview.h"
 #include "ui/panels/PrismCoreLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,6 +87,24 @@ public:
     void updateFooterLayout();
     void updateAutoMutateOverlayVisibility();
 
+    // Reforge: a fresh offline mutation, or with ZOZ flux on a new ZOZ-flux seed.
+    void triggerReforge();
+    // Mirrors OSCn_DNAFLUX_ENABLE into the view; true when anything changed.
+    bool syncZOZFluxViewFromAPVTS();
+    // Shows the ZOZ-flux mode in the mutate dropdown.
+    void syncZOZFluxModeSelectorFromAPVTS();
+    // The Reforge button's identity and the look's flags for the aspect and ZOZ flux.
+    void updateZOZFluxVisualIdentity();
+    // Automatic re-mutation: allowed only in the mutate aspect without ZOZ flux, with AUTO
+    // on and no binding under way; a burst of requests runs once, delayMs after the last.
+    bool canAutoMutateRebake() const;
+    void scheduleAutoMutateRebake (int delayMs);
+    void requestAutoMutateRebake();
+    void updateAuditionPreview();
+    void refreshAuditionVisualizerTheme();
+    // The mutate dropdown's item id for a ZOZ-flux mode value among itemCount items.
+    static int zozFluxModeItemId (float value, int itemCount);
+
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -137,8 +157,7 @@ public:
     } cachedShapes;
     juce::AudioBuffer<float> previewBuffer;
     bool auditionEnabled = false;
-    juce::Random auditionRandom;
-    juce::int64 auditionStartMs = 0;
+    juce::int64 auditionStartMs = 0; // seeds every preview until audition is switched on again
     juce::String warpAmountParamID, warpModeParamID;
     juce::String mutateAmountParamID, mutateModeParamID, mutateDensityParamID, mutateDecayParamID, mutateGainParamID;
     juce::String zozFluxEnableParamID, zozFluxModeParamID, zozFluxAmountParamID, zozFluxSourceForgeParamID,
@@ -152,6 +171,9 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> warpModeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> mutateModeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> zozFluxModeAttachment;
+    // One-shot deferred calls (re-mutation debounce, audition refreshes after Reforge and
+    // re-mutation): juce::Timer::callAfterDelay; tests collect and run them by hand.
+    std::function<void (int delayMs, std::function<void()>)> deferredCall;
 
 private:
     void resolveZOZFluxIDs();
@@ -162,6 +184,20 @@ private:
     void repaintAspectStrip();
     juce::AudioProcessorValueTreeState& tree() const;
     juce::String viewStateProperty() const;
+    bool isZOZFluxOn() const;
+    bool isForgeModeOn() const;
+    void startReforgePulse();
+    void deferAuditionRefresh (int delayMs);
+    // The 16 ms timer runs only while something moves or the ZOZ-flux view may be stale.
+    void wakeTimer();
+    bool zozFluxViewStale() const;
+    juce::Rectangle<int> coreRepaintArea() const;
+
+    PrismAuditionPreview auditionPreview;
+    juce::AudioBuffer<float> auditionWaveform;
+    bool autoFlashShowing = false;
+    // Wakes the timer when OSCn_DNAFLUX_ENABLE changes (on the message thread).
+    std::unique_ptr<juce::ParameterAttachment> zozFluxEnableWatch;
 
     // The honeycomb window (fixed colours), drawn once per size.
     OrluneUI::LayerImageCache honeycombCache;

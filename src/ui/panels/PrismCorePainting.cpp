@@ -64,6 +64,8 @@ void PrismCoreComponent::resized()
 
 void PrismCoreComponent::paint (juce::Graphics& g)
 {
+    if (!isTimerRunning() && (flipAnimating || reforgePulseActive || autoFlashShowing || zozFluxViewStale()))
+        wakeTimer(); // shown again with work left from while it was hidden
     if (getWidth() < 1 || getHeight() < 1)
         return;
 

@@ -17,6 +17,7 @@
 #include "ui/modulation/SourceBar.h"
 #include "ui/mutation/RD_Panel.h"
 #include "ui/mutation/RD_Panel2.h"
+#include "ui/panels/OscillatorPanel.h"
 #include "ui/modulation/LfoHubPanel.h"
 #include "ui/sample/SampleEditorPanel.h"
 #include "ui/support/HeadlessWindow.h"
@@ -293,10 +294,19 @@ TEST_F (EditorPagesTest, OverlaysOpenOnTheSynthPageAndLightTheirButton)
     EXPECT_TRUE (editor->synthPanel->isVisible());
     EXPECT_TRUE (popup.isVisible());
     EXPECT_EQ (litButtons(), juce::StringArray ("SAMPLE"));
+    const auto synthPicturesRun = [this]
+    {
+        int running = 0;
+        for (auto& oscillator : editor->synthPanel->oscillatorPanels)
+            running += oscillator->orreryHost->isRuntimeEnabled() ? 1 : 0;
+        return running;
+    };
+    EXPECT_EQ (synthPicturesRun(), 0) << "the popup covers the synth page's pictures";
 
     // Closing either on page 0 lights SYNTH again.
     popup.onClose();
     EXPECT_FALSE (popup.isVisible());
+    EXPECT_EQ (synthPicturesRun(), 2);
     EXPECT_EQ (editor->currentPage, 0);
     EXPECT_EQ (litButtons(), juce::StringArray ("SYNTH"));
 

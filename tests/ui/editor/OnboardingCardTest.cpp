@@ -250,6 +250,35 @@ TEST_F (OnboardingCardTest, FadesInDeletesItselfAfterTheFadeOutAndNeverCallsBack
     EXPECT_TRUE (reasons.empty());
 }
 
+TEST_F (OnboardingCardTest, ASettledCardAsksForNoRepaintSoTheEditorBelowIsNotRedrawnEveryTick)
+{
+    // The card covers the whole editor: each repaint it asks for redraws every page below it.
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1340, 832);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto& settling = make (steps (2));
+    window.addAndMakeVisible (container);
+
+    const int beforeFade = window.getRepaintRequests();
+    tick (settling, 3);
+    EXPECT_GT (window.getRepaintRequests(), beforeFade) << "the fade-in repaints";
+
+    tick (settling, 60);
+    EXPECT_EQ (settling.getAlpha(), 1.0f) << "the fade lands exactly on full opacity";
+    const int settled = window.getRepaintRequests();
+    tick (settling, 30);
+    EXPECT_EQ (window.getRepaintRequests(), settled) << "nothing moves, nothing is repainted";
+
+    settling.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    tick (settling, 2);
+    EXPECT_GT (window.getRepaintRequests(), settled) << "the fade-out repaints again";
+    delete card.getComponent();
+    window.removeChildComponent (&container);
+    window.removeFromDesktop();
+}
+
 TEST_F (OnboardingCardTest, GeometryFollowsTheHostAndTheStep)
 {
     Card::Step pictureStep;

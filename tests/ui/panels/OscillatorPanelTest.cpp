@@ -303,6 +303,7 @@ TEST_F (OscillatorPanelTest, ConstructionShowsTheLayerOfTheVisualizationMode)
         settle();
         auto& p = *built->synthPanel->oscillatorPanels[1];
         EXPECT_EQ (p.orreryHost->isVisible(), mode == 3);
+        EXPECT_EQ (p.wavetableVisualizer->coveredByLayer, mode == 3) << "drawn only where it can be seen";
         EXPECT_EQ (p.advancedOverlay->isVisible(), mode != 3);
         if (mode != 3)
             EXPECT_EQ (p.advancedOverlay->getAlpha(), 1.0f);

@@ -1,5 +1,4 @@
-#include "ui/editor/EditorTestFixture.h"
-#include "ui/support/HeadlessWindow.h"
+#include "ui/panels/PrismCoreFixture.h"
 #include "ui/support/UiTestSupport.h"
 
 #include "ui/foundation/ThemeMaterialBuilder.h"
@@ -40,12 +39,12 @@ struct PrismGestureCount : juce::AudioProcessorParameter::Listener
 };
 } // namespace
 
-class PrismCoreComponentTest : public OpenEditorTestFixture
+class PrismCoreComponentTest : public PrismCoreFixture
 {
 protected:
     void SetUp() override
     {
-        OpenEditorTestFixture::SetUp();
+        PrismCoreFixture::SetUp();
         for (const char* id : {"OSC1_PRISM_UI_JSON", "OSC2_PRISM_UI_JSON", "OSC1_AUTO_MUTATE_ENABLED"})
             uiState().removeProperty (id, nullptr);
         for (const char* id : {"GLOBAL_WT_QUALITY", "OSC1_DNAFLUX_ENABLE", "OSC1_MUTATE_MODE", "OSC1_WARP_AMOUNT",
@@ -54,39 +53,7 @@ protected:
             parameter (id).setValueNotifyingHost (parameter (id).getDefaultValue());
     }
 
-    std::unique_ptr<PrismCoreComponent> makeCore (int osc = 1, bool bind = true)
-    {
-        auto core = std::make_unique<PrismCoreComponent> (*processor, *editor, osc);
-        if (bind)
-        {
-            const juce::String n = osc == 1 ? "OSC1_" : "OSC2_";
-            core->setWarpParameters (n + "WARP_AMOUNT", n + "WARP_MODE");
-            core->setMutateParameters (n + "MUTATE_AMOUNT", n + "MUTATE_MODE", n + "MUTATE_SMF_DENSITY",
-                                       n + "MUTATE_SMF_DECAY", n + "MUTATE_SMF_GAIN");
-        }
-        core->setSize (300, 260);
-        return core;
-    }
-
-    // Puts the core on a desktop window, so its timer runs its steps.
-    void show (PrismCoreComponent& core)
-    {
-        window.setBounds (0, 0, 300, 260);
-        window.addAndMakeVisible (core);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        ASSERT_TRUE (core.isShowing());
-    }
-
-    void TearDown() override
-    {
-        window.removeAllChildren();
-        OpenEditorTestFixture::TearDown();
-    }
-
     static juce::String viewState (int osc) { return uiState()["OSC" + juce::String (osc) + "_PRISM_UI_JSON"]; }
-
-    orlune::test::ui::HeadlessWindow window;
 };
 
 TEST_F (PrismCoreComponentTest, BindsTheParametersOfItsOscillator)
@@ -159,6 +126,7 @@ TEST_F (PrismCoreComponentTest, CornerTogglesWriteTheirParametersInOneGesture)
     core->updateAutoMutateOverlayVisibility();
     EXPECT_FALSE (core->autoMutateButton.isVisible());
     setParameter ("OSC1_DNAFLUX_ENABLE", 0.0f);
+    core->syncZOZFluxViewFromAPVTS(); // the timer's step
     core->updateAutoMutateOverlayVisibility();
     EXPECT_TRUE (core->autoMutateButton.isVisible());
 
@@ -466,9 +434,9 @@ TEST_F (PrismCoreComponentTest, GalleryInTheDarkAndTheLightTheme)
         const auto& descriptor = registry()[(size_t)row];
         SCOPED_TRACE (descriptor.key);
         uiState().removeProperty ("OSC1_PRISM_UI_JSON", nullptr); // the last core's view
+        setParameter ("OSC1_MUTATE_MODE", 5.0f); // before the core: a mode change brings its aspect forward
         auto core = makeCore();
         core->applyThemeDescriptor (descriptor);
-        setParameter ("OSC1_MUTATE_MODE", 5.0f);
 
         auto warp = paintToImage (*core);
         core->triggerFlipToAspect (PrismCoreComponent::Aspect::Mutate);

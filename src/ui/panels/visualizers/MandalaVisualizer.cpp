@@ -107,6 +107,11 @@ void MandalaVisualizer::setDisplayPalette (const OrluneUI::DisplayScreenPalette&
     repaint();
 }
 
+std::array<juce::Colour, 8> MandalaVisualizer::accentsOf (const OrluneUI::OscillatorVisualsMaterial& v)
+{
+    return {v.accent, v.displayAccent, v.mutedText, v.faintText, v.outline, v.shadow, v.accentDim, v.accentFaint};
+}
+
 void MandalaVisualizer::setThemeColours (juce::Colour primary, juce::Colour secondary)
 {
     if (customColours || (primary == primaryColour && secondary == secondaryColour))

@@ -60,6 +60,8 @@ public:
     // custom colours, accents 0 and 1 become the line colours.
     void setDisplayPalette (const OrluneUI::DisplayScreenPalette& palette, const std::array<juce::Colour, 8>& accents,
                             bool themed);
+    // A theme's eight oscillator-visual accents in the order setDisplayPalette takes them.
+    static std::array<juce::Colour, 8> accentsOf (const OrluneUI::OscillatorVisualsMaterial& visuals);
     // The theme's line colours; ignored once a host set its own.
     void setThemeColours (juce::Colour primary, juce::Colour secondary);
     // A host's own line colours, which theme changes then leave alone.

@@ -23,11 +23,6 @@ bool isWavetable (HostMode mode) noexcept
 {
     return mode != HostMode::VirtualAnalog && mode != HostMode::Sample;
 }
-
-std::array<juce::Colour, 8> visualizerAccents (const OrluneUI::OscillatorVisualsMaterial& v)
-{
-    return {v.accent, v.displayAccent, v.mutedText, v.faintText, v.outline, v.shadow, v.accentDim, v.accentFaint};
-}
 } // namespace
 
 PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
@@ -73,7 +68,8 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
         s.y = starDistribution (starRandom);
         s.depth = 0.2f + 0.8f * starDistribution (starRandom);
         s.brightness = 0.14f + 0.22f * starDistribution (starRandom);
-        stars.push_back (s);
+        s.outline = starOutline (s);
+        stars.push_back (std::move (s));
     }
 
     ready = true;
@@ -147,6 +143,7 @@ void PrismOrreryHybrid::Impl::setRuntimeEnabled (bool enabled)
     if (enabled == runtimeEnabled)
         return;
     runtimeEnabled = enabled;
+    hexMandala.setAnimationRunning (enabled);
     refreshRuntime();
 }
 
@@ -306,7 +303,7 @@ void PrismOrreryHybrid::Impl::applyThemeMaterials (const OrluneUI::ThemeMaterial
     themeMaterials = m;
     hasThemeMaterials = true;
     themedDisplays = m.shell.tone == 1;
-    mandala.setDisplayPalette (m.display, visualizerAccents (m.oscillatorVisuals), themedDisplays);
+    mandala.setDisplayPalette (m.display, MandalaVisualizer::accentsOf (m.oscillatorVisuals), themedDisplays);
     if (themedDisplays)
         orrery.setThemeColours (m.oscillatorVisuals.analogTrace, m.oscillatorVisuals.analogTraceAlt);
     atlas.applyThemeMaterials (m);

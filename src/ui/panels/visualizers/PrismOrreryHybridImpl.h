@@ -23,6 +23,7 @@ public:
         float x = 0.0f, y = 0.0f;  // fractions of the frame's size
         float depth = 0.0f;        // 0.2 .. 1: nearer stars drift further and are smaller
         float brightness = 0.0f;   // 0.14 .. 0.36
+        juce::Path outline;        // its stroked glyph around the origin, built once
     };
 
     static constexpr int numStars = 120;
@@ -118,6 +119,8 @@ public:
 
 private:
     void paintBackdrop (juce::Graphics&);
+    // The stroked glyph of a star, drawn in place on every frame.
+    static juce::Path starOutline (const Star&);
     void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds) const;
     void paintRingsAndMarker (juce::Graphics&, juce::Rectangle<float> frame) const;
     void paintGhost (juce::Graphics&, juce::Rectangle<float> frame) const;

@@ -50,40 +50,48 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g)
                         });
 }
 
+juce::Path PrismOrreryHybrid::Impl::starOutline (const Star& s)
+{
+    // A triangle, a hexagon or a cross by the star's place; nearer stars are smaller.
+    const float q = 1.0f + (1.0f - s.depth) * 1.1f;
+    juce::Path shape;
+    switch ((int)(s.x * 100.0f) % 3)
+    {
+        case 0:
+            shape.startNewSubPath (0.0f, -0.8f * q);
+            shape.lineTo (0.7f * q, 0.4f * q);
+            shape.lineTo (-0.7f * q, 0.4f * q);
+            shape.closeSubPath();
+            break;
+        case 1: shape.addPolygon ({}, 6, q, hostPi / 6.0f); break;
+        default:
+            shape.startNewSubPath (0.0f, -q);
+            shape.lineTo (0.0f, q);
+            shape.startNewSubPath (-q, 0.0f);
+            shape.lineTo (q, 0.0f);
+            break;
+    }
+    juce::Path outline;
+    juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+        .createStrokedPath (outline, shape);
+    return outline;
+}
+
 void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds) const
 {
+    // Each star's glyph is stroked once when the star is made: a frame only moves and fades it.
     const auto colour = primaryColour.interpolatedWith (juce::Colours::white, 0.78f);
-    const juce::PathStrokeType stroke (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     const float T = (float)seconds;
-    juce::Path shape;
     for (const auto& s : stars)
     {
         const float alpha =
             juce::jlimit (0.0f, 1.0f,
                           (std::sin (s.depth * 11.0f + T * (s.depth * 0.7f + 1.5f)) * 0.25f + 0.75f) * s.brightness * 0.5f);
-        const float q = 1.0f + (1.0f - s.depth) * 1.1f;
-        shape.clear();
-        switch ((int)(s.x * 100.0f) % 3)
-        {
-            case 0:
-                shape.startNewSubPath (0.0f, -0.8f * q);
-                shape.lineTo (0.7f * q, 0.4f * q);
-                shape.lineTo (-0.7f * q, 0.4f * q);
-                shape.closeSubPath();
-                break;
-            case 1: shape.addPolygon ({}, 6, q, hostPi / 6.0f); break;
-            default:
-                shape.startNewSubPath (0.0f, -q);
-                shape.lineTo (0.0f, q);
-                shape.startNewSubPath (-q, 0.0f);
-                shape.lineTo (q, 0.0f);
-                break;
-        }
         const float a = T * 0.3f * s.depth;
         const float px = frame.getX() + s.x * frame.getWidth() + std::cos (a) * 10.0f * s.depth;
         const float py = frame.getY() + s.y * frame.getHeight() + std::sin (a) * 10.0f * s.depth;
         g.setColour (colour.withAlpha (alpha));
-        g.strokePath (shape, stroke, juce::AffineTransform::translation (px, py));
+        g.fillPath (s.outline, juce::AffineTransform::translation (px, py));
     }
 }
 

@@ -78,7 +78,18 @@ Rozevorozu_V2::Rozevorozu_V2 (orlune::ui::AtlasMillisecondClock clock)
     : impl (std::make_unique<Impl> (*this, std::move (clock)))
 {
     setOpaque (false);
-    impl->startTimer (16);
+    setAnimationRunning (true);
+}
+
+void Rozevorozu_V2::setAnimationRunning (bool running)
+{
+    if (!running)
+        impl->stopTimer();
+    else if (!impl->isTimerRunning())
+    {
+        impl->lastTickSeconds = -1.0;
+        impl->startTimer (16);
+    }
 }
 
 Rozevorozu_V2::~Rozevorozu_V2()

@@ -51,6 +51,9 @@ public:
     RenderState getRenderState() const noexcept;
     // The 16 ms animation timer; its callback runs one tick.
     juce::Timer& getAnimationTimer() noexcept;
+    // Stops or restarts the animation timer (a host stops it while a view covers the picture);
+    // a restarted animation takes one frame's step on its first tick.
+    void setAnimationRunning (bool running);
 
     void paint (juce::Graphics&) override;
     // Rebuilds the hexagon (and scatters the star field at the first real size).

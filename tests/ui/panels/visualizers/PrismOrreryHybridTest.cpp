@@ -1,6 +1,7 @@
 #include "ClassicVisualizerFixture.h"
 
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,37 @@ TEST (PrismOrreryHybrid, EngineCaptionsColoursAndTheSampleBackdrop)
     EXPECT_EQ (backdrop.getPixelAt (0, 0).getAlpha(), 0) << "outside the hexagon";
 }
 
+TEST (PrismOrreryHybrid, ItsBackdropHidesTheEngineDisplayBelowInEveryTheme)
+{
+    // The oscillator panel skips the wavetable picture below a shown host: that is only
+    // right while the host's hexagon covers the picture's (radius 0.408 of the side) opaquely.
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    const float coveredRadius = 0.48f * 0.85f * 170.0f;
+    juce::Path covered;
+    covered.addPolygon ({85.0f, 85.0f}, 6, coveredRadius, juce::MathConstants<float>::pi / 6.0f);
+    std::vector<OrluneUI::ThemeMaterials> looks{OrluneUI::ThemeMaterials{}};
+    for (const auto& descriptor : registry())
+        looks.push_back (buildMaterialsForDescriptor (descriptor));
+    for (size_t look = 0; look < looks.size(); ++look)
+    {
+        SCOPED_TRACE ("look " + juce::String ((int)look));
+        fixture.host.applyThemeMaterials (looks[look]);
+        for (const auto mode : {HostMode::Wavetable, HostMode::VirtualAnalog})
+        {
+            fixture.host.setHostMode (mode);
+            const auto image = paintHostOnly (impl);
+            int seeThrough = 0;
+            for (int y = 0; y < 170; ++y)
+                for (int x = 0; x < 170; ++x)
+                    if (covered.contains ((float)x + 0.5f, (float)y + 0.5f) && image.getPixelAt (x, y).getAlpha() != 255)
+                        ++seeThrough;
+            EXPECT_EQ (seeThrough, 0);
+        }
+    }
+}
+
 TEST (PrismOrreryHybrid, ThemedDisplaysTakeTheMaterialsPairs)
 {
     ShownHost fixture;
@@ -278,10 +310,12 @@ TEST (PrismOrreryHybrid, TheAtlasOwnsTheTelemetryInRuntimeOwnershipModes)
     fixture.host.setRuntimeEnabled (false);
     EXPECT_FALSE (impl.isTimerRunning());
     EXPECT_FALSE (impl.atlas.timerActive);
+    EXPECT_FALSE (impl.hexMandala.getAnimationTimer().isTimerRunning()) << "its own picture stops too";
     EXPECT_FALSE (fixture.host.isAtlasTelemetryOwner());
     fixture.host.setRuntimeEnabled (true);
     EXPECT_TRUE (impl.isTimerRunning());
     EXPECT_TRUE (impl.atlas.timerActive);
+    EXPECT_TRUE (impl.hexMandala.getAnimationTimer().isTimerRunning());
 }
 
 TEST (PrismOrreryHybrid, AltReleaseOnTheShownAtlasCallsTheHandler)
