@@ -120,6 +120,9 @@ public:
     // The gate of the processor's analyzer: open while the analyzer is wanted and the graph
     // is active.
     void updateAnalyzerGate();
+    // One analyzer frame (128 bands, dB): bins rise fast and fall slowly; every third frame
+    // the picture before it becomes the newest of four trails.
+    void takeSpectrumFrame (const std::array<float, 128>& levels);
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;

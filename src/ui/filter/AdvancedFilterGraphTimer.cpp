@@ -377,27 +377,9 @@ void AdvancedFilterGraph::timerCallback()
         ORLUNE::Visualization::AnalyzerFrame frame;
         if (processor.getFilterAnalyzer().readNewestFrame (frame))
         {
-            if (spectrumValid && trailTick++ >= 2)
-            {
-                const int held = juce::jmin (trailCount, 3);
-                for (int i = held; i > 0; --i)
-                    trails[(size_t)i] = trails[(size_t)(i - 1)];
-                trails[0] = spectrum;
-                trailCount = held + 1;
-                trailTick = 0;
-                rebuildSpectrumTrailPaths();
-            }
-            for (size_t i = 0; i < spectrum.size(); ++i)
-            {
-                const float level = juce::jlimit (-90.0f, 0.0f, frame.bandDb[i]);
-                const float diff = level - spectrum[i];
-                if (!spectrumValid || std::abs (diff) < 0.035f)
-                    spectrum[i] = level;
-                else
-                    spectrum[i] += diff * (diff > 0.0f ? 0.46f : 0.085f);
-            }
-            spectrumValid = true;
-            rebuildSpectrumPath();
+            std::array<float, 128> levels{};
+            std::copy_n (frame.bandDb.begin(), levels.size(), levels.begin());
+            takeSpectrumFrame (levels);
             changed = true;
         }
     }
@@ -435,6 +417,31 @@ void AdvancedFilterGraph::timerCallback()
     if (changed || std::abs (focusStrength - previousStrength) > 0.001f
         || focusPosition.getDistanceFrom (previousPosition) > 0.08f)
         repaint();
+}
+
+void AdvancedFilterGraph::takeSpectrumFrame (const std::array<float, 128>& levels)
+{
+    if (spectrumValid && trailTick++ >= 2)
+    {
+        const int held = juce::jmin (trailCount, 3);
+        for (int i = held; i > 0; --i)
+            trails[(size_t)i] = trails[(size_t)(i - 1)];
+        trails[0] = spectrum;
+        trailCount = held + 1;
+        trailTick = 0;
+        rebuildSpectrumTrailPaths();
+    }
+    for (size_t i = 0; i < spectrum.size(); ++i)
+    {
+        const float level = juce::jlimit (-90.0f, 0.0f, levels[i]);
+        const float diff = level - spectrum[i];
+        if (!spectrumValid || std::abs (diff) < 0.035f)
+            spectrum[i] = level;
+        else
+            spectrum[i] += diff * (diff > 0.0f ? 0.46f : 0.085f);
+    }
+    spectrumValid = true;
+    rebuildSpectrumPath();
 }
 
 void AdvancedFilterGraph::rebuildResponsePaths()

@@ -199,7 +199,9 @@ TEST_F (AdvancedFilterGraphTest, ActivationRequestsAtOnceAndResultsBlendIn)
 
     ASSERT_TRUE (tickUntil ([&] { return graph->hasResponse; }));
     if (graph->lastStaticAccepted == 1u)
+    {
         EXPECT_EQ (graph->staticDisplay.curves, graph->staticTarget.curves) << "the first shows unblended";
+    }
     ASSERT_TRUE (tickUntil ([&] { return graph->lastStaticAccepted == 2u; }));
     ASSERT_TRUE (tickUntil ([&] { return graph->staticDisplay.generation == 2u; }));
 
@@ -399,4 +401,44 @@ TEST_F (AdvancedFilterGraphTest, TheEditorRunsThePagesGraphOnlyWhileItShows)
     EXPECT_FALSE (processor->getFilterAnalyzer().isActive());
     pageGraph.analyzerEnabled = false;
     window.removeChildComponent (editor.get());
+}
+
+TEST_F (AdvancedFilterGraphTest, SpectrumFramesGlideAndLeaveFourTrails)
+{
+    graph->setRuntimeActive (true);
+    std::array<float, 128> frame{};
+    const auto take = [&] (float level)
+    {
+        frame.fill (level);
+        graph->takeSpectrumFrame (frame);
+    };
+    take (-120.0f);
+    EXPECT_EQ (graph->spectrum[5], -90.0f) << "the first frame, clamped, directly";
+    take (-40.0f);
+    EXPECT_NEAR (graph->spectrum[5], -90.0f + 50.0f * 0.46f, 1.0e-4f) << "rising";
+    const float risen = graph->spectrum[5];
+    take (-80.0f);
+    EXPECT_NEAR (graph->spectrum[5], risen + (-80.0f - risen) * 0.085f, 1.0e-4f) << "falling";
+    EXPECT_EQ (graph->trailCount, 0);
+
+    // A snapshot every third frame (before frames 0, 3, 6, 9 and 12 here), newest first; the
+    // fifth drops the oldest.
+    std::vector<float> shownBefore;
+    std::vector<int> counts;
+    for (int frameIndex = 0; frameIndex < 13; ++frameIndex)
+    {
+        shownBefore.push_back (graph->spectrum[5]);
+        take (-10.0f - (float)frameIndex);
+        counts.push_back (graph->trailCount);
+    }
+    EXPECT_EQ (counts, (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4}));
+    EXPECT_EQ (graph->trails[0][5], shownBefore[12]);
+    EXPECT_EQ (graph->trails[1][5], shownBefore[9]);
+    EXPECT_EQ (graph->trails[3][5], shownBefore[3]) << "the snapshot before frame 0 was dropped";
+    for (const auto& path : graph->trailPaths)
+        EXPECT_FALSE (path.isEmpty());
+
+    graph->setRuntimeActive (false);
+    EXPECT_EQ (graph->trailCount, 0);
+    EXPECT_TRUE (graph->trailPaths[0].isEmpty());
 }

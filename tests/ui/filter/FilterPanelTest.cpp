@@ -139,7 +139,9 @@ TEST_F (FilterPanelTest, LaysItsControlsOutFromItsSize)
         EXPECT_EQ (p.typeMenu.getWidth(), c.menuWidth);
         EXPECT_EQ (p.filterDisplay->getWidth(), c.displayWidth);
         if (c.rowWidth >= 0)
+        {
             EXPECT_EQ (p.keytrackLabel.getRight() - 4 - (p.driveLabel.getX() + 4), c.rowWidth) << "the small-knob row";
+        }
     }
 }
 
