@@ -12,6 +12,15 @@
 // the time from a request to its blend, in milliseconds.
 namespace
 {
+// p50 and p95 of the times (milliseconds) as the benchmark's counters.
+void reportPercentiles (benchmark::State& state, std::vector<double>& times)
+{
+    std::sort (times.begin(), times.end());
+    const auto at = [&times] (double q) { return times[(std::size_t)(q * (double)(times.size() - 1) + 0.5)]; };
+    state.counters["p50_ms"] = at (0.5);
+    state.counters["p95_ms"] = at (0.95);
+}
+
 void BM_DedavPreviewRegeneration (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -41,10 +50,7 @@ void BM_DedavPreviewRegeneration (benchmark::State& state)
         times.push_back (elapsed);
         state.SetIterationTime (elapsed * 1.0e-3);
     }
-    std::sort (times.begin(), times.end());
-    const auto at = [&times] (double q) { return times[(std::size_t)(q * (double)(times.size() - 1) + 0.5)]; };
-    state.counters["p50_ms"] = at (0.5);
-    state.counters["p95_ms"] = at (0.95);
+    reportPercentiles (state, times);
     state.SetLabel ((name + (heavy ? " (heavy)" : "")).toStdString());
 }
 } // namespace
@@ -53,3 +59,29 @@ BENCHMARK (BM_DedavPreviewRegeneration)
     ->Iterations (20)
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond);
+
+// Building the Dedav page over an empty sound state until its first blend: p50 and p95 in
+// milliseconds.
+namespace
+{
+void BM_DedavPanelConstructionToFirstBlend (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        {
+            ForgePanel panel (processor);
+            panel.setSize (1060, 670);
+            orlune::test::pumpMessagesUntil ([&] { return panel.blendRevision != 0; }, 5000);
+            const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+            times.push_back (elapsed);
+            state.SetIterationTime (elapsed * 1.0e-3);
+        }
+    }
+    reportPercentiles (state, times);
+}
+} // namespace
+BENCHMARK (BM_DedavPanelConstructionToFirstBlend)->Iterations (30)->UseManualTime()->Unit (benchmark::kMillisecond);

@@ -45,7 +45,7 @@ Recipe classicSaw()
     return source (Waveform::Saw, 1.0f);
 }
 
-const std::pair<const char*, Recipe (*)()> kRecipes[] = {
+const std::pair<const char*, RecipeFactory> kRecipes[] = {
     {"Classic Saw", classicSaw},
     {"Digital Aggression",
      [] { return fm (source (Waveform::Sine, 1.0f), source (Waveform::Sine, 3.5f), 0.0f, 6.0f); }},
@@ -88,11 +88,16 @@ const std::pair<const char*, Recipe (*)()> kRecipes[] = {
 };
 } // namespace
 
-std::unique_ptr<IGenerator> createGeneratorByName_ThreadSafe (const juce::String& recipeName)
+RecipeFactory recipeFactoryForName (const juce::String& recipeName)
 {
     for (const auto& [name, build] : kRecipes)
         if (recipeName == name)
-            return build();
-    return classicSaw();
+            return build;
+    return classicSaw;
+}
+
+std::unique_ptr<IGenerator> createGeneratorByName_ThreadSafe (const juce::String& recipeName)
+{
+    return recipeFactoryForName (recipeName)();
 }
 } // namespace ORLUNE::Generators

@@ -2,8 +2,6 @@
 
 #include "dsp/generators/IGenerator.h"
 #include "dsp/generators/ParameterInfo.h"
-#include "dsp/generators/RecipeNameTable.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
 #include <iostream>
@@ -204,11 +202,6 @@ void ForgePanel::refreshSelectedCornerAfterEdit (bool dragging)
         scheduleAutoSendLastEdit (220);
 }
 
-void ForgePanel::scheduleAutoSendLastEdit (int delayMs)
-{
-    orlune::ui::PlaceholderCallLog::record ("forgePanel.scheduleAutoSendLastEdit " + juce::String (delayMs));
-}
-
 void ForgePanel::updateGeneratorForCorner (int corner, bool applyMutation)
 {
     if (corner < 0 || corner > 3 || parentSelectors[(std::size_t)corner] == nullptr || recipeBook.empty())
@@ -216,9 +209,8 @@ void ForgePanel::updateGeneratorForCorner (int corner, bool applyMutation)
     auto id = parentSelectors[(std::size_t)corner]->getSelectedId();
     if (id < 1 || id > (int)recipeBook.size())
         id = 1;
-    const auto& name = recipeBook[(std::size_t)id - 1].name;
     auto& generator = generators[(std::size_t)corner];
-    generator = ORLUNE::Generators::createGeneratorByName_ThreadSafe (name);
+    generator = recipeBook[(std::size_t)id - 1].factory();
     if (applyMutation && generator != nullptr)
         generator->mutate ((float)mutationAmountSlider.getValue());
     if (corner == selectedCorner)

@@ -93,7 +93,7 @@ void ForgePanel::schedulePersistence()
     persistenceTargetMask = mask;
     persistencePending.store (true);
     const auto generation = ++persistenceGeneration;
-    delayedCalls.callAfterDelay (75,
+    callAfterDelay (75,
                                  [this, generation]
                                  {
                                      if (persistenceGeneration.load() != generation)
@@ -135,7 +135,10 @@ void ForgePanel::hydrateFromJSON (const juce::String& json)
     zEnd = std::max (a, b);
     zPreview = limitToUnit (zPreview);
     if (zDomainRail != nullptr)
-        zDomainRail->repaint();
+    {
+        zDomainRail->setRange (zStart, zEnd);
+        zDomainRail->setPreview (zPreview);
+    }
 
     for (int corner = 0; corner < 4; ++corner)
     {
@@ -188,6 +191,8 @@ void ForgePanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     const auto rememberedCorner = juce::jlimit (0, 3, selectedCorner);
     refreshParentSelectors();
+    refreshForgeActionAffordances();
+    updateSendStatusUI();
 
     const auto target = resolveHydrationTarget();
     const auto text = storedForgeJson (processor, target);

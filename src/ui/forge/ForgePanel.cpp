@@ -1,12 +1,14 @@
 #include "ui/forge/ForgePanel.h"
 
 #include "ui/editor/FeatureHelpHotspot.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/forge/ForgeLookAndFeel.h"
 #include "ui/forge/ForgeVisualizerSlot.h"
 #include "ui/forge/ForgeZDomainRail.h"
 #include "ui/foundation/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/ThemeRegistry.h"
 #include "ui/foundation/XY_PadComponent.h"
+#include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
 #include "dsp/generators/IGenerator.h"
@@ -15,8 +17,16 @@
 ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     : processor (processorToUse), forgeMaterial (OrluneUI::makeLegacyDarkForgeMaterial())
 {
+    showFileDialog = [this] (const FileDialogRequest& request, std::function<void (const juce::File&)> chosen)
+    {
+        fileChooser->launchAsync (request.flags, [chosen = std::move (chosen)] (const juce::FileChooser& chooser)
+                                  { chosen (chooser.getResult()); });
+    };
+    callAfterDelay = [this] (int delayMs, std::function<void()> callback)
+    { delayedCalls.callAfterDelay (delayMs, std::move (callback)); };
+
     forgeLookAndFeel = std::make_unique<ForgeLookAndFeel>();
-    forgeLookAndFeel->applyForgeMaterial (forgeMaterial);
+    forgeLookAndFeel->applyForgeMaterial (OrluneUI::makeLegacyDarkForgeMaterial());
     setLookAndFeel (forgeLookAndFeel.get());
     processor.addChangeListener (this);
     buildRecipeBook();
@@ -33,9 +43,13 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     addAndMakeVisible (parentBankGroup);
     for (std::size_t corner = 0; corner < 4; ++corner)
     {
-        parentPreviews[corner] = std::make_unique<MandalaVisualizer>();
-        addAndMakeVisible (*parentPreviews[corner]);
+        auto& preview = parentPreviews[corner];
+        preview = std::make_unique<MandalaVisualizer>();
+        preview->setQuality (MandalaVisualizer::Standard);
+        preview->setThemeColours (cornerColours[corner].first, cornerColours[corner].second);
+        addAndMakeVisible (*preview);
         parentSelectors[corner] = std::make_unique<juce::ComboBox>();
+        parentSelectors[corner]->setTooltip ("Choose the base algorithm for this Parent from the Recipe Book.");
         addAndMakeVisible (*parentSelectors[corner]);
         static constexpr int initialRecipeIds[] = {1, 3, 4, 6};
         selectedRecipeIds[corner] = initialRecipeIds[corner];
@@ -46,9 +60,12 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     refreshParentSelectors();
 
     mutateAllButton.setButtonText ("MUTATE ALL");
+    mutateAllButton.setTooltip (
+        "Generates new, musically useful variations for all four Parents based on the 'Mutation Amount'.");
     addAndMakeVisible (mutateAllButton);
     mutationAmountSlider.setRange (0.0, 1.0, 0.01);
     mutationAmountSlider.setValue (0.25, juce::dontSendNotification);
+    mutationAmountSlider.setTooltip ("Controls the intensity of the MUTATE function, from subtle to extreme.");
     addAndMakeVisible (mutationAmountSlider);
     mutationAmountLabel.setText ("Mutation Amount:", juce::dontSendNotification);
     mutationAmountLabel.setJustificationType (juce::Justification::centredRight);
@@ -57,8 +74,13 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     incubatorGroup.setText ("INCUBATOR");
     addAndMakeVisible (incubatorGroup);
     xyPad = std::make_unique<XY_PadComponent>();
+    xyPad->setCornerColours (cornerColours[0].first, cornerColours[1].first, cornerColours[2].first,
+                             cornerColours[3].first);
+    xyPad->updateVisuals();
     addAndMakeVisible (*xyPad);
     zDomainRail = std::make_unique<ForgeZDomainRail> (forgeMaterial);
+    zDomainRail->setRange (zStart, zEnd);
+    zDomainRail->setPreview (zPreview);
     addAndMakeVisible (*zDomainRail);
 
     helpHotspot = std::make_unique<FeatureHelpHotspot> ("help.forge", juce::String());
@@ -68,15 +90,20 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     addAndMakeVisible (inspectorGroup);
     visualizerSlot = std::make_unique<ForgeVisualizerSlot>();
     addAndMakeVisible (*visualizerSlot);
+    addAndMakeVisible (subPresetSelector);
+    subPresetSelector.setVisible (false);
     subPresetSelector.setTextWhenNothingSelected ("CUSTOM");
-    addChildComponent (subPresetSelector);
+    subPresetSelector.setTooltip ("Select a generator sub-preset for the currently selected corner. This applies a "
+                                  "parameter snapshot to the selected corner only.");
 
-    presetNameEditor.setText ("MyForgeSound");
+    presetNameEditor.setText ("MyForgeSound", true);
     addAndMakeVisible (presetNameEditor);
     saveButton.setButtonText ("SAVE");
     loadButton.setButtonText ("LOAD");
     exportButton.setButtonText ("EXPORT");
+    exportButton.setTooltip ("Export as standard .wav file.");
     saveToLibraryButton.setButtonText ("SAVE TO LIBRARY");
+    saveToLibraryButton.setTooltip ("Save this recipe to the internal Dedav User Library.");
     for (auto* button : {&saveButton, &loadButton, &exportButton, &saveToLibraryButton})
         addAndMakeVisible (*button);
 
@@ -87,6 +114,8 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     finishSelector.addItem ("GENTLE", 2);
     finishSelector.addItem ("STANDARD", 3);
     finishSelector.setSelectedId (3, juce::dontSendNotification);
+    finishSelector.setTooltip ("Dedav Finish: controls the final refinement applied to the blended Dedav result. "
+                               "Affects visuals, send, and export.");
     addAndMakeVisible (finishSelector);
 
     osc1TargetButton.setButtonText ("OSC 1");
@@ -109,6 +138,7 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     sendButton.setButtonText ("SEND TO LIVE OSCILLATOR");
     addAndMakeVisible (sendButton);
     resetButton.setButtonText ("RESET");
+    resetButton.setTooltip ("Reset Dedav Engine - clears pending Dedav jobs and restarts the Dedav worker.");
     resetButton.setColour (juce::TextButton::buttonColourId, forgeMaterial.utilityFill);
     resetButton.setColour (juce::TextButton::buttonOnColourId, forgeMaterial.utilityFill);
     resetButton.setColour (juce::TextButton::textColourOffId, forgeMaterial.utilityText);
@@ -119,23 +149,32 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     addAndMakeVisible (sendStatusLabel);
 
     addAndMakeVisible (inspectorViewport);
+    installCallbacks();
 
+    updateSendStatusUI();
+    refreshForgeActionAffordances();
     rebuildGeneratorsFromSelectors();
     setSelectedCorner (0);
     loadInitialDesign();
+    applyThemeMaterials (buildMaterialsForDescriptor (registry().front()));
 }
 
 ForgePanel::~ForgePanel()
 {
+    // A preview scrub still locking through Key Seal must not leave its gesture on the rail
+    // that goes with the panel.
+    if (auto* service = KeysealInteractionService::findFor (processor); service != nullptr && zDomainRail != nullptr)
+        if (auto& adapter = *service->gestureAdapter;
+            adapter.isGestureActive() && adapter.getGestureOwner() == zDomainRail.get())
+            adapter.cancelUserGesture();
     processor.removeChangeListener (this);
     setLookAndFeel (nullptr);
 }
 
-void ForgePanel::applyThemeMaterials (const OrluneUI::ThemeMaterials& newMaterials)
+void ForgePanel::visibilityChanged()
 {
-    materials = newMaterials;
-    orlune::ui::PlaceholderCallLog::record ("forgePanel.applyThemeMaterials");
-    repaint();
+    if (isShowing())
+        updateSendStatusUI();
 }
 
 void ForgePanel::paint (juce::Graphics& g)

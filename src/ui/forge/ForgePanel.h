@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/generators/OrluneForgePreset.h"
 #include "ui/foundation/DelayedCalls.h"
 #include "ui/foundation/ThemeMaterials.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,11 +21,6 @@ class ForgeLookAndFeel;
 class ForgeVisualizerSlot;
 class MandalaVisualizer;
 class XY_PadComponent;
-
-namespace ORLUNE
-{
-struct OrluneForgePreset;
-}
 
 namespace ORLUNE::Generators
 {
@@ -41,17 +38,28 @@ struct ParameterInfo;
 //
 // The design shown is kept with the sound: every edit is written, debounced, into the target
 // oscillators' OSCn_FORGE_JSON as one undoable "Dedav Edit", and a change of those properties
-// made elsewhere (undo, preset load, restore) loads the design back into the panel. Message
-// thread.
+// made elsewhere (undo, preset load, restore) loads the design back into the panel. Each
+// corner runs one recipe of the recipe book; ten recipes offer named sub-presets. Message
+// thread; the panel starts no timer of its own.
 class ForgePanel : public juce::Component, public juce::ChangeListener, public juce::Timer
 {
 public:
-    // One entry of the recipe book: its name (also the corner's recipe in stored designs)
-    // and its named sub-presets, each a list of (parameter index, value).
+    // One entry of the recipe book: its name (also the corner's recipe in stored designs),
+    // the factory of a fresh generator (the processor's by-name factory for that name) and
+    // its named sub-presets, each a list of (parameter index, value).
     struct Recipe
     {
         juce::String name;
+        std::unique_ptr<ORLUNE::Generators::IGenerator> (*factory)() = nullptr;
         std::vector<std::pair<std::string, std::vector<std::pair<int, float>>>> subPresets;
+    };
+
+    // What a file dialog asks for.
+    struct FileDialogRequest
+    {
+        juce::String title;
+        juce::String pattern; // e.g. "*.orluneforge"
+        int flags = 0;        // juce::FileBrowserComponent flags
     };
 
     // The strip under the pad that picks the baked Z range and the preview position.
@@ -71,13 +79,19 @@ public:
         const juce::Font captionFont;
     };
 
+    // Builds the page and loads the design stored for the followed oscillator (the default
+    // design when there is none or it does not parse).
     explicit ForgePanel (MirewhelpAudioProcessor&);
+    // Cancels a Key Seal preview gesture still running on the rail, leaves the processor's
+    // listeners and lets go of the look-and-feel before any member goes.
     ~ForgePanel() override;
 
     // The background of the panel's Dedav material.
     void paint (juce::Graphics&) override;
     // A 2 px frame around the selected corner's row in that corner's colour at alpha CC.
     void paintOverChildren (juce::Graphics&) override;
+    // Shows the current send status when the page comes into view.
+    void visibilityChanged() override;
     // Places every child in the three columns; a short panel gives up the last slices first
     // (in the inspector the parameter rows, then the preset row, keeping the send row).
     void resized() override;
@@ -88,8 +102,82 @@ public:
     // Writes a pending design at once.
     void timerCallback() override;
 
-    // Re-themes the page from a material set.
+    // Re-themes the page from a theme's materials: the Dedav material is the theme's own when
+    // it is a light one (its widget colours derived from its other slots), else the legacy
+    // dark one; it dresses the look-and-feel, pad, corner previews, visualizer slot, rail,
+    // RESET and the control policies.
     void applyThemeMaterials (const OrluneUI::ThemeMaterials& newMaterials);
+
+    // ---- Control callbacks -------------------------------------------------------------
+    // Those marked "(not while refreshing)" do nothing while isRefreshingSelectors is set.
+
+    // Selects the corner; a recipe other than the corner's own builds its generator on the
+    // next message-loop turn and then writes the design (not while refreshing).
+    void handleRecipeChange (int corner);
+    // A fresh, mutated generator for every corner, then the design is written.
+    void mutateAllCorners();
+    // The Z range from the rail: regenerates on every step; a commit (release, double-click
+    // reset) also writes the design and schedules the LAST EDIT send (not while refreshing).
+    void handleRangeChanged (float start, float end, int gesture);
+    // The Z preview from the rail: regenerates and, with LINK WT on, moves the target
+    // oscillators' wavetable position, as Key Seal locks while its WRITE mode is armed.
+    void handlePreviewChanged (float position, int gesture);
+    // Switching LINK WT on moves the wavetable position to the preview at once, unless Key
+    // Seal WRITE is armed.
+    void handleLinkToggled (bool enabled);
+    // A new finish mode restarts the finishing gain and is written (not while refreshing).
+    void handleFinishChange();
+    // Stores a LAST PUCK or LAST EDIT toggle's new state; switching off cancels the sends
+    // of that kind already scheduled and forgets a queued one.
+    void handleAutoSendToggle (bool lastPuck);
+
+    // ---- Sub-presets -------------------------------------------------------------------
+
+    // Applies the selector's item (1 "CUSTOM", 2.. the recipe's sub-presets) to the selected
+    // corner: records it, writes a named sub-preset into the corner's generator, shows the
+    // values in the inspector and renders the corner once per burst (not while refreshing).
+    void applySubPresetToSelectedCorner (int itemId);
+
+    // ---- Files -------------------------------------------------------------------------
+    // One file dialog runs at a time: a new one replaces the last, whose result is dropped.
+
+    // Replaces fileChooser and shows it in the documents folder; only the newest dialog's
+    // result reaches its `result`, and none once the panel has gone.
+    void openFileDialog (const FileDialogRequest& request, std::function<void (const juce::File&)> result);
+    void launchSaveDialog();
+    void launchLoadDialog();
+    void launchExportDialog();
+    // Asks for a library name in a dialog of its own.
+    void showSaveToLibraryDialog();
+    // What the dialogs' results do; a cancelled dialog hands over an empty file.
+    void saveDesignToFile (const juce::File& file, const juce::String& json);
+    void loadDesignFromFile (const juce::File& file);
+    void exportWavetableToFile (const juce::File& file);
+    void saveDesignToLibrary (const juce::String& name);
+
+    // How a file dialog is shown: by default fileChooser, launched asynchronously, handing
+    // the chosen file (empty when cancelled) to the callback. Tests show their own.
+    std::function<void (const FileDialogRequest&, std::function<void (const juce::File&)>)> showFileDialog;
+    // Runs a callback once after a delay on the message thread, dropped with the panel. By
+    // default delayedCalls; tests run the calls themselves.
+    std::function<void (int delayMs, std::function<void()>)> callAfterDelay;
+
+    // ---- Sending -----------------------------------------------------------------------
+
+    // The send status in the status label: "Idle", "Sending...", "Applied", "Send failed",
+    // "Resetting...", with its tooltip.
+    void updateSendStatusUI();
+    // The final tooltips of the file and send buttons and the two auto-send toggles from the
+    // UI settings (a missing key is written as true and saved).
+    void refreshForgeActionAffordances();
+    // Forgets the auto-send waiting for the running send.
+    void clearQueuedAutoSendRequest();
+    void requestAutoSendLastEdit();
+    void scheduleAutoSendLastPuck();
+    void sendToLiveOscillator();
+    void handleTargetButtonClicked (int osc);
+    void persistAutoSendPreference (const juce::String& key, bool enabled);
+    void resetForgeEngineFromUI();
 
     // ---- Parameter labels --------------------------------------------------------------
 
@@ -151,7 +239,8 @@ public:
     // Fills recipeBook with the recipes in display order.
     void buildRecipeBook();
     static bool isHeavyRecipe (const juce::String& recipeName);
-    // Commits the design to the live oscillators after the delay when LAST EDIT is on.
+    // With LAST EDIT on and a target, commits the design to the live oscillators after the
+    // delay, unless a later request or a toggle change supersedes it (not while refreshing).
     void scheduleAutoSendLastEdit (int delayMs);
 
     // ---- Preview -----------------------------------------------------------------------
@@ -185,6 +274,9 @@ public:
     float zStart = 0.0f;   // Z range baked across the frames, 0 <= zStart <= zEnd <= 1
     float zEnd = 1.0f;
     float zPreview = 0.5f; // preview position inside the Z range, 0..1
+    // A Key Seal gesture of the Z preview: its lock gesture runs; Key Seal took the scrub.
+    bool keysealPreviewGestureActive = false;
+    bool keysealPreviewGestureClaimed = false;
     std::unique_ptr<ForgeVisualizerSlot> visualizerSlot;
     std::unique_ptr<FeatureHelpHotspot> helpHotspot; // "help.forge", hidden until help mode
     std::uint64_t blendRevision = 0;                 // one more per blend
@@ -204,6 +296,7 @@ public:
     juce::TextButton sendButton;
     juce::Label sendStatusLabel;
     ResetUtilityButton resetButton;
+    std::unique_ptr<juce::FileChooser> fileChooser; // the running save, load or export dialog
     std::vector<Recipe> recipeBook;
     std::array<std::unique_ptr<ORLUNE::Generators::IGenerator>, 4> generators; // may be empty
     std::array<juce::AudioBuffer<float>, 4> cornerBuffers; // each corner's frame, 1 x 2048
@@ -213,13 +306,31 @@ public:
     // One slider and its label per parameter of the selected corner, children of
     // inspectorContent.
     std::vector<std::pair<std::unique_ptr<juce::Slider>, std::unique_ptr<juce::Label>>> inspectorSliders;
+    // Each corner's (primary, secondary) colour; the primaries also colour the pad's corners.
+    std::array<std::pair<juce::Colour, juce::Colour>, 4> cornerColours{
+        {{juce::Colour (0xff20a0e0u), juce::Colour (0xffd05c00u)},
+         {juce::Colour (0xffd020e0u), juce::Colour (0xff20e0d0u)},
+         {juce::Colour (0xff20e0a0u), juce::Colour (0xffe0d020u)},
+         {juce::Colour (0xffe08020u), juce::Colour (0xff6020e0u)}}};
+    juce::TooltipWindow tooltipWindow{nullptr, 700};
     std::atomic<bool> generatePending{false};
+    std::atomic<bool> subPresetApplyPending{false}; // a sub-preset render is posted
     int selectedRecipeIds[4] = {-1, -1, -1, -1}; // recipe id (book position + 1) per corner
     int subPresetIds[4] = {1, 1, 1, 1};          // sub-preset selector id per corner; 1 "CUSTOM"
+    int sendState = 0; // 0 Idle, 1 Sending, 2 Applied, 3 Send failed, 4 Resetting
     int preferredHydrationTarget = 1;            // followed when both or neither toggle is on
     int persistenceTargetMask = 1;
     juce::String lastForgeJson[2];                 // text last seen in or written to OSC1/OSC2
+    int pendingSendRequestId = 0; // the processor's id of the send awaiting completion; 0 none
+    juce::String pendingSendSignature, lastAppliedSendSignature;
+    int pendingSendCorner = -1; // the corner selected when the pending send started
+    bool hasQueuedAutoSend = false;
+    // Incrementing one voids every delayed auto-send of that kind already scheduled.
+    std::atomic<int> autoSendPuckGeneration{0};
     std::atomic<int> autoSendEditGeneration{0};
+    ORLUNE::OrluneForgePreset queuedAutoSendPreset; // the auto-send waiting for the running send
+    int queuedAutoSendMask = 0;
+    juce::String queuedAutoSendSignature;
     std::atomic<bool> persistencePending{false};
     std::atomic<int> persistenceGeneration{0};
     juce::Viewport inspectorViewport;
@@ -229,8 +340,10 @@ public:
     std::atomic<bool> isRefreshingSelectors{false};
     std::atomic<bool> cornerRefreshPending{false};
     bool trailingRegenerationPending = false; // a throttled regeneration waits for its window
-    // The delayed design write and the throttled regeneration; they go with the panel.
+    // The delayed design write, sends and the throttled regeneration; they go with the panel.
     orlune::ui::DelayedCalls delayedCalls;
+    int fileDialogGeneration = 0; // one more per dialog shown; older results are dropped
+    int recipeRebuildPendingMask = 0; // bit n: corner n's new recipe is built on the next turn
 
     // Each corner row's tile (preview and selector), written by resized.
     std::array<juce::Rectangle<int>, 4> cornerBounds;
@@ -246,7 +359,10 @@ private:
     void regenerate();
     void rebuildGeneratorsFromSelectors();
     void refreshSelectedCornerAfterEdit (bool dragging);
+    void renderSubPresetCorner();
     void loadInitialDesign();
+    // Part of the constructor: callbacks and tooltips of the children.
+    void installCallbacks();
     // Scratch inputs of the blend, 1 x 2048 each, so no blend allocates.
     std::array<juce::AudioBuffer<float>, 4> blendInputs;
 

@@ -4,6 +4,7 @@
 #include "dsp/generators/ForgeTableRenderer.h"
 #include "dsp/generators/IGenerator.h"
 #include "processor/PluginProcessor.h"
+#include "ui/forge/ForgeVisualizerSlot.h"
 #include "ui/foundation/XY_PadComponent.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
@@ -74,7 +75,7 @@ void ForgePanel::regenerate()
             if (!trailingRegenerationPending)
             {
                 trailingRegenerationPending = true;
-                delayedCalls.callAfterDelay ((int)(kHeavyRegenerationSpacingMs - elapsed),
+                callAfterDelay ((int)(kHeavyRegenerationSpacingMs - elapsed),
                                              [this]
                                              {
                                                  trailingRegenerationPending = false;
@@ -126,6 +127,7 @@ void ForgePanel::updateBlendBufferAndVisuals()
 
     xyPad->getPuck().setWaveformToDisplay (blendBuffer);
     ++blendRevision;
+    visualizerSlot->setBlendBuffer (blendBuffer, blendRevision);
 }
 
 void ForgePanel::applyZPreviewToWtPosition (float z)

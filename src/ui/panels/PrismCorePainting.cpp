@@ -144,7 +144,9 @@ void PrismCoreComponent::paint (juce::Graphics& g)
             }
 
             g.setFont (OrluneFonts::make (11.5f, active));
-            g.setColour (zozTab   ? PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf5)
+            // Lavender reads on the dark tab only: on the light one it nearly matches the tab.
+            g.setColour (zozTab   ? (light ? PrismCorePalette::violet.darker (1.6f)
+                                           : PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf5))
                          : active ? (light ? materials.menu.title : materials.control.accent)
                                   : (light ? materials.menu.titleDim
                                            : materials.control.valueText.withAlpha ((juce::uint8)0x99)));

@@ -155,7 +155,6 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
         "envelopePage.envelopePanel2.applyThemeDescriptor" + k,
         "envelopePage.envelopePanel3.applyThemeDescriptor" + k,
         "envelopePage.envelopePanel4.applyThemeDescriptor" + k,
-        "forgePanel.applyThemeMaterials",
         "keysealPanel.applyThemeDescriptor" + k,
         "masterReactorPanel.repaint",
         "presetBrowserOverlay.applyBrowserTheme",

@@ -3,7 +3,6 @@
 #include "dsp/generators/OrluneForgePreset.h"
 #include "dsp/generators/RecipeNameTable.h"
 #include "processor/PluginProcessor.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/XY_PadComponent.h"
 
@@ -385,27 +384,32 @@ TEST_F (ForgeDesignEditing, EditsScheduleTheLastEditSend)
     auto panel = makeSettledPanel();
     ASSERT_FALSE (panel->inspectorSliders.empty());
     auto& slider = *panel->inspectorSliders.front().first;
-    orlune::ui::PlaceholderCallLog sendLog;
+    juce::Array<int> sendDelays; // every delayed call but the 75 ms design write
+    panel->callAfterDelay = [&sendDelays] (int delayMs, std::function<void()>)
+    {
+        if (delayMs != 75)
+            sendDelays.add (delayMs);
+    };
 
     slider.onDragStart();
     slider.onDragEnd();
     orlune::test::pumpPostedMessages();
-    EXPECT_TRUE (sendLog.calls.isEmpty()) << "an unchanged drag sent";
+    EXPECT_TRUE (sendDelays.isEmpty()) << "an unchanged drag sent";
 
     const auto generation = panel->autoSendEditGeneration.load();
     slider.onDragStart();
     EXPECT_EQ (panel->autoSendEditGeneration.load(), generation + 1) << "a new drag keeps an earlier send";
     slider.setValue (slider.getMinimum() + 0.001, juce::sendNotificationSync);
     orlune::test::pumpPostedMessages();
-    EXPECT_TRUE (sendLog.calls.isEmpty()) << "sent during the drag";
+    EXPECT_TRUE (sendDelays.isEmpty()) << "sent during the drag";
     slider.onDragEnd();
-    EXPECT_EQ (sendLog.calls, juce::StringArray ("forgePanel.scheduleAutoSendLastEdit 110"));
+    EXPECT_EQ (sendDelays, juce::Array<int> (110));
 
-    sendLog.calls.clear();
+    sendDelays.clear();
     slider.setValue (slider.getMaximum(), juce::sendNotificationSync);
-    EXPECT_TRUE (sendLog.calls.isEmpty()) << "sent before the refresh";
+    EXPECT_TRUE (sendDelays.isEmpty()) << "sent before the refresh";
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    EXPECT_EQ (sendLog.calls, juce::StringArray ("forgePanel.scheduleAutoSendLastEdit 220"));
+    EXPECT_EQ (sendDelays, juce::Array<int> (220));
 }
 } // namespace forge_design_editing_test
 

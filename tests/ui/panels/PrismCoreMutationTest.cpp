@@ -2,6 +2,7 @@
 #include "ui/support/UiTestSupport.h"
 
 #include "processor/assets/MutationSeeds.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/mutation/RebakeSignature.h"
@@ -446,6 +447,9 @@ TEST_F (PrismCoreMutationTest, GalleryOfZOZFluxWithAudition)
 
         // "ZOZ FLUX" on the tab, the violet indicator, the reroll glyph, the mandala over the core.
         EXPECT_GT (countPixelsDifferingFrom (image, {165, 8, 100, 14}, image.getPixelAt (160, 14)), 10);
+        const auto tabPlate = image.getPixelAt (160, 14);
+        EXPECT_GE (OrluneUI::contrastRatio (mostContrasting (image, {165, 8, 100, 14}, tabPlate), tabPlate), 3.0f)
+            << "the tab's label reads in every theme";
         const auto strip = PrismCoreGeometry::bandsFor (300, 260).topStrip;
         const auto dot = image.getPixelAt ((int)(strip.getRight() - 7.0f), (int)(strip.getY() + 8.0f));
         EXPECT_GT (dot.getBlue(), dot.getGreen()) << dot.toDisplayString (true);

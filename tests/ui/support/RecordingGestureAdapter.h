@@ -48,7 +48,7 @@ public:
     {
         ++nativeBatches;
         for (const auto& update : batch)
-            updates.emplace_back (update.parameterId.toStdString(), update.value);
+            updateNativeValue (update.parameterId, update.value);
         return true;
     }
     bool updateDiscreteIndex (const juce::String& id, int index) override

@@ -1,0 +1,120 @@
+#include "ui/forge/ForgePanelFixture.h"
+#include "ui/forge/ForgeVisualizerSlot.h"
+#include "ui/forge/ForgeZDomainRail.h"
+
+#include "support/MessagePump.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace forge_page_gallery_test
+{
+class ForgePageGallery : public orlune::test::ui::ForgePanelFixture
+{
+protected:
+    // A 1060 x 670 page themed by the row's materials, its first blend rendered.
+    static std::unique_ptr<ForgePanel> themedPage (const ThemeDescriptor& descriptor)
+    {
+        auto panel = makePanel (1060, 670);
+        panel->applyThemeMaterials (buildMaterialsForDescriptor (descriptor));
+        EXPECT_TRUE (orlune::test::pumpPostedMessages());
+        return panel;
+    }
+};
+
+// The whole page at 1060 x 670 in rows 1 and 9: the group titles, the four recipe names,
+// every button caption, "FINISH", "AUTO SEND" and the status "Idle" carry ink of their own.
+TEST_F (ForgePageGallery, DrawsThePageInThreeColumns)
+{
+    for (const std::size_t row : {std::size_t (0), std::size_t (8)})
+    {
+        const auto& descriptor = registry()[row];
+        SCOPED_TRACE (descriptor.key);
+        auto panel = themedPage (descriptor);
+        EXPECT_EQ (panel->forgeMaterial.shell.tone, row == 8 ? 1 : 0);
+        ASSERT_EQ (panel->sendStatusLabel.getText(), "Idle");
+
+        const auto picture = orlune::test::ui::paintToImage (*panel);
+        orlune::test::ui::writeToGallery (picture, "dedav-page-" + descriptor.key + ".png");
+        const auto background = picture.getPixelAt (3, 3);
+
+        // Three columns: a quarter, a half and a quarter of the width less the margins.
+        EXPECT_EQ (panel->parentBankGroup.getBounds(), juce::Rectangle<int> (10, 10, 260, 650));
+        EXPECT_EQ (panel->incubatorGroup.getBounds(), juce::Rectangle<int> (270, 10, 520, 650));
+        EXPECT_EQ (panel->inspectorGroup.getBounds(), juce::Rectangle<int> (790, 10, 260, 650));
+
+        std::vector<std::pair<juce::String, juce::Rectangle<int>>> inked;
+        for (auto* group : {&panel->parentBankGroup, &panel->incubatorGroup, &panel->inspectorGroup})
+            inked.emplace_back (group->getText(), group->getBounds().withHeight (22).reduced (20, 2));
+        for (auto& selector : panel->parentSelectors)
+            inked.emplace_back (selector->getText(), selector->getBounds().reduced (4));
+        for (juce::Component* c : std::initializer_list<juce::Component*>{
+                 &panel->mutateAllButton, &panel->saveButton, &panel->loadButton, &panel->exportButton,
+                 &panel->saveToLibraryButton, &panel->sendButton, &panel->resetButton, &panel->finishLabel,
+                 &panel->autoSendLabel, &panel->sendStatusLabel, &panel->osc1TargetButton, &panel->finishSelector})
+            inked.emplace_back (c->getName().isNotEmpty() ? c->getName() : c->getTitle(), c->getBounds().reduced (2));
+        for (const auto& [what, area] : inked)
+        {
+            SCOPED_TRACE (what);
+            ASSERT_FALSE (area.isEmpty());
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, area, picture.getPixelAt (area.getX(), area.getY())), 15);
+        }
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, panel->resetButton.getBounds(), background), 10);
+    }
+}
+
+// Rows 1 and 9, themed by the page: the rail at 400 x 32 over the slot's ATLAS and classic
+// views (300 x 200 each), the blend of the default design in both.
+TEST_F (ForgePageGallery, DrawsTheRailAndBothViewsOfTheSlot)
+{
+    for (const std::size_t row : {std::size_t (0), std::size_t (8)})
+    {
+        const auto& descriptor = registry()[row];
+        SCOPED_TRACE (descriptor.key);
+        auto panel = themedPage (descriptor);
+
+        auto& rail = *panel->zDomainRail;
+        rail.setSize (400, 32);
+        rail.setRange (0.25f, 0.8f);
+        rail.setPreview (0.5f);
+        const auto railPicture = orlune::test::ui::paintToImage (rail);
+        auto& slot = *panel->visualizerSlot;
+        slot.setSize (300, 200);
+        const auto atlasPicture = orlune::test::ui::paintToImage (slot);
+        slot.toggleMode();
+        const auto classicPicture = orlune::test::ui::paintToImage (slot);
+
+        juce::Image sheet (juce::Image::ARGB, 620, 250, true);
+        {
+            juce::Graphics g (sheet);
+            g.fillAll (panel->forgeMaterial.shell.background);
+            g.drawImageAt (railPicture, 10, 6);
+            g.drawImageAt (atlasPicture, 10, 44);
+            g.drawImageAt (classicPicture, 310, 44);
+        }
+        orlune::test::ui::writeToGallery (sheet, "dedav-rail-slot-" + descriptor.key + ".png");
+
+        // Caption, readouts and switch text carry ink.
+        for (const auto& area : {rail.labelBounds, rail.startValueBounds, rail.endValueBounds, rail.linkBounds})
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (railPicture, area.toNearestInt().reduced (2),
+                                                                   railPicture.getPixelAt ((int)area.getX(), 2)),
+                       12);
+        // The diamond between its inner shade and its rim: the preview accent, the dark
+        // material's slider amber in row 1.
+        const auto px = (int)(rail.trackBounds.getX() + rail.trackBounds.getWidth() * (0.25f + 0.55f * 0.5f));
+        const auto cy = (int)rail.trackBounds.getCentreY();
+        if (row == 0)
+            EXPECT_LE (orlune::test::ui::nearestDistance (railPicture, {px + 2, cy - 1, 3, 3}, juce::Colour (0xffd05c00u)), 24);
+        // Both views and the switch draw something of their own.
+        const auto button = slot.modeButton.getBounds();
+        for (const auto* picture : {&atlasPicture, &classicPicture})
+        {
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (*picture, button.reduced (3),
+                                                                   picture->getPixelAt (button.getX() - 2, button.getY())),
+                       6);
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (*picture, {20, 40, 200, 120}, picture->getPixelAt (2, 190)),
+                       200);
+        }
+    }
+}
+} // namespace forge_page_gallery_test

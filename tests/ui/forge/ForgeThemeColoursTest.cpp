@@ -1,0 +1,95 @@
+#include "ui/forge/ForgePanelFixture.h"
+#include "ui/forge/ForgeVisualizerSlot.h"
+#include "ui/forge/ForgeZDomainRail.h"
+#include "ui/foundation/ForgeMaterialSlots.h"
+#include "ui/foundation/XY_PadComponent.h"
+#include "ui/panels/visualizers/MandalaVisualizer.h"
+
+#include <gtest/gtest.h>
+
+namespace forge_theme_colours_test
+{
+class ForgeThemeColours : public orlune::test::ui::ForgePanelFixture
+{
+protected:
+    static OrluneUI::ThemeMaterials rowMaterials (std::size_t row) { return buildMaterialsForDescriptor (registry()[row]); }
+
+    static void expectResetColours (ForgePanel& panel)
+    {
+        const auto& m = panel.forgeMaterial;
+        EXPECT_EQ (panel.resetButton.findColour (juce::TextButton::buttonColourId), m.utilityFill);
+        EXPECT_EQ (panel.resetButton.findColour (juce::TextButton::buttonOnColourId), m.utilityFill);
+        EXPECT_EQ (panel.resetButton.findColour (juce::TextButton::textColourOffId), m.utilityText);
+        EXPECT_EQ (panel.resetButton.findColour (juce::TextButton::textColourOnId), m.utilityTextOn);
+    }
+};
+
+// A theme whose Dedav material is not light gives exactly the legacy dark material, the
+// orange puck and the pale blue view switch.
+TEST_F (ForgeThemeColours, DarkThemesTakeTheLegacyDarkMaterial)
+{
+    auto panel = makePanel();
+    auto materials = rowMaterials (0);
+    materials.forge.shell.background = juce::Colour (0xff123456u);
+    materials.forge.shell.tone = 2;
+    panel->applyThemeMaterials (materials);
+
+    EXPECT_TRUE (panel->materials == materials);
+    EXPECT_TRUE (panel->forgeMaterial == OrluneUI::makeLegacyDarkForgeMaterial());
+    EXPECT_TRUE (panel->forgeLookAndFeel->material == panel->forgeMaterial);
+    EXPECT_TRUE (panel->zDomainRail->material == panel->forgeMaterial);
+    EXPECT_EQ (panel->xyPad->getPadStyle().flash, juce::Colour (0xffff8c00u));
+    EXPECT_TRUE (panel->xyPad->getPadStyle().styled);
+    const auto& button = panel->visualizerSlot->modeButton;
+    for (const auto colour : {button.glyphColour, button.fillColour, button.outlineColour})
+        EXPECT_EQ (colour, juce::Colour (0xffbee6ffu));
+    expectResetColours (*panel);
+    EXPECT_EQ (panel->parentPreviews[1]->primaryColour, panel->forgeMaterial.corners[1].colour);
+}
+
+// The light theme keeps its own slots 0..83 and derives the widget slots; its accent pair
+// tints the puck and the switch glyph; going dark again drops the previews' theme look.
+TEST_F (ForgeThemeColours, TheLightThemeDerivesItsWidgetColours)
+{
+    auto panel = makePanel();
+    auto materials = rowMaterials (8);
+    ASSERT_EQ (materials.forge.shell.tone, 1);
+    materials.oscillatorVisuals.pairAccent = juce::Colour (0xffc8102eu);
+    panel->applyThemeMaterials (materials);
+
+    const auto& own = materials.forge;
+    const auto& derived = panel->forgeMaterial;
+    for (int slot = 0; slot < 84; ++slot)
+        if (OrluneUI::isForgeColourSlot (slot))
+            EXPECT_EQ (OrluneUI::getForgeSlotColour (derived, slot), OrluneUI::getForgeSlotColour (own, slot)) << slot;
+    EXPECT_EQ (derived.shell.tone, 1);
+    const std::pair<int, int> sources[] = {{84, 9}, {88, 25}, {93, 0}, {94, 17}, {96, 19}, {104, 20}, {105, 25}};
+    for (const auto& [slot, source] : sources)
+        EXPECT_EQ (OrluneUI::getForgeSlotColour (derived, slot), OrluneUI::getForgeSlotColour (own, source)) << slot;
+    EXPECT_EQ (derived.rangeAccentSoft, own.control.accent.withAlpha ((juce::uint8)0xeb));
+    EXPECT_EQ (derived.utilityFill, juce::Colour());
+    expectResetColours (*panel);
+
+    EXPECT_EQ (panel->xyPad->getPadStyle().flash, juce::Colour (0xffcf304au));
+    EXPECT_EQ (panel->xyPad->getPadStyle().backgroundStart, materials.fxDisplays.padSurface.surfaceTop);
+    const auto& button = panel->visualizerSlot->modeButton;
+    EXPECT_EQ (button.glyphColour, juce::Colour (0xffd0344du));
+    EXPECT_EQ (button.fillColour, juce::Colour (0xffc8102eu));
+    EXPECT_EQ (button.outlineColour, derived.accentText);
+
+    auto& preview = *panel->parentPreviews[2];
+    EXPECT_TRUE (preview.hasThemeDefault);
+    EXPECT_EQ (preview.primaryColour.getAlpha(), 0xf5);
+    EXPECT_FLOAT_EQ (preview.themeDefault.lineWidth, 1.72f);
+
+    // A preview with colours of its own keeps them through both modes.
+    panel->parentPreviews[3]->setColours (juce::Colours::red, juce::Colours::green);
+    panel->applyThemeMaterials (rowMaterials (0));
+    EXPECT_FALSE (preview.hasThemeDefault);
+    EXPECT_TRUE (preview.themeDefault == MandalaVisualizer::ThemeDefaultAppearance());
+    EXPECT_EQ (preview.themeDefault.primaryLine, juce::Colour());
+    EXPECT_EQ (panel->parentPreviews[3]->primaryColour, juce::Colours::red);
+    panel->applyThemeMaterials (materials);
+    EXPECT_EQ (panel->parentPreviews[3]->primaryColour, juce::Colours::red);
+}
+} // namespace forge_theme_colours_test
