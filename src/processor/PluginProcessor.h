@@ -755,8 +755,8 @@ public:
     void syncForgeFromStateForOsc (int osc);
     // Puts a Dedav design file (".orluneforge") on oscillator 1 or 2: the oscillator goes to
     // the wavetable engine in Dedav mode, stores the file's JSON and both oscillators render
-    // their stored designs. A file that is not JSON changes nothing.
-    void loadUserForgePreset (const juce::File& file, int osc);
+    // their stored designs. A file that is not JSON changes nothing and gives false.
+    bool loadUserForgePreset (const juce::File& file, int osc);
     // Drops every waiting and finished render and restarts the worker; requests made meanwhile
     // are refused.
     void restartForgeGenerationWorker();

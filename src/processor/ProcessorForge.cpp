@@ -140,13 +140,13 @@ void MirewhelpAudioProcessor::syncForgeFromStateForOsc (int osc)
     requestForgeWavetableUpdateFromPreset (ORLUNE::OrluneForgePreset::fromVar (parsed), osc == 1 ? 1 : 2);
 }
 
-void MirewhelpAudioProcessor::loadUserForgePreset (const juce::File& file, int osc)
+bool MirewhelpAudioProcessor::loadUserForgePreset (const juce::File& file, int osc)
 {
     if (osc != 1 && osc != 2)
-        return;
+        return false;
     const auto parsed = parseDesignText (file.loadFileAsString());
     if (parsed.isVoid())
-        return;
+        return false;
 
     orlune::state::setDiscreteParameterByNativeValue (apvts, osc == 1 ? ParamIDs::OSC1_ENGINE_TYPE
                                                                       : ParamIDs::OSC2_ENGINE_TYPE, 1.0f);
@@ -158,6 +158,7 @@ void MirewhelpAudioProcessor::loadUserForgePreset (const juce::File& file, int o
     syncForgeFromStateForOsc (1);
     syncForgeFromStateForOsc (2);
     sendChangeMessage();
+    return true;
 }
 
 void MirewhelpAudioProcessor::restartForgeGenerationWorker()

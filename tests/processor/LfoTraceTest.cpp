@@ -162,7 +162,7 @@ TEST (LfoTrace, ReaderNeverAcceptsATornRecord)
         });
 
     int bins = 0, records = 0, torn = 0;
-    while (!done)
+    const auto readEverything = [&]
     {
         for (int b = 0; b < LfoTrace::kBins; ++b)
         {
@@ -180,8 +180,12 @@ TEST (LfoTrace, ReaderNeverAcceptsATornRecord)
             torn += display.cutoff1 != display.cutoff2 || display.drive1 != display.drive2 ||
                     display.drive1 != display.balance;
         }
-    }
+    };
+    while (!done)
+        readEverything();
     audio.join();
+    // A writer that finished before the reader's first pass still left its last records.
+    readEverything();
     EXPECT_EQ (torn, 0);
     EXPECT_GT (bins, 0);
     EXPECT_GT (records, 0);

@@ -148,7 +148,16 @@ TEST_F (ProcessorDataSharingTest, SwitchingOnSavesTheChoiceAndUploadsAtOnce)
     EXPECT_TRUE (settingsFile.loadFileAsString().contains ("velmiraParticipationEnabled")) << "saved at once";
     ASSERT_TRUE (server.waitForRequests (1, (int) (orlune::test::wallClockLimit (5.0) * 1000)));
     EXPECT_TRUE (eventually ([&] { return listener.changes >= 1; })) << "the switch tells the listeners (a late timer pass may send another change)";
-    EXPECT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "accepted"; }));
+    // The upload shows in the file's checkpoint: the pass status itself may already read a
+    // later pass's outcome (a pass that finds nothing new records "projected_batch_empty").
+    EXPECT_TRUE (eventually (
+        [&]
+        {
+            const auto checkpoint = state()["files"]["intent_session_a.jsonl"];
+            return (bool) checkpoint["completed"] && (int) checkpoint["lastSeqUploaded"] == 1 &&
+                   checkpoint["lastSuccessfulBatchId"].toString().isNotEmpty();
+        }))
+        << juce::JSON::toString (state());
     EXPECT_EQ (archives().size(), 1) << "switching on archives nothing";
     processor->removeChangeListener (&listener);
 }

@@ -2,6 +2,7 @@
 #include "dsp/voice/sampling/SampleFixtures.h"
 #include "presets/PresetFixtures.h"
 #include "presets/PresetManager.h"
+#include "processor/assets/HeldSampleConversion.h"
 #include "processor/ParamIDs.h"
 #include "processor/ProcessorTestSupport.h"
 #include "support/MessagePump.h"
@@ -55,27 +56,6 @@ std::vector<std::vector<float>> framesOf (const std::shared_ptr<const WavetableS
 {
     return set != nullptr ? set->frames : std::vector<std::vector<float>>{};
 }
-
-// Worker hooks that hold a Texture 64 conversion at its frame extraction until released.
-struct HeldConversion
-{
-    juce::WaitableEvent converting;
-    std::atomic<bool> release{false};
-
-    ORLUNE::Conversion::SampleToWavetableConversionHooks hooks()
-    {
-        ORLUNE::Conversion::SampleToWavetableConversionHooks h;
-        h.progress = [this] (float, const juce::String& stage)
-        {
-            if (stage != "Extracting texture frames")
-                return;
-            converting.signal();
-            while (!release.load() && !juce::Thread::currentThreadShouldExit())
-                juce::Thread::sleep (1);
-        };
-        return h;
-    }
-};
 
 juce::MemoryBlock saved (MirewhelpAudioProcessor& p)
 {

@@ -11,6 +11,7 @@
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
@@ -264,8 +265,21 @@ void MirewhelpAudioProcessorEditor::setSynthPageAnimationsRunning (bool running)
         return;
     setDeltaTimersRunning (*synthPanel, running);
     for (auto& oscillator : synthPanel->oscillatorPanels)
+    {
         if (oscillator->orreryHost != nullptr)
             oscillator->orreryHost->setRuntimeEnabled (running);
+        // The strip's timer stops itself again on its first idle tick.
+        if (running)
+            oscillator->unisonModeStrip.startTimer (OscillatorPanel::UnisonModeStrip::tickMs);
+        else
+            oscillator->unisonModeStrip.stopTimer();
+        if (oscillator->advancedOverlay == nullptr)
+            continue;
+        if (running)
+            oscillator->advancedOverlay->startTimerHz (oscillator->advancedOverlay->frameRateHz);
+        else
+            oscillator->advancedOverlay->stopTimer();
+    }
 }
 
 void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()

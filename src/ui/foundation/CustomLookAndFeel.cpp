@@ -132,6 +132,11 @@ void CustomLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int, int, juce
 //==============================================================================
 void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
+    drawLabelShowing (g, label, label.getText());
+}
+
+void CustomLookAndFeel::drawLabelShowing (juce::Graphics& g, juce::Label& label, const juce::String& text)
+{
     g.fillAll (label.findColour (juce::Label::backgroundColourId));
 
     if (!label.isBeingEdited())
@@ -140,8 +145,7 @@ void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
         g.setColour (findColour (juce::Label::textColourId));
         g.setFont (label.getFont());
         const auto border = getLabelBorderSize (label);
-        g.drawText (label.getText(), border.subtractedFrom (label.getLocalBounds()), label.getJustificationType(),
-                    true);
+        g.drawText (text, border.subtractedFrom (label.getLocalBounds()), label.getJustificationType(), true);
     }
 
     g.setColour (label.findColour (juce::Label::outlineColourId));

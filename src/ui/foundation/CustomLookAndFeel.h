@@ -48,6 +48,8 @@ public:
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawLabel (juce::Graphics&, juce::Label&) override;
+    // A label drawn as drawLabel draws it, showing `text` in place of its own.
+    void drawLabelShowing (juce::Graphics&, juce::Label&, const juce::String& text);
     juce::BorderSize<int> getLabelBorderSize (juce::Label&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;

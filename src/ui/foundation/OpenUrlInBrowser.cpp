@@ -24,6 +24,17 @@ void reapWhenFinished (std::unique_ptr<juce::ChildProcess> opener)
         pause = std::min (pause * 2, std::chrono::milliseconds (1000));
     }
 }
+
+bool startOpener (const juce::String& argument)
+{
+    // No stream flags: the opener's output goes to /dev/null, so no pipe is left to close.
+    auto opener = std::make_unique<juce::ChildProcess>();
+    if (!opener->start (juce::StringArray{"xdg-open", argument}, 0))
+        return false;
+
+    std::thread (reapWhenFinished, std::move (opener)).detach();
+    return true;
+}
 } // namespace
 
 bool isBrowsableUrl (const juce::String& url)
@@ -39,15 +50,11 @@ bool isBrowsableUrl (const juce::String& url)
 
 bool openUrlInBrowser (const juce::String& url)
 {
-    if (!isBrowsableUrl (url))
-        return false;
+    return isBrowsableUrl (url) && startOpener (url);
+}
 
-    // No stream flags: the opener's output goes to /dev/null, so no pipe is left to close.
-    auto opener = std::make_unique<juce::ChildProcess>();
-    if (!opener->start (juce::StringArray{"xdg-open", url}, 0))
-        return false;
-
-    std::thread (reapWhenFinished, std::move (opener)).detach();
-    return true;
+bool showFolderInFileManager (const juce::File& folder)
+{
+    return folder.isDirectory() && startOpener (folder.getFullPathName());
 }
 } // namespace orlune::ui

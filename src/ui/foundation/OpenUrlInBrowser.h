@@ -14,4 +14,10 @@ bool isBrowsableUrl (const juce::String& url);
 // opener and reaps it. False, starting nothing, for an address isBrowsableUrl refuses or when
 // the opener cannot be started. Message thread.
 bool openUrlInBrowser (const juce::String& url);
+
+// Shows an existing folder in the desktop's file manager the same way: `xdg-open` with the
+// folder's full path as its one argument, never through a shell. False, starting nothing,
+// for anything but an existing directory or when the opener cannot be started. Message
+// thread.
+bool showFolderInFileManager (const juce::File& folder);
 } // namespace orlune::ui

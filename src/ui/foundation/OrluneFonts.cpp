@@ -43,6 +43,11 @@ juce::Font OrluneFonts::bold (float height, float extraKerning)
     return make (height, true, extraKerning);
 }
 
+juce::String OrluneFonts::drawable (const juce::String& text)
+{
+    return text.replaceCharacter ((juce::juce_wchar)0x0394, (juce::juce_wchar)0x2206);
+}
+
 juce::Font OrluneFonts::make (float height, bool isBold, float extraKerning)
 {
     return juce::Font (isBold ? getBoldTypeface() : getRegularTypeface())

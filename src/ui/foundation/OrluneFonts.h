@@ -26,4 +26,8 @@ struct OrluneFonts
     static juce::Font regular (float height, float extraKerning = 0.0f);
     static juce::Font bold (float height, float extraKerning = 0.0f);
     static juce::Font make (float height, bool isBold, float extraKerning = 0.0f);
+
+    // The text as the faces can draw it: they have no Greek capital delta (U+0394), which
+    // FreeType would draw as a box, but carry the same shape as the increment sign (U+2206).
+    static juce::String drawable (const juce::String& text);
 };

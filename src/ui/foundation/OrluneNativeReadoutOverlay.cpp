@@ -38,13 +38,6 @@ juce::Point<float> roundedHalfEven (juce::Point<float> p) noexcept
     return {std::nearbyint (p.x), std::nearbyint (p.y)};
 }
 
-// A line as the embedded face can draw it: Rajdhani has no Greek capital delta (U+0394),
-// which FreeType would draw as a box, but carries the same shape as the increment sign.
-juce::String drawableLine (const juce::String& line)
-{
-    return line.replaceCharacter ((juce::juce_wchar)0x0394, (juce::juce_wchar)0x2206);
-}
-
 float measuredWidth (const juce::Font& font, const juce::String& text)
 {
     return text.isEmpty() ? 0.0f : std::ceil (font.getStringWidthFloat (text));
@@ -225,14 +218,14 @@ void OrluneNativeReadoutOverlay::setTexts (const Payload& request)
         return;
 
     // The title is measured as given; the upper-cased form is only drawn.
-    layout.value = drawableLine (payload.value);
-    layout.note = drawableLine (payload.note);
-    layout.badge = drawableLine (payload.badge);
-    const auto titleWidth = measuredWidth (titleFont, drawableLine (payload.title));
+    layout.value = OrluneFonts::drawable (payload.value);
+    layout.note = OrluneFonts::drawable (payload.note);
+    layout.badge = OrluneFonts::drawable (payload.badge);
+    const auto titleWidth = measuredWidth (titleFont, OrluneFonts::drawable (payload.title));
     const auto valueWidth = measuredWidth (valueFont, layout.value);
     const auto noteWidth = measuredWidth (noteFont, layout.note);
     layout.badgeTextWidth = measuredWidth (badgeFont, layout.badge);
-    layout.upperTitle = drawableLine (payload.title.toUpperCase());
+    layout.upperTitle = OrluneFonts::drawable (payload.title.toUpperCase());
 
     auto content = juce::jmax (titleWidth + 26.0f, valueWidth, noteWidth, 0.0f);
     if (payload.badge.isNotEmpty())

@@ -108,7 +108,7 @@ private:
     };
 
     // What the texts on display measure: taken only when the texts change. The lines are
-    // kept as drawn (see drawableLine in the .cpp).
+    // kept as drawn (OrluneFonts::drawable).
     struct TextLayout
     {
         juce::String upperTitle, value, note, badge;

@@ -303,6 +303,13 @@ juce::String formatSignedPercent (float bipolarValue, int decimalPlaces)
     return juce::String (x > 0.0 ? "+" : "") + withPlaces (x, decimalPlaces) + "%";
 }
 
+juce::String formatSignedNumber (float value, int decimalPlaces)
+{
+    const auto x = std::abs (value) < 0.0005f ? 0.0 : (double)value;
+    const auto digits = decimalPlaces > 0 ? juce::String (x, decimalPlaces) : juce::String ((juce::int64)std::llround (x));
+    return juce::String (x > 0.0 ? "+" : "") + digits;
+}
+
 juce::String formatMultiplierPercent (float multiplier)
 {
     return nearWholeOrFixed (juce::jlimit (0.0, 4.0, (double)multiplier) * 100.0, 1) + "%";

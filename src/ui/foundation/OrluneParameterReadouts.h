@@ -46,6 +46,9 @@ juce::String formatQ (float q);
 juce::String formatPercent01 (float unitValue, int decimalPlaces);
 // -1..1 as "-50%", "0%", "+25%" (not clamped); decimalPlaces 0 gives the general form.
 juce::String formatSignedPercent (float bipolarValue, int decimalPlaces);
+// A signed number with exactly `decimalPlaces` decimals (0: a whole number): "+0.50",
+// "-1.25", "0.00"; magnitudes below 0.0005 are written as 0, never as "-0".
+juce::String formatSignedNumber (float value, int decimalPlaces);
 // A multiplier (1 is 100%) clamped to 0..4: "140%", "33.3%".
 juce::String formatMultiplierPercent (float multiplier);
 // The balance of the two filters, 0..1: "F1 50%", "Center", "F2 80%".

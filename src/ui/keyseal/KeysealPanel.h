@@ -1,36 +1,189 @@
 #pragma once
 
+#include "keyseal/LockInfo.h"
+#include "keyseal/LockMode.h"
+#include "keyseal/TargetDefinition.h"
+#include "ui/foundation/ThemeMaterials.h"
 #include "ui/foundation/ThemeRegistry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 
 class MirewhelpAudioProcessor;
 class KeysealInteractionService;
 
-// The Key Seal page (page 6): the per-note locks and their values. For now the editor's
-// placeholder of the page with its value editor and its jump to a lock's control: it keeps
-// whether it is the active page, counts the refreshes the editor asks of it and keeps the
-// theme it was given. Message thread.
-class KeysealPanel : public juce::Component
+namespace ORLUNE::KeySeal
+{
+class Controller;
+} // namespace ORLUNE::KeySeal
+
+// The Key Seal page (page 6): the locks of one MIDI note, the page note (the service's
+// selected note, else the controller's remembered one). The user picks the note on the note
+// map or with the chevrons, arms WRITE, selects a lock, drags or types its value, chooses a
+// discrete lock's value from a menu, switches its mode, adds locks from the target picker,
+// removes them and copies, pastes or clears the whole note; every edit is one undo step and
+// its outcome shows in the status toast. Everything is drawn on a 1217 x 770 design canvas,
+// scaled uniformly and centred; only the value editor is a child component.
+//
+// The 33 ms timer runs only while the page is the editor's page and showing; it repaints the
+// pulsing parts. Message thread only.
+class KeysealPanel : public juce::Component, public juce::Timer
 {
 public:
-    KeysealPanel (MirewhelpAudioProcessor& processor, KeysealInteractionService& service);
+    static constexpr float designWidth = 1217.0f;
+    static constexpr float designHeight = 770.0f;
+    static constexpr int visibleRows = 5;
+    static constexpr int maxLocks = 16;
+    static constexpr int timerIntervalMs = 33;
 
-    void paint (juce::Graphics&) override;
+    // The page's fixed accents; they do not follow the theme.
+    static constexpr juce::uint32 kSealAmber = 0xfff2ac40;
+    static constexpr juce::uint32 kSealAmberHot = 0xffffc75c;
+    static constexpr juce::uint32 kSealCyan = 0xff23b8e3;
+    static constexpr juce::uint32 kSealGreen = 0xff28e1aa;
+    static constexpr juce::uint32 kSealRed = 0xffee5d52;
+
+    // The page's regions in component pixels.
+    struct Layout
+    {
+        float scale = 1.0f;
+        juce::Point<float> origin;
+        juce::Rectangle<float> canvas, header, noteBar, noteSelector, noteMap, writeBlock, lockListCard, inspectorCard,
+            listHeader, listRows, listActions, modeSegments, valueDial, valueReadout, rangeBar, inspectorButtons;
+
+        // A design rectangle in component pixels.
+        juce::Rectangle<float> design (float x, float y, float w, float h) const;
+        // Row i (0..4) of the visible list.
+        juce::Rectangle<float> row (int i) const;
+        // The note strip of the note map, the four action buttons, the two mode halves, the
+        // two inspector buttons and the two chevrons.
+        juce::Rectangle<float> noteStrip() const;
+        juce::Rectangle<float> actionButton (int index) const;
+        juce::Rectangle<float> modeHalf (bool absolute) const;
+        juce::Rectangle<float> inspectorButton (bool remove) const;
+        juce::Rectangle<float> chevron (bool next) const;
+    };
+
+    enum class HitRegion
+    {
+        none = 0,
+        noteMap = 1,
+        previousNote = 2,
+        nextNote = 3,
+        writeToggle = 4,
+        lockRow = 5,
+        addLock = 6,
+        copyNote = 7,
+        pasteNote = 8,
+        clearNote = 9,
+        relativeMode = 10,
+        absoluteMode = 11,
+        valueDial = 12,
+        jumpToControl = 13,
+        removeLock = 14
+    };
+
+    struct Hit
+    {
+        HitRegion region = HitRegion::none;
+        int index = -1; // the lock's index in `locks` for a lockRow, -1 otherwise
+        bool operator== (const Hit&) const = default;
+    };
+
+    // How the page's menus are put on screen: asynchronously, with `onResult` receiving the
+    // chosen item id (0 when dismissed). Empty: the page shows them itself, targeted at the
+    // action row or the value dial. Tests set it to read a menu and answer later.
+    using MenuPresenter =
+        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
+    static MenuPresenter& menuPresenterStorage();
+
+    KeysealPanel (MirewhelpAudioProcessor& processor, KeysealInteractionService& service);
+    ~KeysealPanel() override;
 
     // The editor tells the page whether it is the page shown; the Key Seal service hears it.
     void setPageActive (bool active);
-    // Reloads the page from the Key Seal controller.
-    void refreshFromController (bool) { ++controllerRefreshes; }
-    // Re-themes the lock page.
+    // Reloads the page note's locks from the controller, keeping the selection while its
+    // row exists; a state replaced under a running drag cancels the drag.
+    void refreshFromController (bool repaint);
+    // Re-themes the page and its value editor.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);
 
-    // Shows the value editor over the page with `text`, focused.
-    void showValueEditor (const juce::String& text);
-    // Takes the value typed into the value editor and hides it.
+    Layout computeLayout() const;
+    Hit hitTestPanel (juce::Point<float> position) const;
+
+    // The page note: the service's selected note, else the remembered one, 0..127.
+    int pageNote() const;
+    // The definition of the selected row; null without a selection or for a legacy row.
+    const ORLUNE::KeySeal::TargetDefinition* selectedDefinition() const;
+    // The selected row, or null.
+    const ORLUNE::KeySeal::LockInfo* selectedLock() const;
+
+    // Input.
+    void selectAdjacentOccupied (int direction);
+    void selectNoteAt (float x);
+    void selectRow (int index);
+    void beginValueDrag (const juce::MouseEvent& event);
+    void endValueDrag();
+    void cancelValueDragForAuthorityChange();
+    void showOperationError (const juce::String& title, const juce::String& detail);
+
+    // Commands (KeysealPanelCommands.cpp).
+    juce::PopupMenu buildTargetPickerMenu() const;
+    void showTargetPicker();
+    void addLockForTarget (ORLUNE::KeySeal::TargetId target);
+    void showDiscreteValueMenu();
+    void commitDiscreteIndex (int index, const juce::String& undoName);
+    void showValueTextEditor();
     void commitValueTextEditor();
+    void commitNativeValue (float native, const juce::String& undoName);
+    void switchSelectedMode (ORLUNE::KeySeal::LockMode mode);
+    void removeSelectedLock();
+    void copyNote();
+    void pasteNote();
+    void clearNote();
+    bool isJumpToControlAvailable() const;
+    void jumpToSelectedControl();
+
+    // Value texts (KeysealValueText.cpp). parseNativeText reads what formatNative writes,
+    // with the unit suffixes named in the page's entry error.
+    juce::String formatNative (const ORLUNE::KeySeal::TargetDefinition& definition, float native) const;
+    juce::String formatDiscreteIndex (const ORLUNE::KeySeal::TargetDefinition& definition, int index) const;
+    juce::String selectedNoteName() const;
+    static bool parseNativeText (const ORLUNE::KeySeal::TargetDefinition& definition, const juce::String& text,
+                                 float& value);
+    // The value the target takes at a native value: a discrete index rounded and clamped, a
+    // continuous value clamped and snapped to its steps.
+    static float fitNativeValue (const ORLUNE::KeySeal::TargetDefinition& definition, double value);
+    // " · ", the separator of every composed text on the page.
+    static juce::String spacedMiddleDot();
+
+    // Text in an accent colour: the accent itself on dark themes, at half its brightness on
+    // the light one, where the light accents would not read against the light surfaces.
+    juce::Colour accentInk (juce::Colour accent) const;
+
+    // The lock's index (clamped), as stored or from its stored position.
+    static int lockIndexOf (const ORLUNE::KeySeal::TargetDefinition& definition, const ORLUNE::KeySeal::LockInfo& lock);
+    // The parameter's plain value, the range start when the tree lacks it.
+    float parentValueOf (const ORLUNE::KeySeal::TargetDefinition& definition) const;
+
+    void paint (juce::Graphics&) override;
+    // The same drawing without the page's kept layers (what the layers hold, drawn directly).
+    void paintUncached (juce::Graphics&) const;
+    void resized() override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void visibilityChanged() override;
+    // Repaints what pulses: the note's marker, eligible rows and the inspector's range bar.
+    void timerCallback() override;
 
     // Filled by the editor, both with a target's parameter id: whether the page may offer the
     // jump to the target's control, and the jump itself (true when the control then shows).
@@ -38,13 +191,97 @@ public:
     std::function<bool (const juce::String&)> jumpToControl;
 
     MirewhelpAudioProcessor& processor;
-    KeysealInteractionService& interactionService;
-    juce::TextEditor valueEditor;
+    KeysealInteractionService& service;
+    ORLUNE::KeySeal::Controller& controller;
+    ThemeDescriptor theme;
+    OrluneUI::ThemeMaterials materials;
+    std::vector<ORLUNE::KeySeal::LockInfo> locks;
+    juce::String selectedTargetId;
+    int listScroll = 0;
     bool pageActive = false;
-    int controllerRefreshes = 0;
-    juce::String themeKey; // of the last theme applied
-    int valueCommits = 0;
+
+    bool valueDragActive = false;
+    bool valueDragCommitted = false;
+    int dragNote = -1;
+    ORLUNE::KeySeal::TargetId dragTarget = 0;
+    ORLUNE::KeySeal::LockMode dragMode = ORLUNE::KeySeal::LockMode::Relative;
+    float dragStartUnit = 0.0f;
+    float dragStartY = 0.0f;
+    std::uint64_t dragAuthorityGeneration = 0;
+    ORLUNE::KeySeal::LockInfo dragOriginalLock;
+    bool dragRollbackArmed = false;
+
+    juce::TextEditor valueEditor;
+    bool suppressEditorCallbacks = false;
+    juce::String valueEditorOpeningText; // what the editor showed when it opened
+    juce::String statusText;
+    bool statusIsError = false;
 
 private:
-    bool hidingValueEditor = false; // hiding takes the focus away; that must not commit
+    // Hides a visible value editor without committing it, and repaints.
+    void hideValueEditor();
+    void placeValueEditor();
+    void updateTimer();
+    void openUndoBracket (const juce::String& name);
+    void closeUndoBracket();
+    void cancelUndoBracket();
+    void showNotice (const juce::String& text);
+    // After a paste or clear: caches relisted, the first row selected, the notice shown.
+    void wholeNoteReplaced (const juce::String& notice);
+    void handOverNote (int note);
+    void scrollSelectionIntoView();
+    void repaintHover (Hit now);
+
+    // Painting (KeysealPanelPainting.cpp, KeysealInspectorPainting.cpp).
+    const juce::Font& font (float units, bool bold) const;
+    bool light() const noexcept { return materials.shell.tone == 1; }
+    float lightOr (float dark, float lightValue) const noexcept { return light() ? lightValue : dark; }
+    bool isHovered (juce::Rectangle<float> area) const;
+    void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float units, bool bold,
+                   juce::Colour colour, juce::Justification justification, int fittedLines = 0) const;
+    void drawPanelFrame (juce::Graphics& g, juce::Rectangle<float> area, float radius, bool raised, bool accent) const;
+    // A sunken band: drop shadow, vertical gradient, outline and top highlight, each factor
+    // given as {dark, light}.
+    struct InsetLook
+    {
+        float radius, shadowDrop, shadow[2], topMix[2], bottomMix[2], outline[2], outlineWidth, highlightInset,
+            highlight[2], highlightWidth;
+    };
+    void drawInset (juce::Graphics& g, juce::Rectangle<float> area, const InsetLook& look) const;
+    void drawSegment (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool active,
+                      bool enabled) const;
+    void drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
+                     bool active, bool danger) const;
+    void drawChevronButton (juce::Graphics& g, juce::Rectangle<float> area, int direction, bool enabled) const;
+    void drawStaticLayer (juce::Graphics& g, const Layout& layout) const;
+    void drawHeader (juce::Graphics& g, const Layout& layout) const;
+    void drawNoteBar (juce::Graphics& g, const Layout& layout) const;
+    void drawContent (juce::Graphics& g, const Layout& layout) const;
+    void drawPulsing (juce::Graphics& g, const Layout& layout) const;
+    juce::String contentKey() const;
+    void drawNoteMap (juce::Graphics& g, const Layout& layout) const;
+    void drawNoteMarker (juce::Graphics& g, const Layout& layout, float pulse) const;
+    void drawWriteBlock (juce::Graphics& g, const Layout& layout) const;
+    void drawLockList (juce::Graphics& g, const Layout& layout) const;
+    void drawLockRow (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::LockInfo& lock,
+                      juce::Rectangle<float> row) const;
+    static juce::Rectangle<float> stateDotOf (const Layout& layout, juce::Rectangle<float> row);
+    void drawEligibleDot (juce::Graphics& g, const Layout& layout, juce::Rectangle<float> row, float pulse) const;
+    static juce::Rectangle<float> rangeTrackOf (const Layout& layout);
+    void drawRangeMarkers (juce::Graphics& g, const Layout& layout, float pulse) const;
+    void drawStatusToast (juce::Graphics& g, const Layout& layout) const;
+    void drawInspector (juce::Graphics& g, const Layout& layout) const;
+    void drawContinuousInspector (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::TargetDefinition&,
+                                  const ORLUNE::KeySeal::LockInfo& lock) const;
+    void drawDiscreteInspector (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::TargetDefinition&,
+                                const ORLUNE::KeySeal::LockInfo& lock) const;
+
+    Hit hoverHit;            // the region under the mouse, as last seen
+    bool hoverOnArm = false; // the mouse over the WRITE block's ARM button
+    mutable std::map<int, juce::Font> fonts; // by pixel height x 64 and face; cleared on resize
+    juce::Image staticLayer;                 // the unchanging drawing
+    bool staticLayerValid = false;           // cleared on resize and theme change
+    juce::Image contentLayer;                // the background with everything but the pulsing marks
+    juce::String contentLayerKey;            // what contentLayer shows (contentKey); empty: redraw
+    juce::Path badgeGlyph;                   // in design units, built once
 };

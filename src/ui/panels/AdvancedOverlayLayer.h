@@ -1,22 +1,35 @@
 #pragma once
 
+#include "processor/feeds/VisualizerTelemetry.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 
-// The head-up overlay of an oscillator's display: a transparent layer that draws rings, arcs
-// and trails from a copy of the oscillator's telemetry and repaints itself at 60 Hz while it
-// is visible and active. Its owner writes the inputs below and asks for a repaint; its drawing
-// comes with the overlay visualization modes. Message thread.
+// The overlay of an oscillator's display: a transparent layer that draws, inside a hexagon,
+// the wavetable-position ring and either the head-up picture (a level core with an onset ring,
+// an LFO spiral, the cutoff arc, the FM constellation, warp and mutate rings, the Dedav
+// triangle, the unison swarm and LFO trails) or the clockwork picture (a turning gear with
+// spokes). Its owner writes the inputs below and asks for a repaint; its 60 Hz timer repaints
+// it while it shows, is active and something moved since the last paint. Message thread.
 class AdvancedOverlayLayer : public juce::Component, public juce::Timer
 {
 public:
     AdvancedOverlayLayer();
     ~AdvancedOverlayLayer() override;
 
-    void paint (juce::Graphics&) override {}
-    // Repaints while the layer's own visible flag is set and it is active.
+    void paint (juce::Graphics&) override;
+    // Repaints while the layer shows, is active and its inputs changed since the last paint
+    // or the onset ring is still fading.
     void timerCallback() override;
+
+    // Copies the record's fields level .. unison voices and the four LFO phases.
+    void takeTelemetry (const ORLUNE::Visualization::VisualizerTelemetry& telemetry);
+
+    // The FM constellation's dots: 4 at no FM, 64 from magnitude 1.
+    int constellationDotCount() const noexcept;
+    // The onset ring's radius as a fraction of the outer radius (0.436 on a fresh onset).
+    float onsetRingRadius() const noexcept;
 
     int frameRateHz = 60;
     bool ringEnabled = true;
@@ -52,6 +65,27 @@ public:
     juce::Colour accentColour;
     bool clockworkStyle = false;
 
+    // Written by paint: the core's level at the last paint and the onset flash, which falls by
+    // 0.08 per paint.
+    float previousCoreLevel = 0.0f;
+    float onsetFlash = 0.0f;
+
 private:
+    struct Inputs
+    {
+        bool ring, core, spiral, cutoffArc, constellation, warpRing, mutateRing, swarm, lfoTrails, forge, forgeOn,
+            clockwork;
+        float level, signedOffset, cutoffHz, resonance, fmAmount, warpAmount, mutateAmount, unisonSpread;
+        int unisonVoices;
+        std::array<float, 4> lfoPhases;
+        float activity, phase, wavetablePosition;
+        juce::Colour base, accent;
+        bool operator== (const Inputs&) const = default;
+    };
+    Inputs currentInputs() const;
+
+    Inputs painted{};
+    bool onsetRingShown = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AdvancedOverlayLayer)
 };

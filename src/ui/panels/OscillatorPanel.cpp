@@ -18,6 +18,7 @@
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/panels/OscVisualizerHost.h"
 #include "ui/panels/visualizers/AlienCompassViz.h"
 #include "ui/panels/visualizers/HyperUnisonViz.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
@@ -25,6 +26,8 @@
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <cmath>
 
@@ -78,13 +81,14 @@ juce::Path chromeHexagon (juce::Rectangle<float> box)
     return path;
 }
 
-const ThemeDescriptor& themeRowFor (const juce::String& key)
+} // namespace
+
+const ThemeDescriptor& OscillatorPanel::themeRowFor (const juce::String& key)
 {
     if (const auto* row = ThemeManager::findThemeByKey (key))
         return *row;
     return registry().front();
 }
-} // namespace
 
 // ---- Engine-bay chrome -----------------------------------------------------------------
 
@@ -288,6 +292,11 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     const juce::String prefix = "OSC" + juce::String (oscillatorNumber()) + "_";
     const juce::String name = "Osc" + juce::String (oscillatorNumber()) + " ";
     const bool second = oscIndex == 1;
+    engineTypeValue = parameters.getRawParameterValue (engineTypeParamId);
+    forgeModeValue = parameters.getRawParameterValue (forgeModeParamId);
+    grainFieldValue = parameters.getRawParameterValue (grainFieldParamId);
+    wtPositionValue = parameters.getRawParameterValue (wtPositionParamId);
+    visualizationModeValue = parameters.getRawParameterValue ("VISUALIZATION_MODE");
 
     const auto knob = [&] (int destination, int grainDestination)
     { return std::make_unique<ModulatableKnob> (owner, destination, -1, juce::String(), juce::String(), grainDestination); };
@@ -364,12 +373,34 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
 
     for (auto* layer : visualizerStack())
         layer->addMouseListener (this, true);
-    sampleWaveform->onOpenBayRequested = [safe = juce::Component::SafePointer<OscillatorPanel> (this)]
+    const juce::Component::SafePointer<OscillatorPanel> safePanel (this);
+    sampleWaveform->onOpenEditorRequested = [safePanel]
     {
-        if (safe != nullptr && safe->openSampleBay)
-            safe->openSampleBay();
+        if (safePanel != nullptr && safePanel->openSampleBay)
+            safePanel->openSampleBay();
+    };
+    sampleWaveform->onLoadRequested = [safePanel]
+    {
+        if (safePanel != nullptr)
+            safePanel->launchSampleFileChooser();
+    };
+    sampleWaveform->onSlotMenuRequested = [safePanel]
+    {
+        if (safePanel != nullptr)
+            safePanel->showSampleSlotMenu();
+    };
+    sampleWaveform->onSampleFileDropped = [safePanel] (const juce::File& file)
+    {
+        if (safePanel != nullptr)
+            safePanel->switchToSampleAndLoad (file);
+    };
+    sampleWaveform->onUnsupportedFileDropped = [safePanel] (const juce::File& file)
+    {
+        if (safePanel != nullptr)
+            safePanel->reportUnsupportedSample (file);
     };
 
+    visualizerHost = std::make_unique<OscVisualizerHost> (number, parameters);
     atlasAdapter = std::make_unique<orlune::ui::WavetableAtlasOscillatorAdapter> (
         audioProcessor, parameters, number, wtPositionParamId, engineTypeParamId, forgeModeParamId);
     atlasAdapter->attachPrismHost (orreryHost.get());
@@ -483,6 +514,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     unisonVoicesSlider.processor = &audioProcessor;
     unisonVoicesSlider.parameters = &parameters;
     unisonVoicesSlider.parameterId = ids[8];
+    buildUnisonModeStrip (ids[8]);
 
     const int readoutMode = OrluneReadouts::modeStorage();
     setupRotarySlider (*semitoneKnob, semitoneLabel, "Semi", true, ids[5].toRawUTF8());
@@ -547,7 +579,9 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     applyEngineChromeMaterials (currentMaterials);
     updateControlVisibility();
     updateButtonStates();
+    updateWavetableChoices();
     updateLabelVisibility();
+    refreshAdvancedVisTogglePresentation();
     parameters.state.addListener (this);
     audioProcessor.addChangeListener (this);
     startTimer (timerIntervalMs);
@@ -555,7 +589,8 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
 
 OscillatorPanel::~OscillatorPanel()
 {
-    for (juce::Component* c : {(juce::Component*)&vaToggle, (juce::Component*)&wtToggle, (juce::Component*)&forgeToggle,
+    for (juce::Component* c : {(juce::Component*)&unisonModeStrip, (juce::Component*)&vaToggle,
+                               (juce::Component*)&wtToggle, (juce::Component*)&forgeToggle,
                                (juce::Component*)&smpToggle, (juce::Component*)&knobLabelsToggle,
                                (juce::Component*)&loadButton, (juce::Component*)&wavetableSelector,
                                (juce::Component*)&forgeRecipeSelector})
@@ -599,21 +634,18 @@ juce::RangedAudioParameter* OscillatorPanel::parameter (const juce::String& id) 
 
 int OscillatorPanel::currentEngine() const
 {
-    const auto* raw = valueTreeState.getRawParameterValue (engineTypeParamId);
-    const int engine = raw != nullptr ? (int)raw->load() : wavetableEngine;
+    const int engine = engineTypeValue != nullptr ? (int)engineTypeValue->load() : wavetableEngine;
     return engine == vaEngine || engine == sampleEngine ? engine : wavetableEngine;
 }
 
 bool OscillatorPanel::forgeFlagOn() const
 {
-    const auto* raw = valueTreeState.getRawParameterValue (forgeModeParamId);
-    return raw != nullptr && raw->load() > 0.5f;
+    return forgeModeValue != nullptr && forgeModeValue->load() > 0.5f;
 }
 
 bool OscillatorPanel::grainFlagOn() const
 {
-    const auto* raw = valueTreeState.getRawParameterValue (grainFieldParamId);
-    return raw != nullptr && raw->load() > 0.5f;
+    return grainFieldValue != nullptr && grainFieldValue->load() > 0.5f;
 }
 
 void OscillatorPanel::writeInGesture (const juce::String& id, float normalised)
@@ -661,12 +693,17 @@ void OscillatorPanel::buttonClicked (juce::Button* button)
     }
     else if (button == &smpToggle)
         setCurrentEngineToSample();
-    else if (button == &loadButton && currentEngine() != sampleEngine)
-    {
-        fileChooser = std::make_unique<juce::FileChooser> ("Select a Wavetable File", juce::File(), "*.wav");
-        fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                  [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::FileChooser&) {});
-    }
+    else if (button == &advancedVisToggle)
+        handleAdvancedVisToggleClick();
+    else if (button == &loadButton && currentEngine() == sampleEngine)
+        launchSampleFileChooser();
+    else if (button == &loadButton)
+        fileChooserLauncher() (*this, "Select a Wavetable File", "*.wav",
+                               [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
+                               {
+                                   if (auto* panel = safe.getComponent())
+                                       panel->handleWavetableFileChosen (file);
+                               });
 }
 
 void OscillatorPanel::setCurrentEngineToSample()
@@ -720,53 +757,13 @@ void OscillatorPanel::updateControlVisibility()
     grainPositionKnob->setVisible (grain);
     loadButton.setVisible (wt || smp);
 
-    if (smp)
-    {
-        orreryHost->setHostMode (PrismOrreryHybrid::HostMode::Sample);
-        orreryHost->setVisible (true);
-        if (advancedOverlay->getAlpha() != 0.0f)
-            advancedOverlay->setAlpha (0.0f);
-        advancedOverlay->setVisible (false);
-        alienCompass->setVisible (false);
-        hyperCore->setVisible (false);
-    }
-    else
-    {
-        const auto* raw = valueTreeState.getRawParameterValue ("VISUALIZATION_MODE");
-        applyVisualizationMode (raw != nullptr ? (int)raw->load() : 0);
-    }
+    if (! smp)
+        orreryHost->setHostMode (hostModeFor (engine));
+    applyVisualizationMode (visualizationMode());
 
     loadButton.setTooltip (smp ? "Load Sample" : "Load User Wavetable");
     updateLabelVisibility();
-}
-
-void OscillatorPanel::applyVisualizationMode (int mode)
-{
-    const int engine = currentEngine();
-    if (engine == sampleEngine)
-        return;
-    orreryHost->setHostMode (hostModeFor (engine));
-    orreryHost->setVisible (mode == 3);
-    // The host's hexagon backdrop is opaque and lies exactly over the engine display.
-    wavetableVisualizer->coveredByLayer = mode == 3;
-    if (mode == 1 || mode == 2)
-    {
-        if (advancedOverlay->clockworkStyle != (mode == 2))
-        {
-            advancedOverlay->clockworkStyle = mode == 2;
-            advancedOverlay->repaint();
-        }
-        advancedOverlay->activity = 1.0f;
-        advancedOverlay->setAlpha (1.0f);
-        advancedOverlay->setVisible (true);
-    }
-    else
-    {
-        advancedOverlay->activity = 0.0f;
-        advancedOverlay->setVisible (false);
-    }
-    alienCompass->setVisible (mode == 4);
-    hyperCore->setVisible (mode == 5);
+    updateSampleFrontPanelState();
 }
 
 void OscillatorPanel::updateLabelVisibility()
@@ -801,7 +798,21 @@ void OscillatorPanel::parameterChanged (const juce::String& parameterId, float n
     else if (parameterId == engineTypeParamId || parameterId == forgeModeParamId || parameterId == grainFieldParamId)
         postEngineRefresh();
     else if (parameterId == "VISUALIZATION_MODE")
-        applyVisualizationMode ((int)newValue);
+    {
+        // Automation may write the mode from the audio thread: the layers change on this one.
+        const auto apply = [safe = juce::WeakReference<OscillatorPanel> (this), mode = (int)newValue]
+        {
+            if (auto* panel = safe.get(); panel != nullptr && ! panel->shutDown)
+            {
+                panel->applyVisualizationMode (mode, true);
+                panel->refreshAdvancedVisTogglePresentation();
+            }
+        };
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            apply();
+        else
+            juce::MessageManager::callAsync (apply);
+    }
 }
 
 void OscillatorPanel::postEngineRefresh()
@@ -838,8 +849,7 @@ void OscillatorPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juc
 {
     if (shutDown || tree != valueTreeState.state || property != juce::Identifier ("ui.atlasPrototypeEnabled"))
         return;
-    atlasPrototypeEnabled = (bool)tree.getProperty (property, false);
-    orreryHost->setWavetableAtlasEnabled (atlasPrototypeEnabled);
+    applyAtlasPrototypeEnabledLocal ((bool)tree.getProperty (property, false));
 }
 
 void OscillatorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -852,12 +862,30 @@ void OscillatorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
             auto* panel = safe.get();
             if (panel == nullptr || panel->shutDown)
                 return;
+            panel->updateWavetableChoices();
+            auto& strip = panel->unisonModeStrip;
+            if (auto* voices = panel->parameter (panel->parameterIds[8]))
+                strip.setVoiceCount (voices->convertFrom0to1 (voices->getValue()));
+            if (auto* mode = panel->parameter (strip.parameterId))
+                strip.setValue (std::nearbyint (mode->convertFrom0to1 (mode->getValue())), juce::dontSendNotification);
+            panel->refreshUnisonStripTooltip (strip.hoveredIndex >= 0 ? strip.hoveredIndex
+                                                                      : (int)std::nearbyint (strip.getValue()));
+            strip.repaint();
             panel->unisonVoicesSlider.repaint();
+            panel->updateSampleFrontPanelState();
             panel->repaint();
         });
 }
 
-void OscillatorPanel::comboBoxChanged (juce::ComboBox*) {}
+void OscillatorPanel::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &wavetableSelector)
+        chooseWavetableItem();
+    else if (box == &forgeRecipeSelector)
+        chooseRecipeItem();
+    else if (box == sampleSlotDropdown.get())
+        chooseSampleSlotItem();
+}
 
 void OscillatorPanel::timerCallback()
 {
@@ -868,22 +896,10 @@ void OscillatorPanel::timerCallback()
         return;
     }
     ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, playsGrainField());
+    if (currentEngine() == sampleEngine)
+        updateSampleFrontPanelState();
 
-    audioProcessor.getVisualizerWaveformForOsc (oscillatorNumber(), visualizerWaveform);
-    if (visualizerWaveform.getNumSamples() == 0)
-        return;
-    if (wavetableVisualizer->isVisible())
-    {
-        auto& frame = wavetableVisualizer->waveform;
-        const int n = frame.getNumSamples(), m = visualizerWaveform.getNumSamples();
-        const float* source = visualizerWaveform.getReadPointer (0);
-        for (int i = 0; i < n; ++i)
-            frame.setSample (0, i, source[(int)((juce::int64)i * m / n)]);
-        wavetableVisualizer->hasWaveform.store (true);
-        wavetableVisualizer->repaint();
-    }
-    if (forgeMandala->isVisible())
-        forgeMandala->setWaveformToDisplay (visualizerWaveform);
+    feedVisualizers();
 }
 
 bool OscillatorPanel::playsGrainField() const
@@ -902,6 +918,19 @@ void OscillatorPanel::applyEngineChromeMaterials (const OrluneUI::ThemeMaterials
         {&vaToggle, engines.va}, {&wtToggle, engines.wt}, {&forgeToggle, engines.forge}, {&smpToggle, engines.smp}};
     for (auto [toggle, colour] : toggles)
         toggle->setColour (juce::ToggleButton::tickColourId, colour.withAlpha ((juce::uint8)235));
+    unisonModeStripLookAndFeel.applyMaterials (materials);
+    if (isLight (materials))
+    {
+        const auto brand = materials.brand.accent;
+        const juce::uint32 light[] = {0xFF567386u, 0xFFD84A3Au, 0xFFB46F4Cu, 0xFF5F7D65u, 0u, 0xFF6B638Cu, 0xFFA9893Fu};
+        for (size_t i = 0; i < unisonModeStrip.modeColours.size(); ++i)
+            unisonModeStrip.modeColours[i] = juce::Colour (light[i]);
+        unisonModeStrip.modeColours[4] = brand.getAlpha() != 0 ? brand : juce::Colour (0xFFC92F2Fu);
+    }
+    else
+        unisonModeStrip.applyLegacyModeColours();
+    unisonModeStrip.repaint();
+
     const auto accent = toggleAccentOf (materials);
     advancedVisToggle.setColour (juce::ToggleButton::tickColourId, accent.withAlpha ((juce::uint8)209));
     knobLabelsToggle.setColour (juce::ToggleButton::tickColourId, accent.withAlpha ((juce::uint8)184));
@@ -1000,6 +1029,7 @@ void OscillatorPanel::resized()
     centred (loadButton, 28, 226, 17, 17);
     centred (knobLabelsToggle, 190, 226, 21, 21);
     centred (advancedVisToggle, 112, 274, 17, 17);
+    centred (unisonModeStrip, 110, 82, 122, 24);
     for (juce::Component* selector : {(juce::Component*)&waveformSelector, (juce::Component*)&wavetableSelector,
                                       (juce::Component*)&forgeRecipeSelector, (juce::Component*)sampleSlotDropdown.get()})
         centred (*selector, 110, 16, 86, 16);

@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,7 @@ class PrismOrreryHybrid;
 class AdvancedOverlayLayer;
 class AlienCompassViz;
 class HyperUnisonViz;
+struct OscVisualizerHost;
 class HexagonalToggleLookAndFeel;
 class IconicHexLookAndFeel;
 class OrluneDropdown;
@@ -31,6 +33,10 @@ struct ThemeDescriptor;
 namespace orlune::ui
 {
 class WavetableAtlasOscillatorAdapter;
+}
+namespace juce
+{
+class BubbleMessageComponent;
 }
 
 // One oscillator's panel on the synth page. The engine bay (VA, WT, FORGE, SMP) picks what
@@ -46,6 +52,7 @@ class WavetableAtlasOscillatorAdapter;
 // path into the panel (posted refreshes included) so both panels can go while the processor
 // lives on. Message thread, except parameterChanged, which may come from any thread.
 class OscillatorPanel : public PanelBase,
+                        public juce::FileDragAndDropTarget,
                         public juce::ChangeListener,
                         public juce::Timer,
                         public juce::ComboBox::Listener,
@@ -91,14 +98,122 @@ public:
             idleGlyph;
     };
 
-    // The look of the panel's menus and selectors, themed with the editor's theme.
+    // The look of the panel's menus and selectors, themed with the editor's theme: a flat
+    // plate with an accent strip, rounded highlights (never on disabled rows), a tick bar and
+    // a small submenu triangle, rows sized for long table names. A combo box it draws shows
+    // its "cleanText" property, when set, in place of the selected item's text.
     class WavetableMenuLookAndFeel : public CustomLookAndFeel
     {
+    public:
+        ~WavetableMenuLookAndFeel() override;
+        void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                                const juce::Colour* textColour) override;
+        void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                        int& idealWidth, int& idealHeight) override;
+        juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
+        // The caption of a box with nothing selected (the sample slot's face) in the box's
+        // full text colour.
+        void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
     };
 
-    // The "Adv" toggle under the visualizer stack.
+    // The toggle under the visualizer stack: its text names the visualization mode; a click
+    // opens the mode menu, Shift-click switches the wavetable atlas, Option-click its camera.
+    // It remembers the modifiers of the press, which a click reports after the release.
     class PrototypeAwareAdvancedVisButton : public juce::ToggleButton
     {
+    public:
+        void mouseDown (const juce::MouseEvent&) override;
+
+        bool shiftHeldAtPress = false, altHeldAtPress = false;
+    };
+
+    // The unison mode strip: a slider of the seven unison modes (Classic .. Fifth) cut into
+    // equal segments, with a row of sixteen pips for the voice count. The cursor glides to a
+    // new mode over six 16 ms ticks and pulses while two or more voices sound; its timer runs
+    // only then. Presses, drags, wheel and keys stamp the time of the user's last touch, so
+    // the panel can tell a user's change from a preset's. Message thread.
+    class UnisonModeStrip : public OrluneKeysealPlainSlider, public juce::Timer
+    {
+    public:
+        static constexpr int modeCount = 7;
+        static constexpr int tickMs = 16;
+
+        UnisonModeStrip();
+        ~UnisonModeStrip() override;
+
+        void mouseMove (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+        bool keyPressed (const juce::KeyPress&) override;
+        void valueChanged() override;
+        void timerCallback() override;
+
+        void applyLegacyModeColours();
+        // The voices parameter's value, rounded and clamped to 1..16.
+        void setVoiceCount (float voices);
+        // The segment under a strip x: seven equal parts of the full width.
+        int segmentIndexAt (int x) const;
+        // "UNISON: Hyper  x7" for mode `index` (clamped) and the voice count.
+        juce::String tooltipText (int index) const;
+        // The millisecond counter and the high-resolution time the strip reads (the system's
+        // unless set).
+        juce::uint32 nowMs() const;
+        double nowHiResMs() const;
+
+        std::function<void (int)> onHoverIndexChanged;
+        int hoveredIndex = -1;
+        int voiceCount = 1;
+        juce::uint32 lastInteractionMs = 0;
+        double lastTickMs = 0.0;
+        float pulsePhase = 0.0f;
+        float pulse = 0.0f;
+        float displayedPosition = 0.0f;
+        float targetPosition = 0.0f;
+        int glideStepsLeft = 0;
+        float glideStep = 0.0f;
+        int glideSteps = 6;
+        std::array<juce::Colour, modeCount> modeColours;
+        std::array<juce::String, modeCount> modeLabels;
+        std::function<juce::uint32()> millisecondCounter;
+        std::function<double()> hiResClock;
+
+    private:
+        void updatePulse();
+        void noteHover (int index);
+    };
+
+    // Draws the unison mode strip as a small instrument plate: a hexagonal plate with a
+    // recessed screen, seven segments, a glowing cursor in the blended mode colour, an outline
+    // on the hovered segment and the band of voice pips. Only ever given the strip.
+    class UnisonModeStripLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        // Where the moving parts of one paint go, from the rectangle the slider hands over.
+        struct Layout
+        {
+            bool drawn = false;                   // a plate under 10 px either way draws nothing
+            juce::Rectangle<float> well, screen, band, cursor;
+            float segment = 0.0f, narrowing = 0.0f; // segment width; m, the end narrowing
+            juce::Colour active;                  // the mode colour at the cursor
+            float topGlowAlpha = 0.0f;
+            int litPips = 0;
+        };
+
+        UnisonModeStripLookAndFeel();
+        static Layout layoutFor (int x, int y, int width, int height, const UnisonModeStrip& strip);
+        void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                               float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                               juce::Slider&) override;
+        // The ten plate colours: fixed in dark themes, from the materials in the light one.
+        void applyMaterials (const OrluneUI::ThemeMaterials& materials);
+
+        juce::Colour plateTop, plateBottom, wellTop, wellBottom, plateOutline, plateEdge, pipFill, pipOutline,
+            bandLineDark, bandLineLight;
     };
 
     // The oscillator is the one the engine type id names ("OSC2_ENGINE_TYPE" oscillator 2,
@@ -114,6 +229,9 @@ public:
     void shutdown();
     bool isShutDown() const noexcept { return shutDown; }
 
+    // A popup click (right button or Ctrl) opens the oscillator's context menu; popup clicks
+    // from the compact sample waveform are its own.
+    void mouseDown (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -144,7 +262,93 @@ public:
     // Whether the event lies on a visible display or visualizer of the stack.
     bool isEventInsideVisualizerArea (const juce::MouseEvent&) const;
 
+    // How the panel's menus go on screen: asynchronously, with `onResult` getting the chosen
+    // id. Tests replace it to read the menu and choose later.
+    using MenuPresenter =
+        std::function<void (juce::PopupMenu, const juce::PopupMenu::Options&, std::function<void (int)> onResult)>;
+    static MenuPresenter& menuPresenterStorage();
+
+    // The context menu: the visual options and the unison modes of this oscillator. On a
+    // sample oscillator a click on a shown display asks for the slot menu instead.
+    void showOscillatorContextMenu (const juce::MouseEvent&);
+    void applyContextMenuResult (int result, const juce::String& modeParameterId);
+    // The unison mode strip's tooltip for a mode, and the bubble a user's change shows.
+    void refreshUnisonStripTooltip (int index);
+    void showUnisonModeBubble();
+    // The same with the editor the bubble takes its text colour from (none: the look's label
+    // colour).
+    void showUnisonModeBubble (const MirewhelpAudioProcessorEditor* reachableEditor);
+    juce::Colour bubbleTextColour (const MirewhelpAudioProcessorEditor* reachableEditor) const;
+
+    // One refresh tick's feed: the oscillator's waveform to its engine display, its telemetry
+    // to the overlay, the atlas, the orrery host and the compass or hyper core of the mode.
+    void feedVisualizers();
+
+    // The visualization mode menu beside the toggle, and what a choice of it does.
+    void showVisualizationModeMenu();
+    void applyVisualizationMenuSelection (int itemId);
+    // Wavetable, Dedav or sample: the atlas can be asked for (the adapter decides whether it
+    // shows).
+    bool isAtlasSelectableInCurrentHostContext() const;
+    // Stores the atlas switch in the sound state (both panels follow) and applies it here.
+    void setAtlasPrototypeEnabled (bool);
+    void applyAtlasPrototypeEnabledLocal (bool);
+    void refreshAdvancedVisTogglePresentation();
+    void refreshAdvancedVisToggleTooltip();
+
     int oscillatorNumber() const noexcept { return oscIndex + 1; }
+
+    // ---- Wavetable and Dedav-recipe choosers (OscillatorPanelTableChoice.cpp) ----
+    // Rebuilds the recipe box from the Dedav library and the table box from the catalog, and
+    // sets lastWavetableSelectionId.
+    void updateWavetableChoices();
+    // Shows `text` in the closed box in place of the selected item's text (the selection
+    // stays); an empty text shows the item's own again.
+    static void applyCleanWavetableDisplayText (juce::ComboBox& box, const juce::String& text);
+    // The user-wavetable chooser's result: registers the WAV file in the catalog (once per
+    // path) and selects it, switching a VA oscillator to WT in the same undo step.
+    void handleWavetableFileChosen (const juce::File& file);
+
+    // ---- Sample slot (OscillatorPanelSampleSlot.cpp) ----
+    // Slot commands, shared by the dropdown, the popup menu and handleSampleSlotCommand.
+    enum SampleSlotCommand
+    {
+        openSampleBayCommand = 20,
+        loadSampleCommand = 1,
+        locateSampleCommand = 2,
+        clearSampleCommand = 3,
+        showInFileManagerCommand = 4,
+        copyPathCommand = 5,
+        convertSingleCycleCommand = 10,
+        convertTexture64Command = 11,
+        cancelConversionCommand = 12
+    };
+    // Mirrors the processor's slot into the compact waveform, the dropdown and its tooltip.
+    void updateSampleFrontPanelState();
+    // The slot commands as a popup menu anchored at the dropdown.
+    void showSampleSlotMenu();
+    juce::PopupMenu buildSampleSlotMenu();
+    // Runs one command; `path` is the slot's source path when the command was offered.
+    void handleSampleSlotCommand (int command, const juce::String& path);
+    void launchSampleFileChooser();
+    void launchLocateMissingSampleChooser();
+    void handleSampleFileChosen (const juce::File& file);
+    void handleLocateFileChosen (const juce::File& file);
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    // How the panel's source menus, choosers and warnings reach the screen. Tests replace
+    // them to read what would be shown and answer later.
+    using SourceMenuPresenter =
+        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
+    static SourceMenuPresenter& sourceMenuPresenter();
+    using ChooserLauncher = std::function<void (OscillatorPanel& panel, const juce::String& title,
+                                                const juce::String& patterns, std::function<void (const juce::File&)>)>;
+    static ChooserLauncher& fileChooserLauncher();
+    using WarningPresenter = std::function<void (const juce::String& title, const juce::String& message)>;
+    static WarningPresenter& warningPresenter();
     // The semitone knob's value text: "+7 st", "0 st", "-12 st".
     static juce::String semitoneText (double value);
     // The grain position's value text: 0.375 reads "37.5%".
@@ -193,6 +397,16 @@ public:
     int atlasCameraOverride = 0;
     int atlasPresentationMode = 7;
     PrototypeAwareAdvancedVisButton advancedVisToggle;
+    // Visual options of the context menu; not stored, a new panel starts from these.
+    bool boostKeyFlashes = false, showFmConstellation = true, showWarpRing = true, showMutateRing = true,
+         showUnisonSwarm = true, showLfoTrails = true;
+    UnisonModeStripLookAndFeel unisonModeStripLookAndFeel;
+    UnisonModeStrip unisonModeStrip;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> unisonModeAttachment;
+    std::unique_ptr<juce::BubbleMessageComponent> unisonModeBubble;
+    std::unique_ptr<juce::ParameterAttachment> unisonVoicesWatcher;
+    std::unique_ptr<OscVisualizerHost> visualizerHost;
+    juce::ComponentAnimator visualAnimator;
 
 private:
     // The displays and visualizers sharing the stack's box, in hit-test order.
@@ -206,11 +420,32 @@ private:
     void writeEngine (int engine);
     void postEngineRefresh();
     void runEngineRefresh();
-    void applyVisualizationMode (int mode);
+    // The layers of a mode: shown at once at construction and after an engine change, with
+    // the overlay fading in or out when the mode itself changes.
+    void applyVisualizationMode (int mode, bool fadeOverlay = false);
+    void handleAdvancedVisToggleClick();
+    void feedWavetableDisplay();
+    int visualizationMode() const;
+    void setVisualizationModeInGesture (int mode);
+    void buildUnisonModeStrip (const juce::String& voicesId);
+    // A theme row by key, the registry's first row when the key is unknown.
+    static const ThemeDescriptor& themeRowFor (const juce::String& key);
     void detachEverything();
     bool playsGrainField() const;
+    void chooseWavetableItem();
+    void chooseRecipeItem();
+    void chooseSampleSlotItem();
+    void rebuildRecipeSelector();
+    void switchToSampleAndLoad (const juce::File& file);
+    void reportUnsupportedSample (const juce::File& file);
 
     MirewhelpAudioProcessorEditor& editor;
+    // The values the refresh tick reads, looked up once (null for an unknown id).
+    const std::atomic<float>* engineTypeValue = nullptr;
+    const std::atomic<float>* forgeModeValue = nullptr;
+    const std::atomic<float>* grainFieldValue = nullptr;
+    const std::atomic<float>* wtPositionValue = nullptr;
+    const std::atomic<float>* visualizationModeValue = nullptr;
     bool shutDown = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OscillatorPanel)

@@ -232,6 +232,21 @@ void SamplerStyle::drawSilkGrainHexTexture (juce::Graphics& g, Rectangle<float> 
     }
 }
 
+juce::Path SamplerStyle::chamferedOutline (Rectangle<float> r, float c)
+{
+    juce::Path p;
+    p.startNewSubPath (r.getX() + c, r.getY());
+    p.lineTo (r.getRight() - c, r.getY());
+    p.lineTo (r.getRight(), r.getY() + c);
+    p.lineTo (r.getRight(), r.getBottom() - c);
+    p.lineTo (r.getRight() - c, r.getBottom());
+    p.lineTo (r.getX() + c, r.getBottom());
+    p.lineTo (r.getX(), r.getBottom() - c);
+    p.lineTo (r.getX(), r.getY() + c);
+    p.closeSubPath();
+    return p;
+}
+
 float SamplerStyle::commandTileChamfer (Rectangle<float> area, float maximumChamfer) noexcept
 {
     return juce::jmin (0.25f * area.getWidth(), 0.45f * area.getHeight(), maximumChamfer);
@@ -248,16 +263,7 @@ void SamplerStyle::drawCommandTile (juce::Graphics& g, Rectangle<float> area, Co
     area = {x, y, w, h};
     const float c = juce::jmax (0.0f, commandTileChamfer (area, maximumChamfer));
 
-    juce::Path outline;
-    outline.startNewSubPath (x + c, y);
-    outline.lineTo (x + w - c, y);
-    outline.lineTo (x + w, y + c);
-    outline.lineTo (x + w, y + h - c);
-    outline.lineTo (x + w - c, y + h);
-    outline.lineTo (x + c, y + h);
-    outline.lineTo (x, y + h - c);
-    outline.lineTo (x, y + c);
-    outline.closeSubPath();
+    const auto outline = chamferedOutline (area, c);
 
     g.setColour (withAlphaAmount (juce::Colours::black, 0.54f * a));
     g.fillPath (outline, juce::AffineTransform::translation (0.0f, 1.55f));

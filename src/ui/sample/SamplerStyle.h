@@ -47,6 +47,9 @@ struct SamplerStyle
     static void drawCommandTile (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour accent, bool on,
                                  bool over, bool down, bool enabled, float maximumChamfer, float spare = 0.0f);
 
+    // The rectangle with each corner cut by `cut`: the octagon of tiles, tabs and plates.
+    static juce::Path chamferedOutline (juce::Rectangle<float> area, float cut);
+
     // Geometry the painters use, exposed for their tests.
     static float commandTileChamfer (juce::Rectangle<float> area, float maximumChamfer) noexcept;
     static float hexCellSize (float requested) noexcept;

@@ -1,3 +1,4 @@
+#include "keyseal/Controller.h"
 #include "processor/PluginProcessor.h"
 #include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
@@ -156,8 +157,13 @@ TEST_F (EditorCommandsTest, WriteTogglesFromTheHeaderAndDoubleClickOpensTheKeyse
     EXPECT_EQ (service.writeState, KeysealInteractionService::Off);
     EXPECT_FALSE (header.keysealWriteArmed);
 
-    // A double-click on WRITE: two presses, the second also opens the page.
-    const int refreshes = page.controllerRefreshes;
+    // A double-click on WRITE: two presses, the second also opens the page, which then lists
+    // the locks of its note (written here behind its back).
+    auto& keyseal = processor->getKeySealController();
+    ASSERT_TRUE (keyseal.clearAllLocks());
+    keyseal.setSelectedNote (60);
+    ASSERT_TRUE (keyseal.setLock (60, 0, ORLUNE::KeySeal::LockMode::Relative, 0.25f));
+    ASSERT_TRUE (page.locks.empty());
     auto& button = header.keysealWriteButton;
     const auto now = juce::Time::getCurrentTime();
     for (int clicks : {1, 2})
@@ -168,8 +174,9 @@ TEST_F (EditorCommandsTest, WriteTogglesFromTheHeaderAndDoubleClickOpensTheKeyse
     EXPECT_EQ (editor->currentPage, 6);
     EXPECT_TRUE (page.isVisible());
     EXPECT_TRUE (page.pageActive);
-    // Once as the page's showing reaches the Key Seal service, once by the open command.
-    EXPECT_EQ (page.controllerRefreshes, refreshes + 2);
+    ASSERT_EQ (page.locks.size(), 1u);
+    EXPECT_EQ (page.selectedTargetId, page.locks.front().persistentTargetId);
+    EXPECT_TRUE (keyseal.clearAllLocks());
     // The page takes the focus it asks for once the window shows (a headless editor has none).
     EXPECT_TRUE (page.getWantsKeyboardFocus());
 }
@@ -213,6 +220,12 @@ TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWha
         {3, -1, true, false, true},
         {0, -1, false, false, false},
     };
+    // The Key Seal page's notes of the cases hold a lock each.
+    auto& keyseal = processor->getKeySealController();
+    ASSERT_TRUE (keyseal.clearAllLocks());
+    keyseal.setSelectedNote (60);
+    for (int note : {5, 60})
+        ASSERT_TRUE (keyseal.setLock (note, 0, ORLUNE::KeySeal::LockMode::Relative, 0.25f));
     for (int shownPage : {0, 6})
     {
         editor->setPage (shownPage);
@@ -221,7 +234,7 @@ TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWha
             SCOPED_TRACE ("page " + juce::String (shownPage) + ", WRITE " + juce::String (c.writeState) + ", note " +
                           juce::String (c.selectedNote));
             nested = direct = hiddenParent = onPage = onHiddenPage = keyboard = 0;
-            const int pageRefreshes = editor->keysealPanel->controllerRefreshes;
+            editor->keysealPanel->locks.clear(); // the note's lock shows again only after a refresh
 
             service.writeState = c.writeState;
             service.selectedNote = c.selectedNote;
@@ -236,11 +249,12 @@ TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWha
             EXPECT_EQ (hiddenParent, 0);
             EXPECT_EQ (onPage, shownPage == 0 ? 1 : 0);
             EXPECT_EQ (onHiddenPage, 0);
-            EXPECT_EQ (editor->keysealPanel->controllerRefreshes - pageRefreshes, shownPage == 6 ? 1 : 0);
+            EXPECT_EQ (editor->keysealPanel->locks.size(), shownPage == 6 ? 1u : 0u);
         }
     }
 
     editor->synthPanel->removeChildComponent (pageKnob.get());
     editor->arpPanel->removeChildComponent (hiddenPageKnob.get());
     editor->contentRoot.removeChildComponent (&outer);
+    EXPECT_TRUE (keyseal.clearAllLocks());
 }

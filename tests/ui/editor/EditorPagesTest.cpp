@@ -1,4 +1,6 @@
 #include "dsp/fx/ZuzorudivEngine.h"
+#include "keyseal/Controller.h"
+#include "keyseal/TargetRegistry.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "ui/arp/ArpPanel.h"
@@ -492,31 +494,53 @@ TEST_F (EditorPagesTest, KeysealJumpGoesToTheControlOfTheTarget)
 
 TEST_F (EditorPagesTest, EscapeHidesTheLockValueEditorWithoutCommitting)
 {
+    auto& keyseal = processor->getKeySealController();
+    ASSERT_TRUE (keyseal.clearAllLocks());
+    keyseal.setSelectedNote (60);
+    const auto cutoff = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("FILTER1_CUTOFF")->id;
+    ASSERT_TRUE (keyseal.setLock (60, cutoff, ORLUNE::KeySeal::LockMode::Absolute, 0.5f));
     editor->setPage (6);
     auto& page = *editor->keysealPanel;
     auto& valueEditor = page.valueEditor;
     EXPECT_FALSE (valueEditor.isVisible());
     EXPECT_EQ (valueEditor.getParentComponent(), &page);
+    const auto sounding = [&] { return keyseal.readEffectiveNoteBase (60, cutoff); };
+    const auto before = sounding();
+
+    // The text editor answers keys and focus changes through posted messages: these run the
+    // ones posted so far.
+    const auto runPostedMessages = []
+    {
+        bool ran = false;
+        juce::MessageManager::callAsync ([&ran] { ran = true; });
+        orlune::test::pumpMessagesUntil ([&ran] { return ran; });
+    };
 
     // Escape hides the editor, and the focus loss that hiding brings commits nothing.
-    page.showValueEditor ("0.5");
+    page.showValueTextEditor();
+    ASSERT_TRUE (valueEditor.isVisible());
+    valueEditor.setText ("2 khz", false);
     valueEditor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     valueEditor.focusLost (juce::Component::focusChangedDirectly);
-    orlune::test::pumpMessagesFor (50);
+    runPostedMessages();
     EXPECT_FALSE (valueEditor.isVisible());
-    EXPECT_EQ (page.valueCommits, 0);
+    EXPECT_FLOAT_EQ (sounding(), before);
 
-    page.showValueEditor ("0.7");
+    page.showValueTextEditor();
+    valueEditor.setText ("2 khz", false);
     valueEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    orlune::test::pumpMessagesFor (50);
+    runPostedMessages();
     EXPECT_FALSE (valueEditor.isVisible());
-    EXPECT_EQ (page.valueCommits, 1);
+    EXPECT_NEAR (sounding(), 2000.0f, 1.0f);
 
     // Leaving the open editor for another control commits what was typed.
-    page.showValueEditor ("0.9");
+    page.showValueTextEditor();
+    valueEditor.setText ("500", false);
     valueEditor.focusLost (juce::Component::focusChangedByMouseClick);
-    orlune::test::pumpMessagesFor (50);
-    EXPECT_EQ (page.valueCommits, 2);
+    runPostedMessages();
+    EXPECT_FALSE (valueEditor.isVisible());
+    EXPECT_NEAR (sounding(), 500.0f, 1.0f);
+    EXPECT_TRUE (keyseal.clearAllLocks());
 }
 
 TEST_F (EditorPagesTest, MutationLanesStartInAtlasViewAndActOnTheirOwnOscillator)

@@ -12,6 +12,7 @@
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/modulation/LivingMatrixPanel.h"
 #include "ui/modulation/SynapseComponent.h"
+#include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
@@ -137,6 +138,8 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
         SCOPED_TRACE (i);
         EXPECT_FALSE (oscillator (*editor, i).isTimerRunning());
         EXPECT_FALSE (oscillator (*editor, i).orreryHost->isRuntimeEnabled());
+        EXPECT_FALSE (oscillator (*editor, i).unisonModeStrip.isTimerRunning());
+        EXPECT_FALSE (oscillator (*editor, i).advancedOverlay->isTimerRunning());
     }
     EXPECT_FALSE (grainInterest (*editor));
     EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
@@ -225,6 +228,7 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         {
             EXPECT_EQ (oscillator (*editor, i).getTimerInterval(), OscillatorPanel::timerIntervalMs);
             EXPECT_TRUE (oscillator (*editor, i).orreryHost->isRuntimeEnabled());
+            EXPECT_TRUE (oscillator (*editor, i).advancedOverlay->isTimerRunning());
         }
         EXPECT_EQ (editor->livingMatrixPanel->getTimerInterval(), 16);
         for (const auto& row : editor->livingMatrixPanel->synapses)

@@ -155,12 +155,14 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
         "envelopePage.envelopePanel2.applyThemeDescriptor" + k,
         "envelopePage.envelopePanel3.applyThemeDescriptor" + k,
         "envelopePage.envelopePanel4.applyThemeDescriptor" + k,
-        "keysealPanel.applyThemeDescriptor" + k,
         "masterReactorPanel.repaint",
         "presetBrowserOverlay.applyBrowserTheme",
         "editor.repaint",
     };
     EXPECT_EQ (log.calls.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    // The Key Seal page repaints with the new theme's materials.
+    EXPECT_EQ (editor->keysealPanel->theme.key, "orlune.glacier_drift");
+    EXPECT_TRUE (editor->keysealPanel->materials.shell == editor->forgePanel->materials.shell);
 
     // What the targets hold afterwards: the editor's look first, then one material set,
     // taken from it, for the shared menu look and the Dedav page.
@@ -209,7 +211,7 @@ TEST_F (EditorThemeTest, StartsWithTheSettingsKeyThenTheStateKeyThenFoundrySteel
         EXPECT_EQ (editor->currentThemeKey(), c.applied);
         EXPECT_EQ (editor->requestedThemeKey, c.applied);
         EXPECT_EQ (editor->lookAndFeel->theme.background, row (c.applied).theme.background);
-        EXPECT_EQ (editor->keysealPanel->themeKey, c.applied);
+        EXPECT_EQ (editor->keysealPanel->theme.key, c.applied);
         EXPECT_EQ (settings().containsKey ("uiThemeKey"), c.settingsKey.has_value());
         if (c.settingsKey)
         {

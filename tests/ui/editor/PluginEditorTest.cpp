@@ -1,4 +1,5 @@
 #include "core/GlobalUiProps.h"
+#include "keyseal/Controller.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "ui/arp/ArpPanel.h"
@@ -425,7 +426,11 @@ TEST_F (PluginEditorTest, TeardownLeavesWriteAndTheSaveCallbacksAndAReopenedEdit
     editor->keysealService->toggleWrite (nullptr);
     ASSERT_NE (editor->keysealService->writeState, KeysealInteractionService::Off);
     ASSERT_TRUE (editor->headerPanel->keysealWriteArmed);
-    const int pageRefreshes = editor->keysealPanel->controllerRefreshes;
+    // A lock written behind the page's back: the page lists it only if something refreshes it.
+    auto& keyseal = processor->getKeySealController();
+    ASSERT_TRUE (keyseal.clearAllLocks());
+    editor->keysealPanel->refreshFromController (false);
+    ASSERT_TRUE (keyseal.setLock (editor->keysealPanel->pageNote(), 0, ORLUNE::KeySeal::LockMode::Relative, 0.25f));
 
     // The header goes before the service: what the service holds then is what the editor's
     // own teardown left. The onboarding layer goes before the header and the Key Seal page:
@@ -437,7 +442,7 @@ TEST_F (PluginEditorTest, TeardownLeavesWriteAndTheSaveCallbacksAndAReopenedEdit
             if (&component == layer)
             {
                 headerStillArmed = header->keysealWriteArmed;
-                pageRefreshes = page->controllerRefreshes;
+                pageLocks = (int)page->locks.size();
                 return;
             }
             auto* service = KeysealInteractionService::findFor (*processor);
@@ -452,7 +457,7 @@ TEST_F (PluginEditorTest, TeardownLeavesWriteAndTheSaveCallbacksAndAReopenedEdit
         const HeaderPanel* header = nullptr;
         const KeysealPanel* page = nullptr;
         bool serviceAlive = false, callbackCleared = false, headerStillArmed = false;
-        int writeState = -1, pageRefreshes = -1;
+        int writeState = -1, pageLocks = -1;
     } probe;
     probe.layer = &editor->onboardingLayer;
     probe.header = editor->headerPanel.get();
@@ -465,7 +470,8 @@ TEST_F (PluginEditorTest, TeardownLeavesWriteAndTheSaveCallbacksAndAReopenedEdit
     EXPECT_EQ (probe.writeState, KeysealInteractionService::Off);
     EXPECT_TRUE (probe.callbackCleared);
     EXPECT_TRUE (probe.headerStillArmed) << "leaving WRITE at teardown refreshed the header";
-    EXPECT_EQ (probe.pageRefreshes, pageRefreshes) << "leaving WRITE at teardown refreshed the Key Seal page";
+    EXPECT_EQ (probe.pageLocks, 0) << "leaving WRITE at teardown refreshed the Key Seal page";
+    EXPECT_TRUE (keyseal.clearAllLocks());
     EXPECT_TRUE (presetManager.onPresetSaved == nullptr);
     EXPECT_TRUE (presetManager.onSaveFinished == nullptr);
     EXPECT_EQ (KeysealInteractionService::findFor (*processor), nullptr);

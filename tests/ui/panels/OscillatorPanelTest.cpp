@@ -265,7 +265,7 @@ TEST_F (OscillatorPanelTest, RefreshesFollowParametersAndStopAfterShutdown)
     EXPECT_FALSE (two.orreryHost->isVisible());
     EXPECT_TRUE (two.advancedOverlay->isVisible());
     EXPECT_TRUE (two.advancedOverlay->clockworkStyle);
-    EXPECT_EQ (two.advancedOverlay->getAlpha(), 1.0f);
+    EXPECT_TRUE (two.visualAnimator.isAnimating (two.advancedOverlay.get())) << "fading in";
     setParameter ("VISUALIZATION_MODE", 4.0f);
     EXPECT_TRUE (two.alienCompass->isVisible());
     EXPECT_FALSE (two.hyperCore->isVisible());

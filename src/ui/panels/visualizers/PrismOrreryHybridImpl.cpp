@@ -269,16 +269,7 @@ void PrismOrreryHybrid::Impl::updateTelemetry (const ORLUNE::Visualization::Visu
 
     if (overlayShown())
     {
-        overlay.level = telemetry.level;
-        overlay.signedOffset = telemetry.pitchOffset;
-        overlay.cutoffHz = telemetry.cutoffHz;
-        overlay.resonance = telemetry.resonance;
-        overlay.fmAmount = telemetry.fmAmount;
-        overlay.warpAmount = telemetry.warpAmount;
-        overlay.mutateAmount = telemetry.mutateAmount;
-        overlay.unisonSpread = telemetry.unisonSpread;
-        overlay.unisonVoices = telemetry.unisonVoices;
-        overlay.lfoPhases = {telemetry.lfoPhase1, telemetry.lfoPhase2, telemetry.lfoPhase3, telemetry.lfoPhase4};
+        overlay.takeTelemetry (telemetry);
     }
 
     if (!owner || ghostActive || overlayShown())

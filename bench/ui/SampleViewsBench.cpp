@@ -1,0 +1,89 @@
+#include "processor/PluginProcessor.h"
+#include "ui/sample/SampleHexWaveformComponent.h"
+#include "ui/sample/SamplePeakCache.h"
+#include "ui/sample/SampleWaveformEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+std::shared_ptr<const ORLUNE::Sampling::SampleAsset> makeBenchTone (double seconds)
+{
+    auto asset = std::make_shared<ORLUNE::Sampling::SampleAsset>();
+    const int frames = (int)(seconds * 48000.0);
+    asset->numChannels = 2;
+    asset->lengthSamples = frames;
+    asset->sampleRate = 48000.0;
+    asset->buffer.setSize (2, frames);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < frames; ++i)
+            asset->buffer.setSample (c, i, 0.5f * std::sin ((float)i * (c == 0 ? 0.0144f : 0.0171f)));
+    asset->peak = 0.5f;
+    return asset;
+}
+} // namespace
+
+// The compact waveform's peak table for 60 s of 48 kHz stereo, built on the message thread
+// once per asset (a new revision each round forces the rebuild).
+void BM_CompactSamplePeakTable (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto asset = makeBenchTone (60.0);
+    SampleHexWaveformComponent view (1);
+    view.setSize (230, 200);
+    uint64_t revision = 0;
+    for (auto _ : state)
+    {
+        view.setAsset (asset, ++revision);
+        benchmark::DoNotOptimize (view.getPeaks().data());
+    }
+}
+BENCHMARK (BM_CompactSamplePeakTable)->Unit (benchmark::kMillisecond);
+
+// The peak cache's whole build (six levels and the crossing list) of 10 s and 5 min of 48 kHz
+// stereo, as its worker runs it.
+void BM_SamplePeakCacheBuild (benchmark::State& state)
+{
+    const auto asset = makeBenchTone ((double)state.range (0));
+    for (auto _ : state)
+    {
+        auto result = SamplePeakCache::build (asset.get(), 1, [] { return false; });
+        benchmark::DoNotOptimize (result.levels.data());
+    }
+}
+BENCHMARK (BM_SamplePeakCacheBuild)->Arg (10)->Arg (300)->ArgName ("seconds")->Unit (benchmark::kMillisecond);
+
+// One paint of the marker editor at 900 x 220 over 60 s of stereo: it copies one cached level
+// and draws it; no audio is read.
+void BM_SampleWaveformEditorPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    {
+        MirewhelpAudioProcessor processor;
+        const auto asset = makeBenchTone (60.0);
+        SamplePeakCache cache;
+        cache.startThread();
+        cache.setAsset (asset);
+        while (! cache.isReady())
+            juce::Thread::sleep (5);
+        SampleWaveformEditor editor (processor, processor.getValueTreeState(), 1, &cache);
+        editor.setSize (900, 220);
+        MirewhelpAudioProcessor::SampleSlotUIState loaded;
+        loaded.status = MirewhelpAudioProcessor::SampleSlotUIState::Loaded;
+        loaded.numChannels = 2;
+        loaded.lengthSamples = asset->lengthSamples;
+        loaded.sourceSampleRate = 48000.0;
+        editor.setSlotState (loaded, asset);
+
+        juce::Image image (juce::Image::ARGB, 900, 220, true, juce::SoftwareImageType());
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            editor.paintEntireComponent (g, false);
+            benchmark::ClobberMemory();
+        }
+    }
+}
+BENCHMARK (BM_SampleWaveformEditorPaint)->Unit (benchmark::kMillisecond);

@@ -1,0 +1,259 @@
+#include "ui/foundation/ThemeRegistry.h"
+#include "ui/keyseal/KeysealPageFixture.h"
+#include "ui/support/FillRecorder.h"
+#include "ui/support/GlyphRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class KeysealPageDrawing : public KeysealPageFixture
+{
+protected:
+    orlune::test::ui::RecordedText drawnText()
+    {
+        return orlune::test::ui::recordText (page().getWidth(), page().getHeight(),
+                                             [this] (juce::Graphics& g) { page().paintUncached (g); });
+    }
+
+    std::vector<orlune::test::ui::RecordedFill> drawnFills()
+    {
+        return orlune::test::ui::recordFills (page().getWidth(), page().getHeight(),
+                                              [this] (juce::Graphics& g) { page().paintUncached (g); });
+    }
+
+    static bool hasFill (const std::vector<orlune::test::ui::RecordedFill>& fills, juce::Colour colour)
+    {
+        for (const auto& fill : fills)
+            if (fill.isColour (colour))
+                return true;
+        return false;
+    }
+
+    // Note 60 with a REL lock (offset 0.125), an ABS lock, a lock of a retired target and a
+    // discrete lock, the REL one selected.
+    void lockFourKinds()
+    {
+        ASSERT_TRUE (controller().setLock (60, target ("OSC1_LEVEL"), Mode::Relative, 0.125f));
+        ASSERT_TRUE (controller().setLock (60, target ("FILTER1_CUTOFF"), Mode::Absolute, 0.6f));
+        addLegacyLock (60, "RETIRED_TARGET");
+        ASSERT_TRUE (controller().setDiscreteLock (60, target ("OSC1_WAVE"), 2));
+        showLocks();
+        ASSERT_EQ (page().locks.size(), 4u);
+        ASSERT_EQ (page().selectedTargetId, "OSC1_LEVEL");
+    }
+
+    static const juce::String dot;
+};
+
+const juce::String KeysealPageDrawing::dot = juce::String::fromUTF8 ("\xc2\xb7");
+
+TEST_F (KeysealPageDrawing, TheNoteBarListAndInspectorShowTheNotesLocks)
+{
+    lockFourKinds();
+    const auto text = drawnText();
+    for (const auto& wanted : {juce::String ("KEY SEAL"), juce::String ("PER-NOTE SOUND STATES"),
+                               juce::String::fromUTF8 ("VALUE / \xe2\x88\x86"), juce::String ("SELECTED LOCK"),
+                               "4 / 16 LOCKS " + dot + " MIDI 60", juce::String ("C4"), juce::String ("C4 DIFFERENCES"),
+                               juce::String ("4 STORED LOCKS"), juce::String ("1 / 128 NOTES WITH KEY SEAL"),
+                               juce::String ("+12.5%"), juce::String::fromUTF8 ("RETIRED_TARGET ABS LEGACY \xe2\x80\x94 LEGACY"), juce::String ("Arm, then touch a ORLUNE control"),
+                               juce::String ("REL follows parent changes."),
+                               "ACTIVE " + dot + " SOUNDING HERE " + dot + juce::String::fromUTF8 (" \xe2\x88\x86 +12.5%"),
+                               juce::String ("JUMP TO CONTROL"), juce::String ("REMOVE LOCK"), juce::String ("+ ADD LOCK"),
+                               juce::String ("CLEAR NOTE")})
+    {
+        EXPECT_TRUE (text.contains (wanted)) << wanted;
+    }
+    EXPECT_FALSE (text.contains ("DISARM"));
+    EXPECT_FALSE (text.contains ("NO LOCK SELECTED"));
+
+    // The legacy row's name is dimmer than a known target's; RELATIVE is the active segment.
+    const auto& ink = page().materials.control;
+    EXPECT_EQ (text.find ("RETIRED_TARGET")->colour, ink.valueText.withAlpha ((juce::uint8)0xad));
+    EXPECT_EQ (text.find ("Osc 1 Level")->colour, ink.valueText.withAlpha ((juce::uint8)0xf0));
+    EXPECT_EQ (text.find ("RELATIVE")->colour, juce::Colour (Page::kSealAmberHot).withAlpha ((juce::uint8)0xf0));
+
+    // One lock: no plural.
+    ASSERT_TRUE (controller().clearAllLocks());
+    lockTargets (60, {"OSC1_LEVEL"});
+    const auto single = drawnText();
+    EXPECT_TRUE (single.contains ("1 STORED LOCK"));
+    EXPECT_FALSE (single.contains ("1 STORED LOCKS"));
+    EXPECT_TRUE (single.contains ("ABS keeps a fixed note-local value."));
+}
+
+TEST_F (KeysealPageDrawing, AnEmptyNoteShowsItsEmptyStatesAndNoInspectorButtons)
+{
+    service->selectNoteFromUi (61);
+    showLocks();
+    const auto text = drawnText();
+    EXPECT_TRUE (text.contains ("NO LOCKS ON C#4"));
+    EXPECT_TRUE (text.contains ("0 STORED LOCKS"));
+    EXPECT_TRUE (text.contains ("NO LOCK SELECTED"));
+    for (const char* absent : {"REMOVE LOCK", "JUMP TO CONTROL", "RELATIVE", "ABSOLUTE"})
+        EXPECT_FALSE (text.contains (absent)) << absent;
+
+    // CLEAR NOTE is drawn disabled, ADD LOCK enabled.
+    const auto& ink = page().materials.control;
+    EXPECT_EQ (text.find ("CLEAR NOTE")->colour, ink.valueTextFaint.withAlpha ((juce::uint8)0x75));
+    EXPECT_EQ (text.find ("+ ADD LOCK")->colour, juce::Colour (Page::kSealAmberHot).withAlpha ((juce::uint8)0xf0));
+}
+
+TEST_F (KeysealPageDrawing, TheWriteBlockShowsArmingAndCapture)
+{
+    service->writeState = Service::Capturing;
+    const auto text = drawnText();
+    EXPECT_TRUE (text.contains ("DISARM"));
+    EXPECT_TRUE (text.contains ("Capturing local Lock"));
+    EXPECT_EQ (text.find ("WRITE")->colour, juce::Colour (Page::kSealAmberHot).withAlpha ((juce::uint8)0xfc));
+    const auto fills = drawnFills();
+    EXPECT_TRUE (hasFill (fills, juce::Colour (0xe0ffc75cu))) << "the amber stripe";
+
+    service->writeState = Service::NoteSelected;
+    EXPECT_TRUE (drawnText().contains ("Armed " + dot + " selected note follows authoring"));
+    service->writeState = Service::Off;
+    EXPECT_FALSE (hasFill (drawnFills(), juce::Colour (0xe0ffc75cu)));
+}
+
+TEST_F (KeysealPageDrawing, ErrorsAreRedAndNoticesCyanInBothThemes)
+{
+    for (const size_t row : {size_t{0}, size_t{8}})
+    {
+        page().applyThemeDescriptor (registry().at (row));
+        const int alpha = row == 8 ? 0x14 : 0x1f;
+        page().showOperationError ("PASTE NOTE", "No Key Seal note has been copied.");
+        auto fills = drawnFills();
+        EXPECT_TRUE (hasFill (fills, juce::Colour (Page::kSealRed).withAlpha ((juce::uint8)alpha))) << row;
+        const auto text = drawnText();
+        // The toast's text reads on the light theme's surfaces too.
+        const auto ink = text.find ("PASTE NOTE " + dot)->colour;
+        EXPECT_EQ (ink, page().accentInk (juce::Colour (Page::kSealRed).withAlpha ((juce::uint8)0xe6)));
+        EXPECT_EQ (ink.getBrightness() < juce::Colour (Page::kSealRed).getBrightness(), row == 8);
+
+        page().statusText = "NOTE COPIED";
+        page().statusIsError = false;
+        fills = drawnFills();
+        EXPECT_TRUE (hasFill (fills, juce::Colour (Page::kSealCyan).withAlpha ((juce::uint8)alpha))) << row;
+        EXPECT_FALSE (hasFill (fills, juce::Colour (Page::kSealRed).withAlpha ((juce::uint8)alpha))) << row;
+    }
+}
+
+TEST_F (KeysealPageDrawing, TheInspectorShowsLegacyAndDiscreteLocks)
+{
+    lockFourKinds();
+
+    selectLock ("RETIRED_TARGET");
+    auto text = drawnText();
+    EXPECT_TRUE (text.contains ("UNKNOWN LEGACY TARGET"));
+    EXPECT_TRUE (text.contains ("C4 NOTE STATE " + dot + " LEGACY TARGET"));
+    EXPECT_FALSE (text.contains ("JUMP TO CONTROL"));
+    const auto buttons = page().computeLayout().inspectorButtons;
+    const auto* remove = text.find ("REMOVE LOCK");
+    ASSERT_NE (remove, nullptr);
+    EXPECT_GT (remove->origin.x, buttons.getX() + buttons.getWidth() * 0.52f) << "on the right 48 %";
+    EXPECT_TRUE (hasFill (drawnFills(), juce::Colour (Page::kSealRed).withAlpha ((juce::uint8)0x1c))) << "the red box";
+    const auto disabled = page().materials.control.valueTextDim.withAlpha ((juce::uint8)0x5c);
+    EXPECT_EQ (text.find ("RELATIVE")->colour, disabled);
+    EXPECT_EQ (text.find ("ABSOLUTE")->colour, juce::Colour (Page::kSealAmberHot).withAlpha ((juce::uint8)0x5c));
+
+    selectLock ("OSC1_WAVE");
+    text = drawnText();
+    EXPECT_TRUE (text.contains ("ABS CHOICE " + dot + " CLICK TO SELECT"));
+    EXPECT_TRUE (text.contains ("Discrete state is ABS-only. Click the choice field to select a named value."));
+    EXPECT_TRUE (text.contains ("C4 NOTE STATE " + dot + " OSC 1"));
+    EXPECT_EQ (text.find ("RELATIVE")->colour, disabled);
+    EXPECT_EQ (text.find ("ABSOLUTE")->colour, juce::Colour (Page::kSealAmberHot).withAlpha ((juce::uint8)0xf0));
+    EXPECT_TRUE (text.contains ("LOCAL / EFFECTIVE"));
+
+    selectLock ("FILTER1_CUTOFF");
+    text = drawnText();
+    EXPECT_TRUE (text.contains ("ABS keeps a fixed note-local value."));
+    EXPECT_TRUE (text.contains ("ACTIVE " + dot + " SOUNDING HERE"));
+    EXPECT_FALSE (text.contains (juce::String::fromUTF8 ("\xe2\x88\x86 +")));
+    EXPECT_TRUE (text.contains ("LOCAL"));
+    EXPECT_TRUE (text.contains ("PARENT"));
+}
+
+TEST_F (KeysealPageDrawing, TheKeptLayersShowWhatTheDrawingDraws)
+{
+    lockFourKinds();
+    const auto direct = [this]
+    {
+        juce::Image image (juce::Image::ARGB, page().getWidth(), page().getHeight(), true);
+        juce::Graphics g (image);
+        page().paintUncached (g);
+        return image;
+    };
+    // The list's target to effective columns and the inspector's header and segments: no pulsing marks there.
+    const juce::Rectangle<int> areas[] = {{29, 253, 620, 359}, {835, 200, 347, 110}, {82, 86, 128, 60}};
+    const auto largestDifference = [&] (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+        for (const auto& area : areas)
+            for (int y = area.getY(); y < area.getBottom(); y += 2)
+                for (int x = area.getX(); x < area.getRight(); x += 2)
+                    largest = juce::jmax (largest, orlune::test::ui::colourDistance (a.getPixelAt (x, y), b.getPixelAt (x, y)));
+        return largest;
+    };
+
+    const auto first = orlune::test::ui::paintToImage (page());
+    EXPECT_LE (largestDifference (first, direct()), 6);
+
+    // A lock written and a row selected: the next paint shows both.
+    ASSERT_TRUE (controller().setLock (60, target ("OSC1_LEVEL"), Mode::Relative, -0.5f));
+    showLocks();
+    selectLock ("FILTER1_CUTOFF");
+    const auto second = orlune::test::ui::paintToImage (page());
+    EXPECT_GT (largestDifference (first, second), 60);
+    EXPECT_LE (largestDifference (second, direct()), 6);
+}
+
+TEST_F (KeysealPageDrawing, GalleryOfThePageInTwoThemes)
+{
+    lockFourKinds();
+    for (const size_t row : {size_t{0}, size_t{8}})
+    {
+        const auto& descriptor = registry().at (row);
+        SCOPED_TRACE (descriptor.key.toStdString());
+        page().applyThemeDescriptor (descriptor);
+
+        std::vector<juce::Image> shots;
+        service->selectNoteFromUi (60);
+        showLocks();
+        selectLock ("OSC1_LEVEL");
+        page().statusText.clear();
+        shots.push_back (orlune::test::ui::paintToImage (page()));
+
+        selectLock ("OSC1_WAVE");
+        service->writeState = Service::Capturing;
+        page().showOperationError ("VALUE EDIT", "This choice is unavailable for the current product/context.");
+        shots.push_back (orlune::test::ui::paintToImage (page()));
+        service->writeState = Service::Off;
+
+        selectLock ("RETIRED_TARGET");
+        page().statusText = "LOCK ADDED";
+        page().statusIsError = false;
+        shots.push_back (orlune::test::ui::paintToImage (page()));
+
+        page().statusText.clear();
+        service->selectNoteFromUi (61);
+        showLocks();
+        shots.push_back (orlune::test::ui::paintToImage (page()));
+
+        // Text is drawn in every shot: the title band differs from the background.
+        for (const auto& shot : shots)
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (shot, {70, 10, 200, 30},
+                                                                   shot.getPixelAt (2, 2)),
+                       150);
+
+        const int w = shots[0].getWidth(), h = shots[0].getHeight();
+        juce::Image sheet (juce::Image::ARGB, 2 * w, 2 * h, true);
+        {
+            juce::Graphics g (sheet);
+            for (int i = 0; i < 4; ++i)
+                g.drawImageAt (shots[(size_t)i], (i % 2) * w, (i / 2) * h);
+        }
+        orlune::test::ui::writeToGallery (sheet, "keyseal-page-" + descriptor.key + ".png");
+    }
+}
+} // namespace
