@@ -225,6 +225,9 @@ private:
     void openUndoBracket (const juce::String& name);
     void closeUndoBracket();
     void cancelUndoBracket();
+    // One lock write as its own undo step: a refused write leaves no step and shows its error.
+    bool commitLockWrite (const juce::String& undoName, int note, ORLUNE::KeySeal::TargetId target,
+                          const std::function<bool (juce::String& error)>& write);
     void showNotice (const juce::String& text);
     // After a paste or clear: caches relisted, the first row selected, the notice shown.
     void wholeNoteReplaced (const juce::String& notice);

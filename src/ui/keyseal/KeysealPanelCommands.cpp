@@ -307,18 +307,9 @@ void KeysealPanel::commitDiscreteIndex (int index, const juce::String& undoName)
         return;
     }
 
-    juce::String error;
-    openUndoBracket (undoName);
-    if (!controller.setDiscreteLock (note, target, index, &error))
-    {
-        cancelUndoBracket();
-        showOperationError ("VALUE EDIT", error);
-        return;
-    }
-    closeUndoBracket();
-    service.notePersistentEditSucceeded (note, target, true);
-    refreshFromController (true);
-    showNotice ("ABS CHOICE UPDATED");
+    if (commitLockWrite (undoName, note, target,
+                         [&] (juce::String& error) { return controller.setDiscreteLock (note, target, index, &error); }))
+        showNotice ("ABS CHOICE UPDATED");
 }
 
 //==============================================================================
@@ -382,17 +373,25 @@ void KeysealPanel::commitNativeValue (float native, const juce::String& undoName
     const auto target = d->id;
     const auto stored = KS::ValueCodec::encodeStored (*d, controller.readGlobalBase (target), lock->mode, native);
 
+    commitLockWrite (undoName, note, target,
+                     [&] (juce::String& error) { return controller.setLock (note, target, lock->mode, stored, &error); });
+}
+
+bool KeysealPanel::commitLockWrite (const juce::String& undoName, int note, ORLUNE::KeySeal::TargetId target,
+                                    const std::function<bool (juce::String& error)>& write)
+{
     juce::String error;
     openUndoBracket (undoName);
-    if (!controller.setLock (note, target, lock->mode, stored, &error))
+    if (!write (error))
     {
         cancelUndoBracket();
         showOperationError ("VALUE EDIT", error);
-        return;
+        return false;
     }
     closeUndoBracket();
     service.notePersistentEditSucceeded (note, target, true);
     refreshFromController (true);
+    return true;
 }
 
 void KeysealPanel::switchSelectedMode (ORLUNE::KeySeal::LockMode mode)
