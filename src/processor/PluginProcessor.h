@@ -436,6 +436,10 @@ public:
     // processor's rate; 1 before playback preparation, for a type outside 0..12 and for any
     // other filter index. Any thread but the audio thread: it allocates the model.
     double getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride);
+    // The same for `count` frequencies from one model: magnitudes[i] is the magnitude at
+    // frequencies[i], equal to what getFilterMagnitudeResponse answers for it.
+    void getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes, int count,
+                                  float cutoffOverride);
 
     // The output meters. Any thread.
     const LevelMeters& getLevelMeters() const noexcept { return levelMeters; }

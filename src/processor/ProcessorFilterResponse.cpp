@@ -20,8 +20,21 @@ constexpr float referenceFrequency = 261.63f;
 
 double MirewhelpAudioProcessor::getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride)
 {
+    double magnitude = 1.0;
+    getFilterMagnitudeCurve (filterIndex, &frequency, &magnitude, 1, cutoffOverride);
+    return magnitude;
+}
+
+void MirewhelpAudioProcessor::getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes,
+                                                       int count, float cutoffOverride)
+{
+    const auto flat = [&]
+    {
+        for (int i = 0; i < count; ++i)
+            magnitudes[i] = 1.0;
+    };
     if (filterIndex != 0 && filterIndex != 1)
-        return 1.0;
+        return flat();
 
     const auto& ids = filterParameterIds[filterIndex];
     const auto raw = [this] (const char* id)
@@ -37,10 +50,11 @@ double MirewhelpAudioProcessor::getFilterMagnitudeResponse (int filterIndex, dou
 
     const double sampleRate = preparedSampleRate.load();
     if (!(sampleRate > 0.0) || !(typeValue >= 0.0f && typeValue < (float)ORLUNEFilters::numFilterTypes))
-        return 1.0;
+        return flat();
 
     auto model = ORLUNEFilters::createFilterModel ((int)typeValue);
     model->prepare ({sampleRate, 512, 2});
     model->setParams (cutoff, resonance, drive, character, referenceFrequency);
-    return model->getMagnitudeForFrequency (frequency, sampleRate);
+    for (int i = 0; i < count; ++i)
+        magnitudes[i] = model->getMagnitudeForFrequency (frequencies[i], sampleRate);
 }

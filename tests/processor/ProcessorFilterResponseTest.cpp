@@ -44,3 +44,31 @@ TEST (ProcessorFilterResponse, DescribesEachFiltersCurrentSettings)
     EXPECT_EQ (processor.getFilterMagnitudeResponse (0, cutoff1, 0.0f), 1.0);
     processor.releaseResources();
 }
+
+// A whole curve from one model answers each frequency as the single query does, and flat
+// (1) in every case the single query answers 1.
+TEST (ProcessorFilterResponse, CurveEqualsThePointQueries)
+{
+    MirewhelpAudioProcessor processor;
+    setRaw (processor, "FILTER2_TYPE", 7.0f); // Comb
+    setRaw (processor, "FILTER2_RESONANCE", 0.6f);
+    const double frequencies[] = {20.0, 250.0, 1000.0, 7500.0, 23000.0};
+    double curve[5] = {};
+
+    processor.getFilterMagnitudeCurve (1, frequencies, curve, 5, 0.0f);
+    for (double m : curve)
+        EXPECT_EQ (m, 1.0) << "not prepared yet";
+
+    processor.prepareToPlay (48000.0, 256);
+    for (const float cutoffOverride : {0.0f, 640.0f})
+    {
+        processor.getFilterMagnitudeCurve (1, frequencies, curve, 5, cutoffOverride);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_DOUBLE_EQ (curve[i], processor.getFilterMagnitudeResponse (1, frequencies[i], cutoffOverride))
+                << frequencies[i] << " Hz, override " << cutoffOverride;
+    }
+    processor.getFilterMagnitudeCurve (3, frequencies, curve, 5, 0.0f);
+    for (double m : curve)
+        EXPECT_EQ (m, 1.0) << "no such filter";
+    processor.releaseResources();
+}

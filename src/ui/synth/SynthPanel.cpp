@@ -30,13 +30,6 @@ OscillatorPanel::ParameterIds synthPageOscillatorIds (int number)
             prefix + "UNISON_BLEND"};
 }
 
-FilterPanel::ParameterIds synthPageFilterIds (int number)
-{
-    const juce::String prefix = "FILTER" + juce::String (number) + "_";
-    return {prefix + "TYPE",       prefix + "CUTOFF", prefix + "RESONANCE",
-            prefix + "ENV_AMOUNT", prefix + "DRIVE",  prefix + "CHARACTER"};
-}
-
 // A caption of the centre column and the sync switch: centred white Rajdhani, deaf to the
 // mouse.
 void styleSynthPageCaption (juce::Label& label, const juce::String& text, float height)
@@ -113,13 +106,15 @@ SynthPanel::SynthPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcess
     panLabel.attachToComponent (panKnob.get(), false);
 
     filter1Panel = std::make_unique<FilterPanel> (processor, owner, parameters, sliders, comboBoxes, buttons,
-                                                  synthPageFilterIds (1));
+                                                  "FILTER1_TYPE", "FILTER1_CUTOFF", "FILTER1_RESONANCE",
+                                                  "FILTER1_ENV_AMOUNT", "KEYTRACK", "FILTER1_DRIVE", "FILTER1_CHARACTER");
     addAndMakeVisible (*filter1Panel);
     filter2Panel = std::make_unique<FilterPanel> (processor, owner, parameters, sliders, comboBoxes, buttons,
-                                                  synthPageFilterIds (2));
+                                                  "FILTER2_TYPE", "FILTER2_CUTOFF", "FILTER2_RESONANCE",
+                                                  "FILTER2_ENV_AMOUNT", "KEYTRACK", "FILTER2_DRIVE", "FILTER2_CHARACTER");
     addAndMakeVisible (*filter2Panel);
     for (auto* filter : {filter1Panel.get(), filter2Panel.get()})
-        filter->onOpenAdvancedFilter = [this]
+        filter->onDisplayDoubleClick = [this]
         {
             if (onOpenAdvancedFilter)
                 onOpenAdvancedFilter();

@@ -43,8 +43,10 @@ public:
         currentValue = value;
         return true;
     }
+    // A batch is recorded as one call, its updates in order.
     bool updateNativeValues (const std::vector<NativeUpdate>& batch) override
     {
+        ++nativeBatches;
         for (const auto& update : batch)
             updateNativeValue (update.parameterId, update.value);
         return true;
@@ -79,7 +81,7 @@ public:
     std::vector<std::string> begun, removed;
     std::vector<std::pair<std::string, float>> updates;
     std::vector<std::pair<std::string, int>> discreteWrites;
-    int ends = 0, cancels = 0;
+    int ends = 0, cancels = 0, nativeBatches = 0;
     juce::Component* owner = nullptr;
 };
 } // namespace orlune::test::ui

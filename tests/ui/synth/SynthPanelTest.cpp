@@ -307,7 +307,7 @@ TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
     EXPECT_EQ (p.prismCores[0]->warpAmountParamID, "OSC1_WARP_AMOUNT");
     EXPECT_EQ (p.prismCores[1]->warpModeParamID, "OSC2_WARP_MODE");
     EXPECT_EQ (p.prismCores[1]->mutateGainParamID, "OSC2_MUTATE_SMF_GAIN");
-    EXPECT_EQ (p.filter2Panel->parameterIds[5], "FILTER2_CHARACTER");
+    EXPECT_EQ (p.filter2Panel->characterSlider.parameterId, "FILTER2_CHARACTER");
     EXPECT_EQ (p.lfoHub->layoutMode, LfoHubPanel::LayoutMode::Compact);
 
     // Every id the page hands on names a parameter of the tree (the Dedav modes are state
@@ -321,8 +321,10 @@ TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
         handed.addArray ({core->warpAmountParamID, core->warpModeParamID, core->mutateAmountParamID, core->mutateModeParamID,
                           core->mutateDensityParamID, core->mutateDecayParamID, core->mutateGainParamID});
     for (auto* filter : {p.filter1Panel.get(), p.filter2Panel.get()})
-        for (const auto& id : filter->parameterIds)
-            handed.add (id);
+        handed.addArray ({filter->typeParameterId, filter->cutoffKnob->getParameterId(),
+                          filter->resonanceKnob->getParameterId(), filter->driveKnob->getParameterId(),
+                          filter->envAmountSlider.parameterId, filter->keytrackSlider.parameterId,
+                          filter->characterSlider.parameterId});
     for (auto& envelope : p.envelopePanels)
         for (const auto* ids : {&envelope->paramsA, &envelope->paramsB})
         {
@@ -330,7 +332,7 @@ TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
             handed.addArray ({ids->modeSwitchId, ids->playModeId, ids->loopEnableId, ids->rateSyncId, ids->timeScaleId,
                               ids->releaseTimeId});
         }
-    EXPECT_EQ (handed.size(), 24 + 14 + 12 + 52);
+    EXPECT_EQ (handed.size(), 24 + 14 + 14 + 52);
     for (const auto& id : handed)
         EXPECT_NE (tree.getParameter (id), nullptr) << id;
 
@@ -392,15 +394,15 @@ TEST_F (SynthPanelTest, ChildRequestsReachOnlyTheirOwnCallbacks)
     }
 
     calls.clear();
-    p.filter1Panel->onOpenAdvancedFilter();
-    p.filter2Panel->onOpenAdvancedFilter();
+    p.filter1Panel->onDisplayDoubleClick();
+    p.filter2Panel->onDisplayDoubleClick();
     EXPECT_EQ (calls, juce::StringArray ({"advanced filter", "advanced filter"}));
 
     // Unset callbacks are skipped.
     p.onAmpMsegChanged = nullptr;
     p.onOpenAdvancedFilter = nullptr;
     p.envelopePanels[0]->onMsegChanged (0, "j");
-    p.filter1Panel->onOpenAdvancedFilter();
+    p.filter1Panel->onDisplayDoubleClick();
 
     // A double click on a compact envelope panel's header opens the four-envelope page.
     p.setBounds (0, 0, 1170, 790);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/foundation/HexagonalToggleLookAndFeel.h"
+
+// The dual filter page's captions switch: the hexagonal toggle, with a hover outline and a
+// pressed fill in its parent's thumb colour drawn over it. Message thread.
+class AdvancedFilterLabelsToggleLookAndFeel : public HexagonalToggleLookAndFeel
+{
+public:
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
+};
