@@ -237,6 +237,7 @@ PrismCoreComponent::~PrismCoreComponent()
     zozFluxModeAttachment.reset();
     mutateModeAttachment.reset();
     warpModeAttachment.reset();
+    retiredModeAttachments.clear();
     amountAttachment.reset();
     for (auto it = satellites.rbegin(); it != satellites.rend(); ++it)
     {
@@ -454,8 +455,16 @@ void PrismCoreComponent::updateControlMapping()
     // Rebuilt attachments select their items again: that is binding, not a change of mode.
     const bool wasBinding = std::exchange (bindingInProgress, true);
     amountAttachment.reset();
-    warpModeAttachment.reset();
-    mutateModeAttachment.reset();
+    for (auto* mode : {&warpModeAttachment, &mutateModeAttachment})
+        if (*mode != nullptr)
+            retiredModeAttachments.push_back (std::move (*mode));
+    if (!retiredModeAttachments.empty())
+        juce::MessageManager::callAsync (
+            [safe = juce::Component::SafePointer<PrismCoreComponent> (this)]
+            {
+                if (safe != nullptr)
+                    safe->retiredModeAttachments.clear();
+            });
     zozFluxModeAttachment.reset();
     for (auto& satellite : satellites)
         satellite.attachment.reset();

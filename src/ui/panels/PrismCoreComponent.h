@@ -171,6 +171,10 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> warpModeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> mutateModeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> zozFluxModeAttachment;
+    // Mode attachments replaced while one of them may still be on the stack (its parameter
+    // change selected a hidden dropdown, whose aspect then came forward and was re-bound):
+    // they are deleted on the next message-loop turn instead.
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> retiredModeAttachments;
     // One-shot deferred calls (re-mutation debounce, audition refreshes after Reforge and
     // re-mutation): juce::Timer::callAfterDelay; tests collect and run them by hand.
     std::function<void (int delayMs, std::function<void()>)> deferredCall;
