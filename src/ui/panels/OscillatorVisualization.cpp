@@ -366,7 +366,7 @@ void OscillatorPanel::feedVisualizers()
                 orreryHost->setForgeActive (forge);
             if (atlasRuns && orreryHost->isAtlasTelemetryOwner())
                 orreryHost->noteWavetableAtlasHostTelemetrySkipped();
-            else
+            else if (orreryHost->isRuntimeEnabled()) // paused while a view covers the page
                 orreryHost->updateTelemetry (t, visualizerWaveform);
             orreryHost->setVisible (true);
         }

@@ -35,7 +35,7 @@ MandalaVisualizer::MandalaVisualizer (orlune::ui::AtlasMillisecondClock c)
 {
     displayBuffer.clear();
     repaint();
-    startTimer (16);
+    startTimer (frameIntervalMs);
 }
 
 MandalaVisualizer::~MandalaVisualizer()

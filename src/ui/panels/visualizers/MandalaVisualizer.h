@@ -20,6 +20,9 @@
 class MandalaVisualizer : public juce::Component, public juce::Timer
 {
 public:
+    // The repaint timer's period; it starts with the picture.
+    static constexpr int frameIntervalMs = 16;
+
     enum Quality : int
     {
         Standard = 0,

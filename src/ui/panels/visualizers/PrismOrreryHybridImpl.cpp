@@ -144,6 +144,10 @@ void PrismOrreryHybrid::Impl::setRuntimeEnabled (bool enabled)
         return;
     runtimeEnabled = enabled;
     hexMandala.setAnimationRunning (enabled);
+    if (!enabled)
+        mandala.stopTimer();
+    else if (!mandala.isTimerRunning())
+        mandala.startTimer (MandalaVisualizer::frameIntervalMs);
     refreshRuntime();
 }
 

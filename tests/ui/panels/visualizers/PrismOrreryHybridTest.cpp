@@ -310,12 +310,14 @@ TEST (PrismOrreryHybrid, TheAtlasOwnsTheTelemetryInRuntimeOwnershipModes)
     fixture.host.setRuntimeEnabled (false);
     EXPECT_FALSE (impl.isTimerRunning());
     EXPECT_FALSE (impl.atlas.timerActive);
-    EXPECT_FALSE (impl.hexMandala.getAnimationTimer().isTimerRunning()) << "its own picture stops too";
+    EXPECT_FALSE (impl.hexMandala.getAnimationTimer().isTimerRunning()) << "its own pictures stop too";
+    EXPECT_FALSE (impl.mandala.isTimerRunning());
     EXPECT_FALSE (fixture.host.isAtlasTelemetryOwner());
     fixture.host.setRuntimeEnabled (true);
     EXPECT_TRUE (impl.isTimerRunning());
     EXPECT_TRUE (impl.atlas.timerActive);
     EXPECT_TRUE (impl.hexMandala.getAnimationTimer().isTimerRunning());
+    EXPECT_TRUE (impl.mandala.isTimerRunning());
 }
 
 TEST (PrismOrreryHybrid, AltReleaseOnTheShownAtlasCallsTheHandler)
