@@ -74,4 +74,15 @@ struct WavetableAtlasPreview
 // The preview's structure profile may steer how it is presented: a real, fresh preview from a
 // valid source whose profile is usable and was analysed for this very preview revision.
 bool canUseStructureProfile (const WavetableAtlasPreview& preview) noexcept;
+// Fills the revisions a producer left at 0: the source's from the preview's, the table's from
+// the source's, and generation 1.
+inline void applyRevisionDefaults (WavetableAtlasPreview& p) noexcept
+{
+    if (p.sourceRevision == 0)
+        p.sourceRevision = p.previewRevision;
+    if (p.tableRevision == 0)
+        p.tableRevision = p.sourceRevision;
+    if (p.sourceGeneration == 0)
+        p.sourceGeneration = 1;
+}
 } // namespace ORLUNE::Visualization::Atlas

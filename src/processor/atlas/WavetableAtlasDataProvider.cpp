@@ -55,16 +55,6 @@ void markEmptyPreview (WavetableAtlasPreview& out, int osc)
     out.structureProfile =
         makeUnavailableStructureProfile (WavetableAtlasAnalysisFailureReason::notRealPreview, "noPreviewData");
 }
-
-void applyRevisionDefaults (WavetableAtlasPreview& p) noexcept
-{
-    if (p.sourceRevision == 0)
-        p.sourceRevision = p.previewRevision;
-    if (p.tableRevision == 0)
-        p.tableRevision = p.sourceRevision;
-    if (p.sourceGeneration == 0)
-        p.sourceGeneration = 1;
-}
 } // namespace
 
 WavetableAtlasDataProvider::WavetableAtlasDataProvider (MirewhelpAudioProcessor& p,

@@ -307,12 +307,7 @@ void WavetableAtlasOscillatorAdapter::restampTimes (Preview& p, double now) cons
 void WavetableAtlasOscillatorAdapter::restamp (Preview& p) const
 {
     restampTimes (p, clock());
-    if (p.sourceRevision == 0)
-        p.sourceRevision = p.previewRevision;
-    if (p.tableRevision == 0)
-        p.tableRevision = p.sourceRevision;
-    if (p.sourceGeneration == 0)
-        p.sourceGeneration = 1;
+    ORLUNE::Visualization::Atlas::applyRevisionDefaults (p);
     if (p.baseFrameIndex < 0)
         p.baseFrameIndex = 0;
     p.oscIndex = oscillatorIndex;
