@@ -1,0 +1,14 @@
+#include "ui/modulation/SynapseThemeMaterials.h"
+
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+
+const OrluneUI::ThemeMaterials& getSynapseThemeMaterials (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (auto* themed = dynamic_cast<CustomLookAndFeel*> (&c->getLookAndFeel()))
+            return themed->materials;
+
+    static const auto fallbackMaterials = buildMaterialsForDescriptor (registry().front());
+    return fallbackMaterials;
+}

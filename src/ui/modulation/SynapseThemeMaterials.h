@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/foundation/ThemeMaterials.h"
+
+namespace juce
+{
+class Component;
+}
+
+// The theme materials the route slot rows and their options buttons paint with: those of the
+// nearest CustomLookAndFeel from the component up its parents, else the registry's first
+// theme's, built once. The rows' colour roles are the livingMatrix record's synapse* fields.
+// Message thread.
+const OrluneUI::ThemeMaterials& getSynapseThemeMaterials (const juce::Component& component);
+
+// The rows draw their light variant only in the light theme (the matrix shell's tone 1).
+inline bool isSynapseLightTheme (const OrluneUI::ThemeMaterials& materials) noexcept
+{
+    return materials.livingMatrix.shell.tone == 1;
+}
