@@ -141,6 +141,12 @@ struct SynapsePalette
 };
 } // namespace
 
+void SynapseNameBox::lookAndFeelChanged()
+{
+    juce::ComboBox::lookAndFeelChanged();
+    hideSynapseComboBoxNativeLabel (*this);
+}
+
 bool SynapseComponent::globalTracersEnabled = true;
 bool SynapseComponent::globalSynapseValuesEnabled = false;
 

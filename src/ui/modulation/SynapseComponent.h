@@ -14,6 +14,14 @@
 
 class MirewhelpAudioProcessor;
 
+// A combo box of a route slot row, whose own text never shows (the row paints the names). A
+// look-and-feel change gives a combo box a new text label; this one hides it again at once.
+class SynapseNameBox : public juce::ComboBox
+{
+public:
+    void lookAndFeelChanged() override;
+};
+
 // One route slot's row on the matrix page: a card with the slot number, the source and
 // destination names, a tracer of the source's recent signal with a dot for its live value,
 // the depth track with its handle, the extent other routes add to this route's depth, and the
@@ -81,8 +89,8 @@ public:
 
     juce::AudioProcessorValueTreeState& parameters;
     ForgeLookAndFeel forgeLookAndFeel;
-    juce::ComboBox sourceBox;      // the choices of MOD<n>_SRC
-    juce::ComboBox destinationBox; // the choices of MOD<n>_DST; takes no clicks
+    SynapseNameBox sourceBox;      // the choices of MOD<n>_SRC
+    SynapseNameBox destinationBox; // the choices of MOD<n>_DST; takes no clicks
     juce::Slider depthSlider;      // -1..1, never shown; carries MOD<n>_DEPTH
     HexButton optionsButton{"Opt"};
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> destinationAttachment;

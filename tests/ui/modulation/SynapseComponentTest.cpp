@@ -72,7 +72,8 @@ double synapseTestClock()
 }
 
 // One processor for the suite; every test starts with empty route slots and no route
-// metadata, oscillators off the grain field, the shared switches at their start values.
+// metadata, oscillators off the grain field, macros 1 and 2 at 0, the shared switches at their
+// start values.
 class SynapseComponentTest : public ::testing::Test
 {
 protected:
@@ -89,7 +90,8 @@ protected:
                 name.startsWith ("MOD") && !name.contains ("_SRC") && !name.contains ("_DST") &&
                 !name.contains ("_DEPTH"))
                 state.removeProperty (name, nullptr);
-        for (const char* id : {"OSC1_ENGINE_TYPE", "OSC2_ENGINE_TYPE", "OSC2_GRAINFIELD_ENABLE", "OSC1_GRAINFIELD_ENABLE"})
+        for (const char* id : {"OSC1_ENGINE_TYPE", "OSC2_ENGINE_TYPE", "OSC2_GRAINFIELD_ENABLE", "OSC1_GRAINFIELD_ENABLE",
+                               "MACRO1", "MACRO2"})
             setPlain (id, 0.0f);
         SynapseComponent::globalTracersEnabled = true;
         SynapseComponent::globalSynapseValuesEnabled = false;
@@ -711,6 +713,25 @@ TEST_F (SynapseComponentTest, GalleryRouteRows)
     build (dark, {0, 1, 2, 4});
     build (light, {0});
     ASSERT_EQ (light.look.materials.livingMatrix.shell.tone, 1);
+
+    // The boxes' own texts stay hidden, also after a theme change gives them new labels.
+    const auto labelsHidden = [] (SynapseThemeHost& host)
+    {
+        int hidden = 0;
+        for (auto* child : host.getChildren())
+            for (auto* box : {&dynamic_cast<SynapseComponent&> (*child).sourceBox,
+                              &dynamic_cast<SynapseComponent&> (*child).destinationBox})
+                for (auto* part : box->getChildren())
+                    if (dynamic_cast<juce::Label*> (part) != nullptr)
+                        hidden += part->getAlpha() == 0.0f ? 1 : -100;
+        return hidden;
+    };
+    EXPECT_EQ (labelsHidden (dark), 8);
+    dark.look.loadTheme (registry()[1]);
+    dark.sendLookAndFeelChange();
+    EXPECT_EQ (labelsHidden (dark), 8);
+    dark.look.loadTheme (registry().front());
+    dark.sendLookAndFeelChange();
 
     // Names, slot numbers and readouts are drawn in both themes.
     for (auto* host : {&dark, &light})
