@@ -552,6 +552,7 @@ void SynapseComponent::timerCallback()
 void SynapseComponent::rebuildTracerPath()
 {
     tracerPath.clear();
+    ++curveGeneration;
     const int numSamples = tracerHistory.getNumChannels() > 0 ? tracerHistory.getNumSamples() : 0;
     const int w = getWidth(), h = getHeight();
     const int top = juce::jmin (h, 32);
@@ -614,17 +615,30 @@ void SynapseComponent::paint (juce::Graphics& g)
     const float e = cx + d * hw;
 
     // Card, rims, header, grip and slot number.
-    g.setColour (palette.card);
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
-    g.setColour (palette.rimOuter);
-    g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 6.0f, 1.0f);
-    g.setColour (palette.rimInner);
-    g.drawRoundedRectangle (1.5f, 1.5f, w - 3.0f, h - 3.0f, 5.0f, 1.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (palette.headerTop, 0.0f, palette.headerBottom, hh));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, hh + 2.0f, 6.0f);
-    g.setColour (palette.grip);
-    for (const float dy : {-2.0f, 0.0f, 2.0f})
-        g.drawLine (4.0f, hh / 2.0f + dy, w - 4.0f, hh / 2.0f + dy, 1.0f);
+    OrluneUI::LayerKey card;
+    card.add (w).add (h).add (palette.card).add (palette.rimOuter).add (palette.rimInner).add (palette.headerTop);
+    card.add (palette.headerBottom).add (palette.grip);
+    if (!(card == cardKey))
+    {
+        cardLayer.clear();
+        cardKey = card;
+    }
+    cardLayer.draw (g, cardKey, getLocalBounds().toFloat(),
+                    [&] (juce::Graphics& layer)
+                    {
+                        layer.setColour (palette.card);
+                        layer.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
+                        layer.setColour (palette.rimOuter);
+                        layer.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 6.0f, 1.0f);
+                        layer.setColour (palette.rimInner);
+                        layer.drawRoundedRectangle (1.5f, 1.5f, w - 3.0f, h - 3.0f, 5.0f, 1.0f);
+                        layer.setGradientFill (
+                            juce::ColourGradient::vertical (palette.headerTop, 0.0f, palette.headerBottom, hh));
+                        layer.fillRoundedRectangle (0.0f, 0.0f, w, hh + 2.0f, 6.0f);
+                        layer.setColour (palette.grip);
+                        for (const float dy : {-2.0f, 0.0f, 2.0f})
+                            layer.drawLine (4.0f, hh / 2.0f + dy, w - 4.0f, hh / 2.0f + dy, 1.0f);
+                    });
     g.setColour (palette.slotNumber);
     g.setFont (slotNumberFont);
     g.drawText ("0" + juce::String (slotIndex + 1), juce::Rectangle<float> (6.0f, 0.0f, w - 12.0f, hh),
@@ -645,12 +659,25 @@ void SynapseComponent::paint (juce::Graphics& g)
 
         if (!tracerPath.isEmpty())
         {
-            const juce::PathStrokeType wide (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-            const juce::PathStrokeType thin (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-            g.setColour (source.withAlpha ((juce::uint8)0x33));
-            g.strokePath (tracerPath, wide);
-            g.setColour (source.brighter (0.3f).withAlpha ((juce::uint8)0xb2));
-            g.strokePath (tracerPath, thin);
+            OrluneUI::LayerKey curve;
+            curve.add (curveGeneration).add (source).add (w).add (h);
+            if (!(curve == curveKey))
+            {
+                curveLayer.clear();
+                curveKey = curve;
+            }
+            curveLayer.draw (g, curveKey, {0.0f, t, w, gb},
+                             [&] (juce::Graphics& layer)
+                             {
+                                 const juce::PathStrokeType wide (3.0f, juce::PathStrokeType::curved,
+                                                                  juce::PathStrokeType::rounded);
+                                 const juce::PathStrokeType thin (1.2f, juce::PathStrokeType::curved,
+                                                                  juce::PathStrokeType::rounded);
+                                 layer.setColour (source.withAlpha ((juce::uint8)0x33));
+                                 layer.strokePath (tracerPath, wide);
+                                 layer.setColour (source.brighter (0.3f).withAlpha ((juce::uint8)0xb2));
+                                 layer.strokePath (tracerPath, thin);
+                             });
         }
 
         if (tracerActive && globalTracersEnabled)

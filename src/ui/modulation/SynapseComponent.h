@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/forge/ForgeLookAndFeel.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/modulation/HexButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -155,6 +156,11 @@ private:
     mutable juce::AudioParameterFloat* readoutBase = nullptr;
 
     const juce::Font slotNumberFont, nameFont, modTagFont, readoutFont;
+    // The card under the texts and the tracer curve change far less often than the row
+    // repaints; each is drawn once into an image and copied while its key holds.
+    OrluneUI::LayerImageCache cardLayer, curveLayer;
+    OrluneUI::LayerKey cardKey, curveKey;
+    juce::uint32 curveGeneration = 0; // counts curve rebuilds
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynapseComponent)
 };

@@ -417,6 +417,15 @@ TEST_F (SynapseComponentTest, LiveValuesFollowASteppedClock)
     SynapseTestUi::setRoute (*processor, 0, 13, 8, 0, 0, 0.5f);
     auto row = makeRow (0, &host);
     row->millisecondClock = synapseTestClock;
+    // The curve (a sine at depth 0.5) swings 7.6 px about y 51; the band above it stays clear.
+    const auto curvePixels = [&row]
+    {
+        const auto image = SynapseTestUi::paintToImage (*row);
+        return SynapseTestUi::countPixelsDifferingFrom (image, {2, 43, 212, 7}, image.getPixelAt (60, 36), 12);
+    };
+    row->timerCallback();
+    EXPECT_TRUE (row->tracerPath.isEmpty()) << "no curve until the page gives a provider";
+    EXPECT_LT (curvePixels(), 20);
     int provided = 0;
     row->tracerHistoryProvider = [&provided] (juce::AudioBuffer<float>& history)
     {
@@ -430,7 +439,6 @@ TEST_F (SynapseComponentTest, LiveValuesFollowASteppedClock)
     const auto source = sourceColour (13);
     const auto dotColour = source.brighter (0.5f).withAlpha ((juce::uint8)0xe6);
     const auto lineColour = source.withAlpha ((float)(0.3 * (0.5 + 0.5 * std::sin (0.006 * 250.0))));
-    const auto curveColour = source.brighter (0.3f).withAlpha ((juce::uint8)0xb2);
     const auto count = [&row] (juce::Colour colour, juce::Rectangle<float>* bounds = nullptr)
     {
         int n = 0;
@@ -450,7 +458,7 @@ TEST_F (SynapseComponentTest, LiveValuesFollowASteppedClock)
     EXPECT_FLOAT_EQ (dot.getCentreY(), 70.0f) << "the band runs from 32 to 70";
     ASSERT_EQ (count (lineColour, &line), 1) << "the line pulses with the clock";
     EXPECT_NEAR (line.getCentreX(), 108.0f, 0.01f);
-    EXPECT_EQ (count (curveColour), 1);
+    EXPECT_GT (curvePixels(), 60);
 
     // Tracers off: no dot or line, the curve stays, an unchanged row stops repainting.
     int repaints = 0;
@@ -466,7 +474,7 @@ TEST_F (SynapseComponentTest, LiveValuesFollowASteppedClock)
     row->setCachedComponentImage (nullptr);
     EXPECT_EQ (count (dotColour), 0);
     EXPECT_EQ (count (lineColour), 0);
-    EXPECT_EQ (count (curveColour), 1);
+    EXPECT_GT (curvePixels(), 60);
     EXPECT_EQ (provided, 1) << "the curve was built once";
 
     // With a source and an empty curve (no room for it yet), the provider is asked every tick
