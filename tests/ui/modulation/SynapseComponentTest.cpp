@@ -535,7 +535,7 @@ TEST_F (SynapseComponentTest, ReadoutsUseTheBaseValueOfTheirDestination)
 TEST_F (SynapseComponentTest, TheOptionsButtonDrawsThreeDots)
 {
     const auto row = makeRow (0);
-    EXPECT_EQ (row->optionsButton.getName(), "Opt");
+    EXPECT_EQ (row->optionsButton.getButtonText(), "Opt");
     EXPECT_EQ (row->optionsButton.getTooltip(), "Options (Click) / Remove (Double Click)");
     EXPECT_EQ (row->optionsButton.getBounds(), juce::Rectangle<int> (198, 14, 16, 16));
 

@@ -1,9 +1,11 @@
-#include "ui/modulation/SynapseThemeMaterials.h"
+#include "ui/foundation/NearestThemeMaterials.h"
 
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 
-const OrluneUI::ThemeMaterials& getSynapseThemeMaterials (const juce::Component& component)
+namespace OrluneUI
+{
+const ThemeMaterials& nearestThemeMaterials (const juce::Component& component)
 {
     for (auto* c = &component; c != nullptr; c = c->getParentComponent())
         if (auto* themed = dynamic_cast<CustomLookAndFeel*> (&c->getLookAndFeel()))
@@ -12,3 +14,4 @@ const OrluneUI::ThemeMaterials& getSynapseThemeMaterials (const juce::Component&
     static const auto fallbackMaterials = buildMaterialsForDescriptor (registry().front());
     return fallbackMaterials;
 }
+} // namespace OrluneUI
