@@ -14,8 +14,8 @@
 
 namespace
 {
-constexpr int kFirstRouteDepthDestination = 191; // "Route 1 Depth"; 191 + k targets slot k
-constexpr int kLastRouteDepthDestination = 222;
+constexpr int kSynapseFirstDepthDestination = 191; // "Route 1 Depth"; 191 + k targets slot k
+constexpr int kSynapseLastDepthDestination = 222;
 
 // The destinations whose readout shows the reached value around the knob's own value.
 struct SynapseReadoutBase
@@ -64,17 +64,17 @@ juce::AudioParameterChoice* findSynapseChoice (juce::AudioProcessorValueTreeStat
     return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id));
 }
 
-float plainValueOf (const juce::RangedAudioParameter* parameter) noexcept
+float synapsePlainValue (const juce::RangedAudioParameter* parameter) noexcept
 {
     return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
 }
 
-juce::String slotPropertyText (const juce::ValueTree& state, const juce::String& key)
+juce::String synapseSlotProperty (const juce::ValueTree& state, const juce::String& key)
 {
     return state.getProperty (key).toString();
 }
 
-int slotLaneOf (const juce::ValueTree& state, int slot)
+int synapseSlotLane (const juce::ValueTree& state, int slot)
 {
     return (int)state.getProperty (OrluneModRouting::makeRouteLanePropertyId (slot), -1);
 }
@@ -286,7 +286,7 @@ juce::String SynapseComponent::getOrluneEQDestinationOwnerId() const
 {
     if (slotIndex < 0)
         return {};
-    return slotPropertyText (parameters.state, OrluneModRouting::makeRouteOrluneEQInstanceIdPropertyId (slotIndex));
+    return synapseSlotProperty (parameters.state, OrluneModRouting::makeRouteOrluneEQInstanceIdPropertyId (slotIndex));
 }
 
 bool SynapseComponent::isGrainDestinationStoredApplicable (int grainIndex) const
@@ -295,7 +295,7 @@ bool SynapseComponent::isGrainDestinationStoredApplicable (int grainIndex) const
         return false;
     const auto osc = (size_t)(grainIndex <= 9 ? 0 : 1);
     const auto* engine = engineTypeParameters[osc];
-    return engine != nullptr && engine->getIndex() == 2 && plainValueOf (grainFieldParameters[osc]) > 0.5f;
+    return engine != nullptr && engine->getIndex() == 2 && synapsePlainValue (grainFieldParameters[osc]) > 0.5f;
 }
 
 juce::String SynapseComponent::getGrainDestinationDisplayText() const
@@ -341,7 +341,7 @@ bool SynapseComponent::canModulateCurrentRouteDepth() const
         return false;
     if (grain != 0)
         return true;
-    return destination < kFirstRouteDepthDestination || destination > kLastRouteDepthDestination;
+    return destination < kSynapseFirstDepthDestination || destination > kSynapseLastDepthDestination;
 }
 
 juce::Colour SynapseComponent::getCurrentSourceColor() const
@@ -369,9 +369,9 @@ juce::AudioParameterFloat* SynapseComponent::readoutBaseParameter (int destinati
 juce::String SynapseComponent::formatAmountReadout (float depth) const
 {
     const int destination = destinationParameter != nullptr ? destinationParameter->getIndex() : 0;
-    const int lane = slotIndex >= 0 ? slotLaneOf (parameters.state, slotIndex) : -1;
+    const int lane = slotIndex >= 0 ? synapseSlotLane (parameters.state, slotIndex) : -1;
     const auto paramId =
-        slotIndex >= 0 ? slotPropertyText (parameters.state, OrluneModRouting::makeRouteParamIdPropertyId (slotIndex))
+        slotIndex >= 0 ? synapseSlotProperty (parameters.state, OrluneModRouting::makeRouteParamIdPropertyId (slotIndex))
                        : juce::String();
     const auto contract = OrluneModAmount::resolve (
         destination, OrluneModRouting::isZuzorudivDestination (destination) ? lane : -1, paramId);
@@ -746,7 +746,7 @@ void SynapseComponent::paint (juce::Graphics& g)
     if (canModulateCurrentRouteDepth())
     {
         float sum = 0.0f;
-        const int target = kFirstRouteDepthDestination + slotIndex;
+        const int target = kSynapseFirstDepthDestination + slotIndex;
         for (int j = 0; j < numRouteSlots; ++j)
         {
             const auto& other = slots[(size_t)j];
@@ -757,7 +757,7 @@ void SynapseComponent::paint (juce::Graphics& g)
                 (other.grain == nullptr || other.grain->getIndex() == 0))
             {
                 modulated = true;
-                sum += liveSourceValue (m) * OrluneModAmount::snapDepth (plainValueOf (other.depth));
+                sum += liveSourceValue (m) * OrluneModAmount::snapDepth (synapsePlainValue (other.depth));
             }
         }
         if (modulated)
@@ -819,12 +819,12 @@ void SynapseComponent::paint (juce::Graphics& g)
 juce::String getRouteDisplayName (juce::AudioProcessorValueTreeState& tree, int slot, int destinationIndex)
 {
     const auto& state = tree.state;
-    const auto display = slotPropertyText (state, OrluneModRouting::makeRouteDisplayPropertyId (slot));
-    const int lane = slotLaneOf (state, slot);
+    const auto display = synapseSlotProperty (state, OrluneModRouting::makeRouteDisplayPropertyId (slot));
+    const int lane = synapseSlotLane (state, slot);
     if (lane >= 0)
         if (auto* processor = dynamic_cast<MirewhelpAudioProcessor*> (&tree.processor))
         {
-            const auto paramId = slotPropertyText (state, OrluneModRouting::makeRouteParamIdPropertyId (slot));
+            const auto paramId = synapseSlotProperty (state, OrluneModRouting::makeRouteParamIdPropertyId (slot));
             MirewhelpAudioProcessor::RuntimeModDestinationDescriptor resolved;
             const auto candidate = processor->resolveRuntimeModDestination (destinationIndex, lane, paramId, resolved)
                                        ? resolved.displayName
