@@ -360,6 +360,36 @@ TEST_F (SynapseComponentTest, TheCardDrawsSlotDepthAndDepthModulation)
         EXPECT_TRUE (SynapseTestUi::pixelMatches (image, 4, 74, juce::Colour (0xff131416u)));
     }
 
+    // The light theme paints with the rows' roles and its own source alphas; hover and a
+    // depth drop armed add their outlines.
+    {
+        SynapseThemeHost light (registry()[8]);
+        light.setSize (216, 84);
+        const auto& roles = light.look.materials.livingMatrix;
+        SynapseTestUi::setRoute (*processor, 0, 1, 8, 0, 0, 0.5f);
+        auto row = makeRow (0, &light);
+        EXPECT_TRUE (SynapseTestUi::pixelMatches (SynapseTestUi::paintToImage (*row), 4, 74, roles.synapseBackground));
+        row->isHovered = row->depthDropArmed = true;
+        struct Expected
+        {
+            const char* what;
+            juce::Colour colour;
+        };
+        for (const auto& [what, colour] :
+             {Expected{"depth fill", sourceColour (1).withAlpha ((juce::uint8)0x80)},
+              Expected{"depth track", roles.synapseDepthTrack},
+              Expected{"centre tick", roles.synapseCentreTick},
+              Expected{"handle line", sourceColour (1).darker (0.12f)},
+              Expected{"hover outline", sourceColour (1).withAlpha ((juce::uint8)0x6b)},
+              Expected{"drop highlight", sourceColour (1).brighter (0.7f).withAlpha ((juce::uint8)0xa6)}})
+        {
+            int found = 0;
+            for (const auto& fill : fillsOf (*row))
+                found += fill.isColour (colour) ? 1 : 0;
+            EXPECT_EQ (found, 1) << what;
+        }
+    }
+
     // Slot 2 (Macro 1, live 0.5) targets slot 1's depth: the extent from 158 to the modulated
     // end, the marker there, the tag and both depths in the readout.
     setPlain ("MACRO1", 0.5f);
