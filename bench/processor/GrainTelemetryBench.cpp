@@ -1,4 +1,5 @@
 #include "dsp/voice/SynthVoice.h"
+#include "dsp/voice/sampling/SampleFixtures.h"
 #include "processor/PluginProcessor.h"
 #include "ui/panels/GrainTelemetry.h"
 
@@ -21,15 +22,8 @@ void setUpGrainFieldSound (MirewhelpAudioProcessor& processor)
     auto& tree = processor.getValueTreeState();
     const auto set = [&] (const char* id, float value)
     { tree.getParameter (id)->setValueNotifyingHost (tree.getParameter (id)->convertTo0to1 (value)); };
-    auto asset = std::make_shared<ORLUNE::Sampling::SampleAsset>();
-    const int frames = 2 * (int)kGrainBenchRate;
-    asset->buffer.setSize (2, frames);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < frames; ++i)
-            asset->buffer.setSample (c, i, (float)std::sin (0.013 * i * (c + 1)) * 0.5f);
-    asset->numChannels = 2;
-    asset->lengthSamples = frames;
-    asset->sampleRate = kGrainBenchRate;
+    auto asset = orlune::test::makeSampleAsset (2, 2 * (int)kGrainBenchRate, kGrainBenchRate, [] (int c, int i)
+                                                { return (float)std::sin (0.013 * i * (c + 1)) * 0.5f; });
     asset->contentHash = asset->assetId = "bench";
     for (int osc : {1, 2})
     {
