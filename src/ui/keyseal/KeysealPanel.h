@@ -261,11 +261,32 @@ private:
     void drawNoteBar (juce::Graphics& g, const Layout& layout) const;
     void drawContent (juce::Graphics& g, const Layout& layout) const;
     void drawPulsing (juce::Graphics& g, const Layout& layout) const;
-    juce::String contentKey() const;
+    // The content in parts, drawn in this order; each has its own key and area.
+    enum ContentPart
+    {
+        noteBarPart,
+        noteMapPart,
+        writeBlockPart,
+        listTitlePart,
+        emptyListPart,
+        firstRowPart, // then one part per visible row
+        listActionsPart = firstRowPart + visibleRows,
+        scrollbarPart,
+        inspectorPart,
+        toastPart,
+        contentPartCount
+    };
+    void drawContentPart (juce::Graphics& g, const Layout& layout, int part) const;
+    juce::Rectangle<int> contentPartBounds (const Layout& layout, int part) const;
+    juce::String contentPartKey (int part) const;
+    void appendLockReads (juce::String& key, const ORLUNE::KeySeal::LockInfo& lock) const;
     void drawNoteMap (juce::Graphics& g, const Layout& layout) const;
     void drawNoteMarker (juce::Graphics& g, const Layout& layout, float pulse) const;
     void drawWriteBlock (juce::Graphics& g, const Layout& layout) const;
-    void drawLockList (juce::Graphics& g, const Layout& layout) const;
+    void drawListTitle (juce::Graphics& g, const Layout& layout) const;
+    void drawEmptyList (juce::Graphics& g, const Layout& layout) const;
+    void drawListActions (juce::Graphics& g, const Layout& layout) const;
+    void drawListScrollbar (juce::Graphics& g, const Layout& layout) const;
     void drawLockRow (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::LockInfo& lock,
                       juce::Rectangle<float> row) const;
     static juce::Rectangle<float> stateDotOf (const Layout& layout, juce::Rectangle<float> row);
@@ -285,6 +306,6 @@ private:
     juce::Image staticLayer;                 // the unchanging drawing
     bool staticLayerValid = false;           // cleared on resize and theme change
     juce::Image contentLayer;                // the background with everything but the pulsing marks
-    juce::String contentLayerKey;            // what contentLayer shows (contentKey); empty: redraw
+    std::vector<juce::String> contentPartKeys; // what contentLayer shows, by part; empty: redraw all
     juce::Path badgeGlyph;                   // in design units, built once
 };
