@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -276,7 +277,8 @@ private:
         toastPart,
         contentPartCount
     };
-    void drawContentPart (juce::Graphics& g, const Layout& layout, int part) const;
+    // keptFrames: the rows' frames come from rowFrames (the content layer's drawing).
+    void drawContentPart (juce::Graphics& g, const Layout& layout, int part, bool keptFrames) const;
     juce::Rectangle<int> contentPartBounds (const Layout& layout, int part) const;
     juce::String contentPartKey (int part) const;
     void appendLockReads (juce::String& key, const ORLUNE::KeySeal::LockInfo& lock) const;
@@ -289,6 +291,11 @@ private:
     void drawListScrollbar (juce::Graphics& g, const Layout& layout) const;
     void drawLockRow (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::LockInfo& lock,
                       juce::Rectangle<float> row) const;
+    bool isRowHovered (const ORLUNE::KeySeal::LockInfo& lock, juce::Rectangle<float> row) const;
+    void drawRowFrame (juce::Graphics& g, juce::Rectangle<float> row, bool selected, bool hovered) const;
+    void drawKeptRowFrame (juce::Graphics& g, const Layout& layout, int row, bool selected, bool hovered) const;
+    void drawLockRowContent (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::LockInfo& lock,
+                             juce::Rectangle<float> row) const;
     static juce::Rectangle<float> stateDotOf (const Layout& layout, juce::Rectangle<float> row);
     void drawEligibleDot (juce::Graphics& g, const Layout& layout, juce::Rectangle<float> row, float pulse) const;
     static juce::Rectangle<float> rangeTrackOf (const Layout& layout);
@@ -307,5 +314,7 @@ private:
     bool staticLayerValid = false;           // cleared on resize and theme change
     juce::Image contentLayer;                // the background with everything but the pulsing marks
     std::vector<juce::String> contentPartKeys; // what contentLayer shows, by part; empty: redraw all
+    // Each visible row's frame over the background, plain, hovered and selected; cleared with staticLayer.
+    mutable std::array<juce::Image, visibleRows * 3> rowFrames;
     juce::Path badgeGlyph;                   // in design units, built once
 };

@@ -232,6 +232,8 @@ void KeysealPanel::paint (juce::Graphics& g)
         drawStaticLayer (into, l);
         staticLayerValid = true;
         contentPartKeys.clear();
+        for (auto& frame : rowFrames)
+            frame = {};
     }
     if (!layerFits (contentLayer) || contentPartKeys.size() != (size_t)contentPartCount)
     {
@@ -255,9 +257,11 @@ void KeysealPanel::paint (juce::Graphics& g)
         into.addTransform (juce::AffineTransform::scale (pixelScale));
         into.reduceClipRegion (dirty);
         into.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / pixelScale));
+        // A kept row frame covers its area whole, so it serves only while no two rows overlap.
+        const bool rowsApart = !contentPartBounds (l, firstRowPart).intersects (contentPartBounds (l, firstRowPart + 1));
         for (int part = 0; part < contentPartCount; ++part)
             if (dirty.intersects (contentPartBounds (l, part)))
-                drawContentPart (into, l, part);
+                drawContentPart (into, l, part, rowsApart);
     }
 
     if (layerSize == getLocalBounds().getBottomRight())
@@ -278,7 +282,7 @@ void KeysealPanel::paintUncached (juce::Graphics& g) const
 void KeysealPanel::drawContent (juce::Graphics& g, const Layout& l) const
 {
     for (int part = 0; part < contentPartCount; ++part)
-        drawContentPart (g, l, part);
+        drawContentPart (g, l, part, false);
 }
 
 void KeysealPanel::drawPulsing (juce::Graphics& g, const Layout& l) const
@@ -295,7 +299,7 @@ void KeysealPanel::drawPulsing (juce::Graphics& g, const Layout& l) const
     drawRangeMarkers (g, l, p);
 }
 
-void KeysealPanel::drawContentPart (juce::Graphics& g, const Layout& l, int part) const
+void KeysealPanel::drawContentPart (juce::Graphics& g, const Layout& l, int part, bool keptFrames) const
 {
     const int count = (int)locks.size();
     switch (part)
@@ -315,8 +319,16 @@ void KeysealPanel::drawContentPart (juce::Graphics& g, const Layout& l, int part
         default:
         {
             const int row = part - firstRowPart;
-            if (row >= 0 && row < visibleRows && listScroll + row < count)
-                drawLockRow (g, l, locks[(size_t)(listScroll + row)], l.row (row));
+            if (row < 0 || row >= visibleRows || listScroll + row >= count)
+                break;
+            const auto& lock = locks[(size_t)(listScroll + row)];
+            if (!keptFrames)
+            {
+                drawLockRow (g, l, lock, l.row (row));
+                break;
+            }
+            drawKeptRowFrame (g, l, row, lock.persistentTargetId == selectedTargetId, isRowHovered (lock, l.row (row)));
+            drawLockRowContent (g, l, lock, l.row (row));
             break;
         }
     }
@@ -343,8 +355,13 @@ juce::Rectangle<int> KeysealPanel::contentPartBounds (const Layout& l, int part)
         case toastPart: return around (l.design (672, 633, 135, 49), margin);
         default: break;
     }
-    // The rows keep to their own pitch, so a row's redraw leaves its neighbours alone.
-    return around (l.row (part - firstRowPart), 3.0f * u + 2.0f);
+    // A row draws inside itself but for its raised frame's shadow (a pixel to the sides and
+    // above, under three below), so rows never overlap and a row's redraw leaves its
+    // neighbours alone.
+    const auto row = l.row (part - firstRowPart);
+    return juce::Rectangle<float>::leftTopRightBottom (row.getX() - 2.0f, row.getY() - 1.0f, row.getRight() + 2.0f,
+                                                       row.getBottom() + 3.0f)
+        .getSmallestIntegerContainer();
 }
 
 void KeysealPanel::appendLockReads (juce::String& key, const ORLUNE::KeySeal::LockInfo& lock) const
@@ -673,16 +690,15 @@ void KeysealPanel::drawListScrollbar (juce::Graphics& g, const Layout& l) const
     fillRounded (g, track.withY (top).withHeight (thumbHeight), 1.0f, at (kSealAmber, 0xa3));
 }
 
-void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE::KeySeal::LockInfo& lock,
-                                juce::Rectangle<float> row) const
+bool KeysealPanel::isRowHovered (const ORLUNE::KeySeal::LockInfo& lock, juce::Rectangle<float> row) const
+{
+    return lock.persistentTargetId != selectedTargetId && isMouseOver() && row.contains (getMouseXYRelative().toFloat());
+}
+
+void KeysealPanel::drawRowFrame (juce::Graphics& g, juce::Rectangle<float> row, bool selected, bool hovered) const
 {
     const auto& s = materials.shell;
-    const auto& c = materials.control;
-    const auto u = l.scale;
-    const int note = pageNote();
-    const bool selected = lock.persistentTargetId == selectedTargetId;
-    const bool hovered = !selected && isMouseOver() && row.contains (getMouseXYRelative().toFloat());
-
+    const auto u = computeLayout().scale;
     drawPanelFrame (g, row, 5.0f, selected || hovered, selected);
     if (hovered)
     {
@@ -700,6 +716,43 @@ void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE
         fillRounded (g, {row.getX() + 3.1f * u, row.getY() + 8 * u, 2.4f * u, row.getHeight() - 16 * u}, 1.0f,
                      at (kSealAmberHot, 0xf5));
     }
+}
+
+void KeysealPanel::drawKeptRowFrame (juce::Graphics& g, const Layout& l, int row, bool selected, bool hovered) const
+{
+    // The frame over the background, kept per row and look: every row sits at its own
+    // sub-pixel offset, so a frame is only ever copied back to where it was drawn.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto device = (contentPartBounds (l, firstRowPart + row).toFloat() * pixelScale).getSmallestIntegerContainer();
+    auto& frame = rowFrames[(size_t)(row * 3 + (selected ? 2 : hovered ? 1 : 0))];
+    if (frame.isNull())
+    {
+        frame = juce::Image (juce::Image::RGB, juce::jmax (1, device.getWidth()), juce::jmax (1, device.getHeight()), false);
+        juce::Graphics into (frame);
+        into.drawImageAt (staticLayer, -device.getX(), -device.getY());
+        into.addTransform (juce::AffineTransform::scale (pixelScale).translated ((float)-device.getX(), (float)-device.getY()));
+        drawRowFrame (into, l.row (row), selected, hovered);
+    }
+    g.setOpacity (1.0f); // images are drawn at the current colour's opacity
+    g.drawImageTransformed (frame, juce::AffineTransform::translation ((float)device.getX(), (float)device.getY())
+                                       .scaled (1.0f / pixelScale));
+}
+
+void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE::KeySeal::LockInfo& lock,
+                                juce::Rectangle<float> row) const
+{
+    drawRowFrame (g, row, lock.persistentTargetId == selectedTargetId, isRowHovered (lock, row));
+    drawLockRowContent (g, l, lock, row);
+}
+
+void KeysealPanel::drawLockRowContent (juce::Graphics& g, const Layout& l, const ORLUNE::KeySeal::LockInfo& lock,
+                                       juce::Rectangle<float> row) const
+{
+    const auto& s = materials.shell;
+    const auto& c = materials.control;
+    const auto u = l.scale;
+    const int note = pageNote();
+    const bool selected = lock.persistentTargetId == selectedTargetId;
 
     const auto* d = lock.targetKnown ? &KS::TargetRegistry::definitionFor (lock.targetId) : nullptr;
     const bool eligible = d != nullptr && controller.isTargetEligible (d->persistentId, note);
