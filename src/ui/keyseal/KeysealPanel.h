@@ -8,7 +8,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -277,8 +276,12 @@ private:
         toastPart,
         contentPartCount
     };
-    // keptFrames: the rows' frames come from rowFrames (the content layer's drawing).
-    void drawContentPart (juce::Graphics& g, const Layout& layout, int part, bool keptFrames) const;
+    void drawContentPart (juce::Graphics& g, const Layout& layout, int part) const;
+    // Draws what does not change with the values over the background inside `area`: while
+    // the content layer is drawn (keepPieces), from an image kept under `key` until the
+    // background changes; nothing drawn before it in the same part may reach into `area`.
+    void drawKept (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,
+                   const std::function<void (juce::Graphics&)>& draw) const;
     juce::Rectangle<int> contentPartBounds (const Layout& layout, int part) const;
     juce::String contentPartKey (int part) const;
     void appendLockReads (juce::String& key, const ORLUNE::KeySeal::LockInfo& lock) const;
@@ -293,7 +296,6 @@ private:
                       juce::Rectangle<float> row) const;
     bool isRowHovered (const ORLUNE::KeySeal::LockInfo& lock, juce::Rectangle<float> row) const;
     void drawRowFrame (juce::Graphics& g, juce::Rectangle<float> row, bool selected, bool hovered) const;
-    void drawKeptRowFrame (juce::Graphics& g, const Layout& layout, int row, bool selected, bool hovered) const;
     void drawLockRowContent (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::LockInfo& lock,
                              juce::Rectangle<float> row) const;
     static juce::Rectangle<float> stateDotOf (const Layout& layout, juce::Rectangle<float> row);
@@ -314,7 +316,7 @@ private:
     bool staticLayerValid = false;           // cleared on resize and theme change
     juce::Image contentLayer;                // the background with everything but the pulsing marks
     std::vector<juce::String> contentPartKeys; // what contentLayer shows, by part; empty: redraw all
-    // Each visible row's frame over the background, plain, hovered and selected; cleared with staticLayer.
-    mutable std::array<juce::Image, visibleRows * 3> rowFrames;
+    mutable bool keepPieces = false;                       // drawKept keeps what it draws
+    mutable std::map<juce::String, juce::Image> keptPieces; // drawKept's images; cleared with staticLayer
     juce::Path badgeGlyph;                   // in design units, built once
 };

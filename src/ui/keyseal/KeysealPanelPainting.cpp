@@ -232,8 +232,7 @@ void KeysealPanel::paint (juce::Graphics& g)
         drawStaticLayer (into, l);
         staticLayerValid = true;
         contentPartKeys.clear();
-        for (auto& frame : rowFrames)
-            frame = {};
+        keptPieces.clear();
     }
     if (!layerFits (contentLayer) || contentPartKeys.size() != (size_t)contentPartCount)
     {
@@ -257,11 +256,10 @@ void KeysealPanel::paint (juce::Graphics& g)
         into.addTransform (juce::AffineTransform::scale (pixelScale));
         into.reduceClipRegion (dirty);
         into.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / pixelScale));
-        // A kept row frame covers its area whole, so it serves only while no two rows overlap.
-        const bool rowsApart = !contentPartBounds (l, firstRowPart).intersects (contentPartBounds (l, firstRowPart + 1));
+        const juce::ScopedValueSetter<bool> keeping (keepPieces, true);
         for (int part = 0; part < contentPartCount; ++part)
             if (dirty.intersects (contentPartBounds (l, part)))
-                drawContentPart (into, l, part, rowsApart);
+                drawContentPart (into, l, part);
     }
 
     if (layerSize == getLocalBounds().getBottomRight())
@@ -282,7 +280,7 @@ void KeysealPanel::paintUncached (juce::Graphics& g) const
 void KeysealPanel::drawContent (juce::Graphics& g, const Layout& l) const
 {
     for (int part = 0; part < contentPartCount; ++part)
-        drawContentPart (g, l, part, false);
+        drawContentPart (g, l, part);
 }
 
 void KeysealPanel::drawPulsing (juce::Graphics& g, const Layout& l) const
@@ -299,7 +297,7 @@ void KeysealPanel::drawPulsing (juce::Graphics& g, const Layout& l) const
     drawRangeMarkers (g, l, p);
 }
 
-void KeysealPanel::drawContentPart (juce::Graphics& g, const Layout& l, int part, bool keptFrames) const
+void KeysealPanel::drawContentPart (juce::Graphics& g, const Layout& l, int part) const
 {
     const int count = (int)locks.size();
     switch (part)
@@ -322,13 +320,15 @@ void KeysealPanel::drawContentPart (juce::Graphics& g, const Layout& l, int part
             if (row < 0 || row >= visibleRows || listScroll + row >= count)
                 break;
             const auto& lock = locks[(size_t)(listScroll + row)];
-            if (!keptFrames)
-            {
-                drawLockRow (g, l, lock, l.row (row));
-                break;
-            }
-            drawKeptRowFrame (g, l, row, lock.persistentTargetId == selectedTargetId, isRowHovered (lock, l.row (row)));
-            drawLockRowContent (g, l, lock, l.row (row));
+            const auto area = l.row (row);
+            const bool selected = lock.persistentTargetId == selectedTargetId, hovered = isRowHovered (lock, area);
+            // A kept frame covers its area whole, so it serves only while no two rows overlap.
+            if (contentPartBounds (l, firstRowPart).intersects (contentPartBounds (l, firstRowPart + 1)))
+                drawRowFrame (g, area, selected, hovered);
+            else
+                drawKept (g, "row" + juce::String (row) + (selected ? "s" : hovered ? "h" : ""), contentPartBounds (l, part),
+                          [&] (juce::Graphics& into) { drawRowFrame (into, area, selected, hovered); });
+            drawLockRowContent (g, l, lock, area);
             break;
         }
     }
@@ -718,23 +718,29 @@ void KeysealPanel::drawRowFrame (juce::Graphics& g, juce::Rectangle<float> row, 
     }
 }
 
-void KeysealPanel::drawKeptRowFrame (juce::Graphics& g, const Layout& l, int row, bool selected, bool hovered) const
+void KeysealPanel::drawKept (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,
+                             const std::function<void (juce::Graphics&)>& draw) const
 {
-    // The frame over the background, kept per row and look: every row sits at its own
-    // sub-pixel offset, so a frame is only ever copied back to where it was drawn.
-    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto device = (contentPartBounds (l, firstRowPart + row).toFloat() * pixelScale).getSmallestIntegerContainer();
-    auto& frame = rowFrames[(size_t)(row * 3 + (selected ? 2 : hovered ? 1 : 0))];
-    if (frame.isNull())
+    if (!keepPieces)
     {
-        frame = juce::Image (juce::Image::RGB, juce::jmax (1, device.getWidth()), juce::jmax (1, device.getHeight()), false);
-        juce::Graphics into (frame);
+        draw (g);
+        return;
+    }
+    // The piece over the background, kept under its key: every piece sits at its own
+    // sub-pixel offset, so it is only ever copied back to where it was drawn.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto device = (area.toFloat() * pixelScale).getSmallestIntegerContainer();
+    auto& piece = keptPieces[key];
+    if (piece.isNull())
+    {
+        piece = juce::Image (juce::Image::RGB, juce::jmax (1, device.getWidth()), juce::jmax (1, device.getHeight()), false);
+        juce::Graphics into (piece);
         into.drawImageAt (staticLayer, -device.getX(), -device.getY());
         into.addTransform (juce::AffineTransform::scale (pixelScale).translated ((float)-device.getX(), (float)-device.getY()));
-        drawRowFrame (into, l.row (row), selected, hovered);
+        draw (into);
     }
     g.setOpacity (1.0f); // images are drawn at the current colour's opacity
-    g.drawImageTransformed (frame, juce::AffineTransform::translation ((float)device.getX(), (float)device.getY())
+    g.drawImageTransformed (piece, juce::AffineTransform::translation ((float)device.getX(), (float)device.getY())
                                        .scaled (1.0f / pixelScale));
 }
 
