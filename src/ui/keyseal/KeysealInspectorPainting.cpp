@@ -99,7 +99,7 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
         drawText (g, "UNKNOWN LEGACY TARGET\nStored identity is preserved. It can be removed safely.",
                   box.reduced (20 * u), 12.0f, true, accentInk (at (kSealRed, 0xdb)), juce::Justification::centred, 4);
         const auto buttons = l.inspectorButtons;
-        drawButton (g, buttons.withTrimmedLeft (buttons.getWidth() * 0.52f), "REMOVE LOCK", true, false, true);
+        drawKeptButton (g, buttons.withTrimmedLeft (buttons.getWidth() * 0.52f), "REMOVE LOCK", true, false, true);
         return;
     }
 
@@ -108,8 +108,8 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
     else
         drawContinuousInspector (g, l, *d, *lock);
 
-    drawButton (g, l.inspectorButton (false), "JUMP TO CONTROL", isJumpToControlAvailable(), false, false);
-    drawButton (g, l.inspectorButton (true), "REMOVE LOCK", true, false, true);
+    drawKeptButton (g, l.inspectorButton (false), "JUMP TO CONTROL", isJumpToControlAvailable(), false, false);
+    drawKeptButton (g, l.inspectorButton (true), "REMOVE LOCK", true, false, true);
 }
 
 void KeysealPanel::drawContinuousInspector (juce::Graphics& g, const Layout& l,

@@ -255,6 +255,9 @@ private:
                       bool enabled) const;
     void drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
                      bool active, bool danger) const;
+    // drawButton through drawKept: for a button with nothing of its part drawn under it.
+    void drawKeptButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
+                         bool active, bool danger) const;
     void drawChevronButton (juce::Graphics& g, juce::Rectangle<float> area, int direction, bool enabled) const;
     void drawStaticLayer (juce::Graphics& g, const Layout& layout) const;
     void drawHeader (juce::Graphics& g, const Layout& layout) const;

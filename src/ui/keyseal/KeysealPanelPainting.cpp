@@ -176,10 +176,23 @@ void KeysealPanel::drawButton (juce::Graphics& g, juce::Rectangle<float> area, c
                   juce::Justification::centred, 1);
 }
 
+void KeysealPanel::drawKeptButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
+                                   bool active, bool danger) const
+{
+    // The button draws inside itself but for its shadow, under two pixels below.
+    const auto bounds = juce::Rectangle<float>::leftTopRightBottom (area.getX() - 1.0f, area.getY() - 1.0f,
+                                                                    area.getRight() + 1.0f, area.getBottom() + 3.0f);
+    juce::String key;
+    key << "button " << area.toString() << ' ' << text << (enabled ? "e" : "") << (active ? "a" : "") << (danger ? "d" : "")
+        << (enabled && isHovered (area) ? "h" : "");
+    drawKept (g, key, bounds.getSmallestIntegerContainer(),
+              [&] (juce::Graphics& into) { drawButton (into, area, text, enabled, active, danger); });
+}
+
 void KeysealPanel::drawChevronButton (juce::Graphics& g, juce::Rectangle<float> area, int direction,
                                       bool enabled) const
 {
-    drawButton (g, area, {}, enabled, false, false);
+    drawKeptButton (g, area, {}, enabled, false, false);
     const auto u = computeLayout().scale;
     const auto box = area.withSizeKeepingCentre (area.getWidth() * 0.23f, area.getHeight() * 0.34f).translated (0, -1.2f * u);
     juce::Path chevron;
@@ -670,10 +683,10 @@ void KeysealPanel::drawEmptyList (juce::Graphics& g, const Layout& l) const
 void KeysealPanel::drawListActions (juce::Graphics& g, const Layout& l) const
 {
     const int count = (int)locks.size();
-    drawButton (g, l.actionButton (0), "+ ADD LOCK", count < maxLocks, true, false);
-    drawButton (g, l.actionButton (1), "COPY NOTE", true, false, false);
-    drawButton (g, l.actionButton (2), "PASTE NOTE", true, false, false);
-    drawButton (g, l.actionButton (3), "CLEAR NOTE", count > 0, false, true);
+    drawKeptButton (g, l.actionButton (0), "+ ADD LOCK", count < maxLocks, true, false);
+    drawKeptButton (g, l.actionButton (1), "COPY NOTE", true, false, false);
+    drawKeptButton (g, l.actionButton (2), "PASTE NOTE", true, false, false);
+    drawKeptButton (g, l.actionButton (3), "CLEAR NOTE", count > 0, false, true);
 }
 
 void KeysealPanel::drawListScrollbar (juce::Graphics& g, const Layout& l) const
