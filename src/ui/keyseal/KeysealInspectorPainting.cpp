@@ -79,8 +79,20 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
 
     // Mode segments and hint.
     const bool relative = lock->mode == KSI::LockMode::Relative;
-    drawSegment (g, l.modeHalf (false), "RELATIVE", relative, d != nullptr && !d->isDiscrete && d->allowsRelative);
-    drawSegment (g, l.modeHalf (true), "ABSOLUTE", !relative, d != nullptr && d->allowsAbsolute);
+    const bool relativeEnabled = d != nullptr && !d->isDiscrete && d->allowsRelative;
+    const bool absoluteEnabled = d != nullptr && d->allowsAbsolute;
+    // The two halves touch, so they are kept as one; each draws inside itself but for its shadow.
+    const auto halves = l.modeHalf (false).getUnion (l.modeHalf (true));
+    drawKept (g,
+              juce::String ("segments ") + (relative ? "r" : "a") + (relativeEnabled ? "R" : "") + (absoluteEnabled ? "A" : ""),
+              juce::Rectangle<float>::leftTopRightBottom (halves.getX() - 1.0f, halves.getY() - 1.0f, halves.getRight() + 1.0f,
+                                                          halves.getBottom() + 3.0f)
+                  .getSmallestIntegerContainer(),
+              [&] (juce::Graphics& into)
+              {
+                  drawSegment (into, l.modeHalf (false), "RELATIVE", relative, relativeEnabled);
+                  drawSegment (into, l.modeHalf (true), "ABSOLUTE", !relative, absoluteEnabled);
+              });
     const auto hint = d != nullptr && d->isDiscrete
                           ? "Discrete state is ABS-only. Click the choice field to select a named value."
                           : (relative ? "REL follows parent changes." : "ABS keeps a fixed note-local value.");

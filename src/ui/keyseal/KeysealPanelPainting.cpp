@@ -262,16 +262,20 @@ void KeysealPanel::paint (juce::Graphics& g)
             contentPartKeys[(size_t)part] = std::move (key);
         }
     }
-    if (!dirty.isEmpty())
+    dirty.consolidate();
+    // One pass per dirty rectangle (a lone rectangle is the renderer's cheapest clip); many
+    // of them are drawn as the one rectangle around them all.
+    if (dirty.getNumRectangles() > 4)
+        dirty = juce::RectangleList<int> (dirty.getBounds());
+    const juce::ScopedValueSetter<bool> keeping (keepPieces, true);
+    for (const auto& area : dirty)
     {
-        dirty.consolidate();
         juce::Graphics into (contentLayer);
         into.addTransform (juce::AffineTransform::scale (pixelScale));
-        into.reduceClipRegion (dirty);
+        into.reduceClipRegion (area);
         into.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / pixelScale));
-        const juce::ScopedValueSetter<bool> keeping (keepPieces, true);
         for (int part = 0; part < contentPartCount; ++part)
-            if (dirty.intersects (contentPartBounds (l, part)))
+            if (area.intersects (contentPartBounds (l, part)))
                 drawContentPart (into, l, part);
     }
 
@@ -317,7 +321,12 @@ void KeysealPanel::drawContentPart (juce::Graphics& g, const Layout& l, int part
     {
         case noteBarPart: drawNoteBar (g, l); break;
         case noteMapPart: drawNoteMap (g, l); break;
-        case writeBlockPart: drawWriteBlock (g, l); break;
+        case writeBlockPart:
+            // All of it follows the WRITE state and the ARM button's hover.
+            drawKept (g,
+                      "write " + juce::String ((int)service.writeState) + (isHovered (l.design (1108, 93, 70, 44)) ? "h" : ""),
+                      contentPartBounds (l, part), [&] (juce::Graphics& into) { drawWriteBlock (into, l); });
+            break;
         case listTitlePart: drawListTitle (g, l); break;
         case emptyListPart:
             if (count == 0)
