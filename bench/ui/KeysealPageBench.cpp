@@ -2,6 +2,7 @@
 #include "keyseal/TargetRegistry.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/keyseal/KeysealPanel.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,8 @@ struct KeysealPageRig
         editor->setPage (6);
     }
 
+    KeysealInteractionService& service() { return editor->keysealPanel->service; }
+
     juce::ScopedJuceInitialiser_GUI juce;
     MirewhelpAudioProcessor processor;
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
@@ -47,26 +50,43 @@ struct KeysealPageRig
 
 // One whole paint of the page at scale 1 (1217 x 770) and 2 (2434 x 1540): five visible rows
 // with their effective values, the inspector's dial, texts and range bar, the note map. Arg 2
-// is 0 for a repaint of unchanged content (the timer's pulse, a hover), 1 for the first paint
-// after a change (a new status each time, so the content is drawn again).
+// is what changed since the last paint: 0 nothing (the timer's pulse, a hover), 1 the status
+// (a new text each time: the toast is drawn again), 2 the selection (between the first two
+// rows: both rows and the inspector), 3 the page note (between 60 and 72, outside the timing:
+// all of the content).
 void BM_KeysealPagePaint (benchmark::State& state)
 {
     KeysealPageRig rig;
     auto& page = *rig.editor->keysealPanel;
     const int scale = (int)state.range (0);
-    const bool changed = state.range (1) == 1;
+    const auto change = state.range (1);
     page.setBounds (0, 0, 1217 * scale, 770 * scale);
+    rig.service().selectNoteFromUi (60);
     page.refreshFromController (false);
+    const auto first = page.locks.at (0).persistentTargetId, second = page.locks.at (1).persistentTargetId;
     juce::Image canvas (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
     int step = 0;
     for (auto _ : state)
     {
-        if (changed)
-            page.statusText = (++step % 2) == 0 ? "NOTE COPIED" : "LOCK ADDED";
+        ++step;
+        if (change == 1)
+            page.statusText = (step % 2) == 0 ? "NOTE COPIED" : "LOCK ADDED";
+        else if (change == 2)
+            page.selectedTargetId = (step % 2) == 0 ? first : second;
+        else if (change == 3)
+        {
+            state.PauseTiming();
+            rig.service().selectNoteFromUi ((step % 2) == 0 ? 60 : 72);
+            page.refreshFromController (false);
+            state.ResumeTiming();
+        }
         juce::Graphics g (canvas);
         page.paint (g);
     }
     state.counters["locks"] = (double)page.locks.size();
-    state.SetLabel ((juce::String (scale == 1 ? "1217 x 770" : "2434 x 1540") + (changed ? ", after a change" : "")).toStdString());
+    static const char* const changes[] = {"", ", new status", ", new selection", ", new note"};
+    state.SetLabel ((juce::String (scale == 1 ? "1217 x 770" : "2434 x 1540") + changes[change]).toStdString());
 }
-BENCHMARK (BM_KeysealPagePaint)->Args ({1, 0})->Args ({2, 0})->Args ({1, 1})->Args ({2, 1})->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_KeysealPagePaint)
+    ->ArgsProduct ({{1, 2}, {0, 1, 2, 3}})
+    ->Unit (benchmark::kMillisecond);

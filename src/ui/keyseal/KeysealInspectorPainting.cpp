@@ -79,8 +79,20 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
 
     // Mode segments and hint.
     const bool relative = lock->mode == KSI::LockMode::Relative;
-    drawSegment (g, l.modeHalf (false), "RELATIVE", relative, d != nullptr && !d->isDiscrete && d->allowsRelative);
-    drawSegment (g, l.modeHalf (true), "ABSOLUTE", !relative, d != nullptr && d->allowsAbsolute);
+    const bool relativeEnabled = d != nullptr && !d->isDiscrete && d->allowsRelative;
+    const bool absoluteEnabled = d != nullptr && d->allowsAbsolute;
+    // The two halves touch, so they are kept as one; each draws inside itself but for its shadow.
+    const auto halves = l.modeHalf (false).getUnion (l.modeHalf (true));
+    drawKept (g,
+              juce::String ("segments ") + (relative ? "r" : "a") + (relativeEnabled ? "R" : "") + (absoluteEnabled ? "A" : ""),
+              juce::Rectangle<float>::leftTopRightBottom (halves.getX() - 1.0f, halves.getY() - 1.0f, halves.getRight() + 1.0f,
+                                                          halves.getBottom() + 3.0f)
+                  .getSmallestIntegerContainer(),
+              [&] (juce::Graphics& into)
+              {
+                  drawSegment (into, l.modeHalf (false), "RELATIVE", relative, relativeEnabled);
+                  drawSegment (into, l.modeHalf (true), "ABSOLUTE", !relative, absoluteEnabled);
+              });
     const auto hint = d != nullptr && d->isDiscrete
                           ? "Discrete state is ABS-only. Click the choice field to select a named value."
                           : (relative ? "REL follows parent changes." : "ABS keeps a fixed note-local value.");
@@ -99,7 +111,7 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
         drawText (g, "UNKNOWN LEGACY TARGET\nStored identity is preserved. It can be removed safely.",
                   box.reduced (20 * u), 12.0f, true, accentInk (at (kSealRed, 0xdb)), juce::Justification::centred, 4);
         const auto buttons = l.inspectorButtons;
-        drawButton (g, buttons.withTrimmedLeft (buttons.getWidth() * 0.52f), "REMOVE LOCK", true, false, true);
+        drawKeptButton (g, buttons.withTrimmedLeft (buttons.getWidth() * 0.52f), "REMOVE LOCK", true, false, true);
         return;
     }
 
@@ -108,8 +120,8 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
     else
         drawContinuousInspector (g, l, *d, *lock);
 
-    drawButton (g, l.inspectorButton (false), "JUMP TO CONTROL", isJumpToControlAvailable(), false, false);
-    drawButton (g, l.inspectorButton (true), "REMOVE LOCK", true, false, true);
+    drawKeptButton (g, l.inspectorButton (false), "JUMP TO CONTROL", isJumpToControlAvailable(), false, false);
+    drawKeptButton (g, l.inspectorButton (true), "REMOVE LOCK", true, false, true);
 }
 
 void KeysealPanel::drawContinuousInspector (juce::Graphics& g, const Layout& l,
@@ -132,26 +144,32 @@ void KeysealPanel::drawContinuousInspector (juce::Graphics& g, const Layout& l,
     const auto dialBox = juce::Rectangle<float> (diameter, diameter).withCentre (centre);
     const auto angle = sweepStart + KSI::ValueCodec::nativeToUnit (d, local) * sweepLength;
 
-    g.setColour (times (s.shadow, lightOr (0.72f, 0.26f)));
-    g.fillEllipse (juce::Rectangle<float> (diameter + 6 * u, diameter + 6 * u).withCentre (centre.translated (0, 3 * u)));
-    g.setColour (times (s.shadow, lightOr (0.36f, 0.12f)));
-    g.fillEllipse (juce::Rectangle<float> (diameter + 2.8f * u, diameter + 2.8f * u).withCentre (centre));
-    g.setGradientFill ({mix (c.body, s.highlightFaint, lightOr (0.16f, 0.10f)), dialBox.getTopLeft(),
-                        mix (c.body, s.shadow, lightOr (0.26f, 0.05f)), dialBox.getBottomRight(), false});
-    g.fillEllipse (dialBox);
-    g.setColour (times (c.rim, lightOr (0.72f, 0.58f)));
-    g.drawEllipse (dialBox, 1.15f * u);
-    g.setColour (times (s.highlightFaint, lightOr (0.48f, 0.72f)));
-    g.drawEllipse (dialBox.reduced (3 * u), 0.8f * u);
-    g.setColour (times (s.shadow, lightOr (0.52f, 0.18f)));
-    g.drawEllipse (dialBox.reduced (5 * u), u);
-
+    // The dial's body and track: the same for every value.
     const auto trackRadius = 0.44f * diameter;
-    const auto track = dialArc (centre, trackRadius, sweepStart, sweepStart + sweepLength);
-    g.setColour (times (s.shadow, lightOr (0.70f, 0.20f)));
-    g.strokePath (track, roundStroke (6.2f * u));
-    g.setColour (at (c.shadow, light() ? 0x7a : 0xc2));
-    g.strokePath (track, roundStroke (3.8f * u));
+    drawKept (g, "dial", dialBox.expanded (8 * u + 2.0f).getSmallestIntegerContainer(),
+              [&] (juce::Graphics& into)
+              {
+                  into.setColour (times (s.shadow, lightOr (0.72f, 0.26f)));
+                  into.fillEllipse (juce::Rectangle<float> (diameter + 6 * u, diameter + 6 * u)
+                                        .withCentre (centre.translated (0, 3 * u)));
+                  into.setColour (times (s.shadow, lightOr (0.36f, 0.12f)));
+                  into.fillEllipse (juce::Rectangle<float> (diameter + 2.8f * u, diameter + 2.8f * u).withCentre (centre));
+                  into.setGradientFill ({mix (c.body, s.highlightFaint, lightOr (0.16f, 0.10f)), dialBox.getTopLeft(),
+                                         mix (c.body, s.shadow, lightOr (0.26f, 0.05f)), dialBox.getBottomRight(), false});
+                  into.fillEllipse (dialBox);
+                  into.setColour (times (c.rim, lightOr (0.72f, 0.58f)));
+                  into.drawEllipse (dialBox, 1.15f * u);
+                  into.setColour (times (s.highlightFaint, lightOr (0.48f, 0.72f)));
+                  into.drawEllipse (dialBox.reduced (3 * u), 0.8f * u);
+                  into.setColour (times (s.shadow, lightOr (0.52f, 0.18f)));
+                  into.drawEllipse (dialBox.reduced (5 * u), u);
+
+                  const auto track = dialArc (centre, trackRadius, sweepStart, sweepStart + sweepLength);
+                  into.setColour (times (s.shadow, lightOr (0.70f, 0.20f)));
+                  into.strokePath (track, roundStroke (6.2f * u));
+                  into.setColour (at (c.shadow, light() ? 0x7a : 0xc2));
+                  into.strokePath (track, roundStroke (3.8f * u));
+              });
 
     const auto arcColour = juce::Colour (eligible ? kSealAmberHot : kSealAmber);
     const auto valueArc = dialArc (centre, trackRadius, sweepStart, angle);
@@ -184,24 +202,32 @@ void KeysealPanel::drawContinuousInspector (juce::Graphics& g, const Layout& l,
               juce::Justification::centredRight, 1);
 
     // Range bar.
+    // The range bar's box and track: the same for every value (its markers pulse, drawPulsing).
     const auto box = l.rangeBar.reduced (0, 4.0f);
-    g.setColour (times (s.shadow, lightOr (0.42f, 0.14f)));
-    g.fillRoundedRectangle (box.translated (0, 1.5f), 4.5f);
-    g.setGradientFill (juce::ColourGradient::vertical (mix (s.surfaceRaised, s.shadow, lightOr (0.14f, 0.01f)), box.getY(),
-                                                       mix (s.surfaceRaised, s.surface, lightOr (0.04f, 0.20f)),
-                                                       box.getBottom()));
-    g.fillRoundedRectangle (box, 4.0f);
-    g.setColour (times (s.highlightStrong, lightOr (0.36f, 0.62f)));
-    g.drawRoundedRectangle (box.reduced (0.5f), 4.0f, 0.7f);
+    drawKept (g, "range",
+              juce::Rectangle<float>::leftTopRightBottom (box.getX() - 2.0f, box.getY() - 1.0f, box.getRight() + 2.0f,
+                                                          box.getBottom() + 3.0f)
+                  .getSmallestIntegerContainer(),
+              [&] (juce::Graphics& into)
+              {
+                  into.setColour (times (s.shadow, lightOr (0.42f, 0.14f)));
+                  into.fillRoundedRectangle (box.translated (0, 1.5f), 4.5f);
+                  into.setGradientFill (juce::ColourGradient::vertical (
+                      mix (s.surfaceRaised, s.shadow, lightOr (0.14f, 0.01f)), box.getY(),
+                      mix (s.surfaceRaised, s.surface, lightOr (0.04f, 0.20f)), box.getBottom()));
+                  into.fillRoundedRectangle (box, 4.0f);
+                  into.setColour (times (s.highlightStrong, lightOr (0.36f, 0.62f)));
+                  into.drawRoundedRectangle (box.reduced (0.5f), 4.0f, 0.7f);
 
-    const auto trackBox = rangeTrackOf (l);
-    g.setColour (times (s.shadow, lightOr (0.56f, 0.16f)));
-    g.fillRoundedRectangle (trackBox.expanded (u), trackBox.getHeight() * 0.5f + u);
-    g.setColour (times (s.textPrimary, lightOr (0.17f, 0.13f)));
-    g.fillRoundedRectangle (trackBox, trackBox.getHeight() * 0.5f);
-    g.setColour (times (s.highlightFaint, lightOr (0.16f, 0.32f)));
-    g.drawLine (trackBox.getX() + 2 * u, trackBox.getY() + 0.5f * u, trackBox.getRight() - 2 * u, trackBox.getY() + 0.5f * u,
-                0.6f);
+                  const auto trackBox = rangeTrackOf (l);
+                  into.setColour (times (s.shadow, lightOr (0.56f, 0.16f)));
+                  into.fillRoundedRectangle (trackBox.expanded (u), trackBox.getHeight() * 0.5f + u);
+                  into.setColour (times (s.textPrimary, lightOr (0.17f, 0.13f)));
+                  into.fillRoundedRectangle (trackBox, trackBox.getHeight() * 0.5f);
+                  into.setColour (times (s.highlightFaint, lightOr (0.16f, 0.32f)));
+                  into.drawLine (trackBox.getX() + 2 * u, trackBox.getY() + 0.5f * u, trackBox.getRight() - 2 * u,
+                                 trackBox.getY() + 0.5f * u, 0.6f);
+              });
 
     auto status = eligible ? middleDotted ({"ACTIVE", "SOUNDING HERE"}) : middleDotted ({"DORMANT", "STORED", "INACTIVE HERE"});
     if (relative)

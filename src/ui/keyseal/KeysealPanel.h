@@ -255,19 +255,52 @@ private:
                       bool enabled) const;
     void drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
                      bool active, bool danger) const;
+    // drawButton through drawKept: for a button with nothing of its part drawn under it.
+    void drawKeptButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
+                         bool active, bool danger) const;
     void drawChevronButton (juce::Graphics& g, juce::Rectangle<float> area, int direction, bool enabled) const;
     void drawStaticLayer (juce::Graphics& g, const Layout& layout) const;
     void drawHeader (juce::Graphics& g, const Layout& layout) const;
     void drawNoteBar (juce::Graphics& g, const Layout& layout) const;
     void drawContent (juce::Graphics& g, const Layout& layout) const;
     void drawPulsing (juce::Graphics& g, const Layout& layout) const;
-    juce::String contentKey() const;
+    // The content in parts, drawn in this order; each has its own key and area.
+    enum ContentPart
+    {
+        noteBarPart,
+        noteMapPart,
+        writeBlockPart,
+        listTitlePart,
+        emptyListPart,
+        firstRowPart, // then one part per visible row
+        listActionsPart = firstRowPart + visibleRows,
+        scrollbarPart,
+        inspectorPart,
+        toastPart,
+        contentPartCount
+    };
+    void drawContentPart (juce::Graphics& g, const Layout& layout, int part) const;
+    // Draws what does not change with the values over the background inside `area`: while
+    // the content layer is drawn (keepPieces), from an image kept under `key` until the
+    // background changes; nothing drawn before it in the same part may reach into `area`.
+    void drawKept (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,
+                   const std::function<void (juce::Graphics&)>& draw) const;
+    juce::Rectangle<int> contentPartBounds (const Layout& layout, int part) const;
+    juce::String contentPartKey (int part) const;
+    void appendLockReads (juce::String& key, const ORLUNE::KeySeal::LockInfo& lock) const;
     void drawNoteMap (juce::Graphics& g, const Layout& layout) const;
     void drawNoteMarker (juce::Graphics& g, const Layout& layout, float pulse) const;
     void drawWriteBlock (juce::Graphics& g, const Layout& layout) const;
-    void drawLockList (juce::Graphics& g, const Layout& layout) const;
+    void drawListTitle (juce::Graphics& g, const Layout& layout) const;
+    void drawEmptyList (juce::Graphics& g, const Layout& layout) const;
+    void drawListActions (juce::Graphics& g, const Layout& layout) const;
+    void drawListScrollbar (juce::Graphics& g, const Layout& layout) const;
     void drawLockRow (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::LockInfo& lock,
                       juce::Rectangle<float> row) const;
+    bool isRowHovered (const ORLUNE::KeySeal::LockInfo& lock, juce::Rectangle<float> row) const;
+    void drawRowFrame (juce::Graphics& g, juce::Rectangle<float> row, bool selected, bool hovered) const;
+    void drawLockRowContent (juce::Graphics& g, const Layout& layout, const ORLUNE::KeySeal::LockInfo& lock,
+                             juce::Rectangle<float> row) const;
     static juce::Rectangle<float> stateDotOf (const Layout& layout, juce::Rectangle<float> row);
     void drawEligibleDot (juce::Graphics& g, const Layout& layout, juce::Rectangle<float> row, float pulse) const;
     static juce::Rectangle<float> rangeTrackOf (const Layout& layout);
@@ -285,6 +318,8 @@ private:
     juce::Image staticLayer;                 // the unchanging drawing
     bool staticLayerValid = false;           // cleared on resize and theme change
     juce::Image contentLayer;                // the background with everything but the pulsing marks
-    juce::String contentLayerKey;            // what contentLayer shows (contentKey); empty: redraw
+    std::vector<juce::String> contentPartKeys; // what contentLayer shows, by part; empty: redraw all
+    mutable bool keepPieces = false;                       // drawKept keeps what it draws
+    mutable std::map<juce::String, juce::Image> keptPieces; // drawKept's images; cleared with staticLayer
     juce::Path badgeGlyph;                   // in design units, built once
 };

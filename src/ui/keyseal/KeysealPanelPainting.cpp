@@ -176,10 +176,23 @@ void KeysealPanel::drawButton (juce::Graphics& g, juce::Rectangle<float> area, c
                   juce::Justification::centred, 1);
 }
 
+void KeysealPanel::drawKeptButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
+                                   bool active, bool danger) const
+{
+    // The button draws inside itself but for its shadow, under two pixels below.
+    const auto bounds = juce::Rectangle<float>::leftTopRightBottom (area.getX() - 1.0f, area.getY() - 1.0f,
+                                                                    area.getRight() + 1.0f, area.getBottom() + 3.0f);
+    juce::String key;
+    key << "button " << area.toString() << ' ' << text << (enabled ? "e" : "") << (active ? "a" : "") << (danger ? "d" : "")
+        << (enabled && isHovered (area) ? "h" : "");
+    drawKept (g, key, bounds.getSmallestIntegerContainer(),
+              [&] (juce::Graphics& into) { drawButton (into, area, text, enabled, active, danger); });
+}
+
 void KeysealPanel::drawChevronButton (juce::Graphics& g, juce::Rectangle<float> area, int direction,
                                       bool enabled) const
 {
-    drawButton (g, area, {}, enabled, false, false);
+    drawKeptButton (g, area, {}, enabled, false, false);
     const auto u = computeLayout().scale;
     const auto box = area.withSizeKeepingCentre (area.getWidth() * 0.23f, area.getHeight() * 0.34f).translated (0, -1.2f * u);
     juce::Path chevron;
@@ -210,35 +223,62 @@ void KeysealPanel::paint (juce::Graphics& g)
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const juce::Point<int> layerSize (juce::jmax (1, juce::roundToInt ((float)getWidth() * pixelScale)),
                                       juce::jmax (1, juce::roundToInt ((float)getHeight() * pixelScale)));
-    const auto drawLayer = [&] (juce::Image& layer, const std::function<void (juce::Graphics&)>& draw)
+    const auto layerFits = [&] (const juce::Image& layer)
+    { return layer.isValid() && layer.getBounds().getBottomRight() == layerSize; };
+    // Each layer covers itself whole, so one of the same size is drawn over, not made anew.
+    const auto makeLayer = [&] (juce::Image& layer)
     {
-        // Each layer covers itself whole, so one of the same size is drawn over, not made anew.
-        if (layer.isNull() || layer.getBounds().getBottomRight() != layerSize)
+        if (!layerFits (layer))
             layer = juce::Image (juce::Image::RGB, layerSize.x, layerSize.y, false);
-        juce::Graphics into (layer);
-        into.addTransform (juce::AffineTransform::scale (pixelScale));
-        draw (into);
     };
 
-    // The background is drawn once per size, scale and theme; the content again only when
-    // what it shows changed. Only the pulsing marks are drawn on every repaint.
-    if (!staticLayerValid || staticLayer.getBounds().getBottomRight() != layerSize)
+    // The background is drawn once per size, scale and theme. The content keeps one key per
+    // part (the note bar, each visible row, the inspector, the toast...): only the parts whose
+    // key changed are drawn again, over the background, with the parts they overlap. Only the
+    // pulsing marks are drawn on every repaint.
+    juce::RectangleList<int> dirty;
+    if (!staticLayerValid || !layerFits (staticLayer))
     {
-        drawLayer (staticLayer, [&] (juce::Graphics& into) { drawStaticLayer (into, l); });
+        makeLayer (staticLayer);
+        juce::Graphics into (staticLayer);
+        into.addTransform (juce::AffineTransform::scale (pixelScale));
+        drawStaticLayer (into, l);
         staticLayerValid = true;
-        contentLayerKey.clear();
+        contentPartKeys.clear();
+        keptPieces.clear();
     }
-    const auto key = contentKey();
-    if (contentLayer.getBounds().getBottomRight() != layerSize || key != contentLayerKey)
+    if (!layerFits (contentLayer) || contentPartKeys.size() != (size_t)contentPartCount)
     {
-        drawLayer (contentLayer,
-                   [&] (juce::Graphics& into)
-                   {
-                       into.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / pixelScale));
-                       drawContent (into, l);
-                   });
-        contentLayerKey = key;
+        makeLayer (contentLayer);
+        contentPartKeys.assign ((size_t)contentPartCount, {});
+        dirty.add (getLocalBounds());
     }
+    for (int part = 0; part < contentPartCount; ++part)
+    {
+        auto key = contentPartKey (part);
+        if (key != contentPartKeys[(size_t)part])
+        {
+            dirty.add (contentPartBounds (l, part));
+            contentPartKeys[(size_t)part] = std::move (key);
+        }
+    }
+    dirty.consolidate();
+    // One pass per dirty rectangle (a lone rectangle is the renderer's cheapest clip); many
+    // of them are drawn as the one rectangle around them all.
+    if (dirty.getNumRectangles() > 4)
+        dirty = juce::RectangleList<int> (dirty.getBounds());
+    const juce::ScopedValueSetter<bool> keeping (keepPieces, true);
+    for (const auto& area : dirty)
+    {
+        juce::Graphics into (contentLayer);
+        into.addTransform (juce::AffineTransform::scale (pixelScale));
+        into.reduceClipRegion (area);
+        into.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / pixelScale));
+        for (int part = 0; part < contentPartCount; ++part)
+            if (area.intersects (contentPartBounds (l, part)))
+                drawContentPart (into, l, part);
+    }
+
     if (layerSize == getLocalBounds().getBottomRight())
         g.drawImageAt (contentLayer, 0, 0);
     else
@@ -256,12 +296,8 @@ void KeysealPanel::paintUncached (juce::Graphics& g) const
 
 void KeysealPanel::drawContent (juce::Graphics& g, const Layout& l) const
 {
-    drawNoteBar (g, l);
-    drawNoteMap (g, l);
-    drawWriteBlock (g, l);
-    drawLockList (g, l);
-    drawInspector (g, l);
-    drawStatusToast (g, l);
+    for (int part = 0; part < contentPartCount; ++part)
+        drawContentPart (g, l, part);
 }
 
 void KeysealPanel::drawPulsing (juce::Graphics& g, const Layout& l) const
@@ -278,43 +314,155 @@ void KeysealPanel::drawPulsing (juce::Graphics& g, const Layout& l) const
     drawRangeMarkers (g, l, p);
 }
 
-juce::String KeysealPanel::contentKey() const
+void KeysealPanel::drawContentPart (juce::Graphics& g, const Layout& l, int part) const
 {
-    // Everything the content layer shows, as text: the rows, selection, scroll, status, WRITE,
-    // the occupied notes, the hovered region and the values the visible rows and the inspector read.
-    juce::String key;
-    key.preallocateBytes (1024);
-    const int note = pageNote();
-    key << note << '|' << selectedTargetId << '|' << listScroll << '|' << statusText << (statusIsError ? "!" : "") << '|'
-        << service.writeState << '|' << hoverHit.index << ':' << (int)hoverHit.region << (hoverOnArm ? "a" : "") << '|'
-        << (isJumpToControlAvailable() ? "j" : "") << '|' << (isMouseOver() ? "m" : "") << '|';
-    for (size_t n = 0; n < 128; n += 32)
+    const int count = (int)locks.size();
+    switch (part)
     {
-        juce::uint32 bits = 0;
-        for (size_t b = 0; b < 32; ++b)
-            bits |= service.notesWithLocks.test (n + b) ? (1u << b) : 0u;
-        key << juce::String::toHexString ((int)bits) << ',';
+        case noteBarPart: drawNoteBar (g, l); break;
+        case noteMapPart: drawNoteMap (g, l); break;
+        case writeBlockPart:
+            // All of it follows the WRITE state and the ARM button's hover.
+            drawKept (g,
+                      "write " + juce::String ((int)service.writeState) + (isHovered (l.design (1108, 93, 70, 44)) ? "h" : ""),
+                      contentPartBounds (l, part), [&] (juce::Graphics& into) { drawWriteBlock (into, l); });
+            break;
+        case listTitlePart: drawListTitle (g, l); break;
+        case emptyListPart:
+            if (count == 0)
+                drawEmptyList (g, l);
+            break;
+        case listActionsPart: drawListActions (g, l); break;
+        case scrollbarPart: drawListScrollbar (g, l); break;
+        case inspectorPart: drawInspector (g, l); break;
+        case toastPart: drawStatusToast (g, l); break;
+        default:
+        {
+            const int row = part - firstRowPart;
+            if (row < 0 || row >= visibleRows || listScroll + row >= count)
+                break;
+            const auto& lock = locks[(size_t)(listScroll + row)];
+            const auto area = l.row (row);
+            const bool selected = lock.persistentTargetId == selectedTargetId, hovered = isRowHovered (lock, area);
+            // A kept frame covers its area whole, so it serves only while no two rows overlap.
+            if (contentPartBounds (l, firstRowPart).intersects (contentPartBounds (l, firstRowPart + 1)))
+                drawRowFrame (g, area, selected, hovered);
+            else
+                drawKept (g, "row" + juce::String (row) + (selected ? "s" : hovered ? "h" : ""), contentPartBounds (l, part),
+                          [&] (juce::Graphics& into) { drawRowFrame (into, area, selected, hovered); });
+            drawLockRowContent (g, l, lock, area);
+            break;
+        }
     }
-    const auto readsOf = [&] (const ORLUNE::KeySeal::LockInfo& lock)
+}
+
+juce::Rectangle<int> KeysealPanel::contentPartBounds (const Layout& l, int part) const
+{
+    // Each part's area with room for its shadows, strokes and glyphs reaching past their boxes.
+    const auto u = l.scale;
+    const auto margin = 6.0f * u + 2.0f;
+    const auto around = [&] (juce::Rectangle<float> area, float by)
+    { return area.expanded (by).getSmallestIntegerContainer(); };
+    switch (part)
     {
-        key << lock.persistentTargetId << ':' << (int)lock.mode << ':' << juce::String (lock.value, 6) << ':'
-            << (lock.hasNativeIndex ? lock.nativeIndex : -1);
-        if (!lock.targetKnown)
-            return;
-        const auto& d = KS::TargetRegistry::definitionFor (lock.targetId);
-        key << ':' << juce::String (parentValueOf (d), 6) << ':' << (controller.isTargetEligible (d.persistentId, note) ? 1 : 0)
-            << ':'
-            << (d.isDiscrete ? juce::String (controller.readEffectiveDiscreteIndex (note, d.id))
-                             : juce::String (controller.readEffectiveNoteBase (note, d.id), 6));
-        if (d.isDiscrete)
-            key << ':' << controller.readGlobalDiscreteIndex (d.id);
-        key << ';';
+        case noteBarPart: return around (l.noteSelector, margin);
+        case noteMapPart: return around (l.noteMap, margin);
+        case writeBlockPart: return around (l.writeBlock, margin);
+        case listTitlePart: return around (l.design (29, 183, 771, 27), margin);
+        case emptyListPart: return around (l.listRows, margin);
+        case listActionsPart: return around (l.listActions, margin);
+        case scrollbarPart:
+            return around (l.listRows.withTrimmedLeft (juce::jmax (0.0f, l.listRows.getWidth() - 4 * u)), 2.0f);
+        case inspectorPart: return around (l.inspectorCard, margin);
+        case toastPart: return around (l.design (672, 633, 135, 49), margin);
+        default: break;
+    }
+    // A row draws inside itself but for its raised frame's shadow (a pixel to the sides and
+    // above, under three below), so rows never overlap and a row's redraw leaves its
+    // neighbours alone.
+    const auto row = l.row (part - firstRowPart);
+    return juce::Rectangle<float>::leftTopRightBottom (row.getX() - 2.0f, row.getY() - 1.0f, row.getRight() + 2.0f,
+                                                       row.getBottom() + 3.0f)
+        .getSmallestIntegerContainer();
+}
+
+void KeysealPanel::appendLockReads (juce::String& key, const ORLUNE::KeySeal::LockInfo& lock) const
+{
+    const int note = pageNote();
+    key << lock.persistentTargetId << ':' << (int)lock.mode << ':' << juce::String (lock.value, 6) << ':'
+        << (lock.hasNativeIndex ? lock.nativeIndex : -1);
+    if (!lock.targetKnown)
+        return;
+    const auto& d = KS::TargetRegistry::definitionFor (lock.targetId);
+    key << ':' << juce::String (parentValueOf (d), 6) << ':' << (controller.isTargetEligible (d.persistentId, note) ? 1 : 0)
+        << ':'
+        << (d.isDiscrete ? juce::String (controller.readEffectiveDiscreteIndex (note, d.id))
+                         : juce::String (controller.readEffectiveNoteBase (note, d.id), 6));
+    if (d.isDiscrete)
+        key << ':' << controller.readGlobalDiscreteIndex (d.id);
+    key << ';';
+}
+
+juce::String KeysealPanel::contentPartKey (int part) const
+{
+    // Everything the part shows, as text. A part's hover look follows the hovered region only
+    // while that region is its own.
+    juce::String key;
+    const int note = pageNote();
+    const int count = (int)locks.size();
+    const auto hovered = [&] (std::initializer_list<HitRegion> regions)
+    {
+        for (const auto region : regions)
+            if (hoverHit.region == region)
+                key << "h" << (int)region << ':' << hoverHit.index << (isMouseOver() ? "m" : "") << '|';
     };
-    for (int i = 0; i < visibleRows && listScroll + i < (int)locks.size(); ++i)
-        readsOf (locks[(size_t)(listScroll + i)]);
-    key << (int)locks.size() << '#';
-    if (const auto* lock = selectedLock())
-        readsOf (*lock);
+    switch (part)
+    {
+        case noteBarPart:
+            key << note << '|' << count << '|' << (service.notesWithLocks.any() ? 1 : 0) << '|';
+            hovered ({HitRegion::previousNote, HitRegion::nextNote});
+            break;
+        case noteMapPart:
+            key << note << '|';
+            for (size_t n = 0; n < 128; n += 32)
+            {
+                juce::uint32 bits = 0;
+                for (size_t b = 0; b < 32; ++b)
+                    bits |= service.notesWithLocks.test (n + b) ? (1u << b) : 0u;
+                key << juce::String::toHexString ((int)bits) << ',';
+            }
+            break;
+        case writeBlockPart:
+            key << service.writeState << '|' << (hoverOnArm ? "a" : "") << (isMouseOver() ? "m" : "");
+            break;
+        case listTitlePart: key << note << '|' << count; break;
+        case emptyListPart: key << (count == 0 ? note : -1); break;
+        case listActionsPart:
+            key << count << '|';
+            hovered ({HitRegion::addLock, HitRegion::copyNote, HitRegion::pasteNote, HitRegion::clearNote});
+            break;
+        case scrollbarPart: key << count << '|' << listScroll; break;
+        case inspectorPart:
+            key << note << '|' << selectedTargetId << '|' << (isJumpToControlAvailable() ? "j" : "") << '|';
+            if (const auto* lock = selectedLock())
+                appendLockReads (key, *lock);
+            hovered ({HitRegion::relativeMode, HitRegion::absoluteMode, HitRegion::valueDial, HitRegion::jumpToControl,
+                      HitRegion::removeLock});
+            break;
+        case toastPart: key << statusText << (statusIsError ? "!" : ""); break;
+        default:
+        {
+            const int row = part - firstRowPart;
+            if (row < 0 || row >= visibleRows || listScroll + row >= count)
+                break;
+            const auto& lock = locks[(size_t)(listScroll + row)];
+            key << note << '|' << (lock.persistentTargetId == selectedTargetId ? "s" : "") << '|';
+            appendLockReads (key, lock);
+            if (hoverHit.region == HitRegion::lockRow && hoverHit.index == listScroll + row)
+                key << "h" << (isMouseOver() ? "m" : "");
+            break;
+        }
+    }
     return key;
 }
 
@@ -511,65 +659,68 @@ void KeysealPanel::drawWriteBlock (juce::Graphics& g, const Layout& l) const
 }
 
 //==============================================================================
-void KeysealPanel::drawLockList (juce::Graphics& g, const Layout& l) const
+void KeysealPanel::drawListTitle (juce::Graphics& g, const Layout& l) const
 {
-    const auto& s = materials.shell;
     const auto& c = materials.control;
-    const auto u = l.scale;
     const int count = (int)locks.size();
     drawText (g, selectedNoteName() + " DIFFERENCES", l.design (29, 185, 280, 23), 15.2f, true, at (c.valueText, 0xf5),
               juce::Justification::centredLeft);
     drawText (g, juce::String (count) + " STORED LOCK" + (count == 1 ? "" : "S"), l.design (600, 187, 185, 18), 9.2f, true,
               at (c.valueTextFaint, 0xbd), juce::Justification::centredRight);
-
-    if (count == 0)
-    {
-        auto inner = l.listRows.reduced (8 * u, 12 * u);
-        const auto panel = inner.withSizeKeepingCentre (inner.getWidth() * 0.82f, inner.getHeight() * 0.58f);
-        fillRounded (g, panel, 6.0f, times (s.surfaceRaised, lightOr (0.52f, 0.38f)));
-        strokeRounded (g, panel, 6.0f, times (s.highlightStrong, lightOr (0.30f, 0.48f)), 0.7f);
-        const juce::Point<float> iconCentre (panel.getCentreX(), panel.getY() + 34 * u);
-        g.setColour (at (kSealAmber, 0x8a));
-        g.drawEllipse (juce::Rectangle<float> (18 * u, 18 * u).withCentre (iconCentre), 1.4f * u);
-        g.fillEllipse (juce::Rectangle<float> (4.6f * u, 4.6f * u).withCentre (iconCentre));
-        drawText (g, "NO LOCKS ON " + selectedNoteName(), panel.withTrimmedTop (52 * u).withHeight (31 * u), 16.0f, true,
-                  at (c.valueText, 0xc7), juce::Justification::centred);
-        drawText (g, "Add a target below, or arm WRITE and move a supported control.",
-                  panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, false, at (c.valueTextFaint, 0xad),
-                  juce::Justification::centredTop, 2);
-    }
-    else if (listScroll < count)
-    {
-        for (int i = 0; i < visibleRows && listScroll + i < count; ++i)
-            drawLockRow (g, l, locks[(size_t)(listScroll + i)], l.row (i));
-    }
-
-    drawButton (g, l.actionButton (0), "+ ADD LOCK", count < maxLocks, true, false);
-    drawButton (g, l.actionButton (1), "COPY NOTE", true, false, false);
-    drawButton (g, l.actionButton (2), "PASTE NOTE", true, false, false);
-    drawButton (g, l.actionButton (3), "CLEAR NOTE", count > 0, false, true);
-
-    if (count >= 6)
-    {
-        const auto rows = l.listRows;
-        const juce::Rectangle<float> track (rows.getRight() - 4 * u, rows.getY(), 2 * u, rows.getHeight());
-        fillRounded (g, track, 1.0f, times (s.highlight, 0.32f));
-        const auto thumbHeight = rows.getHeight() * 5.0f / (float)count;
-        const auto top = rows.getY() + (float)listScroll / (float)(count - 5) * (rows.getHeight() - thumbHeight);
-        fillRounded (g, track.withY (top).withHeight (thumbHeight), 1.0f, at (kSealAmber, 0xa3));
-    }
 }
 
-void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE::KeySeal::LockInfo& lock,
-                                juce::Rectangle<float> row) const
+void KeysealPanel::drawEmptyList (juce::Graphics& g, const Layout& l) const
 {
     const auto& s = materials.shell;
     const auto& c = materials.control;
     const auto u = l.scale;
-    const int note = pageNote();
-    const bool selected = lock.persistentTargetId == selectedTargetId;
-    const bool hovered = !selected && isMouseOver() && row.contains (getMouseXYRelative().toFloat());
+    auto inner = l.listRows.reduced (8 * u, 12 * u);
+    const auto panel = inner.withSizeKeepingCentre (inner.getWidth() * 0.82f, inner.getHeight() * 0.58f);
+    fillRounded (g, panel, 6.0f, times (s.surfaceRaised, lightOr (0.52f, 0.38f)));
+    strokeRounded (g, panel, 6.0f, times (s.highlightStrong, lightOr (0.30f, 0.48f)), 0.7f);
+    const juce::Point<float> iconCentre (panel.getCentreX(), panel.getY() + 34 * u);
+    g.setColour (at (kSealAmber, 0x8a));
+    g.drawEllipse (juce::Rectangle<float> (18 * u, 18 * u).withCentre (iconCentre), 1.4f * u);
+    g.fillEllipse (juce::Rectangle<float> (4.6f * u, 4.6f * u).withCentre (iconCentre));
+    drawText (g, "NO LOCKS ON " + selectedNoteName(), panel.withTrimmedTop (52 * u).withHeight (31 * u), 16.0f, true,
+              at (c.valueText, 0xc7), juce::Justification::centred);
+    drawText (g, "Add a target below, or arm WRITE and move a supported control.",
+              panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, false, at (c.valueTextFaint, 0xad),
+              juce::Justification::centredTop, 2);
+}
 
+void KeysealPanel::drawListActions (juce::Graphics& g, const Layout& l) const
+{
+    const int count = (int)locks.size();
+    drawKeptButton (g, l.actionButton (0), "+ ADD LOCK", count < maxLocks, true, false);
+    drawKeptButton (g, l.actionButton (1), "COPY NOTE", true, false, false);
+    drawKeptButton (g, l.actionButton (2), "PASTE NOTE", true, false, false);
+    drawKeptButton (g, l.actionButton (3), "CLEAR NOTE", count > 0, false, true);
+}
+
+void KeysealPanel::drawListScrollbar (juce::Graphics& g, const Layout& l) const
+{
+    const int count = (int)locks.size();
+    if (count < 6)
+        return;
+    const auto u = l.scale;
+    const auto rows = l.listRows;
+    const juce::Rectangle<float> track (rows.getRight() - 4 * u, rows.getY(), 2 * u, rows.getHeight());
+    fillRounded (g, track, 1.0f, times (materials.shell.highlight, 0.32f));
+    const auto thumbHeight = rows.getHeight() * 5.0f / (float)count;
+    const auto top = rows.getY() + (float)listScroll / (float)(count - 5) * (rows.getHeight() - thumbHeight);
+    fillRounded (g, track.withY (top).withHeight (thumbHeight), 1.0f, at (kSealAmber, 0xa3));
+}
+
+bool KeysealPanel::isRowHovered (const ORLUNE::KeySeal::LockInfo& lock, juce::Rectangle<float> row) const
+{
+    return lock.persistentTargetId != selectedTargetId && isMouseOver() && row.contains (getMouseXYRelative().toFloat());
+}
+
+void KeysealPanel::drawRowFrame (juce::Graphics& g, juce::Rectangle<float> row, bool selected, bool hovered) const
+{
+    const auto& s = materials.shell;
+    const auto u = computeLayout().scale;
     drawPanelFrame (g, row, 5.0f, selected || hovered, selected);
     if (hovered)
     {
@@ -587,6 +738,49 @@ void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE
         fillRounded (g, {row.getX() + 3.1f * u, row.getY() + 8 * u, 2.4f * u, row.getHeight() - 16 * u}, 1.0f,
                      at (kSealAmberHot, 0xf5));
     }
+}
+
+void KeysealPanel::drawKept (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,
+                             const std::function<void (juce::Graphics&)>& draw) const
+{
+    if (!keepPieces)
+    {
+        draw (g);
+        return;
+    }
+    // The piece over the background, kept under its key: every piece sits at its own
+    // sub-pixel offset, so it is only ever copied back to where it was drawn.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto device = (area.toFloat() * pixelScale).getSmallestIntegerContainer();
+    auto& piece = keptPieces[key];
+    if (piece.isNull())
+    {
+        piece = juce::Image (juce::Image::RGB, juce::jmax (1, device.getWidth()), juce::jmax (1, device.getHeight()), false);
+        juce::Graphics into (piece);
+        into.drawImageAt (staticLayer, -device.getX(), -device.getY());
+        into.addTransform (juce::AffineTransform::scale (pixelScale).translated ((float)-device.getX(), (float)-device.getY()));
+        draw (into);
+    }
+    g.setOpacity (1.0f); // images are drawn at the current colour's opacity
+    g.drawImageTransformed (piece, juce::AffineTransform::translation ((float)device.getX(), (float)device.getY())
+                                       .scaled (1.0f / pixelScale));
+}
+
+void KeysealPanel::drawLockRow (juce::Graphics& g, const Layout& l, const ORLUNE::KeySeal::LockInfo& lock,
+                                juce::Rectangle<float> row) const
+{
+    drawRowFrame (g, row, lock.persistentTargetId == selectedTargetId, isRowHovered (lock, row));
+    drawLockRowContent (g, l, lock, row);
+}
+
+void KeysealPanel::drawLockRowContent (juce::Graphics& g, const Layout& l, const ORLUNE::KeySeal::LockInfo& lock,
+                                       juce::Rectangle<float> row) const
+{
+    const auto& s = materials.shell;
+    const auto& c = materials.control;
+    const auto u = l.scale;
+    const int note = pageNote();
+    const bool selected = lock.persistentTargetId == selectedTargetId;
 
     const auto* d = lock.targetKnown ? &KS::TargetRegistry::definitionFor (lock.targetId) : nullptr;
     const bool eligible = d != nullptr && controller.isTargetEligible (d->persistentId, note);

@@ -14,6 +14,7 @@ class MirewhelpAudioProcessor;
 class PrismOrreryHybrid;
 struct OscVisualizerHost;
 class RDOrluneLookAndFeel;
+struct RDLocalPalette;
 namespace OrluneUI
 {
 struct ThemeMaterials;
@@ -124,6 +125,11 @@ private:
     void onAutoClicked (int osc);
     bool forgeModeOn (int osc) const;
     double nowMs() const { return clock ? clock() : juce::Time::getMillisecondCounterHiRes(); }
+    // The page's own drawing (background, guide lines, lane frames, wells and control strips).
+    void drawPage (juce::Graphics&, const RDLocalPalette&, bool light) const;
+
+    juce::Image pageImage;     // drawPage at the last size, pixel scale and palette
+    uint64_t pageImageKey = 0; // the palette pageImage was drawn with
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RD_Panel)
 };

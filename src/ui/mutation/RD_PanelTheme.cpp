@@ -25,6 +25,17 @@ uint64_t visualizerThemeSignature (const OrluneUI::ThemeMaterials& m) noexcept
     return seed;
 }
 
+// Everything the page's own drawing reads besides its size: the palette and the light flag.
+uint64_t backgroundSignature (const RDLocalPalette& p, bool light) noexcept
+{
+    uint64_t seed = light ? 0x2f6b0d3e8a1c5947ull : 0x5a3c91e7d2048b6full;
+    for (const auto& c : {p.pageGradientTop, p.pageBackground, p.pageGridLine, p.laneGradientTop, p.laneGradientBottom,
+                          p.laneOutline, p.laneShadow, p.displayGradientTop, p.displayGradientBottom, p.displayOutline,
+                          p.controlStripFill, p.controlStripOutline, p.controlStripDivider})
+        seed = combine (seed, c);
+    return seed;
+}
+
 juce::Colour alphaByte (juce::Colour c, int a) noexcept
 {
     return c.withAlpha ((juce::uint8)a);
@@ -81,6 +92,32 @@ void RD_Panel::paint (juce::Graphics& g)
     const auto& materials = resolveRDThemeMaterials (*this);
     const auto p = makeRDLocalPalette (materials);
     const bool light = isRDLightTheme (materials);
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    // The page's drawing depends only on its size, the pixel scale and the palette: it is drawn
+    // once into an image at the device's resolution and copied on every paint.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const juce::Point<int> imageSize (juce::jmax (1, juce::roundToInt ((float)getWidth() * pixelScale)),
+                                      juce::jmax (1, juce::roundToInt ((float)getHeight() * pixelScale)));
+    const auto key = backgroundSignature (p, light);
+    if (pageImage.isNull() || pageImage.getBounds().getBottomRight() != imageSize || key != pageImageKey)
+    {
+        pageImage = juce::Image (p.pageBackground.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, imageSize.x,
+                                 imageSize.y, true);
+        juce::Graphics into (pageImage);
+        into.addTransform (juce::AffineTransform::scale (pixelScale));
+        drawPage (into, p, light);
+        pageImageKey = key;
+    }
+    if (imageSize == getLocalBounds().getBottomRight())
+        g.drawImageAt (pageImage, 0, 0);
+    else
+        g.drawImageTransformed (pageImage, juce::AffineTransform::scale (1.0f / pixelScale));
+}
+
+void RD_Panel::drawPage (juce::Graphics& g, const RDLocalPalette& p, bool light) const
+{
     const int width = getWidth(), height = getHeight();
 
     g.fillAll (p.pageBackground);

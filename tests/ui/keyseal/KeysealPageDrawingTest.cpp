@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 class KeysealPageDrawing : public KeysealPageFixture
@@ -215,6 +217,71 @@ TEST_F (KeysealPageDrawing, TheKeptLayersShowWhatTheDrawingDraws)
     const auto second = orlune::test::ui::paintToImage (page());
     EXPECT_GT (largestDifference (first, second), 60);
     EXPECT_LE (largestDifference (second, direct()), 6);
+}
+
+// Each change redraws only the parts it touches; after every one the whole page still shows
+// what the direct drawing draws (the pulsing marks aside), at both scales.
+TEST_F (KeysealPageDrawing, EachChangeRedrawsWhatItShows)
+{
+    lockFirstTargets (60, 7);
+    controller().setLock (60, target ("OSC1_WAVE"), Mode::Absolute, 0.0f);
+    ASSERT_TRUE (controller().setDiscreteLock (60, target ("OSC1_WAVE"), 2));
+    showLocks();
+    for (const int scale : {1, 2})
+    {
+        SCOPED_TRACE (scale);
+        page().setBounds (0, 0, 1217 * scale, 770 * scale);
+        service->selectNoteFromUi (60);
+        showLocks();
+        const auto l = page().computeLayout();
+        // The note map (its marker), the rows' state column (their dots) and the range bar (its markers) pulse.
+        const juce::Rectangle<float> pulsing[] = {l.noteMap, l.listRows.withTrimmedLeft (l.listRows.getWidth() * 0.86f),
+                                                  l.rangeBar};
+        const auto check = [&] (const char* change)
+        {
+            SCOPED_TRACE (change);
+            const auto kept = orlune::test::ui::paintToImage (page());
+            juce::Image direct (juce::Image::ARGB, page().getWidth(), page().getHeight(), true);
+            {
+                juce::Graphics g (direct);
+                page().paintUncached (g);
+            }
+            int largest = 0;
+            juce::Point<int> where;
+            for (int y = 0; y < direct.getHeight(); ++y)
+                for (int x = 0; x < direct.getWidth(); ++x)
+                {
+                    const juce::Point<float> p ((float)x + 0.5f, (float)y + 0.5f);
+                    if (std::any_of (std::begin (pulsing), std::end (pulsing), [&] (auto area) { return area.contains (p); }))
+                        continue;
+                    const auto d = orlune::test::ui::colourDistance (kept.getPixelAt (x, y), direct.getPixelAt (x, y));
+                    if (d > largest)
+                        largest = d, where = {x, y};
+                }
+            EXPECT_LE (largest, 6) << "at " << where.toString();
+        };
+
+        check ("first paint");
+        page().showOperationError ("PASTE NOTE", "No Key Seal note has been copied.");
+        check ("status");
+        selectLock ("OSC1_WAVE");
+        check ("selection");
+        service->writeState = Service::Capturing;
+        check ("write armed");
+        page().listScroll = 2;
+        check ("scrolled");
+        ASSERT_TRUE (controller().setDiscreteLock (60, target ("OSC1_WAVE"), 3));
+        showLocks();
+        check ("value");
+        service->selectNoteFromUi (61);
+        showLocks();
+        check ("empty note");
+        service->selectNoteFromUi (60);
+        showLocks();
+        service->writeState = Service::Off;
+        page().statusText.clear();
+        check ("back");
+    }
 }
 
 TEST_F (KeysealPageDrawing, GalleryOfThePageInTwoThemes)
