@@ -263,7 +263,7 @@ TEST (CommunityInstallFlow, InstallShowsEachStepThenLoadsAndNeverDownloadsAgain)
     EXPECT_EQ (loaded.name, "Deep Bass");
     EXPECT_EQ (loaded.stateFile,
                online::CommunityPresetCache::getPackageDirForKey (fixturePackageId).getChildFile ("preset.orlpreset"));
-    EXPECT_FALSE (rig.browser->isVisible()) << "a load closes the browser";
+    EXPECT_FALSE (rig.browser->isOpen()) << "a load closes the browser";
     rig.manager.loadNextPreset();
     EXPECT_EQ (rig.manager.getCurrentPreset().name, "Deep Bass") << "the User list is no longer walked";
 
@@ -417,7 +417,7 @@ TEST (CommunityInstallFlow, InstallsAndLoadsActOnlyWhereTheyMay)
         if (juce::String (c.loadedName).isNotEmpty())
         {
             EXPECT_EQ (rig.manager.getCurrentPreset().name, c.loadedName);
-            EXPECT_FALSE (rig.browser->isVisible());
+            EXPECT_FALSE (rig.browser->isOpen());
         }
         else
         {
@@ -425,7 +425,7 @@ TEST (CommunityInstallFlow, InstallsAndLoadsActOnlyWhereTheyMay)
             EXPECT_EQ (entry.label, "Install failed");
             EXPECT_EQ (entry.message, c.failure);
             EXPECT_TRUE (entry.blocked);
-            EXPECT_TRUE (rig.browser->isVisible());
+            EXPECT_TRUE (rig.browser->isOpen());
         }
     }
 }
