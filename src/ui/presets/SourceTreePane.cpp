@@ -110,8 +110,10 @@ void SourceTreePane::setCompact (bool shouldBeCompact)
 
 void SourceTreePane::buttonClicked (juce::Button* button)
 {
+    // The radio group turns the previous entry off with a click message of its own: only
+    // the entry that is on now was chosen.
     const auto found = sourceOfButton.find (button);
-    if (found == sourceOfButton.end() || onSourceSelected == nullptr)
+    if (found == sourceOfButton.end() || ! button->getToggleState() || onSourceSelected == nullptr)
         return;
     onSourceSelected (found->second, packOfButton[button]);
 }

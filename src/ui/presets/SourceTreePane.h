@@ -22,8 +22,8 @@ public:
     SourceTreePane();
     ~SourceTreePane() override;
 
-    // Turns on the first entry of `source` with exactly `packId` and reports it; false, with
-    // nothing changed, when there is none. Reports whatever the notification asks.
+    // Turns on the first entry of `source` with exactly `packId` and reports it (whatever the
+    // notification argument says); false, with nothing changed, when there is none.
     bool selectSource (PresetSourceType source, const juce::String& packId, juce::NotificationType);
 
     // Replaces the pack entries by one per pack id, in the given order, all off.

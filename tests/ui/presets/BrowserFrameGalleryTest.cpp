@@ -66,7 +66,9 @@ TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme
 
         // The close button's cross: two lines through its centre in the secondary text colour.
         const auto close = browser.closeButton.getBounds();
-        EXPECT_LT (orlune::test::ui::nearestDistance (image, close.withSizeKeepingCentre (3, 3), palette.textSecondary), 12);
+        const auto ground = image.getPixelAt (close.getX() + 8, close.getY() + 3);
+        EXPECT_LT (orlune::test::ui::nearestDistance (image, close.withSizeKeepingCentre (3, 3),
+                                                      ground.overlaidWith (palette.textSecondary)), 12);
         EXPECT_EQ (image.getPixelAt (close.getCentreX(), close.getY() + 8), image.getPixelAt (close.getX() + 8, close.getY() + 3))
             << "nothing but the cross";
 

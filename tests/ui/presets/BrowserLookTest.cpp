@@ -135,7 +135,8 @@ TEST (BrowserLook, GhostButtonsWashInTheirTextColourAndTheCloseButtonIsACross)
         look.drawButtonBackground (g, ghost, ghost.findColour (juce::TextButton::buttonColourId), true, down);
         const auto centre = image.getPixelAt (40, 12);
         EXPECT_NEAR (centre.getAlpha(), alpha, 1) << down;
-        EXPECT_LT (orlune::test::ui::colourDistance (centre, juce::Colour (0xff20c040)), 4);
+        // A faint pixel keeps its colour only roughly once its alpha is taken out again.
+        EXPECT_LT (orlune::test::ui::colourDistance (centre, juce::Colour (0xff20c040)), 16);
         EXPECT_LE (browserLookMaxAlpha (image), alpha + 1) << "never an outline";
     }
     {

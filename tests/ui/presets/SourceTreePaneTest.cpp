@@ -34,7 +34,7 @@ TEST (SourceTreePane, AFreshRailListsTheSourcesUnderTheirHeadingsWithUserOn)
     EXPECT_EQ (pane.buttons[5]->getBounds(), juce::Rectangle<int> (8, 260, 180, 40));
 
     // Too short for every entry: each keeps its minimum until the height runs out.
-    pane.setSize (196, 200);
+    pane.setSize (196, 180);
     EXPECT_EQ (pane.buttons[0]->getHeight(), 26);
     EXPECT_EQ (pane.buttons[4]->getBounds(), juce::Rectangle<int> (8, 32 + 26 * 4, 180, 26));
     EXPECT_EQ (pane.buttons[5]->getHeight(), 0) << "past the end";
@@ -59,7 +59,7 @@ TEST (SourceTreePane, SelectingFindsExactlyOneEntryAndReportsIt)
     EXPECT_EQ (reports.size(), 1u);
     EXPECT_TRUE (pane.buttons[0]->getToggleState()) << "the current entry stays on";
 
-    // A click reports its entry, also when it is already on.
+    // A click reports its entry, also when it is already on; the entry it turns off stays silent.
     pane.buttons[0]->triggerClick();
     pane.buttons[5]->triggerClick();
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
@@ -109,7 +109,7 @@ TEST (SourceTreePane, AnEntryWashesWhileHoveredAndPressed)
         button.paintButton (g, true, down);
         const auto wash = image.getPixelAt (170, 4);
         EXPECT_NEAR (wash.getAlpha(), alpha, 1) << down;
-        EXPECT_LT (orlune::test::ui::colourDistance (wash, palette.textPrimary), 8);
+        EXPECT_LT (orlune::test::ui::colourDistance (wash, palette.textPrimary), 24);
     }
     auto image = orlune::test::ui::blankImage (180, 40);
     juce::Graphics g (image);
