@@ -86,7 +86,7 @@ TEST (CommunityDetailView, AFailedDetailShowsOfflineOrApiErrorAndALateOneIsDropp
         rig.server.queueReply (jsonReply (communityDetailJson (offeredDelivery()), 200, 300));
         rig.browser->showOnlinePresetDetail (communityEntry());
         ASSERT_TRUE (rig.server.waitForRequests (1, 20000));
-        rig.browser->sourceTree.selectSource (PresetSourceType::User, {}, juce::sendNotification);
+        rig.browser->sourceTree.selectSource (PresetSourceType::User, "User", juce::sendNotification);
         pumpMessagesFor (600);
         EXPECT_EQ (rig.pane().state, DetailsState::Loading);
         EXPECT_FALSE (rig.pane().hasDetail);
@@ -382,7 +382,7 @@ TEST (CommunityInstallFlow, InstallsAndLoadsActOnlyWhereTheyMay)
     {
         // Under a local source an install asks for nothing.
         CommunityBrowserRig rig;
-        rig.browser->sourceTree.selectSource (PresetSourceType::User, {}, juce::sendNotification);
+        rig.browser->sourceTree.selectSource (PresetSourceType::User, "User", juce::sendNotification);
         rig.browser->beginOnlineCommunityInstall (fixtureDetail());
         pumpMessagesFor (200);
         EXPECT_EQ (rig.server.getRequestCount(), 0);
