@@ -24,9 +24,10 @@ struct BrowserOverlayRig
         manager.emplace (tree.parameters, library.get());
         browser.emplace (*manager, "http://127.0.0.1:9/community");
         browser->setBounds (0, 0, 1340, 832);
-        const auto expected = files.size();
-        EXPECT_TRUE (pumpMessagesUntil ([this, expected] { return manager->getIndex().getEntries().size() >= expected; }));
-        EXPECT_TRUE (pumpPostedMessages());
+        // The browser hears the manager's message of the first scan in the same dispatch.
+        manager->addChangeListener (&firstScan);
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return firstScan.heard > 0; }));
+        manager->removeChangeListener (&firstScan);
     }
 
     ~BrowserOverlayRig()
@@ -34,6 +35,12 @@ struct BrowserOverlayRig
         browser.reset();
         manager.reset();
     }
+
+    struct ScanHeard : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++heard; }
+        int heard = 0;
+    };
 
     const PresetInfo* entry (const juce::String& name)
     {
@@ -52,6 +59,7 @@ struct BrowserOverlayRig
 
     SmallParameterTree tree;
     TempFolder library;
+    ScanHeard firstScan;
     std::optional<PresetManager> manager;
     std::optional<PresetBrowserOverlay> browser;
 };

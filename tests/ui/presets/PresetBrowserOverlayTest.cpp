@@ -1,5 +1,6 @@
 #include "presets/PresetStorage.h"
 #include "ui/editor/PlaceholderCallLog.h"
+#include "ui/presets/BrowserButtonRole.h"
 #include "ui/presets/BrowserOverlayRig.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -99,6 +100,13 @@ TEST (PresetBrowserOverlay, EscapeAndAClickOnTheDimClose)
         browser.mouseUp (orlune::test::ui::mouseEventAt (browser, point));
         EXPECT_TRUE (browser.isOpen()) << point.toString();
     }
+    // The close button, drawn as the close cross.
+    EXPECT_EQ (orlune::buttonrole::of (browser.closeButton), "close");
+    EXPECT_FALSE (browser.closeButton.getWantsKeyboardFocus());
+    browser.closeButton.triggerClick();
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
+    EXPECT_FALSE (browser.isOpen());
+
     // On the dim: at the panel's right edge and below it.
     for (const auto& point : { juce::Point { 1300.0f, 300.0f }, { 645.0f, 800.0f }, { 10.0f, 10.0f } })
     {
