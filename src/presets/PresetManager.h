@@ -102,6 +102,8 @@ public:
     // The browser's list that next and previous walk, until cleared.
     void setNavigationContext (const orlune::QuerySpec& query, const juce::String& packId);
     void clearNavigationContext();
+    // True from setNavigationContext until clearNavigationContext.
+    bool hasNavigationContextSet() const noexcept { return hasNavigationContext; }
 
     // The entries of a query; for the Pack source with a pack id, only that pack's entries.
     std::vector<orlune::PresetInfo> buildNavigationResults (const orlune::QuerySpec& query,
@@ -136,6 +138,9 @@ public:
     orlune::DirtyStateTracker& getDirtyTracker() noexcept { return dirtyTracker; }
     orlune::ABSlot getCurrentSlot() const noexcept { return currentSlot; }
     const orlune::PresetInfo& getCurrentPreset() const noexcept { return currentPreset; }
+    // Replaces the current preset's entry by a newer copy of the same preset (the browser
+    // does so after writing its sidecar); the live sound is not touched.
+    void setCurrentPreset (const orlune::PresetInfo& preset) { currentPreset = preset; }
     const juce::String& getLastError() const noexcept { return lastError; }
 
 private:

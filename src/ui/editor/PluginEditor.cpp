@@ -1032,12 +1032,7 @@ void MirewhelpAudioProcessorEditor::layoutPresetBrowser (juce::Rectangle<int> fu
     if (width > 0 && height != 0)
         area = {full.getX() + 40, full.getY() + 40, width, height};
 
-    if (area != presetBrowserOverlay->panelArea)
-    {
-        presetBrowserOverlay->panelArea = area;
-        presetBrowserOverlay->resized();
-        presetBrowserOverlay->repaint();
-    }
+    presetBrowserOverlay->setContentArea (area);
     if (presetBrowserOverlay->isVisible())
         presetBrowserOverlay->toFront (true);
 }

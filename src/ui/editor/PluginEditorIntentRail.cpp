@@ -231,8 +231,7 @@ void MirewhelpAudioProcessorEditor::showIntentPanel()
 
     if (presetBrowserOverlay != nullptr && presetBrowserOverlay->isVisible())
     {
-        presetBrowserOverlay->performanceBackdrop = false;
-        presetBrowserOverlay->repaint();
+        presetBrowserOverlay->setPerformanceBackdrop (false);
         presetBrowserOverlay->hide();
     }
 
@@ -257,8 +256,7 @@ void MirewhelpAudioProcessorEditor::openIntentFromPerformance()
     if (presetBrowserOverlay != nullptr && presetBrowserOverlay->isVisible())
     {
         browserOpenedFromPerformance = false;
-        presetBrowserOverlay->performanceBackdrop = false;
-        presetBrowserOverlay->repaint();
+        presetBrowserOverlay->setPerformanceBackdrop (false);
         presetBrowserOverlay->hide();
     }
 

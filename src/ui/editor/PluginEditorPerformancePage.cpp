@@ -112,8 +112,7 @@ void MirewhelpAudioProcessorEditor::closePerformancePage()
         hideIntentPanel();
     if (presetBrowserOverlay != nullptr && presetBrowserOverlay->isVisible())
     {
-        presetBrowserOverlay->performanceBackdrop = false;
-        presetBrowserOverlay->repaint();
+        presetBrowserOverlay->setPerformanceBackdrop (false);
         presetBrowserOverlay->hide();
     }
 
@@ -201,8 +200,7 @@ void MirewhelpAudioProcessorEditor::openBrowserOverPerformancePage()
     performancePage->toFront (false);
 
     presetBrowserOverlay->setBounds (performancePage->getBounds());
-    presetBrowserOverlay->performanceBackdrop = true;
-    presetBrowserOverlay->repaint();
+    presetBrowserOverlay->setPerformanceBackdrop (true);
     presetBrowserOverlay->show();
     presetBrowserOverlay->toFront (true);
     presetBrowserOverlay->grabKeyboardFocus();
@@ -210,8 +208,7 @@ void MirewhelpAudioProcessorEditor::openBrowserOverPerformancePage()
 
 void MirewhelpAudioProcessorEditor::presetBrowserHidden()
 {
-    presetBrowserOverlay->performanceBackdrop = false;
-    presetBrowserOverlay->repaint();
+    presetBrowserOverlay->setPerformanceBackdrop (false);
 
     if (!browserOpenedFromPerformance)
         return;

@@ -51,7 +51,7 @@ void MirewhelpAudioProcessorEditor::togglePresetBrowser()
 {
     if (presetBrowserOverlay == nullptr)
         return;
-    if (presetBrowserOverlay->targetVisibility > 0.5f)
+    if (presetBrowserOverlay->isOpen())
         presetBrowserOverlay->hide();
     else
         presetBrowserOverlay->show();

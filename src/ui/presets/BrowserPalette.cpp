@@ -1,6 +1,9 @@
 #include "ui/presets/BrowserPalette.h"
 
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/ThemeRegistry.h"
 
 namespace orlune
 {
@@ -25,6 +28,56 @@ BrowserPalette makeLegacyDarkBrowserPalette()
     palette.textMuted = juce::Colour (0xff5f6c78);
     palette.isMaterialTheme = false;
     return palette;
+}
+
+BrowserPalette makeBrowserPalette (const OrluneUI::ThemeMaterials& materials)
+{
+    const OrluneUI::ShellPalette* shell = nullptr;
+    const OrluneUI::ControlMaterial* control = nullptr;
+    if (materials.forge.shell.tone == 1)
+    {
+        shell = &materials.forge.shell;
+        control = &materials.forge.control;
+    }
+    else if (materials.shell.tone == 1)
+    {
+        shell = &materials.shell;
+        control = &materials.control;
+    }
+    else
+    {
+        return makeLegacyDarkBrowserPalette();
+    }
+
+    const auto& s = *shell;
+    const auto& c = *control;
+    const auto displayText = materials.forge.groupText;
+
+    BrowserPalette palette;
+    palette.backdrop = s.background.withAlpha ((juce::uint8) 0xc2);
+    palette.panelFill = s.surfaceRaised.withAlpha ((juce::uint8) 0xfb);
+    palette.panelOutline = s.highlightStrong.withAlpha ((juce::uint8) 0xe0);
+    palette.accent = c.accent;
+    palette.accentSoft = c.trackFill.withAlpha ((juce::uint8) 0x57);
+    palette.textPrimary = displayText.getAlpha() != 0 ? displayText : c.valueText;
+    palette.textSecondary = c.valueTextDim;
+    palette.fieldOutline = s.border.withAlpha ((juce::uint8) 0x99);
+    palette.shadow = s.shadow.withAlpha ((juce::uint8) 0x33);
+    palette.cardFill = s.surfaceRaised.darker (0.025f).withAlpha ((juce::uint8) 0xfb);
+    palette.cardOutline = s.highlightStrong.withAlpha ((juce::uint8) 0x9e);
+    palette.inputFill = s.surfaceRaised.brighter (0.1f);
+    palette.hairline = s.border.withAlpha ((juce::uint8) 0x52);
+    palette.highlight = c.accent;
+    palette.highlightSoft = c.accent.withAlpha ((juce::uint8) 0x1f);
+    palette.textMuted = c.valueTextDim.withAlpha ((juce::uint8) 0xb8);
+    palette.isMaterialTheme = true;
+    return palette;
+}
+
+const OrluneUI::ThemeMaterials& browserFallbackThemeMaterials()
+{
+    static const OrluneUI::ThemeMaterials materials = buildMaterialsForDescriptor (registry().front());
+    return materials;
 }
 
 BrowserPalette& activeBrowserPalette()

@@ -2,6 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace OrluneUI
+{
+struct ThemeMaterials;
+}
+
 namespace orlune
 {
 // The preset browser's small set of colours. Every browser paint routine reads the one
@@ -29,6 +34,15 @@ struct BrowserPalette
 
 // The fixed dark palette the browser starts with.
 BrowserPalette makeLegacyDarkBrowserPalette();
+
+// The palette of a theme's materials. A theme carries browser colours when one of its two
+// shell palettes is flagged by its tone (the alternative pair, Dedav's shell and control
+// material, wins over the primary pair); any other theme gets the legacy palette.
+BrowserPalette makeBrowserPalette (const OrluneUI::ThemeMaterials& materials);
+
+// The materials of the registry's first theme, built once: what the browser uses when no
+// themed look-and-feel sits above it.
+const OrluneUI::ThemeMaterials& browserFallbackThemeMaterials();
 
 // The active palette; the legacy dark one until a theme is applied.
 BrowserPalette& activeBrowserPalette();

@@ -1,26 +1,112 @@
 #include "ui/presets/PresetBrowserOverlay.h"
 
+#include "presets/PresetFileIdentity.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
 #include "ui/editor/PlaceholderCallLog.h"
-#include "ui/editor/PlaceholderPanelPainting.h"
+#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/presets/BrowserButtonRole.h"
+#include "ui/presets/BrowserPalette.h"
+#include "ui/presets/BrowserSubtreeColours.h"
+#include "ui/presets/PresetDiscoveryCallout.h"
+
+#include <set>
 
 namespace orlune
 {
 namespace
 {
-constexpr int detailsColumnWidth = 286;
-constexpr int panelInset = 12;
-constexpr int topBarHeight = 66;
+constexpr int fadeIntervalMs = 16;
+constexpr int panelInsetWithoutArea = 40;
+constexpr int compactBelowHeight = 620;
+constexpr float panelCorner = 12.0f;
+
+// The layout's numbers, dense or regular.
+struct BrowserMetrics
+{
+    int closeColumn, closeTop, inset, gap, railMax, detailsMax;
+    int barWithoutChips, barBase, chipRow, chipRowGap, chipGap, chipReserve;
+};
+
+constexpr BrowserMetrics compactMetrics { 44, 8, 10, 8, 168, 252, 52, 52, 20, 5, 5, 24 };
+constexpr BrowserMetrics regularMetrics { 52, 14, 12, 10, 196, 286, 66, 68, 22, 6, 6, 28 };
+
+const BrowserMetrics& metricsFor (bool compact)
+{
+    return compact ? compactMetrics : regularMetrics;
+}
+
+juce::Colour atAlpha (juce::uint32 rgb, float amount)
+{
+    return OrluneUI::withAlphaAmount (juce::Colour (0xff000000u | rgb), amount);
+}
 } // namespace
 
 PresetBrowserOverlay::PresetBrowserOverlay (PresetManager& manager, const juce::String& communityBaseUrl)
     : presetManager (manager)
     , catalogService (communityBaseUrl)
 {
+    setLookAndFeel (&browserLookAndFeel);
+    setInterceptsMouseClicks (true, true);
+    setOpaque (false);
     setWantsKeyboardFocus (true);
-    addChildComponent (onlineDetails);
+    addKeyListener (this);
 
+    for (auto* pane : std::initializer_list<juce::Component*> { &topBar, &sourceTree, &presetList, &detailsPane,
+                                                                &onlineList, &onlineDetails })
+        addAndMakeVisible (pane);
+    onlineList.setVisible (false);
+    onlineDetails.setVisible (false);
+
+    closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    closeButton.setColour (juce::TextButton::textColourOffId, activeBrowserPalette().textSecondary);
+    closeButton.setWantsKeyboardFocus (false);
+    closeButton.setMouseClickGrabsKeyboardFocus (false);
+    closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    closeButton.onClick = [this] { hide(); };
+    addAndMakeVisible (closeButton);
+
+    const auto dismiss = [] { PresetDiscoveryCallout::dismissCurrentNow(); };
+    topBar.onSearchTextChanged = [this, dismiss] (const juce::String& text)
+    {
+        dismiss();
+        currentQuery.text = text;
+        refreshQueryResults();
+        syncNavigationContext();
+    };
+    topBar.onTagsChanged = [this, dismiss] (TagSet tags)
+    {
+        dismiss();
+        currentQuery.tags = std::move (tags);
+        refreshQueryResults();
+        syncNavigationContext();
+    };
+    topBar.onSortChanged = [this, dismiss] (QuerySort sort)
+    {
+        dismiss();
+        currentQuery.sort = sort;
+        refreshQueryResults();
+        syncNavigationContext();
+    };
+    topBar.onClearAll = [this, dismiss]
+    {
+        dismiss();
+        currentQuery.text = {};
+        currentQuery.tags = {};
+        currentQuery.sort = QuerySort::NameAscending;
+        refreshQueryResults();
+        syncNavigationContext();
+    };
     sourceTree.onSourceSelected = [this] (PresetSourceType source, const juce::String& packId)
     { sourceSelected (source, packId); };
+    presetList.onSelectionChanged = [this, dismiss] (const PresetInfo& preset)
+    {
+        dismiss();
+        detailsPane.setPreset (preset);
+    };
+    presetList.onToggleFavorite = [this] (const PresetInfo& preset) { toggleFavorite (preset); };
+    onlineList.onItemChosen = [this] (const online::PresetItem& item) { showOnlinePresetDetail (item); };
     onlineDetails.onInstall = [this] (const online::DetailResponse& detail) { beginOnlineCommunityInstall (detail); };
     onlineDetails.onLoad = [this] (const online::DetailResponse& detail)
     { loadInstalledOnlineCommunityPreset (detail); };
@@ -36,74 +122,382 @@ PresetBrowserOverlay::PresetBrowserOverlay (PresetManager& manager, const juce::
     };
     onlineDetails.getPreviewSnapshot = [this]
     { return onPreviewSnapshot ? onPreviewSnapshot() : online::PresetPreviewEngine::Snapshot {}; };
+
+    presetManager.addChangeListener (this);
+
+    currentQuery = {};
+    updatePacksFromIndex();
+    refreshQueryResults();
+    setVisible (false);
 }
 
 PresetBrowserOverlay::~PresetBrowserOverlay()
 {
+    stopCommunityPreview();
     communityInstaller.cancel();
+    setLookAndFeel (nullptr);
+    presetManager.removeChangeListener (this);
+    removeKeyListener (this);
 }
 
-void PresetBrowserOverlay::applyBrowserTheme()
-{
-    ui::PlaceholderCallLog::record ("presetBrowserOverlay.applyBrowserTheme");
-    onlineDetails.applyPalette();
-    repaint();
-}
-
+//==============================================================================
 void PresetBrowserOverlay::show()
 {
-    const bool fullyShown = isVisible() && targetVisibility >= 1.0f;
-    if (!fullyShown)
+    applyBrowserTheme();
+    if (isVisible() && targetVisibility >= 1.0f)
     {
-        applyBrowserTheme();
-        targetVisibility = 1.0f;
-        setVisible (true);
-        onlineDetails.updatePreviewControls();
+        toFront (true);
+        grabKeyboardFocus();
+        return;
     }
+
+    setVisible (true);
     toFront (true);
+    grabKeyboardFocus();
+    onlineDetails.updatePreviewControls();
+
+    targetVisibility = 1.0f;
+    startTimer (fadeIntervalMs);
 }
 
 void PresetBrowserOverlay::hide()
 {
+    if (! isVisible())
+        return;
+
+    stopCommunityPreview();
+    cancelCommunityInstall();
+    PresetDiscoveryCallout::dismissCurrentNow();
+
+    targetVisibility = 0.0f;
+    startTimer (fadeIntervalMs);
+    presetManager.clearNavigationContext();
+}
+
+void PresetBrowserOverlay::timerCallback()
+{
+    const float distance = targetVisibility - fadeLevel;
+    if (std::abs (distance) < 0.01f)
+    {
+        fadeLevel = targetVisibility;
+        stopTimer();
+        if (fadeLevel <= 0.0f)
+        {
+            setVisible (false);
+            if (onHidden)
+                onHidden();
+        }
+    }
+    else
+    {
+        fadeLevel += 0.25f * distance;
+    }
+    repaint();
+}
+
+void PresetBrowserOverlay::setContentArea (juce::Rectangle<int> area)
+{
+    if (area == contentArea)
+        return;
+    contentArea = area;
+    resized();
+    repaint();
+}
+
+void PresetBrowserOverlay::setPerformanceBackdrop (bool shouldDrawPerformanceBackdrop)
+{
+    performanceBackdrop = shouldDrawPerformanceBackdrop;
+    repaint();
+}
+
+void PresetBrowserOverlay::stopCommunityPreview()
+{
     onlineDetails.stopTimer();
     if (onPreviewStop)
         onPreviewStop();
-    cancelCommunityInstall();
-
-    targetVisibility = 0.0f;
-    setVisible (false);
-    if (onHidden)
-        onHidden();
 }
 
-bool PresetBrowserOverlay::keyPressed (const juce::KeyPress& key)
+//==============================================================================
+void PresetBrowserOverlay::applyBrowserTheme()
 {
-    if (key != juce::KeyPress::escapeKey)
-        return false;
-    hide();
-    return true;
+    const OrluneUI::ThemeMaterials* editorMaterials = nullptr;
+    for (auto* c = getParentComponent(); c != nullptr && editorMaterials == nullptr; c = c->getParentComponent())
+        if (auto* themed = dynamic_cast<CustomLookAndFeel*> (&c->getLookAndFeel()))
+            editorMaterials = &themed->materials;
+
+    browserLookAndFeel.materials = editorMaterials != nullptr ? *editorMaterials : browserFallbackThemeMaterials();
+    activeBrowserPalette() = makeBrowserPalette (browserLookAndFeel.materials);
+    browserLookAndFeel.syncColourIds();
+    applyBrowserMaterialColoursToSubtree (*this);
+
+    const auto& p = activeBrowserPalette();
+    for (auto* button : sourceTree.buttons)
+    {
+        button->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        button->setColour (juce::TextButton::buttonOnColourId, p.accentSoft);
+        button->setColour (juce::TextButton::textColourOffId, p.textSecondary);
+        button->setColour (juce::TextButton::textColourOnId, p.accent);
+    }
+    sourceTree.repaint();
+
+    onlineDetails.applyPalette();
+
+    closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    closeButton.setColour (juce::TextButton::buttonOnColourId, p.accentSoft);
+    closeButton.setColour (juce::TextButton::textColourOffId, p.textSecondary);
+    closeButton.setColour (juce::TextButton::textColourOnId, p.textPrimary);
+    setBrowserButtonRole (closeButton, buttonrole::close, juce::Colours::transparentBlack);
+
+    repaint();
+}
+
+//==============================================================================
+void PresetBrowserOverlay::refreshQueryResults()
+{
+    // The rows come with the preset list; for now the refresh only shows the pair of panes
+    // the source uses.
+    ui::PlaceholderCallLog::record ("presetBrowserOverlay.refreshQueryResults");
+    const bool community = showsCommunity();
+    presetList.setVisible (! community);
+    detailsPane.setVisible (! community);
+    onlineList.setVisible (community);
+    onlineDetails.setVisible (community);
+}
+
+void PresetBrowserOverlay::updatePacksFromIndex()
+{
+    std::set<juce::String> packIds;
+    for (const auto& entry : presetManager.getIndex().getEntries())
+        if (entry.source == PresetSourceType::Pack)
+            packIds.insert (entry.packId);
+    sourceTree.setPackEntries ({ packIds.begin(), packIds.end() });
+}
+
+void PresetBrowserOverlay::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    updatePacksFromIndex();
+    refreshQueryResults();
 }
 
 void PresetBrowserOverlay::sourceSelected (PresetSourceType source, const juce::String& packId)
 {
-    if (onPreviewStop)
-        onPreviewStop();
+    PresetDiscoveryCallout::dismissCurrentNow();
+    stopCommunityPreview();
+
+    currentQuery.text = {};
+    currentQuery.tags = {};
+    currentQuery.sort = QuerySort::NameAscending;
     currentQuery.source = source;
+    currentQuery.allSources = source == PresetSourceType::Favorites || source == PresetSourceType::Recents;
     currentPackId = packId;
-    onlineDetails.setVisible (showsCommunity());
+    onlinePackId = source == PresetSourceType::OnlineCatalog ? packId : juce::String();
+
+    topBar.setMode (source == PresetSourceType::OnlineCatalog ? BrowserMode::Community : BrowserMode::Local);
+    topBar.searchBox.setText ({}, false);
+    for (auto* chip : topBar.chips)
+        chip->setToggleState (false, juce::dontSendNotification);
+    topBar.sortBox.setSelectedId (1, juce::dontSendNotification);
+
+    resized();
+    detailsPane.clearPreset();
+    refreshQueryResults();
+    syncNavigationContext();
+}
+
+void PresetBrowserOverlay::toggleFavorite (const PresetInfo& preset)
+{
+    PresetDiscoveryCallout::dismissCurrentNow();
+    if (preset.source == PresetSourceType::Installed)
+        return;
+
+    auto marked = preset;
+    marked.favorite = ! marked.favorite;
+    marked.modifiedUtc = juce::Time::getCurrentTime();
+    if (PresetStorage::saveMeta (marked))
+    {
+        // Only the very same file is the current preset: on a case-sensitive file system
+        // "Pad.orlpreset" and "pad.orlpreset" are two presets.
+        if (isSamePresetFile (presetManager.getCurrentPreset().stateFile, marked.stateFile))
+            presetManager.setCurrentPreset (marked);
+        presetManager.getIndex().rescanSourceAsync (marked.source, marked.packId);
+    }
+    refreshQueryResults();
+}
+
+//==============================================================================
+int PresetBrowserOverlay::topBarHeightFor (int panelWidth, int panelHeight) const
+{
+    const auto& m = metricsFor (compact);
+    const int room = juce::jmax (0, panelWidth - m.closeColumn) - m.chipReserve;
+    int height = m.barWithoutChips;
+    if (! topBar.chips.isEmpty() && room > 0)
+    {
+        int rows = 1, run = 0;
+        for (auto* chip : topBar.chips)
+        {
+            const int width = chip->getBestWidthForHeight (m.chipRow);
+            if (run > 0 && run + width > room)
+            {
+                ++rows;
+                run = 0;
+            }
+            run += width + m.chipGap;
+        }
+        height = m.barBase + m.chipRow * rows + m.chipRowGap * (rows - 1);
+    }
+    return juce::jmin (height, panelHeight);
 }
 
 void PresetBrowserOverlay::resized()
 {
-    // The Community detail pane keeps the browser's details column at the panel's right.
-    const auto panel = panelArea.isEmpty() ? getLocalBounds() : panelArea;
-    auto content = panel.reduced (panelInset).withTrimmedTop (topBarHeight - panelInset);
-    onlineDetails.setBounds (content.removeFromRight (juce::jmin (detailsColumnWidth, content.getWidth())));
+    applyBrowserTheme();
+
+    const int w = getWidth();
+    const int h = getHeight();
+    panelArea = {};
+    if (contentArea.getWidth() >= 1 && contentArea.getHeight() >= 1)
+        panelArea = contentArea.getIntersection ({ 0, 0, w, h });
+    if (panelArea.isEmpty())
+        panelArea = { panelInsetWithoutArea, panelInsetWithoutArea, juce::jmax (0, w - 2 * panelInsetWithoutArea),
+                      juce::jmax (0, h - 2 * panelInsetWithoutArea) };
+    if (panelArea.isEmpty() || w < 1)
+        return;
+
+    compact = panelArea.getHeight() < compactBelowHeight;
+    topBar.setCompact (compact);
+    if (detailsPane.compact != compact)
+    {
+        detailsPane.compact = compact;
+        detailsPane.resized();
+        detailsPane.repaint();
+    }
+    presetList.setCompact (compact);
+    sourceTree.setCompact (compact);
+
+    const auto& m = metricsFor (compact);
+    const int x = panelArea.getX();
+    const int y = panelArea.getY();
+    const int W = panelArea.getWidth();
+    const int H = panelArea.getHeight();
+
+    const int barHeight = topBarHeightFor (W, H);
+    const int closeColumn = juce::jmin (W, m.closeColumn);
+    closeButton.setBounds (x + W - closeColumn + (closeColumn - 30) / 2 - 6, y + m.closeTop, 30, 30);
+    topBar.setBounds (x, y, W - closeColumn, barHeight);
+
+    const int innerW = juce::jmax (0, W - 2 * m.inset);
+    const int left = x + m.inset;
+    const int top = y + barHeight;
+    const int bodyH = juce::jmax (0, juce::jmax (0, H - barHeight) - m.inset);
+    const int railW = juce::jmin (innerW, m.railMax);
+    int rest = innerW - railW;
+    const int gap1 = juce::jmin (rest, m.gap);
+    const int listX = left + railW + gap1;
+    rest -= gap1;
+    const int detailsW = juce::jmin (rest, m.detailsMax);
+    const int detailsX = left + innerW - detailsW;
+    rest -= detailsW;
+    const int gap2 = juce::jmin (rest, m.gap);
+    const int listW = rest - gap2;
+
+    sourceTree.setBounds (left, top, railW, bodyH);
+    presetList.setBounds (listX, top, listW, bodyH);
+    onlineList.setBounds (listX, top, listW, bodyH);
+    detailsPane.setBounds (detailsX, top, detailsW, bodyH);
+    onlineDetails.setBounds (detailsX, top, detailsW, bodyH);
 }
 
+//==============================================================================
 void PresetBrowserOverlay::paint (juce::Graphics& g)
 {
-    paintPlaceholderPanel (g, *this, performanceBackdrop ? "PresetBrowserOverlay (over the performance page)"
-                                                         : "PresetBrowserOverlay");
+    if (fadeLevel <= 0.0f)
+        return;
+
+    const auto& p = activeBrowserPalette();
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    if (! performanceBackdrop)
+    {
+        g.setColour (OrluneUI::withScaledAlpha (p.backdrop, fadeLevel));
+        g.fillAll();
+    }
+    else
+    {
+        juce::ColourGradient vertical (atAlpha (0x030507, 0.46f * fadeLevel), w / 2.0f, 0.0f,
+                                       atAlpha (0x000000, 0.34f * fadeLevel), w / 2.0f, h, false);
+        vertical.addColour (0.4, atAlpha (0x05090c, 0.38f * fadeLevel));
+        g.setGradientFill (vertical);
+        g.fillAll();
+        g.setGradientFill (juce::ColourGradient (atAlpha (0x0dc7eb, 0.07f * fadeLevel), 0.0f, h / 2.0f,
+                                                 atAlpha (0xff6e14, 0.055f * fadeLevel), w, h / 2.0f, false));
+        g.fillAll();
+    }
+
+    if (panelArea.getWidth() > 0 && panelArea.getHeight() > 0)
+        paintPanel (g);
+}
+
+void PresetBrowserOverlay::paintPanel (juce::Graphics& g)
+{
+    const auto& p = activeBrowserPalette();
+    const bool material = p.isMaterialTheme;
+    const int x = panelArea.getX();
+    const int y = panelArea.getY();
+    const int W = panelArea.getWidth();
+    const int H = panelArea.getHeight();
+
+    const int radius = material ? 14 : 26;
+    const int margin = radius + 8;
+    if (panelShadowImage.isNull() || panelShadowWidth != W || panelShadowHeight != H || panelShadowRadius != radius
+        || panelShadowColour != p.shadow)
+    {
+        panelShadowImage = juce::Image (juce::Image::ARGB, W + 2 * margin, H + 2 * margin, true);
+        juce::Graphics shadowGraphics (panelShadowImage);
+        juce::Path outline;
+        outline.addRoundedRectangle ((float) margin, (float) margin, (float) W, (float) H, panelCorner);
+        juce::DropShadow (p.shadow, radius, { 0, 4 }).drawForPath (shadowGraphics, outline);
+        panelShadowWidth = W;
+        panelShadowHeight = H;
+        panelShadowRadius = radius;
+        panelShadowColour = p.shadow;
+    }
+    g.drawImageAt (panelShadowImage, x - margin, y - margin);
+
+    const auto body = panelArea.toFloat();
+    g.setGradientFill (juce::ColourGradient (p.panelFill.brighter (material ? 0.02f : 0.035f), (float) x, (float) y,
+                                             p.panelFill, (float) x, (float) (y + juce::jmin (H, 220)), false));
+    g.fillRoundedRectangle (body, panelCorner);
+
+    if (W > 24)
+    {
+        g.setColour (OrluneUI::whiteWithAlpha ((juce::uint8) (material ? 0x38 : 0x09)));
+        g.fillRect (x + 12, y + 1, W - 24, 1);
+    }
+
+    g.setColour (p.panelOutline);
+    g.drawRoundedRectangle (body, panelCorner, 1.0f);
+
+    if (W > 28)
+    {
+        g.setColour (OrluneUI::withScaledAlpha (p.hairline, 1.4f));
+        g.fillRect (x + 14, y + (compact ? 46 : 58), W - 28, 1);
+    }
+}
+
+//==============================================================================
+void PresetBrowserOverlay::mouseUp (const juce::MouseEvent& event)
+{
+    if (fadeLevel > 0.0f && ! panelArea.contains (event.getPosition()))
+        hide();
+}
+
+bool PresetBrowserOverlay::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    const auto held = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
+                      | juce::ModifierKeys::altModifier | juce::ModifierKeys::commandModifier;
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || key.getModifiers().testFlags (held))
+        return false;
+    hide();
+    return true;
 }
 } // namespace orlune

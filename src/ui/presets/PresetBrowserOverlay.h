@@ -5,8 +5,13 @@
 #include "online/CommunityPresetInstaller.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/QuerySpec.h"
+#include "ui/presets/BrowserLookAndFeel.h"
+#include "ui/presets/BrowserTopBar.h"
 #include "ui/presets/OnlineAccessResolution.h"
 #include "ui/presets/OnlineCatalogDetailsPane.h"
+#include "ui/presets/OnlineCatalogListPane.h"
+#include "ui/presets/PresetDetailsPane.h"
+#include "ui/presets/PresetListPane.h"
 #include "ui/presets/SourceTreePane.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,36 +24,69 @@ class PresetManager;
 
 namespace orlune
 {
-// The full-window preset browser. For now the editor's placeholder of the browser: it keeps
-// the panel area the editor gives it (the rectangle its panel occupies inside the
-// full-window overlay), shows and hides itself (Escape hides it), draws over the performance page when told so
-// and repaints when re-themed. Its Community source shows a chosen catalog item in the
-// Community detail pane, installs the item's package with visible progress and loads the
-// installed preset. Message thread.
-class PresetBrowserOverlay : public juce::Component
+// The full-window preset browser. Over the editor's page it dims everything behind it and
+// draws a framed, shadowed panel holding the top bar and its close button, the source rail,
+// and either the local pair (preset list and details) or the Community pair (catalog list
+// and details) in the same places. It opens and closes with a short fade of the dim; the
+// panel itself is drawn at full strength from the first frame. It is the browser's
+// switchboard: the panes report through callbacks bound once here, and only the overlay
+// talks to the preset manager and the Community services. Its Community source shows a
+// chosen catalog item in the Community detail pane, installs the item's package with visible
+// progress and loads the installed preset. Message thread.
+class PresetBrowserOverlay : public juce::Component,
+                             public juce::ChangeListener,
+                             public juce::Timer,
+                             public juce::KeyListener
 {
 public:
     // `communityBaseUrl`: the Community API the catalog requests and installs go to.
     explicit PresetBrowserOverlay (PresetManager& manager,
                                    const juce::String& communityBaseUrl = online::getCommunityApiBaseUrl());
-    // Cancels a running Community install without waiting for more than its short stop.
+    // Stops the Community preview and cancels a running Community install (waiting at most
+    // for its short stop); neither hides the browser nor calls `onHidden`.
     ~PresetBrowserOverlay() override;
+
+    // Opens the browser: re-themes it, makes it visible in front with keyboard focus and
+    // fades the dim in (from where it is, when closing). Already open or opening, it only
+    // comes to the front and takes focus.
+    void show();
+    // Starts closing: stops the Community preview, cancels a running Community install (its
+    // item then offers "Retry Install" where delivery allows), dismisses the ingredients
+    // callout, fades the dim out and clears the preset manager's navigation context. At the
+    // end of the fade the browser turns invisible and `onHidden` runs. Nothing while
+    // invisible.
+    void hide();
+    // Open or opening.
+    bool isOpen() const noexcept { return targetVisibility > 0.5f; }
+
+    // The area the editor offers for the panel; a change lays the browser out again.
+    void setContentArea (juce::Rectangle<int> area);
+    // Draws the performance page's backdrop instead of the plain dim.
+    void setPerformanceBackdrop (bool shouldDrawPerformanceBackdrop);
+
+    // Re-derives the browser palette from the editor's theme (the fallback theme without one)
+    // and re-colours every pane.
+    void applyBrowserTheme();
+
+    // Rebuilds the result rows of the current query and shows the pair of panes its source
+    // uses. For now only the choice of pair: the rows come with the preset list.
+    void refreshQueryResults();
+    // Replaces the rail's pack entries by one per distinct pack id of the library.
+    void updatePacksFromIndex();
+    // Marks or unmarks a preset as a favourite in its sidecar, then rescans its source and
+    // refreshes the rows. Installed Community presets cannot be marked.
+    void toggleFavorite (const PresetInfo& preset);
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    // Escape hides the browser.
-    bool keyPressed (const juce::KeyPress&) override;
-    // Re-themes the browser from its look-and-feel.
-    void applyBrowserTheme();
-
-    // Re-themes, shows the overlay in front with keyboard focus and aims it at full
-    // visibility; already shown, it only comes to the front and takes focus.
-    void show();
-    // Aims the overlay at invisibility; at the end of the fade it is hidden and `onHidden`
-    // runs. The fade comes with the browser's own work, so for now it ends at once. Stops the
-    // Community preview and cancels a running Community install (its item then offers
-    // "Retry Install" where delivery allows).
-    void hide();
+    void mouseUp (const juce::MouseEvent&) override;
+    using juce::Component::keyPressed;
+    // Escape without modifiers closes the browser.
+    bool keyPressed (const juce::KeyPress&, juce::Component* origin) override;
+    // One step of the fade.
+    void timerCallback() override;
+    // The library was scanned again.
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     //==============================================================================
     // Community
@@ -72,10 +110,7 @@ public:
     // catalog clears it instead.
     void syncNavigationContext();
 
-    juce::Rectangle<int> panelArea;
-    float targetVisibility = 0.0f; // 0..1; above 0.5 means shown or showing
-    bool performanceBackdrop = false; // drawn with the performance page as its backdrop
-    std::function<void()> onHidden;       // the fade-out has ended
+    std::function<void()> onHidden;       // the fade-out has ended and the browser is invisible
     std::function<void()> onPresetLoaded; // a preset was loaded from the browser
 
     // The Community panes' previews: start or toggle one by its URL, stop it, and read its
@@ -85,22 +120,45 @@ public:
     std::function<online::PresetPreviewEngine::Snapshot()> onPreviewSnapshot;
 
     PresetManager& presetManager;
-    QuerySpec currentQuery;     // its source decides whether the Community code acts
-    juce::String currentPackId; // the pack chosen with the source
-
-    SourceTreePane sourceTree;
+    BrowserTopBar topBar;
+    SourceTreePane sourceTree; // the editor selects the Community source on it
+    PresetListPane presetList;
+    PresetDetailsPane detailsPane;
+    OnlineCatalogListPane onlineList;
     OnlineCatalogDetailsPane onlineDetails;
     online::CatalogService catalogService;
     online::CommunityPresetInstaller communityInstaller;
     // Each Community install running or failed while the browser exists, by package key; it
     // overrides the item's availability.
     std::map<juce::String, OnlineAccessResolution> onlineInstallAccess;
+    BrowserLookAndFeel browserLookAndFeel;
+
+    QuerySpec currentQuery;     // its source decides which panes show
+    juce::String currentPackId; // the pack chosen with the source
+    juce::String onlinePackId;  // the pack id that came with the Community source
+    bool performanceBackdrop = false;
+
+    // The panel's drop shadow, kept for the size, colour and radius it was drawn for.
+    juce::Image panelShadowImage;
+    int panelShadowWidth = 0, panelShadowHeight = 0, panelShadowRadius = 0;
+    juce::Colour panelShadowColour;
+
     juce::uint64 onlineDetailSequence = 0; // the newest detail request
     online::PresetItem selectedOnlineItem; // the Community item chosen last
+
+    float fadeLevel = 0.0f;        // the dim's opacity, 0..1
+    float targetVisibility = 0.0f; // 1 open or opening, 0 closed or closing
+    bool compact = false;          // dense metrics while the panel is lower than 620
+    juce::Rectangle<int> panelArea;   // the browser panel, from the last layout
+    juce::Rectangle<int> contentArea; // offered by the editor; empty: inset by 40
+    juce::TextButton closeButton { "X" };
 
 private:
     void sourceSelected (PresetSourceType source, const juce::String& packId);
     bool showsCommunity() const noexcept { return currentQuery.source == PresetSourceType::OnlineCatalog; }
+    void stopCommunityPreview();
+    int topBarHeightFor (int panelWidth, int panelHeight) const;
+    void paintPanel (juce::Graphics& g);
     void showDetailResult (juce::uint64 sequence, const online::PresetItem& entry,
                            const online::CatalogService::DetailResult& result);
     void finishInstall (const online::CommunityInstallResult& result, const online::DetailResponse& detail);

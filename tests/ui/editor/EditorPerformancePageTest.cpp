@@ -17,6 +17,7 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/presets/BrowserFadeSupport.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/sample/SampleEditorPanel.h"
 #include "ui/support/BareXServer.h"
@@ -409,7 +410,9 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     }
 
     EXPECT_TRUE (browser.hasKeyboardFocus (false));
-    EXPECT_TRUE (browser.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); // hides it
+    EXPECT_TRUE (browser.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &browser)); // hides it
+    EXPECT_TRUE (browser.performanceBackdrop) << "kept while the browser fades out";
+    finishBrowserFade (browser);
     EXPECT_FALSE (browser.isVisible());
     EXPECT_FALSE (browser.performanceBackdrop);
     EXPECT_FALSE (editor->browserOpenedFromPerformance);
@@ -424,10 +427,11 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     // A browser opened normally only loses its backdrop flag when it hides.
     editor->closePerformancePage();
     browser.show();
-    browser.performanceBackdrop = true;
+    browser.setPerformanceBackdrop (true);
     {
         PlaceholderCallLog log;
         browser.hide();
+        finishBrowserFade (browser);
         EXPECT_TRUE (log.calls.isEmpty());
     }
     EXPECT_FALSE (browser.performanceBackdrop);

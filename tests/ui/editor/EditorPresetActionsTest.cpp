@@ -6,6 +6,7 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/presets/BrowserFadeSupport.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/support/BareXServer.h"
 
@@ -36,7 +37,7 @@ protected:
     static juce::String currentName() { return processor->getPresetManager().getCurrentPresetName(); }
 };
 
-TEST_F (EditorPresetActionsTest, TheBrowserSlotTogglesOnTargetVisibilityAndCommunityOpensTheCatalog)
+TEST_F (EditorPresetActionsTest, TheBrowserSlotTogglesByWhetherTheBrowserIsOpenAndCommunityOpensTheCatalog)
 {
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
@@ -47,23 +48,30 @@ TEST_F (EditorPresetActionsTest, TheBrowserSlotTogglesOnTargetVisibilityAndCommu
 
     header.onBrowserToggle();
     EXPECT_TRUE (browser.isVisible());
-    EXPECT_GT (browser.targetVisibility, 0.5f);
+    EXPECT_TRUE (browser.isOpen());
+
+    // Mid-fade in, the toggle closes; mid-fade out, it opens again.
+    browser.timerCallback();
+    header.onBrowserToggle();
+    EXPECT_FALSE (browser.isOpen());
+    EXPECT_TRUE (browser.isVisible()) << "visible until the fade-out ends";
+    header.onBrowserToggle();
+    EXPECT_TRUE (browser.isOpen());
+    finishBrowserFade (browser);
+    EXPECT_FLOAT_EQ (browser.fadeLevel, 1.0f);
 
     header.onBrowserToggle();
+    finishBrowserFade (browser);
     EXPECT_FALSE (browser.isVisible());
 
-    // Fading in from half way counts as shown only above one half.
-    browser.setVisible (true);
-    browser.targetVisibility = 0.5f;
-    header.onBrowserToggle();
-    EXPECT_GT (browser.targetVisibility, 0.5f);
-    browser.hide();
-
-    browser.sourceTree.selectSource (orlune::PresetSourceType::Pack, "Some Pack", juce::dontSendNotification);
+    ASSERT_TRUE (browser.sourceTree.selectSource (orlune::PresetSourceType::Factory, "FactoryCore",
+                                                  juce::dontSendNotification));
     header.onOpenCommunityPresets();
-    EXPECT_EQ (browser.sourceTree.selectedSource, orlune::PresetSourceType::OnlineCatalog);
-    EXPECT_TRUE (browser.sourceTree.selectedSubSelection.isEmpty());
-    EXPECT_TRUE (browser.isVisible());
+    EXPECT_EQ (browser.currentQuery.source, orlune::PresetSourceType::OnlineCatalog);
+    EXPECT_TRUE (browser.currentPackId.isEmpty());
+    EXPECT_TRUE (browser.sourceTree.buttons[5]->getToggleState()) << "the Community entry is on";
+    EXPECT_EQ (browser.topBar.mode, orlune::BrowserMode::Community);
+    EXPECT_TRUE (browser.isVisible() && browser.isOpen());
 }
 
 TEST_F (EditorPresetActionsTest, TheBrowserPreviewsReachTheProcessorsEngine)

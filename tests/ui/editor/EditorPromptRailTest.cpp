@@ -4,6 +4,7 @@
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/intent/VelmiraMediumPanel.h"
 #include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/presets/BrowserFadeSupport.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,8 @@ TEST_F (EditorPromptRailTest, OpeningTheRailFadesAVisibleBrowserOut)
     ASSERT_TRUE (browser.isVisible());
 
     editor->showIntentPanel();
-    EXPECT_LE (browser.targetVisibility, 0.5f);
+    EXPECT_FALSE (browser.isOpen());
+    finishBrowserFade (browser);
     EXPECT_FALSE (browser.isVisible());
     EXPECT_TRUE (editor->intentMediumPanel->isVisible());
 }

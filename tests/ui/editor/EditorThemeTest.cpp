@@ -1,5 +1,6 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/PlaceholderCallLog.h"
+#include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
@@ -143,6 +144,9 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     editor->headerPanel->setCachedComponentImage (new RepaintRecorder ("headerPanel"));
     editor->masterReactorPanel->setCachedComponentImage (new RepaintRecorder ("masterReactorPanel"));
 
+    editor->presetBrowserOverlay->setVisible (true);
+    editor->presetBrowserOverlay->setCachedComponentImage (new RepaintRecorder ("presetBrowserOverlay"));
+
     const auto before = editor->forgePanel->materials;
     PlaceholderCallLog log;
     editor->applyThemeByKey ("orlune.glacier_drift", Reason::UserChoice, false);
@@ -152,7 +156,7 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
         "rdPanel2.rackPanel.applyThemeDescriptor" + k,
         "headerPanel.repaint",
         "masterReactorPanel.repaint",
-        "presetBrowserOverlay.applyBrowserTheme",
+        "presetBrowserOverlay.repaint",
         "editor.repaint",
     };
     EXPECT_EQ (log.calls.joinIntoString ("\n"), expected.joinIntoString ("\n"));
@@ -165,6 +169,8 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     const auto& glacier = row ("orlune.glacier_drift");
     EXPECT_EQ (editor->lookAndFeel->theme.background, glacier.theme.background);
     EXPECT_TRUE (editor->forgePanel->materials == editor->lookAndFeel->materials);
+    EXPECT_TRUE (editor->presetBrowserOverlay->browserLookAndFeel.materials == editor->lookAndFeel->materials)
+        << "the browser re-themed from the editor's look";
     EXPECT_TRUE (editor->forgePanel->materials == buildMaterialsForDescriptor (glacier));
     EXPECT_FALSE (editor->forgePanel->materials == before);
     EXPECT_EQ (OrluneUI::canonicalMenuLnF().findColour (juce::PopupMenu::backgroundColourId),

@@ -253,6 +253,7 @@ TEST_F (PluginEditorTest, LaysOutTheLogicalFrameAndScalesItAsAUnit)
     editor->setPage (1);
     EXPECT_EQ (editor->livingMatrixPanel->getBounds(), juce::Rectangle<int> (5, 45, 1060, 670));
     EXPECT_EQ (editor->presetBrowserOverlay->getBounds(), juce::Rectangle<int> (0, 0, 1340, 832));
+    EXPECT_EQ (editor->presetBrowserOverlay->contentArea, juce::Rectangle<int> (40, 40, 1260, 665));
     EXPECT_EQ (editor->presetBrowserOverlay->panelArea, juce::Rectangle<int> (40, 40, 1260, 665));
 
     editor->setUiScale (3.0f);

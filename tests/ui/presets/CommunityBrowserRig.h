@@ -107,8 +107,7 @@ struct CommunityBrowserRig
         clearCommunityFolders();
         browser.emplace (manager, baseUrl.value_or (server.urlFor (communityApiPath)));
         browser->setBounds (0, 0, 1170, 832);
-        browser->panelArea = { 40, 40, 1090, 752 };
-        browser->resized();
+        browser->setContentArea ({ 40, 40, 1090, 752 });
         browser->sourceTree.selectSource (PresetSourceType::OnlineCatalog, {}, juce::sendNotification);
         browser->show();
     }

@@ -86,7 +86,7 @@ TEST (CommunityDetailView, AFailedDetailShowsOfflineOrApiErrorAndALateOneIsDropp
         rig.server.queueReply (jsonReply (communityDetailJson (offeredDelivery()), 200, 300));
         rig.browser->showOnlinePresetDetail (communityEntry());
         ASSERT_TRUE (rig.server.waitForRequests (1, 20000));
-        rig.browser->sourceTree.selectSource (PresetSourceType::User, {}, juce::sendNotification);
+        rig.browser->sourceTree.selectSource (PresetSourceType::User, "User", juce::sendNotification);
         pumpMessagesFor (600);
         EXPECT_EQ (rig.pane().state, DetailsState::Loading);
         EXPECT_FALSE (rig.pane().hasDetail);
@@ -263,7 +263,7 @@ TEST (CommunityInstallFlow, InstallShowsEachStepThenLoadsAndNeverDownloadsAgain)
     EXPECT_EQ (loaded.name, "Deep Bass");
     EXPECT_EQ (loaded.stateFile,
                online::CommunityPresetCache::getPackageDirForKey (fixturePackageId).getChildFile ("preset.orlpreset"));
-    EXPECT_FALSE (rig.browser->isVisible()) << "a load closes the browser";
+    EXPECT_FALSE (rig.browser->isOpen()) << "a load closes the browser";
     rig.manager.loadNextPreset();
     EXPECT_EQ (rig.manager.getCurrentPreset().name, "Deep Bass") << "the User list is no longer walked";
 
@@ -382,7 +382,7 @@ TEST (CommunityInstallFlow, InstallsAndLoadsActOnlyWhereTheyMay)
     {
         // Under a local source an install asks for nothing.
         CommunityBrowserRig rig;
-        rig.browser->sourceTree.selectSource (PresetSourceType::User, {}, juce::sendNotification);
+        rig.browser->sourceTree.selectSource (PresetSourceType::User, "User", juce::sendNotification);
         rig.browser->beginOnlineCommunityInstall (fixtureDetail());
         pumpMessagesFor (200);
         EXPECT_EQ (rig.server.getRequestCount(), 0);
@@ -417,7 +417,7 @@ TEST (CommunityInstallFlow, InstallsAndLoadsActOnlyWhereTheyMay)
         if (juce::String (c.loadedName).isNotEmpty())
         {
             EXPECT_EQ (rig.manager.getCurrentPreset().name, c.loadedName);
-            EXPECT_FALSE (rig.browser->isVisible());
+            EXPECT_FALSE (rig.browser->isOpen());
         }
         else
         {
@@ -425,7 +425,7 @@ TEST (CommunityInstallFlow, InstallsAndLoadsActOnlyWhereTheyMay)
             EXPECT_EQ (entry.label, "Install failed");
             EXPECT_EQ (entry.message, c.failure);
             EXPECT_TRUE (entry.blocked);
-            EXPECT_TRUE (rig.browser->isVisible());
+            EXPECT_TRUE (rig.browser->isOpen());
         }
     }
 }

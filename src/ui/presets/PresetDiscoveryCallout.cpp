@@ -1,0 +1,6 @@
+#include "ui/presets/PresetDiscoveryCallout.h"
+
+namespace orlune
+{
+void PresetDiscoveryCallout::dismissCurrentNow() {}
+} // namespace orlune

@@ -1,0 +1,90 @@
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/presets/BrowserOverlayRig.h"
+#include "ui/presets/BrowserPalette.h"
+#include "ui/support/GlyphRecorder.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The editor's stand-in: a white page with the editor's themed look, the browser over it.
+struct BrowserFrameHost : juce::Component
+{
+    explicit BrowserFrameHost (const ThemeDescriptor& row)
+    {
+        look.loadTheme (row);
+        setLookAndFeel (&look);
+        setSize (1340, 832);
+    }
+    ~BrowserFrameHost() override
+    {
+        removeAllChildren();
+        setLookAndFeel (nullptr);
+    }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
+
+    CustomLookAndFeel look;
+};
+} // namespace
+
+TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme)
+{
+    for (const auto* key : { "orlune.ember_night", "orlune.paper_lantern" })
+    {
+        SCOPED_TRACE (key);
+        const auto* row = ThemeManager::findThemeByKey (key);
+        ASSERT_NE (row, nullptr);
+        orlune::test::ui::BrowserOverlayRig rig ({ "Packs/Zeta/Z.orlpreset", "Packs/Alpha/A.orlpreset" });
+        BrowserFrameHost host (*row);
+        auto& browser = *rig.browser;
+        host.addAndMakeVisible (browser);
+        browser.setContentArea ({ 40, 40, 1260, 665 });
+        rig.open();
+
+        const auto& palette = orlune::activeBrowserPalette();
+        EXPECT_EQ (palette.isMaterialTheme, juce::String (key) == "orlune.paper_lantern");
+        const auto image = orlune::test::ui::paintToImage (host);
+        orlune::test::ui::writeToGallery (image, "browser-frame-" + juce::String (key) + ".png");
+
+        if (! palette.isMaterialTheme)
+        {
+            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 10, 10, juce::Colour (0xff575757), 1)) << "the dim";
+            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 61, 198, juce::Colour (0xffff8c1a), 1))
+                << "the User entry's bar";
+            // The panel's shadow darkens the dim just below the panel.
+            EXPECT_LT (image.getPixelAt (645, 712).getRed(), 0x57 - 8);
+        }
+        else
+        {
+            EXPECT_LT (orlune::test::ui::colourDistance (image.getPixelAt (61, 198), palette.highlight), 3);
+        }
+
+        // The header rule, one pixel across the panel at y 98.
+        EXPECT_GE (std::abs (image.getPixelAt (600, 98).getGreen() - image.getPixelAt (600, 96).getGreen()), 3);
+
+        // The close button's cross: two lines through its centre in the secondary text colour.
+        const auto close = browser.closeButton.getBounds();
+        const auto ground = image.getPixelAt (close.getX() + 8, close.getY() + 3);
+        EXPECT_LT (orlune::test::ui::nearestDistance (image, close.withSizeKeepingCentre (3, 3),
+                                                      ground.overlaidWith (palette.textSecondary)), 12);
+        EXPECT_EQ (image.getPixelAt (close.getCentreX(), close.getY() + 8), image.getPixelAt (close.getX() + 8, close.getY() + 3))
+            << "nothing but the cross";
+
+        // Headings, entries and the panes' names in Rajdhani; headings in the muted colour.
+        const auto text = orlune::test::ui::recordText (1340, 832, [&host] (juce::Graphics& g) { host.paintEntireComponent (g, false); });
+        for (const auto* word : { "LIBRARY", "ONLINE", "PACKS", "Factory", "User", "Favorites", "Recents", "Installed",
+                                  "Community", "Alpha", "Zeta", "BrowserTopBar", "PresetListPane", "PresetDetailsPane" })
+            EXPECT_TRUE (text.contains (word)) << word;
+        EXPECT_FALSE (text.contains ("Pack:")) << "packs show their bare id";
+        if (const auto* heading = text.find ("LIBRARY"))
+            EXPECT_EQ (heading->colour, palette.textMuted);
+
+        // Readable: each entry's label stands out from the rail's card.
+        const auto rail = browser.sourceTree.getBounds();
+        const auto labelArea = browser.sourceTree.buttons[0]->getBounds().translated (rail.getX(), rail.getY()).withTrimmedLeft (40);
+        const auto card = image.getPixelAt (rail.getRight() - 4, rail.getBottom() - 20);
+        EXPECT_GT (orlune::test::ui::colourDistance (orlune::test::ui::mostContrasting (image, labelArea, card), card), 60);
+    }
+}

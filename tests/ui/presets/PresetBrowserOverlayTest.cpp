@@ -1,0 +1,289 @@
+#include "presets/PresetStorage.h"
+#include "ui/editor/PlaceholderCallLog.h"
+#include "ui/presets/BrowserButtonRole.h"
+#include "ui/presets/BrowserOverlayRig.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+using BrowserRig = orlune::test::ui::BrowserOverlayRig;
+
+int browserRefreshes (const orlune::ui::PlaceholderCallLog& log)
+{
+    return (int) std::count (log.calls.begin(), log.calls.end(), "presetBrowserOverlay.refreshQueryResults");
+}
+} // namespace
+
+TEST (PresetBrowserOverlay, OpensAndClosesWithAnEighteenTickFade)
+{
+    BrowserRig rig;
+    auto& browser = *rig.browser;
+    int closed = 0;
+    browser.onHidden = [&closed, &browser]
+    {
+        EXPECT_FALSE (browser.isVisible()) << "invisible before onHidden";
+        ++closed;
+    };
+    ASSERT_FALSE (browser.isVisible());
+    EXPECT_FALSE (browser.isTimerRunning());
+
+    // Closed: hide changes nothing, not even the navigation context.
+    rig.manager->setNavigationContext ({}, "User");
+    browser.hide();
+    EXPECT_FALSE (browser.isTimerRunning());
+    EXPECT_TRUE (rig.manager->hasNavigationContextSet());
+    EXPECT_EQ (closed, 0);
+
+    browser.show();
+    EXPECT_TRUE (browser.isVisible() && browser.isOpen());
+    EXPECT_EQ (browser.getTimerInterval(), 16);
+    EXPECT_EQ (finishBrowserFade (browser), 18);
+    EXPECT_FLOAT_EQ (browser.fadeLevel, 1.0f);
+
+    // Open: show only raises.
+    browser.show();
+    EXPECT_FALSE (browser.isTimerRunning());
+    EXPECT_FLOAT_EQ (browser.fadeLevel, 1.0f);
+
+    browser.hide();
+    EXPECT_FALSE (browser.isOpen());
+    EXPECT_TRUE (browser.isVisible()) << "visible while it fades out";
+    EXPECT_FALSE (rig.manager->hasNavigationContextSet());
+
+    // Closing: show fades back from where the fade is.
+    browser.timerCallback();
+    browser.timerCallback();
+    const auto level = browser.fadeLevel;
+    EXPECT_NEAR (level, 0.5625f, 1e-5f);
+    browser.show();
+    EXPECT_TRUE (browser.isOpen());
+    browser.timerCallback();
+    EXPECT_NEAR (browser.fadeLevel, level + 0.25f * (1.0f - level), 1e-5f);
+    finishBrowserFade (browser);
+
+    browser.hide();
+    EXPECT_EQ (finishBrowserFade (browser), 18);
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_FALSE (browser.isTimerRunning()) << "the timer runs only while fading";
+    EXPECT_EQ (closed, 1);
+}
+
+TEST (PresetBrowserOverlay, EscapeAndAClickOnTheDimClose)
+{
+    BrowserRig rig;
+    auto& browser = *rig.browser;
+
+    struct Case
+    {
+        juce::ModifierKeys modifiers;
+        bool closes;
+    };
+    for (const auto& c : { Case { {}, true }, Case { juce::ModifierKeys::shiftModifier, false },
+                           Case { juce::ModifierKeys::ctrlModifier, false }, Case { juce::ModifierKeys::altModifier, false } })
+    {
+        rig.open();
+        const bool used = browser.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, c.modifiers, 0), &browser);
+        EXPECT_EQ (used, c.closes) << c.modifiers.getRawFlags();
+        EXPECT_EQ (browser.isOpen(), ! c.closes) << c.modifiers.getRawFlags();
+        finishBrowserFade (browser);
+    }
+    rig.open();
+    EXPECT_FALSE (browser.keyPressed (juce::KeyPress ('a'), &browser));
+
+    // Between the rail and the list, and right of the details column, on the panel: open.
+    for (const auto& point : { juce::Point { 253.0f, 300.0f }, { 1294.0f, 300.0f }, { 645.0f, 700.0f } })
+    {
+        browser.mouseUp (orlune::test::ui::mouseEventAt (browser, point));
+        EXPECT_TRUE (browser.isOpen()) << point.toString();
+    }
+    // The close button, drawn as the close cross.
+    EXPECT_EQ (orlune::buttonrole::of (browser.closeButton), "close");
+    EXPECT_FALSE (browser.closeButton.getWantsKeyboardFocus());
+    browser.closeButton.triggerClick();
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
+    EXPECT_FALSE (browser.isOpen());
+
+    // On the dim: at the panel's right edge and below it.
+    for (const auto& point : { juce::Point { 1300.0f, 300.0f }, { 645.0f, 800.0f }, { 10.0f, 10.0f } })
+    {
+        rig.open();
+        browser.mouseUp (orlune::test::ui::mouseEventAt (browser, point));
+        EXPECT_FALSE (browser.isOpen()) << point.toString();
+    }
+}
+
+TEST (PresetBrowserOverlay, LaysThePanelOutInTheContentArea)
+{
+    BrowserRig rig;
+    auto& browser = *rig.browser;
+
+    browser.setContentArea ({ 40, 40, 1260, 665 });
+    EXPECT_EQ (browser.panelArea, juce::Rectangle<int> (40, 40, 1260, 665));
+    EXPECT_FALSE (browser.compact);
+    EXPECT_EQ (browser.closeButton.getBounds(), juce::Rectangle<int> (1253, 54, 30, 30));
+    EXPECT_EQ (browser.topBar.getBounds(), juce::Rectangle<int> (40, 40, 1208, 66));
+    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (52, 106, 196, 587));
+    EXPECT_EQ (browser.presetList.getBounds(), juce::Rectangle<int> (258, 106, 734, 587));
+    EXPECT_EQ (browser.onlineList.getBounds(), browser.presetList.getBounds());
+    EXPECT_EQ (browser.detailsPane.getBounds(), juce::Rectangle<int> (1002, 106, 286, 587));
+    EXPECT_EQ (browser.onlineDetails.getBounds(), browser.detailsPane.getBounds());
+
+    browser.setContentArea ({ 40, 40, 1260, 619 });
+    EXPECT_TRUE (browser.compact);
+    EXPECT_EQ (browser.closeButton.getBounds(), juce::Rectangle<int> (1257, 48, 30, 30));
+    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (50, 92, 168, 557));
+    for (const bool paneCompact : { browser.topBar.compact, browser.presetList.compact, browser.detailsPane.compact,
+                                    browser.sourceTree.compact })
+        EXPECT_TRUE (paneCompact);
+    EXPECT_EQ (browser.sourceTree.sectionLabels.front().first.getHeight(), 18) << "the rail re-laid out dense";
+
+    browser.setContentArea ({ 40, 40, 1260, 620 });
+    EXPECT_FALSE (browser.compact);
+    EXPECT_FALSE (browser.sourceTree.compact);
+    EXPECT_EQ (browser.sourceTree.sectionLabels.front().first.getHeight(), 24);
+
+    // Clipped to the overlay; wholly outside it or none: inset by 40.
+    browser.setContentArea ({ 1000, 500, 1000, 1000 });
+    EXPECT_EQ (browser.panelArea, juce::Rectangle<int> (1000, 500, 340, 332));
+    for (const auto& area : { juce::Rectangle<int> (2000, 2000, 100, 100), juce::Rectangle<int>() })
+    {
+        browser.setContentArea (area);
+        EXPECT_EQ (browser.panelArea, juce::Rectangle<int> (40, 40, 1260, 752)) << area.toString();
+    }
+}
+
+TEST (PresetBrowserOverlay, ASourceChangeResetsTheQueryAndPicksThePanes)
+{
+    BrowserRig rig;
+    auto& browser = *rig.browser;
+    rig.open();
+    EXPECT_TRUE (browser.sourceTree.buttons[1]->getToggleState()) << "User";
+    EXPECT_TRUE (browser.presetList.isVisible() && ! browser.onlineList.isVisible());
+
+    orlune::PresetInfo shown;
+    shown.name = "Shown";
+    browser.detailsPane.setPreset (shown);
+    browser.currentQuery.text = "pad";
+    browser.currentQuery.sort = orlune::QuerySort::Rating;
+
+    struct Case
+    {
+        orlune::PresetSourceType source;
+        const char* packId;
+        bool anySource;
+        orlune::BrowserMode mode;
+    };
+    for (const auto& c : { Case { orlune::PresetSourceType::Favorites, "", true, orlune::BrowserMode::Local },
+                           Case { orlune::PresetSourceType::Recents, "", true, orlune::BrowserMode::Local },
+                           Case { orlune::PresetSourceType::OnlineCatalog, "", false, orlune::BrowserMode::Community },
+                           Case { orlune::PresetSourceType::Factory, "FactoryCore", false, orlune::BrowserMode::Local } })
+    {
+        SCOPED_TRACE ((int) c.source);
+        ASSERT_TRUE (browser.sourceTree.selectSource (c.source, c.packId, juce::dontSendNotification));
+        EXPECT_EQ (browser.currentQuery.source, c.source);
+        EXPECT_EQ (browser.currentQuery.allSources, c.anySource);
+        EXPECT_TRUE (browser.currentQuery.text.isEmpty());
+        EXPECT_EQ (browser.currentQuery.sort, orlune::QuerySort::NameAscending);
+        EXPECT_EQ (browser.currentPackId, c.packId);
+        EXPECT_EQ (browser.topBar.mode, c.mode);
+        EXPECT_EQ (browser.topBar.sortBox.getSelectedId(), 1);
+        EXPECT_FALSE (browser.detailsPane.hasPreset);
+        const bool community = c.mode == orlune::BrowserMode::Community;
+        EXPECT_EQ (browser.onlineList.isVisible(), community);
+        EXPECT_EQ (browser.onlineDetails.isVisible(), community);
+        EXPECT_EQ (browser.presetList.isVisible(), ! community);
+        // The Community catalog clears the navigation context; a local source hands it the query.
+        EXPECT_EQ (rig.manager->hasNavigationContextSet(), ! community);
+        browser.detailsPane.setPreset (shown);
+    }
+}
+
+TEST (PresetBrowserOverlay, TheHeartWritesTheSidecarOfExactlyThatFile)
+{
+    BrowserRig rig ({ "Presets/Pad.orlpreset", "Presets/pad.orlpreset" });
+    auto& browser = *rig.browser;
+    const auto* upper = rig.entry ("Pad");
+    const auto* lower = rig.entry ("pad");
+    ASSERT_TRUE (upper != nullptr && lower != nullptr);
+    ASSERT_FALSE (lower->favorite);
+
+    // "Pad" is the current preset; the heart goes to "pad".
+    rig.manager->setCurrentPreset (*upper);
+    const auto lowerCopy = *lower;
+    const auto before = juce::Time::getCurrentTime();
+    {
+        orlune::ui::PlaceholderCallLog log;
+        browser.presetList.onToggleFavorite (lowerCopy);
+        EXPECT_EQ (browserRefreshes (log), 1);
+    }
+    const auto written = orlune::PresetStorage::loadMeta (lowerCopy.stateFile);
+    EXPECT_TRUE (written.favorite);
+    EXPECT_GE (written.modifiedUtc.toMilliseconds(), before.toMilliseconds() - 1000);
+    EXPECT_EQ (rig.manager->getCurrentPreset().stateFile, upper->stateFile);
+    EXPECT_FALSE (rig.manager->getCurrentPreset().favorite) << "the other file's entry stays as it was";
+    EXPECT_FALSE (orlune::PresetStorage::loadMeta (upper->stateFile).favorite);
+
+    // The rescan brings the mark into the library.
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&rig] { return rig.entry ("pad") != nullptr && rig.entry ("pad")->favorite; }));
+
+    // The current preset's own heart replaces the manager's entry by the marked copy.
+    rig.manager->setCurrentPreset (*rig.entry ("pad"));
+    browser.presetList.onToggleFavorite (*rig.entry ("pad"));
+    EXPECT_FALSE (rig.manager->getCurrentPreset().favorite);
+    EXPECT_EQ (rig.manager->getCurrentPreset().stateFile, lowerCopy.stateFile);
+
+    // An Installed row: nothing at all. A file that cannot be written: no mark, still a refresh.
+    auto installed = *upper;
+    installed.source = orlune::PresetSourceType::Installed;
+    auto missing = *upper;
+    missing.stateFile = rig.library / "Presets/Gone.orlpreset";
+    missing.metaFile = orlune::PresetStorage::metaFileFor (missing.stateFile);
+    {
+        orlune::ui::PlaceholderCallLog log;
+        browser.presetList.onToggleFavorite (installed);
+        EXPECT_EQ (browserRefreshes (log), 0);
+        browser.presetList.onToggleFavorite (missing);
+        EXPECT_EQ (browserRefreshes (log), 1);
+    }
+    EXPECT_FALSE (orlune::PresetStorage::loadMeta (upper->stateFile).favorite);
+    EXPECT_FALSE (missing.metaFile.exists());
+}
+
+TEST (PresetBrowserOverlay, TheShadowIsDrawnOnceForASizeAndAFadingBrowserCanBeDeleted)
+{
+    BrowserRig rig;
+    auto& browser = *rig.browser;
+    browser.setContentArea ({ 40, 40, 1260, 665 });
+    rig.open();
+
+    auto image = orlune::test::ui::blankImage (1340, 832);
+    const auto paintOnce = [&]
+    {
+        juce::Graphics g (image);
+        browser.paint (g);
+    };
+    paintOnce();
+    const auto* pixels = juce::Image::BitmapData (browser.panelShadowImage, juce::Image::BitmapData::readOnly).data;
+    ASSERT_NE (pixels, nullptr);
+    EXPECT_EQ (browser.panelShadowImage.getWidth(), 1260 + 2 * 34);
+    for (int i = 0; i < 50; ++i)
+        paintOnce();
+    EXPECT_EQ (juce::Image::BitmapData (browser.panelShadowImage, juce::Image::BitmapData::readOnly).data, pixels);
+
+    browser.setContentArea ({ 40, 40, 1200, 665 });
+    paintOnce();
+    EXPECT_EQ (browser.panelShadowImage.getWidth(), 1200 + 2 * 34) << "a new size draws a new shadow";
+
+    // Destroyed mid-fade: the timer stops with it, nothing is called.
+    bool hidden = false;
+    browser.onHidden = [&hidden] { hidden = true; };
+    browser.hide();
+    browser.timerCallback();
+    rig.browser.reset();
+    orlune::test::pumpMessagesFor (50);
+    EXPECT_FALSE (hidden);
+}
