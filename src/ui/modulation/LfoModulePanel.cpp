@@ -38,6 +38,12 @@ juce::Rectangle<int> centredIn (juce::Rectangle<int> area, int w, int h)
 }
 } // namespace
 
+void LfoModulePanel::CaptionToggle::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    g.setFont (juce::Font (OrluneFonts::typefaceName, 12.0f, juce::Font::plain));
+    juce::ToggleButton::paintButton (g, highlighted, down);
+}
+
 int LfoModulePanel::sourceIdFor (int index) noexcept
 {
     return index < 4 ? index + 1 : index + 5;

@@ -45,6 +45,13 @@ public:
     // The modulation source id of LFO index 0..7 (LFO 1..4 are 1..4, LFO 5..8 are 9..12).
     static int sourceIdFor (int index) noexcept;
 
+    // A toggle whose caption the themed look draws in the interface face.
+    struct CaptionToggle : juce::ToggleButton
+    {
+        using juce::ToggleButton::ToggleButton;
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+    };
+
     juce::AudioProcessor& processor;
     const int lfoIndex;
     const bool compact;
@@ -59,10 +66,10 @@ public:
     juce::ComboBox shapeBox;
     std::unique_ptr<ModulatableKnob> rateKnob;
     juce::Label rateLabel;
-    juce::ToggleButton syncButton{"SYNC"};
+    CaptionToggle syncButton{"SYNC"};
     juce::ComboBox divisionBox;
-    juce::ToggleButton bipolarButton{"Bipolar"};
-    juce::ToggleButton envelopeButton{"Env"};
+    CaptionToggle bipolarButton{"Bipolar"};
+    CaptionToggle envelopeButton{"Env"};
     std::unique_ptr<ModSourceComponent> sourceChip;
 
 private:

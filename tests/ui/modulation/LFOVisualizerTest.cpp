@@ -250,7 +250,8 @@ TEST_F (LFOVisualizerTest, OnlyWholeBinsOfTheCurrentCycleAreRecorded)
     EXPECT_FLOAT_EQ (bins[41].value, 0.0f);
     EXPECT_TRUE (bins[128].filled) << "the bin of the current phase";
     EXPECT_FLOAT_EQ (bins[128].value, 0.9f);
-    EXPECT_EQ (picture.filledCount, 4);
+    EXPECT_TRUE (bins[0].filled) << "the first call's phase, same cycle";
+    EXPECT_EQ (picture.filledCount, 5);
 
     // Analytic shapes record nothing.
     picture.resetCapturedShape();

@@ -107,6 +107,7 @@ TEST_F (LfoHubPanelTest, FullHubShowsFourModulesAPageAndSwitchesOnATabClick)
     // The current tab again, or anywhere off the strip, changes and repaints nothing.
     auto* areas = new HubRepaintAreas();
     hub.setCachedComponentImage (areas);
+    areas->areas.clear(); // taking the image repaints once
     hub.mouseDown (orlune::test::ui::mouseEventAt (hub, tabCentre (hub, 1, 2)));
     hub.mouseDown (orlune::test::ui::mouseEventAt (hub, {50.0f, 100.0f}));
     EXPECT_EQ (hub.currentPage, 1);
@@ -181,6 +182,7 @@ TEST_F (LfoHubPanelTest, TabsNameTheirLfosAndTheirTooltipsTheHoveredPage)
 
     auto* areas = new HubRepaintAreas();
     hub.setCachedComponentImage (areas);
+    areas->areas.clear(); // taking the image repaints once
     hub.mouseMove (orlune::test::ui::mouseEventAt (hub, tabCentre (hub, 0, 4)));
     EXPECT_EQ (hub.getTooltip(), "Show LFO 1" + dash() + "2");
     hub.mouseMove (orlune::test::ui::mouseEventAt (hub, tabCentre (hub, 1, 4)));
@@ -215,6 +217,7 @@ TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
     values.outputs[5] = -0.1f; // LFO 6, on the second page
     auto* areas = new HubRepaintAreas();
     hub.setCachedComponentImage (areas);
+    areas->areas.clear(); // taking the image repaints once
     for (int tick = 0; tick < 60; ++tick)
         hub.timerCallback();
     EXPECT_NEAR (hub.tabActivity[1], 0.4f, 1e-6f);
