@@ -388,44 +388,16 @@ void LFOVisualizer::paint (juce::Graphics& g)
     const auto model = buildVisualModel (shape, bipolar, envelopeMode, publishedPhase, value);
     const bool recorded = model.isRecordedShape;
 
+    // The glass and its grid change only with the size and the theme.
+    OrluneUI::LayerKey key;
+    key.add ((float)W).add ((float)H).add (body).add (screen.gridMajor).add (screen.gridMinor);
+    backdropCache.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer) { paintBackdrop (layer); });
+
     juce::Path frame;
     frame.addRoundedRectangle (3.0f, 3.0f, fw, fh, 6.0f);
-    juce::DropShadow (a (juce::Colours::black, 0xEB), 10, {0, 4}).drawForPath (g, frame);
-    g.setGradientFill (juce::ColourGradient (towardsWhite (body, 0.9478673f), 3.0f, 3.0f, scaled (body, 0.78125f),
-                                             3.0f, 3.0f + fh, false));
-    g.fillPath (frame);
-    g.setColour (a (juce::Colours::black, 0xC7));
-    g.strokePath (frame, juce::PathStrokeType (1.5f));
-    g.setColour (a (juce::Colours::white, 0x13));
-    g.drawRoundedRectangle (4.6f, 4.6f, juce::jmax (fw - 3.2f, 0.0f), juce::jmax (fh - 3.2f, 0.0f), 4.2f, 1.0f);
-    g.setGradientFill (
-        juce::ColourGradient (a (juce::Colours::white, 0x1A), 6.0f, 6.0f, juce::Colours::transparentWhite, 6.0f, 18.0f, false));
-    g.fillRoundedRectangle (6.0f, 6.0f, juce::jmax (fw - 6.0f, 0.0f), 12.0f, 4.0f);
-
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (frame);
 
-    // The screen and its grid.
-    g.setGradientFill (juce::ColourGradient (scaled (body, 0.97087383f), kPlotLeft, kPlotLeft,
-                                             scaled (body, 0.74626863f), kPlotLeft, yBottom, false));
-    g.fillRect (juce::Rectangle<float> (kPlotLeft, 8.0f, pw, ph + 1.0f));
-    g.setGradientFill (juce::ColourGradient (a (juce::Colours::darkcyan, 0x0B), kPlotLeft, kPlotLeft,
-                                             juce::Colours::transparentBlack, right, yBottom, false));
-    g.fillRect (juce::Rectangle<float> (kPlotLeft, kPlotLeft, pw, ph));
-    for (int k = 0; k <= 4; ++k)
-    {
-        const bool major = k == 2;
-        if (pw > 0.0f)
-        {
-            g.setColour (major ? a (screen.gridMajor, 0x42) : a (screen.gridMinor, 0x0D));
-            g.fillRect (juce::Rectangle<float> (kPlotLeft, (float)juce::roundToInt (yBottom - (float)k * ph / 4.0f), pw, 1.0f));
-        }
-        if (ph > 0.0f)
-        {
-            g.setColour (major ? a (screen.gridMajor, 0x47) : a (screen.gridMinor, 0x0D));
-            g.fillRect (juce::Rectangle<float> ((float)juce::roundToInt (kPlotLeft + (float)k * pw / 4.0f), kPlotLeft, 1.0f, ph));
-        }
-    }
     g.setColour (a (accent, 0x29));
     g.drawLine (kPlotLeft, model.baselineY, right, model.baselineY, 1.1f);
 
@@ -523,4 +495,54 @@ void LFOVisualizer::paint (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient (a (juce::Colours::white, 0x09), 3.0f, 3.0f,
                                              juce::Colours::transparentWhite, 3.0f + fw / 2.0f, 3.0f + fh / 2.0f, false));
     g.fillPath (frame);
+}
+
+void LFOVisualizer::paintBackdrop (juce::Graphics& g) const
+{
+    const int W = getWidth(), H = getHeight();
+    const auto& screen = materials.display;
+    const auto body = screen.screen;
+    const auto a = [] (juce::Colour c, int alpha) { return c.withAlpha ((juce::uint8)alpha); };
+    const float fw = (float)juce::jmax (W - 6, 0), fh = (float)juce::jmax (H - 6, 0);
+    const float pw = (float)juce::jmax (W - 17, 0), ph = (float)juce::jmax (H - 17, 0);
+    const float right = kPlotLeft + pw, yBottom = kPlotLeft + ph;
+
+    juce::Path frame;
+    frame.addRoundedRectangle (3.0f, 3.0f, fw, fh, 6.0f);
+    juce::DropShadow (a (juce::Colours::black, 0xEB), 10, {0, 4}).drawForPath (g, frame);
+    g.setGradientFill (juce::ColourGradient (towardsWhite (body, 0.9478673f), 3.0f, 3.0f, scaled (body, 0.78125f),
+                                             3.0f, 3.0f + fh, false));
+    g.fillPath (frame);
+    g.setColour (a (juce::Colours::black, 0xC7));
+    g.strokePath (frame, juce::PathStrokeType (1.5f));
+    g.setColour (a (juce::Colours::white, 0x13));
+    g.drawRoundedRectangle (4.6f, 4.6f, juce::jmax (fw - 3.2f, 0.0f), juce::jmax (fh - 3.2f, 0.0f), 4.2f, 1.0f);
+    g.setGradientFill (juce::ColourGradient (a (juce::Colours::white, 0x1A), 6.0f, 6.0f,
+                                             juce::Colours::transparentWhite, 6.0f, 18.0f, false));
+    g.fillRoundedRectangle (6.0f, 6.0f, juce::jmax (fw - 6.0f, 0.0f), 12.0f, 4.0f);
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (frame);
+    g.setGradientFill (juce::ColourGradient (scaled (body, 0.97087383f), kPlotLeft, kPlotLeft,
+                                             scaled (body, 0.74626863f), kPlotLeft, yBottom, false));
+    g.fillRect (juce::Rectangle<float> (kPlotLeft, 8.0f, pw, ph + 1.0f));
+    g.setGradientFill (juce::ColourGradient (a (juce::Colours::darkcyan, 0x0B), kPlotLeft, kPlotLeft,
+                                             juce::Colours::transparentBlack, right, yBottom, false));
+    g.fillRect (juce::Rectangle<float> (kPlotLeft, kPlotLeft, pw, ph));
+    for (int k = 0; k <= 4; ++k)
+    {
+        const bool major = k == 2;
+        if (pw > 0.0f)
+        {
+            g.setColour (major ? a (screen.gridMajor, 0x42) : a (screen.gridMinor, 0x0D));
+            g.fillRect (juce::Rectangle<float> (kPlotLeft, (float)juce::roundToInt (yBottom - (float)k * ph / 4.0f),
+                                                pw, 1.0f));
+        }
+        if (ph > 0.0f)
+        {
+            g.setColour (major ? a (screen.gridMajor, 0x47) : a (screen.gridMinor, 0x0D));
+            g.fillRect (juce::Rectangle<float> ((float)juce::roundToInt (kPlotLeft + (float)k * pw / 4.0f), kPlotLeft,
+                                                1.0f, ph));
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -112,6 +113,8 @@ private:
     void buildRecordedModel (VisualModel& model, int shape, bool bipolar, float phase, float value, float pw,
                              float ph) const;
     void clearBins();
+    // The glass: shadow, body, bevel, gloss, screen and grid.
+    void paintBackdrop (juce::Graphics& g) const;
 
     juce::AudioParameterChoice* shapeParameter = nullptr;
     std::atomic<float>* bipolarValue = nullptr;
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<LfoLiveValues> processorValues;
     const LfoLiveValues* liveValues = nullptr;
     juce::Font labelFont;
+    OrluneUI::LayerImageCache backdropCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOVisualizer)
 };

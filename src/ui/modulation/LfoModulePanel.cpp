@@ -221,6 +221,17 @@ void LfoModulePanel::paint (juce::Graphics& g)
     if (auto* themed = dynamic_cast<CustomLookAndFeel*> (&getLookAndFeel()))
         materials = themed->materials;
 
+    // The frame changes only with the size and the theme; the picture above it repaints often.
+    const auto& shell = materials.shell;
+    OrluneUI::LayerKey key;
+    key.add ((float)w).add ((float)h).add ((std::uint32_t)shell.tone).add (shell.background).add (shell.surface);
+    key.add (shell.surfaceRaised).add (shell.surfaceSunken).add (shell.highlightStrong);
+    frameCache.draw (g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintFrame (layer); });
+}
+
+void LfoModulePanel::paintFrame (juce::Graphics& g) const
+{
+    const int w = getWidth(), h = getHeight();
     const auto& shell = materials.shell;
     const bool light = shell.tone == 1;
     const auto base = light ? shell.surface : shell.background;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/PanelBase.h"
 #include "ui/foundation/ThemeMaterials.h"
 
@@ -75,6 +76,10 @@ public:
 private:
     // The materials of the editor's theme (the first registry row when its key has none).
     static OrluneUI::ThemeMaterials editorThemeMaterials (MirewhelpAudioProcessorEditor& editor);
+    // The rounded frame with its shadow and the inner well.
+    void paintFrame (juce::Graphics& g) const;
+
+    OrluneUI::LayerImageCache frameCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoModulePanel)
 };

@@ -254,6 +254,59 @@ TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
     for (int tick = 0; tick < 40; ++tick)
         hub.timerCallback();
     EXPECT_LE (hub.tabActivity[1], 0.05f);
+
+    // Under a hidden page the ticks wait and repaint nothing.
+    window.setVisible (false);
+    values.outputs[0] = 1.0f;
+    areas = new HubRepaintAreas();
+    hub.setCachedComponentImage (areas);
+    areas->areas.clear();
+    hub.timerCallback();
+    EXPECT_TRUE (areas->areas.empty());
+    EXPECT_LE (hub.tabActivity[0], 0.05f);
+    hub.setCachedComponentImage (nullptr);
+}
+
+// The processor's own published values: the lamps take its LFO outputs and the pictures of
+// the random shapes record the bins of its traces cycle by cycle.
+TEST_F (LfoHubPanelTest, LampsAndPicturesReadTheProcessorsPublishedLfos)
+{
+    setParameter ("LFO2_SHAPE", 4.0f);
+    setParameter ("LFO2_RATE", 5.0f);
+    processor->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    const auto play = [&] (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+            processor->processBlock (buffer, midi);
+    };
+
+    auto hosted = make (LfoHubPanel::LayoutMode::FullPage);
+    auto& hub = **hosted;
+    hub.setBounds (0, 0, 601, 401);
+    auto& picture = *hub.modules[1]->visualizer;
+    play (4);
+    hub.timerCallback();
+    const auto& global = processor->getGlobalModulation();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ (hub.lfoActivity[(size_t)i], juce::jmin (std::abs (global.getLfoValue (i)) * 4.0f, 1.0f)) << i;
+
+    picture.update();
+    const int firstCycle = picture.lastCycleId;
+    play (15); // 0.08 s: 40 % of a 5 Hz cycle
+    picture.update();
+    if (picture.lastCycleId == firstCycle)
+        EXPECT_GT (picture.filledCount, 60) << "the bins the cycle played so far";
+    play (120); // three cycles more
+    picture.update();
+    int recorded = 0;
+    for (const auto& snapshot : picture.snapshots)
+        recorded += snapshot.valid ? 1 : 0;
+    EXPECT_GE (recorded, 1);
+    EXPECT_EQ (picture.lastCycleId, global.getLfoTrace (1).getGeneration());
+    processor->releaseResources();
+    parameter ("LFO2_RATE").setValueNotifyingHost (parameter ("LFO2_RATE").getDefaultValue());
 }
 
 TEST_F (LfoHubPanelTest, ThemesColourTheCurrentTabAndTheLamps)
