@@ -83,16 +83,19 @@ void BM_LfoHubRecordedTick (benchmark::State& state)
 }
 BENCHMARK (BM_LfoHubRecordedTick)->Unit (benchmark::kMicrosecond);
 
-// One paint of a recorded picture with its full row of cycles.
-void BM_LfoRecordedPicturePaint (benchmark::State& state)
+// One paint of LFO 1's picture, its shape the argument: 0 a sine (the 240-segment curve), 4
+// S&H with its full row of recorded cycles.
+void BM_LfoPicturePaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     ShowingRecordedPictures showing;
+    auto& shape = *showing.processor.getValueTreeState().getParameter ("LFO1_SHAPE");
+    shape.setValueNotifyingHost (shape.convertTo0to1 ((float)state.range (0)));
     auto& picture = *showing.pictures[0];
     juce::Image image (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true);
     juce::Graphics g (image);
     for (auto _ : state)
         picture.paintEntireComponent (g, false);
 }
-BENCHMARK (BM_LfoRecordedPicturePaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_LfoPicturePaint)->Arg (0)->Arg (4)->Unit (benchmark::kMicrosecond);
 } // namespace
