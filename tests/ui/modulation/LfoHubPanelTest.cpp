@@ -211,6 +211,7 @@ TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
     hub.setBounds (0, 0, 601, 401);
     EXPECT_TRUE (hub.isTimerRunning());
     EXPECT_EQ (hub.getTimerInterval(), 33);
+    hub.stopTimer(); // the test gives the ticks itself
     orlune::test::ui::ScriptedLfoValues values;
     hub.setLiveValues (&values);
 
