@@ -6,6 +6,7 @@
 #include "ui/modulation/LfoHubPanel.h"
 #include "ui/modulation/LfoModulePanel.h"
 #include "ui/modulation/LfoPanelsHarness.h"
+#include "ui/modulation/RepaintAreas.h"
 #include "ui/modulation/ScriptedLfoValues.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
@@ -17,17 +18,6 @@
 
 namespace
 {
-// Every area a component was asked to repaint, its children's included (they reach it as
-// parts of its own area), kept from going further.
-struct HubRepaintAreas final : juce::CachedComponentImage
-{
-    std::vector<juce::Rectangle<int>> areas;
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return areas.push_back ({-1, -1, -1, -1}), false; }
-    bool invalidate (const juce::Rectangle<int>& area) override { return areas.push_back (area), false; }
-    void releaseResources() override {}
-};
-
 class LfoHubPanelTest : public OpenEditorTestFixture
 {
 protected:
@@ -105,7 +95,7 @@ TEST_F (LfoHubPanelTest, FullHubShowsFourModulesAPageAndSwitchesOnATabClick)
         EXPECT_EQ (hub.modules[(size_t)k + 4]->getBounds(), cells[k]) << "LFO " << k + 5;
 
     // The current tab again, or anywhere off the strip, changes and repaints nothing.
-    auto* areas = new HubRepaintAreas();
+    auto* areas = new orlune::test::ui::RepaintAreas (hub);
     hub.setCachedComponentImage (areas);
     areas->areas.clear(); // taking the image repaints once
     hub.mouseDown (orlune::test::ui::mouseEventAt (hub, tabCentre (hub, 1, 2)));
@@ -180,7 +170,7 @@ TEST_F (LfoHubPanelTest, TabsNameTheirLfosAndTheirTooltipsTheHoveredPage)
         EXPECT_TRUE (text.contains ("LFO" + juce::String::fromUTF8 (last))) << text.all();
     EXPECT_EQ (hub.getTooltip(), "LFO page selector. Click a tab to show another LFO group.");
 
-    auto* areas = new HubRepaintAreas();
+    auto* areas = new orlune::test::ui::RepaintAreas (hub);
     hub.setCachedComponentImage (areas);
     areas->areas.clear(); // taking the image repaints once
     hub.mouseMove (orlune::test::ui::mouseEventAt (hub, tabCentre (hub, 0, 4)));
@@ -216,7 +206,7 @@ TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
     hub.setLiveValues (&values);
 
     values.outputs[5] = -0.1f; // LFO 6, on the second page
-    auto* areas = new HubRepaintAreas();
+    auto* areas = new orlune::test::ui::RepaintAreas (hub);
     hub.setCachedComponentImage (areas);
     areas->areas.clear(); // taking the image repaints once
     for (int tick = 0; tick < 60; ++tick)
@@ -259,7 +249,7 @@ TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
     // Under a hidden page the ticks wait and repaint nothing.
     window.setVisible (false);
     values.outputs[0] = 1.0f;
-    areas = new HubRepaintAreas();
+    areas = new orlune::test::ui::RepaintAreas (hub);
     hub.setCachedComponentImage (areas);
     areas->areas.clear();
     hub.timerCallback();

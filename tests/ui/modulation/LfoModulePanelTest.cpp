@@ -1,10 +1,10 @@
 #include "ui/modulation/LFOVisualizer.h"
 #include "ui/modulation/LfoModulePanel.h"
 #include "ui/modulation/LfoPanelsHarness.h"
+#include "ui/modulation/RepaintAreas.h"
 #include "ui/panels/ModSourceComponent.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
-#include "ui/support/RepaintTally.h"
 
 #include <gtest/gtest.h>
 
@@ -188,23 +188,28 @@ TEST_F (LfoModulePanelTest, AShapeChangeRepaintsThePictureOnlyWhileShown)
     m.timerCallback();
     ASSERT_EQ (m.lastShapeIndex, 0);
 
-    int repaints = 0;
-    m.visualizer->setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
-    setParameter ("LFO3_SHAPE", 2.0f);
+    // A tick repaints the picture and nothing else of the module.
+    auto* areas = new orlune::test::ui::RepaintAreas (m);
+    m.setCachedComponentImage (areas);
+    setParameter ("LFO3_SHAPE", 2.0f); // the shape box follows at once
+    areas->areas.clear();
     m.timerCallback();
     EXPECT_EQ (m.lastShapeIndex, 2);
-    EXPECT_GT (repaints, 0);
+    ASSERT_FALSE (areas->areas.empty());
+    for (const auto& area : areas->areas)
+        EXPECT_TRUE (m.visualizer->getBounds().contains (area)) << area.toString();
 
     m.setVisible (false);
-    repaints = 0;
     setParameter ("LFO3_SHAPE", 3.0f);
+    areas->areas.clear();
     m.timerCallback();
-    EXPECT_EQ (repaints, 0) << "hidden";
+    EXPECT_TRUE (areas->areas.empty()) << "hidden";
     EXPECT_EQ (m.lastShapeIndex, 2);
 
     m.setVisible (true);
     window.setVisible (false);
+    areas->areas.clear();
     m.timerCallback();
-    EXPECT_EQ (repaints, 0) << "under a hidden page";
-    m.visualizer->setCachedComponentImage (nullptr);
+    EXPECT_TRUE (areas->areas.empty()) << "under a hidden page";
+    m.setCachedComponentImage (nullptr);
 }
