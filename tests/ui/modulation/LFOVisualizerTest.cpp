@@ -1,6 +1,9 @@
 #include "support/InertAudioProcessor.h"
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/ThemeManager.h"
 #include "ui/modulation/LFOVisualizer.h"
 #include "ui/modulation/ScriptedLfoValues.h"
+#include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -283,4 +286,30 @@ TEST_F (LFOVisualizerTest, PaintsTheNameAndBelowSeventeenPixelsNoCurve)
     picture.setLiveValues (nullptr);
     const auto blank = orlune::test::ui::paintToImage (picture);
     EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (blank, blank.getBounds(), juce::Colours::transparentBlack, 0), 0);
+}
+
+// Dark themes draw the curve in the look's thumb colour and its played part a lighter tint of
+// it; the light theme takes the screen palette's trace colours.
+TEST_F (LFOVisualizerTest, CurveColoursFollowTheTheme)
+{
+    for (const auto& [key, light] : {std::pair ("orlune.ember_night", false), std::pair ("orlune.paper_lantern", true)})
+    {
+        SCOPED_TRACE (key);
+        CustomLookAndFeel look;
+        look.loadTheme (ThemeManager::findThemeByKey (key));
+        picture.setLookAndFeel (&look);
+        const auto thumb = look.findColour (juce::Slider::thumbColourId);
+        const auto accent = light ? look.materials.display.trace : thumb;
+        // A third of the way to white, the result truncated.
+        const auto tint = [] (juce::uint8 c) { return (juce::uint8)(255.0f - (255.0f - (float)c) * 0.6756757f); };
+        const auto played = light ? look.materials.display.secondTrace
+                                  : juce::Colour (tint (thumb.getRed()), tint (thumb.getGreen()), tint (thumb.getBlue()));
+        values.phases[2] = 0.5f;
+        const auto fills = orlune::test::ui::recordFills (293, 134, [this] (juce::Graphics& g) { picture.paint (g); });
+        const auto drawn = [&fills] (juce::Colour c)
+        { return std::any_of (fills.begin(), fills.end(), [c] (const auto& f) { return f.isColour (c); }); };
+        EXPECT_TRUE (drawn (accent.withAlpha ((juce::uint8)0xE0))) << "the curve's core";
+        EXPECT_TRUE (drawn (played.withAlpha ((juce::uint8)0xB8))) << "the played part";
+        picture.setLookAndFeel (nullptr);
+    }
 }
