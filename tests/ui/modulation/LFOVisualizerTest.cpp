@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace
 {
 // The three parameters of LFO 3 in an inert processor, and its picture reading scripted
