@@ -1,20 +1,27 @@
 #pragma once
 
 #include "ui/foundation/PanelBase.h"
+#include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
-class MirewhelpAudioProcessorEditor;
 class FeatureHelpHotspot;
+class LfoLiveValues;
+class LfoModulePanel;
+class MirewhelpAudioProcessor;
+class MirewhelpAudioProcessorEditor;
 
-// The hub of the eight global LFOs. Layout mode 1 is the global page's full-size layout (two
-// pages of four LFO modules); the synth page uses mode 0. For now it keeps its layout mode
-// and its help hotspot ("help.lfo"), placed 16 px right of and 11 px below the corner of the
-// first module's cell, under the 24 px tab strip; the LFO modules come with the LFO hub.
-// Message thread.
-class LfoHubPanel : public PanelBase
+// The LFO section: the eight LFO modules shown a page at a time under a strip of page tabs.
+// The global page's full layout has two pages of four modules in a two-by-two grid; the
+// synth page's compact layout four pages of two side by side. Each tab carries a lamp that
+// glows while an LFO of its page moves, so activity on hidden pages shows. The hub opens on
+// its first page and never changes its own size. Message thread; it reads the engine only
+// through each LFO's published output.
+class LfoHubPanel : public PanelBase, public juce::SettableTooltipClient, public juce::Timer
 {
 public:
     enum class LayoutMode
@@ -23,20 +30,64 @@ public:
         FullPage = 1,
     };
 
-    LfoHubPanel (juce::AudioProcessor&, MirewhelpAudioProcessorEditor&, juce::AudioProcessorValueTreeState& parameters,
-                 SliderAttachments& sliders, ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons,
-                 LayoutMode mode);
+    struct Page
+    {
+        int firstModule = 0;
+        int moduleCount = 0;
+    };
+
+    static constexpr int kNumLfos = 8;
+    static constexpr int kTimerIntervalMs = 33;
+
+    LfoHubPanel (juce::AudioProcessor& processor, MirewhelpAudioProcessorEditor& editor,
+                 juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
+                 ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons, LayoutMode mode);
     ~LfoHubPanel() override;
 
-    void resized() override;
-
-    // Shows the help hotspot in front while help mode is on, hides it otherwise.
+    // Places the current page's modules and the help button.
+    void layoutModules();
+    // Shows page `index` (clamped); the current page again changes nothing.
+    void selectPage (int index);
+    // Shows the help button in front while help mode is on, hides it otherwise.
     void setHelpModeActive (bool active);
+    // The lamps read `source` instead of the processor's published outputs (null: the lamps
+    // stay dark), and so do the modules' pictures. The source must outlive the hub.
+    void setLiveValues (const LfoLiveValues* source);
 
+    // The tab under a point of the strip, or -1.
+    int tabAt (juce::Point<int> position) const;
+    // The top of the hub that holds the tabs: its width, min (height, 24) high.
+    juce::Rectangle<int> tabStripArea() const;
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    // Every 33 ms: the lamps follow the LFOs' outputs; only the tab strip is repainted.
+    void timerCallback() override;
+
+    // The tab texts and the tooltip of the strip.
+    static juce::String tabLabel (const Page& page);
+    static const juce::String stripTooltip;
+
+    juce::AudioProcessor& processor;
+    MirewhelpAudioProcessor* const synthProcessor;
     const LayoutMode layoutMode;
+    std::vector<std::unique_ptr<LfoModulePanel>> modules;
+    std::vector<Page> pages;
+    int currentPage = 0;
+    int hoveredTab = -1;
+    OrluneUI::ThemeMaterials materials;
+    std::array<float, kNumLfos> lfoActivity{};
+    std::vector<float> tabActivity;
     std::unique_ptr<FeatureHelpHotspot> helpHotspot;
     bool helpModeActive = false;
 
 private:
+    std::unique_ptr<LfoLiveValues> processorValues;
+    const LfoLiveValues* liveValues = nullptr;
+    juce::Font tabFont, currentTabFont;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoHubPanel)
 };

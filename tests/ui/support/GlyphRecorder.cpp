@@ -20,7 +20,7 @@ const GlyphCharacters& glyphCharacters()
         juce::String characters;
         for (juce::juce_wchar c = 33; c < 127; ++c)
             characters += juce::String::charToString (c);
-        characters += juce::String::fromUTF8 ("\xc2\xb7\xe2\x80\x94\xe2\x88\x86");
+        characters += juce::String::fromUTF8 ("\xc2\xb7\xe2\x80\x93\xe2\x80\x94\xe2\x88\x86");
         for (const auto& face : {OrluneFonts::getRegularTypeface(), OrluneFonts::getBoldTypeface()})
             for (const auto c : characters)
             {

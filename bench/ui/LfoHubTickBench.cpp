@@ -1,0 +1,101 @@
+#include "processor/PluginProcessor.h"
+#include "ui/modulation/LFOVisualizer.h"
+#include "ui/support/HeadlessWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+namespace
+{
+// Four LFO pictures of a full hub page on screen (276 x 126 each), LFO 1..4 alternating S&H and
+// S&G at 8 Hz over a processor that has played a second of blocks, so every trace is recorded.
+struct ShowingRecordedPictures
+{
+    ShowingRecordedPictures()
+    {
+        auto& tree = processor.getValueTreeState();
+        for (int n = 1; n <= 4; ++n)
+        {
+            const auto prefix = "LFO" + juce::String (n) + "_";
+            auto& shape = *tree.getParameter (prefix + "SHAPE");
+            shape.setValueNotifyingHost (shape.convertTo0to1 (n % 2 == 1 ? 4.0f : 5.0f));
+            auto& rate = *tree.getParameter (prefix + "RATE");
+            rate.setValueNotifyingHost (rate.convertTo0to1 (8.0f));
+        }
+        processor.prepareToPlay (48000.0, 256);
+        playBlocks (188);
+
+        window.setBounds (0, 0, 600, 300);
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto prefix = "LFO" + juce::String (i + 1) + "_";
+            auto& picture = pictures[(size_t)i];
+            picture = std::make_unique<LFOVisualizer> (processor, tree, prefix + "SHAPE", prefix + "BIPOLAR",
+                                                       prefix + "ENVELOPE", i);
+            picture->setBounds ((i % 2) * 300, (i / 2) * 140, 276, 126);
+            window.addAndMakeVisible (*picture);
+        }
+        window.addToDesktop (0);
+        window.setVisible (true);
+        tick();
+    }
+    ~ShowingRecordedPictures()
+    {
+        window.removeAllChildren();
+        processor.releaseResources();
+    }
+
+    void playBlocks (int count)
+    {
+        for (int b = 0; b < count; ++b)
+            processor.processBlock (buffer, midi);
+    }
+    void tick()
+    {
+        for (auto& picture : pictures)
+            picture->update();
+    }
+
+    MirewhelpAudioProcessor processor;
+    juce::AudioBuffer<float> buffer{2, 256};
+    juce::MidiBuffer midi;
+    orlune::test::ui::HeadlessWindow window;
+    std::array<std::unique_ptr<LFOVisualizer>, 4> pictures;
+};
+
+// One module tick of a full hub page: four recorded pictures each read their LFO's 256 trace
+// bins and bring their row of cycles up to date (one block played between ticks).
+void BM_LfoHubRecordedTick (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    ShowingRecordedPictures showing;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        showing.playBlocks (3);
+        state.ResumeTiming();
+        showing.tick();
+    }
+}
+BENCHMARK (BM_LfoHubRecordedTick)->Unit (benchmark::kMicrosecond);
+
+// One paint of LFO 1's picture, its shape the argument: 0 a sine (the 240-segment curve), 4
+// S&H with its full row of recorded cycles.
+void BM_LfoPicturePaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    ShowingRecordedPictures showing;
+    auto& shape = *showing.processor.getValueTreeState().getParameter ("LFO1_SHAPE");
+    shape.setValueNotifyingHost (shape.convertTo0to1 ((float)state.range (0)));
+    auto& picture = *showing.pictures[0];
+    juce::Image image (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true);
+    juce::Graphics g (image);
+    for (auto _ : state)
+        picture.paintEntireComponent (g, false);
+}
+BENCHMARK (BM_LfoPicturePaint)->Arg (0)->Arg (4)->Unit (benchmark::kMicrosecond);
+} // namespace

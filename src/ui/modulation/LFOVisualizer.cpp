@@ -1,0 +1,548 @@
+#include "ui/modulation/LFOVisualizer.h"
+
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/OrluneFonts.h"
+#include "ui/modulation/LfoLiveValues.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int kSine = 0, kSaw = 1, kSquare = 2, kTriangle = 3, kSampleAndHold = 4, kSampleAndGlide = 5;
+constexpr float kPlotLeft = 8.5f;
+constexpr int kCurveSegments = 240;
+
+bool isRecorded (int shape) noexcept
+{
+    return shape == kSampleAndHold || shape == kSampleAndGlide;
+}
+
+float finiteValue (float value, bool bipolar) noexcept
+{
+    if (!std::isfinite (value))
+        return 0.0f;
+    return juce::jlimit (bipolar ? -1.0f : 0.0f, 1.0f, value);
+}
+
+// Each channel moved towards white: 255 - (255 - c) * k, truncated; alpha kept.
+juce::Colour towardsWhite (juce::Colour c, float k) noexcept
+{
+    const auto move = [k] (juce::uint8 v) { return (juce::uint8)(255.0f - (255.0f - (float)v) * k); };
+    return juce::Colour (move (c.getRed()), move (c.getGreen()), move (c.getBlue()), c.getAlpha());
+}
+
+// Each channel scaled by k, truncated; alpha kept.
+juce::Colour scaled (juce::Colour c, float k) noexcept
+{
+    const auto scale = [k] (juce::uint8 v) { return (juce::uint8)((float)v * k); };
+    return juce::Colour (scale (c.getRed()), scale (c.getGreen()), scale (c.getBlue()), c.getAlpha());
+}
+
+// The analytic shapes at t in 0..1, as drawn: bipolar -1..1, unipolar 0..1.
+float analyticValue (int shape, float t, bool bipolar) noexcept
+{
+    float f = 0.0f;
+    switch (shape)
+    {
+    case kSine:
+        f = std::sin (juce::MathConstants<float>::twoPi * t);
+        break;
+    case kSaw:
+        f = 2.0f * t - 1.0f;
+        break;
+    case kSquare:
+        f = t < 0.5f ? 1.0f : -1.0f;
+        break;
+    default:
+        f = 1.0f - 4.0f * std::abs (t - 0.5f);
+        break;
+    }
+    if (bipolar)
+        return juce::jlimit (-1.0f, 1.0f, f);
+    if (shape == kSaw)
+        return t;
+    return juce::jlimit (0.0f, 1.0f, (f + 1.0f) / 2.0f);
+}
+
+struct PlotGeometry
+{
+    float pw, ph, yBottom;
+    bool bipolar;
+
+    float right() const noexcept { return kPlotLeft + pw; }
+    float yOf (float v) const noexcept { return yBottom - ph * (bipolar ? (v + 1.0f) / 2.0f : v); }
+    float baseline() const noexcept { return bipolar ? yBottom - 0.5f * ph : yBottom; }
+};
+} // namespace
+
+LFOVisualizer::LFOVisualizer (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
+                              const juce::String& shapeId, const juce::String& bipolarId,
+                              const juce::String& envelopeId, int index)
+    : lfoIndex (index)
+    , shapeParameter (dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter (shapeId)))
+    , bipolarValue (parameters.getRawParameterValue (bipolarId))
+    , envelopeValue (parameters.getRawParameterValue (envelopeId))
+    , processorValues (LfoLiveValues::of (processor))
+    , liveValues (processorValues.get())
+    , labelFont (OrluneFonts::typefaceName, 8.6f, juce::Font::bold)
+{
+    resetCapturedShape();
+    setInterceptsMouseClicks (false, false);
+    repaint();
+}
+
+LFOVisualizer::~LFOVisualizer() = default;
+
+void LFOVisualizer::setLiveValues (const LfoLiveValues* source)
+{
+    liveValues = source;
+    resetCapturedShape();
+    repaint();
+}
+
+int LFOVisualizer::currentShape() const
+{
+    return shapeParameter != nullptr ? juce::jlimit (0, 5, shapeParameter->getIndex()) : 0;
+}
+
+bool LFOVisualizer::currentBipolar() const
+{
+    return bipolarValue == nullptr || bipolarValue->load() > 0.5f;
+}
+
+bool LFOVisualizer::currentEnvelopeMode() const
+{
+    return envelopeValue != nullptr && envelopeValue->load() > 0.5f;
+}
+
+float LFOVisualizer::wrapPhase (float phase) noexcept
+{
+    if (!std::isfinite (phase))
+        return 0.0f;
+    if (phase >= 1.0f && phase < 1.000001f)
+        return 1.0f;
+    float wrapped = phase - std::floor (phase);
+    if (wrapped < 0.0f)
+        wrapped += 1.0f;
+    return juce::jlimit (0.0f, 1.0f, wrapped);
+}
+
+void LFOVisualizer::followSettings (int shape, bool bipolar)
+{
+    if (shape == cachedShape && bipolar == cachedBipolar)
+        return;
+    cachedShape = shape;
+    cachedBipolar = bipolar;
+    resetCapturedShape();
+}
+
+void LFOVisualizer::update()
+{
+    if (liveValues == nullptr)
+        return;
+    const int shape = currentShape();
+    const bool bipolar = currentBipolar();
+    followSettings (shape, bipolar);
+    const float phase = wrapPhase (liveValues->getPhase (lfoIndex));
+    if (isRecorded (shape))
+        syncRecordedShapeFromProcessorTrace (shape, bipolar, phase,
+                                             finiteValue (liveValues->getOutput (lfoIndex), bipolar));
+    repaint();
+}
+
+void LFOVisualizer::clearBins()
+{
+    bins.fill ({});
+    filledCount = 0;
+}
+
+void LFOVisualizer::resetCapturedShape()
+{
+    clearBins();
+    snapshots.fill ({});
+    nextSnapshot = 0;
+    lastCycleId = 0;
+    traceSynced = false;
+}
+
+void LFOVisualizer::syncRecordedShapeFromProcessorTrace (int shape, bool bipolar, float phase, float value)
+{
+    if (!isRecorded (shape) || liveValues == nullptr)
+        return;
+    phase = wrapPhase (phase);
+    value = finiteValue (value, bipolar);
+    lastValue = value;
+
+    const int cycle = liveValues->getCycle (lfoIndex);
+    if (!traceSynced)
+    {
+        traceSynced = true;
+        lastCycleId = cycle;
+        clearBins();
+    }
+    else if (cycle != lastCycleId)
+    {
+        // The processor started a new cycle: the finished one joins the ring, held at the
+        // first value seen after the change.
+        if (filledCount > 0)
+        {
+            snapshots[(size_t)nextSnapshot] = {bins, filledCount, lastCycleId, value, true};
+            nextSnapshot = (nextSnapshot + 1) % kRingSize;
+        }
+        clearBins();
+        lastCycleId = cycle;
+    }
+
+    const auto fill = [this, bipolar] (int b, float v)
+    {
+        auto& bin = bins[(size_t)b];
+        if (!bin.filled)
+            ++filledCount;
+        bin.filled = true;
+        bin.value = finiteValue (v, bipolar);
+    };
+
+    // A bin counts only when it was not being written and belongs to the current cycle.
+    for (int b = 0; b < kBins; ++b)
+    {
+        LfoTrace::Bin entry;
+        if (liveValues->readBin (lfoIndex, b, entry) && entry.generation == cycle)
+            fill (b, entry.value);
+    }
+    fill (juce::jlimit (0, kBins - 1, (int)std::floor (phase * (float)kBins)), value);
+}
+
+LFOVisualizer::VisualModel LFOVisualizer::buildVisualModel (int shape, bool bipolar, bool envelopeMode,
+                                                            float publishedPhase, float value) const
+{
+    VisualModel model;
+    shape = juce::jlimit (0, 5, shape);
+    value = finiteValue (value, bipolar);
+    const float phase = wrapPhase (publishedPhase);
+    const float pw = (float)juce::jmax (getWidth() - 17, 0);
+    const float ph = (float)juce::jmax (getHeight() - 17, 0);
+    const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
+
+    model.isRecordedShape = isRecorded (shape);
+    model.baselineY = plot.baseline();
+    model.markerPhase = phase;
+
+    if (pw <= 0.0f || ph <= 0.0f)
+    {
+        model.marker = {kPlotLeft + pw / 2.0f, kPlotLeft + ph / 2.0f};
+        model.markerValue = value;
+        return model;
+    }
+
+    if (model.isRecordedShape)
+        buildRecordedModel (model, shape, bipolar, phase, value, pw, ph);
+    else
+    {
+        // In envelope mode a finished run shows its marker back at the start.
+        const bool envelopeDone = envelopeMode && std::isfinite (publishedPhase) && publishedPhase >= 1.0f;
+        buildAnalyticModel (model, shape, bipolar, envelopeDone, phase, pw, ph);
+    }
+    return model;
+}
+
+void LFOVisualizer::buildAnalyticModel (VisualModel& model, int shape, bool bipolar, bool envelopeDone, float p,
+                                        float pw, float ph) const
+{
+    const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
+    const auto pointAt = [&] (float t) { return juce::Point<float> (kPlotLeft + t * pw, plot.yOf (analyticValue (shape, t, bipolar))); };
+    const float top = kPlotLeft, bottom = plot.yBottom, middle = kPlotLeft + pw / 2.0f;
+
+    auto& curve = model.curve;
+    auto& elapsed = model.elapsed;
+    if (shape == kSine || shape == kSaw)
+    {
+        curve.startNewSubPath (pointAt (0.0f));
+        for (int i = 1; i <= kCurveSegments; ++i)
+            curve.lineTo (pointAt (i == kCurveSegments ? 1.0f : (float)i / (float)kCurveSegments));
+        const int n = juce::jmax (1, juce::roundToInt ((float)kCurveSegments * p));
+        elapsed.startNewSubPath (pointAt (0.0f));
+        for (int i = 1; i <= n; ++i)
+            elapsed.lineTo (pointAt ((float)i / (float)n * p));
+    }
+    else if (shape == kSquare)
+    {
+        curve.startNewSubPath (kPlotLeft, top);
+        curve.lineTo (middle, top);
+        curve.lineTo (middle, bottom);
+        curve.lineTo (plot.right(), bottom);
+        elapsed.startNewSubPath (kPlotLeft, top);
+        if (p <= 0.5f)
+            elapsed.lineTo (kPlotLeft + p * pw, top);
+        else
+        {
+            elapsed.lineTo (middle, top);
+            elapsed.lineTo (middle, bottom);
+            elapsed.lineTo (kPlotLeft + p * pw, bottom);
+        }
+    }
+    else
+    {
+        curve.startNewSubPath (kPlotLeft, bottom);
+        curve.lineTo (middle, top);
+        curve.lineTo (plot.right(), bottom);
+        elapsed.startNewSubPath (kPlotLeft, bottom);
+        if (p > 0.5f)
+            elapsed.lineTo (middle, top);
+        elapsed.lineTo (pointAt (p));
+    }
+
+    const float m = envelopeDone ? 0.0f : p;
+    model.markerPhase = m;
+    model.markerValue = analyticValue (shape, m, bipolar);
+    model.marker = pointAt (m);
+}
+
+void LFOVisualizer::buildRecordedModel (VisualModel& model, int shape, bool bipolar, float p, float value, float pw,
+                                        float ph) const
+{
+    const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
+
+    // The held values, newest first: the current cycle, then the finished ones.
+    std::array<float, kRingSize + 1> held{};
+    int count = 0;
+    for (int k = 0; k < kRingSize; ++k)
+    {
+        const auto& snapshot = snapshots[(size_t)((nextSnapshot + k) % kRingSize)];
+        if (snapshot.valid)
+            held[(size_t)count++] = snapshot.heldValue;
+    }
+    held[(size_t)count++] = value;
+    const int first = juce::jmax (0, count - kShownCycles);
+    std::array<float, kShownCycles> row{};
+    const int shown = count - first;
+    for (int k = 0; k < shown; ++k)
+        row[(size_t)k] = finiteValue (held[(size_t)(count - 1 - k)], bipolar);
+
+    const float cw = pw / (float)juce::jmax (shown, 1);
+    model.cellWidth = cw;
+    model.cellHeight = ph;
+    model.hasCells = true;
+
+    auto& curve = model.curve;
+    curve.startNewSubPath (kPlotLeft, plot.yOf (row[0]));
+    curve.lineTo (kPlotLeft + cw, plot.yOf (row[0]));
+    for (int k = 1; k < shown; ++k)
+    {
+        const float x = kPlotLeft + (float)k * cw;
+        const float y = plot.yOf (row[(size_t)k]);
+        curve.lineTo (x, plot.yOf (row[(size_t)k - 1]));
+        if (shape == kSampleAndGlide)
+            curve.lineTo (juce::jmin (x + juce::jmin (cw, 0.25f * cw), x + cw), y);
+        else
+            curve.lineTo (x, y);
+        curve.lineTo (x + cw, y);
+    }
+
+    const float yLive = plot.yOf (value);
+    const float xp = kPlotLeft + p * cw;
+    model.elapsed.startNewSubPath (kPlotLeft, yLive);
+    model.elapsed.lineTo (xp, yLive);
+    if (shape != kSampleAndGlide || p < 0.995f)
+    {
+        model.remainder.startNewSubPath (xp, yLive);
+        model.remainder.lineTo (kPlotLeft + cw, yLive);
+    }
+    model.marker = {xp, yLive};
+    model.markerValue = value;
+}
+
+void LFOVisualizer::resized()
+{
+    repaint();
+}
+
+void LFOVisualizer::paint (juce::Graphics& g)
+{
+    const int W = getWidth(), H = getHeight();
+    if (W < 1 || H < 1 || liveValues == nullptr)
+        return;
+
+    if (auto* themed = dynamic_cast<CustomLookAndFeel*> (&getLookAndFeel()))
+        materials = themed->materials;
+
+    const auto& screen = materials.display;
+    const bool light = materials.shell.tone == 1 || screen.mode == 1;
+    const auto accent = light ? screen.trace : getLookAndFeel().findColour (juce::Slider::thumbColourId);
+    const auto highlight = light ? screen.secondTrace : towardsWhite (accent, 0.6756757f);
+    const auto body = screen.screen;
+    const auto a = [] (juce::Colour c, int alpha) { return c.withAlpha ((juce::uint8)alpha); };
+
+    const float fw = (float)juce::jmax (W - 6, 0), fh = (float)juce::jmax (H - 6, 0);
+    const float pw = (float)juce::jmax (W - 17, 0), ph = (float)juce::jmax (H - 17, 0);
+    const float right = kPlotLeft + pw, yBottom = kPlotLeft + ph;
+
+    // The settings and the recording as they stand now.
+    const int shape = currentShape();
+    const bool bipolar = currentBipolar();
+    const bool envelopeMode = currentEnvelopeMode();
+    followSettings (shape, bipolar);
+    const float publishedPhase = liveValues->getPhase (lfoIndex);
+    const float value = finiteValue (liveValues->getOutput (lfoIndex), bipolar);
+    if (isRecorded (shape))
+        syncRecordedShapeFromProcessorTrace (shape, bipolar, wrapPhase (publishedPhase), value);
+    const auto model = buildVisualModel (shape, bipolar, envelopeMode, publishedPhase, value);
+    const bool recorded = model.isRecordedShape;
+
+    // The glass and its grid change only with the size and the theme.
+    OrluneUI::LayerKey key;
+    key.add ((float)W).add ((float)H).add (body).add (screen.gridMajor).add (screen.gridMinor);
+    backdropCache.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer) { paintBackdrop (layer); });
+
+    juce::Path frame;
+    frame.addRoundedRectangle (3.0f, 3.0f, fw, fh, 6.0f);
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (frame);
+
+    g.setColour (a (accent, 0x29));
+    g.drawLine (kPlotLeft, model.baselineY, right, model.baselineY, 1.1f);
+
+    const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
+    if (!model.curve.isEmpty())
+    {
+        const auto verticalFill = [&] (juce::Colour top, juce::Colour bottom)
+        { g.setGradientFill (juce::ColourGradient (top, kPlotLeft, kPlotLeft, bottom, kPlotLeft, yBottom, false)); };
+
+        juce::Path area (model.curve);
+        area.lineTo (right, model.baselineY);
+        area.lineTo (kPlotLeft, model.baselineY);
+        area.closeSubPath();
+        if (light)
+            verticalFill (screen.traceGlow, screen.traceHaze);
+        else if (recorded)
+            verticalFill (a (accent, 0x42), a (accent, 0x03));
+        else
+            verticalFill (a (accent, 0x6B), a (accent, 0x04));
+        g.fillPath (area);
+
+        if (!recorded && !model.elapsed.isEmpty())
+        {
+            juce::Path played (model.elapsed);
+            played.lineTo (markerX, model.baselineY);
+            played.lineTo (kPlotLeft, model.baselineY);
+            played.closeSubPath();
+            verticalFill (a (highlight, 0x3D), a (accent, 0));
+            g.fillPath (played);
+        }
+
+        const auto ends = recorded ? juce::PathStrokeType::butt : juce::PathStrokeType::rounded;
+        const auto stroke = [&] (const juce::Path& path, juce::Colour colour, float thickness)
+        {
+            g.setColour (colour);
+            g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, ends));
+        };
+        if (recorded)
+        {
+            stroke (model.curve, a (accent, 0x26), 7.0f);
+            stroke (model.curve, a (accent, 0x40), 4.0f);
+            stroke (model.curve, a (accent, 0xE0), 2.15f);
+        }
+        else
+        {
+            stroke (model.curve, a (accent, 0x21), 8.0f);
+            stroke (model.curve, a (accent, 0x42), 4.6f);
+            stroke (model.curve, a (accent, 0xE0), 2.1f);
+        }
+        if (!model.elapsed.isEmpty())
+            stroke (model.elapsed, a (highlight, recorded ? 0x9E : 0xB8), recorded ? 1.05f : 1.15f);
+        stroke (model.elapsed.isEmpty() ? model.curve : model.elapsed, a (juce::Colours::white, recorded ? 0x33 : 0x47),
+                recorded ? 0.48f : 0.65f);
+
+        if (recorded)
+        {
+            const float cw = model.cellWidth;
+            if (model.hasCells && cw > 1.0f)
+            {
+                g.setColour (a (accent, 0x0E));
+                for (float x = kPlotLeft + cw; x < right - 1.0f; x += cw)
+                    g.drawLine (x, kPlotLeft, x, yBottom, 0.75f);
+            }
+            const float my = model.marker.y;
+            if (shape == kSampleAndGlide)
+                stroke (model.remainder, a (accent, 0x1C), 0.9f);
+            else
+            {
+                g.setColour (a (accent, 0x1A));
+                g.drawLine (kPlotLeft, my, kPlotLeft + cw, my, 3.6f);
+                g.setColour (a (highlight, 0x6B));
+                g.drawLine (kPlotLeft, my, markerX, my, 1.05f);
+                g.drawEllipse (10.5f, my - 2.6f, 5.2f, 5.2f, 0.85f);
+            }
+        }
+    }
+
+    // The marker, brighter the further the LFO swings.
+    const float swing = bipolar ? std::abs (model.markerValue) : model.markerValue;
+    const float k = juce::jlimit (0.42f, 0.92f, 0.42f + 0.5f * swing);
+    const auto [mx, my] = std::pair (model.marker.x, model.marker.y);
+    g.setColour (highlight.withAlpha (0.15f * k));
+    g.fillEllipse (mx - 6.7f, my - 6.7f, 13.4f, 13.4f);
+    g.setColour (highlight.withAlpha (0.66f * k));
+    g.drawEllipse (mx - 4.6f, my - 4.6f, 9.2f, 9.2f, 1.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.92f * k));
+    g.fillEllipse (mx - 2.25f, my - 2.25f, 4.5f, 4.5f);
+
+    g.setFont (labelFont);
+    g.setColour (a (highlight, 0xB8));
+    g.drawFittedText ("L" + juce::String (lfoIndex + 1),
+                      {10, juce::roundToInt (juce::jmax (fh - 10.0f, 0.0f)) - 4, 26, 11},
+                      juce::Justification::centredLeft, 1);
+
+    g.setGradientFill (juce::ColourGradient (a (juce::Colours::white, 0x09), 3.0f, 3.0f,
+                                             juce::Colours::transparentWhite, 3.0f + fw / 2.0f, 3.0f + fh / 2.0f, false));
+    g.fillPath (frame);
+}
+
+void LFOVisualizer::paintBackdrop (juce::Graphics& g) const
+{
+    const int W = getWidth(), H = getHeight();
+    const auto& screen = materials.display;
+    const auto body = screen.screen;
+    const auto a = [] (juce::Colour c, int alpha) { return c.withAlpha ((juce::uint8)alpha); };
+    const float fw = (float)juce::jmax (W - 6, 0), fh = (float)juce::jmax (H - 6, 0);
+    const float pw = (float)juce::jmax (W - 17, 0), ph = (float)juce::jmax (H - 17, 0);
+    const float right = kPlotLeft + pw, yBottom = kPlotLeft + ph;
+
+    juce::Path frame;
+    frame.addRoundedRectangle (3.0f, 3.0f, fw, fh, 6.0f);
+    juce::DropShadow (a (juce::Colours::black, 0xEB), 10, {0, 4}).drawForPath (g, frame);
+    g.setGradientFill (juce::ColourGradient (towardsWhite (body, 0.9478673f), 3.0f, 3.0f, scaled (body, 0.78125f),
+                                             3.0f, 3.0f + fh, false));
+    g.fillPath (frame);
+    g.setColour (a (juce::Colours::black, 0xC7));
+    g.strokePath (frame, juce::PathStrokeType (1.5f));
+    g.setColour (a (juce::Colours::white, 0x13));
+    g.drawRoundedRectangle (4.6f, 4.6f, juce::jmax (fw - 3.2f, 0.0f), juce::jmax (fh - 3.2f, 0.0f), 4.2f, 1.0f);
+    g.setGradientFill (juce::ColourGradient (a (juce::Colours::white, 0x1A), 6.0f, 6.0f,
+                                             juce::Colours::transparentWhite, 6.0f, 18.0f, false));
+    g.fillRoundedRectangle (6.0f, 6.0f, juce::jmax (fw - 6.0f, 0.0f), 12.0f, 4.0f);
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (frame);
+    g.setGradientFill (juce::ColourGradient (scaled (body, 0.97087383f), kPlotLeft, kPlotLeft,
+                                             scaled (body, 0.74626863f), kPlotLeft, yBottom, false));
+    g.fillRect (juce::Rectangle<float> (kPlotLeft, 8.0f, pw, ph + 1.0f));
+    g.setGradientFill (juce::ColourGradient (a (juce::Colours::darkcyan, 0x0B), kPlotLeft, kPlotLeft,
+                                             juce::Colours::transparentBlack, right, yBottom, false));
+    g.fillRect (juce::Rectangle<float> (kPlotLeft, kPlotLeft, pw, ph));
+    for (int k = 0; k <= 4; ++k)
+    {
+        const bool major = k == 2;
+        if (pw > 0.0f)
+        {
+            g.setColour (major ? a (screen.gridMajor, 0x42) : a (screen.gridMinor, 0x0D));
+            g.fillRect (juce::Rectangle<float> (kPlotLeft, (float)juce::roundToInt (yBottom - (float)k * ph / 4.0f),
+                                                pw, 1.0f));
+        }
+        if (ph > 0.0f)
+        {
+            g.setColour (major ? a (screen.gridMajor, 0x47) : a (screen.gridMinor, 0x0D));
+            g.fillRect (juce::Rectangle<float> ((float)juce::roundToInt (kPlotLeft + (float)k * pw / 4.0f), kPlotLeft,
+                                                1.0f, ph));
+        }
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/ThemeMaterials.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class LFOVisualizer;
+class MirewhelpAudioProcessorEditor;
+class ModSourceComponent;
+class ModulatableKnob;
+
+// The editor of one global LFO, as the LFO hub shows it: a live picture of the LFO with a
+// chip to drag it onto a modulation destination, the rate (a modulatable knob, or the tempo
+// division while SYNC is on), the shape and the SYNC, bipolar and envelope switches, all
+// bound to the LFO's parameters. The compact form is the synth page's. The module paints only
+// its frame. Message thread; the owner of the attachment lists releases them first.
+class LfoModulePanel : public PanelBase,
+                       public juce::SettableTooltipClient,
+                       public juce::Button::Listener,
+                       private juce::Timer
+{
+public:
+    // The ids are the LFO's "LFO<n>_SHAPE", "_RATE", "_SYNC", "_RATE_SYNC", "_BIPOLAR" and
+    // "_ENVELOPE" parameters; index n - 1.
+    LfoModulePanel (juce::AudioProcessor& processor, MirewhelpAudioProcessorEditor& editor,
+                    juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
+                    ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons, const juce::String& title,
+                    const juce::String& shapeId, const juce::String& rateId, const juce::String& syncId,
+                    const juce::String& rateSyncId, const juce::String& bipolarId, const juce::String& envelopeId,
+                    int index, bool compact);
+    ~LfoModulePanel() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    // SYNC shows the division box in place of the rate knob, also when the parameter changes
+    // elsewhere (its attachment clicks the toggle).
+    void buttonClicked (juce::Button* button) override;
+    // Every 16 ms while the module shows: repaints the picture when the shape changed and
+    // keeps it current.
+    void timerCallback() override;
+
+    // The modulation source id of LFO index 0..7 (LFO 1..4 are 1..4, LFO 5..8 are 9..12).
+    static int sourceIdFor (int index) noexcept;
+
+    // A toggle whose caption the themed look draws in the interface face.
+    struct CaptionToggle : juce::ToggleButton
+    {
+        using juce::ToggleButton::ToggleButton;
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+    };
+
+    juce::AudioProcessor& processor;
+    const int lfoIndex;
+    const bool compact;
+    const juce::String shapeParamId;
+    int lastShapeIndex = -1;
+    OrluneUI::ThemeMaterials materials;
+
+    std::unique_ptr<LFOVisualizer> visualizer;
+    // Carries the title for tooltips and the theme; the layout gives it no room (the picture's
+    // "L<n>" names the LFO).
+    juce::Label titleLabel;
+    juce::ComboBox shapeBox;
+    std::unique_ptr<ModulatableKnob> rateKnob;
+    juce::Label rateLabel;
+    CaptionToggle syncButton{"SYNC"};
+    juce::ComboBox divisionBox;
+    CaptionToggle bipolarButton{"Bipolar"};
+    CaptionToggle envelopeButton{"Env"};
+    std::unique_ptr<ModSourceComponent> sourceChip;
+
+private:
+    // The materials of the editor's theme (the first registry row when its key has none).
+    static OrluneUI::ThemeMaterials editorThemeMaterials (MirewhelpAudioProcessorEditor& editor);
+    // The rounded frame with its shadow and the inner well.
+    void paintFrame (juce::Graphics& g) const;
+
+    OrluneUI::LayerImageCache frameCache;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoModulePanel)
+};
