@@ -1,7 +1,5 @@
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 
-#include "ui/keyseal/KeysealGestureAdapter.h"
-
 OrluneKeysealDiscreteToggleButton::OrluneKeysealDiscreteToggleButton (const juce::String& buttonText)
     : juce::ToggleButton (buttonText)
 {
@@ -35,19 +33,7 @@ void OrluneKeysealDiscreteToggleButton::mouseUp (const juce::MouseEvent& e)
     if (!keysealPressPending)
         return;
 
-    if (bridge.state == 1)
-    {
-        const int written = bridge.latestIndex() == 0 ? 1 : 0;
-        auto* adapter = OrluneKeysealDiscreteControlBridge::gestureRunningFor (bridge.processor, this);
-        if (adapter != nullptr && adapter->updateDiscreteIndex (bridge.parameterId, written))
-            bridge.end();
-        else
-            bridge.cancel();
-    }
-    else if (bridge.state == 2)
-    {
-        bridge.end();
-    }
+    bridge.endWithFlippedIndex (*this);
     setToggleState (bridge.parentIndex() != 0, juce::dontSendNotification);
     keysealPressPending = false;
 }
