@@ -15,19 +15,8 @@ namespace
 // The badge's hexagon in the square, its vertices at the top and bottom.
 juce::Path cartridgeBadgeHexagon (Rectangle<float> square)
 {
-    const auto centre = square.getCentre();
-    const float radius = 0.47f * juce::jmin (square.getWidth(), square.getHeight());
     juce::Path hexagon;
-    for (int i = 0; i < 6; ++i)
-    {
-        const float angle = juce::degreesToRadians (90.0f + 60.0f * (float)i);
-        const juce::Point<float> vertex (centre.x + radius * std::cos (angle), centre.y + radius * std::sin (angle));
-        if (i == 0)
-            hexagon.startNewSubPath (vertex);
-        else
-            hexagon.lineTo (vertex);
-    }
-    hexagon.closeSubPath();
+    hexagon.addPolygon (square.getCentre(), 6, 0.47f * juce::jmin (square.getWidth(), square.getHeight()), 0.0f);
     return hexagon;
 }
 

@@ -58,7 +58,7 @@ TEST_F (KeysealTextButtonTest, APressGoesToKeySealOrToTheButton)
         adapter->discreteWrites.clear();
         adapter->ends = adapter->cancels = clicks = 0;
         press();
-        EXPECT_EQ (button.bridgePressActive, c.answer != Adapter::NotHandled);
+        EXPECT_EQ (button.keysealPressPending, c.answer != Adapter::NotHandled);
         release();
         EXPECT_EQ (clicks, c.clicks);
         ASSERT_EQ ((int)adapter->discreteWrites.size(), c.writes);
@@ -71,7 +71,7 @@ TEST_F (KeysealTextButtonTest, APressGoesToKeySealOrToTheButton)
         EXPECT_EQ (adapter->begun.back(), "FILTER_LINK / Key Seal Discrete Toggle");
         EXPECT_FALSE (button.getToggleState()) << "shows the parameter, which stays off";
         EXPECT_EQ (plainValue ("FILTER_LINK"), 0.0f);
-        EXPECT_FALSE (button.bridgePressActive || button.plainPressActive);
+        EXPECT_FALSE (button.keysealPressPending || button.plainPressPending);
         EXPECT_EQ (button.bridge.state, 0);
     }
 

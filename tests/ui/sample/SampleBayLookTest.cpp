@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace sample_bay_look_test
 {
 class SampleBayLookTest : public orlune::test::ui::SampleBayFixture

@@ -1,6 +1,7 @@
 #include "ui/sample/SampleBayFixture.h"
 
 #include "ui/support/SyntheticMouseEvent.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
