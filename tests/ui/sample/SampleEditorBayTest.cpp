@@ -249,23 +249,24 @@ TEST_F (SampleEditorBayTest, EnablementFollowsTheSlotsState)
         EXPECT_TRUE (control->isEnabled());
 }
 
-// Per tick only a new revision, status or asset asks for peaks: a request empties the cache's
-// tables until its worker has rebuilt them.
+// Per tick only a new revision, status or asset asks for peaks. A request empties the cache's
+// tables at once and is answered by one more publication.
 TEST_F (SampleEditorBayTest, ARefreshAsksForPeaksOnlyOnAChange)
 {
     processor->setSampleAssetForOsc (1, orlune::test::ui::makeSineSampleAsset ("pad.wav", 0.5, 48000.0, 1), nullptr);
-    auto bay = makeBay();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return bay->peakCache.isReady(); }));
-    const int published = bay->peakCache.getPublishCount();
+    auto bay = makeBay(); // its one refresh asks once
+    auto& cache = bay->peakCache;
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return cache.getPublishCount() == 1 && cache.isReady(); }));
+
     for (int tick = 0; tick < 5; ++tick)
         bay->refreshFromProcessor();
-    EXPECT_TRUE (bay->peakCache.isReady());
-    EXPECT_EQ (bay->peakCache.getPublishCount(), published);
+    EXPECT_TRUE (cache.isReady());
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
+    EXPECT_EQ (cache.getPublishCount(), 1);
 
     processor->reportSampleSlotErrorForOsc (1, "refused"); // a new revision and status, the same asset
     bay->refreshFromProcessor();
-    EXPECT_FALSE (bay->peakCache.isReady());
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return bay->peakCache.isReady(); }));
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return cache.getPublishCount() == 2; }));
 }
 
 TEST_F (SampleEditorBayTest, TheDirectionTextFollowsTheToggle)
