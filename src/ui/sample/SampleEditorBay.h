@@ -161,7 +161,7 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> directionAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rootNoteAttachment;
     std::unique_ptr<juce::FileChooser> fileChooser; // the open chooser, replaced by the next
-    // How often the popup cancelled the bay's gestures (its close, Escape, a page switch).
+    // How often the bay's gestures were cancelled (the popup's close, a page switch, CLEAR).
     int cancelledGestures = 0;
 
 private:
