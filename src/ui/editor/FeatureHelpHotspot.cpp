@@ -1,23 +1,7 @@
 #include "ui/editor/FeatureHelpHotspot.h"
 
 #include "ui/editor/FeatureHelpHost.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-
-namespace
-{
-// The materials of the first themed look-and-feel from the hotspot up its parents; else the
-// default theme's, built once.
-const OrluneUI::ThemeMaterials& helpMaterials (const juce::Component& hotspot)
-{
-    for (auto* component = &hotspot; component != nullptr; component = component->getParentComponent())
-        if (auto* themed = dynamic_cast<CustomLookAndFeel*> (&component->getLookAndFeel()))
-            return themed->materials;
-
-    static const auto fallback = buildMaterialsForDescriptor (registry().front());
-    return fallback;
-}
-} // namespace
+#include "ui/foundation/NearestThemeMaterials.h"
 
 FeatureHelpHotspot::FeatureHelpHotspot (juce::String helpIdentifier, juce::String stateKeyText)
     : juce::Button ("Contextual help")
@@ -55,7 +39,7 @@ void FeatureHelpHotspot::paintButton (juce::Graphics& g, bool highlighted, bool 
     const float left = width * 0.5f - diameter * 0.5f;
     const float top = height * 0.5f - diameter * 0.5f + (down ? 0.45f : 0.0f);
 
-    const auto& materials = helpMaterials (*this);
+    const auto& materials = OrluneUI::nearestThemeMaterials (*this);
     const auto surface = materials.shell.surfaceRaised;
     const auto ink = materials.shell.textPrimary;
     const auto accent = materials.fxDisplays.signalBlue;

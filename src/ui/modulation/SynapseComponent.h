@@ -1,23 +1,177 @@
 #pragma once
 
+#include "ui/forge/ForgeLookAndFeel.h"
+#include "ui/foundation/LayerImageCache.h"
+#include "ui/modulation/HexButton.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// One route slot's row on the matrix page, named by the slot's source, destination and depth
-// parameter IDs ("MOD<n>_SRC", "MOD<n>_DST", "MOD<n>_DEPTH"). Its 16 ms timer runs from
-// construction until destruction. For now the page's placeholder of a row; its card, tracer
-// and gestures come with the route rows. Message thread only.
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class MirewhelpAudioProcessor;
+
+// A combo box of a route slot row, whose own text never shows (the row paints the names). A
+// look-and-feel change gives a combo box a new text label; this one hides it again at once.
+class SynapseNameBox : public juce::ComboBox
+{
+public:
+    void lookAndFeelChanged() override;
+};
+
+// One route slot's row on the matrix page: a card with the slot number, the source and
+// destination names, a tracer of the source's recent signal with a dot for its live value,
+// the depth track with its handle, the extent other routes add to this route's depth, and the
+// depth in the destination's units. Built from the slot's source, destination and depth ids
+// ("MOD<n>_SRC", "MOD<n>_DST", "MOD<n>_DEPTH"); it keeps no route data of its own and reads
+// everything from the parameter tree, its sound-state root and the processor's published
+// live values. Its 16 ms timer runs from construction until destruction (the page stops and
+// restarts it while the performance page covers the editor). Message thread only.
+//
+// Layout of a w x h row: header strip y 0..min(h, 12) (slot number, grip); control strip of
+// min(h - 12, 20) px (source box, destination box, options button in the last 20 px); graph
+// band from y min(h, 32) (tracer); depth strip, the bottom min(h, 14) px.
 class SynapseComponent : public juce::Component, public juce::Timer
 {
 public:
     static constexpr int timerIntervalMs = 16;
+    static constexpr int numRouteSlots = 32;
+    static constexpr int tracerHistorySize = 128;
 
     SynapseComponent (juce::AudioProcessorValueTreeState&, const juce::String& sourceParamId,
                       const juce::String& destinationParamId, const juce::String& depthParamId);
     ~SynapseComponent() override;
 
-    void timerCallback() override {}
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    // Keeps the source box and the destination tooltip in step with the slot, reads the
+    // source's live value and rebuilds the tracer curve when it is dirty; repaints on changes,
+    // and on every tick while the route has a source and tracers are on.
+    void timerCallback() override;
+
+    // The slot number after "MOD" in the source id, minus 1 ("MOD7_SRC" is 6); -1 without one.
+    int getSlotIndex() const noexcept { return slotIndex; }
+    juce::String getGrainDestinationParamId() const;
+    juce::String getOrluneEQDestinationParamId() const;
+    // Choice indices of the slot's grain and EQ-lane destinations; 0 when missing.
+    int getGrainDestinationIndex() const;
+    int getOrluneEQDestinationIndex() const;
+    // The slot's "MOD<n>_OEQ_INSTANCE_ID"; empty when absent.
+    juce::String getOrluneEQDestinationOwnerId() const;
+    // Grain targets 1..9 belong to oscillator 1 and 10..18 to oscillator 2; one applies while
+    // its oscillator runs the granular engine with the grain field on. False outside 1..18.
+    bool isGrainDestinationStoredApplicable (int grainIndex) const;
+    // The grain target's choice text, with " / DORMANT" while it does not apply; empty
+    // without a grain target.
+    juce::String getGrainDestinationDisplayText() const;
+    // The resolved EQ field of an EQ-lane route, "Orlune EQ / Unresolved" for EQ metadata
+    // without a destination, else empty.
+    juce::String getOrluneEQDestinationDisplayText() const;
+    // Whether another route may target this route's depth: it needs a source and a
+    // destination or grain target, and a depth route's depth cannot be targeted.
+    bool canModulateCurrentRouteDepth() const;
+    // The source's colour; magenta for an index outside the source table, "Off"'s without a
+    // source parameter.
+    juce::Colour getCurrentSourceColor() const;
+    // The depth in the destination's units, around the base value for the destinations
+    // whose knob value it moves.
+    juce::String formatAmountReadout (float depth) const;
+    // Reads the source's live value: the phase of an LFO, the level of an envelope, macro or
+    // the mod wheel; nothing for the other sources. Does nothing without the processor.
+    void updateTelemetry();
+
+    std::function<void (SynapseComponent*)> onRemoveRequested; // set by the page
+    std::function<void (SynapseComponent*)> onHoverStart;
+    std::function<void (SynapseComponent*)> onHoverEnd;
 
     juce::AudioProcessorValueTreeState& parameters;
+    ForgeLookAndFeel forgeLookAndFeel;
+    SynapseNameBox sourceBox;      // the choices of MOD<n>_SRC
+    SynapseNameBox destinationBox; // the choices of MOD<n>_DST; takes no clicks
+    juce::Slider depthSlider;      // -1..1, never shown; carries MOD<n>_DEPTH
+    HexButton optionsButton{"Opt"};
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> destinationAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment;
     const juce::String sourceParamId, destinationParamId, depthParamId;
+
+    bool isHovered = false;
+    bool dragHover = false;      // a drag is over the row
+    bool depthDropArmed = false; // a source drag is over the depth strip of a modulatable depth
+    float currentDepth = 0.0f;   // the depth drawn, -1..1
+    int cachedGrainIndex = -1;   // the grain, EQ-lane and owner values at the last label refresh
+    int cachedOrluneEQIndex = -1;
+    juce::String cachedOrluneEQOwnerId;
+    bool showValues = true; // "Show Values on This Synapse"
+
+    float tracerPhase = 0.0f; // an LFO source's phase 0..1
+    float tracerLevel = 0.0f; // another source's level
+    bool tracerActive = false;
+    bool tracerHasPhase = false;
+    // Fills the history with the source's recent signal; set by the page, empty at start.
+    std::function<void (juce::AudioBuffer<float>&)> tracerHistoryProvider;
+    juce::AudioBuffer<float> tracerHistory; // 1 channel of tracerHistorySize samples
+    juce::Path tracerPath;                  // the curve, rebuilt only when dirty
+    std::atomic<bool> tracerPathDirty{true};
+
+    // The millisecond clock the tracer line pulses by; tests step their own.
+    double (*millisecondClock)() = [] { return (double)juce::Time::getMillisecondCounter(); };
+
+    // "Enable Tracers (Global)" and "Show Synapse Values Globally": shared by every row of
+    // every editor, kept in memory only.
+    static bool globalTracersEnabled;
+    static bool globalSynapseValuesEnabled;
+
+private:
+    struct SlotParameters
+    {
+        juce::AudioParameterChoice* source = nullptr;
+        juce::AudioParameterChoice* destination = nullptr;
+        juce::AudioParameterChoice* grain = nullptr;
+        juce::RangedAudioParameter* depth = nullptr;
+    };
+
+    void sourceChanged();
+    void destinationChanged();
+    juce::String describeDestination (int destinationIndex) const;
+    void rebuildTracerPath();
+    float liveSourceValue (int sourceIndex) const;
+    juce::AudioParameterFloat* readoutBaseParameter (int destinationIndex) const;
+
+    const int slotIndex;
+    MirewhelpAudioProcessor* const processor; // null when the tree's processor is another type
+    // Every slot's route parameters, looked up once: the depth-modulation sum reads them all
+    // on every paint.
+    std::array<SlotParameters, numRouteSlots> slots;
+    juce::AudioParameterChoice* sourceParameter = nullptr;
+    juce::AudioParameterChoice* destinationParameter = nullptr;
+    juce::AudioParameterChoice* grainParameter = nullptr;
+    juce::AudioParameterChoice* eqParameter = nullptr;
+    std::array<juce::AudioParameterChoice*, 2> engineTypeParameters{};
+    std::array<juce::RangedAudioParameter*, 2> grainFieldParameters{};
+    mutable int readoutBaseDestination = -1;
+    mutable juce::AudioParameterFloat* readoutBase = nullptr;
+
+    const juce::Font slotNumberFont, nameFont, modTagFont, readoutFont;
+    // The card under the texts and the tracer curve change far less often than the row
+    // repaints; each is drawn once into an image and copied while its key holds.
+    OrluneUI::LayerImageCache cardLayer, curveLayer;
+    OrluneUI::LayerKey cardKey, curveKey;
+    juce::uint32 curveGeneration = 0; // counts curve rebuilds
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynapseComponent)
 };
+
+// Every live row, in creation order. Message thread.
+std::vector<SynapseComponent*>& synapseRegistry();
+
+// The destination name of route slot 0..31: an FX-lane route (one with a stored lane) the
+// live name of its lane parameter, else the table name; any other route its stored display
+// name, else the table name; empty when neither exists.
+juce::String getRouteDisplayName (juce::AudioProcessorValueTreeState&, int slotIndex, int destinationIndex);
+
+// Hides a combo box's own text and outline, for boxes whose owner paints their texts.
+void hideSynapseComboBoxNativeLabel (juce::ComboBox&);
