@@ -177,6 +177,11 @@ public:
     {
         return slot == 0 ? granular1 : granular2;
     }
+    // For tests that publish telemetry frames of their own.
+    ORLUNE::Granular::GranularEngine& getGranularEngine (int slot) noexcept { return slot == 0 ? granular1 : granular2; }
+    // Switches the grain telemetry of slot 0 or 1 on or off; the message thread's one write
+    // into a playing voice.
+    void setGrainTelemetryCapture (int slot, bool enabled) noexcept { getGranularEngine (slot).setTelemetryEnabled (enabled); }
     // The asset the note plays in slot 0 or 1, null when none.
     const ORLUNE::Sampling::SampleAsset* getHeldSampleAsset (int slot) const noexcept;
     const DeltaModulator& getDeltaModulator() const noexcept { return delta; }

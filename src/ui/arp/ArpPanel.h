@@ -1,18 +1,28 @@
 #pragma once
 
+#include "ui/arp/ArpCoreLookAndFeel.h"
+#include "ui/arp/MiniRozevorozuCore.h"
 #include "ui/foundation/PanelBase.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 
 class HeliosController;
 class HeliosArpComponent;
+class StepEditBus;
+class FooterInspector;
 class FeatureHelpHotspot;
+class OrlunePlainSliderReadoutAdapter;
 
-// The arpeggiator page (page 2): step matrix and step inspector. For now the page keeps the
-// engine it displays, the length of one step, the step matrix and its help hotspot at the top
-// right; its controls come with the arpeggiator page. Message thread.
-class ArpPanel : public juce::Component
+// The arpeggiator page (page 2, "ARP CORE"): a machined deck with the arpeggiator's switch,
+// mode, rate, octaves, gate and swing, the step matrix's "Colors" and "Visualizer" switches,
+// the animated emblem, and below them the 16-step matrix. The page owns the UI-only step
+// selection ("ArpSelection" > "SelectedSteps") that the matrix writes and the step edit bus
+// and the (always hidden) step inspector read. It paints in the current theme's ARP CORE
+// material, resolved at every paint. Message thread.
+class ArpPanel : public PanelBase
 {
 public:
     ArpPanel (juce::AudioProcessorValueTreeState& parameters, PanelBase::SliderAttachments&,
@@ -26,21 +36,44 @@ public:
     // one beat per step.
     static double stepDurationSeconds (double tempo, int rateIndex) noexcept;
 
-    // Takes the arpeggiator to display (may be null). With an engine, the step length starts
-    // from the processor's host tempo and rate index (120 BPM when the page's parameters do
-    // not belong to the synthesizer's processor).
+    // Takes the arpeggiator to display (may be null) and hands it to the step matrix. With an
+    // engine, the step length starts from the processor's host tempo and rate index (120 BPM
+    // when the page's parameters do not belong to the synthesizer's processor); the matrix
+    // and the inspector get it too, and the matrix keeps it current from then on.
     void setEngine (const HeliosController* engine);
 
     const HeliosController* getEngine() const noexcept { return engine; }
     double getStepDuration() const noexcept { return stepDuration; }
 
+    OrluneUI::ArpCore::LookAndFeel pageLookAndFeel;
+    juce::ToggleButton powerToggle{"ARP ON"};
+    juce::ComboBox modeBox;
+    juce::Slider octavesKnob;
+    juce::ComboBox rateBox;
+    juce::Slider gateKnob;
+    juce::Slider swingKnob;
+    std::array<std::unique_ptr<OrlunePlainSliderReadoutAdapter>, 3> readouts; // octaves, gate, swing
+    juce::Label modeCaption, octavesCaption, rateCaption, gateCaption, swingCaption;
+    juce::ToggleButton coloursToggle{"Colors"};
+    juce::ToggleButton visualizerToggle{"Visualizer"};
+    juce::ValueTree selection{"ArpSelection"}; // never stored
+    std::unique_ptr<StepEditBus> stepEditBus;
+    std::unique_ptr<FooterInspector> stepInspector;
     std::unique_ptr<HeliosArpComponent> stepMatrix;
-    juce::ValueTree selection{"ArpSelection"}; // the matrix's step selection, never stored
     std::unique_ptr<FeatureHelpHotspot> helpHotspot; // "help.arp"
     bool helpModeActive = false;                     // the editor's help mode
+    OrluneUI::ArpCore::MiniRozevorozuCore emblem;
+
+    // The octave readout's region, repainted when the octaves knob moves.
+    static juce::Rectangle<int> octaveReadoutArea() noexcept { return {510, 150, 76, 19}; }
 
 private:
-    juce::AudioProcessorValueTreeState& valueTreeState;
+    std::array<juce::Label*, 5> captions() noexcept
+    {
+        return {&modeCaption, &octavesCaption, &rateCaption, &gateCaption, &swingCaption};
+    }
+
     const HeliosController* engine = nullptr;
     double stepDuration = 0.0;
+    const juce::Font captionFont;
 };

@@ -369,7 +369,12 @@ void HeliosArpComponent::refreshStepSeconds()
     auto* processor = dynamic_cast<MirewhelpAudioProcessor*> (&apvts.processor);
     const auto tempo = processor != nullptr ? processor->getHostTempo() : 120.0;
     const auto rate = processor != nullptr ? processor->getArpRateIndex() : -1;
-    stepSeconds = ArpPanel::stepDurationSeconds (tempo, rate);
+    const auto seconds = ArpPanel::stepDurationSeconds (tempo, rate);
+    if (seconds == stepSeconds)
+        return;
+    stepSeconds = seconds;
+    if (onStepSecondsChanged)
+        onStepSecondsChanged (seconds);
 }
 
 void HeliosArpComponent::timerCallback()

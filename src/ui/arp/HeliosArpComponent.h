@@ -71,6 +71,8 @@ public:
     static float pulseStrength (double ageMs) noexcept;
 
     std::function<void()> onSelectionChanged;
+    // Called when the tick finds a new step length (the page hands it to the inspector).
+    std::function<void (double seconds)> onStepSecondsChanged;
     juce::ValueTree selectionTree;
     juce::SparseSet<int> selectedSteps;
     bool marqueeActive = false;

@@ -11,7 +11,7 @@ namespace OrluneUI::ArpCore
 // takes no clicks. Its owner copies the page's material into `material` when it paints and
 // starts the timer (41 ms); the phase moves only while the emblem shows, so a hidden emblem
 // neither animates nor catches up later. Message thread.
-class MiniRozevorozuCore : public juce::Component, private juce::Timer
+class MiniRozevorozuCore : public juce::Component, public juce::Timer
 {
 public:
     MiniRozevorozuCore();
@@ -37,10 +37,11 @@ public:
 
     double getPhase() const noexcept { return phase; }
 
+    void timerCallback() override;
+
     ArpCoreMaterial material;
 
 private:
-    void timerCallback() override;
 
     double phase = 0.0;
     double lastTick;

@@ -399,6 +399,8 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
         if (safePanel != nullptr)
             safePanel->reportUnsupportedSample (file);
     };
+    installSampleControlCallbacks();
+    installGrainFieldCallbacks();
 
     visualizerHost = std::make_unique<OscVisualizerHost> (number, parameters);
     atlasAdapter = std::make_unique<orlune::ui::WavetableAtlasOscillatorAdapter> (
@@ -589,6 +591,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
 
 OscillatorPanel::~OscillatorPanel()
 {
+    cancelCompactWaveformLock();
     for (juce::Component* c : {(juce::Component*)&unisonModeStrip, (juce::Component*)&vaToggle,
                                (juce::Component*)&wtToggle, (juce::Component*)&forgeToggle,
                                (juce::Component*)&smpToggle, (juce::Component*)&knobLabelsToggle,
@@ -889,13 +892,16 @@ void OscillatorPanel::comboBoxChanged (juce::ComboBox* box)
 
 void OscillatorPanel::timerCallback()
 {
-    // Off screen a tick only withdraws the grain interest; the first tick on screen catches up.
-    if (! isVisible() || ! isShowing())
+    // A hidden panel only withdraws its grain interest; the first tick on screen catches up.
+    // Under a hidden parent the grain view still takes what the voices last published.
+    if (! isVisible())
     {
         ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
         return;
     }
-    ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, playsGrainField());
+    refreshGrainFrontPanelState();
+    if (! isShowing())
+        return;
     if (currentEngine() == sampleEngine)
         updateSampleFrontPanelState();
 

@@ -20,6 +20,7 @@ class VaWaveformDisplay;
 class WavetableVisualizer;
 class MandalaVisualizer;
 class SampleHexWaveformComponent;
+class GrainFieldView;
 class PrismOrreryHybrid;
 class AdvancedOverlayLayer;
 class AlienCompassViz;
@@ -349,6 +350,43 @@ public:
     static ChooserLauncher& fileChooserLauncher();
     using WarningPresenter = std::function<void (const juce::String& title, const juce::String& message)>;
     static WarningPresenter& warningPresenter();
+    // ---- Sample playback controls (OscillatorPanelSamplePlayback.cpp) ----
+    // A marker drag of the compact waveform on the marker's parameter: a plain edit inside one
+    // change gesture, or, with Key Seal WRITE armed, a lock of the selected note (or nothing
+    // when Key Seal refuses); the choice holds until the drag ends. Moves are clamped to 0..1;
+    // plain moves under 5e-5 normalised write nothing but still refresh the front panel.
+    void beginMarkerDrag (const juce::String& parameterId);
+    void moveMarker (const juce::String& parameterId, float value);
+    void endMarkerDrag (const juce::String& parameterId);
+    // The mode control cycles One-Shot, Gate, Loop; reverse toggles. Each click is one change
+    // gesture, or one Key Seal lock of the selected note.
+    void cycleSampleMode();
+    void toggleSampleReverse();
+
+    // ---- Grain field front panel (OscillatorPanelGrainField.cpp) ----
+    // Registers the panel's telemetry interest (showing and playing the grain field) and,
+    // while the grain field plays, feeds the grain view the sample, the voices' combined
+    // telemetry and the grain parameters.
+    void refreshGrainFrontPanelState();
+    // The grain parameters of the oscillator into the view, clamped to their ranges; a
+    // parameter the tree lacks gives its default.
+    static void readGrainSnapshot (const juce::AudioProcessorValueTreeState& parameters, int oscillator,
+                                   GrainFieldView& view);
+    // The direction after a raw value (taken to the nearest integer, within 0..3), and the
+    // freeze value a click writes.
+    static int nextGrainDirection (float raw);
+    static float nextGrainFreeze (float raw);
+    // CLASSIC and GRAINFIELD: plain clicks switch the sample engine's submode; under Key Seal
+    // they lock only the selected note's submode.
+    void chooseClassicSample();
+    void chooseGrainField();
+    void cycleGrainDirection();
+    void toggleGrainFreeze();
+    // The grain field's position drag, written like a marker drag.
+    void beginGrainPositionDrag();
+    void moveGrainPosition (float value);
+    void endGrainPositionDrag();
+
     // The semitone knob's value text: "+7 st", "0 st", "-12 st".
     static juce::String semitoneText (double value);
     // The grain position's value text: 0.375 reads "37.5%".
@@ -376,6 +414,10 @@ public:
     std::unique_ptr<WavetableVisualizer> wavetableVisualizer;
     std::unique_ptr<MandalaVisualizer> forgeMandala;
     std::unique_ptr<SampleHexWaveformComponent> sampleWaveform;
+    // How the running marker and grain-position drags write: 0 the parameter (also idle), 1 a
+    // Key Seal lock, 2 nothing (Key Seal refused the gesture).
+    int sampleMarkerGestureMode = 0;
+    int grainGestureMode = 0;
     juce::TextButton loadButton;
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::ToggleButton knobLabelsToggle;
@@ -437,6 +479,15 @@ private:
     void chooseSampleSlotItem();
     void rebuildRecipeSelector();
     void switchToSampleAndLoad (const juce::File& file);
+    void installSampleControlCallbacks();
+    void installGrainFieldCallbacks();
+    // One click of a discrete control under Key Seal: false when Key Seal leaves it to the
+    // plain path; otherwise the lock of `nextIndex (latest index)` was written on the selected
+    // note (or refused) and the caller refreshes.
+    bool lockDiscreteClick (const juce::String& parameterId, juce::Component& owner, const juce::String& label,
+                            const std::function<int (int)>& nextIndex);
+    // The Key Seal lock gesture the compact waveform's drags run, cancelled (the panel goes).
+    void cancelCompactWaveformLock();
     void reportUnsupportedSample (const juce::File& file);
 
     MirewhelpAudioProcessorEditor& editor;

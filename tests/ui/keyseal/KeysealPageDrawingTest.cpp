@@ -106,13 +106,22 @@ TEST_F (KeysealPageDrawing, TheWriteBlockShowsArmingAndCapture)
     EXPECT_TRUE (text.contains ("DISARM"));
     EXPECT_TRUE (text.contains ("Capturing local Lock"));
     EXPECT_EQ (text.find ("WRITE")->colour, juce::Colour (Page::kSealAmberHot).withAlpha ((juce::uint8)0xfc));
-    const auto fills = drawnFills();
-    EXPECT_TRUE (hasFill (fills, juce::Colour (0xe0ffc75cu))) << "the amber stripe";
+    // The amber stripe inside the WRITE block (the pulsing note marker can take the same
+    // colour at some moments, so only fills inside the block count).
+    const auto stripeIn = [this] (const std::vector<orlune::test::ui::RecordedFill>& fills)
+    {
+        const auto block = page().computeLayout().writeBlock;
+        for (const auto& fill : fills)
+            if (fill.isColour (juce::Colour (0xe0ffc75cu)) && block.contains (fill.bounds))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (stripeIn (drawnFills())) << "the amber stripe";
 
     service->writeState = Service::NoteSelected;
     EXPECT_TRUE (drawnText().contains ("Armed " + dot + " selected note follows authoring"));
     service->writeState = Service::Off;
-    EXPECT_FALSE (hasFill (drawnFills(), juce::Colour (0xe0ffc75cu)));
+    EXPECT_FALSE (stripeIn (drawnFills()));
 }
 
 TEST_F (KeysealPageDrawing, ErrorsAreRedAndNoticesCyanInBothThemes)

@@ -37,6 +37,7 @@ public:
     }
     float getInitialNativeValue (const juce::String&) const override { return initialValue; }
     float getCurrentNativeValue (const juce::String&) const override { return currentValue; }
+    int getCurrentDiscreteIndex (const juce::String&) const override { return currentIndex; }
     bool updateNativeValue (const juce::String& id, float value) override
     {
         updates.emplace_back (id.toStdString(), value);
@@ -78,6 +79,8 @@ public:
     bool discreteAnswer = true;
     // For a discrete target, currentValue is the index the gesture holds.
     float initialValue = 0.0f, currentValue = 0.0f;
+    // The index a discrete gesture holds for the note (what a bridge's latestIndex reads).
+    int currentIndex = 0;
     std::vector<std::string> begun, removed;
     std::vector<std::pair<std::string, float>> updates;
     std::vector<std::pair<std::string, int>> discreteWrites;

@@ -412,7 +412,7 @@ void GranularEngine::renderGrains (float& outL, float& outR) noexcept
 
 void GranularEngine::publishTelemetry (const Resolved& r) noexcept
 {
-    if (!telemetryEnabled)
+    if (!isTelemetryEnabled())
         return;
 
     GrainTelemetryFrame frame;
@@ -439,11 +439,17 @@ void GranularEngine::publishTelemetry (const Resolved& r) noexcept
         entry.pan = std::clamp ((grain.gainR - grain.gainL) * kInvSqrt2, -1.0f, 1.0f);
     }
     frame.grainCount = reported;
+    publishFrame (frame);
+}
 
+void GranularEngine::publishFrame (GrainTelemetryFrame frame) noexcept
+{
+    if (!isTelemetryEnabled())
+        return;
     const uint64_t previous = publicationCounter.fetch_add (1);
     frame.publication = previous + 1;
     telemetry[(size_t)(1 - (previous & 1))].write (frame);
-    latestPublication.store (previous + 1);
+    latestPublication.store (previous + 1, std::memory_order_release);
 }
 
 bool GranularEngine::readTelemetry (GrainTelemetryFrame& out) const noexcept

@@ -20,7 +20,8 @@ namespace ORLUNE::Granular
 // take their voice's pitch ratio, pan and level. All randomness is seeded per note from the
 // note context, so a note repeats exactly. A fixed pool of 48 grains; nothing allocates.
 //
-// Audio thread only, except readTelemetry (any thread).
+// Audio thread only, except setTelemetryEnabled (message thread) and readTelemetry (any
+// thread).
 class GranularEngine
 {
 public:
@@ -66,7 +67,13 @@ public:
     void setVoiceCount (int count) noexcept;
     // Copied into every telemetry frame; their meaning is the owner's.
     void setStatus (uint8_t requested, uint8_t effective, uint8_t code) noexcept { status = {requested, effective, code}; }
-    void setTelemetryEnabled (bool enabled) noexcept { telemetryEnabled = enabled; }
+    // Whether frames are published at all: switched from the message thread while the audio
+    // thread renders, so a late change only moves capture by one frame.
+    void setTelemetryEnabled (bool enabled) noexcept { telemetryEnabled.store (enabled, std::memory_order_relaxed); }
+    bool isTelemetryEnabled() const noexcept { return telemetryEnabled.load (std::memory_order_relaxed); }
+    // Publishes one frame (stamping its publication number) while telemetry is on: the
+    // engine's own call after every 128 rendered samples, or a writer's test frame.
+    void publishFrame (GrainTelemetryFrame frame) noexcept;
 
     // The newest telemetry frame; false when none was published or a copy kept colliding with
     // the writer. Any thread.
@@ -113,7 +120,7 @@ private:
     uint64_t droppedCount = 0;
     uint64_t sampleCounter = 0;
     std::array<uint8_t, 3> status{};
-    bool telemetryEnabled = false;
+    std::atomic<bool> telemetryEnabled{false};
 
     // Two frames written in turn; readers copy the newest one (seqlocked per frame).
     std::atomic<uint64_t> publicationCounter{0};
