@@ -1,4 +1,7 @@
 #include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/sample/SampleEditorBay.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/sample/SamplePeakCache.h"
 #include "ui/sample/SampleWaveformEditor.h"
@@ -9,9 +12,10 @@
 
 namespace
 {
-std::shared_ptr<const ORLUNE::Sampling::SampleAsset> makeBenchTone (double seconds)
+std::shared_ptr<const ORLUNE::Sampling::SampleAsset> makeBenchTone (double seconds, const juce::String& name = {})
 {
     auto asset = std::make_shared<ORLUNE::Sampling::SampleAsset>();
+    asset->displayName = name;
     const int frames = (int)(seconds * 48000.0);
     asset->numChannels = 2;
     asset->lengthSamples = frames;
@@ -87,3 +91,36 @@ void BM_SampleWaveformEditorPaint (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SampleWaveformEditorPaint)->Unit (benchmark::kMillisecond);
+
+// One paint of a sample bay at the popup's size, 980 x 276, in the software renderer: the
+// selected bay with 2.5 s of stereo loaded (cartridge and thumbnail, waveform editor, strip,
+// rail), or the empty one. The tick's refresh runs first, as at 18 Hz; it asks the cache for
+// nothing new. Message thread only.
+void BM_SampleEditorBayPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    {
+        MirewhelpAudioProcessor processor;
+        const bool loaded = state.range (0) == 1;
+        if (loaded)
+            processor.setSampleAssetForOsc (1, makeBenchTone (2.5, "kick.wav"), nullptr);
+        CustomLookAndFeel themed;
+        SampleEditorBay bay (processor, processor.getValueTreeState(), 1);
+        bay.setLookAndFeel (&themed);
+        bay.setSize (980, 276);
+        bay.setActive (loaded);
+        if (loaded)
+            orlune::test::pumpMessagesUntil ([&bay] { return bay.peakCache.isReady(); });
+
+        juce::Image image (juce::Image::ARGB, 980, 276, true, juce::SoftwareImageType());
+        for (auto _ : state)
+        {
+            bay.refreshFromProcessor();
+            juce::Graphics g (image);
+            bay.paintEntireComponent (g, false);
+            benchmark::ClobberMemory();
+        }
+        bay.setLookAndFeel (nullptr);
+    }
+}
+BENCHMARK (BM_SampleEditorBayPaint)->Arg (1)->Arg (0)->ArgName ("loaded")->Unit (benchmark::kMillisecond);

@@ -70,6 +70,21 @@ void OrluneKeysealDiscreteControlBridge::cancel()
     finish (false);
 }
 
+void OrluneKeysealDiscreteControlBridge::endWithFlippedIndex (const juce::Component& control)
+{
+    if (state != 1)
+    {
+        end();
+        return;
+    }
+    const int written = latestIndex() == 0 ? 1 : 0;
+    auto* adapter = gestureRunningFor (processor, &control);
+    if (adapter != nullptr && adapter->updateDiscreteIndex (parameterId, written))
+        end();
+    else
+        cancel();
+}
+
 int OrluneKeysealDiscreteControlBridge::latestIndex() const
 {
     if (auto* keyseal = service(); state == 1 && keyseal != nullptr)

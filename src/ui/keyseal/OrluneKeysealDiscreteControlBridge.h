@@ -32,6 +32,10 @@ public:
     // forgets the control; cancel restores the locks instead.
     void end();
     void cancel();
+    // The release of a press that flips a two-state choice: a running gesture writes the
+    // inverse of the latest index (1 when it is 0, else 0) and ends, or cancels when the
+    // write is refused; a refused press just ends.
+    void endWithFlippedIndex (const juce::Component& control);
 
     // The index the gesture last wrote (its start index before that); the parameter's own
     // index when no gesture runs.

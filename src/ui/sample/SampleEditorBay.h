@@ -1,5 +1,11 @@
 #pragma once
 
+#include "processor/PluginProcessor.h"
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
+#include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
+#include "ui/keyseal/OrluneKeysealPlainSlider.h"
+#include "ui/sample/GrainFieldView.h"
 #include "ui/sample/SampleOverviewStrip.h"
 #include "ui/sample/SamplePeakCache.h"
 #include "ui/sample/SampleWaveformEditor.h"
@@ -7,40 +13,171 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MirewhelpAudioProcessor;
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
 
-// One oscillator's bay of the sample editor popup (slot 1 or 2). For now it owns the slot's
-// peak cache (its worker started at once), waveform editor and overview strip, remembers
-// whether it is the popup's selected bay and counts the calls the popup makes on it. Message
-// thread.
-class SampleEditorBay : public juce::Component
+// One oscillator's bay of the sample editor popup (slot 1 or 2): the identity cartridge with
+// the CLASSIC/GRAIN switch on the left, the waveform editor over its overview strip, and the
+// control rail with the file commands (LOAD, REPLACE, LOCATE, CLEAR) and the playback mode,
+// direction and root note of the slot. The bay polls the processor (its popup's 18 Hz timer
+// calls refreshFromProcessor): a new revision, status or asset asks the bay's own peak cache
+// for new peaks, which the editor, the strip and the cartridge draw. Loads, locates and clears
+// are asynchronous on the processor's sample thread and show up on later refreshes. A press
+// anywhere in the bay, children included, selects its slot first. Message thread only.
+class SampleEditorBay : public juce::Component, public juce::Button::Listener
 {
 public:
+    // `slotNumber` is kept within 0..2 as an unsigned value (negative numbers give 2); the
+    // popup passes 1 and 2. The "OSC2_" parameters belong to slot 2, the "OSC1_" ones to any
+    // other. Starts the peak cache's thread and ends with one refresh.
     SampleEditorBay (MirewhelpAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
-                     int slotNumber)
-        : slot (slotNumber), waveformEditor (processor, parameters, slotNumber, &peakCache), overviewStrip (&peakCache)
+                     int slotNumber);
+    // Ends the editor's gesture, lets go of the listeners and of the rail look before the
+    // members go.
+    ~SampleEditorBay() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+    // Marks the bay as the popup's selected one; repaints only on a change.
+    void setActive (bool shouldBeActive);
+    // Re-reads the slot's state and published sample and brings every child up to date.
+    void refreshFromProcessor();
+    // Enables the controls the slot's state allows.
+    void updateControlEnablement();
+    // Ends a marker drag in progress without committing more.
+    void cancelActiveGesture();
+    // Shows the whole sample in the editor and the strip.
+    void fitWaveform();
+    // The asynchronous choosers of LOAD/REPLACE and LOCATE.
+    void launchLoadChooser();
+    void launchLocateChooser();
+    // Paints the cartridge telling which slot this is and what it holds.
+    void drawIdentityCartridge (juce::Graphics& g, juce::Rectangle<float> area);
+    // Styles a title label of the rail.
+    void applyLabel (juce::Label& label, const juce::String& text);
+
+    // How a file dialog is shown: by default the bay's fileChooser, launched asynchronously,
+    // handing the chosen file (an empty one when cancelled) to the callback. Tests put a
+    // recorder here.
+    using ChooserLauncher = std::function<void (SampleEditorBay& bay, const juce::String& title,
+                                                const juce::String& patterns,
+                                                std::function<void (const juce::File&)> onChosen)>;
+    static ChooserLauncher& fileChooserLauncher();
+    static constexpr const char* sampleFilePatterns = "*.wav;*.aif;*.aiff;*.flac";
+
+    // The root-note box's texts: 60 reads "C3", 0 "C-2", 127 "G8"; a note name or a number
+    // reads back ("E3" and "64" are 64), anything else is 0.
+    static juce::String rootNoteText (double value);
+    static double rootNoteFromText (const juce::String& text);
+
+    // Where the cartridge draws, for a cartridge area and the top of the CLASSIC/GRAIN switch.
+    struct CartridgeLayout
     {
-        peakCache.startThread();
-    }
+        juce::Rectangle<float> plate, content, badge;
+        juce::Rectangle<float> modeLine, chip;
+        juce::Rectangle<int> name, facts;
+        juce::Rectangle<float> thumbnail; // empty when the band is too short
+        int thumbnailPeakWidth = 0;       // the width the thumbnail asks the cache for
+    };
+    static CartridgeLayout layoutCartridge (juce::Rectangle<float> area, float switchTop);
+    // The cartridge's chip word, sample name and file facts for the slot's state.
+    juce::String cartridgeChipText() const;
+    juce::String cartridgeNameText() const;
+    juce::String cartridgeFactsText() const;
 
-    // Marks the bay as the popup's selected one.
-    void setActive (bool shouldBeActive) { active = shouldBeActive; }
-    // Re-reads the slot's state from the processor.
-    void refreshFromProcessor() { ++refreshes; }
-    // Shows the whole sample.
-    void fitWaveform() { ++fits; }
-    // Ends a marker drag in progress.
-    void cancelActiveGesture() { ++cancelledGestures; }
+    // A band of the hex texture that marks an empty or missing slot.
+    struct TextureBand
+    {
+        juce::Rectangle<float> area;
+        float strength = 0.0f;
+    };
+    // The bands under the children (cell 14) or over them (cell 13) that the current layout
+    // leaves room for; none unless the slot is empty or missing.
+    int collectTextureBands (bool overChildren, std::array<TextureBand, 6>& bands) const;
+    // The peaks the last cartridge paint drew in its thumbnail.
+    const std::vector<SamplePeakCache::PeakBin>& getThumbnailPeaks() const noexcept { return thumbnailPeaks; }
 
-    // Called with the bay's slot when the bay is pressed.
+    // The hardware look of the rail's buttons, mode box, direction toggle and root-note box.
+    // Every colour comes from the sampler material as the painting surface last synced it;
+    // the controls choose their look by the properties "orlunePrimary" (bool), "orluneRole"
+    // ("danger") and "orluneAccent" ("amber", sliders).
+    class RailLookAndFeel : public CustomLookAndFeel
+    {
+    public:
+        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& background, bool highlighted,
+                                   bool down) override;
+        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+        void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
+        void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
+        void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                           int buttonW, int buttonH, juce::ComboBox&) override;
+        juce::Font getComboBoxFont (juce::ComboBox&) override;
+        void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+        void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                               float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                               juce::Slider&) override;
+        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+        juce::Label* createSliderTextBox (juce::Slider&) override;
+
+        // Text heights: the buttons' measuring font and the text they draw, by button height.
+        static float textButtonFontHeight (int buttonHeight) noexcept;
+        static float buttonTextHeight (int buttonHeight) noexcept;
+    };
+
+    // Called with the slot on every press in the bay or a child and before every command.
     std::function<void (int)> onSlotSelected;
 
+    MirewhelpAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& state;
     const int slot;
     bool active = false;
     SamplePeakCache peakCache;
     SampleWaveformEditor waveformEditor;
     SampleOverviewStrip overviewStrip;
-    int refreshes = 0;
-    int fits = 0;
+    GrainFieldView grainFieldView; // the grain presentation's parts, hidden in the classic one
+    juce::Component grainDeck;
+    MirewhelpAudioProcessor::SampleSlotUIState slotState;
+    std::shared_ptr<const ORLUNE::Sampling::SampleAsset> currentAsset;
+    RailLookAndFeel railLookAndFeel;
+    juce::Rectangle<int> identityArea, mainArea, editorArea, overviewArea, railArea;
+    juce::TextButton loadButton{"LOAD"};
+    juce::TextButton replaceButton{"REPLACE"};
+    juce::TextButton locateButton{"LOCATE"};
+    juce::TextButton clearButton{"CLEAR"};
+    juce::TextButton classicButton{"CLASSIC"};
+    juce::TextButton grainButton{"GRAIN"};
+    OrluneKeysealDiscreteDropdown modeDropdown;
+    OrluneKeysealDiscreteToggleButton directionToggle{"FWD"};
+    OrluneKeysealPlainSlider rootNoteSlider;
+    juce::Label modeLabel, directionLabel, rootLabel;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> directionAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rootNoteAttachment;
+    std::unique_ptr<juce::FileChooser> fileChooser; // the open chooser, replaced by the next
+    // How often the bay's gestures were cancelled (the popup's close, a page switch, CLEAR).
     int cancelledGestures = 0;
+
+private:
+    juce::String parameterId (const char* suffix) const;
+    void applyButtonStyle (juce::TextButton& button, bool primary, const juce::String& role);
+    void configureControls();
+    void layoutRail (juce::Rectangle<int> rail);
+    // A chooser's answer: an existing file (not a folder) is loaded or located, then refreshed.
+    void takeChosenFile (const juce::File& file, bool locate);
+    float markerValue (const char* suffix, float fallback) const;
+    void paintChassis (juce::Graphics& g, juce::Colour accent);
+    void paintWells (juce::Graphics& g, juce::Colour accent);
+
+    juce::Button* const commandButtons[6] = {&loadButton,   &replaceButton, &locateButton,
+                                             &clearButton,  &classicButton, &grainButton};
+    std::vector<SamplePeakCache::PeakBin> thumbnailPeaks; // reused by every cartridge paint
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleEditorBay)
 };

@@ -83,15 +83,15 @@ TEST_F (SampleEditorPanelTest, OpenClampsTheSlotAndStartsClosedDockRefreshesAndT
     {
         SCOPED_TRACE (asked);
         panel->advancedDock.setCollapsed (false);
-        const int refreshesA = panel->bayA.refreshes, refreshesB = panel->bayB.refreshes;
+        panel->bayA.slotState.displayName = panel->bayB.slotState.displayName = "stale";
         panel->open (asked);
         EXPECT_TRUE (panel->isVisible());
         EXPECT_EQ (panel->getActiveSlot(), expected);
         EXPECT_EQ (panel->advancedDock.slot, expected);
         EXPECT_TRUE (panel->advancedDock.collapsed);
         EXPECT_EQ (panel->advancedDock.getWidth(), 34);
-        EXPECT_EQ (panel->bayA.refreshes, refreshesA + 1);
-        EXPECT_EQ (panel->bayB.refreshes, refreshesB + 1);
+        EXPECT_NE (panel->bayA.slotState.displayName, "stale");
+        EXPECT_NE (panel->bayB.slotState.displayName, "stale");
         EXPECT_TRUE (panel->isTimerRunning());
         EXPECT_EQ (panel->getTimerInterval(), 1000 / 18);
         EXPECT_EQ (panel->bayA.active, expected == 1);
@@ -99,11 +99,11 @@ TEST_F (SampleEditorPanelTest, OpenClampsTheSlotAndStartsClosedDockRefreshesAndT
     }
 
     // Each tick refreshes both bays and the dock.
-    const int before = panel->bayA.refreshes;
+    panel->bayA.slotState.displayName = panel->bayB.slotState.displayName = "stale";
     panel->advancedDock.slotState.displayName = "stale";
     panel->timerCallback();
-    EXPECT_EQ (panel->bayA.refreshes, before + 1);
-    EXPECT_EQ (panel->bayB.refreshes, before + 1);
+    EXPECT_NE (panel->bayA.slotState.displayName, "stale");
+    EXPECT_NE (panel->bayB.slotState.displayName, "stale");
     EXPECT_NE (panel->advancedDock.slotState.displayName, "stale");
 }
 
@@ -180,8 +180,12 @@ TEST_F (SampleEditorPanelTest, SnapZeroAndFitReachBothBays)
     EXPECT_FALSE (panel->snapZeroToggle.getToggleState());
     EXPECT_FALSE (panel->advancedDock.snapToZero);
 
+    for (auto* bay : {&panel->bayA, &panel->bayB})
+        bay->waveformEditor.setViewRange (0.2f, 0.4f);
+    const auto whole = [] (const SampleEditorBay& bay)
+    { return bay.waveformEditor.getViewStart() == 0.0f && bay.waveformEditor.getViewEnd() == 1.0f; };
     EXPECT_TRUE (panel->keyPressed (juce::KeyPress ('F', juce::ModifierKeys::shiftModifier, 'F')));
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->bayA.fits == 1 && panel->bayB.fits == 1; }));
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return whole (panel->bayA) && whole (panel->bayB); }));
 }
 
 TEST_F (SampleEditorPanelTest, CloseRequestsGoToTheOwnerOrCloseThePopup)
