@@ -52,7 +52,6 @@ inline __m128 sineOfFour (__m128 x) noexcept
     return _mm_xor_ps (value, sign);
 }
 #endif
-} // namespace
 
 float ofReduced (float x) noexcept
 {
@@ -71,10 +70,21 @@ float ofReduced (float x) noexcept
     return (quadrant & 2u) != 0 ? -value : value;
 }
 
+bool isReducible (float x) noexcept
+{
+    return std::abs (x) < kReducedLimit; // false for NaN
+}
+} // namespace
+
+float of (float x) noexcept
+{
+    return isReducible (x) ? ofReduced (x) : std::sin (x);
+}
+
 void of (const float* in, float* out, int count) noexcept
 {
-    // The reduced values are written while the arguments are checked (a NaN fails the check);
-    // the rare call that fails it is evaluated again.
+    // The reduced values are written while the arguments are checked; the rare argument that
+    // fails the check is evaluated again.
     bool reducible = true;
     int i = 0;
 #if defined(__SSE2__)
@@ -91,11 +101,12 @@ void of (const float* in, float* out, int count) noexcept
     for (; i < count; ++i)
     {
         const float x = in[i];
-        reducible = reducible && std::abs (x) < kReducedLimit;
+        reducible = reducible && isReducible (x);
         out[i] = ofReduced (x);
     }
     if (!reducible)
         for (i = 0; i < count; ++i)
-            out[i] = std::sin (in[i]);
+            if (!isReducible (in[i]))
+                out[i] = std::sin (in[i]);
 }
 } // namespace ORLUNE::Generators::BlockSine

@@ -10,10 +10,11 @@ namespace ORLUNE::Generators::BlockSine
 // Magnitudes below this are reduced accurately.
 inline constexpr float kReducedLimit = 8192.0f;
 
-// out[i] = sin (in[i]) for i < count; out and in must not overlap. A call that gets an argument of magnitude
-// kReducedLimit or more, or one that is not finite, evaluates them all with std::sin.
+// out[i] = sin (in[i]) for i < count; out and in must not overlap. Each value depends on its
+// argument alone; one of magnitude kReducedLimit or more, or one that is not finite, is
+// std::sin's.
 void of (const float* in, float* out, int count) noexcept;
 
-// The value `of` gives one argument of magnitude below kReducedLimit.
-float ofReduced (float x) noexcept;
+// The value `of` gives one argument.
+float of (float x) noexcept;
 } // namespace ORLUNE::Generators::BlockSine

@@ -25,7 +25,7 @@ TEST (BlockSine, StaysWithinOneFloatStepOfLibmAndEveryLaneAgreesWithTheScalarPat
     float worst = 0.0f;
     for (size_t i = 0; i < arguments.size(); ++i)
     {
-        ASSERT_EQ (sines[i], ORLUNE::Generators::BlockSine::ofReduced (arguments[i])) << arguments[i];
+        ASSERT_EQ (sines[i], ORLUNE::Generators::BlockSine::of (arguments[i])) << arguments[i];
         worst = std::max (worst, std::abs (sines[i] - std::sin (arguments[i])));
     }
     EXPECT_LE (worst, 1.2e-7f); // two float steps near 1 (libm itself varies by one between CPUs)
@@ -41,7 +41,7 @@ TEST (BlockSine, StaysWithinOneFloatStepOfLibmAndEveryLaneAgreesWithTheScalarPat
     ORLUNE::Generators::BlockSine::of (arguments.data(), sines.data(), 0);
 }
 
-TEST (BlockSine, ACallWithALargeOrNonFiniteArgumentIsLibmThroughout)
+TEST (BlockSine, LargeAndNonFiniteArgumentsAreLibmsAndLeaveTheirNeighboursAlone)
 {
     for (const float odd : {8192.0f, -1.0e20f, std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()})
@@ -50,9 +50,21 @@ TEST (BlockSine, ACallWithALargeOrNonFiniteArgumentIsLibmThroughout)
         std::vector<float> sines (arguments.size());
         ORLUNE::Generators::BlockSine::of (arguments.data(), sines.data(), (int)arguments.size());
         for (size_t i = 0; i < arguments.size(); ++i)
-            if (std::isfinite (arguments[i]))
-                EXPECT_EQ (sines[i], std::sin (arguments[i])) << odd << " at " << i;
-            else
-                EXPECT_TRUE (std::isnan (sines[i])) << odd;
+        {
+            if (i == 4)
+                continue;
+            EXPECT_EQ (sines[i], ORLUNE::Generators::BlockSine::of (arguments[i])) << odd << " at " << i;
+            EXPECT_NEAR (sines[i], std::sin (arguments[i]), 1.2e-7f) << odd << " at " << i;
+        }
+        if (std::isfinite (odd))
+        {
+            EXPECT_EQ (sines[4], std::sin (odd));
+            EXPECT_EQ (ORLUNE::Generators::BlockSine::of (odd), std::sin (odd));
+        }
+        else
+        {
+            EXPECT_TRUE (std::isnan (sines[4]));
+            EXPECT_TRUE (std::isnan (ORLUNE::Generators::BlockSine::of (odd)));
+        }
     }
 }
