@@ -42,6 +42,21 @@ void HeliosController::applySettings (const ProcessorParams& params, const Arpeg
 {
     arpeggiator.applySettings (params.arp, params.arpSteps, sync);
     steps = params.arpSteps;
+
+    constexpr auto relaxed = std::memory_order_relaxed;
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        const auto& step = steps[i];
+        auto& shown = displaySteps[i];
+        shown.on.store (step.on, relaxed);
+        shown.velocity.store (step.velocity, relaxed);
+        shown.gate.store (step.gate, relaxed);
+        shown.probability.store (step.probability, relaxed);
+        shown.ratchet.store (step.ratchet, relaxed);
+        shown.pitchOffset.store (step.pitchOffset, relaxed);
+        shown.humanizeTiming.store (step.humanizeTiming, relaxed);
+        shown.humanizeVelocity.store (step.humanizeVelocity, relaxed);
+    }
 }
 
 void HeliosController::resynchronise (double position, double tempo) noexcept

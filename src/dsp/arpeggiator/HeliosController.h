@@ -18,7 +18,8 @@
 // controllers) pass through to the voices.
 //
 // Audio thread only; prepare runs while no audio runs. The step display values (last note and
-// trigger time per step, the last triggered step) may be read from any thread. Event lists
+// trigger time per step, the last triggered step, the display copy of each step) may be read
+// from any thread. Event lists
 // and MIDI buffers have a fixed capacity, reserved by prepare: an event pair that would not
 // fit is dropped whole, so nothing allocates and no note-on loses its note-off.
 class HeliosController
@@ -62,7 +63,25 @@ public:
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
     const std::vector<ScheduledMidiEvent>& getPendingEvents() const noexcept { return pendingEvents; }
 
-    // Step display. Any thread.
+    // A step's values as the step display shows them: refreshed from the parameters by every
+    // block, and written by the step editor while the user drags, so the picture follows the
+    // mouse before the next block. Single values, relaxed; the steps that play stay the
+    // block's own.
+    struct DisplayStep
+    {
+        std::atomic<bool> on{true};
+        std::atomic<float> velocity{0.8f};
+        std::atomic<float> gate{0.5f};
+        std::atomic<float> probability{1.0f};
+        std::atomic<int32_t> ratchet{1};
+        std::atomic<int32_t> pitchOffset{0};
+        std::atomic<float> humanizeTiming{0.0f};
+        std::atomic<float> humanizeVelocity{0.0f};
+    };
+
+    // Step display. Any thread; the display copy is writable through a const controller, as
+    // the editor only ever holds one.
+    DisplayStep& getDisplayStep (int step) const noexcept { return displaySteps[(size_t)step]; }
     int getLastTriggeredStep() const noexcept { return lastTriggeredStep.load(); }
     int getLastNoteOfStep (int step) const noexcept { return lastNotePerStep[(size_t)step].load(); }
     // Milliseconds of the high-resolution counter.
@@ -81,6 +100,7 @@ private:
 
     Arpeggiator arpeggiator;
     std::array<Step, kNumSteps> steps{};
+    mutable std::array<DisplayStep, kNumSteps> displaySteps;
     std::array<std::atomic<int32_t>, kNumSteps> lastNotePerStep{};
     std::array<std::atomic<double>, kNumSteps> lastTriggerTimes{};
     std::vector<ScheduledMidiEvent> pendingEvents;

@@ -2,6 +2,7 @@
 
 #include "core/BeatSync.h"
 #include "processor/PluginProcessor.h"
+#include "ui/arp/HeliosArpComponent.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PlaceholderPanelPainting.h"
 
@@ -9,6 +10,13 @@ ArpPanel::ArpPanel (juce::AudioProcessorValueTreeState& parameters, PanelBase::S
                     PanelBase::ButtonAttachments&, PanelBase::ComboBoxAttachments&)
     : valueTreeState (parameters)
 {
+    selection.appendChild (juce::ValueTree ("SelectedSteps"), nullptr);
+    stepMatrix = std::make_unique<HeliosArpComponent> (parameters);
+    stepMatrix->colourSteps = true;
+    stepMatrix->visualizerEnabled = true;
+    stepMatrix->selectionTree = selection;
+    addAndMakeVisible (*stepMatrix);
+
     helpHotspot = std::make_unique<FeatureHelpHotspot> ("help.arp", juce::String());
     addChildComponent (*helpHotspot);
 }
@@ -17,6 +25,7 @@ ArpPanel::~ArpPanel() = default;
 
 void ArpPanel::resized()
 {
+    stepMatrix->setBounds (18, 172, 1024, 498);
     helpHotspot->setBounds (juce::jmax (0, getWidth() - 20) - 14, 8, 24, 24);
     if (helpModeActive)
         helpHotspot->toFront (false);
@@ -38,6 +47,7 @@ double ArpPanel::stepDurationSeconds (double tempo, int rateIndex) noexcept
 void ArpPanel::setEngine (const HeliosController* newEngine)
 {
     engine = newEngine;
+    stepMatrix->setController (engine);
     if (engine == nullptr)
         return;
 
@@ -45,5 +55,6 @@ void ArpPanel::setEngine (const HeliosController* newEngine)
     const double tempo = processor != nullptr ? processor->getHostTempo() : 120.0;
     const int rateIndex = processor != nullptr ? processor->getArpRateIndex() : -1;
     stepDuration = stepDurationSeconds (tempo, rateIndex);
+    stepMatrix->stepSeconds = stepDuration;
     repaint();
 }

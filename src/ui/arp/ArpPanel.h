@@ -6,11 +6,12 @@
 #include <memory>
 
 class HeliosController;
+class HeliosArpComponent;
 class FeatureHelpHotspot;
 
 // The arpeggiator page (page 2): step matrix and step inspector. For now the page keeps the
-// engine it displays, the length of one step and its help hotspot at the top right; its
-// controls come with the arpeggiator page. Message thread.
+// engine it displays, the length of one step, the step matrix and its help hotspot at the top
+// right; its controls come with the arpeggiator page. Message thread.
 class ArpPanel : public juce::Component
 {
 public:
@@ -33,6 +34,8 @@ public:
     const HeliosController* getEngine() const noexcept { return engine; }
     double getStepDuration() const noexcept { return stepDuration; }
 
+    std::unique_ptr<HeliosArpComponent> stepMatrix;
+    juce::ValueTree selection{"ArpSelection"}; // the matrix's step selection, never stored
     std::unique_ptr<FeatureHelpHotspot> helpHotspot; // "help.arp"
     bool helpModeActive = false;                     // the editor's help mode
 

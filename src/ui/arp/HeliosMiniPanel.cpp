@@ -2,7 +2,7 @@
 
 namespace
 {
-const juce::Colour stripText (0xFFDBE9FF);
+const juce::Colour stripText (0xFFDBE9FFu);
 
 // The choice names of a choice parameter, or nothing for any other kind.
 juce::StringArray choiceNames (juce::AudioProcessorValueTreeState& parameters, const char* parameterId)
@@ -11,78 +11,112 @@ juce::StringArray choiceNames (juce::AudioProcessorValueTreeState& parameters, c
         return choice->choices;
     return {};
 }
+
+std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>
+    setUpChoiceBox (juce::Component& strip, juce::ComboBox& box, juce::AudioProcessorValueTreeState& parameters,
+                    const char* parameterId)
+{
+    strip.addAndMakeVisible (box);
+    box.addItemList (choiceNames (parameters, parameterId), 1);
+    box.setJustificationType (juce::Justification::centredLeft);
+    box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFF0F1724u));
+    box.setColour (juce::ComboBox::outlineColourId, juce::Colour (0x55C6D6FFu));
+    box.setColour (juce::ComboBox::textColourId, stripText);
+    return std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (parameters, parameterId, box);
+}
+
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+    setUpKnob (juce::Component& strip, juce::Slider& knob, juce::AudioProcessorValueTreeState& parameters,
+               const char* parameterId)
+{
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    // Provisional: the attachment imposes the parameter's own range.
+    knob.setRange (0.0, 1.0);
+    knob.setRotaryParameters (1.15f * juce::MathConstants<float>::pi, 2.85f * juce::MathConstants<float>::pi, true);
+    strip.addAndMakeVisible (knob);
+    return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterId, knob);
+}
 } // namespace
 
 HeliosMiniPanel::HeliosMiniPanel (juce::AudioProcessorValueTreeState& parameters)
 {
+    addAndMakeVisible (arpToggle);
     arpToggle.setClickingTogglesState (true);
     arpToggle.setColour (juce::ToggleButton::textColourId, stripText);
-    arpToggle.setColour (juce::ToggleButton::tickColourId, juce::Colour (0xFF2B6FFF));
-    arpToggle.setColour (juce::ToggleButton::tickDisabledColourId, juce::Colour (0xFF101827));
-    addAndMakeVisible (arpToggle);
-    arpAttachment =
-        std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, "ARP_ON", arpToggle);
+    arpToggle.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFF2B6FFFu));
+    arpToggle.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF101827u));
+    arpAttachment = std::make_unique<ButtonAttachment> (parameters, "ARP_ON", arpToggle);
 
-    for (auto [box, parameterId] : {std::pair{&modeBox, "ARP_MODE"}, std::pair{&rateBox, "ARP_RATE_SYNC"}})
-    {
-        box->setJustificationType (juce::Justification::centredLeft);
-        box->addItemList (choiceNames (parameters, parameterId), 1);
-        box->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFF0F1724));
-        box->setColour (juce::ComboBox::outlineColourId, juce::Colour (0x55C6D6FF));
-        box->setColour (juce::ComboBox::textColourId, stripText);
-        addAndMakeVisible (*box);
-        boxAttachments.push_back (
-            std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (parameters, parameterId, *box));
-    }
+    modeAttachment = setUpChoiceBox (*this, modeBox, parameters, "ARP_MODE");
+    rateAttachment = setUpChoiceBox (*this, rateBox, parameters, "ARP_RATE_SYNC");
 
-    for (auto [knob, parameterId] :
-         {std::pair{&gateKnob, "ARP_GATE"}, std::pair{&swingKnob, "ARP_SWING"}, std::pair{&octavesKnob, "ARP_OCTAVES"}})
-    {
-        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        addAndMakeVisible (*knob);
-        knobAttachments.push_back (
-            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterId, *knob));
-    }
+    gateAttachment = setUpKnob (*this, gateKnob, parameters, "ARP_GATE");
+    swingAttachment = setUpKnob (*this, swingKnob, parameters, "ARP_SWING");
+    octavesAttachment = setUpKnob (*this, octavesKnob, parameters, "ARP_OCTAVES");
 
     octavesLabel.setText ("OCT", juce::dontSendNotification);
     octavesLabel.setJustificationType (juce::Justification::centredLeft);
     octavesLabel.setFont (juce::Font (10.0f, juce::Font::bold));
-    octavesLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFD7ECFF));
+    octavesLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFD7ECFFu));
     addAndMakeVisible (octavesLabel);
 
-    openButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF141E30));
-    openButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFF1D2A42));
-    openButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFFCFE4FF));
-    openButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFFCFE4FF));
+    addAndMakeVisible (openButton);
+    openButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF141E30u));
+    openButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFF1D2A42u));
+    openButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFFCFE4FFu));
+    openButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFFCFE4FFu));
     openButton.onClick = [this]
     {
         if (onOpen)
             onOpen();
     };
-    addAndMakeVisible (openButton);
 }
 
 HeliosMiniPanel::~HeliosMiniPanel() = default;
 
 void HeliosMiniPanel::resized()
 {
-    // Three rows: switch and OPEN, the two boxes, the three knobs with the octave caption.
-    auto area = getLocalBounds().reduced (4);
-    const int rowHeight = juce::jmax (area.getHeight() / 4, 1);
+    // Every piece takes what it asks for of what is left, so a short or narrow strip gives
+    // the rightmost pieces of a row no room rather than overlapping them.
+    auto content = getLocalBounds().reduced (8, 6);
 
-    auto top = area.removeFromTop (rowHeight);
-    openButton.setBounds (top.removeFromRight (juce::jmin (52, top.getWidth() / 2)));
-    arpToggle.setBounds (top);
+    auto top = content.removeFromTop (23);
+    octavesKnob.setBounds (top.removeFromLeft (34).reduced (1));
+    openButton.setBounds (top.removeFromRight (juce::jlimit (0, 60, content.getWidth() - 78)).reduced (2, 1));
+    octavesLabel.setBounds (top.removeFromLeft (44).reduced (2));
 
-    auto boxes = area.removeFromTop (rowHeight).reduced (0, 1);
-    modeBox.setBounds (boxes.removeFromLeft (boxes.getWidth() / 2).reduced (1, 0));
-    rateBox.setBounds (boxes.reduced (1, 0));
+    content.removeFromTop (4);
+    auto row = content.removeFromTop (43);
+    arpToggle.setBounds (row.removeFromLeft (48).reduced (0, 1));
+    row.removeFromLeft (6);
+    modeBox.setBounds (row.removeFromLeft (82).reduced (1));
+    row.removeFromLeft (6);
+    rateBox.setBounds (row.removeFromLeft (82).reduced (1));
+    row.removeFromLeft (7);
+    gateKnob.setBounds (row.removeFromLeft (36).reduced (1));
+    row.removeFromLeft (5);
+    swingKnob.setBounds (row.removeFromLeft (36).reduced (1));
+}
 
-    auto captions = area.removeFromBottom (juce::jmin (12, area.getHeight()));
-    const int knobWidth = area.getWidth() / 3;
-    gateKnob.setBounds (area.removeFromLeft (knobWidth));
-    swingKnob.setBounds (area.removeFromLeft (knobWidth));
-    octavesKnob.setBounds (area);
-    octavesLabel.setBounds (captions.withTrimmedLeft (2 * knobWidth));
+void HeliosMiniPanel::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const juce::Rectangle<float> slab (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f));
+    const juce::Rectangle<float> inner (4.0f, 4.0f, juce::jmax (0.0f, w - 8.0f), juce::jmax (0.0f, h - 8.0f));
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF090C12u), 0.0f, 0.0f, juce::Colour (0xFF05070Bu), w, h,
+                                             false));
+    g.fillRoundedRectangle (slab, 9.0f);
+    g.setColour (juce::Colour (0xF70D121Bu));
+    g.fillRoundedRectangle (inner, 7.0f);
+
+    g.setColour (juce::Colour (0x14D6E5FFu));
+    for (auto y = 8.0f; y < h - 6.0f; y += 14.0f)
+        g.drawLine (10.0f, y, w - 10.0f, y, 0.5f);
+
+    g.setColour (juce::Colour (0x33A6B6D8u));
+    g.drawRoundedRectangle (slab, 9.0f, 1.0f);
+    g.setColour (juce::Colour (0x66FF8A2Bu));
+    g.drawRoundedRectangle (inner.reduced (0.5f), 7.0f, 1.0f);
 }

@@ -8,6 +8,8 @@
 #include "ui/filter/FilterUiSemantics.h"
 #include "ui/foundation/OrluneParameterReadouts.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/modulation/OrluneSourceOrbs.h"
+#include "ui/modulation/SourceOrb.h"
 #include "ui/panels/ModulatableKnob.h"
 
 namespace
@@ -85,7 +87,9 @@ AdvancedFilterPanel::AdvancedFilterPanel (MirewhelpAudioProcessorEditor& owner, 
     addAndMakeVisible (labelsToggle);
     labelsToggle.setBounds (kControlLabelsToggle);
 
-    // The source orbs' row stays empty until the dock is filled.
+    OrluneSourceOrbs::populateProductionSourceOrbs (sourceOrbs, apvts, OrluneSourceOrbs::AdvancedFilter, &processor);
+    for (auto* orb : sourceOrbs)
+        addAndMakeVisible (orb);
 
     std::unique_ptr<ModulatableKnob>* knobs[] = {&filterACutoffKnob, &filterAResonanceKnob, &filterADriveKnob,
                                                  &filterBCutoffKnob, &filterBResonanceKnob, &filterBDriveKnob,

@@ -16,6 +16,7 @@ class FeatureHelpHotspot;
 class ModulatableKnob;
 class OrlunePlainSliderReadoutAdapter;
 class AdvancedFilterLabelsToggleLookAndFeel;
+class SourceOrb;
 
 // The dual filter page "DUAL SPECTRAL PROCESSOR", shown over the synth page: both filters'
 // types, characters, cutoff, resonance, drive and envelope amount, their routing (serial or
@@ -106,6 +107,7 @@ public:
     MirewhelpAudioProcessorEditor& editor;
     juce::AudioProcessorValueTreeState& apvts;
     AdvancedFilterGraph graph;
+    juce::OwnedArray<SourceOrb> sourceOrbs; // the dock's row, 44 x 44 each
     std::unique_ptr<FeatureHelpHotspot> helpHotspot; // "help.filter_core"
     bool helpModeActive = false;                     // the editor's help mode
 

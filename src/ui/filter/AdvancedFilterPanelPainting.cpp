@@ -6,6 +6,7 @@
 #include "ui/filter/FilterCoreColours.h"
 #include "ui/filter/FilterUiSemantics.h"
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/modulation/SourceOrb.h"
 #include "ui/panels/ModulatableKnob.h"
 
 namespace
@@ -413,6 +414,18 @@ void AdvancedFilterPanel::resized()
     for (auto [component, area] : placements)
         if (component != nullptr)
             component->setBounds (area);
+
+    // The source orbs in equal cells of the dock's row.
+    if (const int n = sourceOrbs.size(); n > 0)
+    {
+        const auto cell = (float)kDockSources.getWidth() / (float)n;
+        const int cy = kDockSources.getY() + kDockSources.getHeight() / 2;
+        for (int i = 0; i < n; ++i)
+        {
+            const int cx = juce::roundToInt ((float)kDockSources.getX() + ((float)i + 0.5f) * cell);
+            sourceOrbs[i]->setBounds (cx - 22, cy - 22, 44, 44);
+        }
+    }
 
     if (helpHotspot != nullptr)
     {

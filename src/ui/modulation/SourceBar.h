@@ -1,21 +1,19 @@
 #pragma once
 
+#include "ui/modulation/SourceDetailRequest.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 class MirewhelpAudioProcessor;
+class SourceOrb;
 
-// What a click on a source of the bar asks to see in detail.
-struct SourceDetailRequest
-{
-    juce::String sourceId;
-};
-
-// The bar of modulation sources above the matrix and the FX rack, with its add-route button.
-// The page that hosts it decides what the button does. For now it holds the button; the
-// source tiles come with the modulation sources. Message thread.
+// The bar of modulation sources above the matrix and the FX rack: the sixteen compact source
+// orbs in a row, then the add-route button. The page that hosts it decides what the button
+// does. The bar keeps the detail-request handler it is given but hands it to no orb, so no
+// request comes from the bar. Message thread.
 class SourceBar : public juce::Component
 {
 public:
@@ -25,26 +23,22 @@ public:
         Compact = 1,
     };
 
+    // The presentation argument is not consulted: the bar always shows the compact orbs.
     SourceBar (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&,
                std::function<void (const SourceDetailRequest&)> detailRequest, std::function<void()> addRoute,
-               Presentation shownAs = Presentation::Full)
-        : onDetailRequest (std::move (detailRequest))
-        , onAddRoute (std::move (addRoute))
-        , presentation (shownAs)
-    {
-        addRouteButton.setButtonText ("+ ROUTE");
-        addRouteButton.onClick = [this]
-        {
-            if (onAddRoute)
-                onAddRoute();
-        };
-        addAndMakeVisible (addRouteButton);
-    }
+               Presentation shownAs = Presentation::Compact);
+    ~SourceBar() override;
 
-    void resized() override { addRouteButton.setBounds (getLocalBounds().removeFromRight (120).reduced (4)); }
+    // The button at the right; the orbs as squares of at most 44 px in equal cells of the
+    // band left of it, centred on the bar's height.
+    void resized() override;
+
+    // The largest side of an orb.
+    static constexpr int maximumOrbSize = 44;
 
     std::function<void (const SourceDetailRequest&)> onDetailRequest;
     std::function<void()> onAddRoute;
-    const Presentation presentation;
+    const Presentation presentation = Presentation::Compact;
+    juce::OwnedArray<SourceOrb> orbs;
     juce::TextButton addRouteButton;
 };

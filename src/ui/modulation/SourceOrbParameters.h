@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// How the source orbs read and write their parameters: a parameter counts only when the tree
+// holds it with the expected kind, and values go in as normalised positions. Message thread.
+namespace SourceOrbParameters
+{
+// The parameter of that id and kind, or null.
+template <typename Parameter>
+Parameter* find (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    return dynamic_cast<Parameter*> (tree.getParameter (id));
+}
+
+// A choice at index i of n sits at i / (n - 1); 0 with fewer than two choices.
+inline float choicePosition (int index, int count)
+{
+    return count < 2 ? 0.0f : (float)index / (float)(count - 1);
+}
+
+inline float positionOf (const juce::AudioParameterChoice& choice)
+{
+    return choicePosition (choice.getIndex(), choice.choices.size());
+}
+
+inline float positionOf (const juce::AudioParameterFloat& parameter)
+{
+    return juce::jlimit (0.0f, 1.0f, parameter.getNormalisableRange().convertTo0to1 (parameter.get()));
+}
+
+// A switch is on from half way up.
+inline bool isOn (const juce::AudioParameterBool& parameter)
+{
+    return static_cast<const juce::AudioProcessorParameter&> (parameter).getValue() >= 0.5f;
+}
+
+// One host gesture holding a single write.
+inline void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalised);
+    parameter.endChangeGesture();
+}
+} // namespace SourceOrbParameters
