@@ -173,15 +173,18 @@ int CommunityHttpGet::read (void* buffer, int maxBytes)
 bool CommunityHttpGet::readBody (juce::MemoryBlock& body, size_t maxBytes)
 {
     body.reset();
+    // The stream grows the block in steps of up to 1 MiB (appending each chunk to the block
+    // itself would copy the whole body once per 16 KiB read) and trims it when it goes.
+    juce::MemoryOutputStream received (body, false);
     char chunk[16384];
     while (true)
     {
-        const auto room = maxBytes + 1 - body.getSize();
+        const auto room = maxBytes + 1 - received.getDataSize();
         const int got = read (chunk, (int) juce::jmin ((size_t) sizeof (chunk), room));
         if (got <= 0)
             return true;
-        body.append (chunk, (size_t) got);
-        if (body.getSize() > maxBytes)
+        received.write (chunk, (size_t) got);
+        if (received.getDataSize() > maxBytes)
             return false;
     }
 }

@@ -1,9 +1,11 @@
 #include "dsp/generators/AethericGlass.h"
 
+#include "dsp/generators/BlockSine.h"
 #include "dsp/generators/BoundedConversions.h"
 #include "dsp/generators/FramePeak.h"
 #include "dsp/generators/IdParameterTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ORLUNE::Generators
@@ -12,6 +14,12 @@ namespace
 {
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kSampleRate = 44100.0f;
+
+// Partials rendered side by side (their phase recurrences run in parallel) and samples per pass.
+constexpr int kGroup = 16;
+constexpr int kBlock = 64;
+// Below this a step keeps every phase small enough that truncation is its floor.
+constexpr float kTruncationLimit = 4194304.0f;
 
 constexpr IdParameter kParameters[AethericGlass::kParameterCount] = {
     {"Fundamental", 20.0f, 2000.0f, 220.0f}, {"Inharmonicity", 0.0f, 1.0f, 0.0f}, {"Density", 0.01f, 1.0f, 0.5f},
@@ -54,24 +62,59 @@ void AethericGlass::generateFrame (float morph, juce::AudioBuffer<float>& buffer
     const float fundamental = value (kFundamental);
     const auto partials = (float)count;
 
+    // Each partial's phase runs as one float recurrence, sin (2 pi phase) is weighted and added
+    // to the frame partial by partial: the same operations in the same order as one partial at
+    // a time, in groups of kGroup partials and passes of kBlock samples.
     float* out = buffer.getWritePointer (0);
-    for (int k = 1; k <= count; ++k)
+    float step[kGroup], weight[kGroup], phase[kGroup];
+    float arguments[kBlock * kGroup], sines[kBlock * kGroup];
+    for (int first = 1; first <= count; first += kGroup)
     {
-        const auto kf = (float)k;
-        const float roll = std::pow (1.0f / (kf * a + 1.0f), p);
-        const float step = ((kf / partials) * k2 + 1.0f) * kf * fundamental / kSampleRate;
-        const float weight = 1.0f / (dampEff * kf * 0.05f + 1.0f) * (1.0f - 0.5f * kf / partials) * roll;
-
-        // Wrapping by the whole part keeps the phase in [0, 1) even for a partial that steps
-        // more than a cycle per sample; below that it is the single subtraction.
-        float phase = phases[(size_t)(k - 1)];
-        for (int s = 0; s < n; ++s)
+        const int group = std::min (kGroup, count - first + 1);
+        bool truncationWraps = true;
+        for (int j = 0; j < kGroup; ++j)
         {
-            out[s] += std::sin (kTwoPi * phase) * weight * amp;
-            phase += step;
-            phase -= std::floor (phase);
+            step[j] = weight[j] = phase[j] = 0.0f;
+            if (j >= group)
+                continue;
+            const auto kf = (float)(first + j);
+            const float roll = std::pow (1.0f / (kf * a + 1.0f), p);
+            step[j] = ((kf / partials) * k2 + 1.0f) * kf * fundamental / kSampleRate;
+            weight[j] = 1.0f / (dampEff * kf * 0.05f + 1.0f) * (1.0f - 0.5f * kf / partials) * roll;
+            phase[j] = phases[(size_t)(first - 1 + j)];
+            truncationWraps = truncationWraps && step[j] >= 0.0f && step[j] < kTruncationLimit;
         }
-        phases[(size_t)(k - 1)] = std::isfinite (phase) ? phase : 0.0f;
+
+        for (int start = 0; start < n; start += kBlock)
+        {
+            const int length = std::min (kBlock, n - start);
+            // Wrapping by the whole part keeps a phase in [0, 1) even for a partial that steps
+            // more than a cycle per sample. Stored phases are never negative, so with small
+            // non-negative steps truncation is that floor.
+            if (truncationWraps)
+                for (int s = 0; s < length; ++s)
+                    for (int j = 0; j < kGroup; ++j)
+                    {
+                        arguments[s * kGroup + j] = kTwoPi * phase[j];
+                        phase[j] += step[j];
+                        phase[j] -= (float)(int)phase[j];
+                    }
+            else
+                for (int s = 0; s < length; ++s)
+                    for (int j = 0; j < kGroup; ++j)
+                    {
+                        arguments[s * kGroup + j] = kTwoPi * phase[j];
+                        phase[j] += step[j];
+                        phase[j] -= std::floor (phase[j]);
+                    }
+
+            BlockSine::of (arguments, sines, length * kGroup);
+            for (int j = 0; j < group; ++j)
+                for (int s = 0; s < length; ++s)
+                    out[start + s] += sines[s * kGroup + j] * weight[j] * amp;
+        }
+        for (int j = 0; j < group; ++j)
+            phases[(size_t)(first - 1 + j)] = std::isfinite (phase[j]) ? phase[j] : 0.0f;
     }
 
     for (int s = 0; s < n; ++s)

@@ -67,6 +67,7 @@ SecondaryCaptions secondaryCaptionsFor (int itemIndex)
 RD_Panel::RD_Panel (MirewhelpAudioProcessor& owner)
     : processor (owner)
 {
+    deferredCall = [this] (int delayMs, std::function<void()> call) { delayedCalls.callAfterDelay (delayMs, std::move (call)); };
     auto& parameters = processor.getValueTreeState();
     for (auto& waveform : laneWaveforms)
         waveform.setSize (1, 2048);

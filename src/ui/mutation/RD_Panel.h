@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/DelayedCalls.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -104,8 +105,8 @@ public:
     LaneControls lane1, lane2;
     std::array<juce::AudioBuffer<float>, 2> laneWaveforms;
 
-    // Runs a callback once after a delay (juce::Timer::callAfterDelay unless replaced); tests
-    // collect the calls and run them by hand.
+    // Runs a callback once after a delay (the page's own delayed calls, dropped with it,
+    // unless replaced); tests collect the calls and run them by hand.
     std::function<void (int delayMs, std::function<void()>)> deferredCall;
     // High-resolution milliseconds; the pulse of AUTO reads it.
     std::function<double()> clock;
@@ -130,6 +131,8 @@ private:
 
     juce::Image pageImage;     // drawPage at the last size, pixel scale and palette
     uint64_t pageImageKey = 0; // the palette pageImage was drawn with
+
+    orlune::ui::DelayedCalls delayedCalls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RD_Panel)
 };

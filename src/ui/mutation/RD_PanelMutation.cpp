@@ -43,10 +43,7 @@ void RD_Panel::scheduleAutoMutateForOsc (int osc, int delayMs)
         if (page != nullptr && page->laneOf (osc).autoMutateGeneration == generation)
             page->runAutoMutate (osc);
     };
-    if (deferredCall)
-        deferredCall (delayMs, std::move (fire));
-    else
-        juce::Timer::callAfterDelay (delayMs, std::move (fire));
+    deferredCall (delayMs, std::move (fire));
 }
 
 void RD_Panel::runAutoMutate (int osc)

@@ -92,7 +92,7 @@ PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAud
     , editor (e)
     , oscIndex (index)
 {
-    deferredCall = [] (int delayMs, std::function<void()> call) { juce::Timer::callAfterDelay (delayMs, std::move (call)); };
+    deferredCall = [this] (int delayMs, std::function<void()> call) { delayedCalls.callAfterDelay (delayMs, std::move (call)); };
     autoMutateButton.setClickingTogglesState (true);
     autoMutateButton.setTooltip (
         "Auto re-applies the current mutation when controls change. Reforge creates a new variation.");
@@ -757,12 +757,9 @@ void PrismCoreComponent::schedulePersistence()
 {
     if (persistencePending.exchange (true))
         return;
-    juce::Component::SafePointer<PrismCoreComponent> safe (this);
-    juce::Timer::callAfterDelay (50, [safe] {
-        if (safe == nullptr)
-            return;
-        safe->persistencePending = false;
-        safe->serializeViewStateToJSON();
+    delayedCalls.callAfterDelay (50, [this] {
+        persistencePending = false;
+        serializeViewStateToJSON();
     });
 }
 

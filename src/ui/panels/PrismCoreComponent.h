@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/DelayedCalls.h"
 #include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
@@ -176,7 +177,8 @@ public:
     // they are deleted on the next message-loop turn instead.
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> retiredModeAttachments;
     // One-shot deferred calls (re-mutation debounce, audition refreshes after Reforge and
-    // re-mutation): juce::Timer::callAfterDelay; tests collect and run them by hand.
+    // re-mutation): the component's own delayed calls, dropped with it; tests collect and run
+    // them by hand.
     std::function<void (int delayMs, std::function<void()>)> deferredCall;
 
 private:
@@ -205,6 +207,9 @@ private:
 
     // The honeycomb window (fixed colours), drawn once per size.
     OrluneUI::LayerImageCache honeycombCache;
+
+    // Owns the component's one-shot calls (the view-state write and the default deferredCall).
+    orlune::ui::DelayedCalls delayedCalls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrismCoreComponent)
 };

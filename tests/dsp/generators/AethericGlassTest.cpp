@@ -3,7 +3,11 @@
 #include "FrameMeasures.h"
 #include "RenderFrame.h"
 #include "dsp/generators/AethericGlass.h"
+#include "dsp/generators/FramePeak.h"
 #include "support/AllocationCounter.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace ORLUNE::Generators;
 using orlune::test::peakOf;
@@ -143,4 +147,99 @@ TEST (AethericGlass, AFrameAfterTheFirstAllocatesNothing)
     for (int i = 0; i < 4; ++i)
         glass.generateFrame ((float)i / 3.0f, buffer);
     EXPECT_EQ (allocations.count(), 0u);
+}
+
+namespace
+{
+// The bank as first written, one std::sin per partial and sample, kept here to show that the
+// recipe's faster rendering sounds the same. Settings within their ranges.
+struct AethericGlassReferenceBank
+{
+    float fundamental = 220.0f, inharmonicity = 0.0f, density = 0.5f, tilt = 0.0f, damping = 0.5f, brightness = 0.5f;
+    std::vector<float> phases;
+
+    std::vector<float> render (float morph, int n)
+    {
+        constexpr float twoPi = 6.2831855f;
+        std::vector<float> out ((size_t)n, 0.0f);
+        const int count = AethericGlass::partialCount (density);
+        if (phases.size() < (size_t)count)
+            phases.resize ((size_t)count, 0.0f);
+        const float k2 = 2.0f * std::pow (inharmonicity, 1.5f);
+        const float dampEff = (1.0f - damping) * morph * 0.8f + damping;
+        const float tiltEff = tilt - 0.5f * morph;
+        const float a = 1.0f - 0.5f * tiltEff;
+        const float p = 3.0f - 2.0f * tiltEff;
+        const float amp = brightness * (1.0f - 0.3f * morph);
+        const auto partials = (float)count;
+        for (int k = 1; k <= count; ++k)
+        {
+            const auto kf = (float)k;
+            const float roll = std::pow (1.0f / (kf * a + 1.0f), p);
+            const float step = ((kf / partials) * k2 + 1.0f) * kf * fundamental / 44100.0f;
+            const float weight = 1.0f / (dampEff * kf * 0.05f + 1.0f) * (1.0f - 0.5f * kf / partials) * roll;
+            float phase = phases[(size_t)(k - 1)];
+            for (int s = 0; s < n; ++s)
+            {
+                out[(size_t)s] += std::sin (twoPi * phase) * weight * amp;
+                phase += step;
+                phase -= std::floor (phase);
+            }
+            phases[(size_t)(k - 1)] = std::isfinite (phase) ? phase : 0.0f;
+        }
+        for (auto& sample : out)
+            if (!std::isfinite (sample))
+                sample = 0.0f;
+        const float peak = ORLUNE::Generators::FramePeak::of (out.data(), n);
+        if (peak > 0.000001f)
+        {
+            const float gain = std::clamp (ORLUNE::Generators::FramePeak::gainTo (0.95f, peak), 0.2f, 1.0f);
+            ORLUNE::Generators::FramePeak::scale (out.data(), n, gain);
+        }
+        return out;
+    }
+};
+} // namespace
+
+TEST (AethericGlass, SoundsAsTheOneSinePerSampleBank)
+{
+    // Three frames in a row (phases run on) at each setting and frame length. Samples may differ
+    // by a few float steps: libm's sinf itself differs by one between CPUs.
+    struct Case
+    {
+        float fundamental, inharmonicity, density, tilt, damping, brightness;
+        int samples;
+    };
+    const Case cases[] = {
+        {220.0f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 2048},      // construction values
+        {1500.0f, 0.7f, 1.0f, -0.6f, 0.5f, 0.5f, 2048},    // 256 partials, some above Nyquist
+        {20.0f, 1.0f, 0.01f, 1.0f, 0.0f, 1.0f, 2048},      // 4 partials
+        {2000.0f, 0.35f, 0.73f, 0.4f, 1.0f, 0.8f, 1000},   // a partial count and length off any block
+        {433.0f, 0.1f, 0.2f, -1.0f, 0.2f, 0.3f, 7},
+        {-310.0f, 0.2f, 0.3f, 0.0f, 0.5f, 0.5f, 2048},     // stored as given: phases run backwards
+        {3.0e11f, 0.0f, 0.1f, 0.0f, 0.5f, 0.5f, 2048},     // many cycles per sample
+        {220.0f, 1.0e30f, 0.5f, 0.0f, 0.5f, 0.5f, 2048},   // the steps overflow: silence
+    };
+    for (const auto& c : cases)
+    {
+        AethericGlass glass;
+        glass.setParameter (AethericGlass::kFundamental, c.fundamental);
+        glass.setParameter (AethericGlass::kInharmonicity, c.inharmonicity);
+        glass.setParameter (AethericGlass::kDensity, c.density);
+        glass.setParameter (AethericGlass::kSpectralTilt, c.tilt);
+        glass.setParameter (AethericGlass::kDamping, c.damping);
+        glass.setParameter (AethericGlass::kBrightness, c.brightness);
+        AethericGlassReferenceBank reference{c.fundamental, c.inharmonicity, c.density, c.tilt, c.damping, c.brightness, {}};
+
+        for (const float morph : {0.0f, 0.45f, 1.0f})
+        {
+            const auto expected = reference.render (morph, c.samples);
+            const auto actual = renderFrame (glass, morph, c.samples);
+            float worst = 0.0f;
+            for (size_t s = 0; s < expected.size(); ++s)
+                worst = std::max (worst, std::abs (actual[s] - expected[s]));
+            EXPECT_LE (worst, 2.0e-6f) << c.fundamental << " / " << c.density << ", " << c.samples
+                                       << " samples, morph " << morph;
+        }
+    }
 }
