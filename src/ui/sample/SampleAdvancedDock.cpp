@@ -69,9 +69,14 @@ void SampleAdvancedDock::buttonClicked (juce::Button* button)
 
 void SampleAdvancedDock::refreshFromProcessor()
 {
+    const auto previous = slotState;
+    const auto previousAsset = currentAsset;
     slotState = processor.getSampleSlotUIState (slot);
     currentAsset = (slot == 1 || slot == 2) ? processor.getSamplePublication (slot).snapshot() : nullptr;
-    repaint();
+    // The popup refreshes 18 times a second; the dock shows only the slot's state and asset.
+    if (currentAsset != previousAsset || slotState.revision != previous.revision || slotState.status != previous.status
+        || slotState.displayName != previous.displayName || slotState.message != previous.message)
+        repaint();
 }
 
 juce::String SampleAdvancedDock::statusText() const

@@ -269,7 +269,24 @@ void SampleEditorBay::refreshFromProcessor()
         directionToggle.setButtonText (direction);
         directionToggle.repaint();
     }
-    repaint();
+
+    if (! showsSameAs (shown))
+    {
+        shown = {slotState, currentAsset.get(), peakCache.getPublishCount(), directionToggle.getToggleState()};
+        repaint();
+    }
+}
+
+bool SampleEditorBay::showsSameAs (const ShownSlot& other) const
+{
+    const auto& a = slotState;
+    const auto& b = other.state;
+    return other.asset == currentAsset.get() && other.peakTables == peakCache.getPublishCount()
+           && other.reversed == directionToggle.getToggleState() && a.revision == b.revision && a.status == b.status
+           && a.displayName == b.displayName && a.originalPath == b.originalPath && a.message == b.message
+           && a.hasDescriptor == b.hasDescriptor && a.missing == b.missing
+           && a.sourceSampleRate == b.sourceSampleRate && a.numChannels == b.numChannels
+           && a.lengthSamples == b.lengthSamples;
 }
 
 void SampleEditorBay::updateControlEnablement()

@@ -179,5 +179,17 @@ private:
                                              &clearButton,  &classicButton, &grainButton};
     std::vector<SamplePeakCache::PeakBin> thumbnailPeaks; // reused by every cartridge paint
 
+    // What the bay's own drawing shows of the slot, so the 18 Hz refresh repaints only when it
+    // changed (the editor, strip and controls repaint themselves).
+    struct ShownSlot
+    {
+        MirewhelpAudioProcessor::SampleSlotUIState state;
+        const void* asset = nullptr;
+        int peakTables = -1;
+        bool reversed = false;
+    };
+    bool showsSameAs (const ShownSlot& other) const;
+    ShownSlot shown;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleEditorBay)
 };

@@ -35,10 +35,14 @@ SampleOverviewStrip::~SampleOverviewStrip()
 
 void SampleOverviewStrip::setMarkers (float start, float end, float loopStart, float loopEnd)
 {
-    sampleStartMarker = clampUnit (start);
-    sampleEndMarker = clampUnit (end);
-    loopStartMarker = clampUnit (loopStart);
-    loopEndMarker = clampUnit (loopEnd);
+    const float markers[] = {clampUnit (start), clampUnit (end), clampUnit (loopStart), clampUnit (loopEnd)};
+    if (markers[0] == sampleStartMarker && markers[1] == sampleEndMarker && markers[2] == loopStartMarker
+        && markers[3] == loopEndMarker)
+        return; // the bay's 18 Hz refresh hands the same markers most of the time
+    sampleStartMarker = markers[0];
+    sampleEndMarker = markers[1];
+    loopStartMarker = markers[2];
+    loopEndMarker = markers[3];
     repaint();
 }
 

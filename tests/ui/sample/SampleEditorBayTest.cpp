@@ -1,5 +1,6 @@
 #include "ui/sample/SampleBayFixture.h"
 
+#include "ui/support/RepaintTally.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -267,6 +268,29 @@ TEST_F (SampleEditorBayTest, ARefreshAsksForPeaksOnlyOnAChange)
     processor->reportSampleSlotErrorForOsc (1, "refused"); // a new revision and status, the same asset
     bay->refreshFromProcessor();
     EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return cache.getPublishCount() == 2; }));
+}
+
+// The popup refreshes each bay 18 times a second: a refresh that changes nothing the bay
+// shows repaints nothing; new peak tables or a new slot state repaint it.
+TEST_F (SampleEditorBayTest, AnUnchangedRefreshRepaintsNothing)
+{
+    processor->setSampleAssetForOsc (1, orlune::test::ui::makeSineSampleAsset ("pad.wav", 0.5, 48000.0, 1), nullptr);
+    auto bay = makeBay();
+    bay->setVisible (true);
+    auto& cache = bay->peakCache;
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return cache.getPublishCount() == 1 && cache.isReady(); }));
+    bay->refreshFromProcessor(); // the tables arrived: one repaint
+
+    int repaints = 0;
+    bay->setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints)); // owned by the bay
+    repaints = 0;
+    for (int tick = 0; tick < 10; ++tick)
+        bay->refreshFromProcessor();
+    EXPECT_EQ (repaints, 0);
+
+    processor->reportSampleSlotErrorForOsc (1, "refused");
+    bay->refreshFromProcessor();
+    EXPECT_GT (repaints, 0);
 }
 
 TEST_F (SampleEditorBayTest, TheDirectionTextFollowsTheToggle)
