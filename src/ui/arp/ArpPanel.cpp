@@ -13,17 +13,6 @@
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
 
-namespace
-{
-// The choice names of a choice parameter; none for a missing one.
-juce::StringArray choiceNames (juce::AudioProcessorValueTreeState& parameters, const char* parameterId)
-{
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter (parameterId)))
-        return choice->choices;
-    return {};
-}
-} // namespace
-
 ArpPanel::ArpPanel (juce::AudioProcessorValueTreeState& parameters, PanelBase::SliderAttachments& sliders,
                     PanelBase::ButtonAttachments& buttons, PanelBase::ComboBoxAttachments& boxes)
     : PanelBase (parameters, sliders, boxes, buttons)

@@ -218,8 +218,7 @@ void FooterInspector::valueTreePropertyChanged (juce::ValueTree& tree, const juc
     if (tree != selectionTree)
         return;
     recomputeHasSelection();
-    refreshFromSelection();
-    repaint();
+    refreshFromSelection(); // repaints
 }
 
 void FooterInspector::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)
@@ -227,8 +226,7 @@ void FooterInspector::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueT
     if (parent != selectionTree.getChildWithName ("SelectedSteps"))
         return;
     recomputeHasSelection();
-    refreshFromSelection();
-    repaint();
+    refreshFromSelection(); // repaints
 }
 
 void FooterInspector::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)

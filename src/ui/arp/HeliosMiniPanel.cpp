@@ -1,23 +1,17 @@
 #include "ui/arp/HeliosMiniPanel.h"
 
+#include "ui/foundation/PanelBase.h"
+
 namespace
 {
 const juce::Colour stripText (0xFFDBE9FFu);
-
-// The choice names of a choice parameter, or nothing for any other kind.
-juce::StringArray choiceNames (juce::AudioProcessorValueTreeState& parameters, const char* parameterId)
-{
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter (parameterId)))
-        return choice->choices;
-    return {};
-}
 
 std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>
     setUpChoiceBox (juce::Component& strip, juce::ComboBox& box, juce::AudioProcessorValueTreeState& parameters,
                     const char* parameterId)
 {
     strip.addAndMakeVisible (box);
-    box.addItemList (choiceNames (parameters, parameterId), 1);
+    box.addItemList (PanelBase::choiceNames (parameters, parameterId), 1);
     box.setJustificationType (juce::Justification::centredLeft);
     box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFF0F1724u));
     box.setColour (juce::ComboBox::outlineColourId, juce::Colour (0x55C6D6FFu));

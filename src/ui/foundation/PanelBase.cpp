@@ -14,6 +14,13 @@ PanelBase::PanelBase (juce::AudioProcessorValueTreeState& tree, SliderAttachment
 // Owns nothing: the attachments belong to the editor's lists.
 PanelBase::~PanelBase() = default;
 
+juce::StringArray PanelBase::choiceNames (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId)
+{
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter (parameterId)))
+        return choice->choices;
+    return {};
+}
+
 void PanelBase::setupRotarySlider (juce::Slider& slider, juce::Label& label, const juce::String& labelText,
                                    bool hasTextBox, const char* parameterId)
 {

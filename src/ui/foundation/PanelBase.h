@@ -19,6 +19,9 @@ public:
     using ComboBoxAttachments = std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>>;
     using ButtonAttachments = std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>>;
 
+    // The choice names of a choice parameter, in order; none for a missing or other parameter.
+    static juce::StringArray choiceNames (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
+
     PanelBase (juce::AudioProcessorValueTreeState& valueTreeState, SliderAttachments& sliderAttachments,
                ComboBoxAttachments& comboBoxAttachments, ButtonAttachments& buttonAttachments);
     ~PanelBase() override;

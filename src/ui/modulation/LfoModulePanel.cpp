@@ -14,12 +14,6 @@ namespace
 {
 constexpr int kFirstRateDestination = 57; // "LFO1 Rate"; LFO n's rate is 56 + n
 
-juce::StringArray choicesOf (juce::AudioProcessorValueTreeState& parameters, const juce::String& id)
-{
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter (id)))
-        return choice->choices;
-    return {};
-}
 
 // Takes up to `amount` pixels off the top (or left); never more than is left.
 juce::Rectangle<int> takeTop (juce::Rectangle<int>& area, int amount)
@@ -81,8 +75,8 @@ LfoModulePanel::LfoModulePanel (juce::AudioProcessor& owner, MirewhelpAudioProce
     visualizer->repaint();
     addAndMakeVisible (*visualizer);
 
-    const auto divisions = choicesOf (parameters, rateSyncId);
-    setupComboBox (shapeBox, choicesOf (parameters, shapeId), shapeId.toRawUTF8());
+    const auto divisions = choiceNames (parameters, rateSyncId);
+    setupComboBox (shapeBox, choiceNames (parameters, shapeId), shapeId.toRawUTF8());
 
     rateKnob = std::make_unique<ModulatableKnob> (editor, kFirstRateDestination + index, -1, juce::String(),
                                                   juce::String(), 0);
