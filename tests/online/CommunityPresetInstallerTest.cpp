@@ -94,7 +94,11 @@ struct LocalInstall
             [this] (const auto& result) { results.push_back (result); });
     }
 
-    bool finish() { return pumpMessagesUntil ([this] { return ! results.empty(); }, 20000); }
+    bool finish()
+    {
+        return pumpMessagesUntil ([this] { return ! results.empty(); },
+                                  (int) (orlune::test::wallClockLimit (20.0) * 1000.0));
+    }
 };
 
 DetailResponse withDigest (const juce::MemoryBlock& package)
