@@ -19,6 +19,7 @@ MasterMacroOverlay::MacroOrb::MacroOrb (Macro& record, int macroIndex, Mirewhelp
     , owner (strip)
     , displayedValue (record.value)
     , nameFont (OrluneFonts::bold (11.0f))
+    , macroParameter (owningProcessor.getValueTreeState().getParameter (parameterId()))
 {
     nameLabel.setText (macro.label, juce::dontSendNotification);
     nameLabel.setJustificationType (juce::Justification::centred);
@@ -45,7 +46,7 @@ juce::String MasterMacroOverlay::MacroOrb::parameterId() const
 
 juce::RangedAudioParameter* MasterMacroOverlay::MacroOrb::parameter() const
 {
-    return processor.getValueTreeState().getParameter (parameterId());
+    return macroParameter;
 }
 
 KeysealGestureAdapter* MasterMacroOverlay::MacroOrb::keysealAdapter() const

@@ -101,15 +101,17 @@ juce::ValueTree& MasterMacroOverlay::stateRoot() const
 void MasterMacroOverlay::toggleRingColors()
 {
     showColoredRings = !showColoredRings;
-    repaint();
-    for (auto& orb : orbs)
-        if (orb != nullptr)
-            orb->repaint();
+    repaintWithOrbs();
 }
 
 void MasterMacroOverlay::toggleDynamicReadout()
 {
     legacyDynamicValues = !legacyDynamicValues;
+    repaintWithOrbs();
+}
+
+void MasterMacroOverlay::repaintWithOrbs()
+{
     repaint();
     for (auto& orb : orbs)
         if (orb != nullptr)

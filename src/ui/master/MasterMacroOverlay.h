@@ -140,6 +140,9 @@ public:
         void showContextMenu();
 
         const juce::Font nameFont;
+        // The orb's parameter, looked up once (null when the tree has none): the timer reads
+        // it 60 times a second.
+        juce::RangedAudioParameter* const macroParameter;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MacroOrb)
     };
@@ -188,6 +191,7 @@ public:
 private:
     juce::ValueTree& stateRoot() const;
     void showLabel (int index, const juce::String& text);
+    void repaintWithOrbs();
     void paintBackground (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials);
 
     const juce::Font titleFont;
