@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,6 +354,13 @@ TEST_F (MasterMacroOverlayTest, TheBadgeOfTheDockOrbTakesPressesWithoutChangingA
 
 TEST_F (MasterMacroOverlayTest, TheSourceDragPictureIsADotInTheMacroColour)
 {
+    const juce::uint32 palette[] = {0xff00e0ff, 0xff00ff88, 0xffff4422, 0xffcc00ff,
+                                    0xffffcc00, 0xffff0066, 0xff2288ff, 0xffeeeeff};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (MasterMacroOverlay::getMacroColor (i).getARGB(), palette[i]) << i;
+    EXPECT_EQ (MasterMacroOverlay::getMacroColor (9), MasterMacroOverlay::getMacroColor (1));
+    EXPECT_EQ (MasterMacroOverlay::getMacroColor (-3), MasterMacroOverlay::getMacroColor (3));
+
     for (const int index : {0, 5})
     {
         SCOPED_TRACE (index);
@@ -573,10 +581,19 @@ TEST_F (MasterMacroOverlayTest, TheMenusShareTheSwitchesOfTheWholeStrip)
     const auto* legacy = findMenuItem (menu, "Legacy Dynamic Values");
     ASSERT_NE (legacy, nullptr);
     EXPECT_TRUE (legacy->isEnabled);
+    std::array<int, 8> repaints{};
+    for (size_t i = 0; i < 8; ++i)
+        strip->orbs[i]->setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints[i]));
+    repaints.fill (0);
     legacy->action();
     findMenuItem (menu, "Show Colored Rings")->action();
     EXPECT_TRUE (strip->legacyDynamicValues);
     EXPECT_FALSE (strip->showColoredRings);
+    for (size_t i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (repaints[i], 2) << "every orb shows each switch at once: " << i;
+        strip->orbs[i]->setCachedComponentImage (nullptr);
+    }
 
     // The strip's own menu: the same switches, no MIDI learn, on the right button only.
     strip->mouseDown (orlune::test::ui::syntheticMouseEvent (*strip, {5, 5}, {5, 5}, leftButton));
