@@ -191,7 +191,8 @@ void MasterMacroOverlay::MacroOrb::paint (juce::Graphics& g)
                            (valueDragActive || (hovered && !overBadge));
     if (showValue)
     {
-        g.setColour (ringColour);
+        // Accent ink at half brightness on the light face, as everywhere in the light theme.
+        g.setColour (light ? ringColour.darker (1.0f) : ringColour);
         g.drawFittedText (juce::String ((int)(macro.value * 100.0f)) + "%", textArea, juce::Justification::centred, 1);
     }
     else

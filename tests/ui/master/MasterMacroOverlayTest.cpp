@@ -791,6 +791,20 @@ TEST_F (MacroStripPainting, LegacyValuesShowTheTruncatedPercentWhileHovered)
     orb.hovered = false;
     orb.valueDragActive = true;
     EXPECT_EQ (drawn(), "49%") << "while dragged";
+
+    // The value is drawn in the ring colour, at half brightness in the light theme.
+    CustomLookAndFeel look;
+    strip->setLookAndFeel (&look);
+    for (const std::size_t row : {std::size_t (0), std::size_t (8)})
+    {
+        look.loadTheme (registry()[row]);
+        const auto& m = look.materials.macroReactor;
+        const auto ink = look.materials.shell.tone == 1 ? m.accent.darker (1.0f) : MasterMacroOverlay::getMacroColor (0);
+        const auto text = orlune::test::ui::recordText (77, 158, [&] (juce::Graphics& g) { orb.paint (g); });
+        ASSERT_NE (text.find ("49%"), nullptr) << row;
+        EXPECT_EQ (text.find ("49%")->colour, ink) << row;
+    }
+    strip->setLookAndFeel (nullptr);
     orb.valueDragActive = false;
 }
 } // namespace orlune::test::macrostrip
