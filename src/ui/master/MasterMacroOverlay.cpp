@@ -3,17 +3,14 @@
 #include "processor/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
-#include "ui/editor/PlaceholderPanelPainting.h"
+#include "ui/foundation/NearestThemeMaterials.h"
+#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/OrluneReadouts.h"
 
-#include <cmath>
+#include <cstdlib>
 
 namespace
 {
-juce::RangedAudioParameter* macroParameter (MirewhelpAudioProcessor& processor, int index)
-{
-    return processor.getValueTreeState().getParameter ("MACRO" + juce::String (index + 1));
-}
-
 // The macro index 0..7 of a name property, or -1 for any other property.
 int macroIndexOfLabel (const juce::Identifier& property)
 {
@@ -22,61 +19,24 @@ int macroIndexOfLabel (const juce::Identifier& property)
             return i;
     return -1;
 }
+
+void showMenuAsync (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
+{
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
+}
+
+constexpr int headerHeight = 24;
 } // namespace
 
-void MasterMacroOverlay::setPerformanceRuntimeSuspended (bool suspended)
+MasterMacroOverlay::MenuPresenter& MasterMacroOverlay::menuPresenterStorage()
 {
-    if (suspended == performanceRuntimeSuspended)
-        return;
-    performanceRuntimeSuspended = suspended;
-    for (auto& orb : orbs)
-    {
-        if (orb == nullptr)
-            continue;
-        if (suspended)
-            orb->stopTimer();
-        else
-            orb->startTimer (16);
-    }
-}
-
-MasterMacroOverlay::MacroOrb::MacroOrb (Macro& record, int macroIndex, MirewhelpAudioProcessor& owningProcessor,
-                                        MasterMacroOverlay& strip)
-    : macro (record)
-    , index (macroIndex)
-    , processor (owningProcessor)
-    , owner (strip)
-{
-    nameLabel.setText (macro.label, juce::dontSendNotification);
-    nameLabel.setJustificationType (juce::Justification::centred);
-    nameLabel.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (nameLabel);
-    startTimer (16);
-}
-
-MasterMacroOverlay::MacroOrb::~MacroOrb()
-{
-    stopTimer();
-}
-
-void MasterMacroOverlay::MacroOrb::resized()
-{
-    const int strip = juce::jmin (getHeight(), 16);
-    nameLabel.setBounds (6, getHeight() - strip, juce::jmax (getWidth() - 12, 0), strip);
-}
-
-void MasterMacroOverlay::MacroOrb::timerCallback()
-{
-    if (auto* parameter = macroParameter (processor, index))
-    {
-        const float current = parameter->getValue();
-        if (std::abs (current - macro.value) > 0.0001f)
-            macro.value = current;
-    }
+    static MenuPresenter presenter = showMenuAsync;
+    return presenter;
 }
 
 MasterMacroOverlay::MasterMacroOverlay (MirewhelpAudioProcessor& owningProcessor)
     : processor (owningProcessor)
+    , titleFont (OrluneFonts::bold (12.0f, 0.15f))
 {
     setOpaque (false);
     // Listeners belong to the tree object they were added to: the sound state's own.
@@ -96,7 +56,7 @@ MasterMacroOverlay::MasterMacroOverlay (MirewhelpAudioProcessor& owningProcessor
             macro.label = defaultMacroName (i);
             state.setProperty (labelId, macro.label, nullptr);
         }
-        if (auto* parameter = macroParameter (processor, i))
+        if (auto* parameter = processor.getValueTreeState().getParameter ("MACRO" + juce::String (i + 1)))
             macro.value = parameter->getValue();
 
         orbs[(size_t)i] = std::make_unique<MacroOrb> (macro, i, processor, *this);
@@ -121,14 +81,92 @@ juce::String MasterMacroOverlay::defaultMacroName (int index)
     return "MACRO " + juce::String (index + 1);
 }
 
+juce::Colour MasterMacroOverlay::getMacroColor (int index)
+{
+    static constexpr juce::uint32 palette[] = {0xff00e0ff, 0xff00ff88, 0xffff4422, 0xffcc00ff,
+                                               0xffffcc00, 0xffff0066, 0xff2288ff, 0xffeeeeff};
+    return juce::Colour (palette[std::abs (index) & 7]);
+}
+
+const OrluneUI::ThemeMaterials& MasterMacroOverlay::getActiveThemeMaterials() const
+{
+    return OrluneUI::nearestThemeMaterials (*this);
+}
+
 juce::ValueTree& MasterMacroOverlay::stateRoot() const
 {
     return processor.getValueTreeState().state;
 }
 
-void MasterMacroOverlay::paint (juce::Graphics& g)
+void MasterMacroOverlay::toggleRingColors()
 {
-    paintPlaceholderPanel (g, *this, {});
+    showColoredRings = !showColoredRings;
+    repaintWithOrbs();
+}
+
+void MasterMacroOverlay::toggleDynamicReadout()
+{
+    legacyDynamicValues = !legacyDynamicValues;
+    repaintWithOrbs();
+}
+
+void MasterMacroOverlay::repaintWithOrbs()
+{
+    repaint();
+    for (auto& orb : orbs)
+        if (orb != nullptr)
+            orb->repaint();
+}
+
+void MasterMacroOverlay::addVisualSettingsItems (juce::PopupMenu& menu, juce::Component& toRepaint)
+{
+    OrluneReadouts::addReadoutModeItems (menu, &toRepaint);
+    menu.addSectionHeader ("VISUAL SETTINGS");
+    const juce::Component::SafePointer<MasterMacroOverlay> safeThis (this);
+    menu.addItem ("Show Colored Rings", true, showColoredRings,
+                  [safeThis]
+                  {
+                      if (safeThis != nullptr)
+                          safeThis->toggleRingColors();
+                  });
+    menu.addItem ("Legacy Dynamic Values", OrluneReadouts::modeStorage() == OrluneReadouts::legacy,
+                  legacyDynamicValues,
+                  [safeThis]
+                  {
+                      if (safeThis != nullptr)
+                          safeThis->toggleDynamicReadout();
+                  });
+}
+
+void MasterMacroOverlay::mouseDown (const juce::MouseEvent& e)
+{
+    if (!e.mods.isRightButtonDown())
+        return;
+    juce::PopupMenu menu;
+    addVisualSettingsItems (menu, *this);
+    menuPresenterStorage() (std::move (menu), *this, {});
+}
+
+void MasterMacroOverlay::setPerformanceRuntimeSuspended (bool suspended)
+{
+    performanceRuntimeSuspended = suspended;
+    for (auto& orb : orbs)
+    {
+        if (orb == nullptr)
+            continue;
+        if (suspended)
+        {
+            if (orb->readout != nullptr)
+                orb->readout->hideImmediately();
+            orb->stopTimer();
+        }
+        else if (!orb->isTimerRunning())
+        {
+            orb->startTimer (MacroOrb::timerIntervalMs);
+        }
+    }
+    if (suspended)
+        repaint();
 }
 
 void MasterMacroOverlay::resized()
@@ -137,12 +175,15 @@ void MasterMacroOverlay::resized()
     if (helpModeActive)
         helpHotspot->toFront (false);
 
-    const double rowHeight = getHeight() / (double)orbs.size();
+    // Two columns, four rows below the header, with an 8 px margin at the bottom.
+    const double columnWidth = getWidth() / 2.0;
+    const double rowHeight = (juce::jmax (getHeight() - headerHeight, 8) - 8) / 4.0;
     for (int i = 0; i < (int)orbs.size(); ++i)
     {
-        const int top = juce::roundToInt (i * rowHeight);
-        const int bottom = juce::roundToInt ((i + 1) * rowHeight);
-        orbs[(size_t)i]->setBounds (0, top, getWidth(), bottom - top);
+        const int column = i % 2, row = i / 2;
+        orbs[(size_t)i]->setBounds (juce::roundToInt (column * columnWidth),
+                                    juce::roundToInt (headerHeight + row * rowHeight), juce::roundToInt (columnWidth),
+                                    juce::roundToInt (rowHeight));
     }
 }
 
