@@ -79,11 +79,7 @@ OrluneDevIntentPanel::OrluneDevIntentPanel (MirewhelpAudioProcessor& owner)
     publishViewModel();
 }
 
-OrluneDevIntentPanel::~OrluneDevIntentPanel()
-{
-    for (auto* editor : {&promptEditor, &detailsEditor, &feedbackPopover.noteEditor})
-        editor->setLookAndFeel (nullptr);
-}
+OrluneDevIntentPanel::~OrluneDevIntentPanel() = default;
 
 void OrluneDevIntentPanel::buildControls()
 {

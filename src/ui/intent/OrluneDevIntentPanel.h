@@ -187,7 +187,8 @@ public:
     juce::String activePreviewCandidateId;
     OrluneIntentDataLog dataLog;
 
-    // The panel's text editors draw exactly the colours they are given, in every theme.
+    // The panel's text editors draw exactly the colours they are given, in every theme. Declared
+    // before them, so it outlives them.
     juce::LookAndFeel_V4 plainEditorLook;
     juce::TextEditor promptEditor;
     std::array<RailButton, 3> modeButtons;

@@ -139,6 +139,25 @@ TEST_F (OrluneDevIntentPanelTest, AFreshInstallShowsLearningOffThenTheWelcomeThe
     EXPECT_EQ (p.feedbackButton.getName(), "Velmira feedback");
     EXPECT_EQ (p.feedbackButton.getTooltip(), "Share feedback about this Velmira sound");
 
+    // Escape in the prompt, x and the controller's close ask the owner; MED asks for the medium surface.
+    int closes = 0, switches = 0;
+    p.promptEditor.onEscapeKey();
+    p.onClose = [&closes] { ++closes; };
+    p.onSwitchToMedium = [&switches] { ++switches; };
+    p.promptEditor.onEscapeKey();
+    p.closeButton.onClick();
+    p.controller.onClose();
+    p.switchToMediumButton.onClick();
+    EXPECT_EQ (closes, 3);
+    EXPECT_EQ (switches, 1);
+
+    // Only the feedback note is limited.
+    const auto longText = juce::String::repeatedString ("a", 3000);
+    p.promptEditor.setText (longText, false);
+    EXPECT_EQ (p.promptEditor.getText().length(), 3000);
+    p.feedbackPopover.noteEditor.insertTextAtCaret (longText);
+    EXPECT_EQ (p.feedbackPopover.noteEditor.getText().length(), 2048);
+
     // A second acknowledgement writes the setting again and changes nothing else.
     settings().removeValue ("velmiraWelcomeSeen");
     p.startCreatingButton.onClick();
