@@ -19,7 +19,7 @@ namespace
 {
 const juce::Colour kPromptCardFill (0xff0c1217);
 
-struct RailButtonSpec
+struct RailButtonSetup
 {
     const char* text;
     int tone;
@@ -29,13 +29,13 @@ struct RailButtonSpec
     const char* tooltip; // nullptr: none
 };
 
-void applySpec (OrluneDevIntentPanel::RailButton& button, const RailButtonSpec& spec)
+void applySetup (OrluneDevIntentPanel::RailButton& button, const RailButtonSetup& setup)
 {
-    button.setButtonText (spec.text);
-    button.tone = spec.tone;
-    button.role = spec.role;
-    button.showsGlyph = spec.showsGlyph;
-    button.glyphOnly = spec.glyphOnly;
+    button.setButtonText (setup.text);
+    button.tone = setup.tone;
+    button.role = setup.role;
+    button.showsGlyph = setup.showsGlyph;
+    button.glyphOnly = setup.glyphOnly;
 }
 
 void runIfSet (const std::function<void()>& callback)
@@ -114,7 +114,7 @@ void OrluneDevIntentPanel::buildControls()
     addAndMakeVisible (promptEditor);
 
     // The modes get their tooltips once they are children.
-    const RailButtonSpec modeSpecs[] = {
+    const RailButtonSetup modeSetups[] = {
         {"Create", 1, Role::Create, true, false, "Create makes a new sound from your prompt."},
         {"Transform", 1, Role::Transform, true, false,
          "Transform changes the current accepted sound. Accept a preview as Current first."},
@@ -124,19 +124,19 @@ void OrluneDevIntentPanel::buildControls()
     for (int i = 0; i < 3; ++i)
     {
         auto& button = modeButtons[(size_t) i];
-        applySpec (button, modeSpecs[i]);
+        applySetup (button, modeSetups[i]);
         button.onClick = [this, i] { setModeIndexFromUser (i); };
         addAndMakeVisible (button);
     }
     for (int i = 0; i < 3; ++i)
-        modeButtons[(size_t) i].setTooltip (modeSpecs[i].tooltip);
+        modeButtons[(size_t) i].setTooltip (modeSetups[i].tooltip);
 
-    const auto add = [this] (RailButton& button, const RailButtonSpec& spec, bool enabled, std::function<void()> click)
+    const auto add = [this] (RailButton& button, const RailButtonSetup& setup, bool enabled, std::function<void()> click)
     {
-        applySpec (button, spec);
+        applySetup (button, setup);
         button.setEnabled (enabled);
-        if (spec.tooltip != nullptr)
-            button.setTooltip (spec.tooltip);
+        if (setup.tooltip != nullptr)
+            button.setTooltip (setup.tooltip);
         button.onClick = std::move (click);
         addAndMakeVisible (button);
     };
