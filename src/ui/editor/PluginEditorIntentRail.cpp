@@ -77,7 +77,7 @@ int MirewhelpAudioProcessorEditor::getActiveVelmiraPreferredHeight() const
     const auto& mini = *intentPanel;
     if (!mini.participationEnabled || !mini.welcomeSeen)
         return 266;
-    const int feedback = !mini.feedbackExpanded ? 0 : (mini.feedbackText.isNotEmpty() ? 176 : 124);
+    const int feedback = !mini.feedbackExpanded ? 0 : mini.feedbackPopover.preferredHeight() + 8;
     return (mini.detailsExpanded ? 472 : 270) + feedback;
 }
 

@@ -125,7 +125,6 @@ void MirewhelpAudioProcessorEditor::presetSavedFromManager()
 
     panel.clearAcceptedDeltaCapture();
     panel.accepted = false;
-    panel.acceptedCandidateId.clear();
     panel.acceptedAndSaved = true;
     panel.updateActionStates();
     panel.repaint();

@@ -1,10 +1,15 @@
+// The prompt-to-patch panel: its children, the handlers bound to them, the data-sharing
+// consent and the welcome, the shared controller and the published view state.
+
 #include "ui/intent/OrluneDevIntentPanel.h"
 
 #include "core/DataSharingConsent.h"
 #include "core/GlobalUiProps.h"
 #include "intent/VelmiraDataSubmitter.h"
+#include "intent/perception/EmbeddedWavetableBehaviorData.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PlaceholderPanelPainting.h"
+#include "ui/foundation/OrluneFonts.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -12,23 +17,33 @@ namespace orlune::intent
 {
 namespace
 {
-const juce::Colour kFeedbackFace (0xff1a1c22);
-const juce::Colour kFeedbackText (0xf0dbebf5);
+const juce::Colour kPromptCardFill (0xff0c1217);
+
+struct RailButtonSetup
+{
+    const char* text;
+    int tone;
+    OrluneDevIntentPanel::RailButton::Role role;
+    bool showsGlyph;
+    bool glyphOnly;
+    const char* tooltip; // nullptr: none
+};
+
+void applySetup (OrluneDevIntentPanel::RailButton& button, const RailButtonSetup& setup)
+{
+    button.setButtonText (setup.text);
+    button.tone = setup.tone;
+    button.role = setup.role;
+    button.showsGlyph = setup.showsGlyph;
+    button.glyphOnly = setup.glyphOnly;
+}
+
+void runIfSet (const std::function<void()>& callback)
+{
+    if (callback)
+        callback();
+}
 } // namespace
-
-OrluneDevIntentPanel::FeedbackIconButton::FeedbackIconButton()
-    : juce::TextButton ("?")
-{
-    setTooltip ("Feedback");
-}
-
-void OrluneDevIntentPanel::FeedbackPopover::paint (juce::Graphics& g)
-{
-    g.setColour (kFeedbackFace);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
-    g.setColour (kFeedbackText);
-    g.drawText ("Feedback", getLocalBounds().reduced (10), juce::Justification::topLeft);
-}
 
 OrluneDevIntentPanel::OrluneDevIntentPanel (MirewhelpAudioProcessor& owner)
     : processor (owner)
@@ -43,145 +58,243 @@ OrluneDevIntentPanel::OrluneDevIntentPanel (MirewhelpAudioProcessor& owner)
             submitter.wakeUp();
     });
 
-    addAndMakeVisible (switchToMediumButton);
-    switchToMediumButton.setTooltip ("Switch to Medium Velmira panel");
-    switchToMediumButton.onClick = [this]
-    {
-        if (onSwitchToMedium)
-            onSwitchToMedium();
-    };
-    addAndMakeVisible (closeButton);
-    closeButton.onClick = [this]
-    {
-        if (onClose)
-            onClose();
-    };
+    // A document that does not load leaves the library empty: generation then runs without
+    // behaviour models.
+    juce::String behaviorError;
+    behaviorLibrary.loadFromJson (ORLUNE::Perception::getEmbeddedWavetableBehaviorJson(), &behaviorError);
 
-    addAndMakeVisible (feedbackButton);
-    addChildComponent (feedbackPopover);
-    feedbackButton.onClick = [this] { setFeedbackExpanded (!feedbackExpanded); };
+    buildControls();
 
-    controller.onPromptChanged = [this] (const juce::String& text)
-    {
-        viewModel.state.prompt = text;
-    };
-    controller.onModeSelected = [this] (int index) { setModeIndexFromUser (index); };
-    controller.onToggleDetails = [this] { setDetailsExpanded (!detailsExpanded); };
-    controller.onSave = [this] { saveGeneratedPreset(); };
-    controller.onClose = [this]
-    {
-        if (onClose)
-            onClose();
-    };
+    participationEnabled = orlune::isDataSharingSettingOn();
+    welcomeSeen = orlune::ui::getGlobalUiProps().getBoolValue ("velmiraWelcomeSeen", false);
+
+    applyModeIndex (0, "Auto mode ready", true);
+    applyStarterPrompt (nextVelmiraStarterPromptIndex(), false);
+    updateGenerateButtonState();
+    updateActionStates();
+    rebuildHeardChips();
+    buildDetailsText ("Ready. Describe a sound and generate four candidates.");
+    updateSurfaceVisibility();
+    configureSharedController();
+    publishViewModel();
 }
 
 OrluneDevIntentPanel::~OrluneDevIntentPanel() = default;
 
+void OrluneDevIntentPanel::buildControls()
+{
+    using Role = RailButton::Role;
+
+    for (auto* editor : {&promptEditor, &detailsEditor, &feedbackPopover.noteEditor})
+        editor->setLookAndFeel (&plainEditorLook);
+
+    promptEditor.setMultiLine (false, false);
+    promptEditor.setReturnKeyStartsNewLine (false);
+    promptEditor.setSelectAllWhenFocused (false);
+    promptEditor.setTextToShowWhenEmpty ("Describe a sound...", juce::Colour (0x7a7a919e));
+    promptEditor.setBorder (juce::BorderSize<int> (0));
+    promptEditor.setIndents (6, 2);
+    promptEditor.setScrollbarsShown (false);
+    promptEditor.setFont (OrluneFonts::regular (15.0f));
+    promptEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    promptEditor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    promptEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    promptEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xe0dbebf5));
+    promptEditor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x4c14c7e6));
+    promptEditor.setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffdbebf5));
+    promptEditor.onEscapeKey = [this] { runIfSet (onClose); };
+    promptEditor.onTextChange = [this]
+    {
+        if (!applyingStarterPrompt)
+            promptEditedByUser = true;
+        updateGenerateButtonState();
+        updateAutoModeFromPrompt();
+        publishViewModel();
+    };
+    addAndMakeVisible (promptEditor);
+
+    // The modes get their tooltips once they are children.
+    const RailButtonSetup modeSetups[] = {
+        {"Create", 1, Role::Create, true, false, "Create makes a new sound from your prompt."},
+        {"Transform", 1, Role::Transform, true, false,
+         "Transform changes the current accepted sound. Accept a preview as Current first."},
+        {"Library Seed", 1, Role::LibrarySeed, true, false,
+         "Library Seed starts from a matching preset, then generates candidates."},
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& button = modeButtons[(size_t) i];
+        applySetup (button, modeSetups[i]);
+        button.onClick = [this, i] { setModeIndexFromUser (i); };
+        addAndMakeVisible (button);
+    }
+    for (int i = 0; i < 3; ++i)
+        modeButtons[(size_t) i].setTooltip (modeSetups[i].tooltip);
+
+    const auto add = [this] (RailButton& button, const RailButtonSetup& setup, bool enabled, std::function<void()> click)
+    {
+        applySetup (button, setup);
+        button.setEnabled (enabled);
+        if (setup.tooltip != nullptr)
+            button.setTooltip (setup.tooltip);
+        button.onClick = std::move (click);
+        addAndMakeVisible (button);
+    };
+
+    add (generateButton,
+         {"Generate", 1, Role::Generate, true, false, "Generate Velmira candidates from the selected mode and shown base."},
+         true, nullptr);
+    add (ideaButton, {"Idea", 0, Role::Idea, true, false, "Try another starter prompt"}, true, [this] { loadStarterIdea(); });
+    add (restoreButton,
+         {"Restore Previous", 0, Role::Restore, true, false, "Leave preview and return to the previous sound."}, false,
+         nullptr);
+    add (detailsButton,
+         {"Technical Details", 1, Role::Details, true, false,
+          "Show technical Velmira diagnostics. Normal workflow does not require this."},
+         true, [this] { setDetailsExpanded (!detailsExpanded); });
+    add (acceptButton,
+         {"Accept as Current", 2, Role::Accept, true, false,
+          "Commit this preview as the current Velmira sound. Transform will use it as the base."},
+         false, nullptr);
+    add (saveButton,
+         {"Save Preset", 2, Role::Save, true, false, "Save the accepted current sound to your preset library."}, false,
+         nullptr);
+
+    feedbackButton.onClick = [this] { setFeedbackExpanded (!feedbackExpanded); };
+    addAndMakeVisible (feedbackButton);
+    feedbackPopover.onDismiss = [this] { setFeedbackExpanded (false); };
+    feedbackPopover.onLayoutChanged = [this]
+    {
+        runIfSet (onPreferredHeightChanged);
+        resized();
+        repaint();
+    };
+    addChildComponent (feedbackPopover);
+
+    add (switchToMediumButton, {"MED", 0, Role::None, false, false, "Switch to Medium Velmira panel"}, true,
+         [this] { runIfSet (onSwitchToMedium); });
+    add (closeButton, {"x", 0, Role::Close, false, true, "Close ORLUNE VELMIRA"}, true, [this] { runIfSet (onClose); });
+
+    detailsEditor.setMultiLine (true, true);
+    detailsEditor.setReadOnly (true);
+    detailsEditor.setScrollbarsShown (true);
+    detailsEditor.setCaretVisible (false);
+    detailsEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xd6030405));
+    detailsEditor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    detailsEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    detailsEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xc2dbebf5));
+    detailsEditor.setFont (OrluneFonts::regular (11.0f));
+    addChildComponent (detailsEditor);
+
+    add (startCreatingButton, {"Start Creating", 2, Role::None, false, false, nullptr}, true,
+         [this] { acknowledgeWelcome(); });
+    add (reenableButton, {"Re-enable Velmira", 2, Role::None, false, false, nullptr}, true, [this]
+    {
+        processor.setVelmiraParticipationEnabled (true);
+        refreshVelmiraParticipationState();
+    });
+}
+
+void OrluneDevIntentPanel::loadStarterIdea()
+{
+    applyStarterPrompt (nextVelmiraStarterPromptIndex(), true);
+    buildDetailsText ("Starter idea loaded. Describe or generate when ready.");
+    repaint();
+}
+
+void OrluneDevIntentPanel::acknowledgeWelcome()
+{
+    auto& settings = orlune::ui::getGlobalUiProps();
+    settings.setValue ("velmiraWelcomeSeen", true);
+    settings.saveIfNeeded();
+    welcomeSeen = true;
+    updateSurfaceVisibility();
+    updateActionStates();
+    // The working surface is a little taller than the card.
+    runIfSet (onPreferredHeightChanged);
+    resized();
+    repaint();
+}
+
+void OrluneDevIntentPanel::configureSharedController()
+{
+    controller.onPromptChanged = [this] (const juce::String& text)
+    {
+        if (text != promptEditor.getText())
+            promptEditor.setText (text, true);
+    };
+    controller.onModeSelected = [this] (int index) { setModeIndexFromUser (index); };
+    controller.onStarterIdea = [this] { loadStarterIdea(); };
+    controller.onToggleDetails = [this] { setDetailsExpanded (!detailsExpanded); };
+    controller.onSave = [this] { saveGeneratedPreset(); };
+    controller.onClose = [this] { runIfSet (onClose); };
+}
+
 void OrluneDevIntentPanel::paint (juce::Graphics& g)
 {
     paintPlaceholderPanel (g, *this, "OrluneDevIntentPanel");
+    // The prompt's text is light: it sits on a dark card in every theme.
+    if (isReady() && !promptCardBounds.isEmpty())
+    {
+        g.setColour (kPromptCardFill);
+        g.fillRoundedRectangle (promptCardBounds, 6.0f);
+    }
 }
 
-void OrluneDevIntentPanel::resized()
+void OrluneDevIntentPanel::notifyVelmiraSurfaceVisibility (bool)
 {
-    auto top = getLocalBounds().reduced (8).removeFromTop (24);
-    closeButton.setBounds (top.removeFromRight (24));
-    top.removeFromRight (6);
-    switchToMediumButton.setBounds (top.removeFromRight (64));
-    layoutFeedbackPresentation();
+    surfaceShown = true;
+    publishViewModel();
 }
 
 void OrluneDevIntentPanel::refreshVelmiraParticipationState()
 {
     ++participationRefreshes;
-    auto& settings = orlune::ui::getGlobalUiProps();
     const bool wasEnabled = participationEnabled;
     participationEnabled = orlune::isDataSharingSettingOn();
-    welcomeSeen = settings.getBoolValue ("velmiraWelcomeSeen", false);
-
     if (wasEnabled && !participationEnabled)
-    {
-        // Opting out forgets what the session captured.
-        feedbackExpanded = false;
-        feedbackPopover.setVisible (false);
-        clearAcceptedDeltaCapture();
-        accepted = false;
-        acceptedCandidateId.clear();
-        acceptedAndSaved = false;
-    }
-    dataLog.enabled = dataLogSwitchOn && participationEnabled;
+        forgetSession();
+
+    dataLog.enabled = featureFlags.dataLogEnabled && participationEnabled;
 
     updateSurfaceVisibility();
-    if (onPreferredHeightChanged)
-        onPreferredHeightChanged();
+    runIfSet (onPreferredHeightChanged);
+    updateGenerateButtonState();
     updateActionStates();
     resized();
     repaint();
 }
 
-void OrluneDevIntentPanel::setModeIndexFromUser (int mode)
+void OrluneDevIntentPanel::forgetSession()
 {
-    modeIndex = juce::jlimit (0, 2, mode);
-    publishViewModel();
-}
+    // The previewed sound stays loaded as it is; only the panel forgets how it got there.
+    feedbackExpanded = false;
+    feedbackPopover.setVisible (false);
+    clearAcceptedDeltaCapture();
 
-void OrluneDevIntentPanel::setDetailsExpanded (bool expanded)
-{
-    if (detailsExpanded == expanded)
-        return;
-    detailsExpanded = expanded;
-    publishViewModel();
-    if (onPreferredHeightChanged)
-        onPreferredHeightChanged();
-}
+    acceptedCurrentCandidateId.clear();
+    acceptedCurrentCandidateIndex = -1;
+    acceptedBaseSnapshotHash.clear();
+    manualEditsSinceAccept = acceptedAndSaved = restoredPreviousIsCurrent = accepted = false;
 
-void OrluneDevIntentPanel::setFeedbackExpanded (bool expanded)
-{
-    expanded = expanded && isReady();
-    if (feedbackExpanded == expanded)
-        return;
-    feedbackExpanded = expanded;
-    layoutFeedbackPresentation();
-    if (onPreferredHeightChanged)
-        onPreferredHeightChanged();
-}
+    activePreviewCandidateId.clear();
+    activePreviewCandidateIndex = acceptedCandidateIndex = hoveredCandidateIndex = -1;
+    statusMarksCurrent = false;
+    velmiraSoundInSession = hadVelmiraContextBeforePreview = false;
 
-void OrluneDevIntentPanel::updateSurfaceVisibility()
-{
-    feedbackButton.setEnabled (isReady());
-    feedbackPopover.setVisible (feedbackExpanded && isReady());
-    publishViewModel();
-}
+    transformBaseInterlockVisible = false;
+    pendingTransformPrompt.clear();
+    pendingTransformManuallySelected = pendingTransformAfterAccept = false;
 
-void OrluneDevIntentPanel::updateActionStates()
-{
-    publishViewModel();
-}
-
-void OrluneDevIntentPanel::layoutFeedbackPresentation()
-{
-    // Bottom right of whichever surface holds the controls; the popover opens above it.
-    if (auto* surface = feedbackButton.getParentComponent())
-    {
-        const auto area = surface->getLocalBounds();
-        feedbackButton.setBounds (area.getRight() - 36, area.getBottom() - 36, 28, 28);
-        feedbackButton.toFront (false);
-    }
-    if (auto* surface = feedbackPopover.getParentComponent())
-    {
-        const auto area = surface->getLocalBounds();
-        feedbackPopover.setBounds (juce::jmax (8, area.getRight() - 268), juce::jmax (8, area.getBottom() - 204), 260,
-                                   160);
-        feedbackPopover.setVisible (feedbackExpanded && isReady());
-        if (feedbackPopover.isVisible())
-            feedbackPopover.toFront (false);
-    }
+    lastResult = {};
+    candidateManager.setCandidates ({});
+    candidatePreviewFailed.fill (false);
 }
 
 void OrluneDevIntentPanel::saveGeneratedPreset()
 {
-    if (isReady() && onSaveAsPreset)
-        onSaveAsPreset();
+    if (isReady())
+        runIfSet (onSaveAsPreset);
 }
 
 void OrluneDevIntentPanel::clearAcceptedDeltaCapture()
@@ -192,9 +305,16 @@ void OrluneDevIntentPanel::clearAcceptedDeltaCapture()
 void OrluneDevIntentPanel::publishViewModel()
 {
     auto& state = viewModel.state;
+    state.prompt = promptEditor.getText();
     state.modeIndex = modeIndex;
+    state.restoreButtonText = restoreButton.getButtonText();
+    state.acceptButtonText = acceptButton.getButtonText();
+    state.saveButtonText = saveButton.getButtonText();
+    state.detailsButtonText = transformBaseInterlockVisible ? detailsButton.getButtonText()
+                              : detailsExpanded             ? juce::String ("Hide Details")
+                                                            : juce::String ("Technical Details");
+    state.detailsText = detailsText;
     state.detailsExpanded = detailsExpanded;
-    state.detailsButtonText = detailsExpanded ? "Hide Details" : "Technical Details";
     state.participationOff = !participationEnabled;
     state.welcomePending = participationEnabled && !welcomeSeen;
     state.surfaceReady = isReady();

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "intent/OrluneCandidateManager.h"
 #include "intent/OrluneIntentDataLog.h"
+#include "intent/OrluneIntentRequest.h"
+#include "intent/OrluneIntentResult.h"
+#include "intent/perception/WavetableBehaviorLibrary.h"
 #include "ui/intent/VelmiraViewModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 
 class MirewhelpAudioProcessor;
@@ -12,24 +17,87 @@ class MirewhelpAudioProcessor;
 namespace orlune::intent
 {
 // The mini prompt-to-patch surface, which owns the feature's state, its view model and the
-// controller both surfaces drive. For now a shell: it keeps the data-sharing consent, the
-// welcome, details and feedback sections, the accepted candidate's capture and the data log,
-// and raises the owner's callbacks; generation comes with the panel's own work.
+// controller both surfaces drive: the prompt with its starter ideas, the three modes, the
+// heard-term chips, the technical details, the data-sharing and welcome cards, the candidate
+// bookkeeping, the feedback controls and the data log of this panel's session. The panel is
+// ready, and its controls work, only with sharing on and the welcome acknowledged.
 // Message thread only.
 class OrluneDevIntentPanel : public juce::Component
 {
 public:
-    // The feedback button and popover belong to this panel but sit on the active surface.
-    class FeedbackIconButton : public juce::TextButton
+    // The panel's push and toggle buttons. The panel sets the fields right after building.
+    class RailButton : public juce::Button
+    {
+    public:
+        enum Role : int
+        {
+            None = 0,
+            Create,
+            Transform,
+            LibrarySeed,
+            Generate,
+            Idea,
+            Restore,
+            Details,
+            Accept,
+            Save,
+            Close
+        };
+
+        explicit RailButton (const juce::String& text = {});
+
+        int tone = 0; // 1 cyan, 2 orange, 3 red, otherwise neutral
+        Role role = None;
+        bool selected = false; // drawn as the chosen one
+        bool showsGlyph = false;
+        bool glyphOnly = false;
+
+    protected:
+        void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+    };
+
+    // The small button that opens the feedback popover.
+    class FeedbackIconButton : public juce::Button
     {
     public:
         FeedbackIconButton();
+
+    protected:
+        void paintButton (juce::Graphics&, bool highlighted, bool down) override;
     };
 
+    // The feedback card: a sentiment, up to four focused tags for it, an optional note, Send
+    // and Close. The panel shows, resets and hides it and turns a send into a log line.
     class FeedbackPopover : public juce::Component
     {
     public:
+        FeedbackPopover();
+
+        std::function<void (const juce::String& sentiment, const juce::StringArray& tags, const juce::String& note)> onSubmit;
+        std::function<void()> onDismiss;
+        std::function<void()> onLayoutChanged; // the first sentiment makes the card taller
+
+        std::array<juce::TextButton, 3> sentimentButtons; // "positive", "mixed", "negative"
+        std::array<juce::TextButton, 6> tagChips;
+        std::array<juce::String, 6> chipTagIds;
+        juce::TextEditor noteEditor;
+        juce::TextButton sendButton{"Send"};
+        juce::TextButton closeButton{"Close"};
+        juce::String selectedSentiment; // empty until one is chosen
+        int visibleChipCount = 0;
+
+        // The height the panel gives the card: taller once a sentiment shows its tags.
+        int preferredHeight() const noexcept { return selectedSentiment.isEmpty() ? 116 : 168; }
+
+        // Back to no sentiment, no tags, no note, Send disabled.
+        void reset();
+        // The chips of the chosen sentiment, all off.
+        void rebuildChips();
+        // Sentiment 0 "positive", 1 "mixed", 2 "negative".
+        void chooseSentiment (int index);
+
         void paint (juce::Graphics&) override;
+        void resized() override;
     };
 
     // The sound as it was when a generated candidate was accepted, with the candidate's id and
@@ -47,21 +115,46 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // Re-reads the consent (isDataSharingSettingOn, off unless opted in) and the welcome
-    // ("velmiraWelcomeSeen") from the UI settings; an opt-out forgets the session's capture
-    // and closes the feedback section. The data log runs only with sharing on and after a
-    // generation turned it on.
+    // Re-reads the consent (isDataSharingSettingOn, off unless opted in); an opt-out forgets
+    // the session: previews, the accepted sound, the interlock, the candidates and the result.
+    // The data log runs only with sharing on and after a generation turned it on.
     void refreshVelmiraParticipationState();
     // A prompt-to-patch surface is shown; the argument is not used.
-    void notifyVelmiraSurfaceVisibility (bool) { surfaceShown = true; }
-    // 0 create, 1 variation of the current sound, 2 library seed.
+    void notifyVelmiraSurfaceVisibility (bool);
+
+    // Modes: 0 Create, 1 Transform, 2 Library Seed; anything else counts as Create.
+    void applyModeIndex (int mode, const juce::String& reason, bool showInDetails);
+    // The user's pick, which holds until the next generation.
     void setModeIndexFromUser (int mode);
+    // The automatic mode for the prompt as it reads now, unless the user picked one.
+    void updateAutoModeFromPrompt (bool = false);
+
+    // The starter row to show next (0..36), advancing the cursor kept in the UI settings.
+    static int nextVelmiraStarterPromptIndex();
+    // Puts starter row `index` (clamped) into the prompt. Not asked for by the user, it
+    // leaves text the user typed alone.
+    void applyStarterPrompt (int index, bool requestedByUser);
+    // The chips of what the last generation heard, or a fixed chip that says where things are.
+    void rebuildHeardChips();
+    void addHeardChip (const juce::String& term);
+
+    // Technical details: a report led by `line`, then every status since.
+    void buildDetailsText (const juce::String& line);
+    void appendDetailLine (const juce::String& line);
+    void setStatus (const juce::String& text, bool isError, bool marksCurrent);
+    // What the next Transform starts from, as one line.
+    juce::String currentVelmiraBaseLabel() const;
+    // "soft_sustained-pad" -> "Soft Sustained Pad".
+    static juce::String prettyToken (juce::String token);
+
     void setDetailsExpanded (bool expanded);
     void setFeedbackExpanded (bool expanded);
-    // Which parts show, which actions work, and where the feedback controls sit on the
-    // surface that holds them.
+    // Which parts show, which actions work and what they say, and where the feedback controls
+    // sit on the surface that holds them.
     void updateSurfaceVisibility();
+    void updateGenerateButtonState();
     void updateActionStates();
+    void updateActionLabels();
     void layoutFeedbackPresentation();
     // The save action: asks the owner to save the sound as a preset, when the panel is ready.
     void saveGeneratedPreset();
@@ -71,6 +164,11 @@ public:
 
     // Sharing on and the welcome acknowledged.
     bool isReady() const noexcept { return participationEnabled && welcomeSeen; }
+    // The accepted candidate while its capture is pending, else the previewed one.
+    const juce::String& feedbackTargetId() const noexcept;
+    bool isFeedbackAllowed() const;
+    // A candidate previewed live right now.
+    bool hasLivePreview() const;
 
     // Set by the owner; an empty slot does nothing.
     std::function<void()> onClose;
@@ -79,28 +177,79 @@ public:
     std::function<void()> onSaveAsPreset;
     std::function<juce::Rectangle<int> (juce::Rectangle<int>)> constrainBounds; // while dragged
 
-    MirewhelpAudioProcessor& processor;
     VelmiraViewModel viewModel;
     VelmiraController controller;
+    MirewhelpAudioProcessor& processor;
+    ORLUNE::Perception::WavetableBehaviorLibrary behaviorLibrary;
+    IntentFeatureFlags featureFlags;
+    OrluneIntentResult lastResult;
+    OrluneCandidateManager candidateManager;
+    juce::String activePreviewCandidateId;
+    OrluneIntentDataLog dataLog;
+
+    // The panel's text editors draw exactly the colours they are given, in every theme. Declared
+    // before them, so it outlives them.
+    juce::LookAndFeel_V4 plainEditorLook;
+    juce::TextEditor promptEditor;
+    std::array<RailButton, 3> modeButtons;
+    RailButton generateButton, ideaButton, restoreButton, detailsButton, acceptButton, saveButton;
     FeedbackIconButton feedbackButton;
     FeedbackPopover feedbackPopover;
-    OrluneIntentDataLog dataLog;
-    AcceptedDeltaCapture acceptedCapture;
-    bool accepted = false;
-    juce::String acceptedCandidateId;
-    bool acceptedAndSaved = false;
-    bool dataLogSwitchOn = false; // turned on by every generation
+    RailButton switchToMediumButton, closeButton;
+    juce::TextEditor detailsEditor;
+    RailButton startCreatingButton, reenableButton;
 
-    int participationRefreshes = 0;
-    bool participationEnabled = true; // data sharing
+    int starterPromptIndex = -1;
+    bool applyingStarterPrompt = false;
+    bool promptEditedByUser = false;
+    int modeIndex = 0;
+    bool modeManuallySelected = false;
+    juce::String promptAtManualSelection;
+    bool velmiraSoundInSession = false;
+    bool participationEnabled = false; // data sharing, read at construction
     bool welcomeSeen = false;
+    bool hadVelmiraContextBeforePreview = false;
+    juce::String modeReasonText;
     bool detailsExpanded = false;
     bool feedbackExpanded = false;
-    juce::String feedbackText;
+    int activePreviewCandidateIndex = -1;
+    int acceptedCandidateIndex = -1;
+    int hoveredCandidateIndex = -1;
+    bool statusIsError = false;
+    bool statusMarksCurrent = false;
+    juce::String statusText;
+    juce::StringArray heardTerms;
+    juce::StringArray seedNotes;
+    juce::StringArray feedbackSentCandidateIds;
+    juce::String detailsText;
+    std::array<juce::Rectangle<float>, 4> slotBounds;
+    std::array<bool, 4> candidatePreviewFailed{};
+    juce::Rectangle<float> candidatesSectionBounds, actionsSectionBounds, promptCardBounds, heardStripBounds,
+        statusStripBounds;
+    bool accepted = false; // an accepted candidate is the current base
+    AcceptedDeltaCapture acceptedCapture;
+    juce::String acceptedCurrentCandidateId;
+    int acceptedCurrentCandidateIndex = -1;
+    juce::String acceptedBaseSnapshotHash;
+    bool manualEditsSinceAccept = false;
+    bool transformBaseInterlockVisible = false;
+    juce::String pendingTransformPrompt;
+    bool pendingTransformManuallySelected = false;
+    bool pendingTransformAfterAccept = false;
+    bool acceptedAndSaved = false; // the saved generated preset is the current base
+    bool restoredPreviousIsCurrent = false;
+
+    int participationRefreshes = 0;
     bool surfaceShown = false;
-    int modeIndex = 0;
 
 private:
-    juce::TextButton switchToMediumButton{"MEDIUM"}, closeButton{"x"};
+    void buildControls();
+    // The Idea button and the controller's idea: the next starter row, asked for by the user.
+    void loadStarterIdea();
+    void acknowledgeWelcome();
+    // A candidate was previewed or accepted in this session, or one is previewed or accepted now.
+    bool hasVelmiraContext() const noexcept;
+    void configureSharedController();
+    void forgetSession();
 };
 } // namespace orlune::intent

@@ -159,12 +159,11 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
         auto& panel = *editor->intentPanel;
-        panel.dataLogSwitchOn = true; // a generation has run
+        panel.featureFlags.dataLogEnabled = true; // a generation has run
         panel.refreshVelmiraParticipationState();
         panel.acceptedCapture = {processor->getValueTreeState().copyState(), "cand-2", "Warm pad", "warm pad",
                                  "sha256:prompt"};
         panel.accepted = true;
-        panel.acceptedCandidateId = "cand-2";
         if (c.edited)
             masterLevel->setValueNotifyingHost (0.75f);
         const int wakeUps = processor->getVelmiraDataSubmitter().getWakeUpCount();
@@ -206,7 +205,6 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         EXPECT_EQ (outcome["presetStateHash"].toString(),
                    orlune::intent::OrluneIntentDataLog::stateHash (processor->getValueTreeState().copyState()));
         EXPECT_FALSE (panel.accepted);
-        EXPECT_TRUE (panel.acceptedCandidateId.isEmpty());
 
         // The save used up the capture: the next save logs nothing.
         masterLevel->setValueNotifyingHost (0.25f);
