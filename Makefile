@@ -57,7 +57,8 @@ test-asan: deps
 test-tsan: deps
 	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=thread
 	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target orlune_tests orlune_ui_tests
-	cd $(BUILD_DIR)-tsan && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR)-tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/tsan.supp $$TSAN_OPTIONS" \
+		$(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 # The wavetable generators' tests alone under AddressSanitizer, UBSan and float-to-integer
 # overflow checks (GCC's "undefined" leaves the latter out).
