@@ -1,0 +1,264 @@
+#include "ui/sample/SampleBayGrainFixture.h"
+
+#include "ui/panels/GrainTelemetry.h"
+#include "ui/panels/ModulatableKnob.h"
+#include "ui/support/HeadlessWindow.h"
+#include "ui/support/RepaintTally.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace sample_bay_grain_test
+{
+class SampleBayGrainTest : public orlune::test::ui::SampleBayGrainFixture
+{
+};
+
+TEST_F (SampleBayGrainTest, ThePresentationFollowsTheEngineAndTheGrainfieldFlag)
+{
+    auto& bay = makeBay();
+    struct Case
+    {
+        const char* name;
+        float engine, enable;
+        bool grain, classicLit;
+    };
+    for (const auto& c : {Case{"wavetable, grainfield on: classic, nothing lit", 1.0f, 1.0f, false, false},
+                          Case{"sample, grainfield off: classic", 2.0f, 0.0f, false, true},
+                          Case{"sample, grainfield on: grain", 2.0f, 1.0f, true, false},
+                          Case{"virtual analogue", 0.0f, 1.0f, false, false}})
+    {
+        SCOPED_TRACE (c.name);
+        setParameter ("OSC1_ENGINE_TYPE", c.engine);
+        setParameter ("OSC1_GRAINFIELD_ENABLE", c.enable);
+        bay.refreshFromProcessor();
+        EXPECT_EQ (bay.isGrainStoredApplicable(), c.grain);
+        EXPECT_EQ (bay.grainFieldView.isVisible(), c.grain);
+        EXPECT_EQ (bay.grainDeck.isVisible(), c.grain);
+        EXPECT_EQ (bay.waveformEditor.isVisible(), ! c.grain);
+        EXPECT_EQ (bay.overviewStrip.isVisible(), ! c.grain);
+        EXPECT_EQ (bay.modeDropdown.isVisible(), ! c.grain);
+        EXPECT_EQ (bay.grainFieldView.isEnabled(), c.grain);
+        EXPECT_EQ (bay.grainDeck.authoringEnabled, c.grain);
+        EXPECT_EQ (bay.grainButton.getToggleState(), c.grain);
+        EXPECT_EQ (bay.classicButton.getToggleState(), c.classicLit);
+        EXPECT_EQ ((bool)bay.grainButton.getProperties()["orlunePrimary"], c.grain);
+        EXPECT_EQ ((bool)bay.classicButton.getProperties()["orlunePrimary"], c.classicLit);
+        if (c.grain)
+            EXPECT_TRUE (bay.grainFieldView.live);
+    }
+
+    // Without the engine or GRAINFIELD parameters: classic.
+    orlune::test::ui::SampleDockParameterTree bare;
+    SampleEditorBay without (*processor, bare.parameters, 1);
+    EXPECT_FALSE (without.isGrainStoredApplicable());
+    EXPECT_FALSE (without.grainFieldView.isVisible());
+}
+
+TEST_F (SampleBayGrainTest, TheGrainLayoutAndBack)
+{
+    auto& bay = makeBay();
+    setParameter ("OSC1_ENGINE_TYPE", 2.0f);
+    setParameter ("OSC1_GRAINFIELD_ENABLE", 1.0f);
+    bay.refreshFromProcessor();
+    EXPECT_EQ (bay.grainFieldView.getBounds(), juce::Rectangle<int> (145, 12, 822, 89));
+    EXPECT_EQ (bay.grainDeck.getBounds(), juce::Rectangle<int> (262, 116, 702, 146));
+    EXPECT_EQ (bay.overviewArea, juce::Rectangle<int>());
+    // LOAD, REPLACE over LOCATE, CLEAR: 52 px columns with a gap of 4, 44 px high in 71 px rows.
+    EXPECT_EQ (bay.loadButton.getBounds(), juce::Rectangle<int> (148, 129, 52, 44));
+    EXPECT_EQ (bay.replaceButton.getBounds(), juce::Rectangle<int> (204, 129, 52, 44));
+    EXPECT_EQ (bay.locateButton.getBounds(), juce::Rectangle<int> (148, 204, 52, 44));
+    EXPECT_EQ (bay.clearButton.getBounds(), juce::Rectangle<int> (204, 204, 52, 44));
+    for (juce::Component* hidden : {(juce::Component*)&bay.waveformEditor, (juce::Component*)&bay.overviewStrip,
+                                    (juce::Component*)&bay.modeDropdown, (juce::Component*)&bay.rootNoteSlider,
+                                    (juce::Component*)&bay.modeLabel})
+        EXPECT_TRUE (hidden->getBounds().isEmpty()) << hidden->getName();
+
+    setParameter ("OSC1_GRAINFIELD_ENABLE", 0.0f);
+    bay.refreshFromProcessor();
+    EXPECT_TRUE (bay.grainFieldView.getBounds().isEmpty());
+    EXPECT_TRUE (bay.grainDeck.getBounds().isEmpty());
+    EXPECT_FALSE (bay.waveformEditor.getBounds().isEmpty());
+    EXPECT_EQ (bay.loadButton.getY(), bay.railArea.getY() + 11) << "back on the rail";
+}
+
+TEST_F (SampleBayGrainTest, GrainAndClassicWriteTheirParametersEachInOneGesture)
+{
+    auto& bay = makeBay();
+    {
+        GestureLog log ({"osc1_forge_mode", "OSC1_ENGINE_TYPE", "OSC1_GRAINFIELD_ENABLE"});
+        bay.grainButton.triggerClick();
+        orlune::test::pumpPostedMessages(); // the click is delivered asynchronously
+        EXPECT_EQ (log.entries, (std::vector<std::string>{"osc1_forge_mode begin", "osc1_forge_mode 0.00",
+                                                          "osc1_forge_mode end", "OSC1_ENGINE_TYPE begin",
+                                                          "OSC1_ENGINE_TYPE 2.00", "OSC1_ENGINE_TYPE end",
+                                                          "OSC1_GRAINFIELD_ENABLE begin", "OSC1_GRAINFIELD_ENABLE 1.00",
+                                                          "OSC1_GRAINFIELD_ENABLE end"}));
+    }
+    EXPECT_TRUE (bay.grainFieldView.isVisible());
+    EXPECT_EQ (adapter->begun.back(), "OSC1_GRAINFIELD_ENABLE / Key Seal Grainfield Enable");
+
+    // CLASSIC on the sample engine: the engine's gesture is bracketed without a write.
+    GestureLog log ({"osc1_forge_mode", "OSC1_ENGINE_TYPE", "OSC1_GRAINFIELD_ENABLE"});
+    bay.setGrainMode (false);
+    EXPECT_EQ (log.entries, (std::vector<std::string>{"osc1_forge_mode begin", "osc1_forge_mode 0.00",
+                                                      "osc1_forge_mode end", "OSC1_ENGINE_TYPE begin",
+                                                      "OSC1_ENGINE_TYPE end", "OSC1_GRAINFIELD_ENABLE begin",
+                                                      "OSC1_GRAINFIELD_ENABLE 0.00", "OSC1_GRAINFIELD_ENABLE end"}));
+    EXPECT_TRUE (bay.classicButton.getToggleState());
+}
+
+// While Key Seal WRITE captures, the switch locks GRAINFIELD for the note and writes nothing.
+TEST_F (SampleBayGrainTest, WithKeySealTheSwitchIsALock)
+{
+    auto& bay = makeBay();
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool accepted;
+        int writes, ends, cancels;
+    };
+    for (const auto& c : {Case{"lock gesture", KeysealGestureAdapter::Began, true, 1, 1, 0},
+                          Case{"lock refused by the write", KeysealGestureAdapter::Began, false, 1, 0, 1},
+                          Case{"gesture refused", KeysealGestureAdapter::Blocked, true, 0, 0, 0}})
+    {
+        SCOPED_TRACE (c.name);
+        adapter->beginAnswer = c.answer;
+        adapter->discreteAnswer = c.accepted;
+        adapter->discreteWrites.clear();
+        adapter->ends = adapter->cancels = 0;
+        GestureLog log ({"osc1_forge_mode", "OSC1_ENGINE_TYPE", "OSC1_GRAINFIELD_ENABLE"});
+        bay.setGrainMode (true);
+        EXPECT_TRUE (log.entries.empty());
+        ASSERT_EQ ((int)adapter->discreteWrites.size(), c.writes);
+        if (c.writes > 0)
+        {
+            EXPECT_EQ (adapter->discreteWrites[0], (std::pair<std::string, int> ("OSC1_GRAINFIELD_ENABLE", 1)));
+        }
+        EXPECT_EQ (adapter->ends, c.ends);
+        EXPECT_EQ (adapter->cancels, c.cancels);
+        EXPECT_FALSE (adapter->isGestureActive()) << "no gesture stays open";
+    }
+}
+
+TEST_F (SampleBayGrainTest, TelemetryInterestOnlyWhileTheGrainFieldIsOnScreen)
+{
+    playGrainSample();
+    auto& bay = makeBay();
+    const auto interested = [&bay] { return ORLUNE::UI::GrainTelemetry::isInterested (*processor, 1, &bay); };
+    bay.refreshFromProcessor();
+    EXPECT_FALSE (interested()) << "grain, but not on screen";
+
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 980, 276);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    window.addAndMakeVisible (bay);
+    bay.refreshFromProcessor();
+    EXPECT_TRUE (interested());
+    bay.setVisible (false);
+    EXPECT_FALSE (interested()) << "hidden";
+    bay.setVisible (true);
+    EXPECT_TRUE (interested()) << "shown again";
+    setParameter ("OSC1_GRAINFIELD_ENABLE", 0.0f);
+    bay.refreshFromProcessor();
+    EXPECT_FALSE (interested()) << "classic";
+    setParameter ("OSC1_GRAINFIELD_ENABLE", 1.0f);
+    bay.refreshFromProcessor();
+    ASSERT_TRUE (interested());
+    const void* key = &bay;
+    window.removeChildComponent (&bay);
+    bays.clear();
+    EXPECT_FALSE (ORLUNE::UI::GrainTelemetry::isInterested (*processor, 1, key)) << "gone with the bay";
+}
+
+TEST_F (SampleBayGrainTest, EachRefreshFeedsTheGrainFieldAndRepaintsOnlyOnAChange)
+{
+    playGrainSample();
+    setParameter ("OSC1_GRAIN_POSITION", 0.25f);
+    setParameter ("OSC1_GRAIN_FREEZE", 1.0f);
+    auto& bay = makeBay();
+    publishGrains (12, 0.25f);
+    bay.refreshFromProcessor();
+    auto& view = bay.grainFieldView;
+    ASSERT_TRUE (view.telemetryValid);
+    EXPECT_EQ (view.telemetry.grainCount, 12);
+    EXPECT_EQ (view.asset, bay.currentAsset);
+    EXPECT_EQ (view.assetRevision, bay.slotState.revision);
+    EXPECT_FLOAT_EQ (view.position, 0.25f);
+    EXPECT_TRUE (view.freeze);
+    EXPECT_EQ (view.makeStatusText(), "FROZEN");
+    setParameter ("OSC1_GRAIN_FREEZE", 0.0f);
+    bay.refreshFromProcessor();
+    EXPECT_EQ (view.makeStatusText(), "12 GRAINS  25%");
+
+    int repaints = 0;
+    view.setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
+    repaints = 0; // installing the tally repaints
+    for (int tick = 0; tick < 5; ++tick)
+        bay.refreshFromProcessor();
+    EXPECT_EQ (repaints, 0) << "the same frame, sample and parameters";
+    publishGrains (13, 0.25f);
+    bay.refreshFromProcessor();
+    EXPECT_EQ (repaints, 1);
+    setParameter ("OSC1_GRAIN_SPRAY", 0.5f);
+    bay.refreshFromProcessor();
+    EXPECT_EQ (repaints, 2);
+    view.setCachedComponentImage (nullptr);
+}
+
+// A drag in the grain field: one host gesture on POSITION, a Key Seal lock, or nothing.
+TEST_F (SampleBayGrainTest, ThePositionDragTakesOneOfThreeRoutes)
+{
+    playGrainSample();
+    auto& bay = makeBay();
+    bay.refreshFromProcessor();
+    auto& view = bay.grainFieldView;
+    using orlune::test::ui::mouseEventAt;
+    const auto drag = [&view]
+    {
+        view.mouseDown (mouseEventAt (view, {3.0f + 0.25f * 816.0f, 40.0f})); // the plot is 816 wide from x 3
+        view.mouseDrag (mouseEventAt (view, {3.0f + 0.5f * 816.0f, 40.0f}));
+        view.mouseUp (mouseEventAt (view, {3.0f + 0.5f * 816.0f, 40.0f}));
+    };
+    struct Case
+    {
+        const char* name;
+        int answer;
+        std::vector<std::string> log;
+        size_t lockUpdates;
+        int ends;
+    };
+    for (const auto& c : {Case{"plain", KeysealGestureAdapter::NotHandled,
+                               {"OSC1_GRAIN_POSITION begin", "OSC1_GRAIN_POSITION 0.25", "OSC1_GRAIN_POSITION 0.50",
+                                "OSC1_GRAIN_POSITION end"},
+                               0, 0},
+                          Case{"lock", KeysealGestureAdapter::Began, {}, 2, 1},
+                          Case{"refused", KeysealGestureAdapter::Blocked, {}, 0, 0}})
+    {
+        SCOPED_TRACE (c.name);
+        setParameter ("OSC1_GRAIN_POSITION", 0.0f);
+        adapter->beginAnswer = c.answer;
+        adapter->updates.clear();
+        adapter->begun.clear();
+        adapter->ends = 0;
+        GestureLog log ({"OSC1_GRAIN_POSITION"});
+        drag();
+        EXPECT_EQ (log.entries, c.log);
+        EXPECT_EQ (adapter->updates.size(), c.lockUpdates);
+        EXPECT_EQ (adapter->ends, c.ends);
+        EXPECT_EQ (adapter->begun, (std::vector<std::string>{"OSC1_GRAIN_POSITION / Key Seal Grain Position"}));
+        EXPECT_EQ (bay.grainGestureActive, 0);
+    }
+
+    // A lock left open is abandoned by the popup's cancel.
+    adapter->beginAnswer = KeysealGestureAdapter::Began;
+    adapter->cancels = 0;
+    view.mouseDown (mouseEventAt (view, {100.0f, 40.0f}));
+    ASSERT_EQ (bay.grainGestureActive, 1);
+    bay.cancelActiveGesture();
+    EXPECT_EQ (adapter->cancels, 1);
+    EXPECT_EQ (bay.grainGestureActive, 0);
+}
+} // namespace sample_bay_grain_test
