@@ -128,7 +128,9 @@ void SampleEditorBay::ensureModulationControl (int which)
     knob->setNumDecimalPlacesToDisplay (member.decimals);
     knob->setTooltip (member.tooltip);
     const auto toText = member.toText;
-    knob->readoutValueFormatter = [toText] (float value) { return toText ((double)value); };
+    // The knob hands its readouts a float: read it back as the decimal it stands for (0.255f
+    // is 0.255, not 0.25499999), so halves round as they read.
+    knob->readoutValueFormatter = [toText] (float value) { return toText (juce::String (value).getDoubleValue()); };
 
     auto& title = this->*member.titleLabel;
     applyLabel (title, member.title);

@@ -262,3 +262,90 @@ TEST_F (SampleBayGrainTest, ThePositionDragTakesOneOfThreeRoutes)
     EXPECT_EQ (bay.grainGestureActive, 0);
 }
 } // namespace sample_bay_grain_test
+
+namespace sample_bay_knobs_test
+{
+class SampleBayKnobsTest : public orlune::test::ui::SampleBayGrainFixture
+{
+};
+
+TEST_F (SampleBayKnobsTest, TheFourRailKnobsAppearOnceUnderTheEditor)
+{
+    auto& lonely = makeBay (1, false);
+    EXPECT_EQ (lonely.startModKnob, nullptr);
+    EXPECT_TRUE (lonely.startTitleLabel.getBounds().isEmpty());
+
+    for (int slot : {1, 2})
+    {
+        SCOPED_TRACE (slot);
+        auto& bay = makeBay (slot, true);
+        ModulatableKnob* first = bay.startModKnob.get();
+        ASSERT_NE (first, nullptr);
+        bay.ensureStartModulationControl();
+        bay.ensureVarianceModulationControl();
+        bay.resized();
+        EXPECT_EQ (bay.startModKnob.get(), first) << "created once";
+        int knobs = 0;
+        for (auto* child : bay.getChildren())
+            knobs += dynamic_cast<ModulatableKnob*> (child) != nullptr ? 1 : 0;
+        EXPECT_EQ (knobs, 4);
+
+        std::vector<int> destinations;
+        std::vector<std::string> names;
+        for (auto* knob : {bay.startModKnob.get(), bay.gainModKnob.get(), bay.xfadeModKnob.get(), bay.varianceModKnob.get()})
+        {
+            destinations.push_back (knob->destinationId);
+            names.push_back (knob->getDisplayName().toStdString());
+            EXPECT_FALSE (knob->getBounds().isEmpty());
+        }
+        const char* osc = slot == 1 ? "OSC A" : "OSC B";
+        EXPECT_EQ (destinations, slot == 1 ? (std::vector<int>{183, 184, 187, 189}) : (std::vector<int>{185, 186, 188, 190}));
+        EXPECT_EQ (names, (std::vector<std::string>{std::string (osc) + " Sample Start", std::string (osc) + " Sample Gain",
+                                                    std::string (osc) + " Sample XFade", std::string (osc) + " Sample Variance"}));
+        EXPECT_EQ (bay.startTitleLabel.getText(), "START");
+        EXPECT_EQ (bay.varianceTitleLabel.getText(), "VAR");
+        EXPECT_FALSE (bay.xfadeValueLabel.getBounds().isEmpty());
+        EXPECT_LE (bay.varianceValueLabel.getRight(), bay.railArea.getRight() - 12) << "the rail's columns fit";
+        EXPECT_EQ (bay.startModKnob->getTooltip(), "Sample Start modulation target (same parameter as the Start marker)");
+    }
+}
+
+TEST_F (SampleBayKnobsTest, ReadoutsAndTypedValues)
+{
+    auto& bay = makeBay (1, true);
+    struct Case
+    {
+        ModulatableKnob* knob;
+        double value;
+        const char* text;
+    };
+    for (const auto& c : {Case{bay.startModKnob.get(), 0.255, "26%"}, Case{bay.startModKnob.get(), 0.005, "1%"},
+                          Case{bay.startModKnob.get(), -0.2, "0%"}, Case{bay.gainModKnob.get(), 1.0, "1x"},
+                          Case{bay.gainModKnob.get(), 0.5, "0.5x"}, Case{bay.gainModKnob.get(), 1.004, "1.004x"},
+                          Case{bay.gainModKnob.get(), 1.26, "1.3x"}, Case{bay.gainModKnob.get(), 0.1, "0.1x"},
+                          Case{bay.gainModKnob.get(), 3.0, "2x"}, Case{bay.xfadeModKnob.get(), 4.5, "5ms"},
+                          Case{bay.xfadeModKnob.get(), 200.0, "200ms"}, Case{bay.varianceModKnob.get(), 0.5, "50%"}})
+        EXPECT_EQ (c.knob->getTextFromValue (c.value), c.text) << c.value;
+
+    EXPECT_DOUBLE_EQ (bay.startModKnob->getValueFromText ("12,5"), 0.125);
+    EXPECT_DOUBLE_EQ (bay.startModKnob->getValueFromText ("start"), 0.0);
+    EXPECT_DOUBLE_EQ (bay.gainModKnob->getValueFromText ("1.5x"), 1.5);
+    EXPECT_DOUBLE_EQ (bay.varianceModKnob->getValueFromText ("25 %"), 0.25);
+
+    // The readout follows the parameter, whoever moves it (here as the Start marker does).
+    setParameter ("OSC1_SAMPLE_START", 0.5f);
+    EXPECT_EQ (bay.startValueLabel.getText(), "50%");
+    setParameter ("OSC1_SAMPLE_LOOP_XFADE_MS", 12.0f);
+    EXPECT_EQ (bay.xfadeValueLabel.getText(), "12ms");
+    setParameter ("OSC1_SAMPLE_START", 0.0f);
+    setParameter ("OSC1_SAMPLE_LOOP_XFADE_MS", 5.0f);
+
+    // Dimmed without a playable sample; enabled with one.
+    EXPECT_FALSE (bay.gainModKnob->isEnabled());
+    EXPECT_NEAR (bay.gainValueLabel.getAlpha(), 0.38f, 0.002f);
+    processor->setSampleAssetForOsc (1, orlune::test::ui::makeSineSampleAsset ("kick.wav", 0.2, 48000.0, 1), nullptr);
+    bay.refreshFromProcessor();
+    EXPECT_TRUE (bay.gainModKnob->isEnabled());
+    EXPECT_FLOAT_EQ (bay.gainValueLabel.getAlpha(), 1.0f);
+}
+} // namespace sample_bay_knobs_test
