@@ -202,7 +202,8 @@ void GrainFieldView::paint (juce::Graphics& g)
     const float px = plotArea.getX(), py = plotArea.getY(), pw = plotArea.getWidth(), ph = plotArea.getHeight();
     const float cy = py + ph * 0.5f;
     const float cx = px + position * pw;
-    const auto faint = light ? m.lightFaintText : m.faintText;
+    // The field lies on a dark well in both shells: its words take the dark shell's faint text.
+    const auto faint = m.faintText;
 
     // Grid: eighths across, the centre line along.
     g.setColour (withAlphaByte (light ? m.lightGridLine : m.gridLine, 0x33));

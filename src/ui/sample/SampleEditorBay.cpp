@@ -125,6 +125,8 @@ SampleEditorBay::~SampleEditorBay()
     for (auto* knob : {startModKnob.get(), gainModKnob.get(), xfadeModKnob.get(), varianceModKnob.get()})
         if (knob != nullptr)
             knob->setLookAndFeel (nullptr);
+    for (auto* readout : {&startValueLabel, &gainValueLabel, &xfadeValueLabel, &varianceValueLabel})
+        readout->setLookAndFeel (nullptr);
 }
 
 juce::String SampleEditorBay::parameterId (const char* suffix) const

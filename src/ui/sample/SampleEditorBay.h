@@ -178,6 +178,13 @@ public:
     MirewhelpAudioProcessor::SampleSlotUIState slotState;
     std::shared_ptr<const ORLUNE::Sampling::SampleAsset> currentAsset;
     RailLookAndFeel railLookAndFeel;
+    // The rail knobs' readouts keep their own light-on-dark colours in every theme (the
+    // themed look draws labels in the theme's text colour).
+    struct ReadoutLookAndFeel : juce::LookAndFeel_V4
+    {
+        void drawLabel (juce::Graphics&, juce::Label&) override;
+    };
+    ReadoutLookAndFeel readoutLookAndFeel;
     juce::Rectangle<int> identityArea, mainArea, editorArea, overviewArea, railArea;
     juce::TextButton loadButton{"LOAD"};
     juce::TextButton replaceButton{"REPLACE"};

@@ -56,6 +56,17 @@ juce::String crossfadeText (double value)
 }
 } // namespace
 
+void SampleEditorBay::ReadoutLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    g.setColour (label.findColour (juce::Label::textColourId));
+    g.setFont (label.getFont());
+    g.drawFittedText (label.getText(), label.getBorderSize().subtractedFrom (label.getLocalBounds()),
+                      label.getJustificationType(), 1, label.getMinimumHorizontalScale());
+    g.setColour (label.findColour (juce::Label::outlineColourId));
+    g.drawRect (label.getLocalBounds(), 1);
+}
+
 const SampleEditorBay::ModulationMember& SampleEditorBay::modulationMember (int which)
 {
     using Bay = SampleEditorBay;
@@ -127,10 +138,11 @@ void SampleEditorBay::ensureModulationControl (int which)
     knob->setPopupDisplayEnabled (false, false, nullptr, 2000);
     knob->setNumDecimalPlacesToDisplay (member.decimals);
     knob->setTooltip (member.tooltip);
-    const auto toText = member.toText;
-    // The knob hands its readouts a float: read it back as the decimal it stands for (0.255f
-    // is 0.255, not 0.25499999), so halves round as they read.
-    knob->readoutValueFormatter = [toText] (float value) { return toText (juce::String (value).getDoubleValue()); };
+    // The parameters hold floats: a value is read back as the decimal it stands for (0.255f is
+    // 0.255, not 0.25499999), so halves round as they read.
+    const auto toText = [convert = member.toText] (double value)
+    { return convert (juce::String ((float)value).getDoubleValue()); };
+    knob->readoutValueFormatter = [toText] (float value) { return toText (value); };
 
     auto& title = this->*member.titleLabel;
     applyLabel (title, member.title);
@@ -143,6 +155,7 @@ void SampleEditorBay::ensureModulationControl (int which)
     value.setColour (juce::Label::textColourId, whiteWithAlpha (0xDB));
     value.setColour (juce::Label::backgroundColourId, withAlphaByte (SamplerStyle::material().panelLow.brighter (0.03f), 0xE0));
     value.setColour (juce::Label::outlineColourId, whiteWithAlpha (0x0F));
+    value.setLookAndFeel (&readoutLookAndFeel);
     auto* shown = knob.get();
     knob->onValueChange = [shown, &value, toText]
     { value.setText (toText (shown->getValue()), juce::dontSendNotification); };
