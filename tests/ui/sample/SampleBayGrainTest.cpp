@@ -2,6 +2,7 @@
 
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/sample/SampleEditorPanel.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/UiTestSupport.h"
@@ -349,3 +350,36 @@ TEST_F (SampleBayKnobsTest, ReadoutsAndTypedValues)
     EXPECT_FLOAT_EQ (bay.gainValueLabel.getAlpha(), 1.0f);
 }
 } // namespace sample_bay_knobs_test
+
+namespace sample_popup_grain_test
+{
+class SamplePopupGrainTest : public orlune::test::ui::SampleBayGrainFixture
+{
+};
+
+// The popup's own showing and hiding reach its bays: closing it withdraws the interest of a
+// bay in the grain presentation, opening it again registers it.
+TEST_F (SamplePopupGrainTest, ClosingThePopupWithdrawsTheBaysInterest)
+{
+    playGrainSample();
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1060, 670);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    SampleEditorPanel popup (*processor, processor->getValueTreeState());
+    popup.setBounds (window.getLocalBounds());
+    window.addChildComponent (popup);
+    const auto interested = [&popup] { return ORLUNE::UI::GrainTelemetry::isInterested (*processor, 1, &popup.bayA); };
+
+    popup.open (1);
+    popup.stopTimer();
+    EXPECT_TRUE (interested());
+    EXPECT_FALSE (ORLUNE::UI::GrainTelemetry::isInterested (*processor, 2, &popup.bayB)) << "slot 2 plays no grains";
+    popup.setVisible (false);
+    EXPECT_FALSE (interested());
+    popup.open (1);
+    popup.stopTimer();
+    EXPECT_TRUE (interested());
+    window.removeChildComponent (&popup);
+}
+} // namespace sample_popup_grain_test
