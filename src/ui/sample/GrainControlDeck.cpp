@@ -1,7 +1,5 @@
 #include "ui/sample/GrainControlDeck.h"
 
-#include "processor/PluginProcessor.h"
-#include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/sample/GrainParameterId.h"
