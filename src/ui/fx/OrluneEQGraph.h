@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/fx/OrluneEQResponseSnapshot.h"
+#include "dsp/fx/OrluneEQSpectrumFrame.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,8 +13,9 @@ namespace Zuzorudiv
 {
 // The response display of the six-band dynamic EQ panel. The panel owns it, lays it out and
 // writes the state below into it: the selected band, the view, the analyzer switch, the
-// bypass and channel mode of the module and the theme's EQ material. For now it draws the
-// chamber's background only. Message thread.
+// bypass and channel mode of the module, the theme's EQ material, and on every refresh the
+// response the parameters ask for, the analyzer's live response and its spectra. For now it
+// draws the chamber's background only. Message thread.
 class OrluneEQGraph : public juce::Component
 {
 public:
@@ -37,6 +40,13 @@ public:
     bool bypassed = false;
     int channelMode = 0; // 0 Stereo, 1 MidOnly, 2 SideOnly
     OrluneUI::OrluneEQMaterial material;
+    bool parameterResponseValid = false;
+    ORLUNE::DSP::OrluneEQResponseSnapshot parameterResponse;
+    bool liveResponseValid = false; // liveResponse holds an accepted snapshot
+    ORLUNE::DSP::OrluneEQResponseSnapshot liveResponse;
+    bool spectrumAvailable = false; // spectrumFrame holds an accepted frame
+    ORLUNE::DSP::OrluneEQSpectrumFrame spectrumFrame;
+    bool spectrumFresh = false; // under 500 ms old when it was read
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrluneEQGraph)
 };

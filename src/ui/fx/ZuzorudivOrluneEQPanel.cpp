@@ -39,6 +39,7 @@ ZuzorudivOrluneEQPanel::ZuzorudivOrluneEQPanel (MirewhelpAudioProcessorEditor& o
     , processor (audioProcessor)
     , apvts (parameters)
     , graph (parameters, moduleLane, [this] (int band) { setSelectedBand (band); })
+    , analyzerLink (std::make_unique<ProcessorOrluneEQAnalyzerLink> (audioProcessor))
 {
     setLookAndFeel (&eqLookAndFeel);
 
@@ -66,7 +67,15 @@ ZuzorudivOrluneEQPanel::ZuzorudivOrluneEQPanel (MirewhelpAudioProcessorEditor& o
         raw.type = apvts.getRawParameterValue (bandParam (b, "type"));
         raw.on = apvts.getRawParameterValue (bandParam (b, "on"));
         raw.dynOn = apvts.getRawParameterValue (bandParam (b, "dyn_on"));
+        raw.frequency = apvts.getRawParameterValue (bandParam (b, "freq"));
+        raw.q = apvts.getRawParameterValue (bandParam (b, "q"));
+        raw.gain = apvts.getRawParameterValue (bandParam (b, "gain"));
+        raw.slope = apvts.getRawParameterValue (bandParam (b, "slope"));
+        raw.threshold = apvts.getRawParameterValue (bandParam (b, "dyn_thresh"));
+        raw.amount = apvts.getRawParameterValue (bandParam (b, "dyn_amt"));
     }
+    rawMode = apvts.getRawParameterValue (Orlune::OrluneEQSchema::makeLaneParamId (lane, "mode"));
+    rawOutput = apvts.getRawParameterValue (Orlune::OrluneEQSchema::makeLaneParamId (lane, "output"));
     for (auto& band : bands)
         band.typeBox.onChange = [this]
         {
@@ -143,11 +152,7 @@ ZuzorudivOrluneEQPanel::ZuzorudivOrluneEQPanel (MirewhelpAudioProcessorEditor& o
 ZuzorudivOrluneEQPanel::~ZuzorudivOrluneEQPanel()
 {
     stopTimer();
-    if (instanceId.isNotEmpty())
-    {
-        processor.setOrluneEQAnalyzerEnabled (instanceId, false);
-        processor.setOrluneEQAnalyzerVisibleCount (instanceId, 0);
-    }
+    releaseAnalyzer (instanceId);
     setLookAndFeel (nullptr);
 }
 
@@ -326,11 +331,7 @@ void ZuzorudivOrluneEQPanel::refreshOwnerBinding()
     if (newId == instanceId)
         return;
 
-    if (instanceId.isNotEmpty())
-    {
-        processor.setOrluneEQAnalyzerEnabled (instanceId, false);
-        processor.setOrluneEQAnalyzerVisibleCount (instanceId, 0);
-    }
+    releaseAnalyzer (instanceId);
     instanceId = newId;
     for (int b = 0; b < 6; ++b)
     {
@@ -342,10 +343,158 @@ void ZuzorudivOrluneEQPanel::refreshOwnerBinding()
     }
 }
 
+void ZuzorudivOrluneEQPanel::releaseAnalyzer (const juce::String& id)
+{
+    if (id.isEmpty())
+        return;
+    OrluneEQAnalyzerLink::Identity identity;
+    if (analyzerLink->resolve (id, identity))
+        analyzerLink->setAnalyzerEnabled (identity, false);
+    if (analyzerLink->resolve (id, identity))
+        analyzerLink->setVisibleCount (identity, 0);
+}
+
+ZuzorudivOrluneEQPanel::BandPresentation ZuzorudivOrluneEQPanel::presentationFor (int band) const
+{
+    BandPresentation p;
+    const auto& raw = switches[(size_t)juce::jlimit (0, 5, band)];
+    p.type = bandType (band);
+    p.enabled = raw.on != nullptr && raw.on->load() >= 0.5f;
+    p.showsGain = p.supportsDynamics = p.type >= 2 && p.type <= 4;
+    p.showsSlope = p.type < 2;
+    p.dynamicsActive = p.supportsDynamics && raw.dynOn != nullptr && raw.dynOn->load() >= 0.5f;
+    return p;
+}
+
+int ZuzorudivOrluneEQPanel::readLaneInt (const char* field) const
+{
+    const auto* raw = juce::String (field) == "mode" ? rawMode
+                                                     : apvts.getRawParameterValue (
+                                                           Orlune::OrluneEQSchema::makeLaneParamId (lane, field));
+    return raw != nullptr ? roundedToEven (raw->load()) : 0;
+}
+
+OrluneEQLaneReading ZuzorudivOrluneEQPanel::readLane() const
+{
+    OrluneEQLaneReading reading;
+    const auto value = [] (const std::atomic<float>* raw, float missing)
+    { return raw != nullptr ? raw->load() : missing; };
+    for (int b = 0; b < 6; ++b)
+    {
+        const auto& raw = switches[(size_t)b];
+        auto& band = reading.bands[(size_t)b];
+        band.type = bandType (b);
+        band.on = value (raw.on, 0.0f) >= 0.5f;
+        band.slope = raw.slope != nullptr ? roundedToEven (raw.slope->load()) : 1;
+        band.frequency = value (raw.frequency, 1000.0f);
+        band.q = value (raw.q, 1.0f);
+        band.gain = value (raw.gain, 0.0f);
+        band.threshold = value (raw.threshold, -12.0f);
+        band.amount = value (raw.amount, 0.0f);
+    }
+    reading.mode = readLaneInt ("mode");
+    reading.outputGain = value (rawOutput, 0.0f);
+    return reading;
+}
+
 void ZuzorudivOrluneEQPanel::timerCallback()
 {
     refreshOwnerBinding();
     updateControlEnablement();
+
+    const int mode = readLaneInt ("mode");
+    const auto presentation = presentationFor (selectedBand);
+    const int signature = presentation.type | (presentation.enabled ? 1 << 4 : 0) |
+                          (presentation.dynamicsActive ? 1 << 5 : 0) | (mode << 6);
+    if (signature != lastPresentationSignature)
+    {
+        lastPresentationSignature = signature;
+        repaint();
+    }
+
+    if (instanceId.isEmpty())
+    {
+        graph.liveResponseValid = false;
+        graph.spectrumAvailable = false;
+        graph.curvesDirty = true;
+        graph.repaint();
+        return;
+    }
+
+    const bool showing = isShowing();
+    const bool visible = showing && isEnabled(); // isEnabled includes every ancestor
+    OrluneEQAnalyzerLink::Identity identity;
+    if (analyzerLink->resolve (instanceId, identity))
+        analyzerLink->setVisibleCount (identity, visible ? 1 : 0);
+    if (analyzerLink->resolve (instanceId, identity))
+        analyzerLink->setAnalyzerEnabled (identity, visible && analyzerEnabled);
+    if (analyzerLink->resolve (instanceId, identity))
+        analyzerLink->setRackBypassed (identity, bypassButton.getToggleState());
+
+    // A panel nobody sees (a hidden page included) reads and draws nothing; the first tick
+    // after it shows again catches up.
+    if (showing)
+        refreshFromAnalyzer (visible, mode);
+}
+
+void ZuzorudivOrluneEQPanel::refreshFromAnalyzer (bool visible, int mode)
+{
+    using Identity = OrluneEQAnalyzerLink::Identity;
+    const auto boundIdentity = [this] (Identity& identity)
+    {
+        return analyzerLink->resolve (instanceId, identity) && identity.lane >= 0 && identity.lane <= 7 &&
+               identity.ownerToken != 0 && identity.processorToken != 0 && analyzerLink->isBoundTo (identity);
+    };
+
+    Identity identity;
+    ORLUNE::DSP::OrluneEQResponseSnapshot live;
+    bool liveValid = false;
+    if (boundIdentity (identity) && analyzerLink->readLatestResponse (identity.lane, live))
+        liveValid = live.lane == identity.lane && live.ownerKey == identity.ownerToken &&
+                    live.instanceKey == identity.processorToken &&
+                    std::abs (live.sampleRate - analyzerLink->sampleRate()) <= 1.0e-9;
+
+    ORLUNE::DSP::OrluneEQSpectrumFrame frame;
+    bool spectrum = false, fresh = false;
+    if (visible && analyzerEnabled && boundIdentity (identity) && analyzerLink->isLaneActive (identity.lane) &&
+        analyzerLink->readLatestSpectrum (identity.lane, frame))
+    {
+        spectrum = frame.lane == identity.lane && frame.ownerKey == identity.ownerToken &&
+                   frame.instanceKey == identity.processorToken &&
+                   frame.generation == analyzerLink->laneGeneration (identity.lane);
+        const auto now = (juce::uint64)juce::jmax (0.0, analyzerLink->nowMs());
+        const auto stamp = (juce::uint64)juce::jmax (0.0, frame.timeStampMs);
+        fresh = now >= stamp && now - stamp < 500;
+    }
+
+    graph.parameterResponse = buildOrluneEQParameterResponse (readLane(), liveValid ? live.sampleRate : 0.0);
+    graph.parameterResponseValid = true;
+    graph.curvesDirty = true;
+    graph.repaint();
+
+    if (graph.analyzerEnabled != analyzerEnabled)
+    {
+        graph.analyzerEnabled = analyzerEnabled;
+        graph.repaint();
+    }
+    if (const bool bypassed = bypassButton.getToggleState(); graph.bypassed != bypassed || graph.channelMode != mode)
+    {
+        graph.bypassed = bypassed;
+        graph.channelMode = mode;
+        graph.repaint();
+    }
+
+    graph.liveResponseValid = liveValid;
+    graph.spectrumAvailable = spectrum;
+    if (liveValid)
+        graph.liveResponse = live;
+    if (spectrum)
+    {
+        graph.spectrumFrame = frame;
+        graph.spectrumFresh = fresh;
+    }
+    graph.curvesDirty = true;
+    graph.repaint();
 }
 
 void ZuzorudivOrluneEQPanel::repaintFooterStrip()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/foundation/PanelBase.h"
+#include "ui/fx/OrluneEQAnalyzerLink.h"
+#include "ui/fx/OrluneEQParameterResponse.h"
 #include "ui/fx/OrluneEQGraph.h"
 #include "ui/fx/OrluneEQVisuals.h"
 #include "ui/fx/ZuzorudivFXModuleBase.h"
@@ -42,6 +44,17 @@ public:
         std::unique_ptr<ModulatableKnob> dynThreshKnob, dynAmountKnob;
     };
 
+    // What the selected band's type uses, from the current parameters.
+    struct BandPresentation
+    {
+        int type = 4;
+        bool enabled = false;
+        bool showsGain = false;        // shelves and peak
+        bool showsSlope = false;       // low and high pass
+        bool supportsDynamics = false; // shelves and peak
+        bool dynamicsActive = false;   // ... with DYN on
+    };
+
     ZuzorudivOrluneEQPanel (MirewhelpAudioProcessorEditor& editor, MirewhelpAudioProcessor& processor,
                             juce::AudioProcessorValueTreeState& parameters, int lane,
                             PanelBase::SliderAttachments& sliderAttachments,
@@ -54,8 +67,15 @@ public:
     void setExpandedView (bool expanded) override;
     void applyThemeDescriptor (const ThemeDescriptor& descriptor) override;
     void layoutControls() override;
-    // The refresh tick: follows the lane's EQ instance and the band parameters.
+    // The refresh tick: follows the lane's EQ instance and the band parameters, reports the
+    // panel's visibility, analyzer switch and bypass to the analyzer and hands the graph the
+    // parameters' response, the live one and the spectra of this instance.
     void timerCallback() override;
+    BandPresentation presentationFor (int band) const;
+    // A lane field ("mode") rounded, halves to even; 0 without the parameter.
+    int readLaneInt (const char* field) const;
+    // The band parameters as the tick reads them.
+    OrluneEQLaneReading readLane() const;
 
     // Shows band `band` (clamped to 0..5).
     void setSelectedBand (int band);
@@ -98,14 +118,22 @@ public:
     int lastPresentationSignature = -1;
     bool analyzerEnabled = false;
     juce::String instanceId;
+    // How the panel reaches the analyzer; tests replace it.
+    std::unique_ptr<OrluneEQAnalyzerLink> analyzerLink;
 
 private:
-    // The raw values the enablement reads, looked up once (null without the parameter).
+    // The raw values of a band's fields, looked up once (null without the parameter).
     struct BandSwitches
     {
         std::atomic<float>* type = nullptr;
         std::atomic<float>* on = nullptr;
         std::atomic<float>* dynOn = nullptr;
+        std::atomic<float>* frequency = nullptr;
+        std::atomic<float>* q = nullptr;
+        std::atomic<float>* gain = nullptr;
+        std::atomic<float>* slope = nullptr;
+        std::atomic<float>* threshold = nullptr;
+        std::atomic<float>* amount = nullptr;
     };
 
     void configureBandControls (int band, PanelBase::SliderAttachments&, PanelBase::ComboBoxAttachments&,
@@ -119,8 +147,13 @@ private:
     static void configureAnalyzerButton (juce::TextButton& button, const char* text);
     int bandType (int band) const; // 0..6, Peak without the parameter
     void repaintFooterStrip();
+    // Releases a former instance's analyzer: off, then seen by no panel.
+    void releaseAnalyzer (const juce::String& id);
+    void refreshFromAnalyzer (bool visible, int mode);
 
     std::array<BandSwitches, 6> switches;
+    std::atomic<float>* rawMode = nullptr;
+    std::atomic<float>* rawOutput = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuzorudivOrluneEQPanel)
 };

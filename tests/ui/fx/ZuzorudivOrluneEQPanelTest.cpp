@@ -502,9 +502,10 @@ TEST (OrluneEQPanelOwner, FollowsTheLanesInstanceAndReleasesItsAnalyzer)
         EXPECT_EQ (knob->eqSelector, selector++);
     }
     EXPECT_TRUE (analyzer.isLaneActive (0));
-    panel.timerCallback(); // the same id
+    panel.refreshOwnerBinding(); // the same id
     EXPECT_EQ (panel.instanceId, owner);
     EXPECT_TRUE (analyzer.isLaneActive (0));
+    panel.updateControlEnablement();
     EXPECT_TRUE (panel.bands[0].freqKnob->modulationEnabled);
 
     // The lane's module now names another instance.
