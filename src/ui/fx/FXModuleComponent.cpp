@@ -1,6 +1,7 @@
 #include "ui/fx/FXModuleComponent.h"
 
 #include "dsp/fx/ModularFXEngine.h"
+#include "ui/fx/ZuzorudivOrluneEQPanel.h"
 
 namespace Zuzorudiv
 {
@@ -14,36 +15,38 @@ struct PanelTitle
     const char* typeName;
 };
 
-// The title and lane type name each module type's panel shows; null for a type without a
-// panel.
+// The title and lane type name of the plain panel a type without a panel of its own shows;
+// null for the types that have one and for Unknown.
 const PanelTitle* panelTitleFor (ModuleType type)
 {
-    static constexpr PanelTitle titles[kNumModuleTypeNames] = {
+    static constexpr PanelTitle titles[OrluneEQ] = {
         {"Distortion", "Distortion"}, {"EQ", "EQ"},
         {"Delay", "Delay"},           {"Reverb", "Reverb"},
         {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
         {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
         {"PRISM", "Prism"},           {"Dudad Dynamics", "Dynamics"},
-        {nullptr, nullptr},           {"ORLUNE EQ", "OrluneEQ"},
+        {nullptr, nullptr},
     };
-    return type >= 0 && type < kNumModuleTypeNames && titles[type].title != nullptr ? &titles[type] : nullptr;
+    return type >= 0 && type < OrluneEQ && titles[type].title != nullptr ? &titles[type] : nullptr;
 }
 } // namespace
 
 FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProcessorEditor& editor,
-                                      MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&,
+                                      MirewhelpAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
                                       ModularFXEngine* rackEngine, int moduleLane, ModuleType type)
     : rackPanel (rack)
     , moduleType (type)
     , lane (moduleLane)
     , engine (rackEngine)
 {
-    const auto* title = panelTitleFor (type);
-    if (title == nullptr)
-        return;
-
+    if (type == OrluneEQ)
+        modulePanel = std::make_unique<ZuzorudivOrluneEQPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                                comboBoxAttachments, buttonAttachments);
     // Each type's own panel takes the place of the plain frame as it is built.
-    modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
+    else if (const auto* title = panelTitleFor (type))
+        modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
+    if (modulePanel == nullptr)
+        return;
     addAndMakeVisible (*modulePanel);
     // Presses and moves over the panel and its controls reach the grip tracking here.
     addMouseListener (this, true);

@@ -13,6 +13,7 @@
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/fx/ModuleBayStyle.h"
+#include "ui/fx/ZuzorudivOrluneEQPanel.h"
 #include "ui/modulation/SourceBar.h"
 
 namespace Zuzorudiv
@@ -248,6 +249,7 @@ void ZuzorudivPanel::syncUIFromEngineState()
 
     const auto state = parameters.state;
     const auto chain = state.getChildWithName (orlune::state::zuzorudivChainType);
+    const auto layout = state.getChildWithName (uiTreeType);
     for (int i = 0; i < rack->getMirrorCount(); ++i)
     {
         const auto& entry = rack->getMirrorEntry (i);
@@ -265,6 +267,14 @@ void ZuzorudivPanel::syncUIFromEngineState()
         else if (slot.hasType (slotType))
             card.modulePanel->bypassButton.setToggleState ((int)slot.getProperty (bypassProperty, 0) != 0,
                                                            juce::dontSendNotification);
+
+        // A dynamic EQ's band and analyzer switch come back from its stored card.
+        auto* eqPanel = dynamic_cast<ZuzorudivOrluneEQPanel*> (card.modulePanel.get());
+        if (const auto cardLayout = layout.getChild (i); eqPanel != nullptr && cardLayout.hasType (cardType))
+        {
+            eqPanel->setSelectedBand (juce::jlimit (0, 5, (int)cardLayout.getProperty (selectedBandProperty, 0)));
+            eqPanel->setAnalyzerEnabled ((int)cardLayout.getProperty (analyzerEnabledProperty, 0) != 0);
+        }
     }
 
     layoutChainContainer();
@@ -327,9 +337,10 @@ void ZuzorudivPanel::saveChainState()
         cardLayout.setProperty (expandedProperty, panel != nullptr && panel->expandedView ? 1 : 0, nullptr);
         if (card->moduleType == OrluneEQ)
         {
-            // Until the dynamic EQ has its own panel, its band and analyzer are the defaults.
-            cardLayout.setProperty (selectedBandProperty, 0, nullptr);
-            cardLayout.setProperty (analyzerEnabledProperty, 0, nullptr);
+            const auto* eqPanel = dynamic_cast<const ZuzorudivOrluneEQPanel*> (panel);
+            cardLayout.setProperty (selectedBandProperty, eqPanel != nullptr ? eqPanel->getSelectedBand() : 0, nullptr);
+            cardLayout.setProperty (analyzerEnabledProperty, eqPanel != nullptr && eqPanel->isAnalyzerEnabled() ? 1 : 0,
+                                    nullptr);
         }
         ui.appendChild (cardLayout, nullptr);
         if (card == focusedCard)
