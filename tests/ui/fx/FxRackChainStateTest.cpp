@@ -143,7 +143,7 @@ TEST_F (FxRackChainState, TreesHoldEveryCardAsTheStatesLastChildren)
     EXPECT_EQ ((int)ui.getChild (2)["analyzerEnabled"], 0);
 
     // The focused card's position, and a state with a second chain.
-    rack->enterFocus (rack->cards[2]->moduleId);
+    rack->focusOnModule (rack->cards[2]);
     live.appendChild (chain.createCopy(), nullptr);
     live.addChild (juce::ValueTree ("ZuzorudivUI"), 0, nullptr);
     rack->saveChainState();
