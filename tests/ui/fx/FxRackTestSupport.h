@@ -5,6 +5,7 @@
 #include "processor/state/FxStateTestSupport.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/fx/ZuzorudivPanel.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -44,24 +45,13 @@ inline juce::StringArray engineIdsOf (MirewhelpAudioProcessor& processor)
     return ids;
 }
 
-// A press-and-release on `component` at its centre, as its mouse handlers receive it.
-inline juce::MouseEvent clickEventOn (juce::Component& component)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, {},
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, now, centre, now, 1, false);
-}
-
 // A bay card's click, as the card reports it.
 inline void clickBayCard (Zuzorudiv::ZuzorudivPanel& rack, Zuzorudiv::ModuleType type)
 {
     for (auto& card : rack.bayCards)
         if (card->type == type)
         {
-            card->onClick (clickEventOn (*card));
+            card->onClick (mouseEventAt (*card, card->getLocalBounds().getCentre().toFloat()));
             return;
         }
     ADD_FAILURE() << "no bay card for " << getModuleTypeName (type);
