@@ -795,6 +795,9 @@ void ZuzorudivPanel::exitFocus()
         startBounds = getLocalArea (&chainContainer, card->getBounds());
     }
 
+    // A focus move still running would otherwise leave the card enlarged in the overview.
+    if (!dynamicEqCard)
+        cardAnimator.cancelAnimation (card, false);
     if (card->modulePanel != nullptr)
         card->modulePanel->setExpandedView (false);
     focusedCard = nullptr;

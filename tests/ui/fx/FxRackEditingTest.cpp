@@ -396,10 +396,13 @@ TEST_F (FxRackEditing, FocusEnlargesOneCardAndTheBayOnlyLeadsBack)
     EXPECT_EQ ((int)state().getChildWithName ("ZuzorudivUI")["focusedIndex"], -1);
     EXPECT_EQ (bayCard (Zuzorudiv::Delay).getTooltip(), "Add Delay");
 
-    // The focused type's bay card leads back too.
+    // The focused type's bay card leads back too, also while the card is still moving.
     rack->focusOnModule (rack->cards[0]);
+    ASSERT_TRUE (rack->cardAnimator.isAnimating (rack->cards[0]));
     click (Zuzorudiv::Delay);
     EXPECT_EQ (rack->focusedCard, nullptr);
+    EXPECT_EQ (rack->cardAnimator.getComponentDestination (rack->cards[0]), juce::Rectangle<int> (10, 10, 220, 320));
+    EXPECT_TRUE (rack->cards[0]->isVisible());
     EXPECT_EQ (steps(), before);
 }
 
