@@ -21,22 +21,9 @@ namespace
 {
 using RackEntries = std::vector<orlune::test::RackEntry>;
 
-// A fresh processor and its editor, whose rack panel the test drives at 800 x 600.
-class FxRackEditing : public ::testing::Test
+class FxRackEditing : public orlune::test::ui::FxRackFreshEditor
 {
 protected:
-    void SetUp() override
-    {
-        editor.reset (dynamic_cast<MirewhelpAudioProcessorEditor*> (processor.createEditor()));
-        ASSERT_NE (editor, nullptr);
-        rack = editor->rdPanel2->rackPanel.get();
-        ASSERT_NE (rack, nullptr);
-        rack->setBounds (0, 0, 800, 600);
-    }
-
-    void TearDown() override { editor.reset(); }
-
-    juce::ValueTree state() { return processor.getValueTreeState().state; }
     size_t steps() const { return processor.getUndoStack().size(); }
     RackEntries mirror() { return orlune::test::mirrorOf (*processor.getZuzorudivEngine()); }
 
@@ -72,17 +59,7 @@ protected:
 
     void finishAnimations() { rack->cardAnimator.cancelAllAnimations (true); }
 
-    void awaitRestore()
-    {
-        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
-        processor.sendSynchronousChangeMessage();
-    }
-
     bool cardsMatchEngine() { return orlune::test::ui::cardIdsOf (*rack) == orlune::test::ui::engineIdsOf (processor); }
-
-    MirewhelpAudioProcessor processor;
-    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
-    Zuzorudiv::ZuzorudivPanel* rack = nullptr;
 };
 
 // Forwards to the processor; can give an id the rack does not hold (no lane) or build a
@@ -237,11 +214,8 @@ TEST_F (FxRackEditing, EditsOfEveryKindReopenInAFreshProcessor)
     const RackEntries edited{{"Phaser", 1, false}, {"Chorus", 3, false}, {"Delay", 0, true}};
     ASSERT_EQ (mirror(), edited);
 
-    juce::MemoryBlock saved;
-    processor.getStateInformation (saved);
     MirewhelpAudioProcessor reopened;
-    reopened.setStateInformation (saved.getData(), (int)saved.getSize());
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !reopened.isStateLoadInProgress(); }));
+    reopenIn (reopened);
     EXPECT_EQ (orlune::test::mirrorOf (*reopened.getZuzorudivEngine()), edited);
     EXPECT_EQ (orlune::test::slotsOf (reopened.getValueTreeState().state), edited);
 }

@@ -53,6 +53,31 @@ private:
     juce::ComponentPeer* const peer;
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+// The editor as the app shows it, on its FX page, in a window fed pointer events.
+struct ShownFxPage
+{
+    ShownFxPage()
+        : editor (dynamic_cast<Editor*> (processor.createEditor()))
+    {
+        if (editor == nullptr)
+            return;
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        editor->setPage (3);
+    }
+
+    ~ShownFxPage()
+    {
+        if (editor != nullptr)
+            window.removeChildComponent (editor.get());
+    }
+
+    MirewhelpAudioProcessor processor;
+    std::unique_ptr<Editor> editor;
+    orlune::test::ui::HeadlessWindow window;
+};
 } // namespace
 
 // A bay click adds its module as one undo step: its card shows at once, the header's undo
@@ -61,15 +86,11 @@ private:
 // cards and the saved sound again.
 TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
 {
-    MirewhelpAudioProcessor processor;
-    std::unique_ptr<Editor> editor (dynamic_cast<Editor*> (processor.createEditor()));
-    ASSERT_NE (editor, nullptr);
-    orlune::test::ui::HeadlessWindow window;
-    window.setSize (editor->getWidth(), editor->getHeight());
-    window.addAndMakeVisible (*editor);
-    window.addToDesktop (0);
-    window.setVisible (true);
-    editor->setPage (3);
+    ShownFxPage page;
+    ASSERT_NE (page.editor, nullptr);
+    auto& processor = page.processor;
+    auto& editor = page.editor;
+    auto& window = page.window;
     auto& rack = *editor->rdPanel2->rackPanel;
     ASSERT_TRUE (rack.isShowing());
     rack.setBounds (0, 0, 1060, 670);
@@ -149,7 +170,6 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
         EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
     }
     EXPECT_EQ (processor.getUndoStack().size(), steps);
-    window.removeChildComponent (editor.get());
 }
 
 // A bay card pressed and moved 3 px is still no drag; at 4 px it drags its type, and
@@ -158,15 +178,11 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
 TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
 {
     orlune::test::ui::ignoreXErrorsOnABareServer();
-    MirewhelpAudioProcessor processor;
-    std::unique_ptr<Editor> editor (dynamic_cast<Editor*> (processor.createEditor()));
-    ASSERT_NE (editor, nullptr);
-    orlune::test::ui::HeadlessWindow window;
-    window.setSize (editor->getWidth(), editor->getHeight());
-    window.addAndMakeVisible (*editor);
-    window.addToDesktop (0);
-    window.setVisible (true);
-    editor->setPage (3);
+    ShownFxPage page;
+    ASSERT_NE (page.editor, nullptr);
+    auto& processor = page.processor;
+    auto& editor = page.editor;
+    auto& window = page.window;
     auto& rack = *editor->rdPanel2->rackPanel;
     ASSERT_TRUE (rack.isShowing());
     orlune::test::ui::clickBayCard (rack, Zuzorudiv::Reverb);
@@ -214,5 +230,4 @@ TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
     EXPECT_EQ (rack.cards[0]->moduleType, Zuzorudiv::Delay);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 2);
     EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
-    window.removeChildComponent (editor.get());
 }
