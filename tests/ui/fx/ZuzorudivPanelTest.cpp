@@ -230,4 +230,14 @@ TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
     EXPECT_EQ (rack.cards[0]->moduleType, Zuzorudiv::Delay);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 2);
     EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
+
+    // X clicked where it shows takes the card (and its button) away.
+    rack.cardAnimator.cancelAllAnimations (true);
+    auto& remove = rack.cards[1]->modulePanel->removeButton;
+    const auto onX = window.getLocalPoint (&remove, remove.getLocalBounds().getCentre().toFloat());
+    ASSERT_EQ (window.getComponentAt (onX.roundToInt()), &remove);
+    window.clickAt (onX);
+    ASSERT_EQ (rack.cards.size(), 2);
+    EXPECT_EQ (rack.cards[1]->moduleType, Zuzorudiv::Chorus);
+    EXPECT_EQ (processor.getUndoStack().size(), steps + 3);
 }
