@@ -189,14 +189,18 @@ TEST_F (FxRackEditing, EveryRackEditShowsAtOnceAndIsOneUndoStep)
         EXPECT_TRUE (cardsMatchEngine());
     }
     EXPECT_TRUE (rack->cards.isEmpty());
-    for (size_t forward = 1; forward <= 2; ++forward)
+    for (size_t forward = 1; forward < history.size(); ++forward)
     {
+        SCOPED_TRACE (forward);
         processor.performRedo();
         awaitRestore();
         EXPECT_EQ (mirror().size(), history[forward].size());
+        EXPECT_EQ (orlune::test::slotsOf (state()).size(), history[forward].size());
         EXPECT_TRUE (cardsMatchEngine());
     }
+    ASSERT_EQ (rack->cards.size(), 2);
     EXPECT_EQ (rack->cards[0]->moduleType, Zuzorudiv::Reverb);
+    EXPECT_TRUE (rack->cards[0]->modulePanel->bypassButton.getToggleState());
 }
 
 // Landed fault 1: the rack as edited through every gesture reopens in a fresh processor.
