@@ -11,7 +11,8 @@ constexpr int kDragThreshold = 4;
 // Each channel moved towards white: the distance to 255 scaled by `factor`.
 juce::Colour towardsWhite (juce::Colour c, float factor)
 {
-    const auto channel = [factor] (juce::uint8 v) { return (juce::uint8)juce::roundToInt (255.0f - (255.0f - v) * factor); };
+    const auto channel = [factor] (juce::uint8 v)
+    { return (juce::uint8)juce::roundToInt (255.0f - (255.0f - v) * factor); };
     return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
@@ -125,8 +126,9 @@ void FXBayCard::paintLight (juce::Graphics& g)
         g.drawRoundedRectangle (border, 6.0f, 1.0f);
     }
 
-    paintContent (g, barWidth, alpha (rackColours[2], dimmed ? 0xB2 : 0xEB), alpha (rackColours[2], dimmed ? 0x7A : 0xAD),
-                  alpha (accentColour, dimmed ? 0x94 : 0xEB), bar, rackColours[0].contrasting (0.85f));
+    paintContent (g, barWidth, alpha (rackColours[2], dimmed ? 0xB2 : 0xEB),
+                  alpha (rackColours[2], dimmed ? 0x7A : 0xAD), alpha (accentColour, dimmed ? 0x94 : 0xEB), bar,
+                  rackColours[0].contrasting (0.85f));
 }
 
 void FXBayCard::paintDark (juce::Graphics& g)
@@ -183,7 +185,10 @@ void FXBayCard::paintDark (juce::Graphics& g)
     if (dimmed)
         title = alpha (title, 0xB8);
     const auto glyph = towardsWhite (accentColour, active ? 0.5882353f : 0.6666667f);
-    paintContent (g, barWidth, title, alpha (text, dimmed ? 0x7A : active ? 0xD1 : 0xB2),
+    paintContent (g, barWidth, title,
+                  alpha (text, dimmed   ? 0x7A
+                               : active ? 0xD1
+                                        : 0xB2),
                   dimmed ? withAlphaScaled (glyph, 0.55f) : glyph, bar, juce::Colours::black);
 }
 

@@ -59,11 +59,11 @@ void FXVisualizerHost::resized()
     outerHexagon = hexagon (centre, radius);
     innerHexagon = hexagon (centre, radius * kInnerScale);
     const auto screen = innerHexagon.getBounds();
-    const auto pictureBounds = juce::Rectangle<int> (juce::roundToInt (screen.getX()), juce::roundToInt (screen.getY()),
-                                                     juce::roundToInt (screen.getWidth()),
-                                                     juce::roundToInt (screen.getHeight()));
-    for (auto* picture : {(juce::Component*)phaseWeaver.get(), (juce::Component*)rozevorozu.get(),
-                          (juce::Component*)mandala.get()})
+    const auto pictureBounds =
+        juce::Rectangle<int> (juce::roundToInt (screen.getX()), juce::roundToInt (screen.getY()),
+                              juce::roundToInt (screen.getWidth()), juce::roundToInt (screen.getHeight()));
+    for (auto* picture :
+         {(juce::Component*)phaseWeaver.get(), (juce::Component*)rozevorozu.get(), (juce::Component*)mandala.get()})
         picture->setBounds (pictureBounds);
 }
 
@@ -85,8 +85,8 @@ void FXVisualizerHost::paint (juce::Graphics& g)
         return;
     }
     juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8)0xB2), 8, {0, 4}).drawForPath (g, outerHexagon);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF131314u), outerBox.getTopLeft(), juce::Colour (0xFF222224u),
-                                             outerBox.getBottomRight(), false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF131314u), outerBox.getTopLeft(),
+                                             juce::Colour (0xFF222224u), outerBox.getBottomRight(), false));
     g.fillPath (outerHexagon);
     g.setColour (juce::Colour (0xFF111213u));
     g.fillPath (innerHexagon);
@@ -101,8 +101,8 @@ void FXVisualizerHost::setModeImmediate (Mode newMode)
         mandala->setFrameMode (0);
     else if (mode == Mandala)
         mandala->setFrameMode (1);
-    for (auto* picture : {(juce::Component*)phaseWeaver.get(), (juce::Component*)rozevorozu.get(),
-                          (juce::Component*)mandala.get()})
+    for (auto* picture :
+         {(juce::Component*)phaseWeaver.get(), (juce::Component*)rozevorozu.get(), (juce::Component*)mandala.get()})
         picture->setVisible (true);
     phaseWeaver->setAlpha (mode == PhaseWeaver ? 1.0f : 0.0f);
     rozevorozu->setAlpha (mode == HexMandala ? 1.0f : 0.0f);
@@ -118,8 +118,8 @@ void FXVisualizerHost::setMode (Mode newMode, bool)
     animator.cancelAllAnimations (false);
 
     // The old pictures dissolve as images of themselves.
-    for (auto* picture : {(juce::Component*)phaseWeaver.get(), (juce::Component*)rozevorozu.get(),
-                          (juce::Component*)mandala.get()})
+    for (auto* picture :
+         {(juce::Component*)phaseWeaver.get(), (juce::Component*)rozevorozu.get(), (juce::Component*)mandala.get()})
     {
         if (picture->isShowing())
             animator.animateComponent (picture, picture->getBounds(), 0.0f, kCrossFadeMs, true, 1.0, 1.0);
@@ -128,18 +128,18 @@ void FXVisualizerHost::setMode (Mode newMode, bool)
 
     switch (mode)
     {
-        case Mandala:
-            mandala->setFrameMode (1);
-            fadeIn (*mandala);
-            break;
-        case HexMandala:
-            mandala->setFrameMode (0);
-            fadeIn (*mandala);
-            fadeIn (*rozevorozu);
-            break;
-        case PhaseWeaver:
-            fadeIn (*phaseWeaver);
-            break;
+    case Mandala:
+        mandala->setFrameMode (1);
+        fadeIn (*mandala);
+        break;
+    case HexMandala:
+        mandala->setFrameMode (0);
+        fadeIn (*mandala);
+        fadeIn (*rozevorozu);
+        break;
+    case PhaseWeaver:
+        fadeIn (*phaseWeaver);
+        break;
     }
 }
 

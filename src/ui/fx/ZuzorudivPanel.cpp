@@ -140,14 +140,17 @@ void ZuzorudivPanel::paint (juce::Graphics& g)
     const auto chainArea = chainViewport.getBounds().toFloat();
     if (focusedCard != nullptr)
     {
-        g.setColour (lightRack ? rackColours[3].withAlpha ((juce::uint8)0xC7) : juce::Colours::black.withAlpha ((juce::uint8)0x8F));
+        g.setColour (lightRack ? rackColours[3].withAlpha ((juce::uint8)0xC7)
+                               : juce::Colours::black.withAlpha ((juce::uint8)0x8F));
         g.fillRoundedRectangle (chainArea, 8.0f);
-        g.setColour (lightRack ? rackColours[1].withAlpha ((juce::uint8)0x6B) : juce::Colours::white.withAlpha ((juce::uint8)0x0D));
+        g.setColour (lightRack ? rackColours[1].withAlpha ((juce::uint8)0x6B)
+                               : juce::Colours::white.withAlpha ((juce::uint8)0x0D));
         g.drawRoundedRectangle (chainArea.reduced (0.5f), 8.0f, 1.0f);
     }
     if (dragHover && chainViewport.getBounds().contains (getMouseXYRelative()))
     {
-        g.setColour (lightRack ? rackColours[4].withAlpha ((juce::uint8)0x14) : juce::Colours::white.withAlpha ((juce::uint8)0x0F));
+        g.setColour (lightRack ? rackColours[4].withAlpha ((juce::uint8)0x14)
+                               : juce::Colours::white.withAlpha ((juce::uint8)0x0F));
         g.fillRoundedRectangle (chainArea, 8.0f);
     }
 }
@@ -190,9 +193,9 @@ void ZuzorudivPanel::resized()
         }
         else
         {
-            focusedCard->setBounds (juce::Rectangle<int> (juce::jmax (viewWidth - kFocusInset, 0),
-                                                          juce::jmax (viewHeight - kFocusInset, 0))
-                                        .withPosition (chainViewport.getViewPosition()));
+            focusedCard->setBounds (
+                juce::Rectangle<int> (juce::jmax (viewWidth - kFocusInset, 0), juce::jmax (viewHeight - kFocusInset, 0))
+                    .withPosition (chainViewport.getViewPosition()));
         }
     }
 
@@ -752,9 +755,9 @@ void ZuzorudivPanel::focusOnModule (FXModuleComponent* card)
     const int viewHeight = chainViewport.getHeight();
     if (card->moduleType != OrluneEQ)
     {
-        const auto target = juce::Rectangle<int> (juce::jmax (viewWidth - kFocusInset, 0),
-                                                  juce::jmax (viewHeight - kFocusInset, 0))
-                                .withPosition (chainViewport.getViewPosition());
+        const auto target =
+            juce::Rectangle<int> (juce::jmax (viewWidth - kFocusInset, 0), juce::jmax (viewHeight - kFocusInset, 0))
+                .withPosition (chainViewport.getViewPosition());
         cardAnimator.animateComponent (card, target, 1.0f, kCardMoveMs, true, 1.0, 1.0);
     }
     else
@@ -832,8 +835,7 @@ void ZuzorudivPanel::beginOrluneEQFocusTransition (FXModuleComponent* card, cons
     // The rack slot keeps its width and takes the picture's proportions.
     const auto large = entering ? endBounds : startBounds;
     auto small = entering ? startBounds : endBounds;
-    const float aspect =
-        juce::jmax (0.01f, (float)snapshot.getWidth() / (float)juce::jmax (1, snapshot.getHeight()));
+    const float aspect = juce::jmax (0.01f, (float)snapshot.getWidth() / (float)juce::jmax (1, snapshot.getHeight()));
     small.setHeight (juce::jmin (small.getHeight(), juce::roundToInt ((float)small.getWidth() / aspect)));
 
     transitionOverlay = std::make_unique<juce::ImageComponent> ("OrluneEQFocusTransition");

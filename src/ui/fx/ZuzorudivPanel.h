@@ -121,8 +121,7 @@ public:
     // picture of the card (the snapshot) moves while the card itself is hidden, for 290 ms
     // at most. Rectangles in panel coordinates.
     void beginOrluneEQFocusTransition (FXModuleComponent* card, const juce::Image& snapshot,
-                                       juce::Rectangle<int> startBounds, juce::Rectangle<int> endBounds,
-                                       bool entering);
+                                       juce::Rectangle<int> startBounds, juce::Rectangle<int> endBounds, bool entering);
     void finishOrluneEQFocusTransition();
 
     // Cards at their rack slots (moved in 300 ms, or at once), the chain container around them.

@@ -399,9 +399,10 @@ TEST_F (EditorPagesTest, ModuleBayHoldsElevenCardsInTypeOrder)
     orlune::test::ui::writeToGallery (picture, "fx-bay.png");
     const auto inBay = rack.bayContainer.getBounds().translated (rack.bayViewport.getX(), rack.bayViewport.getY());
     const auto firstCard = rack.bayCards[0]->getBounds().translated (inBay.getX(), inBay.getY());
-    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, firstCard.reduced (12, 8),
-                                                           picture.getPixelAt (firstCard.getX() + 40, firstCard.getBottom() - 3)),
-               40)
+    EXPECT_GT (
+        orlune::test::ui::countPixelsDifferingFrom (
+            picture, firstCard.reduced (12, 8), picture.getPixelAt (firstCard.getX() + 40, firstCard.getBottom() - 3)),
+        40)
         << "the card's name and caption are drawn";
 }
 

@@ -257,8 +257,9 @@ TEST (FXVisualizerHost, GalleryShowsTheThreeModesInDarkAndLightThemes)
             const auto frame = picture.getPixelAt (w / 2, 17); // between the outer and the screen edge
             const auto screen = picture.getPixelAt (w / 2 - 60, h / 2 + 60);
             EXPECT_GT (frame.getAlpha(), 200) << m;
-            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, {w / 2 - 50, h / 2 - 50, 100, 100}, screen, 30),
-                       150)
+            EXPECT_GT (
+                orlune::test::ui::countPixelsDifferingFrom (picture, {w / 2 - 50, h / 2 - 50, 100, 100}, screen, 30),
+                150)
                 << "mode " << m << " draws on the screen";
         }
         host.setLookAndFeel (nullptr);

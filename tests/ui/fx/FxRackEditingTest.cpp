@@ -53,7 +53,8 @@ protected:
     // Panel x of the left quarter of card `i` as it shows.
     int leftHalfOf (int i)
     {
-        const auto card = rack->getLocalArea (&rack->chainContainer, rack->cardAnimator.getComponentDestination (rack->cards[i]));
+        const auto card =
+            rack->getLocalArea (&rack->chainContainer, rack->cardAnimator.getComponentDestination (rack->cards[i]));
         return card.getX() + card.getWidth() / 4;
     }
 
@@ -170,7 +171,8 @@ TEST_F (FxRackEditing, EveryRackEditShowsAtOnceAndIsOneUndoStep)
     expectStep ({{"Delay", 0, false}, {"Reverb", 1, false}, {"Chorus", 2, false}}, "reorder");
 
     rack->cards[1]->modulePanel->bypassButton.triggerClick();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return rack->cards[1]->modulePanel->bypassButton.getToggleState(); }));
+    ASSERT_TRUE (
+        orlune::test::pumpMessagesUntil ([&] { return rack->cards[1]->modulePanel->bypassButton.getToggleState(); }));
     expectStep ({{"Delay", 0, false}, {"Reverb", 1, true}, {"Chorus", 2, false}}, "bypass");
 
     rack->cards[0]->modulePanel->removeButton.triggerClick();
@@ -213,7 +215,8 @@ TEST_F (FxRackEditing, EditsOfEveryKindReopenInAFreshProcessor)
     finishAnimations();
     reorder (3, leftHalfOf (1)); // Phaser Chorus Delay Reverb
     rack->cards[2]->modulePanel->bypassButton.triggerClick();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return rack->cards[2]->modulePanel->bypassButton.getToggleState(); }));
+    ASSERT_TRUE (
+        orlune::test::pumpMessagesUntil ([&] { return rack->cards[2]->modulePanel->bypassButton.getToggleState(); }));
     rack->removeModule (rack->cards[3]);
     const RackEntries edited{{"Phaser", 1, false}, {"Chorus", 3, false}, {"Delay", 0, true}};
     ASSERT_EQ (mirror(), edited);
@@ -517,11 +520,11 @@ TEST_F (FxRackEditing, ASixBandEqThatCannotBeOwnedLeavesNothingBehind)
 // with the delay focused (its back arrow, the others dimmed).
 TEST_F (FxRackEditing, BayCardsPaintTheirStatesInDarkAndLightThemes)
 {
-    const juce::StringArray captions{"Saturation / Drive", "Tone Shaping",     "Echo / Rhythms", "Space / Depth",
-                                     "Movement / Width",   "Phase Motion",     "Depth / Width",  "Glitch / Pulse",
+    const juce::StringArray captions{"Saturation / Drive", "Tone Shaping",      "Echo / Rhythms", "Space / Depth",
+                                     "Movement / Width",   "Phase Motion",      "Depth / Width",  "Glitch / Pulse",
                                      "Spectral / Motion",  "Dynamics / Safety", "Spectral EQ"};
-    const juce::Colour accents[] = {juce::Colours::orange,  juce::Colours::green,   juce::Colours::cyan,
-                                    juce::Colours::royalblue, juce::Colours::violet, juce::Colours::magenta,
+    const juce::Colour accents[] = {juce::Colours::orange,     juce::Colours::green,      juce::Colours::cyan,
+                                    juce::Colours::royalblue,  juce::Colours::violet,     juce::Colours::magenta,
                                     juce::Colour (0xFF5FB7FF), juce::Colour (0xFFFFD24A), juce::Colour (0xFF6E7BFF),
                                     juce::Colour (0xFF78D8FF), juce::Colour (0xFFD1D6DC)};
     for (size_t i = 0; i < 11; ++i)
@@ -566,19 +569,21 @@ TEST_F (FxRackEditing, BayCardsPaintTheirStatesInDarkAndLightThemes)
         const auto body = [&] (const juce::Image& picture, juce::Rectangle<int> card)
         { return picture.getPixelAt (card.getX() + 50, card.getBottom() - 4); };
         // Name and caption are drawn.
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (overview, {reverb.getX() + 12, reverb.getY() + 8, 60, 18},
-                                                               body (overview, reverb), 40),
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
+                       overview, {reverb.getX() + 12, reverb.getY() + 8, 60, 18}, body (overview, reverb), 40),
                    20);
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (overview, {reverb.getX() + 12, reverb.getY() + 28, 60, 26},
-                                                               body (overview, reverb), 30),
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
+                       overview, {reverb.getX() + 12, reverb.getY() + 28, 60, 26}, body (overview, reverb), 30),
                    15);
         // The accent bar.
         EXPECT_LT (orlune::test::ui::colourDistance (overview.getPixelAt (delay.getX() + 1, delay.getCentreY()),
                                                      juce::Colours::cyan),
                    12);
         // The badges: only on the delay and the chorus.
-        const auto badgeCentre = [] (juce::Rectangle<int> card) { return juce::Point<int> (card.getRight() - 13, card.getY() + 8); };
-        const auto atBadge = [&] (juce::Rectangle<int> card) { return overview.getPixelAt (badgeCentre (card).x, badgeCentre (card).y); };
+        const auto badgeCentre = [] (juce::Rectangle<int> card)
+        { return juce::Point<int> (card.getRight() - 13, card.getY() + 8); };
+        const auto atBadge = [&] (juce::Rectangle<int> card)
+        { return overview.getPixelAt (badgeCentre (card).x, badgeCentre (card).y); };
         EXPECT_LT (orlune::test::ui::colourDistance (atBadge (delay), juce::Colours::cyan), 40);
         EXPECT_GT (orlune::test::ui::colourDistance (atBadge (reverb), juce::Colours::royalblue), 60);
         // The delay's glyph changes to the arrow, and the dimmed reverb fades.
@@ -586,7 +591,8 @@ TEST_F (FxRackEditing, BayCardsPaintTheirStatesInDarkAndLightThemes)
         int changed = 0;
         for (int y = glyph.getY(); y < glyph.getBottom(); ++y)
             for (int x = glyph.getX(); x < glyph.getRight(); ++x)
-                changed += orlune::test::ui::colourDistance (overview.getPixelAt (x, y), focusView.getPixelAt (x, y)) > 30;
+                changed +=
+                    orlune::test::ui::colourDistance (overview.getPixelAt (x, y), focusView.getPixelAt (x, y)) > 30;
         EXPECT_GT (changed, 10) << "plus sign and back arrow differ";
         EXPECT_GT (orlune::test::ui::colourDistance (overview.getPixelAt (reverb.getX() + 1, reverb.getCentreY()),
                                                      focusView.getPixelAt (reverb.getX() + 1, reverb.getCentreY())),

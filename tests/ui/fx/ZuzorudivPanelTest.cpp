@@ -47,7 +47,8 @@ private:
     {
         time += 20;
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (buttons),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
     }
 
     juce::ComponentPeer* const peer;
@@ -207,7 +208,8 @@ TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
     pointer.moveHeld (onChorus);
     pointer.moveHeld (onChorus + juce::Point<float> (1.0f, 0.0f));
     pointer.release (onChorus + juce::Point<float> (1.0f, 0.0f));
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return rack.cards.size() == 3 && !rack.isDragAndDropActive(); }));
+    ASSERT_TRUE (
+        orlune::test::pumpMessagesUntil ([&] { return rack.cards.size() == 3 && !rack.isDragAndDropActive(); }));
     EXPECT_EQ (rack.cards[1]->moduleType, Zuzorudiv::Delay);
     EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
     EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
@@ -216,7 +218,8 @@ TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
     // The reverb's grip dragged onto the chorus's left half: reverb, delay, chorus becomes
     // delay, reverb, chorus.
     auto& reverb = *rack.cards[0];
-    const auto grip = window.getLocalPoint (&reverb, reverb.modulePanel->getHeaderGeometry().handleZone.getCentre().toFloat());
+    const auto grip =
+        window.getLocalPoint (&reverb, reverb.modulePanel->getHeaderGeometry().handleZone.getCentre().toFloat());
     pointer.press (grip);
     pointer.moveHeld (grip + juce::Point<float> (6.0f, 0.0f));
     ASSERT_TRUE (rack.isDragAndDropActive());
