@@ -27,23 +27,9 @@ int countStateChildrenOfType (const juce::ValueTree& state, const char* type)
     return count;
 }
 
-// A fresh processor and its editor, whose rack panel the test drives at 800 x 600.
-class FxRackChainState : public ::testing::Test
+class FxRackChainState : public orlune::test::ui::FxRackFreshEditor
 {
 protected:
-    void SetUp() override
-    {
-        editor.reset (dynamic_cast<MirewhelpAudioProcessorEditor*> (processor.createEditor()));
-        ASSERT_NE (editor, nullptr);
-        rack = editor->rdPanel2->rackPanel.get();
-        ASSERT_NE (rack, nullptr);
-        rack->setBounds (0, 0, 800, 600);
-    }
-
-    void TearDown() override { editor.reset(); }
-
-    juce::ValueTree state() { return processor.getValueTreeState().state; }
-
     void add (Zuzorudiv::ModuleType type, int index = -1)
     {
         const int before = rack->cards.size();
@@ -59,16 +45,6 @@ protected:
         button.triggerClick();
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return button.getToggleState() != before; }));
     }
-
-    void awaitRestore()
-    {
-        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
-        processor.sendSynchronousChangeMessage();
-    }
-
-    MirewhelpAudioProcessor processor;
-    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
-    Zuzorudiv::ZuzorudivPanel* rack = nullptr;
 };
 } // namespace
 
@@ -144,7 +120,7 @@ TEST_F (FxRackChainState, TreesHoldEveryCardAsTheStatesLastChildren)
     EXPECT_EQ ((int)ui.getChild (2)["analyzerEnabled"], 0);
 
     // The focused card's position, and a state with a second chain.
-    rack->enterFocus (rack->cards[2]->moduleId);
+    rack->focusOnModule (rack->cards[2]);
     live.appendChild (chain.createCopy(), nullptr);
     live.addChild (juce::ValueTree ("ZuzorudivUI"), 0, nullptr);
     rack->saveChainState();
@@ -338,11 +314,8 @@ TEST_F (FxRackChainState, TheSavedSoundReopensWithTheRackAsEdited)
     const auto owner = orlune::state::dynamicEqInstanceIdOnLane (state(), 1);
     ASSERT_TRUE (owner.isNotEmpty());
 
-    juce::MemoryBlock saved;
-    processor.getStateInformation (saved);
     MirewhelpAudioProcessor reopened;
-    reopened.setStateInformation (saved.getData(), (int)saved.getSize());
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !reopened.isStateLoadInProgress(); }));
+    reopenIn (reopened);
     EXPECT_EQ (orlune::test::mirrorOf (*reopened.getZuzorudivEngine()), edited);
     const auto chain = reopened.getValueTreeState().state.getChildWithName ("ZuzorudivChain");
     EXPECT_EQ (orlune::test::slotsOf (reopened.getValueTreeState().state), edited);
