@@ -577,6 +577,22 @@ void SynapseComponent::rebuildTracerPath()
 }
 
 //==============================================================================
+void SynapseComponent::mouseEnter (const juce::MouseEvent&)
+{
+    isHovered = true;
+    if (onHoverStart)
+        onHoverStart (this);
+    repaint();
+}
+
+void SynapseComponent::mouseExit (const juce::MouseEvent&)
+{
+    isHovered = false;
+    if (onHoverEnd)
+        onHoverEnd (this);
+    repaint();
+}
+
 void SynapseComponent::resized()
 {
     const int w = getWidth(), h = getHeight();

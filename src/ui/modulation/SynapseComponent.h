@@ -48,6 +48,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Hovering tells the page (its cables follow the hovered row) and outlines the row.
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
     // Keeps the source box and the destination tooltip in step with the slot, reads the
     // source's live value and rebuilds the tracer curve when it is dirty; repaints on changes,
     // and on every tick while the route has a source and tracers are on.
