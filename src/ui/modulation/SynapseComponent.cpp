@@ -241,6 +241,12 @@ SynapseComponent::SynapseComponent (juce::AudioProcessorValueTreeState& tree, co
 
     addAndMakeVisible (optionsButton);
     optionsButton.setTooltip ("Options (Click) / Remove (Double Click)");
+    optionsButton.onClick = [this] { showOptionsMenu(); };
+    optionsButton.onDoubleClick = [this]
+    {
+        if (onRemoveRequested)
+            onRemoveRequested (this);
+    };
 
     tracerHistory.setSize (1, tracerHistorySize);
     tracerHistory.clear();
