@@ -719,3 +719,80 @@ TEST_F (SynapseEditingTest, GalleryRouteRowDrop)
     orlune::test::ui::writeToGallery (picture, "route-row-drop.png");
 }
 } // namespace orlune::test::synapseediting
+
+namespace orlune::test::synapseediting
+{
+// Pointer events fed to a container window as a mouse would send them; the window records
+// the drags it starts.
+class SynapseDragWindow final : public orlune::test::ui::HeadlessWindow, public juce::DragAndDropContainer
+{
+public:
+    SynapseDragWindow()
+    {
+        orlune::test::ui::ignoreXErrorsOnABareServer();
+        setBounds (0, 0, 300, 120);
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override
+    {
+        started.push_back (details.description);
+    }
+
+    void send (juce::Point<float> at, bool held)
+    {
+        time += 20;
+        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                                     juce::ModifierKeys (held ? juce::ModifierKeys::leftButtonModifier : 0),
+                                     juce::MouseInputSource::defaultPressure,
+                                     juce::MouseInputSource::defaultOrientation, time);
+    }
+
+    std::vector<juce::var> started;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+// A drag from the header carries the slot, one from elsewhere the source index; a click on
+// the destination name opens the menu, a drag from it carries the source.
+TEST (SynapseRowDrag, TheHeaderCarriesTheSlotTheRestTheSource)
+{
+    MirewhelpAudioProcessor processor;
+    orlune::test::ui::setRoute (processor, 4, 9, 8);
+    orlune::test::ui::RecordedMenus<SynapseComponent> menus;
+    SynapseDragWindow window;
+    SynapseComponent row (processor.getValueTreeState(), "MOD5_SRC", "MOD5_DST", "MOD5_DEPTH");
+    row.setBounds (10, 10, 216, 70);
+    window.addAndMakeVisible (row);
+    const auto gesture = [&window] (juce::Point<float> from, juce::Point<float> to)
+    {
+        window.send (from, false);
+        window.send (from, true);
+        if (to != from)
+            window.send (to, true);
+        window.send (to, false);
+        window.send ({290, 110}, false);
+        // A refused drop snaps its image back before the drag is over.
+        EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&window] { return !window.isDragAndDropActive(); }));
+    };
+
+    gesture ({60, 15}, {70, 16});
+    ASSERT_EQ (window.started.size(), 1u);
+    EXPECT_EQ (window.started[0]["type"].toString(), "synapse_slot");
+    EXPECT_EQ ((int)window.started[0]["slotIndex"], 4);
+
+    gesture ({60, 55}, {70, 56});
+    ASSERT_EQ (window.started.size(), 2u);
+    EXPECT_TRUE (window.started[1].isInt());
+    EXPECT_EQ ((int)window.started[1], 9);
+
+    const auto onDestination = row.destinationBox.getBounds().getCentre().toFloat() + juce::Point<float> (10, 10);
+    gesture (onDestination, onDestination);
+    EXPECT_EQ (menus.menus.size(), 1u);
+    EXPECT_EQ (window.started.size(), 2u);
+    gesture (onDestination, onDestination + juce::Point<float> (12, 0));
+    EXPECT_EQ (menus.menus.size(), 1u);
+    ASSERT_EQ (window.started.size(), 3u);
+    EXPECT_EQ ((int)window.started[2], 9);
+}
+} // namespace orlune::test::synapseediting
