@@ -18,11 +18,12 @@ void setMatrixBenchRoute (MirewhelpAudioProcessor& processor, int slot, const ch
 } // namespace
 
 // One frame of the open matrix page with all 32 slots routed (LFOs, envelopes, performance
-// sources and macros to footer destinations, one lane destination) and the living cables
-// shown: the whole editor painted at scale 1, cables included. Note: the editor writes
-// "uiScaleGlobal" to the UI settings of the user running the benchmark.
-void BM_MatrixPageFrameWithCables (benchmark::State& state)
+// sources and macros to footer destinations, one lane destination): the whole editor painted
+// at scale 1 with the living cables shown (argument 1) or hidden (0), and the page alone (2).
+// Note: the editor writes "uiScaleGlobal" to the UI settings of the user running the benchmark.
+void BM_MatrixPageFrame (benchmark::State& state)
 {
+    const int mode = (int)state.range (0);
     const juce::ScopedJuceInitialiser_GUI juce;
     MirewhelpAudioProcessor processor;
     const int sources[] = {1, 2, 3, 4, 5, 6, 9, 13, 16, 18, 25};
@@ -37,16 +38,19 @@ void BM_MatrixPageFrameWithCables (benchmark::State& state)
     editor->setPage (1);
     auto& page = *editor->livingMatrixPanel;
     page.rebuildSynapsesFromState();
-    page.showLivingCables = true;
+    page.showLivingCables = mode == 1;
 
-    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+    juce::Component& painted = mode == 2 ? static_cast<juce::Component&> (page) : *editor;
+    juce::Image image (juce::Image::ARGB, painted.getWidth(), painted.getHeight(), true, juce::SoftwareImageType());
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        editor->paintEntireComponent (g, true);
+        painted.paintEntireComponent (g, true);
     }
     state.counters["cables"] = (double)page.computeCables (*editor).size();
     editor.reset();
-    state.SetLabel ("editor paint per frame, matrix page with 32 routes and cables");
+    state.SetLabel (mode == 2 ? "matrix page paint per frame"
+                              : mode == 1 ? "editor paint per frame, 32 routes, cables shown"
+                                          : "editor paint per frame, 32 routes, cables hidden");
 }
-BENCHMARK (BM_MatrixPageFrameWithCables)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MatrixPageFrame)->Arg (1)->Arg (0)->Arg (2)->Unit (benchmark::kMillisecond);

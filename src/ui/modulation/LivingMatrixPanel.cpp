@@ -111,14 +111,6 @@ int LivingMatrixPanel::choiceIndex (const juce::String& parameterId) const
     return choice != nullptr ? choice->getIndex() : 0;
 }
 
-void LivingMatrixPanel::setHelpModeActive (bool active)
-{
-    helpModeActive = active;
-    helpHotspot->setVisible (active);
-    if (active)
-        helpHotspot->toFront (false);
-}
-
 //==============================================================================
 void LivingMatrixPanel::paint (juce::Graphics& g)
 {

@@ -56,9 +56,6 @@ public:
 
     void timerCallback() override;
 
-    // Shows the help hotspot while the editor's help mode is on.
-    void setHelpModeActive (bool active);
-
     // One cable: from the source orb through the row's centre to the destination orb, in the
     // coordinates of the component the cables are drawn for.
     struct Cable
@@ -101,7 +98,7 @@ public:
     juce::Component rowContainer;
     std::unique_ptr<SourceBar> sourceBar;
     std::unique_ptr<FeatureHelpHotspot> helpHotspot;
-    bool helpModeActive = false; // the editor's help mode
+    bool helpModeActive = false; // the editor's help mode; it shows the hotspot meanwhile
     std::vector<std::unique_ptr<SynapseComponent>> synapses; // the shown rows, in creation order
     std::set<int> pendingSlots; // empty slots shown as rows (added rows, rows just made by a drop)
     bool isDragOver = false;
