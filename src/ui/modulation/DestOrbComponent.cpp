@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/modulation/OrbCluster.h"
 
 #include <cmath>
 
@@ -92,12 +93,16 @@ void DestOrbComponent::updateVisualState()
         visualState = isHighlighted() ? VisualState::Hover : VisualState::Idle;
 }
 
-DestOrbComponent::Look DestOrbComponent::computeLook (double seconds) const
+DestOrbComponent::Pulse DestOrbComponent::pulseAt (double seconds) noexcept
+{
+    return {(float)std::sin (0.75 * seconds), (float)(std::sin (1.4 * seconds) * 0.5 + 0.5)};
+}
+
+DestOrbComponent::Look DestOrbComponent::computeLook (Pulse pulse) const
 {
     const bool highlighted = isHighlighted();
     const bool routed = routeCount >= 1;
-    const auto q = (float)std::sin (0.75 * seconds);
-    const auto u = (float)(std::sin (1.4 * seconds) * 0.5 + 0.5);
+    const float q = pulse.q, u = pulse.u;
 
     Look look;
     look.state = visualState;
@@ -198,21 +203,41 @@ void DestOrbComponent::itemDropped (const SourceDetails& details)
 //==============================================================================
 void DestOrbComponent::paint (juce::Graphics& g)
 {
-    const auto r = gemArea (getWidth(), getHeight());
     const double seconds = destOrbSeconds();
     updateVisualState();
-    const auto look = computeLook (seconds);
-    paintGem (g, r, look, seconds);
+    const auto pulse = pulseAt (seconds);
+    auto* cluster = findParentComponentOfClass<OrbCluster>();
+    if (routeCount >= 1 || cluster == nullptr)
+    {
+        // Routed orbs turn their spokes continuously: drawn each time.
+        paintOrb (g, pulse, seconds);
+        return;
+    }
+    // An orb without routes changes only with its slow pulses: drawn at 16 steps of each,
+    // once for all orbs of its cluster that share size, glyph and state.
+    const Pulse stepped{std::round (pulse.q * 8.0f) / 8.0f, std::round (pulse.u * 16.0f) / 16.0f};
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add (colour).add ((std::uint32_t)glyph).add ((std::uint32_t)visualState);
+    key.add (isHighlighted() ? 1u : 0u).add (showLabel ? (std::uint32_t)code.hashCode() : 0u).add (stepped.q).add (stepped.u);
+    cluster->orbLayers.draw (g, key, getLocalBounds().toFloat(),
+                             [this, stepped, seconds] (juce::Graphics& layer) { paintOrb (layer, stepped, seconds); });
+}
+
+void DestOrbComponent::paintOrb (juce::Graphics& g, Pulse pulse, double seconds) const
+{
+    const auto r = gemArea (getWidth(), getHeight());
+    const auto look = computeLook (pulse);
+    paintGem (g, r, look, pulse, seconds);
     if (showLabel)
         paintLabel (g, r);
     else
-        paintZOZIcon (g, r, seconds);
+        paintZOZIcon (g, r, look, pulse);
 }
 
-void DestOrbComponent::paintGem (juce::Graphics& g, juce::Rectangle<float> r, const Look& look,
+void DestOrbComponent::paintGem (juce::Graphics& g, juce::Rectangle<float> r, const Look& look, Pulse pulse,
                                  double seconds) const
 {
-    const auto q = (float)std::sin (0.75 * seconds);
+    const float q = pulse.q;
     const bool highlighted = isHighlighted();
     const auto base = colour.interpolatedWith (juce::Colours::black, 0.35f);
     const float x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
@@ -281,11 +306,10 @@ void DestOrbComponent::paintGem (juce::Graphics& g, juce::Rectangle<float> r, co
     g.fillEllipse (x + 0.12f * w, y + 0.1f * h, 0.76f * w, 0.4f * h);
 }
 
-void DestOrbComponent::paintZOZIcon (juce::Graphics& g, juce::Rectangle<float> r, double seconds) const
+void DestOrbComponent::paintZOZIcon (juce::Graphics& g, juce::Rectangle<float> r, const Look& look, Pulse pulse) const
 {
     const auto a = glyphArea (r);
-    const auto look = computeLook (seconds);
-    const auto u = (float)(std::sin (1.4 * seconds) * 0.5 + 0.5);
+    const float u = pulse.u;
     const bool routed = routeCount > 0;
     float t = 1.0f;
     if (visualState == VisualState::Idle)

@@ -45,8 +45,16 @@ public:
     // Routed with routes; else Hover while highlighted; else Idle. A started drag keeps
     // Dragging until the press ends.
     void updateVisualState();
+    // The two pulses at `seconds`: q = sin(0.75 s) drives body and gloss, u = sin(1.4 s) / 2 + 1/2
+    // the glyph's backdrop and a routed glyph.
+    struct Pulse
+    {
+        float q = 0.0f, u = 0.0f;
+    };
+    static Pulse pulseAt (double seconds) noexcept;
     // The look at `seconds` (the pulse's clock) for the current state.
-    Look computeLook (double seconds) const;
+    Look computeLook (double seconds) const { return computeLook (pulseAt (seconds)); }
+    Look computeLook (Pulse) const;
     // The glyph for the code and label: the first of the name rules that matches.
     static OrluneIconography::GlyphArchetype chooseGlyph (const juce::String& code, const juce::String& label);
 
@@ -80,8 +88,9 @@ public:
     bool dragStarted = false;
 
 private:
-    void paintGem (juce::Graphics&, juce::Rectangle<float> area, const Look&, double seconds) const;
-    void paintZOZIcon (juce::Graphics&, juce::Rectangle<float> area, double seconds) const;
+    void paintOrb (juce::Graphics&, Pulse, double seconds) const;
+    void paintGem (juce::Graphics&, juce::Rectangle<float> area, const Look&, Pulse, double seconds) const;
+    void paintZOZIcon (juce::Graphics&, juce::Rectangle<float> area, const Look&, Pulse) const;
     void paintLabel (juce::Graphics&, juce::Rectangle<float> area) const;
 
     const juce::Font codeFont;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class DestOrbComponent;
@@ -63,6 +65,8 @@ public:
     juce::Point<float> lastDragPosition;
     float animationPhase = 0.0f; // radians, 0..2 pi
     float zoom = 1.0f;
+    // The pictures of its orbs without routes, which orbs of the same look share.
+    OrluneUI::LayerImageCache orbLayers;
 
 private:
     int columnCount() const noexcept;

@@ -8,6 +8,7 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/SyntheticMouseEvent.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,36 @@ TEST_F (ModulationFooterTest, TheLabelMenuSwitchesEveryOrbToItsCode)
     EXPECT_FALSE (cluster.orbs[0]->showLabel);
     menus.menus[2].onResult (0);
     EXPECT_FALSE (footer.showDestinationLabels);
+}
+
+// An orb without routes inside a cluster is drawn from the cluster's shared pictures; it
+// looks as the same orb drawn directly, within the steps of its slow pulses.
+TEST_F (ModulationFooterTest, ClusterOrbsDrawAsTheOrbItself)
+{
+    ModulationFooter footer (*processor);
+    footer.setSize (1176, 266);
+    auto& cluster = *footer.clusters[1];
+    auto& inCluster = *cluster.orbs[4];
+    DestOrbComponent alone (*processor, inCluster.destId, inCluster.code, inCluster.label, inCluster.colour);
+    alone.setSize (inCluster.getWidth(), inCluster.getHeight());
+    for (const bool labels : {false, true})
+    {
+        footer.setShowDestinationLabels (labels);
+        alone.showLabel = labels;
+        const auto cached = orlune::test::ui::paintToImage (inCluster);
+        const auto direct = orlune::test::ui::paintToImage (alone);
+        int largest = 0;
+        for (int y = 0; y < direct.getHeight(); ++y)
+            for (int x = 0; x < direct.getWidth(); ++x)
+            {
+                const auto a = cached.getPixelAt (x, y), b = direct.getPixelAt (x, y);
+                largest = juce::jmax (largest, orlune::test::ui::colourDistance (a, b),
+                                      std::abs ((int)a.getAlpha() - (int)b.getAlpha()));
+            }
+        EXPECT_LE (largest, 12) << (labels ? "codes" : "glyphs");
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (cached, cached.getBounds(), juce::Colours::transparentBlack, 8),
+                   100);
+    }
 }
 
 TEST_F (ModulationFooterTest, TheTooltipSitsTwoPixelsAboveTheOrb)
