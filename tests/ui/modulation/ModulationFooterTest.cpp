@@ -5,6 +5,7 @@
 #include "ui/modulation/MatrixMenuPresenter.h"
 #include "ui/modulation/OrbCluster.h"
 #include "ui/support/BareXServer.h"
+#include "ui/support/GlyphRecorder.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/SyntheticMouseEvent.h"
@@ -202,6 +203,10 @@ TEST_F (ModulationFooterTest, ClusterOrbsDrawAsTheOrbItself)
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (cached, cached.getBounds(), juce::Colours::transparentBlack, 8),
                    100);
     }
+    // With labels shown the orb draws its code.
+    const auto text = orlune::test::ui::recordText (alone.getWidth(), alone.getHeight(),
+                                                   [&alone] (juce::Graphics& g) { alone.paint (g); });
+    EXPECT_EQ (text.all(), "P1"); // "Phase Filter1 Sweep"
 }
 
 TEST_F (ModulationFooterTest, TheTooltipSitsTwoPixelsAboveTheOrb)
