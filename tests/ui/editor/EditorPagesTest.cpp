@@ -634,9 +634,11 @@ TEST_F (EditorPagesTest, MatrixPageFollowsChangeMessagesAndLeavesCablesToTheEdit
     EXPECT_TRUE (page.sourceBar->isVisible());
     EXPECT_EQ (page.rowViewport.getViewedComponent(), &page.rowContainer);
 
+    // The rebuild comes asynchronously after the message, never inside it.
     const int rebuilds = page.synapseRebuilds;
     processor->sendSynchronousChangeMessage();
-    EXPECT_EQ (page.synapseRebuilds, rebuilds + 1);
+    EXPECT_EQ (page.synapseRebuilds, rebuilds);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return page.synapseRebuilds > rebuilds; }));
 }
 
 // Pages that listen to the processor leave it with the editor: the processor holds as many
