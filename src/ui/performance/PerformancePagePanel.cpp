@@ -72,9 +72,9 @@ bool PerformancePagePanel::isRenderingWithOpenGL() const
 
 void PerformancePagePanel::paint (juce::Graphics& g)
 {
-    // Over a working context the scene shows through; without one the overlay gets an opaque
-    // ground of its own.
-    if (! isRenderingWithOpenGL())
+    // Over the context the scene shows through (JUCE draws this painting into it); without
+    // one the overlay gets an opaque ground of its own.
+    if (! openGLContext->isAttached())
         g.fillAll (juce::Colour (unattachedFill));
 }
 
@@ -243,10 +243,13 @@ void PerformancePagePanel::timerCallback()
         {
             openGLContext->detach();
             openGLGivenUp = true;
+            repaint();
         }
     }
 
+    // The overlay changes only with the page's state, so the tick asks for a GL frame alone:
+    // a repaint would also make the context's thread paint the overlay again under the
+    // message-thread lock.
     captureNow();
-    repaint();
     requestFrame();
 }

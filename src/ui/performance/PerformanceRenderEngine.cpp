@@ -50,7 +50,7 @@ void setSampler (juce::OpenGLShaderProgram& program, const char* name, int unit)
 
 void bindTexture (int unit, GLuint texture)
 {
-    glActiveTexture ((GLenum)(GL_TEXTURE0 + unit));
+    glActiveTexture ((GLenum)((int)GL_TEXTURE0 + unit));
     glBindTexture (GL_TEXTURE_2D, texture);
 }
 
@@ -92,8 +92,8 @@ bool PerformanceRenderEngine::RenderTarget::create (int w, int h, bool wantHdr, 
     glGenTextures (1, &colourTexture);
     glBindTexture (GL_TEXTURE_2D, colourTexture);
     setLinearClampedFiltering();
-    glTexImage2D (GL_TEXTURE_2D, 0, hdr ? GL_RGBA16F : GL_RGBA8, width, height, 0, GL_RGBA,
-                  hdr ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D (GL_TEXTURE_2D, 0, hdr ? (GLint)GL_RGBA16F : (GLint)GL_RGBA8, width, height, 0, GL_RGBA,
+                  hdr ? (GLenum)GL_FLOAT : (GLenum)GL_UNSIGNED_BYTE, nullptr);
 
     glGenFramebuffers (1, &framebuffer);
     glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);

@@ -81,7 +81,7 @@ TEST_F (PerformanceRenderEngineGl, BuildsItsProgramsSizesItsTargetsAndTakesEachS
     EXPECT_TRUE (afterFrame.sceneTargetsReady);
     EXPECT_EQ (afterFrame.sceneWidth, 16);
     EXPECT_EQ (afterFrame.sceneHeight, 16);
-    for (const auto [w, h] : {std::pair{afterFrame.bloomWidth, afterFrame.bloomHeight},
+    for (const auto& [w, h] : {std::pair{afterFrame.bloomWidth, afterFrame.bloomHeight},
                               std::pair{afterFrame.wideWidth, afterFrame.wideHeight},
                               std::pair{afterFrame.backdropWidth, afterFrame.backdropHeight}})
     {
@@ -192,7 +192,7 @@ TEST (PerformanceRenderEngine, LetterTogglesAndTheDepthOfFieldStrength)
     EXPECT_NEAR (PerformanceRenderEngine::depthOfFieldStrength (0.0f, 2.9f), 0.28f, 1e-6f);
     EXPECT_NEAR (PerformanceRenderEngine::depthOfFieldStrength (0.0f, 0.5f), 0.472f, 1e-6f);
     EXPECT_NEAR (PerformanceRenderEngine::depthOfFieldStrength (0.0f, 10.0f), 0.16f, 1e-6f);
-    EXPECT_NEAR (PerformanceRenderEngine::depthOfFieldStrength (0.0f, -3.0f), 0.54f, 1e-6f);
+    EXPECT_NEAR (PerformanceRenderEngine::depthOfFieldStrength (0.0f, -3.0f), 0.508f, 1e-6f) << "d is at least 0.05";
 
     const auto tiny = PerformanceRenderEngine::targetSizesFor (1, 1, 1.0f);
     EXPECT_EQ (tiny.sceneWidth, 16);

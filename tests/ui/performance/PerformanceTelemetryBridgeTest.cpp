@@ -13,8 +13,16 @@ namespace
 class PerformanceTelemetryBridgeTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
-    static void TearDownTestSuite() { processor.reset(); }
+    static void SetUpTestSuite()
+    {
+        processor = std::make_unique<MirewhelpAudioProcessor>();
+        processor->prepareToPlay (48000.0, 512); // the meters start from silence
+    }
+    static void TearDownTestSuite()
+    {
+        processor->releaseResources();
+        processor.reset();
+    }
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
 };
 } // namespace
