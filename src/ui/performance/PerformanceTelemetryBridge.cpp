@@ -95,7 +95,11 @@ void copyRerarera (const ORLUNE::Visualization::RerareraTelemetry& source, Perfo
 }
 } // namespace
 
-PerformanceTelemetryBridge::PerformanceTelemetryBridge (MirewhelpAudioProcessor& p) : processor (p) {}
+PerformanceTelemetryBridge::PerformanceTelemetryBridge (MirewhelpAudioProcessor& p) : processor (p)
+{
+    for (int n = 1; n <= 8; ++n)
+        macroValues[(size_t)(n - 1)] = processor.getValueTreeState().getRawParameterValue ("MACRO" + juce::String (n));
+}
 
 float PerformanceTelemetryBridge::levelFromDecibels (float decibels) noexcept
 {
@@ -113,10 +117,9 @@ PerformanceVisualTelemetryFrame PerformanceTelemetryBridge::captureNow()
     frame.osc2 = oscFrameFrom (processor.getVisualizerTelemetry (2));
     frame.validMask |= Frame::osc1Valid | Frame::osc2Valid;
 
-    auto& parameters = processor.getValueTreeState();
-    for (int n = 1; n <= 8; ++n)
-        if (const auto* raw = parameters.getRawParameterValue ("MACRO" + juce::String (n)))
-            frame.macros[(size_t)(n - 1)] = unitClamped (raw->load (std::memory_order_relaxed));
+    for (size_t k = 0; k < macroValues.size(); ++k)
+        if (const auto* raw = macroValues[k])
+            frame.macros[k] = unitClamped (raw->load (std::memory_order_relaxed));
     frame.validMask |= Frame::macrosValid;
 
     const auto& wheels = processor.getPerformanceTelemetry();

@@ -2,6 +2,8 @@
 
 #include "ui/performance/PerformanceVisualTelemetryFrame.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -43,6 +45,8 @@ public:
 
 private:
     MirewhelpAudioProcessor& processor;
+    // The raw values of "MACRO1".."MACRO8", looked up once; null where a macro is missing.
+    std::array<const std::atomic<float>*, 8> macroValues{};
     std::uint64_t nextSequence = 0;
     std::shared_ptr<const PerformanceVisualTelemetryFrame> latest;
 };

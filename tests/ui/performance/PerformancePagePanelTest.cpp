@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "support/AllocationCounter.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -48,9 +49,14 @@ TEST_F (PerformancePagePanelTest, EveryStartClearsTheTransientFlagsAndOnlyTheFir
     }
     EXPECT_FALSE (page.openGLContext->isAttached()) << "the page is on no window";
 
-    // The tick: one fresh frame each time.
+    // The tick: one fresh frame each time, published with one allocation (and the release of
+    // the frame it replaces).
     const auto sequence = page.telemetryFrame.sequence;
-    page.timerCallback();
+    {
+        orlune::test::ScopedAllocationCount heapCalls;
+        page.timerCallback();
+        EXPECT_LE (heapCalls.count(), 2u);
+    }
     EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
     EXPECT_EQ (page.telemetryBridge.latestFrame()->sequence, sequence + 1);
 

@@ -302,3 +302,72 @@ TEST_F (PerformanceRenderEngineGl, StatusReadsRaceWithNothingWhileFramesRender)
     EXPECT_TRUE (finished);
     EXPECT_EQ (engine.copyStatus().framesDrawn, 12);
 }
+
+// An atlas handed over is uploaded once and traced when the trace is on; a scalars-only update
+// of another size is dropped and the slot emptied.
+TEST_F (PerformanceRenderEngineGl, AnAtlasIsUploadedTracedAndNotReplacedByAMismatchedUpdate)
+{
+    PerformanceAtlasVisualFrame atlas;
+    atlas.valid = true;
+    atlas.truthMode = 1;
+    atlas.oscillator = 1;
+    atlas.previewRevision = 3;
+    atlas.frameCount = 4;
+    atlas.samplesPerFrame = 64;
+    atlas.activeFrame01 = 0.5f;
+    atlas.confidence = 1.0f;
+    atlas.shellWorthiness = 1.0f;
+    for (int i = 0; i < 4 * 64; ++i)
+        atlas.samples.push_back (std::sin ((float)i * 0.2f));
+    atlas.frameMetrics.assign (16, 0.8f);
+
+    SteppedMilliseconds time;
+    PerformanceRenderEngine engine;
+    engine.clock = time.clock();
+    engine.renderStyle = 0;
+    engine.performanceModeActive = true;
+    const auto handOver = [&engine] (const PerformanceAtlasVisualFrame& frame)
+    {
+        const std::lock_guard<std::mutex> lock (engine.atlasMutex);
+        engine.pendingAtlasFrame = frame;
+        engine.atlasFramePending = true;
+    };
+    handOver (atlas);
+
+    std::vector<juce::Image> pictures;
+    PerformanceRenderEngine::Status uploaded, afterMismatch;
+    onGlThread ([&] (juce::OpenGLContext& context) {
+        engine.newOpenGLContextCreated (context);
+        for (const bool trace : {false, true})
+        {
+            engine.atlasHybridEnabled = trace;
+            engine.initialiseFromTelemetryFrame (PerformanceVisualTelemetryFrame{});
+            *time.now += 500.0;
+            engine.renderOpenGL (context, 64, 64);
+            pictures.push_back (orlune::test::ui::GlTestWindow::readPixels (64, 64));
+        }
+        uploaded = engine.copyStatus();
+
+        auto update = atlas;
+        update.scalarsOnly = true;
+        update.frameCount = 8;
+        update.samples.clear();
+        update.frameMetrics.clear();
+        handOver (update);
+        engine.renderOpenGL (context, 64, 64);
+        afterMismatch = engine.copyStatus();
+        engine.openGLContextClosing();
+    });
+
+    EXPECT_EQ (uploaded.atlasTextureState, 1);
+    ASSERT_EQ (pictures.size(), 2u);
+    int differing = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            differing += pictures[0].getPixelAt (x, y) != pictures[1].getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (differing, 64) << "the trace runs across the picture";
+    EXPECT_EQ (afterMismatch.atlasTextureState, 1) << "the uploaded atlas stays";
+    const std::lock_guard<std::mutex> lock (engine.atlasMutex);
+    EXPECT_FALSE (engine.atlasFramePending);
+    EXPECT_FALSE (engine.pendingAtlasFrame.valid);
+}
