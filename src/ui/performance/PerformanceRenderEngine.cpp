@@ -536,14 +536,19 @@ void PerformanceRenderEngine::setUniformsForScene()
     setUniform (p, "uAtlasDimensions", (float)atlas.samplesPerFrame, (float)atlas.frameCount);
 }
 
-void PerformanceRenderEngine::runBrightPass (RenderTarget& destination, float threshold, float softKnee)
+void PerformanceRenderEngine::beginPass (unsigned int framebuffer, int width, int height, juce::OpenGLShaderProgram& program)
 {
-    glBindFramebuffer (GL_FRAMEBUFFER, destination.framebuffer);
-    glViewport (0, 0, destination.width, destination.height);
+    glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);
+    glViewport (0, 0, width, height);
     glDisable (GL_DEPTH_TEST);
     glDisable (GL_BLEND);
+    program.use();
+}
+
+void PerformanceRenderEngine::runBrightPass (RenderTarget& destination, float threshold, float softKnee)
+{
     auto& p = *brightProgram;
-    p.use();
+    beginPass (destination.framebuffer, destination.width, destination.height, p);
     bindTexture (0, sceneTarget.colourTexture);
     setSampler (p, "uScene", 0);
     setUniform (p, "uThreshold", threshold);
@@ -554,12 +559,8 @@ void PerformanceRenderEngine::runBrightPass (RenderTarget& destination, float th
 
 void PerformanceRenderEngine::runBlurPass (RenderTarget& source, RenderTarget& destination, float dx, float dy)
 {
-    glBindFramebuffer (GL_FRAMEBUFFER, destination.framebuffer);
-    glViewport (0, 0, destination.width, destination.height);
-    glDisable (GL_DEPTH_TEST);
-    glDisable (GL_BLEND);
     auto& p = *blurProgram;
-    p.use();
+    beginPass (destination.framebuffer, destination.width, destination.height, p);
     bindTexture (0, source.colourTexture);
     setSampler (p, "uInput", 0);
     setUniform (p, "uTexel", 1.0f / (float)source.width, 1.0f / (float)source.height);
@@ -570,12 +571,8 @@ void PerformanceRenderEngine::runBlurPass (RenderTarget& source, RenderTarget& d
 
 void PerformanceRenderEngine::runCompositePass (int width, int height)
 {
-    glBindFramebuffer (GL_FRAMEBUFFER, 0);
-    glViewport (0, 0, width, height);
-    glDisable (GL_DEPTH_TEST);
-    glDisable (GL_BLEND);
     auto& p = *compositeProgram;
-    p.use();
+    beginPass (0, width, height, p);
     const auto scene0 = sceneTarget.colourTexture;
     const auto orScene = [scene0] (GLuint texture) { return texture != 0 ? texture : scene0; };
     bindTexture (0, scene0);

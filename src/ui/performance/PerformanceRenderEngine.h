@@ -164,6 +164,8 @@ private:
     void ensureEnergyTexture();
     void rebuildTargetsIfNeeded (const TargetSizes&);
     void drawFullscreen();
+    // Binds the framebuffer at its size with depth test and blending off and uses the program.
+    void beginPass (unsigned int framebuffer, int width, int height, juce::OpenGLShaderProgram& program);
     void setUniformsForScene();
     void runBrightPass (RenderTarget& destination, float threshold, float softKnee);
     void runBlurPass (RenderTarget& source, RenderTarget& destination, float dx, float dy);

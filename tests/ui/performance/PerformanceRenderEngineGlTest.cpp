@@ -23,6 +23,20 @@ protected:
     // Runs the job on the GL thread, failing the test when it does not finish.
     void onGlThread (std::function<void (juce::OpenGLContext&)> job) { ASSERT_TRUE (window.run (std::move (job))); }
 
+    // A new context for the engine, one 64 x 64 frame, and the context closed again: the
+    // engine's status after the frame and the picture it left.
+    std::pair<PerformanceRenderEngine::Status, juce::Image> firstFrameOf (PerformanceRenderEngine& engine)
+    {
+        std::pair<PerformanceRenderEngine::Status, juce::Image> result;
+        onGlThread ([&] (juce::OpenGLContext& context) {
+            engine.newOpenGLContextCreated (context);
+            engine.renderOpenGL (context, 64, 64);
+            result = {engine.copyStatus(), orlune::test::ui::GlTestWindow::readPixels (64, 64)};
+            engine.openGLContextClosing();
+        });
+        return result;
+    }
+
     orlune::test::ui::GlTestWindow window{64, 64};
 };
 
@@ -97,15 +111,7 @@ TEST_F (PerformanceRenderEngineGl, BloomSwitchedOffSkipsItsPassesAndTheComposite
     PerformanceRenderEngine engine;
     engine.performanceModeActive = true;
     engine.pendingBloomEnabled = 0;
-    PerformanceRenderEngine::Status status;
-    juce::Image picture;
-    onGlThread ([&] (juce::OpenGLContext& context) {
-        engine.newOpenGLContextCreated (context);
-        engine.renderOpenGL (context, 64, 64);
-        status = engine.copyStatus();
-        picture = orlune::test::ui::GlTestWindow::readPixels (64, 64);
-        engine.openGLContextClosing();
-    });
+    const auto [status, picture] = firstFrameOf (engine);
     EXPECT_EQ (status.fullscreenPasses, 5) << "the glass backdrop and the composite";
     EXPECT_EQ (status.bloomEnabledUniform, 0.0f);
     EXPECT_EQ (status.framesDrawn, 1);
@@ -117,15 +123,7 @@ TEST_F (PerformanceRenderEngineGl, AProgramThatDoesNotCompileStopsTheBuildAndSay
     PerformanceRenderEngine engine;
     engine.fragmentSources.bright = "\n#version 150\nout vec4 fragColor;\nvoid main() { fragColor = undefinedName; }\n";
     engine.performanceModeActive = true;
-    PerformanceRenderEngine::Status status;
-    juce::Image picture;
-    onGlThread ([&] (juce::OpenGLContext& context) {
-        engine.newOpenGLContextCreated (context);
-        engine.renderOpenGL (context, 64, 64);
-        status = engine.copyStatus();
-        picture = orlune::test::ui::GlTestWindow::readPixels (64, 64);
-        engine.openGLContextClosing();
-    });
+    const auto [status, picture] = firstFrameOf (engine);
     EXPECT_FALSE (status.programsReady);
     EXPECT_EQ (status.programsBuilt, 0b0001) << "blur and composite are not built after bright failed";
     EXPECT_TRUE (status.lastError.startsWith ("bright fragment: ")) << status.lastError;
