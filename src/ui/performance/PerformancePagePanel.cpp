@@ -110,7 +110,12 @@ void PerformancePagePanel::newOpenGLContextCreated()
 
 void PerformancePagePanel::renderOpenGL()
 {
+    const auto start = juce::Time::getMillisecondCounterHiRes();
     renderEngine.renderOpenGL (*openGLContext, renderWidth.load(), renderHeight.load());
+    const auto end = juce::Time::getMillisecondCounterHiRes();
+    lastFrameMs = end - start;
+    lastFrameEndMs = end;
+    frameInFlight = false;
 }
 
 void PerformancePagePanel::openGLContextClosing()
@@ -122,6 +127,21 @@ void PerformancePagePanel::requestFrame()
 {
     if (openGLContext->isAttached())
         openGLContext->triggerRepaint();
+}
+
+void PerformancePagePanel::requestPacedFrame()
+{
+    if (! openGLContext->isAttached())
+        return;
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    // A request that was never drawn (the context going away) does not block the next one.
+    if (frameInFlight.load() && now - frameRequestedAtMs < 1000.0)
+        return;
+    if (now - lastFrameEndMs.load() < lastFrameMs.load())
+        return;
+    frameInFlight = true;
+    frameRequestedAtMs = now;
+    openGLContext->triggerRepaint();
 }
 
 //==============================================================================
@@ -200,10 +220,14 @@ void PerformancePagePanel::suspendLiveViewForBrowser()
     macroGestureActive.fill (0);
     stopTimer();
     renderEngine.performanceModeActive = false;
+    // The context's surface is a window of its own above the editor's painting: the browser
+    // shown over the page would lie under it. The next start attaches again.
+    if (openGLContext->isAttached())
+        openGLContext->detach();
+    contextCreated = false;
     performanceModeActive = false;
     liveViewSuspended = true;
     repaint();
-    requestFrame();
 }
 
 void PerformancePagePanel::setPremiumBrowserBackdropActive (bool active)
@@ -251,5 +275,5 @@ void PerformancePagePanel::timerCallback()
     // a repaint would also make the context's thread paint the overlay again under the
     // message-thread lock.
     captureNow();
-    requestFrame();
+    requestPacedFrame();
 }

@@ -51,8 +51,9 @@ public:
     void startPerformanceMode();
     // Stops the tick, detaches the context and leaves performance mode.
     void stopPerformanceMode();
-    // Under the preset browser: ends the macro gestures, stops the tick and the drawing and
-    // marks the live view suspended rather than closed.
+    // Under the preset browser: ends the macro gestures, stops the tick, detaches the context
+    // (its surface would cover the browser) and marks the live view suspended rather than
+    // closed.
     void suspendLiveViewForBrowser();
     // The backdrop mode while the preset browser covers the page; switching it on shows the
     // backdrop snapshot until rendering starts again.
@@ -95,6 +96,11 @@ public:
 private:
     void attachContextIfPossible();
     void requestFrame();
+    // The tick's frame: asked for only when the last one has finished and at least as long
+    // ago as it took. JUCE holds the message thread while it draws a frame with the page's
+    // painting, so a renderer slower than the tick (a software one) still leaves the message
+    // thread at least half the time.
+    void requestPacedFrame();
 
     MirewhelpAudioProcessor& processor;
     PresetManager& presetManager;
@@ -105,4 +111,8 @@ private:
     // Set by the GL thread once the context is up; the attach time for the start-up timeout.
     std::atomic<bool> contextCreated{false};
     double attachStartMs = 0.0;
+    // Written by the GL thread after each frame of the page.
+    std::atomic<bool> frameInFlight{false};
+    std::atomic<double> lastFrameEndMs{0.0}, lastFrameMs{0.0};
+    double frameRequestedAtMs = 0.0;
 };
