@@ -28,6 +28,11 @@ TEST (LevelMeters, SineRmsPeakHoldAndFall)
 {
     LevelMeters meters;
     meters.reset();
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        EXPECT_EQ (meters.getRmsDb (ch), LevelMeters::kFloorDb) << "reset reads as silence";
+        EXPECT_EQ (meters.getPeakDb (ch), LevelMeters::kFloorDb);
+    }
     feed (meters, 1.5, [] (int64_t t) { return (float)std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t / kRate); });
     for (int ch = 0; ch < 2; ++ch)
     {

@@ -56,7 +56,7 @@ void MirewhelpAudioProcessorEditor::openPerformancePage()
     {
         if (headerPanel != nullptr)
             headerPanel->setHeroSystemActiveState (true, isIntentSurfaceVisible());
-        performancePage->captureTelemetryFrame();
+        performancePage->captureNow();
         performancePage->updateChromeFromClientState();
         performancePage->repaint();
         if (auto* cached = performancePage->getCachedComponentImage())

@@ -1,7 +1,6 @@
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/OnboardingCard.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
@@ -31,7 +30,6 @@
 namespace
 {
 using Editor = MirewhelpAudioProcessorEditor;
-using orlune::ui::PlaceholderCallLog;
 
 // Editors on a headless desktop window, so that showing, focus and grain interest behave as
 // on screen. Route slot 1 holds a source, so the matrix page has a row; oscillator 1 plays
@@ -165,13 +163,16 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     EXPECT_TRUE (editor->contentRoot.getLocalBounds().contains (page.getBounds()));
     EXPECT_TRUE (editor->headerPanel->genomeActive);
 
-    // Opening again only refreshes the page.
-    {
-        PlaceholderCallLog log;
-        editor->openPerformancePage();
-        EXPECT_EQ (log.calls.joinIntoString (","),
-                   "performancePage.captureTelemetryFrame,performancePage.updateChromeFromClientState");
-    }
+    EXPECT_TRUE (page.renderEngine.performanceModeActive.load());
+    EXPECT_TRUE (page.isTimerRunning());
+    EXPECT_FALSE (page.openGLContext->isAttached()) << "no native window under the page here";
+
+    // Opening again only refreshes the page: one fresh telemetry frame, the mode left running.
+    const auto sequence = page.telemetryFrame.sequence;
+    editor->openPerformancePage();
+    EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
+    EXPECT_TRUE (page.performanceModeActive);
+    EXPECT_TRUE (page.isTimerRunning());
 
     // While the page is open, a grain tick of the hidden panel does not bring the interest
     // back, and the dock does not move.
@@ -215,6 +216,8 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         EXPECT_FALSE (editor->performancePageOpen);
         EXPECT_FALSE (editor->performancePage->isVisible());
         EXPECT_FALSE (editor->performancePage->performanceModeActive);
+        EXPECT_FALSE (editor->performancePage->renderEngine.performanceModeActive.load());
+        EXPECT_FALSE (editor->performancePage->isTimerRunning());
         EXPECT_FALSE (header.genomeActive);
         for (juce::Component* shown : {(juce::Component*)&header, (juce::Component*)editor->masterReactorPanel.get(),
                                        (juce::Component*)editor->keyboard.get(),
@@ -403,11 +406,11 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     EXPECT_EQ (page.macroGestureActive[2], 0);
     EXPECT_EQ (browser.getBounds(), page.getBounds());
 
-    {
-        PlaceholderCallLog log;
-        browser.onPresetLoaded();
-        EXPECT_EQ (log.calls.joinIntoString (","), "performancePage.resetPerformanceVisualStateAfterPresetLoad");
-    }
+    EXPECT_FALSE (page.isTimerRunning()) << "the tick rests under the browser";
+    // A preset loaded in the browser starts the page's picture over from a fresh frame.
+    auto sequence = page.telemetryFrame.sequence;
+    browser.onPresetLoaded();
+    EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
 
     EXPECT_TRUE (browser.hasKeyboardFocus (false));
     EXPECT_TRUE (browser.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &browser)); // hides it
@@ -417,6 +420,7 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     EXPECT_FALSE (browser.performanceBackdrop);
     EXPECT_FALSE (editor->browserOpenedFromPerformance);
     EXPECT_TRUE (page.performanceModeActive);
+    EXPECT_TRUE (page.isTimerRunning());
     EXPECT_FALSE (page.liveViewSuspended);
     EXPECT_FALSE (page.browserBackdropActive);
     EXPECT_FALSE (page.backdropSnapshotActive);
@@ -428,18 +432,16 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     editor->closePerformancePage();
     browser.show();
     browser.setPerformanceBackdrop (true);
-    {
-        PlaceholderCallLog log;
-        browser.hide();
-        finishBrowserFade (browser);
-        EXPECT_TRUE (log.calls.isEmpty());
-    }
+    sequence = page.telemetryFrame.sequence;
+    browser.hide();
+    finishBrowserFade (browser);
+    EXPECT_EQ (page.telemetryFrame.sequence, sequence);
     EXPECT_FALSE (browser.performanceBackdrop);
     EXPECT_FALSE (page.isVisible());
+    EXPECT_FALSE (page.isTimerRunning());
     // A preset loaded while the page is closed leaves it alone.
-    PlaceholderCallLog log;
     browser.onPresetLoaded();
-    EXPECT_TRUE (log.calls.isEmpty());
+    EXPECT_EQ (page.telemetryFrame.sequence, sequence);
 }
 
 TEST_F (EditorPerformancePageTest, TheSampleEditorOpenedOnPageZeroClosesThePageFirst)
