@@ -64,6 +64,8 @@ MasterReactorPanel::MasterReactorPanel (MirewhelpAudioProcessor& owner, juce::Au
     masterLabel.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.7f));
     masterLabel.setFont (OrluneFonts::bold (10.0f, 0.18f));
     masterLabel.setInterceptsMouseClicks (false, false);
+    // The themed look draws every label in the theme's text colour; the caption keeps its own.
+    masterLabel.setLookAndFeel (&knobLookAndFeel);
     addAndMakeVisible (masterLabel);
 
     macroExpandButton.setTooltip ("Expand Macro Matrix");
@@ -98,6 +100,7 @@ MasterReactorPanel::MasterReactorPanel (MirewhelpAudioProcessor& owner, juce::Au
 MasterReactorPanel::~MasterReactorPanel()
 {
     masterKnob.setLookAndFeel (nullptr);
+    masterLabel.setLookAndFeel (nullptr);
     macroExpandButton.setLookAndFeel (nullptr);
     shieldButton.setLookAndFeel (nullptr);
     stopTimer();

@@ -208,6 +208,9 @@ private:
     };
 
     static const juce::Font& hudFont();
+    // A colour of what is drawn over the payload: in the light theme the swarm is a dark
+    // screen, and text and glyphs over it take the screen's label colour (at their own alpha).
+    juce::Colour overPayload (const OrluneUI::ThemeMaterials&, juce::Colour) const;
 
     void completePayloadSwitch (ReactorPayload);
     void repaintHudChange();

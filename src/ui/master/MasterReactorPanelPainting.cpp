@@ -62,6 +62,13 @@ const juce::Font& stripFont()
 }
 } // namespace
 
+juce::Colour MasterReactorPanel::overPayload (const OrluneUI::ThemeMaterials& materials, juce::Colour colour) const
+{
+    if (payload == HyperFluxCore && isLight (materials))
+        return materials.display.label.withAlpha (colour.getAlpha());
+    return colour;
+}
+
 const juce::Font& MasterReactorPanel::hudFont()
 {
     static const auto font = OrluneFonts::bold (12.0f);
@@ -74,7 +81,7 @@ void MasterReactorPanel::paint (juce::Graphics& g)
     const auto& materials = getActiveThemeMaterials();
     knobLookAndFeel.palette = materials.macroReactor;
     knobLookAndFeel.isLightTheme = isLight (materials);
-    masterLabel.setColour (juce::Label::textColourId, materials.macroReactor.captionText);
+    masterLabel.setColour (juce::Label::textColourId, overPayload (materials, materials.macroReactor.captionText));
 
     if (payload == PlasmaMeter)
         paintPlasmaBackground (g, materials);
@@ -322,7 +329,8 @@ void MasterReactorPanel::drawOrluneText (juce::Graphics& g, juce::Rectangle<floa
 {
     if (opacity <= 0.01f)
         return;
-    g.setColour (getActiveThemeMaterials().brand.railTint.withMultipliedAlpha (opacity));
+    const auto& materials = getActiveThemeMaterials();
+    g.setColour (overPayload (materials, materials.brand.railTint).withMultipliedAlpha (opacity));
     g.setFont (wordmarkFont());
     g.drawText ("ORLUNE", area, juce::Justification::centred, false);
 }
@@ -372,6 +380,8 @@ void MasterReactorPanel::paintShieldGlyph (juce::Graphics& g, const OrluneUI::Th
         triangle = outline.withMultipliedAlpha (shieldClosed ? 0.8f : 0.3f);
     }
 
+    outline = overPayload (materials, outline);
+    triangle = overPayload (materials, triangle);
     juce::Path hexagon;
     addHexagon (hexagon, centre, width / 2.0f);
     g.setColour (outline);
@@ -389,11 +399,11 @@ void MasterReactorPanel::paintMacroStrip (juce::Graphics& g, const OrluneUI::The
     if (macroStripArea.isEmpty())
         return;
     const auto& brand = materials.brand;
-    g.setColour (brand.brandRule);
+    g.setColour (overPayload (materials, brand.brandRule));
     g.fillRect (macroStripArea.withHeight (1));
 
     const bool hover = macroExpandButton.isMouseOver (true);
-    g.setColour (hover ? brand.brandLabelHover : brand.brandLabel);
+    g.setColour (overPayload (materials, hover ? brand.brandLabelHover : brand.brandLabel));
     g.setFont (stripFont());
     g.drawFittedText ("MACROS", macroStripArea.reduced (10, 2), juce::Justification::centred, 1);
 }

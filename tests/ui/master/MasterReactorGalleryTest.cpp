@@ -140,6 +140,7 @@ TEST_F (MasterReactorGalleryTest, MasterSectionGallery)
         orlune::test::ui::MasterReactorRig rig (*processor, row);
         window.addAndMakeVisible (rig.host);
         auto& panel = *rig.panel;
+        panel.setCurrentThemeKey (key);
         const auto& materials = panel.getActiveThemeMaterials();
 
         // 1: the meter lit to -12 dB, its peak marker at -6 dB and the clip light; the readout
