@@ -88,55 +88,19 @@ void MasterReactorPanel::ReactorMenuLookAndFeel::drawPopupMenuItem (juce::Graphi
         return;
     }
 
-    const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    const juce::Rectangle<int> r (x + 2, y + 2, juce::jmax (w - 4, 0), juce::jmax (h - 4, 0));
-
-    if (isHighlighted && isActive)
-    {
-        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
-        g.fillRoundedRectangle (r.toFloat(), 3.0f);
-    }
-
-    auto textColour = findColour (isHighlighted ? juce::PopupMenu::highlightedTextColourId
-                                                : juce::PopupMenu::textColourId);
+    auto textColour =
+        findColour (isHighlighted ? juce::PopupMenu::highlightedTextColourId : juce::PopupMenu::textColourId);
     if (!isActive)
         textColour = textColour.withAlpha ((juce::uint8)0x61);
-
-    const int arrowWidth = hasSubMenu ? juce::jmin (24, r.getWidth()) : 0;
-    const auto arrowCell = r.withLeft (r.getRight() - arrowWidth);
-    const int textRight = x + (r.getWidth() - arrowWidth) - 2;
-    const juce::Rectangle<int> textBox (x + 10, y + 2, juce::jmax (textRight - (x + 10), 0), r.getHeight());
-    g.setColour (textColour);
-    g.setFont (getPopupMenuFont());
-    g.drawText (text, textBox, juce::Justification::centredLeft, true);
-
-    if (isTicked)
-    {
-        g.setColour (materials.menu.accent);
-        g.fillRect (x + 2, y + 6, 3, r.getHeight() - 8);
-    }
-
-    if (!arrowCell.isEmpty())
-    {
-        const auto c = arrowCell.toFloat().getCentre();
-        juce::Path arrow;
-        arrow.addTriangle (c.x - 3.0f, c.y - 4.0f, c.x - 3.0f, c.y + 4.0f, c.x + 4.0f, c.y);
-        g.setColour (textColour);
-        g.fillPath (arrow);
-    }
+    OrluneUI::paintAccentMenuRow (g, area, isHighlighted && isActive, isTicked, hasSubMenu, text,
+                                  {findColour (juce::PopupMenu::highlightedBackgroundColourId), textColour,
+                                   materials.menu.accent, getPopupMenuFont(), true});
 }
 
 void MasterReactorPanel::ReactorMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
                                                                             int standardMenuItemHeight,
                                                                             int& idealWidth, int& idealHeight)
 {
-    if (isSeparator)
-    {
-        idealWidth = 50;
-        idealHeight = standardMenuItemHeight / 2 < 5 ? 4 : standardMenuItemHeight / 2;
-        return;
-    }
-    const int textWidth = juce::roundToInt (getPopupMenuFont().getStringWidthFloat (text));
-    idealWidth = juce::jlimit (88, 360, textWidth + 54);
-    idealHeight = juce::jmax (standardMenuItemHeight, 20);
+    OrluneUI::accentMenuRowSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth,
+                                 idealHeight);
 }

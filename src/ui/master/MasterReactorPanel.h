@@ -2,6 +2,7 @@
 
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/DelayedCalls.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/PanelBase.h"
 #include "ui/foundation/ThemePalette.h"
 #include "ui/panels/visualizers/HyperUnisonViz.h"
@@ -225,5 +226,6 @@ private:
     std::array<std::uint64_t, 2> shownSegments{}; // what each meter column showed at the last tick
     std::optional<HudReadout> shownHud;           // the readout as last drawn or asked for
     CachedPath plasmaHoneycomb, shieldPlates;
+    OrluneUI::LayerImageCache plasmaLayer; // the light theme's meter background at rest
     orlune::ui::DelayedCalls payloadSwitches;
 };

@@ -98,44 +98,63 @@ void MasterReactorPanel::paintPlasmaBackground (juce::Graphics& g, const OrluneU
 {
     const auto& palette = materials.macroReactor;
     const auto area = contentArea.toFloat();
-    g.setColour (palette.background);
-    g.fillRect (contentArea);
     if (!isLight (materials))
-        return;
-
-    g.setGradientFill (juce::ColourGradient::vertical (palette.background.brighter (0.08f), area.getY(),
-                                                       palette.background.darker (0.07f), area.getBottom()));
-    g.fillRect (contentArea);
-
-    const float openness = juce::jlimit (0.0f, 1.0f, 1.0f - shieldLevel);
-    if (openness <= 0.01f)
-        return;
-
-    // The honeycomb depends on the size only: built once per size, filled with this paint's
-    // alphas.
-    const std::array<float, 4> key{area.getX(), area.getY(), area.getWidth(), area.getHeight()};
-    if (plasmaHoneycomb.key != key)
     {
-        juce::Path cells;
-        constexpr float rowPitch = 11.25f, columnPitch = 25.980762f, edge = 12.990381f;
-        for (float rowY = area.getY() - 15.0f; rowY <= area.getBottom() + 15.0f; rowY += rowPitch)
-        {
-            const bool odd = (int)std::trunc ((rowY - area.getY()) / rowPitch) % 2 != 0;
-            for (float x = area.getX() - edge + (odd ? 6.4951905f : 0.0f); x <= area.getRight() + edge;
-                 x += columnPitch)
-                addHexagon (cells, {x, rowY}, 6.9f);
-        }
-        plasmaHoneycomb.path = strokeOutline (cells, 0.75f);
-        plasmaHoneycomb.highlight = strokeOutline (cells, 0.55f);
-        plasmaHoneycomb.key = key;
+        g.setColour (palette.background);
+        g.fillRect (contentArea);
+        return;
     }
 
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (contentArea);
-    g.setColour (palette.hairline.withMultipliedAlpha (0.65f * openness));
-    g.fillPath (plasmaHoneycomb.path);
-    g.setColour (juce::Colours::white.withAlpha (0.025f * openness));
-    g.fillPath (plasmaHoneycomb.highlight, juce::AffineTransform::translation (0.45f, 0.45f));
+    const float openness = juce::jlimit (0.0f, 1.0f, 1.0f - shieldLevel);
+    const auto paintLayers = [this, &palette, area, openness] (juce::Graphics& layer)
+    {
+        layer.setColour (palette.background);
+        layer.fillRect (area);
+        layer.setGradientFill (juce::ColourGradient::vertical (palette.background.brighter (0.08f), area.getY(),
+                                                               palette.background.darker (0.07f), area.getBottom()));
+        layer.fillRect (area);
+        if (openness <= 0.01f)
+            return;
+
+        // The honeycomb depends on the size only: built once per size, filled with this
+        // paint's alphas.
+        const std::array<float, 4> key{area.getX(), area.getY(), area.getWidth(), area.getHeight()};
+        if (plasmaHoneycomb.key != key)
+        {
+            juce::Path cells;
+            constexpr float rowPitch = 11.25f, columnPitch = 25.980762f, edge = 12.990381f;
+            for (float rowY = area.getY() - 15.0f; rowY <= area.getBottom() + 15.0f; rowY += rowPitch)
+            {
+                const bool odd = (int)std::trunc ((rowY - area.getY()) / rowPitch) % 2 != 0;
+                for (float x = area.getX() - edge + (odd ? 6.4951905f : 0.0f); x <= area.getRight() + edge;
+                     x += columnPitch)
+                    addHexagon (cells, {x, rowY}, 6.9f);
+            }
+            plasmaHoneycomb.outline = strokeOutline (cells, 0.75f);
+            plasmaHoneycomb.highlight = strokeOutline (cells, 0.55f);
+            plasmaHoneycomb.key = key;
+        }
+
+        const juce::Graphics::ScopedSaveState saved (layer);
+        layer.reduceClipRegion (area.toNearestInt());
+        layer.setColour (palette.hairline.withMultipliedAlpha (0.65f * openness));
+        layer.fillPath (plasmaHoneycomb.outline);
+        layer.setColour (juce::Colours::white.withAlpha (0.025f * openness));
+        layer.fillPath (plasmaHoneycomb.highlight, juce::AffineTransform::translation (0.45f, 0.45f));
+    };
+
+    // At rest (open or closed) the background does not change from one paint to the next:
+    // drawn once and copied, so a meter column's repaint does not stroke the honeycomb again.
+    if (shieldLevel == 0.0f || shieldLevel == 1.0f)
+    {
+        OrluneUI::LayerKey key;
+        key.add (area).add (palette.background).add (palette.hairline).add (openness);
+        plasmaLayer.draw (g, key, area, paintLayers);
+    }
+    else
+    {
+        paintLayers (g);
+    }
 }
 
 void MasterReactorPanel::paintMeters (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials)
