@@ -228,7 +228,8 @@ void MasterReactorPanel::paintShield (juce::Graphics& g, const OrluneUI::ThemeMa
     g.fillRect (inner);
 
     // The plates scale with the shield's level: rebuilt only while it moves.
-    const std::array<float, 4> key{inner.getWidth(), inner.getHeight(), s, silkGrainSkin ? 1.0f : 0.0f};
+    const std::array<float, 4> key{inner.getWidth(), inner.getHeight(), s,
+                                   (silkGrainSkin ? 1.0f : 0.0f) + (light ? 2.0f : 0.0f)};
     const bool outlined = !light || openness > 0.01f;
     if (outlined && shieldPlates.key != key)
     {
@@ -271,7 +272,9 @@ void MasterReactorPanel::paintShield (juce::Graphics& g, const OrluneUI::ThemeMa
         }
         const float width = silkGrainSkin ? (light ? 0.9f : 1.0f) : (light ? 0.9f : 0.8f);
         shieldPlates.outline = strokeOutline (shieldPlates.path, width);
-        shieldPlates.highlight = strokeOutline (shieldPlates.path, silkGrainSkin ? (light ? 0.7f : 1.0f) : 0.7f);
+        // The normal skin's light highlight is stroked plate by plate (its alpha follows each
+        // plate's size); only the Silk-Grain skin strokes one highlight over all.
+        shieldPlates.highlight = silkGrainSkin ? strokeOutline (shieldPlates.path, light ? 0.7f : 1.0f) : juce::Path();
         shieldPlates.key = key;
     }
 
