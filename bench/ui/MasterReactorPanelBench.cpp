@@ -30,8 +30,8 @@ void BM_MasterReactorFrame (benchmark::State& state)
         juce::Component host;
         host.setLookAndFeel (&look);
         host.setSize (90, 822);
-        auto panel = std::make_unique<MasterReactorPanel> (processor, processor.getValueTreeState(), sliders, boxes,
-                                                           buttons);
+        auto panel =
+            std::make_unique<MasterReactorPanel> (processor, processor.getValueTreeState(), sliders, boxes, buttons);
         panel->stopTimer();
         host.addAndMakeVisible (*panel);
         panel->setBounds (0, 0, 90, 822);

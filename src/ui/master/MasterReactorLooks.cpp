@@ -26,9 +26,8 @@ juce::Colour MasterReactorPanel::ReactorKnobLookAndFeel::valueColour (float p) c
 }
 
 void MasterReactorPanel::ReactorKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width,
-                                                                   int height, float sliderPos,
-                                                                   float rotaryStartAngle, float rotaryEndAngle,
-                                                                   juce::Slider&)
+                                                                   int height, float sliderPos, float rotaryStartAngle,
+                                                                   float rotaryEndAngle, juce::Slider&)
 {
     const juce::Point<float> centre ((float)x + (float)width / 2.0f, (float)y + (float)height / 2.0f);
     const float R = 0.48f * (float)juce::jmin (width, height);
@@ -98,8 +97,8 @@ void MasterReactorPanel::ReactorMenuLookAndFeel::drawPopupMenuItem (juce::Graphi
 }
 
 void MasterReactorPanel::ReactorMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
-                                                                            int standardMenuItemHeight,
-                                                                            int& idealWidth, int& idealHeight)
+                                                                            int standardMenuItemHeight, int& idealWidth,
+                                                                            int& idealHeight)
 {
     OrluneUI::accentMenuRowSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth,
                                  idealHeight);

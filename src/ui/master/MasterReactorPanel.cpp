@@ -288,8 +288,8 @@ std::optional<MasterReactorPanel::HudReadout> MasterReactorPanel::currentHud() c
     }
 
     const int textWidth = juce::roundToInt (hudFont().getStringWidthFloat (hud.text));
-    const int x = mousePosition.x + textWidth + 26 <= getWidth() ? mousePosition.x + 14
-                                                                  : mousePosition.x - textWidth - 16;
+    const int x =
+        mousePosition.x + textWidth + 26 <= getWidth() ? mousePosition.x + 14 : mousePosition.x - textWidth - 16;
     const int y = mousePosition.y >= 10 ? mousePosition.y - 10 : mousePosition.y + 14;
     hud.box = {x, y, textWidth + 12, 20};
     return hud;
@@ -369,11 +369,12 @@ juce::PopupMenu MasterReactorPanel::buildSettingsMenu()
     };
     const auto choosePayload = [act] (ReactorPayload wanted)
     {
-        return act ([wanted] (MasterReactorPanel& panel)
-                    {
-                        if (panel.payload != wanted)
-                            panel.setPayload (wanted);
-                    });
+        return act (
+            [wanted] (MasterReactorPanel& panel)
+            {
+                if (panel.payload != wanted)
+                    panel.setPayload (wanted);
+            });
     };
 
     juce::PopupMenu menu;

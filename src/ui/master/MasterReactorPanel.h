@@ -138,9 +138,9 @@ public:
     // clip latch. The top segment lights by the latch or its peak marker only.
     static std::uint64_t litSegments (float displayDb, float peakDb, bool clipLatched) noexcept;
     // What the swarm is fed from the two oscillators' telemetry and the RMS levels (dB).
-    static HyperUnisonViz::Input
-    visualizerFeed (const ORLUNE::Visualization::VisualizerTelemetry& oscillator1,
-                    const ORLUNE::Visualization::VisualizerTelemetry& oscillator2, float rmsLeftDb, float rmsRightDb);
+    static HyperUnisonViz::Input visualizerFeed (const ORLUNE::Visualization::VisualizerTelemetry& oscillator1,
+                                                 const ORLUNE::Visualization::VisualizerTelemetry& oscillator2,
+                                                 float rmsLeftDb, float rmsRightDb);
 
     // The readout for the current mouse position, or none (switched off, mouse away, shield
     // not fully open, or nothing under the mouse to read).

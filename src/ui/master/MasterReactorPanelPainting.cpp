@@ -320,8 +320,9 @@ void MasterReactorPanel::paintShield (juce::Graphics& g, const OrluneUI::ThemeMa
     }
 
     if (s > 0.6f)
-        drawOrluneText (g, {(float)contentArea.getX(), (float)shieldButtonArea.getBottom() + 14.0f,
-                            (float)contentArea.getWidth(), 14.0f},
+        drawOrluneText (g,
+                        {(float)contentArea.getX(), (float)shieldButtonArea.getBottom() + 14.0f,
+                         (float)contentArea.getWidth(), 14.0f},
                         (s - 0.6f) / 0.4f);
 }
 
@@ -364,8 +365,9 @@ void MasterReactorPanel::paintOverChildren (juce::Graphics& g)
     paintShieldGlyph (g, materials);
     paintMacroStrip (g, materials);
     if (payload == HyperFluxCore && !shieldClosed)
-        drawOrluneText (g, {(float)contentArea.getX(), (float)shieldButtonArea.getBottom() + 14.0f,
-                            (float)contentArea.getWidth(), 14.0f},
+        drawOrluneText (g,
+                        {(float)contentArea.getX(), (float)shieldButtonArea.getBottom() + 14.0f,
+                         (float)contentArea.getWidth(), 14.0f},
                         1.0f);
     paintHud (g, materials);
 }

@@ -27,10 +27,13 @@ protected:
 juce::Colour masterKnobPointerColour (MasterReactorPanel::ReactorKnobLookAndFeel& look, float p)
 {
     juce::Slider slider;
-    const auto fills = orlune::test::ui::recordFills (
-        60, 60, [&] (juce::Graphics& g)
-        { look.drawRotarySlider (g, 0, 0, 60, 60, p, 1.2f * juce::MathConstants<float>::pi,
-                                 2.8f * juce::MathConstants<float>::pi, slider); });
+    const auto fills = orlune::test::ui::recordFills (60, 60,
+                                                      [&] (juce::Graphics& g)
+                                                      {
+                                                          look.drawRotarySlider (
+                                                              g, 0, 0, 60, 60, p, 1.2f * juce::MathConstants<float>::pi,
+                                                              2.8f * juce::MathConstants<float>::pi, slider);
+                                                      });
     return fills.empty() ? juce::Colour() : fills.back().fill.colour;
 }
 } // namespace
@@ -86,25 +89,29 @@ TEST_F (MasterReactorGalleryTest, MenuRowsAreSizedToTheirTextAndInactiveTextFade
     // An inactive row is never highlighted and its text is at alpha 0x61.
     const juce::Rectangle<int> row (0, 0, 200, 24);
     const auto highlight = look.findColour (juce::PopupMenu::highlightedBackgroundColourId);
-    const auto fills = orlune::test::ui::recordFills (200, 24, [&] (juce::Graphics& g)
-                                                      { look.drawPopupMenuItem (g, row, false, false, true, false, false,
-                                                                                "Plasma Meter", {}, nullptr, nullptr); });
+    const auto fills = orlune::test::ui::recordFills (
+        200, 24,
+        [&] (juce::Graphics& g)
+        { look.drawPopupMenuItem (g, row, false, false, true, false, false, "Plasma Meter", {}, nullptr, nullptr); });
     for (const auto& fill : fills)
         EXPECT_FALSE (fill.isColour (highlight));
-    const auto text = orlune::test::ui::recordText (200, 24, [&] (juce::Graphics& g)
-                                                    { look.drawPopupMenuItem (g, row, false, false, true, false, false,
-                                                                              "Plasma Meter", {}, nullptr, nullptr); });
+    const auto text = orlune::test::ui::recordText (
+        200, 24,
+        [&] (juce::Graphics& g)
+        { look.drawPopupMenuItem (g, row, false, false, true, false, false, "Plasma Meter", {}, nullptr, nullptr); });
     ASSERT_TRUE (text.contains ("PlasmaMeter"));
     for (const auto& glyph : text.glyphs)
         EXPECT_EQ (glyph.colour.getAlpha(), 0x61);
 
     // A ticked row carries the accent bar.
-    const auto ticked = orlune::test::ui::recordFills (200, 24, [&] (juce::Graphics& g)
-                                                       { look.drawPopupMenuItem (g, row, false, true, false, true, false,
-                                                                                 "100%", {}, nullptr, nullptr); });
+    const auto ticked = orlune::test::ui::recordFills (
+        200, 24,
+        [&] (juce::Graphics& g)
+        { look.drawPopupMenuItem (g, row, false, true, false, true, false, "100%", {}, nullptr, nullptr); });
     bool bar = false;
     for (const auto& fill : ticked)
-        bar = bar || (fill.bounds == juce::Rectangle<float> (2.0f, 6.0f, 3.0f, 12.0f) && fill.isColour (look.materials.menu.accent));
+        bar = bar || (fill.bounds == juce::Rectangle<float> (2.0f, 6.0f, 3.0f, 12.0f) &&
+                      fill.isColour (look.materials.menu.accent));
     EXPECT_TRUE (bar);
 }
 
@@ -162,8 +169,8 @@ TEST_F (MasterReactorGalleryTest, MasterSectionGallery)
         if (!light)
             EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 76, 1446, juce::Colour (0xFF008080u), 3));
         const auto hud = panel.currentHud()->box * (int)scale;
-        EXPECT_LT (orlune::test::ui::colourDistance (
-                       orlune::test::ui::mostContrasting (image, hud.reduced (4), plate), materials.macroReactor.hudText),
+        EXPECT_LT (orlune::test::ui::colourDistance (orlune::test::ui::mostContrasting (image, hud.reduced (4), plate),
+                                                     materials.macroReactor.hudText),
                    60);
 
         // 2: the closed shield with the wordmark.
@@ -195,8 +202,8 @@ TEST_F (MasterReactorGalleryTest, MasterSectionGallery)
         // frame's corner arms show the second.
         const auto arm = image.getPixelAt (16, 3);
         EXPECT_EQ (arm.getGreen() < 0.45f * arm.getRed(), light) << arm.toDisplayString (true);
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
-                       image, {40, 88, 100, 28}, juce::Colour (image.getPixelAt (20, 100)), 40),
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, {40, 88, 100, 28},
+                                                               juce::Colour (image.getPixelAt (20, 100)), 40),
                    20)
             << "ORLUNE over the swarm";
 

@@ -376,8 +376,10 @@ TEST_F (MasterReactorPanelTest, FloatingReadoutShowsTheKnobOrThePeakBesideTheMou
         const char* text;
         juce::Colour border;
     };
-    for (const auto& c : {Case{-3.2f, -7.0f, false, "PK -3.2", neutral}, Case{-9.0f, -0.08f, false, "PK -0.1", juce::Colour (0xFFFF2020u)},
-                          Case{-70.0f, -80.0f, false, "PK -INF", neutral}, Case{-70.0f, -80.0f, true, "PK -INF", juce::Colour (0xFFFF2020u)}})
+    for (const auto& c : {Case{-3.2f, -7.0f, false, "PK -3.2", neutral},
+                          Case{-9.0f, -0.08f, false, "PK -0.1", juce::Colour (0xFFFF2020u)},
+                          Case{-70.0f, -80.0f, false, "PK -INF", neutral},
+                          Case{-70.0f, -80.0f, true, "PK -INF", juce::Colour (0xFFFF2020u)}})
     {
         panel.peakDb = {c.left, c.right};
         panel.clipLatched = c.latched;

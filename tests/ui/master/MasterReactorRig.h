@@ -27,7 +27,8 @@ struct MasterReactorRig
         look.loadTheme (row);
         host.setLookAndFeel (&look);
         host.setSize (90, 822);
-        panel = std::make_unique<MasterReactorPanel> (processor, processor.getValueTreeState(), sliders, boxes, buttons);
+        panel =
+            std::make_unique<MasterReactorPanel> (processor, processor.getValueTreeState(), sliders, boxes, buttons);
         timerRanFromConstruction = panel->getTimerInterval();
         panel->stopTimer();
         panel->readMeters = [this] { return reading; };
