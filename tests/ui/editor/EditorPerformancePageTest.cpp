@@ -144,6 +144,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
     EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
     EXPECT_FALSE (editor->keyboard->isTimerRunning());
+    EXPECT_FALSE (editor->masterReactorPanel->isTimerRunning());
     // Rows rebuilt behind the page (after an undo or a restore) are built stopped.
     processor->sendSynchronousChangeMessage();
     ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
@@ -241,6 +242,7 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         for (const auto& orb : editor->masterMacroOverlay->orbs)
             EXPECT_EQ (orb->getTimerInterval(), 16);
         EXPECT_EQ (editor->keyboard->getTimerInterval(), OrluneKeyboard::timerIntervalMs);
+        EXPECT_EQ (editor->masterReactorPanel->getTimerInterval(), MasterReactorPanel::timerIntervalMs);
     }
 
     // After a visit from page 3, page 0's panels take their grain interest back on their own
