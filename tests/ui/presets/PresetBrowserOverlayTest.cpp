@@ -1,5 +1,4 @@
 #include "presets/PresetStorage.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/presets/BrowserButtonRole.h"
 #include "ui/presets/BrowserOverlayRig.h"
 #include "ui/support/UiTestSupport.h"
@@ -12,9 +11,15 @@ namespace
 {
 using BrowserRig = orlune::test::ui::BrowserOverlayRig;
 
-int browserRefreshes (const orlune::ui::PlaceholderCallLog& log)
+// Empties the browser's list, so that the next refresh shows by filling it again.
+void forgetBrowserRows (orlune::PresetBrowserOverlay& browser)
 {
-    return (int) std::count (log.calls.begin(), log.calls.end(), "presetBrowserOverlay.refreshQueryResults");
+    browser.presetList.results.clear();
+}
+
+bool browserRefreshed (const orlune::PresetBrowserOverlay& browser)
+{
+    return ! browser.presetList.results.empty();
 }
 } // namespace
 
@@ -215,11 +220,9 @@ TEST (PresetBrowserOverlay, TheHeartWritesTheSidecarOfExactlyThatFile)
     rig.manager->setCurrentPreset (*upper);
     const auto lowerCopy = *lower;
     const auto before = juce::Time::getCurrentTime();
-    {
-        orlune::ui::PlaceholderCallLog log;
-        browser.presetList.onToggleFavorite (lowerCopy);
-        EXPECT_EQ (browserRefreshes (log), 1);
-    }
+    forgetBrowserRows (browser);
+    browser.presetList.onToggleFavorite (lowerCopy);
+    EXPECT_TRUE (browserRefreshed (browser));
     const auto written = orlune::PresetStorage::loadMeta (lowerCopy.stateFile);
     EXPECT_TRUE (written.favorite);
     EXPECT_GE (written.modifiedUtc.toMilliseconds(), before.toMilliseconds() - 1000);
@@ -242,13 +245,11 @@ TEST (PresetBrowserOverlay, TheHeartWritesTheSidecarOfExactlyThatFile)
     auto missing = *upper;
     missing.stateFile = rig.library / "Presets/Gone.orlpreset";
     missing.metaFile = orlune::PresetStorage::metaFileFor (missing.stateFile);
-    {
-        orlune::ui::PlaceholderCallLog log;
-        browser.presetList.onToggleFavorite (installed);
-        EXPECT_EQ (browserRefreshes (log), 0);
-        browser.presetList.onToggleFavorite (missing);
-        EXPECT_EQ (browserRefreshes (log), 1);
-    }
+    forgetBrowserRows (browser);
+    browser.presetList.onToggleFavorite (installed);
+    EXPECT_FALSE (browserRefreshed (browser));
+    browser.presetList.onToggleFavorite (missing);
+    EXPECT_TRUE (browserRefreshed (browser));
     EXPECT_FALSE (orlune::PresetStorage::loadMeta (upper->stateFile).favorite);
     EXPECT_FALSE (missing.metaFile.exists());
 }
