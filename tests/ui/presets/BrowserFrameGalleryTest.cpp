@@ -51,14 +51,14 @@ TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme
         if (! palette.isMaterialTheme)
         {
             EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 10, 10, juce::Colour (0xff575757), 1)) << "the dim";
-            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 61, 198, juce::Colour (0xffff8c1a), 1))
+            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 61, 222, juce::Colour (0xffff8c1a), 1))
                 << "the User entry's bar";
             // The panel's shadow darkens the dim just below the panel.
             EXPECT_LT (image.getPixelAt (645, 712).getRed(), 0x57 - 8);
         }
         else
         {
-            EXPECT_LT (orlune::test::ui::colourDistance (image.getPixelAt (61, 198), palette.highlight), 3);
+            EXPECT_LT (orlune::test::ui::colourDistance (image.getPixelAt (61, 222), palette.highlight), 3);
         }
 
         // The header rule, one pixel across the panel at y 98.

@@ -68,7 +68,7 @@ TEST (BrowserQueryRefresh, LocalSourcesListTheirOwnRows)
     {
         orlune::ui::PlaceholderCallLog log;
         chooseSource (browser, orlune::PresetSourceType::OnlineCatalog);
-        EXPECT_EQ (log.calls, (std::vector<juce::String> { "presetBrowserOverlay.requestOnlineCatalogList first" }));
+        EXPECT_EQ (log.calls, juce::StringArray ({ "presetBrowserOverlay.requestOnlineCatalogList first" }));
     }
     EXPECT_FALSE (browser.presetList.isVisible());
     EXPECT_EQ (listedNames (browser), (std::vector<juce::String> { "Lower" }));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace
 {
@@ -130,17 +131,30 @@ TEST (PresetBrowserOverlay, LaysThePanelOutInTheContentArea)
     EXPECT_EQ (browser.panelArea, juce::Rectangle<int> (40, 40, 1260, 665));
     EXPECT_FALSE (browser.compact);
     EXPECT_EQ (browser.closeButton.getBounds(), juce::Rectangle<int> (1253, 54, 30, 30));
-    EXPECT_EQ (browser.topBar.getBounds(), juce::Rectangle<int> (40, 40, 1208, 66));
-    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (52, 106, 196, 587));
-    EXPECT_EQ (browser.presetList.getBounds(), juce::Rectangle<int> (258, 106, 734, 587));
+    EXPECT_EQ (browser.topBar.getBounds(), juce::Rectangle<int> (40, 40, 1208, 90)) << "one chip row";
+    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (52, 130, 196, 563));
+    EXPECT_EQ (browser.presetList.getBounds(), juce::Rectangle<int> (258, 130, 734, 563));
     EXPECT_EQ (browser.onlineList.getBounds(), browser.presetList.getBounds());
-    EXPECT_EQ (browser.detailsPane.getBounds(), juce::Rectangle<int> (1002, 106, 286, 587));
+    EXPECT_EQ (browser.detailsPane.getBounds(), juce::Rectangle<int> (1002, 130, 286, 563));
     EXPECT_EQ (browser.onlineDetails.getBounds(), browser.detailsPane.getBounds());
+
+    // A narrow panel: a further chip row adds 28 (25 compact), and every chip stays inside the bar.
+    for (const bool dense : { false, true })
+    {
+        browser.setContentArea ({ 40, 40, 700, dense ? 619 : 665 });
+        const int lowest = std::accumulate (browser.topBar.chips.begin(), browser.topBar.chips.end(), 0,
+                                            [] (int y, auto* chip) { return std::max (y, chip->getY()); });
+        const int rows = 1 + (lowest - browser.topBar.chips[0]->getY()) / (dense ? 25 : 28);
+        EXPECT_GT (rows, 1);
+        EXPECT_EQ (browser.topBar.getHeight(), (dense ? 72 + 25 * (rows - 1) : 90 + 28 * (rows - 1))) << dense;
+        EXPECT_LE (lowest + (dense ? 20 : 22), browser.topBar.getHeight()) << dense;
+    }
 
     browser.setContentArea ({ 40, 40, 1260, 619 });
     EXPECT_TRUE (browser.compact);
+    EXPECT_EQ (browser.topBar.getHeight(), 72);
     EXPECT_EQ (browser.closeButton.getBounds(), juce::Rectangle<int> (1257, 48, 30, 30));
-    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (50, 92, 168, 557));
+    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (50, 112, 168, 537));
     for (const bool paneCompact : { browser.topBar.compact, browser.presetList.compact, browser.detailsPane.compact,
                                     browser.sourceTree.compact })
         EXPECT_TRUE (paneCompact);
