@@ -1,6 +1,8 @@
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/OnboardingCard.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/ThemeRegistry.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
@@ -313,6 +315,26 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     EXPECT_TRUE (page.isVisible());
     // The rail's default place over the page, in screen pixels of the editor at (0, 0).
     EXPECT_EQ (mini.getBounds(), juce::Rectangle<int> (390, 214, 480, 266));
+
+    // Floating, with no parent to inherit from, the rail still paints in the editor's theme.
+    editor->applyThemeByKey (registry()[8].key, Editor::ThemeApplyReason::UserChoice, false);
+    const auto& floatingMaterials = orlune::intent::OrluneDevIntentPanel::materialsFor (mini);
+    EXPECT_EQ (&floatingMaterials, &editor->lookAndFeel->materials);
+    EXPECT_EQ (floatingMaterials.shell, buildMaterialsForDescriptor (registry()[8]).shell);
+    {
+        orlune::intent::OrluneDevIntentPanel unthemed (editor->audioProcessor);
+        unthemed.setSize (mini.getWidth(), mini.getHeight());
+        // The frame's outer edge along its top.
+        const auto themed = orlune::test::ui::paintToImage (mini);
+        const auto fallback = orlune::test::ui::paintToImage (unthemed);
+        int largest = 0;
+        for (int x = 100; x < 380; ++x)
+            for (int y = 0; y < 3; ++y)
+                largest = juce::jmax (largest, orlune::test::ui::colourDistance (themed.getPixelAt (x, y),
+                                                                                 fallback.getPixelAt (x, y)));
+        EXPECT_GT (largest, 30)
+            << "the frame is row 9's, not the fallback's";
+    }
 
     // Switching surfaces while floating keeps the rail floating where it was.
     editor->setVelmiraMediumPanelPreference (true);
