@@ -4,9 +4,19 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 int main (int argc, char** argv)
 {
     const auto root = orlune::test::isolateHome ("orlune-tests");
+#if defined(__SANITIZE_ADDRESS__)
+    // JUCE opens the X cursor library for the first mouse cursor it sets and closes it at
+    // shutdown, which unmaps the cursor cache the library keeps: LeakSanitizer then reports that
+    // cache as leaked. Keeping the library mapped until exit leaves it in the sanitizer's sight.
+    dlopen ("libXcursor.so.1", RTLD_NOW | RTLD_NODELETE);
+#endif
     ::testing::InitGoogleTest (&argc, argv);
 
     int result = 0;

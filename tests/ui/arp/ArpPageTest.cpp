@@ -50,10 +50,11 @@ struct ArpPage : ::testing::Test
     }
     ~ArpPage() override
     {
-        page.reset();
+        // The attachments hold the page's controls: they go first.
         sliders.clear();
         buttons.clear();
         boxes.clear();
+        page.reset();
     }
 
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *parameters.getParameter (id); }

@@ -310,8 +310,10 @@ TEST_F (MasterMacroOverlayTest, WithKeySealWriteTheDragWritesTheLockAndNotTheMac
 
     // An orb that goes while it owns the gesture abandons it.
     orb.mouseDown (orlune::test::ui::syntheticMouseEvent (orb, face, face, leftButton));
-    editor.reset();
-    EXPECT_EQ (adapter.cancels, 1);
+    int cancelsAtTeardown = 0;
+    adapter.cancelTally = &cancelsAtTeardown;
+    editor.reset(); // the adapter goes with the editor's Key Seal service
+    EXPECT_EQ (cancelsAtTeardown, 1);
 }
 
 TEST_F (MasterMacroOverlayTest, TheBadgeOfTheDockOrbTakesPressesWithoutChangingAnything)

@@ -73,6 +73,8 @@ public:
     void cancelUserGesture() override
     {
         ++cancels;
+        if (cancelTally != nullptr)
+            ++*cancelTally;
         owner = nullptr;
     }
     int removeSelectedLock (juce::Component&, const juce::String& id) override
@@ -94,6 +96,8 @@ public:
     std::vector<std::pair<std::string, float>> updates;
     std::vector<std::pair<std::string, int>> discreteWrites;
     int ends = 0, cancels = 0, nativeBatches = 0;
+    // Also counts cancels, for a test that outlives the adapter (the service owns it).
+    int* cancelTally = nullptr;
     juce::Component* owner = nullptr;
 };
 } // namespace orlune::test::ui
