@@ -1,6 +1,7 @@
 #include "ui/fx/FXModuleComponent.h"
 
 #include "dsp/fx/ModularFXEngine.h"
+#include "ui/fx/ZuzorudivDistortionPanel.h"
 
 namespace Zuzorudiv
 {
@@ -31,7 +32,7 @@ const PanelTitle* panelTitleFor (ModuleType type)
 } // namespace
 
 FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProcessorEditor& editor,
-                                      MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&,
+                                      MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState& parameters,
                                       ModularFXEngine* rackEngine, int moduleLane, ModuleType type)
     : rackPanel (rack)
     , moduleType (type)
@@ -43,7 +44,11 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
         return;
 
     // Each type's own panel takes the place of the plain frame as it is built.
-    modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
+    if (type == ModuleType::Distortion)
+        modulePanel = std::make_unique<ZuzorudivDistortionPanel> (editor, parameters, lane, sliderAttachments,
+                                                                  comboBoxAttachments, buttonAttachments);
+    else
+        modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
     addAndMakeVisible (*modulePanel);
     // Presses and moves over the panel and its controls reach the grip tracking here.
     addMouseListener (this, true);
