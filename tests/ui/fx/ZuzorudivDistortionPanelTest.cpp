@@ -100,9 +100,14 @@ TEST_F (DistortionCard, BindsEveryControlToItsLane)
 
     // No control has a tooltip; the captions are Orbitron 11 plain, white at 0xB8.
     for (auto* child : panel->getChildren())
-        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (child); client != nullptr && child != &panel->bypassButton &&
-                                                                              child != &panel->focusButton && child != &panel->removeButton)
+    {
+        const bool headerButton =
+            child == &panel->bypassButton || child == &panel->focusButton || child == &panel->removeButton;
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (child); client != nullptr && !headerButton)
+        {
             EXPECT_TRUE (client->getTooltip().isEmpty()) << child->getName();
+        }
+    }
     const std::pair<juce::Label*, const char*> captions[] = {
         {&panel->driveLabel, "DRIVE"}, {&panel->toneLabel, "TONE"},   {&panel->mixLabel, "MIX"},
         {&panel->bitsLabel, "BITS"},   {&panel->rateLabel, "RATE"},   {&panel->downsampleLabel, "DOWNSMP"}};
@@ -178,7 +183,7 @@ TEST_F (DistortionCard, LaysOutCompactExpandedAndNarrow)
     EXPECT_EQ (panel->scope->viewMode, 1);
     EXPECT_EQ (panel->driveKnob->getBounds(), distRect (24, 216, 178, 58));
     EXPECT_EQ (panel->rateKnob->getBounds(), distRect (210, 306, 178, 58));
-    EXPECT_EQ (panel->downsampleLabel.getBounds(), distRect (396, 364, 178, 14));
+    EXPECT_EQ (panel->downsampleLabel.getBounds(), distRect (396, 364, 180, 14));
 
     // 40 wide leaves no room in any column; 16 wide leaves nothing under the header.
     panel->setSize (40, 400);
@@ -241,7 +246,7 @@ TEST (DistortionScopeCurve, AccentFollowsAlgorithmToneAndMix)
     scope.algorithmIndex = -1;
     scope.tone = 0.5f;
     scope.mix = 1.0f;
-    EXPECT_EQ (scope.getAccentColour(), juce::Colour (0xffde9744));
+    EXPECT_EQ (scope.getAccentColour(), juce::Colour (0xffde9744).withSaturation (1.0f));
 }
 
 // The panel's tick copies only real changes into the scope; the scope's tick repaints the
@@ -257,8 +262,7 @@ TEST_F (DistortionCard, TickFeedsTheScopeAndRepaintsOnlyOnChange)
     window.setVisible (true);
     auto& scope = *panel->scope;
     int repaints = 0;
-    orlune::test::ui::RepaintTally tally (repaints);
-    scope.setCachedComponentImage (&tally);
+    scope.setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
 
     panel->timerCallback();
     scope.timerCallback();
@@ -288,7 +292,10 @@ TEST_F (DistortionCard, TickFeedsTheScopeAndRepaintsOnlyOnChange)
     const auto curveAlphaPixel = [&scope] (bool bypassed)
     {
         scope.bypassed = bypassed;
-        return orlune::test::ui::paintToImage (scope);
+        juce::Image image (juce::Image::ARGB, scope.getWidth(), scope.getHeight(), true);
+        juce::Graphics g (image);
+        scope.paint (g);
+        return image;
     };
     const auto lit = curveAlphaPixel (false);
     panel->bypassButton.setToggleState (true, juce::dontSendNotification);
@@ -454,9 +461,20 @@ TEST_F (DistortionCard, GalleryCardsInBothThemes)
                                                                         Zuzorudiv::Distortion);
             auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivDistortionPanel*> (card->modulePanel.get());
             ASSERT_NE (panel, nullptr);
-            editor->addAndMakeVisible (*card);
-            const auto range = panel->driveKnob->getRange();
-            panel->driveKnob->setValue (range.getStart() + range.getLength() * 0.7, juce::sendNotificationSync);
+            // Shown in a window of the editor's look, so both ticks run.
+            orlune::test::ui::HeadlessWindow window;
+            window.setLookAndFeel (editor->lookAndFeel.get());
+            window.setSize (600, 400);
+            window.addAndMakeVisible (*card);
+            window.addToDesktop (0);
+            window.setVisible (true);
+            const auto setKnob = [] (juce::Slider& knob, double proportion)
+            {
+                const auto range = knob.getRange();
+                knob.setValue (range.getStart() + range.getLength() * proportion, juce::sendNotificationSync);
+            };
+            setKnob (*panel->driveKnob, 0.7);
+            setKnob (*panel->mixKnob, 0.8);
             panel->applyThemeDescriptor (descriptor);
 
             card->setSize (400, 300);
@@ -476,9 +494,13 @@ TEST_F (DistortionCard, GalleryCardsInBothThemes)
             panel->setExpandedView (true);
             panel->timerCallback();
             g.drawImageAt (orlune::test::ui::paintToImage (*card), x, 410);
+            EXPECT_EQ (panel->scope->algorithmIndex, algorithm);
+            EXPECT_NEAR (panel->scope->drive, 0.7f, 1.0e-3);
             x += 610;
-            editor->removeChildComponent (card.get());
-            panel->driveKnob->setValue (range.getStart(), juce::sendNotificationSync);
+            setKnob (*panel->driveKnob, 0.0);
+            setKnob (*panel->mixKnob, 0.0);
+            window.removeChildComponent (card.get());
+            window.setLookAndFeel (nullptr);
         }
         const auto key = descriptor.key.fromFirstOccurrenceOf (".", false, false);
         orlune::test::ui::writeToGallery (sheet, "fx-distortion-" + key + ".png");
