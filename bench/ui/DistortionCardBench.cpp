@@ -2,6 +2,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/fx/DistortionScope.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
+#include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>

@@ -129,27 +129,32 @@ void DistortionScope::paint (juce::Graphics& g)
     const float screenInset = expanded ? 12.0f : 10.0f;
     const auto frameArea = juce::Rectangle<float> (frameInset, frameInset, juce::jmax (0.0f, w - 2.0f * frameInset),
                                                    juce::jmax (0.0f, h - 2.0f * frameInset));
+    const auto screen = juce::Rectangle<float> (screenInset, screenInset, juce::jmax (0.0f, w - 2.0f * screenInset),
+                                                juce::jmax (0.0f, h - 2.0f * screenInset));
     juce::Path frame;
     frame.addRoundedRectangle (frameArea, expanded ? 8.0f : 6.0f);
 
-    juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8)0xBF), expanded ? 8 : 6, {0, expanded ? 4 : 3})
-        .drawForPath (g, frame);
+    OrluneUI::LayerKey key;
+    key.add (w).add (h).add ((std::uint32_t)viewMode);
+    backdrop.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
+    {
+        juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8)0xBF), expanded ? 8 : 6, {0, expanded ? 4 : 3})
+            .drawForPath (layer, frame);
+        layer.setGradientFill (juce::ColourGradient (juce::Colour (expanded ? 0xff171a24 : 0xff151821), frameInset,
+                                                     frameInset, juce::Colour (expanded ? 0xff242b3c : 0xff202534),
+                                                     w - frameInset, h - frameInset, false));
+        layer.fillPath (frame);
+        layer.setGradientFill (juce::ColourGradient (juce::Colour (expanded ? 0xff040407 : 0xff06060a), screenInset,
+                                                     screenInset, juce::Colour (expanded ? 0xff10080c : 0xff0c080e),
+                                                     w - screenInset, h - screenInset, false));
+        layer.fillRect (screen);
+        drawGrid (layer, screen, expanded ? 0.12f : 0.14f);
+    });
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (expanded ? 0xff171a24 : 0xff151821), frameInset, frameInset,
-                                             juce::Colour (expanded ? 0xff242b3c : 0xff202534), w - frameInset,
-                                             h - frameInset, false));
-    g.fillPath (frame);
+    // The outline lies outside the screen, so it goes over the cached layers.
     g.setColour (getAccentColour().withAlpha ((juce::uint8)(expanded ? 0xD9 : 0xB2)));
     g.strokePath (frame, juce::PathStrokeType (expanded ? 1.4f : 1.1f, juce::PathStrokeType::mitered,
                                                juce::PathStrokeType::butt));
-
-    const auto screen = juce::Rectangle<float> (screenInset, screenInset, juce::jmax (0.0f, w - 2.0f * screenInset),
-                                                juce::jmax (0.0f, h - 2.0f * screenInset));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (expanded ? 0xff040407 : 0xff06060a), screenInset,
-                                             screenInset, juce::Colour (expanded ? 0xff10080c : 0xff0c080e),
-                                             w - screenInset, h - screenInset, false));
-    g.fillRect (screen);
-    drawGrid (g, screen, expanded ? 0.12f : 0.14f);
     drawDistortionCurve (g, screen, expanded ? 1.3f : 1.0f);
     if (expanded)
     {

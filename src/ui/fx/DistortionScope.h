@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Zuzorudiv
@@ -41,6 +43,9 @@ public:
 
 private:
     juce::Path dryPath, curvePath; // refilled in place on every paint
+    // The frame's shadow and fill, the screen and its grid: they change only with the size
+    // and the look.
+    OrluneUI::LayerImageCache backdrop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DistortionScope)
 };
