@@ -7,7 +7,7 @@ APT_PACKAGES := build-essential cmake pkg-config ccache juce-modules-source libg
 	libgmock-dev libbenchmark-dev libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev \
 	libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libcurl4-gnutls-dev \
 	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev xvfb xauth \
-	fonts-dejavu-core libhwy-dev valgrind
+	fonts-dejavu-core libhwy-dev valgrind libgl1-mesa-dri
 
 export CCACHE_BASEDIR := $(CURDIR)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/sample/GrainFieldView.h"
 #include "ui/sample/SampleEditorBay.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/sample/SamplePeakCache.h"
@@ -124,3 +125,58 @@ void BM_SampleEditorBayPaint (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SampleEditorBayPaint)->Arg (1)->Arg (0)->ArgName ("loaded")->Unit (benchmark::kMillisecond);
+
+// The grain field's envelope scan of a new asset at the largest sample the loader takes:
+// 16,777,216 stereo frames (128 MB of floats). A new revision each round forces the scan; it
+// runs once per new asset or revision on the message thread.
+void BM_GrainFieldSetAsset (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    auto asset = std::make_shared<ORLUNE::Sampling::SampleAsset>();
+    const int frames = 16777216;
+    asset->numChannels = 2;
+    asset->lengthSamples = frames;
+    asset->buffer.setSize (2, frames);
+    for (int c = 0; c < 2; ++c)
+    {
+        auto* samples = asset->buffer.getWritePointer (c);
+        for (int i = 0; i < frames; ++i)
+            samples[i] = (float)((i * (c + 3)) % 2001 - 1000) * 0.0009f;
+    }
+    const std::shared_ptr<const ORLUNE::Sampling::SampleAsset> shared = asset;
+    GrainFieldView view;
+    view.setSize (822, 89);
+    uint64_t revision = 0;
+    for (auto _ : state)
+    {
+        view.setAsset (shared, ++revision);
+        benchmark::DoNotOptimize (view.peakEnvelope.data());
+    }
+}
+BENCHMARK (BM_GrainFieldSetAsset)->Unit (benchmark::kMillisecond);
+
+// One paint of the bay's grain field, 822 x 89, in the software renderer with a sample, the
+// spray window, the arrow and 32 live grains, as at each 18 Hz refresh that brings a new frame.
+void BM_GrainFieldPaint32Grains (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    GrainFieldView view;
+    view.setSize (822, 89);
+    view.setAsset (makeBenchTone (2.5, "kick.wav"), 1);
+    view.live = true;
+    view.spray = 0.3f;
+    view.scanRate = 1.5f;
+    view.telemetryValid = true;
+    view.telemetry.grainCount = view.telemetry.activeCount = 32;
+    view.telemetry.fill = 0.66f;
+    for (int i = 0; i < 32; ++i)
+        view.telemetry.grains[(size_t)i] = {0.2f + 0.02f * (float)i, 0.03f * (float)i, 0.1f, (float)(i % 5 - 2) * 0.4f};
+    juce::Image image (juce::Image::ARGB, 822, 89, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, false);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (BM_GrainFieldPaint32Grains)->Unit (benchmark::kMillisecond);

@@ -43,6 +43,12 @@ struct FieldDescriptor
 inline constexpr int kNumBands = 6;
 inline constexpr int kNumFields = 56;
 
+// The choice names of the "type", "slope" and "mode" fields, by choice index.
+inline constexpr const char* kBandTypeNames[] = {"LowPass", "HighPass", "LowShelf", "HighShelf",
+                                                 "Peak",    "Notch",    "BandPass"};
+inline constexpr const char* kBandSlopeNames[] = {"12", "24", "36", "48"};
+inline constexpr const char* kChannelModeNames[] = {"Stereo", "MidOnly", "SideOnly"};
+
 // Band 1's nine fields, then bands 2 to 6, then "mode" and "output": the creation order of
 // each lane's parameters.
 extern const std::array<FieldDescriptor, kNumFields> kFields;

@@ -104,6 +104,8 @@ public:
     void clearNavigationContext();
     // True from setNavigationContext until clearNavigationContext.
     bool hasNavigationContextSet() const noexcept { return hasNavigationContext; }
+    const orlune::QuerySpec& getNavigationQuery() const noexcept { return navigationQuery; }
+    const juce::String& getNavigationPackId() const noexcept { return navigationPackId; }
 
     // The entries of a query; for the Pack source with a pack id, only that pack's entries.
     std::vector<orlune::PresetInfo> buildNavigationResults (const orlune::QuerySpec& query,

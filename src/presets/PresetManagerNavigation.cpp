@@ -12,32 +12,6 @@ namespace
 {
 const juce::Identifier presetNameProperty{"uiPresetName"};
 
-bool matchesText (const orlune::PresetInfo& entry, const std::vector<juce::String>& entryTags, const juce::String& text)
-{
-    if (text.isEmpty())
-        return true;
-    for (const auto* field : {&entry.name, &entry.author, &entry.description, &entry.packId})
-        if (field->toLowerCase().contains (text))
-            return true;
-    for (const auto& tag : entryTags)
-        if (tag.toLowerCase().contains (text))
-            return true;
-    return false;
-}
-
-// Every filter tag must be one of the entry's tags (trimmed, ignoring case).
-bool hasAllTags (const std::vector<juce::String>& entryTags, const std::vector<juce::String>& filterTags)
-{
-    for (const auto& wanted : filterTags)
-    {
-        const auto trimmed = wanted.trim();
-        const bool found = std::any_of (entryTags.begin(), entryTags.end(), [&] (const juce::String& tag)
-                                        { return tag.trim().equalsIgnoreCase (trimmed); });
-        if (!found)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 juce::String PresetManager::getCurrentPresetName() const
@@ -78,11 +52,8 @@ std::vector<orlune::PresetInfo> PresetManager::buildInstalledCommunityNavigation
 
     std::vector<orlune::PresetInfo> results;
     for (auto& entry : installed)
-    {
-        const auto entryTags = entry.tags.flattenAll();
-        if (matchesText (entry, entryTags, text) && hasAllTags (entryTags, filterTags))
+        if (orlune::PresetQueryEngine::matchesTextAndAllTags (entry, text, filterTags))
             results.push_back (std::move (entry));
-    }
 
     const auto sortValue = (std::int32_t)query.sort;
     orlune::PresetQueryEngine::applySort (results, sortValue >= 0 && sortValue <= 4 ? query.sort

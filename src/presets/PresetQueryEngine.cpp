@@ -209,4 +209,24 @@ std::vector<PresetInfo> PresetQueryEngine::similarTo (const PresetInfo& referenc
         results.push_back (*ranked[i].second);
     return results;
 }
+bool PresetQueryEngine::matchesTextAndAllTags (const PresetInfo& entry, const juce::String& needle,
+                                               const std::vector<juce::String>& wanted)
+{
+    const auto tags = entry.tags.flattenAll();
+    if (needle.isNotEmpty())
+    {
+        const auto holds = [&needle] (const juce::String& text) { return text.toLowerCase().contains (needle); };
+        if (! holds (entry.name) && ! holds (entry.author) && ! holds (entry.description) && ! holds (entry.packId)
+            && std::none_of (tags.begin(), tags.end(), holds))
+            return false;
+    }
+    for (const auto& w : wanted)
+    {
+        const auto trimmed = w.trim();
+        if (std::none_of (tags.begin(), tags.end(),
+                          [&trimmed] (const juce::String& t) { return t.trim().equalsIgnoreCase (trimmed); }))
+            return false;
+    }
+    return true;
+}
 } // namespace orlune

@@ -27,6 +27,12 @@ public:
     // True when `filter` is empty or shares a whole tag with `entryTags`, ignoring case.
     static bool anyTagMatch (const std::vector<juce::String>& entryTags, const std::vector<juce::String>& filter);
 
+    // The Installed source's filter: `needle` (trimmed, lower case) empty or inside the
+    // entry's name, author, description, pack id or one of its tags, ignoring case; and each
+    // `wanted` tag among the entry's tags in any category (trimmed, ignoring case).
+    static bool matchesTextAndAllTags (const PresetInfo& entry, const juce::String& needle,
+                                       const std::vector<juce::String>& wanted);
+
     // |A ∩ B| / |A ∪ B| of the lower-cased sets; 0 when either list is empty.
     static float jaccardSimilarity (const std::vector<juce::String>& a, const std::vector<juce::String>& b);
 

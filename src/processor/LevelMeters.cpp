@@ -17,8 +17,8 @@ void LevelMeters::reset() noexcept
     holdSeconds = {};
     for (size_t side = 0; side < 2; ++side)
     {
-        rmsDb[side].store (0.0f);
-        peakDb[side].store (0.0f);
+        rmsDb[side].store (kFloorDb);
+        peakDb[side].store (kFloorDb);
     }
     clipped.store (false);
 }

@@ -35,7 +35,8 @@ private:
     std::array<float, 2> meanSquares{};
     std::array<float, 2> peaks{};
     std::array<float, 2> holdSeconds{};
-    std::array<std::atomic<float>, 2> rmsDb{};
-    std::array<std::atomic<float>, 2> peakDb{};
+    // Silence until the first block is measured.
+    std::array<std::atomic<float>, 2> rmsDb{kFloorDb, kFloorDb};
+    std::array<std::atomic<float>, 2> peakDb{kFloorDb, kFloorDb};
     std::atomic<bool> clipped{false};
 };

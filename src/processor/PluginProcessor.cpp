@@ -292,7 +292,7 @@ namespace
 // Takes the oldest telemetry record out of the ring of the module of that type the editor
 // shows; false when there is none or nothing waits.
 template <typename Module, typename Record>
-bool readEditorTargetTelemetry (ZuzorudivEngine* rack, const char* type, Record& telemetry)
+bool readEditorTargetTelemetry (ZuzorudivEngine* rack, const juce::String& type, Record& telemetry)
 {
     auto* module = rack != nullptr ? dynamic_cast<Module*> (rack->getEditorTargetModuleForType (type)) : nullptr;
     return module != nullptr
@@ -302,12 +302,15 @@ bool readEditorTargetTelemetry (ZuzorudivEngine* rack, const char* type, Record&
 
 bool MirewhelpAudioProcessor::getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry)
 {
-    return readEditorTargetTelemetry<Parallax> (zuzorudivEngine.get(), "Parallax", telemetry);
+    // The type names are made once: the page and the panels ask every 33 ms.
+    static const juce::String type ("Parallax");
+    return readEditorTargetTelemetry<Parallax> (zuzorudivEngine.get(), type, telemetry);
 }
 
 bool MirewhelpAudioProcessor::getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry)
 {
-    return readEditorTargetTelemetry<Rerarera> (zuzorudivEngine.get(), "Rerarera", telemetry);
+    static const juce::String type ("Rerarera");
+    return readEditorTargetTelemetry<Rerarera> (zuzorudivEngine.get(), type, telemetry);
 }
 
 juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()

@@ -430,6 +430,8 @@ public:
     // for the interface; 120 BPM before the first block. Any thread.
     int getArpRateIndex() const noexcept { return arpRateIndex.load(); }
     double getHostTempo() const noexcept { return hostTempo.load(); }
+    // The transport position in seconds of the last audio block; 0 before the first. Any thread.
+    double getPlayheadSeconds() const noexcept { return playheadSeconds.load (std::memory_order_relaxed); }
 
     // The linear magnitude at `frequency` of filter 0 or 1 with its current parameters (a
     // positive `cutoffOverride` replaces its cutoff), from a new model prepared at the
@@ -1169,6 +1171,7 @@ private:
     std::atomic<int> currentArpStep{0};
     std::atomic<int> arpRateIndex{10};
     std::atomic<double> hostTempo{120.0};
+    std::atomic<double> playheadSeconds{0.0};
     std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
 
     LevelMeters levelMeters;

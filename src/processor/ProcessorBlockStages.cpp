@@ -34,6 +34,7 @@ const juce::MidiBuffer& MirewhelpAudioProcessor::runArpeggiator (const juce::Mid
     currentArpStep.store (heliosController->getArpeggiator().getStepIndex());
     arpRateIndex.store (heliosController->getArpeggiator().getRateIndex());
     hostTempo.store (transport.tempo);
+    playheadSeconds.store (transport.timeInSeconds, std::memory_order_relaxed);
     return played;
 }
 

@@ -28,6 +28,11 @@ TEST (LevelMeters, SineRmsPeakHoldAndFall)
 {
     LevelMeters meters;
     meters.reset();
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        EXPECT_EQ (meters.getRmsDb (ch), LevelMeters::kFloorDb) << "reset reads as silence";
+        EXPECT_EQ (meters.getPeakDb (ch), LevelMeters::kFloorDb);
+    }
     feed (meters, 1.5, [] (int64_t t) { return (float)std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t / kRate); });
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -73,4 +78,25 @@ TEST (LevelMeters, ClipIndicator)
         EXPECT_FALSE (meters.hasClipped());
         EXPECT_NEAR (meters.getPeakDb (c.channels == 1 ? 1 : c.channel), 20.0f * std::log10 (std::abs (c.sample)), 0.01f);
     }
+}
+
+// Before the first block, and after a reset that follows loud ones, the meters read silence.
+TEST (LevelMeters, ReadSilenceBeforeTheFirstBlockAndAfterAReset)
+{
+    LevelMeters meters;
+    const auto silent = [&meters]
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (meters.getRmsDb (ch), LevelMeters::kFloorDb) << ch;
+            EXPECT_EQ (meters.getPeakDb (ch), LevelMeters::kFloorDb) << ch;
+        }
+        EXPECT_FALSE (meters.hasClipped());
+    };
+    silent();
+
+    feed (meters, 0.5, [] (int64_t) { return 1.5f; });
+    ASSERT_GT (meters.getRmsDb (0), 0.0f);
+    meters.reset();
+    silent();
 }

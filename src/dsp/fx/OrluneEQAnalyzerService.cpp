@@ -267,6 +267,12 @@ bool OrluneEQAnalyzerService::isLaneActive (int lane) const noexcept
     return state != nullptr && state->active.load();
 }
 
+bool OrluneEQAnalyzerService::isLaneBoundTo (int lane, uint64_t ownerKey, uint64_t instanceKey) const noexcept
+{
+    const auto* state = laneAt (lane);
+    return state != nullptr && ownerKey != 0 && instanceKey != 0 && state->keysMatch (ownerKey, instanceKey);
+}
+
 uint64_t OrluneEQAnalyzerService::getLaneGeneration (int lane) const noexcept
 {
     const auto* state = laneAt (lane);

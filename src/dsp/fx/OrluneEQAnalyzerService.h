@@ -115,6 +115,10 @@ public:
 
     // Counters and state of a lane (0..7). Any thread.
     bool isLaneActive (int lane) const noexcept;
+    // Whether lane 0..7 is bound to exactly these two non-zero keys.
+    bool isLaneBoundTo (int lane, uint64_t ownerKey, uint64_t instanceKey) const noexcept;
+    // The rate playback runs at, as last set (44100 until then).
+    double getRequestedSampleRate() const noexcept { return requestedSampleRate.load(); }
     uint64_t getLaneGeneration (int lane) const noexcept;
     uint64_t getDroppedSamples (int lane) const noexcept;
     uint64_t getStaleHops (int lane) const noexcept;

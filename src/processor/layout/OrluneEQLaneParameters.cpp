@@ -10,10 +10,6 @@ namespace
 {
 using namespace Orlune::OrluneEQSchema;
 
-constexpr const char* kBandTypes[] = {"LowPass", "HighPass", "LowShelf", "HighShelf", "Peak", "Notch", "BandPass"};
-constexpr const char* kBandSlopes[] = {"12", "24", "36", "48"};
-constexpr const char* kStereoModes[] = {"Stereo", "MidOnly", "SideOnly"};
-
 constexpr std::pair<const char*, const char*> kBandFieldWords[] = {
     {"type", "Type"},
     {"freq", "Freq"},
@@ -29,10 +25,10 @@ constexpr std::pair<const char*, const char*> kBandFieldWords[] = {
 std::span<const char* const> labelsFor (const juce::String& field)
 {
     if (field.endsWith ("_type"))
-        return kBandTypes;
+        return kBandTypeNames;
     if (field.endsWith ("_slope"))
-        return kBandSlopes;
-    return kStereoModes;
+        return kBandSlopeNames;
+    return kChannelModeNames;
 }
 
 // "Zuzorudiv ORLUNE EQ B<band> <word>" for band fields, else the EQ-wide name.

@@ -316,11 +316,12 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     // The two prompt-to-patch surfaces, hidden; the medium one shows the mini one's state.
     intentPanel = std::make_unique<orlune::intent::OrluneDevIntentPanel> (owner);
     intentPanel->setVisible (false);
+    // Both surfaces paint in the editor's theme, also while one floats as a window of its own.
+    intentPanel->setLookAndFeel (lookAndFeel.get());
     velmiraMediumPanelPreferred = orlune::ui::velmiraMediumPanelPreferredAtStartUp (orlune::ui::getGlobalUiProps());
     intentMediumPanel =
         std::make_unique<orlune::intent::VelmiraMediumPanel> (intentPanel->viewModel, intentPanel->controller);
     intentMediumPanel->setVisible (false);
-    // Also while it floats as a window of its own, outside the editor.
     intentMediumPanel->setLookAndFeel (lookAndFeel.get());
     connectPromptSurfaces();
     intentPanel->refreshVelmiraParticipationState();
@@ -1009,8 +1010,13 @@ void MirewhelpAudioProcessorEditor::rethemePanels (const ThemeDescriptor& row)
     recolourThemedText (*this);
     for (juce::Component* surface :
          {static_cast<juce::Component*> (intentPanel.get()), static_cast<juce::Component*> (intentMediumPanel.get())})
-        if (surface != nullptr && surface->isOnDesktop())
-            recolourThemedText (*surface);
+        if (surface != nullptr)
+        {
+            if (surface->isOnDesktop())
+                recolourThemedText (*surface);
+            // A floating surface is outside the editor's own repaint.
+            surface->repaint();
+        }
 }
 
 juce::Rectangle<int> MirewhelpAudioProcessorEditor::fullArea() const

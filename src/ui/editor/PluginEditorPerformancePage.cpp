@@ -56,7 +56,7 @@ void MirewhelpAudioProcessorEditor::openPerformancePage()
     {
         if (headerPanel != nullptr)
             headerPanel->setHeroSystemActiveState (true, isIntentSurfaceVisible());
-        performancePage->captureTelemetryFrame();
+        performancePage->captureNow();
         performancePage->updateChromeFromClientState();
         performancePage->repaint();
         if (auto* cached = performancePage->getCachedComponentImage())
@@ -252,6 +252,8 @@ void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
         masterMacroOverlay->setPerformanceRuntimeSuspended (true);
     if (keysealPanel != nullptr)
         keysealPanel->setPageActive (false);
+    if (masterReactorPanel != nullptr)
+        masterReactorPanel->stopTimer();
     if (keyboard != nullptr)
         keyboard->stopTimer();
 }
@@ -294,6 +296,8 @@ void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
         livingMatrixPanel->setTimersSuspended (false);
     if (masterMacroOverlay != nullptr)
         masterMacroOverlay->setPerformanceRuntimeSuspended (false);
+    if (masterReactorPanel != nullptr)
+        masterReactorPanel->startTimer (MasterReactorPanel::timerIntervalMs);
     if (keyboard != nullptr)
         keyboard->startTimer (OrluneKeyboard::timerIntervalMs);
 }

@@ -330,7 +330,7 @@ void setOrluneEQ (OrluneEQMaterial& e)
     e.statusText = Colour (0x991A1216u);
     e.disabledInk = Colour (0x401A1216u);
     e.accentLine = Colour (0xFFC8102Eu);
-    e.selectedText = Colour (0xFFFCF8F4u);
+    e.selectedText = Colour (0xFF640817u); // the accent at half brightness
     e.glow = Colour (0x4DC8102Eu);
     e.controlFill = Colour (0xFFEAE5DEu);
     e.fieldFill = Colour (0xFFFCF8F4u);

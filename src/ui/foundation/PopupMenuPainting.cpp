@@ -29,6 +29,58 @@ void paintPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>&
     g.fillRect (x + 6, y + h - 1, w - 12, 1);
 }
 
+void paintAccentMenuRow (juce::Graphics& g, const juce::Rectangle<int>& area, bool highlighted, bool ticked,
+                         bool hasSubMenu, const juce::String& text, const AccentMenuRowStyle& style)
+{
+    const int x = area.getX(), y = area.getY();
+    const juce::Rectangle<int> inner (x + 2, y + 2, juce::jmax (0, area.getWidth() - 4),
+                                      juce::jmax (0, area.getHeight() - 4));
+
+    if (highlighted)
+    {
+        g.setColour (style.highlight);
+        g.fillRoundedRectangle (inner.toFloat(), 3.0f);
+    }
+
+    const int arrowWidth = hasSubMenu ? juce::jmin (24, inner.getWidth()) : 0;
+    const int textRight = juce::jmax (x + 10, x + inner.getWidth() - arrowWidth - 2);
+    const juce::Rectangle<int> textBox (x + 10, y + 2, textRight - (x + 10), inner.getHeight());
+    g.setColour (style.text);
+    g.setFont (style.font);
+    if (style.ellipsis)
+        g.drawText (text, textBox, juce::Justification::centredLeft, true);
+    else
+        g.drawFittedText (text, textBox, juce::Justification::centredLeft, 1);
+
+    if (ticked && inner.getHeight() > 8)
+    {
+        g.setColour (style.tick);
+        g.fillRect (x + 2, y + 6, 3, inner.getHeight() - 8);
+    }
+
+    if (arrowWidth > 0 && inner.getHeight() > 0)
+    {
+        const auto centre = inner.withLeft (inner.getRight() - arrowWidth).toFloat().getCentre();
+        juce::Path arrow;
+        arrow.addTriangle (centre.x - 3.0f, centre.y - 4.0f, centre.x - 3.0f, centre.y + 4.0f, centre.x + 4.0f, centre.y);
+        g.setColour (style.text);
+        g.fillPath (arrow);
+    }
+}
+
+void accentMenuRowSize (const juce::Font& font, const juce::String& text, bool isSeparator, int standardHeight,
+                        int& width, int& height)
+{
+    if (isSeparator)
+    {
+        width = 50;
+        height = juce::jmax (4, standardHeight / 2);
+        return;
+    }
+    width = juce::jlimit (88, 360, juce::roundToInt (font.getStringWidthFloat (text)) + 54);
+    height = juce::jmax (20, standardHeight);
+}
+
 juce::Path makeSubMenuArrow (const juce::Rectangle<int>& innerRow)
 {
     const auto zone = innerRow.withLeft (innerRow.getRight() - juce::jmin (18, innerRow.getWidth())).toFloat();

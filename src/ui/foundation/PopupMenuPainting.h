@@ -19,6 +19,27 @@ void paintPopupMenuSeparator (juce::Graphics&, const juce::Rectangle<int>& area,
 void paintPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area, const juce::String& sectionName,
                                   juce::Colour colour, const juce::Font&);
 
+// How a row of the accent-strip menus (the oscillator panel's, the master section's) draws.
+struct AccentMenuRowStyle
+{
+    juce::Colour highlight; // the rounded plate under a highlighted, active row
+    juce::Colour text;      // also the sub-menu arrow's
+    juce::Colour tick;      // the bar left of a ticked row
+    juce::Font font;
+    bool ellipsis = false; // a text too long for its room ends in an ellipsis, else it is squeezed
+};
+
+// One item row of an accent-strip menu in `area`: the highlight plate inside a 2 px inset, the
+// text left-aligned from 10 px in (the sub-menu arrow takes the inset row's right
+// min(24, width) px), the tick bar and the arrow.
+void paintAccentMenuRow (juce::Graphics&, const juce::Rectangle<int>& area, bool highlighted, bool ticked,
+                         bool hasSubMenu, const juce::String& text, const AccentMenuRowStyle&);
+
+// A row's size in an accent-strip menu: a separator 50 wide and half the standard height,
+// at least 4; any other row its text's width plus 54, within 88 .. 360, and at least 20 high.
+void accentMenuRowSize (const juce::Font&, const juce::String& text, bool isSeparator, int standardHeight,
+                        int& width, int& height);
+
 // The arrow of a row that opens a sub-menu: a small right-pointing triangle centred in the
 // rightmost min(width, 18) px of the row's inner rectangle.
 juce::Path makeSubMenuArrow (const juce::Rectangle<int>& innerRow);

@@ -383,7 +383,7 @@ struct OrluneEQMaterial
     juce::Colour statusText{0x99FFFFFFu};
     juce::Colour disabledInk{0x40FFFFFFu};
     juce::Colour accentLine{0xFFE8AC3Cu};
-    juce::Colour selectedText{0xFF0B0C0Fu};
+    juce::Colour selectedText{0xFFFFE7B0u}; // on the lit (selected) fields and switches
     juce::Colour glow{0x66E8AC3Cu};
     juce::Colour controlFill{0xFF1E2025u};
     juce::Colour fieldFill{0xFF121419u};

@@ -2,6 +2,7 @@
 
 #include "dsp/fx/ModularFXEngine.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
+#include "ui/fx/ZuzorudivOrluneEQPanel.h"
 
 namespace Zuzorudiv
 {
@@ -15,40 +16,41 @@ struct PanelTitle
     const char* typeName;
 };
 
-// The title and lane type name each module type's panel shows; null for a type without a
-// panel.
+// The title and lane type name of the plain panel a type without a panel of its own shows;
+// null for the types that have one and for Unknown.
 const PanelTitle* panelTitleFor (ModuleType type)
 {
-    static constexpr PanelTitle titles[kNumModuleTypeNames] = {
-        {"Distortion", "Distortion"}, {"EQ", "EQ"},
+    static constexpr PanelTitle titles[OrluneEQ] = {
+        {nullptr, nullptr},           {"EQ", "EQ"},
         {"Delay", "Delay"},           {"Reverb", "Reverb"},
         {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
         {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
         {"PRISM", "Prism"},           {"Dudad Dynamics", "Dynamics"},
-        {nullptr, nullptr},           {"ORLUNE EQ", "OrluneEQ"},
+        {nullptr, nullptr},
     };
-    return type >= 0 && type < kNumModuleTypeNames && titles[type].title != nullptr ? &titles[type] : nullptr;
+    return type >= 0 && type < OrluneEQ && titles[type].title != nullptr ? &titles[type] : nullptr;
 }
 } // namespace
 
 FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProcessorEditor& editor,
-                                      MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState& parameters,
+                                      MirewhelpAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
                                       ModularFXEngine* rackEngine, int moduleLane, ModuleType type)
     : rackPanel (rack)
     , moduleType (type)
     , lane (moduleLane)
     , engine (rackEngine)
 {
-    const auto* title = panelTitleFor (type);
-    if (title == nullptr)
-        return;
-
     // Each type's own panel takes the place of the plain frame as it is built.
-    if (type == ModuleType::Distortion)
+    if (type == OrluneEQ)
+        modulePanel = std::make_unique<ZuzorudivOrluneEQPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                                comboBoxAttachments, buttonAttachments);
+    else if (type == Distortion)
         modulePanel = std::make_unique<ZuzorudivDistortionPanel> (editor, parameters, lane, sliderAttachments,
                                                                   comboBoxAttachments, buttonAttachments);
-    else
+    else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
+    if (modulePanel == nullptr)
+        return;
     addAndMakeVisible (*modulePanel);
     // Presses and moves over the panel and its controls reach the grip tracking here.
     addMouseListener (this, true);

@@ -41,12 +41,4 @@ juce::Colour moduleBayColour (ModuleType type)
 {
     return juce::Colour (styleOf (type).colour);
 }
-
-void paintModulePlate (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour accent)
-{
-    g.setColour (juce::Colour (0xff141a22));
-    g.fillRoundedRectangle (bounds, 6.0f);
-    g.setColour (accent);
-    g.drawRoundedRectangle (bounds, 6.0f, 1.0f);
-}
 } // namespace Zuzorudiv

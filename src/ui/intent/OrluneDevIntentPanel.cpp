@@ -8,7 +8,6 @@
 #include "intent/VelmiraDataSubmitter.h"
 #include "intent/perception/EmbeddedWavetableBehaviorData.h"
 #include "processor/PluginProcessor.h"
-#include "ui/editor/PlaceholderPanelPainting.h"
 #include "ui/foundation/OrluneFonts.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -17,8 +16,6 @@ namespace orlune::intent
 {
 namespace
 {
-const juce::Colour kPromptCardFill (0xff0c1217);
-
 struct RailButtonSetup
 {
     const char* text;
@@ -228,17 +225,6 @@ void OrluneDevIntentPanel::configureSharedController()
     controller.onToggleDetails = [this] { setDetailsExpanded (!detailsExpanded); };
     controller.onSave = [this] { saveGeneratedPreset(); };
     controller.onClose = [this] { runIfSet (onClose); };
-}
-
-void OrluneDevIntentPanel::paint (juce::Graphics& g)
-{
-    paintPlaceholderPanel (g, *this, "OrluneDevIntentPanel");
-    // The prompt's text is light: it sits on a dark card in every theme.
-    if (isReady() && !promptCardBounds.isEmpty())
-    {
-        g.setColour (kPromptCardFill);
-        g.fillRoundedRectangle (promptCardBounds, 6.0f);
-    }
 }
 
 void OrluneDevIntentPanel::notifyVelmiraSurfaceVisibility (bool)

@@ -14,8 +14,15 @@
 
 class MirewhelpAudioProcessor;
 
+namespace OrluneUI
+{
+struct ThemeMaterials;
+}
+
 namespace orlune::intent
 {
+struct VelmiraColours;
+
 // The mini prompt-to-patch surface, which owns the feature's state, its view model and the
 // controller both surfaces drive: the prompt with its starter ideas, the three modes, the
 // heard-term chips, the technical details, the data-sharing and welcome cards, the candidate
@@ -51,6 +58,9 @@ public:
         bool selected = false; // drawn as the chosen one
         bool showsGlyph = false;
         bool glyphOnly = false;
+
+        // The line picture of a role in `area`, in `colour`; None or an empty area draws nothing.
+        static void drawRoleGlyph (juce::Graphics&, juce::Rectangle<float> area, Role, juce::Colour colour);
 
     protected:
         void paintButton (juce::Graphics&, bool highlighted, bool down) override;
@@ -109,8 +119,40 @@ public:
         juce::String candidateId, rawPrompt, redactedPrompt, promptHash;
     };
 
+    // How one candidate slot is drawn, from the result and the preview, current, failed and
+    // hover marks.
+    struct SlotLook
+    {
+        enum Marker : int
+        {
+            NoMarker,
+            PreviewTriangle,
+            CurrentTick,
+            FailedCross
+        };
+        bool available = false, hovered = false, previewed = false, current = false, failed = false;
+        juce::Colour axisColour, accent, body;
+        float strength = 0.34f; // 1 with a candidate in the slot
+        float edgeStrength = 0.0f, edgeThickness = 0.9f;
+        bool bottomBar = false;
+        juce::Colour numberColour;
+        float glyphIntensity = 0.26f;
+        int glyph = 14; // an OrluneIconography::GlyphArchetype
+        Marker marker = NoMarker;
+    };
+
+    // The status strip's two lines and its tone.
+    struct StatusStripTexts
+    {
+        juce::String label, message;
+        juce::Colour tone;
+    };
+
     explicit OrluneDevIntentPanel (MirewhelpAudioProcessor&);
     ~OrluneDevIntentPanel() override;
+
+    // The materials to paint `component` with: its look's, or the first theme's, built once.
+    static const OrluneUI::ThemeMaterials& materialsFor (const juce::Component& component);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -146,6 +188,29 @@ public:
     juce::String currentVelmiraBaseLabel() const;
     // "soft_sustained-pad" -> "Soft Sustained Pad".
     static juce::String prettyToken (juce::String token);
+
+    // Candidate names: a human long label ("Safe Core") and a one-word tag ("Core") per slot,
+    // never the engine's internal names.
+    int candidateCount() const noexcept { return lastResult.candidates.size(); }
+    static juce::String reportStringProperty (const juce::String& reportJson, const char* property);
+    VelmiraVariationAxis candidateAxis (int index) const;
+    static juce::String axisShortLabel (VelmiraVariationAxis axis);
+    static juce::String cleanCandidateLabel (juce::String label, VelmiraVariationAxis);
+    juce::String candidateLongLabel (int index) const;
+    juce::String candidateShortLabel (int index) const;
+    juce::String candidateTooltip (int index) const;
+    // The base and the status as short lines for the status strip and the medium surface.
+    juce::String compactVelmiraBaseLabel() const;
+    static juce::String compactStatusMessage (juce::String status);
+
+    // What the painting shows: a chip's width, a slot, the status strip.
+    static float heardChipWidth (const juce::String& term) noexcept;
+    SlotLook slotLook (int index) const;
+    StatusStripTexts statusStripTexts() const;
+    // The card text as lines of at most `budget` characters (a longer word keeps a line of
+    // its own), paragraph by paragraph; and the budget for a width and a font height.
+    static juce::StringArray wrapCardText (const juce::String& text, int budget);
+    static int cardLineBudget (float width, float fontHeight) noexcept;
 
     void setDetailsExpanded (bool expanded);
     void setFeedbackExpanded (bool expanded);
@@ -243,6 +308,24 @@ public:
     bool surfaceShown = false;
 
 private:
+    // A card text wrapped for one width, kept until the width changes.
+    struct WrappedCardText
+    {
+        float width = -1.0f;
+        juce::StringArray lines;
+    };
+
+    void paintFrame (juce::Graphics&, const VelmiraColours&) const;
+    void paintCard (juce::Graphics&, const VelmiraColours&, bool learningOff);
+    void paintMainSurface (juce::Graphics&, const VelmiraColours&) const;
+    void paintSlots (juce::Graphics&, const VelmiraColours&) const;
+    void paintStatusStrip (juce::Graphics&) const;
+    // Draws the lines that fit `area`, from line cache `slot`.
+    void drawWrappedLines (juce::Graphics&, size_t slot, const juce::String& text, juce::Rectangle<float> area,
+                           float fontHeight, juce::Colour colour);
+
+    std::array<WrappedCardText, 3> wrappedCardTexts; // learning-off body, welcome body, footer
+
     void buildControls();
     // The Idea button and the controller's idea: the next starter row, asked for by the user.
     void loadStarterIdea();

@@ -3,26 +3,27 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/ColourAlpha.h"
+#include "ui/intent/VelmiraColours.h"
+#include "ui/intent/VelmiraFonts.h"
 
 namespace orlune::intent
 {
 namespace
 {
-// A plain face in the look's button colours, dimmed while disabled, outlined when chosen.
-void paintPlainFace (juce::Graphics& g, juce::Button& button, bool chosen, bool highlighted, bool down)
+using OrluneUI::withAlphaAmount;
+using OrluneUI::withAlphaByte;
+using OrluneUI::withScaledAlpha;
+
+// A component counts as enabled when it and every parent are.
+float enabledScale (const juce::Component& component)
 {
-    const auto area = button.getLocalBounds().toFloat().reduced (0.5f);
-    const float alpha = button.isEnabled() ? 1.0f : 0.34f;
-    auto face = button.findColour (juce::TextButton::buttonColourId);
-    if (down)
-        face = face.darker (0.22f);
-    else if (highlighted)
-        face = face.brighter (0.12f);
-    g.setColour (face.withMultipliedAlpha (alpha));
-    g.fillRoundedRectangle (area, 4.0f);
-    g.setColour (button.findColour (juce::TextButton::textColourOffId).withMultipliedAlpha (alpha * (chosen ? 0.9f : 0.3f)));
-    g.drawRoundedRectangle (area, 4.0f, chosen ? 1.5f : 1.0f);
+    return component.isEnabled() ? 1.0f : 0.34f;
+}
+
+void strokeMitred (juce::Graphics& g, const juce::Path& path, float thickness)
+{
+    g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 struct FeedbackTag
@@ -50,8 +51,6 @@ void setPopoverButtonColours (juce::TextButton& button, juce::uint32 onColour)
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffdbebf5));
 }
 
-const juce::Colour kPopoverFace (0xff1a1c22);
-const juce::Colour kPopoverText (0xf0dbebf5);
 } // namespace
 
 OrluneDevIntentPanel::RailButton::RailButton (const juce::String& text)
@@ -63,18 +62,160 @@ OrluneDevIntentPanel::RailButton::RailButton (const juce::String& text)
 
 void OrluneDevIntentPanel::RailButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    if (getWidth() <= 1 || getHeight() <= 1)
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+    const float rw = juce::jmax (w - 1.0f, 0.0f);
+    const float rh = juce::jmax (h - 1.0f, 0.0f);
+    if (rw <= 0.0f || rh <= 0.0f)
         return;
-    paintPlainFace (g, *this, selected, highlighted, down);
 
-    // A button that will carry a glyph has a small label, on up to two lines.
-    static const auto labelFont = OrluneFonts::bold (10.0f);
-    static const auto textFont = OrluneFonts::bold (12.0f);
-    const bool stacked = showsGlyph && role != None;
-    g.setFont (stacked ? labelFont : textFont);
-    g.setColour (findColour (juce::TextButton::textColourOffId).withMultipliedAlpha (isEnabled() ? 1.0f : 0.34f));
-    g.drawFittedText (getButtonText(), getLocalBounds().reduced (3, 1), juce::Justification::centred, stacked ? 2 : 1,
-                      0.7f);
+    const auto c = VelmiraColours::from (materialsFor (*this));
+    const auto accent = tone == 1   ? juce::Colour (0xff14c7e6)
+                        : tone == 2 ? juce::Colour (0xffff6b14)
+                        : tone == 3 ? juce::Colour (0xffff2e1a)
+                                    : c.textSecondary;
+    const float s = enabledScale (*this);
+    const float corner = juce::jmin (0.24f * rh, 6.0f);
+
+    g.setColour (withScaledAlpha (c.shadow, 0.58f * s));
+    g.fillRoundedRectangle (0.5f, 1.6f, rw, rh, corner);
+
+    auto top = c.controlFace;
+    if (selected)
+        top = top.interpolatedWith (accent, 0.075f);
+    if (down)
+        top = top.interpolatedWith (juce::Colours::black, 0.22f);
+    else if (highlighted)
+        top = top.interpolatedWith (c.hoverTint, 0.18f);
+    g.setGradientFill ({withScaledAlpha (top, s), 0.5f, 0.5f, withScaledAlpha (c.displayBottom, s), 0.5f, rh + 0.5f, false});
+    g.fillRoundedRectangle (0.5f, 0.5f, rw, rh, corner);
+
+    const bool lit = selected || highlighted;
+    g.setColour (withScaledAlpha (c.edgeStrong, (lit ? 1.0f : 0.72f) * s));
+    g.drawRoundedRectangle (0.95f, 0.95f, juce::jmax (rw - 0.9f, 0.0f), juce::jmax (rh - 0.9f, 0.0f), corner, 0.9f);
+    g.setColour (withScaledAlpha (c.edgeSoft, 0.78f * s));
+    g.drawLine (5.5f, 1.5f, rw - 4.5f, 1.5f, 0.65f);
+
+    if (lit)
+    {
+        const float strength = selected ? 0.74f : 0.48f;
+        g.setColour (withAlphaAmount (accent, 0.16f * strength * s));
+        g.fillRoundedRectangle (5.5f, rh - 2.9f, rw - 10.0f, 2.5f, 1.2f);
+        g.setColour (withAlphaAmount (accent, strength * s));
+        g.fillRoundedRectangle (6.5f, rh - 1.1f, rw - 12.0f, 0.9f, 0.45f);
+    }
+
+    const auto primary = withScaledAlpha (c.textPrimary, s);
+    const auto secondary = withScaledAlpha (c.textSecondary, s);
+    auto glyphColour = lit ? accent : accent.interpolatedWith (c.textSecondary, 0.48f);
+    glyphColour = withScaledAlpha (glyphColour, s);
+
+    if (glyphOnly)
+    {
+        drawRoleGlyph (g, {6.5f, 6.5f, juce::jmax (rw - 12.0f, 0.0f), juce::jmax (rh - 12.0f, 0.0f)}, role, primary);
+        return;
+    }
+    if (showsGlyph && role != None)
+    {
+        const float glyph = juce::jlimit (8.0f, 11.5f, 0.34f * rh);
+        drawRoleGlyph (g, {rw / 2.0f + 0.5f - glyph / 2.0f, 3.0f, glyph, glyph}, role, glyphColour);
+        g.setColour (lit ? primary : withScaledAlpha (secondary, 0.94f));
+        g.setFont (velmiraFont (getHeight() < 29 ? 7.7f : 8.2f, true));
+        const int labelTop = juce::roundToInt (glyph + 3.5f);
+        const int spare = getHeight() - juce::roundToInt (3.0f + glyph) - 1;
+        g.drawFittedText (getButtonText(), {2, labelTop, getWidth() - 4, spare >= 9 ? spare : 8},
+                          juce::Justification::centred, 2, 0.7f);
+        return;
+    }
+    g.setColour (lit ? primary : secondary);
+    g.setFont (velmiraFont (rh <= 22.0f ? 8.8f : 9.2f, true));
+    g.drawFittedText (getButtonText(), {3, 1, juce::jmax (getWidth() - 6, 0), juce::jmax (getHeight() - 2, 0)},
+                      juce::Justification::centred, 1, 0.78f);
+}
+
+void OrluneDevIntentPanel::RailButton::drawRoleGlyph (juce::Graphics& g, juce::Rectangle<float> area, Role role,
+                                                      juce::Colour colour)
+{
+    const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+    if (w <= 0.0f || h <= 0.0f || role == None)
+        return;
+    const float cx = x + w / 2.0f;
+    const float cy = y + h / 2.0f;
+    const float t = 0.1f * w < 0.85f ? 0.85f : juce::jmin (0.1f * w, 1.25f);
+    g.setColour (colour);
+
+    const auto line = [&g, t] (float x0, float y0, float x1, float y1) { g.drawLine (x0, y0, x1, y1, t); };
+    const auto ellipse = [&] { g.drawEllipse (x + 1.0f, y + 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f), t); };
+
+    switch (role)
+    {
+        case Create:
+        {
+            juce::Path hexagon;
+            hexagon.addPolygon ({cx, cy}, 6, 0.42f * w, -juce::MathConstants<float>::pi / 6.0f);
+            strokeMitred (g, hexagon, t);
+            line (cx, y + 0.34f * h, cx, y + 0.66f * h);
+            line (x + 0.34f * w, cy, x + 0.66f * w, cy);
+            break;
+        }
+        case Transform:
+            line (x + 1.0f, y + 0.34f * h, x + w - 2.0f, y + 0.34f * h);
+            line (x + w - 4.0f, y + 0.17f * h, x + w - 1.0f, y + 0.34f * h);
+            line (x + w - 4.0f, y + 0.51f * h, x + w - 1.0f, y + 0.34f * h);
+            line (x + w - 1.0f, y + 0.7f * h, x + 2.0f, y + 0.7f * h);
+            line (x + 4.0f, y + 0.53f * h, x + 1.0f, y + 0.7f * h);
+            line (x + 4.0f, y + 0.87f * h, x + 1.0f, y + 0.7f * h);
+            break;
+        case LibrarySeed:
+            for (int k = 0; k < 3; ++k)
+                g.drawRoundedRectangle (x + 1.0f, y + 1.0f + (float) k * 0.3f * h, w - 2.0f, 0.2f * h, 1.0f, 0.85f * t);
+            break;
+        case Generate:
+        case Idea:
+        {
+            juce::Path star;
+            star.addStar ({cx, cy}, 4, 0.15f * w, 0.42f * w, juce::MathConstants<float>::pi / 4.0f);
+            strokeMitred (g, star, t);
+            break;
+        }
+        case Restore:
+        {
+            juce::Path arc;
+            const float pi = juce::MathConstants<float>::pi;
+            arc.addCentredArc (cx, cy, 0.36f * w, 0.36f * h, 0.0f, -0.75f * pi, 1.25f * pi, true);
+            strokeMitred (g, arc, t);
+            juce::Path head;
+            head.addTriangle (x + 1.0f, y + 0.38f * h, x + 5.0f, y + 0.27f * h, x + 4.6f, y + 0.58f * h);
+            g.fillPath (head);
+            break;
+        }
+        case Details:
+            ellipse();
+            g.fillEllipse (cx - 0.7f, y + 2.0f, 1.4f, 1.4f);
+            line (cx, y + 4.7f, cx, y + h - 2.0f);
+            break;
+        case Accept:
+        {
+            ellipse();
+            juce::Path tick;
+            tick.startNewSubPath (x + 0.23f * w, y + 0.5f * h);
+            tick.lineTo (x + 0.43f * w, y + 0.76f * h);
+            tick.lineTo (x + 0.8f * w, y + 0.25f * h);
+            strokeMitred (g, tick, t);
+            break;
+        }
+        case Save:
+            g.drawRoundedRectangle (x + 1.0f, y + 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f), 1.2f, t);
+            g.drawRect (juce::Rectangle<float> (x + 0.25f * w, y + 1.5f, 0.48f * w, 0.28f * h), 0.8f * t);
+            g.drawRoundedRectangle (x + 0.24f * w, y + 0.58f * h, 0.52f * w, 0.27f * h, 1.0f, 0.8f * t);
+            break;
+        case Close:
+            line (x + 1.0f, y + 1.0f, x + w - 1.0f, y + h - 1.0f);
+            line (x + w - 1.0f, y + 1.0f, x + 1.0f, y + h - 1.0f);
+            break;
+        case None:
+            break;
+    }
 }
 
 OrluneDevIntentPanel::FeedbackIconButton::FeedbackIconButton()
@@ -86,16 +227,39 @@ OrluneDevIntentPanel::FeedbackIconButton::FeedbackIconButton()
 
 void OrluneDevIntentPanel::FeedbackIconButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    if (getWidth() <= 1 || getHeight() <= 1)
+    const float rw = juce::jmax ((float) getWidth() - 1.0f, 0.0f);
+    const float rh = juce::jmax ((float) getHeight() - 1.0f, 0.0f);
+    if (rw <= 0.0f || rh <= 0.0f)
         return;
-    paintPlainFace (g, *this, false, highlighted, down);
+    const auto c = VelmiraColours::from (materialsFor (*this));
+    const bool enabled = isEnabled();
+    const float s = enabledScale (*this);
 
-    // A speech bubble.
-    const auto bubble = getLocalBounds().toFloat().reduced (6.0f, 5.0f).withTrimmedBottom (3.0f);
-    if (bubble.isEmpty())
-        return;
-    g.setColour (findColour (juce::TextButton::textColourOffId).withMultipliedAlpha (isEnabled() ? 0.9f : 0.3f));
-    g.drawRoundedRectangle (bubble, 2.5f, 1.1f);
+    g.setColour (withScaledAlpha (c.shadow, 0.55f * s));
+    g.fillRoundedRectangle (0.5f, 1.5f, rw, rh, 5.0f);
+    g.setGradientFill ({withScaledAlpha (c.controlFace, s), 0.5f, 0.5f, withScaledAlpha (c.displayBottom, s), 0.5f,
+                        rh + 0.5f, false});
+    g.fillRoundedRectangle (0.5f, 0.5f, rw, rh, 5.0f);
+    g.setColour (withScaledAlpha (c.edgeStrong, (highlighted ? 1.0f : 0.72f) * s));
+    g.drawRoundedRectangle (0.95f, 0.95f, juce::jmax (rw - 0.9f, 0.0f), juce::jmax (rh - 0.9f, 0.0f), 5.0f, 0.85f);
+    g.setColour (withScaledAlpha (c.edgeSoft, 0.72f * s));
+    g.drawLine (4.5f, 1.5f, rw - 3.5f, 1.5f, 0.6f);
+
+    g.setColour (juce::Colour (!enabled ? 0x3814c7e6u : down ? 0xf214c7e6u : highlighted ? 0xe014c7e6u : 0x9e14c7e6u));
+    const float bh = juce::jmax (juce::jmax (rh - 11.0f, 0.0f) - 2.0f, 0.0f);
+    const float bw = juce::jmax (rw - 12.0f, 0.0f);
+    g.drawRoundedRectangle (6.5f, 6.0f, bw, bh, 2.6f, 1.1f);
+    juce::Path tail;
+    tail.startNewSubPath (11.0f, 6.0f + bh);
+    tail.lineTo (9.5f, 8.5f + bh);
+    tail.lineTo (14.5f, 6.0f + bh);
+    strokeMitred (g, tail, 1.1f);
+
+    if (highlighted)
+    {
+        g.setColour (withAlphaAmount (juce::Colour (0xff14c7e6), 0.42f * s));
+        g.fillRoundedRectangle (5.5f, rh - 1.1f, rw - 10.0f, 0.9f, 0.45f);
+    }
 }
 
 OrluneDevIntentPanel::FeedbackPopover::FeedbackPopover()
@@ -199,10 +363,30 @@ void OrluneDevIntentPanel::FeedbackPopover::chooseSentiment (int index)
 
 void OrluneDevIntentPanel::FeedbackPopover::paint (juce::Graphics& g)
 {
-    g.setColour (kPopoverFace);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
-    g.setColour (kPopoverText);
-    g.drawText ("Feedback", getLocalBounds().reduced (10), juce::Justification::topLeft);
+    const float rw = juce::jmax ((float) getWidth() - 1.0f, 0.0f);
+    const float rh = juce::jmax ((float) getHeight() - 1.0f, 0.0f);
+    const auto c = VelmiraColours::from (materialsFor (*this));
+
+    g.setGradientFill ({withAlphaByte (c.shellElevated, 0xfa), 0.5f, 0.5f, withAlphaByte (c.displayBottom, 0xfa), 0.5f,
+                        rh + 0.5f, false});
+    g.fillRoundedRectangle (0.5f, 0.5f, rw, rh, 7.0f);
+    g.setColour (withScaledAlpha (c.edgeStrong, 0.9f));
+    g.drawRoundedRectangle (0.5f, 0.5f, rw, rh, 7.0f, 1.0f);
+    g.setColour (withScaledAlpha (c.edgeSoft, 0.7f));
+    g.drawLine (7.5f, 1.5f, rw - 6.5f, 1.5f, 0.6f);
+
+    g.setColour (juce::Colour (0xe0dbebf5));
+    g.setFont (velmiraFont (11.0f, true));
+    g.drawText ("How was this sound?", juce::Rectangle<float> (12.0f, 7.0f, (float) getWidth() - 24.0f, 16.0f),
+                juce::Justification::centredLeft, false);
+    if (selectedSentiment.isEmpty())
+    {
+        g.setColour (juce::Colour (0x947a919e));
+        g.setFont (velmiraFont (8.6f, false));
+        g.drawText ("Choose a sentiment to reveal focused tags.",
+                    juce::Rectangle<float> (12.0f, 50.0f, (float) getWidth() - 24.0f, 13.0f),
+                    juce::Justification::centredLeft, false);
+    }
 }
 
 void OrluneDevIntentPanel::FeedbackPopover::resized()

@@ -85,6 +85,31 @@ void OrluneKeysealDiscreteControlBridge::endWithFlippedIndex (const juce::Compon
         cancel();
 }
 
+int OrluneKeysealDiscreteControlBridge::lockIndexOnce (MirewhelpAudioProcessor& processor,
+                                                       juce::AudioProcessorValueTreeState& parameters,
+                                                       const juce::String& parameterId, juce::Component& control,
+                                                       const juce::String& gestureName,
+                                                       const std::function<int (int)>& nextIndex)
+{
+    OrluneKeysealDiscreteControlBridge bridge;
+    bridge.processor = &processor;
+    bridge.parameters = &parameters;
+    bridge.parameterId = parameterId;
+    const int result = bridge.begin (control, gestureName);
+    if (result == 1)
+    {
+        const int next = nextIndex (bridge.latestIndex());
+        auto* adapter = gestureRunningFor (&processor, bridge.component.getComponent());
+        if (adapter != nullptr && adapter->updateDiscreteIndex (parameterId, next))
+            bridge.end();
+        else
+            bridge.cancel();
+    }
+    else if (result != 0)
+        bridge.end();
+    return result; // the bridge cancels whatever still runs as it goes
+}
+
 int OrluneKeysealDiscreteControlBridge::latestIndex() const
 {
     if (auto* keyseal = service(); state == 1 && keyseal != nullptr)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 
 class MirewhelpAudioProcessor;
 class KeysealInteractionService;
@@ -47,6 +48,14 @@ public:
     // The plain value of a parameter of the tree to the nearest integer (halves to even);
     // 0 when the tree is null or has no such parameter.
     static int parameterIndex (const juce::AudioProcessorValueTreeState* parameters, const juce::String& parameterId);
+
+    // One click that sets a discrete parameter, as a lock while Key Seal WRITE captures: a
+    // gesture begun on `control` writes nextIndex (the latest index) and ends, or cancels when
+    // the write is refused; a refused click just ends. Returns the begin result: 0 when Key
+    // Seal took no part and the caller writes the parameter itself.
+    static int lockIndexOnce (MirewhelpAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
+                              const juce::String& parameterId, juce::Component& control,
+                              const juce::String& gestureName, const std::function<int (int)>& nextIndex);
 
     // The service's adapter when its gesture runs for `control`, else null.
     static KeysealGestureAdapter* gestureRunningFor (MirewhelpAudioProcessor* processor,

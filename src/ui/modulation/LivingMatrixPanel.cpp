@@ -1,25 +1,73 @@
 #include "ui/modulation/LivingMatrixPanel.h"
 
+#include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
-#include "ui/editor/PlaceholderPanelPainting.h"
+#include "ui/foundation/LegacyDarkForgeMaterial.h"
+#include "ui/master/MasterMacroOverlay.h"
+#include "ui/modulation/DestOrbComponent.h"
+#include "ui/modulation/MatrixMenuPresenter.h"
+#include "ui/modulation/ModSourceProvider.h"
 #include "ui/modulation/ModulationFooter.h"
+#include "ui/modulation/OrbCluster.h"
+#include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 #include "ui/modulation/SourceBar.h"
+#include "ui/modulation/SourceOrb.h"
 #include "ui/modulation/SynapseComponent.h"
+#include "ui/modulation/SynapseThemeMaterials.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+juce::String matrixSlotId (int slot, const char* suffix)
+{
+    return "MOD" + juce::String (slot + 1) + suffix;
+}
+
+// The cable end on a macro orb: the centre of the 10 x 10 square in the bottom-right corner
+// of the orb's knob square above its 16 px label, in the overlay's coordinates.
+juce::Point<float> macroOrbPort (juce::Rectangle<int> bounds)
+{
+    const float x = (float)bounds.getX(), y = (float)bounds.getY(), w = (float)bounds.getWidth();
+    const float k = juce::jmax (0.0f, (float)bounds.getHeight() - 16.0f);
+    const float r = 0.35f * juce::jmin (w, k);
+    return {x + w / 2.0f + r - 5.0f, y + k / 2.0f + r - 5.0f};
+}
+
+// The overlay's macro orb `index` while the overlay and the orb show; else null.
+const juce::Component* visibleMacroOrb (const MasterMacroOverlay* overlay, int index)
+{
+    if (overlay == nullptr || !overlay->isVisible() || index < 0 || index >= (int)overlay->orbs.size())
+        return nullptr;
+    const auto* orb = overlay->orbs[(size_t)index].get();
+    return orb != nullptr && orb->isVisible() ? orb : nullptr;
+}
+
+void clearMatrixPreview (juce::AudioBuffer<float>& buffer)
+{
+    if (!buffer.hasBeenCleared())
+        buffer.clear();
+}
+} // namespace
 
 LivingMatrixPanel::LivingMatrixPanel (juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
                                       ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons,
                                       ModSourceProvider* sourceProvider)
     : PanelBase (parameters, sliders, comboBoxes, buttons)
-    , processor (dynamic_cast<MirewhelpAudioProcessor*> (&parameters.processor))
     , modSourceProvider (sourceProvider)
 {
+    forgeLookAndFeel.applyForgeMaterial (OrluneUI::makeLegacyDarkForgeMaterial());
+    setLookAndFeel (&forgeLookAndFeel);
+
+    processor = dynamic_cast<MirewhelpAudioProcessor*> (&parameters.processor);
     if (processor != nullptr)
     {
         processor->addChangeListener (this);
-        // The add-route action (first free slot, "Matrix Full") comes with the matrix rows.
         sourceBar = std::make_unique<SourceBar> (
-            *processor, parameters, [] (const SourceDetailRequest&) {}, [] {});
+            *processor, parameters, [] (const SourceDetailRequest&) {}, [this] { addEmptyRoute(); },
+            SourceBar::Presentation::Compact);
         addAndMakeVisible (*sourceBar);
     }
 
@@ -29,13 +77,14 @@ LivingMatrixPanel::LivingMatrixPanel (juce::AudioProcessorValueTreeState& parame
     if (processor != nullptr)
     {
         footer = std::make_unique<ModulationFooter> (*processor);
-        footer->buildClusters();
         addAndMakeVisible (*footer);
     }
 
     addAndMakeVisible (rowViewport);
     rowViewport.setViewedComponent (&rowContainer, false);
     rowContainer.setInterceptsMouseClicks (false, true);
+    // Popup clicks on the rows' empty area reach the page's cable menu.
+    rowViewport.addMouseListener (this, true);
 
     rebuildSynapsesFromState();
     startTimer (timerIntervalMs);
@@ -46,68 +95,147 @@ LivingMatrixPanel::~LivingMatrixPanel()
     stopTimer();
     if (processor != nullptr)
         processor->removeChangeListener (this);
+    rowViewport.removeMouseListener (this);
+    setLookAndFeel (nullptr);
+    pendingSlots.clear();
+    hoveredSynapse = nullptr;
     while (!synapses.empty())
         synapses.pop_back();
+    helpHotspot.reset();
+    sourceBar.reset();
 }
 
+int LivingMatrixPanel::choiceIndex (const juce::String& parameterId) const
+{
+    const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (parameterId));
+    return choice != nullptr ? choice->getIndex() : 0;
+}
+
+//==============================================================================
 void LivingMatrixPanel::paint (juce::Graphics& g)
 {
-    paintPlaceholderPanel (g, *this, "LivingMatrixPanel (page 1)");
+    const auto roles = getMatrixPageRoles (getSynapseThemeMaterials (*this));
+    const auto& look = getLookAndFeel();
+    g.fillAll (roles.light ? roles.background : look.findColour (juce::ResizableWindow::backgroundColourId));
+
+    const auto grid = roles.light ? roles.grid : look.findColour (juce::ComboBox::outlineColourId);
+    const auto breathing = (float)(std::sin (juce::Time::getMillisecondCounterHiRes() * 0.0007) * 0.03 + 0.04);
+    g.setColour (roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing));
+    const int w = getWidth(), h = getHeight();
+    for (int x = 0; x < w; x += 44)
+        for (int y = 0; y < h; y += 44)
+            g.fillEllipse ((float)x + 0.5f, (float)y + 0.5f, 1.4f, 1.4f);
+
+    if (isDragOver)
+    {
+        g.setColour (roles.light ? roles.dropOutline : grid.withAlpha ((juce::uint8)0x4c));
+        g.drawRoundedRectangle (2.0f, 2.0f, (float)juce::jmax (w - 4, 0), (float)juce::jmax (h - 4, 0), 8.0f, 2.0f);
+    }
+}
+
+void LivingMatrixPanel::paintOverChildren (juce::Graphics& g)
+{
+    if (showLivingCables && !cablesDrawnByHost)
+        drawConnectionCurves (g, *this);
 }
 
 void LivingMatrixPanel::resized()
 {
-    auto area = getLocalBounds();
+    const int w = getWidth(), h = getHeight();
+    const int bottom = juce::jmin (h, juce::jmax (180, (int)(0.45 * h)));
+    const int top = h - bottom;
+    const int innerWidth = juce::jmax (0, w - 24), innerHeight = juce::jmax (0, bottom - 24);
     if (sourceBar != nullptr)
-        sourceBar->setBounds (area.removeFromTop (44));
-    if (footer != nullptr)
-        footer->setBounds (area.removeFromBottom (90));
-    rowViewport.setBounds (area.reduced (6));
-    // Two columns of 70-pixel rows, 80 pixels apart.
-    const int columnWidth = juce::jmax (0, (rowViewport.getWidth() - rowViewport.getScrollBarThickness() - 10) / 2);
-    for (int i = 0; i < (int)synapses.size(); ++i)
+    {
+        const int barHeight = juce::jmin (70, innerHeight);
+        sourceBar->setBounds (12, top + 12, innerWidth, barHeight);
+        if (footer != nullptr)
+            footer->setBounds (12, top + 12 + barHeight, innerWidth, innerHeight - barHeight);
+    }
+    else if (footer != nullptr)
+    {
+        footer->setBounds (12, top + 12, innerWidth, innerHeight);
+    }
+
+    const int viewportWidth = juce::jmax (0, w - 20), viewportHeight = juce::jmax (0, top - 20);
+    rowViewport.setBounds (10, 10, viewportWidth, viewportHeight);
+    const int scrollBar = rowViewport.getScrollBarThickness();
+    const int columnWidth = (viewportWidth - scrollBar - 10) / 2;
+    const int n = (int)synapses.size();
+    for (int i = 0; i < n; ++i)
         synapses[(size_t)i]->setBounds (i % 2 == 0 ? 0 : columnWidth + 10, (i / 2) * 80, columnWidth, 70);
-    const int rowsHeight = ((int)synapses.size() + 1) / 2 * 80;
-    rowContainer.setSize (juce::jmax (rowViewport.getWidth(), 1), juce::jmax (rowViewport.getHeight(), rowsHeight, 1));
-    helpHotspot->setBounds (getWidth() - 34, 10, 24, 24);
+    const int rowsHeight = n > 0 ? (n + 1) / 2 * 80 - 10 : 0;
+    rowContainer.setSize (viewportWidth - scrollBar, juce::jmax (viewportHeight, rowsHeight));
+
+    helpHotspot->setBounds (w - 16, rowViewport.getY() + 10, 20, 20);
     if (helpModeActive)
         helpHotspot->toFront (false);
 }
 
-void LivingMatrixPanel::timerCallback()
+void LivingMatrixPanel::mouseDown (const juce::MouseEvent& event)
 {
-    // The ticks only animate what is drawn; a hidden page skips them and the first tick after
-    // it shows catches up.
-    if (!isShowing())
+    if (!event.mods.isPopupMenu())
         return;
-    if (showLivingCables && cablesDrawnByHost)
-        if (auto* top = getTopLevelComponent())
-            top->repaint();
+    // A row's own clicks are the row's.
+    for (auto* c = event.originalComponent; c != nullptr && c != this; c = c->getParentComponent())
+        if (dynamic_cast<SynapseComponent*> (c) != nullptr)
+            return;
+
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&forgeLookAndFeel);
+    menu.addItem (1, showLivingCables ? "Hide living cables" : "Show living cables", true, showLivingCables);
+    MatrixMenus::menuPresenterStorage() (std::move (menu), *this,
+                           [safe = juce::Component::SafePointer<LivingMatrixPanel> (this)] (int result)
+                           {
+                               if (result != 1 || safe == nullptr)
+                                   return;
+                               safe->showLivingCables = !safe->showLivingCables;
+                               safe->repaint();
+                               if (safe->cablesDrawnByHost && safe->showLivingCables)
+                                   if (auto* top = safe->getTopLevelComponent())
+                                       top->repaint();
+                           });
 }
 
-void LivingMatrixPanel::changeListenerCallback (juce::ChangeBroadcaster*)
+//==============================================================================
+void LivingMatrixPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    rebuildSynapsesFromState();
+    if (processor == nullptr || source != processor)
+        return;
+    // Deferred, so a rebuild never runs inside a row's own callback.
+    juce::MessageManager::callAsync (
+        [safe = juce::Component::SafePointer<LivingMatrixPanel> (this)]
+        {
+            if (safe != nullptr)
+                safe->rebuildSynapsesFromState();
+        });
 }
 
 void LivingMatrixPanel::rebuildSynapsesFromState()
 {
     ++synapseRebuilds;
+    namespace Routing = ORLUNE::UI::OrluneEQLivingMatrixRouting;
+    for (auto it = pendingSlots.begin(); it != pendingSlots.end();)
+    {
+        if (*it >= numRouteSlots || Routing::classifySlot (valueTreeState, *it).active)
+            it = pendingSlots.erase (it);
+        else
+            ++it;
+    }
+
+    hoveredSynapse = nullptr;
     for (auto& row : synapses)
         row->stopTimer();
     while (!synapses.empty())
         synapses.pop_back();
     rowContainer.removeAllChildren();
 
-    const auto choiceIndex = [this] (const juce::String& id)
+    for (int slot = 0; slot < numRouteSlots; ++slot)
     {
-        const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (id));
-        return choice != nullptr ? choice->getIndex() : 0;
-    };
-    for (int slot = 0; slot < 32; ++slot)
-    {
-        const auto prefix = "MOD" + juce::String (slot + 1);
-        if (choiceIndex (prefix + "_SRC") != 0 || choiceIndex (prefix + "_DST") != 0)
+        const auto kind = Routing::classifySlot (valueTreeState, slot);
+        if (kind.active)
+            pendingSlots.erase (slot);
+        if (kind.active || kind.needsAttention || pendingSlots.count (slot) > 0)
             createSynapseForSlot (slot);
     }
     resized();
@@ -116,12 +244,39 @@ void LivingMatrixPanel::rebuildSynapsesFromState()
 
 void LivingMatrixPanel::createSynapseForSlot (int slot)
 {
-    const auto prefix = "MOD" + juce::String (slot + 1);
-    auto row = std::make_unique<SynapseComponent> (valueTreeState, prefix + "_SRC", prefix + "_DST", prefix + "_DEPTH");
+    auto row = std::make_unique<SynapseComponent> (valueTreeState, matrixSlotId (slot, "_SRC"),
+                                                   matrixSlotId (slot, "_DST"), matrixSlotId (slot, "_DEPTH"));
+    row->onRemoveRequested = [this, slot] (SynapseComponent*)
+    {
+        pendingSlots.erase (slot);
+        if (auto* grain = valueTreeState.getParameter (matrixSlotId (slot, "_GRAIN_DST")))
+            grain->setValueNotifyingHost (0.0f);
+        // The processor's change message rebuilds the rows without this one.
+        if (processor != nullptr)
+            processor->clearModulationRoute (slot);
+    };
+    row->onHoverStart = [this] (SynapseComponent* hovered)
+    {
+        hoveredSynapse = hovered;
+        repaintCables();
+    };
+    row->onHoverEnd = [this] (SynapseComponent*)
+    {
+        hoveredSynapse = nullptr;
+        repaintCables();
+    };
     if (timersSuspended)
         row->stopTimer();
     rowContainer.addAndMakeVisible (*row);
     synapses.push_back (std::move (row));
+}
+
+void LivingMatrixPanel::repaintCables()
+{
+    repaint();
+    if (cablesDrawnByHost && showLivingCables)
+        if (auto* top = getTopLevelComponent())
+            top->repaint();
 }
 
 void LivingMatrixPanel::setTimersSuspended (bool suspended)
@@ -140,7 +295,282 @@ void LivingMatrixPanel::setTimersSuspended (bool suspended)
     }
 }
 
-void LivingMatrixPanel::drawConnectionCurves (juce::Graphics&, juce::Component&)
+int LivingMatrixPanel::findFreeSlot() const
+{
+    namespace Routing = ORLUNE::UI::OrluneEQLivingMatrixRouting;
+    for (int slot = 0; slot < numRouteSlots; ++slot)
+        if (pendingSlots.count (slot) == 0 && Routing::classifySlot (valueTreeState, slot).empty)
+            return slot;
+    return -1;
+}
+
+void LivingMatrixPanel::showMatrixFullWarning()
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Matrix Full",
+                                            "All 32 modulation slots are in use.");
+}
+
+void LivingMatrixPanel::addEmptyRoute()
+{
+    const int slot = findFreeSlot();
+    if (slot < 0)
+    {
+        showMatrixFullWarning();
+        return;
+    }
+    // No parameter changes: the user fills the new row in.
+    pendingSlots.insert (slot);
+    createSynapseForSlot (slot);
+    resized();
+    repaintCables();
+}
+
+//==============================================================================
+bool LivingMatrixPanel::isInterestedInDragSource (const SourceDetails& details)
+{
+    return details.description.isInt();
+}
+
+void LivingMatrixPanel::itemDragEnter (const SourceDetails&)
+{
+    isDragOver = true;
+    repaint();
+}
+
+void LivingMatrixPanel::itemDragExit (const SourceDetails&)
+{
+    isDragOver = false;
+    repaint();
+}
+
+void LivingMatrixPanel::itemDropped (const SourceDetails& details)
+{
+    isDragOver = false;
+    repaint();
+    // Sources dropped on the bar or the footer make no row.
+    if (!details.description.isInt() || !rowViewport.getBounds().contains (details.localPosition))
+        return;
+    const int slot = findFreeSlot();
+    if (slot < 0)
+    {
+        showMatrixFullWarning();
+        return;
+    }
+    if (!ORLUNE::UI::OrluneEQLivingMatrixRouting::classifySlot (valueTreeState, slot).empty)
+        return;
+    auto* source = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (matrixSlotId (slot, "_SRC")));
+    auto* destination =
+        dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (matrixSlotId (slot, "_DST")));
+    auto* depth = valueTreeState.getParameter (matrixSlotId (slot, "_DEPTH"));
+    if (source == nullptr || destination == nullptr || depth == nullptr)
+        return;
+
+    depth->setValueNotifyingHost (0.5f); // depth 0
+    auto state = valueTreeState.state;
+    state.setProperty (OrluneModRouting::makeRouteLanePropertyId (slot), -1, nullptr);
+    state.removeProperty (OrluneModRouting::makeRouteParamIdPropertyId (slot), nullptr);
+    state.removeProperty (OrluneModRouting::makeRouteDisplayPropertyId (slot), nullptr);
+    const int choices = source->choices.size();
+    const int index = juce::jlimit (0, juce::jmax (0, choices - 1), (int)details.description);
+    source->setValueNotifyingHost (choices >= 2 ? (float)index / (float)(choices - 1) : 0.0f);
+    destination->setValueNotifyingHost (0.0f); // the user picks the destination on the row
+    if (processor != nullptr)
+        processor->sendChangeMessage();
+
+    pendingSlots.insert (slot);
+    createSynapseForSlot (slot);
+    resized();
+    repaintCables();
+}
+
+//==============================================================================
+void LivingMatrixPanel::timerCallback()
+{
+    // The ticks only animate what is drawn; a hidden page skips them and the first tick after
+    // it shows catches up.
+    if (!isShowing())
+        return;
+
+    std::array<int, OrluneModRouting::kNumModDestinationIds> counts{};
+    for (auto& row : synapses)
+    {
+        const auto* source = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (row->sourceParamId));
+        const int sourceIndex = source != nullptr ? source->getIndex() : 0;
+        const auto name = source != nullptr && sourceIndex >= 0 && sourceIndex < source->choices.size()
+                              ? source->choices[sourceIndex]
+                              : juce::String();
+        if (modSourceProvider != nullptr && name.isNotEmpty() && name != "Off")
+            row->tracerHistoryProvider = [provider = modSourceProvider, name] (juce::AudioBuffer<float>& buffer)
+            {
+                if (!provider->getPreviewWaveform (name, buffer))
+                    clearMatrixPreview (buffer);
+            };
+        else
+            row->tracerHistoryProvider = clearMatrixPreview;
+
+        const auto* destination =
+            dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (row->destinationParamId));
+        if (source == nullptr || destination == nullptr || sourceIndex == 0 || destination->getIndex() == 0)
+            continue;
+        int d = destination->getIndex();
+        if (OrluneModRouting::isZuzorudivDestination (d))
+            d = OrluneModRouting::toLegacyDestination (d);
+        if (d >= 0 && d < (int)counts.size())
+            ++counts[(size_t)d];
+    }
+
+    if (footer != nullptr)
+    {
+        for (auto* cluster : footer->clusters)
+        {
+            for (auto* orb : cluster->orbs)
+            {
+                orb->routeCount = orb->destId >= 0 && orb->destId < (int)counts.size() ? counts[(size_t)orb->destId] : 0;
+                orb->repaint();
+            }
+            cluster->repaint();
+        }
+        footer->repaint();
+    }
+
+    repaint();
+    if (cablesDrawnByHost && showLivingCables)
+        if (auto* top = getTopLevelComponent())
+            top->repaint();
+}
+
+//==============================================================================
+std::vector<LivingMatrixPanel::Cable> LivingMatrixPanel::computeCables (const juce::Component& target) const
+{
+    std::vector<Cable> cables;
+    if (sourceBar == nullptr || footer == nullptr)
+        return cables;
+    const double t = (double)juce::Time::getMillisecondCounter() * 0.002;
+    const float overlayAlpha = macroOverlay != nullptr ? juce::jmin (1.0f, macroOverlay->getAlpha()) : 0.0f;
+
+    for (const auto& rowPointer : synapses)
+    {
+        const auto& row = *rowPointer;
+        const int s = choiceIndex (row.sourceParamId);
+        const int d = choiceIndex (row.destinationParamId);
+        if (s <= 0 || d <= 0)
+            continue;
+
+        // Rows scrolled out of view get no cable.
+        const auto centre = rowViewport.getLocalPoint (&row, row.getLocalBounds().getCentre());
+        if (centre.x < 0 || centre.x >= juce::jmax (0, rowViewport.getWidth()) || centre.y < -8 ||
+            centre.y >= rowViewport.getHeight() + 8)
+            continue;
+
+        // The source end: the first source orb of the source, or a macro orb of the overlay.
+        const juce::Component* sourceComponent = nullptr;
+        juce::Point<float> sourcePoint;
+        float sourceAlpha = 0.0f;
+        if (s >= 16 && s <= 23)
+        {
+            if (const auto* macro = visibleMacroOrb (macroOverlay, s - 16))
+            {
+                sourceComponent = macroOverlay;
+                sourcePoint = macroOrbPort (macro->getBounds());
+                sourceAlpha = overlayAlpha;
+            }
+            else
+            {
+                // The bar has no macro orbs: eight fixed points spread along it.
+                sourceComponent = sourceBar.get();
+                sourcePoint = {(float)((s - 16 + 0.5) * 0.125 * juce::jmax (0, sourceBar->getWidth() - 240) + 120.0),
+                               (float)juce::jmax (0, sourceBar->getHeight() - 16) * 0.5f + 8.0f};
+                sourceAlpha = 1.0f;
+            }
+        }
+        else
+        {
+            for (const auto* orb : sourceBar->orbs)
+                if (orb->sourceId == s)
+                {
+                    sourceComponent = sourceBar.get();
+                    sourcePoint = orb->getBounds().toFloat().getCentre();
+                    sourceAlpha = 1.0f;
+                    break;
+                }
+        }
+        if (sourceComponent == nullptr)
+            continue;
+
+        // The destination end: the first visible footer orb of the (old) destination id, or
+        // for a macro value the overlay's macro orb.
+        const int legacy = OrluneModRouting::isZuzorudivDestination (d) ? OrluneModRouting::toLegacyDestination (d) : d;
+        const juce::Component* destinationComponent = nullptr;
+        juce::Point<float> destinationPoint;
+        float destinationAlpha = 0.0f;
+        for (const auto* cluster : footer->clusters)
+        {
+            const DestOrbComponent* match = nullptr;
+            for (const auto* orb : cluster->orbs)
+                if (orb->destId == legacy)
+                {
+                    match = orb;
+                    break;
+                }
+            if (match != nullptr && match->isVisible())
+            {
+                destinationComponent = footer.get();
+                destinationPoint = match->getBounds().toFloat().getCentre() + cluster->getPosition().toFloat();
+                destinationAlpha = match->getAlpha();
+                break;
+            }
+        }
+        if (d >= 112 && d <= 119)
+            if (const auto* macro = visibleMacroOrb (macroOverlay, d - 112))
+            {
+                destinationComponent = macroOverlay;
+                destinationPoint = macroOrbPort (macro->getBounds());
+                destinationAlpha = overlayAlpha;
+            }
+        if (destinationComponent == nullptr || sourceAlpha <= 0.001f || destinationAlpha <= 0.001f)
+            continue;
+
+        Cable cable;
+        cable.row = &row;
+        cable.source = target.getLocalPoint (sourceComponent, sourcePoint).roundToInt();
+        cable.destination = target.getLocalPoint (destinationComponent, destinationPoint).roundToInt();
+        cable.middle = target.getLocalPoint (&row, row.getLocalBounds().getCentre());
+
+        const auto* entry = OrluneModRouting::findSource (s);
+        const auto colour = s > 25 || entry == nullptr ? juce::Colours::magenta : juce::Colour (entry->colour);
+        const auto pulse = (float)(0.6 + 0.4 * std::sin (2.0 * t + 0.5 * s));
+        const bool hovered = &row == hoveredSynapse;
+        const float alpha = destinationAlpha * sourceAlpha * (hovered ? 1.0f : 0.3f);
+        const auto lighten = [] (juce::uint8 v) { return (juce::uint8)(255 - (255 - v) * 2 / 3); };
+        cable.glow = colour.withAlpha (alpha * 0.4f * pulse);
+        cable.core = juce::Colour (lighten (colour.getRed()), lighten (colour.getGreen()), lighten (colour.getBlue()))
+                         .withAlpha (alpha * 0.9f);
+        cable.glowWidth = hovered ? 5.0f : 3.0f;
+        cable.coreWidth = hovered ? 2.0f : 1.2f;
+        cables.push_back (cable);
+    }
+    return cables;
+}
+
+void LivingMatrixPanel::drawConnectionCurves (juce::Graphics& g, juce::Component& target)
 {
     ++connectionCurveDrawings;
+    for (const auto& cable : computeCables (target))
+    {
+        const auto s = cable.source.toFloat(), m = cable.middle.toFloat(), d = cable.destination.toFloat();
+        juce::Path toRow, toDestination;
+        toRow.startNewSubPath (s);
+        toRow.cubicTo ({s.x, m.y}, {m.x, s.y}, m);
+        toDestination.startNewSubPath (m);
+        toDestination.cubicTo ({m.x, d.y}, {d.x, m.y}, d);
+        const juce::PathStrokeType glow (cable.glowWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        const juce::PathStrokeType core (cable.coreWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        for (const auto* path : {&toRow, &toDestination})
+        {
+            g.setColour (cable.glow);
+            g.strokePath (*path, glow);
+            g.setColour (cable.core);
+            g.strokePath (*path, core);
+        }
+    }
 }

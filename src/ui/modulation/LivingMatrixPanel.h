@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/forge/ForgeLookAndFeel.h"
 #include "ui/foundation/PanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class ModSourceProvider;
@@ -15,33 +17,64 @@ class ModulationFooter;
 class FeatureHelpHotspot;
 class SynapseComponent;
 
-// The modulation matrix page (page 1): the source bar, the rows of the 32 route slots in a
-// viewport, the destination footer and the help hotspot. It follows the processor's change
-// messages (undo, redo, restores) while it lives; its 16 ms timer and its rows' timers run
-// from construction to destruction, except while the editor suspends them, and the page's
-// tick returns at once while the page is hidden. It keeps one row per route slot
-// that holds a source or a destination, the "Show living cables" option and counts the cable
-// drawings the editor asks of it; the rows' faces and the cables come with the modulation
-// routing interface. Message thread.
-class LivingMatrixPanel : public PanelBase, public juce::Timer, public juce::ChangeListener
+// The modulation matrix page (page 1). Its upper band is a scrolling two-column grid of route
+// rows, one per shown route slot; its lower band holds the source bar and, under it, the
+// destination footer. A source dropped on the rows (an int source id) makes a route in the
+// first free slot, the bar's "+ ROUTE" adds an empty row, and "Show living cables" (context
+// menu) draws cables from each routed row's source orb through the row to its destination
+// orb, which the editor draws over its whole content. The page follows the processor's change
+// messages (undo, redo, restores, routes added or cleared) with an asynchronous rebuild of the
+// rows. Its 16 ms timer feeds the rows their source previews, writes every destination orb's
+// route count and animates the page; it and the rows' timers run from construction to
+// destruction except while the editor suspends them, and the tick returns at once while the
+// page is hidden. Message thread.
+class LivingMatrixPanel : public PanelBase,
+                          public juce::Timer,
+                          public juce::DragAndDropTarget,
+                          public juce::ChangeListener
 {
 public:
     LivingMatrixPanel (juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,
                        ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons, ModSourceProvider* sourceProvider);
     ~LivingMatrixPanel() override;
 
+    // A popup click on the page (not on a row) opens the cable menu.
+    void mouseDown (const juce::MouseEvent&) override;
+    // The background, a breathing dot grid and, during a drag, the drop outline.
     void paint (juce::Graphics&) override;
+    // The cables, only when the editor does not draw them.
+    void paintOverChildren (juce::Graphics&) override;
+    // Bottom band max(180, 0.45 h) (at most h) for the bar (70 px at most) and the footer;
+    // above it the rows' viewport with a 10 px margin; rows 70 px high at an 80 px pitch.
     void resized() override;
-    void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    // Draws the source-to-destination cables in the coordinates of `reference`, over every
-    // child of the editor.
-    void drawConnectionCurves (juce::Graphics&, juce::Component& reference);
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
+
+    void timerCallback() override;
+
+    // One cable: from the source orb through the row's centre to the destination orb, in the
+    // coordinates of the component the cables are drawn for.
+    struct Cable
+    {
+        const SynapseComponent* row = nullptr;
+        juce::Point<int> source, middle, destination;
+        juce::Colour glow, core;
+        float glowWidth = 0.0f, coreWidth = 0.0f;
+    };
+    // The cables of the shown rows at this moment, in `target`'s coordinates. Rows scrolled
+    // out of view, routes without a source or destination orb and hidden ends get none.
+    std::vector<Cable> computeCables (const juce::Component& target) const;
+    // Draws the cables in the coordinates of `target`, over every child of the editor.
+    void drawConnectionCurves (juce::Graphics&, juce::Component& target);
 
     // The editor's macro overlay, whose macro orbs are cable ends; may be null.
     void setMacroOverlay (MasterMacroOverlay* overlay) noexcept { macroOverlay = overlay; }
-    // Rebuilds the rows from the route slots of the sound state, in slot order.
+    // Rebuilds the rows from the 32 route slots, in slot order: every active slot, every slot
+    // that needs attention and every pending empty one.
     void rebuildSynapsesFromState();
     // Creates, shows and appends the row of route slot `slot` (0..31); its timer runs unless
     // the page's timers are suspended.
@@ -49,22 +82,38 @@ public:
     // Stops the page's timer and its rows' (the performance page covers the editor), or
     // starts them all again; rows built meanwhile are built stopped.
     void setTimersSuspended (bool suspended);
+    // The "+ ROUTE" action: an empty row for the first free slot, or "Matrix Full".
+    void addEmptyRoute();
+    // The lowest slot that is empty and not pending; -1 when there is none.
+    int findFreeSlot() const;
 
     static constexpr int timerIntervalMs = 16;
+    static constexpr int numRouteSlots = 32;
 
+    std::unique_ptr<ModulationFooter> footer;
+    ForgeLookAndFeel forgeLookAndFeel;
     MirewhelpAudioProcessor* processor = nullptr;
     ModSourceProvider* modSourceProvider = nullptr;
-    std::unique_ptr<SourceBar> sourceBar;
-    std::unique_ptr<FeatureHelpHotspot> helpHotspot;
-    bool helpModeActive = false; // the editor's help mode
-    std::unique_ptr<ModulationFooter> footer;
     juce::Viewport rowViewport;
     juce::Component rowContainer;
+    std::unique_ptr<SourceBar> sourceBar;
+    std::unique_ptr<FeatureHelpHotspot> helpHotspot;
+    bool helpModeActive = false; // the editor's help mode; it shows the hotspot meanwhile
     std::vector<std::unique_ptr<SynapseComponent>> synapses; // the shown rows, in creation order
+    std::set<int> pendingSlots; // empty slots shown as rows (added rows, rows just made by a drop)
+    bool isDragOver = false;
+    SynapseComponent* hoveredSynapse = nullptr; // compared by identity only; null after a rebuild
     MasterMacroOverlay* macroOverlay = nullptr;
     bool timersSuspended = false;
     bool showLivingCables = false;  // the "Show living cables" option
     bool cablesDrawnByHost = false; // the editor draws the cables over its own content
     int connectionCurveDrawings = 0;
     int synapseRebuilds = 0;
+
+private:
+    void showMatrixFullWarning();
+    void repaintCables();
+    int choiceIndex (const juce::String& parameterId) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LivingMatrixPanel)
 };

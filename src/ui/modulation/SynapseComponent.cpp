@@ -241,6 +241,12 @@ SynapseComponent::SynapseComponent (juce::AudioProcessorValueTreeState& tree, co
 
     addAndMakeVisible (optionsButton);
     optionsButton.setTooltip ("Options (Click) / Remove (Double Click)");
+    optionsButton.onClick = [this] { showOptionsMenu(); };
+    optionsButton.onDoubleClick = [this]
+    {
+        if (onRemoveRequested)
+            onRemoveRequested (this);
+    };
 
     tracerHistory.setSize (1, tracerHistorySize);
     tracerHistory.clear();
@@ -577,6 +583,22 @@ void SynapseComponent::rebuildTracerPath()
 }
 
 //==============================================================================
+void SynapseComponent::mouseEnter (const juce::MouseEvent&)
+{
+    isHovered = true;
+    if (onHoverStart)
+        onHoverStart (this);
+    repaint();
+}
+
+void SynapseComponent::mouseExit (const juce::MouseEvent&)
+{
+    isHovered = false;
+    if (onHoverEnd)
+        onHoverEnd (this);
+    repaint();
+}
+
 void SynapseComponent::resized()
 {
     const int w = getWidth(), h = getHeight();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MirewhelpAudioProcessor;
@@ -35,7 +36,16 @@ public:
 // Layout of a w x h row: header strip y 0..min(h, 12) (slot number, grip); control strip of
 // min(h - 12, 20) px (source box, destination box, options button in the last 20 px); graph
 // band from y min(h, 32) (tracer); depth strip, the bottom min(h, 14) px.
-class SynapseComponent : public juce::Component, public juce::Timer
+//
+// Editing: a press on the depth strip sets the depth there and a drag moves it (as a
+// per-note lock while Key Seal WRITE runs a gesture); a drag from the header strip carries
+// the slot ({"type": "synapse_slot", "slotIndex": k}), from elsewhere the source index; a
+// click on the destination name opens the grouped destination menu; the options button
+// opens the options menu, a double click on it asks to remove the route. Dropped on the row,
+// a source id changes the source (on the depth strip it makes a new route modulating this
+// route's depth), a {"destId": id} object sets the destination, and another row's slot swaps
+// the two slots (copies it here with Ctrl held).
+class SynapseComponent : public juce::Component, public juce::Timer, public juce::DragAndDropTarget
 {
 public:
     static constexpr int timerIntervalMs = 16;
@@ -48,6 +58,49 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Hovering tells the page (its cables follow the hovered row) and outlines the row.
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    // Ints (source ids) and objects (destinations, slots); nothing else.
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
+    void itemDragMove (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
+
+    // The point lies in the bottom min(h, 14) px of the row.
+    bool isInDepthStrip (juce::Point<int> position) const noexcept;
+    // The depth a press or drag at x sets on a row w px wide: -1 at x 8, +1 at w - 8, snapped
+    // to the ends within 0.02 and to 0 within 0.05; none on a row 16 px wide or less.
+    static std::optional<float> depthForPosition (float x, int w) noexcept;
+
+    // The options menu at the options button: the two global switches, this row's values
+    // switch, "Remove Route".
+    void showOptionsMenu();
+    // The grouped menu of every destination the slot can take, at the destination box.
+    void showDestinationSelectionMenu();
+    // Writes a plain (lane -1) or FX-lane destination; with Key Seal WRITE on a note it locks
+    // the destination for the note instead.
+    void applyDestinationSelection (int destinationIndex, int lane, const juce::String& laneParamId,
+                                    const juce::String& displayText);
+    // Writes grain target 0..18 (a dormant one is refused); Key Seal as above.
+    void applyGrainSelection (int grainIndex);
+    // Aims the slot at an EQ field of the instance (index 1..30), always on the slot.
+    void applyOrluneEQSelection (const juce::String& instanceId, int eqIndex);
+    // Copies slot 0..31 into this row's slot, or exchanges the two slots' routes: the five
+    // parameters, the four route properties and the EQ owner binding.
+    void copyFromSlot (int sourceSlot);
+    void swapWithSlot (int otherSlot);
+
+    // How a menu is put on screen: asynchronously, targeted at `target`; the items carry
+    // their own actions. Tests replace it.
+    using MenuPresenter =
+        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
+    static MenuPresenter& menuPresenterStorage();
     // Keeps the source box and the destination tooltip in step with the slot, reads the
     // source's live value and rebuilds the tracer curve when it is dirty; repaints on changes,
     // and on every tick while the route has a source and tracers are on.
@@ -117,6 +170,13 @@ public:
     juce::Path tracerPath;                  // the curve, rebuilt only when dirty
     std::atomic<bool> tracerPathDirty{true};
 
+    bool depthDragActive = false;   // a press on the depth strip runs until the release
+    int keysealGestureMode = 0;     // 0 plain depth writes, 1 a Key Seal lock gesture, 2 refused
+    bool destinationPressed = false; // the press landed on the destination name
+
+    // The modifier keys a drop looks at (Ctrl copies a slot); tests hold their own.
+    juce::ModifierKeys (*heldModifiers)() = [] { return juce::ModifierKeys::getCurrentModifiersRealtime(); };
+
     // The millisecond clock the tracer line pulses by; tests step their own.
     double (*millisecondClock)() = [] { return (double)juce::Time::getMillisecondCounter(); };
 
@@ -136,6 +196,14 @@ private:
 
     void sourceChanged();
     void destinationChanged();
+    void setDepthFromDrag (float x);
+    bool computeDepthDropArmed (const SourceDetails&) const;
+    // Runs a Key Seal gesture of the row over the discrete updates; NotHandled when there is
+    // no service or it leaves the choice to the slot.
+    int writeDiscreteLocks (const juce::StringArray& ids, const std::vector<std::pair<juce::String, int>>& updates,
+                            const juce::String& gestureName);
+    bool selectedNoteLocksTarget (int target) const;
+    void fixOrluneEQOwner (int slot);
     juce::String describeDestination (int destinationIndex) const;
     void rebuildTracerPath();
     float liveSourceValue (int sourceIndex) const;

@@ -5,20 +5,12 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/keyseal/KeysealInteractionService.h"
-#include "ui/keyseal/OrluneKeysealDiscreteControlBridge.h"
 #include "ui/panels/GrainTelemetry.h"
+#include "ui/sample/GrainParameterId.h"
+#include "ui/sample/GrainPositionGesture.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 
 #include <cmath>
-
-namespace
-{
-juce::String grainParamId (int oscillator, const char* suffix)
-{
-    return "OSC" + juce::String (oscillator) + "_GRAIN_" + suffix;
-}
-} // namespace
 
 void OscillatorPanel::installGrainFieldCallbacks()
 {
@@ -76,19 +68,7 @@ void OscillatorPanel::refreshGrainFrontPanelState()
 void OscillatorPanel::readGrainSnapshot (const juce::AudioProcessorValueTreeState& parameters, int oscillator,
                                          GrainFieldView& view)
 {
-    const auto raw = [&] (const char* suffix, float fallback)
-    {
-        const auto* value = parameters.getRawParameterValue (grainParamId (oscillator, suffix));
-        return value != nullptr ? value->load() : fallback;
-    };
-    view.position = juce::jlimit (0.0f, 1.0f, raw ("POSITION", 0.5f));
-    view.spray = juce::jlimit (0.0f, 1.0f, raw ("SPRAY", 0.08f));
-    view.sizeMs = juce::jlimit (5.0f, 500.0f, raw ("SIZE_MS", 90.0f));
-    view.scanRate = juce::jlimit (-4.0f, 4.0f, raw ("SCAN_RATE", 0.0f));
-    view.coherence = juce::jlimit (0.0f, 1.0f, raw ("COHERENCE", 0.72f));
-    view.anchor = juce::jlimit (0.0f, 1.0f, raw ("ANCHOR", 0.0f));
-    view.direction = juce::jlimit (0, 3, (int)raw ("DIRECTION", 0.0f));
-    view.freeze = raw ("FREEZE", 0.0f) > 0.5f;
+    view.readParameters (parameters, oscillator);
 }
 
 // ---- Submode, direction and freeze -----------------------------------------------------
@@ -130,7 +110,7 @@ void OscillatorPanel::cycleGrainDirection()
 {
     if (sampleWaveform == nullptr)
         return;
-    const auto id = grainParamId (oscillatorNumber(), "DIRECTION");
+    const auto id = grainParameterId (oscillatorNumber(), "DIRECTION");
     if (lockDiscreteClick (id, *sampleWaveform, "Key Seal Grain Direction", [] (int index) { return (index + 1) % 4; }))
         return refreshGrainFrontPanelState();
     if (auto* p = parameter (id))
@@ -144,7 +124,7 @@ void OscillatorPanel::toggleGrainFreeze()
 {
     if (sampleWaveform == nullptr)
         return;
-    const auto id = grainParamId (oscillatorNumber(), "FREEZE");
+    const auto id = grainParameterId (oscillatorNumber(), "FREEZE");
     if (lockDiscreteClick (id, *sampleWaveform, "Key Seal Grain Freeze", [] (int index) { return index == 0 ? 1 : 0; }))
         return refreshGrainFrontPanelState();
     if (auto* p = parameter (id))
@@ -158,50 +138,23 @@ void OscillatorPanel::toggleGrainFreeze()
 
 void OscillatorPanel::beginGrainPositionDrag()
 {
-    if (sampleWaveform == nullptr)
-        return;
-    const auto id = grainParamId (oscillatorNumber(), "POSITION");
-    auto* service = KeysealInteractionService::findFor (audioProcessor);
-    const int result = service != nullptr ? service->gestureAdapter->beginGesture (*sampleWaveform, juce::StringArray (id),
-                                                                                  "Key Seal Grain Position")
-                                          : KeysealGestureAdapter::NotHandled;
-    grainGestureMode = result == KeysealGestureAdapter::NotHandled ? 0 : (result == KeysealGestureAdapter::Began ? 1 : 2);
-    // A missing parameter skips the plain writes: begin, value and end alike.
-    if (grainGestureMode == 0)
-        if (auto* p = parameter (id))
-            p->beginChangeGesture();
+    if (sampleWaveform != nullptr)
+        grainGestureMode = GrainPositionGesture::begin (audioProcessor, valueTreeState,
+                                                        grainParameterId (oscillatorNumber(), "POSITION"), *sampleWaveform);
 }
 
 void OscillatorPanel::moveGrainPosition (float value)
 {
-    if (sampleWaveform == nullptr)
-        return;
-    const auto id = grainParamId (oscillatorNumber(), "POSITION");
-    if (grainGestureMode == 1)
-    {
-        if (auto* service = KeysealInteractionService::findFor (audioProcessor))
-            service->gestureAdapter->updateNativeValue (id, value);
-    }
-    else if (grainGestureMode == 0)
-    {
-        if (auto* p = parameter (id))
-            p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    if (sampleWaveform != nullptr)
+        GrainPositionGesture::move (audioProcessor, valueTreeState, grainParameterId (oscillatorNumber(), "POSITION"),
+                                    grainGestureMode, value);
 }
 
 void OscillatorPanel::endGrainPositionDrag()
 {
     if (sampleWaveform == nullptr)
         return;
-    if (grainGestureMode == 0)
-    {
-        if (auto* p = parameter (grainParamId (oscillatorNumber(), "POSITION")))
-            p->endChangeGesture();
-    }
-    else if (grainGestureMode == 1)
-    {
-        if (auto* adapter = OrluneKeysealDiscreteControlBridge::gestureRunningFor (&audioProcessor, sampleWaveform.get()))
-            adapter->endGesture();
-    }
+    GrainPositionGesture::end (audioProcessor, valueTreeState, grainParameterId (oscillatorNumber(), "POSITION"),
+                               grainGestureMode, sampleWaveform.get());
     grainGestureMode = 0;
 }

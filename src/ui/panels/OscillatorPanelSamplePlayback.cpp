@@ -132,25 +132,9 @@ void OscillatorPanel::cancelCompactWaveformLock()
 bool OscillatorPanel::lockDiscreteClick (const juce::String& parameterId, juce::Component& owner,
                                          const juce::String& label, const std::function<int (int)>& nextIndex)
 {
-    OrluneKeysealDiscreteControlBridge bridge;
-    bridge.processor = &audioProcessor;
-    bridge.parameters = &valueTreeState;
-    bridge.parameterId = parameterId;
-    const int result = bridge.begin (owner, label);
-    if (result == KeysealGestureAdapter::NotHandled)
-        return false;
-    if (result == KeysealGestureAdapter::Began)
-    {
-        const int next = nextIndex (bridge.latestIndex());
-        auto* adapter = OrluneKeysealDiscreteControlBridge::gestureRunningFor (&audioProcessor, bridge.component.getComponent());
-        if (adapter != nullptr && adapter->updateDiscreteIndex (parameterId, next))
-            bridge.end();
-        else
-            bridge.cancel();
-    }
-    else
-        bridge.end();
-    return true; // the bridge cancels whatever still runs as it goes
+    return OrluneKeysealDiscreteControlBridge::lockIndexOnce (audioProcessor, valueTreeState, parameterId, owner, label,
+                                                              nextIndex)
+           != KeysealGestureAdapter::NotHandled;
 }
 
 void OscillatorPanel::cycleSampleMode()

@@ -44,57 +44,19 @@ void OscillatorPanel::WavetableMenuLookAndFeel::drawPopupMenuItem (juce::Graphic
         return;
     }
 
-    const int x = area.getX(), y = area.getY();
-    const juce::Rectangle<int> inner (x + 2, y + 2, juce::jmax (0, area.getWidth() - 4),
-                                      juce::jmax (0, area.getHeight() - 4));
-    const int iw = inner.getWidth(), ih = inner.getHeight();
-
-    if (isActive && isHighlighted)
-    {
-        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
-        g.fillRoundedRectangle (inner.toFloat(), 3.0f);
-    }
-
-    const auto textColour =
-        findColour (isHighlighted ? juce::PopupMenu::highlightedTextColourId : juce::PopupMenu::textColourId);
-    g.setColour (textColour);
-    g.setFont (getPopupMenuFont());
-
-    const int arrowWidth = hasSubMenu ? juce::jmin (24, iw) : 0;
-    const int textRoom = iw - arrowWidth;
-    const int textRight = juce::jmax (x + 10, x + textRoom - 2);
-    g.drawFittedText (text, x + 10, y + 2, textRight - (x + 10), ih, juce::Justification::centredLeft, 1);
-
-    if (isTicked)
-    {
-        g.setColour (materials.menu.accent);
-        if (ih - 8 > 0)
-            g.fillRect (x + 2, y + 6, 3, ih - 8);
-    }
-
-    if (hasSubMenu && arrowWidth > 0 && ih > 0)
-    {
-        const auto column = juce::Rectangle<int> (x + 2 + iw - arrowWidth, y + 2, arrowWidth, ih).toFloat();
-        const auto centre = column.getCentre();
-        juce::Path arrow;
-        arrow.addTriangle (centre.x - 3.0f, centre.y - 4.0f, centre.x - 3.0f, centre.y + 4.0f, centre.x + 4.0f, centre.y);
-        g.setColour (textColour);
-        g.fillPath (arrow);
-    }
+    OrluneUI::paintAccentMenuRow (
+        g, area, isActive && isHighlighted, isTicked, hasSubMenu, text,
+        {findColour (juce::PopupMenu::highlightedBackgroundColourId),
+         findColour (isHighlighted ? juce::PopupMenu::highlightedTextColourId : juce::PopupMenu::textColourId),
+         materials.menu.accent, getPopupMenuFont(), false});
 }
 
 void OscillatorPanel::WavetableMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
                                                                            int standardMenuItemHeight, int& idealWidth,
                                                                            int& idealHeight)
 {
-    if (isSeparator)
-    {
-        idealWidth = 50;
-        idealHeight = juce::jmax (4, standardMenuItemHeight / 2);
-        return;
-    }
-    idealWidth = juce::jlimit (88, 360, juce::roundToInt (getPopupMenuFont().getStringWidthFloat (text)) + 54);
-    idealHeight = juce::jmax (20, standardMenuItemHeight);
+    OrluneUI::accentMenuRowSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth,
+                                 idealHeight);
 }
 
 juce::Label* OscillatorPanel::WavetableMenuLookAndFeel::createComboBoxTextBox (juce::ComboBox&)

@@ -25,19 +25,32 @@ public:
     juce::String label;
 };
 
-// The strip across the top of the browser: search, sort and tag chips, reporting every
-// change to the browser. For now the frame the browser lays out and resets, without chips.
-// Message thread.
-class BrowserTopBar : public juce::Component
+// The strip across the top of the browser: title, search field, CLEAR, sort box and rows of
+// tag chips. It keeps no query of its own; every change the user makes goes to the browser
+// through the four callbacks. Its mode decides the chips, the placeholder, the sort orders
+// and the title's mode word. Message thread.
+class BrowserTopBar : public juce::Component,
+                      public juce::TextEditor::Listener,
+                      public juce::Button::Listener,
+                      public juce::ComboBox::Listener
 {
 public:
     BrowserTopBar();
     ~BrowserTopBar() override;
 
+    // Recreates the chips (all off) and the sort items for a mode and selects "Name A-Z";
+    // raises no callback and leaves the search text alone.
     void setMode (BrowserMode newMode);
     void setCompact (bool shouldBeCompact);
+    // The filter of the chips that are on.
+    TagSet buildTagSet() const;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void textEditorFocusLost (juce::TextEditor&) override;
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
 
     std::function<void (const juce::String&)> onSearchTextChanged;
     std::function<void (TagSet)> onTagsChanged;
@@ -45,12 +58,17 @@ public:
     std::function<void()> onClearAll;
 
     juce::TextEditor searchBox;
+    juce::TextButton clearButton { "CLEAR" };
     juce::ComboBox sortBox;
     juce::OwnedArray<TagChip> chips;
-    BrowserMode mode = BrowserMode::Local;
     bool compact = false;
+    BrowserMode mode = BrowserMode::Local;
+    juce::Rectangle<int> titleArea, searchArea;
 
 private:
+    void addChip (const juce::String& chipLabel);
+    void repaintSearchArea();
+
     JUCE_DECLARE_NON_COPYABLE (BrowserTopBar)
 };
 } // namespace orlune

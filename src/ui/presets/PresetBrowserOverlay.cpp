@@ -2,6 +2,7 @@
 
 #include "presets/PresetFileIdentity.h"
 #include "presets/PresetManager.h"
+#include "online/CommunityPresetCache.h"
 #include "presets/PresetStorage.h"
 #include "ui/editor/PlaceholderCallLog.h"
 #include "ui/foundation/ColourAlpha.h"
@@ -11,6 +12,7 @@
 #include "ui/presets/BrowserSubtreeColours.h"
 #include "ui/presets/PresetDiscoveryCallout.h"
 
+#include <iostream>
 #include <set>
 
 namespace orlune
@@ -37,9 +39,18 @@ const BrowserMetrics& metricsFor (bool compact)
     return compact ? compactMetrics : regularMetrics;
 }
 
+constexpr double quickConfirmWindowMs = 750.0;
+constexpr int similarPresetLimit = 200;
+
 juce::Colour atAlpha (juce::uint32 rgb, float amount)
 {
     return OrluneUI::withAlphaAmount (juce::Colour (0xff000000u | rgb), amount);
+}
+
+// The browser's diagnostics: one line each on the standard error stream, flushed at once.
+void writeBrowserDiagnostic (const juce::String& line)
+{
+    std::cerr << line << std::endl;
 }
 } // namespace
 
@@ -105,7 +116,25 @@ PresetBrowserOverlay::PresetBrowserOverlay (PresetManager& manager, const juce::
         dismiss();
         detailsPane.setPreset (preset);
     };
+    presetList.onPresetActivated = [this, dismiss] (const PresetInfo& preset)
+    {
+        dismiss();
+        performBrowserPresetLoad (preset, false);
+    };
+    presetList.onPresetConfirmed = [this, dismiss] (const PresetInfo& preset)
+    {
+        dismiss();
+        performBrowserPresetLoad (preset, true);
+    };
     presetList.onToggleFavorite = [this] (const PresetInfo& preset) { toggleFavorite (preset); };
+    detailsPane.onLoadRequested = [this] (const PresetInfo& preset) { performBrowserPresetLoad (preset, true); };
+    detailsPane.onAssignToSlot = [this] (const PresetInfo& preset, ABSlot slot) { assignPresetToSlot (preset, slot); };
+    detailsPane.onOverwriteRequested = [this] (const PresetInfo& preset) { requestOverwrite (preset); };
+    detailsPane.onMoreLikeThis = [this] (const PresetInfo& preset) { showPresetsLike (preset); };
+    detailsPane.onMetadataChanged = [this] (PresetInfo edited) { saveEditedMetadata (std::move (edited)); };
+    showOverwriteBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> answer)
+    { juce::NativeMessageBox::showAsync (options, std::move (answer)); };
+    millisecondClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
     onlineList.onItemChosen = [this] (const online::PresetItem& item) { showOnlinePresetDetail (item); };
     onlineDetails.onInstall = [this] (const online::DetailResponse& detail) { beginOnlineCommunityInstall (detail); };
     onlineDetails.onLoad = [this] (const online::DetailResponse& detail)
@@ -151,6 +180,8 @@ void PresetBrowserOverlay::show()
         return;
     }
 
+    lastQuickLoadPath = {};
+    lastQuickLoadMs = 0.0;
     setVisible (true);
     toFront (true);
     grabKeyboardFocus();
@@ -166,6 +197,8 @@ void PresetBrowserOverlay::hide()
         return;
 
     stopCommunityPreview();
+    lastQuickLoadPath = {};
+    lastQuickLoadMs = 0.0;
     cancelCommunityInstall();
     PresetDiscoveryCallout::dismissCurrentNow();
 
@@ -231,6 +264,26 @@ void PresetBrowserOverlay::applyBrowserTheme()
     applyBrowserMaterialColoursToSubtree (*this);
 
     const auto& p = activeBrowserPalette();
+    auto& search = topBar.searchBox;
+    search.setTextToShowWhenEmpty (topBar.mode == BrowserMode::Local ? "Search Presets..." : "Search Community...",
+                                   p.textMuted.brighter (0.25f));
+    search.setColour (juce::TextEditor::textColourId, p.textPrimary);
+    search.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    search.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    search.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    search.setColour (juce::TextEditor::highlightColourId, p.accentSoft);
+    search.setColour (juce::CaretComponent::caretColourId, p.accent);
+    search.applyColourToAllText (p.textPrimary, true);
+    styleRoleButton (topBar.clearButton, juce::Colours::transparentBlack, p.textSecondary, buttonrole::ghost,
+                     juce::Colours::transparentBlack);
+    topBar.sortBox.setColour (juce::ComboBox::textColourId, p.textPrimary.withAlpha ((juce::uint8) 0xe0));
+    topBar.sortBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
+    topBar.sortBox.setColour (juce::ComboBox::backgroundColourId, p.inputFill);
+    topBar.sortBox.setColour (juce::ComboBox::arrowColourId, p.textSecondary);
+    for (auto* chip : topBar.chips)
+        chip->repaint();
+    topBar.repaint();
+
     for (auto* button : sourceTree.buttons)
     {
         button->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
@@ -239,6 +292,10 @@ void PresetBrowserOverlay::applyBrowserTheme()
         button->setColour (juce::TextButton::textColourOnId, p.accent);
     }
     sourceTree.repaint();
+
+    presetList.listBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+    presetList.listBox.repaint();
+    presetList.repaint();
 
     onlineDetails.applyPalette();
 
@@ -254,14 +311,184 @@ void PresetBrowserOverlay::applyBrowserTheme()
 //==============================================================================
 void PresetBrowserOverlay::refreshQueryResults()
 {
-    // The rows come with the preset list; for now the refresh only shows the pair of panes
-    // the source uses.
-    ui::PlaceholderCallLog::record ("presetBrowserOverlay.refreshQueryResults");
     const bool community = showsCommunity();
     presetList.setVisible (! community);
     detailsPane.setVisible (! community);
     onlineList.setVisible (community);
     onlineDetails.setVisible (community);
+    if (community)
+    {
+        // The preset list keeps its rows while hidden.
+        if (onlineDetails.state == OnlineCatalogDetailsPane::OnlineDetailsState::Idle)
+            onlineDetails.repaint();
+        requestOnlineCatalogList (false);
+        return;
+    }
+
+    if (currentQuery.source == PresetSourceType::Installed)
+    {
+        presetList.setEmptyMessage ("No installed presets yet.\nInstall Community presets to see them here.");
+        auto rows = buildInstalledCommunityResults();
+        const bool none = rows.empty();
+        presetList.setResults (std::move (rows));
+        if (none)
+            detailsPane.clearPreset();
+        return;
+    }
+
+    presetList.setEmptyMessage ({});
+    auto rows = presetManager.getQueryEngine().query (currentQuery);
+    const auto keepOnly = [&rows] (auto&& wanted)
+    { rows.erase (std::remove_if (rows.begin(), rows.end(), [&wanted] (const PresetInfo& p) { return ! wanted (p); }), rows.end()); };
+    if (currentQuery.source == PresetSourceType::Favorites)
+        keepOnly ([] (const PresetInfo& p) { return p.favorite; });
+    else if (currentQuery.source == PresetSourceType::Pack && currentPackId.isNotEmpty())
+        keepOnly ([this] (const PresetInfo& p) { return p.packId == currentPackId; });
+    presetList.setResults (std::move (rows));
+}
+
+std::vector<PresetInfo> PresetBrowserOverlay::buildInstalledCommunityResults() const
+{
+    std::vector<juce::String> skipped;
+    auto rows = online::CommunityPresetCache::scanInstalledPresetInfos (&skipped);
+    for (const auto& reason : skipped)
+        writeBrowserDiagnostic ("Installed Community cache skipped: " + reason);
+    rows = filterInstalledCommunityRows (std::move (rows));
+    sortInstalledCommunityRows (rows);
+    return rows;
+}
+
+std::vector<PresetInfo> PresetBrowserOverlay::filterInstalledCommunityRows (std::vector<PresetInfo> rows) const
+{
+    const auto needle = currentQuery.text.trim().toLowerCase();
+    const auto wanted = currentQuery.tags.flattenAll();
+    rows.erase (std::remove_if (rows.begin(), rows.end(), [&needle, &wanted] (const PresetInfo& row)
+                                { return ! PresetQueryEngine::matchesTextAndAllTags (row, needle, wanted); }),
+                rows.end());
+    return rows;
+}
+
+void PresetBrowserOverlay::sortInstalledCommunityRows (std::vector<PresetInfo>& rows) const
+{
+    const auto by = [&rows] (auto&& before) { std::sort (rows.begin(), rows.end(), before); };
+    switch (currentQuery.sort)
+    {
+        case QuerySort::NameDescending:
+            by ([] (const PresetInfo& a, const PresetInfo& b) { return a.name.compareIgnoreCase (b.name) > 0; });
+            break;
+        case QuerySort::Newest:
+            by ([] (const PresetInfo& a, const PresetInfo& b) { return a.modifiedUtc > b.modifiedUtc; });
+            break;
+        case QuerySort::MostUsed:
+            by ([] (const PresetInfo& a, const PresetInfo& b) { return a.usageCount > b.usageCount; });
+            break;
+        case QuerySort::Rating:
+            by ([] (const PresetInfo& a, const PresetInfo& b) { return a.rating > b.rating; });
+            break;
+        case QuerySort::NameAscending:
+        default:
+            by ([] (const PresetInfo& a, const PresetInfo& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+            break;
+    }
+}
+
+void PresetBrowserOverlay::requestOnlineCatalogList (bool loadMore)
+{
+    ui::PlaceholderCallLog::record (juce::String ("presetBrowserOverlay.requestOnlineCatalogList ")
+                                    + (loadMore ? "more" : "first"));
+}
+
+//==============================================================================
+void PresetBrowserOverlay::performBrowserPresetLoad (const PresetInfo& preset, bool closeAfterLoad)
+{
+    const auto& file = preset.stateFile;
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || preset.name.isEmpty())
+    {
+        writeBrowserDiagnostic ("Preset browser load rejected: invalid preset.");
+        return;
+    }
+    if (preset.scanStatus == PresetScanStatus::XmlUnreadable || preset.scanStatus == PresetScanStatus::ValidationFailed)
+    {
+        writeBrowserDiagnostic ("Preset browser load rejected by state validation: "
+                                + (preset.scanMessage.isNotEmpty() ? preset.scanMessage
+                                                                   : juce::String ("Unknown state validation failure.")));
+        return;
+    }
+
+    const auto path = file.getFullPathName();
+    const double now = millisecondClock();
+    if (closeAfterLoad && lastQuickLoadPath == path && lastQuickLoadMs > 0.0 && now - lastQuickLoadMs >= 0.0
+        && now - lastQuickLoadMs <= quickConfirmWindowMs)
+    {
+        syncNavigationContext();
+        hide();
+        return;
+    }
+
+    juce::String error;
+    if (! presetManager.tryLoadPreset (preset, presetManager.getCurrentSlot(), &error))
+    {
+        if (error.isNotEmpty())
+            writeBrowserDiagnostic ("Preset browser load blocked/failed: " + error);
+        return;
+    }
+    if (onPresetLoaded)
+        onPresetLoaded();
+    syncNavigationContext();
+    if (closeAfterLoad)
+    {
+        hide();
+    }
+    else
+    {
+        lastQuickLoadPath = path;
+        lastQuickLoadMs = millisecondClock();
+    }
+}
+
+void PresetBrowserOverlay::assignPresetToSlot (const PresetInfo& preset, ABSlot slot)
+{
+    const auto tree = PresetStorage::loadStateTree (preset.stateFile);
+    if (tree.isValid())
+        presetManager.getABState().setSlot (slot, tree, preset.name);
+}
+
+void PresetBrowserOverlay::requestOverwrite (const PresetInfo& preset)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::WarningIcon)
+                             .withTitle ("Overwrite Preset")
+                             .withMessage ("Are you sure you want to overwrite '" + preset.name
+                                           + "' with the current synth settings?")
+                             .withButton ("Cancel")
+                             .withButton ("Overwrite");
+    // The box may outlive the browser: its answer then changes nothing.
+    juce::Component::SafePointer<PresetBrowserOverlay> browser (this);
+    showOverwriteBox (options, [browser, preset] (int result)
+    {
+        if (result != 1 || browser == nullptr)
+            return;
+        PresetManager::PresetSaveRequest request;
+        request.operation = 1;
+        request.name = preset.name;
+        request.target = preset;
+        browser->presetManager.runSaveWithGate (std::move (request), nullptr);
+    });
+}
+
+void PresetBrowserOverlay::saveEditedMetadata (PresetInfo edited)
+{
+    edited.modifiedUtc = juce::Time (juce::Time::currentTimeMillis());
+    if (! PresetStorage::saveMeta (edited))
+        return;
+    if (isSamePresetFile (presetManager.getCurrentPreset().stateFile, edited.stateFile))
+        presetManager.setCurrentPreset (edited);
+    presetManager.getIndex().rescanSourceAsync (edited.source, edited.packId);
+}
+
+void PresetBrowserOverlay::showPresetsLike (const PresetInfo& reference)
+{
+    presetList.setResults (presetManager.getQueryEngine().similarTo (reference, similarPresetLimit));
 }
 
 void PresetBrowserOverlay::updatePacksFromIndex()

@@ -68,9 +68,18 @@ public:
     // and re-colours every pane.
     void applyBrowserTheme();
 
-    // Rebuilds the result rows of the current query and shows the pair of panes its source
-    // uses. For now only the choice of pair: the rows come with the preset list.
+    // Shows the pair of panes the current source uses and rebuilds the rows of the current
+    // query from scratch (the Community source asks for its first page instead).
     void refreshQueryResults();
+    // The Installed source's rows: the installed Community presets that pass the query's text
+    // and every one of its tags (in any category), in the query's order. Unreadable packages
+    // are left out, each with one line on the standard error stream.
+    std::vector<PresetInfo> buildInstalledCommunityResults() const;
+    // Asks for the Community list's first page (or the next one). Still to come: records the
+    // request in the placeholder call log.
+    void requestOnlineCatalogList (bool loadMore);
+    std::vector<PresetInfo> filterInstalledCommunityRows (std::vector<PresetInfo> rows) const;
+    void sortInstalledCommunityRows (std::vector<PresetInfo>& rows) const;
     // Replaces the rail's pack entries by one per distinct pack id of the library.
     void updatePacksFromIndex();
     // Marks or unmarks a preset as a favourite in its sidecar, then rescans its source and
@@ -109,6 +118,31 @@ public:
     // Hands the browser query to the preset manager's next and previous; the Community
     // catalog clears it instead.
     void syncNavigationContext();
+
+    //==============================================================================
+    // Preset actions
+
+    // Loads a preset into the current comparison slot and closes the browser afterwards when
+    // asked. A confirming load of the preset a quick load brought in at most 750 ms before
+    // only closes. Invalid and unrepaired presets are refused with a line on standard error.
+    void performBrowserPresetLoad (const PresetInfo& preset, bool closeAfterLoad);
+    // Stores a preset's state in a comparison slot without touching the live sound.
+    void assignPresetToSlot (const PresetInfo& preset, ABSlot slot);
+    // Asks before overwriting a preset with the current sound; the manager saves and reports.
+    void requestOverwrite (const PresetInfo& preset);
+    // Writes a metadata edit into the preset's sidecar and rescans its source.
+    void saveEditedMetadata (PresetInfo edited);
+    // Lists the presets most like `reference` in place of the query's rows, until the next refresh.
+    void showPresetsLike (const PresetInfo& reference);
+
+    // Shows the overwrite box and hands its answer (1 overwrite, else cancel) to the callback.
+    // Tests answer it themselves.
+    std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showOverwriteBox;
+    // The millisecond counter the quick-confirm window is measured with; tests set their own.
+    std::function<double()> millisecondClock;
+
+    juce::String lastQuickLoadPath; // the preset a load that kept the browser open brought in
+    double lastQuickLoadMs = 0.0;   // when it did
 
     std::function<void()> onHidden;       // the fade-out has ended and the browser is invisible
     std::function<void()> onPresetLoaded; // a preset was loaded from the browser

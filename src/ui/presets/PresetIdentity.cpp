@@ -22,15 +22,6 @@ std::uint32_t fnv1a (const juce::String& key)
     return hash;
 }
 
-std::uint32_t fmix32 (std::uint32_t h)
-{
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
-}
 
 Archetype archetypeOf (const juce::String& category)
 {
@@ -81,6 +72,16 @@ void addSmallHexagon (juce::Path& path)
                 true);
 }
 } // namespace
+
+std::uint32_t fmix32 (std::uint32_t h)
+{
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
+}
 
 PresetIdentity resolve (const PresetInfo& preset)
 {

@@ -35,6 +35,9 @@ struct PresetIdentity
     bool valid = false; // the preset has a name
 };
 
+// The 32-bit finaliser that spreads a preset hash into the accent and stripe choices.
+std::uint32_t fmix32 (std::uint32_t h);
+
 // The identity of a preset; the default one for a preset without a name.
 PresetIdentity resolve (const PresetInfo& preset);
 

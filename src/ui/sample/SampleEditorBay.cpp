@@ -1,6 +1,10 @@
 #include "ui/sample/SampleEditorBay.h"
 
+#include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/keyseal/KeysealGestureAdapter.h"
+#include "ui/panels/GrainTelemetry.h"
+#include "ui/panels/ModulatableKnob.h"
 #include "ui/sample/SampleViewWindow.h"
 #include "ui/sample/SamplerStyle.h"
 
@@ -46,6 +50,7 @@ SampleEditorBay::SampleEditorBay (MirewhelpAudioProcessor& p, juce::AudioProcess
     , slot ((int)juce::jmin ((unsigned)slotNumber, 2u))
     , waveformEditor (p, s, juce::jlimit (1, 2, slot), &peakCache)
     , overviewStrip (&peakCache)
+    , grainDeck (s, juce::jlimit (1, 2, slot))
 {
     peakCache.startThread();
     SamplerStyle::syncFromComponent (*this);
@@ -96,6 +101,9 @@ SampleEditorBay::SampleEditorBay (MirewhelpAudioProcessor& p, juce::AudioProcess
     };
     overviewStrip.onViewRangeChanged = [this] (float start, float end) { waveformEditor.setViewRange (start, end); };
     overviewStrip.onFitRequested = [this] { waveformEditor.fitView(); };
+    grainFieldView.onPositionGestureStart = [this] { beginGrainPositionGesture(); };
+    grainFieldView.onPositionChanged = [this] (float position) { moveGrainPosition (position); };
+    grainFieldView.onPositionGestureEnd = [this] { endGrainPositionGesture(); };
 
     addMouseListener (this, true);
     refreshFromProcessor();
@@ -103,16 +111,22 @@ SampleEditorBay::SampleEditorBay (MirewhelpAudioProcessor& p, juce::AudioProcess
 
 SampleEditorBay::~SampleEditorBay()
 {
-    waveformEditor.cancelActiveGesture();
+    cancelActiveGesture();
     removeMouseListener (this);
     for (auto* button : commandButtons)
         button->removeListener (this);
     directionToggle.removeListener (this);
+    ORLUNE::UI::GrainTelemetry::setInterested (processor, slot, this, false);
     for (auto* button : commandButtons)
         button->setLookAndFeel (nullptr);
     directionToggle.setLookAndFeel (nullptr);
     modeDropdown.setLookAndFeel (nullptr);
     rootNoteSlider.setLookAndFeel (nullptr);
+    for (auto* knob : {startModKnob.get(), gainModKnob.get(), xfadeModKnob.get(), varianceModKnob.get()})
+        if (knob != nullptr)
+            knob->setLookAndFeel (nullptr);
+    for (auto* readout : {&startValueLabel, &gainValueLabel, &xfadeValueLabel, &varianceValueLabel})
+        readout->setLookAndFeel (nullptr);
 }
 
 juce::String SampleEditorBay::parameterId (const char* suffix) const
@@ -261,6 +275,7 @@ void SampleEditorBay::refreshFromProcessor()
     overviewStrip.setMarkers (markerValue ("SAMPLE_START", 0.0f), markerValue ("SAMPLE_END", 1.0f),
                               markerValue ("SAMPLE_LOOP_START", 0.0f), markerValue ("SAMPLE_LOOP_END", 1.0f));
 
+    refreshGrainPresentation();
     updateControlEnablement();
 
     const juce::String direction = directionToggle.getToggleState() ? "REV" : "FWD";
@@ -272,7 +287,8 @@ void SampleEditorBay::refreshFromProcessor()
 
     if (! showsSameAs (shown))
     {
-        shown = {slotState, currentAsset.get(), peakCache.getPublishCount(), directionToggle.getToggleState()};
+        shown = {slotState, currentAsset.get(), peakCache.getPublishCount(), directionToggle.getToggleState(),
+                 grainFieldView.isVisible()};
         repaint();
     }
 }
@@ -282,7 +298,8 @@ bool SampleEditorBay::showsSameAs (const ShownSlot& other) const
     const auto& a = slotState;
     const auto& b = other.state;
     return other.asset == currentAsset.get() && other.peakTables == peakCache.getPublishCount()
-           && other.reversed == directionToggle.getToggleState() && a.revision == b.revision && a.status == b.status
+           && other.reversed == directionToggle.getToggleState() && other.grain == grainFieldView.isVisible()
+           && a.revision == b.revision && a.status == b.status
            && a.displayName == b.displayName && a.originalPath == b.originalPath && a.message == b.message
            && a.hasDescriptor == b.hasDescriptor && a.missing == b.missing
            && a.sourceSampleRate == b.sourceSampleRate && a.numChannels == b.numChannels
@@ -301,6 +318,19 @@ void SampleEditorBay::updateControlEnablement()
     modeDropdown.setEnabled (playable);
     directionToggle.setEnabled (playable);
     rootNoteSlider.setEnabled (playable);
+    for (int which = 0; which < 4; ++which)
+    {
+        const auto& member = modulationMember (which);
+        auto* knob = (this->*member.knob).get();
+        if (knob == nullptr)
+            continue;
+        knob->setEnabled (playable);
+        (this->*member.titleLabel).setEnabled (playable);
+        auto& readout = this->*member.valueLabel;
+        readout.setEnabled (playable);
+        if (const float alpha = playable ? 1.0f : 0.38f; readout.getAlpha() != alpha)
+            readout.setAlpha (alpha);
+    }
 
     if ((bool)locateButton.getProperties().getWithDefault (bayPrimaryProperty, false) != missing)
     {
@@ -324,6 +354,10 @@ void SampleEditorBay::buttonClicked (juce::Button* button)
         processor.clearSampleForOsc (slot);
         refreshFromProcessor();
     }
+    else if (button == &classicButton)
+        setGrainMode (false);
+    else if (button == &grainButton)
+        setGrainMode (true);
     else if (button == &directionToggle)
         directionToggle.setButtonText (directionToggle.getToggleState() ? "REV" : "FWD");
 }
@@ -370,7 +404,24 @@ void SampleEditorBay::mouseDown (const juce::MouseEvent& e)
 void SampleEditorBay::cancelActiveGesture()
 {
     ++cancelledGestures;
+    if (grainGestureActive == 1)
+        if (auto* adapter = OrluneKeysealDiscreteControlBridge::gestureRunningFor (&processor, &grainFieldView))
+            adapter->cancelUserGesture();
+    grainGestureActive = 0;
     waveformEditor.cancelActiveGesture();
+}
+
+void SampleEditorBay::visibilityChanged()
+{
+    if (isShowing())
+        refreshGrainPresentation();
+    else
+        ORLUNE::UI::GrainTelemetry::setInterested (processor, slot, this, false);
+}
+
+void SampleEditorBay::parentHierarchyChanged()
+{
+    ensureModulationControls();
 }
 
 void SampleEditorBay::fitWaveform()
@@ -382,6 +433,12 @@ void SampleEditorBay::fitWaveform()
 
 void SampleEditorBay::resized()
 {
+    if (auto* editor = findParentComponentOfClass<MirewhelpAudioProcessorEditor>();
+        editor != nullptr && editor->modulationManager != nullptr && grainDeck.editor == nullptr)
+        grainDeck.setEditor (*editor, processor);
+    ensureModulationControls();
+    const bool grain = isGrainStoredApplicable();
+
     auto content = getLocalBounds().reduced (8);
     identityArea = content.removeFromLeft (juce::jmin (122, content.getWidth()));
     content.removeFromLeft (10);
@@ -395,8 +452,60 @@ void SampleEditorBay::resized()
     switchRow.removeFromLeft (3);
     grainButton.setBounds (switchRow);
 
-    // The classic presentation: editor over strip over rail.
-    auto main = mainArea;
+    juce::Component* const classicOnly[] = {&modeDropdown,     &directionToggle,   &rootNoteSlider,   &modeLabel,
+                                            &directionLabel,   &rootLabel,         &startTitleLabel,  &startValueLabel,
+                                            &gainTitleLabel,   &gainValueLabel,    &xfadeTitleLabel,  &xfadeValueLabel,
+                                            &varianceTitleLabel, &varianceValueLabel, startModKnob.get(), gainModKnob.get(),
+                                            xfadeModKnob.get(), varianceModKnob.get()};
+    for (auto* component : classicOnly)
+        if (component != nullptr)
+            component->setVisible (! grain);
+
+    if (grain)
+    {
+        layoutGrain (mainArea);
+        for (auto* component : classicOnly)
+            if (component != nullptr)
+                component->setBounds ({});
+    }
+    else
+        layoutClassic (mainArea);
+}
+
+void SampleEditorBay::layoutGrain (juce::Rectangle<int> main)
+{
+    railArea = main.removeFromBottom (juce::jmin (158, main.getHeight())).reduced (0, 1);
+    main.removeFromBottom (5);
+    editorArea = main;
+    overviewArea = {};
+
+    waveformEditor.setBounds ({});
+    overviewStrip.setBounds ({});
+    grainFieldView.setBounds (editorArea.reduced (5, 4));
+
+    auto deckRow = railArea.reduced (8, 5);
+    auto buttons = deckRow.removeFromLeft (juce::jmin (108, deckRow.getWidth()));
+    deckRow.removeFromLeft (6);
+    grainDeck.setBounds (deckRow);
+
+    // LOAD, REPLACE over LOCATE, CLEAR; each at most 44 high, centred in its half.
+    const int halfHeight = juce::jmax (0, juce::jmin (buttons.getHeight(), (buttons.getHeight() - 4) / 2));
+    auto topRow = buttons.removeFromTop (halfHeight);
+    buttons.removeFromTop (4);
+    const auto placePair = [] (juce::Rectangle<int> row, juce::Button& left, juce::Button& right)
+    {
+        const int h = juce::jmin (44, row.getHeight());
+        row = row.withTrimmedTop ((row.getHeight() - h) / 2).withHeight (h);
+        left.setBounds (row.removeFromLeft (juce::jmax (0, juce::jmin (row.getWidth(), (row.getWidth() - 4) / 2))));
+        row.removeFromLeft (4);
+        right.setBounds (row);
+    };
+    placePair (topRow, loadButton, replaceButton);
+    placePair (buttons, locateButton, clearButton);
+}
+
+void SampleEditorBay::layoutClassic (juce::Rectangle<int> main)
+{
     railArea = main.removeFromBottom (juce::jmin (60, main.getHeight())).reduced (0, 1);
     main.removeFromBottom (5);
     overviewArea = main.removeFromBottom (juce::jmin (28, main.getHeight()));
@@ -451,4 +560,31 @@ void SampleEditorBay::layoutRail (juce::Rectangle<int> rail)
     modeDropdown.setBounds (mode.getX(), mode.getY() + 1, mode.getWidth(), juce::jmax (0, mode.getHeight() - 2));
     directionToggle.setBounds (column (directionLabel, railDirectionWidth));
     rootNoteSlider.setBounds (column (rootLabel, railRootWidth));
+
+    // The modulation columns, each only once its knob exists: the readout at the right, the
+    // knob square in what is left.
+    static constexpr RailWidths modulationWidths[] = {{82, 90, 98}, {88, 96, 106}, {96, 106, 116}, {96, 106, 116}};
+    for (int which = 0; which < 4; ++which)
+    {
+        const auto& member = modulationMember (which);
+        auto* knob = (this->*member.knob).get();
+        auto& title = this->*member.titleLabel;
+        auto& readout = this->*member.valueLabel;
+        if (knob == nullptr)
+        {
+            title.setBounds ({});
+            readout.setBounds ({});
+            continue;
+        }
+        const int remainingBefore = remaining;
+        const auto area = column (title, modulationWidths[which]);
+        const int width = area.getWidth();
+        const int readoutWidth = juce::jmin (width, remainingBefore >= 68 ? juce::jmin (44, width / 2) : 34);
+        readout.setBounds (area.getRight() - readoutWidth, area.getY() + 8, readoutWidth,
+                           juce::jmax (area.getHeight() - 16, 0));
+        const int part = width - readoutWidth;
+        const int knobWidth = part - juce::jmin (3, part);
+        const int side = juce::jmin (area.getHeight(), knobWidth);
+        knob->setBounds (area.getX() + (knobWidth - side) / 2, area.getY() + (area.getHeight() - side) / 2, side, side);
+    }
 }

@@ -5,6 +5,7 @@
 #include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
+#include "ui/sample/GrainControlDeck.h"
 #include "ui/sample/GrainFieldView.h"
 #include "ui/sample/SampleOverviewStrip.h"
 #include "ui/sample/SamplePeakCache.h"
@@ -18,10 +19,15 @@
 #include <memory>
 #include <vector>
 
+class ModulatableKnob;
+
 // One oscillator's bay of the sample editor popup (slot 1 or 2): the identity cartridge with
 // the CLASSIC/GRAIN switch on the left, the waveform editor over its overview strip, and the
 // control rail with the file commands (LOAD, REPLACE, LOCATE, CLEAR) and the playback mode,
-// direction and root note of the slot. The bay polls the processor (its popup's 18 Hz timer
+// direction and root note of the slot, with four modulatable knobs (START, GAIN, XFADE, VAR).
+// While the oscillator plays its sample through the grain engine (GRAINFIELD on), the bay
+// shows the grain field over the grain deck instead, and reads the voices' grain telemetry
+// on each refresh while it is on screen. The bay polls the processor (its popup's 18 Hz timer
 // calls refreshFromProcessor): a new revision, status or asset asks the bay's own peak cache
 // for new peaks, which the editor, the strip and the cartridge draw. Loads, locates and clears
 // are asynchronous on the processor's sample thread and show up on later refreshes. A press
@@ -39,6 +45,10 @@ public:
     ~SampleEditorBay() override;
 
     void mouseDown (const juce::MouseEvent&) override;
+    // Showing: brings the grain presentation up to date; hidden: withdraws the telemetry interest.
+    void visibilityChanged() override;
+    // Creates the modulation knobs once an editor is above the bay.
+    void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
@@ -50,8 +60,27 @@ public:
     void refreshFromProcessor();
     // Enables the controls the slot's state allows.
     void updateControlEnablement();
-    // Ends a marker drag in progress without committing more.
+    // Abandons a grain-position lock and a marker drag in progress without committing more.
     void cancelActiveGesture();
+
+    // The grain presentation applies: the engine choice rounds to the sample engine (2) and
+    // GRAINFIELD is on (above 0.5). False when either parameter is missing.
+    bool isGrainStoredApplicable() const;
+    // CLASSIC (false) or GRAIN (true): the sample engine with GRAINFIELD off or on, Dedav mode
+    // off, each written as one host gesture; while Key Seal WRITE captures, a GRAINFIELD lock
+    // of the note instead.
+    void setGrainMode (bool grain);
+    // Shows the presentation the parameters ask for, lights the switch, keeps the telemetry
+    // interest, and feeds the grain field with the telemetry, the sample and the grain
+    // parameters; repaints only what changed.
+    void refreshGrainPresentation();
+    // "OSC<slot>_GRAIN_" + suffix.
+    juce::String grainParamId (const char* suffix) const;
+    // The four rail knobs, each created once the first time an editor is found above the bay.
+    void ensureStartModulationControl();
+    void ensureGainModulationControl();
+    void ensureXFadeModulationControl();
+    void ensureVarianceModulationControl();
     // Shows the whole sample in the editor and the strip.
     void fitWaveform();
     // The asynchronous choosers of LOAD/REPLACE and LOCATE.
@@ -142,10 +171,20 @@ public:
     SampleWaveformEditor waveformEditor;
     SampleOverviewStrip overviewStrip;
     GrainFieldView grainFieldView; // the grain presentation's parts, hidden in the classic one
-    juce::Component grainDeck;
+    GrainControlDeck grainDeck;
+    // The route of the position drag begun in the grain field: 0 plain gesture (or none),
+    // 1 Key Seal lock gesture, 2 refused by Key Seal.
+    int grainGestureActive = 0;
     MirewhelpAudioProcessor::SampleSlotUIState slotState;
     std::shared_ptr<const ORLUNE::Sampling::SampleAsset> currentAsset;
     RailLookAndFeel railLookAndFeel;
+    // The rail knobs' readouts keep their own light-on-dark colours in every theme (the
+    // themed look draws labels in the theme's text colour).
+    struct ReadoutLookAndFeel : juce::LookAndFeel_V4
+    {
+        void drawLabel (juce::Graphics&, juce::Label&) override;
+    };
+    ReadoutLookAndFeel readoutLookAndFeel;
     juce::Rectangle<int> identityArea, mainArea, editorArea, overviewArea, railArea;
     juce::TextButton loadButton{"LOAD"};
     juce::TextButton replaceButton{"REPLACE"};
@@ -156,10 +195,15 @@ public:
     OrluneKeysealDiscreteDropdown modeDropdown;
     OrluneKeysealDiscreteToggleButton directionToggle{"FWD"};
     OrluneKeysealPlainSlider rootNoteSlider;
+    std::unique_ptr<ModulatableKnob> startModKnob, gainModKnob, xfadeModKnob, varianceModKnob;
     juce::Label modeLabel, directionLabel, rootLabel;
+    juce::Label startTitleLabel, startValueLabel, gainTitleLabel, gainValueLabel, xfadeTitleLabel, xfadeValueLabel,
+        varianceTitleLabel, varianceValueLabel;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> directionAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rootNoteAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> startModAttachment, gainModAttachment,
+        xfadeModAttachment, varianceModAttachment;
     std::unique_ptr<juce::FileChooser> fileChooser; // the open chooser, replaced by the next
     // How often the bay's gestures were cancelled (the popup's close, a page switch, CLEAR).
     int cancelledGestures = 0;
@@ -169,6 +213,33 @@ private:
     void applyButtonStyle (juce::TextButton& button, bool primary, const juce::String& role);
     void configureControls();
     void layoutRail (juce::Rectangle<int> rail);
+    void layoutGrain (juce::Rectangle<int> main);
+    void layoutClassic (juce::Rectangle<int> main);
+    // One of the four rail knobs: its parameter, destination, range, texts and members.
+    struct ModulationMember
+    {
+        const char* suffix;
+        const char* names[2]; // slot 1, slot 2
+        int destinations[2];
+        double low, high, interval;
+        int decimals;
+        const char* tooltip;
+        const char* title;
+        juce::String (*toText) (double);
+        double (*fromText) (const juce::String&);
+        std::unique_ptr<ModulatableKnob> SampleEditorBay::*knob;
+        juce::Label SampleEditorBay::*titleLabel;
+        juce::Label SampleEditorBay::*valueLabel;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> SampleEditorBay::*attachment;
+    };
+    static const ModulationMember& modulationMember (int which); // 0 START, 1 GAIN, 2 XFADE, 3 VAR
+    void ensureModulationControl (int which);
+    void ensureModulationControls();
+    // The grain field's position drag: a host gesture on POSITION, or a Key Seal lock.
+    void beginGrainPositionGesture();
+    void moveGrainPosition (float position);
+    void endGrainPositionGesture();
+    int engineIndex() const; // the engine choice rounded, -1 when missing
     // A chooser's answer: an existing file (not a folder) is loaded or located, then refreshed.
     void takeChosenFile (const juce::File& file, bool locate);
     float markerValue (const char* suffix, float fallback) const;
@@ -187,6 +258,7 @@ private:
         const void* asset = nullptr;
         int peakTables = -1;
         bool reversed = false;
+        bool grain = false;
     };
     bool showsSameAs (const ShownSlot& other) const;
     ShownSlot shown;

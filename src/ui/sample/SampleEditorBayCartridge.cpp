@@ -202,7 +202,7 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
 
     // Mode line, status chip, name and facts.
     g.setColour (withAlphaByte (m.coolAccent, 0x7A));
-    g.drawText ("SAMPLE BAY", layout.modeLine, juce::Justification::centredLeft, true);
+    g.drawText (isGrainStoredApplicable() ? "SAMPLE / GRAINFIELD" : "SAMPLE BAY", layout.modeLine, juce::Justification::centredLeft, true);
     const auto chip = cartridgeChipFor (slotState.status, m);
     SamplerStyle::drawStatusChip (g, layout.chip, chip.label, chip.colour, chip.active);
 

@@ -179,6 +179,12 @@ void SampleEditorPanel::timerCallback()
     advancedDock.refreshFromProcessor();
 }
 
+void SampleEditorPanel::visibilityChanged()
+{
+    bayA.visibilityChanged();
+    bayB.visibilityChanged();
+}
+
 void SampleEditorPanel::resized()
 {
     const int w = getWidth(), h = getHeight();

@@ -27,6 +27,9 @@ public:
     void resized() override;
     void buttonClicked (juce::Button*) override;
     void timerCallback() override;
+    // JUCE tells only the component whose own flag changed: the bays learn of the popup's
+    // showing and hiding here (their grain telemetry interest follows it).
+    void visibilityChanged() override;
 
     // Shows the popup in front on `slot` (clamped to 1..2) with the dock closed, refreshes
     // both bays and the dock, starts the 18 Hz timer and takes the keyboard focus.

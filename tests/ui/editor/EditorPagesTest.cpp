@@ -10,6 +10,7 @@
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/fx/ZuzorudivPanel.h"
+#include "ui/fx/FxRackTestSupport.h"
 #include "ui/foundation/LogoPanel.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/header/HeaderPanel.h"
@@ -376,9 +377,9 @@ TEST_F (EditorPagesTest, ModuleBayHoldsElevenCardsInTypeOrder)
         EXPECT_EQ (card.getTooltip(), "Add " + card.name);
         EXPECT_EQ (card.getParentComponent(), &rack.bayContainer);
     }
-    EXPECT_EQ (rack.bayCards[2]->description, "Echo / Rhythms");
+    EXPECT_EQ (rack.bayCards[2]->category, "Echo / Rhythms");
     EXPECT_EQ (rack.bayCards[10]->type, Zuzorudiv::OrluneEQ);
-    EXPECT_EQ (rack.bayCards[10]->colour, juce::Colour (0xffd1d6dc));
+    EXPECT_EQ (rack.bayCards[10]->accentColour, juce::Colour (0xffd1d6dc));
 
     for (int bayWidth : {150, 60})
     {
@@ -399,46 +400,42 @@ TEST_F (EditorPagesTest, ModuleBayHoldsElevenCardsInTypeOrder)
     const auto inBay = rack.bayContainer.getBounds().translated (rack.bayViewport.getX(), rack.bayViewport.getY());
     const auto firstCard = rack.bayCards[0]->getBounds().translated (inBay.getX(), inBay.getY());
     EXPECT_GT (
-        orlune::test::ui::countPixelsDifferingFrom (picture, firstCard.reduced (12, 8), juce::Colour (0xff141a22)), 40)
-        << "the card's name and description are drawn";
+        orlune::test::ui::countPixelsDifferingFrom (
+            picture, firstCard.reduced (12, 8), picture.getPixelAt (firstCard.getX() + 40, firstCard.getBottom() - 3)),
+        40)
+        << "the card's name and caption are drawn";
 }
 
 TEST_F (EditorPagesTest, BayCardClickAppendsLeavesFocusOrDoesNothing)
 {
     auto& rack = *editor->rdPanel2->rackPanel;
     auto& rackEngine = *processor->getZuzorudivEngine();
-    const auto card = [&rack] (Zuzorudiv::ModuleType type) -> Zuzorudiv::FXBayCard&
-    {
-        for (auto& bayCard : rack.bayCards)
-            if (bayCard->type == type)
-                return *bayCard;
-        throw std::runtime_error ("no card");
-    };
+    const auto click = [&rack] (Zuzorudiv::ModuleType type) { orlune::test::ui::clickBayCard (rack, type); };
 
     const int before = rack.cards.size();
     ASSERT_EQ (before, rackEngine.getMirrorCount());
 
-    card (Zuzorudiv::Delay).onClick();
+    click (Zuzorudiv::Delay);
     ASSERT_EQ (rack.cards.size(), before + 1);
     EXPECT_EQ (rackEngine.getMirrorCount(), before + 1);
     EXPECT_EQ (rackEngine.getMirrorEntry (before).type, "Delay");
     const auto delayId = rack.cards.getLast()->moduleId;
 
     // A delay in focus: the delay card only leaves focus.
-    rack.enterFocus (delayId);
-    ASSERT_NE (rack.getFocusedModule(), nullptr);
-    card (Zuzorudiv::Delay).onClick();
-    EXPECT_EQ (rack.getFocusedModule(), nullptr);
+    rack.focusOnModule (rack.cards.getLast());
+    ASSERT_NE (rack.focusedCard, nullptr);
+    click (Zuzorudiv::Delay);
+    EXPECT_EQ (rack.focusedCard, nullptr);
     EXPECT_EQ (rack.cards.size(), before + 1);
 
     // A reverb in focus: the delay card does nothing.
-    card (Zuzorudiv::Reverb).onClick();
+    click (Zuzorudiv::Reverb);
     ASSERT_EQ (rack.cards.size(), before + 2);
     const auto reverbId = rack.cards.getLast()->moduleId;
-    rack.enterFocus (reverbId);
-    card (Zuzorudiv::Delay).onClick();
-    ASSERT_NE (rack.getFocusedModule(), nullptr);
-    EXPECT_EQ (rack.getFocusedModule()->moduleId, reverbId);
+    rack.focusOnModule (rack.cards.getLast());
+    click (Zuzorudiv::Delay);
+    ASSERT_NE (rack.focusedCard, nullptr);
+    EXPECT_EQ (rack.focusedCard->moduleId, reverbId);
     EXPECT_EQ (rack.cards.size(), before + 2);
     EXPECT_EQ (rackEngine.getMirrorCount(), before + 2);
 
@@ -447,7 +444,7 @@ TEST_F (EditorPagesTest, BayCardClickAppendsLeavesFocusOrDoesNothing)
     processor->removeModule (delayId);
     processor->sendSynchronousChangeMessage();
     EXPECT_EQ (rack.cards.size(), before);
-    EXPECT_EQ (rack.getFocusedModule(), nullptr);
+    EXPECT_EQ (rack.focusedCard, nullptr);
 }
 
 TEST_F (EditorPagesTest, SourceBarOnTheFxPageOpensTheMatrix)
@@ -637,9 +634,11 @@ TEST_F (EditorPagesTest, MatrixPageFollowsChangeMessagesAndLeavesCablesToTheEdit
     EXPECT_TRUE (page.sourceBar->isVisible());
     EXPECT_EQ (page.rowViewport.getViewedComponent(), &page.rowContainer);
 
+    // The rebuild comes asynchronously after the message, never inside it.
     const int rebuilds = page.synapseRebuilds;
     processor->sendSynchronousChangeMessage();
-    EXPECT_EQ (page.synapseRebuilds, rebuilds + 1);
+    EXPECT_EQ (page.synapseRebuilds, rebuilds);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return page.synapseRebuilds > rebuilds; }));
 }
 
 // Pages that listen to the processor leave it with the editor: the processor holds as many

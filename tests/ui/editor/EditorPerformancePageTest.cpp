@@ -1,7 +1,8 @@
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/OnboardingCard.h"
-#include "ui/editor/PlaceholderCallLog.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/ThemeRegistry.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
@@ -31,7 +32,6 @@
 namespace
 {
 using Editor = MirewhelpAudioProcessorEditor;
-using orlune::ui::PlaceholderCallLog;
 
 // Editors on a headless desktop window, so that showing, focus and grain interest behave as
 // on screen. Route slot 1 holds a source, so the matrix page has a row; oscillator 1 plays
@@ -146,6 +146,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
     EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
     EXPECT_FALSE (editor->keyboard->isTimerRunning());
+    EXPECT_FALSE (editor->masterReactorPanel->isTimerRunning());
     // Rows rebuilt behind the page (after an undo or a restore) are built stopped.
     processor->sendSynchronousChangeMessage();
     ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
@@ -165,13 +166,16 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     EXPECT_TRUE (editor->contentRoot.getLocalBounds().contains (page.getBounds()));
     EXPECT_TRUE (editor->headerPanel->genomeActive);
 
-    // Opening again only refreshes the page.
-    {
-        PlaceholderCallLog log;
-        editor->openPerformancePage();
-        EXPECT_EQ (log.calls.joinIntoString (","),
-                   "performancePage.captureTelemetryFrame,performancePage.updateChromeFromClientState");
-    }
+    EXPECT_TRUE (page.renderEngine.performanceModeActive.load());
+    EXPECT_TRUE (page.isTimerRunning());
+    EXPECT_FALSE (page.openGLContext->isAttached()) << "no native window under the page here";
+
+    // Opening again only refreshes the page: one fresh telemetry frame, the mode left running.
+    const auto sequence = page.telemetryFrame.sequence;
+    editor->openPerformancePage();
+    EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
+    EXPECT_TRUE (page.performanceModeActive);
+    EXPECT_TRUE (page.isTimerRunning());
 
     // While the page is open, a grain tick of the hidden panel does not bring the interest
     // back, and the dock does not move.
@@ -215,6 +219,8 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         EXPECT_FALSE (editor->performancePageOpen);
         EXPECT_FALSE (editor->performancePage->isVisible());
         EXPECT_FALSE (editor->performancePage->performanceModeActive);
+        EXPECT_FALSE (editor->performancePage->renderEngine.performanceModeActive.load());
+        EXPECT_FALSE (editor->performancePage->isTimerRunning());
         EXPECT_FALSE (header.genomeActive);
         for (juce::Component* shown : {(juce::Component*)&header, (juce::Component*)editor->masterReactorPanel.get(),
                                        (juce::Component*)editor->keyboard.get(),
@@ -238,6 +244,7 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         for (const auto& orb : editor->masterMacroOverlay->orbs)
             EXPECT_EQ (orb->getTimerInterval(), 16);
         EXPECT_EQ (editor->keyboard->getTimerInterval(), OrluneKeyboard::timerIntervalMs);
+        EXPECT_EQ (editor->masterReactorPanel->getTimerInterval(), MasterReactorPanel::timerIntervalMs);
     }
 
     // After a visit from page 3, page 0's panels take their grain interest back on their own
@@ -308,6 +315,26 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     EXPECT_TRUE (page.isVisible());
     // The rail's default place over the page, in screen pixels of the editor at (0, 0).
     EXPECT_EQ (mini.getBounds(), juce::Rectangle<int> (390, 214, 480, 266));
+
+    // Floating, with no parent to inherit from, the rail still paints in the editor's theme.
+    editor->applyThemeByKey (registry()[8].key, Editor::ThemeApplyReason::UserChoice, false);
+    const auto& floatingMaterials = orlune::intent::OrluneDevIntentPanel::materialsFor (mini);
+    EXPECT_EQ (&floatingMaterials, &editor->lookAndFeel->materials);
+    EXPECT_EQ (floatingMaterials.shell, buildMaterialsForDescriptor (registry()[8]).shell);
+    {
+        orlune::intent::OrluneDevIntentPanel unthemed (editor->audioProcessor);
+        unthemed.setSize (mini.getWidth(), mini.getHeight());
+        // The frame's outer edge along its top.
+        const auto themed = orlune::test::ui::paintToImage (mini);
+        const auto fallback = orlune::test::ui::paintToImage (unthemed);
+        int largest = 0;
+        for (int x = 100; x < 380; ++x)
+            for (int y = 0; y < 3; ++y)
+                largest = juce::jmax (largest, orlune::test::ui::colourDistance (themed.getPixelAt (x, y),
+                                                                                 fallback.getPixelAt (x, y)));
+        EXPECT_GT (largest, 30)
+            << "the frame is row 9's, not the fallback's";
+    }
 
     // Switching surfaces while floating keeps the rail floating where it was.
     editor->setVelmiraMediumPanelPreference (true);
@@ -403,11 +430,11 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     EXPECT_EQ (page.macroGestureActive[2], 0);
     EXPECT_EQ (browser.getBounds(), page.getBounds());
 
-    {
-        PlaceholderCallLog log;
-        browser.onPresetLoaded();
-        EXPECT_EQ (log.calls.joinIntoString (","), "performancePage.resetPerformanceVisualStateAfterPresetLoad");
-    }
+    EXPECT_FALSE (page.isTimerRunning()) << "the tick rests under the browser";
+    // A preset loaded in the browser starts the page's picture over from a fresh frame.
+    auto sequence = page.telemetryFrame.sequence;
+    browser.onPresetLoaded();
+    EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
 
     EXPECT_TRUE (browser.hasKeyboardFocus (false));
     EXPECT_TRUE (browser.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &browser)); // hides it
@@ -417,6 +444,7 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     EXPECT_FALSE (browser.performanceBackdrop);
     EXPECT_FALSE (editor->browserOpenedFromPerformance);
     EXPECT_TRUE (page.performanceModeActive);
+    EXPECT_TRUE (page.isTimerRunning());
     EXPECT_FALSE (page.liveViewSuspended);
     EXPECT_FALSE (page.browserBackdropActive);
     EXPECT_FALSE (page.backdropSnapshotActive);
@@ -428,18 +456,16 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     editor->closePerformancePage();
     browser.show();
     browser.setPerformanceBackdrop (true);
-    {
-        PlaceholderCallLog log;
-        browser.hide();
-        finishBrowserFade (browser);
-        EXPECT_TRUE (log.calls.isEmpty());
-    }
+    sequence = page.telemetryFrame.sequence;
+    browser.hide();
+    finishBrowserFade (browser);
+    EXPECT_EQ (page.telemetryFrame.sequence, sequence);
     EXPECT_FALSE (browser.performanceBackdrop);
     EXPECT_FALSE (page.isVisible());
+    EXPECT_FALSE (page.isTimerRunning());
     // A preset loaded while the page is closed leaves it alone.
-    PlaceholderCallLog log;
     browser.onPresetLoaded();
-    EXPECT_TRUE (log.calls.isEmpty());
+    EXPECT_EQ (page.telemetryFrame.sequence, sequence);
 }
 
 TEST_F (EditorPerformancePageTest, TheSampleEditorOpenedOnPageZeroClosesThePageFirst)

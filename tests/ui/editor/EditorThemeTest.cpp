@@ -1,6 +1,8 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/PlaceholderCallLog.h"
 #include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/fx/ZuzorudivPanel.h"
+#include "ui/mutation/RD_Panel2.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
@@ -151,15 +153,18 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     PlaceholderCallLog log;
     editor->applyThemeByKey ("orlune.glacier_drift", Reason::UserChoice, false);
 
-    const juce::String k = " orlune.glacier_drift";
     const juce::StringArray expected{
-        "rdPanel2.rackPanel.applyThemeDescriptor" + k,
         "headerPanel.repaint",
         "masterReactorPanel.repaint",
         "presetBrowserOverlay.repaint",
         "editor.repaint",
     };
     EXPECT_EQ (log.calls.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    // The FX rack and its bay paint in the new theme's rack colours.
+    const auto& rack = *editor->rdPanel2->rackPanel;
+    const auto rackColours = Zuzorudiv::rackColoursFor (buildMaterialsForDescriptor (row ("orlune.glacier_drift")));
+    EXPECT_EQ (rack.rackColours, rackColours);
+    EXPECT_EQ (rack.bayCards[0]->rackColours, rackColours);
     // The Key Seal page repaints with the new theme's materials.
     EXPECT_EQ (editor->keysealPanel->theme.key, "orlune.glacier_drift");
     EXPECT_TRUE (editor->keysealPanel->materials.shell == editor->forgePanel->materials.shell);

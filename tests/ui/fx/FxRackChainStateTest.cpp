@@ -8,6 +8,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/RackColours.h"
+#include "ui/fx/ZuzorudivOrluneEQPanel.h"
 #include "ui/fx/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/support/UiTestSupport.h"
@@ -26,23 +27,9 @@ int countStateChildrenOfType (const juce::ValueTree& state, const char* type)
     return count;
 }
 
-// A fresh processor and its editor, whose rack panel the test drives at 800 x 600.
-class FxRackChainState : public ::testing::Test
+class FxRackChainState : public orlune::test::ui::FxRackFreshEditor
 {
 protected:
-    void SetUp() override
-    {
-        editor.reset (dynamic_cast<MirewhelpAudioProcessorEditor*> (processor.createEditor()));
-        ASSERT_NE (editor, nullptr);
-        rack = editor->rdPanel2->rackPanel.get();
-        ASSERT_NE (rack, nullptr);
-        rack->setBounds (0, 0, 800, 600);
-    }
-
-    void TearDown() override { editor.reset(); }
-
-    juce::ValueTree state() { return processor.getValueTreeState().state; }
-
     void add (Zuzorudiv::ModuleType type, int index = -1)
     {
         const int before = rack->cards.size();
@@ -58,16 +45,6 @@ protected:
         button.triggerClick();
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return button.getToggleState() != before; }));
     }
-
-    void awaitRestore()
-    {
-        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
-        processor.sendSynchronousChangeMessage();
-    }
-
-    MirewhelpAudioProcessor processor;
-    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
-    Zuzorudiv::ZuzorudivPanel* rack = nullptr;
 };
 } // namespace
 
@@ -143,7 +120,7 @@ TEST_F (FxRackChainState, TreesHoldEveryCardAsTheStatesLastChildren)
     EXPECT_EQ ((int)ui.getChild (2)["analyzerEnabled"], 0);
 
     // The focused card's position, and a state with a second chain.
-    rack->enterFocus (rack->cards[2]->moduleId);
+    rack->focusOnModule (rack->cards[2]);
     live.appendChild (chain.createCopy(), nullptr);
     live.addChild (juce::ValueTree ("ZuzorudivUI"), 0, nullptr);
     rack->saveChainState();
@@ -186,6 +163,76 @@ TEST_F (FxRackChainState, ARestoredChainRebuildsTheCardsAndAMatchingOneKeepsThem
     EXPECT_EQ (rack->cards[1]->modulePanel->getParentComponent(), rack->cards[1]);
     EXPECT_EQ (rack->cards[1]->getParentComponent(), &rack->chainContainer);
     EXPECT_EQ (rack->cards[1]->getBounds(), juce::Rectangle<int> (240, 10, 220, 320));
+}
+
+// A dynamic EQ card stores its selected band and analyzer switch in its "Card" and a rebuild
+// of the cards takes them back from there (clamped; a missing or foreign child leaves the
+// defaults); a sound saved and reopened in a new editor shows the same band.
+TEST_F (FxRackChainState, DynamicEqBandAndAnalyzerComeBackFromTheCardLayout)
+{
+    add (Zuzorudiv::Delay);
+    add (Zuzorudiv::OrluneEQ);
+    const auto eqPanelAt = [this] (int position)
+    { return dynamic_cast<Zuzorudiv::ZuzorudivOrluneEQPanel*> (rack->cards[position]->modulePanel.get()); };
+    ASSERT_NE (eqPanelAt (1), nullptr);
+    eqPanelAt (1)->setSelectedBand (3);
+    eqPanelAt (1)->setAnalyzerEnabled (true);
+    rack->saveChainState();
+    auto layout = state().getChildWithName ("ZuzorudivUI");
+    EXPECT_EQ ((int)layout.getChild (1)["selectedBand"], 3);
+    EXPECT_EQ ((int)layout.getChild (1)["analyzerEnabled"], 1);
+    EXPECT_FALSE (layout.getChild (0).hasProperty ("selectedBand"));
+
+    juce::MemoryBlock sound;
+    processor.getStateInformation (sound);
+
+    rack->syncUIFromEngineState();
+    ASSERT_NE (eqPanelAt (1), nullptr);
+    EXPECT_EQ (eqPanelAt (1)->getSelectedBand(), 3);
+    EXPECT_TRUE (eqPanelAt (1)->isAnalyzerEnabled());
+    EXPECT_TRUE (eqPanelAt (1)->analyzerOnButton.getToggleState());
+    EXPECT_EQ (eqPanelAt (1)->graph.selectedBand, 3);
+
+    struct Stored
+    {
+        juce::var band, analyzer;
+        bool foreignChild;
+        int expectedBand;
+        bool expectedAnalyzer;
+    };
+    for (const auto& c : {Stored{9, 0, false, 5, false}, Stored{-2, 7, false, 0, true}, Stored{{}, {}, false, 0, false},
+                          Stored{4, 1, true, 0, false}})
+    {
+        SCOPED_TRACE (c.expectedBand);
+        eqPanelAt (1)->setSelectedBand (2);
+        eqPanelAt (1)->setAnalyzerEnabled (false);
+        rack->saveChainState();
+        layout = state().getChildWithName ("ZuzorudivUI");
+        juce::ValueTree card (c.foreignChild ? "Other" : "Card");
+        if (!c.band.isVoid())
+            card.setProperty ("selectedBand", c.band, nullptr);
+        if (!c.analyzer.isVoid())
+            card.setProperty ("analyzerEnabled", c.analyzer, nullptr);
+        layout.removeChild (1, nullptr);
+        layout.addChild (card, 1, nullptr);
+        rack->syncUIFromEngineState();
+        EXPECT_EQ (eqPanelAt (1)->getSelectedBand(), c.expectedBand);
+        EXPECT_EQ (eqPanelAt (1)->isAnalyzerEnabled(), c.expectedAnalyzer);
+    }
+
+    MirewhelpAudioProcessor reopened;
+    reopened.setStateInformation (sound.getData(), (int)sound.getSize());
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !reopened.isStateLoadInProgress(); }));
+    std::unique_ptr<MirewhelpAudioProcessorEditor> reopenedEditor (
+        dynamic_cast<MirewhelpAudioProcessorEditor*> (reopened.createEditor()));
+    ASSERT_NE (reopenedEditor, nullptr);
+    auto* reopenedRack = reopenedEditor->rdPanel2->rackPanel.get();
+    ASSERT_EQ (reopenedRack->cards.size(), 2);
+    const auto* reopenedEq =
+        dynamic_cast<Zuzorudiv::ZuzorudivOrluneEQPanel*> (reopenedRack->cards[1]->modulePanel.get());
+    ASSERT_NE (reopenedEq, nullptr);
+    EXPECT_EQ (reopenedEq->getSelectedBand(), 3);
+    EXPECT_TRUE (reopenedEq->isAnalyzerEnabled());
 }
 
 // B is one undo step: the engine and the stored chain take the bypass, and undo rebuilds the
@@ -267,11 +314,8 @@ TEST_F (FxRackChainState, TheSavedSoundReopensWithTheRackAsEdited)
     const auto owner = orlune::state::dynamicEqInstanceIdOnLane (state(), 1);
     ASSERT_TRUE (owner.isNotEmpty());
 
-    juce::MemoryBlock saved;
-    processor.getStateInformation (saved);
     MirewhelpAudioProcessor reopened;
-    reopened.setStateInformation (saved.getData(), (int)saved.getSize());
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !reopened.isStateLoadInProgress(); }));
+    reopenIn (reopened);
     EXPECT_EQ (orlune::test::mirrorOf (*reopened.getZuzorudivEngine()), edited);
     const auto chain = reopened.getValueTreeState().state.getChildWithName ("ZuzorudivChain");
     EXPECT_EQ (orlune::test::slotsOf (reopened.getValueTreeState().state), edited);

@@ -6,6 +6,7 @@
 #include "ui/panels/ModSourceComponent.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

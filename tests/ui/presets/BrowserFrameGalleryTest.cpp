@@ -51,14 +51,14 @@ TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme
         if (! palette.isMaterialTheme)
         {
             EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 10, 10, juce::Colour (0xff575757), 1)) << "the dim";
-            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 61, 198, juce::Colour (0xffff8c1a), 1))
+            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 61, 222, juce::Colour (0xffff8c1a), 1))
                 << "the User entry's bar";
             // The panel's shadow darkens the dim just below the panel.
             EXPECT_LT (image.getPixelAt (645, 712).getRed(), 0x57 - 8);
         }
         else
         {
-            EXPECT_LT (orlune::test::ui::colourDistance (image.getPixelAt (61, 198), palette.highlight), 3);
+            EXPECT_LT (orlune::test::ui::colourDistance (image.getPixelAt (61, 222), palette.highlight), 3);
         }
 
         // The header rule, one pixel across the panel at y 98.
@@ -75,7 +75,7 @@ TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme
         // Headings, entries and the panes' names in Rajdhani; headings in the muted colour.
         const auto text = orlune::test::ui::recordText (1340, 832, [&host] (juce::Graphics& g) { host.paintEntireComponent (g, false); });
         for (const auto* word : { "LIBRARY", "ONLINE", "PACKS", "Factory", "User", "Favorites", "Recents", "Installed",
-                                  "Community", "Alpha", "Zeta", "BrowserTopBar", "PresetListPane", "PresetDetailsPane" })
+                                  "Community", "Alpha", "Zeta", "ORLUNE", "PRESETS", "CLEAR", "Name", "PresetDetailsPane" })
             EXPECT_TRUE (text.contains (word)) << word;
         EXPECT_FALSE (text.contains ("Pack:")) << "packs show their bare id";
         if (const auto* heading = text.find ("LIBRARY"))
@@ -86,5 +86,60 @@ TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme
         const auto labelArea = browser.sourceTree.buttons[0]->getBounds().translated (rail.getX(), rail.getY()).withTrimmedLeft (40);
         const auto card = image.getPixelAt (rail.getRight() - 4, rail.getBottom() - 20);
         EXPECT_GT (orlune::test::ui::colourDistance (orlune::test::ui::mostContrasting (image, labelArea, card), card), 60);
+    }
+}
+
+TEST (BrowserListGallery, TheListOfASearchWithAChipOn)
+{
+    for (const auto* key : { "orlune.ember_night", "orlune.paper_lantern" })
+    {
+        SCOPED_TRACE (key);
+        const auto* row = ThemeManager::findThemeByKey (key);
+        ASSERT_NE (row, nullptr);
+        std::vector<std::pair<juce::String, juce::String>> sidecars;
+        const char* types[] = { "pad", "bass", "lead", "pluck", "keys", "stab", "fx", "texture", "arp", "drone", "bell", "" };
+        for (int i = 0; i < 12; ++i)
+        {
+            const auto name = "Pad " + juce::String::charToString ((juce::juce_wchar) ('A' + i)) + (i == 4 ? " with a very long name for the column" : "");
+            sidecars.push_back ({ "Presets/" + name + ".orlpreset",
+                                  juce::String (R"({"name": ")") + name + R"(", "author": "Author )" + juce::String (i)
+                                      + R"(", "favorite": )" + (i == 0 ? "true" : "false")
+                                      + R"(, "modifiedUtc": "2026-0)" + juce::String (1 + i % 9) + R"(-03T10:00:00.000Z")"
+                                      + R"(, "tags": {"type": [")" + types[i] + R"("], "character": ["Warm"]}})" });
+        }
+        orlune::test::ui::BrowserOverlayRig rig;
+        for (const auto& [file, json] : sidecars)
+            orlune::test::writeSidecar (orlune::test::writeStateFile (rig.library / file), json);
+        ASSERT_TRUE (orlune::test::runFullScan (rig.manager->getIndex()));
+        BrowserFrameHost host (*row);
+        auto& browser = *rig.browser;
+        host.addAndMakeVisible (browser);
+        browser.setContentArea ({ 40, 40, 1260, 752 });
+        rig.open();
+
+        browser.topBar.searchBox.setText ("pad", false);
+        browser.topBar.onSearchTextChanged ("pad");
+        for (auto* chip : browser.topBar.chips)
+            if (chip->label == "Warm")
+                chip->triggerClick();
+        ASSERT_TRUE (orlune::test::pumpPostedMessages());
+        ASSERT_EQ (browser.presetList.results.size(), 12u);
+        auto rows = browser.presetList.results;
+        rows[3].scanStatus = 3;
+        browser.presetList.setResults (rows);
+        browser.presetList.listBox.selectRow (1);
+
+        const auto image = orlune::test::ui::paintToImage (host);
+        orlune::test::ui::writeToGallery (image, "browser-list-" + juce::String (key) + ".png");
+
+        const auto& palette = orlune::activeBrowserPalette();
+        const auto list = browser.presetList.getBounds() + browser.getPosition();
+        if (! palette.isMaterialTheme)
+            EXPECT_TRUE (orlune::test::ui::pixelMatches (image, list.getX() + 710, list.getY() + 58, juce::Colour (0xffff8c1a), 1))
+                << "the favourite's heart";
+        const auto text = orlune::test::ui::recordText (1340, 832, [&host] (juce::Graphics& g) { host.paintEntireComponent (g, false); });
+        for (const auto* word : { "#", "Name", "Category", "Author", "Date", "001", "012", "PadA", "Pad", "Stab", "Bell",
+                                  "NEEDSREPAIR", "Author1", "i", "WARM" })
+            EXPECT_TRUE (text.contains (word)) << word;
     }
 }

@@ -17,10 +17,14 @@ namespace orlune::test::ui
 // scan finished and heard by the browser. Its Community host is a closed local port.
 struct BrowserOverlayRig
 {
-    explicit BrowserOverlayRig (std::initializer_list<const char*> files = {})
+    explicit BrowserOverlayRig (std::initializer_list<const char*> files = {},
+                                std::initializer_list<std::pair<const char*, const char*>> sidecars = {})
     {
         for (const auto* file : files)
             writeStateFile (library / file);
+        // Sidecars by state file: each writes its state file too.
+        for (const auto& [file, json] : sidecars)
+            writeSidecar (writeStateFile (library / file), json);
         manager.emplace (tree.parameters, library.get());
         browser.emplace (*manager, "http://127.0.0.1:9/community");
         browser->setBounds (0, 0, 1340, 832);

@@ -24,9 +24,8 @@ const juce::Colour insetBorder (0xFF18232E);
 const juce::Colour primaryText (0xFFE9EEF3);
 const juce::Colour secondaryText (0xFF97A4B0);
 
-// The browser's list of installed presets is not built yet (the browser overlay is still a
-// stand-in face), so this test draws the entries the Installed source reads, the cache's
-// scan, as a row in the browser's colours: the picture shows what an install hands the browser.
+// Draws the entries the Installed source reads, the cache's scan, as a row in the browser's
+// colours: the picture shows what an install hands the browser.
 TEST (CommunityInstalledGallery, AnInstalledPackageReachesTheInstalledSource)
 {
     const auto cache = orlune::OrluneDataPaths::getCommunityPresetsDir();

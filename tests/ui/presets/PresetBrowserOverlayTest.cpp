@@ -1,5 +1,4 @@
 #include "presets/PresetStorage.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/presets/BrowserButtonRole.h"
 #include "ui/presets/BrowserOverlayRig.h"
 #include "ui/support/UiTestSupport.h"
@@ -7,14 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace
 {
 using BrowserRig = orlune::test::ui::BrowserOverlayRig;
 
-int browserRefreshes (const orlune::ui::PlaceholderCallLog& log)
+// Empties the browser's list, so that the next refresh shows by filling it again.
+void forgetBrowserRows (orlune::PresetBrowserOverlay& browser)
 {
-    return (int) std::count (log.calls.begin(), log.calls.end(), "presetBrowserOverlay.refreshQueryResults");
+    browser.presetList.results.clear();
+}
+
+bool browserRefreshed (const orlune::PresetBrowserOverlay& browser)
+{
+    return ! browser.presetList.results.empty();
 }
 } // namespace
 
@@ -125,17 +131,30 @@ TEST (PresetBrowserOverlay, LaysThePanelOutInTheContentArea)
     EXPECT_EQ (browser.panelArea, juce::Rectangle<int> (40, 40, 1260, 665));
     EXPECT_FALSE (browser.compact);
     EXPECT_EQ (browser.closeButton.getBounds(), juce::Rectangle<int> (1253, 54, 30, 30));
-    EXPECT_EQ (browser.topBar.getBounds(), juce::Rectangle<int> (40, 40, 1208, 66));
-    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (52, 106, 196, 587));
-    EXPECT_EQ (browser.presetList.getBounds(), juce::Rectangle<int> (258, 106, 734, 587));
+    EXPECT_EQ (browser.topBar.getBounds(), juce::Rectangle<int> (40, 40, 1208, 90)) << "one chip row";
+    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (52, 130, 196, 563));
+    EXPECT_EQ (browser.presetList.getBounds(), juce::Rectangle<int> (258, 130, 734, 563));
     EXPECT_EQ (browser.onlineList.getBounds(), browser.presetList.getBounds());
-    EXPECT_EQ (browser.detailsPane.getBounds(), juce::Rectangle<int> (1002, 106, 286, 587));
+    EXPECT_EQ (browser.detailsPane.getBounds(), juce::Rectangle<int> (1002, 130, 286, 563));
     EXPECT_EQ (browser.onlineDetails.getBounds(), browser.detailsPane.getBounds());
+
+    // A narrow panel: a further chip row adds 28 (25 compact), and every chip stays inside the bar.
+    for (const bool dense : { false, true })
+    {
+        browser.setContentArea ({ 40, 40, 700, dense ? 619 : 665 });
+        const int lowest = std::accumulate (browser.topBar.chips.begin(), browser.topBar.chips.end(), 0,
+                                            [] (int y, auto* chip) { return std::max (y, chip->getY()); });
+        const int rows = 1 + (lowest - browser.topBar.chips[0]->getY()) / (dense ? 25 : 28);
+        EXPECT_GT (rows, 1);
+        EXPECT_EQ (browser.topBar.getHeight(), (dense ? 72 + 25 * (rows - 1) : 90 + 28 * (rows - 1))) << dense;
+        EXPECT_LE (lowest + (dense ? 20 : 22), browser.topBar.getHeight()) << dense;
+    }
 
     browser.setContentArea ({ 40, 40, 1260, 619 });
     EXPECT_TRUE (browser.compact);
+    EXPECT_EQ (browser.topBar.getHeight(), 72);
     EXPECT_EQ (browser.closeButton.getBounds(), juce::Rectangle<int> (1257, 48, 30, 30));
-    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (50, 92, 168, 557));
+    EXPECT_EQ (browser.sourceTree.getBounds(), juce::Rectangle<int> (50, 112, 168, 537));
     for (const bool paneCompact : { browser.topBar.compact, browser.presetList.compact, browser.detailsPane.compact,
                                     browser.sourceTree.compact })
         EXPECT_TRUE (paneCompact);
@@ -215,11 +234,9 @@ TEST (PresetBrowserOverlay, TheHeartWritesTheSidecarOfExactlyThatFile)
     rig.manager->setCurrentPreset (*upper);
     const auto lowerCopy = *lower;
     const auto before = juce::Time::getCurrentTime();
-    {
-        orlune::ui::PlaceholderCallLog log;
-        browser.presetList.onToggleFavorite (lowerCopy);
-        EXPECT_EQ (browserRefreshes (log), 1);
-    }
+    forgetBrowserRows (browser);
+    browser.presetList.onToggleFavorite (lowerCopy);
+    EXPECT_TRUE (browserRefreshed (browser));
     const auto written = orlune::PresetStorage::loadMeta (lowerCopy.stateFile);
     EXPECT_TRUE (written.favorite);
     EXPECT_GE (written.modifiedUtc.toMilliseconds(), before.toMilliseconds() - 1000);
@@ -242,13 +259,11 @@ TEST (PresetBrowserOverlay, TheHeartWritesTheSidecarOfExactlyThatFile)
     auto missing = *upper;
     missing.stateFile = rig.library / "Presets/Gone.orlpreset";
     missing.metaFile = orlune::PresetStorage::metaFileFor (missing.stateFile);
-    {
-        orlune::ui::PlaceholderCallLog log;
-        browser.presetList.onToggleFavorite (installed);
-        EXPECT_EQ (browserRefreshes (log), 0);
-        browser.presetList.onToggleFavorite (missing);
-        EXPECT_EQ (browserRefreshes (log), 1);
-    }
+    forgetBrowserRows (browser);
+    browser.presetList.onToggleFavorite (installed);
+    EXPECT_FALSE (browserRefreshed (browser));
+    browser.presetList.onToggleFavorite (missing);
+    EXPECT_TRUE (browserRefreshed (browser));
     EXPECT_FALSE (orlune::PresetStorage::loadMeta (upper->stateFile).favorite);
     EXPECT_FALSE (missing.metaFile.exists());
 }

@@ -57,6 +57,14 @@ public:
         discreteWrites.emplace_back (id.toStdString(), index);
         return discreteAnswer;
     }
+    // A batch is recorded as one call, its updates in order.
+    bool updateDiscreteIndices (const std::vector<DiscreteUpdate>& batch) override
+    {
+        ++discreteBatches;
+        for (const auto& update : batch)
+            discreteWrites.emplace_back (update.parameterId.toStdString(), update.index);
+        return discreteAnswer;
+    }
     void endGesture() override
     {
         ++ends;
@@ -76,6 +84,7 @@ public:
     juce::Component* getGestureOwner() const override { return owner; }
 
     int beginAnswer = NotHandled, removeAnswer = 0;
+    int discreteBatches = 0;
     bool discreteAnswer = true;
     // For a discrete target, currentValue is the index the gesture holds.
     float initialValue = 0.0f, currentValue = 0.0f;

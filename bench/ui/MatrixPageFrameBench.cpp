@@ -1,0 +1,56 @@
+#include "processor/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/modulation/LivingMatrixPanel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace
+{
+void setMatrixBenchRoute (MirewhelpAudioProcessor& processor, int slot, const char* suffix, float value)
+{
+    auto* parameter = processor.getValueTreeState().getParameter ("MOD" + juce::String (slot + 1) + suffix);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+} // namespace
+
+// One frame of the open matrix page with all 32 slots routed (LFOs, envelopes, performance
+// sources and macros to footer destinations, one lane destination): the whole editor painted
+// at scale 1 with the living cables shown (argument 1) or hidden (0), and the page alone (2).
+// Note: the editor writes "uiScaleGlobal" to the UI settings of the user running the benchmark.
+void BM_MatrixPageFrame (benchmark::State& state)
+{
+    const int mode = (int)state.range (0);
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    const int sources[] = {1, 2, 3, 4, 5, 6, 9, 13, 16, 18, 25};
+    const int destinations[] = {8, 9, 12, 2, 21, 49, 134, 112, 41, 67, 88, 15};
+    for (int slot = 0; slot < 32; ++slot)
+    {
+        setMatrixBenchRoute (processor, slot, "_DST", (float)destinations[slot % 12]);
+        setMatrixBenchRoute (processor, slot, "_DEPTH", slot % 2 == 0 ? 0.5f : -0.3f);
+        setMatrixBenchRoute (processor, slot, "_SRC", (float)sources[slot % 11]);
+    }
+    auto editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
+    editor->setPage (1);
+    auto& page = *editor->livingMatrixPanel;
+    page.rebuildSynapsesFromState();
+    page.showLivingCables = mode == 1;
+
+    juce::Component& painted = mode == 2 ? static_cast<juce::Component&> (page) : *editor;
+    juce::Image image (juce::Image::ARGB, painted.getWidth(), painted.getHeight(), true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        painted.paintEntireComponent (g, true);
+    }
+    state.counters["cables"] = (double)page.computeCables (*editor).size();
+    editor.reset();
+    state.SetLabel (mode == 2 ? "matrix page paint per frame"
+                              : mode == 1 ? "editor paint per frame, 32 routes, cables shown"
+                                          : "editor paint per frame, 32 routes, cables hidden");
+}
+BENCHMARK (BM_MatrixPageFrame)->Arg (1)->Arg (0)->Arg (2)->Unit (benchmark::kMillisecond);

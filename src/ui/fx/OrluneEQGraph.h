@@ -1,0 +1,89 @@
+#pragma once
+
+#include "dsp/fx/OrluneEQResponseSnapshot.h"
+#include "dsp/fx/OrluneEQSpectrumFrame.h"
+#include "ui/foundation/ThemeMaterials.h"
+#include "ui/fx/OrluneEQDisplay.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace Zuzorudiv
+{
+// The response display of the six-band dynamic EQ panel over a logarithmic frequency axis:
+// the grid, the response the parameters ask for (dashed), the analyzer's live response with
+// one node per enabled band, the bypass veil and the status chips. Dragging a node moves its
+// band's frequency and gain (or Q: cut, notch and band-pass bands, or with Shift) as one host
+// gesture per parameter. The panel owns it, lays it out and writes the state below into it on
+// every refresh. Message thread.
+class OrluneEQGraph : public juce::Component
+{
+public:
+    // `lane` 0..7: the FX rack lane whose EQ parameters the graph shows.
+    OrluneEQGraph (juce::AudioProcessorValueTreeState& parameters, int lane,
+                   std::function<void (int band)> onBandSelected);
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // Samples the curves from the snapshots; paint calls it while curvesDirty is set.
+    void rebuildCurves();
+    // Where band `band`'s node sits: its frequency, and its gain (shelves and peak) or the
+    // live level there, kept inside the plot.
+    juce::Point<float> nodePosition (int band) const;
+    // Sets a parameter to a value in its own units, with host notification; null is ignored.
+    static void setNativeValue (juce::RangedAudioParameter* parameter, float value);
+    // The chip texts for the current state: right ("BYPASSED", "ANALYZER IDLE") and left (the
+    // channel mode); empty when there is none.
+    juce::String rightChipText() const;
+    juce::String leftChipText() const;
+
+    // Fired when the curves' tint changes; the panel repaints the strip that echoes it.
+    std::function<void()> onTintChanged;
+    // Fired with the band a pick selects.
+    std::function<void (int)> onBandSelected;
+
+    juce::AudioProcessorValueTreeState& parameters;
+    const int lane;
+    int selectedBand = 0;     // 0..5
+    bool compact = true;      // the rack card's geometry
+    bool curvesDirty = true;  // rebuild the curves at the next paint
+    bool analyzerEnabled = false;
+    bool bypassed = false;
+    int channelMode = 0; // 0 Stereo, 1 MidOnly, 2 SideOnly
+    OrluneUI::OrluneEQMaterial material;
+    bool parameterResponseValid = false;
+    ORLUNE::DSP::OrluneEQResponseSnapshot parameterResponse;
+    bool liveResponseValid = false; // liveResponse holds an accepted snapshot
+    ORLUNE::DSP::OrluneEQResponseSnapshot liveResponse;
+    bool spectrumAvailable = false; // spectrumFrame holds an accepted frame
+    ORLUNE::DSP::OrluneEQSpectrumFrame spectrumFrame;
+    bool spectrumFresh = false; // under 500 ms old when it was read
+
+    int draggedBand = -1;
+    juce::RangedAudioParameter* dragFrequencyParameter = nullptr;
+    juce::RangedAudioParameter* dragVerticalParameter = nullptr;
+    bool verticalDragIsQ = false;
+    juce::Point<float> dragStartPosition;
+    double dragStartFrequency = 1.0;
+    float dragStartGain = 0.0f;
+    float dragStartQProportion = 0.0f;
+
+    std::vector<float> curveX, liveCurveY, parameterCurveY; // one entry per curve sample
+
+private:
+    juce::RangedAudioParameter* bandParameter (int band, const char* field) const;
+    void endDragGestures();
+    void paintGrid (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
+    void paintCurves (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
+    void paintChip (juce::Graphics&, const juce::String& text, juce::Colour colour, bool right) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrluneEQGraph)
+};
+} // namespace Zuzorudiv

@@ -1,0 +1,259 @@
+#include "ui/modulation/OrbCluster.h"
+
+#include "ui/foundation/NearestThemeMaterials.h"
+#include "ui/foundation/OrluneFonts.h"
+#include "ui/modulation/DestOrbComponent.h"
+#include "ui/modulation/ModulationFooter.h"
+
+#include <cmath>
+
+OrbCluster::OrbCluster (MirewhelpAudioProcessor& owner, const juce::String& titleText, juce::Colour clusterColour,
+                        GlyphType glyph)
+    : processor (owner)
+    , title (titleText)
+    , colour (clusterColour)
+    , glyphType (glyph)
+    , titleFont (OrluneFonts::bold (11.0f))
+{
+    startTimer (timerIntervalMs);
+}
+
+OrbCluster::~OrbCluster()
+{
+    stopTimer();
+    orbs.clear();
+}
+
+void OrbCluster::addOrb (int destId, const juce::String& code, const juce::String& label)
+{
+    auto* orb = orbs.add (new DestOrbComponent (processor, destId, code, label, colour));
+    addAndMakeVisible (orb);
+    resized();
+}
+
+OrbCluster::HoverInfo OrbCluster::getActiveHoverInfo() const
+{
+    for (auto* orb : orbs)
+        if (orb->isVisible() && orb->isMouseOverOrDragging())
+            return {true, orb->label, orb->getBounds()};
+    return {};
+}
+
+//==============================================================================
+int OrbCluster::columnCount() const noexcept
+{
+    const float cell = 46.0f * zoom;
+    const int k = (int)(((float)getWidth() - 12.0f) / cell);
+    return k < 2 ? 1 : k;
+}
+
+void OrbCluster::clampScroll()
+{
+    if (scrollOffset < 0.0f || scrollOffset > maxScroll)
+    {
+        scrollOffset = juce::jlimit (0.0f, maxScroll, scrollOffset);
+        scrollVelocity = 0.0f;
+    }
+}
+
+void OrbCluster::resized()
+{
+    const float cell = 46.0f * zoom;
+    const int k = columnCount();
+    const int rows = (orbs.size() + k - 1) / k;
+    maxScroll = juce::jmax (0.0f, (float)rows * cell + 6.0f - ((float)getHeight() - 24.0f));
+    clampScroll();
+    updateLayout();
+}
+
+void OrbCluster::updateLayout()
+{
+    if (orbs.isEmpty())
+        return;
+    const float size = 40.0f * zoom, cell = 46.0f * zoom;
+    const int k = columnCount();
+    const float inset = ((float)getWidth() - ((float)k * cell - 6.0f * zoom)) / 2.0f;
+    for (int i = 0; i < orbs.size(); ++i)
+    {
+        auto& orb = *orbs[i];
+        const float y = (float)(i / k) * cell + 30.0f - scrollOffset;
+        orb.setBounds ((int)((float)(i % k) * cell + inset), (int)y, (int)size, (int)size);
+        const float alpha = y >= 44.0f ? 1.0f : juce::jlimit (0.6f, 1.0f, (y - 24.0f) / 20.0f * 0.4f + 0.6f);
+        orb.setAlpha (alpha); // changes and repaints only when the 8-bit alpha does
+        orb.setVisible (y >= 24.0f - 20.0f * zoom && y < (float)getHeight());
+    }
+}
+
+//==============================================================================
+void OrbCluster::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu())
+        if (auto* footer = findParentComponentOfClass<ModulationFooter>())
+        {
+            footer->showLabelMenu (*this);
+            return;
+        }
+    isDragging = true;
+    lastDragPosition = event.position;
+    scrollVelocity = 0.0f;
+}
+
+void OrbCluster::mouseDrag (const juce::MouseEvent& event)
+{
+    if (!isDragging)
+        return;
+    const float dy = event.position.y - lastDragPosition.y;
+    scrollOffset -= dy;
+    scrollVelocity = dy;
+    clampScroll();
+    updateLayout();
+    lastDragPosition = event.position;
+    repaint();
+}
+
+void OrbCluster::mouseUp (const juce::MouseEvent&)
+{
+    isDragging = false; // the fling goes on in the timer
+}
+
+void OrbCluster::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (event.mods.isCtrlDown())
+    {
+        const float zoomed = juce::jlimit (0.8f, 1.6f, zoom + 0.2f * wheel.deltaY);
+        if (zoomed != zoom)
+        {
+            zoom = zoomed;
+            resized();
+        }
+    }
+    else
+    {
+        scrollOffset += -150.0f * wheel.deltaY;
+        scrollVelocity = 0.0f;
+        clampScroll();
+        updateLayout();
+    }
+    repaint();
+}
+
+void OrbCluster::timerCallback()
+{
+    // The animation and the fling only matter while the page shows.
+    if (!isShowing())
+        return;
+    animationPhase = std::fmod (animationPhase + 0.012f, juce::MathConstants<float>::twoPi);
+    if (!isDragging && std::abs (scrollVelocity) > 0.1f)
+    {
+        scrollOffset -= scrollVelocity;
+        scrollVelocity *= 0.92f;
+        clampScroll();
+        updateLayout();
+    }
+    repaint();
+    for (auto* orb : orbs)
+        if (orb->isVisible() && orb->isMouseOverOrDragging())
+        {
+            // The footer's tooltip follows the hovered orb.
+            if (auto* parent = getParentComponent())
+                parent->repaint();
+            return;
+        }
+}
+
+//==============================================================================
+void OrbCluster::paint (juce::Graphics& g)
+{
+    const auto& materials = OrluneUI::nearestThemeMaterials (*this);
+    const auto& shell = materials.shell;
+    juce::Colour fill, border, titleColour, thumb;
+    if (shell.tone == 1)
+    {
+        fill = shell.voidColour;
+        border = shell.highlightStrong;
+        titleColour = shell.textSecondary.withMultipliedAlpha (0.95f);
+        thumb = shell.highlight;
+    }
+    else
+    {
+        const auto background = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+        fill = background.darker (0.7f);
+        border = background.brighter (0.35f).withAlpha ((juce::uint8)0xd9);
+        titleColour = getLookAndFeel().findColour (juce::Label::textColourId).withAlpha ((juce::uint8)0xe6);
+        thumb = juce::Colours::white.withAlpha ((juce::uint8)0x1a);
+    }
+
+    const float w = (float)getWidth(), h = (float)getHeight();
+    g.setColour (fill);
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 10.0f);
+    g.setColour (border);
+    g.drawRoundedRectangle (0.0f, 0.0f, w, h, 10.0f, 1.0f);
+
+    g.setFont (titleFont);
+    g.setColour (titleColour);
+    g.drawFittedText (title, juce::Rectangle<int> (10, 4, juce::jmax (0, getWidth() - 20), 16),
+                      juce::Justification::centredLeft, 1);
+    g.setColour (colour);
+    g.fillEllipse (titleFont.getStringWidthFloat (title) + 18.0f, 10.0f, 4.0f, 4.0f);
+
+    paintWatermark (g, w, h);
+
+    if (maxScroll > 0.0f)
+    {
+        const float thumbHeight = juce::jmax (20.0f, h / (maxScroll + h) * h);
+        const float y = (h - 24.0f - 8.0f - thumbHeight) * (scrollOffset / maxScroll) + 28.0f;
+        g.setColour (thumb);
+        g.fillRoundedRectangle (w - 5.0f, y, 3.0f, thumbHeight, 1.5f);
+    }
+}
+
+void OrbCluster::paintWatermark (juce::Graphics& g, float w, float h) const
+{
+    const float body = juce::jmax (0.0f, h - 24.0f);
+    if (w <= 0.0f || body <= 0.0f)
+        return;
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (0, 24, (int)w, (int)std::ceil (24.0f + body) - 24);
+    g.setColour (colour.withAlpha ((juce::uint8)0x1a));
+    const float cx = w / 2.0f, cy = 24.0f + body / 2.0f;
+    const float radius = 0.4f * juce::jmin (body, w);
+    const float phase = animationPhase;
+    const juce::PathStrokeType stroke (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+
+    switch (glyphType)
+    {
+        case GlyphType::Wave:
+        {
+            juce::Path wave;
+            wave.startNewSubPath (0.0f, cy);
+            for (float x = 0.0f; x <= w; x += 5.0f)
+                wave.lineTo (x, cy + std::sin (x / w * 4.0f * juce::MathConstants<float>::pi + phase) * radius * 0.6f);
+            g.strokePath (wave, stroke);
+            break;
+        }
+        case GlyphType::Ring:
+        {
+            const float r = radius * (0.8f + 0.2f * std::sin (phase));
+            g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, 1.5f);
+            break;
+        }
+        case GlyphType::Ripples:
+            for (const float offset : {0.0f, 0.33f, 0.66f})
+            {
+                const float rho = std::fmod (0.2f * phase + offset, 1.0f) * radius;
+                g.setColour (colour.withAlpha ((1.0f - rho / radius) * 0.1f));
+                g.drawEllipse (cx - 1.5f * rho, cy - 1.5f * rho, 3.0f * rho, 3.0f * rho, 1.5f);
+            }
+            break;
+        case GlyphType::Triangle:
+        default:
+        {
+            juce::Path triangle;
+            triangle.addTriangle (cx, cy - radius, cx - 0.866f * radius, cy + 0.5f * radius, cx + 0.866f * radius,
+                                  cy + 0.5f * radius);
+            triangle.applyTransform (juce::AffineTransform::rotation (0.5f * phase, cx, cy));
+            g.strokePath (triangle, stroke);
+            break;
+        }
+    }
+}

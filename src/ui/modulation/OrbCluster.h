@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ui/foundation/LayerImageCache.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class DestOrbComponent;
+class MirewhelpAudioProcessor;
+
+// One titled card of the matrix page's footer: a title with a coloured dot, an animated
+// watermark and a scrolling, zoomable grid of destination orbs in the cluster's colour. A drag
+// scrolls the grid (with a fling), the wheel scrolls it, Ctrl and the wheel zoom it (0.8..1.6);
+// a popup click hands the label switch to the footer. Its 16 ms timer animates the
+// watermark and the fling while the page shows and returns at once while it is hidden.
+// Message thread.
+class OrbCluster : public juce::Component, public juce::Timer
+{
+public:
+    enum class GlyphType : int
+    {
+        Wave = 0,     // a sine wave
+        Ring = 1,     // a breathing circle
+        Ripples = 2,  // three expanding rings
+        Triangle = 3, // a turning triangle
+    };
+
+    // The orb under the mouse.
+    struct HoverInfo
+    {
+        bool active = false;
+        juce::String label;
+        juce::Rectangle<int> orbBounds; // in the cluster's coordinates
+    };
+
+    static constexpr int timerIntervalMs = 16;
+
+    OrbCluster (MirewhelpAudioProcessor&, const juce::String& title, juce::Colour colour, GlyphType glyph);
+    ~OrbCluster() override;
+
+    // Appends an orb of the cluster's colour and lays the grid out again.
+    void addOrb (int destId, const juce::String& code, const juce::String& label);
+    // The first visible orb under the mouse (or dragging), else an inactive record.
+    HoverInfo getActiveHoverInfo() const;
+    // Places the orbs for the size, zoom and scroll: cells of 46 x zoom from 30 px below the
+    // top, centred across; orbs fade under the title and hide above it or below the card.
+    void updateLayout();
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+
+    MirewhelpAudioProcessor& processor;
+    const juce::String title;
+    const juce::Colour colour;
+    const GlyphType glyphType;
+    juce::OwnedArray<DestOrbComponent> orbs;
+    float scrollOffset = 0.0f;
+    float scrollVelocity = 0.0f; // pixels per tick
+    float maxScroll = 0.0f;
+    bool isDragging = false;
+    juce::Point<float> lastDragPosition;
+    float animationPhase = 0.0f; // radians, 0..2 pi
+    float zoom = 1.0f;
+    // The pictures of its orbs without routes, which orbs of the same look share.
+    OrluneUI::LayerImageCache orbLayers;
+
+private:
+    int columnCount() const noexcept;
+    void clampScroll();
+    void paintWatermark (juce::Graphics&, float w, float h) const;
+
+    const juce::Font titleFont;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrbCluster)
+};

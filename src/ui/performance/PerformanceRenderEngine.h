@@ -1,0 +1,203 @@
+#pragma once
+
+#include "ui/performance/PerformanceAtlasVisualFrame.h"
+#include "ui/performance/PerformanceScene.h"
+#include "ui/performance/PerformanceVisualTelemetryFrame.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace juce
+{
+class KeyPress;
+class OpenGLContext;
+class OpenGLShaderProgram;
+} // namespace juce
+
+class PerformanceTelemetryBridge;
+
+// Everything the performance page draws with OpenGL: its programs, off-screen targets and
+// textures, the animated scene, and one frame per renderOpenGL call (scene, glass backdrop,
+// two bloom layers, composite). The GL callbacks run on the context's thread; the page writes
+// the exchange slots, toggles and requests from the message thread. Nothing holds a lock
+// around a GL call.
+class PerformanceRenderEngine
+{
+public:
+    // An off-screen colour buffer with depth. Every name is 0 when its object does not exist.
+    struct RenderTarget
+    {
+        unsigned int framebuffer = 0, colourTexture = 0, depthRenderbuffer = 0, depthTexture = 0;
+        bool hasDepthTexture = false;
+        int width = 0, height = 0;
+        bool hdr = false; // half-float colour
+
+        // (Re)builds the target: RGBA16F (hdr) or RGBA8 colour, a depth texture when asked and
+        // attachable, else a depth renderbuffer. False, and everything empty, when the
+        // framebuffer is incomplete. GL thread.
+        bool create (int width, int height, bool hdr, bool withDepthTexture);
+        void release();
+    };
+
+    // What the message thread may read of the GL side: driver strings, status and error texts,
+    // timings, readiness and the last frame's passes, copied out under a small lock.
+    struct Status
+    {
+        juce::String glVersion, glslVersion, glRenderer;
+        juce::String genomeStatus;
+        juce::String lastError;
+        double smoothedFrameMs = 0.0, smoothedUpdateMs = 0.0, smoothedRenderMs = 0.0, fps = 0.0;
+        int atlasTextureState = 0; // 1 the textures hold the current atlas, 0 none
+        bool contextReady = false, programsReady = false, sceneTargetsReady = false, hdrActive = false;
+        bool bloomTargetsReady = false, wideTargetsReady = false, backdropTargetsReady = false;
+        bool genomeReady = false;
+        int programsBuilt = 0;   // bit 0 scene, 1 bright, 2 blur, 3 composite
+        int contextsCreated = 0; // newOpenGLContextCreated calls so far
+        int sceneRestarts = 0;   // initialisations from a telemetry frame carried out
+        int sceneWidth = 0, sceneHeight = 0, bloomWidth = 0, bloomHeight = 0, wideWidth = 0, wideHeight = 0,
+            backdropWidth = 0, backdropHeight = 0;
+        int framesDrawn = 0;        // frames that reached the composite
+        int fullscreenPasses = 0;   // draws of the last drawn frame besides the scene pass
+        float bloomEnabledUniform = 0.0f; // uBloomEnabled of the last composite
+        float depthOfFieldUniform = 0.0f; // uDoFStrength of the last composite
+    };
+
+    PerformanceRenderEngine();
+    ~PerformanceRenderEngine();
+
+    // GL thread: the context's lifecycle and one frame of the page at its size in logical
+    // pixels.
+    void newOpenGLContextCreated (juce::OpenGLContext&);
+    void renderOpenGL (juce::OpenGLContext&, int width, int height);
+    void openGLContextClosing();
+
+    // Asks for the scene to start over from `frame` at the next rendered frame (the GL thread
+    // owns the scene). Any thread.
+    void initialiseFromTelemetryFrame (const PerformanceVisualTelemetryFrame& frame, bool = false);
+
+    // The letter toggles A, D, F, G, N, O, P, S (either case): true when the key was one.
+    // Message thread.
+    bool keyPressed (const juce::KeyPress&);
+
+    Status copyStatus() const;
+    PerformanceSceneReadout copySceneReadout() const;
+
+    // Builds a program from the two sources, reporting a failure in lastError as
+    // "<name> vertex: ", "<name> fragment: " or "<name> link: " and the driver's log. Null on
+    // failure. GL thread.
+    std::unique_ptr<juce::OpenGLShaderProgram> makeProgram (const char* vertexSource, const char* fragmentSource,
+                                                            const char* name);
+
+    // The composite's depth-of-field strength for a camera at `cameraDistance` and the scene's
+    // space look value: clamp ((2.9 - d) x 0.08 + 0.28, 0.16, 0.54), d = max (0.05,
+    // 0.1 space + distance).
+    static float depthOfFieldStrength (float space, float cameraDistance) noexcept;
+
+    // Size of the scene, bloom, wide and backdrop targets for a logical size and scale.
+    struct TargetSizes
+    {
+        int sceneWidth, sceneHeight, bloomWidth, bloomHeight, wideWidth, wideHeight, backdropWidth, backdropHeight;
+    };
+    static TargetSizes targetSizesFor (int logicalWidth, int logicalHeight, float scale) noexcept;
+
+    // Exchange slots: the message thread stores, the GL thread takes each once per frame and
+    // puts the empty value back (-1, NaN, -1, false).
+    std::atomic<int> pendingQualityTier{-1};
+    std::atomic<float> pendingBrightnessOffset;
+    std::atomic<float> pendingBloomAmountOffset;
+    std::atomic<int> pendingBloomEnabled{-1};
+    std::atomic<bool> resetRequested{false};
+
+    // The page is in performance mode; otherwise frames are black.
+    std::atomic<bool> performanceModeActive{false};
+
+    // Toggles (keys A, D, F, G, N, O, P, S).
+    std::atomic<bool> atlasHybridEnabled{false};
+    std::atomic<bool> debugOverlayVisible{false};
+    std::atomic<bool> depthOfFieldEnabled{false};
+    std::atomic<int> renderStyle{1}; // 1 helix, 0 classic
+    std::atomic<bool> noteRungsEnabled{true};
+    std::atomic<bool> autoOrbitEnabled{true};
+    std::atomic<bool> sharpSpecularEnabled{false};
+    std::atomic<bool> groundStageEnabled{false};
+    std::atomic<bool> semanticSurfaceActive{false};
+
+    // The camera's distance from its pivot (the page's camera controller writes it).
+    std::atomic<float> cameraDistance{3.15f};
+
+    // Set by the page once; the published telemetry frames come from here.
+    PerformanceTelemetryBridge* telemetrySource = nullptr;
+
+    // The atlas hand-over: the message thread writes pendingAtlasFrame and sets
+    // atlasFramePending under atlasMutex; the GL thread takes it at its next frame.
+    std::mutex atlasMutex;
+    PerformanceAtlasVisualFrame pendingAtlasFrame;
+    bool atlasFramePending = false;
+
+    // The counter frame times are read from (milliseconds); tests may replace it before the
+    // context is attached.
+    std::function<double()> clock;
+
+    // The fragment programs built with each new context, in build order.
+    struct FragmentSources
+    {
+        const char* scene;
+        const char* bright;
+        const char* blur;
+        const char* composite;
+    };
+    FragmentSources fragmentSources;
+
+    // GL-thread state, read by tests on the GL thread.
+    PerformanceScene scene;
+    double lastFrameStartMs = 0.0;
+
+private:
+    void setStatus (const std::function<void (Status&)>& change);
+    void takeExchangeSlots();
+    void takeAtlasFrame();
+    void uploadAtlas();
+    void ensureEnergyTexture();
+    void rebuildTargetsIfNeeded (const TargetSizes&);
+    void drawFullscreen();
+    // Binds the framebuffer at its size with depth test and blending off and uses the program.
+    void beginPass (unsigned int framebuffer, int width, int height, juce::OpenGLShaderProgram& program);
+    void setUniformsForScene();
+    void runBrightPass (RenderTarget& destination, float threshold, float softKnee);
+    void runBlurPass (RenderTarget& source, RenderTarget& destination, float dx, float dy);
+    void runCompositePass (int width, int height);
+    void clearToBlack (int width, int height);
+    void releaseTargets();
+
+    juce::OpenGLContext* context = nullptr;
+    int logicalWidth = 1, logicalHeight = 1;
+    float renderingScale = 1.0f;
+    std::unique_ptr<juce::OpenGLShaderProgram> sceneProgram, brightProgram, blurProgram, compositeProgram;
+    RenderTarget sceneTarget, bloomTargetA, bloomTargetB, wideTargetA, wideTargetB, backdropTargetA, backdropTargetB;
+    unsigned int fullscreenVertexArray = 0;
+    unsigned int energyTexture = 0;
+    int energyTextureWidth = 0, energyTextureHeight = 0;
+    unsigned int atlasWavetableTexture = 0, atlasFrameMetricsTexture = 0;
+    int atlasTextureSamples = 0, atlasTextureFrames = 0, atlasTextureMetricsWidth = 0;
+    PerformanceAtlasVisualFrame atlasTextureIdentity; // its revisions and oscillator only
+    int atlasTextureState = 0;
+    PerformanceAtlasVisualFrame currentAtlasFrame;
+    bool programsReady = false, sceneTargetsReady = false, hdrActive = false;
+    bool bloomTargetsReady = false, wideTargetsReady = false, backdropTargetsReady = false;
+    bool contextReady = false;
+    juce::String lastError;
+    double smoothedFrameMs = 0.0, smoothedUpdateMs = 0.0, smoothedRenderMs = 0.0;
+    int passesThisFrame = 0;
+
+    std::mutex initialFrameMutex;
+    PerformanceVisualTelemetryFrame initialFrame;
+    std::atomic<bool> initialisePending{false};
+
+    mutable std::mutex statusMutex;
+    Status status;
+    PerformanceSceneReadout sceneReadout;
+};

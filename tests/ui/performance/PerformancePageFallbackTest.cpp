@@ -1,0 +1,41 @@
+#include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+#include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/BareXServer.h"
+#include "ui/support/GlTestWindow.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+// Run by ctest on displays where no context can come up: one without GLX, and one where
+// Mesa may only render indirectly (LIBGL_ALWAYS_INDIRECT=1). The page must not crash and
+// paints its overlay over its own opaque ground.
+TEST (PerformancePageFallbackChildProcess, WithoutAContextThePagePaintsItsOverlayOnAnOpaqueGround)
+{
+    orlune::test::ui::limitSoftwareRendererThreads();
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    MirewhelpAudioProcessor processor;
+    PerformancePagePanel page (processor, processor.getPresetManager());
+    page.setBounds (0, 0, 480, 300);
+    page.addToDesktop (0);
+    page.setVisible (true);
+    page.startPerformanceMode();
+
+    // Either the page never attached (no GLX) or it gave up on a context that did not come up.
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil (
+        [&page] { return ! page.openGLContext->isAttached() || page.isRenderingWithOpenGL(); }, 60000));
+    EXPECT_FALSE (page.isRenderingWithOpenGL()) << "this display was meant to have no usable OpenGL";
+    const auto sequence = page.telemetryFrame.sequence;
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return page.telemetryFrame.sequence >= sequence + 3; }, 60000))
+        << "the tick runs on";
+
+    const auto image = orlune::test::ui::paintToImage (page);
+    orlune::test::ui::writeToGallery (image, "performance-unattached.png");
+    EXPECT_EQ (image.getPixelAt (40, 200), juce::Colour (PerformancePagePanel::unattachedFill));
+    bool overlayDrawn = false;
+    for (int x = 190; x < 468 && ! overlayDrawn; ++x)
+        overlayDrawn = image.getPixelAt (x, 26) != juce::Colour (PerformancePagePanel::unattachedFill);
+    EXPECT_TRUE (overlayDrawn) << "the buttons are drawn over the ground";
+    page.stopPerformanceMode();
+    page.removeFromDesktop();
+}

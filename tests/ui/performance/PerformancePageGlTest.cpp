@@ -1,0 +1,126 @@
+#include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+#include "ui/performance/PerformanceGlAvailability.h"
+#include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/BareXServer.h"
+#include "ui/support/GlTestWindow.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class PerformancePageGl : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
+    static void TearDownTestSuite() { processor.reset(); }
+
+    void SetUp() override
+    {
+        orlune::test::ui::limitSoftwareRendererThreads();
+        orlune::test::ui::ignoreXErrorsOnABareServer();
+        if (! orlune::performance::displayOffersPerformanceGlFormat())
+            GTEST_SKIP() << "the display offers no GLX frame-buffer configuration of the page's format";
+    }
+
+    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+};
+
+// Mean colour of a rectangle of the picture.
+juce::Colour meanColourOf (const juce::Image& image, juce::Rectangle<int> area)
+{
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            r += c.getRed();
+            g += c.getGreen();
+            b += c.getBlue();
+            ++n;
+        }
+    return juce::Colour ((juce::uint8)(r / n), (juce::uint8)(g / n), (juce::uint8)(b / n));
+}
+
+// The row of the brightest pixel of column x.
+int brightestRow (const juce::Image& image, int x)
+{
+    int best = 0;
+    float brightness = -1.0f;
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (const auto v = image.getPixelAt (x, y).getPerceivedBrightness(); v > brightness)
+        {
+            brightness = v;
+            best = y;
+        }
+    return best;
+}
+} // namespace
+
+TEST_F (PerformancePageGl, ThePageRendersTheClassicSceneStartsOnceAndLetsGoWhenStopped)
+{
+    PerformancePagePanel page (*processor, processor->getPresetManager());
+    page.renderEngine.renderStyle = 0;
+    page.renderEngine.pendingQualityTier = 0;
+    page.setBounds (0, 0, 640, 360);
+    page.addToDesktop (0);
+    page.setVisible (true);
+    page.startPerformanceMode();
+    if (! orlune::test::pumpMessagesUntil ([&page] { return page.isRenderingWithOpenGL(); }, 60000))
+        GTEST_SKIP() << "no OpenGL 3.2 core context came up";
+
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return page.renderEngine.copyStatus().framesDrawn >= 30; },
+                                                  300000));
+    const auto running = page.renderEngine.copyStatus();
+    EXPECT_EQ (running.contextsCreated, 1);
+    EXPECT_EQ (running.sceneRestarts, 1);
+    EXPECT_TRUE (page.isTimerRunning());
+    EXPECT_EQ (page.getTimerInterval(), PerformancePagePanel::tickMs);
+
+    // A second start only refreshes: no new context, no new scene.
+    const auto sequence = page.telemetryFrame.sequence;
+    page.startPerformanceMode();
+    EXPECT_GT (page.telemetryFrame.sequence, sequence);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil (
+        [&page, running] { return page.renderEngine.copyStatus().framesDrawn >= running.framesDrawn + 2; }, 120000));
+    const auto again = page.renderEngine.copyStatus();
+    EXPECT_EQ (again.contextsCreated, 1);
+    EXPECT_EQ (again.sceneRestarts, 1);
+
+    juce::Image picture;
+    auto read = std::make_shared<std::atomic<bool>> (false);
+    page.openGLContext->executeOnGLThread (
+        [&page, &picture, read] (juce::OpenGLContext& context) {
+            page.renderEngine.renderOpenGL (context, 640, 360);
+            picture = orlune::test::ui::GlTestWindow::readPixels (640, 360);
+            read->store (true);
+        },
+        false);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([read] { return read->load(); }, 120000));
+    orlune::test::ui::writeToGallery (picture, "performance-classic.png");
+
+    // The stream band runs across the middle: brighter than the corners, cyan-leaning on the
+    // left, amber-leaning on the right (its aura, a little off the core line).
+    const auto bandColour = [&picture] (int x)
+    {
+        const int row = brightestRow (picture, x);
+        return meanColourOf (picture, {x - 4, juce::jlimit (0, 340, row + 6), 8, 14});
+    };
+    const auto left = bandColour (96);
+    const auto right = bandColour (544);
+    const auto core = picture.getPixelAt (320, brightestRow (picture, 320));
+    for (const auto corner : {juce::Rectangle<int> (0, 0, 12, 12), juce::Rectangle<int> (628, 0, 12, 12),
+                              juce::Rectangle<int> (0, 348, 12, 12), juce::Rectangle<int> (628, 348, 12, 12)})
+        EXPECT_LT (meanColourOf (picture, corner).getPerceivedBrightness(), core.getPerceivedBrightness() * 0.5f);
+    EXPECT_GT (left.getBlue(), left.getRed()) << left.toDisplayString (false);
+    EXPECT_GT (right.getRed(), right.getBlue()) << right.toDisplayString (false);
+
+    page.stopPerformanceMode();
+    EXPECT_FALSE (page.openGLContext->isAttached());
+    EXPECT_FALSE (page.renderEngine.performanceModeActive.load());
+    EXPECT_FALSE (page.isTimerRunning());
+    EXPECT_FALSE (page.performanceModeActive);
+    page.removeFromDesktop();
+}
