@@ -4,10 +4,11 @@
 
 namespace
 {
-juce::Typeface::Ptr loadTypeface (const char* data, int size)
+juce::Typeface::Ptr loadTypeface (const char* data, int size, const char* family)
 {
     auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t)size);
-    jassert (typeface != nullptr && typeface->getName() == OrluneFonts::typefaceName);
+    jassert (typeface != nullptr && typeface->getName() == family);
+    juce::ignoreUnused (family);
     return typeface;
 }
 } // namespace
@@ -15,22 +16,39 @@ juce::Typeface::Ptr loadTypeface (const char* data, int size)
 juce::Typeface::Ptr OrluneFonts::getRegularTypeface()
 {
     static const juce::Typeface::Ptr face =
-        loadTypeface (OrluneFontData::Rajdhani_400Regular_ttf, OrluneFontData::Rajdhani_400Regular_ttfSize);
+        loadTypeface (OrluneFontData::Rajdhani_400Regular_ttf, OrluneFontData::Rajdhani_400Regular_ttfSize, typefaceName);
     return face;
 }
 
 juce::Typeface::Ptr OrluneFonts::getBoldTypeface()
 {
     static const juce::Typeface::Ptr face =
-        loadTypeface (OrluneFontData::Rajdhani_700Bold_ttf, OrluneFontData::Rajdhani_700Bold_ttfSize);
+        loadTypeface (OrluneFontData::Rajdhani_700Bold_ttf, OrluneFontData::Rajdhani_700Bold_ttfSize, typefaceName);
+    return face;
+}
+
+juce::Typeface::Ptr OrluneFonts::getDisplayRegularTypeface()
+{
+    static const juce::Typeface::Ptr face = loadTypeface (
+        OrluneFontData::Orbitron_400Regular_ttf, OrluneFontData::Orbitron_400Regular_ttfSize, displayTypefaceName);
+    return face;
+}
+
+juce::Typeface::Ptr OrluneFonts::getDisplayBoldTypeface()
+{
+    static const juce::Typeface::Ptr face = loadTypeface (
+        OrluneFontData::Orbitron_700Bold_ttf, OrluneFontData::Orbitron_700Bold_ttfSize, displayTypefaceName);
     return face;
 }
 
 juce::Typeface::Ptr OrluneFonts::findEmbeddedTypeface (const juce::Font& font)
 {
-    if (font.getTypefaceName() != typefaceName)
-        return nullptr;
-    return font.isBold() ? getBoldTypeface() : getRegularTypeface();
+    const auto& name = font.getTypefaceName();
+    if (name == typefaceName)
+        return font.isBold() ? getBoldTypeface() : getRegularTypeface();
+    if (name == displayTypefaceName)
+        return font.isBold() ? getDisplayBoldTypeface() : getDisplayRegularTypeface();
+    return nullptr;
 }
 
 juce::Font OrluneFonts::regular (float height, float extraKerning)

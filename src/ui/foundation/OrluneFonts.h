@@ -14,9 +14,15 @@ struct OrluneFonts
     static juce::Typeface::Ptr getRegularTypeface();
     static juce::Typeface::Ptr getBoldTypeface();
 
-    // The embedded face for a font asked for by the name "Rajdhani" (the bold face when the
-    // font is bold, i.e. its style names "Bold"; the regular one otherwise), null for any
-    // other name. The look-and-feels answer getTypefaceForFont with it, so a font made by
+    // The display face of the FX cards, Orbitron (regular 400 and bold 700), embedded too. It
+    // covers printable ASCII except '^'; texts with other characters are drawn in Rajdhani.
+    static constexpr const char* displayTypefaceName = "Orbitron";
+    static juce::Typeface::Ptr getDisplayRegularTypeface();
+    static juce::Typeface::Ptr getDisplayBoldTypeface();
+
+    // The embedded face for a font asked for by the name "Rajdhani" or "Orbitron" (the bold
+    // face when the font is bold, i.e. its style names "Bold"; the regular one otherwise),
+    // null for any other name. The look-and-feels answer getTypefaceForFont with it, so a font made by
     // name, or a helper font made bold, draws in the embedded faces once one of them is the
     // default look (JUCE 7 resolves every by-name font through the default look-and-feel).
     static juce::Typeface::Ptr findEmbeddedTypeface (const juce::Font& font);

@@ -1,6 +1,7 @@
 #include "ui/fx/FXModuleComponent.h"
 
 #include "dsp/fx/ModularFXEngine.h"
+#include "ui/fx/ZuzorudivDistortionPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
 
 namespace Zuzorudiv
@@ -20,7 +21,7 @@ struct PanelTitle
 const PanelTitle* panelTitleFor (ModuleType type)
 {
     static constexpr PanelTitle titles[OrluneEQ] = {
-        {"Distortion", "Distortion"}, {"EQ", "EQ"},
+        {nullptr, nullptr},           {"EQ", "EQ"},
         {"Delay", "Delay"},           {"Reverb", "Reverb"},
         {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
         {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
@@ -39,10 +40,13 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
     , lane (moduleLane)
     , engine (rackEngine)
 {
+    // Each type's own panel takes the place of the plain frame as it is built.
     if (type == OrluneEQ)
         modulePanel = std::make_unique<ZuzorudivOrluneEQPanel> (editor, processor, parameters, lane, sliderAttachments,
                                                                 comboBoxAttachments, buttonAttachments);
-    // Each type's own panel takes the place of the plain frame as it is built.
+    else if (type == Distortion)
+        modulePanel = std::make_unique<ZuzorudivDistortionPanel> (editor, parameters, lane, sliderAttachments,
+                                                                  comboBoxAttachments, buttonAttachments);
     else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
     if (modulePanel == nullptr)
