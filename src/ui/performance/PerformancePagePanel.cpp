@@ -212,6 +212,7 @@ void PerformancePagePanel::stopPerformanceMode()
 
     engineReady = false;
     renderEngine.semanticSurfaceActive = false;
+    renderEngine.clearSemanticGenomeSnapshot();
     repaint();
 }
 

@@ -1,7 +1,9 @@
 #include "ui/performance/PerformanceRenderEngine.h"
 
+#include "ui/performance/PerformanceGlUniforms.h"
 #include "ui/performance/PerformanceShaderSources.h"
 #include "ui/performance/PerformanceTelemetryBridge.h"
+#include "ui/performance/R52GenomeShaderSources.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -14,38 +16,11 @@ namespace
 {
 constexpr float emptyOffset = std::numeric_limits<float>::quiet_NaN();
 
-// A uniform's location, or its first element's for an array; -1 when the driver has none.
-GLint uniformLocation (juce::OpenGLShaderProgram& program, const char* name)
-{
-    const auto id = program.getProgramID();
-    auto location = glGetUniformLocation (id, name);
-    if (location < 0)
-        location = glGetUniformLocation (id, (juce::String (name) + "[0]").toRawUTF8());
-    return location;
-}
-
-void setUniform (juce::OpenGLShaderProgram& program, const char* name, float value)
-{
-    if (const auto location = uniformLocation (program, name); location >= 0)
-        glUniform1f (location, value);
-}
-
-void setUniform (juce::OpenGLShaderProgram& program, const char* name, float x, float y)
-{
-    if (const auto location = uniformLocation (program, name); location >= 0)
-        glUniform2f (location, x, y);
-}
-
-void setUniform (juce::OpenGLShaderProgram& program, const char* name, float x, float y, float z, float w)
-{
-    if (const auto location = uniformLocation (program, name); location >= 0)
-        glUniform4f (location, x, y, z, w);
-}
+using orlune::performance::gl::setUniform;
 
 void setSampler (juce::OpenGLShaderProgram& program, const char* name, int unit)
 {
-    if (const auto location = uniformLocation (program, name); location >= 0)
-        glUniform1i (location, unit);
+    orlune::performance::gl::setUniformInt (program, name, unit);
 }
 
 void bindTexture (int unit, GLuint texture)
@@ -244,14 +219,15 @@ void PerformanceRenderEngine::newOpenGLContextCreated (juce::OpenGLContext& newC
     programsReady = sceneProgram && brightProgram && blurProgram && compositeProgram;
     const int built = (sceneProgram ? 1 : 0) | (brightProgram ? 2 : 0) | (blurProgram ? 4 : 0) | (compositeProgram ? 8 : 0);
     ensureEnergyTexture();
+    createGenomeRenderer();
     contextReady = true;
 
     setStatus ([&] (Status& s) {
         s.glVersion = version;
         s.glslVersion = glsl;
         s.glRenderer = renderer;
-        s.genomeStatus.clear();
-        s.genomeReady = false;
+        s.genomeStatus = genomeStatus;
+        s.genomeReady = genomeReady;
         s.lastError = lastError;
         s.programsReady = programsReady;
         s.programsBuilt = built;
@@ -269,6 +245,11 @@ void PerformanceRenderEngine::openGLContextClosing()
             (*program)->release();
         program->reset();
     }
+    if (genomeRenderer != nullptr)
+        genomeRenderer->shutdown();
+    genomeRenderer.reset();
+    genomeReady = false;
+    clearPublishedSemanticPickFrame();
     releaseTargets();
     deleteTexture (energyTexture);
     deleteTexture (atlasWavetableTexture);
@@ -366,6 +347,7 @@ void PerformanceRenderEngine::takeExchangeSlots()
             frame = initialFrame;
         }
         scene.resetFromFrame (frame);
+        activityLevel = 0.0f;
         lastFrameStartMs = clock();
         setStatus ([] (Status& s) { ++s.sceneRestarts; });
     }
@@ -586,20 +568,21 @@ void PerformanceRenderEngine::runCompositePass (int width, int height)
     setSampler (p, "uSceneDepth", 3);
     setSampler (p, "uMacroBackdropBlur", 4);
 
-    const bool semanticGrade = false; // the helix's region colouring comes with the helix
-    const float distance = cameraDistance.load();
+    const bool semanticGrade = semanticGradeActive();
+    const auto grade = compositeGrade (semanticGrade);
+    const float distance = camera.distance.load();
     const float space = scene.look.space;
     const float bloomOn = scene.bloomEnabled && bloomTargetsReady ? 1.0f : 0.0f;
     const float depthOfField = depthOfFieldEnabled && sceneTarget.hasDepthTexture ? depthOfFieldStrength (space, distance)
                                                                                   : 0.0f;
     setUniform (p, "uExposure", scene.exposure);
     setUniform (p, "uBloomStrength", scene.bloomStrength);
-    setUniform (p, "uBloomWideStrength", wideTargetsReady ? (semanticGrade ? 0.42f : 0.36f) : 0.0f);
+    setUniform (p, "uBloomWideStrength", wideTargetsReady ? grade.wideStrength : 0.0f);
     setUniform (p, "uBloomEnabled", bloomOn);
     setUniform (p, "uDoFStrength", depthOfField);
     setUniform (p, "uDoFFocusDepth", 0.62f);
     setUniform (p, "uCameraDistance", std::max (0.05f, space * 0.1f + distance));
-    setUniform (p, "uDepthFogAmount", semanticGrade ? 0.405f : 0.48f);
+    setUniform (p, "uDepthFogAmount", grade.depthFog);
     setUniform (p, "uGroundStageEnabled", groundStageEnabled ? 1.0f : 0.0f);
     setUniform (p, "uGroundStageOpacity", 0.13f);
     setUniform (p, "uSemanticColorGradeEnabled", semanticGrade ? 1.0f : 0.0f);
@@ -610,9 +593,10 @@ void PerformanceRenderEngine::runCompositePass (int width, int height)
     ++passesThisFrame;
     glActiveTexture (GL_TEXTURE0);
 
-    setStatus ([bloomOn, depthOfField] (Status& s) {
+    setStatus ([bloomOn, depthOfField, semanticGrade] (Status& s) {
         s.bloomEnabledUniform = bloomOn;
         s.depthOfFieldUniform = depthOfField;
+        s.semanticGrade = semanticGrade;
     });
 }
 
@@ -645,6 +629,7 @@ void PerformanceRenderEngine::renderOpenGL (juce::OpenGLContext& renderContext, 
     const auto sizes = targetSizesFor (logicalWidth, logicalHeight, renderingScale);
     if (! performanceModeActive || ! contextReady || ! programsReady)
     {
+        clearPublishedSemanticPickFrame();
         clearToBlack (sizes.sceneWidth, sizes.sceneHeight);
         const auto readout = scene.readout();
         const std::lock_guard<std::mutex> lock (statusMutex);
@@ -679,12 +664,26 @@ void PerformanceRenderEngine::renderOpenGL (juce::OpenGLContext& renderContext, 
         glClearColor (0.0f, 0.0f, 0.0f, 1.0f);
         glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        // Without a helix renderer both styles draw the classic scene.
-        setUniformsForScene();
-        bindTexture (2, energyTexture);
-        bindTexture (3, atlasWavetableTexture);
-        bindTexture (4, atlasFrameMetricsTexture);
-        drawFullscreen();
+        if (renderStyle == 1 && genomeRenderer != nullptr && context != nullptr)
+            updateGenomeReadiness();
+        if (renderStyle == 1 && genomeReady)
+        {
+            renderR52GenomeScene();
+            glBindFramebuffer (GL_FRAMEBUFFER, sceneTarget.framebuffer);
+        }
+        else
+        {
+            clearPublishedSemanticPickFrame();
+            setUniformsForScene();
+            bindTexture (2, energyTexture);
+            bindTexture (3, atlasWavetableTexture);
+            bindTexture (4, atlasFrameMetricsTexture);
+            drawFullscreen();
+        }
+        glDisable (GL_DEPTH_TEST);
+        glDisable (GL_CULL_FACE);
+        glDisable (GL_BLEND);
+        glDepthMask (GL_TRUE);
 
         if (backdropTargetsReady && renderStyle == 1)
         {
@@ -696,15 +695,15 @@ void PerformanceRenderEngine::renderOpenGL (juce::OpenGLContext& renderContext, 
 
         if (scene.bloomEnabled && bloomTargetsReady)
         {
-            const bool semanticGrade = false;
-            runBrightPass (bloomTargetA, semanticGrade ? 1.03f : 1.08f, 0.18f);
+            const auto grade = compositeGrade (semanticGradeActive());
+            runBrightPass (bloomTargetA, grade.mediumThreshold, 0.18f);
             runBlurPass (bloomTargetA, bloomTargetB, 1.0f, 0.0f);
             runBlurPass (bloomTargetB, bloomTargetA, 0.0f, 1.0f);
             runBlurPass (bloomTargetA, bloomTargetB, 1.0f, 0.0f);
             runBlurPass (bloomTargetB, bloomTargetA, 0.0f, 1.0f);
             if (wideTargetsReady)
             {
-                runBrightPass (wideTargetA, semanticGrade ? 1.08f : 1.12f, 0.28f);
+                runBrightPass (wideTargetA, grade.wideThreshold, 0.28f);
                 for (int round = 0; round < 3; ++round)
                 {
                     runBlurPass (wideTargetA, wideTargetB, 1.0f, 0.0f);
@@ -717,6 +716,7 @@ void PerformanceRenderEngine::renderOpenGL (juce::OpenGLContext& renderContext, 
     }
     else
     {
+        clearPublishedSemanticPickFrame();
         clearToBlack (sizes.sceneWidth, sizes.sceneHeight);
     }
     glFlush();
@@ -749,6 +749,441 @@ void PerformanceRenderEngine::renderOpenGL (juce::OpenGLContext& renderContext, 
     s.backdropWidth = backdropTargetA.width;
     s.backdropHeight = backdropTargetA.height;
     s.fullscreenPasses = passesThisFrame;
+    s.genomeReady = genomeReady;
+    s.genomeStatus = genomeStatus;
+    s.lastError = lastError;
     if (composited)
         ++s.framesDrawn;
+}
+
+//==============================================================================
+PerformanceRenderEngine::CompositeGrade PerformanceRenderEngine::compositeGrade (bool semantic) noexcept
+{
+    return semantic ? CompositeGrade{1.03f, 1.08f, 0.42f, 0.405f} : CompositeGrade{1.08f, 1.12f, 0.36f, 0.48f};
+}
+
+bool PerformanceRenderEngine::semanticGradeActive() const noexcept
+{
+    return semanticSurfaceActive && regionEnabled && regionRunCount > 0;
+}
+
+int PerformanceRenderEngine::genomeDetailLevelFor (float d, int level) noexcept
+{
+    if (d < (level == 4 ? 1.345f : 1.18f))
+        return 4;
+    if (d < (level >= 3 ? 1.64f : 1.42f))
+        return 3;
+    if (d < (level >= 2 ? 2.02f : 1.80f))
+        return 2;
+    if (d < (level >= 1 ? 2.67f : 2.45f))
+        return 1;
+    return 0;
+}
+
+bool PerformanceRenderEngine::confirmGenomeDetailLevel (int wanted, int& level, int& pendingLevel,
+                                                        int& pendingFrames) noexcept
+{
+    if (wanted == level)
+    {
+        pendingLevel = -1;
+        pendingFrames = 0;
+        return false;
+    }
+    if (wanted == pendingLevel && pendingFrames >= 1)
+    {
+        pendingLevel = -1;
+        pendingFrames = 0;
+        level = wanted;
+        return true;
+    }
+    pendingLevel = wanted;
+    pendingFrames = 1;
+    return false;
+}
+
+//==============================================================================
+void PerformanceRenderEngine::setSemanticGenomeSnapshot (const orlune::performance::StaticPatchGenomeSnapshot& snapshot,
+                                                         bool enabled)
+{
+    const std::lock_guard<std::mutex> lock (semanticMutex);
+    pendingWindowEntries = snapshot.windowEntries;
+    pendingSnapshotIdentity = snapshot.revision;
+    pendingSnapshotRevision = snapshot.topologyRevision;
+    pendingSemanticEnabled = enabled && ! pendingWindowEntries.empty();
+    snapshotPending = true;
+}
+
+void PerformanceRenderEngine::clearSemanticGenomeSnapshot()
+{
+    {
+        const std::lock_guard<std::mutex> lock (semanticMutex);
+        pendingWindowEntries.clear();
+        pendingSnapshotIdentity = pendingSnapshotRevision = 0;
+        pendingSemanticEnabled = false;
+        snapshotPending = true;
+        pendingRegionRuns.fill (RegionRun{});
+        pendingRegionRunCount = 0;
+        pendingRegionEnabled = false;
+        regionPending = true;
+    }
+    focusS01 = -1.0f;
+    selectedS01 = -1.0f;
+    semanticFocusSlot = -1;
+    semanticSelectedSlot = -1;
+    clearPublishedSemanticPickFrame();
+}
+
+void PerformanceRenderEngine::publishRegionRuns (const RegionRun* runs, int count)
+{
+    const int n = runs != nullptr ? std::clamp (count, 0, maxRegionRuns) : 0;
+    const std::lock_guard<std::mutex> lock (semanticMutex);
+    for (int i = 0; i < maxRegionRuns; ++i)
+        pendingRegionRuns[(size_t)i] = i < n ? runs[i] : RegionRun{};
+    pendingRegionRunCount = n;
+    pendingRegionEnabled = n > 0;
+    regionPending = true;
+}
+
+void PerformanceRenderEngine::clearPublishedSemanticPickFrame()
+{
+    auto previous = std::atomic_exchange (&publishedPickFrame, std::shared_ptr<orlune::performance::GenomePickFrame>());
+    previous.reset();
+}
+
+bool PerformanceRenderEngine::copySemanticPickFrame (orlune::performance::GenomePickFrame& out) const
+{
+    const auto frame = std::atomic_load (&publishedPickFrame);
+    if (frame == nullptr || frame->version != orlune::performance::GenomePickFrame::currentVersion
+        || frame->viewportWidth <= 0 || frame->viewportHeight <= 0 || frame->entries.empty())
+        return false;
+    out.version = frame->version;
+    out.snapshotIdentity = frame->snapshotIdentity;
+    out.sequence = frame->sequence;
+    out.viewportWidth = frame->viewportWidth;
+    out.viewportHeight = frame->viewportHeight;
+    out.modelView = frame->modelView;
+    out.projection = frame->projection;
+    out.modelViewProjection = frame->modelViewProjection;
+    out.entries.assign (frame->entries.begin(), frame->entries.end());
+    return true;
+}
+
+void PerformanceRenderEngine::publishSemanticPickFrameForTesting (std::shared_ptr<orlune::performance::GenomePickFrame> frame)
+{
+    std::atomic_store (&publishedPickFrame, std::move (frame));
+}
+
+//==============================================================================
+void PerformanceRenderEngine::createGenomeRenderer()
+{
+    namespace src = orlune::performance::r52_detail::shaders;
+    if (genomeRenderer != nullptr)
+        genomeRenderer->shutdown();
+    genomeRenderer = std::make_unique<orlune::performance::R52GenomeCorrectRendererGL>();
+    genomeReady = false;
+    genomeStatus.clear();
+    lastGenomeTime = -1.0f;
+
+    auto& renderer = *genomeRenderer;
+    renderer.context = context;
+    juce::String text;
+    const struct
+    {
+        std::unique_ptr<juce::OpenGLShaderProgram>* slot;
+        const char* vertex;
+        const char* fragment;
+        const char* label;
+    } programs[] = {
+        {&renderer.backboneProgram, src::backboneVertex, src::backboneFragment, "R5.2 genome backbone"},
+        {&renderer.rungProgram, src::rungVertex, src::rungFragment, "R5.2 genome rung"},
+        {&renderer.nodeProgram, src::nodeVertex, src::nodeFragment, "R5.2 genome node"},
+        {&renderer.backgroundProgram, orlune::performance::shaders::fullscreenTriangleVertex, src::backgroundFragment,
+         "R5.2 genome background"},
+    };
+    for (const auto& program : programs)
+    {
+        *program.slot = orlune::performance::r52_detail::compileProgram (*context, program.vertex, program.fragment,
+                                                                         program.label, text);
+        if (*program.slot == nullptr)
+            break;
+    }
+    if (renderer.hasAllPrograms())
+    {
+        genomeReady = renderer.setQualityAndRebuild (scene.qualityTier, (int)scene.seed, text);
+        if (genomeReady)
+            text = "R5.2 genome topology/pass, mesh uploaded";
+    }
+    genomeStatus = text;
+    if (! genomeReady && lastError.isEmpty())
+        lastError = genomeStatus;
+}
+
+void PerformanceRenderEngine::updateGenomeReadiness()
+{
+    auto& renderer = *genomeRenderer;
+    juce::String text = genomeStatus;
+    if (! renderer.hasAllPrograms())
+    {
+        text = "R5.2 genome shader programs unavailable";
+        renderer.clearSemanticPickFrame();
+        genomeReady = false;
+    }
+    else if (renderer.quality == scene.qualityTier && renderer.seed == (int)scene.seed && renderer.validation.pass)
+    {
+        genomeReady = true;
+    }
+    else
+    {
+        genomeReady = renderer.setQualityAndRebuild (scene.qualityTier, (int)scene.seed, text);
+        if (genomeReady)
+            text = "R5.2 genome topology/pass, mesh uploaded";
+    }
+    genomeStatus = text;
+    if (! genomeReady && lastError.isEmpty())
+        lastError = genomeStatus;
+}
+
+void PerformanceRenderEngine::fillGenomeUniforms (float dt)
+{
+    auto& u = genomeUniforms;
+    const auto& look = scene.look;
+    const float noteLevel = std::max (0.32f * scene.audio.amplitude, scene.attackEnvelope);
+
+    const auto approach = [dt] (float& level, float target, float riseRate, float fallRate) {
+        const float rate = level < target ? riseRate : fallRate;
+        level += (1.0f - std::exp (-dt * rate)) * (target - level);
+    };
+    approach (activityLevel,
+              std::clamp (0.12f * look.texture + 0.24f * look.flow + 0.78f * noteLevel + 0.3f * look.energy
+                              + 0.1f * look.shimmer,
+                          0.0f, 1.0f),
+              7.5f, 1.05f);
+    approach (atmosphereLevel, std::clamp (0.115f * look.space + 0.035f * scene.energyEnvelope, 0.0f, 0.34f), 1.2f, 0.46f);
+    if (autoOrbitActive)
+        orbitPhase += 0.085f * dt;
+
+    u.time = (float)scene.time;
+    u.morph = look.morph;
+    u.energy = look.energy;
+    u.texture = look.texture;
+    u.space = look.space;
+    u.atmosphere = std::clamp (atmosphereLevel, 0.0f, 1.0f);
+    u.pulse = look.flow;
+    u.chaos = look.chaos;
+    u.shimmer = look.shimmer;
+    u.glintEnergy = look.glintEnergy;
+    u.noteAttack = noteRungsEnabled ? noteLevel : 0.0f;
+    u.activityEnvelope = std::clamp (activityLevel, 0.0f, 1.0f);
+    u.exposure = scene.exposure;
+    u.debugMode = 0;
+
+    const bool regions = semanticGradeActive();
+    u.regionMassColorEnabled = regions ? 1 : 0;
+    u.regionRunCount = regions ? std::min (regionRunCount, maxRegionRuns) : 0;
+    for (int i = 0; i < maxRegionRuns; ++i)
+    {
+        const auto& run = regionRuns[(size_t)i];
+        if (i < u.regionRunCount)
+        {
+            u.regionRunData[(size_t)i] = {std::clamp (run.from, 0.0f, 1.0f), std::clamp (run.to, 0.0f, 1.0f), run.enabled,
+                                          run.spare};
+            u.regionRunColor[(size_t)i] = {std::clamp (run.red, 0.0f, 1.0f), std::clamp (run.green, 0.0f, 1.0f),
+                                           std::clamp (run.blue, 0.0f, 1.0f), std::clamp (run.intensity, 0.0f, 2.0f)};
+        }
+        else
+        {
+            u.regionRunData[(size_t)i] = {};
+            u.regionRunColor[(size_t)i] = {};
+        }
+    }
+    u.focusS01 = regions ? focusS01.load() : -1.0f;
+    u.selectedS01 = regions ? selectedS01.load() : -1.0f;
+    u.semanticFocusSlot = regions ? semanticFocusSlot.load() : -1;
+    u.semanticSelectedSlot = regions ? semanticSelectedSlot.load() : -1;
+
+    u.yawDegrees = camera.yawDegrees;
+    u.pitchDegrees = camera.pitchDegrees;
+    u.rollDegrees = camera.rollDegrees;
+    u.distance = camera.distance;
+    u.viewOffsetX = camera.viewOffsetX;
+    u.viewOffsetY = camera.viewOffsetY;
+    u.pivotX = camera.pivotX;
+    u.pivotY = camera.pivotY;
+    u.pivotZ = camera.pivotZ;
+    u.pivotWeight = camera.pivotWeight;
+    u.cameraStage = camera.stage;
+    u.swayDisabled = camera.manual ? 1 : 0;
+    u.autoOrbitActive = autoOrbitActive ? 1 : 0;
+    u.orbitYawRadians = orbitPhase;
+    u.sharpSpecular = sharpSpecularEnabled ? 1 : 0;
+}
+
+void PerformanceRenderEngine::drawGenomeBackground()
+{
+    auto& renderer = *genomeRenderer;
+    auto& p = *renderer.backgroundProgram;
+    const auto& u = genomeUniforms;
+    const auto cues = orlune::performance::R52DistanceCues::from (u.distance, u.space, u.texture);
+    glBindVertexArray (renderer.backgroundVertexArray);
+    p.use();
+    setUniform (p, "uResolution", (float)sceneTarget.width, (float)sceneTarget.height);
+    setUniform (p, "uTime", u.time);
+    setUniform (p, "uSpace", u.space);
+    setUniform (p, "uBackgroundAtmosphere", u.atmosphere);
+    setUniform (p, "uActivityEnvelope", u.activityEnvelope);
+    setUniform (p, "uEnergy", u.energy);
+    setUniform (p, "uGenomeLod", cues.genomeLod);
+    setUniform (p, "uDetailAmount", cues.detailAmount);
+    orlune::performance::gl::setUniformInt (p, "uDebugMode", 0);
+    glDisable (GL_DEPTH_TEST);
+    glDepthMask (GL_FALSE);
+    glDrawArrays (GL_TRIANGLES, 0, 3);
+    glDepthMask (GL_TRUE);
+    glEnable (GL_DEPTH_TEST);
+}
+
+void PerformanceRenderEngine::renderR52GenomeScene()
+{
+    if (genomeRenderer == nullptr || ! genomeReady)
+    {
+        clearPublishedSemanticPickFrame();
+        return;
+    }
+    auto& renderer = *genomeRenderer;
+
+    {
+        const std::lock_guard<std::mutex> lock (semanticMutex);
+        if (snapshotPending)
+        {
+            activeWindowEntries = pendingWindowEntries;
+            activeSnapshotIdentity = pendingSnapshotIdentity;
+            activeSnapshotRevision = pendingSnapshotRevision;
+            activeSemanticEnabled = pendingSemanticEnabled;
+            pendingWindowEntries.clear();
+            pendingSnapshotIdentity = pendingSnapshotRevision = 0;
+            pendingSemanticEnabled = false;
+            snapshotPending = false;
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock (semanticMutex);
+        if (regionPending)
+        {
+            regionRuns = pendingRegionRuns;
+            regionRunCount = pendingRegionRunCount;
+            regionEnabled = pendingRegionEnabled;
+            pendingRegionRuns.fill (RegionRun{});
+            pendingRegionRunCount = 0;
+            pendingRegionEnabled = false;
+            regionPending = false;
+        }
+    }
+
+    const float t = (float)scene.time;
+    const float dt = lastGenomeTime >= 0.0f ? std::clamp (t - lastGenomeTime, 0.0f, 0.1f) : 0.016f;
+    lastGenomeTime = t;
+    fillGenomeUniforms (dt);
+
+    windowCopy = activeWindowEntries;
+    const bool semantic = semanticSurfaceActive && activeSemanticEnabled;
+    const int count = semantic ? std::min ((int)windowCopy.size(), maxWindowEntries) : 0;
+    const bool dirty = count != renderer.semanticCount || activeSnapshotRevision != renderer.snapshotRevision;
+    renderer.semanticActive = semantic && count > 0;
+    renderer.snapshotIdentity = activeSnapshotIdentity;
+    renderer.snapshotRevision = activeSnapshotRevision;
+    windowCopy.resize ((size_t)count);
+    std::swap (renderer.windowEntries, windowCopy);
+    renderer.semanticCount = count;
+    if (dirty)
+        renderer.rebuildPending = true;
+    if (! renderer.semanticActive)
+        renderer.clearSemanticPickFrame();
+    renderer.viewportWidth = std::max (1, sceneTarget.width);
+    renderer.viewportHeight = std::max (1, sceneTarget.height);
+
+    if (renderer.hasAllPrograms() && renderer.validation.pass)
+    {
+        juce::String error;
+        if (renderer.rebuildPending && renderer.quality >= 0
+            && renderer.buildGeometry (renderer.quality, renderer.seed, renderer.detailScale, error))
+        {
+            renderer.uploadGeometry();
+            renderer.rebuildPending = false;
+        }
+
+        int level = std::max (0, renderer.detailLevel);
+        const int wanted = genomeDetailLevelFor (genomeUniforms.distance, level);
+        if (confirmGenomeDetailLevel (wanted, level, renderer.pendingDetailLevel, renderer.pendingDetailFrames))
+        {
+            const float candidate = orlune::performance::R52GenomeCorrectRendererGL::detailScaleForLevel (level);
+            if (renderer.buildGeometry (renderer.quality, renderer.seed, candidate, error))
+            {
+                renderer.detailScale = candidate;
+                renderer.uploadGeometry();
+                renderer.rebuildPending = false;
+            }
+        }
+        renderer.detailLevel = level;
+        if (error.isNotEmpty())
+            genomeStatus = error;
+
+        if (renderer.semanticActive && ! renderer.windowEntries.empty() && renderer.semanticCount > 0
+            && renderer.validation.pass)
+        {
+            auto frame = renderer.makePickFrame (genomeUniforms);
+            if (frame != nullptr)
+                std::atomic_store (&renderer.publishedPickFrame, std::move (frame));
+            else
+                renderer.clearSemanticPickFrame();
+        }
+        else
+        {
+            renderer.clearSemanticPickFrame();
+        }
+
+        glViewport (0, 0, sceneTarget.width, sceneTarget.height);
+        glEnable (GL_DEPTH_TEST);
+        glDepthFunc (GL_LEQUAL);
+        glDepthMask (GL_TRUE);
+        glDisable (GL_BLEND);
+        glClearColor (0.002f, 0.004f, 0.007f, 1.0f);
+        glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        drawGenomeBackground();
+
+        const auto& u = genomeUniforms;
+        glDisable (GL_BLEND);
+        glEnable (GL_CULL_FACE);
+        glCullFace (GL_BACK);
+        renderer.drawRungPass (u, 0);
+        renderer.drawBackbonePass (u, false, 0);
+
+        glDisable (GL_CULL_FACE);
+        glEnable (GL_BLEND);
+        glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask (GL_FALSE);
+        renderer.drawRungPass (u, 1);
+        renderer.drawBackbonePass (u, false, 1);
+
+        glBlendFunc (GL_ONE, GL_ONE);
+        renderer.drawRungPass (u, 2);
+        renderer.drawBackbonePass (u, false, 2);
+
+        glEnable (GL_PROGRAM_POINT_SIZE);
+        renderer.nodeProgram->use();
+        renderer.applyCommonUniforms (*renderer.nodeProgram, u);
+        glBindVertexArray (renderer.nodeVertexArray);
+        glDrawArrays (GL_POINTS, 0, (GLsizei)renderer.mesh.nodes.size());
+
+        glDepthMask (GL_TRUE);
+        glDisable (GL_BLEND);
+        glDisable (GL_PROGRAM_POINT_SIZE);
+        glBindVertexArray (0);
+    }
+    else
+    {
+        renderer.clearSemanticPickFrame();
+    }
+
+    std::atomic_store (&publishedPickFrame, std::atomic_load (&renderer.publishedPickFrame));
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ui/performance/GenomePickFrame.h"
 #include "ui/performance/PerformanceAtlasVisualFrame.h"
 #include "ui/performance/PerformanceScene.h"
 #include "ui/performance/PerformanceVisualTelemetryFrame.h"
+#include "ui/performance/R52GenomeCorrectRendererGL.h"
+#include "ui/performance/StaticPatchGenomeSnapshot.h"
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -60,6 +64,7 @@ public:
         int sceneRestarts = 0;   // initialisations from a telemetry frame carried out
         int sceneWidth = 0, sceneHeight = 0, bloomWidth = 0, bloomHeight = 0, wideWidth = 0, wideHeight = 0,
             backdropWidth = 0, backdropHeight = 0;
+        bool semanticGrade = false;  // the last composite graded for the helix's region colours
         int framesDrawn = 0;        // frames that reached the composite
         int fullscreenPasses = 0;   // draws of the last drawn frame besides the scene pass
         float bloomEnabledUniform = 0.0f; // uBloomEnabled of the last composite
@@ -104,6 +109,67 @@ public:
     };
     static TargetSizes targetSizesFor (int logicalWidth, int logicalHeight, float scale) noexcept;
 
+    // The bloom thresholds, wide bloom strength and depth fog of the composite, graded for the
+    // helix's region colours or not.
+    struct CompositeGrade
+    {
+        float mediumThreshold, wideThreshold, wideStrength, depthFog;
+    };
+    static CompositeGrade compositeGrade (bool semantic) noexcept;
+
+    // The helix's detail level (0..4) for a camera distance, with hysteresis around `level`.
+    static int genomeDetailLevelFor (float distance, int level) noexcept;
+    // One frame's vote for `wanted`: true when the level changes to it now (the second
+    // consecutive frame asking), which rebuilds the mesh.
+    static bool confirmGenomeDetailLevel (int wanted, int& level, int& pendingLevel, int& pendingFrames) noexcept;
+
+    //==============================================================================
+    // The semantic window, region colours and pick frames shared with the message thread.
+
+    // A stretch of the strand drawn in one region colour.
+    struct RegionRun
+    {
+        float from = 0.0f, to = 0.0f; // strand positions 0..1
+        float enabled = 0.0f;         // on from 0.5
+        float spare = 0.0f;           // passed through to the shaders
+        float red = 0.08f, green = 0.78f, blue = 0.90f, intensity = 1.0f;
+    };
+    static constexpr int maxRegionRuns = 24;
+    static constexpr int maxWindowEntries = 64;
+
+    // Hands the snapshot's window to the GL thread: identity = its revision, revision = its
+    // topology revision; shown when `enabled` and the window is not empty. A newer call
+    // replaces one not yet taken. Message thread.
+    void setSemanticGenomeSnapshot (const orlune::performance::StaticPatchGenomeSnapshot&, bool enabled);
+    // An empty window, no region runs, no focus or selection, and the pick frame dropped at
+    // once. Message thread.
+    void clearSemanticGenomeSnapshot();
+    // Hands up to 24 region runs (the rest are dropped) to the GL thread. Message thread.
+    void publishRegionRuns (const RegionRun* runs, int count);
+    // Drops the published pick frame. Any thread.
+    void clearPublishedSemanticPickFrame();
+    // Copies the newest usable pick frame (version 1, a viewport, at least one entry) into
+    // `out`, reusing its entry storage; false, leaving `out` alone, when there is none.
+    // Message thread.
+    bool copySemanticPickFrame (orlune::performance::GenomePickFrame& out) const;
+    // Publishes a frame as the GL thread would, for tests of the page's picking without GL.
+    void publishSemanticPickFrameForTesting (std::shared_ptr<orlune::performance::GenomePickFrame>);
+
+    std::atomic<float> focusS01{-1.0f}, selectedS01{-1.0f}; // strand positions, -1 none
+    std::atomic<int> semanticFocusSlot{-1}, semanticSelectedSlot{-1}; // window slots, -1 none
+
+    // The helix camera, written by the page's camera controller and mouse handling.
+    struct CameraState
+    {
+        std::atomic<float> yawDegrees{-24.0f}, pitchDegrees{8.0f}, rollDegrees{-11.5f}, distance{3.15f};
+        std::atomic<float> viewOffsetX{0.0f}, viewOffsetY{-0.03f};
+        std::atomic<float> pivotX{0.0f}, pivotY{0.0f}, pivotZ{0.0f}, pivotWeight{0.0f};
+        std::atomic<float> stage{0.0f};
+        std::atomic<bool> manual{false}; // the user moved the camera by hand: no sway
+    };
+    CameraState camera;
+    std::atomic<bool> autoOrbitActive{false};
+
     // Exchange slots: the message thread stores, the GL thread takes each once per frame and
     // puts the empty value back (-1, NaN, -1, false).
     std::atomic<int> pendingQualityTier{-1};
@@ -125,9 +191,6 @@ public:
     std::atomic<bool> sharpSpecularEnabled{false};
     std::atomic<bool> groundStageEnabled{false};
     std::atomic<bool> semanticSurfaceActive{false};
-
-    // The camera's distance from its pivot (the page's camera controller writes it).
-    std::atomic<float> cameraDistance{3.15f};
 
     // Set by the page once; the published telemetry frames come from here.
     PerformanceTelemetryBridge* telemetrySource = nullptr;
@@ -155,6 +218,9 @@ public:
     // GL-thread state, read by tests on the GL thread.
     PerformanceScene scene;
     double lastFrameStartMs = 0.0;
+    orlune::performance::R52GenomeCorrectRendererGL* helixRenderer() const noexcept { return genomeRenderer.get(); }
+    orlune::performance::R52GenomeUniforms genomeUniforms; // the last helix frame's record
+    float atmosphereLevel = 0.0f, activityLevel = 0.0f, orbitPhase = 0.0f;
 
 private:
     void setStatus (const std::function<void (Status&)>& change);
@@ -172,6 +238,12 @@ private:
     void runCompositePass (int width, int height);
     void clearToBlack (int width, int height);
     void releaseTargets();
+    void createGenomeRenderer();
+    void updateGenomeReadiness();
+    void renderR52GenomeScene();
+    void fillGenomeUniforms (float dt);
+    void drawGenomeBackground();
+    bool semanticGradeActive() const noexcept;
 
     juce::OpenGLContext* context = nullptr;
     int logicalWidth = 1, logicalHeight = 1;
@@ -200,4 +272,27 @@ private:
     mutable std::mutex statusMutex;
     Status status;
     PerformanceSceneReadout sceneReadout;
+
+    std::unique_ptr<orlune::performance::R52GenomeCorrectRendererGL> genomeRenderer;
+    bool genomeReady = false;
+    juce::String genomeStatus;
+    float lastGenomeTime = -1.0f;
+
+    std::mutex semanticMutex;
+    std::vector<orlune::performance::GenomeWindowEntry> pendingWindowEntries;
+    std::uint64_t pendingSnapshotIdentity = 0, pendingSnapshotRevision = 0;
+    bool pendingSemanticEnabled = false, snapshotPending = false;
+    std::array<RegionRun, maxRegionRuns> pendingRegionRuns;
+    int pendingRegionRunCount = 0;
+    bool pendingRegionEnabled = false, regionPending = false;
+
+    // GL thread only.
+    std::vector<orlune::performance::GenomeWindowEntry> activeWindowEntries, windowCopy;
+    std::uint64_t activeSnapshotIdentity = 0, activeSnapshotRevision = 0;
+    bool activeSemanticEnabled = false;
+    std::array<RegionRun, maxRegionRuns> regionRuns;
+    int regionRunCount = 0;
+    bool regionEnabled = false;
+
+    std::shared_ptr<orlune::performance::GenomePickFrame> publishedPickFrame;
 };
