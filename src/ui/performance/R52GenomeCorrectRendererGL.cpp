@@ -10,10 +10,10 @@
 namespace orlune::performance
 {
 using namespace juce::gl;
-using Matrix = std::array<float, 16>;
 
 namespace
 {
+using Matrix = std::array<float, 16>;
 constexpr float degrees = 3.14159265359f / 180.0f;
 
 Matrix multiply (const Matrix& a, const Matrix& b) noexcept

@@ -1,16 +1,20 @@
 #include "ui/performance/R52GenomeShaderSources.h"
 
-// Pieces shared by the helix programs, joined by literal concatenation.
-#define ORLUNE_R52_VERSION "\n#version 150\n"
+#include <string>
 
-#define ORLUNE_R52_COLOURS                                  \
-    "const vec3 kCyan = vec3 (0.045, 0.66, 0.82);\n"        \
-    "const vec3 kAmber = vec3 (0.84, 0.48, 0.16);\n"        \
-    "const vec3 kIce = vec3 (0.68, 0.90, 1.00);\n"          \
-    "const float kPi = 3.14159265;\n"
+// Pieces shared by the helix programs, joined into each program's source once at start-up.
+namespace
+{
+constexpr const char* helixVersion = "\n#version 150\n";
+constexpr const char* helixColours = R"GLSL(
+const vec3 kCyan = vec3 (0.045, 0.66, 0.82);
+const vec3 kAmber = vec3 (0.84, 0.48, 0.16);
+const vec3 kIce = vec3 (0.68, 0.90, 1.00);
+const float kPi = 3.14159265;
+)GLSL";
 
 // Region runs, focus and selection: the first enabled run covering s01 gives its colour.
-#define ORLUNE_R52_REGION R"GLSL(
+constexpr const char* helixRegion = R"GLSL(
 uniform int uRegionMassColorEnabled;
 uniform int uRegionRunCount;
 uniform vec4 uRegionRunData[24];
@@ -50,13 +54,13 @@ float haloAt (float s01, float centre, float width) {
     if (uRegionMassColorEnabled == 0 || centre < 0.0) return 0.0;
     return 1.0 - smoothstep (0.0, width, abs (s01 - centre));
 }
-float regionEmphasis (float intensity, float active, float k) {
+float regionEmphasis (float intensity, float regionIsActive, float k) {
     float hasFocus = (uFocusS01 >= 0.0 ? 1.0 : 0.0) * regionColouring();
-    return intensity * mix (1.0, mix (0.62, k, active), hasFocus);
+    return intensity * mix (1.0, mix (0.62, k, regionIsActive), hasFocus);
 }
-)GLSL"
+)GLSL";
 
-#define ORLUNE_R52_NOISE R"GLSL(
+constexpr const char* helixNoise = R"GLSL(
 float hash21 (vec2 p) {
     vec3 q = fract (vec3 (p.x, p.y, p.x) * 0.1031);
     q += dot (q, q.yzx + 33.33);
@@ -77,10 +81,10 @@ float smoothPulse (float x, float e, float m) {
     float fw = max (fwidth (x) * m, 0.004);
     return smoothstep (e - fw, e + fw, wave01 (x));
 }
-)GLSL"
+)GLSL";
 
 // GGX with Smith geometry and Schlick Fresnel under three studio lights and a hemisphere.
-#define ORLUNE_R52_LIGHTING R"GLSL(
+constexpr const char* helixLighting = R"GLSL(
 vec3 lightTerm (vec3 N, vec3 V, vec3 L, vec3 radiance, vec3 albedo, float metallic, float roughness) {
     float a = max (roughness * roughness, 0.001);
     vec3 H = normalize (L + V);
@@ -112,15 +116,15 @@ vec3 studioLit (vec3 N, vec3 V, vec3 albedo, float metallic, float roughness, fl
     vec3 env = mix (ground, sky, 0.5 + 0.5 * R.y) * (1.0 - 0.70 * roughness) * Fr;
     return c + (hemi * albedo * (1.0 - metallic) + env) * occlusion;
 }
-)GLSL"
+)GLSL";
 
-#define ORLUNE_R52_SCENE_UNIFORMS R"GLSL(
+constexpr const char* helixSceneUniforms = R"GLSL(
 uniform float uTime, uEnergy, uTexture, uPulse, uShimmer, uNoteAttack, uActivityEnvelope, uExposure;
 uniform float uGenomeLod, uDetailAmount, uInspectionAmount, uMacroSurfaceScale;
 uniform int uDebugMode, uMaterialPass;
-)GLSL"
+)GLSL";
 
-#define ORLUNE_R52_MESH_VERTEX R"GLSL(
+constexpr const char* helixMeshVertex = R"GLSL(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec3 aTangent;
@@ -149,9 +153,9 @@ void emitVertex (vec3 position) {
     vDepth01 = clamp ((-view.z - 0.2) / 3.2, 0.0, 1.0);
     gl_Position = uModelViewProj * vec4 (position, 1.0);
 }
-)GLSL"
+)GLSL";
 
-#define ORLUNE_R52_MESH_FRAGMENT_INPUTS R"GLSL(
+constexpr const char* helixMeshFragmentInputs = R"GLSL(
 in vec3 vViewPos;
 in vec3 vNormal;
 in vec3 vTangent;
@@ -159,11 +163,12 @@ in vec2 vUvMesh;
 in float vS01, vStrand, vBaseType, vRole, vDepth01;
 out vec4 fragColor;
 bool isRole (float r) { return abs (vRole - r) < 0.5; }
-)GLSL"
+)GLSL";
+} // namespace
 
 namespace orlune::performance::r52_detail::shaders
 {
-const char* const backboneVertex = ORLUNE_R52_VERSION ORLUNE_R52_MESH_VERTEX R"GLSL(
+const std::string backboneVertexText = std::string (helixVersion) + helixMeshVertex + R"GLSL(
 uniform float uTime;
 uniform float uMorph;
 void main() {
@@ -171,9 +176,9 @@ void main() {
     emitVertex (aPosition + normalize (aNormal) * wobble);
 }
 )GLSL";
+const char* const backboneVertex = backboneVertexText.c_str();
 
-const char* const backboneFragment = ORLUNE_R52_VERSION ORLUNE_R52_COLOURS ORLUNE_R52_MESH_FRAGMENT_INPUTS
-    ORLUNE_R52_SCENE_UNIFORMS ORLUNE_R52_REGION ORLUNE_R52_NOISE ORLUNE_R52_LIGHTING R"GLSL(
+const std::string backboneFragmentText = std::string (helixVersion) + helixColours + helixMeshFragmentInputs + helixSceneUniforms + helixRegion + helixNoise + helixLighting + R"GLSL(
 uniform float uSpace, uGlintEnergy;
 uniform int uFrontSide;
 void main() {
@@ -255,13 +260,14 @@ void main() {
     fragColor = vec4 (max (colour, vec3 (0.0)), 1.0);
 }
 )GLSL";
+const char* const backboneFragment = backboneFragmentText.c_str();
 
-const char* const rungVertex = ORLUNE_R52_VERSION ORLUNE_R52_MESH_VERTEX R"GLSL(
+const std::string rungVertexText = std::string (helixVersion) + helixMeshVertex + R"GLSL(
 void main() { emitVertex (aPosition); }
 )GLSL";
+const char* const rungVertex = rungVertexText.c_str();
 
-const char* const rungFragment = ORLUNE_R52_VERSION ORLUNE_R52_COLOURS ORLUNE_R52_MESH_FRAGMENT_INPUTS
-    ORLUNE_R52_SCENE_UNIFORMS ORLUNE_R52_REGION ORLUNE_R52_NOISE ORLUNE_R52_LIGHTING R"GLSL(
+const std::string rungFragmentText = std::string (helixVersion) + helixColours + helixMeshFragmentInputs + helixSceneUniforms + helixRegion + helixNoise + helixLighting + R"GLSL(
 uniform int uSharpSpecular, uSemanticFocusSlot, uSemanticSelectedSlot, uSemanticCount;
 uniform vec4 uSemanticRungData[64];
 uniform float uSemanticControlType[64];
@@ -382,8 +388,9 @@ void main() {
     fragColor = vec4 (max (colour, vec3 (0.0)), 1.0);
 }
 )GLSL";
+const char* const rungFragment = rungFragmentText.c_str();
 
-const char* const nodeVertex = ORLUNE_R52_VERSION R"GLSL(
+const std::string nodeVertexText = std::string (helixVersion) + R"GLSL(
 in vec3 aPosition;
 in float aRadius;
 in float aS01;
@@ -426,13 +433,14 @@ void main() {
     gl_PointSize = clamp (aRadius * 1190.0 * a * b * c * e * (0.70 + 0.46 * vIntensity), 1.6, 20.0) * (0.98 + 0.02 * uGenomeLod);
 }
 )GLSL";
+const char* const nodeVertex = nodeVertexText.c_str();
 
-const char* const nodeFragment = ORLUNE_R52_VERSION R"GLSL(
+const std::string nodeFragmentText = std::string (helixVersion) + R"GLSL(
 const vec3 kNodeCyan = vec3 (0.10, 0.84, 1.00);
 const vec3 kNodeAmber = vec3 (1.00, 0.58, 0.18);
 in float vIntensity, vS01, vStrand, vBaseType, vSeed, vMote, vHot;
 out vec4 fragColor;
-)GLSL" ORLUNE_R52_REGION R"GLSL(
+)GLSL" + helixRegion + R"GLSL(
 void main() {
     vec2 p = gl_PointCoord * 2.0 - 1.0;
     float d2 = dot (p, p);
@@ -470,8 +478,9 @@ void main() {
     fragColor = vec4 (colour * alpha, alpha);
 }
 )GLSL";
+const char* const nodeFragment = nodeFragmentText.c_str();
 
-const char* const backgroundFragment = ORLUNE_R52_VERSION R"GLSL(
+const std::string backgroundFragmentText = std::string (helixVersion) + R"GLSL(
 in vec2 vUv;
 out vec4 fragColor;
 uniform vec2 uResolution;
@@ -523,4 +532,5 @@ void main() {
     fragColor = vec4 (c, 1.0);
 }
 )GLSL";
+const char* const backgroundFragment = backgroundFragmentText.c_str();
 } // namespace orlune::performance::r52_detail::shaders

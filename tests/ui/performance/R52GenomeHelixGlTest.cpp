@@ -227,6 +227,8 @@ TEST (R52GenomeHelixGallery, DrawsTheHelixWithTintedMiddleRungs)
 
     juce::Image picture;
     PerformanceRenderEngine::Status status;
+    helixGl::GenomePickFrame picked;
+    bool hasPickFrame = false;
     ASSERT_TRUE (window.run ([&] (juce::OpenGLContext& context) {
         engine.newOpenGLContextCreated (context);
         for (int frame = 0; frame < 3; ++frame)
@@ -235,6 +237,7 @@ TEST (R52GenomeHelixGallery, DrawsTheHelixWithTintedMiddleRungs)
             engine.renderOpenGL (context, 960, 540);
         }
         status = engine.copyStatus();
+        hasPickFrame = engine.copySemanticPickFrame (picked);
         picture = orlune::test::ui::GlTestWindow::readPixels (960, 540);
         engine.openGLContextClosing();
     }));
@@ -256,4 +259,22 @@ TEST (R52GenomeHelixGallery, DrawsTheHelixWithTintedMiddleRungs)
         }
     EXPECT_GT (cyanish, 100);
     EXPECT_GT (amberish, 100);
+
+    // The semantic rungs sit in the middle, tinted warm by their region.
+    ASSERT_TRUE (hasPickFrame);
+    ASSERT_EQ (picked.entries.size(), 10u);
+    const auto& middle = picked.entries[2];
+    EXPECT_GT (middle.screenX, 240.0f);
+    EXPECT_LT (middle.screenX, 720.0f);
+    const auto around = juce::Rectangle<int> ((int)(middle.screenX - middle.screenRadius), (int)(middle.screenY - middle.screenRadius),
+                                              (int)(2.0f * middle.screenRadius), (int)(2.0f * middle.screenRadius))
+                            .getIntersection (picture.getBounds());
+    int warm = 0;
+    for (int y = around.getY(); y < around.getBottom(); ++y)
+        for (int x = around.getX(); x < around.getRight(); ++x)
+        {
+            const auto c = picture.getPixelAt (x, y);
+            warm += c.getRed() > c.getBlue() + 40 ? 1 : 0;
+        }
+    EXPECT_GT (warm, 10);
 }
