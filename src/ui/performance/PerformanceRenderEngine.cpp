@@ -908,11 +908,19 @@ void PerformanceRenderEngine::createGenomeRenderer()
             break;
     }
     if (renderer.hasAllPrograms())
-    {
-        genomeReady = renderer.setQualityAndRebuild (scene.qualityTier, (int)scene.seed, text);
-        if (genomeReady)
-            text = "R5.2 genome topology/pass, mesh uploaded";
-    }
+        rebuildGenomeForScene (text);
+    setGenomeStatus (text);
+}
+
+void PerformanceRenderEngine::rebuildGenomeForScene (juce::String& text)
+{
+    genomeReady = genomeRenderer->setQualityAndRebuild (scene.qualityTier, (int)scene.seed, text);
+    if (genomeReady)
+        text = "R5.2 genome topology/pass, mesh uploaded";
+}
+
+void PerformanceRenderEngine::setGenomeStatus (const juce::String& text)
+{
     genomeStatus = text;
     if (! genomeReady && lastError.isEmpty())
         lastError = genomeStatus;
@@ -934,13 +942,9 @@ void PerformanceRenderEngine::updateGenomeReadiness()
     }
     else
     {
-        genomeReady = renderer.setQualityAndRebuild (scene.qualityTier, (int)scene.seed, text);
-        if (genomeReady)
-            text = "R5.2 genome topology/pass, mesh uploaded";
+        rebuildGenomeForScene (text);
     }
-    genomeStatus = text;
-    if (! genomeReady && lastError.isEmpty())
-        lastError = genomeStatus;
+    setGenomeStatus (text);
 }
 
 void PerformanceRenderEngine::fillGenomeUniforms (float dt)

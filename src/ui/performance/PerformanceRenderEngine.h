@@ -240,6 +240,8 @@ private:
     void releaseTargets();
     void createGenomeRenderer();
     void updateGenomeReadiness();
+    void rebuildGenomeForScene (juce::String& statusText);
+    void setGenomeStatus (const juce::String& statusText);
     void renderR52GenomeScene();
     void fillGenomeUniforms (float dt);
     void drawGenomeBackground();

@@ -505,9 +505,9 @@ void main() {
     float nebula = 0.5 + 0.5 * sin (p.x * 1.7 + drift * 6.2831853) * cos (p.y * 1.3 - drift * 4.0);
     vec3 side = mix (vec3 (0.015, 0.019, 0.025), vec3 (0.021, 0.016, 0.012), smoothstep (-1.2, 1.2, p.x));
     c += side * nebula * 0.35 * (1.0 - smoothstep (0.0, 1.6, abs (p.y)));
-    c += vec3 (0.006, 0.008, 0.011) * exp (-1.8 * r2) * (0.6 + 0.8 * ease);
+    c += vec3 (0.004, 0.0055, 0.0075) * exp (-1.8 * r2) * (0.6 + 0.8 * ease);
     c += vec3 (0.004, 0.006, 0.008) * exp (-6.0 * (p.y + 0.62) * (p.y + 0.62)) * (0.5 + ease);
-    c += vec3 (0.003, 0.004, 0.005) * exp (-3.0 * p.x * p.x) * 0.5;
+    c += vec3 (0.003, 0.004, 0.005) * exp (-3.0 * p.x * p.x) * 0.25 * (1.0 - smoothstep (0.2, 1.0, abs (p.y)));
     float chamber = clamp (0.18 + 1.25 * ease + 0.72 * activity, 0.0, 1.0);
     vec2 floorP = vec2 (p.x * 0.8, (p.y + 0.72) * 3.2);
     float fr = length (floorP);
