@@ -311,7 +311,7 @@ void main() {
         float litState = type >= 2.5 && value >= 0.5 ? 1.0 : 0.0;
         float trace = pulseOf (axial * 3.0 - uTime * (0.2 + 0.3 * uPulse), 0.9);
         semanticGlow = 0.030 + 0.026 * smoothstep (0.14, 0.86, axial) + 0.018 * trace
-                       + 0.110 * value * (0.4 + 0.6 * fill) + 0.140 * mark + 0.080 * detents + 0.080 * litState;
+                       + 0.110 * fill + 0.140 * mark + 0.080 * detents + 0.080 * litState;
         focus = slot == uSemanticFocusSlot ? 1.0 : 0.0;
         selected = slot == uSemanticSelectedSlot ? 1.0 : 0.0;
     } else if (ring) {
@@ -355,7 +355,7 @@ void main() {
     vec3 emission = vec3 (0.0);
     emission += (kAmber * wGold + kCyan * wPlatinum + kIce * wSteel + kCyan * wCoil) * 0.012 * (0.4 + activity);
     emission += region.rgb * emphasis * 0.05;
-    if (semantic) emission += semanticColour * semanticGlow * 3.0;
+    if (semantic) emission += semanticColour * semanticGlow;
     float mask = smoothstep (0.06, 0.34, axial) * smoothstep (0.06, 0.34, 1.0 - axial);
     if (ring) mask = 1.0;
     emission += mix (kIce, region.rgb, 0.24) * focus * (0.32 + 0.20 * edge + 0.30 * luminous) * mask;
