@@ -25,8 +25,8 @@ class OpenGLShaderProgram;
 class PerformanceTelemetryBridge;
 
 // Everything the performance page draws with OpenGL: its programs, off-screen targets and
-// textures, the animated scene, and one frame per renderOpenGL call (scene, glass backdrop,
-// two bloom layers, composite). The GL callbacks run on the context's thread; the page writes
+// textures, the animated scene, the helix renderer, and one frame per renderOpenGL call (the
+// genome helix or the classic scene, glass backdrop, two bloom layers, composite). The GL callbacks run on the context's thread; the page writes
 // the exchange slots, toggles and requests from the message thread. Nothing holds a lock
 // around a GL call.
 class PerformanceRenderEngine
