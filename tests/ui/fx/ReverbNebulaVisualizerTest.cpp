@@ -118,16 +118,19 @@ TEST (ReverbNebula, PaintsBezelScreenAndStrands)
 
         fillNebula (display, 8, 0.0f);
         const auto top = orlune::test::ui::paintToImage (display);
-        const auto topBand = juce::Rectangle<int> (screen.getX() + screen.getWidth() / 2, screen.getY() + 1,
-                                                   screen.getWidth() / 3, 2);
+        // The screen's edge rows hold only its faint outline until a curve runs along them.
+        const auto topBand = juce::Rectangle<int> (screen.getX() + screen.getWidth() / 2, screen.getY(),
+                                                   screen.getWidth() / 3, 1);
+        EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (empty, topBand, screenColour, 30), 0);
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (top, topBand, screenColour, 30), 20);
         const auto middle = juce::Rectangle<int> (inside.getX(), screen.getCentreY() - 5, inside.getWidth(), 10);
         EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (top, middle, screenColour, 8), 0);
 
         fillNebula (display, 8, -80.0f);
         const auto bottom = orlune::test::ui::paintToImage (display);
-        const auto bottomBand = juce::Rectangle<int> (screen.getX() + screen.getWidth() / 2, screen.getBottom() - 3,
-                                                      screen.getWidth() / 3, 2);
+        const auto bottomBand = juce::Rectangle<int> (screen.getX() + screen.getWidth() / 2, screen.getBottom() - 1,
+                                                      screen.getWidth() / 3, 1);
+        EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (empty, bottomBand, screenColour, 30), 0);
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (bottom, bottomBand, screenColour, 30), 20);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "dsp/fx/SpectralPrism.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/FXModuleComponent.h"
 #include "ui/fx/LaneModuleLookup.h"

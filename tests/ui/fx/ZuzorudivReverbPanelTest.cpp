@@ -1,6 +1,7 @@
 #include "FxRackTestSupport.h"
 
 #include "dsp/fx/reverb/OrluneReverb.h"
+#include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/FXModuleComponent.h"
 #include "ui/fx/LaneModuleLookup.h"
