@@ -124,3 +124,30 @@ TEST_F (PerformancePageGl, ThePageRendersTheClassicSceneStartsOnceAndLetsGoWhenS
     EXPECT_FALSE (page.performanceModeActive);
     page.removeFromDesktop();
 }
+
+TEST_F (PerformancePageGl, EveryTickIsFollowedByARenderedFrame)
+{
+    PerformancePagePanel page (*processor, processor->getPresetManager());
+    page.renderEngine.renderStyle = 0;
+    page.renderEngine.pendingQualityTier = 0;
+    page.setBounds (0, 0, 320, 180);
+    page.addToDesktop (0);
+    page.setVisible (true);
+    page.startPerformanceMode();
+    if (! orlune::test::pumpMessagesUntil ([&page] { return page.isRenderingWithOpenGL(); }, 60000))
+        GTEST_SKIP() << "no OpenGL 3.2 core context came up";
+    // The test drives the ticks.
+    page.stopTimer();
+
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        SCOPED_TRACE (tick);
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return page.readyForPacedFrame(); }, 120000));
+        const auto drawn = page.renderEngine.copyStatus().framesDrawn;
+        page.timerCallback();
+        EXPECT_TRUE (orlune::test::pumpMessagesUntil (
+            [&page, drawn] { return page.renderEngine.copyStatus().framesDrawn > drawn; }, 120000));
+    }
+    page.stopPerformanceMode();
+    page.removeFromDesktop();
+}
