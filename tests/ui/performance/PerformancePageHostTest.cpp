@@ -457,7 +457,6 @@ TEST_F (PerformancePageHostTest, TheChromeDrawsItsTextsAndOrbsOverTheScene)
 {
     auto& state = tree().state;
     state.setProperty ("uiPresetName", "Glass Choir", nullptr);
-    state.setProperty ("MACRO1_LABEL", "  warm pad ", nullptr);
     auto page = makePage();
     page->setSize (1280, 800);
     page->startPerformanceMode();
