@@ -53,12 +53,12 @@ BENCHMARK (BM_PerformancePageTick)->Unit (benchmark::kMicrosecond);
 // `miss` (a whole frame each time) or left as it is (the cached frame, scalars only).
 struct StackSource final : PerformanceAtlasSource
 {
-    ORLUNE::Visualization::Atlas::WavetableAtlasPreview preview;
+    ORLUNE::Visualization::Atlas::WavetableAtlasPreview stack;
     ORLUNE::Visualization::Atlas::WavetableAtlasPreviewLightSnapshot snapshot;
 
     StackSource()
     {
-        auto& p = preview;
+        auto& p = stack;
         p.previewRevision = 1;
         p.frameCount = 256;
         p.samplesPerFrame = 2048;
@@ -74,7 +74,7 @@ struct StackSource final : PerformanceAtlasSource
         p.realFrameStack = p.multiFrameSource = p.fresh = p.sourceValid = true;
         refresh();
     }
-    void refresh() { snapshot.fromPreviewHeader (preview); }
+    void refresh() { snapshot.fromPreviewHeader (stack); }
 
     bool lightSnapshot (int osc, ORLUNE::Visualization::Atlas::WavetableAtlasPreviewLightSnapshot& out) override
     {
@@ -89,7 +89,7 @@ struct StackSource final : PerformanceAtlasSource
     bool preview (int osc, ORLUNE::Visualization::Atlas::WavetableAtlasPreview& out) override
     {
         if (osc == 1)
-            out = preview;
+            out = stack;
         return osc == 1;
     }
 };
@@ -107,7 +107,7 @@ void BM_PerformanceAtlasCapture (benchmark::State& state)
     {
         if (miss)
         {
-            ++source.preview.tableRevision;
+            ++source.stack.tableRevision;
             source.refresh();
         }
         else

@@ -143,6 +143,11 @@ TEST_F (PerformancePageHostTest, EveryPreferenceIsLimitedSavedAtOnceAndHandedToT
     EXPECT_FALSE (next->viewSettings.bloomEnabled);
     EXPECT_FALSE (next->viewSettings.autoOrbitEnabled);
     EXPECT_EQ (next->interactionFlags, 0);
+    EXPECT_EQ (next->cameraStage, orlune::performance::GenomeCameraStage::Overview);
+
+    orlune::ui::getGlobalUiProps().setValue ("genomeStartupCamera", " FREE ");
+    EXPECT_EQ (makePage()->cameraStage, orlune::performance::GenomeCameraStage::Free);
+    orlune::ui::getGlobalUiProps().removeValue ("genomeStartupCamera");
 }
 
 TEST_F (PerformancePageHostTest, TheChromeNamesThePresetAndEasesTheMacrosAfterShowingThemOnce)
