@@ -322,7 +322,7 @@ void PerformancePagePanel::updateChromeFromClientState()
     if (name != presetName)
     {
         presetName = name;
-        repaint (presetPillArea());
+        dirtyChrome.add (presetPillArea());
     }
 
     if (auto latest = telemetryBridge.latestFrame())
@@ -345,7 +345,7 @@ void PerformancePagePanel::updateChromeFromClientState()
         }
         // A change below a thousandth of the ring shows no pixel.
         if (std::abs (shown - before) > 1.0e-4f)
-            repaint (macroArea (i));
+            dirtyChrome.add (macroArea (i));
     }
     chromeInitialised = true;
 }
@@ -470,8 +470,6 @@ void PerformancePagePanel::timerCallback()
 
     captureNow();
     captureAtlasIntoRenderer();
-    // Repaints only what it changed: a repaint makes the context's thread paint the overlay
-    // again under the message-thread lock.
     updateChromeFromClientState();
     captureSemanticSpikeIfEnabled();
     if (snipeHeldByKey && ! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
@@ -491,7 +489,19 @@ void PerformancePagePanel::timerCallback()
     updateGenomeCameraController();
     if (readoutShowing && ! rungPressed && ! semanticEditActive)
         updateSemanticHover (readoutPosition);
+    // Only what changed is painted again: JUCE paints the overlay into the context under the
+    // message-thread lock.
+    repaintDirtyChromeWhenPaced();
     requestPacedFrame();
+}
+
+void PerformancePagePanel::repaintDirtyChromeWhenPaced()
+{
+    if (dirtyChrome.isEmpty() || (openGLContext->isAttached() && ! readyForPacedFrame()))
+        return;
+    for (const auto& area : dirtyChrome)
+        repaint (area);
+    dirtyChrome.clear();
 }
 
 //==============================================================================

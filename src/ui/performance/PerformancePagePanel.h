@@ -217,6 +217,7 @@ private:
     void updateInteractionFlags();
     void storePreference (const char* key, const juce::var& value);
     void closeOpenMacroGesture();
+    void repaintDirtyChromeWhenPaced();
     void placePlaceholderButtons();
 
     // Steps of the genome view and its camera, which record their calls in the placeholder
@@ -253,6 +254,9 @@ private:
 
     juce::Image staticChromeImage;
     float staticChromeScale = 0.0f;
+    // Chrome areas changed by the tick, repainted with its next paced frame (a repaint of a
+    // page with a context makes JUCE draw a frame at once).
+    juce::RectangleList<int> dirtyChrome;
 
     // The page's size for the GL thread, written by resized.
     std::atomic<int> renderWidth{1}, renderHeight{1};
