@@ -262,6 +262,9 @@ void PerformancePagePanel::stopPerformanceMode()
     hoveredButton = pressedButton = ButtonRole::None;
     hoveredMacro = -1;
     updateInteractionFlags();
+    // The hidden page keeps no picture of its chrome; the next paint makes it again.
+    staticChromeImage = {};
+    dirtyChrome.clear();
     repaint();
 }
 
