@@ -511,3 +511,47 @@ TEST_F (PerformancePageHostTest, TheChromeDrawsItsTextsAndOrbsOverTheScene)
     }
     page->stopPerformanceMode();
 }
+
+TEST_F (PerformancePageHostTest, AnIdleTickRepaintsNothingAndAMovedMacroOnlyItsOrbAndCard)
+{
+    // Records what the page asks to repaint instead of painting it.
+    struct RepaintLog final : juce::CachedComponentImage
+    {
+        std::vector<juce::Rectangle<int>> areas;
+        int whole = 0;
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            ++whole;
+            return false;
+        }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.push_back (area);
+            return false;
+        }
+        void releaseResources() override {}
+    };
+    auto page = makePage();
+    page->setSize (1280, 800);
+    page->setVisible (true);
+    auto* log = new RepaintLog();
+    page->setCachedComponentImage (log);
+    page->timerCallback(); // the preset name of the first update
+    log->areas.clear();
+    log->whole = 0;
+
+    page->timerCallback();
+    EXPECT_TRUE (log->areas.empty());
+    EXPECT_EQ (log->whole, 0);
+
+    tree().getParameter ("MACRO3")->setValueNotifyingHost (0.9f);
+    page->timerCallback();
+    ASSERT_EQ (log->areas.size(), 1u);
+    const auto layout = PerformancePagePanel::MacroBankLayout::forSize (1280.0f, 800.0f);
+    const auto area = log->areas.front();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (area.contains (layout.centreOf (i).toInt()), i == 2) << i;
+    EXPECT_EQ (log->whole, 0);
+    page->setCachedComponentImage (nullptr);
+}
