@@ -430,6 +430,16 @@ TEST_F (OrluneDevIntentPanelGenerateTest, PreviewsTakeTheirPathLogTheirDiagnosti
     panel->generate();
     EXPECT_TRUE (processor->getIntentPreviewRecord().fullPresetPreviewActive);
 
+    // A Transform asked for while that preview is live waits for the user: no run.
+    const auto runs = engine->requests.size();
+    panel->setModeIndexFromUser (1);
+    panel->generate();
+    EXPECT_EQ (engine->requests.size(), runs);
+    EXPECT_TRUE (panel->transformBaseInterlockVisible);
+    EXPECT_EQ (panel->pendingTransformPrompt, "dark psy bass");
+    EXPECT_EQ (panel->activePreviewCandidateIndex, 0) << "the preview stays";
+    panel->transformBaseInterlockVisible = false;
+
     // A Transform's candidate goes the live way; the line lists the diagnostics in its order.
     processor->restoreIntentPreviewStateOnMessageThread();
     panel->activePreviewCandidateId.clear();
