@@ -18,8 +18,10 @@ void setMatrixBenchRoute (MirewhelpAudioProcessor& processor, int slot, const ch
 } // namespace
 
 // One frame of the open matrix page with all 32 slots routed (LFOs, envelopes, performance
-// sources and macros to footer destinations, one lane destination): the whole editor painted
-// at scale 1 with the living cables shown (argument 1) or hidden (0), and the page alone (2).
+// sources and macros to footer destinations, one lane destination), at scale 1: the part of the
+// editor a page tick repaints while the living cables show (the page and the macro overlay,
+// with the cables over them; argument 1), the same part with the cables hidden (0), the page
+// alone (2) and the whole editor with its cables (3).
 // Note: the editor writes "uiScaleGlobal" to the UI settings of the user running the benchmark.
 void BM_MatrixPageFrame (benchmark::State& state)
 {
@@ -38,19 +40,23 @@ void BM_MatrixPageFrame (benchmark::State& state)
     editor->setPage (1);
     auto& page = *editor->livingMatrixPanel;
     page.rebuildSynapsesFromState();
-    page.showLivingCables = mode == 1;
+    page.showLivingCables = mode == 1 || mode == 3;
+    const auto tickArea = page.cableArea (*editor);
 
     juce::Component& painted = mode == 2 ? static_cast<juce::Component&> (page) : *editor;
     juce::Image image (juce::Image::ARGB, painted.getWidth(), painted.getHeight(), true, juce::SoftwareImageType());
     for (auto _ : state)
     {
         juce::Graphics g (image);
+        if (mode <= 1)
+            g.reduceClipRegion (tickArea);
         painted.paintEntireComponent (g, true);
     }
     state.counters["cables"] = (double)page.computeCables (*editor).size();
     editor.reset();
-    state.SetLabel (mode == 2 ? "matrix page paint per frame"
-                              : mode == 1 ? "editor paint per frame, 32 routes, cables shown"
-                                          : "editor paint per frame, 32 routes, cables hidden");
+    state.SetLabel (mode == 3   ? "whole editor paint, 32 routes, cables shown"
+                    : mode == 2 ? "matrix page paint per frame"
+                    : mode == 1 ? "editor paint per frame, 32 routes, cables shown"
+                                : "editor paint per frame, 32 routes, cables hidden");
 }
-BENCHMARK (BM_MatrixPageFrame)->Arg (1)->Arg (0)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MatrixPageFrame)->Arg (1)->Arg (0)->Arg (2)->Arg (3)->Unit (benchmark::kMillisecond);

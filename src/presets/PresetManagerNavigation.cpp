@@ -21,7 +21,9 @@ juce::String PresetManager::getCurrentPresetName() const
         return liveName;
     if (currentPreset.name.isNotEmpty())
         return currentPreset.name;
-    return "Init";
+    // Made once: the performance page asks for the name on every tick.
+    static const juce::String initName ("Init");
+    return initName;
 }
 
 void PresetManager::setNavigationContext (const orlune::QuerySpec& query, const juce::String& packId)

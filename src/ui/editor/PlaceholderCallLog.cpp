@@ -24,4 +24,10 @@ void PlaceholderCallLog::record (const juce::String& call)
     if (livingLog != nullptr)
         livingLog->calls.add (call);
 }
+
+void PlaceholderCallLog::record (const char* call)
+{
+    if (livingLog != nullptr)
+        livingLog->calls.add (call);
+}
 } // namespace orlune::ui

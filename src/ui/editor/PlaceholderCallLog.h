@@ -18,6 +18,8 @@ public:
 
     // Appends the call to the living log; does nothing when there is none.
     static void record (const juce::String& call);
+    // The same for a fixed name, which costs nothing while no log lives.
+    static void record (const char* call);
 
     juce::StringArray calls;
 };

@@ -1196,10 +1196,7 @@ void MirewhelpAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (contentRoot.getTransform());
 
-    auto area = livingMatrixPanel->getBounds();
-    if (masterMacroOverlay != nullptr && masterMacroOverlay->isVisible() && masterMacroOverlay->getAlpha() > 0.001f)
-        area = area.getUnion (masterMacroOverlay->getBounds());
-    area = area.getIntersection (contentRoot.getLocalBounds());
+    const auto area = livingMatrixPanel->cableArea (contentRoot).getIntersection (contentRoot.getLocalBounds());
     if (area.isEmpty())
         return;
 

@@ -262,6 +262,7 @@ public:
     bool performanceGuardActive = false;
     bool browserOpenedFromPerformance = false; // the preset browser covers the performance page
     bool intentOpenedFromPerformance = false;  // the rail floats over the performance page
+    bool intentRailUserMoved = false;          // dragged since it was last opened
     bool velmiraMediumPanelPreferred = true;
     // The guided-tour card on screen; the editor deletes it when it closes it.
     juce::Component::SafePointer<OnboardingCard> activeOnboardingCard;

@@ -214,6 +214,7 @@ void MirewhelpAudioProcessorEditor::showIntentPanel()
 {
     if (intentPanel == nullptr)
         return;
+    intentRailUserMoved = false;
     if (performancePageOpen)
     {
         openIntentFromPerformance();
@@ -365,6 +366,7 @@ void MirewhelpAudioProcessorEditor::connectPromptSurfaces()
     mini.onSwitchToMedium = [this] { setVelmiraMediumPanelPreference (true); };
     mini.onSaveAsPreset = [this] { openNormalPresetSaveDialogFromVelmira(); };
     mini.constrainBounds = [this] (juce::Rectangle<int> bounds) { return clampIntentRailBounds (bounds); };
+    mini.onUserMoved = [this] { intentRailUserMoved = true; };
 
     if (intentMediumPanel == nullptr)
         return;

@@ -3,6 +3,8 @@
 #include "dsp/fx/ModularFXEngine.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
+#include "ui/fx/ZuzorudivPrismPanel.h"
+#include "ui/fx/ZuzorudivReverbPanel.h"
 
 namespace Zuzorudiv
 {
@@ -22,10 +24,10 @@ const PanelTitle* panelTitleFor (ModuleType type)
 {
     static constexpr PanelTitle titles[OrluneEQ] = {
         {nullptr, nullptr},           {"EQ", "EQ"},
-        {"Delay", "Delay"},           {"Reverb", "Reverb"},
+        {"Delay", "Delay"},           {nullptr, nullptr},
         {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
         {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
-        {"PRISM", "Prism"},           {"Dudad Dynamics", "Dynamics"},
+        {nullptr, nullptr},           {"Dudad Dynamics", "Dynamics"},
         {nullptr, nullptr},
     };
     return type >= 0 && type < OrluneEQ && titles[type].title != nullptr ? &titles[type] : nullptr;
@@ -47,6 +49,11 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
     else if (type == Distortion)
         modulePanel = std::make_unique<ZuzorudivDistortionPanel> (editor, parameters, lane, sliderAttachments,
                                                                   comboBoxAttachments, buttonAttachments);
+    else if (type == Reverb)
+        modulePanel = std::make_unique<ZuzorudivReverbPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                              comboBoxAttachments, buttonAttachments);
+    else if (type == Prism)
+        modulePanel = std::make_unique<ZuzorudivPrismPanel> (editor, processor, parameters, lane);
     else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
     if (modulePanel == nullptr)

@@ -9,6 +9,7 @@
 #include "intent/perception/EmbeddedWavetableBehaviorData.h"
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/intent/VelmiraGenerationEngine.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -43,7 +44,7 @@ void runIfSet (const std::function<void()>& callback)
 } // namespace
 
 OrluneDevIntentPanel::OrluneDevIntentPanel (MirewhelpAudioProcessor& owner)
-    : processor (owner)
+    : processor (owner), generationEngine (std::make_unique<VelmiraGenerationEngine>())
 {
     setWantsKeyboardFocus (true);
 
@@ -100,6 +101,7 @@ void OrluneDevIntentPanel::buildControls()
     promptEditor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x4c14c7e6));
     promptEditor.setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffdbebf5));
     promptEditor.onEscapeKey = [this] { runIfSet (onClose); };
+    promptEditor.onReturnKey = [this] { generate(); };
     promptEditor.onTextChange = [this]
     {
         if (!applyingStarterPrompt)
@@ -140,7 +142,7 @@ void OrluneDevIntentPanel::buildControls()
 
     add (generateButton,
          {"Generate", 1, Role::Generate, true, false, "Generate Velmira candidates from the selected mode and shown base."},
-         true, nullptr);
+         true, [this] { generate(); });
     add (ideaButton, {"Idea", 0, Role::Idea, true, false, "Try another starter prompt"}, true, [this] { loadStarterIdea(); });
     add (restoreButton,
          {"Restore Previous", 0, Role::Restore, true, false, "Leave preview and return to the previous sound."}, false,
@@ -221,6 +223,8 @@ void OrluneDevIntentPanel::configureSharedController()
             promptEditor.setText (text, true);
     };
     controller.onModeSelected = [this] (int index) { setModeIndexFromUser (index); };
+    controller.onGenerate = [this] { generate(); };
+    controller.onPreviewCandidate = [this] (int index) { previewCandidate (index); };
     controller.onStarterIdea = [this] { loadStarterIdea(); };
     controller.onToggleDetails = [this] { setDetailsExpanded (!detailsExpanded); };
     controller.onSave = [this] { saveGeneratedPreset(); };
@@ -265,6 +269,7 @@ void OrluneDevIntentPanel::forgetSession()
 
     activePreviewCandidateId.clear();
     activePreviewCandidateIndex = acceptedCandidateIndex = hoveredCandidateIndex = -1;
+    hoverTooltipText.clear();
     statusMarksCurrent = false;
     velmiraSoundInSession = hadVelmiraContextBeforePreview = false;
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class MirewhelpAudioProcessor;
 
@@ -21,6 +22,8 @@ struct ThemeMaterials;
 
 namespace orlune::intent
 {
+class VelmiraGenerationEngine;
+struct PresetSearchSnapshot;
 struct VelmiraColours;
 
 // The mini prompt-to-patch surface, which owns the feature's state, its view model and the
@@ -29,7 +32,7 @@ struct VelmiraColours;
 // bookkeeping, the feedback controls and the data log of this panel's session. The panel is
 // ready, and its controls work, only with sharing on and the welcome acknowledged.
 // Message thread only.
-class OrluneDevIntentPanel : public juce::Component
+class OrluneDevIntentPanel : public juce::Component, public juce::TooltipClient
 {
 public:
     // The panel's push and toggle buttons. The panel sets the fields right after building.
@@ -157,6 +160,43 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // Turns the prompt into four candidates and previews the first: the gates (sharing, the
+    // welcome, a prompt), the mode, the seed (the current sound, a library preset scoring 2.5
+    // or more, or the init sound), the engine, then the outcome with its status, its "generate"
+    // line and, for a failed Transform that moved the sound, the way back. Synchronous; an
+    // exception from the engine ends here, after the status has left its waiting text.
+    void generate();
+    // The status while a generation runs, which is how the rest of the panel tells it waits.
+    static constexpr const char* generatingStatusText = "Generating candidates...";
+    // Makes candidate `index` (0..3) of the last passed result the live sound through one of
+    // the processor's preview transactions and logs a "preview" line.
+    void previewCandidate (int index);
+    // The live sound differs from the accepted one (false with nothing accepted or a preview live).
+    bool currentAcceptedBaseHasManualEdits() const;
+    // Forgets which candidate the accepted sound came from and its hash; keeps `accepted`.
+    void clearAcceptedCurrentBase();
+    // A Transform asked for while a preview is unaccepted waits for the user's answer.
+    void showTransformBaseInterlock (const juce::String& prompt, bool manuallySelected);
+    // The menu of a filled slot, at the pointer.
+    void showCandidateContextMenu (int index);
+    // How the slot menu goes on screen: asynchronously, targeted at the panel, the chosen id
+    // handed to `onResult`. Tests put a recording one in place.
+    using MenuPresenter =
+        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
+    static MenuPresenter& menuPresenterStorage();
+
+    // Slot hover, clicks and the context menu; a press in the header band drags the panel.
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    // Return generates (when ready) and Escape asks to close; both are used up.
+    bool keyPressed (const juce::KeyPress&) override;
+    juce::String getTooltip() override { return hoverTooltipText; }
+    // The slot under `position`, whether it holds a candidate or not; -1 for none.
+    int slotAt (juce::Point<float> position) const;
+
     // Re-reads the consent (isDataSharingSettingOn, off unless opted in); an opt-out forgets
     // the session: previews, the accepted sound, the interlock, the candidates and the result.
     // The data log runs only with sharing on and after a generation turned it on.
@@ -241,10 +281,12 @@ public:
     std::function<void()> onSwitchToMedium;
     std::function<void()> onSaveAsPreset;
     std::function<juce::Rectangle<int> (juce::Rectangle<int>)> constrainBounds; // while dragged
+    std::function<void()> onUserMoved; // after each step of a header drag
 
     VelmiraViewModel viewModel;
     VelmiraController controller;
     MirewhelpAudioProcessor& processor;
+    std::unique_ptr<VelmiraGenerationEngine> generationEngine; // never null
     ORLUNE::Perception::WavetableBehaviorLibrary behaviorLibrary;
     IntentFeatureFlags featureFlags;
     OrluneIntentResult lastResult;
@@ -280,6 +322,10 @@ public:
     int activePreviewCandidateIndex = -1;
     int acceptedCandidateIndex = -1;
     int hoveredCandidateIndex = -1;
+    juce::String hoverTooltipText;
+    bool headerDragActive = false;
+    juce::Rectangle<int> dragStartBounds;
+    juce::Point<float> dragStartScreenPos;
     bool statusIsError = false;
     bool statusMarksCurrent = false;
     juce::String statusText;
@@ -308,6 +354,30 @@ public:
     bool surfaceShown = false;
 
 private:
+    // What the next Transform would start from, taken before a generation changes anything.
+    struct GenerationBase
+    {
+        int state = 0; // 0 none .. 7 unknown
+        juce::String label, previewId, acceptedId, hash;
+        int previewIndex = -1, acceptedIndex = -1;
+        bool manualEdits = false, pendingTransform = false;
+    };
+    class WaitingStateGuard;
+
+    void runGeneration (WaitingStateGuard&);
+    GenerationBase takeGenerationBase (bool pendingTransform);
+    // The seed of a Library Seed run, or the init sound when no library preset loads.
+    void resolveLibrarySeed (OrluneIntentRequest&, OrluneSeedState&, PresetSearchSnapshot&);
+    void finishGeneration (const OrluneIntentRequest&, const GenerationBase&, const juce::ValueTree& preTransformState,
+                           WaitingStateGuard&);
+    void failCreateInit (const OrluneIntentRequest&, const GenerationBase&, const juce::String& source,
+                         const juce::String& error, WaitingStateGuard&);
+    void captureBaseDiagnostics (const GenerationBase&);
+    // Brings the panel out of "Generating candidates..."; a run without an outcome becomes a
+    // hard safety failure.
+    void finishWaitingState (bool refineCurrent);
+    juce::String liveStateHash() const;
+
     // A card text wrapped for one width, kept until the width changes.
     struct WrappedCardText
     {

@@ -121,10 +121,15 @@ void LivingMatrixPanel::paint (juce::Graphics& g)
     const auto grid = roles.light ? roles.grid : look.findColour (juce::ComboBox::outlineColourId);
     const auto breathing = (float)(std::sin (juce::Time::getMillisecondCounterHiRes() * 0.0007) * 0.03 + 0.04);
     g.setColour (roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing));
+    // The dots are too small for their round outline to show: one list of anti-aliased
+    // squares fills far faster than four hundred ellipse paths.
     const int w = getWidth(), h = getHeight();
+    juce::RectangleList<float> dots;
+    dots.ensureStorageAllocated ((w / 44 + 1) * (h / 44 + 1));
     for (int x = 0; x < w; x += 44)
         for (int y = 0; y < h; y += 44)
-            g.fillEllipse ((float)x + 0.5f, (float)y + 0.5f, 1.4f, 1.4f);
+            dots.addWithoutMerging ({(float)x + 0.5f, (float)y + 0.5f, 1.4f, 1.4f});
+    g.fillRectList (dots);
 
     if (isDragOver)
     {
@@ -190,10 +195,11 @@ void LivingMatrixPanel::mouseDown (const juce::MouseEvent& event)
                                if (result != 1 || safe == nullptr)
                                    return;
                                safe->showLivingCables = !safe->showLivingCables;
+                               // Hiding them clears the host's cables too.
                                safe->repaint();
-                               if (safe->cablesDrawnByHost && safe->showLivingCables)
+                               if (safe->cablesDrawnByHost)
                                    if (auto* top = safe->getTopLevelComponent())
-                                       top->repaint();
+                                       top->repaint (safe->cableArea (*top));
                            });
 }
 
@@ -276,7 +282,15 @@ void LivingMatrixPanel::repaintCables()
     repaint();
     if (cablesDrawnByHost && showLivingCables)
         if (auto* top = getTopLevelComponent())
-            top->repaint();
+            top->repaint (cableArea (*top));
+}
+
+juce::Rectangle<int> LivingMatrixPanel::cableArea (const juce::Component& target) const
+{
+    auto area = target.getLocalArea (this, getLocalBounds());
+    if (macroOverlay != nullptr && macroOverlay->isVisible() && macroOverlay->getAlpha() > 0.001f)
+        area = area.getUnion (target.getLocalArea (macroOverlay, macroOverlay->getLocalBounds()));
+    return area;
 }
 
 void LivingMatrixPanel::setTimersSuspended (bool suspended)
@@ -433,10 +447,7 @@ void LivingMatrixPanel::timerCallback()
         footer->repaint();
     }
 
-    repaint();
-    if (cablesDrawnByHost && showLivingCables)
-        if (auto* top = getTopLevelComponent())
-            top->repaint();
+    repaintCables();
 }
 
 //==============================================================================
@@ -558,19 +569,16 @@ void LivingMatrixPanel::drawConnectionCurves (juce::Graphics& g, juce::Component
     for (const auto& cable : computeCables (target))
     {
         const auto s = cable.source.toFloat(), m = cable.middle.toFloat(), d = cable.destination.toFloat();
-        juce::Path toRow, toDestination;
-        toRow.startNewSubPath (s);
-        toRow.cubicTo ({s.x, m.y}, {m.x, s.y}, m);
-        toDestination.startNewSubPath (m);
-        toDestination.cubicTo ({m.x, d.y}, {d.x, m.y}, d);
-        const juce::PathStrokeType glow (cable.glowWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-        const juce::PathStrokeType core (cable.coreWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-        for (const auto* path : {&toRow, &toDestination})
-        {
-            g.setColour (cable.glow);
-            g.strokePath (*path, glow);
-            g.setColour (cable.core);
-            g.strokePath (*path, core);
-        }
+        // Source to row to destination as one stroke: half the outlines to build and fill, and
+        // no doubled glow where the two legs meet. The flattened curve turns by tiny angles, so
+        // mitred joints look the same as rounded ones at a fraction of their cost.
+        juce::Path path;
+        path.startNewSubPath (s);
+        path.cubicTo ({s.x, m.y}, {m.x, s.y}, m);
+        path.cubicTo ({m.x, d.y}, {d.x, m.y}, d);
+        g.setColour (cable.glow);
+        g.strokePath (path, {cable.glowWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded});
+        g.setColour (cable.core);
+        g.strokePath (path, {cable.coreWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded});
     }
 }

@@ -70,6 +70,10 @@ public:
     std::vector<Cable> computeCables (const juce::Component& target) const;
     // Draws the cables in the coordinates of `target`, over every child of the editor.
     void drawConnectionCurves (juce::Graphics&, juce::Component& target);
+    // Where the host's cables can appear, in `target`'s coordinates: this page and, while it
+    // shows, the macro overlay. The host clips its cables to it, and the page repaints only
+    // this much of the host when the cables move, not the header and keyboard around it.
+    juce::Rectangle<int> cableArea (const juce::Component& target) const;
 
     // The editor's macro overlay, whose macro orbs are cable ends; may be null.
     void setMacroOverlay (MasterMacroOverlay* overlay) noexcept { macroOverlay = overlay; }

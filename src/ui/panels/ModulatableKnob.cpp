@@ -367,10 +367,18 @@ void ModulatableKnob::resetMidiLearnWatch()
 }
 
 //==============================================================================
+void ModulatableKnob::setLegacyValuePopup (LegacyValuePopup popup)
+{
+    legacyValuePopup = popup;
+    applyPopupDisplaySetting();
+}
+
 void ModulatableKnob::applyPopupDisplaySetting()
 {
-    const bool legacy = OrluneReadouts::modeStorage() == OrluneReadouts::legacy;
-    setPopupDisplayEnabled (legacy, false, legacy ? &editor : nullptr, kLegacyPopupTimeoutMs);
+    const bool shown = OrluneReadouts::modeStorage() == OrluneReadouts::legacy && legacyValuePopup.shown;
+    juce::Component* parent = legacyValuePopup.parent != nullptr ? legacyValuePopup.parent : &editor;
+    setPopupDisplayEnabled (shown, shown && legacyValuePopup.onHover, shown ? parent : nullptr,
+                            kLegacyPopupTimeoutMs);
 }
 
 void ModulatableKnob::hideReadout()

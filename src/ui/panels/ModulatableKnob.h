@@ -91,6 +91,17 @@ public:
     void setParameterTarget (juce::String parameterId, juce::String displayName);
     // The same as setParameterTarget.
     void setReadoutTarget (juce::String parameterId, juce::String displayName);
+    // How JUCE's value popup shows in the Legacy readout mode (the only mode that has it): by
+    // default on drag, placed in the editor. A panel may show it on hover too, in a parent of
+    // its own, or never. Applied at once and again on every press, from the mode then in force.
+    struct LegacyValuePopup
+    {
+        bool shown = true;
+        bool onHover = false;
+        juce::Component* parent = nullptr; // null: the editor
+    };
+    void setLegacyValuePopup (LegacyValuePopup popup);
+
     // The knob's parameter id, empty when none.
     const juce::String& getParameterId() const noexcept { return parameterId; }
     const juce::String& getDisplayName() const noexcept { return displayName; }
@@ -243,8 +254,9 @@ public:
 private:
     KeysealInteractionService* findKeysealService() const;
     MirewhelpAudioProcessor& processor() const;
-    // Shows JUCE's own value bubble while dragging only in the Legacy readout mode.
+    // Shows JUCE's own value bubble only in the Legacy readout mode, as legacyValuePopup says.
     void applyPopupDisplaySetting();
+    LegacyValuePopup legacyValuePopup;
     // Hides the readout at once; the knob no longer owns it and its texts are rebuilt next.
     void hideReadout();
     // The knob that owns the floating readout, if any.

@@ -3,6 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+namespace ORLUNE::Visualization::Atlas
+{
+struct WavetableAtlasPreview;
+struct WavetableAtlasPreviewLightSnapshot;
+struct WavetableVizTelemetry;
+} // namespace ORLUNE::Visualization::Atlas
+
 // The wavetable atlas of the shown oscillator as the performance page hands it to its
 // renderer: the preview's frames and per-frame metrics, where it comes from, and the
 // structure features the scene reads.
@@ -34,6 +41,20 @@ struct PerformanceAtlasVisualFrame
           volatility = 0.0f, shellWorthiness = 0.0f, classConfidence = 0.0f;
     std::vector<float> samples;      // frameCount x samplesPerFrame, frame after frame
     std::vector<float> frameMetrics; // four per frame
+
+    // The frame of a whole preview, samples and per-frame metrics included, every value
+    // limited to its range (a value that is not finite becomes 0). A live telemetry, when given
+    // and valid, places the active frame. A preview that is not structurally valid gives the
+    // empty frame.
+    static PerformanceAtlasVisualFrame fromPreview (const ORLUNE::Visualization::Atlas::WavetableAtlasPreview& preview,
+                                                    const ORLUNE::Visualization::Atlas::WavetableVizTelemetry* telemetry);
+    // Fills the scalar fields of `frame` from a light snapshot (and the telemetry, as
+    // fromPreview does); marks it valid and not scalars-only and leaves its lists alone.
+    static void populateScalarFields (PerformanceAtlasVisualFrame& frame,
+                                      const ORLUNE::Visualization::Atlas::WavetableAtlasPreviewLightSnapshot& snapshot,
+                                      const ORLUNE::Visualization::Atlas::WavetableVizTelemetry* telemetry);
+    // Every field but scalarsOnly and the two lists, copied from `other`.
+    void copyScalarFieldsFrom (const PerformanceAtlasVisualFrame& other) noexcept;
 
     // Both describe the same atlas: the three revisions and the oscillator.
     bool sameIdentity (const PerformanceAtlasVisualFrame& other) const noexcept

@@ -1,6 +1,8 @@
 #include "ui/performance/PerformancePagePanel.h"
 
 #include "core/GlobalUiProps.h"
+#include "presets/PresetManager.h"
+#include "processor/PluginProcessor.h"
 #include "ui/editor/PlaceholderCallLog.h"
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformanceGlAvailability.h"
@@ -9,12 +11,28 @@
 
 using orlune::ui::PlaceholderCallLog;
 
+namespace
+{
+constexpr const char* macroIds[8] = {"MACRO1", "MACRO2", "MACRO3", "MACRO4", "MACRO5", "MACRO6", "MACRO7", "MACRO8"};
+
+bool isMacroIndex (int macro) noexcept
+{
+    return macro >= 0 && macro < 8;
+}
+
+int signOf (int value) noexcept
+{
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+} // namespace
+
 PerformancePagePanel::PerformancePagePanel (MirewhelpAudioProcessor& p, PresetManager& presets)
     : viewSettings (orlune::ui::readPerformanceViewSettings (orlune::ui::getGlobalUiProps(),
                                                              orlune::ui::getGenomeStartupCamera()))
     , renderSettings (orlune::ui::deriveRenderSettings (viewSettings))
     , startupCameraMode (viewSettings.freeCamera ? 1 : 0)
     , telemetryBridge (p)
+    , atlasBridge (p)
     , openGLContext (std::make_unique<juce::OpenGLContext>())
     , processor (p)
     , presetManager (presets)
@@ -27,6 +45,8 @@ PerformancePagePanel::PerformancePagePanel (MirewhelpAudioProcessor& p, PresetMa
     const auto connect = [this] (juce::TextButton& button, std::function<void()> PerformancePagePanel::*slot)
     {
         button.setWantsKeyboardFocus (false);
+        // Clickable where the chrome paints its own face of the button.
+        button.setAlpha (0.0f);
         button.onClick = [this, slot]
         {
             if (this->*slot)
@@ -55,8 +75,20 @@ PerformancePagePanel::PerformancePagePanel (MirewhelpAudioProcessor& p, PresetMa
     engine.pendingBloomAmountOffset = renderSettings.bloomAmountOffset;
     engine.autoOrbitEnabled = renderSettings.autoOrbitEnabled;
 
+    auto& tree = p.getValueTreeState();
+    for (size_t i = 0; i < 8; ++i)
+    {
+        macroValues[i] = tree.getRawParameterValue (macroIds[i]);
+        macroParameters[i] = tree.getParameter (macroIds[i]);
+    }
+    cameraStage = startupCameraMode == 1 ? orlune::performance::GenomeCameraStage::Free
+                                         : orlune::performance::GenomeCameraStage::Overview;
+    updateInteractionFlags();
+
     captureNow();
     updateChromeFromClientState();
+    repaint();
+    requestFrame();
 }
 
 PerformancePagePanel::~PerformancePagePanel()
@@ -70,26 +102,22 @@ bool PerformancePagePanel::isRenderingWithOpenGL() const
     return openGLContext->isAttached() && contextCreated.load();
 }
 
-void PerformancePagePanel::paint (juce::Graphics& g)
-{
-    // Over the context the scene shows through (JUCE draws this painting into it); without
-    // one the overlay gets an opaque ground of its own.
-    if (! openGLContext->isAttached())
-        g.fillAll (juce::Colour (unattachedFill));
-}
-
 void PerformancePagePanel::resized()
 {
     renderWidth = std::max (1, getWidth());
     renderHeight = std::max (1, getHeight());
-    auto strip = getLocalBounds().reduced (12).removeFromTop (28).removeFromRight (3 * 90 + 2 * 6);
-    for (auto* button : {&browseButton, &promptButton, &closeButton})
-    {
-        button->setBounds (strip.removeFromLeft (90));
-        strip.removeFromLeft (6);
-    }
+    placePlaceholderButtons();
     repaint();
     requestFrame();
+}
+
+void PerformancePagePanel::placePlaceholderButtons()
+{
+    const auto w = (float)getWidth();
+    browseButton.setBounds (
+        juce::Rectangle<float> (ChromeLayout::forWidth (w).browseX, 142.0f, 164.0f, 28.0f).toNearestInt());
+    promptButton.setBounds (juce::Rectangle<float> (w - 306.0f, 31.0f, 88.0f, 34.0f).toNearestInt());
+    closeButton.setBounds (juce::Rectangle<float> (w - 112.0f, 31.0f, 72.0f, 34.0f).toNearestInt());
 }
 
 bool PerformancePagePanel::keyPressed (const juce::KeyPress& key)
@@ -129,18 +157,23 @@ void PerformancePagePanel::requestFrame()
         openGLContext->triggerRepaint();
 }
 
-void PerformancePagePanel::requestPacedFrame()
+bool PerformancePagePanel::readyForPacedFrame() const
 {
     if (! openGLContext->isAttached())
-        return;
+        return false;
     const auto now = juce::Time::getMillisecondCounterHiRes();
     // A request that was never drawn (the context going away) does not block the next one.
     if (frameInFlight.load() && now - frameRequestedAtMs < 1000.0)
-        return;
-    if (now - lastFrameEndMs.load() < lastFrameMs.load())
+        return false;
+    return now - lastFrameEndMs.load() >= lastFrameMs.load();
+}
+
+void PerformancePagePanel::requestPacedFrame()
+{
+    if (! readyForPacedFrame())
         return;
     frameInFlight = true;
-    frameRequestedAtMs = now;
+    frameRequestedAtMs = juce::Time::getMillisecondCounterHiRes();
     openGLContext->triggerRepaint();
 }
 
@@ -183,9 +216,11 @@ void PerformancePagePanel::startPerformanceMode()
     if (! performanceModeActive)
     {
         captureNow();
+        captureAtlasIntoRenderer();
         renderEngine.initialiseFromTelemetryFrame (telemetryFrame);
         renderEngine.performanceModeActive = true;
         engineReady = true;
+        captureSemanticSpikeIfEnabled();
         repaint();
         attachContextIfPossible();
         startTimer (tickMs);
@@ -207,17 +242,35 @@ void PerformancePagePanel::stopPerformanceMode()
     contextCreated = false;
 
     performanceModeActive = false;
+    backdropSnapshotActive = false;
     browserBackdropActive = false;
     macroGestureActive.fill (0);
+    closeOpenMacroGesture();
+
+    endActiveSemanticEdit (true);
+    rungPressed = false;
+    semanticEditActive = false;
 
     engineReady = false;
     renderEngine.semanticSurfaceActive = false;
-    renderEngine.clearSemanticGenomeSnapshot();
+    releaseGenomeModel();
+    clearRendererGenomeSnapshot();
+    if (readoutShowing)
+        hideReadoutImmediately();
+    readoutShowing = false;
+    resetGenomeFocus();
+    hoveredButton = pressedButton = ButtonRole::None;
+    hoveredMacro = -1;
+    updateInteractionFlags();
+    // The hidden page keeps no picture of its chrome; the next paint makes it again.
+    staticChromeImage = {};
+    dirtyChrome.clear();
     repaint();
 }
 
 void PerformancePagePanel::suspendLiveViewForBrowser()
 {
+    closeOpenMacroGesture();
     macroGestureActive.fill (0);
     stopTimer();
     renderEngine.performanceModeActive = false;
@@ -227,6 +280,7 @@ void PerformancePagePanel::suspendLiveViewForBrowser()
         openGLContext->detach();
     contextCreated = false;
     performanceModeActive = false;
+    backdropSnapshotActive = true;
     liveViewSuspended = true;
     repaint();
 }
@@ -242,15 +296,160 @@ void PerformancePagePanel::setPremiumBrowserBackdropActive (bool active)
 
 void PerformancePagePanel::resetPerformanceVisualStateAfterPresetLoad()
 {
+    macroGestureActive.fill (0);
+    chromeInitialised = false;
     captureNow();
+    captureAtlasIntoRenderer();
     renderEngine.initialiseFromTelemetryFrame (telemetryFrame);
+
+    endActiveSemanticEdit (true);
+    rungPressed = false;
+    semanticEditActive = false;
+    resetGenomeModel();
+    if (readoutShowing)
+        hideReadoutImmediately();
+    readoutShowing = false;
+
+    captureSemanticSpikeIfEnabled();
+    updateChromeFromClientState();
+    updateInteractionFlags();
     repaint();
     requestFrame();
 }
 
 void PerformancePagePanel::updateChromeFromClientState()
 {
-    PlaceholderCallLog::record ("performancePage.updateChromeFromClientState");
+    auto name = presetManager.getCurrentPresetName().trim();
+    if (name.isEmpty())
+        name = "INIT PERFORMANCE";
+    if (name != presetName)
+    {
+        presetName = name;
+        dirtyChrome.add (presetPillArea());
+    }
+
+    if (auto latest = telemetryBridge.latestFrame())
+        telemetryFrame = *latest;
+
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto index = (size_t)i;
+        auto& shown = macroDisplayValues[index];
+        const auto before = shown;
+        if (macroGestureActive[index] != 0)
+        {
+            shown = macroDragValues[index];
+        }
+        else
+        {
+            const auto raw = macroValues[index] != nullptr ? macroValues[index]->load() : 0.0f;
+            const auto target = std::isfinite (raw) ? juce::jlimit (0.0f, 1.0f, raw) : 0.0f;
+            shown = chromeInitialised ? shown + (target - shown) * 0.34f : target;
+        }
+        // A change below a thousandth of the ring shows no pixel.
+        if (std::abs (shown - before) > 1.0e-4f)
+            dirtyChrome.add (macroArea (i));
+    }
+    chromeInitialised = true;
+}
+
+//==============================================================================
+void PerformancePagePanel::storePreference (const char* key, const juce::var& value)
+{
+    auto& settings = orlune::ui::getGlobalUiProps();
+    settings.setValue (key, value);
+    settings.saveIfNeeded();
+    renderSettings = orlune::ui::deriveRenderSettings (viewSettings);
+}
+
+void PerformancePagePanel::applyQualityTierPreference (int tier)
+{
+    viewSettings.qualityTier = juce::jlimit (0, 3, tier);
+    storePreference ("performanceQualityTier", viewSettings.qualityTier);
+    renderEngine.pendingQualityTier = viewSettings.qualityTier;
+    requestFrame();
+}
+
+void PerformancePagePanel::applyBrightnessModePreference (int mode)
+{
+    viewSettings.brightnessMode = signOf (mode);
+    storePreference ("performanceBrightnessMode", viewSettings.brightnessMode);
+    renderEngine.pendingBrightnessOffset = renderSettings.brightnessOffset;
+    requestFrame();
+}
+
+void PerformancePagePanel::applyBloomEnabledPreference (bool enabled)
+{
+    viewSettings.bloomEnabled = enabled;
+    storePreference ("performanceBloomEnabled", enabled);
+    renderEngine.pendingBloomEnabled = enabled ? 1 : 0;
+    requestFrame();
+}
+
+void PerformancePagePanel::applyBloomAmountModePreference (int mode)
+{
+    viewSettings.bloomAmountMode = signOf (mode);
+    storePreference ("performanceBloomAmountMode", viewSettings.bloomAmountMode);
+    renderEngine.pendingBloomAmountOffset = renderSettings.bloomAmountOffset;
+    requestFrame();
+}
+
+void PerformancePagePanel::toggleAutoOrbitPreference()
+{
+    viewSettings.autoOrbitEnabled = ! viewSettings.autoOrbitEnabled;
+    storePreference ("genomeAutoOrbitEnabled", viewSettings.autoOrbitEnabled);
+    renderEngine.autoOrbitEnabled = viewSettings.autoOrbitEnabled;
+    updateInteractionFlags();
+    repaint();
+    requestFrame();
+}
+
+void PerformancePagePanel::toggleSemanticSurfaceVisible()
+{
+    viewSettings.semanticSurfaceVisible = ! viewSettings.semanticSurfaceVisible;
+    storePreference ("genomeSemanticSurfaceVisible", viewSettings.semanticSurfaceVisible);
+    if (! viewSettings.semanticSurfaceVisible)
+    {
+        genomePickerOpen = false;
+        if (semanticEditActive)
+            endActiveSemanticEdit (false);
+        rungPressed = false;
+        semanticEditActive = false;
+        if (snipeActive)
+        {
+            snipeHeldByKey = false;
+            finishSnipeReturn();
+        }
+        hideReadoutImmediately();
+        readoutShowing = false;
+    }
+    handGenomeWindowToRenderer();
+    publishGenomeRegionMassStateIfNeeded();
+    updateInteractionFlags();
+    repaint();
+    requestFrame();
+}
+
+void PerformancePagePanel::updateInteractionFlags()
+{
+    interactionFlags = (viewSettings.autoOrbitEnabled ? 1 : 0) | (snipeActive ? 2 : 0) | (semanticEditActive ? 4 : 0)
+                       | (guidedDragActive || freeOrbitDragActive ? 8 : 0);
+}
+
+void PerformancePagePanel::captureAtlasIntoRenderer()
+{
+    if (atlasBridge.capture (atlasScratch) == PerformanceAtlasVisualBridge::nothingChanged)
+        return;
+    const std::lock_guard<std::mutex> lock (renderEngine.atlasMutex);
+    auto& pending = renderEngine.pendingAtlasFrame;
+    // New scalars for a whole frame the renderer has not taken yet go into that frame: put in
+    // its place they would find no current atlas to update and the table would never show.
+    if (atlasScratch.scalarsOnly && renderEngine.atlasFramePending && pending.valid && ! pending.scalarsOnly
+        && pending.sameIdentity (atlasScratch))
+        pending.copyScalarFieldsFrom (atlasScratch);
+    else
+        pending = std::move (atlasScratch);
+    renderEngine.atlasFramePending = true;
 }
 
 void PerformancePagePanel::timerCallback()
@@ -272,9 +471,102 @@ void PerformancePagePanel::timerCallback()
         }
     }
 
-    // The overlay changes only with the page's state, so the tick asks for a GL frame alone:
-    // a repaint would also make the context's thread paint the overlay again under the
-    // message-thread lock.
     captureNow();
+    captureAtlasIntoRenderer();
+    updateChromeFromClientState();
+    captureSemanticSpikeIfEnabled();
+    if (snipeHeldByKey && ! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
+    {
+        snipeHeldByKey = false;
+        if (snipeActive)
+        {
+            if (rungPressed || semanticEditActive)
+                snipeReturnPending = true;
+            else
+                finishSnipeReturn();
+        }
+    }
+    if (snipeReturnPending && ! snipeHeldByKey && ! rungPressed && ! semanticEditActive)
+        finishSnipeReturn();
+    updateInteractionFlags();
+    updateGenomeCameraController();
+    if (readoutShowing && ! rungPressed && ! semanticEditActive)
+        updateSemanticHover (readoutPosition);
+    // Only what changed is painted again: JUCE paints the overlay into the context under the
+    // message-thread lock.
+    repaintDirtyChromeWhenPaced();
     requestPacedFrame();
+}
+
+void PerformancePagePanel::repaintDirtyChromeWhenPaced()
+{
+    if (dirtyChrome.isEmpty() || (openGLContext->isAttached() && ! readyForPacedFrame()))
+        return;
+    for (const auto& area : dirtyChrome)
+        repaint (area);
+    dirtyChrome.clear();
+}
+
+//==============================================================================
+// The genome view's steps. The genome model, its readout and the camera controller fill
+// these; until then each records its call.
+void PerformancePagePanel::captureSemanticSpikeIfEnabled()
+{
+    PlaceholderCallLog::record ("performancePage.captureSemanticSpikeIfEnabled");
+}
+
+void PerformancePagePanel::finishSnipeReturn()
+{
+    PlaceholderCallLog::record ("performancePage.finishSnipeReturn");
+}
+
+void PerformancePagePanel::updateGenomeCameraController()
+{
+    PlaceholderCallLog::record ("performancePage.updateGenomeCameraController");
+}
+
+void PerformancePagePanel::updateSemanticHover (juce::Point<float>)
+{
+    PlaceholderCallLog::record ("performancePage.updateSemanticHover");
+}
+
+void PerformancePagePanel::endActiveSemanticEdit (bool cancel)
+{
+    PlaceholderCallLog::record (cancel ? "performancePage.endActiveSemanticEdit cancel"
+                                       : "performancePage.endActiveSemanticEdit commit");
+}
+
+void PerformancePagePanel::releaseGenomeModel()
+{
+    PlaceholderCallLog::record ("performancePage.releaseGenomeModel");
+}
+
+void PerformancePagePanel::resetGenomeModel()
+{
+    PlaceholderCallLog::record ("performancePage.resetGenomeModel");
+}
+
+void PerformancePagePanel::clearRendererGenomeSnapshot()
+{
+    renderEngine.clearSemanticGenomeSnapshot();
+}
+
+void PerformancePagePanel::hideReadoutImmediately()
+{
+    PlaceholderCallLog::record ("performancePage.hideReadoutImmediately");
+}
+
+void PerformancePagePanel::resetGenomeFocus()
+{
+    PlaceholderCallLog::record ("performancePage.resetGenomeFocus");
+}
+
+void PerformancePagePanel::handGenomeWindowToRenderer()
+{
+    PlaceholderCallLog::record ("performancePage.handGenomeWindowToRenderer");
+}
+
+void PerformancePagePanel::publishGenomeRegionMassStateIfNeeded()
+{
+    PlaceholderCallLog::record ("performancePage.publishGenomeRegionMassStateIfNeeded");
 }

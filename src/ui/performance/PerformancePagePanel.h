@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/performance/GenomeCameraStage.h"
+#include "ui/performance/PerformanceAtlasVisualBridge.h"
 #include "ui/performance/PerformanceRenderEngine.h"
 #include "ui/performance/PerformanceTelemetryBridge.h"
 #include "ui/performance/PerformanceViewSettings.h"
@@ -16,13 +18,20 @@
 class MirewhelpAudioProcessor;
 class PresetManager;
 
+namespace juce
+{
+class RangedAudioParameter;
+} // namespace juce
+
 // The full-window performance page: an OpenGL scene that moves with the sound (PerformanceRenderEngine,
-// fed by PerformanceTelemetryBridge) under the page's own 2-D painting, which the context
-// composites over it. The page reads its stored view settings and start-up camera when it is
-// built, offers its browse, prompt and close requests (buttons; Escape closes) and keeps the
-// run state the editor drives. While it runs, a 33 ms tick captures telemetry and asks for one
-// frame. Where the display has no usable OpenGL, the page paints its overlay on an opaque
-// fill instead.
+// fed by PerformanceTelemetryBridge and PerformanceAtlasVisualBridge) under the page's own 2-D
+// chrome, which the context composites over it: the title card, the preset pill with its step
+// and browse buttons, the two banks of macro orbs, the top-right buttons, the camera stage
+// widget and the dimming while the preset browser covers the page. The page keeps its
+// preferences in the UI settings, offers its browse, prompt and close requests (Escape
+// closes) and keeps the run state the editor drives. While it runs, a 33 ms tick captures
+// telemetry and the atlas, refreshes the chrome and asks for one frame. Where the display has
+// no usable OpenGL, the page paints its overlay on an opaque fill instead.
 //
 // Message thread, except the three OpenGL callbacks (the context's thread).
 class PerformancePagePanel : public juce::Component, public juce::OpenGLRenderer, public juce::Timer
@@ -33,6 +42,52 @@ public:
     static constexpr double contextStartTimeoutMs = 2000.0;
     // The fill under the overlay without OpenGL.
     static constexpr juce::uint32 unattachedFill = 0xff030507;
+
+    // The page's clickable controls, drawn lit while hovered or pressed.
+    enum class ButtonRole : int
+    {
+        None = 0,
+        PreviousPreset = 1,
+        NextPreset = 2,
+        PresetStar = 3,
+        PresetBrowser = 4,
+        PromptPanel = 5,
+        Settings = 6,
+        Close = 7,
+        SemanticSurfaceToggle = 9,
+        AutoOrbitToggle = 10,
+        StageOverview = 28,
+        StageRegion = 29,
+        StageDetail = 30,
+        StageInspection = 31,
+        StageFree = 32,
+    };
+
+    // Where the macro orbs sit on a page of a given size: four rows per bank, macros 0..3 down
+    // the left, 4..7 down the right.
+    struct MacroBankLayout
+    {
+        float orbSize = 92.0f; // d
+        float firstRowY = 246.0f, rowStep = 118.0f;
+        float leftCentreX = 108.0f, rightCentreX = 108.0f;
+
+        static MacroBankLayout forSize (float width, float height) noexcept;
+        juce::Point<float> centreOf (int macro) const noexcept;
+        float hitRadius() const noexcept { return 0.64f * orbSize; }
+    };
+
+    // Where the preset pill and its buttons sit across a page of a given width.
+    struct ChromeLayout
+    {
+        float pillX = 0.0f, pillWidth = 560.0f; // the pill spans 0.46 of the page, 560..720
+        float previousX = 0.0f, nextX = 0.0f;   // the step buttons' left edges (42 wide, at y 82)
+        float browseX = 0.0f;                   // the browse button's left edge (164 wide, at y 142)
+
+        static ChromeLayout forWidth (float width) noexcept;
+    };
+
+    // A macro card's percentage: the value x 100 to the nearest whole number (halves to even).
+    static juce::String macroPercentText (float value);
 
     PerformancePagePanel (MirewhelpAudioProcessor&, PresetManager&);
     ~PerformancePagePanel() override;
@@ -63,29 +118,77 @@ public:
     // Takes a telemetry frame now (the bridge publishes it to the renderer) and keeps it in
     // `telemetryFrame`.
     void captureNow();
-    // Refreshes the chrome and its texts from the processor and the preset manager.
+    // Refreshes the chrome from the processor and the preset manager: the preset name, the
+    // newest published telemetry frame and the macro values (set at once the first time, then
+    // eased a third of the way per call; a macro being set from the page shows that value).
     void updateChromeFromClientState();
+
+    // Preferences: each stores its key in the UI settings and saves at once, then passes the
+    // value to the renderer. Out-of-range values are limited, never refused.
+    void applyQualityTierPreference (int tier);          // 0..3
+    void applyBrightnessModePreference (int mode);       // -1, 0, 1
+    void applyBloomEnabledPreference (bool enabled);
+    void applyBloomAmountModePreference (int mode);      // -1, 0, 1
+    void toggleAutoOrbitPreference();
+    void toggleSemanticSurfaceVisible();
+
+    // The macro banks. hitTestMacro gives the macro whose orb holds the point (the lower index
+    // where two overlap), or -1. A gesture opens the macro parameter's change gesture (ending
+    // another macro's that is open); a value set from the page moves the parameter and the
+    // shown value together. Indices outside 0..7 are ignored.
+    int hitTestMacro (juce::Point<int>) const;
+    void beginMacroGesture (int macro);
+    void setMacroValueFromControl (int macro, float value);
+    void endMacroGesture (int macro);
+    // The name a macro's card shows: its label from the sound's state, trimmed and in capitals,
+    // or the macro's fallback name.
+    juce::String macroLabel (int macro) const;
 
     // Whether the context is attached to the page and came up.
     bool isRenderingWithOpenGL() const;
+    // Whether the tick would ask for a frame now: the last one has been drawn and at least
+    // as long ago as it took.
+    bool readyForPacedFrame() const;
 
     std::function<void()> onBrowsePresets; // the browse button
     std::function<void()> onOpenPromptRail; // the prompt button
     std::function<void()> onClose;          // the close button and Escape
 
-    orlune::ui::PerformanceViewSettings viewSettings;
+    // Display switches of the overlay.
+    bool functionInspectorVisible = false, settingsPanelOpen = false, debugOverlayVisible = false;
+
+    orlune::ui::PerformanceViewSettings viewSettings; // the preferences
     orlune::ui::PerformanceRenderSettings renderSettings;
     int startupCameraMode = 0; // 1 free camera, 0 overview
+    orlune::performance::GenomeCameraStage cameraStage = orlune::performance::GenomeCameraStage::Overview;
+    // Bit 0 auto-orbit, 1 snipe zoom, 2 semantic edit, 3 camera drag.
+    int interactionFlags = 0;
+
     bool performanceModeActive = false;
     bool engineReady = false;
     bool liveViewSuspended = false;
     bool browserBackdropActive = false;
-    bool backdropSnapshotActive = false;
-    std::array<std::uint8_t, 8> macroGestureActive{}; // one per macro, set while it is dragged
+    bool backdropSnapshotActive = false; // only the backdrop shows (the page rests under the browser)
+
+    // The chrome.
+    juce::String presetName;
+    bool chromeInitialised = false; // the macro values have been shown once
+    std::array<float, 8> macroDisplayValues{}, macroDragValues{};
+    std::array<std::uint8_t, 8> macroGestureActive{}; // one per macro, set while the page sets it
+    bool macroChangeGestureOpen = false;              // a macro parameter's change gesture is open
+    int pressedMacro = -1, hoveredMacro = -1;
+    ButtonRole pressedButton = ButtonRole::None, hoveredButton = ButtonRole::None;
+
+    // Genome and camera interaction state the tick and the stop read.
+    bool snipeActive = false, snipeHeldByKey = false, snipeReturnPending = false;
+    bool rungPressed = false, semanticEditActive = false, readoutShowing = false;
+    bool guidedDragActive = false, freeOrbitDragActive = false, genomePickerOpen = false;
+    juce::Point<float> readoutPosition;
     // OpenGL was tried and did not come up in time: the page paints unattached from then on.
     bool openGLGivenUp = false;
 
     PerformanceTelemetryBridge telemetryBridge;
+    PerformanceAtlasVisualBridge atlasBridge;
     PerformanceRenderEngine renderEngine;
     std::unique_ptr<juce::OpenGLContext> openGLContext;
     PerformanceVisualTelemetryFrame telemetryFrame;
@@ -94,6 +197,44 @@ public:
     void timerCallback() override;
 
 private:
+    // Painting.
+    void drawProductOverlay (juce::Graphics&);
+    void drawPremiumBrowserBackdrop (juce::Graphics&);
+    void drawCameraStageWidget (juce::Graphics&);
+    void drawTopRightControls (juce::Graphics&);
+    void drawMacroBank (juce::Graphics&, bool leftBank);
+    // What does not change between paints at one size (vignettes, title card, the pill's
+    // glass, the banks' panels), drawn from an image made per size and scale.
+    void drawStaticChrome (juce::Graphics&);
+    void paintStaticChrome (juce::Graphics&, float width, float height);
+    // The area of a macro's orb and card, for repaints of that macro alone.
+    juce::Rectangle<int> macroArea (int macro) const;
+    juce::Rectangle<int> presetPillArea() const;
+    bool isLit (ButtonRole) const noexcept;
+
+    // Capture, hand-over and flags.
+    void captureAtlasIntoRenderer();
+    void updateInteractionFlags();
+    void storePreference (const char* key, const juce::var& value);
+    void closeOpenMacroGesture();
+    void repaintDirtyChromeWhenPaced();
+    void placePlaceholderButtons();
+
+    // Steps of the genome view and its camera, which record their calls in the placeholder
+    // log until the genome model and the camera controller exist.
+    void captureSemanticSpikeIfEnabled();
+    void finishSnipeReturn();
+    void updateGenomeCameraController();
+    void updateSemanticHover (juce::Point<float>);
+    void endActiveSemanticEdit (bool cancel);
+    void releaseGenomeModel();
+    void resetGenomeModel();
+    void clearRendererGenomeSnapshot();
+    void hideReadoutImmediately();
+    void resetGenomeFocus();
+    void handGenomeWindowToRenderer();
+    void publishGenomeRegionMassStateIfNeeded();
+
     void attachContextIfPossible();
     void requestFrame();
     // The tick's frame: asked for only when the last one has finished and at least as long
@@ -104,7 +245,18 @@ private:
 
     MirewhelpAudioProcessor& processor;
     PresetManager& presetManager;
-    juce::TextButton browseButton{"BROWSE"}, promptButton{"PROMPT"}, closeButton{"CLOSE"};
+    // Reachable, undrawn, over the painted BROWSE, VELMIRA and EXIT.
+    juce::TextButton browseButton{"BROWSE"}, promptButton{"VELMIRA"}, closeButton{"EXIT"};
+    // The raw values of "MACRO1".."MACRO8" and the parameters, looked up once; null where missing.
+    std::array<const std::atomic<float>*, 8> macroValues{};
+    std::array<juce::RangedAudioParameter*, 8> macroParameters{};
+    PerformanceAtlasVisualFrame atlasScratch;
+
+    juce::Image staticChromeImage;
+    float staticChromeScale = 0.0f;
+    // Chrome areas changed by the tick, repainted with its next paced frame (a repaint of a
+    // page with a context makes JUCE draw a frame at once).
+    juce::RectangleList<int> dirtyChrome;
 
     // The page's size for the GL thread, written by resized.
     std::atomic<int> renderWidth{1}, renderHeight{1};

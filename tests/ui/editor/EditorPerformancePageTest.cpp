@@ -170,10 +170,14 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     EXPECT_TRUE (page.isTimerRunning());
     EXPECT_FALSE (page.openGLContext->isAttached()) << "no native window under the page here";
 
-    // Opening again only refreshes the page: one fresh telemetry frame, the mode left running.
+    // Opening again only refreshes the page: one fresh telemetry frame and the chrome, the
+    // mode left running.
     const auto sequence = page.telemetryFrame.sequence;
+    processor->getValueTreeState().state.setProperty ("uiPresetName", " Night Bloom ", nullptr);
     editor->openPerformancePage();
+    processor->getValueTreeState().state.removeProperty ("uiPresetName", nullptr);
     EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
+    EXPECT_EQ (page.presetName, "Night Bloom");
     EXPECT_TRUE (page.performanceModeActive);
     EXPECT_TRUE (page.isTimerRunning());
 
@@ -418,8 +422,26 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     EXPECT_FALSE (browser.isVisible());
 
     editor->openPerformancePage();
-    page.macroGestureActive[2] = 1;
+    // A macro dragged on the page when the browser opens: its gesture ends once.
+    int gestureEnds = 0;
+    struct GestureEnds final : juce::AudioProcessorParameter::Listener
+    {
+        int& ends;
+        explicit GestureEnds (int& e) : ends (e) {}
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { ends += starting ? 0 : 1; }
+    } endsListener (gestureEnds);
+    auto* macro3 = processor->getValueTreeState().getParameter ("MACRO3");
+    macro3->addListener (&endsListener);
+    page.pressedMacro = 2;
+    page.beginMacroGesture (2);
+    page.setMacroValueFromControl (2, 0.4f);
     page.onBrowsePresets();
+    macro3->removeListener (&endsListener);
+    macro3->setValueNotifyingHost (0.0f);
+    EXPECT_EQ (gestureEnds, 1);
+    EXPECT_FALSE (page.macroChangeGestureOpen);
+    EXPECT_TRUE (page.backdropSnapshotActive);
     EXPECT_TRUE (browser.isShowing());
     EXPECT_TRUE (browser.performanceBackdrop);
     EXPECT_TRUE (editor->browserOpenedFromPerformance);

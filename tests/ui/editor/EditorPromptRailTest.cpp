@@ -6,6 +6,7 @@
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/presets/BrowserFadeSupport.h"
 #include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/support/SyntheticMouseEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,29 @@ TEST_F (EditorPromptRailTest, TheRailSitsAtItsDefaultPlaceAndIsPulledBackInsideO
     EXPECT_TRUE (medium.isVisible());
     EXPECT_FALSE (mini.isVisible());
     EXPECT_EQ (mini.feedbackButton.getParentComponent(), &medium) << "the feedback controls move along";
+}
+
+TEST_F (EditorPromptRailTest, DraggingTheRailIsClampedAndRecordedUntilItOpensAgain)
+{
+    settings().setValue ("velmiraMediumPanelEnabled", false);
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& mini = *editor->intentPanel;
+    editor->showIntentPanel();
+    EXPECT_FALSE (editor->intentRailUserMoved);
+
+    // Pressed in the header band, then dragged far up and left: held 8 pixels inside.
+    const juce::Point<float> grab (40.0f, 10.0f);
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    mini.mouseDown (orlune::test::ui::syntheticMouseEvent (mini, grab, grab, left));
+    mini.mouseDrag (orlune::test::ui::syntheticMouseEvent (mini, grab - juce::Point<float> (2000.0f, 2000.0f), grab, left));
+    mini.mouseUp (orlune::test::ui::syntheticMouseEvent (mini, grab, grab, {}));
+    EXPECT_EQ (mini.getPosition(), juce::Point<int> (8, 8));
+    EXPECT_TRUE (editor->intentRailUserMoved);
+
+    editor->hideIntentPanel();
+    editor->showIntentPanel();
+    EXPECT_FALSE (editor->intentRailUserMoved) << "opening the rail starts a fresh record";
 }
 
 TEST_F (EditorPromptRailTest, OpeningTheRailFadesAVisibleBrowserOut)

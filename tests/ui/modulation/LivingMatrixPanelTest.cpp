@@ -380,6 +380,37 @@ TEST_F (MatrixPageTest, CablesRunFromSourceThroughTheRowToTheDestination)
     EXPECT_NEAR (page->computeCables (*page)[0].core.getFloatAlpha(), 0.27f * cutoff.getAlpha(), 0.01f);
 }
 
+// While the host draws the cables, a tick repaints the page and the overlay under them, not
+// the rest of the host (the editor's header and keyboard around the page).
+TEST_F (MatrixPageTest, MovingCablesRepaintOnlyThePageAndTheOverlay)
+{
+    orlune::test::ui::setRoute (*processor, 0, 1, 8);
+    rebuild();
+    window.setSize (1400, 900);
+    const juce::Rectangle<int> pageAndOverlay (0, 0, 1400, 800), belowThem (0, 800, 1400, 100);
+    EXPECT_EQ (page->cableArea (window), pageAndOverlay);
+    overlay->setVisible (false);
+    EXPECT_EQ (page->cableArea (window), page->getBounds());
+    overlay->setVisible (true);
+
+    const auto repaintedByATick = [this]
+    {
+        window.clearRepaintedArea();
+        page->timerCallback();
+        return window.getRepaintedArea();
+    };
+    page->cablesDrawnByHost = true;
+    page->showLivingCables = true;
+    auto area = repaintedByATick();
+    EXPECT_TRUE (area.containsRectangle (pageAndOverlay));
+    EXPECT_FALSE (area.intersects (belowThem));
+
+    page->showLivingCables = false;
+    area = repaintedByATick();
+    EXPECT_TRUE (area.containsRectangle (page->getBounds()));
+    EXPECT_FALSE (area.intersects (overlay->getBounds())) << "no cables, nothing over the overlay to redraw";
+}
+
 TEST_F (MatrixPageTest, RowsScrolledOutOfViewHaveNoCable)
 {
     for (int slot = 0; slot < 20; ++slot)

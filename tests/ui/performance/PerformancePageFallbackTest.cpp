@@ -31,11 +31,13 @@ TEST (PerformancePageFallbackChildProcess, WithoutAContextThePagePaintsItsOverla
 
     const auto image = orlune::test::ui::paintToImage (page);
     orlune::test::ui::writeToGallery (image, "performance-unattached.png");
-    EXPECT_EQ (image.getPixelAt (40, 200), juce::Colour (PerformancePagePanel::unattachedFill));
+    for (const auto corner : {juce::Point<int> (0, 0), juce::Point<int> (479, 299), juce::Point<int> (40, 200)})
+        EXPECT_EQ (image.getPixelAt (corner.x, corner.y).getAlpha(), 255) << "an opaque ground";
     bool overlayDrawn = false;
-    for (int x = 190; x < 468 && ! overlayDrawn; ++x)
-        overlayDrawn = image.getPixelAt (x, 26) != juce::Colour (PerformancePagePanel::unattachedFill);
-    EXPECT_TRUE (overlayDrawn) << "the buttons are drawn over the ground";
+    for (int x = 70; x < 292 && ! overlayDrawn; ++x)
+        for (int y = 38; y < 66 && ! overlayDrawn; ++y)
+            overlayDrawn = image.getPixelAt (x, y).getPerceivedBrightness() > 0.5f;
+    EXPECT_TRUE (overlayDrawn) << "the title is drawn over the ground";
     page.stopPerformanceMode();
     page.removeFromDesktop();
 }

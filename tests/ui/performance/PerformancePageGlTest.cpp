@@ -24,6 +24,19 @@ protected:
             GTEST_SKIP() << "the display offers no GLX frame-buffer configuration of the page's format";
     }
 
+    // Shows the page in a window of its own, in the classic style at tier 0, and starts it;
+    // false when no context comes up.
+    static bool startShown (PerformancePagePanel& page, int width, int height)
+    {
+        page.renderEngine.renderStyle = 0;
+        page.renderEngine.pendingQualityTier = 0;
+        page.setBounds (0, 0, width, height);
+        page.addToDesktop (0);
+        page.setVisible (true);
+        page.startPerformanceMode();
+        return orlune::test::pumpMessagesUntil ([&page] { return page.isRenderingWithOpenGL(); }, 60000);
+    }
+
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
 };
 
@@ -62,13 +75,7 @@ int brightestRow (const juce::Image& image, int x)
 TEST_F (PerformancePageGl, ThePageRendersTheClassicSceneStartsOnceAndLetsGoWhenStopped)
 {
     PerformancePagePanel page (*processor, processor->getPresetManager());
-    page.renderEngine.renderStyle = 0;
-    page.renderEngine.pendingQualityTier = 0;
-    page.setBounds (0, 0, 640, 360);
-    page.addToDesktop (0);
-    page.setVisible (true);
-    page.startPerformanceMode();
-    if (! orlune::test::pumpMessagesUntil ([&page] { return page.isRenderingWithOpenGL(); }, 60000))
+    if (! startShown (page, 640, 360))
         GTEST_SKIP() << "no OpenGL 3.2 core context came up";
 
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return page.renderEngine.copyStatus().framesDrawn >= 30; },
@@ -122,5 +129,26 @@ TEST_F (PerformancePageGl, ThePageRendersTheClassicSceneStartsOnceAndLetsGoWhenS
     EXPECT_FALSE (page.renderEngine.performanceModeActive.load());
     EXPECT_FALSE (page.isTimerRunning());
     EXPECT_FALSE (page.performanceModeActive);
+    page.removeFromDesktop();
+}
+
+TEST_F (PerformancePageGl, EveryTickIsFollowedByARenderedFrame)
+{
+    PerformancePagePanel page (*processor, processor->getPresetManager());
+    if (! startShown (page, 320, 180))
+        GTEST_SKIP() << "no OpenGL 3.2 core context came up";
+    // The test drives the ticks.
+    page.stopTimer();
+
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        SCOPED_TRACE (tick);
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return page.readyForPacedFrame(); }, 120000));
+        const auto drawn = page.renderEngine.copyStatus().framesDrawn;
+        page.timerCallback();
+        EXPECT_TRUE (orlune::test::pumpMessagesUntil (
+            [&page, drawn] { return page.renderEngine.copyStatus().framesDrawn > drawn; }, 120000));
+    }
+    page.stopPerformanceMode();
     page.removeFromDesktop();
 }

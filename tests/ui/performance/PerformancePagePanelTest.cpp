@@ -76,6 +76,12 @@ TEST_F (PerformancePagePanelTest, WithoutOpenGLThePagePaintsItsOwnOpaqueGround)
     page.setBounds (0, 0, 600, 360);
     page.startPerformanceMode();
     const auto image = orlune::test::ui::paintToImage (page);
-    EXPECT_EQ (image.getPixelAt (30, 300), juce::Colour (PerformancePagePanel::unattachedFill));
+    // The chrome darkens the ground towards the edges; nothing shows through anywhere.
+    for (int y = 0; y < image.getHeight(); y += 7)
+        for (int x = 0; x < image.getWidth(); x += 7)
+            ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 255) << x << ", " << y;
+    EXPECT_LE (orlune::test::ui::colourDistance (image.getPixelAt (30, 300),
+                                                 juce::Colour (PerformancePagePanel::unattachedFill)),
+               8);
     page.stopPerformanceMode();
 }

@@ -11,11 +11,12 @@ namespace
 class HeadlessPeer final : public juce::ComponentPeer
 {
 public:
-    HeadlessPeer (juce::Component& owner, int windowStyle, int& repaintCounter,
+    HeadlessPeer (juce::Component& owner, int windowStyle, int& repaintCounter, juce::RectangleList<int>& repaintedArea,
                   const std::optional<juce::BorderSize<int>>& frameSize)
         : juce::ComponentPeer (owner, windowStyle)
         , bounds (owner.getBounds())
         , repaints (repaintCounter)
+        , repainted (repaintedArea)
         , frame (frameSize)
     {
     }
@@ -55,7 +56,11 @@ public:
     bool isFocused() const override { return focused; }
     void grabFocus() override { focused = true; }
     void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-    void repaint (const juce::Rectangle<int>&) override { ++repaints; }
+    void repaint (const juce::Rectangle<int>& area) override
+    {
+        ++repaints;
+        repainted.add (area);
+    }
     void performAnyPendingRepaintsNow() override {}
     void setAlpha (float) override {}
     juce::StringArray getAvailableRenderingEngines() override { return {"Software Renderer"}; }
@@ -64,6 +69,7 @@ private:
     juce::Rectangle<int> bounds;
     bool focused = false;
     int& repaints;
+    juce::RectangleList<int>& repainted;
     const std::optional<juce::BorderSize<int>>& frame;
 };
 } // namespace
@@ -111,6 +117,6 @@ void HeadlessWindow::clickAt (juce::Point<float> position)
 
 juce::ComponentPeer* HeadlessWindow::createNewPeer (int windowStyle, void*)
 {
-    return new HeadlessPeer (*this, windowStyle, repaintRequests, frame);
+    return new HeadlessPeer (*this, windowStyle, repaintRequests, repaintedArea, frame);
 }
 } // namespace orlune::test::ui

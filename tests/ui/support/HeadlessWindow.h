@@ -21,6 +21,9 @@ public:
     void clickAt (juce::Point<float> position);
     // How often a component of the window asked the window to repaint an area.
     int getRepaintRequests() const noexcept { return repaintRequests; }
+    // Every area asked for since the last clear, in window coordinates.
+    const juce::RectangleList<int>& getRepaintedArea() const noexcept { return repaintedArea; }
+    void clearRepaintedArea() { repaintedArea.clear(); }
     // The frame a window manager would draw around the window (title bar and borders); none
     // unless set.
     void setFrameSize (juce::BorderSize<int> frameSize) noexcept { frame = frameSize; }
@@ -30,6 +33,7 @@ protected:
 
 private:
     int repaintRequests = 0;
+    juce::RectangleList<int> repaintedArea;
     std::optional<juce::BorderSize<int>> frame;
 };
 } // namespace orlune::test::ui

@@ -1,0 +1,153 @@
+// The prompt-to-patch panel's own mouse and keys: hover and clicks on the candidate slots,
+// their menu, the drag of the header band, Return and Escape.
+
+#include "ui/intent/OrluneDevIntentPanel.h"
+
+namespace orlune::intent
+{
+namespace
+{
+constexpr int kHeaderBandHeight = 36;
+constexpr int kHeaderButtonsWidth = 72; // MED, feedback and close stay clickable
+
+// Attached to the panel and to a 1 x 1 area at the pointer, where the menu click happened.
+void showMenuAtPointer (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
+{
+    const auto at = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target).withTargetScreenArea ({at.x, at.y, 1, 1}),
+                        std::move (onResult));
+}
+
+enum CandidateMenuItem : int
+{
+    PreviewItem = 1,
+    AcceptItem,
+    SaveItem,
+    DetailsItem
+};
+} // namespace
+
+int OrluneDevIntentPanel::slotAt (juce::Point<float> position) const
+{
+    for (int i = 0; i < (int) slotBounds.size(); ++i)
+    {
+        const auto& r = slotBounds[(size_t) i];
+        if (position.x >= r.getX() && position.x < r.getRight() && position.y >= r.getY() && position.y < r.getBottom())
+            return i;
+    }
+    return -1;
+}
+
+void OrluneDevIntentPanel::mouseMove (const juce::MouseEvent& e)
+{
+    const int slot = slotAt (e.position);
+    if (slot == hoveredCandidateIndex)
+        return;
+    hoveredCandidateIndex = slot;
+    hoverTooltipText = slot >= 0 ? candidateTooltip (slot) : juce::String();
+    repaint();
+}
+
+void OrluneDevIntentPanel::mouseExit (const juce::MouseEvent&)
+{
+    if (hoveredCandidateIndex < 0)
+        return;
+    hoveredCandidateIndex = -1;
+    hoverTooltipText.clear();
+    repaint();
+}
+
+void OrluneDevIntentPanel::mouseDown (const juce::MouseEvent& e)
+{
+    headerDragActive = false;
+    if (isReady())
+    {
+        if (const int slot = slotAt (e.position); slot >= 0)
+        {
+            // JUCE counts only the right button as a menu click on Linux; Ctrl+left is one too.
+            const bool menuClick = e.mods.isPopupMenu() || (e.mods.isLeftButtonDown() && e.mods.isCtrlDown());
+            if (!menuClick)
+                previewCandidate (slot);
+            else if (lastResult.resolved && slot < candidateCount())
+                showCandidateContextMenu (slot);
+            return;
+        }
+    }
+
+    const auto p = e.getPosition();
+    if (p.y >= 0 && p.y < kHeaderBandHeight && p.x >= 0 && p.x < juce::jmax (getWidth() - kHeaderButtonsWidth, 0))
+    {
+        headerDragActive = true;
+        dragStartBounds = getBounds();
+        dragStartScreenPos = e.getScreenPosition().toFloat();
+    }
+}
+
+void OrluneDevIntentPanel::mouseDrag (const juce::MouseEvent& e)
+{
+    if (!headerDragActive)
+        return;
+    const auto delta = e.getScreenPosition().toFloat() - dragStartScreenPos;
+    auto proposed = dragStartBounds.translated (juce::roundToInt (delta.x), juce::roundToInt (delta.y));
+    if (constrainBounds)
+        proposed = constrainBounds (proposed);
+    setBounds (proposed);
+    if (onUserMoved)
+        onUserMoved();
+}
+
+void OrluneDevIntentPanel::mouseUp (const juce::MouseEvent&)
+{
+    headerDragActive = false;
+}
+
+bool OrluneDevIntentPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::returnKey)
+    {
+        if (isReady())
+            generate();
+        return true;
+    }
+    if (key == juce::KeyPress::escapeKey)
+    {
+        if (onClose)
+            onClose();
+        return true;
+    }
+    return false;
+}
+
+OrluneDevIntentPanel::MenuPresenter& OrluneDevIntentPanel::menuPresenterStorage()
+{
+    static MenuPresenter presenter = showMenuAtPointer;
+    return presenter;
+}
+
+void OrluneDevIntentPanel::showCandidateContextMenu (int index)
+{
+    juce::PopupMenu menu;
+    menu.addItem (PreviewItem, "Preview Candidate");
+    menu.addItem (AcceptItem, "Accept as Current");
+    menu.addItem (SaveItem, "Save This Candidate...");
+    menu.addSeparator();
+    menu.addItem (DetailsItem, "Show Technical Details");
+
+    menuPresenterStorage() (std::move (menu), *this,
+                            [safe = juce::Component::SafePointer<OrluneDevIntentPanel> (this), index] (int chosen)
+    {
+        if (safe == nullptr || chosen == 0)
+            return;
+        auto& panel = *safe;
+        if (chosen == PreviewItem)
+        {
+            panel.previewCandidate (index);
+        }
+        else if (chosen == DetailsItem)
+        {
+            panel.buildDetailsText ("Candidate " + juce::String (index + 1) + ": " + panel.candidateLongLabel (index));
+            panel.setDetailsExpanded (true);
+        }
+    });
+}
+} // namespace orlune::intent

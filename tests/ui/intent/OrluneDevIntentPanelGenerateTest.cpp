@@ -1,0 +1,605 @@
+#include "core/DataSharingConsent.h"
+#include "core/GlobalUiProps.h"
+#include "intent/IntentLexicon.h"
+#include "processor/ParamIDs.h"
+#include "processor/PluginProcessor.h"
+#include "processor/state/IntentStateTree.h"
+#include "support/MessagePump.h"
+#include "support/TempFolder.h"
+#include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/intent/VelmiraGenerationEngine.h"
+#include "ui/support/MenuDescription.h"
+#include "ui/support/RecordedMenus.h"
+#include "ui/support/RepaintTally.h"
+#include "ui/support/SyntheticMouseEvent.h"
+
+#include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <stdexcept>
+
+namespace
+{
+using GeneratePanel = orlune::intent::OrluneDevIntentPanel;
+using orlune::intent::OrluneSeedMode;
+using orlune::intent::VelmiraUserOutcomeKind;
+
+// Records what the panel hands to the engine and answers from a script.
+struct ScriptedVelmiraEngine final : orlune::intent::VelmiraGenerationEngine
+{
+    orlune::intent::OrluneInitStateProvider::Result createInitState (MirewhelpAudioProcessor& processor) override
+    {
+        auto init = VelmiraGenerationEngine::createInitState (processor);
+        if (failInit)
+        {
+            init.success = false;
+            init.error = "no defaults";
+        }
+        return init;
+    }
+
+    std::vector<orlune::intent::IntentPresetSearchResult> findSeeds (const orlune::intent::OrluneIntentSpec&,
+                                                                     const orlune::intent::PresetSearchSnapshot&,
+                                                                     int limit) override
+    {
+        seedLimit = limit;
+        return seedResults;
+    }
+
+    orlune::intent::OrluneIntentResult generateCandidates (const orlune::intent::OrluneIntentRequest& request,
+                                                           const orlune::intent::PresetSearchSnapshot&,
+                                                           const orlune::intent::OrluneSeedState& seed,
+                                                           const orlune::intent::IntentCatalogs&, int count,
+                                                           const orlune::intent::IntentFeatureFlags& flags,
+                                                           const orlune::intent::WavetableBehaviorAccess* access,
+                                                           const orlune::PresetCompatibilityAnalyzer::Resolver* resolver) override
+    {
+        requests.push_back (request);
+        seeds.push_back (seed);
+        requestedCount = count;
+        lastFlags = flags;
+        hadAccess = access != nullptr;
+        hadResolver = resolver != nullptr && resolver->wavetableSetName && resolver->isGeneratedWavetable;
+        if (duringGenerate)
+            duringGenerate();
+        if (throws)
+            throw std::runtime_error ("scripted failure");
+        auto answer = result;
+        answer.seedMode = seed.seedMode;
+        answer.seedSource = seed.sourceName;
+        return answer;
+    }
+
+    orlune::intent::OrluneIntentResult result;
+    std::vector<orlune::intent::IntentPresetSearchResult> seedResults;
+    std::vector<orlune::intent::OrluneIntentRequest> requests;
+    std::vector<orlune::intent::OrluneSeedState> seeds;
+    orlune::intent::IntentFeatureFlags lastFlags;
+    std::function<void()> duringGenerate;
+    int requestedCount = 0, seedLimit = 0;
+    bool hadAccess = false, hadResolver = false, throws = false, failInit = false;
+};
+
+// Ready panels (sharing on, welcome seen) over one processor per suite, each driving a scripted
+// engine; every test leaves the processor's sound and preview as it found them.
+class OrluneDevIntentPanelGenerateTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
+    static void TearDownTestSuite() { processor.reset(); }
+
+    void SetUp() override
+    {
+        settings().setValue ("velmiraParticipationEnabled", true);
+        settings().setValue ("velmiraWelcomeSeen", true);
+        orlune::DataSharingConsent::setOn (true);
+        initialState = processor->getValueTreeState().copyState();
+        panel = std::make_unique<GeneratePanel> (*processor);
+        panel->setSize (480, 270);
+        panel->refreshVelmiraParticipationState();
+        auto scripted = std::make_unique<ScriptedVelmiraEngine>();
+        engine = scripted.get();
+        panel->generationEngine = std::move (scripted);
+    }
+    void TearDown() override
+    {
+        panel->dataLog.waitUntilWritten();
+        panel->dataLog.getSessionFile().deleteFile();
+        panel.reset();
+        if (processor->isIntentPreviewActive())
+            processor->restoreIntentPreviewStateOnMessageThread();
+        processor->restoreIntentStateSnapshotOnMessageThread (initialState);
+        for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen", "velmiraStarterPromptCursor"})
+            settings().removeValue (key);
+        orlune::DataSharingConsent::setOn (false);
+    }
+
+    static juce::PropertiesFile& settings() { return orlune::ui::getGlobalUiProps(); }
+
+    void setPrompt (const juce::String& text)
+    {
+        panel->promptEditor.setText (text, false);
+        panel->updateGenerateButtonState();
+    }
+
+    // Four distinct candidates of the live sound (each moves the cutoff) named by their plans.
+    static orlune::intent::OrluneIntentResult scriptedCandidates (int count)
+    {
+        orlune::intent::OrluneIntentResult result;
+        result.passed = result.resolved = true;
+        result.userMessage = "Four candidates ready.";
+        const char* const names[] = {"Safe Core", "Richer Body", "Living Motion", "Polished Space"};
+        for (int i = 0; i < count; ++i)
+        {
+            orlune::intent::OrluneCandidate candidate;
+            candidate.id = "candidate_" + juce::String (i + 1);
+            candidate.state = processor->getValueTreeState().copyState();
+            orlune::state::writeIntentNativeValueToState (candidate.state, ParamIDs::FILTER1_CUTOFF, 900.0f + 700.0f * (float) i);
+            candidate.presetInfo.name = juce::String ("Velmira ") + names[i];
+            result.candidates.add (candidate);
+            orlune::intent::OrlunePatchRecipe recipe;
+            recipe.variationAxis = (orlune::intent::VelmiraVariationAxis) i;
+            recipe.variationName = names[i];
+            result.recipes.add (recipe);
+        }
+        return result;
+    }
+
+    // The events of the session file, in order, once every line is on disk.
+    std::vector<juce::var> loggedEvents()
+    {
+        panel->dataLog.waitUntilWritten();
+        std::vector<juce::var> events;
+        for (const auto& line : juce::StringArray::fromLines (panel->dataLog.getSessionFile().loadFileAsString()))
+            if (line.trim().isNotEmpty())
+                events.push_back (juce::JSON::parse (line));
+        return events;
+    }
+    juce::StringArray loggedEventNames()
+    {
+        juce::StringArray names;
+        for (const auto& event : loggedEvents())
+            names.add (event["event"].toString());
+        return names;
+    }
+
+    juce::String liveHash() const
+    {
+        return orlune::state::hashIntentValueTree (processor->getValueTreeState().copyState());
+    }
+
+    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+    juce::ValueTree initialState;
+    std::unique_ptr<GeneratePanel> panel;
+    ScriptedVelmiraEngine* engine = nullptr;
+};
+
+TEST_F (OrluneDevIntentPanelGenerateTest, GatesStopARunBeforeTheEngine)
+{
+    // Sharing off: a red status, no engine, no line.
+    settings().setValue ("velmiraParticipationEnabled", false);
+    setPrompt ("dark psy bass");
+    panel->generate();
+    EXPECT_EQ (panel->statusText, "Velmira Learning is turned off.");
+    EXPECT_TRUE (panel->statusIsError);
+    EXPECT_TRUE (engine->requests.empty());
+    EXPECT_EQ (panel->dataLog.getSeq(), 0);
+
+    // The welcome not yet acknowledged: nothing at all.
+    settings().setValue ("velmiraParticipationEnabled", true);
+    settings().setValue ("velmiraWelcomeSeen", false);
+    panel->welcomeSeen = false;
+    panel->setStatus ("before", false, false);
+    panel->generate();
+    EXPECT_EQ (panel->statusText, "before");
+    EXPECT_TRUE (engine->requests.empty());
+
+    // A prompt of spaces only: Generate is disabled and says why.
+    panel->welcomeSeen = true;
+    setPrompt ("   \t ");
+    EXPECT_FALSE (panel->generateButton.isEnabled());
+    panel->generate();
+    EXPECT_EQ (panel->statusText, "Enter a sound description first.");
+    EXPECT_TRUE (panel->statusIsError);
+    EXPECT_TRUE (engine->requests.empty());
+    EXPECT_EQ (panel->dataLog.getSeq(), 0);
+}
+
+TEST_F (OrluneDevIntentPanelGenerateTest, TheRequestCarriesThePromptAndTheModeOfThisRunOnly)
+{
+    const juce::String prompt = "zebra umbrella kite";
+    ASSERT_FALSE (orlune::intent::IntentLexicon::suggestSeedMode (prompt).has_value()) << "the fixture needs no suggestion";
+    engine->result = scriptedCandidates (0);
+    engine->result.passed = false;
+
+    // No suggestion and no context: Create, even with Library Seed shown.
+    panel->applyModeIndex (2, {}, false);
+    setPrompt ("  " + prompt + "  ");
+    panel->generate();
+    ASSERT_EQ (engine->requests.size(), 1u);
+    const auto& first = engine->requests[0];
+    EXPECT_EQ (first.prompt, prompt);
+    EXPECT_EQ (first.candidateCount, 4);
+    EXPECT_EQ (engine->requestedCount, 4);
+    EXPECT_TRUE (first.constraints.allowSamples);
+    EXPECT_EQ (first.constraints.maxCpu, orlune::intent::IntentCpuBudget::Normal);
+    EXPECT_EQ (first.seedMode, OrluneSeedMode::CreateFromInit);
+    EXPECT_FALSE (first.refineCurrent);
+    EXPECT_FALSE (first.manuallySelectedMode);
+    EXPECT_EQ (panel->modeReasonText, "Context: Create");
+    EXPECT_TRUE (engine->lastFlags.engineEnabled && engine->lastFlags.intentPanelEnabled && engine->lastFlags.dataLogEnabled);
+    EXPECT_FALSE (engine->lastFlags.renderValidationWarnings);
+    EXPECT_TRUE (engine->hadAccess);
+    EXPECT_TRUE (engine->hadResolver);
+    EXPECT_TRUE (panel->dataLog.enabled);
+    EXPECT_TRUE (panel->dataLog.includeRawPrompt);
+
+    // A manual Transform seeds from the live sound and is the only mode with refineCurrent.
+    panel->setModeIndexFromUser (1);
+    panel->generate();
+    ASSERT_EQ (engine->requests.size(), 2u);
+    EXPECT_EQ (engine->requests[1].seedMode, OrluneSeedMode::VariationOfCurrent);
+    EXPECT_TRUE (engine->requests[1].refineCurrent);
+    EXPECT_TRUE (engine->requests[1].manuallySelectedMode);
+    EXPECT_EQ (engine->seeds[1].sourceName, "current_loaded_patch");
+    EXPECT_FALSE (engine->seeds[1].loadedPatchIndependent);
+    EXPECT_EQ (panel->modeReasonText, "Manual: Transform");
+
+    // A manual Library Seed holds for one run; the next is automatic again.
+    panel->setModeIndexFromUser (2);
+    panel->generate();
+    panel->generate();
+    ASSERT_EQ (engine->requests.size(), 4u);
+    EXPECT_TRUE (engine->requests[2].manuallySelectedMode);
+    EXPECT_FALSE (engine->requests[2].refineCurrent);
+    EXPECT_EQ (engine->seedLimit, 8);
+    EXPECT_FALSE (engine->requests[3].manuallySelectedMode);
+    EXPECT_EQ (engine->requests[3].seedMode, OrluneSeedMode::CreateFromInit);
+    EXPECT_FALSE (panel->modeManuallySelected);
+}
+
+TEST_F (OrluneDevIntentPanelGenerateTest, ALibrarySeedNeedsAScoreOf2Point5AndAFileThatLoads)
+{
+    orlune::test::TempFolder folder;
+    const auto seedFile = folder / "Warm Pad.orlpreset";
+    ASSERT_TRUE (processor->getValueTreeState().copyState().createXml()->writeTo (seedFile));
+    const auto deletedFile = folder / "Gone.orlpreset";
+
+    const auto seedResult = [] (const juce::File& file, const juce::String& name, float score)
+    {
+        orlune::intent::IntentPresetSearchResult result;
+        result.entry.stateFile = file;
+        result.entry.name = name;
+        result.score = score;
+        return result;
+    };
+    engine->result = scriptedCandidates (0);
+    engine->result.passed = false;
+    setPrompt ("dark psy bass");
+
+    struct Row
+    {
+        std::vector<orlune::intent::IntentPresetSearchResult> results;
+        OrluneSeedMode mode;
+        const char* source; // nullptr: the init sound's
+        const char* note;
+    };
+    const Row rows[] = {
+        {{seedResult (seedFile, "Warm Pad", 2.5f)},
+         OrluneSeedMode::RetrievalSeed,
+         "library:Warm Pad",
+         "Seeded from library preset 'Warm Pad' with match score 2.50."},
+        {{seedResult (seedFile, "Warm Pad", 2.49f), seedResult (seedFile, "Later", 3.0f)},
+         OrluneSeedMode::CreateFromInit,
+         nullptr,
+         "No matching library seed found; fell back to Create."},
+        {{seedResult (deletedFile, "Gone", 4.0f), seedResult (seedFile, "Warm Pad", 2.75f)},
+         OrluneSeedMode::RetrievalSeed,
+         "library:Warm Pad",
+         "Seeded from library preset 'Warm Pad' with match score 2.75."},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.note);
+        engine->seedResults = row.results;
+        panel->setModeIndexFromUser (2);
+        panel->generate();
+        ASSERT_FALSE (engine->requests.empty());
+        EXPECT_EQ (engine->requests.back().seedMode, row.mode);
+        EXPECT_EQ (engine->seeds.back().seedMode, row.mode);
+        EXPECT_TRUE (engine->seeds.back().state.isValid());
+        EXPECT_TRUE (engine->seeds.back().loadedPatchIndependent);
+        if (row.source != nullptr)
+            EXPECT_EQ (engine->seeds.back().sourceName, row.source);
+        else
+            EXPECT_FALSE (engine->seeds.back().sourceName.startsWith ("library:"));
+        EXPECT_EQ (panel->seedNotes, juce::StringArray (row.note)) << "skipped files leave no note";
+    }
+}
+
+TEST_F (OrluneDevIntentPanelGenerateTest, FourCandidatesPublishLogAndPreviewTheFirst)
+{
+    engine->result = scriptedCandidates (4);
+    setPrompt ("dark psy bass");
+    panel->generate();
+
+    EXPECT_EQ (panel->statusText, "Preview 1: Safe Core - not Current");
+    EXPECT_FALSE (panel->statusIsError);
+    EXPECT_TRUE (processor->isIntentPreviewActive());
+    EXPECT_EQ (panel->activePreviewCandidateIndex, 0);
+    EXPECT_EQ (panel->activePreviewCandidateId, "candidate_1");
+    EXPECT_EQ (panel->candidateManager.candidates.size(), 4);
+    EXPECT_TRUE (panel->lastResult.transformBasePreserved);
+    EXPECT_TRUE (panel->lastResult.uiExitedWaitingState);
+    EXPECT_EQ (panel->lastResult.velmiraBaseState, "none");
+    EXPECT_EQ (panel->lastResult.baseSnapshotHashBeforeGenerate, orlune::state::hashIntentValueTree (initialState));
+    EXPECT_EQ (loggedEventNames(), juce::StringArray ({"generate", "preview"}));
+
+    // No candidate: the engine's message, else the plain one, and no preview.
+    for (const juce::String message : {"Nothing fit the prompt.", ""})
+    {
+        SCOPED_TRACE (message);
+        engine->result = scriptedCandidates (0);
+        engine->result.userMessage = message;
+        panel->generate();
+        EXPECT_EQ (panel->statusText, message.isNotEmpty() ? message : "Velmira finished without changing your patch.");
+        EXPECT_EQ (panel->activePreviewCandidateIndex, -1);
+        EXPECT_TRUE (panel->candidateManager.candidates.isEmpty());
+    }
+}
+
+TEST_F (OrluneDevIntentPanelGenerateTest, AFailedTransformKeepsOrRestoresTheSoundItStartedFrom)
+{
+    engine->result = scriptedCandidates (0);
+    engine->result.passed = false;
+    engine->result.userMessage = "That Transform found nothing to change.";
+    engine->result.userOutcomeKind = VelmiraUserOutcomeKind::SafeNoMutation;
+    setPrompt ("dark psy bass");
+
+    // The sound did not move: nothing to roll back.
+    const auto before = liveHash();
+    panel->setModeIndexFromUser (1);
+    panel->generate();
+    EXPECT_FALSE (panel->lastResult.liveStateMutatedDuringFailedGenerate);
+    EXPECT_FALSE (panel->lastResult.restoreAppliedOnFailure);
+    EXPECT_TRUE (panel->lastResult.failureWasSafeNoMutation);
+    EXPECT_EQ (panel->lastResult.preTransformSnapshotHash, before);
+    EXPECT_EQ (panel->statusText, "That Transform found nothing to change. Base preserved: Current sound.");
+    EXPECT_FALSE (panel->statusIsError);
+    EXPECT_FALSE (panel->detailsText.contains ("R2-f"));
+
+    // The sound moved during the run: back to the pre-Transform state, said in the details.
+    engine->duringGenerate = []
+    {
+        auto* cutoff = processor->getValueTreeState().getParameter (ParamIDs::FILTER1_CUTOFF);
+        cutoff->setValueNotifyingHost (cutoff->getValue() > 0.5f ? 0.1f : 0.9f);
+    };
+    panel->setModeIndexFromUser (1);
+    panel->generate();
+    EXPECT_TRUE (panel->lastResult.liveStateMutatedDuringFailedGenerate);
+    EXPECT_TRUE (panel->lastResult.restoreAppliedOnFailure);
+    EXPECT_EQ (liveHash(), before);
+    EXPECT_EQ (panel->lastResult.postFailureSnapshotHash, before);
+    EXPECT_TRUE (panel->detailsText.contains ("R2-f failed-generation rollback: "));
+    EXPECT_TRUE (panel->statusText.endsWith (" Base preserved: Current sound."));
+    EXPECT_EQ (loggedEventNames(), juce::StringArray ({"generate", "generate"}));
+}
+
+TEST_F (OrluneDevIntentPanelGenerateTest, AThrowingEngineOrAFailedInitEndsTheRunSafely)
+{
+    setPrompt ("dark psy bass");
+    engine->throws = true;
+    struct Row
+    {
+        int mode;
+        const char* message;
+    };
+    for (const auto& row : {Row{0, "Velmira could not finish safely. Please try again."},
+                            Row{1, "Velmira could not run this Transform safely. Your patch is unchanged."}})
+    {
+        SCOPED_TRACE (row.message);
+        panel->setModeIndexFromUser (row.mode);
+        const int linesBefore = panel->dataLog.getSeq();
+        EXPECT_NO_THROW (panel->generate());
+        EXPECT_EQ (panel->statusText, row.message);
+        EXPECT_TRUE (panel->statusIsError);
+        EXPECT_EQ (panel->lastResult.userOutcomeKind, VelmiraUserOutcomeKind::HardSafetyFailure);
+        EXPECT_EQ (panel->lastResult.developerFailureReason, "Generation left without an explicit engine outcome.");
+        EXPECT_TRUE (panel->lastResult.uiExitedWaitingState);
+        EXPECT_EQ (panel->heardTerms, juce::StringArray ("Unchanged")) << "the chips were rebuilt";
+        EXPECT_EQ (panel->dataLog.getSeq(), linesBefore) << "nothing is logged for the run";
+    }
+
+    engine->throws = false;
+    engine->failInit = true;
+    panel->setModeIndexFromUser (0);
+    const auto calls = engine->requests.size();
+    panel->generate();
+    EXPECT_EQ (engine->requests.size(), calls) << "the engine is not called";
+    EXPECT_EQ (panel->statusText, "Velmira could not start Create safely. Your current patch is unchanged.");
+    EXPECT_TRUE (panel->statusIsError);
+    EXPECT_EQ (panel->lastResult.developerFailureReason, "Create init failed: no defaults");
+    EXPECT_EQ (loggedEventNames(), juce::StringArray ("generate"));
+}
+
+TEST_F (OrluneDevIntentPanelGenerateTest, PreviewsTakeTheirPathLogTheirDiagnosticsAndRecoverFromFailures)
+{
+    // A Create candidate with child trees is loaded whole.
+    engine->result = scriptedCandidates (4);
+    setPrompt ("dark psy bass");
+    panel->generate();
+    EXPECT_TRUE (processor->getIntentPreviewRecord().fullPresetPreviewActive);
+
+    // A Transform asked for while that preview is live waits for the user: no run.
+    const auto runs = engine->requests.size();
+    panel->setModeIndexFromUser (1);
+    panel->generate();
+    EXPECT_EQ (engine->requests.size(), runs);
+    EXPECT_TRUE (panel->transformBaseInterlockVisible);
+    EXPECT_EQ (panel->pendingTransformPrompt, "dark psy bass");
+    EXPECT_EQ (panel->activePreviewCandidateIndex, 0) << "the preview stays";
+    panel->transformBaseInterlockVisible = false;
+
+    // A Transform's candidate goes the live way; the line lists the diagnostics in its order.
+    processor->restoreIntentPreviewStateOnMessageThread();
+    panel->activePreviewCandidateId.clear();
+    panel->activePreviewCandidateIndex = -1;
+    panel->setModeIndexFromUser (1);
+    panel->generate();
+    ASSERT_EQ (panel->lastResult.seedMode, OrluneSeedMode::VariationOfCurrent);
+    EXPECT_TRUE (processor->isIntentPreviewActive());
+    EXPECT_FALSE (processor->getIntentPreviewRecord().fullPresetPreviewActive);
+    const auto events = loggedEvents();
+    ASSERT_FALSE (events.empty());
+    auto* preview = events.back().getDynamicObject();
+    ASSERT_NE (preview, nullptr);
+    juce::StringArray keys;
+    for (const auto& property : preview->getProperties())
+        keys.add (property.name.toString());
+    const juce::StringArray expectedOrder{"previewApplyAttempted", "previewApplyPassed", "previewApplyVerified",
+                                          "previewApplyTouchedParamCount", "previewApplyVerifiedParamCount",
+                                          "previewApplyFirstFailure", "previewApplyFailedParamIds",
+                                          "verifiedLiveParamValues", "zuzorudivProjectionApplied",
+                                          "zuzorudivDelayCleared", "zuzorudivReverbCleared",
+                                          "postPreviewSnapshotHash", "restoreAppliedOnFailure",
+                                          "candidatePreviewStateCleared", "candidateMaterializedLiveValueChecks",
+                                          "postPreviewLiveParamValues", "failureWasSafeNoMutation",
+                                          "uiExitedWaitingState"};
+    const int first = keys.indexOf (expectedOrder[0]);
+    ASSERT_GE (first, 0);
+    EXPECT_EQ (juce::StringArray (keys.begin() + first, keys.size() - first), expectedOrder);
+    EXPECT_EQ (preview->getProperty ("event").toString(), "preview");
+    EXPECT_TRUE ((bool) preview->getProperty ("success"));
+    EXPECT_TRUE ((bool) preview->getProperty ("uiExitedWaitingState"));
+
+    // Candidate 2 cannot be applied: the sound stays, the slot is marked, the line says so.
+    processor->restoreIntentPreviewStateOnMessageThread();
+    panel->activePreviewCandidateId.clear();
+    panel->activePreviewCandidateIndex = -1;
+    auto broken = scriptedCandidates (4);
+    juce::ValueTree wrongRoot ("NOT_A_SOUND");
+    wrongRoot.appendChild (juce::ValueTree ("PARAM"), nullptr);
+    broken.candidates.getReference (1).state = wrongRoot;
+    broken.candidates.getReference (2).state = wrongRoot;
+    engine->result = broken;
+    panel->setModeIndexFromUser (0);
+    panel->generate();
+    const auto soundBefore = liveHash();
+    for (int slot : {1, 2})
+    {
+        panel->previewCandidate (slot);
+        EXPECT_EQ (panel->statusText, "Preview could not be applied safely. Your patch was restored.");
+        EXPECT_FALSE (panel->statusIsError);
+        EXPECT_TRUE (panel->candidatePreviewFailed[(size_t) slot]);
+        EXPECT_EQ (panel->activePreviewCandidateIndex, -1);
+        EXPECT_EQ (panel->lastResult.userOutcomeKind, VelmiraUserOutcomeKind::PreviewRestored);
+    }
+    EXPECT_TRUE (panel->detailsText.contains ("Preview apply failed for candidate 2."));
+    EXPECT_EQ (liveHash(), soundBefore);
+    const auto failed = loggedEvents().back();
+    EXPECT_EQ (failed["event"].toString(), "preview");
+    EXPECT_FALSE ((bool) failed["success"]);
+
+    // A good preview after two failures gives the result its own outcome back.
+    panel->previewCandidate (3);
+    EXPECT_EQ (panel->lastResult.userOutcomeKind, VelmiraUserOutcomeKind::Success);
+    EXPECT_EQ (panel->statusText, "Preview 4: Polished Space - not Current");
+
+    // With sharing off a click changes nothing.
+    settings().setValue ("velmiraParticipationEnabled", false);
+    panel->refreshVelmiraParticipationState();
+    const int lines = panel->dataLog.getSeq();
+    const auto status = panel->statusText;
+    panel->previewCandidate (0);
+    EXPECT_EQ (panel->statusText, status);
+    EXPECT_EQ (panel->dataLog.getSeq(), lines);
+}
+
+TEST_F (OrluneDevIntentPanelGenerateTest, SlotsAndKeysAnswerTheMouseAndTheKeyboard)
+{
+    using orlune::test::ui::syntheticMouseEvent;
+    orlune::test::ui::RecordedMenus<GeneratePanel> menus;
+    engine->result = scriptedCandidates (2);
+    setPrompt ("dark psy bass");
+    panel->generate();
+    ASSERT_EQ (panel->activePreviewCandidateIndex, 0);
+    const auto centre = [this] (int slot) { return panel->slotBounds[(size_t) slot].getCentre(); };
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+
+    // Hover: the tooltip of the slot, and a repaint only when the slot changes.
+    int repaints = 0;
+    panel->setVisible (true);
+    panel->setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints)); // owned by the panel
+    panel->mouseMove (syntheticMouseEvent (*panel, centre (0), centre (0), {}));
+    EXPECT_EQ (panel->hoveredCandidateIndex, 0);
+    EXPECT_EQ (panel->getTooltip(), "Candidate 1 - Safe Core (Core)");
+    const int afterEntering = repaints;
+    EXPECT_GT (afterEntering, 0);
+    panel->mouseMove (syntheticMouseEvent (*panel, centre (0) + juce::Point<float> (3.0f, 2.0f), centre (0), {}));
+    EXPECT_EQ (repaints, afterEntering) << "moving within the slot repaints nothing";
+    panel->setCachedComponentImage (nullptr); // before the counter goes
+    panel->mouseMove (syntheticMouseEvent (*panel, centre (3), centre (3), {}));
+    EXPECT_EQ (panel->hoveredCandidateIndex, 3) << "an empty slot is hovered too";
+    EXPECT_EQ (panel->getTooltip(), "");
+    panel->mouseExit (syntheticMouseEvent (*panel, {1.0f, 1.0f}, {1.0f, 1.0f}, {}));
+    EXPECT_EQ (panel->hoveredCandidateIndex, -1);
+
+    // A left click previews; a right click on an empty slot does nothing; Ctrl+left on a filled
+    // slot opens the menu and previews nothing.
+    panel->mouseDown (syntheticMouseEvent (*panel, centre (1), centre (1), left));
+    EXPECT_EQ (panel->activePreviewCandidateIndex, 1);
+    panel->mouseDown (syntheticMouseEvent (*panel, centre (2), centre (2), juce::ModifierKeys::rightButtonModifier));
+    EXPECT_TRUE (menus.menus.empty());
+    EXPECT_EQ (panel->activePreviewCandidateIndex, 1);
+    panel->mouseDown (syntheticMouseEvent (*panel, centre (0), centre (0), left.withFlags (juce::ModifierKeys::ctrlModifier)));
+    ASSERT_EQ (menus.menus.size(), 1u);
+    EXPECT_EQ (orlune::test::ui::describe (menus.menus[0].menu),
+               (std::vector<std::string>{"1 Preview Candidate", "2 Accept as Current", "3 Save This Candidate...", "---",
+                                         "4 Show Technical Details"}));
+    EXPECT_EQ (panel->activePreviewCandidateIndex, 1);
+    menus.menus[0].onResult (1); // "Preview Candidate"
+    EXPECT_EQ (panel->activePreviewCandidateIndex, 0);
+
+    // Return generates when ready and is used up, on the working surface and on a card.
+    const auto runs = engine->requests.size();
+    EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_EQ (engine->requests.size(), runs + 1);
+    panel->welcomeSeen = false;
+    EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_EQ (engine->requests.size(), runs + 1);
+    EXPECT_FALSE (panel->keyPressed (juce::KeyPress ('a')));
+    panel->welcomeSeen = true;
+
+    // The header band drags the panel through the owner's clamp; its edges start no drag.
+    juce::Component parent;
+    parent.setSize (1200, 900);
+    parent.addAndMakeVisible (*panel);
+    panel->setBounds (100, 100, 480, 270);
+    for (const auto press : {juce::Point<float> (50.0f, 36.0f), juce::Point<float> (480.0f - 72.0f, 10.0f)})
+    {
+        panel->mouseDown (syntheticMouseEvent (*panel, press, press, left));
+        EXPECT_FALSE (panel->headerDragActive) << press.toString();
+    }
+    int moves = 0;
+    panel->onUserMoved = [&moves] { ++moves; };
+    panel->constrainBounds = [] (juce::Rectangle<int> r) { return r.withY (juce::jmax (r.getY(), 90)); };
+    const juce::Point<float> grab (50.0f, 10.0f);
+    panel->mouseDown (syntheticMouseEvent (*panel, grab, grab, left));
+    ASSERT_TRUE (panel->headerDragActive);
+    // The drag reads the pointer's screen position; the panel's own position moves with it.
+    const auto screenGrab = panel->dragStartScreenPos;
+    const auto dragTo = [&] (juce::Point<float> screenOffset)
+    {
+        const auto local = panel->getLocalPoint (nullptr, screenGrab + screenOffset);
+        panel->mouseDrag (syntheticMouseEvent (*panel, local, grab, left));
+    };
+    dragTo ({30.0f, 20.0f});
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (130, 120, 480, 270));
+    dragTo ({-10.0f, -40.0f});
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (90, 90, 480, 270)) << "clamped by the owner";
+    EXPECT_EQ (moves, 2);
+    panel->mouseUp (syntheticMouseEvent (*panel, grab, grab, {}));
+    EXPECT_FALSE (panel->headerDragActive);
+    parent.removeChildComponent (panel.get());
+}
+} // namespace

@@ -1,0 +1,557 @@
+#include "core/GlobalUiProps.h"
+#include "processor/PluginProcessor.h"
+#include "support/MessagePump.h"
+#include "ui/editor/PlaceholderCallLog.h"
+#include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
+
+namespace
+{
+// Counts the change gestures of the macro parameters, one entry per macro.
+struct MacroGestureLog final : juce::AudioProcessorParameter::Listener
+{
+    explicit MacroGestureLog (juce::AudioProcessorValueTreeState& tree) : tree (tree)
+    {
+        for (int i = 0; i < 8; ++i)
+            tree.getParameter ("MACRO" + juce::String (i + 1))->addListener (this);
+    }
+    ~MacroGestureLog() override
+    {
+        for (int i = 0; i < 8; ++i)
+            tree.getParameter ("MACRO" + juce::String (i + 1))->removeListener (this);
+    }
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        for (int i = 0; i < 8; ++i)
+            if (tree.getParameter ("MACRO" + juce::String (i + 1))->getParameterIndex() == index)
+                events.add ((starting ? "begin " : "end ") + juce::String (i));
+    }
+
+    juce::AudioProcessorValueTreeState& tree;
+    juce::StringArray events;
+};
+
+class PerformancePageHostTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
+    static void TearDownTestSuite() { processor.reset(); }
+
+    void TearDown() override
+    {
+        auto& settings = orlune::ui::getGlobalUiProps();
+        for (const char* key : {"performanceQualityTier", "performanceBrightnessMode", "performanceBloomEnabled",
+                                "performanceBloomAmountMode", "genomeAutoOrbitEnabled", "genomeSemanticSurfaceVisible"})
+            settings.removeValue (key);
+        settings.saveIfNeeded();
+        auto& state = tree().state;
+        state.removeProperty ("uiPresetName", nullptr);
+        for (int i = 0; i < 8; ++i)
+        {
+            state.removeProperty ("MACRO" + juce::String (i + 1) + "_LABEL", nullptr);
+            tree().getParameter ("MACRO" + juce::String (i + 1))->setValueNotifyingHost (0.0f);
+        }
+    }
+
+    static juce::AudioProcessorValueTreeState& tree() { return processor->getValueTreeState(); }
+    static float macro (int i) { return tree().getRawParameterValue ("MACRO" + juce::String (i + 1))->load(); }
+
+    std::unique_ptr<PerformancePagePanel> makePage()
+    {
+        return std::make_unique<PerformancePagePanel> (*processor, processor->getPresetManager());
+    }
+
+    // What the settings file on disk holds for a key ("<absent>" when nothing).
+    static juce::String storedOnDisk (const char* key)
+    {
+        const auto xml = juce::parseXML (orlune::ui::getGlobalUiProps().getFile());
+        if (xml == nullptr)
+            return "<absent>";
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            if (value->getStringAttribute ("name") == key)
+                return value->getStringAttribute ("val");
+        return "<absent>";
+    }
+
+    // Whether some pixel of the area is bright: drawn text shows its ink there.
+    static bool holdsBrightInk (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getPerceivedBrightness() > 0.4f)
+                    return true;
+        return false;
+    }
+
+    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+};
+} // namespace
+
+TEST_F (PerformancePageHostTest, EveryPreferenceIsLimitedSavedAtOnceAndHandedToTheRenderer)
+{
+    auto page = makePage();
+    auto& engine = page->renderEngine;
+    struct Case
+    {
+        const char* what;
+        std::function<void (PerformancePagePanel&)> apply;
+        const char* key;
+        const char* stored;
+        std::function<bool (PerformancePagePanel&)> rendererHasIt;
+    };
+    const Case cases[] = {
+        {"tier 7", [] (auto& p) { p.applyQualityTierPreference (7); }, "performanceQualityTier", "3",
+         [&engine] (auto&) { return engine.pendingQualityTier.load() == 3; }},
+        {"tier -2", [] (auto& p) { p.applyQualityTierPreference (-2); }, "performanceQualityTier", "0",
+         [&engine] (auto&) { return engine.pendingQualityTier.load() == 0; }},
+        {"brightness -5", [] (auto& p) { p.applyBrightnessModePreference (-5); }, "performanceBrightnessMode", "-1",
+         [&engine] (auto&) { return engine.pendingBrightnessOffset.load() == -0.2f; }},
+        {"brightness 4", [] (auto& p) { p.applyBrightnessModePreference (4); }, "performanceBrightnessMode", "1",
+         [&engine] (auto&) { return engine.pendingBrightnessOffset.load() == 0.2f; }},
+        {"bloom amount -1", [] (auto& p) { p.applyBloomAmountModePreference (-1); }, "performanceBloomAmountMode", "-1",
+         [&engine] (auto&) { return engine.pendingBloomAmountOffset.load() == -0.18f; }},
+        {"bloom amount 1", [] (auto& p) { p.applyBloomAmountModePreference (1); }, "performanceBloomAmountMode", "1",
+         [&engine] (auto&) { return engine.pendingBloomAmountOffset.load() == 0.18f; }},
+        {"bloom off", [] (auto& p) { p.applyBloomEnabledPreference (false); }, "performanceBloomEnabled", "0",
+         [&engine] (auto&) { return engine.pendingBloomEnabled.load() == 0; }},
+        {"auto-orbit off", [] (auto& p) { p.toggleAutoOrbitPreference(); }, "genomeAutoOrbitEnabled", "0",
+         [&engine] (auto& p) { return ! engine.autoOrbitEnabled.load() && (p.interactionFlags & 1) == 0; }},
+        {"surface hidden", [] (auto& p) { p.toggleSemanticSurfaceVisible(); }, "genomeSemanticSurfaceVisible", "0",
+         [] (auto& p) { return ! p.viewSettings.semanticSurfaceVisible; }},
+        {"surface shown", [] (auto& p) { p.toggleSemanticSurfaceVisible(); }, "genomeSemanticSurfaceVisible", "1",
+         [] (auto& p) { return p.viewSettings.semanticSurfaceVisible; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.apply (*page);
+        EXPECT_EQ (storedOnDisk (c.key), c.stored);
+        EXPECT_FALSE (orlune::ui::getGlobalUiProps().needsToBeSaved());
+        EXPECT_TRUE (c.rendererHasIt (*page));
+    }
+
+    // A page built now starts from what was stored.
+    const auto next = makePage();
+    EXPECT_EQ (next->viewSettings.qualityTier, 0);
+    EXPECT_EQ (next->viewSettings.brightnessMode, 1);
+    EXPECT_FALSE (next->viewSettings.bloomEnabled);
+    EXPECT_FALSE (next->viewSettings.autoOrbitEnabled);
+    EXPECT_EQ (next->interactionFlags, 0);
+    EXPECT_EQ (next->cameraStage, orlune::performance::GenomeCameraStage::Overview);
+
+    orlune::ui::getGlobalUiProps().setValue ("genomeStartupCamera", " FREE ");
+    EXPECT_EQ (makePage()->cameraStage, orlune::performance::GenomeCameraStage::Free);
+    orlune::ui::getGlobalUiProps().removeValue ("genomeStartupCamera");
+}
+
+TEST_F (PerformancePageHostTest, TheChromeNamesThePresetAndEasesTheMacrosAfterShowingThemOnce)
+{
+    auto& state = tree().state;
+    state.setProperty ("uiPresetName", "   ", nullptr);
+    tree().getParameter ("MACRO1")->setValueNotifyingHost (0.8f);
+    auto page = makePage();
+    EXPECT_EQ (page->presetName, "INIT PERFORMANCE");
+    EXPECT_FLOAT_EQ (page->macroDisplayValues[0], 0.8f) << "the first update shows the value at once";
+
+    state.setProperty ("uiPresetName", "  Glass Choir ", nullptr);
+    tree().getParameter ("MACRO1")->setValueNotifyingHost (0.2f);
+    page->updateChromeFromClientState();
+    EXPECT_EQ (page->presetName, "Glass Choir");
+    EXPECT_FLOAT_EQ (page->macroDisplayValues[0], 0.8f - 0.6f * 0.34f);
+    page->timerCallback();
+    EXPECT_FLOAT_EQ (page->macroDisplayValues[0], 0.596f + (0.2f - 0.596f) * 0.34f);
+
+    // A macro the page is setting shows that value, whatever the parameter says.
+    page->macroDragValues[1] = 0.7f;
+    page->macroGestureActive[1] = 1;
+    page->updateChromeFromClientState();
+    EXPECT_EQ (page->macroDisplayValues[1], 0.7f);
+
+    // After a preset change the values jump again.
+    page->resetPerformanceVisualStateAfterPresetLoad();
+    EXPECT_FLOAT_EQ (page->macroDisplayValues[0], 0.2f);
+    EXPECT_EQ (page->macroDisplayValues[1], 0.0f);
+    EXPECT_EQ (page->macroGestureActive[1], 0);
+}
+
+TEST_F (PerformancePageHostTest, TheTickRunsTheGenomeStepsInOrderAndDefersASnipeReturnDuringAnEdit)
+{
+    auto page = makePage();
+    struct Case
+    {
+        const char* what;
+        std::function<void (PerformancePagePanel&)> arrange;
+        juce::StringArray calls;
+    };
+    const juce::String capture ("performancePage.captureSemanticSpikeIfEnabled");
+    const juce::String camera ("performancePage.updateGenomeCameraController");
+    const juce::String snipe ("performancePage.finishSnipeReturn");
+    const juce::String hover ("performancePage.updateSemanticHover");
+    const Case cases[] = {
+        {"idle", [] (auto&) {}, {capture, camera}},
+        {"space let go in a snipe", [] (auto& p) { p.snipeHeldByKey = p.snipeActive = true; }, {capture, snipe, camera}},
+        {"space let go during an edit",
+         [] (auto& p)
+         {
+             p.snipeHeldByKey = p.snipeActive = true;
+             p.semanticEditActive = true;
+         },
+         {capture, camera}},
+        {"a pending return once the edit ended", [] (auto& p) { p.snipeReturnPending = true; }, {capture, snipe, camera}},
+        {"a readout follows its rung", [] (auto& p) { p.readoutShowing = true; }, {capture, camera, hover}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        page->snipeHeldByKey = page->snipeActive = page->snipeReturnPending = false;
+        page->semanticEditActive = page->rungPressed = page->readoutShowing = false;
+        c.arrange (*page);
+        orlune::ui::PlaceholderCallLog log;
+        page->timerCallback();
+        EXPECT_EQ (log.calls, c.calls);
+    }
+
+    // Space let go during an edit: the return waits for the edit to end.
+    page->readoutShowing = false;
+    page->snipeHeldByKey = page->snipeActive = page->semanticEditActive = true;
+    page->timerCallback();
+    EXPECT_TRUE (page->snipeReturnPending);
+    EXPECT_FALSE (page->snipeHeldByKey);
+    EXPECT_EQ (page->interactionFlags, 1 | 2 | 4) << "auto-orbit, snipe, edit";
+}
+
+TEST_F (PerformancePageHostTest, StoppingOrBrowsingDuringAMacroDragEndsItsGestureOnce)
+{
+    for (const bool browse : {false, true})
+    {
+        SCOPED_TRACE (browse ? "browse" : "stop");
+        auto page = makePage();
+        page->startPerformanceMode();
+        MacroGestureLog log (tree());
+        page->pressedMacro = 2;
+        page->beginMacroGesture (2);
+        page->setMacroValueFromControl (2, 0.6f);
+        if (browse)
+            page->suspendLiveViewForBrowser();
+        page->stopPerformanceMode();
+        page->stopPerformanceMode();
+        EXPECT_EQ (log.events, juce::StringArray ({"begin 2", "end 2"}));
+        EXPECT_FALSE (page->macroChangeGestureOpen);
+        EXPECT_EQ (page->pressedMacro, -1);
+        EXPECT_EQ (page->macroGestureActive[2], 0);
+        if (browse)
+        {
+            page->startPerformanceMode();
+            page->suspendLiveViewForBrowser();
+            EXPECT_TRUE (page->backdropSnapshotActive);
+            EXPECT_TRUE (page->liveViewSuspended);
+            EXPECT_FALSE (page->performanceModeActive);
+            EXPECT_FALSE (page->isTimerRunning());
+        }
+    }
+}
+
+TEST_F (PerformancePageHostTest, TheMacroBankSitsHitsAndPlaysTheMacros)
+{
+    const auto layout = PerformancePagePanel::MacroBankLayout::forSize (1280.0f, 800.0f);
+    EXPECT_FLOAT_EQ (layout.orbSize, 94.4f);
+    const float rows[] = {246.0f, 367.6f, 489.2f, 610.8f};
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_FLOAT_EQ (layout.centreOf (i).y, rows[i % 4]) << i;
+        EXPECT_FLOAT_EQ (layout.centreOf (i).x, i < 4 ? 108.0f : 1172.0f) << i;
+    }
+
+    auto page = makePage();
+    struct Hit
+    {
+        int width, height, x, y, macro;
+    };
+    const Hit hits[] = {
+        {1280, 800, 108, 246, 0}, {1280, 800, 1172, 611, 7}, {1280, 800, 168, 246, 0},
+        {1280, 800, 169, 246, -1}, {1280, 800, 108, 307, -1}, {1600, 1000, 125, 373, 0},
+    };
+    for (const auto& h : hits)
+    {
+        page->setSize (h.width, h.height);
+        EXPECT_EQ (page->hitTestMacro ({h.x, h.y}), h.macro) << h.x << ", " << h.y << " on " << h.width;
+    }
+
+    for (const auto [value, text] : {std::pair{0.0f, "0%"}, std::pair{0.125f, "12%"}, std::pair{0.996f, "100%"}})
+        EXPECT_EQ (PerformancePagePanel::macroPercentText (value), text) << value;
+
+    auto& state = tree().state;
+    state.setProperty ("MACRO1_LABEL", "  warm pad ", nullptr);
+    state.setProperty ("MACRO2_LABEL", "   ", nullptr);
+    EXPECT_EQ (page->macroLabel (0), "WARM PAD");
+    EXPECT_EQ (page->macroLabel (1), "MORPH");
+    EXPECT_EQ (page->macroLabel (2), "ENERGY");
+
+    MacroGestureLog log (tree());
+    page->setMacroValueFromControl (3, 1.7f);
+    EXPECT_EQ (macro (3), 1.0f);
+    EXPECT_EQ (page->macroDisplayValues[3], 1.0f);
+    EXPECT_EQ (page->macroGestureActive[3], 1);
+    page->setMacroValueFromControl (3, -0.2f);
+    EXPECT_EQ (macro (3), 0.0f);
+
+    // One gesture at a time: macro 5's ends before macro 2's begins; a second begin on the
+    // open one does nothing.
+    page->pressedMacro = 5;
+    page->beginMacroGesture (5);
+    page->beginMacroGesture (5);
+    page->beginMacroGesture (2);
+    page->pressedMacro = 2;
+    page->endMacroGesture (2);
+    page->endMacroGesture (2);
+    for (const int ignored : {-1, 8})
+    {
+        page->beginMacroGesture (ignored);
+        page->setMacroValueFromControl (ignored, 0.5f);
+        page->endMacroGesture (ignored);
+    }
+    EXPECT_EQ (log.events, juce::StringArray ({"begin 5", "end 5", "begin 2", "end 2"}));
+    EXPECT_EQ (page->pressedMacro, -1);
+}
+
+TEST_F (PerformancePageHostTest, TheChromeIsLaidOutByWidthWithItsButtonsUnderTheirPaintedFaces)
+{
+    struct Width
+    {
+        float width, pillWidth, pillX, previousX, nextX, browseX;
+    };
+    for (const auto& w : {Width{1000.0f, 560.0f, 220.0f, 250.0f, 708.0f, 418.0f},
+                          Width{2000.0f, 720.0f, 640.0f, 670.0f, 1288.0f, 918.0f}})
+    {
+        const auto layout = PerformancePagePanel::ChromeLayout::forWidth (w.width);
+        EXPECT_FLOAT_EQ (layout.pillWidth, w.pillWidth);
+        EXPECT_FLOAT_EQ (layout.pillX, w.pillX);
+        EXPECT_FLOAT_EQ (layout.previousX, w.previousX);
+        EXPECT_FLOAT_EQ (layout.nextX, w.nextX);
+        EXPECT_FLOAT_EQ (layout.browseX, w.browseX);
+    }
+
+    auto page = makePage();
+    page->setSize (1000, 600);
+    page->setVisible (true);
+    int browsed = 0, prompted = 0, closed = 0;
+    page->onBrowsePresets = [&browsed] { ++browsed; };
+    page->onOpenPromptRail = [&prompted] { ++prompted; };
+    page->onClose = [&closed] { ++closed; };
+    const juce::Rectangle<int> faces[] = {{418, 142, 164, 28}, {694, 31, 88, 34}, {888, 31, 72, 34}};
+    for (const auto& face : faces)
+    {
+        auto* button = dynamic_cast<juce::Button*> (page->getComponentAt (face.getCentre()));
+        ASSERT_NE (button, nullptr) << face.toString();
+        EXPECT_EQ (button->getBounds(), face);
+        EXPECT_EQ (button->getAlpha(), 0.0f) << "the chrome paints its face";
+        button->triggerClick();
+    }
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return browsed + prompted + closed == 3; }, 30000));
+    EXPECT_EQ (browsed, 1);
+    EXPECT_EQ (prompted, 1);
+    EXPECT_TRUE (page->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (closed, 2);
+}
+
+TEST_F (PerformancePageHostTest, TheStageWidgetTintsByStageAndMarksTheCurrentButton)
+{
+    using Stage = orlune::performance::GenomeCameraStage;
+    auto page = makePage();
+    page->setSize (1280, 800);
+    page->startPerformanceMode();
+    const int x = 1280 - 238;
+    // The outline of stage button `column` at its left edge, and the glass's top edge.
+    const auto outlineBrightness = [x] (const juce::Image& image, int column)
+    {
+        const auto left = juce::roundToInt ((float)x + 14.0f + 34.8f * (float)column);
+        float brightest = 0.0f;
+        for (int px = left - 1; px <= left + 1; ++px)
+            brightest = std::max (brightest, image.getPixelAt (px, 169).getPerceivedBrightness());
+        return brightest;
+    };
+    const auto edgeWarmth = [x] (const juce::Image& image)
+    {
+        int warmth = 0;
+        for (int py = 88; py <= 89; ++py)
+            for (int px = x + 40; px < x + 160; ++px)
+            {
+                const auto c = image.getPixelAt (px, py);
+                warmth += (int)c.getRed() - (int)c.getBlue();
+            }
+        return warmth;
+    };
+    struct Case
+    {
+        Stage stage;
+        const char* label;
+        bool warm;
+        int currentColumn; // -1: none
+    };
+    // Snipe first: it has no current button, so its outlines are every column's unlit ones.
+    const Case cases[] = {
+        {Stage::Snipe, "SNIPE", false, -1},
+        {Stage::Overview, "OVERVIEW", false, 0},
+        {Stage::Inspection, "INSPECTION", true, 3},
+        {Stage::Free, "FREE", true, 4},
+    };
+    std::vector<float> unlit;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        EXPECT_STREQ (orlune::performance::cameraStageLabel (c.stage), c.label);
+        page->cameraStage = c.stage;
+        const auto image = orlune::test::ui::paintToImage (*page);
+        EXPECT_TRUE (holdsBrightInk (image, {x + 16, 113, 100, 24})) << "the stage name";
+        EXPECT_TRUE (holdsBrightInk (image, {x + 16, 98, 166, 14})) << "CAMERA STAGE";
+        EXPECT_EQ (edgeWarmth (image) > 0, c.warm);
+        std::vector<float> outlines;
+        for (int column = 0; column < 5; ++column)
+            outlines.push_back (outlineBrightness (image, column));
+        if (c.currentColumn < 0)
+        {
+            unlit = outlines;
+            continue;
+        }
+        for (int column = 0; column < 5; ++column)
+        {
+            const auto ratio = outlines[(size_t)column] / std::max (unlit[(size_t)column], 0.01f);
+            if (column == c.currentColumn)
+                EXPECT_GT (ratio, 1.8f) << column;
+            else
+                EXPECT_LT (ratio, 1.2f) << column;
+        }
+    }
+    EXPECT_STREQ (orlune::performance::cameraStageLabel ((Stage)9), "OVERVIEW");
+    page->stopPerformanceMode();
+}
+
+TEST_F (PerformancePageHostTest, BehindTheBrowserOnlyTheBackdropShows)
+{
+    auto page = makePage();
+    page->setSize (900, 600);
+    page->startPerformanceMode();
+    page->backdropSnapshotActive = true;
+    const auto plain = orlune::test::ui::paintToImage (*page);
+
+    page->functionInspectorVisible = true;
+    page->settingsPanelOpen = true;
+    page->debugOverlayVisible = true;
+    page->cameraStage = orlune::performance::GenomeCameraStage::Free;
+    page->macroDisplayValues.fill (1.0f);
+    page->hoveredButton = PerformancePagePanel::ButtonRole::Close;
+    const auto busy = orlune::test::ui::paintToImage (*page);
+    EXPECT_TRUE (orlune::test::ui::sameImages (plain, busy));
+
+    float brightest = 0.0f;
+    for (int y = 0; y < plain.getHeight(); y += 3)
+        for (int x = 0; x < plain.getWidth(); x += 3)
+            brightest = std::max (brightest, plain.getPixelAt (x, y).getPerceivedBrightness());
+    EXPECT_LT (brightest, 0.12f) << "no title, pill or orb";
+    EXPECT_TRUE (orlune::test::ui::pixelMatches (plain, 450, 300, juce::Colour (0xff030507), 12));
+    page->stopPerformanceMode();
+}
+
+TEST_F (PerformancePageHostTest, TheChromeDrawsItsTextsAndOrbsOverTheScene)
+{
+    auto& state = tree().state;
+    state.setProperty ("uiPresetName", "Glass Choir", nullptr);
+    auto page = makePage();
+    page->setSize (1280, 800);
+    page->startPerformanceMode();
+    for (size_t i = 0; i < 8; ++i)
+        page->macroDisplayValues[i] = i % 2 == 0 ? 0.25f : 0.75f;
+    page->hoveredMacro = 1;
+    page->pressedMacro = 6;
+    page->hoveredButton = PerformancePagePanel::ButtonRole::Settings;
+    const auto image = orlune::test::ui::paintToImage (*page);
+    orlune::test::ui::writeToGallery (image, "performance-chrome.png");
+
+    const auto w = 1280;
+    const auto chrome = PerformancePagePanel::ChromeLayout::forWidth ((float)w);
+    const juce::Rectangle<int> texts[] = {
+        {70, 38, 222, 28},                                    // O R L U N E
+        {70, 78, 222, 22},                                    // P E R F O R M A N C E   M O D E
+        {(int)chrome.pillX, 40, (int)chrome.pillWidth, 18},    // CURRENT PRESET
+        {(int)chrome.pillX + 98, 74, (int)chrome.pillWidth - 196, 39}, // the preset's name
+        {w / 2 - 82, 142, 164, 28},                           // BROWSE
+        {w - 306, 31, 88, 34},                                // VELMIRA
+        {w - 204, 31, 78, 34},                                // SETTINGS
+        {w - 112, 31, 72, 34},                                // EXIT
+    };
+    for (const auto& area : texts)
+        EXPECT_TRUE (holdsBrightInk (image, area)) << area.toString();
+
+    // Each card's caption, label and percentage.
+    const auto layout = PerformancePagePanel::MacroBankLayout::forSize (1280.0f, 800.0f);
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto c = layout.centreOf (i);
+        const auto cardX = i < 4 ? c.x + 0.58f * layout.orbSize : c.x - 0.58f * layout.orbSize - 132.0f;
+        const auto card = juce::Rectangle<float> (cardX, c.y - 24.0f, 132.0f, 50.0f).toNearestInt();
+        EXPECT_TRUE (holdsBrightInk (image, card.withTrimmedTop (19).withHeight (16))) << "the label";
+        // The ring is lit a quarter or three quarters of the way round: at its start, low on
+        // the right, always; 0.59 of the way round only for 0.75.
+        const auto ringAt = [&] (float angle)
+        {
+            const auto radius = 0.88f * 0.5f * layout.orbSize;
+            return image.getPixelAt (juce::roundToInt (c.x + radius * std::sin (angle)),
+                                     juce::roundToInt (c.y - radius * std::cos (angle)));
+        };
+        const auto pi = juce::MathConstants<float>::pi;
+        EXPECT_GT (ringAt (0.72f * pi + 0.02f).getPerceivedBrightness(), 0.3f);
+        EXPECT_EQ (ringAt (0.72f * pi + 1.58f * pi * 0.59f).getPerceivedBrightness() > 0.3f, i % 2 == 1);
+    }
+    page->stopPerformanceMode();
+}
+
+TEST_F (PerformancePageHostTest, AnIdleTickRepaintsNothingAndAMovedMacroOnlyItsOrbAndCard)
+{
+    // Records what the page asks to repaint instead of painting it.
+    struct RepaintLog final : juce::CachedComponentImage
+    {
+        std::vector<juce::Rectangle<int>> areas;
+        int whole = 0;
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            ++whole;
+            return false;
+        }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.push_back (area);
+            return false;
+        }
+        void releaseResources() override {}
+    };
+    auto page = makePage();
+    page->setSize (1280, 800);
+    page->setVisible (true);
+    auto* log = new RepaintLog();
+    page->setCachedComponentImage (log);
+    page->timerCallback(); // the preset name of the first update
+    log->areas.clear();
+    log->whole = 0;
+
+    page->timerCallback();
+    EXPECT_TRUE (log->areas.empty());
+    EXPECT_EQ (log->whole, 0);
+
+    tree().getParameter ("MACRO3")->setValueNotifyingHost (0.9f);
+    page->timerCallback();
+    ASSERT_EQ (log->areas.size(), 1u);
+    const auto layout = PerformancePagePanel::MacroBankLayout::forSize (1280.0f, 800.0f);
+    const auto area = log->areas.front();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (area.contains (layout.centreOf (i).toInt()), i == 2) << i;
+    EXPECT_EQ (log->whole, 0);
+    page->setCachedComponentImage (nullptr);
+}
