@@ -229,11 +229,12 @@ private:
     void endActiveSemanticEdit (bool cancel);
     void releaseGenomeModel();
     void resetGenomeModel();
-    void clearRendererGenomeSnapshot();
     void hideReadoutImmediately();
     void resetGenomeFocus();
     void handGenomeWindowToRenderer();
     void publishGenomeRegionMassStateIfNeeded();
+    // Takes the helix's genome window back from the render engine.
+    void clearRendererGenomeSnapshot();
 
     void attachContextIfPossible();
     void requestFrame();
