@@ -2,6 +2,7 @@
 
 #include "dsp/fx/ModularFXEngine.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
+#include "ui/fx/ZuzorudivDynamicsPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
 
 namespace Zuzorudiv
@@ -25,7 +26,7 @@ const PanelTitle* panelTitleFor (ModuleType type)
         {"Delay", "Delay"},           {"Reverb", "Reverb"},
         {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
         {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
-        {"PRISM", "Prism"},           {"Dudad Dynamics", "Dynamics"},
+        {"PRISM", "Prism"},           {nullptr, nullptr},
         {nullptr, nullptr},
     };
     return type >= 0 && type < OrluneEQ && titles[type].title != nullptr ? &titles[type] : nullptr;
@@ -47,6 +48,9 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
     else if (type == Distortion)
         modulePanel = std::make_unique<ZuzorudivDistortionPanel> (editor, parameters, lane, sliderAttachments,
                                                                   comboBoxAttachments, buttonAttachments);
+    else if (type == Dynamics)
+        modulePanel = std::make_unique<ZuzorudivDynamicsPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                                comboBoxAttachments, buttonAttachments);
     else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
     if (modulePanel == nullptr)

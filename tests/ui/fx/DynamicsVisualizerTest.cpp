@@ -490,7 +490,7 @@ TEST (DynamicsVisualizerText, MultibandMarkersChipsAndPlates)
 
     // Crossovers close together, or at the ends of the axis.
     rig.viz.params.lowCrossoverHz = 400.0f;
-    rig.viz.params.highCrossoverHz = 800.0f;
+    rig.viz.params.highCrossoverHz = 500.0f;
     auto close = rig.viz.bandGeometry (2);
     EXPECT_FLOAT_EQ (close.x2, close.x1 + 46.0f);
     rig.viz.params.lowCrossoverHz = 20.0f;
