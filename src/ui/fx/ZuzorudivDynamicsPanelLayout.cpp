@@ -488,10 +488,12 @@ void ZuzorudivDynamicsPanel::paintRirarControlGroup (juce::Graphics& g, juce::Re
     g.setGradientFill (juce::ColourGradient (accent.withAlpha ((juce::uint8)(light ? 0x52 : 0x3d)), bar.getX(),
                                              bar.getY(), juce::Colour (0x00ffffff), bar.getRight(), bar.getY(), false));
     g.fillRect (bar);
+    // Accent text on the light body at half brightness, so it reads.
     const float e = expandedView ? 1.0f : 0.0f;
     drawDisplayText (g, title,
                      {r.getX() + 9.0f + e, r.getY() + 4.0f, juce::jmax (r.getWidth() - 18.0f - 2.0f * e, 0.0f), 13.0f},
-                     8.0f, accent.withAlpha ((juce::uint8)(light ? 0xf5 : 0xeb)), 0.62f);
+                     8.0f, light ? accent.darker (1.0f).withAlpha ((juce::uint8)0xf5) : accent.withAlpha ((juce::uint8)0xeb),
+                     0.62f);
 }
 
 void ZuzorudivDynamicsPanel::paintRirarIdentityChrome (juce::Graphics& g, juce::Rectangle<float> bounds)

@@ -610,7 +610,7 @@ TEST (DynamicsVisualizerGallery, PunchThreeBandsAndBypass)
     {
         CustomLookAndFeel look;
         look.loadTheme (registry()[(size_t)row]);
-        juce::Image sheet (juce::Image::ARGB, 1840, 510, true);
+        juce::Image sheet (juce::Image::ARGB, 1320, 760, true);
         juce::Graphics g (sheet);
         g.fillAll (look.findColour (juce::ResizableWindow::backgroundColourId));
 
@@ -675,7 +675,7 @@ TEST (DynamicsVisualizerGallery, PunchThreeBandsAndBypass)
         expandedBands.params.multiband = true;
         expandedBands.params.highTrimDb = 3.0f;
         expandedBands.params.lowTrimDb = -4.0f;
-        const auto bandsImage = place (expandedBands, 930, 10);
+        const auto bandsImage = place (expandedBands, 400, 390);
         // The chips are drawn in the bay.
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (bandsImage, expandedBands.multibandBayBounds.toNearestInt(),
                                                                juce::Colour (0xe0020409), 40),

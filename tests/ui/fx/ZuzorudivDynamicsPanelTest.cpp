@@ -160,13 +160,28 @@ TEST_F (DynamicsCard, ChoiceRulesWriteOneGesturePerChoice)
     EXPECT_EQ (log.writes, writes);
     EXPECT_EQ (log.begins, log.ends);
 
-    // Disabled segments: FULL in Up/Dn MB, the bands in Limit, O/S while multiband.
+    // Disabled segments: FULL in Up/Dn MB, the bands in Limit, O/S while multiband. A press on
+    // one writes nothing.
+    panel->setSize (1000, 700);
+    panel->setExpandedView (true);
+    auto& strip = panel->bandModeSelector;
+    const auto pressSegment = [&] (int index)
+    {
+        const juce::Point<float> at ((float)strip.getWidth() * ((float)index + 0.5f) / 3.0f, 5.0f);
+        strip.mouseDown (orlune::test::ui::syntheticMouseEvent (strip, at, at, juce::ModifierKeys::leftButtonModifier));
+    };
+    pressSegment (1);
+    pressSegment (2);
+    EXPECT_EQ (log.writes, writes);
     panel->refreshSegmentedSelectors();
     EXPECT_FALSE (panel->bandModeSelector.items[1].enabled);
     EXPECT_FALSE (panel->bandModeSelector.items[2].enabled);
     EXPECT_TRUE (panel->qualitySelector.items[2].enabled);
     EXPECT_EQ (panel->bandModeSelector.getTooltip(), "Limit is full-band only.");
     click (panel->modeSelector, 3);
+    const auto beforeFull = log.writes;
+    pressSegment (0);
+    EXPECT_EQ (log.writes, beforeFull) << "FULL is disabled in Up/Dn MB";
     setRaw (0, "quality", 2.0f);
     panel->refreshSegmentedSelectors();
     EXPECT_FALSE (panel->bandModeSelector.items[0].enabled);
@@ -337,6 +352,15 @@ TEST (DynamicsCardFeed, ReadsOnlyItsLaneOneRecordPerTick)
     panel->bypassButton.setToggleState (true, juce::dontSendNotification);
     panel->timerCallback();
     EXPECT_TRUE (viz.bypassed);
+
+    // A hidden card leaves the ring alone.
+    panel->setVisible (false);
+    publish (*moduleIn (3), -9.0f, -9.0f);
+    panel->timerCallback();
+    EXPECT_FLOAT_EQ (viz.telemetry.inputPeakDb, -30.0f);
+    panel->setVisible (true);
+    panel->timerCallback();
+    EXPECT_FLOAT_EQ (viz.telemetry.inputPeakDb, -9.0f);
 
     window.removeChildComponent (panel.get());
     panel.reset();
