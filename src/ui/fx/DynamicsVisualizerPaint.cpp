@@ -312,7 +312,9 @@ void DynamicsVisualizer::drawPlotGrid (juce::Graphics& g, const OrluneUI::ThemeM
     }
     if (E && plot.getWidth() > 430.0f)
     {
-        const auto colour = light ? alpha (materials.shell.textPrimary, 0xd1) : juce::Colour (0xb87e98a8);
+        // The numbers sit on the dark screen in every theme, so the light theme draws them in its
+        // screen label colour (its body text colour would vanish there).
+        const auto colour = light ? alpha (materials.display.label, 0xd1) : juce::Colour (0xb87e98a8);
         for (int v = -60; v <= 0; v += 12)
         {
             const float y = levelY ((float)v);
