@@ -1,5 +1,6 @@
 #include "ui/fx/DynamicsVisualizer.h"
 
+#include "ui/arp/ArpCorePainters.h"
 #include "ui/fx/ActiveMaterials.h"
 
 #include <cmath>
@@ -106,19 +107,10 @@ void DynamicsVisualizer::rebuildLayout()
 
 void DynamicsVisualizer::makeChamferedRect (juce::Path& path, juce::Rectangle<float> r, float cut)
 {
-    const float x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
-    const float c = juce::jlimit (0.0f, juce::jmax (0.0f, juce::jmin (0.25f * w, 0.45f * h)), cut);
+    const float c = juce::jlimit (0.0f, juce::jmax (0.0f, juce::jmin (0.25f * r.getWidth(), 0.45f * r.getHeight())), cut);
     path.clear();
     path.setUsingNonZeroWinding (true);
-    path.startNewSubPath (x + c, y);
-    path.lineTo (x + w - c, y);
-    path.lineTo (x + w, y + c);
-    path.lineTo (x + w, y + h - c);
-    path.lineTo (x + w - c, y + h);
-    path.lineTo (x + c, y + h);
-    path.lineTo (x, y + h - c);
-    path.lineTo (x, y + c);
-    path.closeSubPath();
+    OrluneUI::ArpCore::addChamferedOctagon (path, r, c);
 }
 
 juce::Path DynamicsVisualizer::makeChamferedRect (juce::Rectangle<float> r, float cut)
