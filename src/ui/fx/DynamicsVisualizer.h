@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/fx/DynamicsTelemetry.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -120,6 +121,9 @@ public:
     int viewMode = 0; // 0 compact, 1 expanded
     // The millisecond counter the dimming compares with `lastTelemetryMs`; tests replace it.
     Clock clock = &juce::Time::getMillisecondCounter;
+    // Off: the static layers are drawn straight into the context on every paint (tests that
+    // record the drawing turn it off).
+    bool cacheStaticLayers = true;
 
     bool layoutValid = false;
     juce::Rectangle<float> frameBounds, headerBounds, plotBounds, inputMeterBounds, outputMeterBounds, bayBounds,
@@ -202,6 +206,9 @@ private:
 
     // Refilled in place on every paint.
     juce::Path scratchPath, curvePath, areaPath, wavePath;
+    // The frame, screen, top stripe, plot well and level grid: they change only with the size,
+    // the view, the mode and the theme.
+    OrluneUI::LayerImageCache backdrop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicsVisualizer)
 };

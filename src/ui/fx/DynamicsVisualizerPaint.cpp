@@ -160,11 +160,26 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
         return;
 
     const auto& materials = getActiveThemeMaterials();
-    drawFrame (g, materials);
+    const auto& d = materials.display;
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add ((std::uint32_t)params.mode);
+    key.add ((std::uint32_t)materials.shell.tone).add (plotBounds);
+    key.add (d.bezel).add (d.screenDeep).add (d.screenRim).add (d.screenTintTop).add (d.screenTintBottom);
+    key.add (d.gridMajor).add (d.gridMinor).add (d.label);
+    // The header cells lie clear of the well and grid, so they may go over the cached layer.
+    const auto paintStatic = [&] (juce::Graphics& layer)
+    {
+        drawFrame (layer, materials);
+        if (hasArea (plotBounds))
+            drawPlotGrid (layer, materials);
+    };
+    if (cacheStaticLayers)
+        backdrop.draw (g, key, getLocalBounds().toFloat(), paintStatic);
+    else
+        paintStatic (g);
     drawHeader (g, materials);
     if (hasArea (plotBounds))
     {
-        drawPlotGrid (g, materials);
         if (isMultibandView())
         {
             drawSpectrumTrace (g, plotBounds);

@@ -124,11 +124,13 @@ std::vector<juce::Point<float>> dynVizOccurrences (const orlune::test::ui::Recor
 
 orlune::test::ui::RecordedText dynVizTexts (DynViz& viz)
 {
+    viz.cacheStaticLayers = false;
     return orlune::test::ui::recordText (viz.getWidth(), viz.getHeight(), [&] (juce::Graphics& g) { viz.paint (g); });
 }
 
 std::vector<orlune::test::ui::RecordedFill> dynVizFills (DynViz& viz)
 {
+    viz.cacheStaticLayers = false;
     return orlune::test::ui::recordFills (viz.getWidth(), viz.getHeight(), [&] (juce::Graphics& g) { viz.paint (g); });
 }
 
@@ -683,5 +685,41 @@ TEST (DynamicsVisualizerGallery, PunchThreeBandsAndBypass)
 
         const auto key = registry()[(size_t)row].key.fromFirstOccurrenceOf (".", false, false);
         orlune::test::ui::writeToGallery (sheet, "fx-dynamics-display-" + key + ".png");
+    }
+}
+
+// The cached frame, screen and grid look as drawn directly, and follow the mode and the view.
+TEST (DynamicsVisualizerShape, CachedBackdropMatchesDirectDrawing)
+{
+    DynViz viz;
+    const auto picture = [&] (bool cached)
+    {
+        viz.cacheStaticLayers = cached;
+        juce::Image image (juce::Image::ARGB, viz.getWidth(), viz.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        viz.paint (g);
+        return image;
+    };
+    const auto largestDifference = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                largest = juce::jmax (largest, std::abs ((int)p.getRed() - (int)q.getRed()),
+                                      std::abs ((int)p.getGreen() - (int)q.getGreen()),
+                                      std::abs ((int)p.getBlue() - (int)q.getBlue()));
+            }
+        return largest;
+    };
+    for (const auto& [mode, view] : {std::pair<int, int> {0, 0}, {4, 0}, {4, 1}, {2, 1}})
+    {
+        viz.params.mode = mode;
+        viz.viewMode = view;
+        viz.setSize (view == 1 ? 900 : 372, view == 1 ? 360 : 125);
+        viz.layoutValid = false;
+        picture (true); // fills the cache for this state
+        EXPECT_LE (largestDifference (picture (true), picture (false)), 3) << mode << " " << view;
     }
 }
