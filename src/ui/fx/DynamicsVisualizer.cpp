@@ -38,7 +38,7 @@ bool hasArea (juce::Rectangle<float> r)
 
 DynamicsVisualizer::DynamicsVisualizer()
 {
-    for (auto* path : {&scratchPath, &curvePath, &areaPath, &wavePath})
+    for (auto* path : {&scratchPath, &curvePath, &areaPath, &wavePath, &traceOutline})
         path->preallocateSpace (3 * 140);
 }
 

@@ -205,7 +205,7 @@ private:
     std::array<float, numChannels> lastReported {};
 
     // Refilled in place on every paint.
-    juce::Path scratchPath, curvePath, areaPath, wavePath;
+    juce::Path scratchPath, curvePath, areaPath, wavePath, traceOutline;
     // The frame, screen, top stripe, plot well and level grid: they change only with the size,
     // the view, the mode and the theme.
     OrluneUI::LayerImageCache backdrop;

@@ -94,6 +94,8 @@ void DynamicsVisualizer::drawTrace (juce::Graphics& g,
         areaPath.lineTo (plot.getRight(), plot.getBottom());
         areaPath.closeSubPath();
     }
+    // The line's outline once for all segments; each segment fills it inside its clip.
+    juce::PathStrokeType (fill ? 1.15f : 0.65f).createStrokedPath (traceOutline, curvePath);
 
     if (!perBand)
     {
@@ -132,7 +134,7 @@ void DynamicsVisualizer::drawTraceSegment (juce::Graphics& g, juce::Colour c, fl
         g.fillPath (areaPath);
     }
     g.setColour (c.withAlpha (strength));
-    g.strokePath (curvePath, juce::PathStrokeType (fill ? 1.15f : 0.65f));
+    g.fillPath (traceOutline);
 }
 
 void DynamicsVisualizer::drawMultibandOverlay (juce::Graphics& g, juce::Rectangle<float> plot)
