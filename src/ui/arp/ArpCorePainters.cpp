@@ -61,8 +61,14 @@ void drawBevelEdges (juce::Graphics& g, juce::Rectangle<float> b, float cut, juc
 
 juce::Path chamferedOctagon (juce::Rectangle<float> b, float cut)
 {
-    const auto x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
     juce::Path path;
+    addChamferedOctagon (path, b, cut);
+    return path;
+}
+
+void addChamferedOctagon (juce::Path& path, juce::Rectangle<float> b, float cut)
+{
+    const auto x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
     path.startNewSubPath (x + cut, y);
     path.lineTo (x + w - cut, y);
     path.lineTo (x + w, y + cut);
@@ -72,7 +78,6 @@ juce::Path chamferedOctagon (juce::Rectangle<float> b, float cut)
     path.lineTo (x, y + h - cut);
     path.lineTo (x, y + cut);
     path.closeSubPath();
-    return path;
 }
 
 ArpCoreMaterial resolveMaterial (const ThemeMaterials& materials) noexcept

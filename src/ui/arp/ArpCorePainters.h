@@ -16,6 +16,8 @@ ArpCoreMaterial resolveMaterial (const ThemeMaterials& materials) noexcept;
 
 // The closed octagon through the rectangle's corners cut by `cut`.
 juce::Path chamferedOctagon (juce::Rectangle<float> bounds, float cut);
+// The same octagon added to `path` as a closed sub-path, for paths refilled in place.
+void addChamferedOctagon (juce::Path& path, juce::Rectangle<float> bounds, float cut);
 
 // A chamfered plate: drop shadow (raised) or outline, gradient body, an inner plate on plates
 // larger than 30 × 22 that are not inset, rim and bevel. An inset plate reads as pressed in.

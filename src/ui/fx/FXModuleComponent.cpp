@@ -2,6 +2,7 @@
 
 #include "dsp/fx/ModularFXEngine.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
+#include "ui/fx/ZuzorudivDynamicsPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
 #include "ui/fx/ZuzorudivPrismPanel.h"
 #include "ui/fx/ZuzorudivReverbPanel.h"
@@ -27,7 +28,7 @@ const PanelTitle* panelTitleFor (ModuleType type)
         {"Delay", "Delay"},           {nullptr, nullptr},
         {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
         {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
-        {nullptr, nullptr},           {"Dudad Dynamics", "Dynamics"},
+        {nullptr, nullptr},           {nullptr, nullptr},
         {nullptr, nullptr},
     };
     return type >= 0 && type < OrluneEQ && titles[type].title != nullptr ? &titles[type] : nullptr;
@@ -54,6 +55,9 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
                                                               comboBoxAttachments, buttonAttachments);
     else if (type == Prism)
         modulePanel = std::make_unique<ZuzorudivPrismPanel> (editor, processor, parameters, lane);
+    else if (type == Dynamics)
+        modulePanel = std::make_unique<ZuzorudivDynamicsPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                                comboBoxAttachments, buttonAttachments);
     else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
     if (modulePanel == nullptr)

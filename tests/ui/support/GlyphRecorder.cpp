@@ -21,7 +21,8 @@ const GlyphCharacters& glyphCharacters()
         for (juce::juce_wchar c = 33; c < 127; ++c)
             characters += juce::String::charToString (c);
         characters += juce::String::fromUTF8 ("\xc2\xb7\xe2\x80\x93\xe2\x80\x94\xe2\x88\x86");
-        for (const auto& face : {OrluneFonts::getRegularTypeface(), OrluneFonts::getBoldTypeface()})
+        for (const auto& face : {OrluneFonts::getRegularTypeface(), OrluneFonts::getBoldTypeface(),
+                                  OrluneFonts::getDisplayRegularTypeface(), OrluneFonts::getDisplayBoldTypeface()})
             for (const auto c : characters)
             {
                 juce::Array<int> glyphs;

@@ -30,6 +30,6 @@ struct RecordedText
 };
 
 // Draws into a transparent ARGB image of the given size, noting every glyph of the embedded
-// Rajdhani faces (OrluneFonts) it draws. Message thread.
+// Rajdhani and Orbitron faces (OrluneFonts) it draws. Message thread.
 RecordedText recordText (int width, int height, const std::function<void (juce::Graphics&)>& draw);
 } // namespace orlune::test::ui
