@@ -22,8 +22,8 @@ struct EqBenchRig
     EqBenchRig (int panelCount, bool expanded)
     {
         auto& tree = processor.getValueTreeState();
-        orlune::test::ui::installOrluneEQInstance (tree, "eq-bench");
         editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
+        orlune::test::ui::installOrluneEQInstance (tree, "eq-bench");
         const int width = expanded ? 1040 : 220, height = expanded ? 520 : 320;
         window.setSize (width * panelCount, height);
         for (int i = 0; i < panelCount; ++i)
@@ -101,50 +101,90 @@ struct EqBenchRig
     std::vector<orlune::test::ui::FakeOrluneEQAnalyzerLink*> links;
 };
 
-// One refresh tick of the panels and one paint of the whole row at `scale`.
-void runEqBench (benchmark::State& state, int panelCount, bool expanded, float scale, int responseEvery)
+// Notes the areas of the window that repaints ask for, as its peer would.
+struct EqDirtyAreas final : juce::CachedComponentImage
+{
+    explicit EqDirtyAreas (juce::RectangleList<int>& list, juce::Component& owner)
+        : areas (list)
+        , window (owner)
+    {
+    }
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return areas.add (window.getLocalBounds()), false; }
+    bool invalidate (const juce::Rectangle<int>& area) override { return areas.add (area), false; }
+    void releaseResources() override {}
+    juce::RectangleList<int>& areas;
+    juce::Component& window;
+};
+
+// One refresh tick of the panels and the paint it asks for at `scale`: the areas the tick
+// invalidated, or (`wholePanels`) every panel in full.
+void runEqBench (benchmark::State& state, int panelCount, bool expanded, float scale, int responseEvery,
+                 bool wholePanels = false)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     EqBenchRig rig (panelCount, expanded);
     const auto width = rig.window.getWidth(), height = rig.window.getHeight();
     juce::Image image (juce::Image::ARGB, juce::roundToInt ((float)width * scale),
                        juce::roundToInt ((float)height * scale), true, juce::SoftwareImageType());
+    juce::RectangleList<int> dirty;
+    rig.window.setCachedComponentImage (new EqDirtyAreas (dirty, rig.window)); // owned by the window
     int step = 0;
     for (auto _ : state)
     {
+        dirty.clear();
         rig.tick (++step, responseEvery);
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
+        if (!wholePanels)
+            g.reduceClipRegion (dirty);
         for (auto& panel : rig.panels)
         {
+            if (!g.clipRegionIntersects (panel->getBounds()))
+                continue;
             const juce::Graphics::ScopedSaveState save (g);
             g.setOrigin (panel->getPosition());
             panel->paintEntireComponent (g, false);
         }
         benchmark::DoNotOptimize (image.getPixelAt (10, 10));
     }
+    rig.window.setCachedComponentImage (nullptr);
 }
 } // namespace
 
-// The focused EQ at 1040 x 520, tick plus paint, its spectra moving every tick and its live
-// response every fourth: should stay under 10 ms at scale 1 and at scale 2.
+// The focused EQ at 1040 x 520: a tick and the repaint it asks for, its spectra moving every
+// tick and its live response every fourth: should stay under 10 ms at scale 1 and at scale 2.
 void BM_OrluneEQFocusedTickAndPaint (benchmark::State& state)
 {
     runEqBench (state, 1, true, (float)state.range (0), 4);
 }
 BENCHMARK (BM_OrluneEQFocusedTickAndPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
-// The focused EQ whose live response moves on every tick (curves and halo rebuilt each
-// time), the worst case: for comparison with the one above.
+// The same with the live response moving on every tick (curves and halo rebuilt each time),
+// the worst case while dynamics act.
 void BM_OrluneEQFocusedTickAndPaintMovingResponse (benchmark::State& state)
 {
     runEqBench (state, 1, true, (float)state.range (0), 1);
 }
 BENCHMARK (BM_OrluneEQFocusedTickAndPaintMovingResponse)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
-// Eight compact EQ cards, tick plus paint: should stay under 16 ms.
+// A tick and a full paint of the focused EQ, as after a resize or a theme change.
+void BM_OrluneEQFocusedTickAndFullPaint (benchmark::State& state)
+{
+    runEqBench (state, 1, true, (float)state.range (0), 4, true);
+}
+BENCHMARK (BM_OrluneEQFocusedTickAndFullPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// Eight compact EQ cards, a tick each and the repaint it asks for: should stay under 16 ms.
 void BM_OrluneEQEightCompactCardsTickAndPaint (benchmark::State& state)
 {
     runEqBench (state, 8, false, 1.0f, 4);
 }
 BENCHMARK (BM_OrluneEQEightCompactCardsTickAndPaint)->Unit (benchmark::kMillisecond);
+
+// Eight compact EQ cards, a tick each and a full paint of every card.
+void BM_OrluneEQEightCompactCardsTickAndFullPaint (benchmark::State& state)
+{
+    runEqBench (state, 8, false, 1.0f, 4, true);
+}
+BENCHMARK (BM_OrluneEQEightCompactCardsTickAndFullPaint)->Unit (benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "dsp/fx/OrluneEQResponseSnapshot.h"
 #include "dsp/fx/OrluneEQSpectrumFrame.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/fx/OrluneEQDisplay.h"
 
@@ -61,6 +62,9 @@ public:
     juce::Point<float> nodePosition (int band) const;
     // Sets a parameter to a value in its own units, with host notification; null is ignored.
     static void setNativeValue (juce::RangedAudioParameter* parameter, float value);
+    // The background, plot, grid and axis labels, which stay the same from one paint to the
+    // next: paint copies them from a cached image.
+    void paintStaticLayer (juce::Graphics&) const;
     // The chip texts for the current state: right ("BYPASSED", "ANALYZER IDLE") and left (the
     // channel mode); empty when there is none.
     juce::String rightChipText() const;
@@ -108,6 +112,9 @@ public:
     int haloRenders = 0; // how often the halo was rendered
 
 private:
+    // The background, plot, grid and axis labels: the same from one paint to the next.
+    OrluneUI::LayerImageCache staticLayer;
+
     juce::RangedAudioParameter* bandParameter (int band, const char* field) const;
     void endDragGestures();
     // smoothedTint and tintIntensity: the band tint averaged over 2 x halfWidth + 1 samples.

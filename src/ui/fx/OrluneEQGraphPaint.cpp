@@ -323,6 +323,18 @@ void OrluneEQGraph::paintChip (juce::Graphics& g, const juce::String& text, juce
                                  juce::Justification::centred, kLabelScale);
 }
 
+void OrluneEQGraph::paintStaticLayer (juce::Graphics& g) const
+{
+    const auto scale = Scale::forView (compact, getWidth());
+    const auto& plot = scale.plot;
+    g.fillAll (material.graphBackground);
+    g.setGradientFill (juce::ColourGradient (material.plotGradientTop, 0.0f, plot.getY(), material.plotGradientBottom,
+                                             0.0f, plot.getBottom(), false));
+    g.fillRect (plot);
+    paintGrid (g, scale);
+    paintAxisLabels (g, scale);
+}
+
 void OrluneEQGraph::paint (juce::Graphics& g)
 {
     if (curvesDirty)
@@ -330,12 +342,12 @@ void OrluneEQGraph::paint (juce::Graphics& g)
     const auto scale = Scale::forView (compact, getWidth());
     const auto& plot = scale.plot;
 
-    g.fillAll (material.graphBackground);
-    g.setGradientFill (juce::ColourGradient (material.plotGradientTop, 0.0f, plot.getY(), material.plotGradientBottom,
-                                             0.0f, plot.getBottom(), false));
-    g.fillRect (plot);
-    paintGrid (g, scale);
-    paintAxisLabels (g, scale);
+    OrluneUI::LayerKey key;
+    key.add ((std::uint32_t)(compact ? 1 : 0)).add (getLocalBounds().toFloat());
+    for (const auto colour : {material.graphBackground, material.plotGradientTop, material.plotGradientBottom,
+                              material.gridLine, material.gridLineLevel, material.zeroLevelLine, material.axisText})
+        key.add (colour);
+    staticLayer.draw (g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStaticLayer (layer); });
     {
         const juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (plot.toNearestInt());

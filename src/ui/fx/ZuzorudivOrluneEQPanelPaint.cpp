@@ -164,6 +164,10 @@ void ZuzorudivOrluneEQPanel::paintKnobCaption (juce::Graphics& g, const Material
 
 void ZuzorudivOrluneEQPanel::paint (juce::Graphics& g)
 {
+    // The graph fills all of its area with its own background: nothing drawn under it shows.
+    const juce::Graphics::ScopedSaveState state (g);
+    if (graph.isVisible() && graph.material.graphBackground.isOpaque())
+        g.excludeClipRegion (graph.getBounds());
     ZuzorudivFXModuleBase::paint (g);
     const auto& m = getActiveThemeMaterials().orluneEQ;
     if (expandedView)
@@ -205,67 +209,78 @@ void ZuzorudivOrluneEQPanel::paintExpanded (juce::Graphics& g, const Material& m
     const auto presentation = presentationFor (selectedBand);
 
     paintChassis (g, m, {3.0f, 3.0f, w - 6.0f, 489.0f}, {3.0f, 492.0f, w - 6.0f, 28.0f});
-    Visuals::drawIdentityGlyph (g, {17.0f, 10.0f, 31.0f, 34.0f}, m);
-    Visuals::drawWordmark (g, {68.0f, 13.0f, 198.0f, 15.0f}, m);
-    eqText (g, "SPECTRAL DYNAMIC PROCESSOR", 68.0f, 200.0f, 38.0f,
-            Visuals::font (9.4f, Visuals::Weight::Medium, 0.34f), Visuals::alphaScaled (m.subtitleText, 0.82f));
-
-    eqRail (g, {4.0f, 49.0f, w - 8.0f, 32.0f}, m.railFill, m.railHighlight);
-    const juce::Rectangle<float> modePlate (332.0f, 56.0f, 171.0f, 19.0f);
-    g.setColour (Visuals::alphaScaled (m.switchTrack, 0.85f));
-    g.fillRoundedRectangle (modePlate, 4.0f);
-    g.setColour (m.controlOutline);
-    g.drawRoundedRectangle (modePlate.reduced (0.5f), 4.0f, 1.0f);
-    g.setColour (Visuals::alphaScaled (m.controlOutline, 0.8f));
-    for (const float third : {1.0f / 3.0f, 2.0f / 3.0f})
-        g.fillRect (modePlate.getX() + modePlate.getWidth() * third, modePlate.getY() + 0.22f * modePlate.getHeight(),
-                    1.0f, 0.56f * modePlate.getHeight());
-    g.setColour (m.dividerLine);
-    g.fillRect (318.0f, 59.0f, 1.0f, 13.0f);
-    g.fillRect (w - 155.0f, 59.0f, 1.0f, 13.0f);
-
-    eqRail (g, {4.0f, 319.0f, w - 8.0f, 138.0f}, m.deckFill, m.railHighlight);
-
-    const auto muted = m.statusText.withAlpha ((juce::uint8)0xb2);
-    paintSectionTitle (g, m, 0, "BAND", m.bandColours[selectedBand], false, getWidth());
-    paintSectionTitle (g, m, 1, "PARAMETERS", muted, false, getWidth());
-    paintSectionTitle (g, m, 2, "DYNAMICS", presentation.dynamicsActive ? m.accentLine : muted,
-                       !presentation.supportsDynamics, getWidth());
-    paintSectionTitle (g, m, 3, "OUTPUT", muted, false, getWidth());
-    if (!presentation.supportsDynamics)
-        eqText (g, "PEAK / SHELF ONLY", deck.f - 132.0f, 120.0f, 333.0f,
-                Visuals::font (10.6f, Visuals::Weight::Medium, 0.06f), m.statusText, juce::Justification::right);
-
-    for (const float x : {178.0f, deck.e, deck.f})
-        Visuals::drawVerticalDivider (g, x, 328.0f, 448.0f, m.dividerLine);
-    for (const float x : {192.0f + deck.u, 192.0f + 2.0f * deck.u, deck.e + 14.0f + 1.17f * deck.u})
-        Visuals::drawVerticalDivider (g, x, 360.0f, 440.0f, Visuals::alphaScaled (m.dividerLine, 0.55f));
-
-    paintBandSelector (g, m, {16.0f, 345.0f, 152.0f, 22.0f}, 30.0f, 17.0f);
-
-    const auto captionFont = Visuals::font (11.2f, Visuals::Weight::Medium, 0.04f);
-    eqText (g, "TYPE", 18.0f, 42.0f, 383.0f, captionFont, m.captionText);
-    eqText (g, "ENABLE", 18.0f, 42.0f, 407.0f, captionFont, m.captionText);
-    eqText (g, "SLOPE", 18.0f, 42.0f, 430.5f, captionFont, presentation.showsSlope ? m.captionText : m.disabledInk);
-
-    const auto texts = knobCaptions();
-    const float u = deck.u;
-    const auto caption = [&] (float centre, const juce::String& title, const juce::String& value, bool dimmed,
-                              float plateWidth)
+    // A tick repaints the graph and sometimes the footer: the regions outside the clip are skipped.
+    const int iw = (int)w;
+    if (g.clipRegionIntersects ({0, 0, iw, 81}))
     {
-        paintKnobCaption (g, m, (float)std::nearbyint (centre), title, value, dimmed, 352.0f, 11.6f, 427.0f,
-                          plateWidth, 16.0f, 12.6f, m.captionText);
-    };
-    caption (192.0f + 0.5f * u, "FREQ", texts.frequency, false, u);
-    caption (192.0f + 1.5f * u, "GAIN", texts.gain, !presentation.showsGain, u);
-    caption (192.0f + 2.5f * u, "Q", texts.q, false, u);
-    caption (deck.e + 14.0f + 0.5f * 1.17f * u, "THRESHOLD", texts.threshold, !presentation.dynamicsActive, 1.17f * u);
-    caption (deck.e + 14.0f + 1.5f * 1.17f * u, texts.amountCaption, texts.amount, !presentation.dynamicsActive,
-             1.17f * u);
-    caption (deck.f + 14.0f + 0.5f * 1.19f * u, "OUTPUT", texts.output, false, 1.19f * u);
+        Visuals::drawIdentityGlyph (g, {17.0f, 10.0f, 31.0f, 34.0f}, m);
+        Visuals::drawWordmark (g, {68.0f, 13.0f, 198.0f, 15.0f}, m);
+        eqText (g, "SPECTRAL DYNAMIC PROCESSOR", 68.0f, 200.0f, 38.0f,
+                Visuals::font (9.4f, Visuals::Weight::Medium, 0.34f), Visuals::alphaScaled (m.subtitleText, 0.82f));
 
-    eqRail (g, {4.0f, 458.0f, w - 8.0f, 34.0f}, m.stripFill, m.railHighlight);
-    paintExpandedFooter (g, m, getWidth());
+        eqRail (g, {4.0f, 49.0f, w - 8.0f, 32.0f}, m.railFill, m.railHighlight);
+        const juce::Rectangle<float> modePlate (332.0f, 56.0f, 171.0f, 19.0f);
+        g.setColour (Visuals::alphaScaled (m.switchTrack, 0.85f));
+        g.fillRoundedRectangle (modePlate, 4.0f);
+        g.setColour (m.controlOutline);
+        g.drawRoundedRectangle (modePlate.reduced (0.5f), 4.0f, 1.0f);
+        g.setColour (Visuals::alphaScaled (m.controlOutline, 0.8f));
+        for (const float third : {1.0f / 3.0f, 2.0f / 3.0f})
+            g.fillRect (modePlate.getX() + modePlate.getWidth() * third, modePlate.getY() + 0.22f * modePlate.getHeight(),
+                        1.0f, 0.56f * modePlate.getHeight());
+        g.setColour (m.dividerLine);
+        g.fillRect (318.0f, 59.0f, 1.0f, 13.0f);
+        g.fillRect (w - 155.0f, 59.0f, 1.0f, 13.0f);
+    }
+
+    if (g.clipRegionIntersects ({0, 319, iw, 139}))
+    {
+        eqRail (g, {4.0f, 319.0f, w - 8.0f, 138.0f}, m.deckFill, m.railHighlight);
+
+        const auto muted = m.statusText.withAlpha ((juce::uint8)0xb2);
+        paintSectionTitle (g, m, 0, "BAND", m.bandColours[selectedBand], false, getWidth());
+        paintSectionTitle (g, m, 1, "PARAMETERS", muted, false, getWidth());
+        paintSectionTitle (g, m, 2, "DYNAMICS", presentation.dynamicsActive ? m.accentLine : muted,
+                           !presentation.supportsDynamics, getWidth());
+        paintSectionTitle (g, m, 3, "OUTPUT", muted, false, getWidth());
+        if (!presentation.supportsDynamics)
+            eqText (g, "PEAK / SHELF ONLY", deck.f - 132.0f, 120.0f, 333.0f,
+                    Visuals::font (10.6f, Visuals::Weight::Medium, 0.06f), m.statusText, juce::Justification::right);
+
+        for (const float x : {178.0f, deck.e, deck.f})
+            Visuals::drawVerticalDivider (g, x, 328.0f, 448.0f, m.dividerLine);
+        for (const float x : {192.0f + deck.u, 192.0f + 2.0f * deck.u, deck.e + 14.0f + 1.17f * deck.u})
+            Visuals::drawVerticalDivider (g, x, 360.0f, 440.0f, Visuals::alphaScaled (m.dividerLine, 0.55f));
+
+        paintBandSelector (g, m, {16.0f, 345.0f, 152.0f, 22.0f}, 30.0f, 17.0f);
+
+        const auto captionFont = Visuals::font (11.2f, Visuals::Weight::Medium, 0.04f);
+        eqText (g, "TYPE", 18.0f, 42.0f, 383.0f, captionFont, m.captionText);
+        eqText (g, "ENABLE", 18.0f, 42.0f, 407.0f, captionFont, m.captionText);
+        eqText (g, "SLOPE", 18.0f, 42.0f, 430.5f, captionFont, presentation.showsSlope ? m.captionText : m.disabledInk);
+
+        const auto texts = knobCaptions();
+        const float u = deck.u;
+        const auto caption = [&] (float centre, const juce::String& title, const juce::String& value, bool dimmed,
+                                  float plateWidth)
+        {
+            paintKnobCaption (g, m, (float)std::nearbyint (centre), title, value, dimmed, 352.0f, 11.6f, 427.0f,
+                              plateWidth, 16.0f, 12.6f, m.captionText);
+        };
+        caption (192.0f + 0.5f * u, "FREQ", texts.frequency, false, u);
+        caption (192.0f + 1.5f * u, "GAIN", texts.gain, !presentation.showsGain, u);
+        caption (192.0f + 2.5f * u, "Q", texts.q, false, u);
+        caption (deck.e + 14.0f + 0.5f * 1.17f * u, "THRESHOLD", texts.threshold, !presentation.dynamicsActive, 1.17f * u);
+        caption (deck.e + 14.0f + 1.5f * 1.17f * u, texts.amountCaption, texts.amount, !presentation.dynamicsActive,
+                 1.17f * u);
+        caption (deck.f + 14.0f + 0.5f * 1.19f * u, "OUTPUT", texts.output, false, 1.19f * u);
+    }
+
+    if (g.clipRegionIntersects ({0, 458, iw, 34}))
+    {
+        eqRail (g, {4.0f, 458.0f, w - 8.0f, 34.0f}, m.stripFill, m.railHighlight);
+        paintExpandedFooter (g, m, getWidth());
+    }
 }
 
 float ZuzorudivOrluneEQPanel::paintLegend (juce::Graphics& g, const Material& m, float gap, bool draw) const
@@ -289,6 +304,13 @@ float ZuzorudivOrluneEQPanel::paintLegend (juce::Graphics& g, const Material& m,
             g.setColour (m.dividerLine);
             g.fillRect (x, y - 7.0f, 1.0f, 14.0f);
         }
+        x += gap;
+    };
+    // A group ends with a gap, a tick and a gap.
+    const auto endGroup = [&]
+    {
+        x += gap;
+        tick();
     };
     const auto roundedLine = [&] (float left, float width, float thickness)
     { g.fillRoundedRectangle (left, y - thickness * 0.5f, width, thickness, thickness * 0.5f); };
@@ -305,14 +327,11 @@ float ZuzorudivOrluneEQPanel::paintLegend (juce::Graphics& g, const Material& m,
     }
     x = gap + 150.0f;
     tick();
-    x += gap;
 
     word ("RANGE", titleFont, m.statusText);
     x += 8.0f;
     word ("24 dB", valueFont, m.segmentText);
-    x += gap;
-    tick();
-    x += gap;
+    endGroup();
 
     word ("SPECTRUM", titleFont, m.statusText);
     x += 12.0f;
@@ -331,9 +350,7 @@ float ZuzorudivOrluneEQPanel::paintLegend (juce::Graphics& g, const Material& m,
     }
     x += 22.0f;
     word ("POST", valueFont, m.captionText);
-    x += gap;
-    tick();
-    x += gap;
+    endGroup();
 
     word ("EQ RESPONSE", titleFont, m.statusText);
     x += 12.0f;
@@ -378,65 +395,75 @@ void ZuzorudivOrluneEQPanel::paintCompact (juce::Graphics& g, const Material& m)
     const auto presentation = presentationFor (selectedBand);
 
     paintChassis (g, m, Geometry::chassis.toFloat(), Geometry::opticalBleed.toFloat());
-    Visuals::drawIdentityGlyph (g, Geometry::glyph, m);
-    Visuals::drawWordmark (g, Geometry::wordmark.translated (0.0f, 4.0f), m);
-
-    g.setColour (m.railFill);
-    g.fillRect (Geometry::bandRail);
-    g.setColour (m.deckFill);
-    g.fillRoundedRectangle (7.0f, 210.0f, 206.0f, 70.0f, 3.0f);
-
-    Visuals::drawSectionTitle (g, 17.5f, "BAND", m.bandColours[selectedBand], m);
-    Visuals::drawSectionTitle (g, 91.0f, "PARAMETERS", m.statusText.withAlpha ((juce::uint8)0xd9), m);
-    g.setColour (Visuals::alphaScaled (m.dividerLine, 0.8f));
-    g.fillRect (100.0f, 225.5f, 107.0f, 1.0f);
-
-    Visuals::drawVerticalDivider (g, 79.5f, 216.0f, 276.0f, m.dividerLine);
-    for (const float x : {125.5f, 168.5f})
-        Visuals::drawVerticalDivider (g, x, 232.0f, 276.0f, Visuals::alphaScaled (m.dividerLine, 0.7f));
-
-    paintBandSelector (g, m, Geometry::bandSelector.toFloat(), 15.0f, 11.5f);
-
-    const auto small = Visuals::font (7.4f, Visuals::Weight::Medium);
-    eqText (g, "TYPE", 11.0f, 12.0f, Geometry::typeBox.toFloat().getCentreY(), small, m.segmentText);
-    eqText (g, "ENABLE", 11.0f, 30.0f, Geometry::enableToggle.toFloat().getCentreY(), small, m.segmentText);
-
-    const auto texts = knobCaptions();
-    const auto caption = [&] (float centre, const juce::String& title, const juce::String& value, bool dimmed,
-                              float plateWidth)
+    if (g.clipRegionIntersects ({0, 0, 220, 61}))
     {
-        paintKnobCaption (g, m, centre, title, value, dimmed, 229.5f, 7.6f, 267.0f, plateWidth, 10.5f, 7.8f,
-                          m.controlText);
-    };
-    caption (104.0f, "FREQ", texts.frequency, false, 35.0f);
-    caption (147.0f, "GAIN", texts.gain, !presentation.showsGain, 35.0f);
-    caption (190.0f, "Q", texts.q, false, 33.0f);
+        Visuals::drawIdentityGlyph (g, Geometry::glyph, m);
+        Visuals::drawWordmark (g, Geometry::wordmark.translated (0.0f, 4.0f), m);
 
-    g.setColour (m.stripFill);
-    g.fillRoundedRectangle (7.0f, 286.0f, 206.0f, 16.0f, 3.0f);
+        g.setColour (m.railFill);
+        g.fillRect (Geometry::bandRail);
+    }
 
-    const auto footer = Visuals::font (7.3f, Visuals::Weight::Medium);
-    eqText (g, "ANALYZER", 11.5f, 26.5f, 294.0f, footer, m.controlText);
-    eqSegmentPlate (g, m, Geometry::analyzerSegments.toFloat(), 5.0f, 2);
-    g.setColour (Visuals::alphaScaled (m.dividerLine, 1.6f));
-    g.fillRect (95.5f, 289.0f, 1.0f, 10.0f);
-    eqText (g, "RANGE", 104.0f, 22.0f, 294.0f, footer, m.controlText);
+    if (g.clipRegionIntersects ({0, 209, 220, 73}))
+    {
+        g.setColour (m.deckFill);
+        g.fillRoundedRectangle (7.0f, 210.0f, 206.0f, 70.0f, 3.0f);
 
-    // A fixed legend: the display range is always 24 dB.
-    const auto cluster = Geometry::rangeCluster;
-    eqSegmentPlate (g, m, cluster, 0.22f * cluster.getHeight(), 3);
-    const float third = cluster.getWidth() / 3.0f;
-    const juce::Rectangle<float> middle (cluster.getX() + third, cluster.getY(), third, cluster.getHeight());
-    const float corner = 0.22f * cluster.getHeight();
-    g.setColour (Visuals::alphaScaled (m.glow, 0.44f));
-    g.drawRoundedRectangle (middle.expanded (0.5f), corner + 1.0f, 2.2f);
-    g.setColour (m.controlFill);
-    g.fillRoundedRectangle (middle.reduced (0.5f), corner);
-    g.setColour (m.accentLine);
-    g.drawRoundedRectangle (middle.reduced (1.1f), corner, 1.25f);
-    const char* ranges[] = {"12 dB", "24 dB", "48 dB"};
-    for (int i = 0; i < 3; ++i)
-        eqText (g, ranges[i], cluster.getX() + third * (float)i, third, cluster.getCentreY(), footer,
-                i == 1 ? m.selectedText : m.segmentText, juce::Justification::centred);
+        Visuals::drawSectionTitle (g, 17.5f, "BAND", m.bandColours[selectedBand], m);
+        Visuals::drawSectionTitle (g, 91.0f, "PARAMETERS", m.statusText.withAlpha ((juce::uint8)0xd9), m);
+        g.setColour (Visuals::alphaScaled (m.dividerLine, 0.8f));
+        g.fillRect (100.0f, 225.5f, 107.0f, 1.0f);
+
+        Visuals::drawVerticalDivider (g, 79.5f, 216.0f, 276.0f, m.dividerLine);
+        for (const float x : {125.5f, 168.5f})
+            Visuals::drawVerticalDivider (g, x, 232.0f, 276.0f, Visuals::alphaScaled (m.dividerLine, 0.7f));
+
+        paintBandSelector (g, m, Geometry::bandSelector.toFloat(), 15.0f, 11.5f);
+
+        const auto small = Visuals::font (7.4f, Visuals::Weight::Medium);
+        eqText (g, "TYPE", 11.0f, 12.0f, Geometry::typeBox.toFloat().getCentreY(), small, m.segmentText);
+        eqText (g, "ENABLE", 11.0f, 30.0f, Geometry::enableToggle.toFloat().getCentreY(), small, m.segmentText);
+
+        const auto texts = knobCaptions();
+        const auto caption = [&] (float centre, const juce::String& title, const juce::String& value, bool dimmed,
+                                  float plateWidth)
+        {
+            paintKnobCaption (g, m, centre, title, value, dimmed, 229.5f, 7.6f, 267.0f, plateWidth, 10.5f, 7.8f,
+                              m.controlText);
+        };
+        caption (104.0f, "FREQ", texts.frequency, false, 35.0f);
+        caption (147.0f, "GAIN", texts.gain, !presentation.showsGain, 35.0f);
+        caption (190.0f, "Q", texts.q, false, 33.0f);
+    }
+
+    if (g.clipRegionIntersects ({0, 284, 220, 24}))
+    {
+        g.setColour (m.stripFill);
+        g.fillRoundedRectangle (7.0f, 286.0f, 206.0f, 16.0f, 3.0f);
+
+        const auto footer = Visuals::font (7.3f, Visuals::Weight::Medium);
+        eqText (g, "ANALYZER", 11.5f, 26.5f, 294.0f, footer, m.controlText);
+        eqSegmentPlate (g, m, Geometry::analyzerSegments.toFloat(), 5.0f, 2);
+        g.setColour (Visuals::alphaScaled (m.dividerLine, 1.6f));
+        g.fillRect (95.5f, 289.0f, 1.0f, 10.0f);
+        eqText (g, "RANGE", 104.0f, 22.0f, 294.0f, footer, m.controlText);
+
+        // A fixed legend: the display range is always 24 dB.
+        const auto cluster = Geometry::rangeCluster;
+        eqSegmentPlate (g, m, cluster, 0.22f * cluster.getHeight(), 3);
+        const float third = cluster.getWidth() / 3.0f;
+        const juce::Rectangle<float> middle (cluster.getX() + third, cluster.getY(), third, cluster.getHeight());
+        const float corner = 0.22f * cluster.getHeight();
+        g.setColour (Visuals::alphaScaled (m.glow, 0.44f));
+        g.drawRoundedRectangle (middle.expanded (0.5f), corner + 1.0f, 2.2f);
+        g.setColour (m.controlFill);
+        g.fillRoundedRectangle (middle.reduced (0.5f), corner);
+        g.setColour (m.accentLine);
+        g.drawRoundedRectangle (middle.reduced (1.1f), corner, 1.25f);
+        const char* ranges[] = {"12 dB", "24 dB", "48 dB"};
+        for (int i = 0; i < 3; ++i)
+            eqText (g, ranges[i], cluster.getX() + third * (float)i, third, cluster.getCentreY(), footer,
+                    i == 1 ? m.selectedText : m.segmentText, juce::Justification::centred);
+    }
 }
 } // namespace Zuzorudiv

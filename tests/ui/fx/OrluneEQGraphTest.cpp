@@ -317,12 +317,13 @@ TEST_F (OrluneEQGraphDrag, TheEdgeLabelsAvoidTenKilohertz)
     }
 
     graph->compact = false;
-    const auto text = orlune::test::ui::recordText (1040, 238, [this] (juce::Graphics& g) { graph->paint (g); });
+    const auto text = orlune::test::ui::recordText (1040, 238, [this] (juce::Graphics& g) { graph->paintStaticLayer (g); });
     for (const auto* label : {"dB", "+12", "+6", "0", "-6", "-24", "20", "500", "1k", "10k", "20k", "Hz"})
         EXPECT_TRUE (text.contains (label)) << label << " in " << text.all();
     graph->compact = true;
     graph->setSize (208, 147);
-    const auto compactText = orlune::test::ui::recordText (208, 147, [this] (juce::Graphics& g) { graph->paint (g); });
+    const auto compactText =
+        orlune::test::ui::recordText (208, 147, [this] (juce::Graphics& g) { graph->paintStaticLayer (g); });
     EXPECT_TRUE (compactText.contains ("20k"));
     EXPECT_FALSE (compactText.contains ("Hz")) << compactText.all();
 }

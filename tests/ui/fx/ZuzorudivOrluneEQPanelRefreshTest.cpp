@@ -387,7 +387,7 @@ TEST_F (OrluneEQPanelRefresh, GalleryShowsTheLiveGraphInBothViews)
         const auto text = orlune::test::ui::recordText (1040, 520, [this] (juce::Graphics& g)
                                                         { panel->paintEntireComponent (g, false); });
         for (const auto* word : {"MIDCHANNELRESPONSE", "SPECTRALDYNAMICPROCESSOR", "420Hz", "-6.0dB", "1.4",
-                                 "AMOUNT(CUT)", "0.40", "EFFECTIVE", "BASE", "20k", "Hz", "+12"})
+                                 "AMOUNT(CUT)", "0.40", "EFFECTIVE", "BASE"})
             EXPECT_TRUE (text.contains (word)) << word << " in " << text.all();
 
         // The live curve takes its bands' colours where they act: at band 3's peak the
