@@ -109,6 +109,13 @@ public:
     juce::Image glowImage;
     float glowImageScale = 1.0f;
     bool glowImageStale = true;
+    // The lit parts of glowImage (in strips of columns), which are all paint copies.
+    struct GlowPiece
+    {
+        juce::Image image;
+        juce::Point<int> origin;
+    };
+    std::vector<GlowPiece> glowPieces;
     int haloRenders = 0; // how often the halo was rendered
 
 private:

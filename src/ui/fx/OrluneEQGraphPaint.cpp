@@ -169,6 +169,7 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
 {
     glowImageStale = false;
     glowImageScale = pixelScale;
+    glowPieces.clear();
     const size_t count = std::min ({curveX.size(), liveCurveY.size(), bandInfluence.size(), pointTint.size()});
     if (count < 2)
     {
@@ -187,6 +188,8 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
     const float falloff = (compact ? 38.0f : 70.0f) * pixelScale;
     const float strength = material.lightTheme != 0 ? 0.1f : (compact ? 0.17f : 0.24f);
     const float firstX = curveX.front(), spanX = curveX.back() - curveX.front();
+    constexpr int stripWidth = 64;
+    std::vector<juce::Range<int>> litRows ((size_t)((width + stripWidth - 1) / stripWidth));
     juce::Image::BitmapData pixels (glowImage, juce::Image::BitmapData::writeOnly);
     for (int column = 0; column < width; ++column)
     {
@@ -211,6 +214,11 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
 
         const int first = std::max ((int)std::floor (yc), 0);
         const int last = std::min ((int)std::ceil (yc + falloff), height);
+        if (first < last)
+        {
+            auto& lit = litRows[(size_t)(column / stripWidth)];
+            lit = lit.isEmpty() ? juce::Range<int> (first, last) : lit.getUnionWith ({first, last});
+        }
         for (int row = first; row < last; ++row)
         {
             const float coverage = juce::jlimit (0.0f, 1.0f, (float)row + 1.0f - yc);
@@ -224,6 +232,13 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
                             (juce::uint8)juce::roundToInt (blue * alpha));
         }
     }
+    for (size_t strip = 0; strip < litRows.size(); ++strip)
+        if (const auto rows = litRows[strip]; !rows.isEmpty())
+        {
+            const juce::Rectangle<int> area ((int)strip * stripWidth, rows.getStart(),
+                                             std::min (stripWidth, width - (int)strip * stripWidth), rows.getLength());
+            glowPieces.push_back ({glowImage.getClippedImage (area), area.getPosition()});
+        }
 }
 
 void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale)
@@ -243,9 +258,10 @@ void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale)
     const float pixelScale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     if (glowImageStale || !glowImage.isValid() || std::abs (pixelScale - glowImageScale) > 0.01f)
         renderHalo (scale, pixelScale);
-    if (glowImage.isValid())
-        g.drawImageTransformed (glowImage, juce::AffineTransform::scale (1.0f / glowImageScale)
-                                               .translated (scale.plot.getX(), scale.plot.getY()));
+    for (const auto& piece : glowPieces)
+        g.drawImageTransformed (piece.image, juce::AffineTransform::scale (1.0f / glowImageScale)
+                                                 .translated (scale.plot.getX() + (float)piece.origin.x / glowImageScale,
+                                                              scale.plot.getY() + (float)piece.origin.y / glowImageScale));
 
     const float w = compact ? 1.35f : 2.0f;
     const float tint = material.lightTheme != 0 ? 0.85f : (compact ? 0.42f : 0.8f);
