@@ -75,9 +75,12 @@ bool wordmarkLetter (juce::juce_wchar letter, float w, float h, juce::Path& p, f
         return true;
     }
     case 'N':
+        // Three strokes: a mitred joint at the diagonal's acute corners would spike out.
         p.startNewSubPath (0.0f, h);
         p.lineTo (0.0f, 0.0f);
+        p.startNewSubPath (0.0f, 0.0f);
         p.lineTo (w, h);
+        p.startNewSubPath (w, h);
         p.lineTo (w, 0.0f);
         return true;
     case 'E':
