@@ -27,6 +27,18 @@ Complex stageResponse (const OrluneEQResponseSnapshot::Stage& s, double frequenc
 }
 } // namespace
 
+std::complex<double> orluneEQSectionTransfer (const OrluneEQResponseSnapshot::Section& section, double frequencyHz,
+                                              double sampleRate) noexcept
+{
+    Complex h = 1.0;
+    if (!section.on || section.stageCount <= 0)
+        return h;
+    const int stages = std::min<int> (section.stageCount, OrluneEQResponseSnapshot::kMaxStages);
+    for (int i = 0; i < stages; ++i)
+        h *= stageResponse (section.stages[(size_t)i], frequencyHz, sampleRate);
+    return h;
+}
+
 std::complex<double> orluneEQResponseTopologyTransfer (const OrluneEQResponseSnapshot& snapshot, double frequencyHz,
                                                        bool previousTopology) noexcept
 {
@@ -34,14 +46,7 @@ std::complex<double> orluneEQResponseTopologyTransfer (const OrluneEQResponseSna
         return 1.0;
     Complex h = 1.0;
     for (const auto& band : snapshot.bands)
-    {
-        const auto& section = previousTopology ? band.bankB : band.bankA;
-        if (!section.on || section.stageCount <= 0)
-            continue;
-        const int stages = std::min<int> (section.stageCount, OrluneEQResponseSnapshot::kMaxStages);
-        for (int i = 0; i < stages; ++i)
-            h *= stageResponse (section.stages[(size_t)i], frequencyHz, snapshot.sampleRate);
-    }
+        h *= orluneEQSectionTransfer (previousTopology ? band.bankB : band.bankA, frequencyHz, snapshot.sampleRate);
     return h;
 }
 

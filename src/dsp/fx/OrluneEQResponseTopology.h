@@ -15,6 +15,11 @@ namespace ORLUNE::DSP
 std::complex<double> orluneEQResponseTopologyTransfer (const OrluneEQResponseSnapshot& snapshot, double frequencyHz,
                                                        bool previousTopology) noexcept;
 
+// The response of one band's section alone: its first (at most four) stages, each neutralised
+// as above; 1 when the section is off or has no stages. Any thread.
+std::complex<double> orluneEQSectionTransfer (const OrluneEQResponseSnapshot::Section& section, double frequencyHz,
+                                              double sampleRate) noexcept;
+
 // The level the panel draws for a snapshot at f, in dB (-160 at most quiet): the current
 // response, cross-faded with the previous one by the transition's progress while the
 // snapshot is transitioning, times the output gain.

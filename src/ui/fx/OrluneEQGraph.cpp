@@ -4,6 +4,8 @@
 #include "dsp/fx/OrluneEQResponseTopology.h"
 #include "ui/fx/OrluneEQVisuals.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Zuzorudiv
@@ -11,7 +13,6 @@ namespace Zuzorudiv
 namespace
 {
 using Visuals = OrluneEQVisuals;
-constexpr float kCurveLimit = 2000.0f;
 
 bool usesGain (int type)
 {
@@ -50,19 +51,232 @@ void OrluneEQGraph::rebuildCurves()
 {
     curvesDirty = false;
     const auto scale = OrluneEQDisplay::GraphScale::forView (compact, getWidth());
-    const auto n = (size_t)scale.sampleCount;
+    const int count = scale.sampleCount;
+    const auto n = (size_t)count;
+    // assign keeps the vectors' storage from one rebuild to the next.
     curveX.assign (n, 0.0f);
     liveCurveY.assign (n, 0.0f);
     parameterCurveY.assign (n, 0.0f);
-    for (int i = 0; i < scale.sampleCount; ++i)
+    bandInfluence.assign (n, 0.0f);
+    tintIntensity.assign (n, 0.0f);
+    pointTint.assign (n, material.curveTintBase);
+
+    // The bands that shape the live curve: on, with a current filter of at least one stage.
+    std::array<bool, 6> tinting{};
+    for (int b = 0; b < 6; ++b)
+    {
+        const auto& band = liveResponse.bands[(size_t)b];
+        tinting[(size_t)b] = liveResponseValid && band.on && band.bankA.on && band.bankA.stageCount >= 1;
+    }
+
+    for (int i = 0; i < count; ++i)
     {
         const double f = scale.sampleFrequency (i);
         curveX[(size_t)i] = scale.sampleX (i);
         if (liveResponseValid)
+        {
             liveCurveY[(size_t)i] = scale.yOfDb (ORLUNE::DSP::orluneEQDisplayedLevelDb (liveResponse, f));
+            float weight = 0.0f, red = 0.0f, green = 0.0f, blue = 0.0f, strongest = 0.0f;
+            for (int b = 0; b < 6; ++b)
+            {
+                if (!tinting[(size_t)b])
+                    continue;
+                const double magnitude =
+                    std::abs (ORLUNE::DSP::orluneEQSectionTransfer (liveResponse.bands[(size_t)b].bankA, f,
+                                                                    liveResponse.sampleRate));
+                const double level = std::isfinite (magnitude) && magnitude > 0.0 ? 20.0 * std::log10 (magnitude)
+                                                                                   : -160.0;
+                const float c = (float)std::min (std::abs (level) / 2.5, 1.0);
+                if (!(c > 0.0f))
+                    continue;
+                const auto colour = material.bandColours[b];
+                weight += c;
+                red += c * (float)colour.getRed();
+                green += c * (float)colour.getGreen();
+                blue += c * (float)colour.getBlue();
+                strongest = std::max (strongest, c);
+            }
+            if (weight > 0.0f)
+            {
+                pointTint[(size_t)i] = juce::Colour ((juce::uint8)juce::roundToInt (red / weight),
+                                                     (juce::uint8)juce::roundToInt (green / weight),
+                                                     (juce::uint8)juce::roundToInt (blue / weight));
+                bandInfluence[(size_t)i] = strongest;
+            }
+        }
         if (parameterResponseValid)
             parameterCurveY[(size_t)i] = scale.yOfDb (ORLUNE::DSP::orluneEQDisplayedLevelDb (parameterResponse, f));
     }
+
+    if (liveResponseValid)
+        smoothTint (compact ? 5 : 11);
+
+    float signature = 0.0f;
+    for (size_t k = 0; k < smoothedTint.size() && k < n; k += 8)
+    {
+        const auto c = smoothedTint[k];
+        signature += ((float)c.getRed() / 255.0f + 2.0f * (float)c.getGreen() / 255.0f +
+                      4.0f * (float)c.getBlue() / 255.0f + 1.0f) *
+                     tintIntensity[k];
+    }
+    if (std::abs (signature - tintSignature) > 0.001f)
+    {
+        tintSignature = signature;
+        if (onTintChanged)
+            onTintChanged();
+    }
+    glowImageStale = true;
+}
+
+void OrluneEQGraph::smoothTint (int halfWidth)
+{
+    const int count = (int)bandInfluence.size();
+    smoothedTint.assign ((size_t)count, material.spectrumPostBase.withAlpha ((juce::uint8)255));
+    for (int j = 0; j < count; ++j)
+    {
+        float weights = 0.0f, influence = 0.0f, red = 0.0f, green = 0.0f, blue = 0.0f;
+        for (int k = -halfWidth; k <= halfWidth; ++k)
+        {
+            const auto index = (size_t)juce::jlimit (0, count - 1, j + k);
+            const float w = 1.0f - (float)std::abs (k) / (float)(halfWidth + 1);
+            const float wi = w * bandInfluence[index];
+            const auto c = pointTint[index];
+            weights += w;
+            influence += wi;
+            red += wi * (float)c.getRed();
+            green += wi * (float)c.getGreen();
+            blue += wi * (float)c.getBlue();
+        }
+        if (influence > 1.0e-5f)
+            smoothedTint[(size_t)j] = juce::Colour ((juce::uint8)juce::roundToInt (red / influence),
+                                                    (juce::uint8)juce::roundToInt (green / influence),
+                                                    (juce::uint8)juce::roundToInt (blue / influence));
+        tintIntensity[(size_t)j] = juce::jlimit (0.0f, 1.0f, influence / weights);
+    }
+}
+
+namespace
+{
+bool sameSection (const ORLUNE::DSP::OrluneEQResponseSnapshot::Section& a,
+                  const ORLUNE::DSP::OrluneEQResponseSnapshot::Section& b)
+{
+    if (a.on != b.on || a.stageCount != b.stageCount)
+        return false;
+    const int stages = juce::jlimit (0, ORLUNE::DSP::OrluneEQResponseSnapshot::kMaxStages, a.stageCount);
+    for (int i = 0; i < stages; ++i)
+    {
+        const auto &x = a.stages[(size_t)i], &y = b.stages[(size_t)i];
+        if (x.b0 != y.b0 || x.b1 != y.b1 || x.b2 != y.b2 || x.a1 != y.a1 || x.a2 != y.a2)
+            return false;
+    }
+    return true;
+}
+
+// Whether two snapshots draw the same curves, tint and nodes (the sequence and identity
+// fields aside).
+bool drawsTheSame (const ORLUNE::DSP::OrluneEQResponseSnapshot& a, const ORLUNE::DSP::OrluneEQResponseSnapshot& b)
+{
+    if (a.sampleRate != b.sampleRate || a.outputGain != b.outputGain || a.transitioning != b.transitioning ||
+        a.progress != b.progress)
+        return false;
+    for (size_t i = 0; i < a.bands.size(); ++i)
+    {
+        const auto &x = a.bands[i], &y = b.bands[i];
+        if (x.on != y.on || x.type != y.type || x.frequency != y.frequency || x.totalGain != y.totalGain ||
+            !sameSection (x.bankA, y.bankA) || !sameSection (x.bankB, y.bankB))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool OrluneEQGraph::setResponses (bool liveValid, const ORLUNE::DSP::OrluneEQResponseSnapshot& live,
+                                  bool parameterValid, const ORLUNE::DSP::OrluneEQResponseSnapshot& computed)
+{
+    const bool changed = liveValid != liveResponseValid || parameterValid != parameterResponseValid ||
+                         (liveValid && !drawsTheSame (live, liveResponse)) ||
+                         (parameterValid && !drawsTheSame (computed, parameterResponse));
+    liveResponseValid = liveValid;
+    parameterResponseValid = parameterValid;
+    if (liveValid)
+        liveResponse = live;
+    if (parameterValid)
+        parameterResponse = computed;
+    if (changed)
+        curvesDirty = true;
+    return changed;
+}
+
+juce::ColourGradient OrluneEQGraph::makeTintGradient (float tintAmount, float alpha, bool primary) const
+{
+    const auto scale = OrluneEQDisplay::GraphScale::forView (compact, getWidth());
+    juce::ColourGradient gradient;
+    gradient.point1 = {scale.plot.getX(), 0.0f};
+    gradient.point2 = {scale.plot.getRight(), 0.0f};
+    gradient.isRadial = false;
+    const auto base = primary ? material.curveTintBase : material.curveGlowBase;
+    const size_t count = std::min (pointTint.size(), bandInfluence.size());
+    for (size_t i = 0; i < count; i += 2)
+    {
+        const float amount = bandInfluence[i] * (primary ? tintAmount : 1.0f);
+        const auto colour = base.interpolatedWith (pointTint[i], juce::jlimit (0.0f, 1.0f, amount));
+        gradient.addColour (count > 1 ? (double)i / (double)(count - 1) : 0.0, Visuals::alphaScaled (colour, alpha));
+    }
+    if (gradient.getNumColours() == 0)
+    {
+        gradient.addColour (0.0, Visuals::alphaScaled (base, alpha));
+        gradient.addColour (1.0, Visuals::alphaScaled (base, alpha));
+    }
+    return gradient;
+}
+
+juce::ColourGradient OrluneEQGraph::makePostFieldGradient (float x1, float x2, float y, float alpha) const
+{
+    const auto fieldAlpha = Visuals::alphaScaled (material.spectrumPostBase, alpha).getAlpha();
+    const auto opaque = material.spectrumPostBase.withAlpha ((juce::uint8)255);
+    juce::ColourGradient gradient;
+    gradient.point1 = {x1, y};
+    gradient.point2 = {x2, y};
+    gradient.isRadial = false;
+    const size_t count = std::min (smoothedTint.size(), tintIntensity.size());
+    if (count < 2)
+    {
+        gradient.addColour (0.0, opaque.withAlpha (fieldAlpha));
+        gradient.addColour (1.0, opaque.withAlpha (fieldAlpha));
+        return gradient;
+    }
+    const auto stopAt = [&] (size_t i)
+    {
+        const float amount = 0.9f * std::pow (juce::jlimit (0.0f, 1.0f, tintIntensity[i]), 0.7f);
+        return opaque.interpolatedWith (smoothedTint[i], amount).withAlpha (fieldAlpha);
+    };
+    const size_t step = count > 200 ? 3 : 2;
+    for (size_t i = 0; i < count; i += step)
+        gradient.addColour ((double)i / (double)(count - 1), stopAt (i));
+    gradient.addColour (1.0, stopAt (count - 1));
+    return gradient;
+}
+
+OrluneEQGraph::EdgeLabels OrluneEQGraph::placeEdgeLabels (float w10k, float w20k, float wHz) const
+{
+    const auto scale = OrluneEQDisplay::GraphScale::forView (compact, getWidth());
+    const float pad = compact ? 2.0f : 4.0f;
+    const float gap = compact ? 4.0f : 10.0f;
+    const float right = scale.plot.getRight();
+    const float end10k = scale.xOfFrequency (10000.0) + w10k * 0.5f;
+    EdgeLabels labels;
+    const float preferred = std::min (right + pad - (w20k + pad + wHz), right - w20k * 0.5f);
+    if (preferred >= end10k + gap)
+    {
+        labels.left20k = preferred;
+        labels.width20k = w20k;
+        labels.leftHz = preferred + w20k + pad;
+        return labels;
+    }
+    labels.showsHz = false;
+    labels.left20k = std::max (std::min (right + pad - w20k, right - w20k * 0.5f), end10k + gap * 0.5f);
+    labels.width20k = std::max (std::min (w20k, right + pad - labels.left20k), 1.0f);
+    return labels;
 }
 
 juce::Point<float> OrluneEQGraph::nodePosition (int band) const
@@ -186,125 +400,4 @@ juce::String OrluneEQGraph::leftChipText() const
     return {};
 }
 
-void OrluneEQGraph::paintGrid (juce::Graphics& g, const OrluneEQDisplay::GraphScale& scale) const
-{
-    const auto& plot = scale.plot;
-    for (const double f : {20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 20000.0})
-    {
-        const bool edge = f == 20.0 || f == 20000.0;
-        g.setColour (edge ? material.gridLine : Visuals::alphaScaled (material.gridLine, 0.8f));
-        g.fillRect ((float)juce::roundToInt (scale.xOfFrequency (f)), plot.getY(), 1.0f, plot.getHeight());
-    }
-    for (const double db : {12.0, 6.0, -6.0, -12.0, -18.0})
-    {
-        g.setColour (material.gridLineLevel);
-        g.fillRect (plot.getX(), (float)juce::roundToInt (scale.yOfDb (db)), plot.getWidth(), 1.0f);
-    }
-    g.setColour (material.zeroLevelLine);
-    g.fillRect (plot.getX(), (float)juce::roundToInt (scale.yOfDb (0.0)), plot.getWidth(), 1.0f);
-    g.setColour (material.gridLine);
-    g.fillRect (plot.getX(), (float)juce::roundToInt (plot.getBottom()), plot.getWidth(), 1.0f);
-}
-
-void OrluneEQGraph::paintChip (juce::Graphics& g, const juce::String& text, juce::Colour colour, bool right) const
-{
-    const auto scale = OrluneEQDisplay::GraphScale::forView (compact, getWidth());
-    const auto font = Visuals::font (compact ? 7.0f : 11.5f, Visuals::Weight::SemiBold, 0.08f);
-    const float height = compact ? 10.0f : 16.0f;
-    const float width = font.getStringWidthFloat (text) + (compact ? 8.0f : 14.0f);
-    const float inset = compact ? 4.0f : 7.0f;
-    const float x = right ? scale.plot.getRight() - inset - width : scale.plot.getX() + inset;
-    const juce::Rectangle<float> chip (x, scale.plot.getY() + inset, width, height);
-    g.setColour (Visuals::alphaScaled (material.graphBackground, 0.85f));
-    g.fillRoundedRectangle (chip, height * 0.5f);
-    g.setColour (Visuals::alphaScaled (colour, 0.75f));
-    g.drawRoundedRectangle (chip.reduced (1.0f), height * 0.5f - 1.0f, 1.0f);
-    Visuals::drawTextCapCentred (g, text, chip.getX(), chip.getWidth(), chip.getCentreY(), font, colour,
-                                 juce::Justification::centred, 0.86f);
-}
-
-void OrluneEQGraph::paint (juce::Graphics& g)
-{
-    if (curvesDirty)
-        rebuildCurves();
-    const auto scale = OrluneEQDisplay::GraphScale::forView (compact, getWidth());
-    const auto& plot = scale.plot;
-
-    g.fillAll (material.graphBackground);
-    g.setGradientFill (juce::ColourGradient (material.plotGradientTop, 0.0f, plot.getY(), material.plotGradientBottom,
-                                             0.0f, plot.getBottom(), false));
-    g.fillRect (plot);
-    paintGrid (g, scale);
-
-    paintCurves (g, scale);
-
-    if (const auto text = rightChipText(); text.isNotEmpty())
-        paintChip (g, text, bypassed ? material.bypassChip : material.idleChip, true);
-    if (const auto text = leftChipText(); text.isNotEmpty())
-        paintChip (g, text, material.segmentText, false);
-}
-
-void OrluneEQGraph::paintCurves (juce::Graphics& g, const OrluneEQDisplay::GraphScale& scale) const
-{
-    const auto& plot = scale.plot;
-    const juce::Graphics::ScopedSaveState clip (g);
-    g.reduceClipRegion (plot.toNearestInt());
-    const auto pathThrough = [this] (const std::vector<float>& ys)
-    {
-        juce::Path path;
-        for (size_t i = 0; i < curveX.size(); ++i)
-        {
-            const float y = juce::jlimit (-kCurveLimit, kCurveLimit, ys[i]);
-            if (i == 0)
-                path.startNewSubPath (curveX[i], y);
-            else
-                path.lineTo (curveX[i], y);
-        }
-        return path;
-    };
-
-    if (parameterResponseValid && !curveX.empty())
-    {
-        const float dashes[] = {compact ? 2.4f : 3.6f, compact ? 2.0f : 3.0f};
-        juce::Path dashed;
-        juce::PathStrokeType (compact ? 0.8f : 1.1f).createDashedStroke (dashed, pathThrough (parameterCurveY), dashes, 2);
-        g.setColour (bypassed ? Visuals::alphaScaled (material.parameterCurve, 0.6f) : material.parameterCurve);
-        g.fillPath (dashed);
-    }
-
-    if (liveResponseValid && !curveX.empty())
-    {
-        const float w = compact ? 1.35f : 2.0f;
-        const auto live = pathThrough (liveCurveY);
-        const juce::PathStrokeType::JointStyle joint = juce::PathStrokeType::curved;
-        g.setColour (Visuals::alphaScaled (material.curveGlowBase, bypassed ? 0.18f : 0.32f));
-        g.strokePath (live, juce::PathStrokeType (2.2f * w, joint, juce::PathStrokeType::rounded));
-        g.setColour (Visuals::alphaScaled (material.curveTintBase, bypassed ? 0.55f : 1.0f));
-        g.strokePath (live, juce::PathStrokeType (w, joint, juce::PathStrokeType::rounded));
-
-        const float radius = compact ? 3.4f : 6.2f;
-        for (int b = 0; b < 6; ++b)
-        {
-            if (!liveResponse.bands[(size_t)b].on)
-                continue;
-            auto colour = material.bandColours[b];
-            if (bypassed)
-                colour = Visuals::alphaScaled (colour, 0.55f);
-            const auto node = nodePosition (b);
-            const float halo = 1.75f * radius;
-            g.setColour (Visuals::alphaScaled (colour, b == selectedBand ? 0.3f : 0.18f));
-            g.fillEllipse (node.x - halo, node.y - halo, 2.0f * halo, 2.0f * halo);
-            g.setColour (material.nodeShadow);
-            g.fillEllipse (node.x - radius - 1.0f, node.y - radius - 0.2f, 2.0f * radius + 2.0f, 2.0f * radius + 2.0f);
-            g.setColour (colour);
-            g.fillEllipse (node.x - radius, node.y - radius, 2.0f * radius, 2.0f * radius);
-        }
-    }
-
-    if (bypassed)
-    {
-        g.setColour (material.bypassVeil);
-        g.fillRect (plot);
-    }
-}
 } // namespace Zuzorudiv

@@ -2,6 +2,7 @@
 
 #include "dsp/fx/OrluneEQResponseSnapshot.h"
 #include "dsp/fx/OrluneEQSpectrumFrame.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/fx/OrluneEQDisplay.h"
 
@@ -14,8 +15,10 @@
 namespace Zuzorudiv
 {
 // The response display of the six-band dynamic EQ panel over a logarithmic frequency axis:
-// the grid, the response the parameters ask for (dashed), the analyzer's live response with
-// one node per enabled band, the bypass veil and the status chips. Dragging a node moves its
+// the grid and its labels, the analyzer's spectra before and after the EQ, the response the
+// parameters ask for (dashed), the analyzer's live response tinted along its length by the
+// bands that shape it over a glowing halo, one stem and node per enabled band, the bypass
+// veil and the status chips. Dragging a node moves its
 // band's frequency and gain (or Q: cut, notch and band-pass bands, or with Shift) as one host
 // gesture per parameter. The panel owns it, lays it out and writes the state below into it on
 // every refresh. Message thread.
@@ -32,13 +35,36 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // Samples the curves from the snapshots; paint calls it while curvesDirty is set.
+    // Samples the curves and the band tint from the snapshots; paint calls it while
+    // curvesDirty is set. Fires onTintChanged when the tint signature moves.
     void rebuildCurves();
+    // Copies the live and the parameters' response in; marks the curves dirty and returns
+    // true only when what the curves are drawn from changed.
+    bool setResponses (bool liveValid, const ORLUNE::DSP::OrluneEQResponseSnapshot& live, bool parameterValid,
+                       const ORLUNE::DSP::OrluneEQResponseSnapshot& parameters);
+    // The live curve's gradient along the plot: every second sample's band tint over
+    // curveTintBase (primary, by influence x tintAmount) or curveGlowBase (by influence).
+    juce::ColourGradient makeTintGradient (float tintAmount, float alpha, bool primary) const;
+    // The post spectrum's field from x1 to x2: spectrumPostBase leaning towards the smoothed
+    // tint where the bands act.
+    juce::ColourGradient makePostFieldGradient (float x1, float x2, float y, float alpha) const;
+    // The left edge and width of "20k" and whether "Hz" follows it, given the measured
+    // widths of "10k", "20k" and "Hz" and the x of 10 kHz.
+    struct EdgeLabels
+    {
+        float left20k = 0.0f, width20k = 0.0f;
+        bool showsHz = true;
+        float leftHz = 0.0f;
+    };
+    EdgeLabels placeEdgeLabels (float w10k, float w20k, float wHz) const;
     // Where band `band`'s node sits: its frequency, and its gain (shelves and peak) or the
     // live level there, kept inside the plot.
     juce::Point<float> nodePosition (int band) const;
     // Sets a parameter to a value in its own units, with host notification; null is ignored.
     static void setNativeValue (juce::RangedAudioParameter* parameter, float value);
+    // The background, plot, grid and axis labels, which stay the same from one paint to the
+    // next: paint copies them from a cached image.
+    void paintStaticLayer (juce::Graphics&) const;
     // The chip texts for the current state: right ("BYPASSED", "ANALYZER IDLE") and left (the
     // channel mode); empty when there is none.
     juce::String rightChipText() const;
@@ -75,13 +101,37 @@ public:
     float dragStartGain = 0.0f;
     float dragStartQProportion = 0.0f;
 
-    std::vector<float> curveX, liveCurveY, parameterCurveY; // one entry per curve sample
+    // One entry per curve sample: positions in pixels, influence and intensity 0..1.
+    std::vector<float> curveX, liveCurveY, parameterCurveY, bandInfluence, tintIntensity;
+    std::vector<juce::Colour> pointTint, smoothedTint;
+    float tintSignature = -1.0f;
+    // The halo under the live curve, rendered at glowImageScale pixels per point.
+    juce::Image glowImage;
+    float glowImageScale = 1.0f;
+    bool glowImageStale = true;
+    // The lit parts of glowImage (in strips of columns), which are all paint copies.
+    struct GlowPiece
+    {
+        juce::Image image;
+        juce::Point<int> origin;
+    };
+    std::vector<GlowPiece> glowPieces;
+    int haloRenders = 0; // how often the halo was rendered
 
 private:
+    // The background, plot, grid and axis labels: the same from one paint to the next.
+    OrluneUI::LayerImageCache staticLayer;
+
     juce::RangedAudioParameter* bandParameter (int band, const char* field) const;
     void endDragGestures();
+    // smoothedTint and tintIntensity: the band tint averaged over 2 x halfWidth + 1 samples.
+    void smoothTint (int halfWidth);
     void paintGrid (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
-    void paintCurves (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
+    void paintAxisLabels (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
+    void paintSpectra (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
+    void paintCurves (juce::Graphics&, const OrluneEQDisplay::GraphScale&);
+    void paintNodes (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
+    void renderHalo (const OrluneEQDisplay::GraphScale&, float pixelScale);
     void paintChip (juce::Graphics&, const juce::String& text, juce::Colour colour, bool right) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrluneEQGraph)

@@ -89,6 +89,18 @@ public:
     // index draws the Peak icon.
     static juce::Path typeIconPath (int typeIndex, juce::Rectangle<float> box);
 
+    // The module's identity: a hexagonal ring around a faceted peak.
+    static void drawIdentityGlyph (juce::Graphics& g, juce::Rectangle<float> area,
+                                   const OrluneUI::OrluneEQMaterial& material);
+    // "ORLUNE EQ" in stroked letterforms filling `area`'s height.
+    static void drawWordmark (juce::Graphics& g, juce::Rectangle<float> area,
+                              const OrluneUI::OrluneEQMaterial& material);
+    // A compact deck section's title (row y 214..220): a gem in `colour` and the title.
+    static void drawSectionTitle (juce::Graphics& g, float x, const juce::String& title, juce::Colour colour,
+                                  const OrluneUI::OrluneEQMaterial& material);
+    // A 1 px vertical rule that fades out towards both ends.
+    static void drawVerticalDivider (juce::Graphics& g, float x, float top, float bottom, juce::Colour colour);
+
     // `colour` with its alpha multiplied by k (at most 255).
     static juce::Colour alphaScaled (juce::Colour colour, float k);
 

@@ -414,10 +414,11 @@ void ZuzorudivOrluneEQPanel::timerCallback()
 
     if (instanceId.isEmpty())
     {
-        graph.liveResponseValid = false;
+        const bool hadSpectrum = graph.spectrumAvailable;
         graph.spectrumAvailable = false;
-        graph.curvesDirty = true;
-        graph.repaint();
+        if (graph.setResponses (false, graph.liveResponse, graph.parameterResponseValid, graph.parameterResponse) ||
+            hadSpectrum)
+            graph.repaint();
         return;
     }
 
@@ -467,34 +468,33 @@ void ZuzorudivOrluneEQPanel::refreshFromAnalyzer (bool visible, int mode)
         fresh = now >= stamp && now - stamp < 500;
     }
 
-    graph.parameterResponse = buildOrluneEQParameterResponse (readLane(), liveValid ? live.sampleRate : 0.0);
-    graph.parameterResponseValid = true;
-    graph.curvesDirty = true;
-    graph.repaint();
-
+    // The graph redraws only what moved: its curves when a response changed, the spectra
+    // when another frame came in or its freshness flipped.
+    bool changed = graph.setResponses (liveValid, live, true,
+                                       buildOrluneEQParameterResponse (readLane(), liveValid ? live.sampleRate : 0.0));
     if (graph.analyzerEnabled != analyzerEnabled)
     {
-        graph.analyzerEnabled = analyzerEnabled;
-        graph.repaint();
+            graph.analyzerEnabled = analyzerEnabled;
+        changed = true;
     }
     if (const bool bypassed = bypassButton.getToggleState(); graph.bypassed != bypassed || graph.channelMode != mode)
     {
         graph.bypassed = bypassed;
         graph.channelMode = mode;
-        graph.repaint();
+        changed = true;
     }
-
-    graph.liveResponseValid = liveValid;
+    if (spectrum != graph.spectrumAvailable || (spectrum && (fresh != graph.spectrumFresh ||
+                                                             frame.frameSequence != graph.spectrumFrame.frameSequence ||
+                                                             frame.timeStampMs != graph.spectrumFrame.timeStampMs)))
+        changed = true;
     graph.spectrumAvailable = spectrum;
-    if (liveValid)
-        graph.liveResponse = live;
     if (spectrum)
     {
         graph.spectrumFrame = frame;
         graph.spectrumFresh = fresh;
     }
-    graph.curvesDirty = true;
-    graph.repaint();
+    if (changed)
+        graph.repaint();
 }
 
 void ZuzorudivOrluneEQPanel::repaintFooterStrip()
@@ -504,21 +504,6 @@ void ZuzorudivOrluneEQPanel::repaintFooterStrip()
     const auto strip = juce::Rectangle<int> (0, 456, getWidth(), 40).getIntersection (getLocalBounds());
     if (!strip.isEmpty())
         repaint (strip);
-}
-
-// The chassis the controls sit on; the identity, rails and captions come with the panel's
-// painting.
-void ZuzorudivOrluneEQPanel::paint (juce::Graphics& g)
-{
-    const auto& m = getActiveThemeMaterials().orluneEQ;
-    const int w = juce::jlimit (839, 1040, getWidth());
-    const auto body = expandedView ? juce::Rectangle<int> (3, 3, w - 6, 489).toFloat()
-                                   : OrluneEQVisuals::CompactGeometry::chassis.toFloat();
-    g.setGradientFill (
-        juce::ColourGradient (m.chassisTop, 0.0f, body.getY(), m.accentInk, 0.0f, body.getBottom(), false));
-    g.fillRoundedRectangle (body, expandedView ? 10.0f : 7.0f);
-    g.setColour (m.chassisOutline);
-    g.drawRoundedRectangle (body.reduced (0.5f), expandedView ? 10.0f : 7.0f, 1.0f);
 }
 
 void ZuzorudivOrluneEQPanel::resized()

@@ -64,6 +64,29 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    // The body with its outline and highlight over the fade and glow below it.
+    static void paintChassis (juce::Graphics&, const OrluneUI::OrluneEQMaterial&, juce::Rectangle<float> body,
+                              juce::Rectangle<float> bleed);
+    // The plate with its arrows' room and the selected band's readout ("B1".."B6").
+    void paintBandSelector (juce::Graphics&, const OrluneUI::OrluneEQMaterial&, juce::Rectangle<float> area,
+                            float arrowWidth, float fontHeight) const;
+    // A knob's caption above it and its value on a plate below, centred on `centreX`.
+    static void paintKnobCaption (juce::Graphics&, const OrluneUI::OrluneEQMaterial&, float centreX,
+                                  const juce::String& caption, const juce::String& value, bool dimmed,
+                                  float captionY, float captionFontHeight, float plateTop, float plateWidth,
+                                  float plateHeight, float valueFontHeight, juce::Colour captionColour);
+    // "80 Hz", "1.00 kHz", "12.5 kHz": whole hertz below 1 kHz, then kHz with 2 decimals
+    // below 10 kHz and 1 above, rounded to the nearest with exact ties to even.
+    static juce::String formatFrequency (double hz);
+    // "+3.0 dB", "-12.2 dB", "0.0 dB" (below 0.05 in size).
+    static juce::String formatDb (double db);
+    // The captions' texts for the selected band (value texts of the knobs' current values).
+    struct KnobCaptions
+    {
+        juce::String frequency, gain, q, threshold, amountCaption, amount, output;
+    };
+    KnobCaptions knobCaptions() const;
     void setExpandedView (bool expanded) override;
     void applyThemeDescriptor (const ThemeDescriptor& descriptor) override;
     void layoutControls() override;
@@ -150,6 +173,15 @@ private:
     // Releases a former instance's analyzer: off, then seen by no panel.
     void releaseAnalyzer (const juce::String& id);
     void refreshFromAnalyzer (bool visible, int mode);
+    void paintExpanded (juce::Graphics&, const OrluneUI::OrluneEQMaterial&);
+    void paintExpandedFooter (juce::Graphics&, const OrluneUI::OrluneEQMaterial&, int width);
+    void paintCompact (juce::Graphics&, const OrluneUI::OrluneEQMaterial&) const;
+    // One section title of the focused deck (0 BAND .. 3 OUTPUT), with its dot and rule.
+    void paintSectionTitle (juce::Graphics&, const OrluneUI::OrluneEQMaterial&, int section,
+                            const juce::String& title, juce::Colour colour, bool dimmed, int width) const;
+    // The focused footer's legend from x 18 with gap `gap`; draws when `draw`, and returns
+    // where it ends.
+    float paintLegend (juce::Graphics&, const OrluneUI::OrluneEQMaterial&, float gap, bool draw) const;
 
     std::array<BandSwitches, 6> switches;
     std::atomic<float>* rawMode = nullptr;

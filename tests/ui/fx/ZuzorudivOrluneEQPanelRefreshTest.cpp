@@ -2,16 +2,22 @@
 
 #include "core/OrluneEQSchema.h"
 #include "core/ZuzorudivStateIds.h"
+#include "dsp/fx/OrluneEQResponseTopology.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/OrluneEQAnalyzerLink.h"
 #include "ui/fx/OrluneEQParameterResponse.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
+#include "ui/support/FakeOrluneEQAnalyzerLink.h"
+#include "ui/support/GlyphRecorder.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/RepaintTally.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -20,70 +26,8 @@
 namespace
 {
 using RefreshPanel = Zuzorudiv::ZuzorudivOrluneEQPanel;
-using Link = Zuzorudiv::OrluneEQAnalyzerLink;
 
-// An analyzer that answers from its fields and notes every switch it is given.
-struct FakeAnalyzerLink final : Link
-{
-    struct Call
-    {
-        const char* what;
-        int value;
-        bool operator== (const Call& other) const
-        {
-            return juce::String (what) == other.what && value == other.value;
-        }
-    };
-
-    bool resolve (const juce::String& id, Identity& out) override
-    {
-        ++resolves;
-        if (id != knownId)
-            return false;
-        out = identity;
-        return true;
-    }
-    void setVisibleCount (const Identity&, int count) override { calls.push_back ({"visible", count}); }
-    void setAnalyzerEnabled (const Identity&, bool on) override { calls.push_back ({"enabled", on ? 1 : 0}); }
-    void setRackBypassed (const Identity&, bool on) override { calls.push_back ({"bypassed", on ? 1 : 0}); }
-    bool isBoundTo (const Identity& id) const override
-    {
-        return bound && id.lane == identity.lane && id.ownerToken == identity.ownerToken &&
-               id.processorToken == identity.processorToken;
-    }
-    bool isLaneActive (int) const override { return active; }
-    uint64_t laneGeneration (int) const override { return generation; }
-    double sampleRate() const override { return rate; }
-    double nowMs() const override { return now; }
-    bool readLatestResponse (int, ORLUNE::DSP::OrluneEQResponseSnapshot& out) const override
-    {
-        ++responseReads;
-        if (!hasResponse)
-            return false;
-        out = response;
-        return true;
-    }
-    bool readLatestSpectrum (int, ORLUNE::DSP::OrluneEQSpectrumFrame& out) const override
-    {
-        ++spectrumReads;
-        if (!hasSpectrum)
-            return false;
-        out = spectrum;
-        return true;
-    }
-
-    juce::String knownId{"eq-fake"};
-    Identity identity{0, 11, 22};
-    bool bound = true, active = true, hasResponse = true, hasSpectrum = true;
-    uint64_t generation = 5;
-    double rate = 32000.0;
-    double now = 10000.0;
-    ORLUNE::DSP::OrluneEQResponseSnapshot response;
-    ORLUNE::DSP::OrluneEQSpectrumFrame spectrum;
-    std::vector<Call> calls;
-    int resolves = 0;
-    mutable int responseReads = 0, spectrumReads = 0;
-};
+using FakeAnalyzerLink = orlune::test::ui::FakeOrluneEQAnalyzerLink;
 
 class OrluneEQPanelRefresh : public orlune::test::ui::FxRackEditorSuite
 {
@@ -94,19 +38,7 @@ protected:
         auto& tree = processor->getValueTreeState();
         // Lane 0's module state names the instance the fake analyzer knows.
         savedState = tree.state.createCopy();
-        for (const auto& type : {orlune::state::zuzorudivChainType, orlune::state::zuzorudivModuleStatesType})
-            tree.state.removeChild (tree.state.getChildWithName (type), nullptr);
-        juce::ValueTree chain (orlune::state::zuzorudivChainType), states (orlune::state::zuzorudivModuleStatesType);
-        for (auto* parent : {&chain, &states})
-        {
-            juce::ValueTree node (parent == &chain ? "Slot" : "ModuleState");
-            node.setProperty ("type", "OrluneEQ", nullptr);
-            node.setProperty ("namespaceLane", 0, nullptr);
-            node.setProperty ("oeqInstanceId", "eq-fake", nullptr);
-            parent->appendChild (node, nullptr);
-        }
-        tree.state.appendChild (chain, nullptr);
-        tree.state.appendChild (states, nullptr);
+        orlune::test::ui::installOrluneEQInstance (tree, "eq-fake");
         for (const auto& field : Orlune::OrluneEQSchema::kFields)
             if (auto* parameter = tree.getParameter (Orlune::OrluneEQSchema::makeLaneParamId (0, field.field)))
                 parameter->setValueNotifyingHost (parameter->getDefaultValue());
@@ -115,17 +47,8 @@ protected:
         auto fake = std::make_unique<FakeAnalyzerLink>();
         link = fake.get();
         panel->analyzerLink = std::move (fake);
-        link->response.lane = 0;
-        link->response.ownerKey = 11;
-        link->response.instanceKey = 22;
-        link->response.sampleRate = 32000.0;
+        orlune::test::ui::stampOrluneEQPublications (*link);
         link->response.sequence = 7;
-        link->spectrum.lane = 0;
-        link->spectrum.ownerKey = 11;
-        link->spectrum.instanceKey = 22;
-        link->spectrum.generation = 5;
-        link->spectrum.timeStampMs = 9900.0;
-        link->spectrum.valid = true;
         window.setSize (220, 320);
         window.addAndMakeVisible (*panel);
         panel->setBounds (0, 0, 220, 320);
@@ -353,4 +276,137 @@ TEST (OrluneEQParameterResponse, BuildsTheStagesTheParametersAskFor)
     EXPECT_DOUBLE_EQ (at32.sampleRate, 32000.0);
     EXPECT_FLOAT_EQ (at32.bands[2].frequency, 14400.0f);
     EXPECT_DOUBLE_EQ (Zuzorudiv::buildOrluneEQParameterResponse (reading, std::nan ("")).sampleRate, 48000.0);
+}
+
+// Equal publications redraw nothing: the graph repaints for a new spectrum frame without
+// resampling its curves, and resamples them (and renders its halo once) only when a response
+// changes.
+TEST_F (OrluneEQPanelRefresh, TheGraphRedrawsOnlyWhatMoved)
+{
+    Zuzorudiv::OrluneEQLaneReading reading;
+    reading.bands[0] = {4, true, 1, 1000.0f, 1.0f, 9.0f, -12.0f, 0.0f};
+    link->response = Zuzorudiv::buildOrluneEQParameterResponse (reading, 32000.0);
+    orlune::test::ui::stampOrluneEQPublications (*link);
+    auto& graph = panel->graph;
+    tick();
+    ASSERT_TRUE (graph.liveResponseValid);
+    orlune::test::ui::paintToImage (graph);
+    EXPECT_FALSE (graph.curvesDirty);
+    EXPECT_EQ (graph.haloRenders, 1);
+
+    int repaints = 0;
+    graph.setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints)); // owned by the graph
+    repaints = 0;
+    link->response.sequence += 1; // published again, the same filters
+    tick();
+    EXPECT_EQ (repaints, 0);
+    EXPECT_FALSE (graph.curvesDirty);
+
+    link->spectrum.frameSequence += 1;
+    tick();
+    EXPECT_EQ (repaints, 1) << "a new frame";
+    EXPECT_FALSE (graph.curvesDirty);
+
+    link->response.bands[0].totalGain = 6.0f;
+    tick();
+    EXPECT_EQ (repaints, 2);
+    EXPECT_TRUE (graph.curvesDirty);
+    graph.setCachedComponentImage (nullptr);
+    orlune::test::ui::paintToImage (graph);
+    orlune::test::ui::paintToImage (graph);
+    EXPECT_EQ (graph.haloRenders, 2);
+}
+
+namespace
+{
+// A lane of five shaping bands and a low-pass; `dynamicCut` is what band 2's dynamics take off.
+Zuzorudiv::OrluneEQLaneReading galleryEqReading (float dynamicCut)
+{
+    Zuzorudiv::OrluneEQLaneReading reading;
+    reading.bands[0] = {2, true, 1, 90.0f, 0.8f, 5.0f, -12.0f, 0.0f};
+    reading.bands[1] = {4, true, 1, 420.0f, 1.4f, -6.0f - dynamicCut, -18.0f, -0.4f};
+    reading.bands[2] = {4, true, 1, 2200.0f, 1.2f, 7.0f, -12.0f, 0.0f};
+    reading.bands[3] = {3, true, 1, 9000.0f, 0.7f, 3.5f, -12.0f, 0.0f};
+    reading.bands[4] = {1, true, 2, 32.0f, 0.7f, 0.0f, -12.0f, 0.0f};
+    reading.bands[5] = {0, true, 1, 17000.0f, 0.7f, 0.0f, -12.0f, 0.0f};
+    return reading;
+}
+} // namespace
+
+// The gallery picture of the graph fed by the analyzer: compact and focused at 1040 in the
+// dark and the light theme, with spectra, the tinted live curve over the dashed parameter
+// curve, nodes, the mid-channel chip and the deck's captions.
+TEST_F (OrluneEQPanelRefresh, GalleryShowsTheLiveGraphInBothViews)
+{
+    const auto parameters = galleryEqReading (0.0f);
+    const char* fields[] = {"type", "on", "slope", "freq", "q", "gain", "dyn_thresh", "dyn_amt"};
+    for (int b = 0; b < 6; ++b)
+    {
+        const auto& band = parameters.bands[(size_t)b];
+        const float values[] = {(float)band.type, band.on ? 1.0f : 0.0f, (float)band.slope, band.frequency,
+                                band.q, band.gain, band.threshold, band.amount};
+        for (int k = 0; k < 8; ++k)
+            set ("b" + juce::String (b + 1) + "_" + fields[k], values[k]);
+    }
+    set ("b2_dyn_on", 1.0f);
+    set ("mode", 1.0f);
+    link->rate = 48000.0;
+    link->response = Zuzorudiv::buildOrluneEQParameterResponse (galleryEqReading (4.0f), 48000.0);
+    orlune::test::ui::stampOrluneEQPublications (*link);
+    for (size_t i = 0; i < link->spectrum.inputDb.size(); ++i)
+    {
+        const float t = (float)i / 127.0f;
+        const double f = 20.0 * std::pow (1000.0, (double)t);
+        const float input = -16.0f - 24.0f * t + 5.0f * std::sin ((float)i * 0.37f) + 2.5f * std::sin ((float)i * 1.3f);
+        link->spectrum.inputDb[i] = input;
+        link->spectrum.outputDb[i] =
+            input + (float)ORLUNE::DSP::orluneEQDisplayedLevelDb (link->response, f) - 1.5f;
+    }
+    panel->setSelectedBand (1);
+
+    for (const int row : {0, 8})
+    {
+        const auto& descriptor = registry()[(size_t)row];
+        SCOPED_TRACE (descriptor.key);
+        editor->applyThemeByKey (descriptor.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+        panel->applyThemeDescriptor (descriptor);
+
+        panel->setExpandedView (false);
+        window.setSize (220, 320);
+        panel->setBounds (0, 0, 220, 320);
+        tick();
+        ASSERT_TRUE (panel->graph.liveResponseValid);
+        ASSERT_TRUE (panel->graph.spectrumAvailable);
+        const auto compactImage = orlune::test::ui::paintToImage (*panel);
+
+        panel->setExpandedView (true);
+        window.setSize (1040, 520);
+        panel->setBounds (0, 0, 1040, 520);
+        tick();
+        const auto expandedImage = orlune::test::ui::paintToImage (*panel);
+        const auto text = orlune::test::ui::recordText (1040, 520, [this] (juce::Graphics& g)
+                                                        { panel->paintEntireComponent (g, false); });
+        for (const auto* word : {"MIDCHANNELRESPONSE", "SPECTRALDYNAMICPROCESSOR", "420Hz", "-6.0dB", "1.4",
+                                 "AMOUNT(CUT)", "0.40", "EFFECTIVE", "BASE"})
+            EXPECT_TRUE (text.contains (word)) << word << " in " << text.all();
+
+        // The live curve takes its bands' colours where they act: at band 3's peak the
+        // curve's own pixels lean to band 3's colour.
+        const auto& graph = panel->graph;
+        const auto node = graph.nodePosition (2) + graph.getPosition().toFloat();
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
+                       expandedImage, juce::Rectangle<int> ((int)node.x - 3, (int)node.y - 3, 7, 7),
+                       graph.material.graphBackground, 60),
+                   20);
+
+        juce::Image sheet (juce::Image::ARGB, 1040 + 230, 520, true);
+        {
+            juce::Graphics g (sheet);
+            g.fillAll (juce::Colours::grey);
+            g.drawImageAt (compactImage, 0, 0);
+            g.drawImageAt (expandedImage, 230, 0);
+        }
+        orlune::test::ui::writeToGallery (sheet, "eq-graph-" + descriptor.key + ".png");
+    }
+    editor->applyThemeByKey (registry()[0].key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
 }

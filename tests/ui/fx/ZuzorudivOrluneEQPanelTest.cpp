@@ -448,9 +448,9 @@ TEST_F (OrluneEQPanel, PaintsCompactAndExpandedInDarkAndLightThemes)
             const auto text = orlune::test::ui::recordText (panel->getWidth(), panel->getHeight(),
                                                             [panel] (juce::Graphics& g)
                                                             { panel->paintEntireComponent (g, false); });
-            for (const auto* word : {"B1", "B2", "B3", "B4", "B5", "B6", "LOWSHELF", "ON", "OFF"})
+            for (const auto* word : {"B1", "B2", "B3", "B4", "B5", "B6", "LOWSHELF", "ON", "OFF", "ANALYZER"})
                 EXPECT_TRUE (text.contains (word)) << word << " in " << text.all();
-            for (const auto* word : {"STEREO", "MID", "SIDE", "ANALYZER"})
+            for (const auto* word : {"STEREO", "MID", "SIDE"})
                 EXPECT_EQ (text.contains (word), panel == &expanded) << word;
         }
 
@@ -520,4 +520,151 @@ TEST (OrluneEQPanelOwner, FollowsTheLanesInstanceAndReleasesItsAnalyzer)
     EXPECT_EQ (panel.instanceId, "another-instance");
     EXPECT_EQ (panel.bands[5].dynAmountKnob->eqInstanceId, "another-instance");
     EXPECT_FALSE (analyzer.isLaneActive (0)) << "the previous instance's analyzer is released";
+}
+
+// The captions' number formats: whole hertz below 1 kHz, kHz with 2 and then 1 decimal, and
+// levels with one decimal and a sign; exact ties go to the even digit.
+TEST (OrluneEQPanelText, FrequenciesAndLevelsReadInFixedDecimals)
+{
+    for (const auto& [hz, text] : std::vector<std::pair<double, const char*>>{{80.0, "80 Hz"},
+                                                                           {999.4, "999 Hz"},
+                                                                           {999.6, "1000 Hz"},
+                                                                           {1000.0, "1.00 kHz"},
+                                                                           {1125.0, "1.12 kHz"},
+                                                                           {1126.0, "1.13 kHz"},
+                                                                           {12500.0, "12.5 kHz"},
+                                                                           {20000.0, "20.0 kHz"}})
+        EXPECT_EQ (EqPanel::formatFrequency (hz), text) << hz;
+    for (const auto& [db, text] : std::vector<std::pair<double, const char*>>{{3.0, "+3.0 dB"},
+                                                                           {-12.25, "-12.2 dB"},
+                                                                           {-12.26, "-12.3 dB"},
+                                                                           {0.04, "0.0 dB"},
+                                                                           {-0.04, "0.0 dB"},
+                                                                           {0.05, "+0.1 dB"},
+                                                                           {0.0, "0.0 dB"}})
+        EXPECT_EQ (EqPanel::formatDb (db), text) << db;
+}
+
+// The knob captions of the selected band: Q with 2 decimals below 1, the amount's direction
+// in its caption and its size in the value.
+TEST_F (OrluneEQPanel, KnobCaptionsReadTheSelectedBand)
+{
+    EqPanelHarness harness (*editor, 0);
+    auto& panel = *harness.panel;
+    panel.setSelectedBand (2);
+    for (const auto& [q, text] : {std::pair (0.707f, "0.71"), std::pair (1.0f, "1.0"), std::pair (18.0f, "18.0")})
+    {
+        setEqParameter (*processor, "zuzorudiv_0_oeq_b3_q", q);
+        EXPECT_EQ (panel.knobCaptions().q, text) << q;
+    }
+    struct AmountCase
+    {
+        float amount;
+        const char *caption, *value;
+    };
+    for (const auto& c : {AmountCase{0.0004f, "AMOUNT", "0.00"}, AmountCase{-0.3f, "AMOUNT (CUT)", "0.30"},
+                          AmountCase{0.3f, "AMOUNT (BOOST)", "0.30"}})
+    {
+        setEqParameter (*processor, "zuzorudiv_0_oeq_b3_dyn_amt", c.amount);
+        EXPECT_EQ (panel.knobCaptions().amountCaption, c.caption) << c.amount;
+        EXPECT_EQ (panel.knobCaptions().amount, c.value) << c.amount;
+    }
+    setEqParameter (*processor, "zuzorudiv_0_oeq_b3_type", 5.0f); // Notch
+    EXPECT_EQ (panel.knobCaptions().gain, "N/A");
+    setEqParameter (*processor, "zuzorudiv_0_oeq_b3_type", 4.0f);
+    setEqParameter (*processor, "zuzorudiv_0_oeq_b3_gain", -12.25f);
+    EXPECT_EQ (panel.knobCaptions().gain, "-12.2 dB");
+    EXPECT_EQ (panel.knobCaptions().output, "0.0 dB");
+}
+
+// What the deck paints follows the selected band's type: a notch has no gain, slope or
+// dynamics to show; a peak without DYN dims its dynamics' captions only. The focused
+// view carries its subtitle, section titles and the footer legend; the compact one its
+// fixed range legend with 24 dB lit.
+TEST_F (OrluneEQPanel, TheDeckPaintsWhatTheBandUses)
+{
+    EqPanelHarness compactHarness (*editor, 0), expandedHarness (*editor, 0);
+    auto& compact = *compactHarness.panel;
+    auto& expanded = *expandedHarness.panel;
+    compact.setSize (220, 320);
+    expanded.setSize (1040, 520);
+    expanded.setExpandedView (true);
+    const auto& m = expanded.getActiveThemeMaterials().orluneEQ;
+    const auto textOf = [] (EqPanel& panel)
+    {
+        return orlune::test::ui::recordText (panel.getWidth(), panel.getHeight(), [&panel] (juce::Graphics& g)
+                                             { panel.paintEntireComponent (g, false); });
+    };
+    const auto colourOf = [] (const orlune::test::ui::RecordedText& text, const char* word)
+    {
+        const auto* glyph = text.find (word);
+        return glyph != nullptr ? glyph->colour : juce::Colour();
+    };
+
+    auto text = textOf (expanded);
+    for (const auto* word : {"SPECTRALDYNAMICPROCESSOR", "BAND", "PARAMETERS", "DYNAMICS", "OUTPUT", "TYPE",
+                             "ENABLE", "SLOPE", "FREQ", "GAIN", "THRESHOLD", "AMOUNT", "80Hz", "0.71", "-12.0dB",
+                             "B1", "RANGE", "24dB", "SPECTRUM", "PRE", "POST", "EQRESPONSE", "EFFECTIVE", "BASE"})
+        EXPECT_TRUE (text.contains (word)) << word << " in " << text.all();
+
+    setEqParameter (*processor, "zuzorudiv_0_oeq_b1_type", 5.0f); // Notch
+    text = textOf (expanded);
+    EXPECT_TRUE (text.contains ("N/A"));
+    EXPECT_EQ (colourOf (text, "N/A"), m.disabledInk);
+    EXPECT_EQ (colourOf (text, "SLOPE"), m.disabledInk);
+    EXPECT_EQ (colourOf (text, "DYNAMICS"), m.disabledInk);
+    EXPECT_TRUE (text.contains ("PEAK/SHELFONLY"));
+    EXPECT_EQ (colourOf (textOf (compact), "N/A"), m.disabledInk) << "compact too";
+
+    setEqParameter (*processor, "zuzorudiv_0_oeq_b1_type", 4.0f); // Peak, DYN off
+    text = textOf (expanded);
+    EXPECT_FALSE (text.contains ("PEAK/SHELFONLY"));
+    EXPECT_EQ (colourOf (text, "DYNAMICS"), m.segmentText);
+    EXPECT_EQ (colourOf (text, "THRESHOLD"), m.disabledInk);
+    EXPECT_EQ (colourOf (text, "AMOUNT"), m.disabledInk);
+    EXPECT_EQ (colourOf (text, "GAIN"), m.captionText);
+    setEqParameter (*processor, "zuzorudiv_0_oeq_b1_dyn_on", 1.0f);
+    setEqParameter (*processor, "zuzorudiv_0_oeq_b1_on", 0.0f); // the captions ignore "on"
+    text = textOf (expanded);
+    EXPECT_EQ (colourOf (text, "THRESHOLD"), m.captionText);
+
+    // The selector and the BAND dot follow the selection.
+    for (const int band : {3, 1})
+    {
+        expanded.setSelectedBand (band);
+        const auto image = orlune::test::ui::paintToImage (expanded);
+        const auto selector = orlune::test::ui::recordText (200, 400, [&] (juce::Graphics& g)
+                                                            { expanded.paintBandSelector (g, m, {16, 345, 152, 22}, 30, 17); });
+        EXPECT_EQ (selector.all(), "B" + juce::String (band + 1));
+        EXPECT_EQ (image.getPixelAt (22, 333), m.bandColours[band]) << band;
+    }
+
+    const auto compactText = textOf (compact);
+    for (const auto* word : {"BAND", "PARAMETERS", "TYPE", "ENABLE", "ANALYZER", "RANGE", "12dB", "48dB"})
+        EXPECT_TRUE (compactText.contains (word)) << word << " in " << compactText.all();
+    EXPECT_EQ (colourOf (compactText, "24dB"), m.selectedText);
+    EXPECT_EQ (colourOf (compactText, "12dB"), m.segmentText);
+}
+
+// The focused view paints at 839 px below that width and at 1040 above it.
+TEST_F (OrluneEQPanel, FocusedWidthsPaintWithinTheirLimits)
+{
+    const auto paintedAt = [this] (int width)
+    {
+        EqPanelHarness harness (*editor, 0);
+        harness.panel->setSize (width, 520);
+        harness.panel->setExpandedView (true);
+        return orlune::test::ui::paintToImage (*harness.panel);
+    };
+    const auto samePixels = [] (const juce::Image& a, const juce::Image& b, int width)
+    {
+        for (int y = 0; y < 520; y += 3)
+            for (int x = 0; x < width; x += 3)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE (samePixels (paintedAt (800), paintedAt (839), 790));
+    EXPECT_TRUE (samePixels (paintedAt (1100), paintedAt (1040), 1030));
+    EXPECT_FALSE (samePixels (paintedAt (900), paintedAt (1040), 890)) << "in between it follows the width";
 }

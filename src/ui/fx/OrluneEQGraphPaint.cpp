@@ -1,0 +1,383 @@
+// How the dynamic EQ graph draws: grid and labels, spectra, the parameters' and the live
+// curve with its halo, stems and nodes, the bypass veil and the chips.
+#include "ui/fx/OrluneEQGraph.h"
+
+#include "ui/fx/OrluneEQVisuals.h"
+
+#include <cmath>
+
+namespace Zuzorudiv
+{
+namespace
+{
+using Visuals = OrluneEQVisuals;
+using Scale = OrluneEQDisplay::GraphScale;
+constexpr float kGraphCurveLimit = 2000.0f;
+constexpr float kLabelScale = 0.86f;
+
+juce::Path graphPathThrough (const std::vector<float>& xs, const std::vector<float>& ys)
+{
+    juce::Path path;
+    const size_t count = std::min (xs.size(), ys.size());
+    path.preallocateSpace ((int)count * 3 + 3);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float y = juce::jlimit (-kGraphCurveLimit, kGraphCurveLimit, ys[i]);
+        if (i == 0)
+            path.startNewSubPath (xs[i], y);
+        else
+            path.lineTo (xs[i], y);
+    }
+    return path;
+}
+
+// A spectrum of 128 dB bins from 20 Hz to 20 kHz on the spectrum scale; a bin that is not
+// finite sits on the floor.
+juce::Path graphSpectrumPath (const std::array<float, ORLUNE::DSP::OrluneEQSpectrumFrame::kBands>& bins,
+                              const Scale& scale)
+{
+    juce::Path path;
+    path.preallocateSpace ((int)bins.size() * 3 + 9);
+    const auto& plot = scale.plot;
+    const float span = scale.spectrumTopDb - scale.spectrumBottomDb;
+    for (size_t i = 0; i < bins.size(); ++i)
+    {
+        const double f = 20.0 * std::pow (1000.0, (double)i / (double)(bins.size() - 1));
+        const float v = std::isfinite (bins[i]) ? bins[i] : scale.spectrumBottomDb;
+        const float y = plot.getY() + plot.getHeight() * juce::jlimit (0.0f, 1.0f, (scale.spectrumTopDb - v) / span);
+        if (i == 0)
+            path.startNewSubPath (scale.xOfFrequency (f), y);
+        else
+            path.lineTo (scale.xOfFrequency (f), y);
+    }
+    return path;
+}
+
+juce::Path graphAreaUnder (const juce::Path& line, const Scale& scale)
+{
+    auto area = line;
+    const auto bounds = line.getBounds();
+    area.lineTo (bounds.getRight(), scale.plot.getBottom());
+    area.lineTo (bounds.getX(), scale.plot.getBottom());
+    area.closeSubPath();
+    return area;
+}
+
+// Each channel moved towards white: 255 - (255 - channel) x 0.645.
+juce::Colour graphLightened (juce::Colour c)
+{
+    const auto lift = [] (juce::uint8 v) { return (juce::uint8)juce::roundToInt (255.0f - (255.0f - (float)v) * 0.645f); };
+    return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), c.getAlpha());
+}
+
+juce::Colour graphRgbScaled (juce::Colour c, float k)
+{
+    const auto scaled = [k] (juce::uint8 v) { return (juce::uint8)juce::jlimit (0, 255, juce::roundToInt ((float)v * k)); };
+    return juce::Colour (scaled (c.getRed()), scaled (c.getGreen()), scaled (c.getBlue()), c.getAlpha());
+}
+} // namespace
+
+void OrluneEQGraph::paintGrid (juce::Graphics& g, const Scale& scale) const
+{
+    const auto& plot = scale.plot;
+    for (const double f : {20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 20000.0})
+    {
+        const bool edge = f == 20.0 || f == 20000.0;
+        g.setColour (edge ? material.gridLine : Visuals::alphaScaled (material.gridLine, 0.8f));
+        g.fillRect ((float)juce::roundToInt (scale.xOfFrequency (f)), plot.getY(), 1.0f, plot.getHeight());
+    }
+    for (const double db : {12.0, 6.0, -6.0, -12.0, -18.0})
+    {
+        g.setColour (material.gridLineLevel);
+        g.fillRect (plot.getX(), (float)juce::roundToInt (scale.yOfDb (db)), plot.getWidth(), 1.0f);
+    }
+    g.setColour (material.zeroLevelLine);
+    g.fillRect (plot.getX(), (float)juce::roundToInt (scale.yOfDb (0.0)), plot.getWidth(), 1.0f);
+    g.setColour (material.gridLine);
+    g.fillRect (plot.getX(), (float)juce::roundToInt (plot.getBottom()), plot.getWidth(), 1.0f);
+}
+
+void OrluneEQGraph::paintAxisLabels (juce::Graphics& g, const Scale& scale) const
+{
+    const auto& plot = scale.plot;
+    const auto font = Visuals::font (compact ? 7.6f : 13.4f, Visuals::Weight::Medium);
+    const auto colour = material.axisText;
+    const auto text = [&] (const juce::String& s, float x, float width, float y, juce::Justification j)
+    { Visuals::drawTextCapCentred (g, s, x, width, y, font, colour, j, kLabelScale); };
+
+    const float columnWidth = compact ? 14.0f : 22.0f;
+    const float columnX = plot.getX() - (compact ? 3.0f : 9.0f) - columnWidth;
+    text ("dB", columnX, columnWidth, plot.getY() + (compact ? 2.2f : 1.0f), juce::Justification::right);
+    for (const int db : {12, 6, 0, -6, -12, -18, -24})
+        text ((db > 0 ? "+" : "") + juce::String (db), columnX, columnWidth, scale.yOfDb ((double)db),
+              juce::Justification::right);
+
+    const float labelY = plot.getBottom() + (compact ? 8.0f : 12.0f);
+    static constexpr std::pair<double, const char*> frequencies[] = {
+        {20.0, "20"}, {50.0, "50"}, {100.0, "100"}, {200.0, "200"}, {500.0, "500"},
+        {1000.0, "1k"}, {2000.0, "2k"}, {5000.0, "5k"}, {10000.0, "10k"}};
+    for (const auto& [f, label] : frequencies)
+        text (label, scale.xOfFrequency (f) - 20.0f, 40.0f, labelY, juce::Justification::centred);
+
+    const auto edge = placeEdgeLabels (font.getStringWidthFloat ("10k"), font.getStringWidthFloat ("20k"),
+                                       font.getStringWidthFloat ("Hz"));
+    text ("20k", edge.left20k, edge.width20k, labelY, juce::Justification::left);
+    if (edge.showsHz)
+        text ("Hz", edge.leftHz, font.getStringWidthFloat ("Hz"), labelY, juce::Justification::left);
+}
+
+void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale) const
+{
+    if (!analyzerEnabled || !spectrumAvailable || !spectrumFresh || bypassed)
+        return;
+    const auto& plot = scale.plot;
+    const bool light = material.lightTheme != 0;
+
+    const auto pre = graphSpectrumPath (spectrumFrame.inputDb, scale);
+    g.setGradientFill (juce::ColourGradient (material.spectrumPreFill, 0.0f, plot.getY() + 0.35f * plot.getHeight(),
+                                             Visuals::alphaScaled (material.spectrumPreFill, 0.25f), 0.0f,
+                                             plot.getBottom(), false));
+    g.fillPath (graphAreaUnder (pre, scale));
+    g.setColour (material.spectrumPreLine);
+    g.strokePath (pre, juce::PathStrokeType (compact ? 0.6f : 0.9f, juce::PathStrokeType::mitered,
+                                             juce::PathStrokeType::butt));
+
+    const auto post = graphSpectrumPath (spectrumFrame.outputDb, scale);
+    const auto field = [&] (float alpha)
+    { return makePostFieldGradient (plot.getX(), plot.getRight(), plot.getCentreY(), alpha); };
+    g.setGradientFill (field (light ? 0.08f : (compact ? 0.12f : 0.16f)));
+    g.fillPath (graphAreaUnder (post, scale));
+    const auto round = [] (float width)
+    { return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded); };
+    if (!compact)
+    {
+        g.setGradientFill (field (light ? 0.07f : 0.12f));
+        g.strokePath (post, round (4.4f));
+        g.setGradientFill (field (0.4f));
+        g.strokePath (post, round (1.8f));
+    }
+    g.setGradientFill (field (1.0f));
+    g.strokePath (post, round (compact ? 0.8f : 1.0f));
+    if (!compact)
+    {
+        g.setColour (material.spectrumPostHighlight);
+        g.strokePath (post, round (0.35f));
+    }
+}
+
+void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
+{
+    glowImageStale = false;
+    glowImageScale = pixelScale;
+    glowPieces.clear();
+    const size_t count = std::min ({curveX.size(), liveCurveY.size(), bandInfluence.size(), pointTint.size()});
+    if (count < 2)
+    {
+        glowImage = {};
+        return;
+    }
+    ++haloRenders;
+    const auto& plot = scale.plot;
+    const int width = std::max (juce::roundToInt (plot.getWidth() * pixelScale), 1);
+    const int height = std::max (juce::roundToInt (plot.getHeight() * pixelScale), 1);
+    if (!glowImage.isValid() || glowImage.getWidth() != width || glowImage.getHeight() != height)
+        glowImage = juce::Image (juce::Image::ARGB, width, height, true);
+    else
+        glowImage.clear (glowImage.getBounds());
+
+    const float falloff = (compact ? 38.0f : 70.0f) * pixelScale;
+    const float strength = material.lightTheme != 0 ? 0.1f : (compact ? 0.17f : 0.24f);
+    const float firstX = curveX.front(), spanX = curveX.back() - curveX.front();
+    constexpr int stripWidth = 64;
+    std::vector<juce::Range<int>> litRows ((size_t)((width + stripWidth - 1) / stripWidth));
+    juce::Image::BitmapData pixels (glowImage, juce::Image::BitmapData::writeOnly);
+    for (int column = 0; column < width; ++column)
+    {
+        const float x = plot.getX() + ((float)column + 0.5f) / pixelScale;
+        const float position = spanX > 0.0f ? juce::jlimit (0.0f, (float)(count - 1),
+                                                            (x - firstX) / spanX * (float)(count - 1))
+                                            : 0.0f;
+        const auto i0 = (size_t)position;
+        const auto i1 = std::min (i0 + 1, count - 1);
+        const float t = position - (float)i0;
+        const float w0 = (1.0f - t) * bandInfluence[i0], w1 = t * bandInfluence[i1];
+        const float influence = w0 + w1;
+        if (influence <= 0.001f)
+            continue;
+        const auto channel = [&] (juce::uint8 a, juce::uint8 b) { return ((float)a * w0 + (float)b * w1) / influence; };
+        const auto c0 = pointTint[i0], c1 = pointTint[i1];
+        const float red = channel (c0.getRed(), c1.getRed());
+        const float green = channel (c0.getGreen(), c1.getGreen());
+        const float blue = channel (c0.getBlue(), c1.getBlue());
+        const float curveY = ((1.0f - t) * liveCurveY[i0] + t * liveCurveY[i1]);
+        const float yc = (juce::jlimit (-kGraphCurveLimit, kGraphCurveLimit, curveY) - plot.getY()) * pixelScale;
+
+        const int first = std::max ((int)std::floor (yc), 0);
+        const int last = std::min ((int)std::ceil (yc + falloff), height);
+        if (first < last)
+        {
+            auto& lit = litRows[(size_t)(column / stripWidth)];
+            lit = lit.isEmpty() ? juce::Range<int> (first, last) : lit.getUnionWith ({first, last});
+        }
+        for (int row = first; row < last; ++row)
+        {
+            const float coverage = juce::jlimit (0.0f, 1.0f, (float)row + 1.0f - yc);
+            const float fade = 1.0f - juce::jlimit (0.0f, 1.0f, ((float)row + 0.5f - yc) / falloff);
+            const float alpha = fade * influence * strength * coverage;
+            if (alpha <= 0.0f)
+                continue;
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (column, row));
+            pixel->setARGB ((juce::uint8)juce::roundToInt (255.0f * alpha),
+                            (juce::uint8)juce::roundToInt (red * alpha), (juce::uint8)juce::roundToInt (green * alpha),
+                            (juce::uint8)juce::roundToInt (blue * alpha));
+        }
+    }
+    for (size_t strip = 0; strip < litRows.size(); ++strip)
+        if (const auto rows = litRows[strip]; !rows.isEmpty())
+        {
+            const juce::Rectangle<int> area ((int)strip * stripWidth, rows.getStart(),
+                                             std::min (stripWidth, width - (int)strip * stripWidth), rows.getLength());
+            glowPieces.push_back ({glowImage.getClippedImage (area), area.getPosition()});
+        }
+}
+
+void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale)
+{
+    if (parameterResponseValid && !curveX.empty())
+    {
+        const float dashes[] = {compact ? 2.4f : 3.6f, compact ? 2.0f : 3.0f};
+        juce::Path dashed;
+        juce::PathStrokeType (compact ? 0.8f : 1.1f)
+            .createDashedStroke (dashed, graphPathThrough (curveX, parameterCurveY), dashes, 2);
+        g.setColour (bypassed ? Visuals::alphaScaled (material.parameterCurve, 0.6f) : material.parameterCurve);
+        g.fillPath (dashed);
+    }
+    if (!liveResponseValid || curveX.empty())
+        return;
+
+    const float pixelScale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (glowImageStale || !glowImage.isValid() || std::abs (pixelScale - glowImageScale) > 0.01f)
+        renderHalo (scale, pixelScale);
+    for (const auto& piece : glowPieces)
+        g.drawImageTransformed (piece.image, juce::AffineTransform::scale (1.0f / glowImageScale)
+                                                 .translated (scale.plot.getX() + (float)piece.origin.x / glowImageScale,
+                                                              scale.plot.getY() + (float)piece.origin.y / glowImageScale));
+
+    const float w = compact ? 1.35f : 2.0f;
+    const float tint = material.lightTheme != 0 ? 0.85f : (compact ? 0.42f : 0.8f);
+    const auto live = graphPathThrough (curveX, liveCurveY);
+    const auto round = [] (float width)
+    { return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded); };
+    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.1f : 0.16f, false));
+    g.strokePath (live, round (4.2f * w));
+    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.18f : 0.32f, false));
+    g.strokePath (live, round (2.2f * w));
+    g.setGradientFill (makeTintGradient (tint, bypassed ? 0.55f : 1.0f, true));
+    g.strokePath (live, round (w));
+
+    paintNodes (g, scale);
+}
+
+void OrluneEQGraph::paintNodes (juce::Graphics& g, const Scale& scale) const
+{
+    const auto& plot = scale.plot;
+    const float dashes[] = {compact ? 1.3f : 1.8f, compact ? 1.5f : 2.2f};
+    const juce::PathStrokeType stem (compact ? 0.9f : 1.2f);
+    for (int b = 0; b < 6; ++b)
+    {
+        if (!liveResponse.bands[(size_t)b].on)
+            continue;
+        const float x = std::floor (nodePosition (b).x) + 0.5f;
+        juce::Path line, dashed;
+        line.startNewSubPath (x, plot.getY());
+        line.lineTo (x, plot.getBottom());
+        stem.createDashedStroke (dashed, line, dashes, 2);
+        g.setColour (Visuals::alphaScaled (material.bandColours[b], bypassed ? 0.425f : 0.85f));
+        g.fillPath (dashed);
+    }
+
+    const float radius = compact ? 3.4f : 6.2f;
+    const auto disc = [&g] (juce::Point<float> c, float r) { g.fillEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r); };
+    for (int b = 0; b < 6; ++b)
+    {
+        if (!liveResponse.bands[(size_t)b].on)
+            continue;
+        const bool selected = b == selectedBand;
+        auto colour = material.bandColours[b];
+        if (bypassed)
+            colour = Visuals::alphaScaled (colour, 0.55f);
+        const auto node = nodePosition (b);
+        g.setColour (Visuals::alphaScaled (colour, selected ? 0.3f : 0.18f));
+        disc (node, 1.75f * radius);
+        g.setColour (material.nodeShadow);
+        disc (node.translated (0.0f, 0.8f), radius + 1.0f);
+        g.setColour (selected ? graphRgbScaled (colour, 0.8f).withRotatedHue (-0.03f) : graphRgbScaled (colour, 0.7407f));
+        disc (node, radius);
+        const float core = (selected ? 0.66f : 0.74f) * radius;
+        g.setGradientFill (juce::ColourGradient (graphLightened (colour), node.x - 0.4f * core, node.y - 0.6f * core,
+                                                 colour, node.x + 0.4f * core, node.y + core, true));
+        disc (node, core);
+        g.setColour (Visuals::alphaScaled (material.nodeHighlight, 0.55f));
+        g.fillEllipse (node.x - 0.45f * core, node.y - 0.65f * core, 0.7f * core, 0.55f * core);
+    }
+}
+
+void OrluneEQGraph::paintChip (juce::Graphics& g, const juce::String& text, juce::Colour colour, bool right) const
+{
+    const auto scale = Scale::forView (compact, getWidth());
+    const auto font = Visuals::font (compact ? 7.0f : 11.5f, Visuals::Weight::SemiBold, 0.08f);
+    const float height = compact ? 10.0f : 16.0f;
+    const float width = font.getStringWidthFloat (text) + (compact ? 8.0f : 14.0f);
+    const float inset = compact ? 4.0f : 7.0f;
+    const float x = right ? scale.plot.getRight() - inset - width : scale.plot.getX() + inset;
+    const juce::Rectangle<float> chip (x, scale.plot.getY() + inset, width, height);
+    g.setColour (Visuals::alphaScaled (material.graphBackground, 0.85f));
+    g.fillRoundedRectangle (chip, height * 0.5f);
+    g.setColour (Visuals::alphaScaled (colour, 0.75f));
+    g.drawRoundedRectangle (chip.reduced (1.0f), height * 0.5f - 1.0f, 1.0f);
+    Visuals::drawTextCapCentred (g, text, chip.getX(), chip.getWidth(), chip.getCentreY(), font, colour,
+                                 juce::Justification::centred, kLabelScale);
+}
+
+void OrluneEQGraph::paintStaticLayer (juce::Graphics& g) const
+{
+    const auto scale = Scale::forView (compact, getWidth());
+    const auto& plot = scale.plot;
+    g.fillAll (material.graphBackground);
+    g.setGradientFill (juce::ColourGradient (material.plotGradientTop, 0.0f, plot.getY(), material.plotGradientBottom,
+                                             0.0f, plot.getBottom(), false));
+    g.fillRect (plot);
+    paintGrid (g, scale);
+    paintAxisLabels (g, scale);
+}
+
+void OrluneEQGraph::paint (juce::Graphics& g)
+{
+    if (curvesDirty)
+        rebuildCurves();
+    const auto scale = Scale::forView (compact, getWidth());
+    const auto& plot = scale.plot;
+
+    OrluneUI::LayerKey key;
+    key.add ((std::uint32_t)(compact ? 1 : 0)).add (getLocalBounds().toFloat());
+    for (const auto colour : {material.graphBackground, material.plotGradientTop, material.plotGradientBottom,
+                              material.gridLine, material.gridLineLevel, material.zeroLevelLine, material.axisText})
+        key.add (colour);
+    staticLayer.draw (g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStaticLayer (layer); });
+    {
+        const juce::Graphics::ScopedSaveState clip (g);
+        g.reduceClipRegion (plot.toNearestInt());
+        paintSpectra (g, scale);
+        paintCurves (g, scale);
+        if (bypassed)
+        {
+            g.setColour (material.bypassVeil);
+            g.fillRect (plot);
+        }
+    }
+    if (const auto text = rightChipText(); text.isNotEmpty())
+        paintChip (g, text, bypassed ? material.bypassChip : material.idleChip, true);
+    if (const auto text = leftChipText(); text.isNotEmpty())
+        paintChip (g, text, material.segmentText, false);
+}
+} // namespace Zuzorudiv
