@@ -3,6 +3,7 @@
 #include "dsp/fx/ModularFXEngine.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
+#include "ui/fx/ZuzorudivParallaxPanel.h"
 
 namespace Zuzorudiv
 {
@@ -24,7 +25,7 @@ const PanelTitle* panelTitleFor (ModuleType type)
         {nullptr, nullptr},           {"EQ", "EQ"},
         {"Delay", "Delay"},           {"Reverb", "Reverb"},
         {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
-        {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
+        {nullptr, nullptr},           {"Rerarera", "Rerarera"},
         {"PRISM", "Prism"},           {"Dudad Dynamics", "Dynamics"},
         {nullptr, nullptr},
     };
@@ -47,6 +48,9 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
     else if (type == Distortion)
         modulePanel = std::make_unique<ZuzorudivDistortionPanel> (editor, parameters, lane, sliderAttachments,
                                                                   comboBoxAttachments, buttonAttachments);
+    else if (type == Parallax)
+        modulePanel = std::make_unique<ZuzorudivParallaxPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                                comboBoxAttachments, buttonAttachments);
     else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
     if (modulePanel == nullptr)
