@@ -4,6 +4,7 @@
 #include "ui/fx/ZuzorudivDistortionPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
 #include "ui/fx/ZuzorudivParallaxPanel.h"
+#include "ui/fx/ZuzorudivRerareraPanel.h"
 
 namespace Zuzorudiv
 {
@@ -25,7 +26,7 @@ const PanelTitle* panelTitleFor (ModuleType type)
         {nullptr, nullptr},           {"EQ", "EQ"},
         {"Delay", "Delay"},           {"Reverb", "Reverb"},
         {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
-        {nullptr, nullptr},           {"Rerarera", "Rerarera"},
+        {nullptr, nullptr},           {nullptr, nullptr},
         {"PRISM", "Prism"},           {"Dudad Dynamics", "Dynamics"},
         {nullptr, nullptr},
     };
@@ -50,6 +51,9 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
                                                                   comboBoxAttachments, buttonAttachments);
     else if (type == Parallax)
         modulePanel = std::make_unique<ZuzorudivParallaxPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                                comboBoxAttachments, buttonAttachments);
+    else if (type == Rerarera)
+        modulePanel = std::make_unique<ZuzorudivRerareraPanel> (editor, processor, parameters, lane, sliderAttachments,
                                                                 comboBoxAttachments, buttonAttachments);
     else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);

@@ -4,6 +4,7 @@
 #include "ui/fx/ActiveMaterials.h"
 
 #include <cmath>
+#include <optional>
 
 namespace Zuzorudiv
 {
@@ -287,8 +288,6 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
     const float a = bypassed ? 0.38f : 1.0f;
     const bool expanded = viewMode == 1;
 
-    paintFrame (g, p, light, m, a);
-
     const float pad = expanded ? 11.0f : 8.0f;
     const float x0 = pad + 0.5f, y0 = pad + 0.5f;
     const float cw = juce::jmax (0.0f, W - 1.0f - 2.0f * pad), ch = juce::jmax (0.0f, H - 1.0f - 2.0f * pad);
@@ -297,6 +296,7 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
     const float sh = juce::jmin (ch - hh - gap, expanded ? 32.0f : 14.0f);
     const Rect viewport (x0, y0 + hh + gap, cw, ch - hh - gap - sh);
     const Rect strip (x0, viewport.getBottom(), cw, sh);
+    paintFrame (g, p, light, m, a, viewport);
 
     if (cw > 0.0f && hh > 0.0f)
     {
@@ -305,7 +305,7 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
         else
             drawCompactHeader (g, {x0, y0, cw, hh}, p, light, a);
     }
-    drawViewport (g, viewport, p.wellTop, p.wellBottom, p.rim, p.accent, p.accentAlt, p.accentSoft, p.ink, a);
+    drawViewport (g, viewport, p.rim, p.accent, p.accentAlt, p.accentSoft, p.ink, a);
     if (expanded)
         drawMeterCells (g, strip, p, a);
     if (bypassed)
@@ -313,13 +313,14 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
 }
 
 void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette& p, bool light,
-                                          const OrluneUI::ThemeMaterials& m, float a)
+                                          const OrluneUI::ThemeMaterials& m, float a, Rect viewport)
 {
     const float W = (float)getWidth(), H = (float)getHeight();
     const bool expanded = viewMode == 1;
     OrluneUI::LayerKey key;
     key.add (W).add (H).add ((std::uint32_t)viewMode).add (a).add (p.bodyTop).add (p.bodyBottom).add (p.accent)
-        .add (p.rim).add (m.shell.shadow).add (m.shell.highlightStrong).add ((std::uint32_t)(light ? 1 : 0));
+        .add (p.rim).add (m.shell.shadow).add (m.shell.highlightStrong).add ((std::uint32_t)(light ? 1 : 0))
+        .add (p.wellTop).add (p.wellBottom).add (viewport);
     frameLayer.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
     {
         const auto outer = makeFacetPath ({0.5f, 0.5f, W - 1.0f, H - 1.0f}, expanded ? 11.0f : 8.0f);
@@ -346,6 +347,8 @@ void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette&
         layer.strokePath (inner, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
         layer.setColour (at (light ? m.shell.highlightStrong : juce::Colours::white, a * (light ? 0.34f : 0.05f)));
         layer.strokePath (outer, juce::PathStrokeType (1.0f));
+        // The viewport's shadow, fills and sheen.
+        paintWell (layer, viewport, p.wellTop, p.wellBottom, a);
     });
 }
 
@@ -531,8 +534,30 @@ void ParallaxFieldVisualizer::drawMeterCells (juce::Graphics& g, Rect strip, con
                    smoothed.correlation, p.accentAlt, a, true);
 }
 
-void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::Colour wellTop, juce::Colour wellBottom,
-                                            juce::Colour rim, juce::Colour accent, juce::Colour accentAlt,
+void ParallaxFieldVisualizer::paintWell (juce::Graphics& g, Rect area, juce::Colour wellTop, juce::Colour wellBottom,
+                                         float a) const
+{
+    if (area.getWidth() <= 0.0f || area.getHeight() <= 0.0f)
+        return;
+    const bool expanded = viewMode == 1;
+    const auto frame = makeFacetPath (area, expanded ? 11.0f : 8.5f);
+    const float inset = expanded ? 6.0f : 4.0f;
+    const Rect inner = grown (area, -inset, -inset);
+    const float ix = inner.getX(), iy = inner.getY(), iw = inner.getWidth(), ih = inner.getHeight();
+    g.setColour (atByte (juce::Colours::black, 0x38));
+    g.fillPath (frame, juce::AffineTransform::translation (0.0f, 2.0f));
+    g.setGradientFill (juce::ColourGradient (atByte (wellTop, 0xF5), area.getX(), area.getY(), juce::Colour (0xfc050a10),
+                                             area.getRight(), area.getBottom(), false));
+    g.fillPath (frame);
+    g.setGradientFill (juce::ColourGradient (atByte (wellTop.brighter (0.08f), 0xE6), ix, iy, atByte (wellBottom, 0xFA),
+                                             ix + iw, iy + ih, false));
+    g.fillPath (makeFacetPath (inner, expanded ? 8.0f : 6.0f));
+    const float sw = juce::jmax (0.0f, iw - 12.0f), sht = juce::jmin (juce::jmax (0.0f, ih - 12.0f), 0.34f * ih);
+    fillVerticalGradient (g, {ix + 6.0f, iy + 6.0f, sw, sht}, at (juce::Colours::white, 0.055f * a), transparentWhite,
+                          10.0f);
+}
+
+void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::Colour rim, juce::Colour accent, juce::Colour accentAlt,
                                             juce::Colour accentSoft, juce::Colour ink, float a)
 {
     if (area.getWidth() <= 0.0f || area.getHeight() <= 0.0f)
@@ -550,27 +575,21 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
     const auto& s = smoothed;
     const float lvl = smoothedLevel;
 
-    // The well's shadow, fills and sheen change only with the size, the look and the bypass.
-    OrluneUI::LayerKey key;
-    key.add (area).add ((std::uint32_t)viewMode).add (a).add (wellTop).add (wellBottom);
-    wellLayer.draw (g, key, grown (area, 1.0f, 3.0f), [&] (juce::Graphics& layer)
-    {
-        layer.setColour (atByte (juce::Colours::black, 0x38));
-        layer.fillPath (frame, juce::AffineTransform::translation (0.0f, 2.0f));
-        layer.setGradientFill (juce::ColourGradient (atByte (wellTop, 0xF5), area.getX(), area.getY(),
-                                                     juce::Colour (0xfc050a10), area.getRight(), area.getBottom(), false));
-        layer.fillPath (frame);
-        layer.setGradientFill (juce::ColourGradient (atByte (wellTop.brighter (0.08f), 0xE6), ix, iy,
-                                                     atByte (wellBottom, 0xFA), ix + iw, iy + ih, false));
-        layer.fillPath (innerPath);
-        const float sw = juce::jmax (0.0f, iw - 12.0f), sht = juce::jmin (juce::jmax (0.0f, ih - 12.0f), 0.34f * ih);
-        fillVerticalGradient (layer, {ix + 6.0f, iy + 6.0f, sw, sht}, at (white, 0.055f * a), transparentWhite, 10.0f);
-    });
+    // The glows are soft fills over large areas: they are drawn at half resolution into a kept
+    // image and laid over the well, scaled up, before the trace.
+    const int layerW = (getWidth() + 1) / 2 + 1, layerH = (getHeight() + 1) / 2 + 1;
+    if (glowLayer.getWidth() != layerW || glowLayer.getHeight() != layerH)
+        glowLayer = juce::Image (juce::Image::ARGB, layerW, layerH, true, juce::SoftwareImageType());
+    else
+        glowLayer.clear (glowLayer.getBounds());
+    std::optional<juce::Graphics> glowContext (std::in_place, glowLayer);
+    auto& glow = *glowContext;
+    glow.addTransform (juce::AffineTransform::scale (0.5f));
 
     {
         const float sw = juce::jmax (0.0f, iw - 12.0f), free = juce::jmax (0.0f, ih - 12.0f);
         const float eh = juce::jmin (free, 0.32f * ih);
-        drawEllipseGlow (g, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, accent, (0.06f + 0.08f * s.depth) * a, 3);
+        drawEllipseGlow (glow, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, accent, (0.06f + 0.08f * s.depth) * a, 3);
     }
     g.setColour (atByte (rim, 0xEB));
     g.strokePath (innerPath, juce::PathStrokeType (1.0f));
@@ -583,8 +602,13 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
 
         const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
         const Rect field = centred (cx, cy, fw, fh);
-        drawEllipseGlow (g, field, accent, (0.05f + 0.05f * s.width) * a, 4);
-        drawEllipseGlow (g, centred (cx, cy, 0.56f * fw, 0.80f * fh), accentSoft, (0.05f + 0.07f * s.midEnergy) * a, 4);
+        {
+            juce::Graphics::ScopedSaveState glowClip (glow);
+            glow.reduceClipRegion (plot.toNearestInt());
+            drawEllipseGlow (glow, field, accent, (0.05f + 0.05f * s.width) * a, 4);
+            drawEllipseGlow (glow, centred (cx, cy, 0.56f * fw, 0.80f * fh), accentSoft,
+                             (0.05f + 0.07f * s.midEnergy) * a, 4);
+        }
         g.setColour (at (accent, (0.06f + 0.04f * s.width + 0.14f * s.mix) * a));
         g.drawEllipse (field, 1.0f);
         g.setColour (at (accentAlt, (0.05f + 0.04f * s.air + 0.16f * s.mix) * a));
@@ -630,15 +654,15 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
         const float e = juce::jmax (lvl, 0.02f);
         const float kw = pw * (0.34f + 0.22f * mix), kh = ph * (0.18f + 0.16f * mix + 0.06f * e);
         const Rect core = centred (cx, cy, kw, kh);
-        drawEllipseGlow (g, grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph), accent, (0.03f + 0.12f * mix) * a, 4);
-        drawEllipseGlow (g, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
+        drawEllipseGlow (glow, grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph), accent, (0.03f + 0.12f * mix) * a, 4);
+        drawEllipseGlow (glow, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
         const float kx = core.getX(), ky = core.getY();
         juce::Path lens;
         lens.startNewSubPath (kx + 0.16f * kw, cy);
         lens.cubicTo (kx + 0.28f * kw, ky + 0.18f * kh, kx + 0.72f * kw, ky + 0.18f * kh, kx + 0.84f * kw, cy);
         lens.cubicTo (kx + 0.72f * kw, ky + 0.82f * kh, kx + 0.28f * kw, ky + 0.82f * kh, kx + 0.16f * kw, cy);
         lens.closeSubPath();
-        drawSoftPathStroke (g, lens, at (accentAlt, (0.06f + 0.15f * mix) * a), expanded ? 1.4f : 1.1f, 3);
+        drawSoftPathStroke (glow, lens, at (accentAlt, (0.06f + 0.15f * mix) * a), expanded ? 1.4f : 1.1f, 3);
     }
 
     // Precedence marker on the leading side.
@@ -676,7 +700,7 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
         const float y = py + 0.18f * ph + (1.0f - an) * 0.64f * ph;
         const float bx = cx - 0.39f * pw;
         const Rect beam (bx, y - bh * 0.5f, 0.78f * pw, bh);
-        drawEllipseGlow (g, {cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh}, accent,
+        drawEllipseGlow (glow, {cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh}, accent,
                          (0.05f + 0.06f * an + 0.08f * e) * a, 3);
         g.setGradientFill (juce::ColourGradient (transparentWhite, beam.getX(), y,
                                                  at (accentAlt, (0.26f + 0.24f * e) * a), beam.getCentreX(), y, false));
@@ -694,11 +718,11 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
         const float bodyW = pw * (0.15f + 0.14f * w + 0.10f * bl + 0.06f * ss + 0.08f * mix);
         const float bodyH = ph * (0.24f + 0.18f * e + 0.10f * s.depth);
         const float dx = pw * (0.18f + 0.16f * w);
-        drawEllipseGlow (g, centred (cx - dx, cy, bodyW * (1.0f - 0.14f * sk), bodyH), accent,
+        drawEllipseGlow (glow, centred (cx - dx, cy, bodyW * (1.0f - 0.14f * sk), bodyH), accent,
                          (0.08f + 0.08f * ss + 0.10f * mix) * pulse * a, 4);
-        drawEllipseGlow (g, centred (cx + dx, cy, bodyW * (1.0f + 0.14f * sk), bodyH), accentAlt,
+        drawEllipseGlow (glow, centred (cx + dx, cy, bodyW * (1.0f + 0.14f * sk), bodyH), accentAlt,
                          (0.10f + 0.08f * w + 0.12f * mix) * pulse * a, 4);
-        drawEllipseGlow (g, centred (cx, cy, pw * (0.18f + 0.12f * ms + 0.14f * mix), ph * (0.20f + 0.12f * s.depth + 0.05f * mix)),
+        drawEllipseGlow (glow, centred (cx, cy, pw * (0.18f + 0.12f * ms + 0.14f * mix), ph * (0.20f + 0.12f * s.depth + 0.05f * mix)),
                          accentSoft, (0.06f + 0.08f * ms + 0.10f * mix) * pulse * a, 4);
     }
 
@@ -707,7 +731,7 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
         const float ai = clamp01 (s.air);
         const Rect band (px + 0.08f * pw, py, 0.84f * pw, 0.58f * 0.24f * ph);
         const float zx = band.getX(), zy = band.getY(), zw = band.getWidth(), zh = band.getHeight();
-        drawEllipseGlow (g, band, accentAlt, (0.02f + 0.08f * ai) * a, 3);
+        drawEllipseGlow (glow, band, accentAlt, (0.02f + 0.08f * ai) * a, 3);
         const float e3 = juce::jmax (lvl, 0.03f), lh = 1.4f * ai + 0.8f * e3;
         const Rect line (zx, zy + 0.82f * zh - lh * 0.5f, zw, lh);
         g.setGradientFill (juce::ColourGradient (transparentWhite, zx, line.getCentreY(),
@@ -718,7 +742,7 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
         arc.startNewSubPath (zx + 0.08f * zw, zy + zh);
         const float ay = zy + (0.18f - 0.10f * ai) * zh;
         arc.cubicTo (zx + 0.22f * zw, ay, zx + 0.78f * zw, ay, zx + 0.92f * zw, zy + zh);
-        drawSoftPathStroke (g, arc, at (accentAlt, (0.04f + 0.12f * ai) * a), expanded ? 1.15f : 0.95f, 2);
+        drawSoftPathStroke (glow, arc, at (accentAlt, (0.04f + 0.12f * ai) * a), expanded ? 1.15f : 0.95f, 2);
     }
 
     // Centre spine.
@@ -726,7 +750,7 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
         const float cl = clamp01 (s.centerLock);
         const float sw = juce::jmax (8.0f, pw * (0.01f + 0.026f * cl)), sph = ph * (0.56f + 0.18f * cl);
         const Rect spine = centred (cx, cy, sw, sph);
-        drawEllipseGlow (g, grown (spine, 0.06f * pw, 0.10f * ph), accentAlt, (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
+        drawEllipseGlow (glow, grown (spine, 0.06f * pw, 0.10f * ph), accentAlt, (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
         fillVerticalGradient (g, spine, at (white, (0.18f + 0.22f * cl) * a), at (accentAlt, (0.30f + 0.26f * cl) * a),
                               0.52f * sw);
         const Rect highlight = grown (spine, -0.22f * sw, -0.04f * sph);
@@ -734,15 +758,26 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
                               highlight.getWidth() * 0.5f);
     }
 
-    drawTrace (g, plot, accent, accentAlt, accentSoft, ink, a);
+    buildTrace (plot);
+    drawTraceGlow (glow, plot, accent, accentSoft, a);
+    glowContext.reset();
+    {
+        juce::Graphics::ScopedSaveState clip (g);
+        g.reduceClipRegion (area.toNearestInt());
+        // Nearest-pixel scaling: the glows are faint and soft, and smoothing them costs more
+        // than drawing them.
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImageTransformed (glowLayer, juce::AffineTransform::scale (2.0f));
+    }
+    drawTrace (g, plot, accentAlt, ink, a);
 }
 
-void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Colour accent, juce::Colour accentAlt,
-                                         juce::Colour accentSoft, juce::Colour ink, float a)
+bool ParallaxFieldVisualizer::buildTrace (Rect plot)
 {
+    trace = {};
     const int n = snapshot.getNumSamples();
     if (snapshot.getNumChannels() < 1 || n < 2)
-        return;
+        return false;
     const bool expanded = viewMode == 1;
     const auto& s = smoothed;
     const float pw = plot.getWidth(), ph = plot.getHeight(), cx = plot.getCentreX(), cy = plot.getCentreY();
@@ -759,7 +794,7 @@ void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Col
     const float ox = cx + 0.06f * pw * s.skew, oy = cy;
 
     tracePath.clear();
-    float weightSum = 0.0f, peak = 0.0f, sumX = 0.0f, sumY = 0.0f;
+    float sumX = 0.0f, sumY = 0.0f;
     for (int i = 0; i < n; i += stride)
     {
         const float mid = (left[i] + right[i]) * 0.5f, side = (left[i] - right[i]) * 0.5f;
@@ -770,36 +805,60 @@ void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Col
         else
             tracePath.lineTo (px, py);
         const float wt = clamp01 (0.8f * std::abs (kM * mid) + 1.2f * std::abs (kS * side));
-        weightSum += wt;
+        trace.weightSum += wt;
         sumX += wt * px;
         sumY += wt * py;
-        peak = juce::jmax (peak, wt);
+        trace.peak = juce::jmax (trace.peak, wt);
     }
-    const float intensity = juce::jmin (1.0f, 2.2f * weightSum / (float)count);
-    const juce::Point<float> centroid = weightSum > 0.0f ? juce::Point<float> (sumX / weightSum, sumY / weightSum)
-                                                         : juce::Point<float> (ox, oy);
+    trace.valid = true;
+    trace.intensity = juce::jmin (1.0f, 2.2f * trace.weightSum / (float)count);
+    trace.centroid = trace.weightSum > 0.0f ? juce::Point<float> (sumX / trace.weightSum, sumY / trace.weightSum)
+                                            : juce::Point<float> (ox, oy);
+    return true;
+}
+
+void ParallaxFieldVisualizer::drawTraceGlow (juce::Graphics& glow, Rect plot, juce::Colour accent,
+                                             juce::Colour accentSoft, float a)
+{
+    if (!trace.valid)
+        return;
+    const bool expanded = viewMode == 1;
+    juce::Graphics::ScopedSaveState clip (glow);
+    glow.reduceClipRegion (plot.toNearestInt());
+    drawSoftPathStroke (glow, tracePath, at (accentSoft, (0.14f + 0.18f * smoothed.air + 0.10f * smoothed.mix) * a),
+                        expanded ? 1.65f : 1.3f, 3);
+    drawSoftPathStroke (glow, tracePath, at (accent, (0.16f + 0.28f * smoothed.mix) * a), expanded ? 1.1f : 0.9f, 2);
+}
+
+void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Colour accentAlt, juce::Colour ink,
+                                         float a)
+{
+    if (!trace.valid)
+        return;
+    const bool expanded = viewMode == 1;
+    const auto& s = smoothed;
+    const float cx = plot.getCentreX(), cy = plot.getCentreY();
+    const auto centroid = trace.centroid;
     {
         juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (plot.toNearestInt());
-        drawSoftPathStroke (g, tracePath, at (accentSoft, (0.14f + 0.18f * s.air + 0.10f * s.mix) * a),
-                            expanded ? 1.65f : 1.3f, 3);
-        drawSoftPathStroke (g, tracePath, at (accent, (0.16f + 0.28f * s.mix) * a), expanded ? 1.1f : 0.9f, 2);
         g.setColour (at (accentAlt, (0.56f + 0.22f * s.mix + 0.18f * s.air) * a));
         g.strokePath (tracePath, juce::PathStrokeType (expanded ? 1.28f : 1.04f, juce::PathStrokeType::curved,
                                                        juce::PathStrokeType::rounded));
-        if (weightSum > 0.0f)
+        if (trace.weightSum > 0.0f)
         {
             const float r = expanded ? 2.6f : 2.0f;
-            g.setColour (at (ink, (0.38f + 0.22f * peak) * a));
+            g.setColour (at (ink, (0.38f + 0.22f * trace.peak) * a));
             g.fillEllipse (centroid.x - r, centroid.y - r, 2.0f * r, 2.0f * r);
         }
     }
-    if (weightSum <= 0.0f)
+    if (trace.weightSum <= 0.0f)
         return;
     const float r = expanded ? 5.0f : 4.0f;
     g.setColour (at (accentAlt, 0.10f * a));
     g.drawLine (cx, cy, centroid.x, centroid.y, 1.0f);
-    drawEllipseGlow (g, centred (centroid.x, centroid.y, 2.8f * r, 2.8f * r), accentAlt, (0.12f + 0.10f * intensity) * a, 3);
+    drawEllipseGlow (g, centred (centroid.x, centroid.y, 2.8f * r, 2.8f * r), accentAlt,
+                     (0.12f + 0.10f * trace.intensity) * a, 3);
     g.setGradientFill (juce::ColourGradient (at (ink, 0.92f * a), centroid.x, centroid.y - r, at (accentAlt, 0.88f * a),
                                              centroid.x, centroid.y + r, false));
     g.fillEllipse (centred (centroid.x, centroid.y, 2.0f * r, 2.0f * r));

@@ -75,8 +75,11 @@ private:
     };
 
     FieldPalette resolvePalette (const OrluneUI::ThemeMaterials& materials, bool light) const;
-    void paintFrame (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m,
-                     float a);
+    // The frame and the viewport's well: they change only with the size, the look and the bypass.
+    void paintFrame (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
+                     juce::Rectangle<float> viewport);
+    void paintWell (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour wellTop, juce::Colour wellBottom,
+                    float a) const;
     void drawExpandedHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, float a);
     void drawCompactHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, bool light,
                             float a);
@@ -85,11 +88,15 @@ private:
     void drawStripCell (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label,
                         const juce::String& value, float amount, juce::Colour accent, float alpha, bool bipolar) const;
     void drawMeterCells (juce::Graphics& g, juce::Rectangle<float> strip, const FieldPalette& p, float a);
-    void drawViewport (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour wellTop, juce::Colour wellBottom,
-                       juce::Colour rim, juce::Colour accent, juce::Colour accentAlt, juce::Colour accentSoft,
+    // The viewport over its well (the frame layer holds the well).
+    void drawViewport (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour rim, juce::Colour accent, juce::Colour accentAlt, juce::Colour accentSoft,
                        juce::Colour ink, float a);
-    void drawTrace (juce::Graphics& g, juce::Rectangle<float> plot, juce::Colour accent, juce::Colour accentAlt,
-                    juce::Colour accentSoft, juce::Colour ink, float a);
+    // The trace of the snapshot: its points, weights and centroid; false without a trace.
+    bool buildTrace (juce::Rectangle<float> plot);
+    // Its soft strokes, into the glow layer, and its crisp stroke and centroid marker.
+    void drawTraceGlow (juce::Graphics& glow, juce::Rectangle<float> plot, juce::Colour accent, juce::Colour accentSoft,
+                        float a);
+    void drawTrace (juce::Graphics& g, juce::Rectangle<float> plot, juce::Colour accentAlt, juce::Colour ink, float a);
     void drawBypassOverlay (juce::Graphics& g, const FieldPalette& p);
 
     // A text built from a whole number, rebuilt only when the number changes.
@@ -102,12 +109,21 @@ private:
 
     bool isLight (const OrluneUI::ThemeMaterials& m) const;
 
+    struct TraceStats
+    {
+        bool valid = false;
+        float weightSum = 0.0f, peak = 0.0f, intensity = 0.0f;
+        juce::Point<float> centroid;
+    };
+
     juce::Path tracePath; // reserved once, refilled on every paint
+    TraceStats trace;
     juce::Font chipCompact, chipExpanded, cellCompact, cellExpanded, headerFont, badgeFont;
     NumberText centerChip, mixChip, widthCell, depthCell, skewCell;
     juce::String correlationShown;
     int correlationHundredths = std::numeric_limits<int>::min();
-    OrluneUI::LayerImageCache frameLayer, wellLayer;
+    OrluneUI::LayerImageCache frameLayer;
+    juce::Image glowLayer; // half resolution, kept from paint to paint
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParallaxFieldVisualizer)
 };

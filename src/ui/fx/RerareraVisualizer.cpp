@@ -270,21 +270,30 @@ void RerareraVisualizer::paint (juce::Graphics& g)
     const auto& d = m.display;
 
     const Rect card (0.5f, 0.5f, W - 1.0f, H - 1.0f);
-    const Rect screen (2.0f, 2.0f, juce::jmax (0.0f, W - 4.0f), juce::jmax (0.0f, H - 4.0f));
-    const auto scheme = [this] (juce::Colour c) { return c.withMultipliedAlpha (k); };
-    g.setGradientFill (juce::ColourGradient (scheme (light ? d.bezel : kGraphite), 0.5f, 0.5f,
-                                             scheme (light ? d.screenDeep : kCarbon), W - 0.5f, H - 0.5f, false));
-    g.fillRoundedRectangle (card, 8.0f);
-    g.setGradientFill (juce::ColourGradient (scheme (light ? d.screenTintTop : kGlass), 2.0f, 2.0f,
-                                             scheme (light ? d.screenTintBottom : kCarbon), W - 2.0f, H - 2.0f, false));
-    g.fillRoundedRectangle (screen, 7.0f);
-    g.setColour (light ? faded (d.screenRim, 0.58f) : faded (juce::Colours::white, 0.05f));
-    g.drawRoundedRectangle (card, 8.0f, 1.0f);
+    // The card, its screen, outline and gloss change only with the size, the look and the bypass.
+    OrluneUI::LayerKey key;
+    key.add (W).add (H).add (k).add ((std::uint32_t)(light ? 1 : 0)).add (d.bezel).add (d.screenDeep)
+        .add (d.screenTintTop).add (d.screenTintBottom).add (d.screenRim);
+    backdrop.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
+    {
+        const Rect screen (2.0f, 2.0f, juce::jmax (0.0f, W - 4.0f), juce::jmax (0.0f, H - 4.0f));
+        const auto scheme = [this] (juce::Colour c) { return c.withMultipliedAlpha (k); };
+        layer.setGradientFill (juce::ColourGradient (scheme (light ? d.bezel : kGraphite), 0.5f, 0.5f,
+                                                     scheme (light ? d.screenDeep : kCarbon), W - 0.5f, H - 0.5f, false));
+        layer.fillRoundedRectangle (card, 8.0f);
+        layer.setGradientFill (juce::ColourGradient (scheme (light ? d.screenTintTop : kGlass), 2.0f, 2.0f,
+                                                     scheme (light ? d.screenTintBottom : kCarbon), W - 2.0f, H - 2.0f,
+                                                     false));
+        layer.fillRoundedRectangle (screen, 7.0f);
+        layer.setColour (light ? faded (d.screenRim, 0.58f) : faded (juce::Colours::white, 0.05f));
+        layer.drawRoundedRectangle (card, 8.0f, 1.0f);
 
-    const float gh = juce::jmin (H - 4.0f, 0.24f * (H - 1.0f));
-    g.setGradientFill (juce::ColourGradient (faded (juce::Colours::white, 0.07f), 0.0f, 2.0f,
-                                             juce::Colours::white.withAlpha ((juce::uint8)0), 0.0f, 2.0f + gh, false));
-    g.fillRoundedRectangle ({2.0f, 2.0f, juce::jmax (0.0f, W - 4.0f), juce::jmax (0.0f, gh)}, 7.0f);
+        const float gh = juce::jmin (H - 4.0f, 0.24f * (H - 1.0f));
+        layer.setGradientFill (juce::ColourGradient (faded (juce::Colours::white, 0.07f), 0.0f, 2.0f,
+                                                     juce::Colours::white.withAlpha ((juce::uint8)0), 0.0f, 2.0f + gh,
+                                                     false));
+        layer.fillRoundedRectangle ({2.0f, 2.0f, juce::jmax (0.0f, W - 4.0f), juce::jmax (0.0f, gh)}, 7.0f);
+    });
 
     const float pad = expanded ? 10.0f : 8.0f;
     const float x0 = pad + 0.5f, y0 = pad + 0.5f;

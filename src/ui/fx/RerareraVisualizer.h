@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/fx/RerareraTelemetry.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -84,6 +85,7 @@ private:
 
     float k = 1.0f; // 0.4 while bypassed; set at the start of each paint
     juce::Path shapePath, arrowPath; // reserved once, refilled on every paint
+    OrluneUI::LayerImageCache backdrop;
     juce::Font titleCompact, titleExpanded, chipFont, noticeFont, cellLabelFont, cellValueFont, windowFont,
         veilCompact, veilExpanded;
 

@@ -369,7 +369,9 @@ void ModulatableKnob::resetMidiLearnWatch()
 //==============================================================================
 void ModulatableKnob::applyPopupDisplaySetting()
 {
-    const bool legacy = OrluneReadouts::modeStorage() == OrluneReadouts::legacy;
+    // A panel sets the property on knobs whose values need no bubble.
+    static const juce::Identifier noLegacyPopup ("orluneNoLegacyPopup");
+    const bool legacy = OrluneReadouts::modeStorage() == OrluneReadouts::legacy && !getProperties()[noLegacyPopup];
     setPopupDisplayEnabled (legacy, false, legacy ? &editor : nullptr, kLegacyPopupTimeoutMs);
 }
 
