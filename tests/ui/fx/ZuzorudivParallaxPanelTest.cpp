@@ -74,26 +74,6 @@ protected:
     juce::StringArray insertedIds;
 };
 
-// Shows a component in a window of its own, so that its ticks run.
-struct ParallaxShownIn
-{
-    explicit ParallaxShownIn (juce::Component& c, juce::LookAndFeel* look = nullptr)
-    {
-        if (look != nullptr)
-            window.setLookAndFeel (look);
-        window.setSize (juce::jmax (c.getWidth(), 100), juce::jmax (c.getHeight(), 100));
-        window.addAndMakeVisible (c);
-        window.addToDesktop (0);
-        window.setVisible (true);
-    }
-    ~ParallaxShownIn()
-    {
-        window.removeAllChildren();
-        window.setLookAndFeel (nullptr);
-    }
-    orlune::test::ui::HeadlessWindow window;
-};
-
 juce::Rectangle<int> pxRect (int x, int y, int w, int h)
 {
     return {x, y, w, h};
@@ -416,7 +396,7 @@ TEST_F (ParallaxCard, FeedsFromItsOwnLane)
     auto panelB = makePanel (5);
     panelA->setSize (300, 250);
     panelB->setSize (300, 250);
-    ParallaxShownIn shownA (*panelA), shownB (*panelB);
+    orlune::test::ui::ShownInWindow shownA (*panelA), shownB (*panelB);
 
     publishRecord (*first, 0.2f);
     publishRecord (*first, 0.3f);
@@ -467,7 +447,7 @@ TEST_F (ParallaxCard, GalleryCardAndStepMonitorInBothThemes)
         auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivParallaxPanel*> (card->modulePanel.get());
         ASSERT_NE (panel, nullptr);
         card->setSize (300, 250);
-        ParallaxShownIn shown (*card, editor->lookAndFeel.get());
+        orlune::test::ui::ShownInWindow shown (*card, editor->lookAndFeel.get());
         auto& field = *panel->fieldVisualizer;
         ORLUNE::Visualization::ParallaxTelemetry record;
         record.width = 0.8f;

@@ -65,25 +65,6 @@ protected:
     juce::StringArray insertedIds;
 };
 
-struct RerareraShownIn
-{
-    explicit RerareraShownIn (juce::Component& c, juce::LookAndFeel* look = nullptr)
-    {
-        if (look != nullptr)
-            window.setLookAndFeel (look);
-        window.setSize (juce::jmax (c.getWidth(), 100), juce::jmax (c.getHeight(), 100));
-        window.addAndMakeVisible (c);
-        window.addToDesktop (0);
-        window.setVisible (true);
-    }
-    ~RerareraShownIn()
-    {
-        window.removeAllChildren();
-        window.setLookAndFeel (nullptr);
-    }
-    orlune::test::ui::HeadlessWindow window;
-};
-
 juce::Rectangle<int> rrRect (int x, int y, int w, int h)
 {
     return {x, y, w, h};
@@ -236,7 +217,7 @@ TEST_F (RerareraCard, TooltipsToggleFillsAndClearsEveryTooltip)
 
     // A restore that clears the property reaches a shown card on its next tick.
     panel->setSize (300, 200);
-    RerareraShownIn shown (*panel);
+    orlune::test::ui::ShownInWindow shown (*panel);
     processor->getValueTreeState().state.setProperty (Zuzorudiv::ZuzorudivRerareraPanel::tooltipsProperty, false,
                                                       nullptr);
     panel->timerCallback();
@@ -304,7 +285,7 @@ TEST_F (RerareraCard, EachCardShowsItsOwnLane)
     auto panelB = makePanel (4);
     panelA->setSize (300, 200);
     panelB->setSize (300, 200);
-    RerareraShownIn shownA (*panelA), shownB (*panelB);
+    orlune::test::ui::ShownInWindow shownA (*panelA), shownB (*panelB);
     panelB->bypassButton.setToggleState (true, juce::dontSendNotification);
     panelA->timerCallback();
     panelB->timerCallback();
@@ -339,7 +320,7 @@ TEST_F (RerareraCard, GalleryCardsInBothThemes)
         auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivRerareraPanel*> (card->modulePanel.get());
         ASSERT_NE (panel, nullptr);
         card->setSize (300, 220);
-        RerareraShownIn shown (*card, editor->lookAndFeel.get());
+        orlune::test::ui::ShownInWindow shown (*card, editor->lookAndFeel.get());
         ORLUNE::Visualization::RerareraTelemetry record;
         record.syncEnabled = record.hostRunning = record.hostLocked = record.eventActive = 1;
         record.divisionIndex = 10;
