@@ -77,6 +77,38 @@ void fillVerticalGradient (juce::Graphics& g, Rect r, juce::Colour top, juce::Co
     g.fillRoundedRectangle (r, corner);
 }
 
+// The mean of two premultiplied pixels, channel by channel.
+inline juce::uint32 meanOf (juce::uint32 a, juce::uint32 b) noexcept
+{
+    return (a & b) + (((a ^ b) & 0xfefefefeu) >> 1);
+}
+
+// Writes `area` of `full` from `half`, an image at half its resolution: each pixel is the half
+// image's pixel under it or the mean of the two or four it falls between.
+void upscaleTwice (const juce::Image& half, juce::Image& full, juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+    const juce::Image::BitmapData source (half, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData target (full, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                    juce::Image::BitmapData::writeOnly);
+    const int lastX = source.width - 1, lastY = source.height - 1;
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        const int Y = area.getY() + y;
+        const auto* row0 = reinterpret_cast<const juce::uint32*> (source.getLinePointer (juce::jmin (Y / 2, lastY)));
+        const auto* row1 =
+            reinterpret_cast<const juce::uint32*> (source.getLinePointer (juce::jmin (Y / 2 + (Y & 1), lastY)));
+        auto* out = reinterpret_cast<juce::uint32*> (target.getLinePointer (y));
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const int X = area.getX() + x;
+            const int x0 = juce::jmin (X / 2, lastX), x1 = juce::jmin (X / 2 + (X & 1), lastX);
+            out[x] = meanOf (meanOf (row0[x0], row0[x1]), meanOf (row1[x0], row1[x1]));
+        }
+    }
+}
+
 // Applies f to every field of the record with its own limit and coefficient.
 template <typename F>
 void forEachField (Telemetry& target, const Telemetry& source, F&& f)
@@ -762,12 +794,13 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
     drawTraceGlow (glow, plot, accent, accentSoft, a);
     glowContext.reset();
     {
+        const auto target = area.getSmallestIntegerContainer().getIntersection (getLocalBounds());
+        if (glowFull.getWidth() != getWidth() || glowFull.getHeight() != getHeight())
+            glowFull = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+        upscaleTwice (glowLayer, glowFull, target);
         juce::Graphics::ScopedSaveState clip (g);
-        g.reduceClipRegion (area.toNearestInt());
-        // Nearest-pixel scaling: the glows are faint and soft, and smoothing them costs more
-        // than drawing them.
-        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImageTransformed (glowLayer, juce::AffineTransform::scale (2.0f));
+        g.reduceClipRegion (target);
+        g.drawImageAt (glowFull, 0, 0);
     }
     drawTrace (g, plot, accentAlt, ink, a);
 }

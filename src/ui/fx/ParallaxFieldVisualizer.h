@@ -123,7 +123,7 @@ private:
     juce::String correlationShown;
     int correlationHundredths = std::numeric_limits<int>::min();
     OrluneUI::LayerImageCache frameLayer;
-    juce::Image glowLayer; // half resolution, kept from paint to paint
+    juce::Image glowLayer, glowFull; // half and full resolution, kept from paint to paint
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParallaxFieldVisualizer)
 };
