@@ -4,7 +4,9 @@
 #include "ui/fx/ZuzorudivDistortionPanel.h"
 #include "ui/fx/ZuzorudivDynamicsPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
+#include "ui/fx/ZuzorudivParallaxPanel.h"
 #include "ui/fx/ZuzorudivPrismPanel.h"
+#include "ui/fx/ZuzorudivRerareraPanel.h"
 #include "ui/fx/ZuzorudivReverbPanel.h"
 
 namespace Zuzorudiv
@@ -27,7 +29,7 @@ const PanelTitle* panelTitleFor (ModuleType type)
         {nullptr, nullptr},           {"EQ", "EQ"},
         {"Delay", "Delay"},           {nullptr, nullptr},
         {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
-        {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
+        {nullptr, nullptr},           {nullptr, nullptr},
         {nullptr, nullptr},           {nullptr, nullptr},
         {nullptr, nullptr},
     };
@@ -57,6 +59,12 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
         modulePanel = std::make_unique<ZuzorudivPrismPanel> (editor, processor, parameters, lane);
     else if (type == Dynamics)
         modulePanel = std::make_unique<ZuzorudivDynamicsPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                                comboBoxAttachments, buttonAttachments);
+    else if (type == Parallax)
+        modulePanel = std::make_unique<ZuzorudivParallaxPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                                comboBoxAttachments, buttonAttachments);
+    else if (type == Rerarera)
+        modulePanel = std::make_unique<ZuzorudivRerareraPanel> (editor, processor, parameters, lane, sliderAttachments,
                                                                 comboBoxAttachments, buttonAttachments);
     else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);

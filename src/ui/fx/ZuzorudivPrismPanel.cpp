@@ -4,7 +4,8 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneReadouts.h"
-#include "ui/fx/LaneModuleLookup.h"
+#include "processor/PluginProcessor.h"
+#include "ui/fx/LaneModule.h"
 #include "ui/fx/PrismSpectralVisualizer.h"
 #include "ui/fx/RackColours.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -282,7 +283,7 @@ void ZuzorudivPrismPanel::timerCallback()
     visualizer->setBypassed (bypassButton.getToggleState());
     // The newest waiting snapshot: offered every 64 samples, the ring is always full, and
     // the oldest would show the sound of about 100 ms ago.
-    if (auto* prism = findLaneModule<SpectralPrism> (processor, lane))
+    if (auto* prism = findLaneModule<SpectralPrism> (processor.getZuzorudivEngine(), lane))
         while (prism->getSnapshots().readOldest ([this] (const SpectralPrismSnapshot& slot)
                                                  { visualizer->setTarget (slot); }))
         {

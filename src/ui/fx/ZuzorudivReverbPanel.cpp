@@ -3,7 +3,8 @@
 #include "dsp/fx/reverb/OrluneReverb.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ThemeManager.h"
-#include "ui/fx/LaneModuleLookup.h"
+#include "processor/PluginProcessor.h"
+#include "ui/fx/LaneModule.h"
 #include "ui/fx/RackColours.h"
 #include "ui/fx/ReverbNebulaVisualizer.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -391,7 +392,7 @@ void ZuzorudivReverbPanel::timerCallback()
     ReverbSnapshot snapshot;
     snapshot.sampleRate = 44100.0;
     int read = 0;
-    if (auto* reverb = findLaneModule<OrluneReverb> (processor, lane))
+    if (auto* reverb = findLaneModule<OrluneReverb> (processor.getZuzorudivEngine(), lane))
         while (reverb->getSnapshotRing().readOldest ([&snapshot] (const ReverbSnapshot& slot) { snapshot = slot; }))
             ++read;
 

@@ -7,6 +7,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/fx/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,26 @@ protected:
     MirewhelpAudioProcessor processor;
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
     Zuzorudiv::ZuzorudivPanel* rack = nullptr;
+};
+
+// Shows a card or a panel in a window of its own, in an optional look, so that its ticks run.
+struct ShownInWindow
+{
+    explicit ShownInWindow (juce::Component& c, juce::LookAndFeel* look = nullptr)
+    {
+        if (look != nullptr)
+            window.setLookAndFeel (look);
+        window.setSize (juce::jmax (c.getWidth(), 100), juce::jmax (c.getHeight(), 100));
+        window.addAndMakeVisible (c);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+    ~ShownInWindow()
+    {
+        window.removeAllChildren();
+        window.setLookAndFeel (nullptr);
+    }
+    HeadlessWindow window;
 };
 
 inline juce::StringArray engineIdsOf (MirewhelpAudioProcessor& processor)

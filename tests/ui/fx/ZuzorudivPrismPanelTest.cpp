@@ -5,7 +5,8 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/FXModuleComponent.h"
-#include "ui/fx/LaneModuleLookup.h"
+#include "processor/PluginProcessor.h"
+#include "ui/fx/LaneModule.h"
 #include "ui/fx/PrismSpectralVisualizer.h"
 #include "ui/fx/ZuzorudivPrismPanel.h"
 #include "ui/mutation/RD_Panel2.h"
@@ -62,7 +63,7 @@ protected:
         const auto id = rack.insertModuleAtWithLane (rack.getMirrorCount(), "Prism", lane);
         EXPECT_TRUE (id.isNotEmpty());
         insertedModules.add (id);
-        auto* prism = Zuzorudiv::findLaneModule<SpectralPrism> (*processor, lane);
+        auto* prism = Zuzorudiv::findLaneModule<SpectralPrism> (processor->getZuzorudivEngine(), lane);
         EXPECT_NE (prism, nullptr);
         return *prism;
     }

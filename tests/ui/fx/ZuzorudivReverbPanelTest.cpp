@@ -4,7 +4,8 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/FXModuleComponent.h"
-#include "ui/fx/LaneModuleLookup.h"
+#include "processor/PluginProcessor.h"
+#include "ui/fx/LaneModule.h"
 #include "ui/fx/ReverbNebulaVisualizer.h"
 #include "ui/fx/ZuzorudivReverbPanel.h"
 #include "ui/mutation/RD_Panel2.h"
@@ -68,7 +69,7 @@ protected:
         const auto id = rack.insertModuleAtWithLane (rack.getMirrorCount(), "Reverb", lane);
         EXPECT_TRUE (id.isNotEmpty());
         insertedModules.add (id);
-        auto* reverb = Zuzorudiv::findLaneModule<OrluneReverb> (*processor, lane);
+        auto* reverb = Zuzorudiv::findLaneModule<OrluneReverb> (processor->getZuzorudivEngine(), lane);
         EXPECT_NE (reverb, nullptr);
         return *reverb;
     }
@@ -407,7 +408,7 @@ TEST_F (ReverbCard, LaneWithoutReverbPushesNothing)
         panel->timerCallback();
         EXPECT_EQ (panel->visualizer->frameCount, 0) << lane;
     }
-    EXPECT_EQ (Zuzorudiv::findLaneModule<OrluneReverb> (*processor, 3), nullptr);
+    EXPECT_EQ (Zuzorudiv::findLaneModule<OrluneReverb> (processor->getZuzorudivEngine(), 3), nullptr);
     TearDownPanels();
 }
 

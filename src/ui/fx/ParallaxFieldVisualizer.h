@@ -1,0 +1,130 @@
+#pragma once
+
+#include "dsp/fx/ParallaxTelemetry.h"
+#include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/ThemeMaterials.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Zuzorudiv
+{
+// The live stereo-field picture of the Parallax card: two source images pushed apart by the
+// width, a phantom centre, the centre-lock spine, the anchor beam, the precedence marker, the
+// air band and a mid/side trace of the module's latest output with its energy centroid; the
+// expanded view adds value chips and four meter cells. The panel pushes the view mode, the
+// bypass state, audio snapshots and telemetry records; a 16 ms timer smooths and animates
+// them and repaints while the picture is showing. A non-finite value or sample counts as 0.
+// Takes no mouse input. Message thread.
+class ParallaxFieldVisualizer : public juce::Component, private juce::Timer
+{
+public:
+    enum class ViewMode
+    {
+        compact = 0,
+        expanded = 1
+    };
+
+    static constexpr int timerIntervalMs = 16;
+    static constexpr int compactTracePoints = 190;
+    static constexpr int expandedTracePoints = 320;
+
+    ParallaxFieldVisualizer();
+    ~ParallaxFieldVisualizer() override;
+
+    // Each repaints only when the value changes.
+    void setViewMode (ViewMode mode);
+    void setBypassed (bool shouldBeBypassed);
+    // Copies the block into kept storage and derives the field level from it; repaints.
+    void pushAudioSnapshot (const juce::AudioBuffer<float>& buffer);
+    // Keeps the record as the smoothing target; repaints.
+    void setTelemetry (const ORLUNE::Visualization::ParallaxTelemetry& record);
+
+    void paint (juce::Graphics&) override;
+    void timerCallback() override;
+
+    const OrluneUI::ThemeMaterials& getActiveThemeMaterials() const;
+
+    // The faceted outline: an octagon whose corners are cut by `cut`, at least 3 and at most
+    // a quarter of the shorter side. Empty for an empty area.
+    static juce::Path makeFacetPath (juce::Rectangle<float> area, float cut);
+    // A glow stroke: `passes` strokes from the narrowest and strongest to the widest and faintest.
+    static void drawSoftPathStroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float baseWidth,
+                                    int passes);
+
+    // The word the header shows for a smoothed record.
+    static const juce::String& descriptorFor (const ORLUNE::Visualization::ParallaxTelemetry& values);
+    // The skew cell's value: "+37", "-12", "0".
+    static juce::String skewText (float skew);
+    // The correlation chip's text: "ρ 0.53".
+    static juce::String correlationText (float correlation);
+    // The field level of a block: the RMS of mid and side, scaled by 1.75, limited to 0..1.
+    static float levelOf (const juce::AudioBuffer<float>& buffer);
+
+    int viewMode = 0;
+    bool bypassed = false;
+    juce::AudioBuffer<float> snapshot;
+    ORLUNE::Visualization::ParallaxTelemetry telemetry, smoothed;
+    float phase = 0.0f, pulse = 0.0f;
+    float level = 0.0f, smoothedLevel = 0.0f;
+
+private:
+    struct FieldPalette
+    {
+        juce::Colour ink, accent, accentAlt, accentSoft, rim, wellTop, wellBottom, bodyTop, bodyBottom;
+    };
+
+    FieldPalette resolvePalette (const OrluneUI::ThemeMaterials& materials, bool light) const;
+    // The frame and the viewport's well: they change only with the size, the look and the bypass.
+    void paintFrame (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
+                     juce::Rectangle<float> viewport);
+    void paintWell (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour wellTop, juce::Colour wellBottom,
+                    float a) const;
+    void drawExpandedHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, float a);
+    void drawCompactHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, bool light,
+                            float a);
+    void drawGlassChip (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, juce::Colour text,
+                        const juce::String& label, float alpha) const;
+    void drawStripCell (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label,
+                        const juce::String& value, float amount, juce::Colour accent, float alpha, bool bipolar) const;
+    void drawMeterCells (juce::Graphics& g, juce::Rectangle<float> strip, const FieldPalette& p, float a);
+    // The viewport over its well (the frame layer holds the well).
+    void drawViewport (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour rim, juce::Colour accent, juce::Colour accentAlt, juce::Colour accentSoft,
+                       juce::Colour ink, float a);
+    // The trace of the snapshot: its points, weights and centroid; false without a trace.
+    bool buildTrace (juce::Rectangle<float> plot);
+    // Its soft strokes, into the glow layer, and its crisp stroke and centroid marker.
+    void drawTraceGlow (juce::Graphics& glow, juce::Rectangle<float> plot, juce::Colour accent, juce::Colour accentSoft,
+                        float a);
+    void drawTrace (juce::Graphics& g, juce::Rectangle<float> plot, juce::Colour accentAlt, juce::Colour ink, float a);
+    void drawBypassOverlay (juce::Graphics& g, const FieldPalette& p);
+
+    // A text built from a whole number, rebuilt only when the number changes.
+    struct NumberText
+    {
+        int shown = std::numeric_limits<int>::min();
+        juce::String text;
+    };
+    const juce::String& numberText (NumberText& slot, int value, const char* prefix, const char* suffix);
+
+    bool isLight (const OrluneUI::ThemeMaterials& m) const;
+
+    struct TraceStats
+    {
+        bool valid = false;
+        float weightSum = 0.0f, peak = 0.0f, intensity = 0.0f;
+        juce::Point<float> centroid;
+    };
+
+    juce::Path tracePath; // reserved once, refilled on every paint
+    TraceStats trace;
+    juce::Font chipCompact, chipExpanded, cellCompact, cellExpanded, headerFont, badgeFont;
+    NumberText centerChip, mixChip, widthCell, depthCell, skewCell;
+    juce::String correlationShown;
+    int correlationHundredths = std::numeric_limits<int>::min();
+    OrluneUI::LayerImageCache frameLayer;
+    juce::Image glowLayer, glowFull; // half and full resolution, kept from paint to paint
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParallaxFieldVisualizer)
+};
+} // namespace Zuzorudiv
