@@ -1,10 +1,10 @@
 #include "ui/fx/ZuzorudivPrismPanel.h"
 
 #include "dsp/fx/SpectralPrism.h"
+#include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneReadouts.h"
-#include "processor/PluginProcessor.h"
 #include "ui/fx/LaneModule.h"
 #include "ui/fx/PrismSpectralVisualizer.h"
 #include "ui/fx/RackColours.h"

@@ -1,9 +1,9 @@
 #include "ui/fx/ZuzorudivReverbPanel.h"
 
 #include "dsp/fx/reverb/OrluneReverb.h"
+#include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ThemeManager.h"
-#include "processor/PluginProcessor.h"
 #include "ui/fx/LaneModule.h"
 #include "ui/fx/RackColours.h"
 #include "ui/fx/ReverbNebulaVisualizer.h"

@@ -1,11 +1,11 @@
 #include "FxRackTestSupport.h"
 
 #include "dsp/fx/SpectralPrism.h"
-#include "ui/foundation/OrluneReadouts.h"
+#include "processor/PluginProcessor.h"
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/OrluneReadouts.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/FXModuleComponent.h"
-#include "processor/PluginProcessor.h"
 #include "ui/fx/LaneModule.h"
 #include "ui/fx/PrismSpectralVisualizer.h"
 #include "ui/fx/ZuzorudivPrismPanel.h"

@@ -1,10 +1,10 @@
 #include "FxRackTestSupport.h"
 
 #include "dsp/fx/reverb/OrluneReverb.h"
+#include "processor/PluginProcessor.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/FXModuleComponent.h"
-#include "processor/PluginProcessor.h"
 #include "ui/fx/LaneModule.h"
 #include "ui/fx/ReverbNebulaVisualizer.h"
 #include "ui/fx/ZuzorudivReverbPanel.h"
