@@ -1,6 +1,8 @@
 #include "ui/fx/FXModuleComponent.h"
 
 #include "dsp/fx/ModularFXEngine.h"
+#include "ui/fx/ZuzorudivChorusPanel.h"
+#include "ui/fx/ZuzorudivDelayPanel.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
 
@@ -22,8 +24,8 @@ const PanelTitle* panelTitleFor (ModuleType type)
 {
     static constexpr PanelTitle titles[OrluneEQ] = {
         {nullptr, nullptr},           {"EQ", "EQ"},
-        {"Delay", "Delay"},           {"Reverb", "Reverb"},
-        {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
+        {nullptr, nullptr},           {"Reverb", "Reverb"},
+        {nullptr, nullptr},           {"Phaser", "Phaser"},
         {"Parallax", "Parallax"},     {"Rerarera", "Rerarera"},
         {"PRISM", "Prism"},           {"Dudad Dynamics", "Dynamics"},
         {nullptr, nullptr},
@@ -47,6 +49,12 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
     else if (type == Distortion)
         modulePanel = std::make_unique<ZuzorudivDistortionPanel> (editor, parameters, lane, sliderAttachments,
                                                                   comboBoxAttachments, buttonAttachments);
+    else if (type == Delay)
+        modulePanel = std::make_unique<ZuzorudivDelayPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                             comboBoxAttachments, buttonAttachments);
+    else if (type == Chorus)
+        modulePanel = std::make_unique<ZuzorudivChorusPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                              comboBoxAttachments, buttonAttachments);
     else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
     if (modulePanel == nullptr)

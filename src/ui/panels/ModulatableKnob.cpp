@@ -367,8 +367,17 @@ void ModulatableKnob::resetMidiLearnWatch()
 }
 
 //==============================================================================
+void ModulatableKnob::setFixedPopupDisplay (bool showOnDrag, bool showOnHover, juce::Component* parent,
+                                            int hoverTimeoutMs)
+{
+    popupDisplayFixed = true;
+    setPopupDisplayEnabled (showOnDrag, showOnHover, parent, hoverTimeoutMs);
+}
+
 void ModulatableKnob::applyPopupDisplaySetting()
 {
+    if (popupDisplayFixed)
+        return;
     const bool legacy = OrluneReadouts::modeStorage() == OrluneReadouts::legacy;
     setPopupDisplayEnabled (legacy, false, legacy ? &editor : nullptr, kLegacyPopupTimeoutMs);
 }

@@ -100,6 +100,10 @@ public:
     // again and repaints.
     void setOrluneEQModulationTarget (int selector, juce::String instanceId);
 
+    // For a host that settles the value pop-up once: sets it like setPopupDisplayEnabled and
+    // keeps it, where the knob otherwise sets it from the readout mode on every press.
+    void setFixedPopupDisplay (bool showOnDrag, bool showOnHover, juce::Component* parent, int hoverTimeoutMs);
+
     // Copies the knob's routes out of the ModulationManager's maps: grain routes of its grain
     // selector, EQ field routes of its selector and owner, else plain routes of its
     // destination and lane (a lane-0 FX knob also gets the routes to the fixed effect lane 0
@@ -205,6 +209,9 @@ public:
     // Off: drops are refused and "Add Modulation" is disabled. Panels clear it on knobs that
     // must not take routes.
     bool modulationEnabled = true;
+    // Set through setFixedPopupDisplay: presses then keep the host's value pop-up setting
+    // instead of following the readout mode.
+    bool popupDisplayFixed = false;
     // Optional: the text of a value of the knob's parameter in readouts and the text box.
     std::function<juce::String (float)> readoutValueFormatter;
 
