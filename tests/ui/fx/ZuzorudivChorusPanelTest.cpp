@@ -299,6 +299,8 @@ TEST_F (ChorusCard, GalleryDelayAndChorusCardsInBothThemes)
         window.setVisible (true);
 
         {
+            // Sync on shows the division box in the expanded card.
+            orlune::test::setRaw (*processor, "zuzorudiv_2_delay_sync", 1.0f);
             Zuzorudiv::FXModuleComponent card (*editor->rdPanel2->rackPanel, *editor, *processor,
                                                processor->getValueTreeState(), nullptr, 2, Zuzorudiv::Delay);
             auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivDelayPanel*> (card.modulePanel.get());
@@ -336,8 +338,10 @@ TEST_F (ChorusCard, GalleryDelayAndChorusCardsInBothThemes)
             const auto expanded = orlune::test::ui::paintToImage (card);
             for (const auto* label : {&panel->labels[3], &panel->labels[7]})
                 expectCaptionDrawn (expanded, *label, theme);
+            EXPECT_TRUE (panel->rateSyncBox.isVisible());
             g.drawImageAt (expanded, 10, 320);
             window.removeChildComponent (&card);
+            orlune::test::setRaw (*processor, "zuzorudiv_2_delay_sync", 0.0f);
         }
 
         int x = 420;
