@@ -256,6 +256,15 @@ TEST_F (LaneCards, EachCardShowsTheModuleOfItsLane)
     choruses[3]->timerCallback();
     EXPECT_EQ (host.phase, phase);
 
+    // Hidden, the card leaves the ring alone; shown again it reads on.
+    orlune::test::render (processor, 2048, 512);
+    choruses[3]->setVisible (false);
+    choruses[3]->timerCallback();
+    EXPECT_EQ (host.phase, phase);
+    choruses[3]->setVisible (true);
+    choruses[3]->timerCallback();
+    EXPECT_NE (host.phase, phase);
+
     for (auto& [lane, panel] : delays)
         window.removeChildComponent (panel.get());
     for (auto& [lane, panel] : choruses)
