@@ -143,7 +143,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
             buffer.clear();
         }
     }
-    delayTelemetry = std::make_unique<DelayTelemetryFeed>();
+    for (auto& feed : delayTelemetry)
+        feed = std::make_unique<DelayTelemetryFeed>();
 
     initializeDefaultMsegs();
 

@@ -903,11 +903,12 @@ public:
     // holds getWavetableSetsMutex().
     std::shared_ptr<const WavetableSet> resolveVisualizerWavetableSetForOsc_NoLock (int osc) const;
 
-    // The rack's first delay as the last block that had one left it (the initial record before
-    // that); false while that record is being rewritten (try again). Any thread.
-    bool readDelayTelemetry (DelayTelemetry& out) const noexcept;
-    // Delay records written so far. Any thread.
-    uint32_t getDelayTelemetryWriteCount() const noexcept;
+    // The delay of a rack lane (0..7) as the last block that had one there left it (the initial
+    // record before that); false for another lane or while that record is being rewritten (try
+    // again). Each lane holds at most one delay, so each record has one reader. Any thread.
+    bool readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept;
+    // Records written so far for a lane (0 for another lane). Any thread.
+    uint32_t getDelayTelemetryWriteCount (int lane) const noexcept;
 
     // The feeds' step at the end of each audio block: the delay record, both display waveforms
     // and both telemetry records. Audio thread (benchmarks run it alone).
@@ -1216,9 +1217,7 @@ private:
     uint32_t visualizerTablesVersion = 0;
     std::array<DrawnWaveform, 2> drawnVisualizerWaveforms{};
     OscillatorTelemetryFeed oscillatorTelemetry;
-    std::unique_ptr<DelayTelemetryFeed> delayTelemetry;
-    const std::atomic<float>* delaySyncParameter = apvts.getRawParameterValue ("DELAY_SYNC");
-    const std::atomic<float>* delayToneParameter = apvts.getRawParameterValue ("DELAY_TONE");
+    std::array<std::unique_ptr<DelayTelemetryFeed>, ProcessorParams::kNumFxLanes> delayTelemetry;
 
     // Raw values of one oscillator's ZOZ-flux and mutation parameters, resolved once (null
     // when the tree lacks one).

@@ -1,6 +1,6 @@
 // The records the interface polls while the engine plays: the performance telemetry of the
-// played MIDI, the oscillators' display waveforms and telemetry records, and the delay's tap
-// pattern. The audio block fills them at its end; the message thread resolves and publishes
+// played MIDI, the oscillators' display waveforms and telemetry records, and each lane's delay
+// tap pattern. The audio block fills them at its end; the message thread resolves and publishes
 // the tables the display waveforms draw.
 #include "processor/PluginProcessor.h"
 
@@ -66,14 +66,17 @@ void MirewhelpAudioProcessor::updateVisualizerBufferForUI (int osc) noexcept
 
 void MirewhelpAudioProcessor::updateDelayTelemetry (double tempo) noexcept
 {
+    // Each delay fills the record of its own lane with that lane's sync and tone; a lane
+    // without a delay keeps its last record.
+    const auto& rows = processorParams.fxLanes.delay;
     for (int position = 0; position < zuzorudivEngine->getActiveCount(); ++position)
     {
-        if (const auto* delay = dynamic_cast<const Delay*> (zuzorudivEngine->getChainModule (position)))
-        {
-            delayTelemetry->write (*delay, delaySyncParameter != nullptr && delaySyncParameter->load() > 0.5f, tempo,
-                                   delayToneParameter != nullptr ? delayToneParameter->load() : 0.5f);
-            return;
-        }
+        const auto* delay = dynamic_cast<const Delay*> (zuzorudivEngine->getChainModule (position));
+        const int lane = zuzorudivEngine->getChainLane (position);
+        if (delay == nullptr || lane < 0 || lane >= ProcessorParams::kNumFxLanes)
+            continue;
+        const auto l = (size_t)lane;
+        delayTelemetry[l]->write (*delay, rows.sync[l], tempo, rows.tone[l]);
     }
 }
 
@@ -109,12 +112,16 @@ void MirewhelpAudioProcessor::runVisualizerFeeds (double tempo) noexcept
     updateOscillatorTelemetry();
 }
 
-bool MirewhelpAudioProcessor::readDelayTelemetry (DelayTelemetry& out) const noexcept
+bool MirewhelpAudioProcessor::readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept
 {
-    return delayTelemetry->read (out);
+    if (lane < 0 || lane >= ProcessorParams::kNumFxLanes)
+        return false;
+    return delayTelemetry[(size_t)lane]->read (out);
 }
 
-uint32_t MirewhelpAudioProcessor::getDelayTelemetryWriteCount() const noexcept
+uint32_t MirewhelpAudioProcessor::getDelayTelemetryWriteCount (int lane) const noexcept
 {
-    return delayTelemetry->getWriteCount();
+    if (lane < 0 || lane >= ProcessorParams::kNumFxLanes)
+        return 0;
+    return delayTelemetry[(size_t)lane]->getWriteCount();
 }

@@ -7,6 +7,7 @@
 #include "support/AllocationCounter.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 using orlune::test::render;
@@ -146,48 +147,149 @@ TEST (ProcessorVisualizerFeeds, WaveformFollowsTheShownTable)
     EXPECT_FALSE (sameSamples (waveformOf (processor, 1), shown)); // the catalog table now
 }
 
-// The record of the rack's first delay: written every block it is in the chain, behind other
-// modules too; without one the last record stays.
-TEST (ProcessorVisualizerFeeds, DelayRecord)
+// Each lane's record follows the delay in that lane, with that lane's sync and tone (the
+// global ones are not read); a lane without a delay keeps its last record, other lanes and
+// lanes outside 0..7 read nothing new.
+TEST (ProcessorVisualizerFeeds, DelayRecordPerLane)
 {
     MirewhelpAudioProcessor processor;
     DelayTelemetry record;
-    ASSERT_TRUE (processor.readDelayTelemetry (record));
+    ASSERT_TRUE (processor.readDelayTelemetry (4, record));
     EXPECT_EQ (record.tapCount, 0);
+    EXPECT_FALSE (processor.readDelayTelemetry (8, record));
+    EXPECT_FALSE (processor.readDelayTelemetry (-1, record));
+    EXPECT_EQ (processor.getDelayTelemetryWriteCount (8), 0u);
 
-    processor.insertModuleAt (0, "Phaser");
-    const auto id = processor.insertModuleAt (1, "Delay");
-    setRaw (processor, "DELAY_SYNC", 1.0f);
-    setRaw (processor, "DELAY_TONE", 0.25f);
+    auto& engine = *processor.getZuzorudivEngine();
+    ASSERT_FALSE (engine.insertModuleAtWithLane (0, "Phaser", 0).isEmpty());
+    const auto laneFour = engine.insertModuleAtWithLane (1, "Delay", 4);
+    ASSERT_FALSE (engine.insertModuleAtWithLane (2, "Delay", 1).isEmpty());
+    setRaw (processor, "zuzorudiv_4_delay_sync", 1.0f);
+    setRaw (processor, "zuzorudiv_4_delay_tone", 0.25f);
+    setRaw (processor, "zuzorudiv_1_delay_sync", 0.0f);
+    setRaw (processor, "zuzorudiv_1_delay_tone", 0.75f);
+    setRaw (processor, "zuzorudiv_4_delay_time", 300.0f);
+    setRaw (processor, "zuzorudiv_1_delay_time", 50.0f);
+    setRaw (processor, "DELAY_SYNC", 0.0f);
+    setRaw (processor, "DELAY_TONE", 0.5f);
     processor.prepareToPlay (48000.0, 256);
     render (processor, 512, 256);
-    EXPECT_EQ (processor.getDelayTelemetryWriteCount(), 2u);
 
-    const auto* delay = dynamic_cast<const Delay*> (processor.getZuzorudivEngine()->getChainModule (1));
-    ASSERT_NE (delay, nullptr);
-    ASSERT_TRUE (processor.readDelayTelemetry (record));
-    const auto taps = delay->getTapTelemetry();
-    ASSERT_EQ (record.tapCount, (int32_t)taps.size());
-    ASSERT_EQ (taps.size(), (size_t)Delay::kNumTaps);
-    for (size_t t = 0; t < taps.size(); ++t)
+    struct Case
     {
-        EXPECT_EQ (record.taps[t].timeSeconds, taps[t].timeSeconds);
-        EXPECT_EQ (record.taps[t].level, taps[t].level);
-        EXPECT_EQ (record.taps[t].pan, taps[t].pan);
+        int lane, position;
+        uint8_t sync;
+        float tone;
+    };
+    for (const auto& c : {Case{4, 1, 1, 0.25f}, Case{1, 2, 0, 0.75f}})
+    {
+        SCOPED_TRACE (c.lane);
+        EXPECT_EQ (processor.getDelayTelemetryWriteCount (c.lane), 2u);
+        const auto* delay = dynamic_cast<const Delay*> (engine.getChainModule (c.position));
+        ASSERT_NE (delay, nullptr);
+        ASSERT_TRUE (processor.readDelayTelemetry (c.lane, record));
+        const auto taps = delay->getTapTelemetry();
+        ASSERT_EQ (taps.size(), (size_t)Delay::kNumTaps);
+        ASSERT_EQ (record.tapCount, (int32_t)taps.size());
+        for (size_t t = 0; t < taps.size(); ++t)
+        {
+            EXPECT_EQ (record.taps[t].timeSeconds, taps[t].timeSeconds);
+            EXPECT_EQ (record.taps[t].level, taps[t].level);
+            EXPECT_EQ (record.taps[t].pan, taps[t].pan);
+        }
+        EXPECT_EQ (record.sync, c.sync);
+        EXPECT_FLOAT_EQ (record.tone, c.tone);
+        EXPECT_EQ (record.tempo, 120.0);
+        EXPECT_DOUBLE_EQ (record.lineSeconds, (delay->getMaximumDelaySamples() - 2) / 48000.0);
+        EXPECT_EQ (record.onsetCount, delay->getOnsetCount());
     }
-    EXPECT_EQ (record.sync, 1);
-    EXPECT_EQ (record.tone, 0.25f);
-    EXPECT_EQ (record.tempo, 120.0);
-    EXPECT_DOUBLE_EQ (record.lineSeconds, (delay->getMaximumDelaySamples() - 2) / 48000.0);
-    EXPECT_EQ (record.onsetCount, delay->getOnsetCount());
+    DelayTelemetry one, four;
+    ASSERT_TRUE (processor.readDelayTelemetry (1, one));
+    ASSERT_TRUE (processor.readDelayTelemetry (4, four));
+    EXPECT_NE (one.taps[0].timeSeconds, four.taps[0].timeSeconds) << "each lane shows its own delay";
+    EXPECT_EQ (processor.getDelayTelemetryWriteCount (0), 0u);
 
-    processor.removeModule (id);
+    processor.removeModule (laneFour);
     render (processor, 512, 256);
-    EXPECT_EQ (processor.getDelayTelemetryWriteCount(), 2u);
+    EXPECT_EQ (processor.getDelayTelemetryWriteCount (4), 2u);
+    EXPECT_EQ (processor.getDelayTelemetryWriteCount (1), 4u);
     DelayTelemetry kept;
-    ASSERT_TRUE (processor.readDelayTelemetry (kept));
-    EXPECT_EQ (kept.tapCount, record.tapCount);
-    EXPECT_EQ (kept.lineSeconds, record.lineSeconds);
+    ASSERT_TRUE (processor.readDelayTelemetry (4, kept));
+    EXPECT_EQ (kept.tapCount, four.tapCount);
+    EXPECT_EQ (kept.taps[0].timeSeconds, four.taps[0].timeSeconds);
+    EXPECT_EQ (kept.lineSeconds, four.lineSeconds);
+}
+
+namespace
+{
+// A record whose every field follows from its serial, so a torn copy is told apart.
+DelayTelemetry delayRecordForSerial (int32_t serial)
+{
+    DelayTelemetry record;
+    record.tapCount = 1 + serial % DelayTelemetry::kMaxTaps;
+    for (int t = 0; t < DelayTelemetry::kMaxTaps; ++t)
+        record.taps[(size_t)t] = {(float)(serial + t), (float)(serial % 97) / 97.0f, (float)(t - serial % 3)};
+    record.sync = (uint8_t)(serial & 1);
+    record.tempo = 60.0 + serial % 500;
+    record.tone = (float)(serial % 11) / 10.0f;
+    record.lineSeconds = serial * 0.5;
+    record.onsetCount = serial;
+    return record;
+}
+
+bool delayRecordIsWhole (const DelayTelemetry& record)
+{
+    if (record.onsetCount == 0) // the feed's initial record, before the first write
+        return record.tapCount == 0;
+    const auto expected = delayRecordForSerial (record.onsetCount);
+    for (size_t t = 0; t < expected.taps.size(); ++t)
+        if (std::memcmp (&expected.taps[t], &record.taps[t], sizeof (DelayTapTelemetry)) != 0)
+            return false;
+    return expected.tapCount == record.tapCount && expected.sync == record.sync && expected.tempo == record.tempo &&
+           expected.tone == record.tone && expected.lineSeconds == record.lineSeconds;
+}
+} // namespace
+
+// Each lane's record is whole whenever a read succeeds: a writer publishing every 1.5 ms to
+// two lanes while a reader copies both every 33 ms, for 10 s (the race a sanitizer run
+// watches). A read that meets a write in progress fails and the caller keeps its copy.
+TEST (ProcessorVisualizerFeeds, DelayRecordsAreNeverTorn)
+{
+    std::array<DelayTelemetryFeed, 2> feeds;
+    std::atomic<bool> stop{false};
+    std::thread writer (
+        [&]
+        {
+            for (int32_t serial = 1; !stop.load(); ++serial)
+            {
+                for (auto& feed : feeds)
+                    feed.publish (delayRecordForSerial (serial));
+                std::this_thread::sleep_for (std::chrono::microseconds (1500));
+            }
+        });
+
+    int whole = 0, torn = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        for (auto& feed : feeds)
+        {
+            DelayTelemetry copy;
+            if (feed.read (copy))
+                (delayRecordIsWhole (copy) ? whole : torn) += 1;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (33));
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ (torn, 0);
+    EXPECT_GT (whole, 0);
+    DelayTelemetry last;
+    for (auto& feed : feeds)
+    {
+        ASSERT_TRUE (feed.read (last));
+        EXPECT_TRUE (delayRecordIsWhole (last));
+    }
 }
 
 // The telemetry records follow the most recently started voice: its envelope and visual values
@@ -307,13 +409,14 @@ TEST (ProcessorVisualizerFeeds, LockHolderAndRepublisherNeverStallTheBlock)
     EXPECT_EQ (heapCalls, 0u);
 }
 
-// With every feed at work (a playing voice, the wheels and keys, both waveforms, a delay in the
-// rack) a hundred blocks allocate and free nothing.
+// With every feed at work (a playing voice, the wheels and keys, both waveforms, delays in two
+// lanes of the rack) a hundred blocks allocate and free nothing.
 TEST (ProcessorVisualizerFeeds, FeedsAllocateNothing)
 {
     MirewhelpAudioProcessor processor;
     orlune::test::useAnalogueEngines (processor);
     processor.insertModuleAt (0, "Delay");
+    processor.insertModuleAt (1, "Delay");
     setRaw (processor, "LFO1_RATE", 5.0f);
     showForgeFrames (processor, 0.3f);
     processor.installMutatedWavetable (2, constantFrames (8));
@@ -335,6 +438,7 @@ TEST (ProcessorVisualizerFeeds, FeedsAllocateNothing)
         processor.processBlock (buffer, midi);
     }
     EXPECT_EQ (allocations.count(), 0u);
-    EXPECT_GT (processor.getDelayTelemetryWriteCount(), 100u);
+    EXPECT_GT (processor.getDelayTelemetryWriteCount (0), 100u);
+    EXPECT_GT (processor.getDelayTelemetryWriteCount (1), 100u);
     EXPECT_GT (processor.getVisualizerTelemetry (1).level, 0.0f);
 }

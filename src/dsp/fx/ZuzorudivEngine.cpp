@@ -603,6 +603,13 @@ const FXModule* ZuzorudivEngine::getChainModule (int position) const noexcept
     return slot.active ? slot.module.get() : nullptr;
 }
 
+int ZuzorudivEngine::getChainLane (int position) const noexcept
+{
+    if (! juce::isPositiveAndBelow (position, activeCount))
+        return -1;
+    return (int) activeSlots[(size_t) activeOrder[(size_t) position]].lane;
+}
+
 //==============================================================================
 int ZuzorudivEngine::findMirrorIndexById (const juce::String& id) const
 {

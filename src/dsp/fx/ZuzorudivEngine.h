@@ -163,6 +163,8 @@ public:
     ChainEntry getChainEntry (int position) const;
     // The active module at a chain position, or null; copies nothing. Same threads as above.
     const FXModule* getChainModule (int position) const noexcept;
+    // The lane of the module at a chain position, or -1; copies nothing. Same threads as above.
+    int getChainLane (int position) const noexcept;
 
     const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSpec; }
     bool isPrepared() const noexcept { return prepared; }

@@ -13,9 +13,13 @@ void DelayTelemetryFeed::write (const Delay& delay, bool sync, double tempo, flo
     scratch.tone = tone;
     scratch.lineSeconds = (double)(delay.getMaximumDelaySamples() - 2) / std::max (delay.getSampleRate(), 1.0);
     scratch.onsetCount = delay.getOnsetCount();
+    publish (scratch);
+}
 
+void DelayTelemetryFeed::publish (const DelayTelemetry& record) noexcept
+{
     const int32_t next = 1 - index.load (std::memory_order_relaxed);
-    records[(size_t)next].write (scratch);
+    records[(size_t)next].write (record);
     index.store (next, std::memory_order_release);
     writeCount.fetch_add (1, std::memory_order_release);
 }

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-// What the delay panel shows of the rack's first delay: its tap pattern, the settings the
+// What a delay panel shows of the delay in its lane: its tap pattern, the lane settings the
 // pattern follows and its onset count.
 struct DelayTelemetry
 {
@@ -15,10 +15,10 @@ struct DelayTelemetry
 
     std::array<DelayTapTelemetry, kMaxTaps> taps{}; // the first tapCount are the delay's taps
     int32_t tapCount = 0;
-    uint8_t sync = 0;         // DELAY_SYNC on
+    uint8_t sync = 0;         // the lane's tempo sync on
     double tempo = 120.0;     // bpm
-    float tone = 0.5f;        // DELAY_TONE
-    double lineSeconds = 0.0; // the longest echo the line holds
+    float tone = 0.5f;        // the lane's tone, 0..1
+    double lineSeconds = 1.0; // the longest echo the line holds
     int32_t onsetCount = 0;
 };
 
@@ -34,6 +34,8 @@ public:
     DelayTelemetryFeed() noexcept { records[0].write (DelayTelemetry{}); }
 
     void write (const Delay& delay, bool sync, double tempo, float tone) noexcept;
+    // Publishes a record as it is.
+    void publish (const DelayTelemetry& record) noexcept;
 
     // Copies the record written last (the initial record before the first write); false, with
     // out unchanged, while that record is being rewritten.

@@ -4,6 +4,7 @@
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/PopupMenuPainting.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/TooltipPainting.h"
 
 namespace
 {
@@ -29,6 +30,19 @@ public:
         if (auto embedded = OrluneFonts::findEmbeddedTypeface (font))
             return embedded;
         return LookAndFeel_V4::getTypefaceForFont (font);
+    }
+
+    juce::Rectangle<int> getTooltipBounds (const juce::String& text, juce::Point<int> screenPosition,
+                                           juce::Rectangle<int> parentArea) override
+    {
+        return OrluneUI::tooltipBounds (text, screenPosition, parentArea);
+    }
+
+    void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override
+    {
+        OrluneUI::paintTooltip (g, text, width, height, findColour (juce::TooltipWindow::backgroundColourId),
+                                findColour (juce::TooltipWindow::outlineColourId),
+                                findColour (juce::TooltipWindow::textColourId));
     }
 
     void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override

@@ -58,7 +58,10 @@ public:
     juce::Label* createSliderTextBox (juce::Slider&) override;
     juce::Font getSliderPopupFont (juce::Slider&) override;
 
-    // Popup menus, combo boxes, bubbles, groups.
+    // Popup menus, combo boxes, bubbles, groups, tooltips.
+    juce::Rectangle<int> getTooltipBounds (const juce::String& text, juce::Point<int> screenPosition,
+                                           juce::Rectangle<int> parentArea) override;
+    void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
     void drawBubble (juce::Graphics&, juce::BubbleComponent&, const juce::Point<float>& tip,
                      const juce::Rectangle<float>& body) override;
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;

@@ -4,13 +4,27 @@
 #include "ui/foundation/LookAndFeelGeometry.h"
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/PopupMenuPainting.h"
+#include "ui/foundation/TooltipPainting.h"
 
-// Popup menus, combo boxes, bubbles and group outlines of the themed look-and-feel.
+// Popup menus, combo boxes, bubbles, group outlines and tooltips of the themed look-and-feel.
 
 using juce::Colour;
 namespace Colours = juce::Colours;
 
 //==============================================================================
+juce::Rectangle<int> CustomLookAndFeel::getTooltipBounds (const juce::String& text, juce::Point<int> screenPosition,
+                                                         juce::Rectangle<int> parentArea)
+{
+    return OrluneUI::tooltipBounds (text, screenPosition, parentArea);
+}
+
+void CustomLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    OrluneUI::paintTooltip (g, text, width, height, findColour (juce::TooltipWindow::backgroundColourId),
+                            findColour (juce::TooltipWindow::outlineColourId),
+                            findColour (juce::TooltipWindow::textColourId));
+}
+
 void CustomLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     const bool light = isLightTone();

@@ -61,6 +61,32 @@ juce::Font OrluneFonts::bold (float height, float extraKerning)
     return make (height, true, extraKerning);
 }
 
+bool OrluneFonts::covers (juce::Typeface& face, const juce::String& text)
+{
+    // A private-use code point stands in for every character the face lacks.
+    juce::Path missing;
+    face.getOutlineForGlyph (0xE000, missing);
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c == ' ')
+            continue;
+        juce::Path glyph;
+        face.getOutlineForGlyph ((int)c, glyph);
+        if (glyph.isEmpty() || glyph == missing)
+            return false;
+    }
+    return true;
+}
+
+juce::Font OrluneFonts::tooltipFont (const juce::String& text)
+{
+    constexpr float height = 13.0f;
+    if (covers (*getBoldTypeface(), text))
+        return bold (height);
+    return juce::Font ("DejaVu Sans", height, juce::Font::bold);
+}
+
 juce::String OrluneFonts::drawable (const juce::String& text)
 {
     return text.replaceCharacter ((juce::juce_wchar)0x0394, (juce::juce_wchar)0x2206);

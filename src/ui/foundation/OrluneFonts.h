@@ -33,6 +33,15 @@ struct OrluneFonts
     static juce::Font bold (float height, float extraKerning = 0.0f);
     static juce::Font make (float height, bool isBold, float extraKerning = 0.0f);
 
+    // Whether the face has an outline of its own for every character of the text (a space
+    // always counts); a character it lacks would be drawn as its missing-glyph box.
+    static bool covers (juce::Typeface& face, const juce::String& text);
+
+    // The font of a tooltip: Rajdhani bold 13, or the system's DejaVu Sans bold 13 for a text
+    // with a character Rajdhani lacks (arrows, the micro sign, infinity), so every character
+    // is drawn.
+    static juce::Font tooltipFont (const juce::String& text);
+
     // The text as the faces can draw it: they have no Greek capital delta (U+0394), which
     // FreeType would draw as a box, but carry the same shape as the increment sign (U+2206).
     static juce::String drawable (const juce::String& text);

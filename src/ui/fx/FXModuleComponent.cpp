@@ -1,6 +1,8 @@
 #include "ui/fx/FXModuleComponent.h"
 
 #include "dsp/fx/ModularFXEngine.h"
+#include "ui/fx/ZuzorudivChorusPanel.h"
+#include "ui/fx/ZuzorudivDelayPanel.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
 #include "ui/fx/ZuzorudivDynamicsPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
@@ -27,8 +29,8 @@ const PanelTitle* panelTitleFor (ModuleType type)
 {
     static constexpr PanelTitle titles[OrluneEQ] = {
         {nullptr, nullptr},           {"EQ", "EQ"},
-        {"Delay", "Delay"},           {nullptr, nullptr},
-        {"Chorus", "Chorus"},         {"Phaser", "Phaser"},
+        {nullptr, nullptr},           {nullptr, nullptr},
+        {nullptr, nullptr},           {"Phaser", "Phaser"},
         {nullptr, nullptr},           {nullptr, nullptr},
         {nullptr, nullptr},           {nullptr, nullptr},
         {nullptr, nullptr},
@@ -66,6 +68,12 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
     else if (type == Rerarera)
         modulePanel = std::make_unique<ZuzorudivRerareraPanel> (editor, processor, parameters, lane, sliderAttachments,
                                                                 comboBoxAttachments, buttonAttachments);
+    else if (type == Delay)
+        modulePanel = std::make_unique<ZuzorudivDelayPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                             comboBoxAttachments, buttonAttachments);
+    else if (type == Chorus)
+        modulePanel = std::make_unique<ZuzorudivChorusPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                              comboBoxAttachments, buttonAttachments);
     else if (const auto* title = panelTitleFor (type))
         modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
     if (modulePanel == nullptr)

@@ -152,6 +152,19 @@ void FXVisualizerHost::fadeIn (juce::Component& picture)
     animator.animateComponent (&picture, picture.getBounds(), 1.0f, kCrossFadeMs, false, 1.0, 1.0);
 }
 
+void FXVisualizerHost::setAccentColours (juce::Colour primary, juce::Colour secondary)
+{
+    primaryAccent = primary;
+    secondaryAccent = secondary;
+    phaseWeaver->traceColour = primary;
+    phaseWeaver->repaint();
+    rozevorozu->colourA = primary;
+    rozevorozu->colourB = secondary;
+    rozevorozu->repaint();
+    mandala->setColours (primary, secondary);
+    repaint();
+}
+
 void FXVisualizerHost::updateAudioSnapshot (const juce::AudioBuffer<float>& buffer)
 {
     const int channels = buffer.getNumChannels(), samples = buffer.getNumSamples();

@@ -46,6 +46,9 @@ public:
     void setMode (Mode newMode, bool animate = true);
     // Switches at once (also to the current mode: the alphas are set again).
     void setModeImmediate (Mode newMode);
+    // The owning panel's colour pair: the phase trace takes the primary, both mandalas take the
+    // pair (which theme changes then leave alone). Repaints.
+    void setAccentColours (juce::Colour primary, juce::Colour secondary);
     // One audio block of the module's output. Empty buffers change nothing.
     void updateAudioSnapshot (const juce::AudioBuffer<float>& buffer);
     // The module's latest modulation settings.
@@ -61,6 +64,8 @@ public:
     juce::Path outerHexagon, innerHexagon;
     juce::ComponentAnimator animator;
     Mode mode = PhaseWeaver;
+    // The pair last set; until then the pictures keep their own colours.
+    juce::Colour primaryAccent{0xffD05C00u}, secondaryAccent{0xff20A0E0u};
     juce::AudioBuffer<float> audioCopy; // the last non-empty snapshot
     ORLUNE::Visualization::VisualizerTelemetry telemetry;
     float phase = 0.0f; // modulation phase in cycles

@@ -370,12 +370,15 @@ void ModulatableKnob::resetMidiLearnWatch()
 void ModulatableKnob::setLegacyValuePopup (LegacyValuePopup popup)
 {
     legacyValuePopup = popup;
+    legacyModeWhenSet = OrluneReadouts::modeStorage() == OrluneReadouts::legacy;
     applyPopupDisplaySetting();
 }
 
 void ModulatableKnob::applyPopupDisplaySetting()
 {
-    const bool shown = OrluneReadouts::modeStorage() == OrluneReadouts::legacy && legacyValuePopup.shown;
+    const bool legacy = legacyValuePopup.followsReadoutMode ? OrluneReadouts::modeStorage() == OrluneReadouts::legacy
+                                                            : legacyModeWhenSet;
+    const bool shown = legacy && legacyValuePopup.shown;
     juce::Component* parent = legacyValuePopup.parent != nullptr ? legacyValuePopup.parent : &editor;
     setPopupDisplayEnabled (shown, shown && legacyValuePopup.onHover, shown ? parent : nullptr,
                             kLegacyPopupTimeoutMs);

@@ -93,12 +93,14 @@ public:
     void setReadoutTarget (juce::String parameterId, juce::String displayName);
     // How JUCE's value popup shows in the Legacy readout mode (the only mode that has it): by
     // default on drag, placed in the editor. A panel may show it on hover too, in a parent of
-    // its own, or never. Applied at once and again on every press, from the mode then in force.
+    // its own, or never. Applied at once and again on every press, from the mode then in force,
+    // or from the mode in force when it was set, for a panel that settles it once.
     struct LegacyValuePopup
     {
         bool shown = true;
         bool onHover = false;
         juce::Component* parent = nullptr; // null: the editor
+        bool followsReadoutMode = true;
     };
     void setLegacyValuePopup (LegacyValuePopup popup);
 
@@ -257,6 +259,7 @@ private:
     // Shows JUCE's own value bubble only in the Legacy readout mode, as legacyValuePopup says.
     void applyPopupDisplaySetting();
     LegacyValuePopup legacyValuePopup;
+    bool legacyModeWhenSet = false;
     // Hides the readout at once; the knob no longer owns it and its texts are rebuilt next.
     void hideReadout();
     // The knob that owns the floating readout, if any.

@@ -8,6 +8,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/RackColours.h"
+#include "ui/fx/ZuzorudivChorusPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
 #include "ui/fx/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
@@ -366,7 +367,9 @@ TEST_F (FxRackChainState, RackCardsPaintInDarkAndLightThemes)
             const auto at = rack->cards[i]->getPosition();
             const auto local = [&at] (juce::Rectangle<int> r) { return r.translated (at.x, at.y); };
             EXPECT_EQ (panel.titleLabel.getFont().getTypefaceName(), "Rajdhani");
-            const auto body = chain.getPixelAt (at.x + 110, at.y + 200);
+            // The chorus card's picture fills the middle of its body.
+            const bool picture = dynamic_cast<const Zuzorudiv::ZuzorudivChorusPanel*> (&panel) != nullptr;
+            const auto body = chain.getPixelAt (at.x + (picture ? 10 : 110), at.y + 200);
             if (light)
                 EXPECT_LT (orlune::test::ui::colourDistance (body, colours[0].interpolatedWith (colours[3], 0.5f)), 24);
             else

@@ -379,16 +379,10 @@ TEST (OrbitronFaces, ByNameFontsGetTheEmbeddedFaces)
 
 namespace
 {
-// A character the face really has: an outline unlike the one it draws for a character it
-// lacks (a private-use code point stands in for those).
+// A character the face really has, not its missing-glyph box.
 bool faceHasGlyph (juce::Typeface& face, juce::juce_wchar c)
 {
-    if (c == ' ')
-        return true;
-    juce::Path glyph, missing;
-    face.getOutlineForGlyph ((int)c, glyph);
-    face.getOutlineForGlyph (0xE000, missing);
-    return !glyph.isEmpty() && glyph.toString() != missing.toString();
+    return OrluneFonts::covers (face, juce::String::charToString (c));
 }
 
 juce::String missingGlyphs (juce::Typeface& face, const juce::String& text)
