@@ -52,7 +52,8 @@ voice-cost: deps
 test-asan: deps
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target orlune_tests orlune_ui_tests
-	cd $(BUILD_DIR)-asan && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR)-asan && LSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/lsan.supp $$LSAN_OPTIONS" \
+		$(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 test-tsan: deps
 	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=thread

@@ -9,6 +9,7 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
+#include <string>
 #endif
 
 int main (int argc, char** argv)
@@ -19,6 +20,14 @@ int main (int argc, char** argv)
     // shutdown, which unmaps the cursor cache the library keeps: LeakSanitizer then reports that
     // cache as leaked. Keeping the library mapped until exit leaves it in the sanitizer's sight.
     dlopen ("libXcursor.so.1", RTLD_NOW | RTLD_NODELETE);
+    // Mesa's GLX library and its software driver are loaded with the first OpenGL context and
+    // unloaded with the last, taking the tables that still point at their allocations with them.
+    if (auto* glx = dlopen ("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE))
+    {
+        char folder[4096] = {};
+        if (dlinfo (glx, RTLD_DI_ORIGIN, folder) == 0)
+            dlopen ((std::string (folder) + "/dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE);
+    }
 #endif
     ::testing::InitGoogleTest (&argc, argv);
 
