@@ -228,7 +228,7 @@ void ZuzorudivParallaxPanel::timerCallback()
         return;
     fieldVisualizer->setBypassed (bypassButton.getToggleState());
 
-    auto* module = findLaneModule<Parallax> (processor.getZuzorudivEngine(), lane);
+    auto* module = findLaneModule<::Parallax> (processor.getZuzorudivEngine(), lane);
     if (module == nullptr)
         return;
     auto& field = *fieldVisualizer;

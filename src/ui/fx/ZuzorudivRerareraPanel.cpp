@@ -468,7 +468,7 @@ void ZuzorudivRerareraPanel::timerCallback()
         applyTooltips();
     }
 
-    if (auto* module = findLaneModule<Rerarera> (processor.getZuzorudivEngine(), lane))
+    if (auto* module = findLaneModule<::Rerarera> (processor.getZuzorudivEngine(), lane))
     {
         auto& target = *monitor;
         module->getTelemetrySnapshots().readOldest ([&target] (const RerareraVisualizer::Telemetry& record)
