@@ -282,6 +282,10 @@ public:
     void updateActionStates();
     void updateActionLabels();
     void layoutFeedbackPresentation();
+    // The restore, details and accept buttons and the controller's same actions.
+    void restoreAction();
+    void detailsAction();
+    void acceptAction();
     // The save action: asks the owner to save the accepted sound as a preset.
     void saveGeneratedPreset();
     void clearAcceptedDeltaCapture();

@@ -1,5 +1,6 @@
 #include "ui/intent/IntentPanelTestFixture.h"
 
+#include "intent/VelmiraDataSubmitter.h"
 #include "ui/support/UiTestSupport.h"
 
 namespace
@@ -105,7 +106,9 @@ TEST_F (OrluneDevIntentPanelChoicesTest, AcceptMakesThePreviewCurrentAndLogsItsB
 
 TEST_F (OrluneDevIntentPanelChoicesTest, RestoreGoesBackExactlyOrSaysItFailed)
 {
+    // A Transform's candidates preview live, over the sound as it is.
     const auto before = liveHash();
+    panel->setModeIndexFromUser (1);
     generateFour();
     ASSERT_NE (liveHash(), before);
     panel->restorePrevious();
@@ -134,8 +137,9 @@ TEST_F (OrluneDevIntentPanelChoicesTest, TheInterlockHoldsATransformUntilTheUser
 {
     startTransformInterlockOnCandidate2();
     EXPECT_EQ (engine->requests.size(), 1u) << "the Transform did not run";
-    EXPECT_TRUE (panel->detailsText.startsWith (
-        "Candidate 2 is only previewed. Accept it as Current before Transforming."));
+    EXPECT_TRUE (panel->detailsText.startsWith ("ORLUNE VELMIRA TECHNICAL DETAILS\n"
+                                                "Candidate 2 is only previewed. Accept it as Current before Transforming.\n"
+                                                "Transform changes the current sound. Preview is temporary.\n"));
     EXPECT_EQ (panel->statusText, "Accept Candidate 2 as Current before Transforming.");
     EXPECT_EQ (panel->restoreButton.getButtonText(), "Restore Previous");
     EXPECT_EQ (panel->detailsButton.getButtonText(), "Cancel");
@@ -270,7 +274,8 @@ TEST_F (OrluneDevIntentPanelChoicesTest, TheSlotMenuAcceptsSavesAndExplains)
     EXPECT_EQ (saves, 2);
 
     choose (1, 4);
-    EXPECT_TRUE (panel->detailsText.startsWith ("Candidate 2: " + panel->candidateLongLabel (1)));
+    EXPECT_TRUE (panel->detailsText.startsWith ("ORLUNE VELMIRA TECHNICAL DETAILS\nCandidate 2: " +
+                                                panel->candidateLongLabel (1) + "\n"));
     EXPECT_TRUE (panel->detailsExpanded);
 
     // A choice after the panel is gone.
@@ -354,6 +359,7 @@ TEST_F (OrluneDevIntentPanelChoicesTest, FeedbackCountsOnlyWhenItsLineIsQueued)
 
     // A sentiment outside the three: the form stays open to try again.
     panel->clearAcceptedDeltaCapture();
+    panel->updateActionStates();
     panel->setFeedbackExpanded (true);
     panel->submitFeedback ("ecstatic", {}, {});
     EXPECT_EQ (panel->statusText, "Feedback not recorded.");
