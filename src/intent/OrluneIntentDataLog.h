@@ -90,9 +90,10 @@ public:
         juce::ValueTree currentState; // the sound as it is; invalid when it could not be copied
     };
 
-    // One "feedback" line tied to the session's last generation. Dropped without a line before
-    // the first "generate" line or when the stage or the sentiment is not one of the above.
-    void logFeedback (const Feedback& feedback);
+    // One "feedback" line tied to the session's last generation; true when it was queued. Dropped
+    // (false) while logging is off, before the first "generate" line, or when the stage or the
+    // sentiment is not one of the above.
+    bool logFeedback (const Feedback& feedback);
 
     const juce::String& getSessionId() const noexcept { return sessionId; }
     const juce::File& getSessionFile() const noexcept { return sessionFile; }

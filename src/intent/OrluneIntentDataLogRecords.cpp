@@ -120,18 +120,18 @@ void OrluneIntentDataLog::logRefinementDelta (const juce::ValueTree& acceptedSta
     writeEvent ("refinement_delta", payload);
 }
 
-void OrluneIntentDataLog::logFeedback (const Feedback& feedback)
+bool OrluneIntentDataLog::logFeedback (const Feedback& feedback)
 {
     if (! isLogging())
-        return;
+        return false;
 
     const auto sentiment = feedback.sentiment.trim().toLowerCase();
     if (! isFeedbackStage (feedback.stage) || ! isFeedbackSentiment (sentiment))
-        return;
+        return false;
 
     const int generationSeq = getLastGenerateSeq();
     if (generationSeq <= 0)
-        return;
+        return false;
 
     juce::Array<juce::var> tags;
     for (const auto& tag : takeFeedbackTags (feedback.tags))
@@ -155,5 +155,6 @@ void OrluneIntentDataLog::logFeedback (const Feedback& feedback)
     if (feedback.currentState.isValid())
         payload->setProperty ("currentStateHash", stateHash (feedback.currentState));
     writeEvent ("feedback", payload);
+    return true;
 }
 } // namespace orlune::intent

@@ -239,7 +239,7 @@ TEST_F (OrluneIntentDataLogRecords, FeedbackRefersToTheLastGenerationAndCleansIt
     log->writeEvent ("generate", nullptr);
     log->logInteraction ("preview", "cand-4", true, "ok");
     const auto feedback = makeFeedback();
-    log->logFeedback (feedback);
+    EXPECT_TRUE (log->logFeedback (feedback));
 
     const auto lines = linesOf (*log);
     ASSERT_EQ (lines.size(), 3);
@@ -304,7 +304,7 @@ TEST_F (OrluneIntentDataLogRecords, FeedbackIsDroppedBeforeAGenerationOrOffTheLi
         auto feedback = makeFeedback();
         feedback.stage = c.stage;
         feedback.sentiment = c.sentiment;
-        log->logFeedback (feedback);
+        EXPECT_FALSE (log->logFeedback (feedback));
         EXPECT_EQ (linesOf (*log).size(), c.generated ? 1 : 0);
         EXPECT_EQ (log->getSeq(), c.generated ? 1 : 0);
     }
@@ -321,7 +321,7 @@ TEST_F (OrluneIntentDataLogRecords, ADisabledLogWritesNoRecordAndKeepsItsSequenc
     log->logInteraction ("preview", "cand-1", true, "ok");
     log->logInteraction ("save_dialog", "cand-1", true, "ok");
     log->logRefinementDelta (accepted, saved, "cand-1", {}, {}, {});
-    log->logFeedback (makeFeedback());
+    EXPECT_FALSE (log->logFeedback (makeFeedback()));
     EXPECT_EQ (linesOf (*log).size(), 1);
     EXPECT_EQ (log->getSeq(), 1);
 

@@ -75,9 +75,14 @@ OrluneDevIntentPanel::OrluneDevIntentPanel (MirewhelpAudioProcessor& owner)
     updateSurfaceVisibility();
     configureSharedController();
     publishViewModel();
+    // Each tick returns at once while no surface shows.
+    startTimer (500);
 }
 
-OrluneDevIntentPanel::~OrluneDevIntentPanel() = default;
+OrluneDevIntentPanel::~OrluneDevIntentPanel()
+{
+    stopTimer();
+}
 
 void OrluneDevIntentPanel::buildControls()
 {
@@ -146,21 +151,23 @@ void OrluneDevIntentPanel::buildControls()
     add (ideaButton, {"Idea", 0, Role::Idea, true, false, "Try another starter prompt"}, true, [this] { loadStarterIdea(); });
     add (restoreButton,
          {"Restore Previous", 0, Role::Restore, true, false, "Leave preview and return to the previous sound."}, false,
-         nullptr);
+         [this] { restoreAction(); });
     add (detailsButton,
          {"Technical Details", 1, Role::Details, true, false,
           "Show technical Velmira diagnostics. Normal workflow does not require this."},
-         true, [this] { setDetailsExpanded (!detailsExpanded); });
+         true, [this] { detailsAction(); });
     add (acceptButton,
          {"Accept as Current", 2, Role::Accept, true, false,
           "Commit this preview as the current Velmira sound. Transform will use it as the base."},
-         false, nullptr);
+         false, [this] { acceptAction(); });
     add (saveButton,
          {"Save Preset", 2, Role::Save, true, false, "Save the accepted current sound to your preset library."}, false,
-         nullptr);
+         [this] { saveGeneratedPreset(); });
 
     feedbackButton.onClick = [this] { setFeedbackExpanded (!feedbackExpanded); };
     addAndMakeVisible (feedbackButton);
+    feedbackPopover.onSubmit = [this] (const juce::String& sentiment, const juce::StringArray& tags,
+                                       const juce::String& note) { submitFeedback (sentiment, tags, note); };
     feedbackPopover.onDismiss = [this] { setFeedbackExpanded (false); };
     feedbackPopover.onLayoutChanged = [this]
     {
@@ -226,7 +233,9 @@ void OrluneDevIntentPanel::configureSharedController()
     controller.onGenerate = [this] { generate(); };
     controller.onPreviewCandidate = [this] (int index) { previewCandidate (index); };
     controller.onStarterIdea = [this] { loadStarterIdea(); };
-    controller.onToggleDetails = [this] { setDetailsExpanded (!detailsExpanded); };
+    controller.onRestorePrevious = [this] { restoreAction(); };
+    controller.onToggleDetails = [this] { detailsAction(); };
+    controller.onAccept = [this] { acceptAction(); };
     controller.onSave = [this] { saveGeneratedPreset(); };
     controller.onClose = [this] { runIfSet (onClose); };
 }
@@ -235,6 +244,32 @@ void OrluneDevIntentPanel::notifyVelmiraSurfaceVisibility (bool)
 {
     surfaceShown = true;
     publishViewModel();
+    timerCallback();
+}
+
+// While the interlock shows, the restore, details and accept actions are its three answers.
+void OrluneDevIntentPanel::restoreAction()
+{
+    if (transformBaseInterlockVisible)
+        restorePreviewForTransformInterlock();
+    else
+        restorePrevious();
+}
+
+void OrluneDevIntentPanel::detailsAction()
+{
+    if (transformBaseInterlockVisible)
+        cancelTransformBaseInterlock();
+    else
+        setDetailsExpanded (!detailsExpanded);
+}
+
+void OrluneDevIntentPanel::acceptAction()
+{
+    if (transformBaseInterlockVisible)
+        acceptPreviewAndRunPendingTransform();
+    else
+        acceptCurrentPreview();
 }
 
 void OrluneDevIntentPanel::refreshVelmiraParticipationState()
@@ -284,8 +319,53 @@ void OrluneDevIntentPanel::forgetSession()
 
 void OrluneDevIntentPanel::saveGeneratedPreset()
 {
-    if (isReady())
-        runIfSet (onSaveAsPreset);
+    if (!isReady())
+        return;
+    setFeedbackExpanded (false);
+    if (!accepted)
+    {
+        setStatus ("Preview a candidate, then Accept as Current to enable Save Preset.", true, false);
+        return;
+    }
+    // Without a dialog to open nothing is logged: the line would say it opened. Its line wakes
+    // the uploader once it is on disk.
+    if (!onSaveAsPreset)
+    {
+        setStatus ("Save dialog unavailable in this editor context.", true, false);
+        return;
+    }
+    dataLog.logInteraction ("save_dialog", acceptedCapture.candidateId, true,
+                            "Opened normal preset save dialog from Velmira.");
+    onSaveAsPreset();
+    setStatus ("Opening Save Preset dialog.", false, true);
+}
+
+void OrluneDevIntentPanel::submitFeedback (const juce::String& sentiment, const juce::StringArray& tags,
+                                           const juce::String& note)
+{
+    const auto candidateId = acceptedCapture.candidateId.isNotEmpty() ? acceptedCapture.candidateId
+                                                                      : activePreviewCandidateId;
+    if (candidateId.isEmpty())
+        return;
+
+    OrluneIntentDataLog::Feedback feedback;
+    feedback.stage = candidateId == acceptedCapture.candidateId ? "after_accept" : "on_candidate";
+    feedback.sentiment = sentiment;
+    feedback.tags = tags;
+    feedback.text = note;
+    feedback.candidateId = candidateId;
+    feedback.currentState = processor.getValueTreeState().copyState();
+    // Its line wakes the uploader once it is on disk. A refused one leaves the form open to retry.
+    if (!dataLog.logFeedback (feedback))
+    {
+        setStatus ("Feedback not recorded.", true, false);
+        return;
+    }
+
+    feedbackSentCandidateIds.addIfNotAlreadyThere (candidateId);
+    setStatus ("Feedback sent", false, acceptedCandidateIndex >= 0);
+    setFeedbackExpanded (false);
+    updateActionStates();
 }
 
 void OrluneDevIntentPanel::clearAcceptedDeltaCapture()

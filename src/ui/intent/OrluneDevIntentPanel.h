@@ -32,7 +32,7 @@ struct VelmiraColours;
 // bookkeeping, the feedback controls and the data log of this panel's session. The panel is
 // ready, and its controls work, only with sharing on and the welcome acknowledged.
 // Message thread only.
-class OrluneDevIntentPanel : public juce::Component, public juce::TooltipClient
+class OrluneDevIntentPanel : public juce::Component, public juce::TooltipClient, public juce::Timer
 {
 public:
     // The panel's push and toggle buttons. The panel sets the fields right after building.
@@ -175,10 +175,30 @@ public:
     bool currentAcceptedBaseHasManualEdits() const;
     // Forgets which candidate the accepted sound came from and its hash; keeps `accepted`.
     void clearAcceptedCurrentBase();
-    // A Transform asked for while a preview is unaccepted waits for the user's answer.
+    // Keeps the live preview as the current sound and remembers it as the base of a Transform
+    // and of a later save, with an "accept" line.
+    void acceptCurrentPreview();
+    // Ends the live preview by putting the sound from before it back exactly.
+    void restorePrevious();
+    // A Transform asked for while a preview is unaccepted waits for the user's answer: accept
+    // the preview and go on, cancel, or restore the previous sound.
     void showTransformBaseInterlock (const juce::String& prompt, bool manuallySelected);
+    // The interlock's three answers. Accept + Generate runs the held Transform on the next turn
+    // of the message loop, once the accept has shown.
+    void acceptPreviewAndRunPendingTransform();
+    void cancelTransformBaseInterlock();
+    void restorePreviewForTransformInterlock();
+    void logTransformBaseInterlockChoice (const juce::String& choice, bool success, const juce::String& message);
+    // The feedback form's Send: one "feedback" line about the accepted or previewed candidate.
+    // Only a line that was queued counts as sent.
+    void submitFeedback (const juce::String& sentiment, const juce::StringArray& tags, const juce::String& note);
+    // Every 500 ms while a surface shows: notices knob turns on an accepted sound.
+    void timerCallback() override;
     // The menu of a filled slot, at the pointer.
     void showCandidateContextMenu (int index);
+    // The menu's "Accept as Current" and "Save This Candidate...": makes slot `index` the
+    // live preview when it is not, accepts it, and saves it when asked.
+    void acceptOrSaveFromMenu (int index, bool save);
     // How the slot menu goes on screen: asynchronously, targeted at the panel, the chosen id
     // handed to `onResult`. Tests put a recording one in place.
     using MenuPresenter =
@@ -201,7 +221,8 @@ public:
     // the session: previews, the accepted sound, the interlock, the candidates and the result.
     // The data log runs only with sharing on and after a generation turned it on.
     void refreshVelmiraParticipationState();
-    // A prompt-to-patch surface is shown; the argument is not used.
+    // A prompt-to-patch surface is shown (the argument is not used): the timer's poll runs at
+    // once and then on every tick, until the owner clears `surfaceShown`.
     void notifyVelmiraSurfaceVisibility (bool);
 
     // Modes: 0 Create, 1 Transform, 2 Library Seed; anything else counts as Create.
@@ -261,7 +282,11 @@ public:
     void updateActionStates();
     void updateActionLabels();
     void layoutFeedbackPresentation();
-    // The save action: asks the owner to save the sound as a preset, when the panel is ready.
+    // The restore, details and accept buttons and the controller's same actions.
+    void restoreAction();
+    void detailsAction();
+    void acceptAction();
+    // The save action: asks the owner to save the accepted sound as a preset.
     void saveGeneratedPreset();
     void clearAcceptedDeltaCapture();
     // Copies the panel's state into the view model and broadcasts it.
@@ -363,6 +388,10 @@ private:
         bool manualEdits = false, pendingTransform = false;
     };
     class WaitingStateGuard;
+
+    // The current base as a code 0..7 and as the name the log lines carry.
+    int baseStateCode() const;
+    juce::String currentBaseStateName() const;
 
     void runGeneration (WaitingStateGuard&);
     GenerationBase takeGenerationBase (bool pendingTransform);

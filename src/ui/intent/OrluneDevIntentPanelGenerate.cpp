@@ -296,20 +296,7 @@ OrluneDevIntentPanel::GenerationBase OrluneDevIntentPanel::takeGenerationBase (b
     manualEditsSinceAccept = currentAcceptedBaseHasManualEdits();
 
     GenerationBase base;
-    if (transformBaseInterlockVisible || hasLivePreview())
-        base.state = 2;
-    else if (accepted)
-        base.state = manualEditsSinceAccept ? 4 : 3;
-    else if (acceptedAndSaved)
-        base.state = manualEditsSinceAccept ? 4 : 5;
-    else if (restoredPreviousIsCurrent)
-        base.state = 6;
-    else if (lastResult.passed && candidateCount() > 0)
-        base.state = 1;
-    else if (activePreviewCandidateId.isNotEmpty() || velmiraSoundInSession || activePreviewCandidateIndex >= 0 ||
-             acceptedCandidateIndex >= 0)
-        base.state = 7;
-
+    base.state = baseStateCode();
     base.label = currentVelmiraBaseLabel();
     base.previewId = activePreviewCandidateId;
     base.previewIndex = activePreviewCandidateIndex;
@@ -492,6 +479,29 @@ void OrluneDevIntentPanel::finishWaitingState (bool refineCurrent)
     repaint();
 }
 
+int OrluneDevIntentPanel::baseStateCode() const
+{
+    if (transformBaseInterlockVisible || hasLivePreview())
+        return 2;
+    if (accepted)
+        return manualEditsSinceAccept ? 4 : 3;
+    if (acceptedAndSaved)
+        return manualEditsSinceAccept ? 4 : 5;
+    if (restoredPreviousIsCurrent)
+        return 6;
+    if (lastResult.passed && candidateCount() > 0)
+        return 1;
+    if (activePreviewCandidateId.isNotEmpty() || velmiraSoundInSession || activePreviewCandidateIndex >= 0 ||
+        acceptedCandidateIndex >= 0)
+        return 7;
+    return 0;
+}
+
+juce::String OrluneDevIntentPanel::currentBaseStateName() const
+{
+    return baseStateName (baseStateCode());
+}
+
 juce::String OrluneDevIntentPanel::liveStateHash() const
 {
     return orlune::state::hashIntentValueTree (processor.getValueTreeState().copyState());
@@ -511,15 +521,5 @@ void OrluneDevIntentPanel::clearAcceptedCurrentBase()
     acceptedCurrentCandidateIndex = -1;
     acceptedBaseSnapshotHash.clear();
     manualEditsSinceAccept = acceptedAndSaved = restoredPreviousIsCurrent = false;
-}
-
-void OrluneDevIntentPanel::showTransformBaseInterlock (const juce::String& prompt, bool manuallySelected)
-{
-    // The run waits for the user's answer: keep the preview, accept it and go on, or restore.
-    pendingTransformPrompt = prompt;
-    pendingTransformManuallySelected = manuallySelected;
-    transformBaseInterlockVisible = true;
-    updateActionStates();
-    repaint();
 }
 } // namespace orlune::intent

@@ -143,11 +143,68 @@ void OrluneDevIntentPanel::showCandidateContextMenu (int index)
         {
             panel.previewCandidate (index);
         }
+        else if (chosen == AcceptItem || chosen == SaveItem)
+        {
+            panel.acceptOrSaveFromMenu (index, chosen == SaveItem);
+        }
         else if (chosen == DetailsItem)
         {
             panel.buildDetailsText ("Candidate " + juce::String (index + 1) + ": " + panel.candidateLongLabel (index));
             panel.setDetailsExpanded (true);
         }
     });
+}
+
+void OrluneDevIntentPanel::acceptOrSaveFromMenu (int index, bool save)
+{
+    if (index < 0 || index > 3 || !lastResult.resolved || index >= candidateCount())
+        return;
+    const juce::String n (index + 1);
+    if (index == acceptedCandidateIndex && accepted && !hasLivePreview())
+    {
+        if (save)
+        {
+            saveGeneratedPreset();
+            return;
+        }
+        setStatus ("Candidate " + n + " is already Current: " + candidateLongLabel (index) + ".", false, true);
+        repaint();
+        return;
+    }
+
+    const auto& id = lastResult.candidates.getReference (index).id;
+    const auto isLivePreview = [&] { return index == activePreviewCandidateIndex && activePreviewCandidateId == id; };
+    if (!isLivePreview())
+    {
+        previewCandidate (index);
+        if (!isLivePreview())
+        {
+            setStatus ("Could not preview Candidate " + n + (save ? " before saving." : " before accepting."), true,
+                       false);
+            return;
+        }
+    }
+    acceptCurrentPreview();
+    if (!save)
+        return;
+    if (index == acceptedCandidateIndex && accepted)
+        saveGeneratedPreset();
+    else
+        setStatus ("Save stopped: Candidate " + n + " was not made Current.", true, false);
+}
+
+void OrluneDevIntentPanel::timerCallback()
+{
+    // Hidden, a tick does nothing: the hash walks the whole state.
+    if (!surfaceShown || !isReady() || hasLivePreview() || acceptedBaseSnapshotHash.isEmpty())
+        return;
+    const bool edits = currentAcceptedBaseHasManualEdits();
+    if (edits == manualEditsSinceAccept)
+        return;
+    manualEditsSinceAccept = edits;
+    publishViewModel();
+    const auto area = statusStripBounds.expanded (6.0f).toNearestInt().getIntersection (getLocalBounds());
+    if (!area.isEmpty())
+        repaint (area);
 }
 } // namespace orlune::intent

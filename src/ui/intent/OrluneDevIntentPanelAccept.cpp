@@ -1,0 +1,245 @@
+// Ending a preview: keeping its sound as the current one, or going back exactly to the sound
+// from before it; and the interlock that stops a Transform from running on a sound that is
+// only previewed.
+
+#include "ui/intent/OrluneDevIntentPanel.h"
+
+#include "processor/PluginProcessor.h"
+#include "processor/state/IntentStateTree.h"
+
+namespace orlune::intent
+{
+namespace
+{
+bool containsCandidate (const juce::Array<OrluneCandidate>& candidates, const juce::String& id)
+{
+    for (const auto& candidate : candidates)
+        if (candidate.id == id)
+            return true;
+    return false;
+}
+} // namespace
+
+void OrluneDevIntentPanel::acceptCurrentPreview()
+{
+    if (!isReady())
+        return;
+    setFeedbackExpanded (false);
+    if (activePreviewCandidateId.isEmpty() || activePreviewCandidateIndex < 0)
+    {
+        setStatus ("Accept failed: no preview is active.", true, false);
+        return;
+    }
+
+    const auto id = activePreviewCandidateId;
+    const int index = activePreviewCandidateIndex;
+
+    juce::String report;
+    if (!processor.acceptIntentPreviewOnMessageThread (&report))
+    {
+        setStatus ("Accept failed: " + report, true, false);
+        dataLog.logInteraction ("accept", id, false, report);
+        return;
+    }
+    if (report.isNotEmpty())
+        appendDetailLine (report);
+
+    auto& state = processor.getValueTreeState();
+    acceptedCapture.baseState = state.copyState();
+    acceptedCapture.candidateId = id;
+    acceptedCapture.rawPrompt = promptEditor.getText().trim();
+    acceptedCapture.redactedPrompt = lastResult.spec.redactedPrompt;
+    acceptedCapture.promptHash = lastResult.spec.promptHash;
+
+    if (dataLog.enabled)
+    {
+        juce::DynamicObject::Ptr payload (new juce::DynamicObject());
+        payload->setProperty ("candidateId", id);
+        payload->setProperty ("acceptedCandidateId", id);
+        payload->setProperty ("acceptedCandidateIndex", index);
+        payload->setProperty ("success", true);
+        payload->setProperty ("report", report);
+        payload->setProperty ("acceptedBaseStateHash", OrluneIntentDataLog::stateHash (acceptedCapture.baseState));
+        payload->setProperty ("acceptedBaseParameters",
+                              OrluneIntentDataLog::stateSnapshotToVar (acceptedCapture.baseState));
+        dataLog.writeEvent ("accept", payload);
+    }
+
+    if (!containsCandidate (candidateManager.candidates, id))
+        appendDetailLine ("Accept warning: candidate manager did not find the previewed ID.");
+    if (containsCandidate (lastResult.candidates, id))
+        accepted = true;
+
+    velmiraSoundInSession = true;
+    activePreviewCandidateId.clear();
+    activePreviewCandidateIndex = -1;
+    acceptedCandidateIndex = index;
+    acceptedCurrentCandidateId = id;
+    acceptedCurrentCandidateIndex = index;
+    acceptedBaseSnapshotHash = liveStateHash();
+    manualEditsSinceAccept = acceptedAndSaved = restoredPreviousIsCurrent = false;
+
+    setStatus ("Candidate " + juce::String (index + 1) + " is Current: " + candidateLongLabel (index) +
+                   ". Transform or Save.",
+               false, true);
+    updateActionStates();
+    repaint();
+}
+
+void OrluneDevIntentPanel::restorePrevious()
+{
+    if (!isReady())
+        return;
+    setFeedbackExpanded (false);
+    const auto id = activePreviewCandidateId;
+
+    juce::String message;
+    MirewhelpAudioProcessor::IntentPreviewTransactionDiagnostics diagnostics;
+    const bool restored = processor.restoreIntentPreviewStateOnMessageThread (&message, &diagnostics);
+    if (restored)
+    {
+        candidateManager.restorePreviousState(); // the processor has put the sound back already
+        activePreviewCandidateId.clear();
+        velmiraSoundInSession = hadVelmiraContextBeforePreview;
+        activePreviewCandidateIndex = -1;
+        accepted = false;
+        clearAcceptedDeltaCapture();
+        clearAcceptedCurrentBase();
+        restoredPreviousIsCurrent = true;
+        if (message.isNotEmpty())
+            appendDetailLine (message);
+        setStatus ("Restored previous sound. Preview cleared.", false, false);
+    }
+    else
+    {
+        if (message.isNotEmpty())
+            appendDetailLine (message);
+        setStatus ("Restore failed.", true, false);
+    }
+
+    juce::NamedValueSet extra;
+    extra.set ("postPreviewSnapshotHash", diagnostics.postPreviewSnapshotHash);
+    extra.set ("previewApplyTouchedParamCount", diagnostics.previewApplyTouchedParamCount);
+    extra.set ("previewApplyFirstFailure", diagnostics.previewApplyFirstFailure);
+    extra.set ("candidatePreviewStateCleared", diagnostics.candidatePreviewStateCleared);
+    extra.set ("uiExitedWaitingState", statusText != generatingStatusText);
+    dataLog.logInteraction ("restore", id, restored, message, &extra);
+
+    updateActionStates();
+    repaint();
+}
+
+void OrluneDevIntentPanel::showTransformBaseInterlock (const juce::String& prompt, bool manuallySelected)
+{
+    pendingTransformPrompt = prompt;
+    pendingTransformManuallySelected = manuallySelected;
+    pendingTransformAfterAccept = false;
+
+    const juce::String message =
+        activePreviewCandidateIndex < 0
+            ? juce::String ("This candidate is only previewed. Accept it as Current before Transforming.")
+            : "Candidate " + juce::String (activePreviewCandidateIndex + 1) +
+                  " is only previewed. Accept it as Current before Transforming.";
+    // Logged before the flag is raised; the base reads as a preview either way.
+    logTransformBaseInterlockChoice ("shown", true, message);
+
+    transformBaseInterlockVisible = true;
+    updateActionStates();
+    repaint();
+    buildDetailsText (message + "\nTransform changes the current sound. Preview is temporary.");
+    setStatus (compactStatusMessage (message), false, false);
+}
+
+void OrluneDevIntentPanel::acceptPreviewAndRunPendingTransform()
+{
+    if (pendingTransformPrompt.isNotEmpty())
+        promptEditor.setText (pendingTransformPrompt, false);
+    logTransformBaseInterlockChoice ("accept_and_generate", true,
+                                     "Accepted preview as Current; running pending Transform.");
+    transformBaseInterlockVisible = false;
+    updateActionStates();
+    repaint();
+
+    pendingTransformAfterAccept = true;
+    acceptCurrentPreview();
+    if (!accepted)
+    {
+        pendingTransformAfterAccept = false;
+        return;
+    }
+    // After the accept, its status and its repaint are complete.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<OrluneDevIntentPanel> (this)]
+    {
+        if (safe != nullptr)
+            safe->generate();
+    });
+}
+
+void OrluneDevIntentPanel::cancelTransformBaseInterlock()
+{
+    static constexpr const char* message = "Preview still active. Accept as Current before Transforming.";
+    logTransformBaseInterlockChoice ("cancel", true, message);
+    pendingTransformAfterAccept = pendingTransformManuallySelected = false;
+    pendingTransformPrompt.clear();
+    transformBaseInterlockVisible = false;
+    updateActionStates();
+    repaint();
+    setStatus (message, false, false);
+}
+
+void OrluneDevIntentPanel::restorePreviewForTransformInterlock()
+{
+    const auto id = activePreviewCandidateId;
+    juce::String error;
+    MirewhelpAudioProcessor::IntentPreviewTransactionDiagnostics diagnostics;
+    const bool restored = processor.restoreIntentPreviewStateOnMessageThread (&error, &diagnostics);
+
+    juce::NamedValueSet extra;
+    extra.set ("postPreviewSnapshotHash", diagnostics.postPreviewSnapshotHash);
+    extra.set ("candidatePreviewStateCleared", diagnostics.candidatePreviewStateCleared);
+    extra.set ("transformBaseInterlockChoice", "restore");
+    dataLog.logInteraction ("restore", id, restored, error, &extra);
+
+    if (!restored)
+    {
+        // The interlock stays up and the Transform stays held.
+        logTransformBaseInterlockChoice ("restore", false, error);
+        setStatus ("Restore failed. Transform canceled.", true, false);
+        return;
+    }
+
+    static constexpr const char* message = "Restored previous sound. Transform canceled.";
+    candidateManager.restorePreviousState();
+    activePreviewCandidateId.clear();
+    velmiraSoundInSession = hadVelmiraContextBeforePreview;
+    activePreviewCandidateIndex = -1;
+    accepted = false;
+    clearAcceptedDeltaCapture();
+    clearAcceptedCurrentBase();
+    restoredPreviousIsCurrent = true;
+    pendingTransformAfterAccept = pendingTransformManuallySelected = false;
+    pendingTransformPrompt.clear();
+    logTransformBaseInterlockChoice ("restore", true, message);
+    transformBaseInterlockVisible = false;
+    updateActionStates();
+    repaint();
+    setStatus (message, false, false);
+}
+
+void OrluneDevIntentPanel::logTransformBaseInterlockChoice (const juce::String& choice, bool success,
+                                                            const juce::String& message)
+{
+    juce::NamedValueSet extra;
+    extra.set ("velmiraBaseState", choice == "shown" ? juce::String ("preview_unaccepted") : currentBaseStateName());
+    extra.set ("velmiraBaseLabel", currentVelmiraBaseLabel());
+    extra.set ("activePreviewCandidateId", activePreviewCandidateId);
+    extra.set ("activePreviewCandidateIndex", activePreviewCandidateIndex);
+    extra.set ("acceptedCurrentCandidateId", acceptedCurrentCandidateId);
+    extra.set ("acceptedCurrentCandidateIndex", acceptedCurrentCandidateIndex);
+    extra.set ("manualEditsSinceAccept", manualEditsSinceAccept);
+    extra.set ("transformBaseInterlockShown", true);
+    extra.set ("transformBaseInterlockChoice", choice);
+    extra.set ("transformBaseSnapshotHash", liveStateHash());
+    dataLog.logInteraction ("transform_base_interlock", activePreviewCandidateId, success, message, &extra);
+}
+} // namespace orlune::intent

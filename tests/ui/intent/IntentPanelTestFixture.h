@@ -1,0 +1,180 @@
+#pragma once
+
+// Ready prompt-to-patch panels over one processor with a scripted engine, shared by the panel's test files.
+
+#include "core/DataSharingConsent.h"
+#include "core/GlobalUiProps.h"
+#include "intent/IntentLexicon.h"
+#include "processor/ParamIDs.h"
+#include "processor/PluginProcessor.h"
+#include "processor/state/IntentStateTree.h"
+#include "support/MessagePump.h"
+#include "support/TempFolder.h"
+#include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/intent/VelmiraGenerationEngine.h"
+#include "ui/support/MenuDescription.h"
+#include "ui/support/RecordedMenus.h"
+#include "ui/support/RepaintTally.h"
+#include "ui/support/SyntheticMouseEvent.h"
+
+#include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <stdexcept>
+
+namespace
+{
+using GeneratePanel = orlune::intent::OrluneDevIntentPanel;
+using orlune::intent::OrluneSeedMode;
+using orlune::intent::VelmiraUserOutcomeKind;
+
+// Records what the panel hands to the engine and answers from a script.
+struct ScriptedVelmiraEngine final : orlune::intent::VelmiraGenerationEngine
+{
+    orlune::intent::OrluneInitStateProvider::Result createInitState (MirewhelpAudioProcessor& processor) override
+    {
+        auto init = VelmiraGenerationEngine::createInitState (processor);
+        if (failInit)
+        {
+            init.success = false;
+            init.error = "no defaults";
+        }
+        return init;
+    }
+
+    std::vector<orlune::intent::IntentPresetSearchResult> findSeeds (const orlune::intent::OrluneIntentSpec&,
+                                                                     const orlune::intent::PresetSearchSnapshot&,
+                                                                     int limit) override
+    {
+        seedLimit = limit;
+        return seedResults;
+    }
+
+    orlune::intent::OrluneIntentResult generateCandidates (const orlune::intent::OrluneIntentRequest& request,
+                                                           const orlune::intent::PresetSearchSnapshot&,
+                                                           const orlune::intent::OrluneSeedState& seed,
+                                                           const orlune::intent::IntentCatalogs&, int count,
+                                                           const orlune::intent::IntentFeatureFlags& flags,
+                                                           const orlune::intent::WavetableBehaviorAccess* access,
+                                                           const orlune::PresetCompatibilityAnalyzer::Resolver* resolver) override
+    {
+        requests.push_back (request);
+        seeds.push_back (seed);
+        requestedCount = count;
+        lastFlags = flags;
+        hadAccess = access != nullptr;
+        hadResolver = resolver != nullptr && resolver->wavetableSetName && resolver->isGeneratedWavetable;
+        if (duringGenerate)
+            duringGenerate();
+        if (throws)
+            throw std::runtime_error ("scripted failure");
+        auto answer = result;
+        answer.seedMode = seed.seedMode;
+        answer.seedSource = seed.sourceName;
+        return answer;
+    }
+
+    orlune::intent::OrluneIntentResult result;
+    std::vector<orlune::intent::IntentPresetSearchResult> seedResults;
+    std::vector<orlune::intent::OrluneIntentRequest> requests;
+    std::vector<orlune::intent::OrluneSeedState> seeds;
+    orlune::intent::IntentFeatureFlags lastFlags;
+    std::function<void()> duringGenerate;
+    int requestedCount = 0, seedLimit = 0;
+    bool hadAccess = false, hadResolver = false, throws = false, failInit = false;
+};
+
+// Ready panels (sharing on, welcome seen) over one processor per suite, each driving a scripted
+// engine; every test leaves the processor's sound and preview as it found them.
+class OrluneDevIntentPanelGenerateTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
+    static void TearDownTestSuite() { processor.reset(); }
+
+    void SetUp() override
+    {
+        settings().setValue ("velmiraParticipationEnabled", true);
+        settings().setValue ("velmiraWelcomeSeen", true);
+        orlune::DataSharingConsent::setOn (true);
+        initialState = processor->getValueTreeState().copyState();
+        panel = std::make_unique<GeneratePanel> (*processor);
+        panel->setSize (480, 270);
+        panel->refreshVelmiraParticipationState();
+        auto scripted = std::make_unique<ScriptedVelmiraEngine>();
+        engine = scripted.get();
+        panel->generationEngine = std::move (scripted);
+    }
+    void TearDown() override
+    {
+        panel->dataLog.waitUntilWritten();
+        panel->dataLog.getSessionFile().deleteFile();
+        panel.reset();
+        if (processor->isIntentPreviewActive())
+            processor->restoreIntentPreviewStateOnMessageThread();
+        processor->restoreIntentStateSnapshotOnMessageThread (initialState);
+        for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen", "velmiraStarterPromptCursor"})
+            settings().removeValue (key);
+        orlune::DataSharingConsent::setOn (false);
+    }
+
+    static juce::PropertiesFile& settings() { return orlune::ui::getGlobalUiProps(); }
+
+    void setPrompt (const juce::String& text)
+    {
+        panel->promptEditor.setText (text, false);
+        panel->updateGenerateButtonState();
+    }
+
+    // Four distinct candidates of the live sound (each moves the cutoff) named by their plans.
+    static orlune::intent::OrluneIntentResult scriptedCandidates (int count)
+    {
+        orlune::intent::OrluneIntentResult result;
+        result.passed = result.resolved = true;
+        result.userMessage = "Four candidates ready.";
+        const char* const names[] = {"Safe Core", "Richer Body", "Living Motion", "Polished Space"};
+        for (int i = 0; i < count; ++i)
+        {
+            orlune::intent::OrluneCandidate candidate;
+            candidate.id = "candidate_" + juce::String (i + 1);
+            candidate.state = processor->getValueTreeState().copyState();
+            orlune::state::writeIntentNativeValueToState (candidate.state, ParamIDs::FILTER1_CUTOFF, 900.0f + 700.0f * (float) i);
+            candidate.presetInfo.name = juce::String ("Velmira ") + names[i];
+            result.candidates.add (candidate);
+            orlune::intent::OrlunePatchRecipe recipe;
+            recipe.variationAxis = (orlune::intent::VelmiraVariationAxis) i;
+            recipe.variationName = names[i];
+            result.recipes.add (recipe);
+        }
+        return result;
+    }
+
+    // The events of the session file, in order, once every line is on disk.
+    std::vector<juce::var> loggedEvents()
+    {
+        panel->dataLog.waitUntilWritten();
+        std::vector<juce::var> events;
+        for (const auto& line : juce::StringArray::fromLines (panel->dataLog.getSessionFile().loadFileAsString()))
+            if (line.trim().isNotEmpty())
+                events.push_back (juce::JSON::parse (line));
+        return events;
+    }
+    juce::StringArray loggedEventNames()
+    {
+        juce::StringArray names;
+        for (const auto& event : loggedEvents())
+            names.add (event["event"].toString());
+        return names;
+    }
+
+    juce::String liveHash() const
+    {
+        return orlune::state::hashIntentValueTree (processor->getValueTreeState().copyState());
+    }
+
+    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+    juce::ValueTree initialState;
+    std::unique_ptr<GeneratePanel> panel;
+    ScriptedVelmiraEngine* engine = nullptr;
+};
+} // namespace
