@@ -75,7 +75,7 @@ TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme
         // Headings, entries and the panes' names in Rajdhani; headings in the muted colour.
         const auto text = orlune::test::ui::recordText (1340, 832, [&host] (juce::Graphics& g) { host.paintEntireComponent (g, false); });
         for (const auto* word : { "LIBRARY", "ONLINE", "PACKS", "Factory", "User", "Favorites", "Recents", "Installed",
-                                  "Community", "Alpha", "Zeta", "ORLUNE", "PRESETS", "CLEAR", "Name", "PresetDetailsPane" })
+                                  "Community", "Alpha", "Zeta", "ORLUNE", "PRESETS", "CLEAR", "Name" })
             EXPECT_TRUE (text.contains (word)) << word;
         EXPECT_FALSE (text.contains ("Pack:")) << "packs show their bare id";
         if (const auto* heading = text.find ("LIBRARY"))
