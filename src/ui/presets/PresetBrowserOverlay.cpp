@@ -307,8 +307,11 @@ void PresetBrowserOverlay::applyBrowserTheme()
     styleRoleButton (detailsPane.loadButton, p.highlight.withAlpha ((juce::uint8) 0x33),
                      p.isMaterialTheme ? p.highlight.darker (0.25f) : p.textPrimary, buttonrole::solid,
                      p.highlight.withAlpha ((juce::uint8) 0xd9));
-    styleRoleButton (detailsPane.overwriteButton, clear, juce::Colours::orange.withSaturation (0.8f), buttonrole::outline,
-                     clear);
+    // The save orange is a light colour: on a light card it is drawn at half brightness.
+    const auto saveOrange = juce::Colours::orange.withSaturation (0.8f);
+    styleRoleButton (detailsPane.overwriteButton, clear,
+                     p.cardFill.getPerceivedBrightness() > 0.5f ? saveOrange.darker (1.0f) : saveOrange,
+                     buttonrole::outline, clear);
     for (auto* button : { &detailsPane.slotAButton, &detailsPane.slotBButton, &detailsPane.moreLikeThisButton,
                           &detailsPane.surpriseButton })
         styleRoleButton (*button, clear, p.accent, buttonrole::outline, clear);
