@@ -1,5 +1,6 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeManager.h"
+#include "ui/presets/BrowserGalleryHost.h"
 #include "ui/presets/BrowserOverlayRig.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/PresetDiscoveryCallout.h"
@@ -8,25 +9,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-// The editor's stand-in for the details gallery: the themed look over a page.
-struct DetailsGalleryHost : juce::Component
-{
-    explicit DetailsGalleryHost (const ThemeDescriptor& row)
-    {
-        look.loadTheme (row);
-        setLookAndFeel (&look);
-        setSize (1340, 832);
-    }
-    ~DetailsGalleryHost() override
-    {
-        removeAllChildren();
-        setLookAndFeel (nullptr);
-    }
-    CustomLookAndFeel look;
-};
-} // namespace
 
 TEST (BrowserDetailsGallery, AFavouriteUserPresetInTheDarkAndTheLightTheme)
 {
@@ -40,7 +22,7 @@ TEST (BrowserDetailsGallery, AFavouriteUserPresetInTheDarkAndTheLightTheme)
                     R"({"name": "Night Bass", "author": "Orlune", "favorite": true, "rating": 4,
                         "description": "A rolling bass for late sets.",
                         "tags": {"type": ["Bass"], "genre": ["Psytrance"], "character": ["Dark"]}})" } });
-        DetailsGalleryHost host (*row);
+        orlune::test::ui::BrowserGalleryHost host (*row);
         auto& browser = *rig.browser;
         host.addAndMakeVisible (browser);
         rig.open();
