@@ -127,11 +127,14 @@ PresetBrowserOverlay::PresetBrowserOverlay (PresetManager& manager, const juce::
         performBrowserPresetLoad (preset, true);
     };
     presetList.onToggleFavorite = [this] (const PresetInfo& preset) { toggleFavorite (preset); };
+    presetList.onShowIngredients = [this] (const PresetInfo& preset, juce::Rectangle<int> area)
+    { presentPresetDiscoveryCallout (&presetList, area, preset); };
     detailsPane.onLoadRequested = [this] (const PresetInfo& preset) { performBrowserPresetLoad (preset, true); };
     detailsPane.onAssignToSlot = [this] (const PresetInfo& preset, ABSlot slot) { assignPresetToSlot (preset, slot); };
     detailsPane.onOverwriteRequested = [this] (const PresetInfo& preset) { requestOverwrite (preset); };
     detailsPane.onMoreLikeThis = [this] (const PresetInfo& preset) { showPresetsLike (preset); };
     detailsPane.onMetadataChanged = [this] (PresetInfo edited) { saveEditedMetadata (std::move (edited)); };
+    detailsPane.onSurpriseMe = [this] { surpriseMe(); };
     showOverwriteBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> answer)
     { juce::NativeMessageBox::showAsync (options, std::move (answer)); };
     millisecondClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
@@ -162,6 +165,9 @@ PresetBrowserOverlay::PresetBrowserOverlay (PresetManager& manager, const juce::
 
 PresetBrowserOverlay::~PresetBrowserOverlay()
 {
+    // The callout lives on the window's outermost component; its posted deletion would be
+    // dropped once the message loop has stopped.
+    PresetDiscoveryCallout::deleteCurrentNow();
     stopCommunityPreview();
     communityInstaller.cancel();
     setLookAndFeel (nullptr);
@@ -297,6 +303,25 @@ void PresetBrowserOverlay::applyBrowserTheme()
     presetList.listBox.repaint();
     presetList.repaint();
 
+    const auto clear = juce::Colours::transparentBlack;
+    styleRoleButton (detailsPane.loadButton, p.highlight.withAlpha ((juce::uint8) 0x33),
+                     p.isMaterialTheme ? p.highlight.darker (0.25f) : p.textPrimary, buttonrole::solid,
+                     p.highlight.withAlpha ((juce::uint8) 0xd9));
+    // The save orange is a light colour: on a light card it is drawn at half brightness.
+    const auto saveOrange = juce::Colours::orange.withSaturation (0.8f);
+    styleRoleButton (detailsPane.overwriteButton, clear,
+                     p.cardFill.getPerceivedBrightness() > 0.5f ? saveOrange.darker (1.0f) : saveOrange,
+                     buttonrole::outline, clear);
+    for (auto* button : { &detailsPane.slotAButton, &detailsPane.slotBButton, &detailsPane.moreLikeThisButton,
+                          &detailsPane.surpriseButton })
+        styleRoleButton (*button, clear, p.accent, buttonrole::outline, clear);
+    styleRoleButton (detailsPane.exportButton, clear, p.accent, buttonrole::ghost, clear);
+    styleRoleButton (detailsPane.shareButton, clear, p.accent, buttonrole::ghost, clear);
+    styleRoleButton (detailsPane.editTagsButton, clear, p.accent.withAlpha ((juce::uint8) 0xe6), buttonrole::ghost, clear);
+    detailsPane.applyNotesPalette();
+    detailsPane.updateButtonVisibility();
+    detailsPane.repaint();
+
     onlineDetails.applyPalette();
 
     closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
@@ -390,6 +415,29 @@ void PresetBrowserOverlay::sortInstalledCommunityRows (std::vector<PresetInfo>& 
             by ([] (const PresetInfo& a, const PresetInfo& b) { return a.name.compareIgnoreCase (b.name) < 0; });
             break;
     }
+}
+
+void PresetBrowserOverlay::surpriseMe()
+{
+    const int rows = (int) presetList.results.size();
+    if (rows < 2)
+        return;
+    const int selected = presetList.listBox.getSelectedRow();
+    int pick = 0;
+    if (selected >= 0 && selected < rows)
+    {
+        pick = surpriseRandom.nextInt (rows - 1);
+        if (pick >= selected)
+            ++pick;
+    }
+    else
+    {
+        pick = surpriseRandom.nextInt (rows);
+    }
+    // The selection moves the details pane; the load is the one a click on the row makes.
+    const auto chosen = presetList.results[(size_t) pick];
+    presetList.listBox.selectRow (pick);
+    performBrowserPresetLoad (chosen, false);
 }
 
 void PresetBrowserOverlay::requestOnlineCatalogList (bool loadMore)

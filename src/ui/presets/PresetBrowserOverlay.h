@@ -134,12 +134,17 @@ public:
     void saveEditedMetadata (PresetInfo edited);
     // Lists the presets most like `reference` in place of the query's rows, until the next refresh.
     void showPresetsLike (const PresetInfo& reference);
+    // SURPRISE ME: selects a random other row of the list (the details follow) and loads it as
+    // a click does; nothing when the list holds no other row.
+    void surpriseMe();
 
     // Shows the overwrite box and hands its answer (1 overwrite, else cancel) to the callback.
     // Tests answer it themselves.
     std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showOverwriteBox;
     // The millisecond counter the quick-confirm window is measured with; tests set their own.
     std::function<double()> millisecondClock;
+    // The random source SURPRISE ME picks with; tests seed it.
+    juce::Random surpriseRandom;
 
     juce::String lastQuickLoadPath; // the preset a load that kept the browser open brought in
     double lastQuickLoadMs = 0.0;   // when it did

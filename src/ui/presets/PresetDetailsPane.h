@@ -2,6 +2,7 @@
 
 #include "presets/ABSlot.h"
 #include "presets/PresetInfo.h"
+#include "ui/presets/StarRating.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,17 +10,43 @@
 
 namespace orlune
 {
-// The browser's details of the selected preset and its actions. For now the frame the
-// browser lays out, with the preset it was given and the requests it reports. Message thread.
-class PresetDetailsPane : public juce::Component
+// The browser's card for the one preset selected in the local list: its name with a favourite
+// heart, author and pack, an identity card with its archetype glyph, a star rating, an
+// editable description, its tags as pills with an EDIT TAGS menu, and the actions its source
+// allows. The pane performs no action itself: it edits its own copy of the preset (rating,
+// description, tags) and reports through its callbacks. Message thread.
+class PresetDetailsPane : public juce::Component, public juce::Button::Listener
 {
 public:
     PresetDetailsPane();
     ~PresetDetailsPane() override;
 
+    // Shows a preset: its description, rating, read-only state and buttons. A description
+    // typed for the preset shown before is committed to that preset first; typing into a
+    // newer copy of the same file (a rescan) is kept while the editor has focus.
     void setPreset (const PresetInfo& preset);
+    // Empties the pane (after committing a pending description edit).
     void clearPreset();
+    // The visibility, enabling, alpha and tooltips of the action buttons and the rating.
+    void updateButtonVisibility();
+    // Re-colours the description editor from the active palette.
+    void applyNotesPalette();
+
+    // The pane shows a preset: a named preset whose state file exists.
+    bool hasValidPreset() const;
+
+    // The text with every control character but tab, line feed and carriage return, every
+    // C1 control and every surrogate code point removed.
+    static juce::String sanitizeForDisplay (const juce::String& text);
+
+    // The EDIT TAGS menu: Type, Genre and Character sub-menus of the vocabulary words, the
+    // preset's own ticked; choosing one toggles it in the preset shown at that moment, if it
+    // is still the same file.
+    juce::PopupMenu makeTagMenu();
+
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
 
     std::function<void (const PresetInfo&)> onLoadRequested;
     std::function<void (const PresetInfo&)> onOverwriteRequested;
@@ -30,11 +57,28 @@ public:
     std::function<void (const PresetInfo&)> onExportRequested;
     std::function<void (const PresetInfo&)> onShareRequested;
 
-    PresetInfo preset;
-    bool hasPreset = false;
+    PresetInfo preset; // the shown preset, the pane's own copy
+
+    juce::TextButton loadButton { "LOAD" }, overwriteButton { "SAVE" }, slotAButton { "SLOT A" },
+        slotBButton { "SLOT B" }, moreLikeThisButton { "MORE LIKE THIS" }, surpriseButton { "SURPRISE ME" },
+        exportButton { "EXPORT" }, shareButton { "SHARE" }, editTagsButton { "EDIT TAGS" };
+    juce::TextEditor descriptionEditor;
+    StarRating starRating;
+
+    juce::Rectangle<int> titleArea, subtitleArea, identityArea, tagsHeaderArea, tagArea;
     bool compact = false; // written by the browser's layout
 
 private:
+    void showTagMenu();
+    void commitRating (int newRating);
+    void commitDescription();
+    void toggleTag (int category, const juce::String& word);
+    void drawTitle (juce::Graphics&);
+    void drawIdentityCard (juce::Graphics&);
+    void drawTagsHeader (juce::Graphics&);
+    void drawTagPills (juce::Graphics&);
+    void reportMetadata();
+
     JUCE_DECLARE_NON_COPYABLE (PresetDetailsPane)
 };
 } // namespace orlune

@@ -1,5 +1,6 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeManager.h"
+#include "ui/presets/BrowserGalleryHost.h"
 #include "ui/presets/BrowserOverlayRig.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/support/GlyphRecorder.h"
@@ -7,27 +8,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-// The editor's stand-in: a white page with the editor's themed look, the browser over it.
-struct BrowserFrameHost : juce::Component
-{
-    explicit BrowserFrameHost (const ThemeDescriptor& row)
-    {
-        look.loadTheme (row);
-        setLookAndFeel (&look);
-        setSize (1340, 832);
-    }
-    ~BrowserFrameHost() override
-    {
-        removeAllChildren();
-        setLookAndFeel (nullptr);
-    }
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
-
-    CustomLookAndFeel look;
-};
-} // namespace
 
 TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme)
 {
@@ -37,7 +17,7 @@ TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme
         const auto* row = ThemeManager::findThemeByKey (key);
         ASSERT_NE (row, nullptr);
         orlune::test::ui::BrowserOverlayRig rig ({ "Packs/Zeta/Z.orlpreset", "Packs/Alpha/A.orlpreset" });
-        BrowserFrameHost host (*row);
+        orlune::test::ui::BrowserGalleryHost host (*row);
         auto& browser = *rig.browser;
         host.addAndMakeVisible (browser);
         browser.setContentArea ({ 40, 40, 1260, 665 });
@@ -75,7 +55,7 @@ TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme
         // Headings, entries and the panes' names in Rajdhani; headings in the muted colour.
         const auto text = orlune::test::ui::recordText (1340, 832, [&host] (juce::Graphics& g) { host.paintEntireComponent (g, false); });
         for (const auto* word : { "LIBRARY", "ONLINE", "PACKS", "Factory", "User", "Favorites", "Recents", "Installed",
-                                  "Community", "Alpha", "Zeta", "ORLUNE", "PRESETS", "CLEAR", "Name", "PresetDetailsPane" })
+                                  "Community", "Alpha", "Zeta", "ORLUNE", "PRESETS", "CLEAR", "Name" })
             EXPECT_TRUE (text.contains (word)) << word;
         EXPECT_FALSE (text.contains ("Pack:")) << "packs show their bare id";
         if (const auto* heading = text.find ("LIBRARY"))
@@ -111,7 +91,7 @@ TEST (BrowserListGallery, TheListOfASearchWithAChipOn)
         for (const auto& [file, json] : sidecars)
             orlune::test::writeSidecar (orlune::test::writeStateFile (rig.library / file), json);
         ASSERT_TRUE (orlune::test::runFullScan (rig.manager->getIndex()));
-        BrowserFrameHost host (*row);
+        orlune::test::ui::BrowserGalleryHost host (*row);
         auto& browser = *rig.browser;
         host.addAndMakeVisible (browser);
         browser.setContentArea ({ 40, 40, 1260, 752 });

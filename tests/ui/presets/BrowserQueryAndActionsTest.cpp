@@ -100,7 +100,7 @@ TEST (BrowserQueryRefresh, InstalledRowsPassEveryTagAndSortByName)
     browser.topBar.onSearchTextChanged ("nothing like it");
     EXPECT_TRUE (browser.presetList.results.empty());
     EXPECT_EQ (browser.presetList.emptyMessage, "No installed presets yet.\nInstall Community presets to see them here.");
-    EXPECT_FALSE (browser.detailsPane.hasPreset);
+    EXPECT_FALSE (browser.detailsPane.hasValidPreset());
 
     // A broken package: one line, the others still listed.
     InstalledCache::folder().getChildFile ("k4/manifest.json").deleteFile();
@@ -259,7 +259,7 @@ TEST (BrowserPresetActions, AHeartThenARatingKeepsTheFavourite)
     QueryRig rig ({ "Presets/Keep.orlpreset" });
     auto& browser = *rig.browser;
     browser.presetList.listBox.selectRow (0);
-    ASSERT_TRUE (browser.detailsPane.hasPreset);
+    ASSERT_TRUE (browser.detailsPane.hasValidPreset());
 
     browser.presetList.onToggleFavorite (browser.presetList.results.at (0));
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&browser]

@@ -210,7 +210,7 @@ TEST (PresetBrowserOverlay, ASourceChangeResetsTheQueryAndPicksThePanes)
         EXPECT_EQ (browser.currentPackId, c.packId);
         EXPECT_EQ (browser.topBar.mode, c.mode);
         EXPECT_EQ (browser.topBar.sortBox.getSelectedId(), 1);
-        EXPECT_FALSE (browser.detailsPane.hasPreset);
+        EXPECT_FALSE (browser.detailsPane.hasValidPreset());
         const bool community = c.mode == orlune::BrowserMode::Community;
         EXPECT_EQ (browser.onlineList.isVisible(), community);
         EXPECT_EQ (browser.onlineDetails.isVisible(), community);
