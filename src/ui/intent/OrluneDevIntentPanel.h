@@ -175,6 +175,9 @@ public:
     bool currentAcceptedBaseHasManualEdits() const;
     // Forgets which candidate the accepted sound came from and its hash; keeps `accepted`.
     void clearAcceptedCurrentBase();
+    // After the processor has put the sound from before the preview back: no preview, nothing
+    // accepted, that sound Current again.
+    void forgetRestoredPreview();
     // Keeps the live preview as the current sound and remembers it as the base of a Transform
     // and of a later save, with an "accept" line.
     void acceptCurrentPreview();

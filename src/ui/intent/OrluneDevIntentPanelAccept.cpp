@@ -98,14 +98,7 @@ void OrluneDevIntentPanel::restorePrevious()
     const bool restored = processor.restoreIntentPreviewStateOnMessageThread (&message, &diagnostics);
     if (restored)
     {
-        candidateManager.restorePreviousState(); // the processor has put the sound back already
-        activePreviewCandidateId.clear();
-        velmiraSoundInSession = hadVelmiraContextBeforePreview;
-        activePreviewCandidateIndex = -1;
-        accepted = false;
-        clearAcceptedDeltaCapture();
-        clearAcceptedCurrentBase();
-        restoredPreviousIsCurrent = true;
+        forgetRestoredPreview();
         if (message.isNotEmpty())
             appendDetailLine (message);
         setStatus ("Restored previous sound. Preview cleared.", false, false);
@@ -209,14 +202,7 @@ void OrluneDevIntentPanel::restorePreviewForTransformInterlock()
     }
 
     static constexpr const char* message = "Restored previous sound. Transform canceled.";
-    candidateManager.restorePreviousState();
-    activePreviewCandidateId.clear();
-    velmiraSoundInSession = hadVelmiraContextBeforePreview;
-    activePreviewCandidateIndex = -1;
-    accepted = false;
-    clearAcceptedDeltaCapture();
-    clearAcceptedCurrentBase();
-    restoredPreviousIsCurrent = true;
+    forgetRestoredPreview();
     pendingTransformAfterAccept = pendingTransformManuallySelected = false;
     pendingTransformPrompt.clear();
     logTransformBaseInterlockChoice ("restore", true, message);
@@ -241,5 +227,17 @@ void OrluneDevIntentPanel::logTransformBaseInterlockChoice (const juce::String& 
     extra.set ("transformBaseInterlockChoice", choice);
     extra.set ("transformBaseSnapshotHash", liveStateHash());
     dataLog.logInteraction ("transform_base_interlock", activePreviewCandidateId, success, message, &extra);
+}
+
+void OrluneDevIntentPanel::forgetRestoredPreview()
+{
+    candidateManager.restorePreviousState(); // the processor has put the sound back already
+    activePreviewCandidateId.clear();
+    velmiraSoundInSession = hadVelmiraContextBeforePreview;
+    activePreviewCandidateIndex = -1;
+    accepted = false;
+    clearAcceptedDeltaCapture();
+    clearAcceptedCurrentBase();
+    restoredPreviousIsCurrent = true;
 }
 } // namespace orlune::intent
