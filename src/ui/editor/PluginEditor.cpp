@@ -204,6 +204,9 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     connectHeaderAppearanceSlots();
     masterMacroOverlay = std::make_unique<MasterMacroOverlay> (owner);
     masterMacroOverlay->setVisible (true);
+    // The matrix page's cables cross the overlay and redraw it at every tick; its orbs change far
+    // less often, and each change repaints what it touches.
+    masterMacroOverlay->setBufferedToImage (true);
     heliosMiniPanel = std::make_unique<HeliosMiniPanel> (parameters);
     heliosMiniPanel->setVisible (true);
 
@@ -920,6 +923,9 @@ void MirewhelpAudioProcessorEditor::applyThemeByKey (const juce::String& key, Th
 
     activeThemeKey = row->key;
     rethemePanels (*row);
+    // The overlay keeps its picture until it is told to draw again.
+    if (masterMacroOverlay != nullptr)
+        masterMacroOverlay->repaint();
 
     if (persist)
     {

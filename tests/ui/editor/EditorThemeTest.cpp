@@ -145,6 +145,8 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     editor->setCachedComponentImage (new RepaintRecorder ("editor"));
     editor->headerPanel->setCachedComponentImage (new RepaintRecorder ("headerPanel"));
     editor->masterReactorPanel->setCachedComponentImage (new RepaintRecorder ("masterReactorPanel"));
+    // The macro overlay draws from a cached picture, which a theme change must renew.
+    editor->masterMacroOverlay->setCachedComponentImage (new RepaintRecorder ("masterMacroOverlay"));
 
     editor->presetBrowserOverlay->setVisible (true);
     editor->presetBrowserOverlay->setCachedComponentImage (new RepaintRecorder ("presetBrowserOverlay"));
@@ -157,6 +159,7 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
         "headerPanel.repaint",
         "masterReactorPanel.repaint",
         "presetBrowserOverlay.repaint",
+        "masterMacroOverlay.repaint",
         "editor.repaint",
     };
     EXPECT_EQ (log.calls.joinIntoString ("\n"), expected.joinIntoString ("\n"));
