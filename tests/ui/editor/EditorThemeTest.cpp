@@ -15,6 +15,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/VelmiraMediumPanel.h"
 #include "ui/keyseal/KeysealPanel.h"
+#include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/synth/SynthPanel.h"
 #include "ui/support/UiTestSupport.h"
