@@ -158,7 +158,7 @@ void EQResponseDisplay::paint (juce::Graphics& g)
         g.setColour (white (0x0d));
         for (const float k : kGridFractions)
             g.fillRect ((float)juce::roundToInt (plot.getX() + plot.getWidth() * k), plot.getY(), 1.0f, plot.getHeight());
-        for (const auto [db, alpha] : {std::pair<float, juce::uint8>{-12.0f, 0x12}, {0.0f, 0x2e}, {12.0f, 0x12}})
+        for (const auto& [db, alpha] : {std::pair<float, juce::uint8>{-12.0f, 0x12}, {0.0f, 0x2e}, {12.0f, 0x12}})
         {
             g.setColour (white (alpha));
             g.fillRect (plot.getX(), (float)juce::roundToInt (yForLevel (plot, db)), plot.getWidth(), 1.0f);

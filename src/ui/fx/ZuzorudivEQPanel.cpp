@@ -1,5 +1,6 @@
 #include "ui/fx/ZuzorudivEQPanel.h"
 
+#include "ui/fx/CardKnobs.h"
 #include "ui/fx/EQResponseDisplay.h"
 #include "ui/fx/RackColours.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -10,16 +11,8 @@ namespace Zuzorudiv
 {
 namespace
 {
-struct KnobSpec
-{
-    const char* parameterId;
-    const char* name;
-    const char* caption;
-    int destination;
-};
-
 // In the order of ZuzorudivEQPanel::Knob, which is also the display's value order.
-const KnobSpec kKnobs[] = {
+const CardKnobSpec kKnobs[] = {
     {"EQ_LOW_GAIN", "Low Gain", "Low", 162},    {"EQ_MID_FREQ", "Mid Freq", "Mid Freq", 163},
     {"EQ_MID_GAIN", "Mid Gain", "Mid Gain", 164}, {"EQ_HIGH_GAIN", "High Gain", "High", 165},
     {"EQ_MID_Q", "Mid Q", "Mid Q", 234},
@@ -56,17 +49,8 @@ ZuzorudivEQPanel::ZuzorudivEQPanel (MirewhelpAudioProcessorEditor& owner, juce::
     display = std::make_unique<EQResponseDisplay> (parameters, ids);
     addAndMakeVisible (*display);
 
-    const juce::String prefix = "EQ " + juce::String (lane + 1) + juce::String::fromUTF8 (" \xc2\xb7 ");
-    for (size_t i = 0; i < knobs.size(); ++i)
-    {
-        knobs[i] = std::make_unique<ModulatableKnob> (editor, kKnobs[i].destination, lane, ids[i],
-                                                      prefix + kKnobs[i].name, 0);
-        addAndMakeVisible (*knobs[i]);
-    }
+    buildCardKnobs (*this, parameters, "EQ", kKnobs, knobs.size(), knobs.data(), sliderAttachments.data());
     knobs[midQKnob]->setTextBoxIsEditable (false);
-    for (size_t i = 0; i < knobs.size(); ++i)
-        sliderAttachments[i] =
-            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, ids[i], *knobs[i]);
 
     for (size_t i = 0; i < captions.size(); ++i)
     {

@@ -2,6 +2,7 @@
 
 #include "dsp/fx/Phaser.h"
 #include "processor/PluginProcessor.h"
+#include "ui/fx/CardKnobs.h"
 #include "ui/fx/FXVisualizerHost.h"
 #include "ui/fx/LaneModule.h"
 #include "ui/fx/RackColours.h"
@@ -11,16 +12,8 @@ namespace Zuzorudiv
 {
 namespace
 {
-struct KnobSpec
-{
-    const char* parameterId;
-    const char* name;
-    const char* caption;
-    int destination;
-};
-
 // In the order of ZuzorudivPhaserPanel::Knob.
-const KnobSpec kKnobs[] = {
+const CardKnobSpec kKnobs[] = {
     {"PHASER_RATE", "Rate", "RATE", 150},
     {"PHASER_DEPTH", "Depth", "DEPTH", 151},
     {"PHASER_FEEDBACK", "Feedback", "FEEDBACK", 237},
@@ -48,27 +41,9 @@ ZuzorudivPhaserPanel::ZuzorudivPhaserPanel (MirewhelpAudioProcessorEditor& owner
     modeButton.onClick = [this]
     { visualizerHost->setMode ((FXVisualizerHost::Mode)(((int)visualizerHost->mode + 1) % 3)); };
 
-    const juce::String prefix = "Phaser " + juce::String (lane + 1) + juce::String::fromUTF8 (" \xc2\xb7 ");
-    for (size_t i = 0; i < knobs.size(); ++i)
-    {
-        const auto id = getResolvedParamID (kKnobs[i].parameterId);
-        knobs[i] = std::make_unique<ModulatableKnob> (editor, kKnobs[i].destination, lane, id, prefix + kKnobs[i].name, 0);
-        addAndMakeVisible (*knobs[i]);
-        sliderAttachments[i] =
-            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, id, *knobs[i]);
-    }
-
-    for (size_t i = 0; i < captions.size(); ++i)
-    {
-        auto& caption = captions[i];
-        caption.setText (kKnobs[i].caption, juce::dontSendNotification);
-        caption.setJustificationType (juce::Justification::centredBottom);
-        caption.setColour (juce::Label::textColourId, kCaptionColour);
-        caption.setFont (juce::Font ("Orbitron", 11.0f, juce::Font::plain));
-        addAndMakeVisible (caption);
-        // Above its knob, as wide as it, shown and hidden with it.
-        caption.attachToComponent (knobs[i].get(), false);
-    }
+    buildCardKnobs (*this, parameters, "Phaser", kKnobs, knobs.size(), knobs.data(), sliderAttachments.data());
+    // Above its knob, as wide as it, shown and hidden with it.
+    attachCardCaptions (*this, kKnobs, captions.size(), knobs.data(), captions.data(), kCaptionColour);
 
     startTimer (timerIntervalMs);
 }
@@ -161,14 +136,8 @@ void ZuzorudivPhaserPanel::timerCallback()
 
     ORLUNE::Visualization::FXVisualizerTelemetry values;
     bool freshValues = false;
-    while (feed.getTelemetryRing().readOldest (
-        [&values] (const ORLUNE::Visualization::FXVisualizerTelemetry& slot)
-        {
-            values.rateHz.store (slot.rateHz.load());
-            values.depth.store (slot.depth.load());
-            values.feedback.store (slot.feedback.load());
-            values.mix.store (slot.mix.load());
-        }))
+    while (feed.getTelemetryRing().readOldest ([&values] (const ORLUNE::Visualization::FXVisualizerTelemetry& slot)
+                                               { copyFxTelemetry (slot, values); }))
         freshValues = true;
     if (freshValues)
         host.updateTelemetry (values);
