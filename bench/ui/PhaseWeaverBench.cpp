@@ -34,3 +34,25 @@ void BM_PhaseWeaverFullRingPaint (benchmark::State& state)
     }
 }
 BENCHMARK (BM_PhaseWeaverFullRingPaint)->Unit (benchmark::kMillisecond);
+
+// One trail added to a full ring at 270 x 130: the block's path and its three strokes,
+// rasterised once for every later paint.
+void BM_PhaseWeaverPushSnapshot (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    Zuzorudiv::PhaseWeaverVisualizer weaver;
+    weaver.setSize (270, 130);
+    juce::AudioBuffer<float> block (2, 512);
+    for (int i = 0; i < block.getNumSamples(); ++i)
+    {
+        const double phase = juce::MathConstants<double>::twoPi * 440.0 * (double)i / 48000.0;
+        block.setSample (0, i, 0.6f * (float)std::sin (phase));
+        block.setSample (1, i, 0.5f * (float)std::sin (phase - 0.5 * juce::MathConstants<double>::pi));
+    }
+    for (auto _ : state)
+    {
+        weaver.pushSnapshot (block);
+        benchmark::DoNotOptimize (weaver.getTrailCount());
+    }
+}
+BENCHMARK (BM_PhaseWeaverPushSnapshot)->Unit (benchmark::kMillisecond);
