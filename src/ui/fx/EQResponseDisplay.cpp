@@ -8,10 +8,10 @@ namespace Zuzorudiv
 namespace
 {
 constexpr float kLog20Hz = 1.30103f;
-constexpr float kLowShelfCentre = 2.1760912f;  // log10 150 Hz
-constexpr float kHighShelfCentre = 3.60206f;   // log10 4 kHz
-constexpr float kLowHandleX = 0.291687f;        // 150 Hz across the plot
-constexpr float kHighHandleX = 0.76701003f;     // 4 kHz
+constexpr float kLowShelfCentre = 2.1760912f; // log10 150 Hz
+constexpr float kHighShelfCentre = 3.60206f;  // log10 4 kHz
+constexpr float kLowHandleX = 0.291687f;      // 150 Hz across the plot
+constexpr float kHighHandleX = 0.76701003f;   // 4 kHz
 // 60 Hz, 200 Hz, 1 kHz, 4 kHz, 12 kHz.
 constexpr float kGridFractions[] = {0.1590404f, 0.33333328f, 0.56632334f, 0.76701003f, 0.92605036f};
 
@@ -104,8 +104,9 @@ const juce::Path& EQResponseDisplay::getCurve()
     for (int i = 0; i < curvePoints; ++i)
     {
         const float t = (float)i / (float)(curvePoints - 1);
-        const juce::Point<float> p (plot.getX() + t * plot.getWidth(),
-                                    yForLevel (plot, levelAt (kLog20Hz + 3.0f * t, lowDb, midDb, highDb, centre, width)));
+        const juce::Point<float> p (
+            plot.getX() + t * plot.getWidth(),
+            yForLevel (plot, levelAt (kLog20Hz + 3.0f * t, lowDb, midDb, highDb, centre, width)));
         if (i == 0)
             curve.startNewSubPath (p);
         else
@@ -139,8 +140,8 @@ void EQResponseDisplay::paint (juce::Graphics& g)
         return;
 
     const juce::Rectangle<float> box (0.0f, 0.0f, w, h);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff12171fu), 0.0f, 0.0f, juce::Colour (0xff03050du), 0.0f, h,
-                                             false));
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colour (0xff12171fu), 0.0f, 0.0f, juce::Colour (0xff03050du), 0.0f, h, false));
     g.fillRoundedRectangle (box, 6.0f);
     g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha ((juce::uint8)0x66), box.getCentre(),
                                              juce::Colours::transparentBlack, {0.0f, 0.0f}, true));
@@ -157,7 +158,8 @@ void EQResponseDisplay::paint (juce::Graphics& g)
 
         g.setColour (white (0x0d));
         for (const float k : kGridFractions)
-            g.fillRect ((float)juce::roundToInt (plot.getX() + plot.getWidth() * k), plot.getY(), 1.0f, plot.getHeight());
+            g.fillRect ((float)juce::roundToInt (plot.getX() + plot.getWidth() * k), plot.getY(), 1.0f,
+                        plot.getHeight());
         for (const auto& [db, alpha] : {std::pair<float, juce::uint8>{-12.0f, 0x12}, {0.0f, 0x2e}, {12.0f, 0x12}})
         {
             g.setColour (white (alpha));

@@ -29,7 +29,10 @@ struct CoverageFill
     juce::PixelARGB* line = nullptr;
 
     void setEdgeTableYPos (int y) noexcept { line = (juce::PixelARGB*)layer.getLinePointer (y); }
-    void handleEdgeTablePixel (int x, int alphaLevel) const noexcept { line[x].blend (colour, (juce::uint32)alphaLevel); }
+    void handleEdgeTablePixel (int x, int alphaLevel) const noexcept
+    {
+        line[x].blend (colour, (juce::uint32)alphaLevel);
+    }
     void handleEdgeTablePixelFull (int x) const noexcept { line[x].blend (colour); }
     void handleEdgeTableLine (int x, int width, int alphaLevel) const noexcept
     {
@@ -79,7 +82,8 @@ juce::Path PhaseWeaverVisualizer::trailFromBlock (const juce::AudioBuffer<float>
     const int step = juce::jmax (1, samples / juce::jmax (1, pointsPerTrail));
     const auto point = [&] (int i)
     {
-        return juce::Point<float> (juce::jlimit (-1.0f, 1.0f, left[i] / peak), juce::jlimit (-1.0f, 1.0f, right[i] / peak));
+        return juce::Point<float> (juce::jlimit (-1.0f, 1.0f, left[i] / peak),
+                                   juce::jlimit (-1.0f, 1.0f, right[i] / peak));
     };
     trail.preallocateSpace (3 * (samples / step + 1));
     trail.startNewSubPath (point (0));

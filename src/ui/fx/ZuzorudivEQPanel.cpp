@@ -13,7 +13,7 @@ namespace
 {
 // In the order of ZuzorudivEQPanel::Knob, which is also the display's value order.
 const CardKnobSpec kKnobs[] = {
-    {"EQ_LOW_GAIN", "Low Gain", "Low", 162},    {"EQ_MID_FREQ", "Mid Freq", "Mid Freq", 163},
+    {"EQ_LOW_GAIN", "Low Gain", "Low", 162},      {"EQ_MID_FREQ", "Mid Freq", "Mid Freq", 163},
     {"EQ_MID_GAIN", "Mid Gain", "Mid Gain", 164}, {"EQ_HIGH_GAIN", "High Gain", "High", 165},
     {"EQ_MID_Q", "Mid Q", "Mid Q", 234},
 };

@@ -39,7 +39,7 @@ ZuzorudivPhaserPanel::ZuzorudivPhaserPanel (MirewhelpAudioProcessorEditor& owner
     addAndMakeVisible (modeButton);
     modeButton.setButtonText ("Mode");
     modeButton.onClick = [this]
-    { visualizerHost->setMode ((FXVisualizerHost::Mode)(((int)visualizerHost->mode + 1) % 3)); };
+    { visualizerHost->setMode ((FXVisualizerHost::Mode) (((int)visualizerHost->mode + 1) % 3)); };
 
     buildCardKnobs (*this, parameters, "Phaser", kKnobs, knobs.size(), knobs.data(), sliderAttachments.data());
     // Above its knob, as wide as it, shown and hidden with it.
@@ -81,7 +81,8 @@ void ZuzorudivPhaserPanel::layoutControls()
 
     const auto cell = [] (juce::Rectangle<int> area, int inset)
     {
-        return juce::Rectangle<int> (area.getX() + inset, area.getY() + inset, juce::jmax (area.getWidth() - 2 * inset, 0),
+        return juce::Rectangle<int> (area.getX() + inset, area.getY() + inset,
+                                     juce::jmax (area.getWidth() - 2 * inset, 0),
                                      juce::jmax (area.getHeight() - 2 * inset, 0));
     };
     // Left third, then at most a third, then the rest.

@@ -162,8 +162,9 @@ int weaverLargestDifference (const juce::Image& a, const juce::Image& b)
         for (int x = 0; x < a.getWidth(); ++x)
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = juce::jmax (largest, std::abs ((int)p.getAlpha() - (int)q.getAlpha()),
-                                  orlune::test::ui::colourDistance (p, q) * juce::jmin (p.getAlpha(), q.getAlpha()) / 255);
+            largest =
+                juce::jmax (largest, std::abs ((int)p.getAlpha() - (int)q.getAlpha()),
+                            orlune::test::ui::colourDistance (p, q) * juce::jmin (p.getAlpha(), q.getAlpha()) / 255);
         }
     return largest;
 }
@@ -203,9 +204,9 @@ TEST (PhaseWeaverVisualizer, PaintsTheTrailsAsStrokedInsideTheHexagon)
     single.traceColour = weaver.traceColour;
     const auto block = weaverBlock (2, 512);
     single.pushSnapshot (block);
-    EXPECT_LE (weaverLargestDifference (orlune::test::ui::paintToImage (single),
-                                        weaverReference (270, 130, {W::trailFromBlock (block, 512)},
-                                                         single.traceColour, 1.0f)),
+    EXPECT_LE (weaverLargestDifference (
+                   orlune::test::ui::paintToImage (single),
+                   weaverReference (270, 130, {W::trailFromBlock (block, 512)}, single.traceColour, 1.0f)),
                6);
 }
 

@@ -158,8 +158,8 @@ TEST_F (EQCard, CurveFollowsTheParameters)
     {
         float q, width;
     };
-    for (const auto& c : {QCase{0.05f, 13.0f}, QCase{0.1f, 13.0f}, QCase{1.0f, 1.3f}, QCase{8.0f, 0.1625f},
-                          QCase{18.0f, 0.1625f}})
+    for (const auto& c :
+         {QCase{0.05f, 13.0f}, QCase{0.1f, 13.0f}, QCase{1.0f, 1.3f}, QCase{8.0f, 0.1625f}, QCase{18.0f, 0.1625f}})
         EXPECT_FLOAT_EQ (D::bellWidthFor (c.q), c.width) << c.q;
 
     // Levels beyond the range sit on the plot's edges.

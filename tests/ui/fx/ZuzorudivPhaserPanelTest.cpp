@@ -79,7 +79,8 @@ void publishPhaserTelemetry (::Phaser& phaser, float mix)
 bool phaserRingEmpty (::Phaser& phaser)
 {
     auto& feed = phaser.getSnapshots();
-    return !feed.getAudioRing().readOldest ([] (const auto&) {}) && !feed.getTelemetryRing().readOldest ([] (const auto&) {});
+    return !feed.getAudioRing().readOldest ([] (const auto&) {}) &&
+           !feed.getTelemetryRing().readOldest ([] (const auto&) {});
 }
 } // namespace
 
