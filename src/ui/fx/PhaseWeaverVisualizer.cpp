@@ -163,9 +163,20 @@ void PhaseWeaverVisualizer::resized()
     clipHexagon.clear();
     clipHexagon.addPolygon ({w / 2.0f, h / 2.0f}, 6, juce::jmin (w, h) * 0.5f * 0.96f,
                             juce::MathConstants<float>::pi / 6.0f);
+    rebuildCoverage();
+}
+
+juce::Rectangle<int> PhaseWeaverVisualizer::rasterBounds() const
+{
+    return {0, 0, (int)std::ceil ((float)getWidth() * rasterScale), (int)std::ceil ((float)getHeight() * rasterScale)};
+}
+
+void PhaseWeaverVisualizer::rebuildCoverage()
+{
     hexagonCoverage.reset();
     if (getWidth() > 0 && getHeight() > 0)
-        hexagonCoverage = std::make_unique<juce::EdgeTable> (getLocalBounds(), clipHexagon, juce::AffineTransform());
+        hexagonCoverage = std::make_unique<juce::EdgeTable> (rasterBounds(), clipHexagon,
+                                                             juce::AffineTransform::scale (rasterScale));
     for (auto& trail : trails)
         if (!trail.path.isEmpty())
             rasterise (trail);
@@ -186,7 +197,8 @@ void PhaseWeaverVisualizer::rasterise (Trail& trail) const
         juce::Path outline;
         juce::PathStrokeType (kStrokeWidths[s], juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
             .createStrokedPath (outline, trail.path, toPlot);
-        auto coverage = std::make_unique<juce::EdgeTable> (getLocalBounds(), outline, juce::AffineTransform());
+        auto coverage =
+            std::make_unique<juce::EdgeTable> (rasterBounds(), outline, juce::AffineTransform::scale (rasterScale));
         coverage->clipToEdgeTable (*hexagonCoverage);
         trail.strokes[s] = std::move (coverage);
     }
@@ -199,6 +211,13 @@ void PhaseWeaverVisualizer::paint (juce::Graphics& g)
         return;
     if (clipHexagon.isEmpty())
         resized();
+    // The strokes are rasterised for the device pixels they land on.
+    if (const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        scale > 0.0f && std::abs (scale - rasterScale) > 0.001f)
+    {
+        rasterScale = scale;
+        rebuildCoverage();
+    }
     const auto& materials = activeMaterialsFor (*this);
     const bool light = isLightRack (materials);
     const auto& screen = materials.display;
@@ -224,8 +243,9 @@ void PhaseWeaverVisualizer::paint (juce::Graphics& g)
     }
 
     // The strokes are clipped to the hexagon already.
-    if (trailLayer.getWidth() != width || trailLayer.getHeight() != height)
-        trailLayer = juce::Image (juce::Image::ARGB, width, height, true);
+    const auto raster = rasterBounds();
+    if (trailLayer.getBounds() != raster)
+        trailLayer = juce::Image (juce::Image::ARGB, raster.getWidth(), raster.getHeight(), true);
     else
         trailLayer.clear (trailLayer.getBounds());
     {
@@ -244,6 +264,9 @@ void PhaseWeaverVisualizer::paint (juce::Graphics& g)
                 fillCoverage (layer, *trail.strokes[s], withAlphaOf (colour, base * strokeAlpha[s]));
         }
     }
-    g.drawImageAt (trailLayer, 0, 0);
+    if (juce::approximatelyEqual (rasterScale, 1.0f))
+        g.drawImageAt (trailLayer, 0, 0);
+    else
+        g.drawImageTransformed (trailLayer, juce::AffineTransform::scale (1.0f / rasterScale));
 }
 } // namespace Zuzorudiv

@@ -56,8 +56,8 @@ public:
     bool fineDecimation = true;
 
 private:
-    // The ring slot's trail and its three strokes (4, 2 and 1 px) in pixels, clipped to the
-    // hexagon; the strokes are null while the component has no size.
+    // The ring slot's trail and its three strokes (4, 2 and 1 px) in device pixels, clipped
+    // to the hexagon; the strokes are null while the component has no size.
     struct Trail
     {
         juce::Path path;
@@ -65,6 +65,8 @@ private:
     };
 
     void timerCallback() override;
+    juce::Rectangle<int> rasterBounds() const;
+    void rebuildCoverage();
     void rasterise (Trail& trail) const;
 
     std::array<Trail, maxTrails> trails;
@@ -74,7 +76,8 @@ private:
     int fadeSteps = 0;
     juce::Path clipHexagon;
     std::unique_ptr<juce::EdgeTable> hexagonCoverage;
-    juce::Image trailLayer; // reused by every paint
+    float rasterScale = 1.0f; // device pixels per component pixel of the cached strokes
+    juce::Image trailLayer;   // reused by every paint
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhaseWeaverVisualizer)
 };

@@ -125,10 +125,11 @@ namespace
 // The picture as the graphics context would draw it stroke by stroke: the same backdrop, then
 // each trail stroked three times, newest first, inside the hexagon.
 juce::Image weaverReference (int width, int height, const std::vector<juce::Path>& newestFirst, juce::Colour colour,
-                             float activity)
+                             float activity, int scale = 1)
 {
-    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Image image (juce::Image::ARGB, width * scale, height * scale, true);
     juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float)scale));
     juce::Path hexagon;
     hexagon.addPolygon ({width / 2.0f, height / 2.0f}, 6, juce::jmin (width, height) * 0.48f,
                         juce::MathConstants<float>::pi / 6.0f);
@@ -207,6 +208,12 @@ TEST (PhaseWeaverVisualizer, PaintsTheTrailsAsStrokedInsideTheHexagon)
     EXPECT_LE (weaverLargestDifference (
                    orlune::test::ui::paintToImage (single),
                    weaverReference (270, 130, {W::trailFromBlock (block, 512)}, single.traceColour, 1.0f)),
+               6);
+
+    // At twice the density the strokes are rasterised for the device pixels.
+    EXPECT_LE (weaverLargestDifference (orlune::test::ui::paintToImage (single, 2.0f),
+                                        weaverReference (270, 130, {W::trailFromBlock (block, 512)},
+                                                         single.traceColour, 1.0f, 2)),
                6);
 }
 
