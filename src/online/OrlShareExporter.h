@@ -4,6 +4,17 @@
 
 namespace orlune
 {
+// The outcome of one package build.
+struct OrlShareBuildResult
+{
+    bool ok = false;
+    juce::File packageFile; // the written package; empty on failure
+    juce::String packageId;
+    juce::String presetId;
+    juce::String errorCode; // empty on success
+    juce::String message;
+};
+
 // The share package format's routines: the manifest, the content hash and the two
 // identifiers of a package, and the id and list helpers they use. All static, no state;
 // they run on the caller's thread.
@@ -17,6 +28,10 @@ public:
         juce::String packageId;   // "community-" + author and name part + "-" + hash, at most 64 characters
         juce::String presetId;    // "preset-" + hash
     };
+
+    // Writes the preset as a share package at `output`. Still to come: fails with
+    // "export_unavailable" and writes nothing.
+    OrlShareBuildResult buildPackageFromPreset (const PresetInfo& preset, const juce::File& output) const;
 
     // The ids of `record`: stable while its preset file and sidecar stay byte-identical.
     static Identifiers makeIdentifiers (const PresetInfo& record);
