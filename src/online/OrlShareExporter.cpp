@@ -174,11 +174,4 @@ juce::StringArray OrlShareExporter::flattenTags (const TagSet& tags)
         appendUniqueString (flat, tag);
     return flat;
 }
-
-OrlShareBuildResult OrlShareExporter::buildPackageFromPreset (const PresetInfo&, const juce::File&) const
-{
-    OrlShareBuildResult result;
-    result.errorCode = "export_unavailable";
-    return result;
-}
 } // namespace orlune

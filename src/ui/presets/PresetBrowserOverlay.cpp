@@ -187,6 +187,9 @@ PresetBrowserOverlay::~PresetBrowserOverlay()
     PresetDiscoveryCallout::deleteCurrentNow();
     stopCommunityPreview();
     communityInstaller.cancel();
+    // No answer reaches a browser that is gone: its share packages go now.
+    for (const auto& package : sharePackagesInFlight)
+        package.deleteFile();
     setLookAndFeel (nullptr);
     presetManager.removeChangeListener (this);
     removeKeyListener (this);

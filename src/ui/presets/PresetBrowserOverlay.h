@@ -267,6 +267,8 @@ private:
     // Hides the open dialog and deletes it on the next message-loop turn (or with the browser).
     void retireShareDialog();
 
+    // Packages built for a share whose answer is still to come; the browser's end removes them.
+    juce::Array<juce::File> sharePackagesInFlight;
     // Dismissed or submitted dialogs, hidden until their deletion.
     std::vector<std::unique_ptr<OrlShareDialogOverlay>> closedShareDialogs;
 

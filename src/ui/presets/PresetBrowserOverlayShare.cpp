@@ -164,15 +164,19 @@ void PresetBrowserOverlay::beginOrlShareSubmission (OrlShareDialogSubmission sub
     request.packageId = built.packageId;
     request.presetId = built.presetId;
 
+    sharePackagesInFlight.addIfNotAlreadyThere (built.packageFile);
     submitShare (std::move (request),
                  [safe = juce::Component::SafePointer<PresetBrowserOverlay> (this),
                   packagePath = built.packageFile.getFullPathName()] (const SubmissionClient::Result& result)
                  {
                      // The package goes whatever the answer, also when the browser is gone.
-                     if (const juce::File sent (packagePath); sent.existsAsFile())
+                     const juce::File sent (packagePath);
+                     if (sent.existsAsFile())
                          sent.deleteFile();
-                     if (safe != nullptr)
-                         safe->showShareOutcome (result);
+                     if (safe == nullptr)
+                         return;
+                     safe->sharePackagesInFlight.removeFirstMatchingValue (sent);
+                     safe->showShareOutcome (result);
                  });
 }
 

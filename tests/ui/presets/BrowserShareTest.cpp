@@ -300,7 +300,10 @@ TEST (BrowserShare, ASubmissionSendsAPrivatePackageAndReportsTheAnswer)
     const auto orphan = share.builds.back();
     const auto boxesBefore = share.boxes.size();
     auto lateAnswer = share.answerUpload;
+    ASSERT_TRUE (orphan.existsAsFile());
     share.rig.browser.reset();
+    EXPECT_FALSE (orphan.exists()) << "no answer can reach a browser that is gone";
+    orphan.replaceWithText ("package");
     lateAnswer (accepted);
     EXPECT_FALSE (orphan.exists());
     EXPECT_EQ (share.boxes.size(), boxesBefore);

@@ -138,12 +138,8 @@ struct CommunityBrowserRig
     bool settle()
     {
         for (int round = 0; round < 3; ++round)
-        {
-            auto reached = std::make_shared<std::atomic<bool>> (false);
-            juce::MessageManager::callAsync ([reached] { reached->store (true); });
-            if (! pumpMessagesUntil ([reached] { return reached->load(); }))
+            if (! pumpPostedMessages())
                 return false;
-        }
         return waitForList();
     }
 
