@@ -201,33 +201,40 @@ void OrlShareDialogOverlay::showPreviewChoice()
     updateShareState();
 }
 
+void OrlShareDialogOverlay::launchChooser (std::unique_ptr<juce::FileChooser>& chooser, const juce::String& title,
+                                            const juce::String& patterns, std::function<void (const juce::File&)> chosen)
+{
+    chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [safe = juce::Component::SafePointer<OrlShareDialogOverlay> (this),
+                           chosen = std::move (chosen)] (const juce::FileChooser& answered)
+                          {
+                              // A cancel, or an answer after the dialog is gone, changes nothing.
+                              if (safe != nullptr && answered.getResult() != juce::File())
+                                  chosen (answered.getResult());
+                          });
+}
+
 void OrlShareDialogOverlay::choosePreviewMp3()
 {
-    previewChooser = std::make_unique<juce::FileChooser> ("Choose required MP3 preview", juce::File(), "*.mp3");
-    previewChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                 [safe = juce::Component::SafePointer<OrlShareDialogOverlay> (this)] (const juce::FileChooser& chooser)
-                                 {
-                                     if (safe == nullptr || chooser.getResult() == juce::File())
-                                         return;
-                                     safe->submission.previewFile = chooser.getResult();
-                                     safe->showPreviewChoice();
-                                 });
+    launchChooser (previewChooser, "Choose required MP3 preview", "*.mp3",
+                   [this] (const juce::File& file)
+                   {
+                       submission.previewFile = file;
+                       showPreviewChoice();
+                   });
 }
 
 void OrlShareDialogOverlay::chooseArtwork()
 {
-    artworkChooser = std::make_unique<juce::FileChooser> ("Choose optional artwork", juce::File(), "*.png;*.jpg;*.jpeg;*.webp");
-    artworkChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                 [safe = juce::Component::SafePointer<OrlShareDialogOverlay> (this)] (const juce::FileChooser& chooser)
-                                 {
-                                     if (safe == nullptr || chooser.getResult() == juce::File())
-                                         return;
-                                     safe->submission.artworkFile = chooser.getResult();
-                                     safe->artworkFileLabel.setText (chooser.getResult().getFileName(), juce::dontSendNotification);
-                                     safe->artworkFileLabel.setColour (juce::Label::textColourId,
-                                                                       activeBrowserPalette().textSecondary);
-                                     safe->updateShareState();
-                                 });
+    launchChooser (artworkChooser, "Choose optional artwork", "*.png;*.jpg;*.jpeg;*.webp",
+                   [this] (const juce::File& file)
+                   {
+                       submission.artworkFile = file;
+                       artworkFileLabel.setText (file.getFileName(), juce::dontSendNotification);
+                       artworkFileLabel.setColour (juce::Label::textColourId, activeBrowserPalette().textSecondary);
+                       updateShareState();
+                   });
 }
 
 void OrlShareDialogOverlay::buttonClicked (juce::Button* button)

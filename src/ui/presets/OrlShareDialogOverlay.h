@@ -87,6 +87,8 @@ private:
     void configureActionButton (juce::TextButton& button);
     void colourEditor (juce::TextEditor& editor);
     void showPreviewChoice();
+    void launchChooser (std::unique_ptr<juce::FileChooser>& chooser, const juce::String& title,
+                        const juce::String& patterns, std::function<void (const juce::File&)> chosen);
 
     juce::Rectangle<int> cardArea;
     std::unique_ptr<juce::FileChooser> previewChooser, artworkChooser;

@@ -20,6 +20,16 @@ const juce::String threeItems (
     R"({"id": 44, "slug": "rust-lead", "title": "Rust Lead", "creator": "Kobo", "source": "community", "asset_class": "hybrid", "genres": ["Trance"]}], )"
     R"("meta": {"page": 1, "per_page": 48, "total": 3, "total_pages": 1}})");
 
+// Puts the rig's browser, open and themed, into the host.
+void openIn (orlune::test::ui::BrowserGalleryHost& host, orlune::PresetBrowserOverlay& browser)
+{
+    host.addAndMakeVisible (browser);
+    browser.setBounds (host.getLocalBounds());
+    browser.setContentArea ({ 40, 40, 1260, 752 });
+    browser.applyBrowserTheme();
+    finishBrowserFade (browser);
+}
+
 orlune::test::ui::RecordedText textOf (juce::Component& host)
 {
     return orlune::test::ui::recordText (host.getWidth(), host.getHeight(),
@@ -38,11 +48,7 @@ TEST (CommunityBrowserGallery, TheCatalogAndAChosenItemInTheDarkAndTheLightTheme
         CommunityBrowserRig rig ({}, threeItems);
         orlune::test::ui::BrowserGalleryHost host (*row);
         auto& browser = *rig.browser;
-        host.addAndMakeVisible (browser);
-        browser.setBounds (host.getLocalBounds());
-        browser.setContentArea ({ 40, 40, 1260, 752 });
-        browser.applyBrowserTheme();
-        finishBrowserFade (browser);
+        openIn (host, browser);
 
         rig.server.queueReply (orlune::test::ui::jsonReply (orlune::test::ui::communityDetailJson (orlune::test::ui::offeredDelivery())));
         rig.list().listBox.selectRow (0);
@@ -82,12 +88,7 @@ TEST (CommunityBrowserGallery, AnUnreachableCatalogShowsItsMessageInOrange)
                              + orlune::test::ui::communityApiPath);
     ASSERT_EQ (rig.list().state, orlune::OnlineCatalogListPane::OnlineListState::Unavailable);
     orlune::test::ui::BrowserGalleryHost host (*row);
-    auto& browser = *rig.browser;
-    host.addAndMakeVisible (browser);
-    browser.setBounds (host.getLocalBounds());
-    browser.setContentArea ({ 40, 40, 1260, 752 });
-    browser.applyBrowserTheme();
-    finishBrowserFade (browser);
+    openIn (host, *rig.browser);
 
     const auto image = orlune::test::ui::paintToImage (host);
     orlune::test::ui::writeToGallery (image, "browser-community-offline.png");
