@@ -71,14 +71,14 @@ void exportPresetOnce (benchmark::State& state, const juce::File& stateFile)
     auto preset = orlune::PresetStorage::loadMeta (stateFile);
     preset.name = "Bench Lead";
     const auto output = benchFolder().getChildFile ("out.orlshare");
-    bool exported = false;
+    orlune::OrlShareBuildResult result;
     for (auto _ : state)
-        exported = orlune::OrlShareExporter().buildPackageFromPreset (preset, output).ok;
+        result = orlune::OrlShareExporter().buildPackageFromPreset (preset, output);
     state.counters["preset_bytes"] = (double) stateFile.getSize();
     state.counters["package_bytes"] = (double) output.getSize();
     benchFolder().deleteRecursively();
-    if (! exported)
-        state.SkipWithError ("the preset did not export");
+    if (! result.ok)
+        state.SkipWithError (("the preset did not export: " + result.errorCode).toRawUTF8());
 }
 
 // The whole-sound state of a fresh processor: 2139 parameters and its child trees.
@@ -96,7 +96,11 @@ void BM_ExportPackage_100KB (benchmark::State& state)
 {
     const auto stateFile = benchFolder().getChildFile ("Padded.orlpreset");
     benchFolder().createDirectory();
-    stateFile.replaceWithText ("<PARAMS_V2><!-- " + juce::String::repeatedString ("0123456789abcdef", 6380)
+    // Random hex digits: a text that compresses as little as a real state's numbers do (the
+    // verifier refuses a package that expands more than twenty times).
+    juce::MemoryBlock noise (51'000);
+    juce::Random (5).fillBitsRandomly (noise.getData(), noise.getSize());
+    stateFile.replaceWithText ("<PARAMS_V2><!-- " + juce::String::toHexString (noise.getData(), (int) noise.getSize(), 0)
                                + " --><PARAM id=\"PAN\" value=\"0.25\"/></PARAMS_V2>");
     exportPresetOnce (state, stateFile);
 }
