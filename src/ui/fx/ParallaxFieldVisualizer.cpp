@@ -4,6 +4,7 @@
 #include "ui/fx/ActiveMaterials.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -106,9 +107,22 @@ void upscaleTwice (const juce::Image& half, juce::Image& full, juce::Rectangle<i
         if (spreadRow[slot] != r)
         {
             spreadRow[slot] = r;
-            const auto* in = reinterpret_cast<const juce::uint32*> (source.getLinePointer (r));
-            auto* out = spread[slot];
-            for (int x = 0; x < w; ++x)
+            const auto* __restrict in = reinterpret_cast<const juce::uint32*> (source.getLinePointer (r));
+            auto* __restrict out = spread[slot];
+            // Even columns take the pixel under them, odd ones the mean of the two beside them.
+            int x = 0;
+            if ((left & 1) != 0 && w > 0)
+            {
+                out[0] = meanOf (in[juce::jmin (left / 2, lastX)], in[juce::jmin (left / 2 + 1, lastX)]);
+                x = 1;
+            }
+            for (; x + 1 < w && (left + x) / 2 + 1 <= lastX; x += 2)
+            {
+                const int k = (left + x) / 2;
+                out[x] = in[k];
+                out[x + 1] = meanOf (in[k], in[k + 1]);
+            }
+            for (; x < w; ++x)
             {
                 const int X = left + x;
                 out[x] = meanOf (in[juce::jmin (X / 2, lastX)], in[juce::jmin (X / 2 + (X & 1), lastX)]);
@@ -119,11 +133,14 @@ void upscaleTwice (const juce::Image& half, juce::Image& full, juce::Rectangle<i
     for (int y = 0; y < area.getHeight(); ++y)
     {
         const int Y = area.getY() + y;
-        const auto* row0 = spreadOf (Y / 2);
-        const auto* row1 = spreadOf (Y / 2 + (Y & 1));
-        auto* out = reinterpret_cast<juce::uint32*> (target.getLinePointer (y));
-        for (int x = 0; x < w; ++x)
-            out[x] = meanOf (row0[x], row1[x]);
+        const auto* __restrict row0 = spreadOf (Y / 2);
+        const auto* __restrict row1 = spreadOf (Y / 2 + (Y & 1));
+        auto* __restrict out = reinterpret_cast<juce::uint32*> (target.getLinePointer (y));
+        if (row0 == row1)
+            std::memcpy (out, row0, sizeof (juce::uint32) * (size_t)w);
+        else
+            for (int x = 0; x < w; ++x)
+                out[x] = meanOf (row0[x], row1[x]);
     }
 }
 
@@ -214,7 +231,19 @@ void ParallaxFieldVisualizer::pushAudioSnapshot (const juce::AudioBuffer<float>&
             samples[i] = finiteOrZero (samples[i]);
     }
     level = levelOf (snapshot);
-    ++snapshotSerial;
+    // What the settled layer knows of the block: an unchanged block (silence) keeps it.
+    std::uint32_t hash = 2166136261u ^ (std::uint32_t)snapshot.getNumChannels();
+    for (int c = 0; c < snapshot.getNumChannels(); ++c)
+    {
+        const auto* samples = snapshot.getReadPointer (c);
+        for (int i = 0; i < snapshot.getNumSamples(); ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            hash = (hash ^ bits) * 16777619u;
+        }
+    }
+    snapshotHash = hash;
     repaint();
 }
 
@@ -282,7 +311,7 @@ void ParallaxFieldVisualizer::drawSoftPathStroke (juce::Graphics& g, const juce:
     {
         const float t = (float)k / (float)passes;
         g.setColour (at (colour, t * a0));
-        g.strokePath (path, juce::PathStrokeType (baseWidth + (1.0f - t) * 10.0f, juce::PathStrokeType::curved,
+        g.strokePath (path, juce::PathStrokeType (baseWidth + (1.0f - t) * 10.0f, juce::PathStrokeType::beveled,
                                                   juce::PathStrokeType::rounded));
     }
 }
@@ -386,7 +415,7 @@ OrluneUI::LayerKey ParallaxFieldVisualizer::settledKey (const OrluneUI::ThemeMat
     { return (std::uint32_t)(juce::roundToInt (100.0f * clampSigned (value)) + 128); };
     OrluneUI::LayerKey key;
     key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add (a)
-        .add (theme ^ (light ? 1u : 0u)).add (snapshotSerial);
+        .add (theme ^ (light ? 1u : 0u)).add (snapshotHash);
     for (const float value : {s.width, s.depth, s.bloom, s.centerLock, s.correlation, s.midEnergy, s.anchor,
                               s.precedence, s.skew, s.air, s.mix, smoothedLevel})
         key.add (step (value));

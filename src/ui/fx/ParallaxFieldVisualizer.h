@@ -145,7 +145,7 @@ private:
     juce::Rectangle<float> pathsViewport;
     bool pathsExpanded = false;
     juce::Path scratchPath; // the lens and arcs, refilled where they are drawn
-    std::uint32_t snapshotSerial = 0;
+    std::uint32_t snapshotHash = 0; // of the kept block's samples
     // The settled parts' layer, the key of the last paint and how many paints in a row had it.
     OrluneUI::LayerImageCache settledLayer;
     OrluneUI::LayerKey lastKey, settledLayerKey;
