@@ -55,18 +55,6 @@ Rect centred (float cx, float cy, float w, float h)
     return {cx - w * 0.5f, cy - h * 0.5f, w, h};
 }
 
-// Soft glow around an ellipse: `steps` ever larger and fainter fills.
-void drawEllipseGlow (juce::Graphics& g, Rect base, juce::Colour colour, float alpha, int steps)
-{
-    const float a0 = (float)juce::roundToInt (juce::jlimit (0.0f, 1.0f, alpha) * 255.0f) / 255.0f * 0.12f;
-    for (int i = 0; i < steps; ++i)
-    {
-        const float t = (float)i / (float)steps;
-        g.setColour (at (colour, a0 * (1.0f - t)));
-        g.fillEllipse (grown (base, 26.0f * t, 18.0f * t));
-    }
-}
-
 void fillHorizontalGradient (juce::Graphics& g, Rect r, juce::Colour left, juce::Colour right, float corner)
 {
     g.setGradientFill (juce::ColourGradient (left, r.getX(), r.getCentreY(), right, r.getRight(), r.getCentreY(), false));
@@ -316,6 +304,19 @@ void ParallaxFieldVisualizer::drawSoftPathStroke (juce::Graphics& g, const juce:
     }
 }
 
+void ParallaxFieldVisualizer::drawGlow (juce::Graphics& g, Rect base, juce::Colour colour, float alpha, int steps)
+{
+    const float a0 = (float)juce::roundToInt (juce::jlimit (0.0f, 1.0f, alpha) * 255.0f) / 255.0f * 0.12f;
+    for (int i = 0; i < steps; ++i)
+    {
+        const float t = (float)i / (float)steps;
+        g.setColour (at (colour, a0 * (1.0f - t)));
+        ringPath.clear();
+        ringPath.addEllipse (grown (base, 26.0f * t, 18.0f * t));
+        g.fillPath (ringPath);
+    }
+}
+
 int ParallaxFieldVisualizer::descriptorIndexFor (const Telemetry& v)
 {
     if (v.centerLock > 0.72f && v.width < 0.48f)
@@ -537,7 +538,7 @@ void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette&
 
         const float floor = juce::jmax (0.0f, H - 25.0f);
         const float eh = juce::jmin (floor, expanded ? 30.0f : 18.0f);
-        drawEllipseGlow (layer, {16.5f, 12.5f + floor - eh, juce::jmax (0.0f, W - 33.0f), eh}, p.accent, 0.05f * a, 3);
+        drawGlow (layer, {16.5f, 12.5f + floor - eh, juce::jmax (0.0f, W - 33.0f), eh}, p.accent, 0.05f * a, 3);
 
         layer.setColour (atByte (p.rim, light ? 0xBD : 0xE6));
         layer.strokePath (inner, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
@@ -939,14 +940,14 @@ void ParallaxFieldVisualizer::drawSettledGlows (juce::Graphics& glow, const Fiel
     {
         const float sw = juce::jmax (0.0f, iw - 12.0f), free = juce::jmax (0.0f, ih - 12.0f);
         const float eh = juce::jmin (free, 0.32f * ih);
-        drawEllipseGlow (glow, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, accent, (0.06f + 0.08f * s.depth) * a, 3);
+        drawGlow (glow, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, accent, (0.06f + 0.08f * s.depth) * a, 3);
     }
     {
         const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
         juce::Graphics::ScopedSaveState glowClip (glow);
         glow.reduceClipRegion (plot.toNearestInt());
-        drawEllipseGlow (glow, centred (cx, cy, fw, fh), accent, (0.05f + 0.05f * s.width) * a, 4);
-        drawEllipseGlow (glow, centred (cx, cy, 0.56f * fw, 0.80f * fh), accentSoft, (0.05f + 0.07f * s.midEnergy) * a,
+        drawGlow (glow, centred (cx, cy, fw, fh), accent, (0.05f + 0.05f * s.width) * a, 4);
+        drawGlow (glow, centred (cx, cy, 0.56f * fw, 0.80f * fh), accentSoft, (0.05f + 0.07f * s.midEnergy) * a,
                          4);
     }
 
@@ -955,8 +956,8 @@ void ParallaxFieldVisualizer::drawSettledGlows (juce::Graphics& glow, const Fiel
         const float mix = clamp01 (s.mix), e = juce::jmax (lvl, 0.02f);
         const float kw = pw * (0.34f + 0.22f * mix), kh = ph * (0.18f + 0.16f * mix + 0.06f * e);
         const Rect core = centred (cx, cy, kw, kh);
-        drawEllipseGlow (glow, grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph), accent, (0.03f + 0.12f * mix) * a, 4);
-        drawEllipseGlow (glow, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
+        drawGlow (glow, grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph), accent, (0.03f + 0.12f * mix) * a, 4);
+        drawGlow (glow, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
         const float kx = core.getX(), ky = core.getY();
         scratchPath.clear();
         scratchPath.startNewSubPath (kx + 0.16f * kw, cy);
@@ -971,7 +972,7 @@ void ParallaxFieldVisualizer::drawSettledGlows (juce::Graphics& glow, const Fiel
         const float an = clamp01 (s.anchor), e = juce::jmax (lvl, 0.05f);
         const float bh = expanded ? 4.0f * e + 3.0f : 3.0f * e + 2.0f;
         const float y = anchorBeamY (plot, an);
-        drawEllipseGlow (glow, {cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh}, accent,
+        drawGlow (glow, {cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh}, accent,
                          (0.05f + 0.06f * an + 0.08f * e) * a, 3);
     }
 
@@ -980,7 +981,7 @@ void ParallaxFieldVisualizer::drawSettledGlows (juce::Graphics& glow, const Fiel
         const float ai = clamp01 (s.air);
         const Rect band = airBand (plot);
         const float zx = band.getX(), zy = band.getY(), zw = band.getWidth(), zh = band.getHeight();
-        drawEllipseGlow (glow, band, accentAlt, (0.02f + 0.08f * ai) * a, 3);
+        drawGlow (glow, band, accentAlt, (0.02f + 0.08f * ai) * a, 3);
         scratchPath.clear();
         scratchPath.startNewSubPath (zx + 0.08f * zw, zy + zh);
         const float ay = zy + (0.18f - 0.10f * ai) * zh;
@@ -991,7 +992,7 @@ void ParallaxFieldVisualizer::drawSettledGlows (juce::Graphics& glow, const Fiel
     // The spine's haze.
     {
         const float cl = clamp01 (s.centerLock);
-        drawEllipseGlow (glow, grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph), accentAlt,
+        drawGlow (glow, grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph), accentAlt,
                          (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
     }
 }
@@ -1011,9 +1012,9 @@ Rect ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const Field
     const Rect left = centred (cx - dx, cy, bodyW * (1.0f - 0.14f * sk), bodyH);
     const Rect right = centred (cx + dx, cy, bodyW * (1.0f + 0.14f * sk), bodyH);
     const Rect middle = centred (cx, cy, pw * (0.18f + 0.12f * ms + 0.14f * mix), ph * (0.20f + 0.12f * s.depth + 0.05f * mix));
-    drawEllipseGlow (glow, left, p.accent, (0.08f + 0.08f * ss + 0.10f * mix) * pulse * a, 4);
-    drawEllipseGlow (glow, right, p.accentAlt, (0.10f + 0.08f * w + 0.12f * mix) * pulse * a, 4);
-    drawEllipseGlow (glow, middle, p.accentSoft, (0.06f + 0.08f * ms + 0.10f * mix) * pulse * a, 4);
+    drawGlow (glow, left, p.accent, (0.08f + 0.08f * ss + 0.10f * mix) * pulse * a, 4);
+    drawGlow (glow, right, p.accentAlt, (0.10f + 0.08f * w + 0.12f * mix) * pulse * a, 4);
+    drawGlow (glow, middle, p.accentSoft, (0.06f + 0.08f * ms + 0.10f * mix) * pulse * a, 4);
     // The largest ring of a four-step glow is grown by three quarters of 26 and 18.
     return grown (left.getUnion (right).getUnion (middle), 19.5f, 13.5f);
 }
@@ -1103,7 +1104,7 @@ void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Col
     const float r = expanded ? 5.0f : 4.0f;
     g.setColour (at (accentAlt, 0.10f * a));
     g.drawLine (cx, cy, centroid.x, centroid.y, 1.0f);
-    drawEllipseGlow (g, centred (centroid.x, centroid.y, 2.8f * r, 2.8f * r), accentAlt,
+    drawGlow (g, centred (centroid.x, centroid.y, 2.8f * r, 2.8f * r), accentAlt,
                      (0.12f + 0.10f * trace.intensity) * a, 3);
     g.setGradientFill (juce::ColourGradient (at (ink, 0.92f * a), centroid.x, centroid.y - r, at (accentAlt, 0.88f * a),
                                              centroid.x, centroid.y + r, false));

@@ -122,6 +122,8 @@ private:
                         float a);
     void drawTrace (juce::Graphics& g, juce::Rectangle<float> plot, juce::Colour accentAlt, juce::Colour ink, float a);
     void drawBypassOverlay (juce::Graphics& g, const FieldPalette& p);
+    // A soft glow around an ellipse: `steps` ever larger and fainter fills.
+    void drawGlow (juce::Graphics& g, juce::Rectangle<float> base, juce::Colour colour, float alpha, int steps);
 
     // A text built from a whole number, rebuilt only when the number changes.
     struct NumberText
@@ -145,6 +147,7 @@ private:
     juce::Rectangle<float> pathsViewport;
     bool pathsExpanded = false;
     juce::Path scratchPath; // the lens and arcs, refilled where they are drawn
+    juce::Path ringPath;    // each glow ring, refilled where it is drawn
     std::uint32_t snapshotHash = 0; // of the kept block's samples
     // The settled parts' layer, the key of the last paint and how many paints in a row had it.
     OrluneUI::LayerImageCache settledLayer;
