@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -391,18 +390,6 @@ TEST (ParallaxField, SettledLayerFollowsEachChange)
         field.pulse = 0.8f;
         field.pushAudioSnapshot (parallaxSine (2, 0.7f, 0.45f));
     };
-    const auto largestDifference = [] (const juce::Image& a, const juce::Image& b)
-    {
-        int largest = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                largest = std::max ({largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                     std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha())});
-            }
-        return largest;
-    };
     struct Change
     {
         const char* name;
@@ -436,7 +423,7 @@ TEST (ParallaxField, SettledLayerFollowsEachChange)
         const auto direct = orlune::test::ui::paintToImage (fresh, change.scale);
         ASSERT_EQ (shown.getBounds(), direct.getBounds());
         // Blending in another order rounds a few steps apart.
-        EXPECT_LE (largestDifference (shown, direct), 8);
+        EXPECT_LE (orlune::test::ui::largestChannelDifference (shown, direct), 8);
         settled.setLookAndFeel (nullptr);
         fresh.setLookAndFeel (nullptr);
     }
