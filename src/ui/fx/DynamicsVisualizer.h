@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace Zuzorudiv
 {
@@ -171,6 +172,8 @@ private:
     float frequencyX (float hz) const;
 
     // Painting steps: DynamicsVisualizerPaint.cpp and DynamicsVisualizerMultiband.cpp.
+    OrluneUI::LayerKey backdropKey (const OrluneUI::ThemeMaterials&) const;
+    void drawStaticLayers (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawFrame (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawHeader (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawPlotGrid (juce::Graphics&, const OrluneUI::ThemeMaterials&);
@@ -184,6 +187,8 @@ private:
     void drawReadoutBay (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawDimming (juce::Graphics&);
     void drawSpectrumTrace (juce::Graphics&, juce::Rectangle<float>);
+    std::array<juce::Rectangle<float>, 3> bandRegionRects (int bands) const;
+    void drawBandRegions (juce::Graphics&);
     void drawMultibandOverlay (juce::Graphics&, juce::Rectangle<float>);
     void drawMultibandControlBay (juce::Graphics&, juce::Rectangle<float>);
     void drawTrace (juce::Graphics&, const std::array<float, DynamicsTelemetry::kNumSpectrumBands>&, juce::Colour,
@@ -203,6 +208,32 @@ private:
     bool gestureMultiband = false;
     std::array<bool, numChannels> begun {};
     std::array<float, numChannels> lastReported {};
+
+    // The multiband plot composed off-screen (DynamicsVisualizerPlotLayer.cpp): an opaque image of
+    // the plot and a small margin starts from the backdrop's pixels there, takes the spectra, the
+    // band tints and waves, and is copied onto the context in one pass, while the backdrop's copy
+    // leaves that area out. Only on a software context at one device pixel per unit, and only
+    // where the backdrop under the plot is opaque; elsewhere everything is drawn straight.
+    juce::Rectangle<int> plotLayerArea() const;
+    bool preparePlotLayer (juce::Graphics&, const OrluneUI::LayerKey&, const OrluneUI::ThemeMaterials&);
+    void composePlotLayer (juce::Graphics&);
+    // While the layer is composed (layerTarget set), the large fills go straight into its pixels
+    // with the renderer's arithmetic: the band tints exactly as its fillRect, the areas under the
+    // spectrum and the waves with their edges' coverage found from four samples per column. Both
+    // take the vertical gradient top (at y0) -> bottom (at y1) and return false, drawing nothing,
+    // when the area's top or bottom is not on a pixel row.
+    bool tintLayerRect (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom);
+    bool fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right, float bottom,
+                         juce::Colour top, float y0, juce::Colour bottomColour, float y1);
+
+    juce::Image plotBackdrop, plotLayer; // RGB
+    juce::Image* layerTarget = nullptr;
+    OrluneUI::LayerKey plotBackdropKey;
+    juce::Rectangle<int> plotBackdropArea;
+    std::array<juce::PixelARGB, 256> gradientTable;
+    std::vector<int> layerColumns;
+    std::array<juce::Point<float>, DynamicsTelemetry::kNumSpectrumBands> spectrumPoints;
+    std::array<juce::Point<float>, 27> wavePoints;
 
     // Refilled in place on every paint.
     juce::Path scratchPath, curvePath, areaPath, wavePath, traceOutline;

@@ -78,6 +78,7 @@ void DynamicsVisualizer::drawTrace (juce::Graphics& g,
         const float s = juce::jlimit (0.0f, 1.0f, (spectrum[(size_t)i] + 78.0f) / 84.0f);
         const juce::Point<float> point (plot.getX() + plot.getWidth() * (float)i / (float)last,
                                         plot.getBottom() - s * plot.getHeight());
+        spectrumPoints[(size_t)i] = point;
         if (i == 0)
             curvePath.startNewSubPath (point);
         else
@@ -129,12 +130,39 @@ void DynamicsVisualizer::drawTraceSegment (juce::Graphics& g, juce::Colour c, fl
     g.reduceClipRegion (clip);
     if (fill)
     {
-        g.setGradientFill (juce::ColourGradient::vertical (c.withAlpha (0.11f * strength), plot.getY(),
-                                                           c.withAlpha (0.035f * strength), plot.getBottom()));
-        g.fillPath (areaPath);
+        const auto top = c.withAlpha (0.11f * strength), bottom = c.withAlpha (0.035f * strength);
+        if (!fillLayerUnder (spectrumPoints.data(), (int)spectrumPoints.size(), (float)clip.getX(),
+                             (float)clip.getRight(), plot.getBottom(), top, plot.getY(), bottom, plot.getBottom()))
+        {
+            g.setGradientFill (juce::ColourGradient::vertical (top, plot.getY(), bottom, plot.getBottom()));
+            g.fillPath (areaPath);
+        }
     }
     g.setColour (c.withAlpha (strength));
     g.fillPath (traceOutline);
+}
+
+std::array<juce::Rectangle<float>, 3> DynamicsVisualizer::bandRegionRects (int bands) const
+{
+    const auto plot = plotBounds;
+    const auto geometry = bandGeometry (bands);
+    const auto region = [&] (float from, float to)
+    { return juce::Rectangle<float> (from, plot.getY(), juce::jmax (0.0f, to - from), plot.getHeight()); };
+    return {region (plot.getX(), geometry.x1), region (geometry.x1, geometry.x2),
+            bands == 2 ? region (geometry.x2, plot.getRight()) : region (geometry.x1, plot.getRight())};
+}
+
+void DynamicsVisualizer::drawBandRegions (juce::Graphics& g)
+{
+    const int bands = params.bandMode;
+    if (!hasArea (plotBounds) || (bands != 1 && bands != 2))
+        return;
+    const auto regions = bandRegionRects (bands);
+    const auto& activity = telemetry.bandLevel;
+    drawBandRegion (g, regions[0], juce::Colour (kLowBand), activity[0], params.lowTrimDb);
+    if (bands == 2)
+        drawBandRegion (g, regions[1], juce::Colour (kMidBand), activity[1], params.midTrimDb);
+    drawBandRegion (g, regions[2], juce::Colour (kHighBand), activity[2], params.highTrimDb);
 }
 
 void DynamicsVisualizer::drawMultibandOverlay (juce::Graphics& g, juce::Rectangle<float> plot)
@@ -145,18 +173,9 @@ void DynamicsVisualizer::drawMultibandOverlay (juce::Graphics& g, juce::Rectangl
     const bool E = isExpanded();
     const auto& materials = getActiveThemeMaterials();
     const auto geometry = bandGeometry (bands);
-    const auto region = [&] (float from, float to)
-    { return juce::Rectangle<float> (from, plot.getY(), juce::jmax (0.0f, to - from), plot.getHeight()); };
-    const auto low = region (plot.getX(), geometry.x1);
-    const auto mid = region (geometry.x1, geometry.x2);
-    const auto high = bands == 2 ? region (geometry.x2, plot.getRight()) : region (geometry.x1, plot.getRight());
-    const auto& activity = telemetry.bandLevel;
+    const auto regions = bandRegionRects (bands);
+    const auto &low = regions[0], &mid = regions[1], &high = regions[2];
     const auto& gain = telemetry.bandGainDb;
-
-    drawBandRegion (g, low, juce::Colour (kLowBand), activity[0], params.lowTrimDb);
-    if (bands == 2)
-        drawBandRegion (g, mid, juce::Colour (kMidBand), activity[1], params.midTrimDb);
-    drawBandRegion (g, high, juce::Colour (kHighBand), activity[2], params.highTrimDb);
 
     if (E)
     {
@@ -200,9 +219,12 @@ void DynamicsVisualizer::drawBandRegion (juce::Graphics& g, juce::Rectangle<floa
         return;
     const float a = juce::jlimit (0.04f, 1.0f, activity);
     const float tn = trimDb < -12.0f ? -0.025f : (juce::jmin (trimDb, 12.0f) + 12.0f) * 0.065f / 24.0f - 0.025f;
-    g.setGradientFill (juce::ColourGradient::vertical (c.withAlpha (juce::jmax (tn, 0.0f) + 0.035f + 0.065f * a),
-                                                       r.getY(), c.withAlpha (0.09f + 0.115f * a), r.getBottom()));
-    g.fillRect (r);
+    const auto top = c.withAlpha (juce::jmax (tn, 0.0f) + 0.035f + 0.065f * a), bottom = c.withAlpha (0.09f + 0.115f * a);
+    if (!tintLayerRect (r, top, bottom))
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (top, r.getY(), bottom, r.getBottom()));
+        g.fillRect (r);
+    }
 
     const int segments = isExpanded() ? 26 : 12;
     const float baseline = r.getBottom() - (0.18f + 0.28f * a) * r.getHeight();
@@ -215,11 +237,17 @@ void DynamicsVisualizer::drawBandRegion (juce::Graphics& g, juce::Rectangle<floa
                   tn * r.getHeight();
         y = y < r.getY() + 10.0f ? r.getY() + 10.0f : juce::jmin (y, r.getBottom() - 8.0f);
         wavePath.lineTo (r.getX() + r.getWidth() * t, y);
+        wavePoints[(size_t)j] = {r.getX() + r.getWidth() * t, y};
     }
     wavePath.lineTo (r.getRight(), r.getBottom());
     wavePath.closeSubPath();
-    g.setColour (c.withAlpha (0.05f + 0.06f * a));
-    g.fillPath (wavePath);
+    const auto fill = c.withAlpha (0.05f + 0.06f * a);
+    if (!fillLayerUnder (wavePoints.data(), segments + 1, r.getX(), r.getRight(), r.getBottom(), fill, r.getY(), fill,
+                         r.getBottom()))
+    {
+        g.setColour (fill);
+        g.fillPath (wavePath);
+    }
     g.setColour (c.withAlpha (0.16f + 0.2f * a));
     g.strokePath (wavePath, juce::PathStrokeType (isExpanded() ? 0.75f : 0.55f));
 }

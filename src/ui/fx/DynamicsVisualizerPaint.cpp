@@ -152,6 +152,24 @@ juce::Colour DynamicsVisualizer::pressureAccent (int mode)
     }
 }
 
+OrluneUI::LayerKey DynamicsVisualizer::backdropKey (const OrluneUI::ThemeMaterials& materials) const
+{
+    const auto& d = materials.display;
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add ((std::uint32_t)params.mode);
+    key.add ((std::uint32_t)materials.shell.tone).add (plotBounds);
+    key.add (d.bezel).add (d.screenDeep).add (d.screenRim).add (d.screenTintTop).add (d.screenTintBottom);
+    key.add (d.gridMajor).add (d.gridMinor).add (d.label);
+    return key;
+}
+
+void DynamicsVisualizer::drawStaticLayers (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials)
+{
+    drawFrame (g, materials);
+    if (hasArea (plotBounds))
+        drawPlotGrid (g, materials);
+}
+
 void DynamicsVisualizer::paint (juce::Graphics& g)
 {
     if (!layoutValid)
@@ -160,29 +178,31 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
         return;
 
     const auto& materials = getActiveThemeMaterials();
-    const auto& d = materials.display;
-    OrluneUI::LayerKey key;
-    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add ((std::uint32_t)params.mode);
-    key.add ((std::uint32_t)materials.shell.tone).add (plotBounds);
-    key.add (d.bezel).add (d.screenDeep).add (d.screenRim).add (d.screenTintTop).add (d.screenTintBottom);
-    key.add (d.gridMajor).add (d.gridMinor).add (d.label);
+    const auto key = backdropKey (materials);
+    const bool layered = preparePlotLayer (g, key, materials);
     // The header cells lie clear of the well and grid, so they may go over the cached layer.
-    const auto paintStatic = [&] (juce::Graphics& layer)
-    {
-        drawFrame (layer, materials);
-        if (hasArea (plotBounds))
-            drawPlotGrid (layer, materials);
-    };
     if (cacheStaticLayers)
-        backdrop.draw (g, key, getLocalBounds().toFloat(), paintStatic);
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        if (layered)
+            g.excludeClipRegion (plotBackdropArea);
+        backdrop.draw (g, key, getLocalBounds().toFloat(),
+                       [&] (juce::Graphics& layer) { drawStaticLayers (layer, materials); });
+    }
     else
-        paintStatic (g);
+        drawStaticLayers (g, materials);
     drawHeader (g, materials);
     if (hasArea (plotBounds))
     {
         if (isMultibandView())
         {
-            drawSpectrumTrace (g, plotBounds);
+            if (layered)
+                composePlotLayer (g);
+            else
+            {
+                drawSpectrumTrace (g, plotBounds);
+                drawBandRegions (g);
+            }
             drawMultibandOverlay (g, plotBounds);
         }
         else

@@ -1,0 +1,268 @@
+#include "ui/fx/DynamicsVisualizer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Zuzorudiv
+{
+namespace
+{
+// Room around the plot for the waves' strokes, which reach half their width past the regions.
+constexpr int kPlotLayerMargin = 2;
+
+bool everyPixelOpaque (const juce::Image& image)
+{
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < data.height; ++y)
+        for (int x = 0; x < data.width; ++x)
+            if (reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y))->getAlpha() != 0xff)
+                return false;
+    return true;
+}
+
+// PixelRGB::blend of one premultiplied colour over a run of pixels, per byte so that the
+// compiler vectorises it (the sum never exceeds 255 for a premultiplied colour; it is clamped
+// as the renderer clamps).
+void blendRun (juce::uint8* bytes, int numPixels, juce::PixelARGB colour)
+{
+    constexpr int block = 48; // sixteen pixels
+    juce::PixelRGB one;
+    one.set (colour);
+    juce::uint8 pattern[block];
+    for (int k = 0; k < block; ++k)
+        pattern[k] = reinterpret_cast<const juce::uint8*> (&one)[k % 3];
+    const unsigned keep = 0x100u - colour.getAlpha();
+    const int total = 3 * numPixels;
+    int i = 0;
+    for (; i + block <= total; i += block)
+        for (int k = 0; k < block; ++k)
+            bytes[i + k] = (juce::uint8)std::min (255u, pattern[k] + (((unsigned)bytes[i + k] * keep) >> 8));
+    for (int k = 0; i < total; ++i, ++k)
+        bytes[i] = (juce::uint8)std::min (255u, pattern[k] + (((unsigned)bytes[i] * keep) >> 8));
+}
+
+// The edge table's coverage of one pixel (0..255), 255 being full.
+void blendPixel (juce::uint8* line, int x, juce::PixelARGB colour, int level)
+{
+    auto* pixel = reinterpret_cast<juce::PixelRGB*> (line + 3 * x);
+    if (level >= 255)
+        pixel->blend (colour);
+    else if (level > 0)
+        pixel->blend (colour, (juce::uint32)level);
+}
+// The colours a vertical gradient gives the rows of an image the renderer fills (its colour
+// table and row lookup; gradients sit half a pixel up). y0 and y1 are in the image's pixels.
+class GradientRows
+{
+public:
+    GradientRows (juce::Colour top, float y0, juce::Colour bottom, float y1, std::array<juce::PixelARGB, 256>& table)
+        : gradient (top, 0.0f, y0 - 0.5f, bottom, 0.0f, y1 - 0.5f, false),
+          rows (gradient, {}, table.data(), fillTable (gradient, table) - 1)
+    {
+    }
+
+    juce::PixelARGB operator() (int y) noexcept
+    {
+        rows.setY (y);
+        return rows.getPixel (0);
+    }
+
+private:
+    static int fillTable (const juce::ColourGradient& gradient, std::array<juce::PixelARGB, 256>& table)
+    {
+        const int entries = juce::jlimit (1, 256, 3 * (int)gradient.point1.getDistanceFrom (gradient.point2));
+        gradient.createLookupTable (table.data(), entries);
+        return entries;
+    }
+
+    juce::ColourGradient gradient;
+    juce::RenderingHelpers::GradientPixelIterators::Linear rows;
+};
+
+bool onPixelRow (float y)
+{
+    return y == std::floor (y);
+}
+} // namespace
+
+juce::Rectangle<int> DynamicsVisualizer::plotLayerArea() const
+{
+    return plotBounds.getSmallestIntegerContainer().expanded (kPlotLayerMargin);
+}
+
+bool DynamicsVisualizer::preparePlotLayer (juce::Graphics& g, const OrluneUI::LayerKey& key,
+                                           const OrluneUI::ThemeMaterials& materials)
+{
+    if (!cacheStaticLayers || !isMultibandView() || plotBounds.isEmpty())
+        return false;
+    auto& context = g.getInternalContext();
+    if (dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context) == nullptr ||
+        context.getPhysicalPixelScaleFactor() != 1.0f)
+        return false;
+    // Only the backdrop and the header are drawn before the plot's content: the header must lie
+    // clear of the layer, which covers it up.
+    const auto area = plotLayerArea();
+    if (!getLocalBounds().contains (area) || area.toFloat().intersects (headerBounds))
+        return false;
+
+    if (!(plotBackdropKey == key) || plotBackdropArea != area)
+    {
+        plotBackdropKey = key;
+        plotBackdropArea = area;
+        juce::Image pixels (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+        {
+            juce::Graphics layer (pixels);
+            layer.setOrigin (-area.getPosition());
+            drawStaticLayers (layer, materials);
+        }
+        plotBackdrop = everyPixelOpaque (pixels) ? pixels.convertedToFormat (juce::Image::RGB) : juce::Image();
+    }
+    return plotBackdrop.isValid();
+}
+
+void DynamicsVisualizer::composePlotLayer (juce::Graphics& g)
+{
+    const auto area = plotBackdropArea;
+    if (plotLayer.getWidth() != area.getWidth() || plotLayer.getHeight() != area.getHeight())
+        plotLayer = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+    {
+        const juce::Image::BitmapData from (plotBackdrop, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (plotLayer, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t)(area.getWidth() * from.pixelStride));
+    }
+    {
+        juce::Graphics layer (plotLayer);
+        layer.setOrigin (-area.getPosition());
+        layerTarget = &plotLayer;
+        drawSpectrumTrace (layer, plotBounds);
+        drawBandRegions (layer);
+        layerTarget = nullptr;
+    }
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (plotLayer, area.getX(), area.getY());
+}
+
+bool DynamicsVisualizer::tintLayerRect (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom)
+{
+    if (layerTarget == nullptr)
+        return false;
+    // In the layer's pixels, clipped as the renderer clips it.
+    const auto origin = plotBackdropArea.getPosition().toFloat();
+    const auto target = (r - origin).getIntersection (layerTarget->getBounds().toFloat());
+    if (target.isEmpty())
+        return true;
+    if (!onPixelRow (target.getY()) || !onPixelRow (target.getBottom()))
+        return false;
+    const juce::Image::BitmapData data (*layerTarget, juce::Image::BitmapData::readWrite);
+    if (data.pixelStride != 3)
+        return false;
+
+    GradientRows rows (top, r.getY() - origin.y, bottom, r.getBottom() - origin.y, gradientTable);
+    // The edge table's coverage of the first and last columns, in 256ths of a pixel.
+    const int x1 = juce::roundToInt (256.0f * target.getX()), x2 = juce::roundToInt (256.0f * target.getRight());
+    if (x2 <= x1)
+        return true;
+    const int first = x1 >> 8, last = x2 >> 8;
+    for (int y = (int)target.getY(); y < (int)target.getBottom(); ++y)
+    {
+        const auto colour = rows (y);
+        auto* line = data.getLinePointer (y);
+        if (first == last)
+        {
+            blendPixel (line, first, colour, ((x2 - x1) * 255) >> 8);
+            continue;
+        }
+        blendPixel (line, first, colour, ((256 - (x1 & 255)) * 255) >> 8);
+        if (last > first + 1)
+            blendRun (line + 3 * (first + 1), last - first - 1, colour);
+        if (last < data.width)
+            blendPixel (line, last, colour, ((x2 & 255) * 255) >> 8);
+    }
+    return true;
+}
+
+bool DynamicsVisualizer::fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right,
+                                         float bottom, juce::Colour top, float y0, juce::Colour bottomColour, float y1)
+{
+    if (layerTarget == nullptr || numPoints < 2)
+        return false;
+    const auto origin = plotBackdropArea.getPosition().toFloat();
+    const float floorY = bottom - origin.y, lx = left - origin.x, rx = right - origin.x;
+    if (!onPixelRow (floorY))
+        return false;
+    const juce::Image::BitmapData data (*layerTarget, juce::Image::BitmapData::readWrite);
+    if (data.pixelStride != 3)
+        return false;
+    const int bottomRow = juce::jlimit (0, data.height, (int)floorY);
+    const int xa = juce::jmax (0, (int)std::floor (lx)), xb = juce::jmin (data.width, (int)std::ceil (rx));
+    if (xb <= xa || bottomRow == 0)
+        return true;
+
+    GradientRows rows (top, y0 - origin.y, bottomColour, y1 - origin.y, gradientTable);
+    layerColumns.resize ((size_t)data.width);
+
+    // The polyline's height at x (increasing from call to call), in the layer's pixels.
+    int segment = 0;
+    const auto heightAt = [&] (float x)
+    {
+        while (segment < numPoints - 2 && points[segment + 1].x - origin.x <= x)
+            ++segment;
+        const auto a = points[segment] - origin, b = points[segment + 1] - origin;
+        const float t = b.x > a.x ? juce::jlimit (0.0f, 1.0f, (x - a.x) / (b.x - a.x)) : 0.0f;
+        return a.y + t * (b.y - a.y);
+    };
+
+    // Each column: the rows its edge crosses, blended with their coverage, and the first row it
+    // covers whole (a column the area's side cuts has none).
+    constexpr int samples = 4;
+    int firstWhole = bottomRow;
+    for (int x = xa; x < xb; ++x)
+    {
+        const float c0 = juce::jmax ((float)x, lx), c1 = juce::jmin ((float)x + 1.0f, rx), width = c1 - c0;
+        auto& whole = layerColumns[(size_t)x];
+        whole = bottomRow;
+        if (width <= 0.0f)
+            continue;
+        float heights[samples], lowest = 1.0e9f, highest = -1.0e9f;
+        for (int k = 0; k < samples; ++k)
+        {
+            heights[k] = heightAt (c0 + ((float)k + 0.5f) * width / (float)samples);
+            lowest = juce::jmin (lowest, heights[k]);
+            highest = juce::jmax (highest, heights[k]);
+        }
+        const bool cut = width < 1.0f;
+        const int from = juce::jlimit (0, bottomRow, (int)std::floor (lowest));
+        const int to = cut ? bottomRow : juce::jlimit (from, bottomRow, (int)std::ceil (highest));
+        for (int y = from; y < to; ++y)
+        {
+            float covered = 0.0f;
+            for (const float h : heights)
+                covered += juce::jlimit (0.0f, 1.0f, (float)y + 1.0f - juce::jmax ((float)y, h));
+            blendPixel (data.getLinePointer (y), x, rows (y), juce::roundToInt (255.0f * width * covered / (float)samples));
+        }
+        whole = to;
+        if (!cut)
+            firstWhole = juce::jmin (firstWhole, to);
+    }
+
+    // The whole pixels, row by row in runs.
+    for (int y = firstWhole; y < bottomRow; ++y)
+    {
+        const auto colour = rows (y);
+        auto* line = data.getLinePointer (y);
+        for (int x = xa; x < xb;)
+        {
+            while (x < xb && layerColumns[(size_t)x] > y)
+                ++x;
+            const int start = x;
+            while (x < xb && layerColumns[(size_t)x] <= y)
+                ++x;
+            if (x > start)
+                blendRun (line + 3 * start, x - start, colour);
+        }
+    }
+    return true;
+}
+} // namespace Zuzorudiv
