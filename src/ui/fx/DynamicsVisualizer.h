@@ -171,6 +171,11 @@ private:
     float levelY (float db) const;
     float frequencyX (float hz) const;
 
+    // A horizontal or vertical line as drawLine draws it, and dashes as drawDashedLine places them.
+    static void drawStraightLine (juce::Graphics&, juce::Line<float>, float thickness);
+    static void drawDashedStraightLine (juce::Graphics&, juce::Line<float>, const float* dashes, int numDashes,
+                                        float thickness);
+
     // Painting steps: DynamicsVisualizerPaint.cpp and DynamicsVisualizerMultiband.cpp.
     OrluneUI::LayerKey backdropKey (const OrluneUI::ThemeMaterials&) const;
     void drawStaticLayers (juce::Graphics&, const OrluneUI::ThemeMaterials&);
@@ -191,6 +196,7 @@ private:
     void drawBandRegions (juce::Graphics&);
     void drawMultibandOverlay (juce::Graphics&, juce::Rectangle<float>);
     void drawMultibandControlBay (juce::Graphics&, juce::Rectangle<float>);
+    void drawControlBayPlate (juce::Graphics&, juce::Rectangle<float> plate);
     void drawTrace (juce::Graphics&, const std::array<float, DynamicsTelemetry::kNumSpectrumBands>&, juce::Colour,
                     float strength, bool fill, bool perBand);
     void drawTraceSegment (juce::Graphics&, juce::Colour, float xa, float xb, float strength, bool fill);
@@ -238,8 +244,8 @@ private:
     // Refilled in place on every paint.
     juce::Path scratchPath, curvePath, areaPath, wavePath, traceOutline;
     // The frame, screen, top stripe, plot well and level grid: they change only with the size,
-    // the view, the mode and the theme.
-    OrluneUI::LayerImageCache backdrop;
+    // the view, the mode and the theme; and the multiband bay's plate with its chips.
+    OrluneUI::LayerImageCache backdrop, bayLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicsVisualizer)
 };

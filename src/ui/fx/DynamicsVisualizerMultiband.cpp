@@ -187,7 +187,7 @@ void DynamicsVisualizer::drawMultibandOverlay (juce::Graphics& g, juce::Rectangl
         {
             const float x = frequencyX (f);
             g.setColour (line);
-            g.drawLine (x, plot.getY(), x, plot.getBottom(), 0.55f);
+            drawStraightLine (g, {x, plot.getY(), x, plot.getBottom()}, 0.55f);
             const auto label = f < 1000.0f    ? generalText (f)
                                : f < 10000.0f ? juce::String (f / 1000.0f, 1) + "k"
                                               : generalText (f / 1000.0f) + "k";
@@ -259,7 +259,7 @@ void DynamicsVisualizer::drawCrossoverMarker (juce::Graphics& g, float x, const 
     const auto plot = plotBounds;
     const float dashes[] = {6.0f, 4.0f};
     g.setColour (c.withAlpha ((juce::uint8)(active ? 0xf2 : 0x9e)));
-    g.drawDashedLine ({x, plot.getY(), x, plot.getBottom()}, dashes, 2, active ? 1.55f : 1.0f);
+    drawDashedStraightLine (g, {x, plot.getY(), x, plot.getBottom()}, dashes, 2, active ? 1.55f : 1.0f);
 
     const float y0 = plot.getY() + 0.36f * plot.getHeight(), s = E ? 8.0f : 5.8f;
     const float glow = 3.8f * s;
@@ -305,7 +305,7 @@ void DynamicsVisualizer::drawBandHandle (juce::Graphics& g, juce::Rectangle<floa
     const float yTop = r.getY() + (E ? 18.0f : 10.0f), yBot = r.getBottom() - (E ? 22.0f : 13.0f);
     const float cx = r.getCentreX();
     g.setColour (c.withAlpha ((juce::uint8)(active ? 0x7a : 0x47)));
-    g.drawLine (cx, yBot, cx, yTop, active ? 1.25f : 0.8f);
+    drawStraightLine (g, {cx, yBot, cx, yTop}, active ? 1.25f : 0.8f);
 
     const float ty = yBot + (yTop - yBot) * (juce::jlimit (-12.0f, 12.0f, trimDb) + 12.0f) / 24.0f;
     const float reduction = juce::jlimit (0.0f, 1.0f, gainDb / -18.0f);
@@ -343,6 +343,26 @@ void DynamicsVisualizer::drawMultibandControlBay (juce::Graphics& g, juce::Recta
     const auto plate = E ? bay.reduced (11.0f, 4.0f) : bay.reduced (6.0f, 2.0f);
     if (!hasArea (plate))
         return;
+    if (!cacheStaticLayers)
+    {
+        drawControlBayPlate (g, plate);
+        return;
+    }
+    // The plate and chips change only with the values they show and the chip being dragged.
+    const auto geometry = bandGeometry (bands);
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add ((std::uint32_t)bands);
+    key.add ((std::uint32_t)activeTarget).add ((std::uint32_t)materials.shell.tone).add (plate);
+    key.add (materials.display.screenRim).add (materials.display.label).add (params.upDownBalance).add (geometry.split);
+    key.add (params.highCrossoverHz).add (params.lowTrimDb).add (params.midTrimDb).add (params.highTrimDb);
+    bayLayer.draw (g, key, plate.expanded (1.0f), [&] (juce::Graphics& layer) { drawControlBayPlate (layer, plate); });
+}
+
+void DynamicsVisualizer::drawControlBayPlate (juce::Graphics& g, juce::Rectangle<float> plate)
+{
+    const int bands = params.bandMode;
+    const bool E = isExpanded();
+    const auto& materials = getActiveThemeMaterials();
     makeChamferedRect (scratchPath, plate, E ? 7.0f : 4.0f);
     g.setColour (juce::Colour (0xe0020409));
     g.fillPath (scratchPath);

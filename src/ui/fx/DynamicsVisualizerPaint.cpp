@@ -128,6 +128,39 @@ void DynamicsVisualizer::drawSmallText (juce::Graphics& g, const juce::String& t
     g.drawFittedText (text, area.toNearestInt(), justification, 1, 0.72f);
 }
 
+void DynamicsVisualizer::drawStraightLine (juce::Graphics& g, juce::Line<float> line, float thickness)
+{
+    // As drawLine draws it (butt ends), as a rectangle, which the renderer fills without an edge
+    // table.
+    const auto a = line.getStart(), b = line.getEnd();
+    if (a.y == b.y && a.x != b.x)
+        g.fillRect (juce::Rectangle<float> (juce::jmin (a.x, b.x), a.y - thickness / 2.0f, std::abs (b.x - a.x), thickness));
+    else if (a.x == b.x && a.y != b.y)
+        g.fillRect (juce::Rectangle<float> (a.x - thickness / 2.0f, juce::jmin (a.y, b.y), thickness, std::abs (b.y - a.y)));
+    else
+        g.drawLine (line, thickness);
+}
+
+void DynamicsVisualizer::drawDashedStraightLine (juce::Graphics& g, juce::Line<float> line, const float* dashes,
+                                                 int numDashes, float thickness)
+{
+    // The dashes drawDashedLine places, each drawn as a straight line.
+    const auto delta = (line.getEnd() - line.getStart()).toDouble();
+    const double length = delta.getDistanceFromOrigin();
+    if (length < 0.1)
+        return;
+    int n = 0;
+    for (double along = 0.0; along < 1.0;)
+    {
+        const double from = along;
+        along += dashes[n] / length;
+        n = (n + 1) % numDashes;
+        if ((n & 1) != 0)
+            drawStraightLine (g, {line.getStart() + (delta * from).toFloat(), line.getStart() + (delta * juce::jmin (1.0, along)).toFloat()},
+                              thickness);
+    }
+}
+
 juce::Colour DynamicsVisualizer::modeAccent (int mode)
 {
     switch (mode)
@@ -465,7 +498,7 @@ void DynamicsVisualizer::drawThreshold (juce::Graphics& g)
     {
         const float dashes[] = {4.0f, 4.0f};
         g.setColour (alpha (accent, active ? 0xeb : 0x8f));
-        g.drawDashedLine ({xt, plot.getY(), xt, plot.getBottom()}, dashes, 2, active ? 1.45f : 1.0f);
+        drawDashedStraightLine (g, {xt, plot.getY(), xt, plot.getBottom()}, dashes, 2, active ? 1.45f : 1.0f);
     }
     const float w = E ? 10.0f : 7.0f;
     g.setColour (alpha (accent, active ? 0x3d : 0x24));
@@ -505,10 +538,10 @@ void DynamicsVisualizer::drawCeiling (juce::Graphics& g)
     {
         const float y = yc - 1.65f * (float)i;
         g.setColour (c.withAlpha (0.13f * depth + (engaged ? 0.15f : 0.07f) - 0.026f * (float)i));
-        g.drawLine (plot.getX(), y, plot.getRight(), y, engaged ? 2.0f : 1.25f);
+        drawStraightLine (g, {plot.getX(), y, plot.getRight(), y}, engaged ? 2.0f : 1.25f);
     }
     g.setColour (juce::Colour (engaged ? 0xfaff4a3a : 0x9effb03a));
-    g.drawLine (plot.getX(), yc, plot.getRight(), yc, engaged ? 2.25f : 1.45f);
+    drawStraightLine (g, {plot.getX(), yc, plot.getRight(), yc}, engaged ? 2.25f : 1.45f);
 
     if (E)
     {
@@ -566,13 +599,13 @@ void DynamicsVisualizer::drawMeter (juce::Graphics& g, juce::Rectangle<float> m,
     {
         const float y = well.getY() + well.getHeight() * (float)i / (float)ticks;
         const float t = i % 2 == 0 ? 5.0f : 3.0f;
-        g.drawLine (well.getX() - t, y, well.getRight() + t, y, 0.55f);
+        drawStraightLine (g, {well.getX() - t, y, well.getRight() + t, y}, 0.55f);
     }
     if (u > 0.02f)
     {
         const float y = juce::jlimit (well.getY(), well.getBottom(), fillTop);
         g.setColour (alpha (juce::Colours::white, 0x33));
-        g.drawLine (well.getX() - 3.0f, y, well.getRight() + 3.0f, y, 0.8f);
+        drawStraightLine (g, {well.getX() - 3.0f, y, well.getRight() + 3.0f, y}, 0.8f);
     }
     if (E)
     {

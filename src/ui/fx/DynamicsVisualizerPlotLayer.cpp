@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace Zuzorudiv
 {
 namespace
@@ -20,23 +24,34 @@ bool everyPixelOpaque (const juce::Image& image)
     return true;
 }
 
-// PixelRGB::blend of one premultiplied colour over a run of pixels, per byte so that the
-// compiler vectorises it (the sum never exceeds 255 for a premultiplied colour; it is clamped
-// as the renderer clamps).
+// PixelRGB::blend of one premultiplied colour over a run of pixels, sixteen bytes at a time
+// where SSE2 is there (the sum never exceeds 255 for a premultiplied colour; it saturates as the
+// renderer clamps).
 void blendRun (juce::uint8* bytes, int numPixels, juce::PixelARGB colour)
 {
-    constexpr int block = 48; // sixteen pixels
+    constexpr int block = 48; // sixteen pixels, three vectors
     juce::PixelRGB one;
     one.set (colour);
-    juce::uint8 pattern[block];
+    alignas (16) juce::uint8 pattern[block];
     for (int k = 0; k < block; ++k)
         pattern[k] = reinterpret_cast<const juce::uint8*> (&one)[k % 3];
     const unsigned keep = 0x100u - colour.getAlpha();
     const int total = 3 * numPixels;
     int i = 0;
+#if defined(__SSE2__)
+    const __m128i keep16 = _mm_set1_epi16 ((short)keep), zero = _mm_setzero_si128();
+    const __m128i add[3] = {_mm_load_si128 ((const __m128i*)pattern), _mm_load_si128 ((const __m128i*)(pattern + 16)),
+                            _mm_load_si128 ((const __m128i*)(pattern + 32))};
     for (; i + block <= total; i += block)
-        for (int k = 0; k < block; ++k)
-            bytes[i + k] = (juce::uint8)std::min (255u, pattern[k] + (((unsigned)bytes[i + k] * keep) >> 8));
+        for (int v = 0; v < 3; ++v)
+        {
+            auto* at = (__m128i*)(bytes + i + 16 * v);
+            const __m128i d = _mm_loadu_si128 (at);
+            const __m128i lo = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (d, zero), keep16), 8);
+            const __m128i hi = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (d, zero), keep16), 8);
+            _mm_storeu_si128 (at, _mm_adds_epu8 (_mm_packus_epi16 (lo, hi), add[v]));
+        }
+#endif
     for (int k = 0; i < total; ++i, ++k)
         bytes[i] = (juce::uint8)std::min (255u, pattern[k] + (((unsigned)bytes[i] * keep) >> 8));
 }
