@@ -125,6 +125,9 @@ public:
     // Off: the static layers are drawn straight into the context on every paint (tests that
     // record the drawing turn it off).
     bool cacheStaticLayers = true;
+    // The last paint composed the multiband plot off-screen (a software context at one device
+    // pixel per unit, static layers cached, an opaque screen under the plot).
+    bool plotComposed = false;
 
     bool layoutValid = false;
     juce::Rectangle<float> frameBounds, headerBounds, plotBounds, inputMeterBounds, outputMeterBounds, bayBounds,
@@ -177,10 +180,18 @@ private:
                                         float thickness);
 
     // Painting steps: DynamicsVisualizerPaint.cpp and DynamicsVisualizerMultiband.cpp.
+    // A row of header cells: their outlines and labels, their values, or both.
+    enum class CellParts
+    {
+        all,
+        frames,
+        values
+    };
+
     OrluneUI::LayerKey backdropKey (const OrluneUI::ThemeMaterials&) const;
-    void drawStaticLayers (juce::Graphics&, const OrluneUI::ThemeMaterials&);
+    void drawStaticLayers (juce::Graphics&, const OrluneUI::ThemeMaterials&, bool withHeaderFrames);
     void drawFrame (juce::Graphics&, const OrluneUI::ThemeMaterials&);
-    void drawHeader (juce::Graphics&, const OrluneUI::ThemeMaterials&);
+    void drawHeader (juce::Graphics&, const OrluneUI::ThemeMaterials&, CellParts);
     void drawPlotGrid (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawTransferCurve (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawThreshold (juce::Graphics&);

@@ -63,7 +63,7 @@ struct Cell
 
 template <size_t N>
 void drawCellRow (juce::Graphics& g, juce::Path& path, juce::Rectangle<float> row, const std::array<Cell, N>& cells,
-                  const CellRowStyle& style)
+                  const CellRowStyle& style, bool frames = true, bool values = true)
 {
     float x = row.getX(), remaining = row.getWidth();
     for (const auto& cell : cells)
@@ -75,15 +75,19 @@ void drawCellRow (juce::Graphics& g, juce::Path& path, juce::Rectangle<float> ro
         remaining -= advance;
         if (!hasArea (box))
             continue;
-        DynamicsVisualizer::makeChamferedRect (path, box, style.cut);
-        g.setColour (style.fill);
-        g.fillPath (path);
-        g.setColour (style.outline);
-        g.strokePath (path, plainStroke (style.outlineWidth));
         const float lw = juce::jmin (box.getWidth(), style.labelBox);
-        DynamicsVisualizer::drawSmallText (g, cell.label, {box.getX() + 1.0f, box.getY(), lw - 2.0f, box.getHeight()},
-                                           juce::Justification::centredRight, cell.labelColour, style.labelSize);
-        DynamicsVisualizer::drawSmallText (
+        if (frames)
+        {
+            DynamicsVisualizer::makeChamferedRect (path, box, style.cut);
+            g.setColour (style.fill);
+            g.fillPath (path);
+            g.setColour (style.outline);
+            g.strokePath (path, plainStroke (style.outlineWidth));
+            DynamicsVisualizer::drawSmallText (g, cell.label, {box.getX() + 1.0f, box.getY(), lw - 2.0f, box.getHeight()},
+                                               juce::Justification::centredRight, cell.labelColour, style.labelSize);
+        }
+        if (values)
+            DynamicsVisualizer::drawSmallText (
             g, cell.value,
             {box.getX() + lw + style.valueLabelGap, box.getY(), box.getWidth() - lw - style.valueInset, box.getHeight()},
             juce::Justification::centredLeft, style.valueColour, style.valueSize);
@@ -196,11 +200,15 @@ OrluneUI::LayerKey DynamicsVisualizer::backdropKey (const OrluneUI::ThemeMateria
     return key;
 }
 
-void DynamicsVisualizer::drawStaticLayers (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials)
+void DynamicsVisualizer::drawStaticLayers (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials,
+                                           bool withHeaderFrames)
 {
     drawFrame (g, materials);
     if (hasArea (plotBounds))
         drawPlotGrid (g, materials);
+    // The header cells lie clear of the well and grid, and nothing else is drawn there before them.
+    if (withHeaderFrames)
+        drawHeader (g, materials, CellParts::frames);
 }
 
 void DynamicsVisualizer::paint (juce::Graphics& g)
@@ -213,18 +221,23 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
     const auto& materials = getActiveThemeMaterials();
     const auto key = backdropKey (materials);
     const bool layered = preparePlotLayer (g, key, materials);
-    // The header cells lie clear of the well and grid, so they may go over the cached layer.
+    plotComposed = layered;
     if (cacheStaticLayers)
     {
-        const juce::Graphics::ScopedSaveState saved (g);
-        if (layered)
-            g.excludeClipRegion (plotBackdropArea);
-        backdrop.draw (g, key, getLocalBounds().toFloat(),
-                       [&] (juce::Graphics& layer) { drawStaticLayers (layer, materials); });
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            if (layered)
+                g.excludeClipRegion (plotBackdropArea);
+            backdrop.draw (g, key, getLocalBounds().toFloat(),
+                           [&] (juce::Graphics& layer) { drawStaticLayers (layer, materials, true); });
+        }
+        drawHeader (g, materials, CellParts::values);
     }
     else
-        drawStaticLayers (g, materials);
-    drawHeader (g, materials);
+    {
+        drawStaticLayers (g, materials, false);
+        drawHeader (g, materials, CellParts::all);
+    }
     if (hasArea (plotBounds))
     {
         if (isMultibandView())
@@ -301,7 +314,7 @@ void DynamicsVisualizer::drawFrame (juce::Graphics& g, const OrluneUI::ThemeMate
     }
 }
 
-void DynamicsVisualizer::drawHeader (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials)
+void DynamicsVisualizer::drawHeader (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials, CellParts parts)
 {
     if (!hasArea (headerBounds))
         return;
@@ -338,7 +351,7 @@ void DynamicsVisualizer::drawHeader (juce::Graphics& g, const OrluneUI::ThemeMat
             Cell {"IN", levelText (smoothedMeters[0], true), juce::Colour (kCyan)},
             Cell {"GR", levelText (smoothedMeters[2], true), juce::Colour (kOrange)},
             Cell {"OUT", levelText (smoothedMeters[1], true), juce::Colour (kAmber)}};
-        drawCellRow (g, scratchPath, row, cells, style);
+        drawCellRow (g, scratchPath, row, cells, style, parts != CellParts::values, parts != CellParts::frames);
     }
     else
     {
@@ -346,7 +359,7 @@ void DynamicsVisualizer::drawHeader (juce::Graphics& g, const OrluneUI::ThemeMat
         const std::array<Cell, 3> cells {Cell {"THR", levelText (params.thresholdDb, false), juce::Colour (kOrange)},
                                          Cell {"GR", levelText (smoothedMeters[2], false), juce::Colour (kOrange)},
                                          Cell {"OUT", levelText (smoothedMeters[1], false), juce::Colour (kAmber)}};
-        drawCellRow (g, scratchPath, row, cells, style);
+        drawCellRow (g, scratchPath, row, cells, style, parts != CellParts::values, parts != CellParts::frames);
     }
 }
 

@@ -29,31 +29,31 @@ bool everyPixelOpaque (const juce::Image& image)
 // renderer clamps).
 void blendRun (juce::uint8* bytes, int numPixels, juce::PixelARGB colour)
 {
-    constexpr int block = 48; // sixteen pixels, three vectors
+    // The colour's three bytes repeated over three vectors (sixteen pixels).
+    alignas (16) juce::uint8 pattern[48];
     juce::PixelRGB one;
     one.set (colour);
-    alignas (16) juce::uint8 pattern[block];
-    for (int k = 0; k < block; ++k)
-        pattern[k] = reinterpret_cast<const juce::uint8*> (&one)[k % 3];
+    std::memcpy (pattern, &one, 3);
+    for (int filled = 3; filled < 48; filled *= 2)
+        std::memcpy (pattern + filled, pattern, (size_t)juce::jmin (filled, 48 - filled));
     const unsigned keep = 0x100u - colour.getAlpha();
     const int total = 3 * numPixels;
-    int i = 0;
+    int i = 0, v = 0;
 #if defined(__SSE2__)
     const __m128i keep16 = _mm_set1_epi16 ((short)keep), zero = _mm_setzero_si128();
     const __m128i add[3] = {_mm_load_si128 ((const __m128i*)pattern), _mm_load_si128 ((const __m128i*)(pattern + 16)),
                             _mm_load_si128 ((const __m128i*)(pattern + 32))};
-    for (; i + block <= total; i += block)
-        for (int v = 0; v < 3; ++v)
-        {
-            auto* at = (__m128i*)(bytes + i + 16 * v);
-            const __m128i d = _mm_loadu_si128 (at);
-            const __m128i lo = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (d, zero), keep16), 8);
-            const __m128i hi = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (d, zero), keep16), 8);
-            _mm_storeu_si128 (at, _mm_adds_epu8 (_mm_packus_epi16 (lo, hi), add[v]));
-        }
+    for (; i + 16 <= total; i += 16, v = v == 2 ? 0 : v + 1)
+    {
+        auto* at = (__m128i*)(bytes + i);
+        const __m128i d = _mm_loadu_si128 (at);
+        const __m128i lo = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (d, zero), keep16), 8);
+        const __m128i hi = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (d, zero), keep16), 8);
+        _mm_storeu_si128 (at, _mm_adds_epu8 (_mm_packus_epi16 (lo, hi), add[v]));
+    }
 #endif
-    for (int k = 0; i < total; ++i, ++k)
-        bytes[i] = (juce::uint8)std::min (255u, pattern[k] + (((unsigned)bytes[i] * keep) >> 8));
+    for (int k = 16 * v; i < total; ++i, ++k)
+        bytes[i] = (juce::uint8)std::min (255u, pattern[k % 48] + (((unsigned)bytes[i] * keep) >> 8));
 }
 
 // The edge table's coverage of one pixel (0..255), 255 being full.
@@ -128,7 +128,7 @@ bool DynamicsVisualizer::preparePlotLayer (juce::Graphics& g, const OrluneUI::La
         {
             juce::Graphics layer (pixels);
             layer.setOrigin (-area.getPosition());
-            drawStaticLayers (layer, materials);
+            drawStaticLayers (layer, materials, false); // the header lies outside
         }
         plotBackdrop = everyPixelOpaque (pixels) ? pixels.convertedToFormat (juce::Image::RGB) : juce::Image();
     }

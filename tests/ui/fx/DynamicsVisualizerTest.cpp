@@ -723,3 +723,61 @@ TEST (DynamicsVisualizerShape, CachedBackdropMatchesDirectDrawing)
         EXPECT_LE (largestDifference (picture (true), picture (false)), 3) << mode << " " << view;
     }
 }
+
+// The multiband plot composed off-screen looks as drawn directly, in both themes, both views
+// and both band counts, with the drag highlight on a chip (the cached bay follows it).
+TEST (DynamicsVisualizerShape, ComposedPlotMatchesDirectDrawing)
+{
+    for (const int row : {0, 8})
+    {
+        CustomLookAndFeel look;
+        look.loadTheme (registry()[(size_t)row]);
+        for (const auto& [view, bands] : {std::pair<int, int> {0, 2}, {0, 1}, {1, 2}, {1, 1}})
+        {
+            DynViz viz;
+            viz.setLookAndFeel (&look);
+            viz.viewMode = view;
+            viz.setSize (view == 1 ? 900 : 372, view == 1 ? 360 : 125);
+            viz.params.mode = 3;
+            viz.params.bandMode = bands;
+            viz.params.multiband = true;
+            viz.params.lowTrimDb = -4.0f;
+            viz.params.highTrimDb = 3.0f;
+            viz.params.lowCrossoverHz = 180.0f;
+            viz.params.highCrossoverHz = 3100.0f;
+            for (int i = 0; i < DynamicsTelemetry::kNumSpectrumBands; ++i)
+            {
+                const float t = (float)i / 95.0f;
+                viz.telemetry.inputSpectrum[(size_t)i] = -30.0f - 30.0f * t + 6.0f * std::sin (9.0f * t);
+                viz.telemetry.outputSpectrum[(size_t)i] = -20.0f - 40.0f * t + 9.0f * std::sin (23.0f * t);
+            }
+            viz.telemetry.bandLevel = {0.8f, 0.55f, 0.35f};
+            viz.telemetry.bandGainDb = {-6.0f, -3.0f, 1.0f};
+            viz.activeTarget = DynViz::DragTarget::LowTrim;
+
+            const auto picture = [&] (bool cached)
+            {
+                viz.cacheStaticLayers = cached;
+                return orlune::test::ui::paintToImage (viz);
+            };
+            picture (true); // fills the caches for this state
+            const auto composed = picture (true);
+            EXPECT_TRUE (viz.plotComposed) << row << " " << view << " " << bands;
+            const auto direct = picture (false);
+            EXPECT_FALSE (viz.plotComposed);
+            int largest = 0;
+            for (int y = 0; y < direct.getHeight(); ++y)
+                for (int x = 0; x < direct.getWidth(); ++x)
+                {
+                    const auto p = composed.getPixelAt (x, y), q = direct.getPixelAt (x, y);
+                    const int d = juce::jmax (std::abs ((int)p.getRed() - (int)q.getRed()),
+                                              std::abs ((int)p.getGreen() - (int)q.getGreen()),
+                                              std::abs ((int)p.getBlue() - (int)q.getBlue()),
+                                              std::abs ((int)p.getAlpha() - (int)q.getAlpha()));
+                    largest = juce::jmax (largest, d);
+                }
+            EXPECT_LE (largest, 3) << row << " " << view << " " << bands;
+            viz.setLookAndFeel (nullptr);
+        }
+    }
+}
