@@ -122,8 +122,9 @@ public:
     int viewMode = 0; // 0 compact, 1 expanded
     // The millisecond counter the dimming compares with `lastTelemetryMs`; tests replace it.
     Clock clock = &juce::Time::getMillisecondCounter;
-    // Off: the static layers are drawn straight into the context on every paint (tests that
-    // record the drawing turn it off).
+    // Off: everything is drawn straight into the context with the plain drawing calls, the
+    // static layers on every paint and the plot without an off-screen layer (tests that record
+    // the drawing turn it off).
     bool cacheStaticLayers = true;
     // The last paint composed the multiband plot off-screen (a software context at one device
     // pixel per unit, static layers cached, an opaque screen under the plot).
@@ -180,7 +181,7 @@ private:
                                         float thickness);
 
     // Painting steps: DynamicsVisualizerPaint.cpp and DynamicsVisualizerMultiband.cpp.
-    // A row of header cells: their outlines and labels, their values, or both.
+    // Header cells and meters: their outlines and labels, their values, or both.
     enum class CellParts
     {
         all,
@@ -189,16 +190,16 @@ private:
     };
 
     OrluneUI::LayerKey backdropKey (const OrluneUI::ThemeMaterials&) const;
-    void drawStaticLayers (juce::Graphics&, const OrluneUI::ThemeMaterials&, bool withHeaderFrames);
+    void drawStaticLayers (juce::Graphics&, const OrluneUI::ThemeMaterials&, bool withFrames);
     void drawFrame (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawHeader (juce::Graphics&, const OrluneUI::ThemeMaterials&, CellParts);
     void drawPlotGrid (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawTransferCurve (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawThreshold (juce::Graphics&);
     void drawCeiling (juce::Graphics&);
-    void drawEdgeMeters (juce::Graphics&, juce::Rectangle<float>);
+    void drawEdgeMeters (juce::Graphics&, CellParts);
     void drawMeter (juce::Graphics&, juce::Rectangle<float>, float levelDb, juce::Colour, const char* shortLabel,
-                    const char* longLabel, const OrluneUI::ThemeMaterials&);
+                    const char* longLabel, const OrluneUI::ThemeMaterials&, CellParts);
     void drawCeilingReductionBar (juce::Graphics&);
     void drawReadoutBay (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawDimming (juce::Graphics&);
@@ -232,7 +233,8 @@ private:
     // leaves that area out. Only on a software context at one device pixel per unit, and only
     // where the backdrop under the plot is opaque; elsewhere everything is drawn straight.
     juce::Rectangle<int> plotLayerArea() const;
-    bool preparePlotLayer (juce::Graphics&, const OrluneUI::LayerKey&, const OrluneUI::ThemeMaterials&);
+    static bool drawsPixelForPixel (juce::Graphics&);
+    bool preparePlotLayer (const OrluneUI::LayerKey&, const OrluneUI::ThemeMaterials&);
     void composePlotLayer (juce::Graphics&);
     // While the layer is composed (layerTarget set), the large fills go straight into its pixels
     // with the renderer's arithmetic: the band tints exactly as its fillRect, the areas under the
@@ -240,11 +242,17 @@ private:
     // take the vertical gradient top (at y0) -> bottom (at y1) and return false, drawing nothing,
     // when the area's top or bottom is not on a pixel row.
     bool tintLayerRect (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom);
+    // The same gradient over r straight into g as rows of one colour each (the renderer fills a
+    // colour several times faster than a gradient), while pixelFills holds; r's top on a row.
+    bool fillGradientRows (juce::Graphics&, juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom);
     bool fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right, float bottom,
                          juce::Colour top, float y0, juce::Colour bottomColour, float y1);
 
     juce::Image plotBackdrop, plotLayer; // RGB
     juce::Image* layerTarget = nullptr;
+    // This paint caches and goes to a software context at one device pixel per unit: the fills
+    // above may be used.
+    bool pixelFills = false;
     OrluneUI::LayerKey plotBackdropKey;
     juce::Rectangle<int> plotBackdropArea;
     std::array<juce::PixelARGB, 256> gradientTable;

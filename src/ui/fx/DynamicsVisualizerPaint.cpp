@@ -196,19 +196,25 @@ OrluneUI::LayerKey DynamicsVisualizer::backdropKey (const OrluneUI::ThemeMateria
     key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add ((std::uint32_t)params.mode);
     key.add ((std::uint32_t)materials.shell.tone).add (plotBounds);
     key.add (d.bezel).add (d.screenDeep).add (d.screenRim).add (d.screenTintTop).add (d.screenTintBottom);
-    key.add (d.gridMajor).add (d.gridMinor).add (d.label);
+    key.add (d.gridMajor).add (d.gridMinor).add (d.label).add (materials.shell.textPrimary);
     return key;
 }
 
 void DynamicsVisualizer::drawStaticLayers (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials,
-                                           bool withHeaderFrames)
+                                           bool withFrames)
 {
     drawFrame (g, materials);
     if (hasArea (plotBounds))
         drawPlotGrid (g, materials);
-    // The header cells lie clear of the well and grid, and nothing else is drawn there before them.
-    if (withHeaderFrames)
+    // The header cells lie clear of the well and grid, and nothing else is drawn there before them;
+    // so do the expanded meters' housings (the compact ones lie close enough to the plot for the
+    // threshold's marker to reach them).
+    if (withFrames)
+    {
         drawHeader (g, materials, CellParts::frames);
+        if (isExpanded())
+            drawEdgeMeters (g, CellParts::frames);
+    }
 }
 
 void DynamicsVisualizer::paint (juce::Graphics& g)
@@ -220,7 +226,8 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
 
     const auto& materials = getActiveThemeMaterials();
     const auto key = backdropKey (materials);
-    const bool layered = preparePlotLayer (g, key, materials);
+    pixelFills = cacheStaticLayers && drawsPixelForPixel (g);
+    const bool layered = preparePlotLayer (key, materials);
     plotComposed = layered;
     if (cacheStaticLayers)
     {
@@ -256,7 +263,7 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
         drawThreshold (g);
         drawCeiling (g);
     }
-    drawEdgeMeters (g, getLocalBounds().toFloat());
+    drawEdgeMeters (g, cacheStaticLayers && isExpanded() ? CellParts::values : CellParts::all);
     drawCeilingReductionBar (g);
     if (isMultibandView())
         drawMultibandControlBay (g, multibandBayBounds);
@@ -542,9 +549,13 @@ void DynamicsVisualizer::drawCeiling (juce::Graphics& g)
 
     if (yc > plot.getY())
     {
-        g.setGradientFill (juce::ColourGradient::vertical (c.withAlpha ((engaged ? 0.09f : 0.032f) + 0.16f * depth),
-                                                           plot.getY(), c.withAlpha (0.0f), yc));
-        g.fillRect (juce::Rectangle<float> (plot.getX(), plot.getY(), plot.getWidth(), yc - plot.getY()));
+        const auto zone = juce::Rectangle<float> (plot.getX(), plot.getY(), plot.getWidth(), yc - plot.getY());
+        const auto top = c.withAlpha ((engaged ? 0.09f : 0.032f) + 0.16f * depth), bottom = c.withAlpha (0.0f);
+        if (!fillGradientRows (g, zone, top, bottom))
+        {
+            g.setGradientFill (juce::ColourGradient::vertical (top, plot.getY(), bottom, yc));
+            g.fillRect (zone);
+        }
     }
     const int glowLines = engaged ? 3 : 2;
     for (int i = 0; i < glowLines; ++i)
@@ -571,31 +582,45 @@ void DynamicsVisualizer::drawCeiling (juce::Graphics& g)
     }
 }
 
-void DynamicsVisualizer::drawEdgeMeters (juce::Graphics& g, juce::Rectangle<float>)
+void DynamicsVisualizer::drawEdgeMeters (juce::Graphics& g, CellParts parts)
 {
     const auto& materials = getActiveThemeMaterials();
-    drawMeter (g, inputMeterBounds, smoothedMeters[0], juce::Colour (kCyan), "IN", "INPUT", materials);
+    drawMeter (g, inputMeterBounds, smoothedMeters[0], juce::Colour (kCyan), "IN", "INPUT", materials, parts);
     drawMeter (g, outputMeterBounds, smoothedMeters[1], juce::Colour (params.mode == kLimitMode ? kRed : kAmber), "OUT",
-               "OUTPUT", materials);
+               "OUTPUT", materials, parts);
 }
 
 void DynamicsVisualizer::drawMeter (juce::Graphics& g, juce::Rectangle<float> m, float levelDb, juce::Colour colour,
                                     const char* shortLabel, const char* longLabel,
-                                    const OrluneUI::ThemeMaterials& materials)
+                                    const OrluneUI::ThemeMaterials& materials, CellParts parts)
 {
     if (!hasArea (m))
         return;
+    const bool frames = parts != CellParts::values, values = parts != CellParts::frames;
     const bool E = isExpanded(), light = materials.shell.tone == 1;
     const auto inner = E ? m.reduced (11.0f, 17.0f) : m.reduced (5.0f, 6.0f);
     const float ww = juce::jmax (5.0f, juce::jmin (0.36f * inner.getWidth(), E ? 10.0f : 7.0f));
     const juce::Rectangle<float> well (inner.getCentreX() - ww / 2.0f, inner.getY(), ww, inner.getHeight());
     const float e = E ? 5.0f : 3.0f;
     const juce::Rectangle<float> housing (well.getX() - e, well.getY() - 2.0f, ww + 2.0f * e, well.getHeight() + 4.0f);
-    g.setColour (juce::Colour (0xbd020409));
-    g.fillRoundedRectangle (housing, 3.0f);
     const auto line = light ? materials.display.gridMajor : juce::Colour (0xff173044);
-    g.setColour (alpha (line, 0x4c));
-    g.drawRoundedRectangle (housing, 3.0f, 0.65f);
+    if (frames)
+    {
+        g.setColour (juce::Colour (0xbd020409));
+        g.fillRoundedRectangle (housing, 3.0f);
+        g.setColour (alpha (line, 0x4c));
+        g.drawRoundedRectangle (housing, 3.0f, 0.65f);
+    }
+    // The labels lie above and below the housing, clear of the level.
+    if (E && frames)
+    {
+        const auto text = light ? alpha (materials.shell.textPrimary, 0xd1) : juce::Colour (0xff7e98a8);
+        drawSmallText (g, shortLabel, m.withHeight (12.0f), juce::Justification::centred, text, 7.2f);
+        drawSmallText (g, longLabel, m.withTrimmedTop (m.getHeight() - 12.0f), juce::Justification::centred, text,
+                       7.2f);
+    }
+    if (!values)
+        return;
 
     const float u = levelDb < -60.0f ? 0.0f : juce::jlimit (0.0f, 1.0f, (levelDb + 60.0f) / 66.0f);
     const float fillTop = well.getBottom() - u * well.getHeight();
@@ -619,13 +644,6 @@ void DynamicsVisualizer::drawMeter (juce::Graphics& g, juce::Rectangle<float> m,
         const float y = juce::jlimit (well.getY(), well.getBottom(), fillTop);
         g.setColour (alpha (juce::Colours::white, 0x33));
         drawStraightLine (g, {well.getX() - 3.0f, y, well.getRight() + 3.0f, y}, 0.8f);
-    }
-    if (E)
-    {
-        const auto text = light ? alpha (materials.shell.textPrimary, 0xd1) : juce::Colour (0xff7e98a8);
-        drawSmallText (g, shortLabel, m.withHeight (12.0f), juce::Justification::centred, text, 7.2f);
-        drawSmallText (g, longLabel, m.withTrimmedTop (m.getHeight() - 12.0f), juce::Justification::centred, text,
-                       7.2f);
     }
 }
 

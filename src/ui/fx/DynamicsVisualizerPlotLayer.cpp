@@ -105,14 +105,16 @@ juce::Rectangle<int> DynamicsVisualizer::plotLayerArea() const
     return plotBounds.getSmallestIntegerContainer().expanded (kPlotLayerMargin);
 }
 
-bool DynamicsVisualizer::preparePlotLayer (juce::Graphics& g, const OrluneUI::LayerKey& key,
-                                           const OrluneUI::ThemeMaterials& materials)
+bool DynamicsVisualizer::drawsPixelForPixel (juce::Graphics& g)
 {
-    if (!cacheStaticLayers || !isMultibandView() || plotBounds.isEmpty())
-        return false;
     auto& context = g.getInternalContext();
-    if (dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context) == nullptr ||
-        context.getPhysicalPixelScaleFactor() != 1.0f)
+    return dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context) != nullptr &&
+           context.getPhysicalPixelScaleFactor() == 1.0f;
+}
+
+bool DynamicsVisualizer::preparePlotLayer (const OrluneUI::LayerKey& key, const OrluneUI::ThemeMaterials& materials)
+{
+    if (!pixelFills || !isMultibandView() || plotBounds.isEmpty())
         return false;
     // Only the backdrop and the header are drawn before the plot's content: the header must lie
     // clear of the layer, which covers it up.
@@ -198,6 +200,28 @@ bool DynamicsVisualizer::tintLayerRect (juce::Rectangle<float> r, juce::Colour t
     return true;
 }
 
+bool DynamicsVisualizer::fillGradientRows (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour top,
+                                           juce::Colour bottom)
+{
+    if (!pixelFills || r.isEmpty() || !onPixelRow (r.getY()))
+        return false;
+    GradientRows rows (top, r.getY(), bottom, r.getBottom(), gradientTable);
+    const int end = (int)std::ceil (r.getBottom());
+    for (int y = (int)r.getY(); y < end;)
+    {
+        const auto colour = rows (y);
+        int next = y + 1;
+        while (next < end && rows (next).getNativeARGB() == colour.getNativeARGB())
+            ++next;
+        auto plain = colour;
+        plain.unpremultiply();
+        g.setColour (juce::Colour (plain));
+        g.fillRect (juce::Rectangle<float> (r.getX(), (float)y, r.getWidth(), juce::jmin ((float)next, r.getBottom()) - (float)y));
+        y = next;
+    }
+    return true;
+}
+
 bool DynamicsVisualizer::fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right,
                                          float bottom, juce::Colour top, float y0, juce::Colour bottomColour, float y1)
 {
@@ -232,7 +256,7 @@ bool DynamicsVisualizer::fillLayerUnder (const juce::Point<float>* points, int n
     // Each column: the rows its edge crosses, blended with their coverage, and the first row it
     // covers whole (a column the area's side cuts has none).
     constexpr int samples = 4;
-    int firstWhole = bottomRow;
+    int firstWhole = bottomRow, lastWhole = 0, wholeFrom = xb, wholeTo = xa;
     for (int x = xa; x < xb; ++x)
     {
         const float c0 = juce::jmax ((float)x, lx), c1 = juce::jmin ((float)x + 1.0f, rx), width = c1 - c0;
@@ -259,20 +283,29 @@ bool DynamicsVisualizer::fillLayerUnder (const juce::Point<float>* points, int n
         }
         whole = to;
         if (!cut)
+        {
             firstWhole = juce::jmin (firstWhole, to);
+            lastWhole = juce::jmax (lastWhole, to);
+            wholeFrom = juce::jmin (wholeFrom, x);
+            wholeTo = x + 1; // the columns the sides do not cut are contiguous
+        }
     }
 
-    // The whole pixels, row by row in runs.
-    for (int y = firstWhole; y < bottomRow; ++y)
+    // The whole pixels, row by row in runs; below the edge's lowest point, in one run.
+    if (wholeTo <= wholeFrom)
+        return true;
+    for (int y = lastWhole; y < bottomRow; ++y)
+        blendRun (data.getLinePointer (y) + 3 * wholeFrom, wholeTo - wholeFrom, rows (y));
+    for (int y = firstWhole; y < juce::jmin (lastWhole, bottomRow); ++y)
     {
         const auto colour = rows (y);
         auto* line = data.getLinePointer (y);
-        for (int x = xa; x < xb;)
+        for (int x = wholeFrom; x < wholeTo;)
         {
-            while (x < xb && layerColumns[(size_t)x] > y)
+            while (x < wholeTo && layerColumns[(size_t)x] > y)
                 ++x;
             const int start = x;
-            while (x < xb && layerColumns[(size_t)x] <= y)
+            while (x < wholeTo && layerColumns[(size_t)x] <= y)
                 ++x;
             if (x > start)
                 blendRun (line + 3 * start, x - start, colour);
