@@ -126,8 +126,7 @@ public:
     // static layers on every paint and the plot without an off-screen layer (tests that record
     // the drawing turn it off).
     bool cacheStaticLayers = true;
-    // The last paint composed the multiband plot off-screen (a software context at one device
-    // pixel per unit, static layers cached, an opaque screen under the plot).
+    // The last paint composed the multiband plot in the target's pixels (see composePlotLayer).
     bool plotComposed = false;
 
     bool layoutValid = false;
@@ -227,16 +226,16 @@ private:
     std::array<bool, numChannels> begun {};
     std::array<float, numChannels> lastReported {};
 
-    // The multiband plot composed off-screen (DynamicsVisualizerPlotLayer.cpp): an opaque image of
-    // the plot and a small margin starts from the backdrop's pixels there, takes the spectra, the
-    // band tints and waves, and is copied onto the context in one pass, while the backdrop's copy
-    // leaves that area out. Only on a software context at one device pixel per unit, and only
-    // where the backdrop under the plot is opaque; elsewhere everything is drawn straight.
+    // The multiband plot composed in the target's pixels (DynamicsVisualizerPlotLayer.cpp): the
+    // backdrop's copy leaves the plot and a small margin out, where the backdrop is opaque; its
+    // pixels are copied there, and the spectrum areas, band tints and waves are blended into the
+    // rows straight. Only on a software context that only translates, at one device pixel per
+    // unit, whose clip holds that area whole; elsewhere everything is drawn with the drawing calls.
     juce::Rectangle<int> plotLayerArea() const;
     static bool drawsPixelForPixel (juce::Graphics&);
-    bool preparePlotLayer (const OrluneUI::LayerKey&, const OrluneUI::ThemeMaterials&);
+    bool preparePlotLayer (juce::Graphics&, const OrluneUI::LayerKey&, const OrluneUI::ThemeMaterials&);
     void composePlotLayer (juce::Graphics&);
-    // While the layer is composed (layerTarget set), the large fills go straight into its pixels
+    // While the plot is composed (pixelTarget set), the large fills go straight into its pixels
     // with the renderer's arithmetic: the band tints exactly as its fillRect, the areas under the
     // spectrum and the waves with their edges' coverage found from four samples per column. Both
     // take the vertical gradient top (at y0) -> bottom (at y1) and return false, drawing nothing,
@@ -248,8 +247,10 @@ private:
     bool fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right, float bottom,
                          juce::Colour top, float y0, juce::Colour bottomColour, float y1);
 
-    juce::Image plotBackdrop, plotLayer; // RGB
-    juce::Image* layerTarget = nullptr;
+    juce::Image plotBackdrop; // opaque
+    juce::Image targetImage; // the software context's, while a paint composes the plot
+    juce::Point<int> targetOrigin; // the device position of the context's origin on it
+    juce::Image::BitmapData* pixelTarget = nullptr; // the plot's area on targetImage
     // This paint caches and goes to a software context at one device pixel per unit: the fills
     // above may be used.
     bool pixelFills = false;

@@ -227,7 +227,7 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
     const auto& materials = getActiveThemeMaterials();
     const auto key = backdropKey (materials);
     pixelFills = cacheStaticLayers && drawsPixelForPixel (g);
-    const bool layered = preparePlotLayer (key, materials);
+    const bool layered = preparePlotLayer (g, key, materials);
     plotComposed = layered;
     if (cacheStaticLayers)
     {

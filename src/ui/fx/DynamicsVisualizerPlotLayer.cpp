@@ -24,20 +24,46 @@ bool everyPixelOpaque (const juce::Image& image)
     return true;
 }
 
-// PixelRGB::blend of one premultiplied colour over a run of pixels, sixteen bytes at a time
-// where SSE2 is there (the sum never exceeds 255 for a premultiplied colour; it saturates as the
-// renderer clamps).
-void blendRun (juce::uint8* bytes, int numPixels, juce::PixelARGB colour)
+// The software renderer's target image and the device position of the context's origin on it,
+// when the context only translates and its clip holds `area` (context coordinates) whole: then
+// `area` may be written straight into the image. JUCE does not publish the renderer's state; a
+// class derived from the renderer may name it.
+struct RendererTarget : juce::LowLevelGraphicsSoftwareRenderer
 {
-    // The colour's three bytes repeated over three vectors (sixteen pixels).
+    static juce::Image* find (juce::LowLevelGraphicsSoftwareRenderer& renderer, juce::Rectangle<int> area,
+                              juce::Point<int>& origin)
+    {
+        using Clip = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>;
+        auto& state = *(renderer.*(&RendererTarget::stack));
+        if (!state.transform.isOnlyTranslated)
+            return nullptr;
+        origin = state.transform.offset;
+        const auto* clip = dynamic_cast<const Clip::RectangleListRegion*> (state.clip.get());
+        if (clip == nullptr || !clip->clip.containsRectangle (area + origin))
+            return nullptr;
+        return &state.image;
+    }
+};
+
+// The renderer's blend of one premultiplied colour (PixelARGB::blend, PixelRGB::blend) over a
+// run of pixels, sixteen bytes at a time where SSE2 is there. The sum never exceeds 255 for a
+// premultiplied colour; it saturates as the renderer clamps. Pixels of three or four bytes.
+void blendRun (juce::uint8* bytes, int numPixels, int stride, juce::PixelARGB colour)
+{
+    // The colour's bytes repeated over three vectors: sixteen pixels of three bytes, twelve of four.
     alignas (16) juce::uint8 pattern[48];
-    juce::PixelRGB one;
-    one.set (colour);
-    std::memcpy (pattern, &one, 3);
-    for (int filled = 3; filled < 48; filled *= 2)
+    if (stride == 4)
+        std::memcpy (pattern, &colour, 4);
+    else
+    {
+        juce::PixelRGB one;
+        one.set (colour);
+        std::memcpy (pattern, &one, 3);
+    }
+    for (int filled = stride; filled < 48; filled *= 2)
         std::memcpy (pattern + filled, pattern, (size_t)juce::jmin (filled, 48 - filled));
     const unsigned keep = 0x100u - colour.getAlpha();
-    const int total = 3 * numPixels;
+    const int total = stride * numPixels;
     int i = 0, v = 0;
 #if defined(__SSE2__)
     const __m128i keep16 = _mm_set1_epi16 ((short)keep), zero = _mm_setzero_si128();
@@ -56,15 +82,24 @@ void blendRun (juce::uint8* bytes, int numPixels, juce::PixelARGB colour)
         bytes[i] = (juce::uint8)std::min (255u, pattern[k % 48] + (((unsigned)bytes[i] * keep) >> 8));
 }
 
-// The edge table's coverage of one pixel (0..255), 255 being full.
-void blendPixel (juce::uint8* line, int x, juce::PixelARGB colour, int level)
+// One pixel at the edge table's coverage (0..255, 255 being full), as the renderer blends it.
+void blendPixel (const juce::Image::BitmapData& data, juce::uint8* line, int x, juce::PixelARGB colour, int level)
 {
-    auto* pixel = reinterpret_cast<juce::PixelRGB*> (line + 3 * x);
-    if (level >= 255)
-        pixel->blend (colour);
-    else if (level > 0)
-        pixel->blend (colour, (juce::uint32)level);
+    if (level <= 0)
+        return;
+    auto* at = line + data.pixelStride * x;
+    if (data.pixelFormat == juce::Image::ARGB)
+    {
+        auto* pixel = reinterpret_cast<juce::PixelARGB*> (at);
+        level >= 255 ? pixel->blend (colour) : pixel->blend (colour, (juce::uint32)level);
+    }
+    else
+    {
+        auto* pixel = reinterpret_cast<juce::PixelRGB*> (at);
+        level >= 255 ? pixel->blend (colour) : pixel->blend (colour, (juce::uint32)level);
+    }
 }
+
 // The colours a vertical gradient gives the rows of an image the renderer fills (its colour
 // table and row lookup; gradients sit half a pixel up). y0 and y1 are in the image's pixels.
 class GradientRows
@@ -112,15 +147,25 @@ bool DynamicsVisualizer::drawsPixelForPixel (juce::Graphics& g)
            context.getPhysicalPixelScaleFactor() == 1.0f;
 }
 
-bool DynamicsVisualizer::preparePlotLayer (const OrluneUI::LayerKey& key, const OrluneUI::ThemeMaterials& materials)
+bool DynamicsVisualizer::preparePlotLayer (juce::Graphics& g, const OrluneUI::LayerKey& key,
+                                           const OrluneUI::ThemeMaterials& materials)
 {
     if (!pixelFills || !isMultibandView() || plotBounds.isEmpty())
         return false;
     // Only the backdrop and the header are drawn before the plot's content: the header must lie
-    // clear of the layer, which covers it up.
+    // clear of the area, whose backdrop is copied over.
     const auto area = plotLayerArea();
     if (!getLocalBounds().contains (area) || area.toFloat().intersects (headerBounds))
         return false;
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+    auto* image = renderer != nullptr ? RendererTarget::find (*renderer, area, targetOrigin) : nullptr;
+    if (image == nullptr || !(image->getFormat() == juce::Image::ARGB || image->getFormat() == juce::Image::RGB))
+        return false;
+    {
+        const juce::Image::BitmapData probe (*image, 0, 0, 1, 1);
+        if (probe.pixelStride != (image->getFormat() == juce::Image::ARGB ? 4 : 3) && probe.pixelStride != 4)
+            return false;
+    }
 
     if (!(plotBackdropKey == key) || plotBackdropArea != area)
     {
@@ -132,48 +177,53 @@ bool DynamicsVisualizer::preparePlotLayer (const OrluneUI::LayerKey& key, const 
             layer.setOrigin (-area.getPosition());
             drawStaticLayers (layer, materials, false); // the header lies outside
         }
-        plotBackdrop = everyPixelOpaque (pixels) ? pixels.convertedToFormat (juce::Image::RGB) : juce::Image();
+        plotBackdrop = everyPixelOpaque (pixels) ? pixels : juce::Image();
     }
-    return plotBackdrop.isValid();
+    if (!plotBackdrop.isValid())
+        return false;
+    targetImage = *image;
+    return true;
 }
 
 void DynamicsVisualizer::composePlotLayer (juce::Graphics& g)
 {
     const auto area = plotBackdropArea;
-    if (plotLayer.getWidth() != area.getWidth() || plotLayer.getHeight() != area.getHeight())
-        plotLayer = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+    const auto onTarget = area + targetOrigin;
+    juce::Image::BitmapData pixels (targetImage, onTarget.getX(), onTarget.getY(), onTarget.getWidth(),
+                                    onTarget.getHeight(), juce::Image::BitmapData::readWrite);
     {
+        // The backdrop is opaque there: its pixels replace the target's.
         const juce::Image::BitmapData from (plotBackdrop, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData to (plotLayer, juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < area.getHeight(); ++y)
-            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t)(area.getWidth() * from.pixelStride));
+        {
+            const auto* source = from.getLinePointer (y);
+            auto* line = pixels.getLinePointer (y);
+            if (pixels.pixelStride == 4)
+                std::memcpy (line, source, (size_t)(4 * area.getWidth()));
+            else
+                for (int x = 0; x < area.getWidth(); ++x)
+                    reinterpret_cast<juce::PixelRGB*> (line + pixels.pixelStride * x)
+                        ->set (*reinterpret_cast<const juce::PixelARGB*> (source + 4 * x));
+        }
     }
-    {
-        juce::Graphics layer (plotLayer);
-        layer.setOrigin (-area.getPosition());
-        layerTarget = &plotLayer;
-        drawSpectrumTrace (layer, plotBounds);
-        drawBandRegions (layer);
-        layerTarget = nullptr;
-    }
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.setColour (juce::Colours::black);
-    g.drawImageAt (plotLayer, area.getX(), area.getY());
+    pixelTarget = &pixels;
+    drawSpectrumTrace (g, plotBounds);
+    drawBandRegions (g);
+    pixelTarget = nullptr;
+    targetImage = {};
 }
 
 bool DynamicsVisualizer::tintLayerRect (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom)
 {
-    if (layerTarget == nullptr)
+    if (pixelTarget == nullptr)
         return false;
-    // In the layer's pixels, clipped as the renderer clips it.
+    auto& data = *pixelTarget;
+    // In the target's pixels, clipped as the renderer clips it.
     const auto origin = plotBackdropArea.getPosition().toFloat();
-    const auto target = (r - origin).getIntersection (layerTarget->getBounds().toFloat());
+    const auto target = (r - origin).getIntersection ({(float)data.width, (float)data.height});
     if (target.isEmpty())
         return true;
     if (!onPixelRow (target.getY()) || !onPixelRow (target.getBottom()))
-        return false;
-    const juce::Image::BitmapData data (*layerTarget, juce::Image::BitmapData::readWrite);
-    if (data.pixelStride != 3)
         return false;
 
     GradientRows rows (top, r.getY() - origin.y, bottom, r.getBottom() - origin.y, gradientTable);
@@ -188,14 +238,14 @@ bool DynamicsVisualizer::tintLayerRect (juce::Rectangle<float> r, juce::Colour t
         auto* line = data.getLinePointer (y);
         if (first == last)
         {
-            blendPixel (line, first, colour, ((x2 - x1) * 255) >> 8);
+            blendPixel (data, line, first, colour, ((x2 - x1) * 255) >> 8);
             continue;
         }
-        blendPixel (line, first, colour, ((256 - (x1 & 255)) * 255) >> 8);
+        blendPixel (data, line, first, colour, ((256 - (x1 & 255)) * 255) >> 8);
         if (last > first + 1)
-            blendRun (line + 3 * (first + 1), last - first - 1, colour);
+            blendRun (line + data.pixelStride * (first + 1), last - first - 1, data.pixelStride, colour);
         if (last < data.width)
-            blendPixel (line, last, colour, ((x2 & 255) * 255) >> 8);
+            blendPixel (data, line, last, colour, ((x2 & 255) * 255) >> 8);
     }
     return true;
 }
@@ -225,14 +275,12 @@ bool DynamicsVisualizer::fillGradientRows (juce::Graphics& g, juce::Rectangle<fl
 bool DynamicsVisualizer::fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right,
                                          float bottom, juce::Colour top, float y0, juce::Colour bottomColour, float y1)
 {
-    if (layerTarget == nullptr || numPoints < 2)
+    if (pixelTarget == nullptr || numPoints < 2)
         return false;
+    auto& data = *pixelTarget;
     const auto origin = plotBackdropArea.getPosition().toFloat();
     const float floorY = bottom - origin.y, lx = left - origin.x, rx = right - origin.x;
     if (!onPixelRow (floorY))
-        return false;
-    const juce::Image::BitmapData data (*layerTarget, juce::Image::BitmapData::readWrite);
-    if (data.pixelStride != 3)
         return false;
     const int bottomRow = juce::jlimit (0, data.height, (int)floorY);
     const int xa = juce::jmax (0, (int)std::floor (lx)), xb = juce::jmin (data.width, (int)std::ceil (rx));
@@ -279,7 +327,8 @@ bool DynamicsVisualizer::fillLayerUnder (const juce::Point<float>* points, int n
             float covered = 0.0f;
             for (const float h : heights)
                 covered += juce::jlimit (0.0f, 1.0f, (float)y + 1.0f - juce::jmax ((float)y, h));
-            blendPixel (data.getLinePointer (y), x, rows (y), juce::roundToInt (255.0f * width * covered / (float)samples));
+            blendPixel (data, data.getLinePointer (y), x, rows (y),
+                        juce::roundToInt (255.0f * width * covered / (float)samples));
         }
         whole = to;
         if (!cut)
@@ -295,7 +344,7 @@ bool DynamicsVisualizer::fillLayerUnder (const juce::Point<float>* points, int n
     if (wholeTo <= wholeFrom)
         return true;
     for (int y = lastWhole; y < bottomRow; ++y)
-        blendRun (data.getLinePointer (y) + 3 * wholeFrom, wholeTo - wholeFrom, rows (y));
+        blendRun (data.getLinePointer (y) + data.pixelStride * wholeFrom, wholeTo - wholeFrom, data.pixelStride, rows (y));
     for (int y = firstWhole; y < juce::jmin (lastWhole, bottomRow); ++y)
     {
         const auto colour = rows (y);
@@ -308,7 +357,7 @@ bool DynamicsVisualizer::fillLayerUnder (const juce::Point<float>* points, int n
             while (x < wholeTo && layerColumns[(size_t)x] <= y)
                 ++x;
             if (x > start)
-                blendRun (line + 3 * start, x - start, colour);
+                blendRun (line + data.pixelStride * start, x - start, data.pixelStride, colour);
         }
     }
     return true;
