@@ -227,13 +227,14 @@ private:
     std::array<float, numChannels> lastReported {};
 
     // The multiband plot composed in the target's pixels (DynamicsVisualizerPlotLayer.cpp): the
-    // backdrop's copy leaves the plot and a small margin out, where the backdrop is opaque; its
-    // pixels are copied there, and the spectrum areas, band tints and waves are blended into the
+    // backdrop is blended in row by row, but for the plot and a small margin, where it is opaque
+    // and its pixels are copied; the spectrum areas, band tints and waves are blended into the
     // rows straight. Only on a software context that only translates, at one device pixel per
     // unit, whose clip holds that area whole; elsewhere everything is drawn with the drawing calls.
     juce::Rectangle<int> plotLayerArea() const;
     static bool drawsPixelForPixel (juce::Graphics&);
     bool preparePlotLayer (juce::Graphics&, const OrluneUI::LayerKey&, const OrluneUI::ThemeMaterials&);
+    void blendBackdrop();
     void composePlotLayer (juce::Graphics&);
     // While the plot is composed (pixelTarget set), the large fills go straight into its pixels
     // with the renderer's arithmetic: the band tints exactly as its fillRect, the areas under the
@@ -247,9 +248,11 @@ private:
     bool fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right, float bottom,
                          juce::Colour top, float y0, juce::Colour bottomColour, float y1);
 
-    juce::Image plotBackdrop; // opaque
+    juce::Image backdropPixels; // the static layers while the plot is composed, its area opaque
+    bool plotBackdropOpaque = false;
     juce::Image targetImage; // the software context's, while a paint composes the plot
     juce::Point<int> targetOrigin; // the device position of the context's origin on it
+    juce::RectangleList<int> targetClip; // on targetImage
     juce::Image::BitmapData* pixelTarget = nullptr; // the plot's area on targetImage
     // This paint caches and goes to a software context at one device pixel per unit: the fills
     // above may be used.

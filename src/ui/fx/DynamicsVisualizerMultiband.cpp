@@ -130,11 +130,11 @@ void DynamicsVisualizer::drawTraceSegment (juce::Graphics& g, juce::Colour c, fl
     g.reduceClipRegion (clip);
     if (fill)
     {
-        const auto top = c.withAlpha (0.11f * strength), bottom = c.withAlpha (0.035f * strength);
+        const auto upper = c.withAlpha (0.11f * strength), lower = c.withAlpha (0.035f * strength);
         if (!fillLayerUnder (spectrumPoints.data(), (int)spectrumPoints.size(), (float)clip.getX(),
-                             (float)clip.getRight(), plot.getBottom(), top, plot.getY(), bottom, plot.getBottom()))
+                             (float)clip.getRight(), plot.getBottom(), upper, plot.getY(), lower, plot.getBottom()))
         {
-            g.setGradientFill (juce::ColourGradient::vertical (top, plot.getY(), bottom, plot.getBottom()));
+            g.setGradientFill (juce::ColourGradient::vertical (upper, plot.getY(), lower, plot.getBottom()));
             g.fillPath (areaPath);
         }
     }

@@ -231,13 +231,11 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
     plotComposed = layered;
     if (cacheStaticLayers)
     {
-        {
-            const juce::Graphics::ScopedSaveState saved (g);
-            if (layered)
-                g.excludeClipRegion (plotBackdropArea);
+        if (layered)
+            blendBackdrop();
+        else
             backdrop.draw (g, key, getLocalBounds().toFloat(),
                            [&] (juce::Graphics& layer) { drawStaticLayers (layer, materials, true); });
-        }
         drawHeader (g, materials, CellParts::values);
     }
     else

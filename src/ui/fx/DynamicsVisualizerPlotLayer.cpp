@@ -31,7 +31,7 @@ bool everyPixelOpaque (const juce::Image& image)
 struct RendererTarget : juce::LowLevelGraphicsSoftwareRenderer
 {
     static juce::Image* find (juce::LowLevelGraphicsSoftwareRenderer& renderer, juce::Rectangle<int> area,
-                              juce::Point<int>& origin)
+                              juce::Point<int>& origin, juce::RectangleList<int>& clipOnImage)
     {
         using Clip = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>;
         auto& state = *(renderer.*(&RendererTarget::stack));
@@ -41,6 +41,7 @@ struct RendererTarget : juce::LowLevelGraphicsSoftwareRenderer
         const auto* clip = dynamic_cast<const Clip::RectangleListRegion*> (state.clip.get());
         if (clip == nullptr || !clip->clip.containsRectangle (area + origin))
             return nullptr;
+        clipOnImage = clip->clip;
         return &state.image;
     }
 };
@@ -80,6 +81,41 @@ void blendRun (juce::uint8* bytes, int numPixels, int stride, juce::PixelARGB co
 #endif
     for (int k = 16 * v; i < total; ++i, ++k)
         bytes[i] = (juce::uint8)std::min (255u, pattern[k % 48] + (((unsigned)bytes[i] * keep) >> 8));
+}
+
+// PixelARGB::blend (PixelRGB::blend) of a row of premultiplied pixels over the target's, four at a
+// time where SSE2 is there and the target has an alpha channel.
+void blendRow (const juce::Image::BitmapData& data, juce::uint8* line, const juce::PixelARGB* source, int numPixels)
+{
+    int x = 0;
+    const bool argb = data.pixelFormat == juce::Image::ARGB;
+#if defined(__SSE2__)
+    if (argb)
+    {
+        const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16 (256);
+        const auto keep = [&] (__m128i pixels) // 256 - alpha in each pixel's four lanes
+        { return _mm_sub_epi16 (whole, _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (pixels, 0xff), 0xff)); };
+        for (; x + 4 <= numPixels; x += 4)
+        {
+            const __m128i s = _mm_loadu_si128 ((const __m128i*)(source + x));
+            auto* at = (__m128i*)(line + 4 * x);
+            const __m128i d = _mm_loadu_si128 (at);
+            const __m128i lo = _mm_srli_epi16 (
+                _mm_mullo_epi16 (_mm_unpacklo_epi8 (d, zero), keep (_mm_unpacklo_epi8 (s, zero))), 8);
+            const __m128i hi = _mm_srli_epi16 (
+                _mm_mullo_epi16 (_mm_unpackhi_epi8 (d, zero), keep (_mm_unpackhi_epi8 (s, zero))), 8);
+            _mm_storeu_si128 (at, _mm_adds_epu8 (_mm_packus_epi16 (lo, hi), s));
+        }
+    }
+#endif
+    for (; x < numPixels; ++x)
+    {
+        auto* at = line + data.pixelStride * x;
+        if (argb)
+            reinterpret_cast<juce::PixelARGB*> (at)->blend (source[x]);
+        else
+            reinterpret_cast<juce::PixelRGB*> (at)->blend (source[x]);
+    }
 }
 
 // One pixel at the edge table's coverage (0..255, 255 being full), as the renderer blends it.
@@ -158,7 +194,7 @@ bool DynamicsVisualizer::preparePlotLayer (juce::Graphics& g, const OrluneUI::La
     if (!getLocalBounds().contains (area) || area.toFloat().intersects (headerBounds))
         return false;
     auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
-    auto* image = renderer != nullptr ? RendererTarget::find (*renderer, area, targetOrigin) : nullptr;
+    auto* image = renderer != nullptr ? RendererTarget::find (*renderer, area, targetOrigin, targetClip) : nullptr;
     if (image == nullptr || !(image->getFormat() == juce::Image::ARGB || image->getFormat() == juce::Image::RGB))
         return false;
     {
@@ -167,22 +203,44 @@ bool DynamicsVisualizer::preparePlotLayer (juce::Graphics& g, const OrluneUI::La
             return false;
     }
 
-    if (!(plotBackdropKey == key) || plotBackdropArea != area)
+    if (!(plotBackdropKey == key) || plotBackdropArea != area || !backdropPixels.isValid())
     {
         plotBackdropKey = key;
         plotBackdropArea = area;
-        juce::Image pixels (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+        backdropPixels = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
         {
-            juce::Graphics layer (pixels);
-            layer.setOrigin (-area.getPosition());
-            drawStaticLayers (layer, materials, false); // the header lies outside
+            juce::Graphics layer (backdropPixels);
+            drawStaticLayers (layer, materials, true);
         }
-        plotBackdrop = everyPixelOpaque (pixels) ? pixels : juce::Image();
+        plotBackdropOpaque = everyPixelOpaque (backdropPixels.getClippedImage (area));
     }
-    if (!plotBackdrop.isValid())
+    if (!plotBackdropOpaque)
         return false;
     targetImage = *image;
     return true;
+}
+
+void DynamicsVisualizer::blendBackdrop()
+{
+    // The backdrop over the target inside the clip, but for the plot's area, which the plot's
+    // composition fills.
+    const juce::Image::BitmapData from (backdropPixels, juce::Image::BitmapData::readOnly);
+    const auto bounds = getLocalBounds() + targetOrigin;
+    for (const auto& clip : targetClip)
+    {
+        juce::RectangleList<int> pieces (clip.getIntersection (bounds));
+        pieces.subtract (plotBackdropArea + targetOrigin);
+        for (const auto& piece : pieces)
+        {
+            const juce::Image::BitmapData to (targetImage, piece.getX(), piece.getY(), piece.getWidth(),
+                                              piece.getHeight(), juce::Image::BitmapData::readWrite);
+            for (int y = 0; y < piece.getHeight(); ++y)
+                blendRow (to, to.getLinePointer (y),
+                          reinterpret_cast<const juce::PixelARGB*> (
+                              from.getPixelPointer (piece.getX() - targetOrigin.x, piece.getY() + y - targetOrigin.y)),
+                          piece.getWidth());
+        }
+    }
 }
 
 void DynamicsVisualizer::composePlotLayer (juce::Graphics& g)
@@ -193,7 +251,8 @@ void DynamicsVisualizer::composePlotLayer (juce::Graphics& g)
                                     onTarget.getHeight(), juce::Image::BitmapData::readWrite);
     {
         // The backdrop is opaque there: its pixels replace the target's.
-        const juce::Image::BitmapData from (plotBackdrop, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData from (backdropPixels, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                            juce::Image::BitmapData::readOnly);
         for (int y = 0; y < area.getHeight(); ++y)
         {
             const auto* source = from.getLinePointer (y);

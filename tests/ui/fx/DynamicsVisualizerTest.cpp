@@ -755,28 +755,43 @@ TEST (DynamicsVisualizerShape, ComposedPlotMatchesDirectDrawing)
             viz.telemetry.bandGainDb = {-6.0f, -3.0f, 1.0f};
             viz.activeTarget = DynViz::DragTarget::LowTrim;
 
-            const auto picture = [&] (bool cached)
+            // Painted whole, and inside a clip of several rectangles that leaves out a corner of
+            // the frame (the plot still composed) or a piece of the plot (drawn as usual).
+            viz.rebuildLayout();
+            const auto plot = viz.plotBounds.toNearestInt();
+            const std::array<juce::Rectangle<int>, 3> leftOut {
+                juce::Rectangle<int>(), juce::Rectangle<int> (0, 0, 20, 12),
+                juce::Rectangle<int> (plot.getX() + 10, plot.getY() + 10, 20, 20)};
+            for (const auto& hole : leftOut)
             {
-                viz.cacheStaticLayers = cached;
-                return orlune::test::ui::paintToImage (viz);
-            };
-            picture (true); // fills the caches for this state
-            const auto composed = picture (true);
-            EXPECT_TRUE (viz.plotComposed) << row << " " << view << " " << bands;
-            const auto direct = picture (false);
-            EXPECT_FALSE (viz.plotComposed);
-            int largest = 0;
-            for (int y = 0; y < direct.getHeight(); ++y)
-                for (int x = 0; x < direct.getWidth(); ++x)
+                const auto picture = [&] (bool cached)
                 {
-                    const auto p = composed.getPixelAt (x, y), q = direct.getPixelAt (x, y);
-                    const int d = juce::jmax (std::abs ((int)p.getRed() - (int)q.getRed()),
-                                              std::abs ((int)p.getGreen() - (int)q.getGreen()),
-                                              std::abs ((int)p.getBlue() - (int)q.getBlue()),
-                                              std::abs ((int)p.getAlpha() - (int)q.getAlpha()));
-                    largest = juce::jmax (largest, d);
-                }
-            EXPECT_LE (largest, 3) << row << " " << view << " " << bands;
+                    viz.cacheStaticLayers = cached;
+                    juce::Image image (juce::Image::ARGB, viz.getWidth(), viz.getHeight(), true,
+                                       juce::SoftwareImageType());
+                    juce::Graphics g (image);
+                    g.excludeClipRegion (hole);
+                    viz.paint (g);
+                    return image;
+                };
+                picture (true); // fills the caches for this state
+                const auto composed = picture (true);
+                EXPECT_EQ (viz.plotComposed, !hole.intersects (plot)) << row << " " << view << " " << bands << " " << hole.toString();
+                const auto direct = picture (false);
+                EXPECT_FALSE (viz.plotComposed);
+                int largest = 0;
+                for (int y = 0; y < direct.getHeight(); ++y)
+                    for (int x = 0; x < direct.getWidth(); ++x)
+                    {
+                        const auto p = composed.getPixelAt (x, y), q = direct.getPixelAt (x, y);
+                        const int d = juce::jmax (std::abs ((int)p.getRed() - (int)q.getRed()),
+                                                  std::abs ((int)p.getGreen() - (int)q.getGreen()),
+                                                  std::abs ((int)p.getBlue() - (int)q.getBlue()),
+                                                  std::abs ((int)p.getAlpha() - (int)q.getAlpha()));
+                        largest = juce::jmax (largest, d);
+                    }
+                EXPECT_LE (largest, 3) << row << " " << view << " " << bands << " " << hole.toString();
+            }
             viz.setLookAndFeel (nullptr);
         }
     }
