@@ -245,6 +245,10 @@ private:
     // The same gradient over r straight into g as rows of one colour each (the renderer fills a
     // colour several times faster than a gradient), while pixelFills holds; r's top on a row.
     bool fillGradientRows (juce::Graphics&, juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom);
+    // A rectangle inside the composed plot's area with its sides on whole pixels, filled with the
+    // gradient top -> bottom (or the colour top) straight into the target, after the plot is
+    // composed and while the paint lasts.
+    bool blendRowsOntoTarget (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom, bool gradient);
     bool fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right, float bottom,
                          juce::Colour top, float y0, juce::Colour bottomColour, float y1);
 

@@ -268,6 +268,7 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
     else
         drawReadoutBay (g, materials);
     drawDimming (g);
+    targetImage = {};
 }
 
 void DynamicsVisualizer::drawFrame (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials)
@@ -549,21 +550,26 @@ void DynamicsVisualizer::drawCeiling (juce::Graphics& g)
     {
         const auto zone = juce::Rectangle<float> (plot.getX(), plot.getY(), plot.getWidth(), yc - plot.getY());
         const auto top = c.withAlpha ((engaged ? 0.09f : 0.032f) + 0.16f * depth), bottom = c.withAlpha (0.0f);
-        if (!fillGradientRows (g, zone, top, bottom))
+        if (!blendRowsOntoTarget (zone, top, bottom, true) && !fillGradientRows (g, zone, top, bottom))
         {
             g.setGradientFill (juce::ColourGradient::vertical (top, plot.getY(), bottom, yc));
             g.fillRect (zone);
         }
     }
+    const auto line = [&] (float y, float thickness, juce::Colour colour)
+    {
+        const juce::Rectangle<float> r (plot.getX(), y - thickness / 2.0f, plot.getWidth(), thickness);
+        if (!blendRowsOntoTarget (r, colour, colour, false))
+        {
+            g.setColour (colour);
+            drawStraightLine (g, {plot.getX(), y, plot.getRight(), y}, thickness);
+        }
+    };
     const int glowLines = engaged ? 3 : 2;
     for (int i = 0; i < glowLines; ++i)
-    {
-        const float y = yc - 1.65f * (float)i;
-        g.setColour (c.withAlpha (0.13f * depth + (engaged ? 0.15f : 0.07f) - 0.026f * (float)i));
-        drawStraightLine (g, {plot.getX(), y, plot.getRight(), y}, engaged ? 2.0f : 1.25f);
-    }
-    g.setColour (juce::Colour (engaged ? 0xfaff4a3a : 0x9effb03a));
-    drawStraightLine (g, {plot.getX(), yc, plot.getRight(), yc}, engaged ? 2.25f : 1.45f);
+        line (yc - 1.65f * (float)i, engaged ? 2.0f : 1.25f,
+              c.withAlpha (0.13f * depth + (engaged ? 0.15f : 0.07f) - 0.026f * (float)i));
+    line (yc, engaged ? 2.25f : 1.45f, juce::Colour (engaged ? 0xfaff4a3a : 0x9effb03a));
 
     if (E)
     {

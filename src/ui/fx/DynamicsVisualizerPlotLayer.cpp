@@ -186,6 +186,7 @@ bool DynamicsVisualizer::drawsPixelForPixel (juce::Graphics& g)
 bool DynamicsVisualizer::preparePlotLayer (juce::Graphics& g, const OrluneUI::LayerKey& key,
                                            const OrluneUI::ThemeMaterials& materials)
 {
+    targetImage = {};
     if (!pixelFills || !isMultibandView() || plotBounds.isEmpty())
         return false;
     // Only the backdrop and the header are drawn before the plot's content: the header must lie
@@ -269,7 +270,45 @@ void DynamicsVisualizer::composePlotLayer (juce::Graphics& g)
     drawSpectrumTrace (g, plotBounds);
     drawBandRegions (g);
     pixelTarget = nullptr;
-    targetImage = {};
+}
+
+bool DynamicsVisualizer::blendRowsOntoTarget (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom,
+                                              bool gradient)
+{
+    if (!targetImage.isValid() || r.isEmpty() || !plotBackdropArea.toFloat().contains (r) || !onPixelRow (r.getX()) ||
+        !onPixelRow (r.getRight()))
+        return false;
+    const auto onTarget = plotBackdropArea + targetOrigin;
+    const juce::Image::BitmapData data (targetImage, onTarget.getX(), onTarget.getY(), onTarget.getWidth(),
+                                        onTarget.getHeight(), juce::Image::BitmapData::readWrite);
+    const auto origin = plotBackdropArea.getPosition().toFloat();
+    const auto target = r - origin;
+    GradientRows rows (top, target.getY(), bottom, target.getBottom(), gradientTable);
+    // The rows' coverage in 256ths, as the edge table of a rectangle (gradient fills) or the
+    // rectangle filler (colour fills) finds it: the first and last rows take what they hold.
+    const int y1 = juce::roundToInt (256.0f * target.getY()), y2 = juce::roundToInt (256.0f * target.getBottom());
+    const int x = (int)target.getX(), width = (int)target.getWidth();
+    if (y2 <= y1 || width <= 0)
+        return true;
+    for (int y = y1 >> 8; y <= (y2 - 1) >> 8; ++y)
+    {
+        const int level = (y1 >> 8) == (y2 >> 8) ? y2 - y1
+                          : y == (y1 >> 8)       ? 255 - (y1 & 255)
+                          : y == (y2 >> 8)       ? y2 & 255
+                                                 : 255;
+        auto colour = gradient ? rows (y) : top.getPixelARGB();
+        if (level < 255)
+        {
+            // A gradient's edge row scales the colour by its level, a colour fill by one more.
+            const auto scale = (juce::uint32)(gradient ? level : level + 1);
+            colour = juce::PixelARGB ((juce::uint8)((colour.getAlpha() * scale) >> 8),
+                                      (juce::uint8)((colour.getRed() * scale) >> 8),
+                                      (juce::uint8)((colour.getGreen() * scale) >> 8),
+                                      (juce::uint8)((colour.getBlue() * scale) >> 8));
+        }
+        blendRun (data.getLinePointer (y) + data.pixelStride * x, width, data.pixelStride, colour);
+    }
+    return true;
 }
 
 bool DynamicsVisualizer::tintLayerRect (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom)
