@@ -210,7 +210,9 @@ private:
     void drawControlBayPlate (juce::Graphics&, juce::Rectangle<float> plate);
     void drawTrace (juce::Graphics&, const std::array<float, DynamicsTelemetry::kNumSpectrumBands>&, juce::Colour,
                     float strength, bool fill, bool perBand);
-    void drawTraceSegment (juce::Graphics&, juce::Colour, float xa, float xb, float strength, bool fill);
+    // The columns a segment of a trace covers (whole pixels), empty below one pixel.
+    juce::Rectangle<int> traceSegmentClip (float xa, float xb) const;
+    void drawTraceSegment (juce::Graphics&, juce::Colour, float xa, float xb, float strength, bool fill, bool outline);
     void drawBandRegion (juce::Graphics&, juce::Rectangle<float>, juce::Colour, float activity, float trimDb);
     void drawCrossoverMarker (juce::Graphics&, float x, const juce::String& label, const juce::String& value,
                               juce::Colour, bool active);
@@ -251,6 +253,10 @@ private:
     bool blendRowsOntoTarget (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom, bool gradient);
     bool fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right, float bottom,
                          juce::Colour top, float y0, juce::Colour bottomColour, float y1);
+    // A path filled into the composed plot once, each of `count` column ranges in its colour, as
+    // filling it once per range inside that range's clip would.
+    void fillOutlineInColumns (const juce::Path&, const std::array<juce::Rectangle<int>, 3>& columns,
+                               const std::array<juce::Colour, 3>& colours, int count);
 
     juce::Image backdropPixels; // the static layers while the plot is composed, its area opaque
     bool plotBackdropOpaque = false;

@@ -100,32 +100,51 @@ void DynamicsVisualizer::drawTrace (juce::Graphics& g,
 
     if (!perBand)
     {
-        drawTraceSegment (g, colour, plot.getX(), plot.getRight(), strength, fill);
+        drawTraceSegment (g, colour, plot.getX(), plot.getRight(), strength, fill, true);
         return;
     }
     const auto bands = bandGeometry (params.bandMode);
-    drawTraceSegment (g, juce::Colour (kLowBand), plot.getX(), bands.x1, strength, fill);
-    if (params.bandMode == 2)
+    const bool three = params.bandMode == 2;
+    const std::array<juce::Colour, 3> colours {juce::Colour (kLowBand), juce::Colour (three ? kMidBand : kHighBand),
+                                               juce::Colour (kHighBand)};
+    const std::array<float, 4> edges {plot.getX(), bands.x1, three ? bands.x2 : plot.getRight(), plot.getRight()};
+    const int segments = three ? 3 : 2;
+    // Composed, the outline is filled once with each segment's colour in its columns.
+    const bool oneOutline = pixelTarget != nullptr;
+    for (int i = 0; i < segments; ++i)
+        drawTraceSegment (g, colours[(size_t)i], edges[(size_t)i], edges[(size_t)i + 1], strength, fill, !oneOutline);
+    if (oneOutline)
     {
-        drawTraceSegment (g, juce::Colour (kMidBand), bands.x1, bands.x2, strength, fill);
-        drawTraceSegment (g, juce::Colour (kHighBand), bands.x2, plot.getRight(), strength, fill);
+        std::array<juce::Rectangle<int>, 3> columns;
+        std::array<juce::Colour, 3> lineColours;
+        for (int i = 0; i < segments; ++i)
+        {
+            columns[(size_t)i] = traceSegmentClip (edges[(size_t)i], edges[(size_t)i + 1]);
+            lineColours[(size_t)i] = colours[(size_t)i].withAlpha (strength);
+        }
+        fillOutlineInColumns (traceOutline, columns, lineColours, segments);
     }
-    else
-        drawTraceSegment (g, juce::Colour (kHighBand), bands.x1, plot.getRight(), strength, fill);
 }
 
-void DynamicsVisualizer::drawTraceSegment (juce::Graphics& g, juce::Colour c, float xa, float xb, float strength,
-                                           bool fill)
+juce::Rectangle<int> DynamicsVisualizer::traceSegmentClip (float xa, float xb) const
 {
     const auto plot = plotBounds;
     const auto limit = [&] (float x) { return x < plot.getX() ? plot.getX() : juce::jmin (x, plot.getRight()); };
     xa = limit (xa);
     xb = limit (xb);
     if (xb - xa < 1.0f)
-        return;
+        return {};
     const int left = juce::roundToInt (xa), top = (int)std::floor (plot.getY());
-    const juce::Rectangle<int> clip (left, top, juce::jmax (1, juce::roundToInt (xb) - left),
-                                     juce::jmax (1, (int)std::ceil (plot.getBottom()) - top));
+    return {left, top, juce::jmax (1, juce::roundToInt (xb) - left), juce::jmax (1, (int)std::ceil (plot.getBottom()) - top)};
+}
+
+void DynamicsVisualizer::drawTraceSegment (juce::Graphics& g, juce::Colour c, float xa, float xb, float strength,
+                                           bool fill, bool outline)
+{
+    const auto plot = plotBounds;
+    const auto clip = traceSegmentClip (xa, xb);
+    if (clip.isEmpty())
+        return;
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (clip);
     if (fill)
@@ -138,8 +157,11 @@ void DynamicsVisualizer::drawTraceSegment (juce::Graphics& g, juce::Colour c, fl
             g.fillPath (areaPath);
         }
     }
-    g.setColour (c.withAlpha (strength));
-    g.fillPath (traceOutline);
+    if (outline)
+    {
+        g.setColour (c.withAlpha (strength));
+        g.fillPath (traceOutline);
+    }
 }
 
 std::array<juce::Rectangle<float>, 3> DynamicsVisualizer::bandRegionRects (int bands) const

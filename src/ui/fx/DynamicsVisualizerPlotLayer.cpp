@@ -165,6 +165,55 @@ private:
     juce::RenderingHelpers::GradientPixelIterators::Linear rows;
 };
 
+// The renderer's solid fill of an edge table (its SolidColour filler), with the colour of the
+// column range each pixel lies in; pixels outside every range are left alone.
+struct ColumnColourFill
+{
+    const juce::Image::BitmapData& data;
+    const std::array<juce::Rectangle<int>, 3>& columns; // in the data's pixels
+    std::array<juce::PixelARGB, 3> colours;
+    int count;
+    juce::uint8* line = nullptr;
+
+    void setEdgeTableYPos (int y) noexcept { line = data.getLinePointer (y); }
+
+    int rangeOf (int x) const noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            if (x >= columns[(size_t)i].getX() && x < columns[(size_t)i].getRight())
+                return i;
+        return -1;
+    }
+
+    void handleEdgeTablePixel (int x, int level) const noexcept
+    {
+        if (const int i = rangeOf (x); i >= 0)
+            blendPixel (data, line, x, colours[(size_t)i], level);
+    }
+
+    void handleEdgeTablePixelFull (int x) const noexcept
+    {
+        if (const int i = rangeOf (x); i >= 0)
+            blendPixel (data, line, x, colours[(size_t)i], 255);
+    }
+
+    void handleEdgeTableLine (int x, int width, int level) const noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const int from = juce::jmax (x, columns[(size_t)i].getX()), to = juce::jmin (x + width, columns[(size_t)i].getRight());
+            if (to > from)
+            {
+                auto colour = colours[(size_t)i];
+                colour.multiplyAlpha (level);
+                blendRun (line + data.pixelStride * from, to - from, data.pixelStride, colour);
+            }
+        }
+    }
+
+    void handleEdgeTableLineFull (int x, int width) const noexcept { handleEdgeTableLine (x, width, 255); }
+};
+
 bool onPixelRow (float y)
 {
     return y == std::floor (y);
@@ -270,6 +319,27 @@ void DynamicsVisualizer::composePlotLayer (juce::Graphics& g)
     drawSpectrumTrace (g, plotBounds);
     drawBandRegions (g);
     pixelTarget = nullptr;
+}
+
+void DynamicsVisualizer::fillOutlineInColumns (const juce::Path& path, const std::array<juce::Rectangle<int>, 3>& columns,
+                                                const std::array<juce::Colour, 3>& colours, int count)
+{
+    auto& data = *pixelTarget;
+    const auto origin = plotBackdropArea.getPosition();
+    std::array<juce::Rectangle<int>, 3> local;
+    juce::Rectangle<int> bounds;
+    for (int i = 0; i < count; ++i)
+    {
+        local[(size_t)i] = (columns[(size_t)i] - origin).getIntersection ({data.width, data.height});
+        bounds = bounds.isEmpty() ? local[(size_t)i] : bounds.getUnion (local[(size_t)i]);
+    }
+    if (bounds.isEmpty())
+        return;
+    const juce::EdgeTable table (bounds, path, juce::AffineTransform::translation ((float)-origin.x, (float)-origin.y));
+    ColumnColourFill fill {data, local, {}, count};
+    for (int i = 0; i < count; ++i)
+        fill.colours[(size_t)i] = colours[(size_t)i].getPixelARGB();
+    table.iterate (fill);
 }
 
 bool DynamicsVisualizer::blendRowsOntoTarget (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom,

@@ -754,6 +754,10 @@ TEST (DynamicsVisualizerShape, ComposedPlotMatchesDirectDrawing)
             viz.telemetry.bandLevel = {0.8f, 0.55f, 0.35f};
             viz.telemetry.bandGainDb = {-6.0f, -3.0f, 1.0f};
             viz.activeTarget = DynViz::DragTarget::LowTrim;
+            // Two bands with the ceiling engaged: the red zone, three glow lines, a lower ceiling.
+            viz.telemetry.ceilingHit = bands == 1;
+            viz.smoothedMeters = {-12.0f, -6.0f, -4.0f, bands == 1 ? -3.0f : 0.0f};
+            viz.params.ceilingDb = bands == 1 ? -4.3f : -1.0f;
 
             // Painted whole, and inside a clip of several rectangles that leaves out a corner of
             // the frame (the plot still composed) or a piece of the plot (drawn as usual).
