@@ -146,6 +146,20 @@ juce::Rectangle<float> dynVizRect (float x, float y, float w, float h)
 {
     return {x, y, w, h};
 }
+
+// Spectra falling across the band (the output from `top` by `fall` with a ripple), and the band
+// levels and reductions the pictures show.
+void dynVizFeedBands (DynViz& viz, float top, float fall, float ripple, float rippleRate)
+{
+    for (int i = 0; i < DynamicsTelemetry::kNumSpectrumBands; ++i)
+    {
+        const float t = (float)i / 95.0f;
+        viz.telemetry.inputSpectrum[(size_t)i] = -30.0f - 30.0f * t + 6.0f * std::sin (9.0f * t);
+        viz.telemetry.outputSpectrum[(size_t)i] = top - fall * t + ripple * std::sin (rippleRate * t);
+    }
+    viz.telemetry.bandLevel = {0.8f, 0.55f, 0.35f};
+    viz.telemetry.bandGainDb = {-6.0f, -3.0f, 1.0f};
+}
 } // namespace
 
 TEST (DynamicsVisualizerLayout, CompactMultibandExpandedAndEmpty)
@@ -622,14 +636,7 @@ TEST (DynamicsVisualizerGallery, PunchThreeBandsAndBypass)
             viz.smoothedMeters = {-12.0f, -6.0f, -4.0f, mode == 4 ? -3.0f : 0.0f};
             viz.hasTelemetry = true;
             viz.lastTelemetryMs = (std::int64_t)viz.clock();
-            for (int i = 0; i < DynamicsTelemetry::kNumSpectrumBands; ++i)
-            {
-                const float t = (float)i / 95.0f;
-                viz.telemetry.inputSpectrum[(size_t)i] = -30.0f - 30.0f * t + 6.0f * std::sin (9.0f * t);
-                viz.telemetry.outputSpectrum[(size_t)i] = -34.0f - 28.0f * t + 5.0f * std::sin (7.0f * t);
-            }
-            viz.telemetry.bandLevel = {0.8f, 0.55f, 0.35f};
-            viz.telemetry.bandGainDb = {-6.0f, -3.0f, 1.0f};
+            dynVizFeedBands (viz, -34.0f, 28.0f, 5.0f, 7.0f);
         };
         const auto place = [&] (DynViz& viz, int x, int y)
         {
@@ -745,14 +752,7 @@ TEST (DynamicsVisualizerShape, ComposedPlotMatchesDirectDrawing)
             viz.params.highTrimDb = 3.0f;
             viz.params.lowCrossoverHz = 180.0f;
             viz.params.highCrossoverHz = 3100.0f;
-            for (int i = 0; i < DynamicsTelemetry::kNumSpectrumBands; ++i)
-            {
-                const float t = (float)i / 95.0f;
-                viz.telemetry.inputSpectrum[(size_t)i] = -30.0f - 30.0f * t + 6.0f * std::sin (9.0f * t);
-                viz.telemetry.outputSpectrum[(size_t)i] = -20.0f - 40.0f * t + 9.0f * std::sin (23.0f * t);
-            }
-            viz.telemetry.bandLevel = {0.8f, 0.55f, 0.35f};
-            viz.telemetry.bandGainDb = {-6.0f, -3.0f, 1.0f};
+            dynVizFeedBands (viz, -20.0f, 40.0f, 9.0f, 23.0f);
             viz.activeTarget = DynViz::DragTarget::LowTrim;
             // Two bands with the ceiling engaged: the red zone, three glow lines, a lower ceiling.
             viz.telemetry.ceilingHit = bands == 1;
