@@ -262,7 +262,7 @@ private:
     bool plotBackdropOpaque = false;
     juce::Image targetImage; // the software context's, while a paint composes the plot
     juce::Point<int> targetOrigin; // the device position of the context's origin on it
-    juce::RectangleList<int> targetClip; // on targetImage
+    const juce::RectangleList<int>* targetClip = nullptr; // the renderer's, on targetImage, until blendBackdrop
     juce::Image::BitmapData* pixelTarget = nullptr; // the plot's area on targetImage
     // This paint caches and goes to a software context at one device pixel per unit: the fills
     // above may be used.

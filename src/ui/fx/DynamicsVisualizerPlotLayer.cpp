@@ -31,7 +31,7 @@ bool everyPixelOpaque (const juce::Image& image)
 struct RendererTarget : juce::LowLevelGraphicsSoftwareRenderer
 {
     static juce::Image* find (juce::LowLevelGraphicsSoftwareRenderer& renderer, juce::Rectangle<int> area,
-                              juce::Point<int>& origin, juce::RectangleList<int>& clipOnImage)
+                              juce::Point<int>& origin, const juce::RectangleList<int>*& clipOnImage)
     {
         using Clip = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>;
         auto& state = *(renderer.*(&RendererTarget::stack));
@@ -41,7 +41,7 @@ struct RendererTarget : juce::LowLevelGraphicsSoftwareRenderer
         const auto* clip = dynamic_cast<const Clip::RectangleListRegion*> (state.clip.get());
         if (clip == nullptr || !clip->clip.containsRectangle (area + origin))
             return nullptr;
-        clipOnImage = clip->clip;
+        clipOnImage = &clip->clip;
         return &state.image;
     }
 };
@@ -275,22 +275,29 @@ void DynamicsVisualizer::blendBackdrop()
     // The backdrop over the target inside the clip, but for the plot's area, which the plot's
     // composition fills.
     const juce::Image::BitmapData from (backdropPixels, juce::Image::BitmapData::readOnly);
-    const auto bounds = getLocalBounds() + targetOrigin;
-    for (const auto& clip : targetClip)
+    const auto bounds = getLocalBounds() + targetOrigin, hole = plotBackdropArea + targetOrigin;
+    const auto blend = [&] (juce::Rectangle<int> piece)
     {
-        juce::RectangleList<int> pieces (clip.getIntersection (bounds));
-        pieces.subtract (plotBackdropArea + targetOrigin);
-        for (const auto& piece : pieces)
-        {
-            const juce::Image::BitmapData to (targetImage, piece.getX(), piece.getY(), piece.getWidth(),
-                                              piece.getHeight(), juce::Image::BitmapData::readWrite);
-            for (int y = 0; y < piece.getHeight(); ++y)
-                blendRow (to, to.getLinePointer (y),
-                          reinterpret_cast<const juce::PixelARGB*> (
-                              from.getPixelPointer (piece.getX() - targetOrigin.x, piece.getY() + y - targetOrigin.y)),
-                          piece.getWidth());
-        }
+        if (piece.isEmpty())
+            return;
+        const juce::Image::BitmapData to (targetImage, piece.getX(), piece.getY(), piece.getWidth(), piece.getHeight(),
+                                          juce::Image::BitmapData::readWrite);
+        for (int y = 0; y < piece.getHeight(); ++y)
+            blendRow (to, to.getLinePointer (y),
+                      reinterpret_cast<const juce::PixelARGB*> (
+                          from.getPixelPointer (piece.getX() - targetOrigin.x, piece.getY() + y - targetOrigin.y)),
+                      piece.getWidth());
+    };
+    for (const auto& clip : *targetClip)
+    {
+        // The clip's piece above, below, left and right of the hole.
+        auto r = clip.getIntersection (bounds);
+        blend (r.removeFromTop (juce::jmax (0, hole.getY() - r.getY())));
+        blend (r.removeFromBottom (juce::jmax (0, r.getBottom() - hole.getBottom())));
+        blend (r.removeFromLeft (juce::jmax (0, hole.getX() - r.getX())));
+        blend (r.removeFromRight (juce::jmax (0, r.getRight() - hole.getRight())));
     }
+    targetClip = nullptr;
 }
 
 void DynamicsVisualizer::composePlotLayer (juce::Graphics& g)
