@@ -123,8 +123,8 @@ public:
     // The millisecond counter the dimming compares with `lastTelemetryMs`; tests replace it.
     Clock clock = &juce::Time::getMillisecondCounter;
     // Off: everything is drawn straight into the context with the plain drawing calls, the
-    // static layers on every paint and the plot without an off-screen layer (tests that record
-    // the drawing turn it off).
+    // static layers on every paint and the plot not composed in the target's pixels (tests that
+    // record the drawing turn it off).
     bool cacheStaticLayers = true;
     // The last paint composed the multiband plot in the target's pixels (see composePlotLayer).
     bool plotComposed = false;
