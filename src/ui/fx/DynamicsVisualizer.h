@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace Zuzorudiv
 {
@@ -121,9 +122,12 @@ public:
     int viewMode = 0; // 0 compact, 1 expanded
     // The millisecond counter the dimming compares with `lastTelemetryMs`; tests replace it.
     Clock clock = &juce::Time::getMillisecondCounter;
-    // Off: the static layers are drawn straight into the context on every paint (tests that
+    // Off: everything is drawn straight into the context with the plain drawing calls, the
+    // static layers on every paint and the plot not composed in the target's pixels (tests that
     // record the drawing turn it off).
     bool cacheStaticLayers = true;
+    // The last paint composed the multiband plot in the target's pixels (see composePlotLayer).
+    bool plotComposed = false;
 
     bool layoutValid = false;
     juce::Rectangle<float> frameBounds, headerBounds, plotBounds, inputMeterBounds, outputMeterBounds, bayBounds,
@@ -170,25 +174,45 @@ private:
     float levelY (float db) const;
     float frequencyX (float hz) const;
 
+    // A horizontal or vertical line as drawLine draws it, and dashes as drawDashedLine places them.
+    static void drawStraightLine (juce::Graphics&, juce::Line<float>, float thickness);
+    static void drawDashedStraightLine (juce::Graphics&, juce::Line<float>, const float* dashes, int numDashes,
+                                        float thickness);
+
     // Painting steps: DynamicsVisualizerPaint.cpp and DynamicsVisualizerMultiband.cpp.
+    // Header cells and meters: their outlines and labels, their values, or both.
+    enum class CellParts
+    {
+        all,
+        frames,
+        values
+    };
+
+    OrluneUI::LayerKey backdropKey (const OrluneUI::ThemeMaterials&) const;
+    void drawStaticLayers (juce::Graphics&, const OrluneUI::ThemeMaterials&, bool withFrames);
     void drawFrame (juce::Graphics&, const OrluneUI::ThemeMaterials&);
-    void drawHeader (juce::Graphics&, const OrluneUI::ThemeMaterials&);
+    void drawHeader (juce::Graphics&, const OrluneUI::ThemeMaterials&, CellParts);
     void drawPlotGrid (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawTransferCurve (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawThreshold (juce::Graphics&);
     void drawCeiling (juce::Graphics&);
-    void drawEdgeMeters (juce::Graphics&, juce::Rectangle<float>);
+    void drawEdgeMeters (juce::Graphics&, CellParts);
     void drawMeter (juce::Graphics&, juce::Rectangle<float>, float levelDb, juce::Colour, const char* shortLabel,
-                    const char* longLabel, const OrluneUI::ThemeMaterials&);
+                    const char* longLabel, const OrluneUI::ThemeMaterials&, CellParts);
     void drawCeilingReductionBar (juce::Graphics&);
     void drawReadoutBay (juce::Graphics&, const OrluneUI::ThemeMaterials&);
     void drawDimming (juce::Graphics&);
     void drawSpectrumTrace (juce::Graphics&, juce::Rectangle<float>);
+    std::array<juce::Rectangle<float>, 3> bandRegionRects (int bands) const;
+    void drawBandRegions (juce::Graphics&);
     void drawMultibandOverlay (juce::Graphics&, juce::Rectangle<float>);
     void drawMultibandControlBay (juce::Graphics&, juce::Rectangle<float>);
+    void drawControlBayPlate (juce::Graphics&, juce::Rectangle<float> plate);
     void drawTrace (juce::Graphics&, const std::array<float, DynamicsTelemetry::kNumSpectrumBands>&, juce::Colour,
                     float strength, bool fill, bool perBand);
-    void drawTraceSegment (juce::Graphics&, juce::Colour, float xa, float xb, float strength, bool fill);
+    // The columns a segment of a trace covers (whole pixels), empty below one pixel.
+    juce::Rectangle<int> traceSegmentClip (float xa, float xb) const;
+    void drawTraceSegment (juce::Graphics&, juce::Colour, float xa, float xb, float strength, bool fill, bool outline);
     void drawBandRegion (juce::Graphics&, juce::Rectangle<float>, juce::Colour, float activity, float trimDb);
     void drawCrossoverMarker (juce::Graphics&, float x, const juce::String& label, const juce::String& value,
                               juce::Colour, bool active);
@@ -204,11 +228,57 @@ private:
     std::array<bool, numChannels> begun {};
     std::array<float, numChannels> lastReported {};
 
+    // The multiband plot composed in the target's pixels (DynamicsVisualizerPlotLayer.cpp): the
+    // backdrop is blended in row by row, but for the plot and a small margin, where it is opaque
+    // and its pixels are copied; the spectrum areas, band tints and waves are blended into the
+    // rows straight. Only on a software context that only translates, at one device pixel per
+    // unit, whose clip holds that area whole; elsewhere everything is drawn with the drawing calls.
+    juce::Rectangle<int> plotLayerArea() const;
+    static bool drawsPixelForPixel (juce::Graphics&);
+    bool preparePlotLayer (juce::Graphics&, const OrluneUI::LayerKey&, const OrluneUI::ThemeMaterials&);
+    void blendBackdrop();
+    void composePlotLayer (juce::Graphics&);
+    // While the plot is composed (pixelTarget set), the large fills go straight into its pixels
+    // with the renderer's arithmetic: the band tints exactly as its fillRect, the areas under the
+    // spectrum and the waves with their edges' coverage found from four samples per column. Both
+    // take the vertical gradient top (at y0) -> bottom (at y1) and return false, drawing nothing,
+    // when the area's top or bottom is not on a pixel row.
+    bool tintLayerRect (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom);
+    // The same gradient over r straight into g as rows of one colour each (the renderer fills a
+    // colour several times faster than a gradient), while pixelFills holds; r's top on a row.
+    bool fillGradientRows (juce::Graphics&, juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom);
+    // A rectangle inside the composed plot's area with its sides on whole pixels, filled with the
+    // gradient top -> bottom (or the colour top) straight into the target, after the plot is
+    // composed and while the paint lasts.
+    bool blendRowsOntoTarget (juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom, bool gradient);
+    bool fillLayerUnder (const juce::Point<float>* points, int numPoints, float left, float right, float bottom,
+                         juce::Colour top, float y0, juce::Colour bottomColour, float y1);
+    // A path filled into the composed plot once, each of `count` column ranges in its colour, as
+    // filling it once per range inside that range's clip would.
+    void fillOutlineInColumns (const juce::Path&, const std::array<juce::Rectangle<int>, 3>& columns,
+                               const std::array<juce::Colour, 3>& colours, int count);
+
+    juce::Image backdropPixels; // the static layers while the plot is composed, its area opaque
+    bool plotBackdropOpaque = false;
+    juce::Image targetImage; // the software context's, while a paint composes the plot
+    juce::Point<int> targetOrigin; // the device position of the context's origin on it
+    const juce::RectangleList<int>* targetClip = nullptr; // the renderer's, on targetImage, until blendBackdrop
+    juce::Image::BitmapData* pixelTarget = nullptr; // the plot's area on targetImage
+    // This paint caches and goes to a software context at one device pixel per unit: the fills
+    // above may be used.
+    bool pixelFills = false;
+    OrluneUI::LayerKey plotBackdropKey;
+    juce::Rectangle<int> plotBackdropArea;
+    std::array<juce::PixelARGB, 256> gradientTable;
+    std::vector<int> layerColumns;
+    std::array<juce::Point<float>, DynamicsTelemetry::kNumSpectrumBands> spectrumPoints;
+    std::array<juce::Point<float>, 27> wavePoints;
+
     // Refilled in place on every paint.
     juce::Path scratchPath, curvePath, areaPath, wavePath, traceOutline;
     // The frame, screen, top stripe, plot well and level grid: they change only with the size,
-    // the view, the mode and the theme.
-    OrluneUI::LayerImageCache backdrop;
+    // the view, the mode and the theme; and the multiband bay's plate with its chips.
+    OrluneUI::LayerImageCache backdrop, bayLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicsVisualizer)
 };

@@ -78,6 +78,7 @@ void DynamicsVisualizer::drawTrace (juce::Graphics& g,
         const float s = juce::jlimit (0.0f, 1.0f, (spectrum[(size_t)i] + 78.0f) / 84.0f);
         const juce::Point<float> point (plot.getX() + plot.getWidth() * (float)i / (float)last,
                                         plot.getBottom() - s * plot.getHeight());
+        spectrumPoints[(size_t)i] = point;
         if (i == 0)
             curvePath.startNewSubPath (point);
         else
@@ -99,42 +100,91 @@ void DynamicsVisualizer::drawTrace (juce::Graphics& g,
 
     if (!perBand)
     {
-        drawTraceSegment (g, colour, plot.getX(), plot.getRight(), strength, fill);
+        drawTraceSegment (g, colour, plot.getX(), plot.getRight(), strength, fill, true);
         return;
     }
     const auto bands = bandGeometry (params.bandMode);
-    drawTraceSegment (g, juce::Colour (kLowBand), plot.getX(), bands.x1, strength, fill);
-    if (params.bandMode == 2)
+    const bool three = params.bandMode == 2;
+    const std::array<juce::Colour, 3> colours {juce::Colour (kLowBand), juce::Colour (three ? kMidBand : kHighBand),
+                                               juce::Colour (kHighBand)};
+    const std::array<float, 4> edges {plot.getX(), bands.x1, three ? bands.x2 : plot.getRight(), plot.getRight()};
+    const int segments = three ? 3 : 2;
+    // Composed, the outline is filled once with each segment's colour in its columns.
+    const bool oneOutline = pixelTarget != nullptr;
+    for (int i = 0; i < segments; ++i)
+        drawTraceSegment (g, colours[(size_t)i], edges[(size_t)i], edges[(size_t)i + 1], strength, fill, !oneOutline);
+    if (oneOutline)
     {
-        drawTraceSegment (g, juce::Colour (kMidBand), bands.x1, bands.x2, strength, fill);
-        drawTraceSegment (g, juce::Colour (kHighBand), bands.x2, plot.getRight(), strength, fill);
+        std::array<juce::Rectangle<int>, 3> columns;
+        std::array<juce::Colour, 3> lineColours;
+        for (int i = 0; i < segments; ++i)
+        {
+            columns[(size_t)i] = traceSegmentClip (edges[(size_t)i], edges[(size_t)i + 1]);
+            lineColours[(size_t)i] = colours[(size_t)i].withAlpha (strength);
+        }
+        fillOutlineInColumns (traceOutline, columns, lineColours, segments);
     }
-    else
-        drawTraceSegment (g, juce::Colour (kHighBand), bands.x1, plot.getRight(), strength, fill);
 }
 
-void DynamicsVisualizer::drawTraceSegment (juce::Graphics& g, juce::Colour c, float xa, float xb, float strength,
-                                           bool fill)
+juce::Rectangle<int> DynamicsVisualizer::traceSegmentClip (float xa, float xb) const
 {
     const auto plot = plotBounds;
     const auto limit = [&] (float x) { return x < plot.getX() ? plot.getX() : juce::jmin (x, plot.getRight()); };
     xa = limit (xa);
     xb = limit (xb);
     if (xb - xa < 1.0f)
-        return;
+        return {};
     const int left = juce::roundToInt (xa), top = (int)std::floor (plot.getY());
-    const juce::Rectangle<int> clip (left, top, juce::jmax (1, juce::roundToInt (xb) - left),
-                                     juce::jmax (1, (int)std::ceil (plot.getBottom()) - top));
+    return {left, top, juce::jmax (1, juce::roundToInt (xb) - left), juce::jmax (1, (int)std::ceil (plot.getBottom()) - top)};
+}
+
+void DynamicsVisualizer::drawTraceSegment (juce::Graphics& g, juce::Colour c, float xa, float xb, float strength,
+                                           bool fill, bool outline)
+{
+    const auto plot = plotBounds;
+    const auto clip = traceSegmentClip (xa, xb);
+    if (clip.isEmpty())
+        return;
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (clip);
     if (fill)
     {
-        g.setGradientFill (juce::ColourGradient::vertical (c.withAlpha (0.11f * strength), plot.getY(),
-                                                           c.withAlpha (0.035f * strength), plot.getBottom()));
-        g.fillPath (areaPath);
+        const auto upper = c.withAlpha (0.11f * strength), lower = c.withAlpha (0.035f * strength);
+        if (!fillLayerUnder (spectrumPoints.data(), (int)spectrumPoints.size(), (float)clip.getX(),
+                             (float)clip.getRight(), plot.getBottom(), upper, plot.getY(), lower, plot.getBottom()))
+        {
+            g.setGradientFill (juce::ColourGradient::vertical (upper, plot.getY(), lower, plot.getBottom()));
+            g.fillPath (areaPath);
+        }
     }
-    g.setColour (c.withAlpha (strength));
-    g.fillPath (traceOutline);
+    if (outline)
+    {
+        g.setColour (c.withAlpha (strength));
+        g.fillPath (traceOutline);
+    }
+}
+
+std::array<juce::Rectangle<float>, 3> DynamicsVisualizer::bandRegionRects (int bands) const
+{
+    const auto plot = plotBounds;
+    const auto geometry = bandGeometry (bands);
+    const auto region = [&] (float from, float to)
+    { return juce::Rectangle<float> (from, plot.getY(), juce::jmax (0.0f, to - from), plot.getHeight()); };
+    return {region (plot.getX(), geometry.x1), region (geometry.x1, geometry.x2),
+            bands == 2 ? region (geometry.x2, plot.getRight()) : region (geometry.x1, plot.getRight())};
+}
+
+void DynamicsVisualizer::drawBandRegions (juce::Graphics& g)
+{
+    const int bands = params.bandMode;
+    if (!hasArea (plotBounds) || (bands != 1 && bands != 2))
+        return;
+    const auto regions = bandRegionRects (bands);
+    const auto& activity = telemetry.bandLevel;
+    drawBandRegion (g, regions[0], juce::Colour (kLowBand), activity[0], params.lowTrimDb);
+    if (bands == 2)
+        drawBandRegion (g, regions[1], juce::Colour (kMidBand), activity[1], params.midTrimDb);
+    drawBandRegion (g, regions[2], juce::Colour (kHighBand), activity[2], params.highTrimDb);
 }
 
 void DynamicsVisualizer::drawMultibandOverlay (juce::Graphics& g, juce::Rectangle<float> plot)
@@ -145,18 +195,9 @@ void DynamicsVisualizer::drawMultibandOverlay (juce::Graphics& g, juce::Rectangl
     const bool E = isExpanded();
     const auto& materials = getActiveThemeMaterials();
     const auto geometry = bandGeometry (bands);
-    const auto region = [&] (float from, float to)
-    { return juce::Rectangle<float> (from, plot.getY(), juce::jmax (0.0f, to - from), plot.getHeight()); };
-    const auto low = region (plot.getX(), geometry.x1);
-    const auto mid = region (geometry.x1, geometry.x2);
-    const auto high = bands == 2 ? region (geometry.x2, plot.getRight()) : region (geometry.x1, plot.getRight());
-    const auto& activity = telemetry.bandLevel;
+    const auto regions = bandRegionRects (bands);
+    const auto &low = regions[0], &mid = regions[1], &high = regions[2];
     const auto& gain = telemetry.bandGainDb;
-
-    drawBandRegion (g, low, juce::Colour (kLowBand), activity[0], params.lowTrimDb);
-    if (bands == 2)
-        drawBandRegion (g, mid, juce::Colour (kMidBand), activity[1], params.midTrimDb);
-    drawBandRegion (g, high, juce::Colour (kHighBand), activity[2], params.highTrimDb);
 
     if (E)
     {
@@ -168,7 +209,7 @@ void DynamicsVisualizer::drawMultibandOverlay (juce::Graphics& g, juce::Rectangl
         {
             const float x = frequencyX (f);
             g.setColour (line);
-            g.drawLine (x, plot.getY(), x, plot.getBottom(), 0.55f);
+            drawStraightLine (g, {x, plot.getY(), x, plot.getBottom()}, 0.55f);
             const auto label = f < 1000.0f    ? generalText (f)
                                : f < 10000.0f ? juce::String (f / 1000.0f, 1) + "k"
                                               : generalText (f / 1000.0f) + "k";
@@ -200,9 +241,12 @@ void DynamicsVisualizer::drawBandRegion (juce::Graphics& g, juce::Rectangle<floa
         return;
     const float a = juce::jlimit (0.04f, 1.0f, activity);
     const float tn = trimDb < -12.0f ? -0.025f : (juce::jmin (trimDb, 12.0f) + 12.0f) * 0.065f / 24.0f - 0.025f;
-    g.setGradientFill (juce::ColourGradient::vertical (c.withAlpha (juce::jmax (tn, 0.0f) + 0.035f + 0.065f * a),
-                                                       r.getY(), c.withAlpha (0.09f + 0.115f * a), r.getBottom()));
-    g.fillRect (r);
+    const auto top = c.withAlpha (juce::jmax (tn, 0.0f) + 0.035f + 0.065f * a), bottom = c.withAlpha (0.09f + 0.115f * a);
+    if (!tintLayerRect (r, top, bottom))
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (top, r.getY(), bottom, r.getBottom()));
+        g.fillRect (r);
+    }
 
     const int segments = isExpanded() ? 26 : 12;
     const float baseline = r.getBottom() - (0.18f + 0.28f * a) * r.getHeight();
@@ -215,11 +259,17 @@ void DynamicsVisualizer::drawBandRegion (juce::Graphics& g, juce::Rectangle<floa
                   tn * r.getHeight();
         y = y < r.getY() + 10.0f ? r.getY() + 10.0f : juce::jmin (y, r.getBottom() - 8.0f);
         wavePath.lineTo (r.getX() + r.getWidth() * t, y);
+        wavePoints[(size_t)j] = {r.getX() + r.getWidth() * t, y};
     }
     wavePath.lineTo (r.getRight(), r.getBottom());
     wavePath.closeSubPath();
-    g.setColour (c.withAlpha (0.05f + 0.06f * a));
-    g.fillPath (wavePath);
+    const auto fill = c.withAlpha (0.05f + 0.06f * a);
+    if (!fillLayerUnder (wavePoints.data(), segments + 1, r.getX(), r.getRight(), r.getBottom(), fill, r.getY(), fill,
+                         r.getBottom()))
+    {
+        g.setColour (fill);
+        g.fillPath (wavePath);
+    }
     g.setColour (c.withAlpha (0.16f + 0.2f * a));
     g.strokePath (wavePath, juce::PathStrokeType (isExpanded() ? 0.75f : 0.55f));
 }
@@ -231,7 +281,7 @@ void DynamicsVisualizer::drawCrossoverMarker (juce::Graphics& g, float x, const 
     const auto plot = plotBounds;
     const float dashes[] = {6.0f, 4.0f};
     g.setColour (c.withAlpha ((juce::uint8)(active ? 0xf2 : 0x9e)));
-    g.drawDashedLine ({x, plot.getY(), x, plot.getBottom()}, dashes, 2, active ? 1.55f : 1.0f);
+    drawDashedStraightLine (g, {x, plot.getY(), x, plot.getBottom()}, dashes, 2, active ? 1.55f : 1.0f);
 
     const float y0 = plot.getY() + 0.36f * plot.getHeight(), s = E ? 8.0f : 5.8f;
     const float glow = 3.8f * s;
@@ -277,7 +327,7 @@ void DynamicsVisualizer::drawBandHandle (juce::Graphics& g, juce::Rectangle<floa
     const float yTop = r.getY() + (E ? 18.0f : 10.0f), yBot = r.getBottom() - (E ? 22.0f : 13.0f);
     const float cx = r.getCentreX();
     g.setColour (c.withAlpha ((juce::uint8)(active ? 0x7a : 0x47)));
-    g.drawLine (cx, yBot, cx, yTop, active ? 1.25f : 0.8f);
+    drawStraightLine (g, {cx, yBot, cx, yTop}, active ? 1.25f : 0.8f);
 
     const float ty = yBot + (yTop - yBot) * (juce::jlimit (-12.0f, 12.0f, trimDb) + 12.0f) / 24.0f;
     const float reduction = juce::jlimit (0.0f, 1.0f, gainDb / -18.0f);
@@ -315,6 +365,26 @@ void DynamicsVisualizer::drawMultibandControlBay (juce::Graphics& g, juce::Recta
     const auto plate = E ? bay.reduced (11.0f, 4.0f) : bay.reduced (6.0f, 2.0f);
     if (!hasArea (plate))
         return;
+    if (!cacheStaticLayers)
+    {
+        drawControlBayPlate (g, plate);
+        return;
+    }
+    // The plate and chips change only with the values they show and the chip being dragged.
+    const auto geometry = bandGeometry (bands);
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add ((std::uint32_t)bands);
+    key.add ((std::uint32_t)activeTarget).add ((std::uint32_t)materials.shell.tone).add (plate);
+    key.add (materials.display.screenRim).add (materials.display.label).add (params.upDownBalance).add (geometry.split);
+    key.add (params.highCrossoverHz).add (params.lowTrimDb).add (params.midTrimDb).add (params.highTrimDb);
+    bayLayer.draw (g, key, plate.expanded (1.0f), [&] (juce::Graphics& layer) { drawControlBayPlate (layer, plate); });
+}
+
+void DynamicsVisualizer::drawControlBayPlate (juce::Graphics& g, juce::Rectangle<float> plate)
+{
+    const int bands = params.bandMode;
+    const bool E = isExpanded();
+    const auto& materials = getActiveThemeMaterials();
     makeChamferedRect (scratchPath, plate, E ? 7.0f : 4.0f);
     g.setColour (juce::Colour (0xe0020409));
     g.fillPath (scratchPath);

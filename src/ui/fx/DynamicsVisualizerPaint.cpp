@@ -63,7 +63,7 @@ struct Cell
 
 template <size_t N>
 void drawCellRow (juce::Graphics& g, juce::Path& path, juce::Rectangle<float> row, const std::array<Cell, N>& cells,
-                  const CellRowStyle& style)
+                  const CellRowStyle& style, bool frames = true, bool values = true)
 {
     float x = row.getX(), remaining = row.getWidth();
     for (const auto& cell : cells)
@@ -75,15 +75,19 @@ void drawCellRow (juce::Graphics& g, juce::Path& path, juce::Rectangle<float> ro
         remaining -= advance;
         if (!hasArea (box))
             continue;
-        DynamicsVisualizer::makeChamferedRect (path, box, style.cut);
-        g.setColour (style.fill);
-        g.fillPath (path);
-        g.setColour (style.outline);
-        g.strokePath (path, plainStroke (style.outlineWidth));
         const float lw = juce::jmin (box.getWidth(), style.labelBox);
-        DynamicsVisualizer::drawSmallText (g, cell.label, {box.getX() + 1.0f, box.getY(), lw - 2.0f, box.getHeight()},
-                                           juce::Justification::centredRight, cell.labelColour, style.labelSize);
-        DynamicsVisualizer::drawSmallText (
+        if (frames)
+        {
+            DynamicsVisualizer::makeChamferedRect (path, box, style.cut);
+            g.setColour (style.fill);
+            g.fillPath (path);
+            g.setColour (style.outline);
+            g.strokePath (path, plainStroke (style.outlineWidth));
+            DynamicsVisualizer::drawSmallText (g, cell.label, {box.getX() + 1.0f, box.getY(), lw - 2.0f, box.getHeight()},
+                                               juce::Justification::centredRight, cell.labelColour, style.labelSize);
+        }
+        if (values)
+            DynamicsVisualizer::drawSmallText (
             g, cell.value,
             {box.getX() + lw + style.valueLabelGap, box.getY(), box.getWidth() - lw - style.valueInset, box.getHeight()},
             juce::Justification::centredLeft, style.valueColour, style.valueSize);
@@ -128,6 +132,39 @@ void DynamicsVisualizer::drawSmallText (juce::Graphics& g, const juce::String& t
     g.drawFittedText (text, area.toNearestInt(), justification, 1, 0.72f);
 }
 
+void DynamicsVisualizer::drawStraightLine (juce::Graphics& g, juce::Line<float> line, float thickness)
+{
+    // As drawLine draws it (butt ends), as a rectangle, which the renderer fills without an edge
+    // table.
+    const auto a = line.getStart(), b = line.getEnd();
+    if (a.y == b.y && a.x != b.x)
+        g.fillRect (juce::Rectangle<float> (juce::jmin (a.x, b.x), a.y - thickness / 2.0f, std::abs (b.x - a.x), thickness));
+    else if (a.x == b.x && a.y != b.y)
+        g.fillRect (juce::Rectangle<float> (a.x - thickness / 2.0f, juce::jmin (a.y, b.y), thickness, std::abs (b.y - a.y)));
+    else
+        g.drawLine (line, thickness);
+}
+
+void DynamicsVisualizer::drawDashedStraightLine (juce::Graphics& g, juce::Line<float> line, const float* dashes,
+                                                 int numDashes, float thickness)
+{
+    // The dashes drawDashedLine places, each drawn as a straight line.
+    const auto delta = (line.getEnd() - line.getStart()).toDouble();
+    const double length = delta.getDistanceFromOrigin();
+    if (length < 0.1)
+        return;
+    int n = 0;
+    for (double along = 0.0; along < 1.0;)
+    {
+        const double from = along;
+        along += dashes[n] / length;
+        n = (n + 1) % numDashes;
+        if ((n & 1) != 0)
+            drawStraightLine (g, {line.getStart() + (delta * from).toFloat(), line.getStart() + (delta * juce::jmin (1.0, along)).toFloat()},
+                              thickness);
+    }
+}
+
 juce::Colour DynamicsVisualizer::modeAccent (int mode)
 {
     switch (mode)
@@ -152,6 +189,34 @@ juce::Colour DynamicsVisualizer::pressureAccent (int mode)
     }
 }
 
+OrluneUI::LayerKey DynamicsVisualizer::backdropKey (const OrluneUI::ThemeMaterials& materials) const
+{
+    const auto& d = materials.display;
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add ((std::uint32_t)params.mode);
+    key.add ((std::uint32_t)materials.shell.tone).add (plotBounds);
+    key.add (d.bezel).add (d.screenDeep).add (d.screenRim).add (d.screenTintTop).add (d.screenTintBottom);
+    key.add (d.gridMajor).add (d.gridMinor).add (d.label).add (materials.shell.textPrimary);
+    return key;
+}
+
+void DynamicsVisualizer::drawStaticLayers (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials,
+                                           bool withFrames)
+{
+    drawFrame (g, materials);
+    if (hasArea (plotBounds))
+        drawPlotGrid (g, materials);
+    // The header cells lie clear of the well and grid, and nothing else is drawn there before them;
+    // so do the expanded meters' housings (the compact ones lie close enough to the plot for the
+    // threshold's marker to reach them).
+    if (withFrames)
+    {
+        drawHeader (g, materials, CellParts::frames);
+        if (isExpanded())
+            drawEdgeMeters (g, CellParts::frames);
+    }
+}
+
 void DynamicsVisualizer::paint (juce::Graphics& g)
 {
     if (!layoutValid)
@@ -160,29 +225,35 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
         return;
 
     const auto& materials = getActiveThemeMaterials();
-    const auto& d = materials.display;
-    OrluneUI::LayerKey key;
-    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add ((std::uint32_t)params.mode);
-    key.add ((std::uint32_t)materials.shell.tone).add (plotBounds);
-    key.add (d.bezel).add (d.screenDeep).add (d.screenRim).add (d.screenTintTop).add (d.screenTintBottom);
-    key.add (d.gridMajor).add (d.gridMinor).add (d.label);
-    // The header cells lie clear of the well and grid, so they may go over the cached layer.
-    const auto paintStatic = [&] (juce::Graphics& layer)
-    {
-        drawFrame (layer, materials);
-        if (hasArea (plotBounds))
-            drawPlotGrid (layer, materials);
-    };
+    const auto key = backdropKey (materials);
+    pixelFills = cacheStaticLayers && drawsPixelForPixel (g);
+    const bool layered = preparePlotLayer (g, key, materials);
+    plotComposed = layered;
     if (cacheStaticLayers)
-        backdrop.draw (g, key, getLocalBounds().toFloat(), paintStatic);
+    {
+        if (layered)
+            blendBackdrop();
+        else
+            backdrop.draw (g, key, getLocalBounds().toFloat(),
+                           [&] (juce::Graphics& layer) { drawStaticLayers (layer, materials, true); });
+        drawHeader (g, materials, CellParts::values);
+    }
     else
-        paintStatic (g);
-    drawHeader (g, materials);
+    {
+        drawStaticLayers (g, materials, false);
+        drawHeader (g, materials, CellParts::all);
+    }
     if (hasArea (plotBounds))
     {
         if (isMultibandView())
         {
-            drawSpectrumTrace (g, plotBounds);
+            if (layered)
+                composePlotLayer (g);
+            else
+            {
+                drawSpectrumTrace (g, plotBounds);
+                drawBandRegions (g);
+            }
             drawMultibandOverlay (g, plotBounds);
         }
         else
@@ -190,13 +261,14 @@ void DynamicsVisualizer::paint (juce::Graphics& g)
         drawThreshold (g);
         drawCeiling (g);
     }
-    drawEdgeMeters (g, getLocalBounds().toFloat());
+    drawEdgeMeters (g, cacheStaticLayers && isExpanded() ? CellParts::values : CellParts::all);
     drawCeilingReductionBar (g);
     if (isMultibandView())
         drawMultibandControlBay (g, multibandBayBounds);
     else
         drawReadoutBay (g, materials);
     drawDimming (g);
+    targetImage = {};
 }
 
 void DynamicsVisualizer::drawFrame (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials)
@@ -248,7 +320,7 @@ void DynamicsVisualizer::drawFrame (juce::Graphics& g, const OrluneUI::ThemeMate
     }
 }
 
-void DynamicsVisualizer::drawHeader (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials)
+void DynamicsVisualizer::drawHeader (juce::Graphics& g, const OrluneUI::ThemeMaterials& materials, CellParts parts)
 {
     if (!hasArea (headerBounds))
         return;
@@ -285,7 +357,7 @@ void DynamicsVisualizer::drawHeader (juce::Graphics& g, const OrluneUI::ThemeMat
             Cell {"IN", levelText (smoothedMeters[0], true), juce::Colour (kCyan)},
             Cell {"GR", levelText (smoothedMeters[2], true), juce::Colour (kOrange)},
             Cell {"OUT", levelText (smoothedMeters[1], true), juce::Colour (kAmber)}};
-        drawCellRow (g, scratchPath, row, cells, style);
+        drawCellRow (g, scratchPath, row, cells, style, parts != CellParts::values, parts != CellParts::frames);
     }
     else
     {
@@ -293,7 +365,7 @@ void DynamicsVisualizer::drawHeader (juce::Graphics& g, const OrluneUI::ThemeMat
         const std::array<Cell, 3> cells {Cell {"THR", levelText (params.thresholdDb, false), juce::Colour (kOrange)},
                                          Cell {"GR", levelText (smoothedMeters[2], false), juce::Colour (kOrange)},
                                          Cell {"OUT", levelText (smoothedMeters[1], false), juce::Colour (kAmber)}};
-        drawCellRow (g, scratchPath, row, cells, style);
+        drawCellRow (g, scratchPath, row, cells, style, parts != CellParts::values, parts != CellParts::frames);
     }
 }
 
@@ -445,7 +517,7 @@ void DynamicsVisualizer::drawThreshold (juce::Graphics& g)
     {
         const float dashes[] = {4.0f, 4.0f};
         g.setColour (alpha (accent, active ? 0xeb : 0x8f));
-        g.drawDashedLine ({xt, plot.getY(), xt, plot.getBottom()}, dashes, 2, active ? 1.45f : 1.0f);
+        drawDashedStraightLine (g, {xt, plot.getY(), xt, plot.getBottom()}, dashes, 2, active ? 1.45f : 1.0f);
     }
     const float w = E ? 10.0f : 7.0f;
     g.setColour (alpha (accent, active ? 0x3d : 0x24));
@@ -476,19 +548,28 @@ void DynamicsVisualizer::drawCeiling (juce::Graphics& g)
 
     if (yc > plot.getY())
     {
-        g.setGradientFill (juce::ColourGradient::vertical (c.withAlpha ((engaged ? 0.09f : 0.032f) + 0.16f * depth),
-                                                           plot.getY(), c.withAlpha (0.0f), yc));
-        g.fillRect (juce::Rectangle<float> (plot.getX(), plot.getY(), plot.getWidth(), yc - plot.getY()));
+        const auto zone = juce::Rectangle<float> (plot.getX(), plot.getY(), plot.getWidth(), yc - plot.getY());
+        const auto top = c.withAlpha ((engaged ? 0.09f : 0.032f) + 0.16f * depth), bottom = c.withAlpha (0.0f);
+        if (!blendRowsOntoTarget (zone, top, bottom, true) && !fillGradientRows (g, zone, top, bottom))
+        {
+            g.setGradientFill (juce::ColourGradient::vertical (top, plot.getY(), bottom, yc));
+            g.fillRect (zone);
+        }
     }
+    const auto line = [&] (float y, float thickness, juce::Colour colour)
+    {
+        const juce::Rectangle<float> r (plot.getX(), y - thickness / 2.0f, plot.getWidth(), thickness);
+        if (!blendRowsOntoTarget (r, colour, colour, false))
+        {
+            g.setColour (colour);
+            drawStraightLine (g, {plot.getX(), y, plot.getRight(), y}, thickness);
+        }
+    };
     const int glowLines = engaged ? 3 : 2;
     for (int i = 0; i < glowLines; ++i)
-    {
-        const float y = yc - 1.65f * (float)i;
-        g.setColour (c.withAlpha (0.13f * depth + (engaged ? 0.15f : 0.07f) - 0.026f * (float)i));
-        g.drawLine (plot.getX(), y, plot.getRight(), y, engaged ? 2.0f : 1.25f);
-    }
-    g.setColour (juce::Colour (engaged ? 0xfaff4a3a : 0x9effb03a));
-    g.drawLine (plot.getX(), yc, plot.getRight(), yc, engaged ? 2.25f : 1.45f);
+        line (yc - 1.65f * (float)i, engaged ? 2.0f : 1.25f,
+              c.withAlpha (0.13f * depth + (engaged ? 0.15f : 0.07f) - 0.026f * (float)i));
+    line (yc, engaged ? 2.25f : 1.45f, juce::Colour (engaged ? 0xfaff4a3a : 0x9effb03a));
 
     if (E)
     {
@@ -505,31 +586,45 @@ void DynamicsVisualizer::drawCeiling (juce::Graphics& g)
     }
 }
 
-void DynamicsVisualizer::drawEdgeMeters (juce::Graphics& g, juce::Rectangle<float>)
+void DynamicsVisualizer::drawEdgeMeters (juce::Graphics& g, CellParts parts)
 {
     const auto& materials = getActiveThemeMaterials();
-    drawMeter (g, inputMeterBounds, smoothedMeters[0], juce::Colour (kCyan), "IN", "INPUT", materials);
+    drawMeter (g, inputMeterBounds, smoothedMeters[0], juce::Colour (kCyan), "IN", "INPUT", materials, parts);
     drawMeter (g, outputMeterBounds, smoothedMeters[1], juce::Colour (params.mode == kLimitMode ? kRed : kAmber), "OUT",
-               "OUTPUT", materials);
+               "OUTPUT", materials, parts);
 }
 
 void DynamicsVisualizer::drawMeter (juce::Graphics& g, juce::Rectangle<float> m, float levelDb, juce::Colour colour,
                                     const char* shortLabel, const char* longLabel,
-                                    const OrluneUI::ThemeMaterials& materials)
+                                    const OrluneUI::ThemeMaterials& materials, CellParts parts)
 {
     if (!hasArea (m))
         return;
+    const bool frames = parts != CellParts::values, values = parts != CellParts::frames;
     const bool E = isExpanded(), light = materials.shell.tone == 1;
     const auto inner = E ? m.reduced (11.0f, 17.0f) : m.reduced (5.0f, 6.0f);
     const float ww = juce::jmax (5.0f, juce::jmin (0.36f * inner.getWidth(), E ? 10.0f : 7.0f));
     const juce::Rectangle<float> well (inner.getCentreX() - ww / 2.0f, inner.getY(), ww, inner.getHeight());
     const float e = E ? 5.0f : 3.0f;
     const juce::Rectangle<float> housing (well.getX() - e, well.getY() - 2.0f, ww + 2.0f * e, well.getHeight() + 4.0f);
-    g.setColour (juce::Colour (0xbd020409));
-    g.fillRoundedRectangle (housing, 3.0f);
     const auto line = light ? materials.display.gridMajor : juce::Colour (0xff173044);
-    g.setColour (alpha (line, 0x4c));
-    g.drawRoundedRectangle (housing, 3.0f, 0.65f);
+    if (frames)
+    {
+        g.setColour (juce::Colour (0xbd020409));
+        g.fillRoundedRectangle (housing, 3.0f);
+        g.setColour (alpha (line, 0x4c));
+        g.drawRoundedRectangle (housing, 3.0f, 0.65f);
+    }
+    // The labels lie above and below the housing, clear of the level.
+    if (E && frames)
+    {
+        const auto text = light ? alpha (materials.shell.textPrimary, 0xd1) : juce::Colour (0xff7e98a8);
+        drawSmallText (g, shortLabel, m.withHeight (12.0f), juce::Justification::centred, text, 7.2f);
+        drawSmallText (g, longLabel, m.withTrimmedTop (m.getHeight() - 12.0f), juce::Justification::centred, text,
+                       7.2f);
+    }
+    if (!values)
+        return;
 
     const float u = levelDb < -60.0f ? 0.0f : juce::jlimit (0.0f, 1.0f, (levelDb + 60.0f) / 66.0f);
     const float fillTop = well.getBottom() - u * well.getHeight();
@@ -546,20 +641,13 @@ void DynamicsVisualizer::drawMeter (juce::Graphics& g, juce::Rectangle<float> m,
     {
         const float y = well.getY() + well.getHeight() * (float)i / (float)ticks;
         const float t = i % 2 == 0 ? 5.0f : 3.0f;
-        g.drawLine (well.getX() - t, y, well.getRight() + t, y, 0.55f);
+        drawStraightLine (g, {well.getX() - t, y, well.getRight() + t, y}, 0.55f);
     }
     if (u > 0.02f)
     {
         const float y = juce::jlimit (well.getY(), well.getBottom(), fillTop);
         g.setColour (alpha (juce::Colours::white, 0x33));
-        g.drawLine (well.getX() - 3.0f, y, well.getRight() + 3.0f, y, 0.8f);
-    }
-    if (E)
-    {
-        const auto text = light ? alpha (materials.shell.textPrimary, 0xd1) : juce::Colour (0xff7e98a8);
-        drawSmallText (g, shortLabel, m.withHeight (12.0f), juce::Justification::centred, text, 7.2f);
-        drawSmallText (g, longLabel, m.withTrimmedTop (m.getHeight() - 12.0f), juce::Justification::centred, text,
-                       7.2f);
+        drawStraightLine (g, {well.getX() - 3.0f, y, well.getRight() + 3.0f, y}, 0.8f);
     }
 }
 

@@ -146,6 +146,20 @@ juce::Rectangle<float> dynVizRect (float x, float y, float w, float h)
 {
     return {x, y, w, h};
 }
+
+// Spectra falling across the band (the output from `top` by `fall` with a ripple), and the band
+// levels and reductions the pictures show.
+void dynVizFeedBands (DynViz& viz, float top, float fall, float ripple, float rippleRate)
+{
+    for (int i = 0; i < DynamicsTelemetry::kNumSpectrumBands; ++i)
+    {
+        const float t = (float)i / 95.0f;
+        viz.telemetry.inputSpectrum[(size_t)i] = -30.0f - 30.0f * t + 6.0f * std::sin (9.0f * t);
+        viz.telemetry.outputSpectrum[(size_t)i] = top - fall * t + ripple * std::sin (rippleRate * t);
+    }
+    viz.telemetry.bandLevel = {0.8f, 0.55f, 0.35f};
+    viz.telemetry.bandGainDb = {-6.0f, -3.0f, 1.0f};
+}
 } // namespace
 
 TEST (DynamicsVisualizerLayout, CompactMultibandExpandedAndEmpty)
@@ -622,14 +636,7 @@ TEST (DynamicsVisualizerGallery, PunchThreeBandsAndBypass)
             viz.smoothedMeters = {-12.0f, -6.0f, -4.0f, mode == 4 ? -3.0f : 0.0f};
             viz.hasTelemetry = true;
             viz.lastTelemetryMs = (std::int64_t)viz.clock();
-            for (int i = 0; i < DynamicsTelemetry::kNumSpectrumBands; ++i)
-            {
-                const float t = (float)i / 95.0f;
-                viz.telemetry.inputSpectrum[(size_t)i] = -30.0f - 30.0f * t + 6.0f * std::sin (9.0f * t);
-                viz.telemetry.outputSpectrum[(size_t)i] = -34.0f - 28.0f * t + 5.0f * std::sin (7.0f * t);
-            }
-            viz.telemetry.bandLevel = {0.8f, 0.55f, 0.35f};
-            viz.telemetry.bandGainDb = {-6.0f, -3.0f, 1.0f};
+            dynVizFeedBands (viz, -34.0f, 28.0f, 5.0f, 7.0f);
         };
         const auto place = [&] (DynViz& viz, int x, int y)
         {
@@ -721,5 +728,75 @@ TEST (DynamicsVisualizerShape, CachedBackdropMatchesDirectDrawing)
         viz.layoutValid = false;
         picture (true); // fills the cache for this state
         EXPECT_LE (largestDifference (picture (true), picture (false)), 3) << mode << " " << view;
+    }
+}
+
+// The multiband plot composed off-screen looks as drawn directly, in both themes, both views
+// and both band counts, with the drag highlight on a chip (the cached bay follows it).
+TEST (DynamicsVisualizerShape, ComposedPlotMatchesDirectDrawing)
+{
+    for (const int row : {0, 8})
+    {
+        CustomLookAndFeel look;
+        look.loadTheme (registry()[(size_t)row]);
+        for (const auto& [view, bands] : {std::pair<int, int> {0, 2}, {0, 1}, {1, 2}, {1, 1}})
+        {
+            DynViz viz;
+            viz.setLookAndFeel (&look);
+            viz.viewMode = view;
+            viz.setSize (view == 1 ? 900 : 372, view == 1 ? 360 : 125);
+            viz.params.mode = 3;
+            viz.params.bandMode = bands;
+            viz.params.multiband = true;
+            viz.params.lowTrimDb = -4.0f;
+            viz.params.highTrimDb = 3.0f;
+            viz.params.lowCrossoverHz = 180.0f;
+            viz.params.highCrossoverHz = 3100.0f;
+            dynVizFeedBands (viz, -20.0f, 40.0f, 9.0f, 23.0f);
+            viz.activeTarget = DynViz::DragTarget::LowTrim;
+            // Two bands with the ceiling engaged: the red zone, three glow lines, a lower ceiling.
+            viz.telemetry.ceilingHit = bands == 1;
+            viz.smoothedMeters = {-12.0f, -6.0f, -4.0f, bands == 1 ? -3.0f : 0.0f};
+            viz.params.ceilingDb = bands == 1 ? -4.3f : -1.0f;
+
+            // Painted whole, and inside a clip of several rectangles that leaves out a corner of
+            // the frame (the plot still composed) or a piece of the plot (drawn as usual).
+            viz.rebuildLayout();
+            const auto plot = viz.plotBounds.toNearestInt();
+            const std::array<juce::Rectangle<int>, 3> leftOut {
+                juce::Rectangle<int>(), juce::Rectangle<int> (0, 0, 20, 12),
+                juce::Rectangle<int> (plot.getX() + 10, plot.getY() + 10, 20, 20)};
+            for (const auto& hole : leftOut)
+            {
+                const auto picture = [&] (bool cached)
+                {
+                    viz.cacheStaticLayers = cached;
+                    juce::Image image (juce::Image::ARGB, viz.getWidth(), viz.getHeight(), true,
+                                       juce::SoftwareImageType());
+                    juce::Graphics g (image);
+                    g.excludeClipRegion (hole);
+                    viz.paint (g);
+                    return image;
+                };
+                picture (true); // fills the caches for this state
+                const auto composed = picture (true);
+                EXPECT_EQ (viz.plotComposed, !hole.intersects (plot)) << row << " " << view << " " << bands << " " << hole.toString();
+                const auto direct = picture (false);
+                EXPECT_FALSE (viz.plotComposed);
+                int largest = 0;
+                for (int y = 0; y < direct.getHeight(); ++y)
+                    for (int x = 0; x < direct.getWidth(); ++x)
+                    {
+                        const auto p = composed.getPixelAt (x, y), q = direct.getPixelAt (x, y);
+                        const int d = juce::jmax (std::abs ((int)p.getRed() - (int)q.getRed()),
+                                                  std::abs ((int)p.getGreen() - (int)q.getGreen()),
+                                                  std::abs ((int)p.getBlue() - (int)q.getBlue()),
+                                                  std::abs ((int)p.getAlpha() - (int)q.getAlpha()));
+                        largest = juce::jmax (largest, d);
+                    }
+                EXPECT_LE (largest, 3) << row << " " << view << " " << bands << " " << hole.toString();
+            }
+            viz.setLookAndFeel (nullptr);
+        }
     }
 }
