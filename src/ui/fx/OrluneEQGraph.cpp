@@ -47,6 +47,11 @@ void OrluneEQGraph::resized()
     curvesDirty = true;
 }
 
+void OrluneEQGraph::repaintPlot()
+{
+    repaint (OrluneEQDisplay::GraphScale::forView (compact, getWidth()).plot.getSmallestIntegerContainer());
+}
+
 void OrluneEQGraph::rebuildCurves()
 {
     curvesDirty = false;

@@ -65,6 +65,9 @@ public:
     // The background, plot, grid and axis labels, which stay the same from one paint to the
     // next: paint copies them from a cached image.
     void paintStaticLayer (juce::Graphics&) const;
+    // Repaints the plot, where everything but the static layer is drawn (spectra, curves,
+    // nodes, veil, chips).
+    void repaintPlot();
     // The chip texts for the current state: right ("BYPASSED", "ANALYZER IDLE") and left (the
     // channel mode); empty when there is none.
     juce::String rightChipText() const;
@@ -132,6 +135,7 @@ private:
     void paintCurves (juce::Graphics&, const OrluneEQDisplay::GraphScale&);
     void paintNodes (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
     void renderHalo (const OrluneEQDisplay::GraphScale&, float pixelScale);
+    std::vector<float> haloColumns; // renderHalo's per-column values, kept from one render to the next
     void paintChip (juce::Graphics&, const juce::String& text, juce::Colour colour, bool right) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrluneEQGraph)

@@ -169,11 +169,11 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
 {
     glowImageStale = false;
     glowImageScale = pixelScale;
-    glowPieces.clear();
     const size_t count = std::min ({curveX.size(), liveCurveY.size(), bandInfluence.size(), pointTint.size()});
     if (count < 2)
     {
         glowImage = {};
+        glowPieces.clear();
         return;
     }
     ++haloRenders;
@@ -183,14 +183,24 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
     if (!glowImage.isValid() || glowImage.getWidth() != width || glowImage.getHeight() != height)
         glowImage = juce::Image (juce::Image::ARGB, width, height, true);
     else
-        glowImage.clear (glowImage.getBounds());
+        for (const auto& piece : glowPieces) // the last render wrote nothing outside its pieces
+            glowImage.clear (piece.image.getBounds() + piece.origin);
+    glowPieces.clear();
 
     const float falloff = (compact ? 38.0f : 70.0f) * pixelScale;
     const float strength = material.lightTheme != 0 ? 0.1f : (compact ? 0.17f : 0.24f);
     const float firstX = curveX.front(), spanX = curveX.back() - curveX.front();
     constexpr int stripWidth = 64;
     std::vector<juce::Range<int>> litRows ((size_t)((width + stripWidth - 1) / stripWidth));
-    juce::Image::BitmapData pixels (glowImage, juce::Image::BitmapData::writeOnly);
+
+    // Per column: where the curve crosses it (in rows), how strongly the bands act there and
+    // their colour; a column no band acts on keeps influence 0 and stays clear.
+    haloColumns.assign (5 * (size_t)width, 0.0f);
+    float* const columnY = haloColumns.data();
+    float* const columnInfluence = columnY + width;
+    float* const columnRed = columnInfluence + width;
+    float* const columnGreen = columnRed + width;
+    float* const columnBlue = columnGreen + width;
     for (int column = 0; column < width; ++column)
     {
         const float x = plot.getX() + ((float)column + 0.5f) / pixelScale;
@@ -206,30 +216,45 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
             continue;
         const auto channel = [&] (juce::uint8 a, juce::uint8 b) { return ((float)a * w0 + (float)b * w1) / influence; };
         const auto c0 = pointTint[i0], c1 = pointTint[i1];
-        const float red = channel (c0.getRed(), c1.getRed());
-        const float green = channel (c0.getGreen(), c1.getGreen());
-        const float blue = channel (c0.getBlue(), c1.getBlue());
         const float curveY = ((1.0f - t) * liveCurveY[i0] + t * liveCurveY[i1]);
         const float yc = (juce::jlimit (-kGraphCurveLimit, kGraphCurveLimit, curveY) - plot.getY()) * pixelScale;
-
         const int first = std::max ((int)std::floor (yc), 0);
         const int last = std::min ((int)std::ceil (yc + falloff), height);
-        if (first < last)
+        if (first >= last)
+            continue;
+        auto& lit = litRows[(size_t)(column / stripWidth)];
+        lit = lit.isEmpty() ? juce::Range<int> (first, last) : lit.getUnionWith ({first, last});
+        columnY[column] = yc;
+        columnInfluence[column] = influence * strength;
+        columnRed[column] = channel (c0.getRed(), c1.getRed());
+        columnGreen[column] = channel (c0.getGreen(), c1.getGreen());
+        columnBlue[column] = channel (c0.getBlue(), c1.getBlue());
+    }
+
+    // Row by row through each lit strip: a pixel is covered by the part of it below the
+    // curve, and fades out linearly over `falloff` rows; outside that its alpha is 0.
+    // Each pixel is written as one native ARGB word, alpha in the top byte.
+    jassert (juce::PixelARGB (1, 2, 3, 4).getNativeARGB() == 0x01020304u);
+    juce::Image::BitmapData pixels (glowImage, juce::Image::BitmapData::writeOnly);
+    for (size_t strip = 0; strip < litRows.size(); ++strip)
+    {
+        const auto rows = litRows[strip];
+        const int left = (int)strip * stripWidth, right = std::min (left + stripWidth, width);
+        for (int row = rows.getStart(); row < rows.getEnd(); ++row)
         {
-            auto& lit = litRows[(size_t)(column / stripWidth)];
-            lit = lit.isEmpty() ? juce::Range<int> (first, last) : lit.getUnionWith ({first, last});
-        }
-        for (int row = first; row < last; ++row)
-        {
-            const float coverage = juce::jlimit (0.0f, 1.0f, (float)row + 1.0f - yc);
-            const float fade = 1.0f - juce::jlimit (0.0f, 1.0f, ((float)row + 0.5f - yc) / falloff);
-            const float alpha = fade * influence * strength * coverage;
-            if (alpha <= 0.0f)
-                continue;
-            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (column, row));
-            pixel->setARGB ((juce::uint8)juce::roundToInt (255.0f * alpha),
-                            (juce::uint8)juce::roundToInt (red * alpha), (juce::uint8)juce::roundToInt (green * alpha),
-                            (juce::uint8)juce::roundToInt (blue * alpha));
+            auto* const line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (row));
+            const float top = (float)row;
+            for (int column = left; column < right; ++column)
+            {
+                const float yc = columnY[column];
+                const float coverage = std::min (std::max (top + 1.0f - yc, 0.0f), 1.0f);
+                // (clamping 1 - d rather than d keeps the loop vectorisable)
+                const float fade = std::min (std::max (1.0f - (top + 0.5f - yc) / falloff, 0.0f), 1.0f);
+                const float alpha = fade * columnInfluence[column] * coverage;
+                const auto level = [alpha] (float full) { return (juce::uint32)(int)(full * alpha + 0.5f); };
+                line[column] = (level (255.0f) << 24) | (level (columnRed[column]) << 16) |
+                               (level (columnGreen[column]) << 8) | level (columnBlue[column]);
+            }
         }
     }
     for (size_t strip = 0; strip < litRows.size(); ++strip)
@@ -363,7 +388,9 @@ void OrluneEQGraph::paint (juce::Graphics& g)
     for (const auto colour : {material.graphBackground, material.plotGradientTop, material.plotGradientBottom,
                               material.gridLine, material.gridLineLevel, material.zeroLevelLine, material.axisText})
         key.add (colour);
-    staticLayer.draw (g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStaticLayer (layer); });
+    staticLayer.draw (
+        g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStaticLayer (layer); },
+        material.graphBackground.isOpaque());
     {
         const juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (plot.toNearestInt());
