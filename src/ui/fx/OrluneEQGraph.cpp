@@ -131,6 +131,7 @@ void OrluneEQGraph::rebuildCurves()
             onTintChanged();
     }
     glowImageStale = true;
+    curveOutlines.valid = false;
 }
 
 void OrluneEQGraph::smoothTint (int halfWidth)

@@ -126,7 +126,7 @@ void OrluneEQGraph::paintAxisLabels (juce::Graphics& g, const Scale& scale) cons
         text ("Hz", edge.leftHz, font.getStringWidthFloat ("Hz"), labelY, juce::Justification::left);
 }
 
-void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale) const
+void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale)
 {
     if (!analyzerEnabled || !spectrumAvailable || !spectrumFresh || bypassed)
         return;
@@ -134,10 +134,25 @@ void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale) const
     const bool light = material.lightTheme != 0;
 
     const auto pre = graphSpectrumPath (spectrumFrame.inputDb, scale);
-    g.setGradientFill (juce::ColourGradient (material.spectrumPreFill, 0.0f, plot.getY() + 0.35f * plot.getHeight(),
-                                             Visuals::alphaScaled (material.spectrumPreFill, 0.25f), 0.0f,
-                                             plot.getBottom(), false));
-    g.fillPath (graphAreaUnder (pre, scale));
+    {
+        // The pre spectrum's field lies straight on the static layer: both come from one
+        // cached image of the plot, shown through the field's outline.
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (graphAreaUnder (pre, scale));
+        auto key = staticLayerKey();
+        key.add ((std::uint32_t)2).add (material.spectrumPreFill);
+        staticLayer.draw (
+            g, key, plot,
+            [this, &plot] (juce::Graphics& layer)
+            {
+                paintStaticLayer (layer);
+                layer.setGradientFill (juce::ColourGradient (
+                    material.spectrumPreFill, 0.0f, plot.getY() + 0.35f * plot.getHeight(),
+                    Visuals::alphaScaled (material.spectrumPreFill, 0.25f), 0.0f, plot.getBottom(), false));
+                layer.fillRect (plot);
+            },
+            material.graphBackground.isOpaque());
+    }
     g.setColour (material.spectrumPreLine);
     g.strokePath (pre, juce::PathStrokeType (compact ? 0.6f : 0.9f, juce::PathStrokeType::mitered,
                                              juce::PathStrokeType::butt));
@@ -266,45 +281,32 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
         }
 }
 
-void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale)
+void OrluneEQGraph::buildCurveOutlines (const Scale& scale, float pixelScale)
 {
+    auto& outlines = curveOutlines;
+    outlines.valid = true;
+    outlines.pixelScale = pixelScale;
+    outlines.parameterDashes.clear();
     if (parameterResponseValid && !curveX.empty())
     {
         const float dashes[] = {compact ? 2.4f : 3.6f, compact ? 2.0f : 3.0f};
-        juce::Path dashed;
         juce::PathStrokeType (compact ? 0.8f : 1.1f)
-            .createDashedStroke (dashed, graphPathThrough (curveX, parameterCurveY), dashes, 2);
-        g.setColour (bypassed ? Visuals::alphaScaled (material.parameterCurve, 0.6f) : material.parameterCurve);
-        g.fillPath (dashed);
+            .createDashedStroke (outlines.parameterDashes, graphPathThrough (curveX, parameterCurveY), dashes, 2);
     }
+    for (auto& stroke : outlines.liveStrokes)
+        stroke.clear();
+    for (auto& stem : outlines.stems)
+        stem.clear();
     if (!liveResponseValid || curveX.empty())
         return;
 
-    const float pixelScale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    if (glowImageStale || !glowImage.isValid() || std::abs (pixelScale - glowImageScale) > 0.01f)
-        renderHalo (scale, pixelScale);
-    for (const auto& piece : glowPieces)
-        g.drawImageTransformed (piece.image, juce::AffineTransform::scale (1.0f / glowImageScale)
-                                                 .translated (scale.plot.getX() + (float)piece.origin.x / glowImageScale,
-                                                              scale.plot.getY() + (float)piece.origin.y / glowImageScale));
-
     const float w = compact ? 1.35f : 2.0f;
-    const float tint = material.lightTheme != 0 ? 0.85f : (compact ? 0.42f : 0.8f);
     const auto live = graphPathThrough (curveX, liveCurveY);
-    const auto round = [] (float width)
-    { return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded); };
-    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.1f : 0.16f, false));
-    g.strokePath (live, round (4.2f * w));
-    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.18f : 0.32f, false));
-    g.strokePath (live, round (2.2f * w));
-    g.setGradientFill (makeTintGradient (tint, bypassed ? 0.55f : 1.0f, true));
-    g.strokePath (live, round (w));
+    const float widths[] = {4.2f * w, 2.2f * w, w};
+    for (size_t i = 0; i < outlines.liveStrokes.size(); ++i)
+        juce::PathStrokeType (widths[i], juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (outlines.liveStrokes[i], live, {}, pixelScale);
 
-    paintNodes (g, scale);
-}
-
-void OrluneEQGraph::paintNodes (juce::Graphics& g, const Scale& scale) const
-{
     const auto& plot = scale.plot;
     const float dashes[] = {compact ? 1.3f : 1.8f, compact ? 1.5f : 2.2f};
     const juce::PathStrokeType stem (compact ? 0.9f : 1.2f);
@@ -313,13 +315,53 @@ void OrluneEQGraph::paintNodes (juce::Graphics& g, const Scale& scale) const
         if (!liveResponse.bands[(size_t)b].on)
             continue;
         const float x = std::floor (nodePosition (b).x) + 0.5f;
-        juce::Path line, dashed;
+        juce::Path line;
         line.startNewSubPath (x, plot.getY());
         line.lineTo (x, plot.getBottom());
-        stem.createDashedStroke (dashed, line, dashes, 2);
-        g.setColour (Visuals::alphaScaled (material.bandColours[b], bypassed ? 0.425f : 0.85f));
-        g.fillPath (dashed);
+        stem.createDashedStroke (outlines.stems[(size_t)b], line, dashes, 2);
     }
+}
+
+void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale)
+{
+    const float pixelScale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (!curveOutlines.valid || curveOutlines.pixelScale != g.getInternalContext().getPhysicalPixelScaleFactor())
+        buildCurveOutlines (scale, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (!curveOutlines.parameterDashes.isEmpty())
+    {
+        g.setColour (bypassed ? Visuals::alphaScaled (material.parameterCurve, 0.6f) : material.parameterCurve);
+        g.fillPath (curveOutlines.parameterDashes);
+    }
+    if (!liveResponseValid || curveX.empty())
+        return;
+
+    if (glowImageStale || !glowImage.isValid() || std::abs (pixelScale - glowImageScale) > 0.01f)
+        renderHalo (scale, pixelScale);
+    for (const auto& piece : glowPieces)
+        g.drawImageTransformed (piece.image, juce::AffineTransform::scale (1.0f / glowImageScale)
+                                                 .translated (scale.plot.getX() + (float)piece.origin.x / glowImageScale,
+                                                              scale.plot.getY() + (float)piece.origin.y / glowImageScale));
+
+    const float tint = material.lightTheme != 0 ? 0.85f : (compact ? 0.42f : 0.8f);
+    const auto& strokes = curveOutlines.liveStrokes;
+    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.1f : 0.16f, false));
+    g.fillPath (strokes[0]);
+    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.18f : 0.32f, false));
+    g.fillPath (strokes[1]);
+    g.setGradientFill (makeTintGradient (tint, bypassed ? 0.55f : 1.0f, true));
+    g.fillPath (strokes[2]);
+
+    paintNodes (g);
+}
+
+void OrluneEQGraph::paintNodes (juce::Graphics& g) const
+{
+    for (int b = 0; b < 6; ++b)
+        if (liveResponse.bands[(size_t)b].on)
+        {
+            g.setColour (Visuals::alphaScaled (material.bandColours[b], bypassed ? 0.425f : 0.85f));
+            g.fillPath (curveOutlines.stems[(size_t)b]);
+        }
 
     const float radius = compact ? 3.4f : 6.2f;
     const auto disc = [&g] (juce::Point<float> c, float r) { g.fillEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r); };
@@ -376,6 +418,16 @@ void OrluneEQGraph::paintStaticLayer (juce::Graphics& g) const
     paintAxisLabels (g, scale);
 }
 
+OrluneUI::LayerKey OrluneEQGraph::staticLayerKey() const
+{
+    OrluneUI::LayerKey key;
+    key.add ((std::uint32_t)(compact ? 1 : 0)).add (getLocalBounds().toFloat());
+    for (const auto colour : {material.graphBackground, material.plotGradientTop, material.plotGradientBottom,
+                              material.gridLine, material.gridLineLevel, material.zeroLevelLine, material.axisText})
+        key.add (colour);
+    return key;
+}
+
 void OrluneEQGraph::paint (juce::Graphics& g)
 {
     if (curvesDirty)
@@ -383,13 +435,8 @@ void OrluneEQGraph::paint (juce::Graphics& g)
     const auto scale = Scale::forView (compact, getWidth());
     const auto& plot = scale.plot;
 
-    OrluneUI::LayerKey key;
-    key.add ((std::uint32_t)(compact ? 1 : 0)).add (getLocalBounds().toFloat());
-    for (const auto colour : {material.graphBackground, material.plotGradientTop, material.plotGradientBottom,
-                              material.gridLine, material.gridLineLevel, material.zeroLevelLine, material.axisText})
-        key.add (colour);
     staticLayer.draw (
-        g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStaticLayer (layer); },
+        g, staticLayerKey(), getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStaticLayer (layer); },
         material.graphBackground.isOpaque());
     {
         const juce::Graphics::ScopedSaveState clip (g);
