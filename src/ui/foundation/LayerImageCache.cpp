@@ -67,14 +67,15 @@ std::optional<LayerImageCache::Placement> LayerImageCache::placeOnDevice (juce::
     if (p.device.getWidth() * p.device.getHeight() > maxImagePixels)
         return std::nullopt;
     p.offsetInImage = p.origin - p.device.getPosition().toFloat();
+    p.wholePixels = p.device.toFloat() == onDevice;
     return p;
 }
 
-const juce::Image* LayerImageCache::find (const LayerKey& key, const Placement& p)
+const juce::Image* LayerImageCache::find (const LayerKey& key, const Placement& p, juce::Image::PixelFormat format)
 {
     for (auto& e : entries)
         if (e.scale == p.scale && e.offsetInImage == p.offsetInImage && e.image.getWidth() == p.device.getWidth() &&
-            e.image.getHeight() == p.device.getHeight() && e.key == key)
+            e.image.getHeight() == p.device.getHeight() && e.image.getFormat() == format && e.key == key)
         {
             e.lastUse = ++useCounter;
             return &e.image;

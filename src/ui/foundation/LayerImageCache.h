@@ -42,9 +42,13 @@ class LayerImageCache
 public:
     // Draws the layers paintLayers draws into g (it is called with g, or with an image's
     // context carrying the same scale and sub-pixel offset). `area` holds every pixel they
-    // touch, in g's coordinates; `key` must tell apart everything they depend on.
+    // touch, in g's coordinates; `key` must tell apart everything they depend on. `opaque`:
+    // the layers cover all of `area` with opaque colour, so where `area` lands on whole
+    // device pixels the image keeps no alpha and its copy replaces the pixels under it
+    // rather than blending over them.
     template <typename Painter>
-    void draw (juce::Graphics& g, const LayerKey& key, juce::Rectangle<float> area, Painter&& paintLayers)
+    void draw (juce::Graphics& g, const LayerKey& key, juce::Rectangle<float> area, Painter&& paintLayers,
+               bool opaque = false)
     {
         const auto placement = placeOnDevice (g, area);
         if (!placement)
@@ -53,10 +57,11 @@ public:
             return;
         }
 
-        const juce::Image* image = find (key, *placement);
+        const auto format = opaque && placement->wholePixels ? juce::Image::RGB : juce::Image::ARGB;
+        const juce::Image* image = find (key, *placement, format);
         if (image == nullptr)
         {
-            juce::Image fresh (juce::Image::ARGB, placement->device.getWidth(), placement->device.getHeight(), true,
+            juce::Image fresh (format, placement->device.getWidth(), placement->device.getHeight(), true,
                                juce::SoftwareImageType());
             {
                 juce::Graphics layer (fresh);
@@ -78,6 +83,7 @@ private:
         juce::Point<float> origin;        // where g's (0, 0) lies in device pixels
         juce::Rectangle<int> device;      // the pixels the area touches
         juce::Point<float> offsetInImage; // g's (0, 0) in the image's pixels
+        bool wholePixels = false;         // the area's edges fall on device pixel edges
 
         juce::AffineTransform layerTransform() const noexcept
         {
@@ -95,7 +101,7 @@ private:
     };
 
     static std::optional<Placement> placeOnDevice (juce::Graphics&, juce::Rectangle<float> area);
-    const juce::Image* find (const LayerKey&, const Placement&);
+    const juce::Image* find (const LayerKey&, const Placement&, juce::Image::PixelFormat);
     const juce::Image& store (const LayerKey&, const Placement&, juce::Image);
     static void blit (juce::Graphics&, const juce::Image&, const Placement&);
 

@@ -47,6 +47,11 @@ void OrluneEQGraph::resized()
     curvesDirty = true;
 }
 
+void OrluneEQGraph::repaintPlot()
+{
+    repaint (OrluneEQDisplay::GraphScale::forView (compact, getWidth()).plot.getSmallestIntegerContainer());
+}
+
 void OrluneEQGraph::rebuildCurves()
 {
     curvesDirty = false;
@@ -126,6 +131,7 @@ void OrluneEQGraph::rebuildCurves()
             onTintChanged();
     }
     glowImageStale = true;
+    curveOutlines.valid = false;
 }
 
 void OrluneEQGraph::smoothTint (int halfWidth)

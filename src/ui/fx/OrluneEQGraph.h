@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     // The background, plot, grid and axis labels, which stay the same from one paint to the
     // next: paint copies them from a cached image.
     void paintStaticLayer (juce::Graphics&) const;
+    // Repaints the plot, where everything but the static layer is drawn (spectra, curves,
+    // nodes, veil, chips).
+    void repaintPlot();
     // The chip texts for the current state: right ("BYPASSED", "ANALYZER IDLE") and left (the
     // channel mode); empty when there is none.
     juce::String rightChipText() const;
@@ -119,8 +123,11 @@ public:
     int haloRenders = 0; // how often the halo was rendered
 
 private:
-    // The background, plot, grid and axis labels: the same from one paint to the next.
+    // The background, plot, grid and axis labels, which are the same from one paint to the
+    // next, and the plot with the pre spectrum's field over all of it.
     OrluneUI::LayerImageCache staticLayer;
+    // What the static layer depends on: the view, the size and the colours it uses.
+    OrluneUI::LayerKey staticLayerKey() const;
 
     juce::RangedAudioParameter* bandParameter (int band, const char* field) const;
     void endDragGestures();
@@ -128,10 +135,23 @@ private:
     void smoothTint (int halfWidth);
     void paintGrid (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
     void paintAxisLabels (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
-    void paintSpectra (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
+    void paintSpectra (juce::Graphics&, const OrluneEQDisplay::GraphScale&);
     void paintCurves (juce::Graphics&, const OrluneEQDisplay::GraphScale&);
-    void paintNodes (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
+    void paintNodes (juce::Graphics&) const;
     void renderHalo (const OrluneEQDisplay::GraphScale&, float pixelScale);
+    std::vector<float> haloColumns; // renderHalo's per-column values, kept from one render to the next
+    // The outlines paintCurves fills, built from the curves once per rebuild (and pixel
+    // scale, which sets how finely a stroke follows its path's joints).
+    struct CurveOutlines
+    {
+        bool valid = false;
+        float pixelScale = 1.0f;
+        juce::Path parameterDashes;
+        std::array<juce::Path, 3> liveStrokes; // the wide glow, the narrow glow, the line
+        std::array<juce::Path, 6> stems;       // empty for a band that is off
+    };
+    CurveOutlines curveOutlines;
+    void buildCurveOutlines (const OrluneEQDisplay::GraphScale&, float pixelScale);
     void paintChip (juce::Graphics&, const juce::String& text, juce::Colour colour, bool right) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrluneEQGraph)

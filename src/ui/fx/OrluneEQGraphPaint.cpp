@@ -126,7 +126,7 @@ void OrluneEQGraph::paintAxisLabels (juce::Graphics& g, const Scale& scale) cons
         text ("Hz", edge.leftHz, font.getStringWidthFloat ("Hz"), labelY, juce::Justification::left);
 }
 
-void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale) const
+void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale)
 {
     if (!analyzerEnabled || !spectrumAvailable || !spectrumFresh || bypassed)
         return;
@@ -134,10 +134,25 @@ void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale) const
     const bool light = material.lightTheme != 0;
 
     const auto pre = graphSpectrumPath (spectrumFrame.inputDb, scale);
-    g.setGradientFill (juce::ColourGradient (material.spectrumPreFill, 0.0f, plot.getY() + 0.35f * plot.getHeight(),
-                                             Visuals::alphaScaled (material.spectrumPreFill, 0.25f), 0.0f,
-                                             plot.getBottom(), false));
-    g.fillPath (graphAreaUnder (pre, scale));
+    {
+        // The pre spectrum's field lies straight on the static layer: both come from one
+        // cached image of the plot, shown through the field's outline.
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (graphAreaUnder (pre, scale));
+        auto key = staticLayerKey();
+        key.add ((std::uint32_t)2).add (material.spectrumPreFill);
+        staticLayer.draw (
+            g, key, plot,
+            [this, &plot] (juce::Graphics& layer)
+            {
+                paintStaticLayer (layer);
+                layer.setGradientFill (juce::ColourGradient (
+                    material.spectrumPreFill, 0.0f, plot.getY() + 0.35f * plot.getHeight(),
+                    Visuals::alphaScaled (material.spectrumPreFill, 0.25f), 0.0f, plot.getBottom(), false));
+                layer.fillRect (plot);
+            },
+            material.graphBackground.isOpaque());
+    }
     g.setColour (material.spectrumPreLine);
     g.strokePath (pre, juce::PathStrokeType (compact ? 0.6f : 0.9f, juce::PathStrokeType::mitered,
                                              juce::PathStrokeType::butt));
@@ -169,11 +184,11 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
 {
     glowImageStale = false;
     glowImageScale = pixelScale;
-    glowPieces.clear();
     const size_t count = std::min ({curveX.size(), liveCurveY.size(), bandInfluence.size(), pointTint.size()});
     if (count < 2)
     {
         glowImage = {};
+        glowPieces.clear();
         return;
     }
     ++haloRenders;
@@ -183,14 +198,24 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
     if (!glowImage.isValid() || glowImage.getWidth() != width || glowImage.getHeight() != height)
         glowImage = juce::Image (juce::Image::ARGB, width, height, true);
     else
-        glowImage.clear (glowImage.getBounds());
+        for (const auto& piece : glowPieces) // the last render wrote nothing outside its pieces
+            glowImage.clear (piece.image.getBounds() + piece.origin);
+    glowPieces.clear();
 
     const float falloff = (compact ? 38.0f : 70.0f) * pixelScale;
     const float strength = material.lightTheme != 0 ? 0.1f : (compact ? 0.17f : 0.24f);
     const float firstX = curveX.front(), spanX = curveX.back() - curveX.front();
     constexpr int stripWidth = 64;
     std::vector<juce::Range<int>> litRows ((size_t)((width + stripWidth - 1) / stripWidth));
-    juce::Image::BitmapData pixels (glowImage, juce::Image::BitmapData::writeOnly);
+
+    // Per column: where the curve crosses it (in rows), how strongly the bands act there and
+    // their colour; a column no band acts on keeps influence 0 and stays clear.
+    haloColumns.assign (5 * (size_t)width, 0.0f);
+    float* const columnY = haloColumns.data();
+    float* const columnInfluence = columnY + width;
+    float* const columnRed = columnInfluence + width;
+    float* const columnGreen = columnRed + width;
+    float* const columnBlue = columnGreen + width;
     for (int column = 0; column < width; ++column)
     {
         const float x = plot.getX() + ((float)column + 0.5f) / pixelScale;
@@ -206,30 +231,45 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
             continue;
         const auto channel = [&] (juce::uint8 a, juce::uint8 b) { return ((float)a * w0 + (float)b * w1) / influence; };
         const auto c0 = pointTint[i0], c1 = pointTint[i1];
-        const float red = channel (c0.getRed(), c1.getRed());
-        const float green = channel (c0.getGreen(), c1.getGreen());
-        const float blue = channel (c0.getBlue(), c1.getBlue());
         const float curveY = ((1.0f - t) * liveCurveY[i0] + t * liveCurveY[i1]);
         const float yc = (juce::jlimit (-kGraphCurveLimit, kGraphCurveLimit, curveY) - plot.getY()) * pixelScale;
-
         const int first = std::max ((int)std::floor (yc), 0);
         const int last = std::min ((int)std::ceil (yc + falloff), height);
-        if (first < last)
+        if (first >= last)
+            continue;
+        auto& lit = litRows[(size_t)(column / stripWidth)];
+        lit = lit.isEmpty() ? juce::Range<int> (first, last) : lit.getUnionWith ({first, last});
+        columnY[column] = yc;
+        columnInfluence[column] = influence * strength;
+        columnRed[column] = channel (c0.getRed(), c1.getRed());
+        columnGreen[column] = channel (c0.getGreen(), c1.getGreen());
+        columnBlue[column] = channel (c0.getBlue(), c1.getBlue());
+    }
+
+    // Row by row through each lit strip: a pixel is covered by the part of it below the
+    // curve, and fades out linearly over `falloff` rows; outside that its alpha is 0.
+    // Each pixel is written as one native ARGB word, alpha in the top byte.
+    jassert (juce::PixelARGB (1, 2, 3, 4).getNativeARGB() == 0x01020304u);
+    juce::Image::BitmapData pixels (glowImage, juce::Image::BitmapData::writeOnly);
+    for (size_t strip = 0; strip < litRows.size(); ++strip)
+    {
+        const auto rows = litRows[strip];
+        const int left = (int)strip * stripWidth, right = std::min (left + stripWidth, width);
+        for (int row = rows.getStart(); row < rows.getEnd(); ++row)
         {
-            auto& lit = litRows[(size_t)(column / stripWidth)];
-            lit = lit.isEmpty() ? juce::Range<int> (first, last) : lit.getUnionWith ({first, last});
-        }
-        for (int row = first; row < last; ++row)
-        {
-            const float coverage = juce::jlimit (0.0f, 1.0f, (float)row + 1.0f - yc);
-            const float fade = 1.0f - juce::jlimit (0.0f, 1.0f, ((float)row + 0.5f - yc) / falloff);
-            const float alpha = fade * influence * strength * coverage;
-            if (alpha <= 0.0f)
-                continue;
-            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (column, row));
-            pixel->setARGB ((juce::uint8)juce::roundToInt (255.0f * alpha),
-                            (juce::uint8)juce::roundToInt (red * alpha), (juce::uint8)juce::roundToInt (green * alpha),
-                            (juce::uint8)juce::roundToInt (blue * alpha));
+            auto* const line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (row));
+            const float top = (float)row;
+            for (int column = left; column < right; ++column)
+            {
+                const float yc = columnY[column];
+                const float coverage = std::min (std::max (top + 1.0f - yc, 0.0f), 1.0f);
+                // (clamping 1 - d rather than d keeps the loop vectorisable)
+                const float fade = std::min (std::max (1.0f - (top + 0.5f - yc) / falloff, 0.0f), 1.0f);
+                const float alpha = fade * columnInfluence[column] * coverage;
+                const auto level = [alpha] (float full) { return (juce::uint32)(int)(full * alpha + 0.5f); };
+                line[column] = (level (255.0f) << 24) | (level (columnRed[column]) << 16) |
+                               (level (columnGreen[column]) << 8) | level (columnBlue[column]);
+            }
         }
     }
     for (size_t strip = 0; strip < litRows.size(); ++strip)
@@ -241,45 +281,32 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
         }
 }
 
-void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale)
+void OrluneEQGraph::buildCurveOutlines (const Scale& scale, float pixelScale)
 {
+    auto& outlines = curveOutlines;
+    outlines.valid = true;
+    outlines.pixelScale = pixelScale;
+    outlines.parameterDashes.clear();
     if (parameterResponseValid && !curveX.empty())
     {
         const float dashes[] = {compact ? 2.4f : 3.6f, compact ? 2.0f : 3.0f};
-        juce::Path dashed;
         juce::PathStrokeType (compact ? 0.8f : 1.1f)
-            .createDashedStroke (dashed, graphPathThrough (curveX, parameterCurveY), dashes, 2);
-        g.setColour (bypassed ? Visuals::alphaScaled (material.parameterCurve, 0.6f) : material.parameterCurve);
-        g.fillPath (dashed);
+            .createDashedStroke (outlines.parameterDashes, graphPathThrough (curveX, parameterCurveY), dashes, 2);
     }
+    for (auto& stroke : outlines.liveStrokes)
+        stroke.clear();
+    for (auto& stem : outlines.stems)
+        stem.clear();
     if (!liveResponseValid || curveX.empty())
         return;
 
-    const float pixelScale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    if (glowImageStale || !glowImage.isValid() || std::abs (pixelScale - glowImageScale) > 0.01f)
-        renderHalo (scale, pixelScale);
-    for (const auto& piece : glowPieces)
-        g.drawImageTransformed (piece.image, juce::AffineTransform::scale (1.0f / glowImageScale)
-                                                 .translated (scale.plot.getX() + (float)piece.origin.x / glowImageScale,
-                                                              scale.plot.getY() + (float)piece.origin.y / glowImageScale));
-
     const float w = compact ? 1.35f : 2.0f;
-    const float tint = material.lightTheme != 0 ? 0.85f : (compact ? 0.42f : 0.8f);
     const auto live = graphPathThrough (curveX, liveCurveY);
-    const auto round = [] (float width)
-    { return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded); };
-    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.1f : 0.16f, false));
-    g.strokePath (live, round (4.2f * w));
-    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.18f : 0.32f, false));
-    g.strokePath (live, round (2.2f * w));
-    g.setGradientFill (makeTintGradient (tint, bypassed ? 0.55f : 1.0f, true));
-    g.strokePath (live, round (w));
+    const float widths[] = {4.2f * w, 2.2f * w, w};
+    for (size_t i = 0; i < outlines.liveStrokes.size(); ++i)
+        juce::PathStrokeType (widths[i], juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (outlines.liveStrokes[i], live, {}, pixelScale);
 
-    paintNodes (g, scale);
-}
-
-void OrluneEQGraph::paintNodes (juce::Graphics& g, const Scale& scale) const
-{
     const auto& plot = scale.plot;
     const float dashes[] = {compact ? 1.3f : 1.8f, compact ? 1.5f : 2.2f};
     const juce::PathStrokeType stem (compact ? 0.9f : 1.2f);
@@ -288,13 +315,53 @@ void OrluneEQGraph::paintNodes (juce::Graphics& g, const Scale& scale) const
         if (!liveResponse.bands[(size_t)b].on)
             continue;
         const float x = std::floor (nodePosition (b).x) + 0.5f;
-        juce::Path line, dashed;
+        juce::Path line;
         line.startNewSubPath (x, plot.getY());
         line.lineTo (x, plot.getBottom());
-        stem.createDashedStroke (dashed, line, dashes, 2);
-        g.setColour (Visuals::alphaScaled (material.bandColours[b], bypassed ? 0.425f : 0.85f));
-        g.fillPath (dashed);
+        stem.createDashedStroke (outlines.stems[(size_t)b], line, dashes, 2);
     }
+}
+
+void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale)
+{
+    const float pixelScale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (!curveOutlines.valid || curveOutlines.pixelScale != g.getInternalContext().getPhysicalPixelScaleFactor())
+        buildCurveOutlines (scale, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (!curveOutlines.parameterDashes.isEmpty())
+    {
+        g.setColour (bypassed ? Visuals::alphaScaled (material.parameterCurve, 0.6f) : material.parameterCurve);
+        g.fillPath (curveOutlines.parameterDashes);
+    }
+    if (!liveResponseValid || curveX.empty())
+        return;
+
+    if (glowImageStale || !glowImage.isValid() || std::abs (pixelScale - glowImageScale) > 0.01f)
+        renderHalo (scale, pixelScale);
+    for (const auto& piece : glowPieces)
+        g.drawImageTransformed (piece.image, juce::AffineTransform::scale (1.0f / glowImageScale)
+                                                 .translated (scale.plot.getX() + (float)piece.origin.x / glowImageScale,
+                                                              scale.plot.getY() + (float)piece.origin.y / glowImageScale));
+
+    const float tint = material.lightTheme != 0 ? 0.85f : (compact ? 0.42f : 0.8f);
+    const auto& strokes = curveOutlines.liveStrokes;
+    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.1f : 0.16f, false));
+    g.fillPath (strokes[0]);
+    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.18f : 0.32f, false));
+    g.fillPath (strokes[1]);
+    g.setGradientFill (makeTintGradient (tint, bypassed ? 0.55f : 1.0f, true));
+    g.fillPath (strokes[2]);
+
+    paintNodes (g);
+}
+
+void OrluneEQGraph::paintNodes (juce::Graphics& g) const
+{
+    for (int b = 0; b < 6; ++b)
+        if (liveResponse.bands[(size_t)b].on)
+        {
+            g.setColour (Visuals::alphaScaled (material.bandColours[b], bypassed ? 0.425f : 0.85f));
+            g.fillPath (curveOutlines.stems[(size_t)b]);
+        }
 
     const float radius = compact ? 3.4f : 6.2f;
     const auto disc = [&g] (juce::Point<float> c, float r) { g.fillEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r); };
@@ -351,6 +418,16 @@ void OrluneEQGraph::paintStaticLayer (juce::Graphics& g) const
     paintAxisLabels (g, scale);
 }
 
+OrluneUI::LayerKey OrluneEQGraph::staticLayerKey() const
+{
+    OrluneUI::LayerKey key;
+    key.add ((std::uint32_t)(compact ? 1 : 0)).add (getLocalBounds().toFloat());
+    for (const auto colour : {material.graphBackground, material.plotGradientTop, material.plotGradientBottom,
+                              material.gridLine, material.gridLineLevel, material.zeroLevelLine, material.axisText})
+        key.add (colour);
+    return key;
+}
+
 void OrluneEQGraph::paint (juce::Graphics& g)
 {
     if (curvesDirty)
@@ -358,12 +435,9 @@ void OrluneEQGraph::paint (juce::Graphics& g)
     const auto scale = Scale::forView (compact, getWidth());
     const auto& plot = scale.plot;
 
-    OrluneUI::LayerKey key;
-    key.add ((std::uint32_t)(compact ? 1 : 0)).add (getLocalBounds().toFloat());
-    for (const auto colour : {material.graphBackground, material.plotGradientTop, material.plotGradientBottom,
-                              material.gridLine, material.gridLineLevel, material.zeroLevelLine, material.axisText})
-        key.add (colour);
-    staticLayer.draw (g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStaticLayer (layer); });
+    staticLayer.draw (
+        g, staticLayerKey(), getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStaticLayer (layer); },
+        material.graphBackground.isOpaque());
     {
         const juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (plot.toNearestInt());

@@ -418,7 +418,7 @@ void ZuzorudivOrluneEQPanel::timerCallback()
         graph.spectrumAvailable = false;
         if (graph.setResponses (false, graph.liveResponse, graph.parameterResponseValid, graph.parameterResponse) ||
             hadSpectrum)
-            graph.repaint();
+            graph.repaintPlot();
         return;
     }
 
@@ -494,7 +494,7 @@ void ZuzorudivOrluneEQPanel::refreshFromAnalyzer (bool visible, int mode)
         graph.spectrumFresh = fresh;
     }
     if (changed)
-        graph.repaint();
+        graph.repaintPlot();
 }
 
 void ZuzorudivOrluneEQPanel::repaintFooterStrip()
