@@ -34,36 +34,20 @@ void setUp (VelmiraMediumPanel::MaterialButton& button, const juce::String& text
     button.setWantsKeyboardFocus (false);
 }
 
-// Takes up to n pixels of a vertical budget at y.
-struct Column
+// A run of pixels (a column's height or a row's width) handed out from its start: take (n)
+// gives up to n of what is left and returns where they start; `last` is how many it gave.
+struct Span
 {
-    int y, rest;
+    int at, left;
+    int last = 0;
     int take (int n)
     {
-        const int taken = juce::jmin (n, rest);
-        const int top = y;
-        rest -= taken;
-        y += taken;
-        lastHeight = taken;
-        return top;
-    }
-    int lastHeight = 0;
-};
-
-// Takes up to n pixels of a horizontal run at x.
-struct Run
-{
-    int x, left;
-    int take (int n)
-    {
-        const int taken = juce::jmin (n, left);
-        const int start = x;
-        left -= taken;
-        x += taken;
-        lastWidth = taken;
+        last = juce::jmin (n, left);
+        const int start = at;
+        left -= last;
+        at += last;
         return start;
     }
-    int lastWidth = 0;
 };
 } // namespace
 
@@ -245,27 +229,27 @@ void VelmiraMediumPanel::resized()
     closeButton.setBounds (w - 46, 18, 28, 24);
 
     const int x = 18, f = juce::jmax (w - 36, 0);
-    Column column{12, juce::jmax (h - 24, 0)};
+    Span column{12, juce::jmax (h - 24, 0)};
     const auto section = [&] (int index, int height)
     {
         column.take (8);
         const int top = column.take (height);
-        sectionBounds[(size_t) index] = juce::Rectangle<int> (x, top, f, column.lastHeight).toFloat();
-        return juce::Rectangle<int> (x, top, f, column.lastHeight);
+        sectionBounds[(size_t) index] = juce::Rectangle<int> (x, top, f, column.last).toFloat();
+        return juce::Rectangle<int> (x, top, f, column.last);
     };
 
     column.take (44); // header band: emblem, title, MINI and x
 
-    const int modeTop = column.take (30), modeHeight = column.lastHeight;
+    const int modeTop = column.take (30), modeHeight = column.last;
     {
         const int t = (f - 16) / 3;
-        Run run{x, f};
+        Span run{x, f};
         for (size_t i = 0; i < 3; ++i)
         {
             if (i > 0)
                 run.take (8);
             const int left = run.take (t);
-            modeButtons[i].setBounds (left, modeTop, run.lastWidth, modeHeight);
+            modeButtons[i].setBounds (left, modeTop, run.last, modeHeight);
         }
     }
 
@@ -295,14 +279,14 @@ void VelmiraMediumPanel::resized()
     {
         column.take (8);
         const int blockTop = column.take (184);
-        const int k = (column.lastHeight - 18) / 4;
-        Column rows{blockTop, column.lastHeight};
+        const int k = (column.last - 18) / 4;
+        Span rows{blockTop, column.last};
         for (size_t i = 0; i < 4; ++i)
         {
             if (i > 0)
                 rows.take (6);
             const int top = rows.take (k);
-            candidateRows[i].setBounds (x, top, f, rows.lastHeight);
+            candidateRows[i].setBounds (x, top, f, rows.last);
         }
     }
 
@@ -315,7 +299,7 @@ void VelmiraMediumPanel::resized()
         const float b = (float) (z - 24);
         // To the nearest pixel, halves to the even one.
         const auto share = [b] (float fraction) { return (int) std::lrint ((double) fraction * (double) b); };
-        Run run{23, z};
+        Span run{23, z};
         const std::pair<MaterialButton*, int> buttons[] = {
             {&restoreButton, share (0.23f)}, {&detailsButton, share (0.19f)}, {&acceptButton, share (0.31f)}, {&saveButton, -1}};
         for (const auto& [button, width] : buttons)
@@ -323,7 +307,7 @@ void VelmiraMediumPanel::resized()
             if (button != &restoreButton)
                 run.take (8);
             const int left = run.take (width < 0 ? run.left : width);
-            button->setBounds (left, rowY, run.lastWidth, rowHeight);
+            button->setBounds (left, rowY, run.last, rowHeight);
         }
     }
 
@@ -331,7 +315,7 @@ void VelmiraMediumPanel::resized()
     if (state.detailsExpanded && state.surfaceReady)
     {
         column.take (10);
-        const int top = column.y, rest = column.rest;
+        const int top = column.at, rest = column.left;
         sectionBounds[4] = juce::Rectangle<int> (x, top, f, rest).toFloat();
         detailsView.setBounds (23, top + 4, z, juce::jmax (rest - 8, 0));
     }
