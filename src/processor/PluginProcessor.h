@@ -316,8 +316,8 @@ public:
     bool applyIntentFullCandidateStateOnMessageThread (const juce::ValueTree& candidate, juce::String* error = nullptr);
 
     // Ends the open preview by bringing back the sound from before the first preview: through
-    // the canonical restore after a full-candidate preview, through the exact snapshot
-    // restore after a live one. True when that sound is back; a restore that failed while
+    // the canonical restore and then the exact snapshot restore after a full-candidate
+    // preview, through the exact snapshot restore after a live one. True when that sound is back; a restore that failed while
     // nothing superseded it keeps the preview open for another try.
     bool restoreIntentPreviewStateOnMessageThread (juce::String* error = nullptr,
                                                    IntentPreviewTransactionDiagnostics* diagnostics = nullptr);
@@ -1039,6 +1039,13 @@ private:
     // The first preview since the last restore, rollback or accept: the whole sound before it
     // becomes the record's blob and the staged undo step back to it.
     void stageIntentPreviewUndoStep();
+    // Brings back the sound from before the first preview inside `token`'s transaction: the
+    // engine-owned state (rack, tables, samples, locks, routes) through the canonical restore
+    // of the record's blob, then the parameter tree exactly as it was (when the record holds
+    // it). False, with the failure in `failure`, when either step fails.
+    bool bringBackSoundBeforeFirstPreview (StateAuthorityToken token, juce::String& failure);
+    // The body of restoreIntentStateSnapshotOnMessageThread inside `token`'s open transaction.
+    bool putIntentStateSnapshotBack (const juce::ValueTree& snapshot, StateAuthorityToken token, juce::String* report);
     // The first live preview keeps the oscillators' mutated tables in the preview record; the
     // exact restore of the pre-preview parameter state puts them back (a table choice the
     // preview wrote ended the mutation, and the tree alone cannot bring that table back).

@@ -65,6 +65,7 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
     if (opensPreview)
     {
         intentPreview.clear();
+        intentPreview.snapshot = apvts.copyState();
         stageIntentPreviewUndoStep();
     }
 
@@ -109,9 +110,8 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
 
     // The candidate went live only in part: back to the sound from before the first preview.
     // When that fails too, the preview stays open so a restore can try again.
-    const auto& blob = intentPreview.snapshotBlob;
-    const bool rolledBack = applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token) &&
-                            isStateAuthorityStillFinal (token);
+    juce::String rollbackFailure;
+    const bool rolledBack = bringBackSoundBeforeFirstPreview (token, rollbackFailure);
     if (rolledBack || !isStateAuthorityStillFinal (token))
     {
         intentPreview.clear();
@@ -122,7 +122,6 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
         intentPreview.fullPresetPreviewActive = true;
     }
     say (failure + (rolledBack ? juce::String ("\nThe sound from before the preview is back.")
-                               : "\nGoing back to the sound from before the preview failed at "
-                                     + describeLastCanonicalRestoreFailure()));
+                               : "\nGoing back to the sound from before the preview failed at " + rollbackFailure));
     return false;
 }

@@ -212,7 +212,8 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
     const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
 
     // The sound to come back to is the one from before the first preview. Over an open
-    // full-candidate preview only the record's blob holds it, so the preview stays a full one.
+    // full-candidate preview its engine state comes back only through the record's blob, so
+    // the preview stays a full one.
     const bool overFullPreview = intentPreview.snapshotActive && intentPreview.fullPresetPreviewActive;
     if (!intentPreview.snapshotActive)
     {
@@ -448,11 +449,10 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
     bool restored = false;
     if (overFullPreview)
     {
-        const auto& blob = intentPreview.snapshotBlob;
-        restored = !blob.isEmpty() && applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token) &&
-                   isStateAuthorityStillFinal (token);
-        report << "Intent preview failure full rollback: "
-               << (restored ? juce::String ("restored") : "failed at " + describeLastCanonicalRestoreFailure()) << "\n";
+        juce::String failure;
+        restored = bringBackSoundBeforeFirstPreview (token, failure);
+        report << "Intent preview failure full rollback: " << (restored ? juce::String ("restored") : "failed at " + failure)
+               << "\n";
     }
     else if (intentPreview.snapshot.isValid())
     {

@@ -22,6 +22,29 @@ const char* const acceptedFull = "Intent preview accepted (full preset). Current
 const char* const acceptedLive = "Intent preview accepted. Snapshot cleared; current live APVTS state is kept.";
 } // namespace
 
+bool MirewhelpAudioProcessor::bringBackSoundBeforeFirstPreview (StateAuthorityToken token, juce::String& failure)
+{
+    const auto& blob = intentPreview.snapshotBlob;
+    if (blob.isEmpty() || !applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token) ||
+        !isStateAuthorityStillFinal (token))
+    {
+        failure = describeLastCanonicalRestoreFailure();
+        return false;
+    }
+
+    // The canonical restore leaves the tree as the canonical writer made it: the rack's chain
+    // and module states as the rebuild renewed them, the sample slots, the tables' stable ids
+    // and the law stamp written in. The tree from before the preview, where it is known, goes
+    // back as it was, so the sound's state reads exactly as before.
+    if (!intentPreview.snapshot.isValid())
+        return true;
+    juce::String report;
+    if (putIntentStateSnapshotBack (intentPreview.snapshot, token, &report) && isStateAuthorityStillFinal (token))
+        return true;
+    failure = report;
+    return false;
+}
+
 void MirewhelpAudioProcessor::commitStagedIntentPreviewUndoStep()
 {
     if (!intentPreview.undoStepStaged)
@@ -125,10 +148,8 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
     const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
     const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
 
-    const auto& blob = intentPreview.snapshotBlob;
-    const bool restored = !blob.isEmpty() &&
-                          applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token) &&
-                          isStateAuthorityStillFinal (token);
+    juce::String failure;
+    const bool restored = bringBackSoundBeforeFirstPreview (token, failure);
     diag.previewApplyPassed = diag.previewApplyVerified = restored;
     if (restored)
     {
@@ -151,7 +172,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
 
     // Failed while nothing superseded it: the blob stays and the preview open, so another
     // restore can succeed.
-    const auto failure = "Intent full-preview restore failed at " + describeLastCanonicalRestoreFailure();
+    failure = "Intent full-preview restore failed at " + failure;
     diag.previewApplyFirstFailure = failure;
     diag.postPreviewSnapshotHash = stateHash();
     say (failure);

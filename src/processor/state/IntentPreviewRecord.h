@@ -19,7 +19,7 @@ namespace orlune::state
 // only.
 struct IntentPreviewRecord
 {
-    juce::ValueTree snapshot;             // the pre-preview parameter state; invalid when none
+    juce::ValueTree snapshot;             // the pre-preview parameter tree as it was; invalid when none
     juce::MemoryBlock snapshotBlob;       // the whole pre-preview sound as a canonical state blob
     juce::String snapshotBlobKey;         // its undo key
     juce::StringArray touchedParamIds;    // parameters (global and lane) live previews wrote, each once

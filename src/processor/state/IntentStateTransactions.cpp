@@ -83,6 +83,17 @@ bool MirewhelpAudioProcessor::restoreIntentStateSnapshotOnMessageThread (const j
     }
     // Finishing a token that joined an open preview does nothing: the preview finishes it.
     const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
+    return putIntentStateSnapshotBack (snapshot, token, report);
+}
+
+bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree& snapshot, StateAuthorityToken token,
+                                                         juce::String* report)
+{
+    const auto say = [report] (juce::String text)
+    {
+        if (report != nullptr)
+            *report = std::move (text);
+    };
     const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
 
     const auto expectedHash = orlune::state::hashIntentValueTree (snapshot);

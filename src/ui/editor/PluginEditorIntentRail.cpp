@@ -373,6 +373,7 @@ void MirewhelpAudioProcessorEditor::connectPromptSurfaces()
     auto& medium = *intentMediumPanel;
     medium.onSwitchToMini = [this] { setVelmiraMediumPanelPreference (false); };
     medium.constrainBounds = [this] (juce::Rectangle<int> bounds) { return clampIntentRailBounds (bounds); };
+    medium.onUserMoved = [this] { intentRailUserMoved = true; };
     medium.onResized = [this]
     {
         if (intentPanel != nullptr)

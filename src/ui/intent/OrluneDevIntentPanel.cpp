@@ -194,11 +194,14 @@ void OrluneDevIntentPanel::buildControls()
 
     add (startCreatingButton, {"Start Creating", 2, Role::None, false, false, nullptr}, true,
          [this] { acknowledgeWelcome(); });
-    add (reenableButton, {"Re-enable Velmira", 2, Role::None, false, false, nullptr}, true, [this]
-    {
-        processor.setVelmiraParticipationEnabled (true);
-        refreshVelmiraParticipationState();
-    });
+    add (reenableButton, {"Re-enable Velmira", 2, Role::None, false, false, nullptr}, true,
+         [this] { reenableParticipation(); });
+}
+
+void OrluneDevIntentPanel::reenableParticipation()
+{
+    processor.setVelmiraParticipationEnabled (true);
+    refreshVelmiraParticipationState();
 }
 
 void OrluneDevIntentPanel::loadStarterIdea()
@@ -238,6 +241,8 @@ void OrluneDevIntentPanel::configureSharedController()
     controller.onAccept = [this] { acceptAction(); };
     controller.onSave = [this] { saveGeneratedPreset(); };
     controller.onClose = [this] { runIfSet (onClose); };
+    controller.onReenableParticipation = [this] { reenableParticipation(); };
+    controller.onStartCreating = [this] { acknowledgeWelcome(); };
 }
 
 void OrluneDevIntentPanel::notifyVelmiraSurfaceVisibility (bool)
@@ -375,9 +380,20 @@ void OrluneDevIntentPanel::clearAcceptedDeltaCapture()
 
 void OrluneDevIntentPanel::publishViewModel()
 {
-    auto& state = viewModel.state;
+    VelmiraViewState state;
     state.prompt = promptEditor.getText();
     state.modeIndex = modeIndex;
+    state.heardTerms = heardTerms;
+    state.baseLabel = compactVelmiraBaseLabel();
+    state.statusMessage = compactStatusMessage (statusText);
+    state.statusIsError = statusIsError;
+    state.statusMarksCurrent = statusMarksCurrent;
+    // isEnabled() counts the parents too.
+    state.generateEnabled = generateButton.isEnabled();
+    state.restoreEnabled = restoreButton.isEnabled();
+    state.detailsEnabled = detailsButton.isEnabled();
+    state.acceptEnabled = acceptButton.isEnabled();
+    state.saveEnabled = saveButton.isEnabled();
     state.restoreButtonText = restoreButton.getButtonText();
     state.acceptButtonText = acceptButton.getButtonText();
     state.saveButtonText = saveButton.getButtonText();
@@ -389,6 +405,26 @@ void OrluneDevIntentPanel::publishViewModel()
     state.participationOff = !participationEnabled;
     state.welcomePending = participationEnabled && !welcomeSeen;
     state.surfaceReady = isReady();
+
+    const bool generated = lastResult.passed;
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& slot = state.candidates[(size_t) i];
+        const auto look = slotLook (i);
+        slot.available = generated && i < candidateCount();
+        slot.shortLabel = candidateShortLabel (i);
+        slot.longLabel = slot.available ? candidateLongLabel (i) : "Candidate " + juce::String (i + 1);
+        slot.tooltip = slot.available ? candidateTooltip (i) : juce::String();
+        slot.axisColour = look.axisColour;
+        slot.glyph = look.glyph;
+        using State = VelmiraCandidateSlotState;
+        slot.state = !slot.available                                                   ? State::Unavailable
+                     : candidatePreviewFailed[(size_t) i]                              ? State::Failed
+                     : i == acceptedCandidateIndex && activePreviewCandidateIndex < 0 ? State::Current
+                     : i == activePreviewCandidateIndex                                ? State::Previewing
+                                                                                       : State::Ready;
+    }
+    viewModel.state = std::move (state);
     // At once, so that the medium surface and the rail see the new state in this same call.
     viewModel.sendSynchronousChangeMessage();
 }

@@ -432,6 +432,8 @@ private:
     // The Idea button and the controller's idea: the next starter row, asked for by the user.
     void loadStarterIdea();
     void acknowledgeWelcome();
+    // "Re-enable Velmira": sharing on through the processor, then the panel follows it.
+    void reenableParticipation();
     // A candidate was previewed or accepted in this session, or one is previewed or accepted now.
     bool hasVelmiraContext() const noexcept;
     void configureSharedController();

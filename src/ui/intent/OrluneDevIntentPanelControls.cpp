@@ -6,6 +6,7 @@
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/intent/VelmiraColours.h"
 #include "ui/intent/VelmiraFonts.h"
+#include "ui/intent/VelmiraGlyphs.h"
 
 namespace orlune::intent
 {
@@ -136,86 +137,7 @@ void OrluneDevIntentPanel::RailButton::paintButton (juce::Graphics& g, bool high
 void OrluneDevIntentPanel::RailButton::drawRoleGlyph (juce::Graphics& g, juce::Rectangle<float> area, Role role,
                                                       juce::Colour colour)
 {
-    const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    if (w <= 0.0f || h <= 0.0f || role == None)
-        return;
-    const float cx = x + w / 2.0f;
-    const float cy = y + h / 2.0f;
-    const float t = 0.1f * w < 0.85f ? 0.85f : juce::jmin (0.1f * w, 1.25f);
-    g.setColour (colour);
-
-    const auto line = [&g, t] (float x0, float y0, float x1, float y1) { g.drawLine (x0, y0, x1, y1, t); };
-    const auto ellipse = [&] { g.drawEllipse (x + 1.0f, y + 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f), t); };
-
-    switch (role)
-    {
-        case Create:
-        {
-            juce::Path hexagon;
-            hexagon.addPolygon ({cx, cy}, 6, 0.42f * w, -juce::MathConstants<float>::pi / 6.0f);
-            strokeMitred (g, hexagon, t);
-            line (cx, y + 0.34f * h, cx, y + 0.66f * h);
-            line (x + 0.34f * w, cy, x + 0.66f * w, cy);
-            break;
-        }
-        case Transform:
-            line (x + 1.0f, y + 0.34f * h, x + w - 2.0f, y + 0.34f * h);
-            line (x + w - 4.0f, y + 0.17f * h, x + w - 1.0f, y + 0.34f * h);
-            line (x + w - 4.0f, y + 0.51f * h, x + w - 1.0f, y + 0.34f * h);
-            line (x + w - 1.0f, y + 0.7f * h, x + 2.0f, y + 0.7f * h);
-            line (x + 4.0f, y + 0.53f * h, x + 1.0f, y + 0.7f * h);
-            line (x + 4.0f, y + 0.87f * h, x + 1.0f, y + 0.7f * h);
-            break;
-        case LibrarySeed:
-            for (int k = 0; k < 3; ++k)
-                g.drawRoundedRectangle (x + 1.0f, y + 1.0f + (float) k * 0.3f * h, w - 2.0f, 0.2f * h, 1.0f, 0.85f * t);
-            break;
-        case Generate:
-        case Idea:
-        {
-            juce::Path star;
-            star.addStar ({cx, cy}, 4, 0.15f * w, 0.42f * w, juce::MathConstants<float>::pi / 4.0f);
-            strokeMitred (g, star, t);
-            break;
-        }
-        case Restore:
-        {
-            juce::Path arc;
-            const float pi = juce::MathConstants<float>::pi;
-            arc.addCentredArc (cx, cy, 0.36f * w, 0.36f * h, 0.0f, -0.75f * pi, 1.25f * pi, true);
-            strokeMitred (g, arc, t);
-            juce::Path head;
-            head.addTriangle (x + 1.0f, y + 0.38f * h, x + 5.0f, y + 0.27f * h, x + 4.6f, y + 0.58f * h);
-            g.fillPath (head);
-            break;
-        }
-        case Details:
-            ellipse();
-            g.fillEllipse (cx - 0.7f, y + 2.0f, 1.4f, 1.4f);
-            line (cx, y + 4.7f, cx, y + h - 2.0f);
-            break;
-        case Accept:
-        {
-            ellipse();
-            juce::Path tick;
-            tick.startNewSubPath (x + 0.23f * w, y + 0.5f * h);
-            tick.lineTo (x + 0.43f * w, y + 0.76f * h);
-            tick.lineTo (x + 0.8f * w, y + 0.25f * h);
-            strokeMitred (g, tick, t);
-            break;
-        }
-        case Save:
-            g.drawRoundedRectangle (x + 1.0f, y + 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f), 1.2f, t);
-            g.drawRect (juce::Rectangle<float> (x + 0.25f * w, y + 1.5f, 0.48f * w, 0.28f * h), 0.8f * t);
-            g.drawRoundedRectangle (x + 0.24f * w, y + 0.58f * h, 0.52f * w, 0.27f * h, 1.0f, 0.8f * t);
-            break;
-        case Close:
-            line (x + 1.0f, y + 1.0f, x + w - 1.0f, y + h - 1.0f);
-            line (x + w - 1.0f, y + 1.0f, x + 1.0f, y + h - 1.0f);
-            break;
-        case None:
-            break;
-    }
+    drawVelmiraRoleGlyph (g, area, (int) role, colour, {0.85f, 1.25f, 1.4f, 4.7f});
 }
 
 OrluneDevIntentPanel::FeedbackIconButton::FeedbackIconButton()

@@ -7,8 +7,10 @@
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/NearestThemeMaterials.h"
 #include "ui/foundation/OrluneIconography.h"
+#include "ui/intent/VelmiraCardTexts.h"
 #include "ui/intent/VelmiraColours.h"
 #include "ui/intent/VelmiraFonts.h"
+#include "ui/intent/VelmiraGlyphs.h"
 
 namespace orlune::intent
 {
@@ -22,11 +24,6 @@ using Rect = juce::Rectangle<float>;
 const juce::Colour kSignalCyan (0xff14c7e6);
 const juce::Colour kCurrentOrange (0xffff6b14);
 const juce::Colour kFailureRed (0xffff2e1a);
-
-const char* const kLearningOffBody =
-    "Velmira works by learning from how musicians generate, choose, and refine sounds. Participation keeps "
-    "Velmira unlocked and helps improve the Velmira brain for the ORLUNE community.\n"
-    "Turning Velmira on shares the prompts you type, the sounds it generates and your choices with ORLUNE.";
 
 Rect inset (Rect r)
 {
@@ -48,13 +45,6 @@ void strokePath (juce::Graphics& g, const juce::Path& path, float thickness, boo
 {
     g.strokePath (path, juce::PathStrokeType (thickness, rounded ? juce::PathStrokeType::curved : juce::PathStrokeType::mitered,
                                               rounded ? juce::PathStrokeType::rounded : juce::PathStrokeType::butt));
-}
-
-juce::Path regularHexagon (float cx, float cy, float radius)
-{
-    juce::Path path;
-    path.addPolygon ({cx, cy}, 6, radius, 0.0f);
-    return path;
 }
 
 // The archetype of slot `slot` for a sound type (0 bass .. 10 stab; anything else, helix).
@@ -203,43 +193,7 @@ void OrluneDevIntentPanel::paintFrame (juce::Graphics& g, const VelmiraColours& 
     g.setColour (withAlphaByte (c.accentWarm, 0x8c));
     drawLine (g, 48.0f, 38.0f, 108.0f, 38.0f, 1.0f);
 
-    // The emblem: a hexagon with an eye in it.
-    juce::Path hexagon;
-    hexagon.startNewSubPath (26.0f, 6.84f);
-    hexagon.lineTo (37.396893f, 13.42f);
-    hexagon.lineTo (37.396893f, 26.58f);
-    hexagon.lineTo (26.0f, 33.16f);
-    hexagon.lineTo (14.603107f, 26.58f);
-    hexagon.lineTo (14.603107f, 13.42f);
-    hexagon.closeSubPath();
-    g.setColour (withScaledAlpha (c.shadow, 0.7f));
-    g.fillPath (hexagon, juce::AffineTransform::translation (0.0f, 1.0f));
-    g.setColour (withAlphaByte (c.displayTop, 0xf5));
-    g.fillPath (hexagon);
-    g.setColour (withAlphaByte (c.accentWarm, 0xad));
-    strokePath (g, hexagon, 1.05f, true);
-    g.setColour (withScaledAlpha (c.edgeSoft, 0.82f));
-    strokePath (g, hexagon, 0.45f, false);
-
-    g.setColour (withAlphaByte (c.accentWarm, 0x2e));
-    drawLine (g, 26.0f, 8.5f, 26.0f, 31.5f, 3.0f);
-    g.setColour (withAlphaByte (c.accentWarm, 0xf0));
-    drawLine (g, 26.0f, 8.5f, 26.0f, 31.5f, 1.0f);
-
-    juce::Path lens;
-    lens.startNewSubPath (16.0f, 20.0f);
-    lens.cubicTo (21.2f, 13.0f, 30.8f, 13.0f, 36.0f, 20.0f);
-    lens.cubicTo (30.8f, 27.0f, 21.2f, 27.0f, 16.0f, 20.0f);
-    g.setColour (withAlphaByte (c.accentWarm, 0x29));
-    strokePath (g, lens, 3.0f, true);
-    g.setColour (withAlphaByte (c.accentWarm, 0xf5));
-    strokePath (g, lens, 1.1f, true);
-
-    const auto pupil = regularHexagon (26.0f, 20.0f, 3.5f);
-    g.setColour (withAlphaByte (c.displayBottom, 0xf5));
-    g.fillPath (pupil);
-    g.setColour (withAlphaByte (c.accentWarm, 0xf0));
-    strokePath (g, pupil, 1.0f, false);
+    drawVelmiraEmblem (g, c, {26.0f, 20.0f}, 0.0f);
 
     g.setColour (withAlphaByte (c.textPrimary, 0xf0));
     g.setFont (velmiraFont (11.0f, true));
@@ -283,17 +237,12 @@ void OrluneDevIntentPanel::paintCard (juce::Graphics& g, const VelmiraColours& c
     const juce::Colour bodyColour (0xc2dbebf5);
     if (learningOff)
     {
-        drawWrappedLines (g, 0, kLearningOffBody, {34.0f, y, iw, juce::jmin (r, 84.0f)}, 12.0f, bodyColour);
+        drawWrappedLines (g, 0, kVelmiraLearningOffBody, {34.0f, y, iw, juce::jmin (r, 84.0f)}, 12.0f, bodyColour);
         return;
     }
 
     const float b = juce::jmin (r, 98.0f);
-    drawWrappedLines (g, 1,
-                      "Describe a sound in your own words, and Velmira builds it, ready to play and edit. Velmira "
-                      "learns from how musicians generate, choose, and refine, getting smarter with every use. By "
-                      "creating with Velmira, you help train the Velmira brain and shape better results for the whole "
-                      "ORLUNE community.",
-                      {34.0f, y, iw, b}, 12.0f, bodyColour);
+    drawWrappedLines (g, 1, kVelmiraWelcomeBody, {34.0f, y, iw, b}, 12.0f, bodyColour);
     y += b;
     r -= b;
     const float footerGap = juce::jmin (r, 4.0f);

@@ -1,12 +1,19 @@
 #include "ui/intent/VelmiraMediumPanel.h"
 
+#include "ui/foundation/NearestThemeMaterials.h"
+#include "ui/foundation/OrluneFonts.h"
+
+#include <cmath>
+
 namespace orlune::intent
 {
 namespace
 {
-const juce::Colour kBackground (0xff121419);
-const juce::Colour kPlaceholderText (0x8c7a919e);
-const juce::Colour kText (0xf0dbebf5);
+using Role = VelmiraMediumPanel::MaterialButton::Role;
+
+const juce::Colour kCyan (0xff14c7e6);
+const juce::Colour kSteel (0xff7a919e);
+const juce::Colour kOrange (0xffff6b14);
 
 // Runs a controller action when it is set.
 template <typename Action, typename... Args>
@@ -15,62 +22,127 @@ void run (const Action& action, Args... args)
     if (action)
         action (args...);
 }
+
+void setUp (VelmiraMediumPanel::MaterialButton& button, const juce::String& text, Role role, juce::Colour accent,
+            bool showsGlyph, bool glyphOnly)
+{
+    button.setButtonText (text);
+    button.role = role;
+    button.accent = accent;
+    button.showsGlyph = showsGlyph;
+    button.glyphOnly = glyphOnly;
+    button.setWantsKeyboardFocus (false);
+}
+
+// A run of pixels (a column's height or a row's width) handed out from its start: take (n)
+// gives up to n of what is left and returns where they start; `last` is how many it gave.
+struct Span
+{
+    int at, left;
+    int last = 0;
+    int take (int n)
+    {
+        last = juce::jmin (n, left);
+        const int start = at;
+        left -= last;
+        at += last;
+        return start;
+    }
+};
 } // namespace
 
 VelmiraMediumPanel::VelmiraMediumPanel (VelmiraViewModel& model, VelmiraController& shared)
     : viewModel (model)
     , controller (shared)
 {
+    setInterceptsMouseClicks (true, true);
     setWantsKeyboardFocus (true);
 
-    promptEditor.setTextToShowWhenEmpty ("Describe a sound...", kPlaceholderText);
-    promptEditor.setColour (juce::TextEditor::textColourId, kText);
+    promptEditor.setLookAndFeel (&plainEditorLook);
+    detailsView.setLookAndFeel (&plainEditorLook);
+    promptEditor.setMultiLine (false);
+    promptEditor.setReturnKeyStartsNewLine (false);
+    promptEditor.setTextToShowWhenEmpty ("Describe a sound...", juce::Colour (0x8c7a919e));
+    promptEditor.setBorder ({});
+    promptEditor.setIndents (10, 2);
     for (auto id : {juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
                     juce::TextEditor::focusedOutlineColourId})
         promptEditor.setColour (id, juce::Colours::transparentBlack);
+    promptEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xf0dbebf5));
+    promptEditor.setFont (OrluneFonts::regular (14.0f));
     promptEditor.onTextChange = [this]
     {
-        if (!syncing)
+        if (!syncingFromModel)
             run (controller.onPromptChanged, promptEditor.getText());
     };
     promptEditor.onReturnKey = [this] { run (controller.onGenerate); };
     promptEditor.onEscapeKey = [this] { run (controller.onClose); };
     addAndMakeVisible (promptEditor);
 
-    const char* modeNames[] = {"Create", "Transform", "Library Seed"};
+    const struct
+    {
+        const char* text;
+        Role role;
+    } modes[] = {{"Create", Role::Create}, {"Transform", Role::Transform}, {"Library Seed", Role::LibrarySeed}};
     for (int i = 0; i < 3; ++i)
     {
-        auto& button = modeButtons[(size_t)i];
-        button.setButtonText (modeNames[i]);
+        auto& button = modeButtons[(size_t) i];
+        setUp (button, modes[i].text, modes[i].role, kCyan, true, false);
         button.setClickingTogglesState (false);
         button.onClick = [this, i] { run (controller.onModeSelected, i); };
         addAndMakeVisible (button);
     }
 
+    setUp (generateButton, "Generate Candidates", Role::Generate, kCyan, true, false);
     generateButton.onClick = [this] { run (controller.onGenerate); };
+    setUp (ideaButton, "Idea", Role::Idea, kSteel, true, false);
     ideaButton.onClick = [this] { run (controller.onStarterIdea); };
+    setUp (miniButton, "MINI", Role::None, kSteel, false, false);
     miniButton.setTooltip ("Switch to Mini Velmira panel");
     miniButton.onClick = [this] { run (onSwitchToMini); };
+    setUp (closeButton, "x", Role::Close, kSteel, false, true);
     closeButton.onClick = [this] { run (controller.onClose); };
-    for (auto* button : {&generateButton, &ideaButton, &miniButton, &closeButton})
-        addAndMakeVisible (*button);
 
+    setUp (restoreButton, {}, Role::Restore, kOrange, true, false);
     restoreButton.onClick = [this] { run (controller.onRestorePrevious); };
+    setUp (detailsButton, {}, Role::Details, kSteel, true, false);
     detailsButton.onClick = [this] { run (controller.onToggleDetails); };
+    setUp (acceptButton, {}, Role::Accept, kCyan, true, false);
     acceptButton.onClick = [this] { run (controller.onAccept); };
+    setUp (saveButton, {}, Role::Save, kOrange, true, false);
     saveButton.onClick = [this] { run (controller.onSave); };
-    for (auto* button : {&restoreButton, &detailsButton, &acceptButton, &saveButton})
+    for (auto* button : {&generateButton, &ideaButton, &miniButton, &closeButton, &restoreButton, &detailsButton,
+                         &acceptButton, &saveButton})
         addAndMakeVisible (*button);
-
-    detailsView.setMultiLine (true);
-    detailsView.setReadOnly (true);
-    addAndMakeVisible (detailsView);
 
     for (int i = 0; i < 4; ++i)
     {
-        candidateRows[(size_t)i].onClick = [this, i] { run (controller.onPreviewCandidate, i); };
-        addAndMakeVisible (candidateRows[(size_t)i]);
+        auto& row = candidateRows[(size_t) i];
+        row.slotIndex = i;
+        row.onClick = [this, i] { run (controller.onPreviewCandidate, i); };
+        addAndMakeVisible (row);
     }
+
+    detailsView.setMultiLine (true);
+    detailsView.setReadOnly (true);
+    detailsView.setScrollbarsShown (true);
+    detailsView.setCaretVisible (false);
+    detailsView.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xdb020304));
+    detailsView.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    detailsView.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    detailsView.setColour (juce::TextEditor::textColourId, juce::Colour (0xb8dbebf5));
+    detailsView.setFont (OrluneFonts::regular (11.0f));
+    addChildComponent (detailsView);
+
+    // Above every other child, so that dimmed controls never draw over its text.
+    notReadyCard.onAnswer = [this]
+    {
+        if (notReadyCard.participationOff)
+            run (controller.onReenableParticipation);
+        else
+            run (controller.onStartCreating);
+    };
+    addChildComponent (notReadyCard);
 
     viewModel.addChangeListener (this);
     syncFromModel();
@@ -81,6 +153,16 @@ VelmiraMediumPanel::~VelmiraMediumPanel()
     viewModel.removeChangeListener (this);
 }
 
+const OrluneUI::ThemeMaterials& VelmiraMediumPanel::materialsFor (const juce::Component& component)
+{
+    return OrluneUI::nearestThemeMaterials (component);
+}
+
+float VelmiraMediumPanel::heardChipWidth (const juce::String& term) noexcept
+{
+    return juce::jlimit (58.0f, 110.0f, 6.0f * (float) term.length() + 18.0f);
+}
+
 void VelmiraMediumPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     syncFromModel();
@@ -88,99 +170,230 @@ void VelmiraMediumPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void VelmiraMediumPanel::syncFromModel()
 {
-    const juce::ScopedValueSetter<bool> guard (syncing, true);
+    const juce::ScopedValueSetter<bool> guard (syncingFromModel, true);
     const auto& state = viewModel.state;
+    const bool ready = state.surfaceReady;
 
     if (promptEditor.getText() != state.prompt)
         promptEditor.setText (state.prompt, false);
     for (int i = 0; i < 3; ++i)
-        modeButtons[(size_t)i].setToggleState (i == state.modeIndex, juce::dontSendNotification);
-    restoreButton.setButtonText (state.restoreButtonText);
-    detailsButton.setButtonText (state.detailsButtonText);
-    acceptButton.setButtonText (state.acceptButtonText);
-    saveButton.setButtonText (state.saveButtonText);
-    detailsView.setText (state.detailsText, false);
-    for (int i = 0; i < 4; ++i)
+        modeButtons[(size_t) i].setToggleState (i == state.modeIndex, juce::dontSendNotification);
+    generateButton.setEnabled (ready && state.generateEnabled);
+    ideaButton.setEnabled (ready);
+
+    const struct
     {
-        const auto& candidate = state.candidates[(size_t)i];
-        candidateRows[(size_t)i].setButtonText (candidate.longLabel.isNotEmpty() ? candidate.longLabel
-                                                                                 : "Candidate " + juce::String (i + 1));
-        candidateRows[(size_t)i].setEnabled (state.surfaceReady && candidate.available);
+        MaterialButton& button;
+        const juce::String& text;
+        bool enabled;
+    } actions[] = {{restoreButton, state.restoreButtonText, state.restoreEnabled},
+                   {detailsButton, state.detailsButtonText, state.detailsEnabled},
+                   {acceptButton, state.acceptButtonText, state.acceptEnabled},
+                   {saveButton, state.saveButtonText, state.saveEnabled}};
+    for (const auto& action : actions)
+    {
+        if (action.button.getButtonText() != action.text)
+        {
+            action.button.setButtonText (action.text);
+            action.button.repaint();
+        }
+        action.button.setEnabled (ready && action.enabled);
     }
 
-    // The controls work only once sharing is on and the welcome acknowledged.
-    for (juce::Component* control : {static_cast<juce::Component*> (&promptEditor), static_cast<juce::Component*> (&generateButton),
-                                     static_cast<juce::Component*> (&ideaButton), static_cast<juce::Component*> (&restoreButton),
-                                     static_cast<juce::Component*> (&detailsButton), static_cast<juce::Component*> (&acceptButton),
-                                     static_cast<juce::Component*> (&saveButton)})
-        control->setEnabled (state.surfaceReady);
+    for (int i = 0; i < 4; ++i)
+        candidateRows[(size_t) i].setSummary (state.candidates[(size_t) i]);
+
+    if (detailsView.getText() != state.detailsText)
+        detailsView.setText (state.detailsText, false);
+    detailsView.setVisible (ready && state.detailsExpanded);
+    promptEditor.setEnabled (ready);
     for (auto& button : modeButtons)
-        button.setEnabled (state.surfaceReady);
+        button.setEnabled (ready);
+
+    if (!ready)
+        notReadyCard.show (state.participationOff);
+    notReadyCard.setVisible (!ready);
 
     detailsExpanded = state.detailsExpanded;
     disabledState = state.participationOff;
     welcomeState = state.welcomePending;
+    resized();
     repaint();
-}
-
-void VelmiraMediumPanel::paint (juce::Graphics& g)
-{
-    const auto bounds = getLocalBounds().toFloat();
-    g.setColour (kBackground);
-    g.fillRoundedRectangle (bounds, 10.0f);
-    g.setColour (kText.withMultipliedAlpha (0.3f));
-    g.drawRoundedRectangle (bounds.reduced (0.5f), 10.0f, 1.0f);
-
-    g.setColour (kText);
-    g.setFont (juce::Font ("DejaVu Sans", 15.0f, juce::Font::bold));
-    g.drawText (viewModel.state.title, 16, 12, getWidth() - 160, 20, juce::Justification::centredLeft);
-    g.setColour (kText.withMultipliedAlpha (0.6f));
-    g.setFont (juce::Font ("DejaVu Sans", 11.0f, juce::Font::plain));
-    g.drawText (viewModel.state.subtitle, 16, 32, getWidth() - 160, 16, juce::Justification::centredLeft);
 }
 
 void VelmiraMediumPanel::resized()
 {
-    // Plain rows, top to bottom.
-    auto area = getLocalBounds().reduced (16, 12);
-    auto header = area.removeFromTop (36);
-    closeButton.setBounds (header.removeFromRight (28).withSizeKeepingCentre (28, 24));
-    header.removeFromRight (6);
-    miniButton.setBounds (header.removeFromRight (56).withSizeKeepingCentre (56, 24));
-    area.removeFromTop (8);
+    const int w = getWidth(), h = getHeight();
+    const auto& state = viewModel.state;
+    miniButton.setBounds (w - 134, 18, 48, 24);
+    closeButton.setBounds (w - 46, 18, 28, 24);
 
-    promptEditor.setBounds (area.removeFromTop (32));
-    area.removeFromTop (8);
-
-    const auto row = [&area] (int height)
+    const int x = 18, f = juce::jmax (w - 36, 0);
+    Span column{12, juce::jmax (h - 24, 0)};
+    const auto section = [&] (int index, int height)
     {
-        auto r = area.removeFromTop (height);
-        area.removeFromTop (6);
-        return r;
+        column.take (8);
+        const int top = column.take (height);
+        sectionBounds[(size_t) index] = juce::Rectangle<int> (x, top, f, column.last).toFloat();
+        return juce::Rectangle<int> (x, top, f, column.last);
     };
-    const auto split = [] (juce::Rectangle<int> r, juce::Component* const* parts, int count)
+
+    column.take (44); // header band: emblem, title, MINI and x
+
+    const int modeTop = column.take (30), modeHeight = column.last;
     {
-        const int width = (r.getWidth() - 6 * (count - 1)) / count;
-        for (int i = 0; i < count; ++i)
+        const int t = (f - 16) / 3;
+        Span run{x, f};
+        for (size_t i = 0; i < 3; ++i)
         {
-            parts[i]->setBounds (r.removeFromLeft (width));
-            r.removeFromLeft (6);
+            if (i > 0)
+                run.take (8);
+            const int left = run.take (t);
+            modeButtons[i].setBounds (left, modeTop, run.last, modeHeight);
         }
-    };
+    }
 
-    juce::Component* modes[] = {&modeButtons[0], &modeButtons[1], &modeButtons[2]};
-    split (row (28), modes, 3);
-    auto generateRow = row (32);
-    ideaButton.setBounds (generateRow.removeFromRight (80));
-    generateRow.removeFromRight (6);
-    generateButton.setBounds (generateRow);
-    for (auto& candidate : candidateRows)
-        candidate.setBounds (row (30));
-    juce::Component* actions[] = {&restoreButton, &detailsButton, &acceptButton, &saveButton};
-    split (row (28), actions, 4);
-    detailsView.setBounds (area.withTrimmedBottom (36));
+    {
+        const auto prompt = section (0, 42);
+        const int rowWidth = juce::jmax (f - 14, 0), rowHeight = juce::jmax (prompt.getHeight() - 10, 0);
+        const int rowY = prompt.getY() + 5;
+        int right = 25 + rowWidth, left = rowWidth;
+        const auto fromRight = [&] (int n)
+        {
+            const int taken = juce::jmin (n, left);
+            left -= taken;
+            right -= taken;
+            return taken;
+        };
+        const int generateWidth = fromRight (154);
+        generateButton.setBounds (right, rowY, generateWidth, rowHeight);
+        fromRight (7);
+        const int ideaWidth = fromRight (48);
+        ideaButton.setBounds (right, rowY, ideaWidth, rowHeight);
+        fromRight (7);
+        promptEditor.setBounds (25, rowY, left, rowHeight);
+    }
 
-    if (onResized)
-        onResized();
+    section (1, 50);
+
+    {
+        column.take (8);
+        const int blockTop = column.take (184);
+        const int k = (column.last - 18) / 4;
+        Span rows{blockTop, column.last};
+        for (size_t i = 0; i < 4; ++i)
+        {
+            if (i > 0)
+                rows.take (6);
+            const int top = rows.take (k);
+            candidateRows[i].setBounds (x, top, f, rows.last);
+        }
+    }
+
+    section (2, 46);
+
+    const auto actions = section (3, 36);
+    const int z = juce::jmax (f - 10, 0);
+    {
+        const int rowY = actions.getY() + 3, rowHeight = juce::jmax (actions.getHeight() - 6, 0);
+        const float b = (float) (z - 24);
+        // To the nearest pixel, halves to the even one.
+        const auto share = [b] (float fraction) { return (int) std::lrint ((double) fraction * (double) b); };
+        Span run{23, z};
+        const std::pair<MaterialButton*, int> buttons[] = {
+            {&restoreButton, share (0.23f)}, {&detailsButton, share (0.19f)}, {&acceptButton, share (0.31f)}, {&saveButton, -1}};
+        for (const auto& [button, width] : buttons)
+        {
+            if (button != &restoreButton)
+                run.take (8);
+            const int left = run.take (width < 0 ? run.left : width);
+            button->setBounds (left, rowY, run.last, rowHeight);
+        }
+    }
+
+    sectionBounds[4] = {};
+    if (state.detailsExpanded && state.surfaceReady)
+    {
+        column.take (10);
+        const int top = column.at, rest = column.left;
+        sectionBounds[4] = juce::Rectangle<int> (x, top, f, rest).toFloat();
+        detailsView.setBounds (23, top + 4, z, juce::jmax (rest - 8, 0));
+    }
+    else
+    {
+        detailsView.setBounds ({});
+    }
+
+    const int cardTop = juce::jmin (h - 12, 60);
+    notReadyCard.setBounds (12, cardTop, juce::jmax (w - 24, 0), juce::jmax ((h - 12) - cardTop, 0));
+
+    run (onResized);
+}
+
+void VelmiraMediumPanel::mouseDown (const juce::MouseEvent& event)
+{
+    const auto p = event.position;
+    if (p.x < 0.0f || p.x >= (float) getWidth() || p.y < 0.0f || p.y >= 58.0f)
+        return;
+    dragging = true;
+    dragStartBounds = getBounds();
+    dragStartScreenPosition = localPointToGlobal (p);
+}
+
+void VelmiraMediumPanel::mouseDrag (const juce::MouseEvent& event)
+{
+    if (!dragging)
+        return;
+    const auto moved = event.getScreenPosition().toFloat() - dragStartScreenPosition;
+    auto bounds = dragStartBounds.translated (juce::roundToInt (moved.x), juce::roundToInt (moved.y));
+    if (constrainBounds)
+        bounds = constrainBounds (bounds);
+    setBounds (bounds);
+    run (onUserMoved);
+}
+
+void VelmiraMediumPanel::mouseUp (const juce::MouseEvent&)
+{
+    dragging = false;
+}
+
+bool VelmiraMediumPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::escapeKey)
+        return false;
+    run (controller.onClose);
+    return true;
+}
+
+void VelmiraMediumPanel::CandidateRow::setSummary (const VelmiraCandidateSummary& newSummary)
+{
+    summary = newSummary;
+    setEnabled (summary.available && summary.state != VelmiraCandidateSlotState::Failed);
+    tooltipText = summary.tooltip;
+    repaint();
+}
+
+void VelmiraMediumPanel::CandidateRow::mouseUp (const juce::MouseEvent& event)
+{
+    const auto p = event.getPosition();
+    if (isEnabled() && p.x >= 0 && p.x < getWidth() && p.y >= 0 && p.y < getHeight())
+        run (onClick);
+}
+
+VelmiraMediumPanel::NotReadyCard::NotReadyCard()
+{
+    setUp (answerButton, {}, Role::None, kCyan, false, false);
+    answerButton.onClick = [this] { run (onAnswer); };
+    addAndMakeVisible (answerButton);
+}
+
+void VelmiraMediumPanel::NotReadyCard::show (bool sharingOff)
+{
+    if (sharingOff == participationOff && answerButton.getButtonText().isNotEmpty())
+        return;
+    participationOff = sharingOff;
+    answerButton.setButtonText (sharingOff ? "Re-enable Velmira" : "Start Creating");
+    resized();
+    repaint();
 }
 } // namespace orlune::intent

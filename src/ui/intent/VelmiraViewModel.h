@@ -1,17 +1,32 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <array>
 
 namespace orlune::intent
 {
+// What a candidate slot is doing, as the medium surface shows it.
+enum class VelmiraCandidateSlotState : int
+{
+    Unavailable = 0,
+    Ready = 1,
+    Previewing = 2,
+    Current = 3,
+    Failed = 4
+};
+
 // One candidate slot as the surfaces show it.
 struct VelmiraCandidateSummary
 {
     bool available = false;
+    VelmiraCandidateSlotState state = VelmiraCandidateSlotState::Unavailable;
     juce::String shortLabel;
     juce::String longLabel;
+    juce::String tooltip;
+    juce::Colour axisColour{0xff14c7e6};
+    int glyph = 14; // an OrluneIconography::GlyphArchetype
 };
 
 // The flat snapshot of the prompt-to-patch state that the medium surface shows. A fresh state
@@ -22,8 +37,18 @@ struct VelmiraViewState
     juce::String subtitle{"Deterministic Sound Design"};
     juce::String prompt;
     int modeIndex = 0; // 0 Create, 1 Transform, 2 Library Seed
+    juce::StringArray heardTerms;
     std::array<VelmiraCandidateSummary, 4> candidates;
+    juce::String baseLabel;
     juce::String statusMessage;
+    bool statusIsError = false;
+    bool statusMarksCurrent = false;
+    // The mini panel's own buttons, enabled with their parents.
+    bool generateEnabled = false;
+    bool restoreEnabled = false;
+    bool detailsEnabled = false;
+    bool acceptEnabled = false;
+    bool saveEnabled = false;
     juce::String restoreButtonText{"Restore Previous"};
     juce::String detailsButtonText{"Technical Details"};
     juce::String acceptButtonText{"Accept as Current"};
@@ -57,5 +82,9 @@ struct VelmiraController
     std::function<void()> onAccept;
     std::function<void()> onSave;
     std::function<void()> onClose;
+    // The answers of the card shown while the surface is not ready: sharing back on, and the
+    // welcome acknowledged.
+    std::function<void()> onReenableParticipation;
+    std::function<void()> onStartCreating;
 };
 } // namespace orlune::intent

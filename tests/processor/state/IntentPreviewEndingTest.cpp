@@ -4,6 +4,7 @@
 #include "processor/state/FxStateTestSupport.h"
 #include "processor/ParamIDs.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/state/IntentStateTree.h"
 #include "processor/state/PreviewRenderThread.h"
 
 #include <cstring>
@@ -18,6 +19,12 @@ namespace
 juce::MemoryBlock soundOf (MirewhelpAudioProcessor& processor)
 {
     return toBlob (withoutRackModuleIds (fromBlob (processor.createCanonicalFullSoundBlob())));
+}
+
+// The hash the prompt panel compares: of the live parameter tree as it stands.
+juce::String liveTreeHashOf (MirewhelpAudioProcessor& processor)
+{
+    return orlune::state::hashIntentValueTree (processor.getValueTreeState().copyState());
 }
 
 // A whole candidate sound: the live canonical state with some native values replaced.
@@ -65,12 +72,14 @@ void addChorus (MirewhelpAudioProcessor& processor)
 } // namespace
 
 // Full previews (alone or after a live one) come back, through the canonical restore, to the
-// sound from before the first of them; with nothing open there is nothing to restore.
+// sound from before the first of them, and the live tree reads exactly as before although the
+// rebuilt rack has new instance ids; with nothing open there is nothing to restore.
 TEST (IntentPreviewRestore, FullPreviewsComeBackToTheSoundBeforeTheFirstPreview)
 {
     MirewhelpAudioProcessor processor;
     addChorus (processor);
     const auto before = soundOf (processor);
+    const auto treeBefore = liveTreeHashOf (processor);
 
     struct Case
     {
@@ -105,6 +114,7 @@ TEST (IntentPreviewRestore, FullPreviewsComeBackToTheSoundBeforeTheFirstPreview)
         EXPECT_FALSE (processor.isIntentPreviewActive()) << c.what;
         EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty()) << c.what;
         EXPECT_EQ (soundOf (processor), before) << c.what;
+        EXPECT_EQ (liveTreeHashOf (processor), treeBefore) << c.what;
         EXPECT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 1) << c.what;
     }
 
@@ -116,6 +126,20 @@ TEST (IntentPreviewRestore, FullPreviewsComeBackToTheSoundBeforeTheFirstPreview)
     EXPECT_EQ (text, "No intent preview snapshot is available to restore.");
     EXPECT_FALSE (diagnostics.previewApplyPassed);
     EXPECT_TRUE (diagnostics.previewApplyFirstFailure.isEmpty());
+}
+
+// A tree that never went through a load (a new instance) comes back as it was too, without the
+// sample slots, tables' stable ids and law stamp a load writes into it.
+TEST (IntentPreviewRestore, ANeverLoadedTreeComesBackAsItWas)
+{
+    MirewhelpAudioProcessor processor;
+    const auto tree = processor.getValueTreeState().copyState();
+    ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (fullCandidate (processor, {{"DECAY", 2.5}})));
+    ASSERT_TRUE (processor.restoreIntentPreviewStateOnMessageThread());
+    const auto after = processor.getValueTreeState().copyState();
+    EXPECT_FALSE (after.hasProperty ("cutoffEnvLawVersion"));
+    EXPECT_EQ (after.getNumChildren(), tree.getNumChildren());
+    EXPECT_EQ (orlune::state::hashIntentValueTree (after), orlune::state::hashIntentValueTree (tree));
 }
 
 // The live path restores the parameter state exactly and takes the inserted module out; no
@@ -268,6 +292,7 @@ TEST (IntentFullPreview, ALivePreviewOverAFullOneRestoresThroughTheFullPath)
     MirewhelpAudioProcessor processor;
     addChorus (processor);
     const auto before = soundOf (processor);
+    const auto treeBefore = liveTreeHashOf (processor);
 
     juce::String text;
     ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (fullCandidate (processor, {{"DECAY", 2.0}})));
@@ -280,12 +305,14 @@ TEST (IntentFullPreview, ALivePreviewOverAFullOneRestoresThroughTheFullPath)
     EXPECT_TRUE (text.contains ("Intent preview failure full rollback: restored")) << text;
     EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
     EXPECT_EQ (soundOf (processor), before);
+    EXPECT_EQ (liveTreeHashOf (processor), treeBefore);
 
     ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (fullCandidate (processor, {{"DECAY", 2.0}})));
     ASSERT_TRUE (processor.applyIntentCandidateStateOnMessageThread (liveCandidate (processor, {{"ATTACK", 1.5}})));
     ASSERT_TRUE (processor.restoreIntentPreviewStateOnMessageThread (&text)) << text;
     EXPECT_EQ (text, "Restored the full pre-preview plugin SOUND state.");
     EXPECT_EQ (soundOf (processor), before);
+    EXPECT_EQ (liveTreeHashOf (processor), treeBefore);
 }
 
 // A hundred full preview and restore cycles while audio renders: the audio thread allocates

@@ -13,7 +13,6 @@
 #include "ui/foundation/LogoPanel.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/header/HeaderPanel.h"
-#include "ui/intent/VelmiraMediumPanel.h"
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
@@ -247,7 +246,10 @@ TEST_F (EditorThemeTest, TextAlreadyInTextEditorsTakesTheNewThemesColour)
 {
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& details = editor->intentMediumPanel->detailsView;
+    // A text editor with no colours of its own under the editor's look-and-feel.
+    juce::TextEditor details;
+    editor->addChildComponent (details);
+    const juce::ScopeGuard detach{[&] { editor->removeChildComponent (&details); }};
     details.setSize (300, 60);
     // The ink as it shows on the editor's field.
     const auto ink = [&editor]

@@ -1,6 +1,8 @@
 #include "ui/intent/IntentPanelTestFixture.h"
 
 #include "intent/VelmiraDataSubmitter.h"
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/ThemeRegistry.h"
 #include "ui/support/UiTestSupport.h"
 
 namespace
@@ -106,17 +108,23 @@ TEST_F (OrluneDevIntentPanelChoicesTest, AcceptMakesThePreviewCurrentAndLogsItsB
 
 TEST_F (OrluneDevIntentPanelChoicesTest, RestoreGoesBackExactlyOrSaysItFailed)
 {
-    // A Transform's candidates preview live, over the sound as it is.
-    const auto before = liveHash();
-    panel->setModeIndexFromUser (1);
-    generateFour();
-    ASSERT_NE (liveHash(), before);
-    panel->restorePrevious();
-    EXPECT_EQ (panel->statusText, "Restored previous sound. Preview cleared.");
-    EXPECT_FALSE (panel->statusIsError);
-    EXPECT_EQ (liveHash(), before);
-    EXPECT_TRUE (panel->restoredPreviousIsCurrent);
-    EXPECT_EQ (panel->activePreviewCandidateIndex, -1);
+    // A Transform's candidates preview live, over the sound as it is; a Create's are whole
+    // sounds with their child trees, heard through the canonical load.
+    for (const int mode : {1, 0})
+    {
+        SCOPED_TRACE (mode == 1 ? "Transform" : "Create");
+        const auto before = liveHash();
+        panel->setModeIndexFromUser (mode);
+        generateFour();
+        ASSERT_EQ (processor->getIntentPreviewRecord().fullPresetPreviewActive, mode == 0);
+        ASSERT_NE (liveHash(), before);
+        panel->restorePrevious();
+        EXPECT_EQ (panel->statusText, "Restored previous sound. Preview cleared.");
+        EXPECT_FALSE (panel->statusIsError);
+        EXPECT_EQ (liveHash(), before);
+        EXPECT_TRUE (panel->restoredPreviousIsCurrent);
+        EXPECT_EQ (panel->activePreviewCandidateIndex, -1);
+    }
 
     // Nothing left to restore: the processor's error in the details, nothing else changed.
     panel->restorePrevious();
@@ -124,13 +132,14 @@ TEST_F (OrluneDevIntentPanelChoicesTest, RestoreGoesBackExactlyOrSaysItFailed)
     EXPECT_TRUE (panel->statusIsError);
     EXPECT_TRUE (panel->restoredPreviousIsCurrent);
     const auto restores = eventsNamed ("restore");
-    ASSERT_EQ (restores.size(), 2u);
+    ASSERT_EQ (restores.size(), 3u);
     EXPECT_TRUE ((bool) restores[0]["success"]);
-    EXPECT_FALSE ((bool) restores[1]["success"]);
-    const auto error = restores[1]["report"].toString();
+    EXPECT_TRUE ((bool) restores[1]["success"]);
+    EXPECT_FALSE ((bool) restores[2]["success"]);
+    const auto error = restores[2]["report"].toString();
     EXPECT_TRUE (error.isNotEmpty());
     EXPECT_TRUE (panel->detailsText.contains (error));
-    EXPECT_TRUE ((bool) restores[1]["uiExitedWaitingState"]);
+    EXPECT_TRUE ((bool) restores[2]["uiExitedWaitingState"]);
 }
 
 TEST_F (OrluneDevIntentPanelChoicesTest, TheInterlockHoldsATransformUntilTheUserAnswers)
@@ -370,16 +379,40 @@ TEST_F (OrluneDevIntentPanelChoicesTest, FeedbackCountsOnlyWhenItsLineIsQueued)
     EXPECT_EQ (eventsNamed ("feedback").size(), 2u);
 }
 
+// In the default dark theme and the light one: the three answers and the dimmed Save have
+// their texts drawn.
 TEST_F (OrluneDevIntentPanelChoicesTest, TheInterlockIsDrawnWithItsAnswersLit)
 {
     startTransformInterlockOnCandidate2();
-    const auto image = orlune::test::ui::paintToImage (*panel);
-    EXPECT_EQ (image.getWidth(), 480);
-    EXPECT_EQ (image.getHeight(), 270);
     EXPECT_TRUE (panel->restoreButton.selected);
     EXPECT_TRUE (panel->acceptButton.selected);
     EXPECT_FALSE (panel->saveButton.isEnabled());
     EXPECT_TRUE (panel->statusText.contains ("Candidate 2"));
-    orlune::test::ui::writeToGallery (image, "prompt-panel-interlock.png");
+
+    const struct
+    {
+        size_t row;
+        const char* file;
+    } themes[] = {{0, "prompt-panel-interlock.png"}, {8, "prompt-panel-interlock-light.png"}};
+    for (const auto& theme : themes)
+    {
+        SCOPED_TRACE (theme.file);
+        CustomLookAndFeel look;
+        look.loadTheme (registry()[theme.row]);
+        panel->setLookAndFeel (&look);
+        const auto image = orlune::test::ui::paintToImage (*panel);
+        panel->setLookAndFeel (nullptr);
+        EXPECT_EQ (image.getWidth(), 480);
+        EXPECT_EQ (image.getHeight(), 270);
+        for (auto* button : {&panel->restoreButton, &panel->detailsButton, &panel->acceptButton, &panel->saveButton})
+        {
+            const auto face = image.getPixelAt (button->getX() + 3, button->getY() + button->getHeight() / 2);
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, button->getBounds().reduced (4, 3), face,
+                                                                   button->isEnabled() ? 40 : 8),
+                       8)
+                << button->getButtonText();
+        }
+        orlune::test::ui::writeToGallery (image, theme.file);
+    }
 }
 } // namespace

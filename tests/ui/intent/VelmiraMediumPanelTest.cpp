@@ -1,0 +1,447 @@
+#include "ui/intent/IntentPanelTestFixture.h"
+
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/ThemeRegistry.h"
+#include "ui/intent/VelmiraMediumPanel.h"
+#include "ui/support/UiTestSupport.h"
+
+namespace
+{
+using MediumSurface = orlune::intent::VelmiraMediumPanel;
+using SlotState = orlune::intent::VelmiraCandidateSlotState;
+
+// A surface over a model of its own, with a controller that records which action ran.
+struct RecordedMediumSurface
+{
+    RecordedMediumSurface (int width = 600, int height = 522)
+    {
+        auto record = [this] (const char* name) { return [this, name] { actions.add (name); }; };
+        controller.onPromptChanged = [this] (const juce::String& text) { actions.add ("prompt:" + text); };
+        controller.onModeSelected = [this] (int i) { actions.add ("mode" + juce::String (i)); };
+        controller.onGenerate = record ("generate");
+        controller.onStarterIdea = record ("idea");
+        controller.onPreviewCandidate = [this] (int i) { actions.add ("preview" + juce::String (i)); };
+        controller.onRestorePrevious = record ("restore");
+        controller.onToggleDetails = record ("details");
+        controller.onAccept = record ("accept");
+        controller.onSave = record ("save");
+        controller.onClose = record ("close");
+        controller.onReenableParticipation = record ("reenable");
+        controller.onStartCreating = record ("startCreating");
+        surface = std::make_unique<MediumSurface> (model, controller);
+        surface->setSize (width, height);
+    }
+
+    // Every action on, every slot a candidate.
+    void publishReady()
+    {
+        auto& s = model.state;
+        s.generateEnabled = s.restoreEnabled = s.detailsEnabled = s.acceptEnabled = s.saveEnabled = true;
+        for (int i = 0; i < 4; ++i)
+        {
+            s.candidates[(size_t) i].available = true;
+            s.candidates[(size_t) i].state = SlotState::Ready;
+        }
+        model.sendSynchronousChangeMessage();
+    }
+
+    orlune::intent::VelmiraViewModel model;
+    orlune::intent::VelmiraController controller;
+    std::unique_ptr<MediumSurface> surface;
+    juce::StringArray actions;
+};
+
+using Box = juce::Rectangle<int>;
+
+TEST (VelmiraMediumSurface, LaysOutItsSectionsAndDetails)
+{
+    for (const int height : {522, 520})
+    {
+        SCOPED_TRACE (height);
+        RecordedMediumSurface r (600, height);
+        auto& s = *r.surface;
+        const std::pair<juce::Component*, Box> expected[] = {
+            {&s.miniButton, {466, 18, 48, 24}},        {&s.closeButton, {554, 18, 28, 24}},
+            {&s.modeButtons[0], {18, 56, 182, 30}},    {&s.modeButtons[1], {208, 56, 182, 30}},
+            {&s.modeButtons[2], {398, 56, 182, 30}},   {&s.promptEditor, {25, 99, 334, 32}},
+            {&s.ideaButton, {366, 99, 48, 32}},        {&s.generateButton, {421, 99, 154, 32}},
+            {&s.candidateRows[0], {18, 202, 564, 41}}, {&s.candidateRows[1], {18, 249, 564, 41}},
+            {&s.candidateRows[2], {18, 296, 564, 41}}, {&s.candidateRows[3], {18, 343, 564, 41}},
+            {&s.restoreButton, {23, 451, 122, 30}},    {&s.detailsButton, {153, 451, 101, 30}},
+            {&s.acceptButton, {262, 451, 164, 30}},    {&s.saveButton, {434, 451, 143, 30}},
+        };
+        for (const auto& [component, bounds] : expected)
+            EXPECT_EQ (component->getBounds(), bounds) << component->getName();
+        const juce::Rectangle<float> sections[] = {{18, 94, 564, 42}, {18, 144, 564, 50}, {18, 394, 564, 46}, {18, 448, 564, 36}, {}};
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ (s.sectionBounds[i], sections[i]) << i;
+    }
+
+    // Details expanded: on a ready surface they take the rest; on one that is not, nothing.
+    RecordedMediumSurface r (600, 704);
+    r.model.state.detailsExpanded = true;
+    r.model.state.detailsText = "report";
+    r.model.sendSynchronousChangeMessage();
+    EXPECT_EQ (r.surface->sectionBounds[4], juce::Rectangle<float> (18, 494, 564, 198));
+    EXPECT_EQ (r.surface->detailsView.getBounds(), Box (23, 498, 554, 190));
+    EXPECT_TRUE (r.surface->detailsView.isVisible());
+    r.model.state.surfaceReady = false;
+    r.model.state.participationOff = true;
+    r.model.sendSynchronousChangeMessage();
+    EXPECT_FALSE (r.surface->detailsView.isVisible());
+    EXPECT_TRUE (r.surface->detailsView.getBounds().isEmpty());
+    EXPECT_TRUE (r.surface->sectionBounds[4].isEmpty());
+}
+
+// Every control reaches its action; MINI only the owner's switch.
+TEST (VelmiraMediumSurface, EveryControlRunsItsControllerAction)
+{
+    RecordedMediumSurface r;
+    r.publishReady();
+    auto& s = *r.surface;
+    int switches = 0;
+    s.onSwitchToMini = [&switches] { ++switches; };
+    const auto release = [] (juce::Component& row) { row.mouseUp (orlune::test::ui::mouseEventAt (row, {20.0f, 20.0f})); };
+
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { s.modeButtons[0].onClick(); }, "mode0"},
+        {[&] { s.modeButtons[1].onClick(); }, "mode1"},
+        {[&] { s.modeButtons[2].onClick(); }, "mode2"},
+        {[&] { s.generateButton.onClick(); }, "generate"},
+        {[&] { s.promptEditor.onReturnKey(); }, "generate"},
+        {[&] { s.ideaButton.onClick(); }, "idea"},
+        {[&] { release (s.candidateRows[0]); }, "preview0"},
+        {[&] { release (s.candidateRows[1]); }, "preview1"},
+        {[&] { release (s.candidateRows[2]); }, "preview2"},
+        {[&] { release (s.candidateRows[3]); }, "preview3"},
+        {[&] { s.restoreButton.onClick(); }, "restore"},
+        {[&] { s.detailsButton.onClick(); }, "details"},
+        {[&] { s.acceptButton.onClick(); }, "accept"},
+        {[&] { s.saveButton.onClick(); }, "save"},
+        {[&] { s.closeButton.onClick(); }, "close"},
+        {[&] { EXPECT_TRUE (s.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); }, "close"},
+        {[&] { s.promptEditor.onEscapeKey(); }, "close"},
+    };
+    for (const auto& [act, name] : cases)
+    {
+        r.actions.clear();
+        act();
+        EXPECT_EQ (r.actions, juce::StringArray (name)) << name;
+    }
+
+    r.actions.clear();
+    s.miniButton.onClick();
+    EXPECT_EQ (switches, 1);
+    EXPECT_TRUE (r.actions.isEmpty());
+    EXPECT_FALSE (s.keyPressed (juce::KeyPress ('a')));
+
+    // The two answers of the card shown while the surface is not ready.
+    for (const bool sharingOff : {true, false})
+    {
+        r.model.state.surfaceReady = false;
+        r.model.state.participationOff = sharingOff;
+        r.model.state.welcomePending = !sharingOff;
+        r.model.sendSynchronousChangeMessage();
+        r.actions.clear();
+        ASSERT_TRUE (s.notReadyCard.isVisible());
+        EXPECT_TRUE (s.notReadyCard.answerButton.isEnabled());
+        s.notReadyCard.answerButton.onClick();
+        EXPECT_EQ (r.actions, juce::StringArray (sharingOff ? "reenable" : "startCreating"));
+    }
+}
+
+TEST (VelmiraMediumSurface, FollowsTheModelWithoutEchoAndHandlesItsInput)
+{
+    RecordedMediumSurface r;
+    auto& s = *r.surface;
+
+    // A new prompt replaces the text without running onPromptChanged.
+    r.model.state.prompt = "warm pad";
+    r.model.sendSynchronousChangeMessage();
+    EXPECT_EQ (s.promptEditor.getText(), "warm pad");
+    EXPECT_TRUE (r.actions.isEmpty());
+
+    // Not ready: only MINI and x work.
+    r.model.state.surfaceReady = false;
+    r.model.state.participationOff = true;
+    r.publishReady();
+    EXPECT_TRUE (s.miniButton.isEnabled());
+    EXPECT_TRUE (s.closeButton.isEnabled());
+    for (juce::Component* c : {(juce::Component*) &s.promptEditor, (juce::Component*) &s.generateButton,
+                               (juce::Component*) &s.ideaButton, (juce::Component*) &s.restoreButton,
+                               (juce::Component*) &s.modeButtons[1]})
+        EXPECT_FALSE (c->isEnabled());
+    EXPECT_TRUE (s.disabledState);
+
+    // A failed row ignores clicks and keeps its tooltip.
+    r.model.state.surfaceReady = true;
+    r.model.state.participationOff = false;
+    r.model.state.candidates[2].state = SlotState::Failed;
+    r.model.state.candidates[2].tooltip = "Preview failed";
+    r.model.sendSynchronousChangeMessage();
+    auto& failed = s.candidateRows[2];
+    EXPECT_FALSE (failed.isEnabled());
+    r.actions.clear();
+    failed.mouseUp (orlune::test::ui::mouseEventAt (failed, {20.0f, 20.0f}));
+    EXPECT_TRUE (r.actions.isEmpty());
+    EXPECT_EQ (failed.getTooltip(), "Preview failed");
+    // A release outside a row does nothing either.
+    s.candidateRows[0].mouseUp (orlune::test::ui::mouseEventAt (s.candidateRows[0], {20.0f, 50.0f}));
+    EXPECT_TRUE (r.actions.isEmpty());
+
+    // Escape is consumed without an onClose.
+    r.controller.onClose = nullptr;
+    EXPECT_TRUE (s.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+
+    // The header drags the surface: up to y 58, and onUserMoved after each step.
+    juce::Component parent;
+    parent.setSize (1400, 900);
+    parent.addAndMakeVisible (s);
+    s.setTopLeftPosition (100, 100);
+    int moves = 0;
+    s.onUserMoved = [&moves] { ++moves; };
+    s.mouseDown (orlune::test::ui::mouseEventAt (s, {204.0f, 58.0f}));
+    s.mouseDrag (orlune::test::ui::dragEventAt (s, {214.0f, 68.0f}, {204.0f, 58.0f}, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (moves, 0);
+    EXPECT_EQ (s.getPosition(), juce::Point<int> (100, 100));
+
+    s.mouseDown (orlune::test::ui::mouseEventAt (s, {204.0f, 57.5f}));
+    s.mouseDrag (orlune::test::ui::dragEventAt (s, {214.4f, 63.6f}, {204.0f, 57.5f}, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (moves, 1);
+    EXPECT_EQ (s.getPosition(), juce::Point<int> (110, 106));
+    s.mouseUp (orlune::test::ui::mouseEventAt (s, {214.0f, 63.0f}));
+    parent.removeChildComponent (&s);
+}
+
+TEST (VelmiraMediumSurface, PaintsChipsRowsAndButtonsToMeasure)
+{
+    EXPECT_EQ (MediumSurface::heardChipWidth ("pad"), 58.0f);
+    EXPECT_EQ (MediumSurface::heardChipWidth ("twelve chars"), 90.0f);
+    EXPECT_EQ (MediumSurface::heardChipWidth ("twenty characters!!!"), 110.0f);
+
+    // A 30-pixel button: a 9.86 glyph at y 3.5, its text from y 14, 15 high.
+    const auto glyph = MediumSurface::MaterialButton::glyphArea (122.0f, 30.0f);
+    EXPECT_NEAR (glyph.getWidth(), 9.86f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (glyph.getY(), 3.5f);
+    const auto text = MediumSurface::MaterialButton::textArea (122.0f, 30.0f);
+    EXPECT_EQ (text.getY(), 14);
+    EXPECT_EQ (text.getHeight(), 15);
+
+    // Rows: a failed one in red without a level bar, an unavailable one dimmed.
+    orlune::intent::VelmiraCandidateSummary summary;
+    EXPECT_EQ (MediumSurface::CandidateRow::chipText (summary), "UNAVAILABLE");
+    summary.available = true;
+    summary.state = SlotState::Failed;
+    EXPECT_EQ (MediumSurface::CandidateRow::chipText (summary), "FAILED");
+    MediumSurface::CandidateRow row;
+    row.slotIndex = 2;
+    row.setSize (564, 41);
+    row.setSummary (summary);
+    const auto failedImage = orlune::test::ui::paintToImage (row);
+    const Box chip (564 - 104 + 7, 9, 90, 23);
+    EXPECT_LT (orlune::test::ui::nearestDistance (failedImage, chip, juce::Colour (0xffff4535)), 60);
+    summary.state = SlotState::Previewing;
+    row.setSummary (summary);
+    const auto readyImage = orlune::test::ui::paintToImage (row);
+    const Box bar (60, 36, 300, 2);
+    EXPECT_LT (orlune::test::ui::nearestDistance (readyImage, bar, summary.axisColour), 120);
+    EXPECT_GT (orlune::test::ui::nearestDistance (failedImage, bar, summary.axisColour), 120);
+
+    // A toggled mode button keeps its underline with the mouse elsewhere.
+    MediumSurface::MaterialButton button;
+    button.accent = juce::Colour (0xff14c7e6);
+    button.role = MediumSurface::MaterialButton::Role::Create;
+    button.setButtonText ("Create");
+    button.setSize (182, 30);
+    const auto plain = orlune::test::ui::paintToImage (button);
+    button.setToggleState (true, juce::dontSendNotification);
+    const auto toggled = orlune::test::ui::paintToImage (button);
+    const Box underline (20, 27, 140, 2);
+    EXPECT_LT (orlune::test::ui::nearestDistance (toggled, underline, button.accent), 80);
+    EXPECT_GT (orlune::test::ui::nearestDistance (plain, underline, button.accent), 80);
+}
+
+// The surface over a real panel: what the panel publishes and how the card leads on.
+class VelmiraMediumPanelTest : public OrluneDevIntentPanelGenerateTest
+{
+protected:
+    void SetUp() override
+    {
+        OrluneDevIntentPanelGenerateTest::SetUp();
+        surface = std::make_unique<MediumSurface> (panel->viewModel, panel->controller);
+        surface->setSize (600, 522);
+    }
+    void TearDown() override
+    {
+        surface.reset();
+        OrluneDevIntentPanelGenerateTest::TearDown();
+    }
+
+    void generateFourCandidates()
+    {
+        engine->result = scriptedCandidates (4);
+        setPrompt ("dark psy bass");
+        panel->generate();
+        ASSERT_EQ (panel->activePreviewCandidateIndex, 0);
+    }
+
+    const orlune::intent::VelmiraViewState& published() const { return panel->viewModel.state; }
+
+    std::unique_ptr<MediumSurface> surface;
+};
+
+TEST_F (VelmiraMediumPanelTest, PublishesSlotsStatesAndFlags)
+{
+    const orlune::intent::VelmiraViewState fresh;
+    EXPECT_TRUE (fresh.surfaceReady);
+    for (const auto& slot : fresh.candidates)
+        EXPECT_EQ (slot.state, SlotState::Unavailable);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& slot = published().candidates[(size_t) i];
+        EXPECT_EQ (slot.state, SlotState::Unavailable);
+        EXPECT_EQ (slot.longLabel, "Candidate " + juce::String (i + 1));
+        EXPECT_EQ (slot.shortLabel, "Core");
+        EXPECT_EQ (slot.axisColour, juce::Colour (0xff14c7e6));
+        EXPECT_TRUE (slot.tooltip.isEmpty());
+    }
+
+    generateFourCandidates();
+    EXPECT_EQ (published().candidates[0].state, SlotState::Previewing);
+    EXPECT_EQ (published().candidates[1].state, SlotState::Ready);
+    EXPECT_EQ (published().candidates[0].longLabel, panel->candidateLongLabel (0));
+    EXPECT_EQ (published().statusMessage, panel->compactStatusMessage (panel->statusText));
+    EXPECT_TRUE (published().acceptEnabled);
+    panel->acceptCurrentPreview();
+    EXPECT_EQ (published().candidates[0].state, SlotState::Current);
+    EXPECT_TRUE (published().statusMarksCurrent);
+
+    // A failed slot is Failed even when previewed or accepted.
+    panel->previewCandidate (2);
+    panel->candidatePreviewFailed[2] = true;
+    panel->acceptedCandidateIndex = 2;
+    panel->publishViewModel();
+    EXPECT_EQ (published().candidates[2].state, SlotState::Failed);
+    EXPECT_EQ (surface->candidateRows[2].summary.state, SlotState::Failed);
+    panel->candidatePreviewFailed[2] = false;
+    panel->acceptedCandidateIndex = -1;
+
+    // During the interlock the details button is its "Cancel".
+    panel->setModeIndexFromUser (1);
+    panel->generate();
+    ASSERT_TRUE (panel->transformBaseInterlockVisible);
+    EXPECT_EQ (published().detailsButtonText, "Cancel");
+    EXPECT_EQ (surface->detailsButton.getButtonText(), "Cancel");
+
+    // Sharing off: only participationOff.
+    orlune::DataSharingConsent::setOn (false);
+    settings().setValue ("velmiraParticipationEnabled", false);
+    panel->refreshVelmiraParticipationState();
+    EXPECT_TRUE (published().participationOff);
+    EXPECT_FALSE (published().welcomePending);
+    EXPECT_FALSE (published().surfaceReady);
+}
+
+// Publishes reach the surface at once, each one; the prompt the editor already holds publishes
+// nothing.
+TEST_F (VelmiraMediumPanelTest, EveryPublishSyncsAndAnUnchangedPromptPublishesNothing)
+{
+    struct Counter final : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    } counter;
+    panel->viewModel.addChangeListener (&counter);
+    for (int i = 0; i < 10; ++i)
+    {
+        panel->promptEditor.setText ("prompt " + juce::String (i), false);
+        panel->publishViewModel();
+    }
+    EXPECT_EQ (counter.count, 10);
+    EXPECT_EQ (surface->promptEditor.getText(), "prompt 9");
+
+    // The editor's change message is posted: only the new text publishes, on a later turn.
+    counter.count = 0;
+    panel->controller.onPromptChanged ("prompt 9");
+    panel->controller.onPromptChanged ("prompt 10");
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return surface->promptEditor.getText() == "prompt 10"; }));
+    EXPECT_EQ (panel->viewModel.state.prompt, "prompt 10");
+    const int afterNewText = counter.count;
+    panel->controller.onPromptChanged ("prompt 10");
+    orlune::test::pumpPostedMessages();
+    EXPECT_EQ (counter.count, afterNewText);
+    panel->viewModel.removeChangeListener (&counter);
+}
+
+// From a fresh install the card leads through sharing and the welcome to a working surface.
+TEST_F (VelmiraMediumPanelTest, TheCardLeadsFromSharingOffToAWorkingSurface)
+{
+    orlune::DataSharingConsent::setOn (false);
+    for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen"})
+        settings().removeValue (key);
+    surface.reset();
+    panel = std::make_unique<GeneratePanel> (*processor);
+    panel->setSize (480, 266);
+    surface = std::make_unique<MediumSurface> (panel->viewModel, panel->controller);
+    surface->setSize (600, 520);
+
+    auto& card = surface->notReadyCard;
+    ASSERT_TRUE (card.isVisible());
+    EXPECT_TRUE (card.participationOff);
+    EXPECT_EQ (card.answerButton.getButtonText(), "Re-enable Velmira");
+    EXPECT_TRUE (card.answerButton.isEnabled());
+    EXPECT_EQ (card.getBounds(), Box (12, 60, 576, 448));
+    EXPECT_EQ (card.answerButton.getBounds(), Box (208, 392, 160, 32));
+    EXPECT_FALSE (surface->generateButton.isEnabled());
+
+    card.answerButton.onClick();
+    EXPECT_TRUE (orlune::isDataSharingSettingOn());
+    EXPECT_TRUE (card.isVisible());
+    EXPECT_FALSE (card.participationOff);
+    EXPECT_EQ (card.answerButton.getButtonText(), "Start Creating");
+    EXPECT_TRUE (surface->welcomeState);
+
+    card.answerButton.onClick();
+    EXPECT_TRUE (settings().getBoolValue ("velmiraWelcomeSeen", false));
+    EXPECT_FALSE (card.isVisible());
+    EXPECT_FALSE (surface->welcomeState || surface->disabledState);
+    EXPECT_TRUE (surface->promptEditor.isEnabled());
+    EXPECT_TRUE (surface->ideaButton.isEnabled());
+}
+
+// After a fixture generation, a failed preview of row 3 and an accept of row 2, in the
+// default dark theme and the light one.
+TEST_F (VelmiraMediumPanelTest, Gallery)
+{
+    generateFourCandidates();
+    panel->previewCandidate (1);
+    panel->acceptCurrentPreview();
+    panel->candidatePreviewFailed[2] = true;
+    panel->publishViewModel();
+    EXPECT_EQ (surface->candidateRows[1].summary.state, SlotState::Current);
+    EXPECT_EQ (surface->candidateRows[2].summary.state, SlotState::Failed);
+    EXPECT_EQ (MediumSurface::CandidateRow::chipText (surface->candidateRows[3].summary), "IDLE");
+
+    for (const size_t row : {(size_t) 0, (size_t) 8})
+    {
+        const auto& theme = ::registry()[row];
+        SCOPED_TRACE (theme.key);
+        CustomLookAndFeel look;
+        look.loadTheme (theme);
+        surface->setLookAndFeel (&look);
+        const auto image = orlune::test::ui::paintToImage (*surface);
+        surface->setLookAndFeel (nullptr);
+        // The title and every action's text drawn over its face.
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, {58, 13, 200, 22}, image.getPixelAt (300, 30), 60), 40);
+        for (auto* button : {&surface->restoreButton, &surface->detailsButton, &surface->acceptButton, &surface->saveButton})
+        {
+            const auto face = image.getPixelAt (button->getX() + 3, button->getBottom() - 6);
+            EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, button->getBounds().reduced (6, 8), face, 40), 8)
+                << button->getButtonText();
+        }
+        orlune::test::ui::writeToGallery (image, "prompt-medium-" + theme.key.fromLastOccurrenceOf (".", false, false) + ".png");
+    }
+    panel->candidatePreviewFailed[2] = false;
+}
+} // namespace
