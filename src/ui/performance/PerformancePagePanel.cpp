@@ -15,10 +15,6 @@ namespace
 {
 constexpr const char* macroIds[8] = {"MACRO1", "MACRO2", "MACRO3", "MACRO4", "MACRO5", "MACRO6", "MACRO7", "MACRO8"};
 
-bool isMacroIndex (int macro) noexcept
-{
-    return macro >= 0 && macro < 8;
-}
 
 int signOf (int value) noexcept
 {
@@ -31,6 +27,8 @@ PerformancePagePanel::PerformancePagePanel (MirewhelpAudioProcessor& p, PresetMa
                                                              orlune::ui::getGenomeStartupCamera()))
     , renderSettings (orlune::ui::deriveRenderSettings (viewSettings))
     , startupCameraMode (viewSettings.freeCamera ? 1 : 0)
+    , genomeModel (p.getValueTreeState())
+    , editCoordinator (p, p.getValueTreeState())
     , telemetryBridge (p)
     , atlasBridge (p)
     , openGLContext (std::make_unique<juce::OpenGLContext>())
@@ -219,6 +217,7 @@ void PerformancePagePanel::startPerformanceMode()
         captureAtlasIntoRenderer();
         renderEngine.initialiseFromTelemetryFrame (telemetryFrame);
         renderEngine.performanceModeActive = true;
+        renderEngine.semanticSurfaceActive = true;
         engineReady = true;
         captureSemanticSpikeIfEnabled();
         repaint();
@@ -248,16 +247,13 @@ void PerformancePagePanel::stopPerformanceMode()
     closeOpenMacroGesture();
 
     endActiveSemanticEdit (true);
-    rungPressed = false;
-    semanticEditActive = false;
 
     engineReady = false;
     renderEngine.semanticSurfaceActive = false;
-    releaseGenomeModel();
+    if (genomeModel.enabled)
+        genomeModel.disable();
     clearRendererGenomeSnapshot();
-    if (readoutShowing)
-        hideReadoutImmediately();
-    readoutShowing = false;
+    hideReadoutImmediately();
     resetGenomeFocus();
     hoveredButton = pressedButton = ButtonRole::None;
     hoveredMacro = -1;
@@ -272,6 +268,10 @@ void PerformancePagePanel::suspendLiveViewForBrowser()
 {
     closeOpenMacroGesture();
     macroGestureActive.fill (0);
+    endActiveSemanticEdit (true);
+    hideReadoutImmediately();
+    resetGenomeFocus();
+    clearRendererGenomeSnapshot();
     stopTimer();
     renderEngine.performanceModeActive = false;
     // The context's surface is a window of its own above the editor's painting: the browser
@@ -303,12 +303,9 @@ void PerformancePagePanel::resetPerformanceVisualStateAfterPresetLoad()
     renderEngine.initialiseFromTelemetryFrame (telemetryFrame);
 
     endActiveSemanticEdit (true);
-    rungPressed = false;
-    semanticEditActive = false;
-    resetGenomeModel();
-    if (readoutShowing)
-        hideReadoutImmediately();
-    readoutShowing = false;
+    genomeModel.reset();
+    genomeSnapshotPushed = false;
+    hideReadoutImmediately();
 
     captureSemanticSpikeIfEnabled();
     updateChromeFromClientState();
@@ -415,15 +412,17 @@ void PerformancePagePanel::toggleSemanticSurfaceVisible()
             endActiveSemanticEdit (false);
         rungPressed = false;
         semanticEditActive = false;
+        pressedPickRevision = 0;
+        pressedViewportWidth = pressedViewportHeight = 0;
         if (snipeActive)
         {
             snipeHeldByKey = false;
             finishSnipeReturn();
         }
         hideReadoutImmediately();
-        readoutShowing = false;
     }
-    handGenomeWindowToRenderer();
+    if (genomeModel.ready)
+        handGenomeWindowToRenderer();
     publishGenomeRegionMassStateIfNeeded();
     updateInteractionFlags();
     repaint();
@@ -508,13 +507,8 @@ void PerformancePagePanel::repaintDirtyChromeWhenPaced()
 }
 
 //==============================================================================
-// The genome view's steps. The genome model, its readout and the camera controller fill
-// these; until then each records its call.
-void PerformancePagePanel::captureSemanticSpikeIfEnabled()
-{
-    PlaceholderCallLog::record ("performancePage.captureSemanticSpikeIfEnabled");
-}
-
+// The genome camera's steps. The camera controller fills these; until then each records its
+// call.
 void PerformancePagePanel::finishSnipeReturn()
 {
     PlaceholderCallLog::record ("performancePage.finishSnipeReturn");
@@ -523,50 +517,4 @@ void PerformancePagePanel::finishSnipeReturn()
 void PerformancePagePanel::updateGenomeCameraController()
 {
     PlaceholderCallLog::record ("performancePage.updateGenomeCameraController");
-}
-
-void PerformancePagePanel::updateSemanticHover (juce::Point<float>)
-{
-    PlaceholderCallLog::record ("performancePage.updateSemanticHover");
-}
-
-void PerformancePagePanel::endActiveSemanticEdit (bool cancel)
-{
-    PlaceholderCallLog::record (cancel ? "performancePage.endActiveSemanticEdit cancel"
-                                       : "performancePage.endActiveSemanticEdit commit");
-}
-
-void PerformancePagePanel::releaseGenomeModel()
-{
-    PlaceholderCallLog::record ("performancePage.releaseGenomeModel");
-}
-
-void PerformancePagePanel::resetGenomeModel()
-{
-    PlaceholderCallLog::record ("performancePage.resetGenomeModel");
-}
-
-void PerformancePagePanel::clearRendererGenomeSnapshot()
-{
-    renderEngine.clearSemanticGenomeSnapshot();
-}
-
-void PerformancePagePanel::hideReadoutImmediately()
-{
-    PlaceholderCallLog::record ("performancePage.hideReadoutImmediately");
-}
-
-void PerformancePagePanel::resetGenomeFocus()
-{
-    PlaceholderCallLog::record ("performancePage.resetGenomeFocus");
-}
-
-void PerformancePagePanel::handGenomeWindowToRenderer()
-{
-    PlaceholderCallLog::record ("performancePage.handGenomeWindowToRenderer");
-}
-
-void PerformancePagePanel::publishGenomeRegionMassStateIfNeeded()
-{
-    PlaceholderCallLog::record ("performancePage.publishGenomeRegionMassStateIfNeeded");
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ui/performance/GenomeCameraStage.h"
+#include "ui/performance/GenomeParameterEditCoordinator.h"
+#include "ui/performance/GenomePickFrame.h"
+#include "ui/performance/GenomeSemanticModelBridge.h"
 #include "ui/performance/PerformanceAtlasVisualBridge.h"
 #include "ui/performance/PerformanceRenderEngine.h"
 #include "ui/performance/PerformanceTelemetryBridge.h"
@@ -16,6 +19,7 @@
 #include <memory>
 
 class MirewhelpAudioProcessor;
+class OrluneNativeReadoutOverlay;
 class PresetManager;
 
 namespace juce
@@ -85,6 +89,58 @@ public:
 
         static ChromeLayout forWidth (float width) noexcept;
     };
+
+    // How the genome's focused rung was chosen.
+    enum class GenomeFocusMode : int
+    {
+        None = 0,
+        Tracked = 1, // followed from the strand, the map, the picker, the wheel or a jump
+        Picked = 3,  // chosen by the user on the rung
+        Editing = 4, // the rung of the running edit
+    };
+
+    // The rung in focus, kept across strand changes.
+    struct GenomeFocusState
+    {
+        enum class Cause : int
+        {
+            Capture = 0,
+            Refresh = 1,
+            Pick = 3,
+            MapScrub = 4,
+            PickerChoice = 5,
+            WheelStep = 6,
+            EditLost = 8,
+        };
+
+        std::uint64_t revision = 0, topologyRevision = 0; // the snapshot's when the focus was set
+        int index = -1;      // strand index, -1 none
+        int windowSlot = -1; // index - window start while the window shows the rung there
+        juce::Identifier handle;
+        juce::String parameterId, displayName, region;
+        std::array<float, 3> regionColour{0.08f, 0.78f, 0.9f};
+        GenomeFocusMode mode = GenomeFocusMode::None;
+        bool locked = false;
+        Cause cause = Cause::Capture;
+    };
+
+    enum class SemanticReadoutMode : int
+    {
+        Inspect = 0,  // hover and pinned readouts
+        Editing = 1,  // during an edit
+        Released = 2, // when an edit ends
+    };
+
+    // The name and colour a region is shown under.
+    struct GenomeDisplayGroup
+    {
+        juce::String label;
+        std::array<float, 3> colour{0.08f, 0.78f, 0.9f};
+    };
+
+    // The renderer's rung slots along the visible window, and the most region runs it shows.
+    static constexpr int rendererWindowSlots = 53;
+    static constexpr int maxPublishedRegionRuns = 24;
 
     // A macro card's percentage: the value x 100 to the nearest whole number (halves to even).
     static juce::String macroPercentText (float value);
@@ -183,7 +239,78 @@ public:
     bool snipeActive = false, snipeHeldByKey = false, snipeReturnPending = false;
     bool rungPressed = false, semanticEditActive = false, readoutShowing = false;
     bool guidedDragActive = false, freeOrbitDragActive = false, genomePickerOpen = false;
+    bool genomeSnapshotPushed = false; // the renderer holds the model's window
     juce::Point<float> readoutPosition;
+    juce::Identifier readoutHandle; // the rung whose readout shows
+    std::unique_ptr<OrluneNativeReadoutOverlay> readoutOverlay; // made on first use
+
+    // The genome model and the one edit on a rung.
+    orlune::performance::GenomeSemanticModelBridge genomeModel;
+    orlune::performance::GenomeParameterEditCoordinator editCoordinator;
+
+    // Focus and selection of the genome.
+    GenomeFocusState focus;
+    bool selectionValid = false;
+    juce::Identifier selectionHandle;
+    int selectionIndex = -1, selectionSlot = -1;
+    std::uint64_t selectionRevision = 0;
+    juce::String selectionParameterId;
+
+    // The pressed rung's pick data.
+    orlune::performance::GenomePickFrame pickFrameScratch;
+    orlune::performance::GenomePickEntry pressedPickEntry;
+    std::uint64_t pressedPickRevision = 0;
+    int pressedViewportWidth = 0, pressedViewportHeight = 0;
+    juce::Point<float> pressPosition;
+
+    // Camera state the genome steps read and clear.
+    juce::Point<float> guidedOrbitOffset, guidedPanOffset;
+    bool cameraTransitionActive = false, snipeReturning = false, focusAnchorValid = false;
+    bool cameraTargetGuided = false; // the camera's current target is a guided stage's
+    juce::Identifier snipeHandle;
+    int snipeIndex = -1;
+    bool snipeAnchorValid = false;
+    bool genomeMapScrubActive = false, genomeMapCollapsed = false;
+
+    // What was last published of the region runs: the cache (-1 nothing) and the records.
+    std::int64_t regionRunCacheTopologyRevision = -1;
+    int regionRunCacheStrandCount = 0, regionRunCacheWindowStart = -1, regionRunCacheWindowLength = 0;
+    std::array<PerformanceRenderEngine::RegionRun, maxPublishedRegionRuns> regionRunRecords{};
+    int regionRunRecordCount = 0;
+
+    //==============================================================================
+    // The genome's focus, hover and readout. Message thread.
+
+    // No focus: revisions 0, index -1, the default colour; the renderer's marks cleared.
+    void resetGenomeFocus();
+    // Focuses strand index i: false when there is no such rung or nothing changed.
+    bool setGenomeFocusFromIndex (int index, GenomeFocusMode, GenomeFocusState::Cause, bool locked);
+    void setGenomeFocusFromHandle (const juce::Identifier&, GenomeFocusMode, GenomeFocusState::Cause, bool locked);
+    // Keeps the focus on its rung across strand changes, or chooses one (the rung nearest the
+    // screen centre when asked and a current pick frame exists, else the window's middle).
+    void resolveGenomeFocus (GenomeFocusState::Cause, bool preferScreenCentre);
+    void jumpFocusToStrandIndex (int index, GenomeFocusState::Cause);
+    void setGenomeSelectionFromHandle (const juce::Identifier&);
+    // The per-tick genome step: follows the renderer's active flag, keeps the strand, values,
+    // focus and the renderer's window current, or clears them all.
+    void captureSemanticSpikeIfEnabled();
+    // Shows the readout of the rung under the point (component coordinates): true on a hit.
+    bool updateSemanticHover (juce::Point<float>);
+    void clearSemanticHover();
+    // Cancels a press or edit whose rung left the strand: true when it did.
+    bool cancelSemanticEditIfFocusHandleDisappeared();
+    // The rung under the point in the newest pick frame of the current snapshot.
+    bool hitTestSemanticPickFrame (juce::Point<float>, orlune::performance::GenomePickFrame&,
+                                   orlune::performance::GenomePickEntry&) const;
+    void showSemanticReadout (const orlune::performance::GenomePickEntry&, juce::Point<float>, SemanticReadoutMode,
+                              bool pinned);
+    void showFocusedSemanticReadout();
+    // Hands the region runs of the visible window and the focus and selection marks to the
+    // renderer; the runs only when the strand or the window changed.
+    void publishGenomeRegionMassStateIfNeeded();
+    static const GenomeDisplayGroup& displayGroupFor (const juce::String& region);
+    // Where the focused region's label sits (empty on a page under 220 x 180).
+    juce::Rectangle<float> getSemanticRegionLabelBounds() const;
     // OpenGL was tried and did not come up in time: the page paints unattached from then on.
     bool openGLGivenUp = false;
 
@@ -220,21 +347,29 @@ private:
     void repaintDirtyChromeWhenPaced();
     void placePlaceholderButtons();
 
-    // Steps of the genome view and its camera, which record their calls in the placeholder
-    // log until the genome model and the camera controller exist.
-    void captureSemanticSpikeIfEnabled();
+    // Steps of the genome camera, which record their calls in the placeholder log until the
+    // camera controller exists.
     void finishSnipeReturn();
     void updateGenomeCameraController();
-    void updateSemanticHover (juce::Point<float>);
-    void endActiveSemanticEdit (bool cancel);
-    void releaseGenomeModel();
-    void resetGenomeModel();
-    void hideReadoutImmediately();
-    void resetGenomeFocus();
+
+    // Genome steps of the tick, the stop, the reset and the surface switch.
+    void endActiveSemanticEdit (bool cancel); // also clears the press and its pick data
+    void hideReadoutImmediately();            // and forgets which rung it showed
     void handGenomeWindowToRenderer();
-    void publishGenomeRegionMassStateIfNeeded();
     // Takes the helix's genome window back from the render engine.
     void clearRendererGenomeSnapshot();
+    // The genome state of a page whose renderer is not active, all cleared.
+    void clearGenomeInteractionState();
+    // The window centred on strand index i (start clamped into the strand): true when it moved.
+    bool centreGenomeWindowOn (int index);
+    // The snipe's rung followed along the strand, or the snipe given up when it left.
+    void relocateSnipeTarget();
+    // Whether the per-tick refresh may move the focus to the rung nearest the screen centre.
+    bool prefersScreenCentreOnRefresh() const;
+    // The newest pick frame, when it belongs to the current snapshot.
+    bool copyCurrentPickFrame (orlune::performance::GenomePickFrame&) const;
+    juce::Point<float> pageFromViewport (const orlune::performance::GenomePickFrame&,
+                                         const orlune::performance::GenomePickEntry&) const;
 
     void attachContextIfPossible();
     void requestFrame();
