@@ -610,6 +610,7 @@ void PerformancePagePanel::showSemanticReadout (const GenomePickEntry& entry, ju
     if (readoutOverlay == nullptr)
         readoutOverlay = std::make_unique<OrluneNativeReadoutOverlay>();
     const bool force = pinned || ! (readoutShowing && readoutHandle == handle);
+    readoutForced = force;
     readoutShowing = true;
     readoutHandle = handle;
     const auto trigger = mode == SemanticReadoutMode::Editing    ? OrluneNativeReadoutOverlay::Trigger::drag

@@ -242,6 +242,7 @@ public:
     bool genomeSnapshotPushed = false; // the renderer holds the model's window
     juce::Point<float> readoutPosition;
     juce::Identifier readoutHandle; // the rung whose readout shows
+    bool readoutForced = false;     // the last readout asked to refresh its texts at once
     std::unique_ptr<OrluneNativeReadoutOverlay> readoutOverlay; // made on first use
 
     // The genome model and the one edit on a rung.

@@ -183,47 +183,58 @@ TEST_F (PerformancePageHostTest, TheChromeNamesThePresetAndEasesTheMacrosAfterSh
 TEST_F (PerformancePageHostTest, TheTickRunsTheGenomeStepsInOrderAndDefersASnipeReturnDuringAnEdit)
 {
     auto page = makePage();
+    // The renderer's active flag without a context: the tick's genome steps run in full.
+    page->renderEngine.performanceModeActive = true;
     struct Case
     {
         const char* what;
         std::function<void (PerformancePagePanel&)> arrange;
         juce::StringArray calls;
+        bool readoutAfter;
     };
-    const juce::String capture ("performancePage.captureSemanticSpikeIfEnabled");
     const juce::String camera ("performancePage.updateGenomeCameraController");
     const juce::String snipe ("performancePage.finishSnipeReturn");
-    const juce::String hover ("performancePage.updateSemanticHover");
     const Case cases[] = {
-        {"idle", [] (auto&) {}, {capture, camera}},
-        {"space let go in a snipe", [] (auto& p) { p.snipeHeldByKey = p.snipeActive = true; }, {capture, snipe, camera}},
+        {"idle", [] (auto&) {}, {camera}, false},
+        {"space let go in a snipe", [] (auto& p) { p.snipeHeldByKey = p.snipeActive = true; }, {snipe, camera}, false},
         {"space let go during an edit",
          [] (auto& p)
          {
              p.snipeHeldByKey = p.snipeActive = true;
              p.semanticEditActive = true;
+             p.editCoordinator.activeEdit = orlune::performance::GenomeParameterEditCoordinator::ActiveEdit{"OSC1_ENGINE_TYPE", "Osc1 Engine", "edit", false};
+             p.readoutShowing = true;
          },
-         {capture, camera}},
-        {"a pending return once the edit ended", [] (auto& p) { p.snipeReturnPending = true; }, {capture, snipe, camera}},
-        {"a readout follows its rung", [] (auto& p) { p.readoutShowing = true; }, {capture, camera, hover}},
+         {camera}, true},
+        {"a pending return once the edit ended", [] (auto& p) { p.snipeReturnPending = true; }, {snipe, camera}, false},
+        // The readout follows its rung: with no rung under it any more, it hides.
+        {"a readout follows its rung", [] (auto& p) { p.readoutShowing = true; }, {camera}, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         page->snipeHeldByKey = page->snipeActive = page->snipeReturnPending = false;
         page->semanticEditActive = page->rungPressed = page->readoutShowing = false;
+        page->editCoordinator.activeEdit.reset();
+        // The snipe's rung stays in the strand.
+        page->snipeHandle = juce::Identifier ("OSC1_ENGINE_TYPE");
         c.arrange (*page);
         orlune::ui::PlaceholderCallLog log;
         page->timerCallback();
         EXPECT_EQ (log.calls, c.calls);
+        EXPECT_EQ (page->readoutShowing, c.readoutAfter);
+        EXPECT_TRUE (page->genomeModel.ready) << "the tick captured the genome";
     }
 
     // Space let go during an edit: the return waits for the edit to end.
     page->readoutShowing = false;
     page->snipeHeldByKey = page->snipeActive = page->semanticEditActive = true;
+    page->editCoordinator.activeEdit = orlune::performance::GenomeParameterEditCoordinator::ActiveEdit{"OSC1_ENGINE_TYPE", "Osc1 Engine", "edit", false};
     page->timerCallback();
     EXPECT_TRUE (page->snipeReturnPending);
     EXPECT_FALSE (page->snipeHeldByKey);
     EXPECT_EQ (page->interactionFlags, 1 | 2 | 4) << "auto-orbit, snipe, edit";
+    page->editCoordinator.activeEdit.reset();
 }
 
 TEST_F (PerformancePageHostTest, StoppingOrBrowsingDuringAMacroDragEndsItsGestureOnce)
