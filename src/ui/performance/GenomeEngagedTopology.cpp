@@ -469,7 +469,7 @@ void GenomeSemanticModelBridge::compileStrandTables()
         for (int r = 0; r < numSparseRegions; ++r)
             if (descriptor.region.equalsIgnoreCase (sparseRegionOrder[r]))
             {
-                if (! (route && juce::String (sparseRegionOrder[r]) == "MOD_MATRIX"))
+                if (! (route && r == modMatrixRegion))
                     regionMembers[(size_t)r].push_back ((int)i);
                 break;
             }
@@ -539,7 +539,7 @@ const GenomeSemanticModelBridge::EngagedTopology& GenomeSemanticModelBridge::com
         for (const int index : regionMembers[(size_t)r])
             if (evaluate (rules[(size_t)index], context))
                 appendHandle (snapshot.descriptors[(size_t)index].handle);
-        if (juce::String (sparseRegionOrder[r]) != "MOD_MATRIX")
+        if (r != modMatrixRegion)
             continue;
         for (int slot = 1; slot <= 32; ++slot)
         {

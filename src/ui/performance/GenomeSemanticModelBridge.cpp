@@ -69,7 +69,7 @@ void GenomeSemanticModelBridge::fail (const juce::String& message)
     failed = true;
 }
 
-juce::RangedAudioParameter* GenomeSemanticModelBridge::parameter (const juce::String& id) const
+juce::RangedAudioParameter* GenomeSemanticModelBridge::parameter (juce::StringRef id) const
 {
     return apvts.getParameter (id);
 }
@@ -215,7 +215,17 @@ void GenomeSemanticModelBridge::publishVisibleValueSnapshot()
     values.version = 1;
     values.staticRevision = snapshot.revision;
     ++values.sequence;
+    // A rung whose value has not moved keeps its text: most ticks change nothing.
+    previousCells.swap (values.cells);
     values.cells.clear();
+    values.cells.reserve (snapshot.visibleHandles.size());
+    const auto unchangedText = [this] (size_t position, const juce::Identifier& handle, float normalised) -> const juce::String*
+    {
+        if (position >= previousCells.size())
+            return nullptr;
+        const auto& previous = previousCells[position];
+        return previous.handle == handle && previous.normalised == normalised ? &previous.text : nullptr;
+    };
 
     const auto setEntryValue = [this] (const juce::Identifier& handle, float normalised)
     {
@@ -236,9 +246,13 @@ void GenomeSemanticModelBridge::publishVisibleValueSnapshot()
         {
             const auto normalised = juce::jlimit (0.0f, 1.0f, live->getValue());
             const auto value = live->convertFrom0to1 (normalised);
-            auto text = staticSelectorDisplayName (descriptor->id, value);
-            if (text.isEmpty() && valueLabelResolver
-                && (descriptor->id.equalsIgnoreCase ("OSC1_WT_TABLE") || descriptor->id.equalsIgnoreCase ("OSC2_WT_TABLE")))
+            // The resolver's names may change under an unchanged value.
+            const bool resolved = valueLabelResolver
+                                  && (descriptor->id.equalsIgnoreCase ("OSC1_WT_TABLE")
+                                      || descriptor->id.equalsIgnoreCase ("OSC2_WT_TABLE"));
+            const auto* kept = resolved ? nullptr : unchangedText (values.cells.size(), handle, normalised);
+            auto text = kept != nullptr ? *kept : staticSelectorDisplayName (descriptor->id, value);
+            if (text.isEmpty() && resolved)
                 text = valueLabelResolver (descriptor->id, value);
             if (text.isEmpty())
                 text = live->getText (normalised, 96);

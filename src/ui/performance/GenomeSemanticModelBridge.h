@@ -75,6 +75,7 @@ public:
     // The order of the strand's regions; "ZUZORUDIV" joins only through the FX rack, "UI" never.
     static constexpr const char* sparseRegionOrder[numSparseRegions] = {
         "OSC", "FILTER", "ENV_MSEG", "LFO", "ARP", "MOD_MATRIX", "FX", "DELAY", "MIXER", "DELTA_FM", "GLOBAL", "MACRO"};
+    static constexpr int modMatrixRegion = 5; // its place in sparseRegionOrder
     // What the catalog source reads when the embedded catalog is used.
     static constexpr const char* embeddedSourceLabel = "BinaryData::ADDRESSING_MAP_json";
     // A replacement catalog larger than this, or anything but a regular file, counts as absent.
@@ -213,7 +214,7 @@ private:
         std::vector<int> descriptors;
     };
 
-    juce::RangedAudioParameter* parameter (const juce::String& id) const;
+    juce::RangedAudioParameter* parameter (juce::StringRef id) const;
     float realValue (const juce::RangedAudioParameter*) const;
     bool gate (const juce::RangedAudioParameter*) const;
     Rule ruleFor (const juce::String& id, const juce::String& region) const;
@@ -243,5 +244,6 @@ private:
     std::map<std::pair<int, juce::String>, LaneRungs> laneRungCache;
     std::size_t compiledDescriptorCount = 0;
     EngagedTopology topology;
+    std::vector<ParameterValueCell> previousCells; // the last publication's, for unchanged texts
 };
 } // namespace orlune::performance
