@@ -8,6 +8,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/layout/ParameterFamilies.h"
+#include "support/InertAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,30 +19,11 @@
 
 namespace
 {
-// An owner for the layout's parameter tree: nothing but the tree.
-class LayoutHost final : public juce::AudioProcessor
+// The layout's parameter tree on a processor that does nothing else.
+struct LayoutHost
 {
-public:
-    LayoutHost() : tree (*this, nullptr, "PARAMS_V2", MirewhelpAudioProcessor::createLayout()) {}
-
-    const juce::String getName() const override { return "layout"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState tree;
+    orlune::test::InertAudioProcessor processor{"layout"};
+    juce::AudioProcessorValueTreeState tree{processor, nullptr, "PARAMS_V2", MirewhelpAudioProcessor::createLayout()};
 };
 
 bool startsWithAny (const juce::String& id, std::initializer_list<const char*> prefixes)
@@ -282,7 +264,7 @@ int main (int argc, char** argv)
     juce::StringArray unclassified, duplicates;
     std::set<juce::String> seen;
     int index = 0, firstGrainRow = -1;
-    for (auto* base : host.getParameters())
+    for (auto* base : host.processor.getParameters())
     {
         auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (base);
         if (parameter == nullptr)
