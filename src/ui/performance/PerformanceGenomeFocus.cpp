@@ -384,7 +384,7 @@ bool PerformancePagePanel::prefersScreenCentreOnRefresh() const
         return false;
     if (cameraStage == orlune::performance::GenomeCameraStage::Free)
         return true;
-    return ! cameraTargetGuided;
+    return ! cameraCurrent.guided;
 }
 
 void PerformancePagePanel::captureSemanticSpikeIfEnabled()

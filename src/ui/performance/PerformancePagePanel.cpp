@@ -3,13 +3,10 @@
 #include "core/GlobalUiProps.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformanceGlAvailability.h"
 
 #include <juce_data_structures/juce_data_structures.h>
-
-using orlune::ui::PlaceholderCallLog;
 
 namespace
 {
@@ -504,17 +501,4 @@ void PerformancePagePanel::repaintDirtyChromeWhenPaced()
     for (const auto& area : dirtyChrome)
         repaint (area);
     dirtyChrome.clear();
-}
-
-//==============================================================================
-// The genome camera's steps. The camera controller fills these; until then each records its
-// call.
-void PerformancePagePanel::finishSnipeReturn()
-{
-    PlaceholderCallLog::record ("performancePage.finishSnipeReturn");
-}
-
-void PerformancePagePanel::updateGenomeCameraController()
-{
-    PlaceholderCallLog::record ("performancePage.updateGenomeCameraController");
 }

@@ -138,6 +138,37 @@ public:
         std::array<float, 3> colour{0.08f, 0.78f, 0.9f};
     };
 
+    // One camera pose of the genome view.
+    struct GenomeCameraTarget
+    {
+        orlune::performance::GenomeCameraStage stage = orlune::performance::GenomeCameraStage::Overview;
+        int focusIndex = -1;
+        juce::Identifier focusHandle;
+        std::array<float, 3> lookAt{}; // the world point the camera turns around
+        float yawDegrees = -24.0f, pitchDegrees = 8.0f, rollDegrees = -11.5f;
+        float distance = 3.15f;
+        float panX = 0.0f, panY = -0.03f; // screen-space framing offsets
+        float anchorWeight = 0.0f;        // how strongly the camera centres on lookAt
+        bool guided = true, freeCamera = false;
+    };
+
+    // One region run on the genome map strip, and one display group of the region picker.
+    struct GenomeMapSegment
+    {
+        juce::String region, label;
+        std::int32_t start = 0, count = 0, activeCount = 0;
+        bool primaryMark = false, secondaryMark = false;
+        float r = 0.0f, g = 0.0f, b = 0.0f;
+        juce::Rectangle<float> bounds;
+    };
+    struct GenomePickerEntry
+    {
+        juce::String label;
+        float r = 0.0f, g = 0.0f, b = 0.0f;
+        std::int32_t activeCount = 0, firstStart = 0;
+        bool primaryMark = false, secondaryMark = false;
+    };
+
     // The renderer's rung slots along the visible window, and the most region runs it shows.
     static constexpr int rendererWindowSlots = 53;
     static constexpr int maxPublishedRegionRuns = 24;
@@ -264,14 +295,30 @@ public:
     int pressedViewportWidth = 0, pressedViewportHeight = 0;
     juce::Point<float> pressPosition;
 
-    // Camera state the genome steps read and clear.
-    juce::Point<float> guidedOrbitOffset, guidedPanOffset;
-    bool cameraTransitionActive = false, snipeReturning = false, focusAnchorValid = false;
-    bool cameraTargetGuided = false; // the camera's current target is a guided stage's
+    // The genome camera: the stage framings, their transitions and the snipe zoom.
+    orlune::performance::GenomeCameraStage lastGuidedStage = orlune::performance::GenomeCameraStage::Overview;
+    orlune::performance::GenomeCameraStage snipeReturnStage = orlune::performance::GenomeCameraStage::Overview;
+    GenomeCameraTarget cameraCurrent, cameraFrom, cameraTo, snipeReturnTarget;
+    std::array<float, 3> focusAnchor{}, snipeAnchor{}; // world positions of the focused and sniped rungs
+    double transitionStartMs = 0.0, transitionDurationMs = 180.0;
+    bool cameraControllerReady = false, cameraTransitionActive = false, snipeReturning = false;
+    bool focusAnchorValid = false, cameraToStale = false;
     juce::Identifier snipeHandle;
     int snipeIndex = -1;
     bool snipeAnchorValid = false;
+    juce::Point<float> guidedOrbitOffset, guidedPanOffset; // the user's guided drag: degrees, framing
+    juce::Point<float> guidedDragLastPosition;
     bool genomeMapScrubActive = false, genomeMapCollapsed = false;
+
+    // The genome map's layout and the region picker's entries, rebuilt when the strand, the
+    // page's size or the fold changes.
+    std::vector<GenomeMapSegment> genomeMapSegments;
+    std::vector<GenomePickerEntry> genomePickerEntries;
+    std::uint64_t genomeMapTopologyRevision = ~std::uint64_t{0}; // all bits: no layout
+    juce::Rectangle<float> genomeMapBounds;
+    std::int32_t genomeMapStrandLength = 0;
+    // The camera's millisecond clock (the high-resolution counter); tests step their own.
+    std::function<double()> cameraClock;
 
     // What was last published of the region runs: the cache (-1 nothing) and the records.
     std::int64_t regionRunCacheTopologyRevision = -1;
@@ -312,6 +359,29 @@ public:
     static const GenomeDisplayGroup& displayGroupFor (const juce::String& region);
     // Where the focused region's label sits (empty on a page under 220 x 180).
     juce::Rectangle<float> getSemanticRegionLabelBounds() const;
+
+    //==============================================================================
+    // The genome camera. Message thread; nothing happens while the renderer is not active.
+
+    // The framing of a stage around the focused rung (Free: the renderer's present pose).
+    GenomeCameraTarget buildGenomeCameraTargetForStage (orlune::performance::GenomeCameraStage);
+    // Steers the published pose towards the stage's target, through a timed transition.
+    void updateGenomeCameraController();
+    void requestGenomeCameraStage (orlune::performance::GenomeCameraStage, bool force);
+    // Return: focuses and selects the rung and moves in, Detail and then Inspection.
+    void enterDetailOnFocusedRung();
+    // Space: flies to the rung of the readout or the focus until the key is let go.
+    void beginSnipeZoom();
+    bool resolveSnipeTargetAtStart();
+    void finishSnipeReturn();
+    // A drag in a guided stage turns (Shift: pans) the framing within the stage's limits.
+    void applyGuidedCameraDrag (const juce::MouseEvent&);
+
+    // The genome map strip.
+    void rebuildGenomeMapLayoutIfNeeded();
+    float genomeMapXForIndex (int index) const;
+    // The strand index the map shows at a page x, or -1 (no segments, or a gap).
+    int mapStrandIndexForX (float x) const;
     // OpenGL was tried and did not come up in time: the page paints unattached from then on.
     bool openGLGivenUp = false;
 
@@ -348,10 +418,11 @@ private:
     void repaintDirtyChromeWhenPaced();
     void placePlaceholderButtons();
 
-    // Steps of the genome camera, which record their calls in the placeholder log until the
-    // camera controller exists.
-    void finishSnipeReturn();
-    void updateGenomeCameraController();
+    // The genome camera's helpers.
+    double cameraNowMs() const;
+    GenomeCameraTarget presentRendererPose() const;
+    void publishCameraPose (const GenomeCameraTarget&);
+    bool pickFrameWorldPosition (const juce::Identifier&, std::array<float, 3>&);
 
     // Genome steps of the tick, the stop, the reset and the surface switch.
     void endActiveSemanticEdit (bool cancel); // also clears the press and its pick data
