@@ -488,6 +488,7 @@ void PerformancePagePanel::timerCallback()
     updateGenomeCameraController();
     if (readoutShowing && ! rungPressed && ! semanticEditActive)
         updateSemanticHover (readoutPosition);
+    markGenomeLayersIfChanged();
     // Only what changed is painted again: JUCE paints the overlay into the context under the
     // message-thread lock.
     repaintDirtyChromeWhenPaced();
@@ -501,4 +502,23 @@ void PerformancePagePanel::repaintDirtyChromeWhenPaced()
     for (const auto& area : dirtyChrome)
         repaint (area);
     dirtyChrome.clear();
+}
+
+void PerformancePagePanel::markGenomeLayersIfChanged()
+{
+    const auto& snapshot = genomeModel.snapshot;
+    const std::array<std::int64_t, 7> state{semanticSurfaceLive() && genomeModel.ready ? 1 : 0,
+                                            focus.index,
+                                            selectionValid ? selectionIndex : -1,
+                                            snapshot.windowStart,
+                                            (std::int64_t)snapshot.topologyRevision,
+                                            (genomeMapCollapsed ? 1 : 0) | (genomePickerOpen ? 2 : 0),
+                                            (std::int64_t)snapshot.revision};
+    if (state == paintedGenomeState)
+        return;
+    paintedGenomeState = state;
+    const auto w = getWidth(), h = getHeight();
+    // The region chip with the picker's reach below or above it, and the map with its legend.
+    dirtyChrome.add ({0, 0, std::min (w, 420), h});
+    dirtyChrome.add ({0, std::max (h - 110, 0), w, std::min (h, 110)});
 }

@@ -65,6 +65,7 @@ public:
         StageDetail = 30,
         StageInspection = 31,
         StageFree = 32,
+        RegionLabel = 33,
     };
 
     // Where the macro orbs sit on a page of a given size: four rows per bank, macros 0..3 down
@@ -401,6 +402,12 @@ private:
     void drawCameraStageWidget (juce::Graphics&);
     void drawTopRightControls (juce::Graphics&);
     void drawMacroBank (juce::Graphics&, bool leftBank);
+    // The genome layers: the focused region's chip, the map strip and the region picker.
+    void drawSemanticRegionLabel (juce::Graphics&);
+    void drawGenomeMap (juce::Graphics&);
+    void drawGenomePicker (juce::Graphics&);
+    // The surface is shown by a running renderer.
+    bool semanticSurfaceLive() const;
     // What does not change between paints at one size (vignettes, title card, the pill's
     // glass, the banks' panels), drawn from an image made per size and scale.
     void drawStaticChrome (juce::Graphics&);
@@ -465,6 +472,9 @@ private:
     // Chrome areas changed by the tick, repainted with its next paced frame (a repaint of a
     // page with a context makes JUCE draw a frame at once).
     juce::RectangleList<int> dirtyChrome;
+    // What the genome layers showed when the tick last looked; a change repaints them.
+    std::array<std::int64_t, 7> paintedGenomeState{};
+    void markGenomeLayersIfChanged();
 
     // The page's size for the GL thread, written by resized.
     std::atomic<int> renderWidth{1}, renderHeight{1};

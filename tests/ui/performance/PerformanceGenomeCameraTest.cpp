@@ -311,3 +311,36 @@ TEST_F (PerformanceGenomeCameraTest, TheMapTilesTheStrandsRunsAcrossTheStrip)
     EXPECT_TRUE (page->genomeMapBounds.isEmpty());
     EXPECT_TRUE (page->genomeMapSegments.empty());
 }
+
+TEST_F (PerformanceGenomeCameraTest, TheChipTheMapAndThePickerAreDrawn)
+{
+    const int filter = page->genomeModel.strandIndexOf (juce::Identifier ("FILTER1_CUTOFF"));
+    ASSERT_GE (filter, 0);
+    page->jumpFocusToStrandIndex (filter, PerformancePagePanel::GenomeFocusState::Cause::Refresh);
+    page->setGenomeSelectionFromHandle (page->genomeModel.snapshot.strandOrder[2]);
+    page->requestGenomeCameraStage (Stage::Detail, false);
+    settle();
+    page->rebuildGenomeMapLayoutIfNeeded();
+    page->genomePickerOpen = true;
+    EXPECT_EQ (page->focus.region, "FILTER");
+
+    const auto picture = orlune::test::ui::paintToImage (*page);
+    orlune::test::ui::writeToGallery (picture, "performance-genome.png");
+    const juce::Colour ground (PerformancePagePanel::unattachedFill);
+    const auto chip = page->getSemanticRegionLabelBounds().toNearestInt();
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, {chip.getX() + 20, chip.getY() + 7, 120, 15}, ground, 60), 30)
+        << "the region's name";
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, {60, 583, 300, 11}, ground, 40), 10) << "the legend";
+    const auto& first = page->genomeMapSegments.front();
+    EXPECT_LT (orlune::test::ui::nearestDistance (picture, first.bounds.reduced (3.0f).toNearestInt(),
+                                                  juce::Colour::fromFloatRGBA (first.r, first.g, first.b, 1.0f).darker (0.6f)),
+               80);
+
+    // Too small for the map and the stage widget, not for the chip; 219 wide: none.
+    page->setSize (300, 200);
+    page->rebuildGenomeMapLayoutIfNeeded();
+    EXPECT_TRUE (page->genomeMapBounds.isEmpty());
+    EXPECT_FALSE (page->getSemanticRegionLabelBounds().isEmpty());
+    page->setSize (219, 200);
+    EXPECT_TRUE (page->getSemanticRegionLabelBounds().isEmpty());
+}
