@@ -559,28 +559,20 @@ void PerformancePagePanel::showSemanticReadout (const GenomePickEntry& entry, ju
     const int r = nearestInteger (v);
     const auto& id = descriptor->id;
     auto* parameter = processor.getValueTreeState().getParameter (id);
-    juce::String primary, secondary;
+    const auto primary = semanticPrimaryText (*descriptor, *cell);
+    juce::String secondary;
     auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
     if (choice != nullptr && choice->choices.size() > 0)
     {
         const int count = choice->choices.size();
-        const int k = juce::jlimit (0, count - 1, r);
-        primary = choice->choices[k];
-        secondary = "Choice " + juce::String (k + 1) + " / " + juce::String (count);
+        secondary = "Choice " + juce::String (juce::jlimit (0, count - 1, r) + 1) + " / " + juce::String (count);
     }
     else if (id == "FILTER1_CUTOFF")
     {
-        primary = OrluneParameterReadouts::formatHz (v, false);
         secondary = "20 Hz - 20 kHz";
     }
     else
     {
-        primary = semanticSupplementalPrimaryText (id, v);
-        if (primary.isEmpty())
-        {
-            const auto formatted = OrluneParameterReadouts::formatParameterValue (id, v, parameter, nullptr);
-            primary = formatted.first && formatted.second.isNotEmpty() ? formatted.second : cell->text;
-        }
         if (id.equalsIgnoreCase ("OSC1_UNISON_MODE") || id.equalsIgnoreCase ("OSC2_UNISON_MODE"))
             secondary = "Mode " + juce::String (r < 0 ? 1 : (r >= 6 ? 7 : r + 1)) + " / 7";
         else if (id.equalsIgnoreCase ("OSC1_WT_TABLE") || id.equalsIgnoreCase ("OSC2_WT_TABLE"))
@@ -599,8 +591,6 @@ void PerformancePagePanel::showSemanticReadout (const GenomePickEntry& entry, ju
         else if (descriptor->rangeStart == 0.0f && descriptor->rangeEnd == 1.0f)
             secondary = "0% - 100%";
     }
-    if (primary.isEmpty())
-        primary = cell->text.isNotEmpty() ? cell->text : juce::String (v, 3);
     if (secondary.isEmpty())
         secondary = descriptor->controlType;
 
@@ -618,6 +608,31 @@ void PerformancePagePanel::showSemanticReadout (const GenomePickEntry& entry, ju
                                                                  : OrluneNativeReadoutOverlay::Trigger::hover;
     readoutOverlay->showFor (*this, *this, point, juce::Rectangle<float> (point.x - 22.0f, point.y - 22.0f, 44.0f, 44.0f),
                              descriptor->display, primary, secondary, chip, accent, false, trigger, force);
+}
+
+juce::String PerformancePagePanel::semanticPrimaryText (const orlune::performance::GenomeParameterDescriptor& descriptor,
+                                                       const orlune::performance::ParameterValueCell& cell) const
+{
+    const float v = cell.value;
+    const auto& id = descriptor.id;
+    auto* parameter = processor.getValueTreeState().getParameter (id);
+    juce::String text;
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter); choice != nullptr && choice->choices.size() > 0)
+        text = choice->choices[juce::jlimit (0, choice->choices.size() - 1, nearestInteger (v))];
+    else if (id == "FILTER1_CUTOFF")
+        text = OrluneParameterReadouts::formatHz (v, false);
+    else
+    {
+        text = semanticSupplementalPrimaryText (id, v);
+        if (text.isEmpty())
+        {
+            const auto formatted = OrluneParameterReadouts::formatParameterValue (id, v, parameter, nullptr);
+            text = formatted.first && formatted.second.isNotEmpty() ? formatted.second : cell.text;
+        }
+    }
+    if (text.isEmpty())
+        text = cell.text.isNotEmpty() ? cell.text : juce::String (v, 3);
+    return text;
 }
 
 //==============================================================================

@@ -177,6 +177,8 @@ void PerformancePagePanel::paint (juce::Graphics& g)
         drawGenomeMap (g);
     if (renderEngine.performanceModeActive.load() && getWidth() >= 520 && getHeight() >= 320)
         drawCameraStageWidget (g);
+    if (snipeActive && semanticSurfaceLive() && snipeIndex >= 0)
+        drawSnipeHud (g);
     if (browserBackdropActive)
         drawPremiumBrowserBackdrop (g);
     if (genomePickerOpen && semanticSurfaceLive() && ! genomePickerEntries.empty())
@@ -742,4 +744,62 @@ void PerformancePagePanel::drawMacroBank (juce::Graphics& g, bool leftBank)
                   {leftBank ? card.getX() + 84.0f : card.getX() + 14.0f, card.getY() + 6.0f, 34.0f, 13.0f},
                   at (ink, 0xa8), 9.5f, true, juce::Justification::centred);
     }
+}
+
+PerformancePagePanel::SnipeHudGeometry PerformancePagePanel::snipeHudGeometry()
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
+    SnipeHudGeometry geometry{{w / 2.0f, h / 2.0f}, {}};
+    if (snipeHandle.isValid() && genomeModel.ready && copyCurrentPickFrame (pickFrameScratch))
+        for (const auto& entry : pickFrameScratch.entries)
+            if (entry.parameterId == snipeHandle.toString())
+            {
+                geometry.reticle = pageFromViewport (pickFrameScratch, entry);
+                break;
+            }
+    if (genomeModel.findDescriptor (snipeHandle) == nullptr || genomeModel.findValueCell (snipeHandle) == nullptr)
+        return geometry;
+    const auto p = geometry.reticle;
+    geometry.panel = {std::min (p.x + 130.0f, w - 318.0f), p.y - 68.0f < 132.0f ? 132.0f : std::min (p.y - 68.0f, h - 208.0f),
+                      278.0f, 150.0f};
+    return geometry;
+}
+
+void PerformancePagePanel::drawSnipeHud (juce::Graphics& g)
+{
+    const auto geometry = snipeHudGeometry();
+    const auto p = geometry.reticle;
+    g.setColour (at (cyan, 0x38));
+    g.drawEllipse (p.x - 92.0f, p.y - 92.0f, 184.0f, 184.0f, 1.0f);
+    g.setColour (at (ink, 0x5c));
+    g.drawEllipse (p.x - 28.0f, p.y - 28.0f, 56.0f, 56.0f, 1.0f);
+    g.drawLine (p.x - 135.0f, p.y, p.x - 38.0f, p.y, 1.0f);
+    g.drawLine (p.x + 38.0f, p.y, p.x + 135.0f, p.y, 1.0f);
+    g.drawLine (p.x, p.y - 116.0f, p.x, p.y - 38.0f, 1.0f);
+    g.drawLine (p.x, p.y + 38.0f, p.x, p.y + 116.0f, 1.0f);
+
+    const auto panel = geometry.panel;
+    const auto* descriptor = genomeModel.findDescriptor (snipeHandle);
+    const auto* cell = genomeModel.findValueCell (snipeHandle);
+    if (panel.isEmpty() || descriptor == nullptr || cell == nullptr)
+        return;
+    const auto c = orlune::performance::GenomeSemanticModelBridge::regionColorFor (descriptor->region);
+    fillGlass (g, panel, 8.0f, 0.72f, opaqueOf (c.r, c.g, c.b));
+    auto content = juce::Rectangle<float> (panel.getX() + 20.0f, panel.getY() + 18.0f, 238.0f, 114.0f);
+    drawText (g, descriptor->display.toUpperCase(), content.removeFromTop (28.0f), at (ink, 0xf5), 18.0f, true,
+              juce::Justification::centredLeft, true);
+    const auto row = [&g, &content] (const char* label, const juce::String& text, juce::Colour colour)
+    {
+        auto area = content.removeFromTop (std::min (content.getHeight(), 24.0f));
+        drawText (g, label, area.withWidth (78.0f), at (ink, 0x8a), 10.5f, false, juce::Justification::centredLeft, true);
+        drawText (g, text, area.withTrimmedLeft (86.0f), colour, 11.4f, false, juce::Justification::centredLeft, true);
+        g.setColour (at (ink, 0x14));
+        g.drawLine (area.getX(), area.getBottom(), area.getRight(), area.getBottom(), 0.8f);
+    };
+    row ("VALUE", semanticPrimaryText (*descriptor, *cell), at (cyan, 0xeb));
+    row ("SECTION", descriptor->region.isNotEmpty() ? descriptor->region : descriptor->controlType, at (ink, 0xd6));
+    row ("RETURN", snipeReturnPending ? "Returns after edit" : "Release to return", at (orange, 0xdb));
+    g.setColour (at (orange, 0xd1));
+    g.fillEllipse (panel.getX() - 7.0f, panel.getY() + 68.0f, 14.0f, 14.0f);
+    g.drawLine (panel.getX() - 1.0f, panel.getY() + 75.0f, p.x, p.y, 1.0f);
 }

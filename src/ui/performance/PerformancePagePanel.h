@@ -354,6 +354,16 @@ public:
     void showSemanticReadout (const orlune::performance::GenomePickEntry&, juce::Point<float>, SemanticReadoutMode,
                               bool pinned);
     void showFocusedSemanticReadout();
+    // A rung's value as the readout and the snipe panel show it.
+    juce::String semanticPrimaryText (const orlune::performance::GenomeParameterDescriptor&,
+                                      const orlune::performance::ParameterValueCell&) const;
+    // Where the snipe's reticle and its panel sit (the panel empty when the rung has no value).
+    struct SnipeHudGeometry
+    {
+        juce::Point<float> reticle;
+        juce::Rectangle<float> panel;
+    };
+    SnipeHudGeometry snipeHudGeometry();
     // Hands the region runs of the visible window and the focus and selection marks to the
     // renderer; the runs only when the strand or the window changed.
     void publishGenomeRegionMassStateIfNeeded();
@@ -406,6 +416,7 @@ private:
     void drawSemanticRegionLabel (juce::Graphics&);
     void drawGenomeMap (juce::Graphics&);
     void drawGenomePicker (juce::Graphics&);
+    void drawSnipeHud (juce::Graphics&);
     // The surface is shown by a running renderer.
     bool semanticSurfaceLive() const;
     // What does not change between paints at one size (vignettes, title card, the pill's

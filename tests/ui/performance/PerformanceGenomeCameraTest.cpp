@@ -344,3 +344,52 @@ TEST_F (PerformanceGenomeCameraTest, TheChipTheMapAndThePickerAreDrawn)
     page->setSize (219, 200);
     EXPECT_TRUE (page->getSemanticRegionLabelBounds().isEmpty());
 }
+
+TEST_F (PerformanceGenomeCameraTest, TheSnipePanelFollowsItsReticle)
+{
+    page->setSize (1000, 700);
+    auto& model = page->genomeModel;
+    const auto handle = model.snapshot.visibleHandles[3];
+    page->snipeHandle = handle;
+    page->snipeIndex = model.strandIndexOf (handle);
+    const auto publishAt = [&] (float x, float y, std::uint64_t identity)
+    {
+        auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
+        frame->snapshotIdentity = identity;
+        frame->viewportWidth = 1000;
+        frame->viewportHeight = 700;
+        orlune::performance::GenomePickEntry entry;
+        entry.parameterId = handle.toString();
+        entry.screenX = x;
+        entry.screenY = y;
+        frame->entries.push_back (entry);
+        page->renderEngine.publishSemanticPickFrameForTesting (frame);
+    };
+    const auto revision = model.snapshot.revision;
+    publishAt (900.0f, 100.0f, revision);
+    auto hud = page->snipeHudGeometry();
+    EXPECT_EQ (hud.reticle, juce::Point<float> (900.0f, 100.0f));
+    EXPECT_EQ (hud.panel, juce::Rectangle<float> (682.0f, 132.0f, 278.0f, 150.0f));
+    publishAt (300.0f, 650.0f, revision);
+    EXPECT_FLOAT_EQ (page->snipeHudGeometry().panel.getY(), 492.0f);
+    publishAt (300.0f, 650.0f, revision + 1);
+    EXPECT_EQ (page->snipeHudGeometry().reticle, juce::Point<float> (500.0f, 350.0f)) << "a stale frame";
+
+    // A rung without a value cell: the reticle alone.
+    page->snipeHandle = juce::Identifier ("__zuzorudiv_header_9_none");
+    EXPECT_TRUE (page->snipeHudGeometry().panel.isEmpty());
+
+    // The value line of a choice: its name at the nearest index, limited to the choices.
+    const auto* engine = model.findDescriptor (juce::Identifier ("OSC1_ENGINE_TYPE"));
+    ASSERT_NE (engine, nullptr);
+    EXPECT_EQ (page->semanticPrimaryText (*engine, {engine->handle, 1.0f, 2.6f, "x"}), "Sample");
+    EXPECT_EQ (page->semanticPrimaryText (*engine, {engine->handle, 0.0f, -1.0f, "x"}), "Virtual Analog");
+
+    // Drawn while a snipe runs over a live surface.
+    page->snipeHandle = handle;
+    page->snipeActive = true;
+    publishAt (400.0f, 300.0f, revision);
+    const auto picture = orlune::test::ui::paintToImage (*page);
+    const auto panel = page->snipeHudGeometry().panel.toNearestInt();
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, panel.reduced (20), juce::Colour (PerformancePagePanel::unattachedFill), 40), 50);
+}
