@@ -49,12 +49,6 @@ juce::String semanticSupplementalPrimaryText (const juce::String& id, float v)
     return {};
 }
 
-juce::Colour opaqueColourOf (const GenomeSemanticModelBridge::RegionColour& c)
-{
-    const auto channel = [] (float value) { return (juce::uint8)juce::jlimit (0, 255, juce::roundToInt (value * 255.0f)); };
-    return juce::Colour (channel (c.r), channel (c.g), channel (c.b));
-}
-
 bool strandHolds (const GenomeSemanticModelBridge& model, const juce::Identifier& handle)
 {
     return model.strandIndexOf (handle) >= 0;
@@ -595,7 +589,8 @@ void PerformancePagePanel::showSemanticReadout (const GenomePickEntry& entry, ju
         secondary = descriptor->controlType;
 
     const auto chip = descriptor->region.isNotEmpty() ? descriptor->region : descriptor->controlType;
-    const auto accent = opaqueColourOf (GenomeSemanticModelBridge::regionColorFor (descriptor->region));
+    const auto c = GenomeSemanticModelBridge::regionColorFor (descriptor->region);
+    const auto accent = juce::Colour::fromFloatRGBA (c.r, c.g, c.b, 1.0f);
 
     if (readoutOverlay == nullptr)
         readoutOverlay = std::make_unique<OrluneNativeReadoutOverlay>();

@@ -192,10 +192,10 @@ bool PerformancePagePanel::semanticSurfaceLive() const
 
 namespace
 {
+// Each channel limited to 0..1 and taken to the nearest of 0..255.
 juce::Colour opaqueOf (float r, float g, float b)
 {
-    const auto channel = [] (float c) { return (juce::uint8)juce::roundToInt (juce::jlimit (0.0f, 1.0f, c) * 255.0f); };
-    return juce::Colour (channel (r), channel (g), channel (b));
+    return juce::Colour::fromFloatRGBA (r, g, b, 1.0f);
 }
 
 void strokeChevron (juce::Graphics& g, juce::Point<float> centre, float halfWidth, float halfHeight, bool up,
