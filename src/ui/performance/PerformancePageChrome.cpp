@@ -293,12 +293,15 @@ void PerformancePagePanel::drawGenomeMap (juce::Graphics& g)
         const int ticks = std::min ({(int)(b.getWidth() * 0.25f), 40, segment.count});
         if (ticks > 1)
         {
-            g.setColour (at (colour, 0x4c));
+            // One fill for the segment's ticks (0.6 px wide), in a path whose storage is kept.
+            genomeMapTickPath.clear();
             for (int i = 0; i < ticks; ++i)
             {
                 const float x = b.getX() + (float)i / (float)(ticks - 1) * b.getWidth();
-                g.drawLine (x, b.getBottom() - 5.0f, x, b.getBottom(), 0.6f);
+                genomeMapTickPath.addRectangle (x - 0.3f, b.getBottom() - 5.0f, 0.6f, 5.0f);
             }
+            g.setColour (at (colour, 0x4c));
+            g.fillPath (genomeMapTickPath);
         }
         fillMarkDot (g, segment.primaryMark, segment.secondaryMark, {b.getRight() - 7.0f, b.getY() + 3.0f, 4.0f, 4.0f});
         if (b.getWidth() > 42.0f)

@@ -485,6 +485,7 @@ private:
     juce::RectangleList<int> dirtyChrome;
     // What the genome layers showed when the tick last looked; a change repaints them.
     std::array<std::int64_t, 7> paintedGenomeState{};
+    juce::Path genomeMapTickPath; // reused by each paint of the map's ticks
     void markGenomeLayersIfChanged();
 
     // The page's size for the GL thread, written by resized.
