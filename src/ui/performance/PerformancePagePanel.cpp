@@ -3,6 +3,7 @@
 #include "core/GlobalUiProps.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformanceGlAvailability.h"
 
