@@ -37,6 +37,32 @@ void BM_PerformanceOverlayPaint (benchmark::State& state)
 }
 BENCHMARK (BM_PerformanceOverlayPaint)->Unit (benchmark::kMillisecond);
 
+// The same with the genome layers at their fullest: the chip, the expanded map, the region
+// picker open and a snipe's panel. The budget is the overlay's 8 ms.
+void BM_PerformanceOverlayPaintWithGenome (benchmark::State& state)
+{
+    auto& processor = benchProcessor();
+    PerformancePagePanel page (processor, processor.getPresetManager());
+    page.setSize (1280, 800);
+    page.startPerformanceMode();
+    page.rebuildGenomeMapLayoutIfNeeded();
+    page.genomePickerOpen = true;
+    page.snipeHandle = page.genomeModel.snapshot.visibleHandles.empty() ? juce::Identifier()
+                                                                        : page.genomeModel.snapshot.visibleHandles.front();
+    page.snipeIndex = page.genomeModel.strandIndexOf (page.snipeHandle);
+    page.snipeActive = page.snipeIndex >= 0;
+    juce::Image image (juce::Image::ARGB, 1280, 800, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        page.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (640, 700));
+    }
+    page.snipeActive = false;
+    page.stopPerformanceMode();
+}
+BENCHMARK (BM_PerformanceOverlayPaintWithGenome)->Unit (benchmark::kMillisecond);
+
 // One tick of the page without OpenGL: telemetry, atlas, chrome and the genome steps. The
 // project's budget is 3 ms.
 void BM_PerformancePageTick (benchmark::State& state)

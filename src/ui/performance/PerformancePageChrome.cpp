@@ -170,10 +170,216 @@ void PerformancePagePanel::paint (juce::Graphics& g)
         g.fillAll (juce::Colour (unattachedFill));
 
     drawProductOverlay (g);
+    const bool drawable = semanticSurfaceLive() && genomeModel.ready && ! genomeModel.snapshot.strandOrder.empty();
+    if (semanticSurfaceLive() && genomeModel.ready && focus.index >= 0 && focus.region.isNotEmpty())
+        drawSemanticRegionLabel (g);
+    if (drawable)
+        drawGenomeMap (g);
     if (renderEngine.performanceModeActive.load() && getWidth() >= 520 && getHeight() >= 320)
         drawCameraStageWidget (g);
+    if (snipeActive && semanticSurfaceLive() && snipeIndex >= 0)
+        drawSnipeHud (g);
     if (browserBackdropActive)
         drawPremiumBrowserBackdrop (g);
+    if (genomePickerOpen && semanticSurfaceLive() && ! genomePickerEntries.empty())
+        drawGenomePicker (g);
+}
+
+bool PerformancePagePanel::semanticSurfaceLive() const
+{
+    return renderEngine.performanceModeActive.load() && viewSettings.semanticSurfaceVisible;
+}
+
+namespace
+{
+// Each channel limited to 0..1 and taken to the nearest of 0..255.
+juce::Colour opaqueOf (float r, float g, float b)
+{
+    return juce::Colour::fromFloatRGBA (r, g, b, 1.0f);
+}
+
+void strokeChevron (juce::Graphics& g, juce::Point<float> centre, float halfWidth, float halfHeight, bool up,
+                    juce::Colour colour, float thickness)
+{
+    const float tip = up ? -halfHeight : halfHeight;
+    juce::Path chevron;
+    chevron.startNewSubPath (centre.x - halfWidth, centre.y - tip);
+    chevron.lineTo (centre.x, centre.y + tip);
+    chevron.lineTo (centre.x + halfWidth, centre.y - tip);
+    g.setColour (colour);
+    g.strokePath (chevron, juce::PathStrokeType (thickness));
+}
+
+void fillMarkDot (juce::Graphics& g, bool primary, bool secondary, juce::Rectangle<float> box)
+{
+    if (! primary && ! secondary)
+        return;
+    g.setColour (at (primary ? orange : cyan, 0xd9));
+    g.fillEllipse (box);
+}
+} // namespace
+
+void PerformancePagePanel::drawSemanticRegionLabel (juce::Graphics& g)
+{
+    const auto label = getSemanticRegionLabelBounds();
+    if (label.isEmpty())
+        return;
+    const auto rc = opaqueOf (focus.regionColour[0], focus.regionColour[1], focus.regionColour[2]);
+    fillGlass (g, label, 14.0f, 0.2f, rc);
+    const bool lit = genomePickerOpen || hoveredButton == ButtonRole::RegionLabel || pressedButton == ButtonRole::RegionLabel;
+    if (lit)
+    {
+        g.setColour (at (rc, 0x75));
+        g.drawRoundedRectangle (label.reduced (0.5f), 14.0f, 1.0f);
+    }
+    strokeChevron (g, {label.getRight() - 16.0f, label.getCentreY()}, 4.0f, 2.0f, genomePickerOpen,
+                   at (ink, lit ? 0xcc : 0x75), 1.4f);
+    g.setColour (at (rc, 0xdb));
+    g.fillRoundedRectangle (label.getX(), label.getY() + 7.0f, 4.0f, std::max (label.getHeight() - 14.0f, 0.0f), 2.0f);
+
+    const auto& snapshot = genomeModel.snapshot;
+    const int n = std::max ((int)snapshot.strandOrder.size(), 1);
+    int active = 0;
+    for (const auto& run : snapshot.regionRuns)
+        if (focus.index >= run.start && focus.index < run.start + run.count)
+        {
+            active = run.activeCount;
+            break;
+        }
+    const int position = std::min (focus.index + 1, n);
+    drawText (g, focus.region.toUpperCase(), {label.getX() + 20.0f, label.getY() + 7.0f, label.getWidth() - 46.0f, 15.0f},
+              at (white, 0xe6), 13.0f, true, juce::Justification::centredLeft, true);
+    drawText (g, juce::String (active) + " active  |  " + juce::String (position) + " / " + juce::String (n),
+              {label.getX() + 20.0f, label.getY() + 22.0f, label.getWidth() - 46.0f, 14.0f}, at (ink, 0x99), 10.4f, false,
+              juce::Justification::centredLeft, true);
+}
+
+void PerformancePagePanel::drawGenomeMap (juce::Graphics& g)
+{
+    rebuildGenomeMapLayoutIfNeeded();
+    const auto map = genomeMapBounds;
+    if (map.isEmpty())
+        return;
+    fillGlass (g, map, 12.0f, 0.16f, cyan);
+    strokeChevron (g, {map.getRight() - 12.0f, map.getY() + 10.0f}, 3.0f, 2.0f, ! genomeMapCollapsed, at (ink, 0x80), 1.3f);
+
+    if (genomeMapCollapsed)
+    {
+        for (const auto& segment : genomeMapSegments)
+        {
+            g.setColour (at (opaqueOf (segment.r, segment.g, segment.b), 0x9e));
+            g.fillRect (segment.bounds.getX(), map.getY() + map.getHeight() / 2.0f - 2.0f, segment.bounds.getWidth(), 4.0f);
+        }
+        drawText (g, "GENOME MAP", {map.getX() + 8.0f, map.getY(), std::max (map.getWidth() - 8.0f, 0.0f) - 26.0f, map.getHeight()},
+                  at (ink, 0x6b), 8.5f, true, juce::Justification::centredLeft);
+        return;
+    }
+    if (genomeMapSegments.empty())
+        return;
+
+    const auto& last = genomeMapSegments.back();
+    const auto strip = last.bounds.getWidth() > 0.0f && last.bounds.getHeight() > 0.0f
+                           ? genomeMapSegments.front().bounds.getUnion (last.bounds)
+                           : genomeMapSegments.front().bounds;
+    for (const auto& segment : genomeMapSegments)
+    {
+        const auto& b = segment.bounds;
+        const auto colour = opaqueOf (segment.r, segment.g, segment.b);
+        const bool focused = focus.index >= segment.start && focus.index < segment.start + segment.count;
+        g.setColour (at (colour, focused ? 0x6b : 0x3d));
+        g.fillRect (b);
+        g.setColour (at (colour, focused ? 0xd9 : 0x75));
+        g.drawRect (b, 1.0f);
+        const int ticks = std::min ({(int)(b.getWidth() * 0.25f), 40, segment.count});
+        if (ticks > 1)
+        {
+            // One fill for the segment's ticks (0.6 px wide), in a path whose storage is kept.
+            genomeMapTickPath.clear();
+            for (int i = 0; i < ticks; ++i)
+            {
+                const float x = b.getX() + (float)i / (float)(ticks - 1) * b.getWidth();
+                genomeMapTickPath.addRectangle (x - 0.3f, b.getBottom() - 5.0f, 0.6f, 5.0f);
+            }
+            g.setColour (at (colour, 0x4c));
+            g.fillPath (genomeMapTickPath);
+        }
+        fillMarkDot (g, segment.primaryMark, segment.secondaryMark, {b.getRight() - 7.0f, b.getY() + 3.0f, 4.0f, 4.0f});
+        if (b.getWidth() > 42.0f)
+            drawText (g, segment.label, {b.getX() + 3.0f, map.getY() + 5.0f, b.getWidth() - 6.0f, 12.0f},
+                      at (ink, focused ? 0xd9 : 0x80), 8.2f, true, juce::Justification::centredLeft);
+    }
+
+    const auto& snapshot = genomeModel.snapshot;
+    const int n = std::max ((int)snapshot.strandOrder.size(), 1);
+    const float x0 = genomeMapXForIndex (juce::jlimit (0, n - 1, snapshot.windowStart));
+    const float x1 = genomeMapXForIndex (juce::jlimit (0, n - 1, snapshot.windowStart + std::max (snapshot.windowSize, 1) - 1));
+    const juce::Rectangle<float> band (x0, strip.getY(), std::max (x1 - x0, 3.0f), strip.getHeight());
+    g.setColour (at (ink, 0x1f));
+    g.fillRect (band);
+    g.setColour (at (ink, 0x80));
+    g.drawRect (band, 1.0f);
+    if (selectionValid && selectionIndex >= 0)
+    {
+        const float sx = genomeMapXForIndex (selectionIndex);
+        g.setColour (at (orange, 0xeb));
+        fillTriangle (g, {sx - 4.0f, strip.getY() - 6.0f}, {sx + 4.0f, strip.getY() - 6.0f}, {sx, strip.getY()});
+    }
+    if (focus.index >= 0)
+    {
+        const float fx = genomeMapXForIndex (focus.index);
+        g.setColour (at (opaqueOf (focus.regionColour[0], focus.regionColour[1], focus.regionColour[2]).brighter (0.3f), 0xf2));
+        g.fillRect (fx - 1.0f, strip.getY() - 2.0f, 2.0f, strip.getHeight() + 4.0f);
+    }
+
+    if ((float)getHeight() - map.getBottom() < 12.0f)
+        return;
+    float x = map.getX(), remaining = map.getWidth();
+    for (const auto& [text, swatch] : {std::pair{"FOCUS", at (cyan, 0xe6)}, std::pair{"SELECTED", at (orange, 0xe6)},
+                                       std::pair{"WINDOW", at (ink, 0xe6)}})
+    {
+        const float w = std::min (96.0f, remaining);
+        const float sw = std::min (w, 8.0f);
+        g.setColour (swatch);
+        g.fillRect (x + (sw - 8.0f) / 2.0f, map.getBottom() + 5.0f, 8.0f, 3.0f);
+        drawText (g, text, {x + sw + 3.0f, map.getBottom() + 1.0f, w - sw - 3.0f, 11.0f}, at (ink, 0x80), 8.0f, false,
+                  juce::Justification::centredLeft);
+        x += w;
+        remaining -= w;
+    }
+}
+
+void PerformancePagePanel::drawGenomePicker (juce::Graphics& g)
+{
+    const auto label = getSemanticRegionLabelBounds();
+    if (label.isEmpty() || genomePickerEntries.empty())
+        return;
+    const float h = 26.0f * (float)genomePickerEntries.size() + 12.0f;
+    float y = label.getBottom() + 6.0f;
+    if (y + h > (float)getHeight() - 10.0f)
+        y = std::max (label.getY() - 6.0f - h, 10.0f);
+    const juce::Rectangle<float> list (label.getX(), y, std::max (224.0f, label.getWidth()), h);
+    fillGlass (g, list, 10.0f, 0.32f, cyan);
+
+    const auto pointer = getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition()).roundToInt();
+    for (size_t i = 0; i < genomePickerEntries.size(); ++i)
+    {
+        const auto& entry = genomePickerEntries[i];
+        const juce::Rectangle<float> row (list.getX() + 6.0f, list.getY() + 6.0f + 26.0f * (float)i, list.getWidth() - 12.0f, 26.0f);
+        if (row.contains (pointer.toFloat()))
+        {
+            g.setColour (at (cyan, 0x29));
+            g.fillRoundedRectangle (row, 4.0f);
+        }
+        g.setColour (at (opaqueOf (entry.r, entry.g, entry.b), 0xe6));
+        g.fillRoundedRectangle (row.getX(), row.getY() + 5.0f, 4.0f, 16.0f, 2.0f);
+        const float available = std::max (std::max (row.getWidth() - 20.0f, 0.0f) - 6.0f, 0.0f);
+        const juce::Rectangle<float> name (row.getX() + 16.0f, row.getY(), std::min (available, std::max (available - 92.0f, 60.0f)), 26.0f);
+        drawText (g, entry.label, name, at (ink, 0xe6), 11.0f, true, juce::Justification::centredLeft, true);
+        drawText (g, juce::String (entry.activeCount) + " active",
+                  {name.getRight(), row.getY(), std::max (available - name.getWidth() - 10.0f, 0.0f), 26.0f}, at (ink, 0x8c),
+                  9.5f, false, juce::Justification::centredRight);
+        fillMarkDot (g, entry.primaryMark, entry.secondaryMark, {row.getRight() - 9.0f, row.getY() + 11.0f, 4.0f, 4.0f});
+    }
 }
 
 void PerformancePagePanel::drawPremiumBrowserBackdrop (juce::Graphics& g)
@@ -541,4 +747,62 @@ void PerformancePagePanel::drawMacroBank (juce::Graphics& g, bool leftBank)
                   {leftBank ? card.getX() + 84.0f : card.getX() + 14.0f, card.getY() + 6.0f, 34.0f, 13.0f},
                   at (ink, 0xa8), 9.5f, true, juce::Justification::centred);
     }
+}
+
+PerformancePagePanel::SnipeHudGeometry PerformancePagePanel::snipeHudGeometry()
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
+    SnipeHudGeometry geometry{{w / 2.0f, h / 2.0f}, {}};
+    if (snipeHandle.isValid() && genomeModel.ready && copyCurrentPickFrame (pickFrameScratch))
+        for (const auto& entry : pickFrameScratch.entries)
+            if (entry.parameterId == snipeHandle.toString())
+            {
+                geometry.reticle = pageFromViewport (pickFrameScratch, entry);
+                break;
+            }
+    if (genomeModel.findDescriptor (snipeHandle) == nullptr || genomeModel.findValueCell (snipeHandle) == nullptr)
+        return geometry;
+    const auto p = geometry.reticle;
+    geometry.panel = {std::min (p.x + 130.0f, w - 318.0f), p.y - 68.0f < 132.0f ? 132.0f : std::min (p.y - 68.0f, h - 208.0f),
+                      278.0f, 150.0f};
+    return geometry;
+}
+
+void PerformancePagePanel::drawSnipeHud (juce::Graphics& g)
+{
+    const auto geometry = snipeHudGeometry();
+    const auto p = geometry.reticle;
+    g.setColour (at (cyan, 0x38));
+    g.drawEllipse (p.x - 92.0f, p.y - 92.0f, 184.0f, 184.0f, 1.0f);
+    g.setColour (at (ink, 0x5c));
+    g.drawEllipse (p.x - 28.0f, p.y - 28.0f, 56.0f, 56.0f, 1.0f);
+    g.drawLine (p.x - 135.0f, p.y, p.x - 38.0f, p.y, 1.0f);
+    g.drawLine (p.x + 38.0f, p.y, p.x + 135.0f, p.y, 1.0f);
+    g.drawLine (p.x, p.y - 116.0f, p.x, p.y - 38.0f, 1.0f);
+    g.drawLine (p.x, p.y + 38.0f, p.x, p.y + 116.0f, 1.0f);
+
+    const auto panel = geometry.panel;
+    const auto* descriptor = genomeModel.findDescriptor (snipeHandle);
+    const auto* cell = genomeModel.findValueCell (snipeHandle);
+    if (panel.isEmpty() || descriptor == nullptr || cell == nullptr)
+        return;
+    const auto c = orlune::performance::GenomeSemanticModelBridge::regionColorFor (descriptor->region);
+    fillGlass (g, panel, 8.0f, 0.72f, opaqueOf (c.r, c.g, c.b));
+    auto content = juce::Rectangle<float> (panel.getX() + 20.0f, panel.getY() + 18.0f, 238.0f, 114.0f);
+    drawText (g, descriptor->display.toUpperCase(), content.removeFromTop (28.0f), at (ink, 0xf5), 18.0f, true,
+              juce::Justification::centredLeft, true);
+    const auto row = [&g, &content] (const char* label, const juce::String& text, juce::Colour colour)
+    {
+        auto area = content.removeFromTop (std::min (content.getHeight(), 24.0f));
+        drawText (g, label, area.withWidth (78.0f), at (ink, 0x8a), 10.5f, false, juce::Justification::centredLeft, true);
+        drawText (g, text, area.withTrimmedLeft (86.0f), colour, 11.4f, false, juce::Justification::centredLeft, true);
+        g.setColour (at (ink, 0x14));
+        g.drawLine (area.getX(), area.getBottom(), area.getRight(), area.getBottom(), 0.8f);
+    };
+    row ("VALUE", semanticPrimaryText (*descriptor, *cell), at (cyan, 0xeb));
+    row ("SECTION", descriptor->region.isNotEmpty() ? descriptor->region : descriptor->controlType, at (ink, 0xd6));
+    row ("RETURN", snipeReturnPending ? "Returns after edit" : "Release to return", at (orange, 0xdb));
+    g.setColour (at (orange, 0xd1));
+    g.fillEllipse (panel.getX() - 7.0f, panel.getY() + 68.0f, 14.0f, 14.0f);
+    g.drawLine (panel.getX() - 1.0f, panel.getY() + 75.0f, p.x, p.y, 1.0f);
 }

@@ -3,22 +3,16 @@
 #include "core/GlobalUiProps.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
-#include "ui/editor/PlaceholderCallLog.h"
+#include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformanceGlAvailability.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
-using orlune::ui::PlaceholderCallLog;
-
 namespace
 {
 constexpr const char* macroIds[8] = {"MACRO1", "MACRO2", "MACRO3", "MACRO4", "MACRO5", "MACRO6", "MACRO7", "MACRO8"};
 
-bool isMacroIndex (int macro) noexcept
-{
-    return macro >= 0 && macro < 8;
-}
 
 int signOf (int value) noexcept
 {
@@ -31,6 +25,8 @@ PerformancePagePanel::PerformancePagePanel (MirewhelpAudioProcessor& p, PresetMa
                                                              orlune::ui::getGenomeStartupCamera()))
     , renderSettings (orlune::ui::deriveRenderSettings (viewSettings))
     , startupCameraMode (viewSettings.freeCamera ? 1 : 0)
+    , genomeModel (p.getValueTreeState())
+    , editCoordinator (p, p.getValueTreeState())
     , telemetryBridge (p)
     , atlasBridge (p)
     , openGLContext (std::make_unique<juce::OpenGLContext>())
@@ -219,6 +215,7 @@ void PerformancePagePanel::startPerformanceMode()
         captureAtlasIntoRenderer();
         renderEngine.initialiseFromTelemetryFrame (telemetryFrame);
         renderEngine.performanceModeActive = true;
+        renderEngine.semanticSurfaceActive = true;
         engineReady = true;
         captureSemanticSpikeIfEnabled();
         repaint();
@@ -248,16 +245,13 @@ void PerformancePagePanel::stopPerformanceMode()
     closeOpenMacroGesture();
 
     endActiveSemanticEdit (true);
-    rungPressed = false;
-    semanticEditActive = false;
 
     engineReady = false;
     renderEngine.semanticSurfaceActive = false;
-    releaseGenomeModel();
+    if (genomeModel.enabled)
+        genomeModel.disable();
     clearRendererGenomeSnapshot();
-    if (readoutShowing)
-        hideReadoutImmediately();
-    readoutShowing = false;
+    hideReadoutImmediately();
     resetGenomeFocus();
     hoveredButton = pressedButton = ButtonRole::None;
     hoveredMacro = -1;
@@ -272,6 +266,10 @@ void PerformancePagePanel::suspendLiveViewForBrowser()
 {
     closeOpenMacroGesture();
     macroGestureActive.fill (0);
+    endActiveSemanticEdit (true);
+    hideReadoutImmediately();
+    resetGenomeFocus();
+    clearRendererGenomeSnapshot();
     stopTimer();
     renderEngine.performanceModeActive = false;
     // The context's surface is a window of its own above the editor's painting: the browser
@@ -303,12 +301,9 @@ void PerformancePagePanel::resetPerformanceVisualStateAfterPresetLoad()
     renderEngine.initialiseFromTelemetryFrame (telemetryFrame);
 
     endActiveSemanticEdit (true);
-    rungPressed = false;
-    semanticEditActive = false;
-    resetGenomeModel();
-    if (readoutShowing)
-        hideReadoutImmediately();
-    readoutShowing = false;
+    genomeModel.reset();
+    genomeSnapshotPushed = false;
+    hideReadoutImmediately();
 
     captureSemanticSpikeIfEnabled();
     updateChromeFromClientState();
@@ -415,15 +410,17 @@ void PerformancePagePanel::toggleSemanticSurfaceVisible()
             endActiveSemanticEdit (false);
         rungPressed = false;
         semanticEditActive = false;
+        pressedPickRevision = 0;
+        pressedViewportWidth = pressedViewportHeight = 0;
         if (snipeActive)
         {
             snipeHeldByKey = false;
             finishSnipeReturn();
         }
         hideReadoutImmediately();
-        readoutShowing = false;
     }
-    handGenomeWindowToRenderer();
+    if (genomeModel.ready)
+        handGenomeWindowToRenderer();
     publishGenomeRegionMassStateIfNeeded();
     updateInteractionFlags();
     repaint();
@@ -492,6 +489,7 @@ void PerformancePagePanel::timerCallback()
     updateGenomeCameraController();
     if (readoutShowing && ! rungPressed && ! semanticEditActive)
         updateSemanticHover (readoutPosition);
+    markGenomeLayersIfChanged();
     // Only what changed is painted again: JUCE paints the overlay into the context under the
     // message-thread lock.
     repaintDirtyChromeWhenPaced();
@@ -507,66 +505,21 @@ void PerformancePagePanel::repaintDirtyChromeWhenPaced()
     dirtyChrome.clear();
 }
 
-//==============================================================================
-// The genome view's steps. The genome model, its readout and the camera controller fill
-// these; until then each records its call.
-void PerformancePagePanel::captureSemanticSpikeIfEnabled()
+void PerformancePagePanel::markGenomeLayersIfChanged()
 {
-    PlaceholderCallLog::record ("performancePage.captureSemanticSpikeIfEnabled");
-}
-
-void PerformancePagePanel::finishSnipeReturn()
-{
-    PlaceholderCallLog::record ("performancePage.finishSnipeReturn");
-}
-
-void PerformancePagePanel::updateGenomeCameraController()
-{
-    PlaceholderCallLog::record ("performancePage.updateGenomeCameraController");
-}
-
-void PerformancePagePanel::updateSemanticHover (juce::Point<float>)
-{
-    PlaceholderCallLog::record ("performancePage.updateSemanticHover");
-}
-
-void PerformancePagePanel::endActiveSemanticEdit (bool cancel)
-{
-    PlaceholderCallLog::record (cancel ? "performancePage.endActiveSemanticEdit cancel"
-                                       : "performancePage.endActiveSemanticEdit commit");
-}
-
-void PerformancePagePanel::releaseGenomeModel()
-{
-    PlaceholderCallLog::record ("performancePage.releaseGenomeModel");
-}
-
-void PerformancePagePanel::resetGenomeModel()
-{
-    PlaceholderCallLog::record ("performancePage.resetGenomeModel");
-}
-
-void PerformancePagePanel::clearRendererGenomeSnapshot()
-{
-    renderEngine.clearSemanticGenomeSnapshot();
-}
-
-void PerformancePagePanel::hideReadoutImmediately()
-{
-    PlaceholderCallLog::record ("performancePage.hideReadoutImmediately");
-}
-
-void PerformancePagePanel::resetGenomeFocus()
-{
-    PlaceholderCallLog::record ("performancePage.resetGenomeFocus");
-}
-
-void PerformancePagePanel::handGenomeWindowToRenderer()
-{
-    PlaceholderCallLog::record ("performancePage.handGenomeWindowToRenderer");
-}
-
-void PerformancePagePanel::publishGenomeRegionMassStateIfNeeded()
-{
-    PlaceholderCallLog::record ("performancePage.publishGenomeRegionMassStateIfNeeded");
+    const auto& snapshot = genomeModel.snapshot;
+    const std::array<std::int64_t, 7> state{semanticSurfaceLive() && genomeModel.ready ? 1 : 0,
+                                            focus.index,
+                                            selectionValid ? selectionIndex : -1,
+                                            snapshot.windowStart,
+                                            (std::int64_t)snapshot.topologyRevision,
+                                            (genomeMapCollapsed ? 1 : 0) | (genomePickerOpen ? 2 : 0),
+                                            (std::int64_t)snapshot.revision};
+    if (state == paintedGenomeState)
+        return;
+    paintedGenomeState = state;
+    const auto w = getWidth(), h = getHeight();
+    // The region chip with the picker's reach below or above it, and the map with its legend.
+    dirtyChrome.add ({0, 0, std::min (w, 420), h});
+    dirtyChrome.add ({0, std::max (h - 110, 0), w, std::min (h, 110)});
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ui/performance/GenomeCameraStage.h"
+#include "ui/performance/GenomeParameterEditCoordinator.h"
+#include "ui/performance/GenomePickFrame.h"
+#include "ui/performance/GenomeSemanticModelBridge.h"
 #include "ui/performance/PerformanceAtlasVisualBridge.h"
 #include "ui/performance/PerformanceRenderEngine.h"
 #include "ui/performance/PerformanceTelemetryBridge.h"
@@ -16,6 +19,7 @@
 #include <memory>
 
 class MirewhelpAudioProcessor;
+class OrluneNativeReadoutOverlay;
 class PresetManager;
 
 namespace juce
@@ -61,6 +65,7 @@ public:
         StageDetail = 30,
         StageInspection = 31,
         StageFree = 32,
+        RegionLabel = 33,
     };
 
     // Where the macro orbs sit on a page of a given size: four rows per bank, macros 0..3 down
@@ -85,6 +90,89 @@ public:
 
         static ChromeLayout forWidth (float width) noexcept;
     };
+
+    // How the genome's focused rung was chosen.
+    enum class GenomeFocusMode : int
+    {
+        None = 0,
+        Tracked = 1, // followed from the strand, the map, the picker, the wheel or a jump
+        Picked = 3,  // chosen by the user on the rung
+        Editing = 4, // the rung of the running edit
+    };
+
+    // The rung in focus, kept across strand changes.
+    struct GenomeFocusState
+    {
+        enum class Cause : int
+        {
+            Capture = 0,
+            Refresh = 1,
+            Pick = 3,
+            MapScrub = 4,
+            PickerChoice = 5,
+            WheelStep = 6,
+            EditLost = 8,
+        };
+
+        std::uint64_t revision = 0, topologyRevision = 0; // the snapshot's when the focus was set
+        int index = -1;      // strand index, -1 none
+        int windowSlot = -1; // index - window start while the window shows the rung there
+        juce::Identifier handle;
+        juce::String parameterId, displayName, region;
+        std::array<float, 3> regionColour{0.08f, 0.78f, 0.9f};
+        GenomeFocusMode mode = GenomeFocusMode::None;
+        bool locked = false;
+        Cause cause = Cause::Capture;
+    };
+
+    enum class SemanticReadoutMode : int
+    {
+        Inspect = 0,  // hover and pinned readouts
+        Editing = 1,  // during an edit
+        Released = 2, // when an edit ends
+    };
+
+    // The name and colour a region is shown under.
+    struct GenomeDisplayGroup
+    {
+        juce::String label;
+        std::array<float, 3> colour{0.08f, 0.78f, 0.9f};
+    };
+
+    // One camera pose of the genome view.
+    struct GenomeCameraTarget
+    {
+        orlune::performance::GenomeCameraStage stage = orlune::performance::GenomeCameraStage::Overview;
+        int focusIndex = -1;
+        juce::Identifier focusHandle;
+        std::array<float, 3> lookAt{}; // the world point the camera turns around
+        float yawDegrees = -24.0f, pitchDegrees = 8.0f, rollDegrees = -11.5f;
+        float distance = 3.15f;
+        float panX = 0.0f, panY = -0.03f; // screen-space framing offsets
+        float anchorWeight = 0.0f;        // how strongly the camera centres on lookAt
+        bool guided = true, freeCamera = false;
+    };
+
+    // One region run on the genome map strip, and one display group of the region picker.
+    struct GenomeMapSegment
+    {
+        juce::String region, label;
+        std::int32_t start = 0, count = 0, activeCount = 0;
+        bool primaryMark = false, secondaryMark = false;
+        float r = 0.0f, g = 0.0f, b = 0.0f;
+        juce::Rectangle<float> bounds;
+    };
+    struct GenomePickerEntry
+    {
+        juce::String label;
+        float r = 0.0f, g = 0.0f, b = 0.0f;
+        std::int32_t activeCount = 0, firstStart = 0;
+        bool primaryMark = false, secondaryMark = false;
+    };
+
+    // The renderer's rung slots along the visible window, and the most region runs it shows.
+    static constexpr int rendererWindowSlots = 53;
+    static constexpr int maxPublishedRegionRuns = 24;
 
     // A macro card's percentage: the value x 100 to the nearest whole number (halves to even).
     static juce::String macroPercentText (float value);
@@ -183,7 +271,128 @@ public:
     bool snipeActive = false, snipeHeldByKey = false, snipeReturnPending = false;
     bool rungPressed = false, semanticEditActive = false, readoutShowing = false;
     bool guidedDragActive = false, freeOrbitDragActive = false, genomePickerOpen = false;
+    bool genomeSnapshotPushed = false; // the renderer holds the model's window
     juce::Point<float> readoutPosition;
+    juce::Identifier readoutHandle; // the rung whose readout shows
+    bool readoutForced = false;     // the last readout asked to refresh its texts at once
+    std::unique_ptr<OrluneNativeReadoutOverlay> readoutOverlay; // made on first use
+
+    // The genome model and the one edit on a rung.
+    orlune::performance::GenomeSemanticModelBridge genomeModel;
+    orlune::performance::GenomeParameterEditCoordinator editCoordinator;
+
+    // Focus and selection of the genome.
+    GenomeFocusState focus;
+    bool selectionValid = false;
+    juce::Identifier selectionHandle;
+    int selectionIndex = -1, selectionSlot = -1;
+    std::uint64_t selectionRevision = 0;
+    juce::String selectionParameterId;
+
+    // The pressed rung's pick data.
+    orlune::performance::GenomePickFrame pickFrameScratch;
+    orlune::performance::GenomePickEntry pressedPickEntry;
+    std::uint64_t pressedPickRevision = 0;
+    int pressedViewportWidth = 0, pressedViewportHeight = 0;
+    juce::Point<float> pressPosition;
+
+    // The genome camera: the stage framings, their transitions and the snipe zoom.
+    orlune::performance::GenomeCameraStage lastGuidedStage = orlune::performance::GenomeCameraStage::Overview;
+    orlune::performance::GenomeCameraStage snipeReturnStage = orlune::performance::GenomeCameraStage::Overview;
+    GenomeCameraTarget cameraCurrent, cameraFrom, cameraTo, snipeReturnTarget;
+    std::array<float, 3> focusAnchor{}, snipeAnchor{}; // world positions of the focused and sniped rungs
+    double transitionStartMs = 0.0, transitionDurationMs = 180.0;
+    bool cameraControllerReady = false, cameraTransitionActive = false, snipeReturning = false;
+    bool focusAnchorValid = false, cameraToStale = false;
+    juce::Identifier snipeHandle;
+    int snipeIndex = -1;
+    bool snipeAnchorValid = false;
+    juce::Point<float> guidedOrbitOffset, guidedPanOffset; // the user's guided drag: degrees, framing
+    juce::Point<float> guidedDragLastPosition;
+    bool genomeMapScrubActive = false, genomeMapCollapsed = false;
+
+    // The genome map's layout and the region picker's entries, rebuilt when the strand, the
+    // page's size or the fold changes.
+    std::vector<GenomeMapSegment> genomeMapSegments;
+    std::vector<GenomePickerEntry> genomePickerEntries;
+    std::uint64_t genomeMapTopologyRevision = ~std::uint64_t{0}; // all bits: no layout
+    juce::Rectangle<float> genomeMapBounds;
+    std::int32_t genomeMapStrandLength = 0;
+    // The camera's millisecond clock (the high-resolution counter); tests step their own.
+    std::function<double()> cameraClock;
+
+    // What was last published of the region runs: the cache (-1 nothing) and the records.
+    std::int64_t regionRunCacheTopologyRevision = -1;
+    int regionRunCacheStrandCount = 0, regionRunCacheWindowStart = -1, regionRunCacheWindowLength = 0;
+    std::array<PerformanceRenderEngine::RegionRun, maxPublishedRegionRuns> regionRunRecords{};
+    int regionRunRecordCount = 0;
+
+    //==============================================================================
+    // The genome's focus, hover and readout. Message thread.
+
+    // No focus: revisions 0, index -1, the default colour; the renderer's marks cleared.
+    void resetGenomeFocus();
+    // Focuses strand index i: false when there is no such rung or nothing changed.
+    bool setGenomeFocusFromIndex (int index, GenomeFocusMode, GenomeFocusState::Cause, bool locked);
+    void setGenomeFocusFromHandle (const juce::Identifier&, GenomeFocusMode, GenomeFocusState::Cause, bool locked);
+    // Keeps the focus on its rung across strand changes, or chooses one (the rung nearest the
+    // screen centre when asked and a current pick frame exists, else the window's middle).
+    void resolveGenomeFocus (GenomeFocusState::Cause, bool preferScreenCentre);
+    void jumpFocusToStrandIndex (int index, GenomeFocusState::Cause);
+    void setGenomeSelectionFromHandle (const juce::Identifier&);
+    // The per-tick genome step: follows the renderer's active flag, keeps the strand, values,
+    // focus and the renderer's window current, or clears them all.
+    void captureSemanticSpikeIfEnabled();
+    // Shows the readout of the rung under the point (component coordinates): true on a hit.
+    bool updateSemanticHover (juce::Point<float>);
+    void clearSemanticHover();
+    // Cancels a press or edit whose rung left the strand: true when it did.
+    bool cancelSemanticEditIfFocusHandleDisappeared();
+    // The rung under the point in the newest pick frame of the current snapshot.
+    bool hitTestSemanticPickFrame (juce::Point<float>, orlune::performance::GenomePickFrame&,
+                                   orlune::performance::GenomePickEntry&) const;
+    void showSemanticReadout (const orlune::performance::GenomePickEntry&, juce::Point<float>, SemanticReadoutMode,
+                              bool pinned);
+    void showFocusedSemanticReadout();
+    // A rung's value as the readout and the snipe panel show it.
+    juce::String semanticPrimaryText (const orlune::performance::GenomeParameterDescriptor&,
+                                      const orlune::performance::ParameterValueCell&) const;
+    // Where the snipe's reticle and its panel sit (the panel empty when the rung has no value).
+    struct SnipeHudGeometry
+    {
+        juce::Point<float> reticle;
+        juce::Rectangle<float> panel;
+    };
+    SnipeHudGeometry snipeHudGeometry();
+    // Hands the region runs of the visible window and the focus and selection marks to the
+    // renderer; the runs only when the strand or the window changed.
+    void publishGenomeRegionMassStateIfNeeded();
+    static const GenomeDisplayGroup& displayGroupFor (const juce::String& region);
+    // Where the focused region's label sits (empty on a page under 220 x 180).
+    juce::Rectangle<float> getSemanticRegionLabelBounds() const;
+
+    //==============================================================================
+    // The genome camera. Message thread; nothing happens while the renderer is not active.
+
+    // The framing of a stage around the focused rung (Free: the renderer's present pose).
+    GenomeCameraTarget buildGenomeCameraTargetForStage (orlune::performance::GenomeCameraStage);
+    // Steers the published pose towards the stage's target, through a timed transition.
+    void updateGenomeCameraController();
+    void requestGenomeCameraStage (orlune::performance::GenomeCameraStage, bool force);
+    // Return: focuses and selects the rung and moves in, Detail and then Inspection.
+    void enterDetailOnFocusedRung();
+    // Space: flies to the rung of the readout or the focus until the key is let go.
+    void beginSnipeZoom();
+    bool resolveSnipeTargetAtStart();
+    void finishSnipeReturn();
+    // A drag in a guided stage turns (Shift: pans) the framing within the stage's limits.
+    void applyGuidedCameraDrag (const juce::MouseEvent&);
+
+    // The genome map strip.
+    void rebuildGenomeMapLayoutIfNeeded();
+    float genomeMapXForIndex (int index) const;
+    // The strand index the map shows at a page x, or -1 (no segments, or a gap).
+    int mapStrandIndexForX (float x) const;
     // OpenGL was tried and did not come up in time: the page paints unattached from then on.
     bool openGLGivenUp = false;
 
@@ -203,6 +412,13 @@ private:
     void drawCameraStageWidget (juce::Graphics&);
     void drawTopRightControls (juce::Graphics&);
     void drawMacroBank (juce::Graphics&, bool leftBank);
+    // The genome layers: the focused region's chip, the map strip and the region picker.
+    void drawSemanticRegionLabel (juce::Graphics&);
+    void drawGenomeMap (juce::Graphics&);
+    void drawGenomePicker (juce::Graphics&);
+    void drawSnipeHud (juce::Graphics&);
+    // The surface is shown by a running renderer.
+    bool semanticSurfaceLive() const;
     // What does not change between paints at one size (vignettes, title card, the pill's
     // glass, the banks' panels), drawn from an image made per size and scale.
     void drawStaticChrome (juce::Graphics&);
@@ -220,21 +436,30 @@ private:
     void repaintDirtyChromeWhenPaced();
     void placePlaceholderButtons();
 
-    // Steps of the genome view and its camera, which record their calls in the placeholder
-    // log until the genome model and the camera controller exist.
-    void captureSemanticSpikeIfEnabled();
-    void finishSnipeReturn();
-    void updateGenomeCameraController();
-    void updateSemanticHover (juce::Point<float>);
-    void endActiveSemanticEdit (bool cancel);
-    void releaseGenomeModel();
-    void resetGenomeModel();
-    void hideReadoutImmediately();
-    void resetGenomeFocus();
+    // The genome camera's helpers.
+    double cameraNowMs() const;
+    GenomeCameraTarget presentRendererPose() const;
+    void publishCameraPose (const GenomeCameraTarget&);
+    bool pickFrameWorldPosition (const juce::Identifier&, std::array<float, 3>&);
+
+    // Genome steps of the tick, the stop, the reset and the surface switch.
+    void endActiveSemanticEdit (bool cancel); // also clears the press and its pick data
+    void hideReadoutImmediately();            // and forgets which rung it showed
     void handGenomeWindowToRenderer();
-    void publishGenomeRegionMassStateIfNeeded();
     // Takes the helix's genome window back from the render engine.
     void clearRendererGenomeSnapshot();
+    // The genome state of a page whose renderer is not active, all cleared.
+    void clearGenomeInteractionState();
+    // The window centred on strand index i (start clamped into the strand): true when it moved.
+    bool centreGenomeWindowOn (int index);
+    // The snipe's rung followed along the strand, or the snipe given up when it left.
+    void relocateSnipeTarget();
+    // Whether the per-tick refresh may move the focus to the rung nearest the screen centre.
+    bool prefersScreenCentreOnRefresh() const;
+    // The newest pick frame, when it belongs to the current snapshot.
+    bool copyCurrentPickFrame (orlune::performance::GenomePickFrame&) const;
+    juce::Point<float> pageFromViewport (const orlune::performance::GenomePickFrame&,
+                                         const orlune::performance::GenomePickEntry&) const;
 
     void attachContextIfPossible();
     void requestFrame();
@@ -258,6 +483,10 @@ private:
     // Chrome areas changed by the tick, repainted with its next paced frame (a repaint of a
     // page with a context makes JUCE draw a frame at once).
     juce::RectangleList<int> dirtyChrome;
+    // What the genome layers showed when the tick last looked; a change repaints them.
+    std::array<std::int64_t, 7> paintedGenomeState{};
+    juce::Path genomeMapTickPath; // reused by each paint of the map's ticks
+    void markGenomeLayersIfChanged();
 
     // The page's size for the GL thread, written by resized.
     std::atomic<int> renderWidth{1}, renderHeight{1};

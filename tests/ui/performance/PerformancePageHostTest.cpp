@@ -1,7 +1,6 @@
 #include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -180,50 +179,54 @@ TEST_F (PerformancePageHostTest, TheChromeNamesThePresetAndEasesTheMacrosAfterSh
     EXPECT_EQ (page->macroGestureActive[1], 0);
 }
 
-TEST_F (PerformancePageHostTest, TheTickRunsTheGenomeStepsInOrderAndDefersASnipeReturnDuringAnEdit)
+TEST_F (PerformancePageHostTest, TheTickRunsTheGenomeStepsAndDefersASnipeReturnDuringAnEdit)
 {
     auto page = makePage();
+    // The renderer's active flag without a context: the tick's genome steps run in full.
+    page->renderEngine.performanceModeActive = true;
     struct Case
     {
         const char* what;
         std::function<void (PerformancePagePanel&)> arrange;
-        juce::StringArray calls;
+        bool snipeAfter, returningAfter, pendingAfter, readoutAfter;
     };
-    const juce::String capture ("performancePage.captureSemanticSpikeIfEnabled");
-    const juce::String camera ("performancePage.updateGenomeCameraController");
-    const juce::String snipe ("performancePage.finishSnipeReturn");
-    const juce::String hover ("performancePage.updateSemanticHover");
     const Case cases[] = {
-        {"idle", [] (auto&) {}, {capture, camera}},
-        {"space let go in a snipe", [] (auto& p) { p.snipeHeldByKey = p.snipeActive = true; }, {capture, snipe, camera}},
+        {"idle", [] (auto&) {}, false, false, false, false},
+        {"space let go in a snipe", [] (auto& p) { p.snipeHeldByKey = p.snipeActive = true; }, false, true, false, false},
         {"space let go during an edit",
          [] (auto& p)
          {
              p.snipeHeldByKey = p.snipeActive = true;
              p.semanticEditActive = true;
+             p.editCoordinator.activeEdit = orlune::performance::GenomeParameterEditCoordinator::ActiveEdit{"OSC1_ENGINE_TYPE", "Osc1 Engine", "edit", false};
+             p.readoutShowing = true;
          },
-         {capture, camera}},
-        {"a pending return once the edit ended", [] (auto& p) { p.snipeReturnPending = true; }, {capture, snipe, camera}},
-        {"a readout follows its rung", [] (auto& p) { p.readoutShowing = true; }, {capture, camera, hover}},
+         true, false, true, true},
+        {"a pending return once the edit ended", [] (auto& p) { p.snipeActive = p.snipeReturnPending = true; }, false, true, false, false},
+        // The readout follows its rung: with no rung under it any more, it hides.
+        {"a readout follows its rung", [] (auto& p) { p.readoutShowing = true; }, false, false, false, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        page->snipeHeldByKey = page->snipeActive = page->snipeReturnPending = false;
+        page->snipeHeldByKey = page->snipeActive = page->snipeReturnPending = page->snipeReturning = false;
         page->semanticEditActive = page->rungPressed = page->readoutShowing = false;
+        page->cameraTransitionActive = false;
+        page->editCoordinator.activeEdit.reset();
+        // The snipe's rung stays in the strand.
+        page->snipeHandle = juce::Identifier ("OSC1_ENGINE_TYPE");
         c.arrange (*page);
-        orlune::ui::PlaceholderCallLog log;
         page->timerCallback();
-        EXPECT_EQ (log.calls, c.calls);
+        EXPECT_EQ (page->snipeActive, c.snipeAfter);
+        EXPECT_EQ (page->snipeReturning, c.returningAfter);
+        EXPECT_EQ (page->snipeReturnPending, c.pendingAfter);
+        EXPECT_EQ (page->readoutShowing, c.readoutAfter);
+        EXPECT_TRUE (page->genomeModel.ready) << "the tick captured the genome";
+        EXPECT_TRUE (page->cameraControllerReady) << "and ran the camera";
     }
-
-    // Space let go during an edit: the return waits for the edit to end.
-    page->readoutShowing = false;
-    page->snipeHeldByKey = page->snipeActive = page->semanticEditActive = true;
-    page->timerCallback();
-    EXPECT_TRUE (page->snipeReturnPending);
     EXPECT_FALSE (page->snipeHeldByKey);
-    EXPECT_EQ (page->interactionFlags, 1 | 2 | 4) << "auto-orbit, snipe, edit";
+    EXPECT_EQ (page->interactionFlags, 1) << "auto-orbit only";
+    page->editCoordinator.activeEdit.reset();
 }
 
 TEST_F (PerformancePageHostTest, StoppingOrBrowsingDuringAMacroDragEndsItsGestureOnce)

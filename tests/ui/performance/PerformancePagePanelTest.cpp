@@ -50,7 +50,9 @@ TEST_F (PerformancePagePanelTest, EveryStartClearsTheTransientFlagsAndOnlyTheFir
     EXPECT_FALSE (page.openGLContext->isAttached()) << "the page is on no window";
 
     // The tick: one fresh frame each time, published with one allocation (and the release of
-    // the frame it replaces).
+    // the frame it replaces); the genome's steps allocate nothing while the sound stands still
+    // (after the first tick has sized their storage).
+    page.timerCallback();
     const auto sequence = page.telemetryFrame.sequence;
     {
         orlune::test::ScopedAllocationCount heapCalls;

@@ -1,0 +1,395 @@
+#include "processor/PluginProcessor.h"
+#include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/ManualReadoutClock.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class PerformanceGenomeCameraTest : public ::testing::Test
+{
+protected:
+    using Stage = orlune::performance::GenomeCameraStage;
+
+    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
+    static void TearDownTestSuite() { processor.reset(); }
+
+    void SetUp() override
+    {
+        page = std::make_unique<PerformancePagePanel> (*processor, processor->getPresetManager());
+        page->setSize (1000, 600);
+        page->cameraClock = [this] { return nowMs; };
+        page->renderEngine.performanceModeActive = true;
+        page->captureSemanticSpikeIfEnabled();
+        ASSERT_TRUE (page->genomeModel.ready);
+        page->updateGenomeCameraController();
+    }
+
+    // Lets the running transition end and publishes its pose.
+    void settle()
+    {
+        nowMs += 1000.0;
+        page->updateGenomeCameraController();
+    }
+    float publishedDistance() const { return page->renderEngine.camera.distance.load(); }
+
+    // A pick frame that holds the focused rung at a world position.
+    void publishFocusAt (std::array<float, 3> centre)
+    {
+        auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
+        frame->snapshotIdentity = page->genomeModel.snapshot.revision;
+        frame->viewportWidth = 1000;
+        frame->viewportHeight = 600;
+        orlune::performance::GenomePickEntry entry;
+        entry.parameterId = page->focus.handle.toString();
+        entry.centre = centre;
+        entry.screenX = 500.0f;
+        entry.screenY = 300.0f;
+        entry.screenRadius = 20.0f;
+        entry.depth = 3.0f;
+        frame->entries.push_back (entry);
+        page->renderEngine.publishSemanticPickFrameForTesting (frame);
+    }
+
+    double nowMs = 1000.0;
+    orlune::test::ui::ManualReadoutClock readoutClock;
+    std::unique_ptr<PerformancePagePanel> page;
+    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+};
+} // namespace
+
+TEST_F (PerformanceGenomeCameraTest, EachGuidedStageFramesTheFocusAtItsDistance)
+{
+    const std::tuple<Stage, float> stages[] = {
+        {Stage::Region, 3.25f}, {Stage::Detail, 1.58f}, {Stage::Inspection, 1.06f}, {Stage::Overview, 6.35f}};
+    for (const auto& [stage, distance] : stages)
+    {
+        SCOPED_TRACE ((int)stage);
+        page->requestGenomeCameraStage (stage, false);
+        settle();
+        const auto& camera = page->renderEngine.camera;
+        EXPECT_FLOAT_EQ (publishedDistance(), distance);
+        EXPECT_FLOAT_EQ (camera.yawDegrees.load(), -18.0f);
+        EXPECT_FLOAT_EQ (camera.pitchDegrees.load(), 8.0f);
+        EXPECT_FLOAT_EQ (camera.rollDegrees.load(), -11.5f);
+        EXPECT_FLOAT_EQ (camera.viewOffsetX.load(), -0.08f);
+        EXPECT_FLOAT_EQ (camera.viewOffsetY.load(), -0.04f);
+        EXPECT_FLOAT_EQ (camera.pivotWeight.load(), 0.0f) << "no anchor known";
+        EXPECT_FLOAT_EQ (camera.stage.load(), (float)(int)stage);
+    }
+    // With the focused rung in the pick frame the close stages centre on it; Overview never.
+    publishFocusAt ({0.1f, 0.2f, 0.3f});
+    page->requestGenomeCameraStage (Stage::Region, false);
+    settle();
+    EXPECT_FLOAT_EQ (page->renderEngine.camera.pivotWeight.load(), 1.0f);
+    EXPECT_FLOAT_EQ (page->renderEngine.camera.pivotY.load(), 0.2f);
+    page->requestGenomeCameraStage (Stage::Overview, false);
+    settle();
+    EXPECT_FLOAT_EQ (page->renderEngine.camera.pivotWeight.load(), 0.0f);
+
+    // Without a genome, or with the renderer inactive, the controller does nothing.
+    page->renderEngine.camera.distance = 2.0f;
+    page->renderEngine.performanceModeActive = false;
+    page->updateGenomeCameraController();
+    EXPECT_FLOAT_EQ (publishedDistance(), 2.0f);
+    page->renderEngine.performanceModeActive = true;
+    page->genomeModel.reset();
+    page->updateGenomeCameraController();
+    EXPECT_FLOAT_EQ (publishedDistance(), 2.0f);
+}
+
+TEST_F (PerformanceGenomeCameraTest, TransitionsEaseOverTheirStagesLengths)
+{
+    const std::tuple<Stage, double> lengths[] = {
+        {Stage::Region, 180.0}, {Stage::Detail, 180.0}, {Stage::Inspection, 220.0}, {Stage::Overview, 180.0}};
+    for (const auto& [stage, length] : lengths)
+    {
+        SCOPED_TRACE ((int)stage);
+        const float from = publishedDistance();
+        page->requestGenomeCameraStage (stage, false);
+        EXPECT_TRUE (page->cameraTransitionActive);
+        EXPECT_DOUBLE_EQ (page->transitionDurationMs, length);
+        nowMs += length / 2.0;
+        page->updateGenomeCameraController();
+        const float to = page->cameraTo.distance;
+        EXPECT_NEAR (publishedDistance(), from + (to - from) * 0.5f, 1.0e-4f) << "smootherstep is 0.5 halfway";
+        settle();
+        EXPECT_FALSE (page->cameraTransitionActive);
+    }
+    // A target within the tolerance starts no transition.
+    page->guidedOrbitOffset = {0.001f, 0.0f};
+    page->updateGenomeCameraController();
+    EXPECT_FALSE (page->cameraTransitionActive);
+    page->guidedOrbitOffset = {0.01f, 0.0f};
+    page->updateGenomeCameraController();
+    EXPECT_TRUE (page->cameraTransitionActive);
+}
+
+TEST_F (PerformanceGenomeCameraTest, ReturnMovesInAndStagesRestartOrHoldAsAsked)
+{
+    page->enterDetailOnFocusedRung();
+    EXPECT_EQ (page->cameraStage, Stage::Detail);
+    EXPECT_EQ (page->focus.mode, PerformancePagePanel::GenomeFocusMode::Picked);
+    EXPECT_TRUE (page->selectionValid);
+    settle();
+    page->enterDetailOnFocusedRung();
+    EXPECT_EQ (page->cameraStage, Stage::Inspection);
+    EXPECT_DOUBLE_EQ (page->transitionDurationMs, 220.0);
+    settle();
+    page->guidedOrbitOffset = {5.0f, 2.0f};
+    publishFocusAt ({0.0f, 0.0f, 0.0f});
+    page->enterDetailOnFocusedRung();
+    EXPECT_EQ (page->cameraStage, Stage::Inspection);
+    EXPECT_TRUE (page->cameraTransitionActive) << "forced: the transition starts again";
+    EXPECT_EQ (page->guidedOrbitOffset, juce::Point<float> (5.0f, 2.0f)) << "and the offsets stay";
+    EXPECT_TRUE (page->readoutShowing) << "the focused readout is pinned again";
+
+    // The same guided stage again: a fresh 180 ms transition and no offsets.
+    page->requestGenomeCameraStage (Stage::Detail, false);
+    settle();
+    page->guidedOrbitOffset = {4.0f, 1.0f};
+    page->requestGenomeCameraStage (Stage::Detail, false);
+    EXPECT_TRUE (page->cameraTransitionActive);
+    EXPECT_DOUBLE_EQ (page->transitionDurationMs, 180.0);
+    EXPECT_EQ (page->guidedOrbitOffset, juce::Point<float>());
+
+    // Free in Free changes nothing; a snipe from Free returns to Free at the pose of its start.
+    page->requestGenomeCameraStage (Stage::Free, false);
+    page->renderEngine.camera.yawDegrees = 33.0f;
+    page->renderEngine.camera.distance = 2.5f;
+    page->requestGenomeCameraStage (Stage::Free, false);
+    EXPECT_EQ (page->cameraStage, Stage::Free);
+    page->beginSnipeZoom();
+    ASSERT_TRUE (page->snipeActive);
+    settle();
+    EXPECT_FLOAT_EQ (publishedDistance(), 1.035f);
+    page->finishSnipeReturn();
+    EXPECT_DOUBLE_EQ (page->transitionDurationMs, 150.0);
+    settle();
+    EXPECT_EQ (page->cameraStage, Stage::Free);
+    EXPECT_FALSE (page->snipeReturning);
+    EXPECT_FLOAT_EQ (page->renderEngine.camera.yawDegrees.load(), 33.0f);
+    EXPECT_FLOAT_EQ (publishedDistance(), 2.5f);
+
+    // Space let go during a rung press keeps the snipe until the press ends.
+    page->beginSnipeZoom();
+    page->rungPressed = true;
+    page->pressedPickEntry.parameterId = page->focus.handle.toString();
+    page->snipeHeldByKey = true; // the tick sees the key up (no key is down under the test)
+    page->timerCallback();
+    EXPECT_TRUE (page->snipeActive);
+    EXPECT_TRUE (page->snipeReturnPending);
+    page->rungPressed = false;
+    page->timerCallback();
+    EXPECT_FALSE (page->snipeActive);
+    EXPECT_TRUE (page->snipeReturning);
+    EXPECT_DOUBLE_EQ (page->transitionDurationMs, 150.0);
+}
+
+TEST_F (PerformanceGenomeCameraTest, AGuidedDragTurnsOrPansWithinTheStagesLimits)
+{
+    const auto drag = [this] (float dx, float dy, juce::ModifierKeys mods)
+    {
+        page->guidedDragLastPosition = {500.0f, 300.0f};
+        page->applyGuidedCameraDrag (orlune::test::ui::dragEventAt (*page, {500.0f + dx, 300.0f + dy}, {500.0f, 300.0f}, mods));
+    };
+    page->cameraStage = Stage::Overview;
+    drag (100.0f, 0.0f, {});
+    EXPECT_FLOAT_EQ (page->guidedOrbitOffset.x, -12.0f) << "-30 limited to the overview's 12";
+    EXPECT_TRUE (page->renderEngine.camera.manual.load());
+    EXPECT_FLOAT_EQ (page->renderEngine.camera.yawDegrees.load(), -30.0f);
+    page->guidedOrbitOffset = {};
+    drag (10.0f, 0.0f, {});
+    EXPECT_FLOAT_EQ (page->guidedOrbitOffset.x, -3.0f);
+    drag (100.0f, -50.0f, juce::ModifierKeys::shiftModifier);
+    EXPECT_FLOAT_EQ (page->guidedPanOffset.x, -0.16f);
+    EXPECT_FLOAT_EQ (page->guidedPanOffset.y, -0.08f);
+    drag (1000.0f, 0.0f, juce::ModifierKeys::shiftModifier);
+    EXPECT_FLOAT_EQ (page->guidedPanOffset.x, -0.3f);
+    for (const auto stage : {Stage::Snipe, Stage::Free})
+    {
+        page->cameraStage = stage;
+        page->guidedOrbitOffset = page->guidedPanOffset = {};
+        drag (100.0f, 40.0f, {});
+        drag (100.0f, 40.0f, juce::ModifierKeys::shiftModifier);
+        EXPECT_EQ (page->guidedOrbitOffset, juce::Point<float>());
+        EXPECT_EQ (page->guidedPanOffset, juce::Point<float>());
+    }
+
+    // The published distance keeps its limits: 1.02 to 8 guided, from 1.25 free.
+    for (const auto& [distance, published] : {std::pair{0.9f, 1.02f}, std::pair{9.0f, 8.0f}})
+    {
+        PerformancePagePanel::GenomeCameraTarget pose;
+        pose.stage = Stage::Detail;
+        pose.distance = distance;
+        page->cameraStage = Stage::Detail;
+        page->snipeReturnTarget = page->cameraFrom = page->cameraTo = pose;
+        page->snipeReturning = page->cameraTransitionActive = true;
+        page->transitionStartMs = nowMs;
+        page->updateGenomeCameraController();
+        EXPECT_FLOAT_EQ (publishedDistance(), published) << distance;
+    }
+    page->snipeReturning = false;
+    page->cameraStage = Stage::Free;
+    page->renderEngine.camera.distance = 0.9f;
+    page->updateGenomeCameraController();
+    EXPECT_FLOAT_EQ (publishedDistance(), 1.25f);
+}
+
+TEST_F (PerformanceGenomeCameraTest, TheMapTilesTheStrandsRunsAcrossTheStrip)
+{
+    auto& snapshot = page->genomeModel.snapshot;
+    const auto runsOf = [&snapshot] (std::vector<std::pair<const char*, int>> runs)
+    {
+        snapshot.regionRuns.clear();
+        int start = 0;
+        for (const auto& [region, count] : runs)
+        {
+            orlune::performance::GenomeRegionRun run;
+            run.region = region;
+            run.start = start;
+            run.count = run.activeCount = count;
+            snapshot.regionRuns.push_back (run);
+            start += count;
+        }
+        ++snapshot.topologyRevision;
+    };
+    runsOf ({{"OSC", 1}, {"FILTER", 1}, {"LFO", 98}});
+    page->rebuildGenomeMapLayoutIfNeeded();
+    EXPECT_EQ (page->genomeMapBounds, juce::Rectangle<float> (60.0f, 516.0f, 880.0f, 66.0f));
+    ASSERT_EQ (page->genomeMapSegments.size(), 3u);
+    const auto& segments = page->genomeMapSegments;
+    EXPECT_FLOAT_EQ (segments[0].bounds.getX(), 70.0f);
+    EXPECT_FLOAT_EQ (segments[0].bounds.getY(), 534.0f);
+    EXPECT_FLOAT_EQ (segments[0].bounds.getHeight(), 42.0f);
+    EXPECT_NEAR (segments[0].bounds.getWidth(), 22.18f, 0.01f);
+    EXPECT_NEAR (segments[2].bounds.getWidth(), 815.64f, 0.01f);
+    EXPECT_EQ (segments[0].label, "OSCILLATOR");
+    EXPECT_FLOAT_EQ (page->genomeMapXForIndex (0), 70.0f + segments[0].bounds.getWidth() * 0.5f) << "a run of one: its centre";
+
+    page->genomeMapCollapsed = true;
+    page->rebuildGenomeMapLayoutIfNeeded();
+    EXPECT_EQ (page->genomeMapBounds, juce::Rectangle<float> (60.0f, 566.0f, 880.0f, 16.0f));
+    EXPECT_FLOAT_EQ (page->genomeMapSegments[0].bounds.getY(), 572.0f);
+    EXPECT_FLOAT_EQ (page->genomeMapSegments[0].bounds.getHeight(), 4.0f);
+    page->genomeMapCollapsed = false;
+
+    std::vector<std::pair<const char*, int>> many (70, {"OSC", 2});
+    runsOf (many);
+    page->rebuildGenomeMapLayoutIfNeeded();
+    EXPECT_NEAR (page->genomeMapSegments[5].bounds.getWidth(), 860.0f / 70.0f, 0.01f);
+
+    // Two runs of one group apart: one picker entry, counts summed, the first start.
+    runsOf ({{"OSC", 3}, {"FILTER", 2}, {"MIXER", 4}, {"ARP", 5}});
+    page->rebuildGenomeMapLayoutIfNeeded();
+    ASSERT_EQ (page->genomePickerEntries.size(), 3u);
+    EXPECT_EQ (page->genomePickerEntries[0].label, "OSCILLATOR");
+    EXPECT_EQ (page->genomePickerEntries[0].activeCount, 7);
+    EXPECT_EQ (page->genomePickerEntries[0].firstStart, 0);
+    // Start 10, count 5: index 10 on the left edge, 14 on the right.
+    const auto& arp = page->genomeMapSegments[3];
+    ASSERT_EQ (arp.start, 9);
+    EXPECT_FLOAT_EQ (page->genomeMapXForIndex (9), arp.bounds.getX());
+    EXPECT_FLOAT_EQ (page->genomeMapXForIndex (13), arp.bounds.getRight());
+
+    // Index for x over two hand-placed segments.
+    page->genomeMapSegments.resize (2);
+    page->genomeMapSegments[0].start = 0;
+    page->genomeMapSegments[0].count = 10;
+    page->genomeMapSegments[0].bounds = {100.0f, 0.0f, 200.0f, 10.0f};
+    page->genomeMapSegments[1].start = 10;
+    page->genomeMapSegments[1].count = 5;
+    page->genomeMapSegments[1].bounds = {320.0f, 0.0f, 100.0f, 10.0f};
+    for (const auto& [x, index] : {std::pair{50.0f, 0}, std::pair{200.0f, 4}, std::pair{310.0f, -1}, std::pair{450.0f, 14}})
+        EXPECT_EQ (page->mapStrandIndexForX (x), index) << x;
+    page->genomeMapSegments.clear();
+    EXPECT_EQ (page->mapStrandIndexForX (200.0f), -1);
+
+    page->setSize (359, 600);
+    page->rebuildGenomeMapLayoutIfNeeded();
+    EXPECT_TRUE (page->genomeMapBounds.isEmpty());
+    EXPECT_TRUE (page->genomeMapSegments.empty());
+}
+
+TEST_F (PerformanceGenomeCameraTest, TheChipTheMapAndThePickerAreDrawn)
+{
+    const int filter = page->genomeModel.strandIndexOf (juce::Identifier ("FILTER1_CUTOFF"));
+    ASSERT_GE (filter, 0);
+    page->jumpFocusToStrandIndex (filter, PerformancePagePanel::GenomeFocusState::Cause::Refresh);
+    page->setGenomeSelectionFromHandle (page->genomeModel.snapshot.strandOrder[2]);
+    page->requestGenomeCameraStage (Stage::Detail, false);
+    settle();
+    page->rebuildGenomeMapLayoutIfNeeded();
+    page->genomePickerOpen = true;
+    EXPECT_EQ (page->focus.region, "FILTER");
+
+    const auto picture = orlune::test::ui::paintToImage (*page);
+    orlune::test::ui::writeToGallery (picture, "performance-genome.png");
+    const juce::Colour ground (PerformancePagePanel::unattachedFill);
+    const auto chip = page->getSemanticRegionLabelBounds().toNearestInt();
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, {chip.getX() + 20, chip.getY() + 7, 120, 15}, ground, 60), 30)
+        << "the region's name";
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, {60, 583, 300, 11}, ground, 40), 10) << "the legend";
+    const auto& first = page->genomeMapSegments.front();
+    EXPECT_LT (orlune::test::ui::nearestDistance (picture, first.bounds.reduced (3.0f).toNearestInt(),
+                                                  juce::Colour::fromFloatRGBA (first.r, first.g, first.b, 1.0f).darker (0.6f)),
+               80);
+
+    // Too small for the map and the stage widget, not for the chip; 219 wide: none.
+    page->setSize (300, 200);
+    page->rebuildGenomeMapLayoutIfNeeded();
+    EXPECT_TRUE (page->genomeMapBounds.isEmpty());
+    EXPECT_FALSE (page->getSemanticRegionLabelBounds().isEmpty());
+    page->setSize (219, 200);
+    EXPECT_TRUE (page->getSemanticRegionLabelBounds().isEmpty());
+}
+
+TEST_F (PerformanceGenomeCameraTest, TheSnipePanelFollowsItsReticle)
+{
+    page->setSize (1000, 700);
+    auto& model = page->genomeModel;
+    const auto handle = model.snapshot.visibleHandles[3];
+    page->snipeHandle = handle;
+    page->snipeIndex = model.strandIndexOf (handle);
+    const auto publishAt = [&] (float x, float y, std::uint64_t identity)
+    {
+        auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
+        frame->snapshotIdentity = identity;
+        frame->viewportWidth = 1000;
+        frame->viewportHeight = 700;
+        orlune::performance::GenomePickEntry entry;
+        entry.parameterId = handle.toString();
+        entry.screenX = x;
+        entry.screenY = y;
+        frame->entries.push_back (entry);
+        page->renderEngine.publishSemanticPickFrameForTesting (frame);
+    };
+    const auto revision = model.snapshot.revision;
+    publishAt (900.0f, 100.0f, revision);
+    auto hud = page->snipeHudGeometry();
+    EXPECT_EQ (hud.reticle, juce::Point<float> (900.0f, 100.0f));
+    EXPECT_EQ (hud.panel, juce::Rectangle<float> (682.0f, 132.0f, 278.0f, 150.0f));
+    publishAt (300.0f, 650.0f, revision);
+    EXPECT_FLOAT_EQ (page->snipeHudGeometry().panel.getY(), 492.0f);
+    publishAt (300.0f, 650.0f, revision + 1);
+    EXPECT_EQ (page->snipeHudGeometry().reticle, juce::Point<float> (500.0f, 350.0f)) << "a stale frame";
+
+    // A rung without a value cell: the reticle alone.
+    page->snipeHandle = juce::Identifier ("__zuzorudiv_header_9_none");
+    EXPECT_TRUE (page->snipeHudGeometry().panel.isEmpty());
+
+    // The value line of a choice: its name at the nearest index, limited to the choices.
+    const auto* engine = model.findDescriptor (juce::Identifier ("OSC1_ENGINE_TYPE"));
+    ASSERT_NE (engine, nullptr);
+    EXPECT_EQ (page->semanticPrimaryText (*engine, {engine->handle, 1.0f, 2.6f, "x"}), "Sample");
+    EXPECT_EQ (page->semanticPrimaryText (*engine, {engine->handle, 0.0f, -1.0f, "x"}), "Virtual Analog");
+
+    // Drawn while a snipe runs over a live surface.
+    page->snipeHandle = handle;
+    page->snipeActive = true;
+    publishAt (400.0f, 300.0f, revision);
+    const auto picture = orlune::test::ui::paintToImage (*page);
+    const auto panel = page->snipeHudGeometry().panel.toNearestInt();
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, panel.reduced (20), juce::Colour (PerformancePagePanel::unattachedFill), 40), 50);
+}
