@@ -111,7 +111,6 @@ TEST_F (PrismCoreMutationTest, ModeChangesBringTheirAspectForwardUnlessBinding)
     deferred.clear();
     // Its controls are bound after the parameter's callback, on the next message-loop turn.
     EXPECT_EQ (core->satellites[0].attachment, nullptr);
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return core->satellites[0].attachment != nullptr; }));
     int ticks = 0;
     while (core->flipAnimating && ticks < 30)
     {
@@ -119,6 +118,7 @@ TEST_F (PrismCoreMutationTest, ModeChangesBringTheirAspectForwardUnlessBinding)
         ++ticks;
     }
     EXPECT_EQ (ticks, 14);
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return core->satellites[0].attachment != nullptr; }));
 
     // A warp mode brings warp forward; so does choosing one in the (hidden) dropdown.
     setParameter ("OSC1_WARP_MODE", 3.0f);
