@@ -1,5 +1,8 @@
+#include "intent/BenchProcessorSeeds.h"
+#include "online/OrlShareExporter.h"
 #include "online/OrlSharePackageVerifier.h"
 #include "online/SharePackageFixtures.h"
+#include "presets/PresetStorage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,4 +63,46 @@ void BM_VerifyPackage_100KB (benchmark::State& state)
         state.SkipWithError ("the package did not verify");
 }
 BENCHMARK (BM_VerifyPackage_100KB)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// One export of a User preset (copy, sidecar, manifest, level-9 ZIP, verification and the
+// rename into place), as the browser's Export and Share run it on the message thread.
+void exportPresetOnce (benchmark::State& state, const juce::File& stateFile)
+{
+    auto preset = orlune::PresetStorage::loadMeta (stateFile);
+    preset.name = "Bench Lead";
+    const auto output = benchFolder().getChildFile ("out.orlshare");
+    orlune::OrlShareBuildResult result;
+    for (auto _ : state)
+        result = orlune::OrlShareExporter().buildPackageFromPreset (preset, output);
+    state.counters["preset_bytes"] = (double) stateFile.getSize();
+    state.counters["package_bytes"] = (double) output.getSize();
+    benchFolder().deleteRecursively();
+    if (! result.ok)
+        state.SkipWithError (("the preset did not export: " + result.errorCode).toRawUTF8());
+}
+
+// The whole-sound state of a fresh processor: 2139 parameters and its child trees.
+void BM_ExportPackage_RealPreset (benchmark::State& state)
+{
+    const auto stateFile = benchFolder().getChildFile ("Real.orlpreset");
+    benchFolder().createDirectory();
+    orlune::PresetStorage::saveStateTree (stateFile, processorSeeds().canonical);
+    exportPresetOnce (state, stateFile);
+}
+BENCHMARK (BM_ExportPackage_RealPreset)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// A state file of 100 KB.
+void BM_ExportPackage_100KB (benchmark::State& state)
+{
+    const auto stateFile = benchFolder().getChildFile ("Padded.orlpreset");
+    benchFolder().createDirectory();
+    // Random hex digits: a text that compresses as little as a real state's numbers do (the
+    // verifier refuses a package that expands more than twenty times).
+    juce::MemoryBlock noise (51'000);
+    juce::Random (5).fillBitsRandomly (noise.getData(), noise.getSize());
+    stateFile.replaceWithText ("<PARAMS_V2><!-- " + juce::String::toHexString (noise.getData(), (int) noise.getSize(), 0)
+                               + " --><PARAM id=\"PAN\" value=\"0.25\"/></PARAMS_V2>");
+    exportPresetOnce (state, stateFile);
+}
+BENCHMARK (BM_ExportPackage_100KB)->Unit (benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -27,6 +28,19 @@ juce::AudioBuffer<float> benchStereoBlock()
     }
     return block;
 }
+
+ORLUNE::Visualization::ParallaxTelemetry benchRecord()
+{
+    ORLUNE::Visualization::ParallaxTelemetry record;
+    record.width = 0.8f;
+    record.depth = 0.6f;
+    record.bloom = 0.4f;
+    record.mix = 0.7f;
+    record.precedence = 0.8f;
+    record.air = 0.5f;
+    record.correlation = 0.4f;
+    return record;
+}
 } // namespace
 
 // One paint of the stereo-field picture in its expanded view at 900 x 360, fed a stereo block
@@ -37,15 +51,7 @@ void BM_ParallaxFieldPaintExpanded (benchmark::State& state)
     Zuzorudiv::ParallaxFieldVisualizer field;
     field.setSize (900, 360);
     field.setViewMode (Zuzorudiv::ParallaxFieldVisualizer::ViewMode::expanded);
-    ORLUNE::Visualization::ParallaxTelemetry record;
-    record.width = 0.8f;
-    record.depth = 0.6f;
-    record.bloom = 0.4f;
-    record.mix = 0.7f;
-    record.precedence = 0.8f;
-    record.air = 0.5f;
-    record.correlation = 0.4f;
-    field.setTelemetry (record);
+    field.setTelemetry (benchRecord());
     field.pushAudioSnapshot (benchStereoBlock());
     for (int i = 0; i < 60; ++i)
         field.timerCallback();
@@ -59,6 +65,44 @@ void BM_ParallaxFieldPaintExpanded (benchmark::State& state)
     }
 }
 BENCHMARK (BM_ParallaxFieldPaintExpanded)->Unit (benchmark::kMillisecond);
+
+// The same picture as live audio feeds it: a new block and a moving record before every
+// paint, so nothing settles and every part is drawn anew.
+void BM_ParallaxFieldPaintLive (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    Zuzorudiv::ParallaxFieldVisualizer field;
+    field.setSize (900, 360);
+    field.setViewMode (Zuzorudiv::ParallaxFieldVisualizer::ViewMode::expanded);
+    auto record = benchRecord();
+    std::vector<juce::AudioBuffer<float>> blocks;
+    for (int i = 0; i < 8; ++i)
+    {
+        auto block = benchStereoBlock();
+        block.applyGain (1.0f - 0.05f * (float)i);
+        blocks.push_back (std::move (block));
+    }
+    field.setTelemetry (record);
+    field.pushAudioSnapshot (blocks[0]);
+    for (int i = 0; i < 60; ++i)
+        field.timerCallback();
+    juce::Image image (juce::Image::ARGB, 900, 360, true);
+    int n = 0;
+    for (auto _ : state)
+    {
+        ++n;
+        record.midEnergy = 0.5f + 0.1f * std::sin ((float)n * 0.3f);
+        record.sideEnergy = 0.4f + 0.1f * std::sin ((float)n * 0.2f);
+        record.correlation = 0.5f + 0.1f * std::sin ((float)n * 0.1f);
+        field.setTelemetry (record);
+        field.pushAudioSnapshot (blocks[(size_t)(n % 8)]);
+        juce::Graphics g (image);
+        field.paint (g);
+        field.timerCallback();
+        benchmark::DoNotOptimize (image.getPixelAt (450, 180));
+    }
+}
+BENCHMARK (BM_ParallaxFieldPaintLive)->Unit (benchmark::kMillisecond);
 
 // One paint of the Rerarera step monitor in its expanded view at 900 x 360 with 16 steps and a
 // capture shape: should stay at or under 4 ms median.

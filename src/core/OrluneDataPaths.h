@@ -42,6 +42,8 @@ struct OrluneDataPaths
     static juce::File getUserCacheRoot() { return getXdgCacheHome().getChildFile ("ORLUNE"); }
     // Community packages while they download and are checked.
     static juce::File getCommunityDownloadsDir() { return getUserCacheRoot().getChildFile ("CommunityDownloads"); }
+    // Share packages built for a Community submission, until its answer arrives.
+    static juce::File getShareSubmissionDir() { return getUserCacheRoot().getChildFile ("OrluneC2ShareSubmission"); }
 
     // The global UI settings file: "Orlune/ORLUNE.ui" in the configuration folder. JUCE 7
     // neither reads $XDG_CONFIG_HOME nor puts its own default there.

@@ -32,6 +32,14 @@ struct PresetItem
         int lengthMs = 0;
     };
 
+    // What an entry needs and offers, as lists of names; the catalog does not send them yet.
+    struct Capabilities
+    {
+        juce::StringArray runtime;
+        juce::StringArray authoring;
+        juce::StringArray presentation;
+    };
+
     int id = 0;
     juce::String slug;
     juce::String title;
@@ -42,6 +50,7 @@ struct PresetItem
     juce::String assetClass;
     juce::StringArray genres;
     juce::StringArray tags;
+    Capabilities capabilities;
     Preview preview;
     juce::String linkSelf;
     juce::String linkWeb;

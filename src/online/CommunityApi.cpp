@@ -5,6 +5,9 @@
 #ifndef ORLUNE_COMMUNITY_HOST
 #define ORLUNE_COMMUNITY_HOST ""
 #endif
+#ifndef ORLUNE_SHARE_TOKEN_PAGE_URL
+#define ORLUNE_SHARE_TOKEN_PAGE_URL ""
+#endif
 
 namespace orlune::online
 {
@@ -30,6 +33,15 @@ juce::String normaliseApiBaseUrl (const juce::String& baseUrl)
     while (trimmed.endsWithChar ('/'))
         trimmed = trimmed.dropLastCharacters (1);
     return trimmed;
+}
+
+juce::String getShareTokenPageUrl()
+{
+    const auto fromEnvironment =
+        normaliseApiBaseUrl (juce::SystemStats::getEnvironmentVariable ("ORLUNE_SHARE_TOKEN_PAGE_URL", {}));
+    if (fromEnvironment.startsWithIgnoreCase ("https://"))
+        return fromEnvironment;
+    return juce::String (ORLUNE_SHARE_TOKEN_PAGE_URL).trim();
 }
 
 juce::String escapeUrlParameter (const juce::String& text)

@@ -17,6 +17,10 @@ juce::StringArray getCommunityPreviewHosts();
 // A base address as the Community clients keep it: trimmed, every trailing "/" removed.
 juce::String normaliseApiBaseUrl (const juce::String& baseUrl);
 
+// The page that issues share tokens: "ORLUNE_SHARE_TOKEN_PAGE_URL" from the environment
+// (trimmed, without trailing "/") when it is an https address, else the build's setting.
+juce::String getShareTokenPageUrl();
+
 // Text escaped for a path segment or a query value: ASCII letters and digits, "_-.~" and the
 // two parentheses stay, every other byte of the UTF-8 text becomes "%" and two upper-case hex
 // digits (a blank is %20).

@@ -147,12 +147,12 @@ juce::String CommunityHttpGet::resolveRedirect (const juce::String& current, con
     return origin + path.upToLastOccurrenceOf ("/", true, false) + (path.isEmpty() ? "/" : "") + target;
 }
 
-bool CommunityHttpGet::connectOnce (const juce::String& address)
+bool CommunityHttpGet::connectOnce (const juce::URL& address, bool usePost)
 {
     statusCode = 0;
     responseHeaders.clear();
 
-    auto next = std::make_unique<juce::WebInputStream> (juce::URL::createWithoutParsing (address), false);
+    auto next = std::make_unique<juce::WebInputStream> (address, usePost);
     next->withExtraHeaders (extraHeaders);
     next->withConnectionTimeout (connectionTimeoutMs);
     next->withNumRedirectsToFollow (0);
@@ -177,7 +177,8 @@ bool CommunityHttpGet::open (const juce::String& url)
     auto address = url;
     for (int redirects = 0;; ++redirects)
     {
-        if (exitRequested() || ! intent::isIngestEndpointAllowed (address) || ! connectOnce (address))
+        if (exitRequested() || ! intent::isIngestEndpointAllowed (address)
+            || ! connectOnce (juce::URL::createWithoutParsing (address), false))
             return false;
 
         if (! isRedirectStatus (statusCode) || redirects == redirectsToFollow)
@@ -188,6 +189,11 @@ bool CommunityHttpGet::open (const juce::String& url)
             return true;
         address = next;
     }
+}
+
+bool CommunityHttpGet::post (const juce::URL& url)
+{
+    return ! exitRequested() && intent::isIngestEndpointAllowed (url.toString (false)) && connectOnce (url, true);
 }
 
 int CommunityHttpGet::read (void* buffer, int maxBytes)

@@ -8,7 +8,7 @@
 
 namespace orlune::online
 {
-// One GET of a Community client, made on the client's worker thread. It opens only addresses
+// One GET (or POST) of a Community client, made on the client's worker thread. It opens only addresses
 // of the app's one outgoing-address policy (orlune::intent::isIngestEndpointAllowed: https
 // with a host, or http to this machine's loopback) and follows redirects by hand, at most
 // five, each new address through the same policy; a redirect it does not follow ends the
@@ -42,6 +42,11 @@ public:
     // Keys compared ignoring case.
     const juce::StringPairArray& getResponseHeaders() const noexcept { return responseHeaders; }
 
+    // One POST of the address's parameters and files in the body (multipart when it holds
+    // files), under the same policy as open() but following no redirect: a redirect's answer
+    // is the answer. True when an answer arrived.
+    bool post (const juce::URL& url);
+
     // Reads up to `maxBytes` body bytes; 0 at the end of the body, on an error or once the
     // request was cancelled.
     int read (void* buffer, int maxBytes);
@@ -66,7 +71,7 @@ private:
                       int connectionTimeoutMs, int redirectsToFollow);
     void exitSignalSent() override;
     bool exitRequested() const;
-    bool connectOnce (const juce::String& address);
+    bool connectOnce (const juce::URL& address, bool usePost);
     void replaceStream (std::unique_ptr<juce::WebInputStream> next);
     // The worker's calls on the stream go between these two. enterStream returns the open
     // stream, or nullptr (closing it) once cancelled.

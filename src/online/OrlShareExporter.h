@@ -4,9 +4,20 @@
 
 namespace orlune
 {
-// The share package format's routines: the manifest, the content hash and the two
-// identifiers of a package, and the id and list helpers they use. All static, no state;
-// they run on the caller's thread.
+// The outcome of one package build.
+struct OrlShareBuildResult
+{
+    bool ok = false;
+    juce::File packageFile; // the written package; empty on failure
+    juce::String packageId;
+    juce::String presetId;
+    juce::String errorCode; // empty on success
+    juce::String message;
+};
+
+// Share packages: the build of one from a preset, and the format's routines (the manifest,
+// the content hash and the two identifiers of a package, and the id and list helpers they
+// use). No state; everything runs on the caller's thread.
 class OrlShareExporter
 {
 public:
@@ -17,6 +28,21 @@ public:
         juce::String packageId;   // "community-" + author and name part + "-" + hash, at most 64 characters
         juce::String presetId;    // "preset-" + hash
     };
+
+    // Writes the preset as a share package at `output` (its extension made ".orlshare"
+    // unless it is that in any case): the state file, its sidecar (generated from the entry
+    // when the stored one is missing or not a JSON object) and the manifest, staged in a
+    // private folder of the user's cache, zipped beside the target, checked by the verifier
+    // and for audio files, then renamed over the target. Refuses states that use samples
+    // from outside the package. On failure the target is untouched and nothing is left
+    // behind. Blocks the calling thread.
+    OrlShareBuildResult buildPackageFromPreset (const PresetInfo& preset, const juce::File& output) const;
+
+    // Whether the path names an audio file a package must not carry (".wav", ".mp3" ...).
+    static bool hasDisallowedAudioExtension (juce::String path);
+
+    // "OrluneC2Export" in the user's cache: the parent of every export's staging folder.
+    static juce::File getExportStagingRoot();
 
     // The ids of `record`: stable while its preset file and sidecar stay byte-identical.
     static Identifiers makeIdentifiers (const PresetInfo& record);

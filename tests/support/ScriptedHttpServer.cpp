@@ -105,6 +105,12 @@ std::vector<ScriptedHttpServer::Request> ScriptedHttpServer::getRequests() const
     return requests;
 }
 
+void ScriptedHttpServer::forgetRequests()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    requests.clear();
+}
+
 int ScriptedHttpServer::getRequestCount() const
 {
     const std::lock_guard<std::mutex> guard (lock);

@@ -78,6 +78,8 @@ public:
 
     std::vector<Request> getRequests() const;
     int getRequestCount() const;
+    // Drops the requests recorded so far; later ones count from the first again.
+    void forgetRequests();
     // Waits until at least `count` requests have arrived; false on time-out.
     bool waitForRequests (int count, int timeoutMs) const;
 

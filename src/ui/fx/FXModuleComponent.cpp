@@ -5,8 +5,10 @@
 #include "ui/fx/ZuzorudivDelayPanel.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
 #include "ui/fx/ZuzorudivDynamicsPanel.h"
+#include "ui/fx/ZuzorudivEQPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
 #include "ui/fx/ZuzorudivParallaxPanel.h"
+#include "ui/fx/ZuzorudivPhaserPanel.h"
 #include "ui/fx/ZuzorudivPrismPanel.h"
 #include "ui/fx/ZuzorudivRerareraPanel.h"
 #include "ui/fx/ZuzorudivReverbPanel.h"
@@ -16,27 +18,6 @@ namespace Zuzorudiv
 namespace
 {
 constexpr int kDragThreshold = 5;
-
-struct PanelTitle
-{
-    const char* title;
-    const char* typeName;
-};
-
-// The title and lane type name of the plain panel a type without a panel of its own shows;
-// null for the types that have one and for Unknown.
-const PanelTitle* panelTitleFor (ModuleType type)
-{
-    static constexpr PanelTitle titles[OrluneEQ] = {
-        {nullptr, nullptr},           {"EQ", "EQ"},
-        {nullptr, nullptr},           {nullptr, nullptr},
-        {nullptr, nullptr},           {"Phaser", "Phaser"},
-        {nullptr, nullptr},           {nullptr, nullptr},
-        {nullptr, nullptr},           {nullptr, nullptr},
-        {nullptr, nullptr},
-    };
-    return type >= 0 && type < OrluneEQ && titles[type].title != nullptr ? &titles[type] : nullptr;
-}
 } // namespace
 
 FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProcessorEditor& editor,
@@ -47,7 +28,7 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
     , lane (moduleLane)
     , engine (rackEngine)
 {
-    // Each type's own panel takes the place of the plain frame as it is built.
+    // The panel of the module's type; none for Unknown.
     if (type == OrluneEQ)
         modulePanel = std::make_unique<ZuzorudivOrluneEQPanel> (editor, processor, parameters, lane, sliderAttachments,
                                                                 comboBoxAttachments, buttonAttachments);
@@ -74,8 +55,12 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
     else if (type == Chorus)
         modulePanel = std::make_unique<ZuzorudivChorusPanel> (editor, processor, parameters, lane, sliderAttachments,
                                                               comboBoxAttachments, buttonAttachments);
-    else if (const auto* title = panelTitleFor (type))
-        modulePanel = std::make_unique<ZuzorudivFXModuleBase> (editor, title->title, title->typeName, lane);
+    else if (type == EQ)
+        modulePanel = std::make_unique<ZuzorudivEQPanel> (editor, parameters, lane, sliderAttachments, comboBoxAttachments,
+                                                          buttonAttachments);
+    else if (type == Phaser)
+        modulePanel = std::make_unique<ZuzorudivPhaserPanel> (editor, processor, parameters, lane, sliderAttachments,
+                                                              comboBoxAttachments, buttonAttachments);
     if (modulePanel == nullptr)
         return;
     addAndMakeVisible (*modulePanel);

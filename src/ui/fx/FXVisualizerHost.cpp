@@ -13,8 +13,6 @@ namespace
 {
 constexpr int kCrossFadeMs = 250;
 constexpr float kInnerScale = 0.92f;
-constexpr int kFinePoints = 512;
-constexpr int kCoarsePoints = 256;
 constexpr float kTransientRise = 0.06f;
 // The phase advances as if the telemetry came 60 times a second.
 constexpr float kTelemetryRate = 60.0f;
@@ -187,30 +185,11 @@ void FXVisualizerHost::updateAudioSnapshot (const juce::AudioBuffer<float>& buff
     }
 
     if (mode == PhaseWeaver && phaseWeaver->getAlpha() > 0.0f && hasAudio)
-    {
-        const auto* left = buffer.getReadPointer (0);
-        const auto* right = buffer.getReadPointer (channels > 1 ? 1 : 0);
-        float peak = 0.0f;
-        for (int i = 0; i < samples; ++i)
-            peak = juce::jmax (peak, std::abs (left[i]), std::abs (right[i]));
-        if (peak > 0.0f)
-        {
-            const int step = juce::jmax (1, samples / (phaseWeaver->fineDecimation ? kFinePoints : kCoarsePoints));
-            juce::Path trace;
-            int points = 0;
-            for (int i = 0; i < samples; i += step, ++points)
-            {
-                const juce::Point<float> p (juce::jlimit (-1.0f, 1.0f, left[i] / peak),
-                                            juce::jlimit (-1.0f, 1.0f, right[i] / peak));
-                if (points == 0)
-                    trace.startNewSubPath (p);
-                else
-                    trace.lineTo (p);
-            }
-            if (points >= 2)
-                phaseWeaver->pushTrail (trace, telemetry.transient > 0.0f);
-        }
-    }
+        phaseWeaver->pushTrail (Zuzorudiv::PhaseWeaverVisualizer::trailFromBlock (
+                                    buffer, phaseWeaver->fineDecimation
+                                                ? Zuzorudiv::PhaseWeaverVisualizer::finePointsPerTrail
+                                                : Zuzorudiv::PhaseWeaverVisualizer::coarsePointsPerTrail),
+                                telemetry.transient > 0.0f);
 
     if (mandala->getAlpha() > 0.0f && hasAudio)
         mandala->setWaveformToDisplay (buffer);

@@ -4,7 +4,9 @@
 #include "ui/fx/ActiveMaterials.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace Zuzorudiv
 {
@@ -53,18 +55,6 @@ Rect centred (float cx, float cy, float w, float h)
     return {cx - w * 0.5f, cy - h * 0.5f, w, h};
 }
 
-// Soft glow around an ellipse: `steps` ever larger and fainter fills.
-void drawEllipseGlow (juce::Graphics& g, Rect base, juce::Colour colour, float alpha, int steps)
-{
-    const float a0 = (float)juce::roundToInt (juce::jlimit (0.0f, 1.0f, alpha) * 255.0f) / 255.0f * 0.12f;
-    for (int i = 0; i < steps; ++i)
-    {
-        const float t = (float)i / (float)steps;
-        g.setColour (at (colour, a0 * (1.0f - t)));
-        g.fillEllipse (grown (base, 26.0f * t, 18.0f * t));
-    }
-}
-
 void fillHorizontalGradient (juce::Graphics& g, Rect r, juce::Colour left, juce::Colour right, float corner)
 {
     g.setGradientFill (juce::ColourGradient (left, r.getX(), r.getCentreY(), right, r.getRight(), r.getCentreY(), false));
@@ -84,28 +74,61 @@ inline juce::uint32 meanOf (juce::uint32 a, juce::uint32 b) noexcept
 }
 
 // Writes `area` of `full` from `half`, an image at half its resolution: each pixel is the half
-// image's pixel under it or the mean of the two or four it falls between.
-void upscaleTwice (const juce::Image& half, juce::Image& full, juce::Rectangle<int> area)
+// image's pixel under it or the mean of the two or four it falls between (the two beside each
+// other first, then the two rows). Each half row is spread to full width once, into `rows`;
+// odd rows are the means of the spread rows above and below them.
+void upscaleTwice (const juce::Image& half, juce::Image& full, juce::Rectangle<int> area,
+                   std::vector<juce::uint32>& rows)
 {
     if (area.isEmpty())
         return;
     const juce::Image::BitmapData source (half, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (full, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                     juce::Image::BitmapData::writeOnly);
-    const int lastX = source.width - 1, lastY = source.height - 1;
+    const int lastX = source.width - 1, lastY = source.height - 1, w = area.getWidth(), left = area.getX();
+    rows.resize ((size_t)(2 * w));
+    juce::uint32* spread[2] = {rows.data(), rows.data() + w};
+    int spreadRow[2] = {-1, -1};
+    const auto spreadOf = [&] (int sourceRow) -> const juce::uint32*
+    {
+        const int r = juce::jmin (sourceRow, lastY), slot = r & 1;
+        if (spreadRow[slot] != r)
+        {
+            spreadRow[slot] = r;
+            const auto* __restrict in = reinterpret_cast<const juce::uint32*> (source.getLinePointer (r));
+            auto* __restrict out = spread[slot];
+            // Even columns take the pixel under them, odd ones the mean of the two beside them.
+            int x = 0;
+            if ((left & 1) != 0 && w > 0)
+            {
+                out[0] = meanOf (in[juce::jmin (left / 2, lastX)], in[juce::jmin (left / 2 + 1, lastX)]);
+                x = 1;
+            }
+            for (; x + 1 < w && (left + x) / 2 + 1 <= lastX; x += 2)
+            {
+                const int k = (left + x) / 2;
+                out[x] = in[k];
+                out[x + 1] = meanOf (in[k], in[k + 1]);
+            }
+            for (; x < w; ++x)
+            {
+                const int X = left + x;
+                out[x] = meanOf (in[juce::jmin (X / 2, lastX)], in[juce::jmin (X / 2 + (X & 1), lastX)]);
+            }
+        }
+        return spread[slot];
+    };
     for (int y = 0; y < area.getHeight(); ++y)
     {
         const int Y = area.getY() + y;
-        const auto* row0 = reinterpret_cast<const juce::uint32*> (source.getLinePointer (juce::jmin (Y / 2, lastY)));
-        const auto* row1 =
-            reinterpret_cast<const juce::uint32*> (source.getLinePointer (juce::jmin (Y / 2 + (Y & 1), lastY)));
-        auto* out = reinterpret_cast<juce::uint32*> (target.getLinePointer (y));
-        for (int x = 0; x < area.getWidth(); ++x)
-        {
-            const int X = area.getX() + x;
-            const int x0 = juce::jmin (X / 2, lastX), x1 = juce::jmin (X / 2 + (X & 1), lastX);
-            out[x] = meanOf (meanOf (row0[x0], row0[x1]), meanOf (row1[x0], row1[x1]));
-        }
+        const auto* __restrict row0 = spreadOf (Y / 2);
+        const auto* __restrict row1 = spreadOf (Y / 2 + (Y & 1));
+        auto* __restrict out = reinterpret_cast<juce::uint32*> (target.getLinePointer (y));
+        if (row0 == row1)
+            std::memcpy (out, row0, sizeof (juce::uint32) * (size_t)w);
+        else
+            for (int x = 0; x < w; ++x)
+                out[x] = meanOf (row0[x], row1[x]);
     }
 }
 
@@ -125,6 +148,23 @@ void forEachField (Telemetry& target, const Telemetry& source, F&& f)
     f (target.skew, source.skew, true, 0.17f);
     f (target.air, source.air, false, 0.17f);
     f (target.mix, source.mix, false, 0.17f);
+}
+
+// Where the anchor beam crosses the plot: a higher anchor sits higher.
+float anchorBeamY (Rect plot, float anchor)
+{
+    return plot.getY() + 0.18f * plot.getHeight() + (1.0f - anchor) * 0.64f * plot.getHeight();
+}
+
+Rect airBand (Rect plot)
+{
+    return {plot.getX() + 0.08f * plot.getWidth(), plot.getY(), 0.84f * plot.getWidth(), 0.58f * 0.24f * plot.getHeight()};
+}
+
+Rect spineArea (Rect plot, float centerLock)
+{
+    const float sw = juce::jmax (8.0f, plot.getWidth() * (0.01f + 0.026f * centerLock));
+    return centred (plot.getCentreX(), plot.getCentreY(), sw, plot.getHeight() * (0.56f + 0.18f * centerLock));
 }
 
 juce::Font fieldFont (float height)
@@ -179,6 +219,19 @@ void ParallaxFieldVisualizer::pushAudioSnapshot (const juce::AudioBuffer<float>&
             samples[i] = finiteOrZero (samples[i]);
     }
     level = levelOf (snapshot);
+    // What the settled layer knows of the block: an unchanged block (silence) keeps it.
+    std::uint32_t hash = 2166136261u ^ (std::uint32_t)snapshot.getNumChannels();
+    for (int c = 0; c < snapshot.getNumChannels(); ++c)
+    {
+        const auto* samples = snapshot.getReadPointer (c);
+        for (int i = 0; i < snapshot.getNumSamples(); ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            hash = (hash ^ bits) * 16777619u;
+        }
+    }
+    snapshotHash = hash;
     repaint();
 }
 
@@ -246,25 +299,43 @@ void ParallaxFieldVisualizer::drawSoftPathStroke (juce::Graphics& g, const juce:
     {
         const float t = (float)k / (float)passes;
         g.setColour (at (colour, t * a0));
-        g.strokePath (path, juce::PathStrokeType (baseWidth + (1.0f - t) * 10.0f, juce::PathStrokeType::curved,
+        g.strokePath (path, juce::PathStrokeType (baseWidth + (1.0f - t) * 10.0f, juce::PathStrokeType::beveled,
                                                   juce::PathStrokeType::rounded));
     }
+}
+
+void ParallaxFieldVisualizer::drawGlow (juce::Graphics& g, Rect base, juce::Colour colour, float alpha, int steps)
+{
+    const float a0 = (float)juce::roundToInt (juce::jlimit (0.0f, 1.0f, alpha) * 255.0f) / 255.0f * 0.12f;
+    for (int i = 0; i < steps; ++i)
+    {
+        const float t = (float)i / (float)steps;
+        g.setColour (at (colour, a0 * (1.0f - t)));
+        ringPath.clear();
+        ringPath.addEllipse (grown (base, 26.0f * t, 18.0f * t));
+        g.fillPath (ringPath);
+    }
+}
+
+int ParallaxFieldVisualizer::descriptorIndexFor (const Telemetry& v)
+{
+    if (v.centerLock > 0.72f && v.width < 0.48f)
+        return 0;
+    if (v.width > 0.78f && v.depth > 0.56f)
+        return 1;
+    if (v.width > 0.68f)
+        return 2;
+    if (v.depth > 0.68f)
+        return 3;
+    if (v.air > 0.6f)
+        return 4;
+    return 5;
 }
 
 const juce::String& ParallaxFieldVisualizer::descriptorFor (const Telemetry& v)
 {
     static const juce::String words[] = {"FOCUSED", "IMMERSIVE", "WIDE", "DEEP", "AIRLIT", "BALANCED"};
-    if (v.centerLock > 0.72f && v.width < 0.48f)
-        return words[0];
-    if (v.width > 0.78f && v.depth > 0.56f)
-        return words[1];
-    if (v.width > 0.68f)
-        return words[2];
-    if (v.depth > 0.68f)
-        return words[3];
-    if (v.air > 0.6f)
-        return words[4];
-    return words[5];
+    return words[descriptorIndexFor (v)];
 }
 
 juce::String ParallaxFieldVisualizer::skewText (float skew)
@@ -309,6 +380,52 @@ ParallaxFieldVisualizer::FieldPalette ParallaxFieldVisualizer::resolvePalette (c
             d.screenTintBottom.darker (0.1f)};
 }
 
+ParallaxFieldVisualizer::FieldLayout ParallaxFieldVisualizer::layoutFor (float W, float H) const
+{
+    FieldLayout L;
+    L.expanded = viewMode == 1;
+    const float pad = L.expanded ? 11.0f : 8.0f;
+    const float x0 = pad + 0.5f, y0 = pad + 0.5f;
+    const float cw = juce::jmax (0.0f, W - 1.0f - 2.0f * pad), ch = juce::jmax (0.0f, H - 1.0f - 2.0f * pad);
+    const float hh = juce::jmin (ch, L.expanded ? 20.0f : 10.0f);
+    const float gap = juce::jmin (ch - hh, L.expanded ? 5.0f : 2.0f);
+    const float sh = juce::jmin (ch - hh - gap, L.expanded ? 32.0f : 14.0f);
+    L.header = {x0, y0, cw, hh};
+    L.viewport = {x0, y0 + hh + gap, cw, ch - hh - gap - sh};
+    L.strip = {x0, L.viewport.getBottom(), cw, sh};
+    L.inner = grown (L.viewport, L.expanded ? -6.0f : -4.0f, L.expanded ? -6.0f : -4.0f);
+    L.plot = grown (L.inner, L.expanded ? -8.0f : -6.0f, L.expanded ? -9.0f : -6.0f);
+    return L;
+}
+
+OrluneUI::LayerKey ParallaxFieldVisualizer::settledKey (const OrluneUI::ThemeMaterials& m, const FieldPalette& p,
+                                                         bool light, float a) const
+{
+    // The theme's colours the settled parts read, folded into one word.
+    std::uint32_t theme = 2166136261u;
+    for (const auto colour : {p.ink, p.accent, p.accentAlt, p.accentSoft, p.rim, p.wellTop, p.wellBottom, p.bodyTop,
+                              p.bodyBottom, m.shell.shadow, m.shell.highlightStrong, m.shell.textSecondary,
+                              m.shell.voidColour, m.shell.surfaceRaised, m.shell.surface, m.display.screenTintTop,
+                              m.display.screenTintBottom, m.display.label, m.fxDisplays.signalBlue})
+        theme = (theme ^ colour.getARGB()) * 16777619u;
+    // Values in steps of 1/2048, far under what the picture shows; the texts exactly.
+    const auto step = [] (float value) { return (std::uint32_t)juce::roundToInt (value * 2048.0f); };
+    const auto& s = smoothed;
+    const auto percent = [] (float value) { return (std::uint32_t)juce::roundToInt (100.0f * clamp01 (value)); };
+    const auto signedPercent = [] (float value)
+    { return (std::uint32_t)(juce::roundToInt (100.0f * clampSigned (value)) + 128); };
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add (a)
+        .add (theme ^ (light ? 1u : 0u)).add (snapshotHash);
+    for (const float value : {s.width, s.depth, s.bloom, s.centerLock, s.correlation, s.midEnergy, s.anchor,
+                              s.precedence, s.skew, s.air, s.mix, smoothedLevel})
+        key.add (step (value));
+    key.add (percent (s.centerLock) | percent (s.mix) << 8 | percent (s.width) << 16 | percent (s.depth) << 24)
+        .add (signedPercent (s.skew) | (std::uint32_t)(juce::roundToInt (s.correlation * 100.0f) + 128) << 8
+              | (std::uint32_t)descriptorIndexFor (s) << 16);
+    return key;
+}
+
 void ParallaxFieldVisualizer::paint (juce::Graphics& g)
 {
     const float W = (float)getWidth(), H = (float)getHeight();
@@ -318,30 +435,78 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
     const bool light = isLight (m);
     const auto p = resolvePalette (m, light);
     const float a = bypassed ? 0.38f : 1.0f;
-    const bool expanded = viewMode == 1;
-
-    const float pad = expanded ? 11.0f : 8.0f;
-    const float x0 = pad + 0.5f, y0 = pad + 0.5f;
-    const float cw = juce::jmax (0.0f, W - 1.0f - 2.0f * pad), ch = juce::jmax (0.0f, H - 1.0f - 2.0f * pad);
-    const float hh = juce::jmin (ch, expanded ? 20.0f : 10.0f);
-    const float gap = juce::jmin (ch - hh, expanded ? 5.0f : 2.0f);
-    const float sh = juce::jmin (ch - hh - gap, expanded ? 32.0f : 14.0f);
-    const Rect viewport (x0, y0 + hh + gap, cw, ch - hh - gap - sh);
-    const Rect strip (x0, viewport.getBottom(), cw, sh);
-    paintFrame (g, p, light, m, a, viewport);
-
-    if (cw > 0.0f && hh > 0.0f)
+    const auto L = layoutFor (W, H);
+    const bool hasViewport = L.viewport.getWidth() > 0.0f && L.viewport.getHeight() > 0.0f;
+    if (hasViewport)
     {
-        if (expanded)
-            drawExpandedHeader (g, {x0, y0, cw, hh}, p, a);
-        else
-            drawCompactHeader (g, {x0, y0, cw, hh}, p, light, a);
+        buildTrace (L.plot);
+        updateViewportPaths (L);
     }
-    drawViewport (g, viewport, p.rim, p.accent, p.accentAlt, p.accentSoft, p.ink, a);
-    if (expanded)
-        drawMeterCells (g, strip, p, a);
+    const auto viewportPixels = L.viewport.getSmallestIntegerContainer().getIntersection (getLocalBounds());
+
+    // All but the breathing source images follows the smoothed values, the level and the
+    // block: once these have held still over three paints, that part is drawn once into a
+    // kept layer and only the source images are drawn anew.
+    const auto key = settledKey (m, p, light, a);
+    stillPaints = key == lastKey ? stillPaints + 1 : 0;
+    lastKey = key;
+    if (stillPaints >= 2)
+    {
+        if (!(key == settledLayerKey))
+        {
+            settledLayer.clear();
+            settledLayerKey = key;
+        }
+        settledLayer.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
+        {
+            paintSettled (layer, p, light, m, a, L);
+            if (hasViewport)
+            {
+                auto& glow = beginGlow();
+                drawSettledGlows (glow, L, p, a);
+                drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
+                layGlow (layer, viewportPixels);
+            }
+        });
+        if (hasViewport)
+        {
+            const auto touched = drawSourceGlows (beginGlow(), L, p, a);
+            layGlow (g, touched.expanded (4.0f).getSmallestIntegerContainer().getIntersection (viewportPixels));
+        }
+    }
+    else
+    {
+        paintSettled (g, p, light, m, a, L);
+        if (hasViewport)
+        {
+            auto& glow = beginGlow();
+            drawSettledGlows (glow, L, p, a);
+            drawSourceGlows (glow, L, p, a);
+            drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
+            layGlow (g, viewportPixels);
+        }
+    }
+    if (hasViewport)
+        drawTrace (g, L.plot, p.accentAlt, p.ink, a);
     if (bypassed)
         drawBypassOverlay (g, p);
+}
+
+void ParallaxFieldVisualizer::paintSettled (juce::Graphics& g, const FieldPalette& p, bool light,
+                                            const OrluneUI::ThemeMaterials& m, float a, const FieldLayout& L)
+{
+    paintFrame (g, p, light, m, a, L.viewport);
+    if (L.header.getWidth() > 0.0f && L.header.getHeight() > 0.0f)
+    {
+        if (L.expanded)
+            drawExpandedHeader (g, L.header, p, a);
+        else
+            drawCompactHeader (g, L.header, p, light, a);
+    }
+    if (L.viewport.getWidth() > 0.0f && L.viewport.getHeight() > 0.0f)
+        drawViewportLines (g, L, p, a);
+    if (L.expanded)
+        drawMeterCells (g, L.strip, p, a);
 }
 
 void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette& p, bool light,
@@ -373,7 +538,7 @@ void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette&
 
         const float floor = juce::jmax (0.0f, H - 25.0f);
         const float eh = juce::jmin (floor, expanded ? 30.0f : 18.0f);
-        drawEllipseGlow (layer, {16.5f, 12.5f + floor - eh, juce::jmax (0.0f, W - 33.0f), eh}, p.accent, 0.05f * a, 3);
+        drawGlow (layer, {16.5f, 12.5f + floor - eh, juce::jmax (0.0f, W - 33.0f), eh}, p.accent, 0.05f * a, 3);
 
         layer.setColour (atByte (p.rim, light ? 0xBD : 0xE6));
         layer.strokePath (inner, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
@@ -589,44 +754,62 @@ void ParallaxFieldVisualizer::paintWell (juce::Graphics& g, Rect area, juce::Col
                           10.0f);
 }
 
-void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::Colour rim, juce::Colour accent, juce::Colour accentAlt,
-                                            juce::Colour accentSoft, juce::Colour ink, float a)
+void ParallaxFieldVisualizer::updateViewportPaths (const FieldLayout& L)
 {
-    if (area.getWidth() <= 0.0f || area.getHeight() <= 0.0f)
+    if (L.viewport == pathsViewport && L.expanded == pathsExpanded)
         return;
-    const bool expanded = viewMode == 1;
+    pathsViewport = L.viewport;
+    pathsExpanded = L.expanded;
+    viewportFrame = makeFacetPath (L.viewport, L.expanded ? 11.0f : 8.5f);
+    viewportInner = makeFacetPath (L.inner, L.expanded ? 8.0f : 6.0f);
+}
+
+juce::Graphics& ParallaxFieldVisualizer::beginGlow()
+{
+    // The glows are soft fills over large areas: they are drawn at half resolution into a kept
+    // image and laid over the well, scaled up, before the trace.
+    const int layerW = (getWidth() + 1) / 2 + 1, layerH = (getHeight() + 1) / 2 + 1;
+    glowContext.reset();
+    if (glowLayer.getWidth() != layerW || glowLayer.getHeight() != layerH)
+        glowLayer = juce::Image (juce::Image::ARGB, layerW, layerH, true, juce::SoftwareImageType());
+    else
+        glowLayer.clear (glowLayer.getBounds());
+    glowContext.emplace (glowLayer);
+    glowContext->addTransform (juce::AffineTransform::scale (0.5f));
+    return *glowContext;
+}
+
+void ParallaxFieldVisualizer::layGlow (juce::Graphics& g, juce::Rectangle<int> target)
+{
+    glowContext.reset();
+    if (target.isEmpty())
+        return;
+    if (glowFull.getWidth() != getWidth() || glowFull.getHeight() != getHeight())
+        glowFull = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+    upscaleTwice (glowLayer, glowFull, target, spreadRows);
+    juce::Graphics::ScopedSaveState clip (g);
+    g.reduceClipRegion (target);
+    // An image is laid at the opacity of the current colour: make it whole.
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (glowFull, 0, 0);
+}
+
+void ParallaxFieldVisualizer::drawViewportLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p,
+                                                 float a)
+{
+    const bool expanded = L.expanded;
     const auto white = juce::Colours::white;
-    const auto frame = makeFacetPath (area, expanded ? 11.0f : 8.5f);
-    const float inset = expanded ? 6.0f : 4.0f;
-    const Rect inner = grown (area, -inset, -inset);
-    const float ix = inner.getX(), iy = inner.getY(), iw = inner.getWidth(), ih = inner.getHeight();
-    const auto innerPath = makeFacetPath (inner, expanded ? 8.0f : 6.0f);
-    const Rect plot = grown (inner, expanded ? -8.0f : -6.0f, expanded ? -9.0f : -6.0f);
+    const auto accent = p.accent, accentAlt = p.accentAlt, ink = p.ink;
+    const Rect plot = L.plot;
     const float px = plot.getX(), py = plot.getY(), pw = plot.getWidth(), ph = plot.getHeight();
     const float cx = plot.getCentreX(), cy = plot.getCentreY();
     const auto& s = smoothed;
     const float lvl = smoothedLevel;
 
-    // The glows are soft fills over large areas: they are drawn at half resolution into a kept
-    // image and laid over the well, scaled up, before the trace.
-    const int layerW = (getWidth() + 1) / 2 + 1, layerH = (getHeight() + 1) / 2 + 1;
-    if (glowLayer.getWidth() != layerW || glowLayer.getHeight() != layerH)
-        glowLayer = juce::Image (juce::Image::ARGB, layerW, layerH, true, juce::SoftwareImageType());
-    else
-        glowLayer.clear (glowLayer.getBounds());
-    std::optional<juce::Graphics> glowContext (std::in_place, glowLayer);
-    auto& glow = *glowContext;
-    glow.addTransform (juce::AffineTransform::scale (0.5f));
-
-    {
-        const float sw = juce::jmax (0.0f, iw - 12.0f), free = juce::jmax (0.0f, ih - 12.0f);
-        const float eh = juce::jmin (free, 0.32f * ih);
-        drawEllipseGlow (glow, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, accent, (0.06f + 0.08f * s.depth) * a, 3);
-    }
-    g.setColour (atByte (rim, 0xEB));
-    g.strokePath (innerPath, juce::PathStrokeType (1.0f));
+    g.setColour (atByte (p.rim, 0xEB));
+    g.strokePath (viewportInner, juce::PathStrokeType (1.0f));
     g.setColour (at (white, 0.05f * a));
-    g.strokePath (frame, juce::PathStrokeType (1.0f));
+    g.strokePath (viewportFrame, juce::PathStrokeType (1.0f));
 
     {
         juce::Graphics::ScopedSaveState clip (g);
@@ -634,13 +817,6 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
 
         const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
         const Rect field = centred (cx, cy, fw, fh);
-        {
-            juce::Graphics::ScopedSaveState glowClip (glow);
-            glow.reduceClipRegion (plot.toNearestInt());
-            drawEllipseGlow (glow, field, accent, (0.05f + 0.05f * s.width) * a, 4);
-            drawEllipseGlow (glow, centred (cx, cy, 0.56f * fw, 0.80f * fh), accentSoft,
-                             (0.05f + 0.07f * s.midEnergy) * a, 4);
-        }
         g.setColour (at (accent, (0.06f + 0.04f * s.width + 0.14f * s.mix) * a));
         g.drawEllipse (field, 1.0f);
         g.setColour (at (accentAlt, (0.05f + 0.04f * s.air + 0.16f * s.mix) * a));
@@ -672,29 +848,12 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
         g.setColour (at (accent, (0.05f + 0.04f * pw / juce::jmax (ph, 1.0f)) * a));
         for (const float sign : {-1.0f, 1.0f})
         {
-            juce::Path arc;
-            arc.startNewSubPath (px + 0.1f * pw, cy);
-            arc.cubicTo (px + 0.22f * pw, cy + sign * 0.28f * ph, px + 0.78f * pw, cy + sign * 0.28f * ph, px + 0.9f * pw,
-                         cy);
-            g.strokePath (arc, juce::PathStrokeType (1.0f));
+            scratchPath.clear();
+            scratchPath.startNewSubPath (px + 0.1f * pw, cy);
+            scratchPath.cubicTo (px + 0.22f * pw, cy + sign * 0.28f * ph, px + 0.78f * pw, cy + sign * 0.28f * ph,
+                                 px + 0.9f * pw, cy);
+            g.strokePath (scratchPath, juce::PathStrokeType (1.0f));
         }
-    }
-
-    // Mix halo, core glow and core lens.
-    const float mix = clamp01 (s.mix);
-    {
-        const float e = juce::jmax (lvl, 0.02f);
-        const float kw = pw * (0.34f + 0.22f * mix), kh = ph * (0.18f + 0.16f * mix + 0.06f * e);
-        const Rect core = centred (cx, cy, kw, kh);
-        drawEllipseGlow (glow, grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph), accent, (0.03f + 0.12f * mix) * a, 4);
-        drawEllipseGlow (glow, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
-        const float kx = core.getX(), ky = core.getY();
-        juce::Path lens;
-        lens.startNewSubPath (kx + 0.16f * kw, cy);
-        lens.cubicTo (kx + 0.28f * kw, ky + 0.18f * kh, kx + 0.72f * kw, ky + 0.18f * kh, kx + 0.84f * kw, cy);
-        lens.cubicTo (kx + 0.72f * kw, ky + 0.82f * kh, kx + 0.28f * kw, ky + 0.82f * kh, kx + 0.16f * kw, cy);
-        lens.closeSubPath();
-        drawSoftPathStroke (glow, lens, at (accentAlt, (0.06f + 0.15f * mix) * a), expanded ? 1.4f : 1.1f, 3);
     }
 
     // Precedence marker on the leading side.
@@ -729,11 +888,9 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
     {
         const float an = clamp01 (s.anchor), e = juce::jmax (lvl, 0.05f);
         const float bh = expanded ? 4.0f * e + 3.0f : 3.0f * e + 2.0f;
-        const float y = py + 0.18f * ph + (1.0f - an) * 0.64f * ph;
+        const float y = anchorBeamY (plot, an);
         const float bx = cx - 0.39f * pw;
         const Rect beam (bx, y - bh * 0.5f, 0.78f * pw, bh);
-        drawEllipseGlow (glow, {cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh}, accent,
-                         (0.05f + 0.06f * an + 0.08f * e) * a, 3);
         g.setGradientFill (juce::ColourGradient (transparentWhite, beam.getX(), y,
                                                  at (accentAlt, (0.26f + 0.24f * e) * a), beam.getCentreX(), y, false));
         g.fillRoundedRectangle (beam, bh * 0.5f);
@@ -743,66 +900,123 @@ void ParallaxFieldVisualizer::drawViewport (juce::Graphics& g, Rect area, juce::
         g.fillRoundedRectangle ({bx + 0.78f * pw - 3.0f, y - 1.5f * bh, 2.0f, 3.0f * bh}, 1.0f);
     }
 
-    // Source images, breathing with the pulse.
-    {
-        const float w = clamp01 (s.width), bl = clamp01 (s.bloom), sk = clampSigned (s.skew);
-        const float ss = clamp01 (s.sideEnergy), ms = clamp01 (s.midEnergy), e = juce::jmax (lvl, 0.02f);
-        const float bodyW = pw * (0.15f + 0.14f * w + 0.10f * bl + 0.06f * ss + 0.08f * mix);
-        const float bodyH = ph * (0.24f + 0.18f * e + 0.10f * s.depth);
-        const float dx = pw * (0.18f + 0.16f * w);
-        drawEllipseGlow (glow, centred (cx - dx, cy, bodyW * (1.0f - 0.14f * sk), bodyH), accent,
-                         (0.08f + 0.08f * ss + 0.10f * mix) * pulse * a, 4);
-        drawEllipseGlow (glow, centred (cx + dx, cy, bodyW * (1.0f + 0.14f * sk), bodyH), accentAlt,
-                         (0.10f + 0.08f * w + 0.12f * mix) * pulse * a, 4);
-        drawEllipseGlow (glow, centred (cx, cy, pw * (0.18f + 0.12f * ms + 0.14f * mix), ph * (0.20f + 0.12f * s.depth + 0.05f * mix)),
-                         accentSoft, (0.06f + 0.08f * ms + 0.10f * mix) * pulse * a, 4);
-    }
-
-    // Air band: haze, line and arc.
+    // Air band line.
     {
         const float ai = clamp01 (s.air);
-        const Rect band (px + 0.08f * pw, py, 0.84f * pw, 0.58f * 0.24f * ph);
+        const Rect band = airBand (plot);
         const float zx = band.getX(), zy = band.getY(), zw = band.getWidth(), zh = band.getHeight();
-        drawEllipseGlow (glow, band, accentAlt, (0.02f + 0.08f * ai) * a, 3);
         const float e3 = juce::jmax (lvl, 0.03f), lh = 1.4f * ai + 0.8f * e3;
         const Rect line (zx, zy + 0.82f * zh - lh * 0.5f, zw, lh);
         g.setGradientFill (juce::ColourGradient (transparentWhite, zx, line.getCentreY(),
                                                  at (ink, (0.08f + 0.24f * ai + 0.08f * e3) * a), line.getCentreX(),
                                                  line.getCentreY(), false));
         g.fillRoundedRectangle (line, lh * 0.5f);
-        juce::Path arc;
-        arc.startNewSubPath (zx + 0.08f * zw, zy + zh);
-        const float ay = zy + (0.18f - 0.10f * ai) * zh;
-        arc.cubicTo (zx + 0.22f * zw, ay, zx + 0.78f * zw, ay, zx + 0.92f * zw, zy + zh);
-        drawSoftPathStroke (glow, arc, at (accentAlt, (0.04f + 0.12f * ai) * a), expanded ? 1.15f : 0.95f, 2);
     }
 
     // Centre spine.
     {
         const float cl = clamp01 (s.centerLock);
-        const float sw = juce::jmax (8.0f, pw * (0.01f + 0.026f * cl)), sph = ph * (0.56f + 0.18f * cl);
-        const Rect spine = centred (cx, cy, sw, sph);
-        drawEllipseGlow (glow, grown (spine, 0.06f * pw, 0.10f * ph), accentAlt, (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
+        const Rect spine = spineArea (plot, cl);
+        const float sw = spine.getWidth(), sph = spine.getHeight();
         fillVerticalGradient (g, spine, at (white, (0.18f + 0.22f * cl) * a), at (accentAlt, (0.30f + 0.26f * cl) * a),
                               0.52f * sw);
         const Rect highlight = grown (spine, -0.22f * sw, -0.04f * sph);
         fillVerticalGradient (g, highlight, at (white, (0.42f + 0.14f * cl) * a), transparentWhite,
                               highlight.getWidth() * 0.5f);
     }
+}
 
-    buildTrace (plot);
-    drawTraceGlow (glow, plot, accent, accentSoft, a);
-    glowContext.reset();
+void ParallaxFieldVisualizer::drawSettledGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p,
+                                                float a)
+{
+    const bool expanded = L.expanded;
+    const auto accent = p.accent, accentAlt = p.accentAlt, accentSoft = p.accentSoft;
+    const Rect plot = L.plot, inner = L.inner;
+    const float ix = inner.getX(), iy = inner.getY(), iw = inner.getWidth(), ih = inner.getHeight();
+    const float pw = plot.getWidth(), ph = plot.getHeight(), cx = plot.getCentreX(), cy = plot.getCentreY();
+    const auto& s = smoothed;
+    const float lvl = smoothedLevel;
+
     {
-        const auto target = area.getSmallestIntegerContainer().getIntersection (getLocalBounds());
-        if (glowFull.getWidth() != getWidth() || glowFull.getHeight() != getHeight())
-            glowFull = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
-        upscaleTwice (glowLayer, glowFull, target);
-        juce::Graphics::ScopedSaveState clip (g);
-        g.reduceClipRegion (target);
-        g.drawImageAt (glowFull, 0, 0);
+        const float sw = juce::jmax (0.0f, iw - 12.0f), free = juce::jmax (0.0f, ih - 12.0f);
+        const float eh = juce::jmin (free, 0.32f * ih);
+        drawGlow (glow, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, accent, (0.06f + 0.08f * s.depth) * a, 3);
     }
-    drawTrace (g, plot, accentAlt, ink, a);
+    {
+        const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
+        juce::Graphics::ScopedSaveState glowClip (glow);
+        glow.reduceClipRegion (plot.toNearestInt());
+        drawGlow (glow, centred (cx, cy, fw, fh), accent, (0.05f + 0.05f * s.width) * a, 4);
+        drawGlow (glow, centred (cx, cy, 0.56f * fw, 0.80f * fh), accentSoft, (0.05f + 0.07f * s.midEnergy) * a,
+                         4);
+    }
+
+    // Mix halo, core glow and core lens.
+    {
+        const float mix = clamp01 (s.mix), e = juce::jmax (lvl, 0.02f);
+        const float kw = pw * (0.34f + 0.22f * mix), kh = ph * (0.18f + 0.16f * mix + 0.06f * e);
+        const Rect core = centred (cx, cy, kw, kh);
+        drawGlow (glow, grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph), accent, (0.03f + 0.12f * mix) * a, 4);
+        drawGlow (glow, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
+        const float kx = core.getX(), ky = core.getY();
+        scratchPath.clear();
+        scratchPath.startNewSubPath (kx + 0.16f * kw, cy);
+        scratchPath.cubicTo (kx + 0.28f * kw, ky + 0.18f * kh, kx + 0.72f * kw, ky + 0.18f * kh, kx + 0.84f * kw, cy);
+        scratchPath.cubicTo (kx + 0.72f * kw, ky + 0.82f * kh, kx + 0.28f * kw, ky + 0.82f * kh, kx + 0.16f * kw, cy);
+        scratchPath.closeSubPath();
+        drawSoftPathStroke (glow, scratchPath, at (accentAlt, (0.06f + 0.15f * mix) * a), expanded ? 1.4f : 1.1f, 3);
+    }
+
+    // The anchor beam's haze.
+    {
+        const float an = clamp01 (s.anchor), e = juce::jmax (lvl, 0.05f);
+        const float bh = expanded ? 4.0f * e + 3.0f : 3.0f * e + 2.0f;
+        const float y = anchorBeamY (plot, an);
+        drawGlow (glow, {cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh}, accent,
+                         (0.05f + 0.06f * an + 0.08f * e) * a, 3);
+    }
+
+    // Air band: haze and arc.
+    {
+        const float ai = clamp01 (s.air);
+        const Rect band = airBand (plot);
+        const float zx = band.getX(), zy = band.getY(), zw = band.getWidth(), zh = band.getHeight();
+        drawGlow (glow, band, accentAlt, (0.02f + 0.08f * ai) * a, 3);
+        scratchPath.clear();
+        scratchPath.startNewSubPath (zx + 0.08f * zw, zy + zh);
+        const float ay = zy + (0.18f - 0.10f * ai) * zh;
+        scratchPath.cubicTo (zx + 0.22f * zw, ay, zx + 0.78f * zw, ay, zx + 0.92f * zw, zy + zh);
+        drawSoftPathStroke (glow, scratchPath, at (accentAlt, (0.04f + 0.12f * ai) * a), expanded ? 1.15f : 0.95f, 2);
+    }
+
+    // The spine's haze.
+    {
+        const float cl = clamp01 (s.centerLock);
+        drawGlow (glow, grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph), accentAlt,
+                         (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
+    }
+}
+
+Rect ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p,
+                                               float a)
+{
+    // Source images, breathing with the pulse.
+    const Rect plot = L.plot;
+    const float pw = plot.getWidth(), ph = plot.getHeight(), cx = plot.getCentreX(), cy = plot.getCentreY();
+    const auto& s = smoothed;
+    const float w = clamp01 (s.width), bl = clamp01 (s.bloom), sk = clampSigned (s.skew), mix = clamp01 (s.mix);
+    const float ss = clamp01 (s.sideEnergy), ms = clamp01 (s.midEnergy), e = juce::jmax (smoothedLevel, 0.02f);
+    const float bodyW = pw * (0.15f + 0.14f * w + 0.10f * bl + 0.06f * ss + 0.08f * mix);
+    const float bodyH = ph * (0.24f + 0.18f * e + 0.10f * s.depth);
+    const float dx = pw * (0.18f + 0.16f * w);
+    const Rect left = centred (cx - dx, cy, bodyW * (1.0f - 0.14f * sk), bodyH);
+    const Rect right = centred (cx + dx, cy, bodyW * (1.0f + 0.14f * sk), bodyH);
+    const Rect middle = centred (cx, cy, pw * (0.18f + 0.12f * ms + 0.14f * mix), ph * (0.20f + 0.12f * s.depth + 0.05f * mix));
+    drawGlow (glow, left, p.accent, (0.08f + 0.08f * ss + 0.10f * mix) * pulse * a, 4);
+    drawGlow (glow, right, p.accentAlt, (0.10f + 0.08f * w + 0.12f * mix) * pulse * a, 4);
+    drawGlow (glow, middle, p.accentSoft, (0.06f + 0.08f * ms + 0.10f * mix) * pulse * a, 4);
+    // The largest ring of a four-step glow is grown by three quarters of 26 and 18.
+    return grown (left.getUnion (right).getUnion (middle), 19.5f, 13.5f);
 }
 
 bool ParallaxFieldVisualizer::buildTrace (Rect plot)
@@ -890,7 +1104,7 @@ void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Col
     const float r = expanded ? 5.0f : 4.0f;
     g.setColour (at (accentAlt, 0.10f * a));
     g.drawLine (cx, cy, centroid.x, centroid.y, 1.0f);
-    drawEllipseGlow (g, centred (centroid.x, centroid.y, 2.8f * r, 2.8f * r), accentAlt,
+    drawGlow (g, centred (centroid.x, centroid.y, 2.8f * r, 2.8f * r), accentAlt,
                      (0.12f + 0.10f * trace.intensity) * a, 3);
     g.setGradientFill (juce::ColourGradient (at (ink, 0.92f * a), centroid.x, centroid.y - r, at (accentAlt, 0.88f * a),
                                              centroid.x, centroid.y + r, false));

@@ -7,6 +7,10 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace Zuzorudiv
 {
 // The live stereo-field picture of the Parallax card: two source images pushed apart by the
@@ -52,7 +56,8 @@ public:
     static void drawSoftPathStroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float baseWidth,
                                     int passes);
 
-    // The word the header shows for a smoothed record.
+    // The word the header shows for a smoothed record, and its place in the list of words.
+    static int descriptorIndexFor (const ORLUNE::Visualization::ParallaxTelemetry& values);
     static const juce::String& descriptorFor (const ORLUNE::Visualization::ParallaxTelemetry& values);
     // The skew cell's value: "+37", "-12", "0".
     static juce::String skewText (float skew);
@@ -88,9 +93,28 @@ private:
     void drawStripCell (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label,
                         const juce::String& value, float amount, juce::Colour accent, float alpha, bool bipolar) const;
     void drawMeterCells (juce::Graphics& g, juce::Rectangle<float> strip, const FieldPalette& p, float a);
-    // The viewport over its well (the frame layer holds the well).
-    void drawViewport (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour rim, juce::Colour accent, juce::Colour accentAlt, juce::Colour accentSoft,
-                       juce::Colour ink, float a);
+    // Where the parts of the picture lie for a size and the view mode.
+    struct FieldLayout
+    {
+        bool expanded = false;
+        juce::Rectangle<float> header, viewport, strip, inner, plot;
+    };
+    FieldLayout layoutFor (float width, float height) const;
+    // What the settled parts (all but the source images) are drawn from.
+    OrluneUI::LayerKey settledKey (const OrluneUI::ThemeMaterials& m, const FieldPalette& p, bool light, float a) const;
+    // The frame, header, the viewport's crisp lines and the meter cells.
+    void paintSettled (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
+                       const FieldLayout& L);
+    void updateViewportPaths (const FieldLayout& L);
+    void drawViewportLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
+    // Into the glow layer: every glow but the source images', then those, which breathe with
+    // the pulse; the latter returns the area they touch.
+    void drawSettledGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    juce::Rectangle<float> drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    // Clears the half-resolution glow layer and returns its context (in component units);
+    // layGlow spreads it to full size over `target` and lays it there.
+    juce::Graphics& beginGlow();
+    void layGlow (juce::Graphics& g, juce::Rectangle<int> target);
     // The trace of the snapshot: its points, weights and centroid; false without a trace.
     bool buildTrace (juce::Rectangle<float> plot);
     // Its soft strokes, into the glow layer, and its crisp stroke and centroid marker.
@@ -98,6 +122,8 @@ private:
                         float a);
     void drawTrace (juce::Graphics& g, juce::Rectangle<float> plot, juce::Colour accentAlt, juce::Colour ink, float a);
     void drawBypassOverlay (juce::Graphics& g, const FieldPalette& p);
+    // A soft glow around an ellipse: `steps` ever larger and fainter fills.
+    void drawGlow (juce::Graphics& g, juce::Rectangle<float> base, juce::Colour colour, float alpha, int steps);
 
     // A text built from a whole number, rebuilt only when the number changes.
     struct NumberText
@@ -117,6 +143,16 @@ private:
     };
 
     juce::Path tracePath; // reserved once, refilled on every paint
+    juce::Path viewportFrame, viewportInner; // rebuilt when the viewport moves
+    juce::Rectangle<float> pathsViewport;
+    bool pathsExpanded = false;
+    juce::Path scratchPath; // the lens and arcs, refilled where they are drawn
+    juce::Path ringPath;    // each glow ring, refilled where it is drawn
+    std::uint32_t snapshotHash = 0; // of the kept block's samples
+    // The settled parts' layer, the key of the last paint and how many paints in a row had it.
+    OrluneUI::LayerImageCache settledLayer;
+    OrluneUI::LayerKey lastKey, settledLayerKey;
+    int stillPaints = 0;
     TraceStats trace;
     juce::Font chipCompact, chipExpanded, cellCompact, cellExpanded, headerFont, badgeFont;
     NumberText centerChip, mixChip, widthCell, depthCell, skewCell;
@@ -124,6 +160,8 @@ private:
     int correlationHundredths = std::numeric_limits<int>::min();
     OrluneUI::LayerImageCache frameLayer;
     juce::Image glowLayer, glowFull; // half and full resolution, kept from paint to paint
+    std::optional<juce::Graphics> glowContext;
+    std::vector<juce::uint32> spreadRows; // the upscale's two spread rows
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParallaxFieldVisualizer)
 };

@@ -23,4 +23,10 @@ inline bool isLightRack (const OrluneUI::ThemeMaterials& materials)
 {
     return materials.shell.tone == 1;
 }
+
+// A module panel's caption colour: `dark` in the dark style, the rack's text in the light one.
+inline juce::Colour rackCaptionColourFor (const OrluneUI::ThemeMaterials& materials, juce::Colour dark)
+{
+    return isLightRack (materials) ? rackColoursFor (materials)[2] : dark;
+}
 } // namespace Zuzorudiv

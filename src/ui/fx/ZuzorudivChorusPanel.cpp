@@ -4,23 +4,17 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/fx/CardKnobs.h"
 #include "ui/fx/FXVisualizerHost.h"
+#include "ui/fx/LaneModule.h"
 #include "ui/panels/ModulatableKnob.h"
 
 namespace Zuzorudiv
 {
 namespace
 {
-struct KnobSpec
-{
-    const char* parameterId;
-    const char* name;
-    const char* caption;
-    int destination;
-};
-
 // In the order of ZuzorudivChorusPanel::Knob.
-const KnobSpec kKnobs[] = {
+const CardKnobSpec kKnobs[] = {
     {"CHORUS_RATE", "Rate", "RATE", 147},
     {"CHORUS_DEPTH", "Depth", "DEPTH", 148},
     {"CHORUS_FEEDBACK", "Feedback", "FEEDBACK", 235},
@@ -30,21 +24,6 @@ const KnobSpec kKnobs[] = {
 
 const juce::Colour kPrimaryAccent (0xff40e0d0u);
 const juce::Colour kSecondaryAccent (0xff9370dbu);
-
-// The chorus of a lane in the rack's chain, or null.
-::Chorus* chorusInLane (ZuzorudivEngine* engine, int lane)
-{
-    if (engine == nullptr)
-        return nullptr;
-    for (int position = 0; position < engine->getMirrorCount(); ++position)
-    {
-        const auto& entry = engine->getMirrorEntry (position);
-        if (entry.lane == lane)
-            if (auto* chorus = dynamic_cast<::Chorus*> (entry.module))
-                return chorus;
-    }
-    return nullptr;
-}
 } // namespace
 
 ZuzorudivChorusPanel::ZuzorudivChorusPanel (MirewhelpAudioProcessorEditor& owner,
@@ -67,28 +46,10 @@ ZuzorudivChorusPanel::ZuzorudivChorusPanel (MirewhelpAudioProcessorEditor& owner
         visualizerHost->setMode ((FXVisualizerHost::Mode)(((int)visualizerHost->mode + 1) % 3));
     };
 
-    const juce::String lanePrefix = "Chorus " + juce::String (lane + 1) + juce::String::fromUTF8 (" \xc2\xb7 ");
-    for (size_t i = 0; i < knobs.size(); ++i)
-    {
-        const auto& spec = kKnobs[i];
-        const auto id = getResolvedParamID (spec.parameterId);
-        knobs[i] = std::make_unique<ModulatableKnob> (editor, spec.destination, lane, id, lanePrefix + spec.name, 0);
-        addAndMakeVisible (*knobs[i]);
-        sliderAttachments[i] =
-            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, id, *knobs[i]);
-    }
-
-    for (size_t i = 0; i < labels.size(); ++i)
-    {
-        auto& label = labels[i];
-        label.setText (kKnobs[i].caption, juce::dontSendNotification);
-        label.setJustificationType (juce::Justification::centredBottom);
-        label.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha ((juce::uint8)0xBF));
-        label.setFont (juce::Font ("Orbitron", 11.0f, juce::Font::plain));
-        addAndMakeVisible (label);
-        // Above its knob, as wide as it, shown and hidden with it.
-        label.attachToComponent (knobs[i].get(), false);
-    }
+    buildCardKnobs (*this, parameters, "Chorus", kKnobs, knobs.size(), knobs.data(), sliderAttachments.data());
+    // Above its knob, as wide as it, shown and hidden with it.
+    attachCardCaptions (*this, kKnobs, labels.size(), knobs.data(), labels.data(),
+                        juce::Colours::white.withAlpha ((juce::uint8)0xBF));
 
     startTimer (timerIntervalMs);
 }
@@ -160,7 +121,7 @@ void ZuzorudivChorusPanel::timerCallback()
 {
     if (!isShowing())
         return;
-    auto* chorus = chorusInLane (processor.getZuzorudivEngine(), lane);
+    auto* chorus = findLaneModule<::Chorus> (processor.getZuzorudivEngine(), lane);
     if (chorus == nullptr)
         return;
     auto& feed = chorus->getSnapshots();
@@ -169,13 +130,7 @@ void ZuzorudivChorusPanel::timerCallback()
 
     ORLUNE::Visualization::FXVisualizerTelemetry values;
     const bool fresh = feed.getTelemetryRing().readOldest (
-        [&values] (const ORLUNE::Visualization::FXVisualizerTelemetry& slot)
-        {
-            values.rateHz.store (slot.rateHz.load());
-            values.depth.store (slot.depth.load());
-            values.feedback.store (slot.feedback.load());
-            values.mix.store (slot.mix.load());
-        });
+        [&values] (const ORLUNE::Visualization::FXVisualizerTelemetry& slot) { copyFxTelemetry (slot, values); });
     if (fresh)
         host.updateTelemetry (values);
 }

@@ -1,6 +1,8 @@
 #include "ui/presets/OnlineCatalogDetailsPane.h"
 
+#include "ui/presets/BrowserButtonRole.h"
 #include "ui/presets/BrowserPalette.h"
+#include "ui/presets/OnlineCatalogListPane.h"
 
 namespace orlune
 {
@@ -38,6 +40,18 @@ void drawLabelled (juce::Graphics& g, juce::Rectangle<int>& area, const juce::St
 void drawHeading (juce::Graphics& g, juce::Rectangle<int>& area, const juce::String& text, juce::Colour colour)
 {
     drawLine (g, area, 16, text, browserFont (12.0f, true, 0.14f), colour);
+}
+
+juce::String previewStatusText (online::PreviewStatus status)
+{
+    switch (status)
+    {
+        case online::PreviewStatus::Ready: return "available";
+        case online::PreviewStatus::Pending: return "processing";
+        case online::PreviewStatus::Missing:
+        case online::PreviewStatus::Unknown: break;
+    }
+    return "coming later";
 }
 } // namespace
 
@@ -191,6 +205,23 @@ void OnlineCatalogDetailsPane::setDescription (const juce::String& text, bool vi
     descriptionEditor.setVisible (visible);
 }
 
+void OnlineCatalogDetailsPane::setIdle()
+{
+    hidePreviewControls();
+    stopPreview();
+    item = {};
+    detail = {};
+    hasDetail = false;
+    loadingTitle.clear();
+    errorText.clear();
+    access = {};
+    state = OnlineDetailsState::Idle;
+    setDescription ({}, false);
+    updateActionButton();
+    resized();
+    repaint();
+}
+
 void OnlineCatalogDetailsPane::showLoading (const online::PresetItem& chosen)
 {
     hidePreviewControls();
@@ -294,6 +325,7 @@ void OnlineCatalogDetailsPane::applyPalette()
         actionButton.setColour (juce::TextButton::buttonOnColourId, orange.withAlpha ((juce::uint8) 0x3d));
         actionButton.setColour (juce::TextButton::textColourOffId, orange.brighter (0.4f));
         actionButton.setColour (juce::TextButton::textColourOnId, orange.brighter (0.4f));
+        setBrowserButtonRole (actionButton, buttonrole::solid, orange.withAlpha ((juce::uint8) 0xb2));
     }
     else
     {
@@ -301,6 +333,7 @@ void OnlineCatalogDetailsPane::applyPalette()
         actionButton.setColour (juce::TextButton::buttonOnColourId, palette.accentSoft.brighter (0.18f));
         actionButton.setColour (juce::TextButton::textColourOffId, palette.textPrimary);
         actionButton.setColour (juce::TextButton::textColourOnId, palette.textPrimary);
+        setBrowserButtonRole (actionButton, buttonrole::solid, palette.accent.withAlpha ((juce::uint8) 0xb2));
     }
     repaint();
 }
@@ -345,15 +378,24 @@ void OnlineCatalogDetailsPane::drawMetadata (juce::Graphics& g, juce::Rectangle<
     if (item.assetClass.isNotEmpty())
         drawLine (g, area, 15, "Class: " + item.assetClass.replace ("_", " "), summaryFont, summary);
     if (! item.genres.isEmpty())
-        drawLine (g, area, 15, "Genres: " + item.genres.joinIntoString (", "), summaryFont, summary);
+        drawLine (g, area, 15, "Genres: " + joinOnlineStrings (item.genres, ", "), summaryFont, summary);
     if (! item.tags.isEmpty())
-        drawLine (g, area, 15, "Tags: " + item.tags.joinIntoString (", "), summaryFont, summary);
+        drawLine (g, area, 15, "Tags: " + joinOnlineStrings (item.tags, ", "), summaryFont, summary);
     cutRow (area, 8);
 
     const auto heading = palette.accent.withAlpha ((juce::uint8) 0xdb);
+    const auto& capabilities = item.capabilities;
+    drawHeading (g, area, "REQUIREMENTS", heading);
+    drawLabelled (g, area, "Runtime", joinOnlineStrings (capabilities.runtime, ", "), palette.textSecondary);
+    drawLabelled (g, area, "Authoring", joinOnlineStrings (capabilities.authoring, ", "), palette.textSecondary);
+    drawLabelled (g, area, "Presentation", joinOnlineStrings (capabilities.presentation, ", "), palette.textSecondary);
+    cutRow (area, 6);
+    drawLabelled (g, area, "Preview", previewStatusText (item.preview.status), palette.textSecondary);
+
     if (hasDetail)
     {
         const auto& delivery = detail.delivery;
+        cutRow (area, 6);
         drawHeading (g, area, "PACKAGE", heading);
         drawLabelled (g, area, "Package", detail.packageId.isNotEmpty() ? detail.packageId : delivery.packageId,
                       palette.textSecondary);
@@ -369,12 +411,11 @@ void OnlineCatalogDetailsPane::drawMetadata (juce::Graphics& g, juce::Rectangle<
         drawLabelled (g, area, "SHA256", delivery.sha256, palette.textSecondary);
         drawLabelled (g, area, "Min ORLUNE", detail.orluneVersionMin, palette.textSecondary);
         cutRow (area, 6);
+        drawHeading (g, area, "ACTION STATE", access.blocked ? orange : heading);
+        drawLabelled (g, area, "State", access.label, access.blocked ? orange : palette.textSecondary);
+        drawLabelled (g, area, "Status", access.message,
+                      access.blocked ? orange.withAlpha ((juce::uint8) 0xeb) : palette.textSecondary);
     }
-
-    drawHeading (g, area, "ACTION STATE", access.blocked ? orange : heading);
-    drawLabelled (g, area, "State", access.label, access.blocked ? orange : palette.textSecondary);
-    drawLabelled (g, area, "Status", access.message,
-                  access.blocked ? orange.withAlpha ((juce::uint8) 0xeb) : palette.textSecondary);
 
     if (state == OnlineDetailsState::Error && errorText.isNotEmpty())
     {

@@ -12,9 +12,9 @@
 namespace orlune
 {
 // The Community detail pane of the preset browser: one catalog item's title, byline, summary,
-// package facts and availability, its description, a play/stop control for its audio preview
+// requirements, package facts and availability, its description, a play/stop control for its audio preview
 // and one action button that installs the item's package or loads the installed preset. The
-// browser fills it (showLoading, setDetail, setError) and answers its callbacks; while a ready
+// browser fills it (setIdle, showLoading, setDetail, setError) and answers its callbacks; while a ready
 // preview shows, the pane follows the preview engine's snapshot every 83 ms. Message thread
 // only.
 class OnlineCatalogDetailsPane : public juce::Component, public juce::Timer
@@ -36,6 +36,9 @@ public:
     OnlineCatalogDetailsPane();
     ~OnlineCatalogDetailsPane() override;
 
+    // Back to "Select a Community preset...": no item, no detail, the reset availability, the
+    // description emptied and hidden, the preview stopped and its controls hidden.
+    void setIdle();
     // Shows "Loading details for <title>..." for the chosen item: no detail, the reset
     // availability, the description emptied and hidden, the preview stopped.
     void showLoading (const online::PresetItem& chosen);
@@ -62,6 +65,8 @@ public:
     // ("Preview") while the engine is busy with another URL, else loading, playing with its
     // progress, or the error with the engine's message.
     void syncPreviewUi();
+    // Stops the refresh timer and hides the preview button and its label.
+    void hidePreviewControls();
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -95,8 +100,6 @@ private:
     void actionClicked();
     void previewClicked();
     void stopPreview();
-    // Stops the refresh timer and hides the preview button and its label.
-    void hidePreviewControls();
     // A shown detail whose preview is ready at a URL.
     bool offersPreview() const;
     juce::String previewUrl() const { return item.preview.url.trim(); }

@@ -4,7 +4,6 @@
 #include "presets/PresetManager.h"
 #include "online/CommunityPresetCache.h"
 #include "presets/PresetStorage.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/presets/BrowserButtonRole.h"
@@ -57,6 +56,7 @@ void writeBrowserDiagnostic (const juce::String& line)
 PresetBrowserOverlay::PresetBrowserOverlay (PresetManager& manager, const juce::String& communityBaseUrl)
     : presetManager (manager)
     , catalogService (communityBaseUrl)
+    , shareSubmissionClient (communityBaseUrl)
 {
     setLookAndFeel (&browserLookAndFeel);
     setInterceptsMouseClicks (true, true);
@@ -135,10 +135,27 @@ PresetBrowserOverlay::PresetBrowserOverlay (PresetManager& manager, const juce::
     detailsPane.onMoreLikeThis = [this] (const PresetInfo& preset) { showPresetsLike (preset); };
     detailsPane.onMetadataChanged = [this] (PresetInfo edited) { saveEditedMetadata (std::move (edited)); };
     detailsPane.onSurpriseMe = [this] { surpriseMe(); };
+    detailsPane.onExportRequested = [this] (const PresetInfo& preset) { beginOrlShareExport (preset); };
+    detailsPane.onShareRequested = [this] (const PresetInfo& preset) { presentOrlShareDialog (preset); };
     showOverwriteBox = [] (const juce::MessageBoxOptions& options, std::function<void (int)> answer)
     { juce::NativeMessageBox::showAsync (options, std::move (answer)); };
     millisecondClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    showResultBox = [] (const juce::MessageBoxOptions& options) { juce::NativeMessageBox::showAsync (options, nullptr); };
+    chooseExportFile = [this] (const juce::File& offered, std::function<void (const juce::File&)> chosen)
+    {
+        exportChooser = std::make_unique<juce::FileChooser> ("Export ORLUNE share package", offered, "*.orlshare", true);
+        exportChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                        | juce::FileBrowserComponent::warnAboutOverwriting,
+                                    [chosen = std::move (chosen)] (const juce::FileChooser& chooser)
+                                    { chosen (chooser.getResult()); });
+    };
+    buildSharePackage = [] (const PresetInfo& preset, const juce::File& output)
+    { return OrlShareExporter().buildPackageFromPreset (preset, output); };
+    submitShare = [this] (online::OrlShareSubmissionClient::SubmitRequest request,
+                          std::function<void (const online::OrlShareSubmissionClient::Result&)> onComplete)
+    { shareSubmissionClient.submit (std::move (request), std::move (onComplete)); };
     onlineList.onItemChosen = [this] (const online::PresetItem& item) { showOnlinePresetDetail (item); };
+    onlineList.onLoadMore = [this] { requestOnlineCatalogList (true); };
     onlineDetails.onInstall = [this] (const online::DetailResponse& detail) { beginOnlineCommunityInstall (detail); };
     onlineDetails.onLoad = [this] (const online::DetailResponse& detail)
     { loadInstalledOnlineCommunityPreset (detail); };
@@ -170,6 +187,9 @@ PresetBrowserOverlay::~PresetBrowserOverlay()
     PresetDiscoveryCallout::deleteCurrentNow();
     stopCommunityPreview();
     communityInstaller.cancel();
+    // No answer reaches a browser that is gone: its share packages go now.
+    for (const auto& package : sharePackagesInFlight)
+        package.deleteFile();
     setLookAndFeel (nullptr);
     presetManager.removeChangeListener (this);
     removeKeyListener (this);
@@ -207,6 +227,7 @@ void PresetBrowserOverlay::hide()
     lastQuickLoadMs = 0.0;
     cancelCommunityInstall();
     PresetDiscoveryCallout::dismissCurrentNow();
+    shareDialog.reset();
 
     targetVisibility = 0.0f;
     startTimer (fadeIntervalMs);
@@ -251,7 +272,7 @@ void PresetBrowserOverlay::setPerformanceBackdrop (bool shouldDrawPerformanceBac
 
 void PresetBrowserOverlay::stopCommunityPreview()
 {
-    onlineDetails.stopTimer();
+    onlineDetails.hidePreviewControls();
     if (onPreviewStop)
         onPreviewStop();
 }
@@ -322,6 +343,11 @@ void PresetBrowserOverlay::applyBrowserTheme()
     detailsPane.updateButtonVisibility();
     detailsPane.repaint();
 
+    onlineList.listBox.setColour (juce::ListBox::backgroundColourId, clear);
+    styleRoleButton (onlineList.loadMoreButton, p.accentSoft.withAlpha ((juce::uint8) 0x80), p.accent,
+                     buttonrole::outline, clear);
+    onlineList.listBox.repaint();
+    onlineList.repaint();
     onlineDetails.applyPalette();
 
     closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
@@ -330,6 +356,8 @@ void PresetBrowserOverlay::applyBrowserTheme()
     closeButton.setColour (juce::TextButton::textColourOnId, p.textPrimary);
     setBrowserButtonRole (closeButton, buttonrole::close, juce::Colours::transparentBlack);
 
+    if (shareDialog != nullptr)
+        shareDialog->applyPalette();
     repaint();
 }
 
@@ -440,12 +468,6 @@ void PresetBrowserOverlay::surpriseMe()
     performBrowserPresetLoad (chosen, false);
 }
 
-void PresetBrowserOverlay::requestOnlineCatalogList (bool loadMore)
-{
-    ui::PlaceholderCallLog::record (juce::String ("presetBrowserOverlay.requestOnlineCatalogList ")
-                                    + (loadMore ? "more" : "first"));
-}
-
 //==============================================================================
 void PresetBrowserOverlay::performBrowserPresetLoad (const PresetInfo& preset, bool closeAfterLoad)
 {
@@ -550,8 +572,16 @@ void PresetBrowserOverlay::updatePacksFromIndex()
 
 void PresetBrowserOverlay::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    // The refresh sets the Community detail pane idle; the detail it showed comes back with
+    // its availability as it is now (an install may have finished meanwhile).
+    std::optional<online::DetailResponse> shownDetail;
+    if (showsCommunity() && onlineDetails.hasDetail)
+        shownDetail = onlineDetails.detail;
+
     updatePacksFromIndex();
     refreshQueryResults();
+    if (shownDetail.has_value())
+        updateOnlineDetailPaneWithAccess (*shownDetail);
 }
 
 void PresetBrowserOverlay::sourceSelected (PresetSourceType source, const juce::String& packId)

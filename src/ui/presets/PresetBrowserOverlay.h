@@ -3,6 +3,8 @@
 #include "online/CatalogService.h"
 #include "online/CommunityApi.h"
 #include "online/CommunityPresetInstaller.h"
+#include "online/OrlShareExporter.h"
+#include "online/OrlShareSubmissionClient.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/QuerySpec.h"
 #include "ui/presets/BrowserLookAndFeel.h"
@@ -11,6 +13,7 @@
 #include "ui/presets/OnlineCatalogDetailsPane.h"
 #include "ui/presets/OnlineCatalogListPane.h"
 #include "ui/presets/PresetDetailsPane.h"
+#include "ui/presets/OrlShareDialogOverlay.h"
 #include "ui/presets/PresetListPane.h"
 #include "ui/presets/SourceTreePane.h"
 
@@ -18,7 +21,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class PresetManager;
 
@@ -30,9 +35,10 @@ namespace orlune
 // and details) in the same places. It opens and closes with a short fade of the dim; the
 // panel itself is drawn at full strength from the first frame. It is the browser's
 // switchboard: the panes report through callbacks bound once here, and only the overlay
-// talks to the preset manager and the Community services. Its Community source shows a
-// chosen catalog item in the Community detail pane, installs the item's package with visible
-// progress and loads the installed preset. Message thread.
+// talks to the preset manager and the Community services. Its Community source lists the
+// online catalog page by page, shows a chosen catalog item in the Community detail pane,
+// installs the item's package with visible progress and loads the installed preset. A User
+// preset can be exported as a share package or shared with the Community. Message thread.
 class PresetBrowserOverlay : public juce::Component,
                              public juce::ChangeListener,
                              public juce::Timer,
@@ -75,9 +81,23 @@ public:
     // and every one of its tags (in any category), in the query's order. Unreadable packages
     // are left out, each with one line on the standard error stream.
     std::vector<PresetInfo> buildInstalledCommunityResults() const;
-    // Asks for the Community list's first page (or the next one). Still to come: records the
-    // request in the placeholder call log.
+    // Asks the catalog for the Community list's first page (the list shows "Loading..." and the
+    // detail pane returns to idle) or for the next page after those listed (nothing while one
+    // is on its way or none is left). Only the newest request's answer is applied, and only
+    // while the Community source is shown. Nothing under another source.
     void requestOnlineCatalogList (bool loadMore);
+    // The catalog request for one page of the query: 48 per page, the search text, the
+    // Community chips' "source:", "class:", "genre:" and "preview:" tokens (prefixes ignoring
+    // case, the last of a kind wins), the first plain token as the tag, and the name and date
+    // sorts (the others leave the server's order). "source" is "community" unless a pack id
+    // came with the source or a token names another.
+    static online::CatalogService::ListQuery makeOnlineListQuery (const QuerySpec& query, const juce::String& packId,
+                                                                  int page);
+    // A list answer: applied only when it answers request `sequence`, the newest one, while
+    // the Community source is shown. A first page replaces the rows (a failure empties them
+    // and shows it on the list's card), a further page appends the items not listed yet (a
+    // failure keeps the rows and writes one line on the standard error stream).
+    void applyOnlineListResult (juce::uint64 sequence, bool loadMore, const online::CatalogService::ListResult& result);
     std::vector<PresetInfo> filterInstalledCommunityRows (std::vector<PresetInfo> rows) const;
     void sortInstalledCommunityRows (std::vector<PresetInfo>& rows) const;
     // Replaces the rail's pack entries by one per distinct pack id of the library.
@@ -118,6 +138,36 @@ public:
     // Hands the browser query to the preset manager's next and previous; the Community
     // catalog clears it instead.
     void syncNavigationContext();
+
+    //==============================================================================
+    // Share and export (User presets only)
+
+    // Offers "<name>.orlshare" beside the preset's state file (in the documents folder when
+    // that file is missing) in a save chooser, writes the package there and reports the
+    // outcome in a message box.
+    void beginOrlShareExport (const PresetInfo& preset);
+    // Opens the share dialog over the panel, filled in from the preset; an open one is replaced.
+    void presentOrlShareDialog (const PresetInfo& preset);
+    // The dialog's Share: closes the dialog, builds the package in the per-user share folder,
+    // uploads it and reports the answer in a message box; a successful share reloads the
+    // Community list's first page.
+    void beginOrlShareSubmission (OrlShareDialogSubmission submission);
+    // The dialog's dismissal: hidden at once, deleted on the next message-loop turn.
+    void dismissOrlShareDialog();
+    // The preset's name trimmed and made a legal file name; "ORLUNE_Preset" when nothing is left.
+    static juce::String safeShareFileName (const PresetInfo& preset);
+
+    // Shows a result box (export and share outcomes). Tests read it themselves.
+    std::function<void (const juce::MessageBoxOptions&)> showResultBox;
+    // Asks where an export goes, starting at the offered file; an empty file is a cancel.
+    // Tests answer it themselves.
+    std::function<void (const juce::File& offered, std::function<void (const juce::File&)> chosen)> chooseExportFile;
+    // Builds a share package (the exporter by default); tests put in their own.
+    std::function<OrlShareBuildResult (const PresetInfo&, const juce::File&)> buildSharePackage;
+    // Uploads a share (the submission client by default); tests put in their own.
+    std::function<void (online::OrlShareSubmissionClient::SubmitRequest,
+                        std::function<void (const online::OrlShareSubmissionClient::Result&)>)>
+        submitShare;
 
     //==============================================================================
     // Preset actions
@@ -167,6 +217,7 @@ public:
     OnlineCatalogDetailsPane onlineDetails;
     online::CatalogService catalogService;
     online::CommunityPresetInstaller communityInstaller;
+    online::OrlShareSubmissionClient shareSubmissionClient;
     // Each Community install running or failed while the browser exists, by package key; it
     // overrides the item's availability.
     std::map<juce::String, OnlineAccessResolution> onlineInstallAccess;
@@ -182,7 +233,12 @@ public:
     int panelShadowWidth = 0, panelShadowHeight = 0, panelShadowRadius = 0;
     juce::Colour panelShadowColour;
 
+    juce::uint64 onlineListSequence = 0;   // the newest list request
     juce::uint64 onlineDetailSequence = 0; // the newest detail request
+    // Paging of the listed Community pages, from the last answer.
+    int onlinePage = 1, onlinePerPage = 12, onlineTotal = 0, onlineTotalPages = 0;
+    bool onlineHasMore = false;     // the catalog has items after those listed
+    bool onlineLoadingMore = false; // a Load More request is on its way
     online::PresetItem selectedOnlineItem; // the Community item chosen last
 
     float fadeLevel = 0.0f;        // the dim's opacity, 0..1
@@ -191,6 +247,8 @@ public:
     juce::Rectangle<int> panelArea;   // the browser panel, from the last layout
     juce::Rectangle<int> contentArea; // offered by the editor; empty: inset by 40
     juce::TextButton closeButton { "X" };
+    std::unique_ptr<juce::FileChooser> exportChooser; // the last export's chooser
+    std::unique_ptr<OrlShareDialogOverlay> shareDialog; // the open share dialog
 
 private:
     void sourceSelected (PresetSourceType source, const juce::String& packId);
@@ -202,6 +260,17 @@ private:
                            const online::CatalogService::DetailResult& result);
     void finishInstall (const online::CommunityInstallResult& result, const online::DetailResponse& detail);
     void cancelCommunityInstall();
+    void resetOnlinePaging();
+    void clearOnlineList();
+    void exportTo (const PresetInfo& preset, const juce::File& chosen);
+    void showShareOutcome (const online::OrlShareSubmissionClient::Result& result);
+    // Hides the open dialog and deletes it on the next message-loop turn (or with the browser).
+    void retireShareDialog();
+
+    // Packages built for a share whose answer is still to come; the browser's end removes them.
+    juce::Array<juce::File> sharePackagesInFlight;
+    // Dismissed or submitted dialogs, hidden until their deletion.
+    std::vector<std::unique_ptr<OrlShareDialogOverlay>> closedShareDialogs;
 
     // The item whose install runs (its completion is still to come).
     std::optional<online::DetailResponse> runningInstall;

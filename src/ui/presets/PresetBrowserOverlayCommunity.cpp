@@ -4,6 +4,7 @@
 #include "online/LenientJson.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetStorage.h"
+#include "ui/presets/PresetDiscoveryCallout.h"
 
 namespace orlune
 {
@@ -74,6 +75,7 @@ online::DetailResponse completedFromEntry (online::DetailResponse detail, const 
 
 void PresetBrowserOverlay::showOnlinePresetDetail (const online::PresetItem& entry)
 {
+    PresetDiscoveryCallout::dismissCurrentNow();
     if (! showsCommunity())
         return;
 

@@ -43,20 +43,6 @@ juce::Image paintThrough (const juce::AffineTransform& transform, LayerImageCach
     return image;
 }
 
-// The largest difference of any channel of any pixel.
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = std::max ({largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                 std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha())});
-        }
-    return largest;
-}
-
 TEST (LayerImageCache, CopiesMatchDirectDrawingAtEveryScaleAndSubPixelOffset)
 {
     struct Case
@@ -81,7 +67,7 @@ TEST (LayerImageCache, CopiesMatchDirectDrawingAtEveryScaleAndSubPixelOffset)
         const auto again = paintThrough (c.transform, &cache);
         // Blending into a transparent image and then onto the background rounds differently
         // at a few pixels, never by more than a few steps.
-        EXPECT_LE (largestDifference (direct, first), 4);
+        EXPECT_LE (orlune::test::ui::largestChannelDifference (direct, first), 4);
         EXPECT_TRUE (sameImages (first, again));
     }
 }

@@ -77,7 +77,8 @@ TEST_F (FXModuleCard, PanelOfItsTypeFillsTheCard)
         const char* typeName;
     };
     for (const auto& c :
-         {Case{Zuzorudiv::Distortion, "Distortion", "Distortion"}, Case{Zuzorudiv::Reverb, "Reverb", "Reverb"},
+         {Case{Zuzorudiv::Distortion, "Distortion", "Distortion"}, Case{Zuzorudiv::EQ, "EQ", "EQ"},
+          Case{Zuzorudiv::Reverb, "Reverb", "Reverb"}, Case{Zuzorudiv::Phaser, "Phaser", "Phaser"},
           Case{Zuzorudiv::Prism, "PRISM", "Prism"},
           Case{Zuzorudiv::Dynamics, "Dudad Dynamics", "Dynamics"}, Case{Zuzorudiv::OrluneEQ, "ORLUNE EQ", "OrluneEQ"}})
     {

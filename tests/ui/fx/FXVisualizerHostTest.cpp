@@ -156,7 +156,7 @@ TEST (FXVisualizerHost, SnapshotsBecomePhaseTracesOfBoundedLength)
     int ticks = 0;
     while (fading.phaseWeaver->getTrailCount() > 0 && ticks < 200)
     {
-        fading.phaseWeaver->timerCallback();
+        fading.phaseWeaver->advanceFade();
         ++ticks;
     }
     EXPECT_EQ (ticks, 64) << "0.94 to the 64th power falls below 0.02";

@@ -9,6 +9,7 @@
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/RackColours.h"
 #include "ui/fx/ZuzorudivChorusPanel.h"
+#include "ui/fx/ZuzorudivPhaserPanel.h"
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
 #include "ui/fx/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
@@ -367,8 +368,9 @@ TEST_F (FxRackChainState, RackCardsPaintInDarkAndLightThemes)
             const auto at = rack->cards[i]->getPosition();
             const auto local = [&at] (juce::Rectangle<int> r) { return r.translated (at.x, at.y); };
             EXPECT_EQ (panel.titleLabel.getFont().getTypefaceName(), "Rajdhani");
-            // The chorus card's picture fills the middle of its body.
-            const bool picture = dynamic_cast<const Zuzorudiv::ZuzorudivChorusPanel*> (&panel) != nullptr;
+            // The chorus and phaser cards' pictures fill the middle of their bodies.
+            const bool picture = dynamic_cast<const Zuzorudiv::ZuzorudivChorusPanel*> (&panel) != nullptr
+                                 || dynamic_cast<const Zuzorudiv::ZuzorudivPhaserPanel*> (&panel) != nullptr;
             const auto body = chain.getPixelAt (at.x + (picture ? 10 : 110), at.y + 200);
             if (light)
                 EXPECT_LT (orlune::test::ui::colourDistance (body, colours[0].interpolatedWith (colours[3], 0.5f)), 24);

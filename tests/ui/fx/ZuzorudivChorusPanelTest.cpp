@@ -380,8 +380,10 @@ TEST_F (ChorusCard, GalleryDelayAndChorusCardsInBothThemes)
             for (const auto& label : panel->labels)
                 if (label.isVisible())
                     expectCaptionDrawn (image, label, theme);
-            // The picture shows the card's accent pair.
-            const auto picture = host.getBounds().reduced (host.getWidth() / 4, host.getHeight() / 4);
+            // The picture shows the card's accent pair (the phase trace out to the edges of its plot).
+            const auto picture = mode == FXVisualizerHost::PhaseWeaver
+                                     ? host.getBounds()
+                                     : host.getBounds().reduced (host.getWidth() / 4, host.getHeight() / 4);
             EXPECT_LT (juce::jmin (orlune::test::ui::nearestDistance (image, picture, juce::Colour (0xff40e0d0u)),
                                    orlune::test::ui::nearestDistance (image, picture, juce::Colour (0xff9370dbu))),
                        90)

@@ -1,6 +1,7 @@
 #include "FxRackTestSupport.h"
 
 #include "dsp/fx/Parallax.h"
+#include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/FXModuleComponent.h"
 #include "ui/fx/LaneModule.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -364,6 +366,67 @@ TEST (ParallaxField, SettersRepaintOnlyOnChange)
     field.timerCallback();
     EXPECT_EQ (repaints, 2);
     field.setCachedComponentImage (nullptr);
+}
+
+// Once its values hold still over three paints, the picture comes from a kept layer and only
+// the breathing source images are drawn anew: every change to what the layer shows reaches
+// it, and the picture then is the one a fresh field draws directly.
+TEST (ParallaxField, SettledLayerFollowsEachChange)
+{
+    CustomLookAndFeel dark (ThemeID::emberNight), light (ThemeID::paperLantern);
+    using Field = Zuzorudiv::ParallaxFieldVisualizer;
+    const auto prepare = [&dark] (Field& field)
+    {
+        field.setLookAndFeel (&dark);
+        field.setSize (600, 264);
+        field.setViewMode (Field::ViewMode::expanded);
+        field.smoothed.width = 0.8f;
+        field.smoothed.depth = 0.6f;
+        field.smoothed.mix = 0.7f;
+        field.smoothed.precedence = 0.75f;
+        field.smoothed.correlation = 0.5f;
+        field.smoothed.midEnergy = 0.4f;
+        field.smoothedLevel = 0.3f;
+        field.pulse = 0.8f;
+        field.pushAudioSnapshot (parallaxSine (2, 0.7f, 0.45f));
+    };
+    struct Change
+    {
+        const char* name;
+        float scale;
+        std::function<void (Field&)> apply;
+    };
+    const Change changes[] = {
+        {"precedence (a crisp part)", 1.0f, [] (Field& f) { f.smoothed.precedence = 0.2f; }},
+        {"level", 1.0f, [] (Field& f) { f.smoothedLevel = 0.9f; }},
+        {"correlation (a text)", 1.0f, [] (Field& f) { f.smoothed.correlation = -0.4f; }},
+        {"block", 1.0f, [] (Field& f) { f.pushAudioSnapshot (parallaxSine (2, 0.3f, 0.5f)); }},
+        {"pulse (drawn on every paint)", 1.0f, [] (Field& f) { f.pulse = 0.1f; }},
+        {"bypass", 1.0f, [] (Field& f) { f.setBypassed (true); }},
+        {"theme", 1.0f, [&light] (Field& f) { f.setLookAndFeel (&light); }},
+        {"size", 1.0f, [] (Field& f) { f.setSize (500, 240); }},
+        {"precedence at twice the density", 2.0f, [] (Field& f) { f.smoothed.precedence = 0.2f; }},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        Field settled, fresh;
+        prepare (settled);
+        for (int i = 0; i < 4; ++i)
+            orlune::test::ui::paintToImage (settled, change.scale);
+        change.apply (settled);
+        juce::Image shown;
+        for (int i = 0; i < 4; ++i)
+            shown = orlune::test::ui::paintToImage (settled, change.scale);
+        prepare (fresh);
+        change.apply (fresh);
+        const auto direct = orlune::test::ui::paintToImage (fresh, change.scale);
+        ASSERT_EQ (shown.getBounds(), direct.getBounds());
+        // Blending in another order rounds a few steps apart.
+        EXPECT_LE (orlune::test::ui::largestChannelDifference (shown, direct), 8);
+        settled.setLookAndFeel (nullptr);
+        fresh.setLookAndFeel (nullptr);
+    }
 }
 
 TEST (ParallaxField, AnchorPlacesTheBeam)

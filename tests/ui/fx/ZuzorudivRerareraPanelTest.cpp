@@ -6,7 +6,12 @@
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/FXModuleComponent.h"
 #include "ui/fx/LaneModule.h"
+#include "ui/fx/EQResponseDisplay.h"
+#include "ui/fx/FXVisualizerHost.h"
+#include "ui/fx/PhaseWeaverVisualizer.h"
 #include "ui/fx/RerareraVisualizer.h"
+#include "ui/fx/ZuzorudivEQPanel.h"
+#include "ui/fx/ZuzorudivPhaserPanel.h"
 #include "ui/fx/ZuzorudivRerareraPanel.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
@@ -304,16 +309,105 @@ TEST_F (RerareraCard, EachCardShowsItsOwnLane)
     EXPECT_EQ (panelA->monitor->telemetry.divisionIndex, 3);
 }
 
-// Rows 1 and 9: compact and expanded cards in sync on 1/8 D with a fixture record.
-TEST_F (RerareraCard, GalleryCardsInBothThemes)
+namespace
+{
+// A caption or title is really drawn: enough pixels in its bounds differ from its corner.
+void expectCardTextDrawn (const juce::Image& image, const juce::Label& label, const juce::String& theme)
+{
+    const auto area = label.getBounds();
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, area, image.getPixelAt (area.getX() + 1, area.getY() + 1),
+                                                           40),
+               8)
+        << theme << " " << label.getText();
+}
+
+// The EQ cards (compact 300 x 200, expanded 600 x 300) with a shaped curve, at y.
+void paintEqCards (juce::Graphics& g, MirewhelpAudioProcessorEditor& editor, MirewhelpAudioProcessor& processor,
+                   const juce::String& theme, int y)
+{
+    auto& state = processor.getValueTreeState();
+    const std::pair<const char*, float> shape[] = {
+        {"low_gain", 0.7f}, {"mid_freq", 0.45f}, {"mid_gain", 0.3f}, {"high_gain", 0.65f}, {"mid_q", 1.5f}};
+    for (const auto& [field, value] : shape)
+        if (auto* p = state.getParameter (juce::String ("zuzorudiv_0_eq_") + field))
+            p->setValueNotifyingHost (p->convertTo0to1 (value));
+    Zuzorudiv::FXModuleComponent card (*editor.rdPanel2->rackPanel, editor, processor, state, nullptr, 0,
+                                       Zuzorudiv::EQ);
+    auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivEQPanel*> (card.modulePanel.get());
+    ASSERT_NE (panel, nullptr);
+    card.setSize (300, 200);
+    orlune::test::ui::ShownInWindow shown (card, editor.lookAndFeel.get());
+    const auto compact = orlune::test::ui::paintToImage (card);
+    for (const auto* label : {&panel->titleLabel, &panel->captions[0], &panel->captions[3]})
+        expectCardTextDrawn (compact, *label, theme);
+    const auto plot = panel->display->getPlotArea().toNearestInt() + panel->display->getPosition();
+    EXPECT_LT (orlune::test::ui::nearestDistance (compact, plot, Zuzorudiv::EQResponseDisplay::curveColour), 60) << theme;
+    g.drawImageAt (compact, 10, y);
+    card.setSize (600, 300);
+    panel->setExpandedView (true);
+    const auto expanded = orlune::test::ui::paintToImage (card);
+    for (const auto* label : {&panel->captions[1], &panel->captions[4]})
+        expectCardTextDrawn (expanded, *label, theme);
+    g.drawImageAt (expanded, 330, y);
+    for (const auto& [field, value] : shape)
+        if (auto* p = state.getParameter (juce::String ("zuzorudiv_0_eq_") + field))
+            p->setValueNotifyingHost (p->getDefaultValue());
+}
+
+// The phaser cards (compact 300 x 200, expanded 300 x 300) in host mode 0 with 32 trails of a
+// stereo sine, at y.
+void paintPhaserCards (juce::Graphics& g, MirewhelpAudioProcessorEditor& editor, MirewhelpAudioProcessor& processor,
+                       const juce::String& theme, int y)
+{
+    Zuzorudiv::FXModuleComponent card (*editor.rdPanel2->rackPanel, editor, processor, processor.getValueTreeState(),
+                                       nullptr, 0, Zuzorudiv::Phaser);
+    auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivPhaserPanel*> (card.modulePanel.get());
+    ASSERT_NE (panel, nullptr);
+    orlune::test::ui::ShownInWindow shown (card, editor.lookAndFeel.get());
+    int x = 10;
+    for (const bool expanded : {false, true})
+    {
+        card.setSize (300, expanded ? 300 : 200);
+        panel->setExpandedView (expanded);
+        auto& host = *panel->visualizerHost;
+        host.setModeImmediate (FXVisualizerHost::PhaseWeaver);
+        juce::AudioBuffer<float> block (2, 512);
+        for (int trail = 0; trail < 32; ++trail)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                const float t = juce::MathConstants<float>::twoPi * (4.0f + 0.05f * (float)trail) * (float)i / 512.0f;
+                block.setSample (0, i, 0.7f * std::sin (t));
+                block.setSample (1, i, 0.6f * std::sin (1.5f * t + 0.4f));
+            }
+            host.updateAudioSnapshot (block);
+        }
+        EXPECT_EQ (host.phaseWeaver->getTrailCount(), 32);
+        const auto image = orlune::test::ui::paintToImage (card);
+        for (const auto& caption : panel->captions)
+            if (caption.isVisible())
+                expectCardTextDrawn (image, caption, theme);
+        g.drawImageAt (image, x, y);
+        x += 320;
+    }
+}
+} // namespace
+
+// Rows 1 and 9: the EQ and phaser cards, and the Rerarera cards in sync on 1/8 D with a
+// fixture record, compact and expanded.
+TEST_F (RerareraCard, GalleryEqPhaserAndRerareraCardsInBothThemes)
 {
     for (const int row : {0, 8})
     {
         const auto& descriptor = registry()[(size_t)row];
+        const auto theme = descriptor.key.fromFirstOccurrenceOf (".", false, false);
         editor->applyThemeByKey (descriptor.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
-        juce::Image sheet (juce::Image::ARGB, 940, 440, true);
+        juce::Image sheet (juce::Image::ARGB, 940, 1060, true);
         juce::Graphics g (sheet);
         g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+        paintEqCards (g, *editor, *processor, theme, 10);
+        paintPhaserCards (g, *editor, *processor, theme, 320);
+        const int rerareraY = 630;
         setParameter (0, "sync", 1.0f);
         setParameter (0, "rate", 10.0f / 15.0f);
 
@@ -356,7 +450,7 @@ TEST_F (RerareraCard, GalleryCardsInBothThemes)
                            compact, label->getBounds(), compact.getPixelAt (label->getX() + 1, label->getY() + 1), 40),
                        10)
                 << descriptor.key << " " << label->getText();
-        g.drawImageAt (compact, 10, 10);
+        g.drawImageAt (compact, 10, rerareraY);
         card->setSize (600, 420);
         panel->setExpandedView (true);
         panel->timerCallback();
@@ -366,8 +460,7 @@ TEST_F (RerareraCard, GalleryCardsInBothThemes)
                            expanded, label->getBounds(), expanded.getPixelAt (label->getX() + 1, label->getY() + 1), 40),
                        8)
                 << descriptor.key << " " << label->getText();
-        g.drawImageAt (expanded, 330, 10);
-        const auto key = descriptor.key.fromFirstOccurrenceOf (".", false, false);
-        orlune::test::ui::writeToGallery (sheet, "fx-rerarera-" + key + ".png");
+        g.drawImageAt (expanded, 330, rerareraY);
+        orlune::test::ui::writeToGallery (sheet, "fx-eq-phaser-rerarera-" + theme + ".png");
     }
 }

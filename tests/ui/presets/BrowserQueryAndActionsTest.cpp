@@ -1,6 +1,5 @@
 #include "online/CommunityPresetCache.h"
 #include "presets/PresetStorage.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/presets/BrowserOverlayRig.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +64,9 @@ TEST (BrowserQueryRefresh, LocalSourcesListTheirOwnRows)
     browser.topBar.onSearchTextChanged ("zzz");
     EXPECT_TRUE (browser.presetList.results.empty());
     browser.topBar.onSearchTextChanged ({});
-    {
-        orlune::ui::PlaceholderCallLog log;
-        chooseSource (browser, orlune::PresetSourceType::OnlineCatalog);
-        EXPECT_EQ (log.calls, juce::StringArray ({ "presetBrowserOverlay.requestOnlineCatalogList first" }));
-    }
+    chooseSource (browser, orlune::PresetSourceType::OnlineCatalog);
+    EXPECT_EQ (browser.onlineList.state, orlune::OnlineCatalogListPane::OnlineListState::Loading)
+        << "the first Community page is asked for";
     EXPECT_FALSE (browser.presetList.isVisible());
     EXPECT_EQ (listedNames (browser), (std::vector<juce::String> { "Lower" }));
 }

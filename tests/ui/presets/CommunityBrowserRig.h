@@ -102,14 +102,64 @@ struct CommunityBrowserRig
     PresetManager manager { tree.parameters, library.get() };
     std::optional<PresetBrowserOverlay> browser;
 
-    explicit CommunityBrowserRig (std::optional<juce::String> baseUrl = std::nullopt)
+    // The library's first scan is heard and the first list page answered (an empty page, or
+    // the failure of an unreachable server) before the rig is handed over; the server then
+    // forgets that request, so a test's replies and counts start with its own requests.
+    explicit CommunityBrowserRig (std::optional<juce::String> baseUrl = std::nullopt,
+                                  const juce::String& firstPage = {})
     {
         clearCommunityFolders();
         browser.emplace (manager, baseUrl.value_or (server.urlFor (communityApiPath)));
         browser->setBounds (0, 0, 1170, 832);
         browser->setContentArea ({ 40, 40, 1090, 752 });
+        manager.addChangeListener (&firstScan);
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return firstScan.heard > 0; }));
+        manager.removeChangeListener (&firstScan);
+
+        if (firstPage.isNotEmpty())
+            server.queueReply (jsonReply (firstPage));
         browser->sourceTree.selectSource (PresetSourceType::OnlineCatalog, {}, juce::sendNotification);
+        EXPECT_TRUE (waitForList());
+        server.forgetRequests();
         browser->show();
+    }
+
+    struct ScanHeard : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++heard; }
+        int heard = 0;
+    };
+    ScanHeard firstScan;
+
+    OnlineCatalogListPane& list() { return browser->onlineList; }
+
+    // Lets the library's change messages already on their way reach the browser (each of
+    // which asks for the first list page again), then waits for the list's answer.
+    bool settle()
+    {
+        for (int round = 0; round < 3; ++round)
+            if (! pumpPostedMessages())
+                return false;
+        return waitForList();
+    }
+
+    // The requests other than the list's.
+    int countItemRequests() const
+    {
+        int count = 0;
+        for (const auto& request : server.getRequests())
+            count += request.target.contains ("/presets?") ? 0 : 1;
+        return count;
+    }
+
+    // Waits until the list's request has been answered.
+    bool waitForList()
+    {
+        return pumpMessagesUntil ([this]
+                                  {
+                                      return list().state != OnlineCatalogListPane::OnlineListState::Loading
+                                             && ! list().loadingMore;
+                                  });
     }
 
     ~CommunityBrowserRig()

@@ -255,6 +255,12 @@ TEST (CommunityInstallFlow, InstallShowsEachStepThenLoadsAndNeverDownloadsAgain)
     rig.manager.setNavigationContext (userPresets, {});
     rig.manager.loadNextPreset();
     ASSERT_EQ (rig.manager.getCurrentPreset().name, "Other");
+    // Each library change asks for the list again, which sets the detail pane idle: the item
+    // is chosen once more.
+    ASSERT_TRUE (rig.settle());
+    rig.server.queueReply (jsonReply (communityDetailJson (offeredDelivery (package))));
+    ASSERT_TRUE (rig.choose (communityEntry()));
+    ASSERT_EQ (rig.buttonText(), "Load");
 
     rig.pane().actionButton.onClick();
     const auto loaded = rig.manager.getCurrentPreset();
@@ -268,6 +274,7 @@ TEST (CommunityInstallFlow, InstallShowsEachStepThenLoadsAndNeverDownloadsAgain)
     EXPECT_EQ (rig.manager.getCurrentPreset().name, "Deep Bass") << "the User list is no longer walked";
 
     // Shown again, the item offers Load; nothing downloads again.
+    ASSERT_TRUE (rig.settle());
     rig.browser->show();
     rig.server.queueReply (jsonReply (communityDetailJson (offeredDelivery (package))));
     ASSERT_TRUE (rig.choose (communityEntry()));
@@ -275,7 +282,7 @@ TEST (CommunityInstallFlow, InstallShowsEachStepThenLoadsAndNeverDownloadsAgain)
     EXPECT_EQ (rig.buttonText(), "Load");
     rig.browser->beginOnlineCommunityInstall (rig.pane().detail);
     pumpMessagesFor (200);
-    EXPECT_EQ (rig.server.getRequestCount(), 3) << "two detail requests and one download";
+    EXPECT_EQ (rig.countItemRequests(), 4) << "three detail requests and one download";
 }
 
 TEST (CommunityInstallFlow, AFailedInstallOffersRetryOrStaysBlocked)

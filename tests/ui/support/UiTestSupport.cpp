@@ -6,6 +6,7 @@
 #include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace orlune::test::ui
@@ -134,6 +135,19 @@ int colourDistance (juce::Colour a, juce::Colour b)
 {
     return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
                        std::abs (a.getBlue() - b.getBlue()));
+}
+
+int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = std::max ({largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                 std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha())});
+        }
+    return largest;
 }
 
 juce::Colour nearest (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)

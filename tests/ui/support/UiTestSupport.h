@@ -50,6 +50,9 @@ int countPixelsDifferingFrom (const juce::Image& image, juce::Rectangle<int> are
 // The largest difference of red, green or blue between two colours (alpha is ignored).
 int colourDistance (juce::Colour a, juce::Colour b);
 
+// The largest difference of any channel (alpha included) of any pixel of two images of one size.
+int largestChannelDifference (const juce::Image& a, const juce::Image& b);
+
 // The pixel of `area` nearest to `colour` by colourDistance, and its distance. Drawn text
 // shows its ink colour in some pixel even where antialiasing blends the rest.
 juce::Colour nearest (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour);
