@@ -72,10 +72,37 @@ void CommunityHttpGet::exitSignalSent()
 
 void CommunityHttpGet::cancel()
 {
-    const std::lock_guard<std::mutex> guard (streamLock);
+    std::unique_lock<std::mutex> guard (streamLock);
     cancelled = true;
-    if (stream != nullptr)
-        stream->cancel();
+    // Between calls the worker sees the flag and closes the stream itself. A call still in the
+    // stream after the grace waits for a stalled server: JUCE's wait takes the stream's own lock
+    // on every step, so cancelling it from here is ordered with the worker's calls.
+    if (streamCallEnded.wait_for (guard, std::chrono::milliseconds (stalledCallGraceMs),
+                                  [this] { return ! streamInUse; }))
+        return;
+    stream->cancel();
+}
+
+juce::WebInputStream* CommunityHttpGet::enterStream()
+{
+    std::unique_ptr<juce::WebInputStream> closing;
+    const std::lock_guard<std::mutex> guard (streamLock);
+    if (cancelled)
+    {
+        closing = std::move (stream); // deleted on this thread once the lock is released
+        return nullptr;
+    }
+    streamInUse = stream != nullptr;
+    return stream.get();
+}
+
+void CommunityHttpGet::leaveStream()
+{
+    {
+        const std::lock_guard<std::mutex> guard (streamLock);
+        streamInUse = false;
+    }
+    streamCallEnded.notify_all();
 }
 
 void CommunityHttpGet::replaceStream (std::unique_ptr<juce::WebInputStream> next)
@@ -129,12 +156,15 @@ bool CommunityHttpGet::connectOnce (const juce::URL& address, bool usePost)
     next->withExtraHeaders (extraHeaders);
     next->withConnectionTimeout (connectionTimeoutMs);
     next->withNumRedirectsToFollow (0);
-    auto* opening = next.get();
     replaceStream (std::move (next));
 
+    auto* opening = enterStream();
+    if (opening == nullptr)
+        return false;
     const bool connected = opening->connect (nullptr) && ! opening->isError();
     statusCode = opening->getStatusCode();
     responseHeaders = opening->getResponseHeaders();
+    leaveStream();
     if (connected && ! exitRequested())
         return true;
 
@@ -168,12 +198,15 @@ bool CommunityHttpGet::post (const juce::URL& url)
 
 int CommunityHttpGet::read (void* buffer, int maxBytes)
 {
-    // Only this thread replaces the stream, so it stays valid while the read blocks; the exit
-    // signal cancels it under the lock.
-    auto* current = stream.get();
-    if (current == nullptr || maxBytes <= 0 || exitRequested())
+    if (maxBytes <= 0 || exitRequested())
         return 0;
-    return juce::jmax (0, current->read (buffer, maxBytes));
+    // Only this thread replaces the stream, so it stays valid while the read blocks.
+    auto* current = enterStream();
+    if (current == nullptr)
+        return 0;
+    const int got = current->read (buffer, maxBytes);
+    leaveStream();
+    return juce::jmax (0, got);
 }
 
 bool CommunityHttpGet::readBody (juce::MemoryBlock& body, size_t maxBytes)

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -12,14 +13,17 @@ namespace orlune::online
 // with a host, or http to this machine's loopback) and follows redirects by hand, at most
 // five, each new address through the same policy; a redirect it does not follow ends the
 // request with the redirect's own status. The worker's exit signal (a thread's, or a pool
-// job's) or cancel() cancels the open stream, so a connection or a read blocked in it returns
-// at once.
+// job's) or cancel() ends the request: the worker closes the stream itself at its next step
+// (JUCE's stream is not safe to cancel while its owner starts a call on it), and a connection
+// or read still blocked in it after stalledCallGraceMs (a server that stopped sending) is
+// cancelled from the cancelling thread, where JUCE's wait leaves at once.
 //
 // Worker thread only, except that the exit signal and cancel() may come from any thread.
 class CommunityHttpGet : private juce::Thread::Listener
 {
 public:
     static constexpr int maxRedirects = 5;
+    static constexpr int stalledCallGraceMs = 100;
 
     // `extraHeaders`: request header lines, each ending in CR LF. `redirectsToFollow`: 0 ends
     // every request with its first answer, a redirect's status and headers included.
@@ -54,7 +58,8 @@ public:
     // Closes the stream; the request cannot be read any more.
     void close();
 
-    // Cancels the request for good: the open stream and any later one. Any thread.
+    // Cancels the request for good: the open stream and any later one. Any thread; it waits
+    // up to stalledCallGraceMs for a call the worker is making on the stream.
     void cancel();
 
     // The address `location` (a Location header) names, relative to `current`; empty when it
@@ -68,6 +73,10 @@ private:
     bool exitRequested() const;
     bool connectOnce (const juce::URL& address, bool usePost);
     void replaceStream (std::unique_ptr<juce::WebInputStream> next);
+    // The worker's calls on the stream go between these two. enterStream returns the open
+    // stream, or nullptr (closing it) once cancelled.
+    juce::WebInputStream* enterStream();
+    void leaveStream();
 
     // Exactly one of the two is set.
     juce::Thread* const worker;
@@ -77,8 +86,10 @@ private:
     const int redirectsToFollow;
 
     std::mutex streamLock;
+    std::condition_variable streamCallEnded;
     std::unique_ptr<juce::WebInputStream> stream; // replaced under streamLock
     bool cancelled = false;                       // guarded by streamLock
+    bool streamInUse = false;                     // guarded by streamLock
 
     int statusCode = 0;
     juce::StringPairArray responseHeaders;

@@ -1,5 +1,7 @@
 #include "online/PresetPreviewDecoding.h"
 
+#include "core/SanitizedBuild.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
@@ -11,7 +13,8 @@ namespace
 constexpr double maxSeconds = 60.0;
 constexpr juce::int64 maxSamplesPerChannel = 8388608;
 constexpr int blockSamples = 4096;
-constexpr double budgetMs = 5000.0;
+// A sanitizer build decodes many times slower; its budget grows with it.
+constexpr double budgetMs = 5000.0 * kSanitizedSlowdown;
 
 DecodedPreview failure (const char* message)
 {

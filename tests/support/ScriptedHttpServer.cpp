@@ -8,6 +8,7 @@ namespace orlune::test
 namespace
 {
 constexpr int kPollMs = 20;
+constexpr int kSendIdleLimitMs = 60000;
 
 const char* reasonPhrase (int status)
 {
@@ -25,26 +26,6 @@ const char* reasonPhrase (int status)
         case 500: return "Internal Server Error";
         case 503: return "Service Unavailable";
         default: return "Status";
-    }
-}
-
-// Writes the whole answer, or what the client still takes: a client that stops reading and
-// closes early costs the rest of the answer, never a SIGPIPE that would end the test program.
-// The socket does not block, so a full buffer is waited out.
-void sendAll (juce::StreamingSocket& client, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const auto sent = ::send (client.getRawSocketHandle(), data, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        // The client's socket buffer is full: wait (a while) until it reads on.
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && client.waitUntilReady (false, 5000) == 1)
-            continue;
-        if (sent <= 0)
-            return;
-        data += sent;
-        size -= (size_t) sent;
     }
 }
 
@@ -187,6 +168,34 @@ void ScriptedHttpServer::joinConnections (bool all)
                        connection.thread.join();
                        return true;
                    });
+}
+
+// Writes the whole answer, or what the client still takes: a client that stops reading and
+// closes early costs the rest of the answer, never a SIGPIPE that would end the test program.
+// The socket does not block, so a full buffer is waited out, however slowly the client reads
+// (a sanitizer build under load may not read for seconds), until the server stops or the client
+// has taken nothing for a minute.
+void ScriptedHttpServer::sendAll (juce::StreamingSocket& client, const char* data, size_t size)
+{
+    int idleMs = 0;
+    while (size > 0)
+    {
+        const auto sent = ::send (client.getRawSocketHandle(), data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && idleMs < kSendIdleLimitMs && ! threadShouldExit())
+        {
+            if (client.waitUntilReady (false, kPollMs) < 0)
+                return;
+            idleMs += kPollMs;
+            continue;
+        }
+        if (sent <= 0)
+            return;
+        idleMs = 0;
+        data += sent;
+        size -= (size_t) sent;
+    }
 }
 
 bool ScriptedHttpServer::waitReadable (juce::StreamingSocket& client)

@@ -90,6 +90,7 @@ private:
     void joinConnections (bool all);
     bool readRequest (juce::StreamingSocket& client, Request& request);
     bool waitReadable (juce::StreamingSocket& client);
+    void sendAll (juce::StreamingSocket& client, const char* data, size_t size);
     // Caller holds the lock.
     Reply nextReply();
 

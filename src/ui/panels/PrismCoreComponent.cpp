@@ -427,25 +427,42 @@ void PrismCoreComponent::buttonClicked (juce::Button* button)
 }
 
 // Attachments select with notification, so this also hears a mode changed elsewhere (a preset,
-// automation, the RD page): the changed mode's aspect comes forward.
+// automation, the RD page): the changed mode's aspect comes forward. That call runs inside the
+// mode parameter's listener callback, under its listener lock; binding the new aspect there would
+// take the other parameters' locks under it, in the opposite order from the next mode change.
+// The aspect comes forward at once and its controls are bound on the next message-loop turn.
 void PrismCoreComponent::comboBoxChanged (juce::ComboBox* box)
 {
     if (bindingInProgress)
         return;
-    if (box == &warpModeDropdown)
-    {
-        triggerFlipToAspect (Aspect::Warp);
-        if (auditionEnabled)
-            updateAuditionPreview();
-    }
-    else if (box == &mutateModeDropdown)
-    {
-        triggerFlipToAspect (Aspect::Mutate);
+    if (box != &warpModeDropdown && box != &mutateModeDropdown)
+        return;
+    const bool mutate = box == &mutateModeDropdown;
+    const bool flipped = flipToAspect (mutate ? Aspect::Mutate : Aspect::Warp);
+    if (flipped || mutate)
         updateFooterLayout();
+    if (mutate)
         scheduleAutoMutateRebake (160);
-        if (auditionEnabled)
-            updateAuditionPreview();
-    }
+    if (flipped)
+        postControlMapping();
+    else if (auditionEnabled)
+        updateAuditionPreview();
+}
+
+void PrismCoreComponent::postControlMapping()
+{
+    if (std::exchange (controlMappingPending, true))
+        return;
+    juce::MessageManager::callAsync (
+        [safe = juce::Component::SafePointer<PrismCoreComponent> (this)]
+        {
+            if (safe == nullptr)
+                return;
+            safe->controlMappingPending = false;
+            safe->updateControlMapping();
+            if (safe->auditionEnabled)
+                safe->updateAuditionPreview();
+        });
 }
 
 // ---- Control mapping -------------------------------------------------------------------------
@@ -669,16 +686,22 @@ void PrismCoreComponent::mouseDown (const juce::MouseEvent& e)
 
 void PrismCoreComponent::triggerFlipToAspect (Aspect aspect)
 {
+    if (flipToAspect (aspect))
+        updateControlMapping();
+}
+
+bool PrismCoreComponent::flipToAspect (Aspect aspect)
+{
     if (currentAspect == aspect)
-        return;
+        return false;
     currentAspect = aspect;
-    updateControlMapping();
     schedulePersistence();
     flipTarget = aspect == Aspect::Mutate ? 1.0f : 0.0f;
     flipAnimating = true;
     flipAspectCommitted = true;
     wakeTimer();
     repaintAspectStrip();
+    return true;
 }
 
 void PrismCoreComponent::timerCallback()

@@ -168,6 +168,7 @@ public:
     juce::String lastRebakeSignature;
     std::atomic<int> rebakeGeneration{0};
     bool bindingInProgress = true;
+    bool controlMappingPending = false;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> amountAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> warpModeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> mutateModeAttachment;
@@ -183,6 +184,11 @@ public:
 
 private:
     void resolveZOZFluxIDs();
+    // Brings the aspect forward with its flip; false when it already was. Binds nothing.
+    bool flipToAspect (Aspect);
+    // updateControlMapping on the next message-loop turn (once however often asked; dropped
+    // with the component), then the audition picture for the new controls.
+    void postControlMapping();
     void configureRotary (juce::Slider&);
     void auditionClicked();
     void autoMutateClicked();

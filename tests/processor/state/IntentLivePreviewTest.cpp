@@ -5,6 +5,7 @@
 #include "processor/state/IntentStateTree.h"
 #include "processor/state/PreviewRenderThread.h"
 #include "processor/state/StateTestSupport.h"
+#include "support/WallClockLimits.h"
 
 #include <atomic>
 #include <random>
@@ -53,7 +54,7 @@ TEST (IntentLivePreview, TwoChangedParametersPreviewLiveAndTheExactRestoreBrings
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
     auto* attack = processor.getValueTreeState().getParameter ("ATTACK");
 
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0, rounds = roundsForBuild (200, 25); i < rounds; ++i)
     {
         attack->setValueNotifyingHost (unit (random));
         const auto before = processor.createCanonicalFullSoundBlob();

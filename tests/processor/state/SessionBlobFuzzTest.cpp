@@ -3,6 +3,7 @@
 #include "keyseal/TargetRegistry.h"
 #include "processor/state/StateTestSupport.h"
 #include "processor/state/WholeSessionFixture.h"
+#include "support/WallClockLimits.h"
 
 using namespace orlune::test;
 using Stage = MirewhelpAudioProcessor::CanonicalRestoreStage;
@@ -110,7 +111,8 @@ TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletel
     juce::Random random (0x5eed1234);
     int restored = 0, untouched = 0;
 
-    for (int iteration = 0; iteration < 200; ++iteration)
+    const int rounds = roundsForBuild (200, 40);
+    for (int iteration = 0; iteration < rounds; ++iteration)
     {
         const auto damaged = damage (seed, random);
         const auto before = processor.createCanonicalFullSoundBlob();
@@ -136,8 +138,8 @@ TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletel
     }
 
     // Both outcomes were exercised.
-    EXPECT_GT (restored, 10);
-    EXPECT_GT (untouched, 10);
+    EXPECT_GT (restored, rounds / 20);
+    EXPECT_GT (untouched, rounds / 20);
     EXPECT_TRUE (waitForStateLoadClear (processor));
 }
 

@@ -109,6 +109,8 @@ TEST_F (PrismCoreMutationTest, ModeChangesBringTheirAspectForwardUnlessBinding)
     ASSERT_EQ (deferred.size(), 1u);
     EXPECT_EQ (deferred[0].delayMs, 160);
     deferred.clear();
+    // Its controls are bound after the parameter's callback, on the next message-loop turn.
+    EXPECT_EQ (core->satellites[0].attachment, nullptr);
     int ticks = 0;
     while (core->flipAnimating && ticks < 30)
     {
@@ -116,6 +118,7 @@ TEST_F (PrismCoreMutationTest, ModeChangesBringTheirAspectForwardUnlessBinding)
         ++ticks;
     }
     EXPECT_EQ (ticks, 14);
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return core->satellites[0].attachment != nullptr; }));
 
     // A warp mode brings warp forward; so does choosing one in the (hidden) dropdown.
     setParameter ("OSC1_WARP_MODE", 3.0f);
@@ -133,6 +136,12 @@ TEST_F (PrismCoreMutationTest, ModeChangesBringTheirAspectForwardUnlessBinding)
     core->bindingInProgress = false;
     EXPECT_TRUE (deferred.empty());
     processor->setAutoMutateEnabled (1, false);
+
+    // A core deleted before its controls are bound: the binding is dropped with it.
+    setParameter ("OSC1_MUTATE_MODE", 2.0f);
+    ASSERT_EQ (core->currentAspect, Aspect::Mutate);
+    core.reset();
+    EXPECT_TRUE (orlune::test::pumpPostedMessages());
 }
 
 TEST_F (PrismCoreMutationTest, ReforgeDrawsFreshVariationsThatAutoKeeps)
