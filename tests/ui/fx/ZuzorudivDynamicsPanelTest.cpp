@@ -116,9 +116,9 @@ TEST_F (DynamicsCard, BindsTheLaneAndFillsTheCardLists)
         EXPECT_FALSE (hidden->isVisible());
     setRaw (2, "low_trim", 0.0f);
     setRaw (2, "updown_balance", 0.0f);
-    panel.reset();
     buttons.clear();
     combos.clear();
+    panel.reset();
 }
 
 TEST_F (DynamicsCard, ChoiceRulesWriteOneGesturePerChoice)
@@ -189,9 +189,9 @@ TEST_F (DynamicsCard, ChoiceRulesWriteOneGesturePerChoice)
     EXPECT_EQ (panel->qualitySelector.selectedValue, 1) << "a stored Oversampled shows HIGH while multiband";
     EXPECT_EQ (panel->bandModeSelector.selectedValue, 2);
     processor->removeListener (&log);
-    panel.reset();
     buttons.clear();
     combos.clear();
+    panel.reset();
 }
 
 TEST_F (DynamicsCard, SegmentedControlHitsTextsAndSeparators)
@@ -283,9 +283,9 @@ TEST_F (DynamicsCard, ReadoutsChipAndSnapshot)
     EXPECT_EQ (panel->visualizer->params.bandMode, 2);
     EXPECT_TRUE (panel->visualizer->params.multiband);
     EXPECT_FALSE (panel->visualizer->layoutValid) << "the multiband view turned on";
-    panel.reset();
     buttons.clear();
     combos.clear();
+    panel.reset();
 }
 
 // A card of its own processor, so its rack holds only the modules the test inserts.
@@ -363,9 +363,9 @@ TEST (DynamicsCardFeed, ReadsOnlyItsLaneOneRecordPerTick)
     EXPECT_FLOAT_EQ (viz.telemetry.inputPeakDb, -9.0f);
 
     window.removeChildComponent (panel.get());
-    panel.reset();
     buttons.clear();
     combos.clear();
+    panel.reset();
     cardEditor.reset();
 }
 
@@ -404,9 +404,9 @@ TEST_F (DynamicsCard, CompactAndExpandedLayout)
     for (const auto& area : panel->controlGroupAreas)
         EXPECT_FALSE (area.isEmpty());
     EXPECT_GT (panel->qualitySelector.getWidth(), 0);
-    panel.reset();
     buttons.clear();
     combos.clear();
+    panel.reset();
 }
 
 TEST_F (DynamicsCard, IdentityPlateTitles)
@@ -441,9 +441,9 @@ TEST_F (DynamicsCard, IdentityPlateTitles)
     const auto* red = title (900, true).find ("RIRAR DYNAMICS");
     ASSERT_NE (red, nullptr);
     EXPECT_EQ (red->colour, juce::Colour (0xffff4a3a));
-    panel.reset();
     buttons.clear();
     combos.clear();
+    panel.reset();
 }
 
 // Deleting the card during a display drag ends each begun gesture once, and no other.
@@ -459,6 +459,8 @@ TEST_F (DynamicsCard, TeardownEndsOpenDisplayGestures)
     panel->setParameterFromVisualizer ("DYN_LOW_TRIM", 1.0f, Phase::Begin);
     panel->setParameterFromVisualizer ("DYN_LOW_TRIM", 2.0f, Phase::End);
     EXPECT_NEAR (raw (0, "threshold"), -22.0f, 0.06f);
+    buttons.clear();
+    combos.clear();
     panel.reset();
     for (const char* suffix : {"threshold", "ceiling", "low_trim"})
     {
@@ -468,8 +470,6 @@ TEST_F (DynamicsCard, TeardownEndsOpenDisplayGestures)
     EXPECT_EQ (log.ends.size(), 3u);
     processor->removeListener (&log);
     setRaw (0, "low_trim", 0.0f);
-    buttons.clear();
-    combos.clear();
 }
 
 // Rows 1 and 9: the compact card and an expanded card, in Punch and in three-band Up/Dn MB,
