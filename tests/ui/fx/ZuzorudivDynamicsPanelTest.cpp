@@ -438,7 +438,8 @@ TEST_F (DynamicsCard, IdentityPlateTitles)
 
     // Limit turns the title red.
     setRaw (0, "mode", 4.0f);
-    const auto* red = title (900, true).find ("RIRAR DYNAMICS");
+    const auto limited = title (900, true);
+    const auto* red = limited.find ("RIRAR DYNAMICS");
     ASSERT_NE (red, nullptr);
     EXPECT_EQ (red->colour, juce::Colour (0xffff4a3a));
     buttons.clear();
