@@ -181,8 +181,12 @@ void PerformancePagePanel::paint (juce::Graphics& g)
         drawSnipeHud (g);
     if (browserBackdropActive)
         drawPremiumBrowserBackdrop (g);
+    if (functionInspectorVisible)
+        drawFunctionInspector (g);
     if (genomePickerOpen && semanticSurfaceLive() && ! genomePickerEntries.empty())
         drawGenomePicker (g);
+    if (settingsPanelOpen)
+        drawSettingsPanel (g);
 }
 
 bool PerformancePagePanel::semanticSurfaceLive() const
@@ -350,14 +354,9 @@ void PerformancePagePanel::drawGenomeMap (juce::Graphics& g)
 
 void PerformancePagePanel::drawGenomePicker (juce::Graphics& g)
 {
-    const auto label = getSemanticRegionLabelBounds();
-    if (label.isEmpty() || genomePickerEntries.empty())
+    const auto list = genomePickerListBounds();
+    if (list.isEmpty())
         return;
-    const float h = 26.0f * (float)genomePickerEntries.size() + 12.0f;
-    float y = label.getBottom() + 6.0f;
-    if (y + h > (float)getHeight() - 10.0f)
-        y = std::max (label.getY() - 6.0f - h, 10.0f);
-    const juce::Rectangle<float> list (label.getX(), y, std::max (224.0f, label.getWidth()), h);
     fillGlass (g, list, 10.0f, 0.32f, cyan);
 
     const auto pointer = getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition()).roundToInt();

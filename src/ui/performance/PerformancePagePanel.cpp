@@ -36,23 +36,6 @@ PerformancePagePanel::PerformancePagePanel (MirewhelpAudioProcessor& p, PresetMa
     setOpaque (false);
     setInterceptsMouseClicks (true, true);
     setWantsKeyboardFocus (true);
-    setRepaintsOnMouseActivity (true);
-
-    const auto connect = [this] (juce::TextButton& button, std::function<void()> PerformancePagePanel::*slot)
-    {
-        button.setWantsKeyboardFocus (false);
-        // Clickable where the chrome paints its own face of the button.
-        button.setAlpha (0.0f);
-        button.onClick = [this, slot]
-        {
-            if (this->*slot)
-                (this->*slot)();
-        };
-        addAndMakeVisible (button);
-    };
-    connect (browseButton, &PerformancePagePanel::onBrowsePresets);
-    connect (promptButton, &PerformancePagePanel::onOpenPromptRail);
-    connect (closeButton, &PerformancePagePanel::onClose);
 
     auto& context = *openGLContext;
     context.setRenderer (this);
@@ -102,27 +85,8 @@ void PerformancePagePanel::resized()
 {
     renderWidth = std::max (1, getWidth());
     renderHeight = std::max (1, getHeight());
-    placePlaceholderButtons();
     repaint();
     requestFrame();
-}
-
-void PerformancePagePanel::placePlaceholderButtons()
-{
-    const auto w = (float)getWidth();
-    browseButton.setBounds (
-        juce::Rectangle<float> (ChromeLayout::forWidth (w).browseX, 142.0f, 164.0f, 28.0f).toNearestInt());
-    promptButton.setBounds (juce::Rectangle<float> (w - 306.0f, 31.0f, 88.0f, 34.0f).toNearestInt());
-    closeButton.setBounds (juce::Rectangle<float> (w - 112.0f, 31.0f, 72.0f, 34.0f).toNearestInt());
-}
-
-bool PerformancePagePanel::keyPressed (const juce::KeyPress& key)
-{
-    if (key != juce::KeyPress::escapeKey)
-        return false;
-    if (onClose)
-        onClose();
-    return true;
 }
 
 //==============================================================================

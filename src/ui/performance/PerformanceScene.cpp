@@ -321,6 +321,7 @@ PerformanceSceneReadout PerformanceScene::readout() const
     r.motionA = motionA;
     r.motionB = motionB;
     r.motionEnergy = motionEnergy;
+    r.attackEnvelope = attackEnvelope;
     r.look = look;
     r.exposure = exposure;
     r.bloomStrength = bloomStrength;

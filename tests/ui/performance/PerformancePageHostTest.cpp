@@ -1,6 +1,5 @@
 #include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
-#include "support/MessagePump.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -323,7 +322,7 @@ TEST_F (PerformancePageHostTest, TheMacroBankSitsHitsAndPlaysTheMacros)
     EXPECT_EQ (page->pressedMacro, -1);
 }
 
-TEST_F (PerformancePageHostTest, TheChromeIsLaidOutByWidthWithItsButtonsUnderTheirPaintedFaces)
+TEST_F (PerformancePageHostTest, TheChromeIsLaidOutByWidth)
 {
     struct Width
     {
@@ -339,28 +338,7 @@ TEST_F (PerformancePageHostTest, TheChromeIsLaidOutByWidthWithItsButtonsUnderThe
         EXPECT_FLOAT_EQ (layout.nextX, w.nextX);
         EXPECT_FLOAT_EQ (layout.browseX, w.browseX);
     }
-
-    auto page = makePage();
-    page->setSize (1000, 600);
-    page->setVisible (true);
-    int browsed = 0, prompted = 0, closed = 0;
-    page->onBrowsePresets = [&browsed] { ++browsed; };
-    page->onOpenPromptRail = [&prompted] { ++prompted; };
-    page->onClose = [&closed] { ++closed; };
-    const juce::Rectangle<int> faces[] = {{418, 142, 164, 28}, {694, 31, 88, 34}, {888, 31, 72, 34}};
-    for (const auto& face : faces)
-    {
-        auto* button = dynamic_cast<juce::Button*> (page->getComponentAt (face.getCentre()));
-        ASSERT_NE (button, nullptr) << face.toString();
-        EXPECT_EQ (button->getBounds(), face);
-        EXPECT_EQ (button->getAlpha(), 0.0f) << "the chrome paints its face";
-        button->triggerClick();
-    }
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return browsed + prompted + closed == 3; }, 30000));
-    EXPECT_EQ (browsed, 1);
-    EXPECT_EQ (prompted, 1);
-    EXPECT_TRUE (page->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_EQ (closed, 2);
+    EXPECT_EQ (makePage()->getNumChildComponents(), 0) << "the page draws and hit-tests its controls itself";
 }
 
 TEST_F (PerformancePageHostTest, TheStageWidgetTintsByStageAndMarksTheCurrentButton)
