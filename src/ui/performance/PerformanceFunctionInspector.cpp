@@ -28,6 +28,29 @@ float limitedToUnit (float value)
     return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
 }
 
+// Each bar's label (none for the macros, whose labels are made from their numbers and
+// names) and colour, in the order of the inspector's rows.
+struct InspectorRowFace
+{
+    const char* label;
+    juce::Colour colour;
+};
+constexpr size_t firstInspectorMacroRow = 13;
+const InspectorRowFace inspectorRowFaces[PerformancePagePanel::functionInspectorRowCount] = {
+    {"morph01", inspectorCyan}, {"energy01", inspectorOrange}, {"texture01", inspectorCyan}, {"space01", inspectorCyan},
+    {"flow01", inspectorOrange}, {"chaos01", inspectorOrange}, {"exposure01", inspectorWhite}, {"bloom01", inspectorWhite},
+    {"shimmer01", inspectorCyan}, {"glintEnergy01", inspectorOrange}, {"pulseEnergy01", inspectorOrange},
+    {"stereoWidth01", inspectorCyan}, {"depth01", inspectorCyan},
+    {nullptr, inspectorOrange}, {nullptr, inspectorCyan}, {nullptr, inspectorOrange}, {nullptr, inspectorCyan},
+    {nullptr, inspectorOrange}, {nullptr, inspectorCyan}, {nullptr, inspectorOrange}, {nullptr, inspectorCyan},
+    {"amplitude", inspectorOrange}, {"cutoff", inspectorCyan}, {"resonance", inspectorCyan}, {"warp", inspectorCyan},
+    {"mutate", inspectorCyan}, {"unisonSpread", inspectorCyan}, {"parallaxWidth", inspectorCyan},
+    {"modWheel", inspectorWhite},
+    {"transient", inspectorOrange}, {"fmActivity", inspectorOrange}, {"warpActivity", inspectorOrange},
+    {"mutateActivity", inspectorOrange}, {"rerareraGate", inspectorOrange}, {"rerareraEvent", inspectorOrange},
+    {"noteAttackBurst", inspectorOrange}, {"flowDrive", inspectorCyan},
+};
+
 void drawInspectorText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour colour,
                         float size, bool bold)
 {
@@ -79,62 +102,55 @@ juce::Rectangle<float> PerformancePagePanel::functionInspectorBounds (float widt
             inspectorContentHeight + 24.0f};
 }
 
-std::array<PerformancePagePanel::FunctionInspectorRow, PerformancePagePanel::functionInspectorRowCount>
-    PerformancePagePanel::functionInspectorRows() const
+std::array<float, PerformancePagePanel::functionInspectorRowCount> PerformancePagePanel::functionInspectorValues() const
 {
-    // The renderer publishes one copy of these per drawn frame; rows of one paint come from
-    // the same copy.
+    // The renderer publishes one copy of these per drawn frame; the rows of one paint come
+    // from the same copy.
     const auto scene = renderEngine.copySceneReadout();
     const auto& look = scene.look;
     const auto& audio = scene.audio;
-    const auto cyan = inspectorCyan, orange = inspectorOrange, white = inspectorWhite;
+    std::array<float, functionInspectorRowCount> values{
+        look.morph, look.energy, look.texture, look.space, look.flow, look.chaos, scene.exposure, scene.bloomStrength,
+        look.shimmer, look.glintEnergy, look.pulseEnergy, look.overlaySpread, look.overlayDepth,
+        // 13..20: the macros, below.
+        0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+        audio.amplitude, audio.cutoff, audio.resonance, audio.warp, audio.mutate, audio.unisonSpread,
+        audio.parallaxWidth, audio.modWheel,
+        audio.transient, audio.fmActivity, audio.warpActivity, audio.mutateActivity, audio.rerareraGate,
+        audio.rerareraEvent,
+        std::max (0.32f * audio.amplitude, scene.attackEnvelope), scene.motionEnergy};
+    for (size_t i = 0; i < 8; ++i)
+        values[firstInspectorMacroRow + i] = macroValues[i] != nullptr ? macroValues[i]->load() : 0.0f;
+    for (auto& v : values)
+        v = limitedToUnit (v);
+    return values;
+}
 
+std::array<PerformancePagePanel::FunctionInspectorRow, PerformancePagePanel::functionInspectorRowCount>
+    PerformancePagePanel::functionInspectorRows() const
+{
+    const auto values = functionInspectorValues();
     std::array<FunctionInspectorRow, functionInspectorRowCount> rows;
-    size_t next = 0;
-    const auto add = [&rows, &next] (juce::String label, float value, juce::Colour colour)
-    { rows[next++] = {std::move (label), limitedToUnit (value), colour}; };
-
-    add ("morph01", look.morph, cyan);
-    add ("energy01", look.energy, orange);
-    add ("texture01", look.texture, cyan);
-    add ("space01", look.space, cyan);
-    add ("flow01", look.flow, orange);
-    add ("chaos01", look.chaos, orange);
-    add ("exposure01", scene.exposure, white);
-    add ("bloom01", scene.bloomStrength, white);
-    add ("shimmer01", look.shimmer, cyan);
-    add ("glintEnergy01", look.glintEnergy, orange);
-    add ("pulseEnergy01", look.pulseEnergy, orange);
-    add ("stereoWidth01", look.overlaySpread, cyan);
-    add ("depth01", look.overlayDepth, cyan);
-
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < rows.size(); ++i)
     {
-        const auto* raw = macroValues[(size_t)i];
-        add ("M" + juce::String (i + 1) + " " + fallbackMacroName (i), raw != nullptr ? raw->load() : 0.0f,
-             i % 2 == 0 ? orange : cyan);
+        const auto& face = inspectorRowFaces[i];
+        const int macro = (int)i - (int)firstInspectorMacroRow;
+        rows[i] = {face.label != nullptr ? juce::String (face.label)
+                                         : "M" + juce::String (macro + 1) + " " + fallbackMacroName (macro),
+                   values[i], face.colour};
     }
-
-    add ("amplitude", audio.amplitude, orange);
-    add ("cutoff", audio.cutoff, cyan);
-    add ("resonance", audio.resonance, cyan);
-    add ("warp", audio.warp, cyan);
-    add ("mutate", audio.mutate, cyan);
-    add ("unisonSpread", audio.unisonSpread, cyan);
-    add ("parallaxWidth", audio.parallaxWidth, cyan);
-    add ("modWheel", audio.modWheel, white);
-
-    add ("transient", audio.transient, orange);
-    add ("fmActivity", audio.fmActivity, orange);
-    add ("warpActivity", audio.warpActivity, orange);
-    add ("mutateActivity", audio.mutateActivity, orange);
-    add ("rerareraGate", audio.rerareraGate, orange);
-    add ("rerareraEvent", audio.rerareraEvent, orange);
-
-    add ("noteAttackBurst", std::max (0.32f * audio.amplitude, scene.attackEnvelope), orange);
-    add ("flowDrive", scene.motionEnergy, cyan);
-    jassert (next == rows.size());
     return rows;
+}
+
+void PerformancePagePanel::markFunctionInspectorIfChanged()
+{
+    if (! functionInspectorVisible)
+        return;
+    const auto values = functionInspectorValues();
+    if (values == paintedInspectorValues)
+        return;
+    paintedInspectorValues = values;
+    dirtyChrome.add (functionInspectorBounds ((float)getWidth()).getSmallestIntegerContainer());
 }
 
 void PerformancePagePanel::drawFunctionInspector (juce::Graphics& g)

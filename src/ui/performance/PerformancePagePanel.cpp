@@ -454,6 +454,7 @@ void PerformancePagePanel::timerCallback()
     if (readoutShowing && ! rungPressed && ! semanticEditActive)
         updateSemanticHover (readoutPosition);
     markGenomeLayersIfChanged();
+    markFunctionInspectorIfChanged();
     // Only what changed is painted again: JUCE paints the overlay into the context under the
     // message-thread lock.
     repaintDirtyChromeWhenPaced();

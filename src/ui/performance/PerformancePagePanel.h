@@ -117,6 +117,7 @@ public:
     // The inspector's bars in order: the renderer's visual function frame, the eight macros,
     // the slow and the fast key telemetry and the two derived drives.
     std::array<FunctionInspectorRow, functionInspectorRowCount> functionInspectorRows() const;
+    std::array<float, functionInspectorRowCount> functionInspectorValues() const;
     // The two panels' painters (the page's layers 8 and 11).
     void drawSettingsPanel (juce::Graphics&);
     void drawFunctionInspector (juce::Graphics&);
@@ -575,6 +576,9 @@ private:
     std::array<std::int64_t, 7> paintedGenomeState{};
     juce::Path genomeMapTickPath; // reused by each paint of the map's ticks
     void markGenomeLayersIfChanged();
+    // What the inspector's bars showed when the tick last looked; a change repaints it.
+    std::array<float, functionInspectorRowCount> paintedInspectorValues{};
+    void markFunctionInspectorIfChanged();
 
     // The page's size for the GL thread, written by resized.
     std::atomic<int> renderWidth{1}, renderHeight{1};

@@ -106,19 +106,26 @@ void PerformancePagePanel::drawSettingsPanel (juce::Graphics& g)
     drawSettingsText (g, "SETTINGS", {sx + 16.0f, 85.0f, 288.0f, 16.0f}, withAlphaByte (settingsOrange, 0xe0), 11.5f,
                       juce::Justification::centredLeft);
 
+    // Section titles and row labels, top to bottom; each row's buttons sit 6 below its top.
     const float cx = sx + 16.0f;
-    drawSettingsSection (g, "DISPLAY", cx, 121.0f);
-    drawSettingsRowLabel (g, "Quality", cx, 143.0f);
-    drawSettingsRowLabel (g, "Brightness", cx, 175.0f);
-    drawSettingsRowLabel (g, "Bloom", cx, 207.0f);
-    drawSettingsRowLabel (g, "Bloom Amount", cx, 239.0f);
-    drawSettingsSection (g, "CAMERA", cx, 281.0f);
-    drawSettingsRowLabel (g, "Startup Camera", cx, 303.0f);
-    drawSettingsRowLabel (g, "Auto Orbit", cx, 335.0f);
-    drawSettingsSection (g, "DEVELOPER", cx, 377.0f);
-    drawSettingsRowLabel (g, "Function Inspector", cx, 399.0f);
-    drawSettingsRowLabel (g, "Debug Overlay", cx, 431.0f);
-    drawSettingsRowLabel (g, "Regenerate Seed", cx, 463.0f);
+    struct Line
+    {
+        const char* text;
+        float y;
+        bool section;
+    };
+    for (const auto& line : {Line{"DISPLAY", 121.0f, true}, Line{"Quality", 143.0f, false},
+                             Line{"Brightness", 175.0f, false}, Line{"Bloom", 207.0f, false},
+                             Line{"Bloom Amount", 239.0f, false}, Line{"CAMERA", 281.0f, true},
+                             Line{"Startup Camera", 303.0f, false}, Line{"Auto Orbit", 335.0f, false},
+                             Line{"DEVELOPER", 377.0f, true}, Line{"Function Inspector", 399.0f, false},
+                             Line{"Debug Overlay", 431.0f, false}, Line{"Regenerate Seed", 463.0f, false}})
+    {
+        if (line.section)
+            drawSettingsSection (g, line.text, cx, line.y);
+        else
+            drawSettingsRowLabel (g, line.text, cx, line.y);
+    }
 
     // Only the hovered button lights; an active one keeps its orange edge under the pointer.
     for (const auto& control : settingsControls())

@@ -1,5 +1,6 @@
 #include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
+#include "ui/performance/PerformancePageProbes.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -10,31 +11,6 @@
 
 namespace
 {
-// Counts the change gestures of the macro parameters, one entry per macro.
-struct MacroGestureLog final : juce::AudioProcessorParameter::Listener
-{
-    explicit MacroGestureLog (juce::AudioProcessorValueTreeState& tree) : tree (tree)
-    {
-        for (int i = 0; i < 8; ++i)
-            tree.getParameter ("MACRO" + juce::String (i + 1))->addListener (this);
-    }
-    ~MacroGestureLog() override
-    {
-        for (int i = 0; i < 8; ++i)
-            tree.getParameter ("MACRO" + juce::String (i + 1))->removeListener (this);
-    }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        for (int i = 0; i < 8; ++i)
-            if (tree.getParameter ("MACRO" + juce::String (i + 1))->getParameterIndex() == index)
-                events.add ((starting ? "begin " : "end ") + juce::String (i));
-    }
-
-    juce::AudioProcessorValueTreeState& tree;
-    juce::StringArray events;
-};
-
 class PerformancePageHostTest : public ::testing::Test
 {
 protected:
@@ -235,7 +211,7 @@ TEST_F (PerformancePageHostTest, StoppingOrBrowsingDuringAMacroDragEndsItsGestur
         SCOPED_TRACE (browse ? "browse" : "stop");
         auto page = makePage();
         page->startPerformanceMode();
-        MacroGestureLog log (tree());
+        orlune::test::performance::MacroGestureLog log (tree());
         page->pressedMacro = 2;
         page->beginMacroGesture (2);
         page->setMacroValueFromControl (2, 0.6f);
@@ -295,7 +271,7 @@ TEST_F (PerformancePageHostTest, TheMacroBankSitsHitsAndPlaysTheMacros)
     EXPECT_EQ (page->macroLabel (1), "MORPH");
     EXPECT_EQ (page->macroLabel (2), "ENERGY");
 
-    MacroGestureLog log (tree());
+    orlune::test::performance::MacroGestureLog log (tree());
     page->setMacroValueFromControl (3, 1.7f);
     EXPECT_EQ (macro (3), 1.0f);
     EXPECT_EQ (page->macroDisplayValues[3], 1.0f);
@@ -495,28 +471,10 @@ TEST_F (PerformancePageHostTest, TheChromeDrawsItsTextsAndOrbsOverTheScene)
 
 TEST_F (PerformancePageHostTest, AnIdleTickRepaintsNothingAndAMovedMacroOnlyItsOrbAndCard)
 {
-    // Records what the page asks to repaint instead of painting it.
-    struct RepaintLog final : juce::CachedComponentImage
-    {
-        std::vector<juce::Rectangle<int>> areas;
-        int whole = 0;
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override
-        {
-            ++whole;
-            return false;
-        }
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            areas.push_back (area);
-            return false;
-        }
-        void releaseResources() override {}
-    };
     auto page = makePage();
     page->setSize (1280, 800);
     page->setVisible (true);
-    auto* log = new RepaintLog();
+    auto* log = new orlune::test::performance::RepaintLog();
     page->setCachedComponentImage (log);
     page->timerCallback(); // the preset name of the first update
     log->areas.clear();

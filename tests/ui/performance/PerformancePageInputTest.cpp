@@ -1,6 +1,8 @@
 #include "core/GlobalUiProps.h"
 #include "presets/PresetManagerRig.h"
 #include "processor/PluginProcessor.h"
+#include "ui/performance/GenomeStartupCamera.h"
+#include "ui/performance/PerformancePageProbes.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -11,31 +13,6 @@
 
 namespace
 {
-// The change gestures of the macro parameters, as "begin <macro>" and "end <macro>".
-struct PageInputGestureLog final : juce::AudioProcessorParameter::Listener
-{
-    explicit PageInputGestureLog (juce::AudioProcessorValueTreeState& tree) : tree (tree)
-    {
-        for (int i = 0; i < 8; ++i)
-            tree.getParameter ("MACRO" + juce::String (i + 1))->addListener (this);
-    }
-    ~PageInputGestureLog() override
-    {
-        for (int i = 0; i < 8; ++i)
-            tree.getParameter ("MACRO" + juce::String (i + 1))->removeListener (this);
-    }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        for (int i = 0; i < 8; ++i)
-            if (tree.getParameter ("MACRO" + juce::String (i + 1))->getParameterIndex() == index)
-                events.add ((starting ? "begin " : "end ") + juce::String (i));
-    }
-
-    juce::AudioProcessorValueTreeState& tree;
-    juce::StringArray events;
-};
-
 class PerformancePageInputTest : public ::testing::Test
 {
 protected:
@@ -100,16 +77,16 @@ protected:
         if ((int)role >= (int)Role::QualityLow && (int)role <= (int)Role::SettingsAutoOrbitToggle)
             return page->settingsControls()[(size_t)((int)role - (int)Role::QualityLow)].area.getCentre();
         const float w = (float)page->getWidth();
-        switch (role)
-        {
-            case Role::PreviousPreset: return {PerformancePagePanel::ChromeLayout::forWidth (w).previousX + 21.0f, 103.0f};
-            case Role::NextPreset: return {PerformancePagePanel::ChromeLayout::forWidth (w).nextX + 21.0f, 103.0f};
-            case Role::PresetBrowser: return {w / 2.0f, 156.0f};
-            case Role::PromptPanel: return {w - 262.0f, 48.0f};
-            case Role::Settings: return {w - 165.0f, 48.0f};
-            case Role::Close: return {w - 76.0f, 48.0f};
-            default: return {};
-        }
+        const auto chrome = PerformancePagePanel::ChromeLayout::forWidth (w);
+        const std::pair<Role, juce::Point<float>> centres[] = {
+            {Role::PreviousPreset, {chrome.previousX + 21.0f, 103.0f}}, {Role::NextPreset, {chrome.nextX + 21.0f, 103.0f}},
+            {Role::PresetBrowser, {w / 2.0f, 156.0f}},                  {Role::PromptPanel, {w - 262.0f, 48.0f}},
+            {Role::Settings, {w - 165.0f, 48.0f}},                      {Role::Close, {w - 76.0f, 48.0f}},
+        };
+        for (const auto& [r, centre] : centres)
+            if (r == role)
+                return centre;
+        return {};
     }
 
     static void wheel (PerformancePagePanel& p, juce::Point<float> where, float deltaY, juce::ModifierKeys mods = {})
@@ -299,7 +276,7 @@ TEST_F (PerformancePageInputTest, TheStepButtonsAndArrowsLoadTheNeighbouringPres
 
 TEST_F (PerformancePageInputTest, MacrosDragAndWheelInOneGestureEach)
 {
-    PageInputGestureLog log (tree());
+    orlune::test::performance::MacroGestureLog log (tree());
     const auto c = orb (0);
     struct Drag
     {
@@ -643,4 +620,81 @@ TEST_F (PerformancePageInputTest, TheSettingsPanelAndTheInspectorAreDrawnWithEve
     EXPECT_GT (bright ({1124, 616, 38, 13}), 8) << "flowDrive's value";
     EXPECT_EQ (bright ({810, 629, 352, 11}), 0) << "nothing below the last row";
     EXPECT_GT (bright ({810, 36, 352, 16}), 40) << "the title";
+}
+
+TEST_F (PerformancePageInputTest, PointerMovesAndTheTickRepaintOnlyWhatChanged)
+{
+    page->setSize (1280, 800);
+    page->setVisible (true);
+    auto* log = new orlune::test::performance::RepaintLog();
+    page->setCachedComponentImage (log);
+    const auto settings = centreOf (Role::Settings);
+
+    page->mouseMove (at ({640.0f, 400.0f}));
+    EXPECT_TRUE (log->areas.empty()) << "nothing under the pointer changed";
+    page->mouseMove (at (settings));
+    ASSERT_EQ (log->areas.size(), 1u);
+    EXPECT_TRUE (log->areas[0].contains (settings.roundToInt()));
+    EXPECT_FALSE (log->areas[0].contains (centreOf (Role::Close).roundToInt()));
+    log->clear();
+    page->mouseMove (at (settings + juce::Point<float> (5.0f, 3.0f)));
+    EXPECT_TRUE (log->areas.empty()) << "the same control";
+    page->mouseExit (at ({640.0f, 0.0f}));
+    EXPECT_EQ (page->hoveredButton, Role::None);
+    EXPECT_EQ (log->areas.size(), 1u);
+    EXPECT_EQ (log->whole, 0);
+
+    // While the inspector shows, a tick repaints it when one of its values moved.
+    page->functionInspectorVisible = true;
+    page->timerCallback();
+    page->timerCallback();
+    log->clear();
+    page->timerCallback();
+    EXPECT_TRUE (log->areas.empty());
+    setMacro (6, 0.4f);
+    page->timerCallback();
+    const auto inspector = PerformancePagePanel::functionInspectorBounds (1280.0f).getSmallestIntegerContainer();
+    EXPECT_NE (std::find (log->areas.begin(), log->areas.end(), inspector), log->areas.end());
+    EXPECT_EQ (log->whole, 0);
+    page->setCachedComponentImage (nullptr);
+}
+
+TEST_F (PerformancePageInputTest, TheRegionLabelOpensThePickerAndTheWheelWalksTheStrand)
+{
+    activate();
+    const auto label = page->getSemanticRegionLabelBounds().getCentre();
+    click (label);
+    ASSERT_TRUE (page->genomePickerOpen);
+    ASSERT_GE (page->genomePickerEntries.size(), 2u);
+    const auto list = page->genomePickerListBounds();
+    const auto& entry = page->genomePickerEntries[1];
+    page->mouseDown (at ({list.getCentreX(), list.getY() + 6.0f + 26.0f + 13.0f}));
+    EXPECT_FALSE (page->genomePickerOpen);
+    EXPECT_EQ (page->focus.index, entry.firstStart) << "a choice jumps to its region";
+    page->mouseUp (at (label));
+
+    click (label);
+    ASSERT_TRUE (page->genomePickerOpen);
+    click (label);
+    EXPECT_FALSE (page->genomePickerOpen) << "the label closes it again";
+    click (label);
+    click ({640.0f, 330.0f});
+    EXPECT_FALSE (page->genomePickerOpen) << "a press elsewhere closes it";
+
+    // Over the scene the wheel steps the focus one rung and keeps the window round it.
+    const int from = page->focus.index;
+    wheel (*page, {500.0f, 330.0f}, -1.0f);
+    EXPECT_EQ (page->focus.index, from + 1);
+    const auto& snapshot = page->genomeModel.snapshot;
+    EXPECT_LE (snapshot.windowStart, page->focus.index);
+    EXPECT_GT (snapshot.windowStart + snapshot.windowSize, page->focus.index);
+    wheel (*page, {500.0f, 330.0f}, 1.0f);
+    EXPECT_EQ (page->focus.index, from);
+
+    // The genome surface switched off closes the picker and no label is offered.
+    click (label);
+    ASSERT_TRUE (page->genomePickerOpen);
+    EXPECT_TRUE (page->keyPressed (juce::KeyPress ((int)'l', juce::ModifierKeys(), 'l')));
+    EXPECT_FALSE (page->genomePickerOpen);
+    EXPECT_EQ (page->hitTestButton (label.roundToInt()), Role::None);
 }
