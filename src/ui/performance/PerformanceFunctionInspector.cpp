@@ -65,34 +65,86 @@ juce::Rectangle<float> takeTop (juce::Rectangle<float>& content, float amount)
     return content.removeFromTop (std::min (amount, content.getHeight()));
 }
 
-void drawInspectorSection (juce::Graphics& g, juce::Rectangle<float>& content, const char* title)
+// Where everything sits: the title, the five section titles and the rows, each taking its
+// height from the top of what is left of the content.
+struct InspectorLayout
 {
-    takeTop (content, 4.0f);
-    drawInspectorText (g, title, takeTop (content, 12.0f), inspectorAlpha (inspectorCyan, 0xd9), 9.5f, true);
-    takeTop (content, 2.0f);
+    juce::Rectangle<float> title;
+    std::array<juce::Rectangle<float>, 5> sections;
+    std::array<juce::Rectangle<float>, PerformancePagePanel::functionInspectorRowCount> rows;
+};
+
+struct InspectorSection
+{
+    const char* title;
+    size_t rows;
+};
+const InspectorSection inspectorSections[5] = {{"VISUAL FUNCTION FRAME", 13}, {"MACROS (APVTS)", 8},
+                                               {"KEY TELEMETRY (slow)", 8}, {"KEY TELEMETRY (fast)", 6},
+                                               {"DERIVED (Pass 2)", 2}};
+
+InspectorLayout inspectorLayoutFor (juce::Rectangle<float> panel)
+{
+    InspectorLayout layout;
+    auto content = juce::Rectangle<float> (panel.getX() + 14.0f, panel.getY() + 12.0f, inspectorWidth - 28.0f,
+                                           inspectorContentHeight);
+    layout.title = takeTop (content, 16.0f);
+    takeTop (content, 6.0f);
+    size_t row = 0;
+    for (size_t s = 0; s < layout.sections.size(); ++s)
+    {
+        takeTop (content, 4.0f);
+        layout.sections[s] = takeTop (content, 12.0f);
+        takeTop (content, 2.0f);
+        for (size_t i = 0; i < inspectorSections[s].rows; ++i)
+            layout.rows[row++] = takeTop (content, inspectorRowHeight);
+    }
+    return layout;
 }
 
-void drawInspectorRow (juce::Graphics& g, juce::Rectangle<float>& content,
-                       const PerformancePagePanel::FunctionInspectorRow& row)
+// A row's three parts: its label (the first 130 px), its track (the rest but 44 px, 2.5 in
+// from the top and bottom) and its number (the last 38 px).
+juce::Rectangle<float> labelOf (juce::Rectangle<float> row)
 {
-    auto area = takeTop (content, inspectorRowHeight);
-    if (area.getHeight() <= 0.0f)
-        return;
-    const auto label = area.removeFromLeft (std::min (area.getWidth(), 130.0f));
-    drawInspectorText (g, row.label, label, inspectorAlpha (inspectorWhite, 0xc7), 10.0f, false);
+    return row.withWidth (std::min (row.getWidth(), 130.0f));
+}
+juce::Rectangle<float> trackOf (juce::Rectangle<float> row)
+{
+    const auto rest = row.withTrimmedLeft (labelOf (row).getWidth());
+    return {rest.getX(), rest.getY() + 2.5f, std::max (rest.getWidth() - 44.0f, 0.0f), std::max (rest.getHeight() - 5.0f, 0.0f)};
+}
+juce::Rectangle<float> numberOf (juce::Rectangle<float> row)
+{
+    return {row.getRight() - 38.0f, row.getY(), 38.0f, row.getHeight()};
+}
 
-    const auto trackWidth = std::max (area.getWidth() - 44.0f, 0.0f);
-    const juce::Rectangle<float> track (area.getX(), area.getY() + 2.5f, trackWidth, std::max (area.getHeight() - 5.0f, 0.0f));
-    g.setColour (inspectorAlpha (juce::Colours::black, 0x73));
-    g.fillRoundedRectangle (track, 2.0f);
-    const auto v = limitedToUnit (row.value);
-    if (v > 0.0f)
+// What does not change between paints: the body, the titles, the labels and the empty tracks.
+void paintInspectorStill (juce::Graphics& g, juce::Rectangle<float> panel, const InspectorLayout& layout)
+{
+    g.setColour (inspectorAlpha (juce::Colour (0xff050709), 0xe6));
+    g.fillRoundedRectangle (panel, 8.0f);
+    g.setColour (inspectorAlpha (inspectorCyan, 0x52));
+    g.drawRoundedRectangle (panel.reduced (0.5f), 8.0f, 1.0f);
+    drawInspectorText (g, "FUNCTION INSPECTOR  (I to hide)", layout.title, inspectorAlpha (inspectorOrange, 0xe0), 11.5f,
+                       true);
+    for (size_t s = 0; s < layout.sections.size(); ++s)
+        drawInspectorText (g, inspectorSections[s].title, layout.sections[s], inspectorAlpha (inspectorCyan, 0xd9), 9.5f,
+                           true);
+    for (size_t i = 0; i < layout.rows.size(); ++i)
     {
-        g.setColour (inspectorAlpha (row.colour, 0xd9));
-        g.fillRoundedRectangle (track.withWidth (track.getWidth() * v), 2.0f);
+        const auto row = layout.rows[i];
+        if (row.getHeight() <= 0.0f)
+            continue;
+        const auto& face = inspectorRowFaces[i];
+        const int macro = (int)i - (int)firstInspectorMacroRow;
+        drawInspectorText (g,
+                           face.label != nullptr ? juce::String (face.label)
+                                                 : "M" + juce::String (macro + 1) + " "
+                                                       + PerformancePagePanel::fallbackMacroName (macro),
+                           labelOf (row), inspectorAlpha (inspectorWhite, 0xc7), 10.0f, false);
+        g.setColour (inspectorAlpha (juce::Colours::black, 0x73));
+        g.fillRoundedRectangle (trackOf (row), 2.0f);
     }
-    const juce::Rectangle<float> value (area.getRight() - 38.0f, area.getY(), 38.0f, area.getHeight());
-    drawInspectorText (g, juce::String (v, 2), value, inspectorAlpha (inspectorWhite, 0xbf), 10.0f, false);
 }
 } // namespace
 
@@ -156,30 +208,55 @@ void PerformancePagePanel::markFunctionInspectorIfChanged()
 void PerformancePagePanel::drawFunctionInspector (juce::Graphics& g)
 {
     const auto panel = functionInspectorBounds ((float)getWidth());
-    g.setColour (inspectorAlpha (juce::Colour (0xff050709), 0xe6));
-    g.fillRoundedRectangle (panel, 8.0f);
-    g.setColour (inspectorAlpha (inspectorCyan, 0x52));
-    g.drawRoundedRectangle (panel.reduced (0.5f), 8.0f, 1.0f);
+    const auto layout = inspectorLayoutFor (panel);
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{2}).add (panel);
+    overlayPanelLayers.draw (g, key, panel.expanded (1.0f),
+                             [&] (juce::Graphics& layer) { paintInspectorStill (layer, panel, layout); });
 
-    auto content = juce::Rectangle<float> (panel.getX() + 14.0f, panel.getY() + 12.0f, inspectorWidth - 28.0f,
-                                           inspectorContentHeight);
-    drawInspectorText (g, "FUNCTION INSPECTOR  (I to hide)", takeTop (content, 16.0f),
-                       inspectorAlpha (inspectorOrange, 0xe0), 11.5f, true);
-    takeTop (content, 6.0f);
-
-    const auto rows = functionInspectorRows();
-    struct Section
+    // The bars, one fill per colour, and the numbers, each a hundredth drawn once.
+    const auto values = functionInspectorValues();
+    juce::Path bars[3];
+    const auto scale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (scale != inspectorNumberScale)
     {
-        const char* title;
-        size_t rows;
-    };
-    size_t row = 0;
-    for (const auto& section : {Section{"VISUAL FUNCTION FRAME", 13}, Section{"MACROS (APVTS)", 8},
-                                Section{"KEY TELEMETRY (slow)", 8}, Section{"KEY TELEMETRY (fast)", 6},
-                                Section{"DERIVED (Pass 2)", 2}})
-    {
-        drawInspectorSection (g, content, section.title);
-        for (size_t i = 0; i < section.rows; ++i)
-            drawInspectorRow (g, content, rows[row++]);
+        for (auto& image : inspectorNumberImages)
+            image = {};
+        inspectorNumberScale = scale;
     }
+    for (size_t i = 0; i < layout.rows.size(); ++i)
+    {
+        const auto row = layout.rows[i];
+        if (row.getHeight() <= 0.0f)
+            continue;
+        const auto v = values[i];
+        if (v > 0.0f)
+        {
+            const auto track = trackOf (row);
+            const auto colour = inspectorRowFaces[i].colour;
+            bars[colour == inspectorOrange ? 0 : (colour == inspectorCyan ? 1 : 2)].addRoundedRectangle (
+                track.withWidth (track.getWidth() * v), 2.0f);
+        }
+        const auto hundredths = (int)std::lround (v * 100.0f);
+        auto& image = inspectorNumberImages[(size_t)hundredths];
+        const auto number = numberOf (row);
+        if (! image.isValid())
+        {
+            image = juce::Image (juce::Image::ARGB, (int)std::ceil (number.getWidth() * scale),
+                                 (int)std::ceil (inspectorRowHeight * scale), true);
+            juce::Graphics numberImage (image);
+            numberImage.addTransform (juce::AffineTransform::scale (scale));
+            drawInspectorText (numberImage, juce::String ((double)hundredths / 100.0, 2),
+                               {0.0f, 0.0f, number.getWidth(), inspectorRowHeight}, inspectorAlpha (inspectorWhite, 0xbf),
+                               10.0f, false);
+        }
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated (number.getX(), number.getY()));
+    }
+    const juce::Colour barColours[3] = {inspectorOrange, inspectorCyan, inspectorWhite};
+    for (size_t c = 0; c < 3; ++c)
+        if (! bars[c].isEmpty())
+        {
+            g.setColour (inspectorAlpha (barColours[c], 0xd9));
+            g.fillPath (bars[c]);
+        }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/performance/GenomeCameraStage.h"
 #include "ui/performance/GenomeParameterEditCoordinator.h"
 #include "ui/performance/GenomePickFrame.h"
@@ -579,6 +580,12 @@ private:
     // What the inspector's bars showed when the tick last looked; a change repaints it.
     std::array<float, functionInspectorRowCount> paintedInspectorValues{};
     void markFunctionInspectorIfChanged();
+    // The settings panel as it shows, and the inspector's still parts (panel, titles, labels,
+    // tracks) under its bars and numbers.
+    OrluneUI::LayerImageCache overlayPanelLayers;
+    // The inspector's numbers "0.00".."1.00" as drawn, made on first use at the paint's scale.
+    std::array<juce::Image, 101> inspectorNumberImages;
+    float inspectorNumberScale = 0.0f;
 
     // The page's size for the GL thread, written by resized.
     std::atomic<int> renderWidth{1}, renderHeight{1};

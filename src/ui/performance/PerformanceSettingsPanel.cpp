@@ -40,6 +40,59 @@ void drawSettingsRowLabel (juce::Graphics& g, const char* label, float x, float 
     drawSettingsText (g, label, {x + 2.0f, y, 130.0f, 32.0f}, withAlphaByte (settingsWhite, 0xcc), 11.5f,
                       juce::Justification::centredLeft);
 }
+
+// The whole panel: body, titles, labels and its option buttons, lit by state and hover.
+void paintSettingsPanel (
+    juce::Graphics& g, juce::Rectangle<float> panel,
+    const std::array<PerformancePagePanel::SettingsControl, PerformancePagePanel::settingsControlCount>& controls,
+    PerformancePagePanel::ButtonRole hoveredRole)
+{
+    const float sx = panel.getX();
+    g.setColour (withAlphaByte (settingsBody, 0xf5));
+    g.fillRoundedRectangle (panel, 12.0f);
+    g.setColour (withAlphaByte (settingsOrange, 0x5c));
+    g.drawRoundedRectangle (sx + 0.5f, 79.5f, 319.0f, 435.0f, 12.0f, 1.0f);
+    g.setColour (withAlphaByte (settingsWhite, 0x0d));
+    g.drawRoundedRectangle (sx + 2.5f, 81.5f, 315.0f, 431.0f, 10.0f, 0.8f);
+    drawSettingsText (g, "SETTINGS", {sx + 16.0f, 85.0f, 288.0f, 16.0f}, withAlphaByte (settingsOrange, 0xe0), 11.5f,
+                      juce::Justification::centredLeft);
+
+    // Section titles and row labels, top to bottom; each row's buttons sit 6 below its top.
+    const float cx = sx + 16.0f;
+    struct Line
+    {
+        const char* text;
+        float y;
+        bool section;
+    };
+    for (const auto& line : {Line{"DISPLAY", 121.0f, true}, Line{"Quality", 143.0f, false},
+                             Line{"Brightness", 175.0f, false}, Line{"Bloom", 207.0f, false},
+                             Line{"Bloom Amount", 239.0f, false}, Line{"CAMERA", 281.0f, true},
+                             Line{"Startup Camera", 303.0f, false}, Line{"Auto Orbit", 335.0f, false},
+                             Line{"DEVELOPER", 377.0f, true}, Line{"Function Inspector", 399.0f, false},
+                             Line{"Debug Overlay", 431.0f, false}, Line{"Regenerate Seed", 463.0f, false}})
+    {
+        if (line.section)
+            drawSettingsSection (g, line.text, cx, line.y);
+        else
+            drawSettingsRowLabel (g, line.text, cx, line.y);
+    }
+
+    // Only the hovered button lights; an active one keeps its orange edge under the pointer.
+    for (const auto& control : controls)
+    {
+        const bool hovered = hoveredRole == control.role;
+        const auto& r = control.area;
+        g.setColour (withAlphaByte (settingsButtonFill, control.active ? 0xf2 : 0x8c));
+        g.fillRoundedRectangle (r, 7.0f);
+        g.setColour (control.active ? withAlphaByte (settingsOrange, 199)
+                                    : withAlphaByte (settingsCyan, hovered ? 115 : 64));
+        g.drawRoundedRectangle (r.reduced (0.5f), 7.0f, 1.0f);
+        drawSettingsText (g, control.label, r.toNearestInt().toFloat(),
+                          withAlphaByte (settingsWhite, control.active ? 242 : (hovered ? 217 : 166)), 9.8f,
+                          juce::Justification::centred);
+    }
+}
 } // namespace
 
 juce::Rectangle<float> PerformancePagePanel::settingsPanelBounds (float width) noexcept
@@ -96,49 +149,18 @@ std::array<PerformancePagePanel::SettingsControl, PerformancePagePanel::settings
 void PerformancePagePanel::drawSettingsPanel (juce::Graphics& g)
 {
     const auto panel = settingsPanelBounds ((float)getWidth());
-    const float sx = panel.getX();
-    g.setColour (withAlphaByte (settingsBody, 0xf5));
-    g.fillRoundedRectangle (panel, 12.0f);
-    g.setColour (withAlphaByte (settingsOrange, 0x5c));
-    g.drawRoundedRectangle (sx + 0.5f, 79.5f, 319.0f, 435.0f, 12.0f, 1.0f);
-    g.setColour (withAlphaByte (settingsWhite, 0x0d));
-    g.drawRoundedRectangle (sx + 2.5f, 81.5f, 315.0f, 431.0f, 10.0f, 0.8f);
-    drawSettingsText (g, "SETTINGS", {sx + 16.0f, 85.0f, 288.0f, 16.0f}, withAlphaByte (settingsOrange, 0xe0), 11.5f,
-                      juce::Justification::centredLeft);
-
-    // Section titles and row labels, top to bottom; each row's buttons sit 6 below its top.
-    const float cx = sx + 16.0f;
-    struct Line
-    {
-        const char* text;
-        float y;
-        bool section;
-    };
-    for (const auto& line : {Line{"DISPLAY", 121.0f, true}, Line{"Quality", 143.0f, false},
-                             Line{"Brightness", 175.0f, false}, Line{"Bloom", 207.0f, false},
-                             Line{"Bloom Amount", 239.0f, false}, Line{"CAMERA", 281.0f, true},
-                             Line{"Startup Camera", 303.0f, false}, Line{"Auto Orbit", 335.0f, false},
-                             Line{"DEVELOPER", 377.0f, true}, Line{"Function Inspector", 399.0f, false},
-                             Line{"Debug Overlay", 431.0f, false}, Line{"Regenerate Seed", 463.0f, false}})
-    {
-        if (line.section)
-            drawSettingsSection (g, line.text, cx, line.y);
-        else
-            drawSettingsRowLabel (g, line.text, cx, line.y);
-    }
-
-    // Only the hovered button lights; an active one keeps its orange edge under the pointer.
-    for (const auto& control : settingsControls())
-    {
-        const bool hovered = hoveredButton == control.role;
-        const auto& r = control.area;
-        g.setColour (withAlphaByte (settingsButtonFill, control.active ? 0xf2 : 0x8c));
-        g.fillRoundedRectangle (r, 7.0f);
-        g.setColour (control.active ? withAlphaByte (settingsOrange, 199)
-                                    : withAlphaByte (settingsCyan, hovered ? 115 : 64));
-        g.drawRoundedRectangle (r.reduced (0.5f), 7.0f, 1.0f);
-        drawSettingsText (g, control.label, r.toNearestInt().toFloat(),
-                          withAlphaByte (settingsWhite, control.active ? 242 : (hovered ? 217 : 166)), 9.8f,
-                          juce::Justification::centred);
-    }
+    const auto controls = settingsControls();
+    // The panel changes only with its settings and the hovered one of its buttons: it is
+    // drawn from an image made for each look.
+    std::uint32_t active = 0;
+    for (size_t i = 0; i < controls.size(); ++i)
+        active |= controls[i].active ? 1u << i : 0u;
+    const auto hovered = (int)hoveredButton >= (int)ButtonRole::QualityLow
+                                 && (int)hoveredButton <= (int)ButtonRole::SettingsAutoOrbitToggle
+                             ? hoveredButton
+                             : ButtonRole::None;
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{1}).add (panel).add ((std::uint32_t)hovered).add (active);
+    overlayPanelLayers.draw (g, key, panel.expanded (1.0f),
+                             [&] (juce::Graphics& layer) { paintSettingsPanel (layer, panel, controls, hovered); });
 }

@@ -698,3 +698,27 @@ TEST_F (PerformancePageInputTest, TheRegionLabelOpensThePickerAndTheWheelWalksTh
     EXPECT_FALSE (page->genomePickerOpen);
     EXPECT_EQ (page->hitTestButton (label.roundToInt()), Role::None);
 }
+
+TEST_F (PerformancePageInputTest, ADoubleClickOnARungCentresOnItOrMovesIn)
+{
+    activate();
+    const auto rung = page->genomeModel.snapshot.strandOrder[5];
+    const juce::Point<float> where (520.0f, 330.0f);
+    page->requestGenomeCameraStage (Stage::Free, false);
+    auto& camera = page->renderEngine.camera;
+    camera.distance = 5.0f;
+    orlune::test::performance::publishRungAt (*page, rung, where.x, where.y, 3.0f);
+    page->mouseDoubleClick (at (where));
+    EXPECT_EQ (page->focus.handle, rung);
+    EXPECT_EQ (page->focus.mode, PerformancePagePanel::GenomeFocusMode::Picked);
+    EXPECT_EQ (page->selectionHandle, rung);
+    EXPECT_EQ (page->cameraStage, Stage::Free);
+    EXPECT_EQ (camera.distance.load(), 2.0f) << "no farther than 2";
+    EXPECT_EQ (camera.pivotWeight.load(), 1.0f);
+    EXPECT_NEAR (camera.pivotZ.load(), -3.0f, 1.0e-5f) << "the rung's position";
+
+    page->requestGenomeCameraStage (Stage::Overview, false);
+    orlune::test::performance::publishRungAt (*page, rung, where.x, where.y, 3.0f);
+    page->mouseDoubleClick (at (where));
+    EXPECT_EQ (page->cameraStage, Stage::Detail) << "a guided stage moves in on the rung";
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/performance/PerformancePagePanel.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,4 +59,29 @@ struct RepaintLog final : juce::CachedComponentImage
         whole = 0;
     }
 };
+
+// Publishes a pick frame of the page's size, seen by an identity camera, with one rung at page
+// point (x, y) and view depth `depth` (on the ray through that point), as the helix renderer
+// would after drawing it.
+inline void publishRungAt (PerformancePagePanel& page, const juce::Identifier& rung, float x, float y, float depth)
+{
+    auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
+    frame->snapshotIdentity = page.genomeModel.snapshot.revision;
+    frame->sequence = 1;
+    frame->viewportWidth = page.getWidth();
+    frame->viewportHeight = page.getHeight();
+    frame->modelView = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    frame->projection = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -1, 0, 0, -0.1f, 0};
+    orlune::performance::GenomePickEntry entry;
+    entry.parameterId = rung.toString();
+    const float nx = 2.0f * x / (float)page.getWidth() - 1.0f, ny = 1.0f - 2.0f * y / (float)page.getHeight();
+    entry.centre = {nx * depth, ny * depth, -depth};
+    entry.pickRadius = 0.05f;
+    entry.screenX = x;
+    entry.screenY = y;
+    entry.screenRadius = 20.0f;
+    entry.depth = depth;
+    frame->entries.push_back (entry);
+    page.renderEngine.publishSemanticPickFrameForTesting (frame);
+}
 } // namespace orlune::test::performance
