@@ -1,5 +1,6 @@
 #include "core/GlobalUiProps.h"
 #include "presets/PresetManagerRig.h"
+#include "support/AllocationCounter.h"
 #include "processor/PluginProcessor.h"
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformancePageProbes.h"
@@ -162,7 +163,13 @@ TEST_F (PerformancePageInputTest, ControlsAreFoundByTheirAreasInTheirOrder)
         page->renderEngine.performanceModeActive = c.active;
         page->captureSemanticSpikeIfEnabled();
         page->settingsPanelOpen = c.settingsOpen;
-        EXPECT_EQ (page->hitTestButton (c.point), c.expected);
+        Role found = Role::None;
+        {
+            orlune::test::ScopedAllocationCount heapCalls;
+            found = page->hitTestButton (c.point);
+            EXPECT_EQ (heapCalls.count(), 0u) << "a hit test is geometry only";
+        }
+        EXPECT_EQ (found, c.expected);
     }
 }
 
