@@ -181,6 +181,8 @@ void PerformancePagePanel::paint (juce::Graphics& g)
         drawSnipeHud (g);
     if (browserBackdropActive)
         drawPremiumBrowserBackdrop (g);
+    if (debugOverlayVisible && renderEngine.debugOverlayVisible.load())
+        renderEngine.drawDebugOverlay (g, getLocalBounds().toFloat());
     if (genomePickerOpen && semanticSurfaceLive() && ! genomePickerEntries.empty())
         drawGenomePicker (g);
 }
