@@ -6,10 +6,16 @@
 
 namespace orlune::performance
 {
-juce::String genomeValueText (const juce::String& parameterId, float value, const WavetableEntryForSlot& entryForSlot)
+GenomeValueText::GenomeValueText (EntryForSlot lookup) : entryForSlot (std::move (lookup))
 {
-    if (! (parameterId.equalsIgnoreCase ("OSC1_WT_TABLE") || parameterId.equalsIgnoreCase ("OSC2_WT_TABLE"))
-        || ! entryForSlot || ! std::isfinite (value))
+}
+
+juce::String GenomeValueText::operator() (const juce::String& parameterId, float value)
+{
+    const int oscillator = parameterId.equalsIgnoreCase ("OSC1_WT_TABLE")   ? 0
+                           : parameterId.equalsIgnoreCase ("OSC2_WT_TABLE") ? 1
+                                                                            : -1;
+    if (oscillator < 0 || ! entryForSlot || ! std::isfinite (value))
         return {};
     // Halves go to the even neighbour, as the slot parameter rounds.
     const double nearest = std::nearbyint ((double)value);
@@ -19,19 +25,19 @@ juce::String genomeValueText (const juce::String& parameterId, float value, cons
     const auto entry = entryForSlot (slot);
     if (entry.slot != slot)
         return {};
+
     const auto& source = entry.name.isNotEmpty() ? entry.name : entry.stableId;
-    const auto name = source.fromLastOccurrenceOf ("/", false, false).trim();
-    if (name.isEmpty())
-        return {};
-    return entry.missing ? "Missing: " + name : name;
+    auto& last = shown[(size_t)oscillator];
+    if (last.text.isEmpty() || last.source != source || last.missing != entry.missing)
+    {
+        const auto name = source.fromLastOccurrenceOf ("/", false, false).trim();
+        last = {source, entry.missing, name.isEmpty() ? juce::String() : (entry.missing ? "Missing: " + name : name)};
+    }
+    return last.text;
 }
 
 std::function<juce::String (const juce::String&, float)> makeGenomeValueText (MirewhelpAudioProcessor& processor)
 {
-    return [&processor] (const juce::String& parameterId, float value)
-    {
-        return genomeValueText (parameterId, value,
-                                [&processor] (int slot) { return processor.getWavetableCatalogEntryForSlot (slot); });
-    };
+    return GenomeValueText ([&processor] (int slot) { return processor.getWavetableCatalogEntryForSlot (slot); });
 }
 } // namespace orlune::performance

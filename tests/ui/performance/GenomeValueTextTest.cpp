@@ -22,19 +22,19 @@ ORLUNE::WavetableCatalog::Entry genomeValueTextEntry (int slot, const char* name
 
 TEST (GenomeValueText, NamesTheTableOfAWavetableSlotAndNothingElse)
 {
-    const std::map<int, ORLUNE::WavetableCatalog::Entry> catalog{
+    std::map<int, ORLUNE::WavetableCatalog::Entry> catalog{
         {2, genomeValueTextEntry (2, "Factory/Glass Bell ", "factory:glass-bell", false)},
         {3, genomeValueTextEntry (3, "Factory/Glass Bell ", "factory:glass-bell", true)},
         {4, genomeValueTextEntry (4, "", "user/Tables/ Dust", false)},
         {5, genomeValueTextEntry (5, "Factory/ ", "factory:blank", false)},
     };
     std::vector<int> asked;
-    const auto lookup = [&] (int slot)
+    orlune::performance::GenomeValueText text ([&] (int slot)
     {
         asked.push_back (slot);
         const auto found = catalog.find (slot);
         return found != catalog.end() ? found->second : ORLUNE::WavetableCatalog::Entry{};
-    };
+    });
 
     struct Case
     {
@@ -60,9 +60,18 @@ TEST (GenomeValueText, NamesTheTableOfAWavetableSlotAndNothingElse)
     {
         SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.value));
         asked.clear();
-        EXPECT_EQ (orlune::performance::genomeValueText (c.id, c.value, lookup), c.text);
+        EXPECT_EQ (text (c.id, c.value), c.text);
         EXPECT_EQ (asked, c.slotAsked == 0 ? std::vector<int>{} : std::vector<int>{c.slotAsked});
     }
+
+    // The same slot follows its entry: a file gone, a table renamed.
+    EXPECT_EQ (text ("OSC1_WT_TABLE", 2.0f), "Glass Bell");
+    catalog[2].missing = true;
+    EXPECT_EQ (text ("OSC1_WT_TABLE", 2.0f), "Missing: Glass Bell");
+    catalog[2].name = "Factory/Glass Harp";
+    EXPECT_EQ (text ("OSC1_WT_TABLE", 2.0f), "Missing: Glass Harp");
+    catalog[2].missing = false;
+    EXPECT_EQ (text ("OSC1_WT_TABLE", 2.0f), "Glass Harp");
 }
 
 TEST (GenomeValueText, ThePageGivesTheGenomeCellOfTheTableSlotItsTablesName)

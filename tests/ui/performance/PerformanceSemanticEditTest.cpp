@@ -62,23 +62,24 @@ protected:
         KeysealFixture::TearDown();
     }
 
-    // Publishes a frame of the page's size with an identity camera holding the rung at (500,
-    // 300), as the renderer would after drawing it.
-    void publishRungAt (const juce::String& id, std::uint64_t identity = 0)
+    // Publishes a frame of the page's size (times `density` in viewport pixels) with an
+    // identity camera holding the rung at page point (500, 300), as the renderer would after
+    // drawing it.
+    void publishRungAt (const juce::String& id, std::uint64_t identity = 0, int density = 1)
     {
         auto frame = std::make_shared<Frame>();
         frame->snapshotIdentity = identity != 0 ? identity : page->genomeModel.snapshot.revision;
         frame->sequence = 1;
-        frame->viewportWidth = page->getWidth();
-        frame->viewportHeight = page->getHeight();
+        frame->viewportWidth = page->getWidth() * density;
+        frame->viewportHeight = page->getHeight() * density;
         frame->modelView = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         frame->projection = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -1, 0, 0, -0.1f, 0};
         Entry entry;
         entry.parameterId = id;
         entry.centre = {0.0f, 0.0f, -3.0f};
         entry.pickRadius = 0.05f;
-        entry.screenX = rung.x;
-        entry.screenY = rung.y;
+        entry.screenX = rung.x * (float)density;
+        entry.screenY = rung.y * (float)density;
         entry.screenRadius = 20.0f;
         entry.depth = 3.0f;
         frame->entries = {entry};
@@ -158,6 +159,14 @@ TEST_F (PerformanceSemanticEditTest, APressOnARungPreviewsItAndAPressElsewhereOr
     EXPECT_TRUE (page->selectionValid);
     EXPECT_EQ (page->selectionHandle, juce::Identifier ("FILTER1_RESONANCE"));
     EXPECT_EQ (page->pressedPickRevision, page->genomeModel.snapshot.revision);
+    page->endSemanticEdit();
+
+    // On a display of twice the density the readout still sits on the rung.
+    publishRungAt ("FILTER1_RESONANCE", 0, 2);
+    ASSERT_TRUE (page->beginSemanticEdit (orlune::test::ui::mouseEventAt (*page, rung)));
+    EXPECT_EQ (page->readoutPosition, rung);
+    EXPECT_EQ (page->activeSemanticPickLocalPosition(), rung);
+    page->endSemanticEdit();
 }
 
 TEST_F (PerformanceSemanticEditTest, TheDragMovesFromThePressRightAndUpAtTheModifiersScale)
