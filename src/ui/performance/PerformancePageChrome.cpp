@@ -183,6 +183,8 @@ void PerformancePagePanel::paint (juce::Graphics& g)
         drawPremiumBrowserBackdrop (g);
     if (functionInspectorVisible)
         drawFunctionInspector (g);
+    if (debugOverlayVisible && renderEngine.debugOverlayVisible.load())
+        renderEngine.drawDebugOverlay (g, getLocalBounds().toFloat());
     if (genomePickerOpen && semanticSurfaceLive() && ! genomePickerEntries.empty())
         drawGenomePicker (g);
     if (settingsPanelOpen)

@@ -44,10 +44,6 @@ float unitOrZero (float value) noexcept
     return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
 }
 
-juce::Identifier rungOf (const orlune::performance::GenomePickEntry& entry)
-{
-    return entry.parameterId.isEmpty() ? juce::Identifier() : juce::Identifier (entry.parameterId);
-}
 } // namespace
 
 //==============================================================================
@@ -465,58 +461,11 @@ void PerformancePagePanel::mouseDrag (const juce::MouseEvent& event)
     }
 }
 
-void PerformancePagePanel::endRungPressOnRelease()
-{
-    const bool throughKeySeal = editCoordinator.activeEdit.has_value() && editCoordinator.activeEdit->throughKeySeal;
-    editCoordinator.endActiveGesture (false);
-    rungPressed = false;
-    semanticEditActive = false;
-    pressedPickRevision = 0;
-
-    const auto rung = rungOf (pressedPickEntry);
-    const auto inStrand = [this, &rung] { return rung.isValid() && genomeModel.strandIndexOf (rung) >= 0; };
-    if (throughKeySeal)
-    {
-        // The lock shows on the rung itself; no readout of the parameter's own value.
-        if (inStrand())
-            setGenomeFocusFromHandle (rung, GenomeFocusMode::Picked, GenomeFocusState::Cause::Pick, true);
-    }
-    else
-    {
-        if (genomeModel.enabled && genomeModel.ready)
-        {
-            genomeModel.refreshEngagedTopologyIfNeeded();
-            genomeModel.publishVisibleValueSnapshot();
-        }
-        if (inStrand())
-            setGenomeFocusFromHandle (rung, GenomeFocusMode::Picked, GenomeFocusState::Cause::Pick, true);
-        else
-            resolveGenomeFocus (GenomeFocusState::Cause::EditLost, false);
-        handGenomeWindowToRenderer();
-        const float sx = (float)std::max (1, getWidth()) / (float)std::max (1, pressedViewportWidth);
-        const float sy = (float)std::max (1, getHeight()) / (float)std::max (1, pressedViewportHeight);
-        showSemanticReadout (pressedPickEntry, {pressedPickEntry.screenX * sx, pressedPickEntry.screenY * sy},
-                             SemanticReadoutMode::Released, true);
-        if (readoutOverlay != nullptr)
-            readoutOverlay->hideWithGrace (*this);
-    }
-    readoutShowing = false;
-    readoutHandle = {};
-    pressedViewportWidth = pressedViewportHeight = 0;
-    updateInteractionFlags();
-}
-
 void PerformancePagePanel::mouseUp (const juce::MouseEvent& event)
 {
-    if (semanticEditActive)
+    if (semanticEditActive || rungPressed)
     {
-        endRungPressOnRelease();
-    }
-    else if (rungPressed)
-    {
-        rungPressed = false;
-        pressedPickRevision = 0;
-        pressedViewportWidth = pressedViewportHeight = 0;
+        endSemanticEdit();
     }
     else if (genomeMapScrubActive)
     {
@@ -604,7 +553,7 @@ void PerformancePagePanel::mouseDoubleClick (const juce::MouseEvent& event)
     orlune::performance::GenomePickEntry entry;
     if (! semanticEditActive && hitTestSemanticPickFrame (event.position, pickFrameScratch, entry))
     {
-        const auto rung = rungOf (entry);
+        const auto rung = entry.handle();
         if (rung.isValid() && genomeModel.strandIndexOf (rung) >= 0)
             setGenomeFocusFromHandle (rung, GenomeFocusMode::Picked, GenomeFocusState::Cause::Pick, true);
         setGenomeSelectionFromHandle (rung);

@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/performance/GenomeStartupCamera.h"
+#include "ui/performance/GenomeValueText.h"
 #include "ui/performance/PerformanceGlAvailability.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -33,6 +34,8 @@ PerformancePagePanel::PerformancePagePanel (MirewhelpAudioProcessor& p, PresetMa
     , processor (p)
     , presetManager (presets)
 {
+    genomeModel.valueLabelResolver = orlune::performance::makeGenomeValueText (p);
+
     setOpaque (false);
     setInterceptsMouseClicks (true, true);
     setWantsKeyboardFocus (true);
@@ -455,6 +458,12 @@ void PerformancePagePanel::timerCallback()
         updateSemanticHover (readoutPosition);
     markGenomeLayersIfChanged();
     markFunctionInspectorIfChanged();
+    // The diagnostics change with every frame.
+    if (debugOverlayVisible && renderEngine.debugOverlayVisible.load())
+        dirtyChrome.add (PerformanceRenderEngine::debugOverlayBounds (getLocalBounds().toFloat(),
+                                                                      PerformanceRenderEngine::maxDebugOverlayLines)
+                             .getSmallestIntegerContainer()
+                             .expanded (1));
     // Only what changed is painted again: JUCE paints the overlay into the context under the
     // message-thread lock.
     repaintDirtyChromeWhenPaced();

@@ -259,10 +259,6 @@ public:
     // The wheel without a modifier over the genome steps the focus one rung and centres the
     // window on it: true when the page takes the wheel for that.
     bool scrollSemanticWindow (const juce::MouseEvent&, const juce::MouseWheelDetails&);
-    // A press on a rung of the helix: true when it pressed one. A drag of a pressed rung edits
-    // its parameter.
-    bool beginSemanticEdit (const juce::MouseEvent&);
-    void applySemanticEdit (const juce::MouseEvent&);
 
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
@@ -474,6 +470,23 @@ public:
     juce::Rectangle<float> getSemanticRegionLabelBounds() const;
 
     //==============================================================================
+    // The rung edit. Message thread.
+
+    // A press on a rung of the current snapshot's pick frame: focuses and selects the rung,
+    // turns the camera to it and shows its readout; true on a hit.
+    bool beginSemanticEdit (const juce::MouseEvent&);
+    // A drag after such a press. From 4 pixels on it edits the rung's parameter (320 pixels for
+    // the whole range, Shift or Alt 920, Ctrl or Command 180; right and up raise the value)
+    // inside the parameter's change gesture, or as a Key Seal lock while WRITE is on. A new
+    // sound under the drag, a rung that left the strand or a refused lock cancel it.
+    void applySemanticEdit (const juce::MouseEvent&);
+    // The release: the edit's gesture ends, keeping what was written.
+    void endSemanticEdit();
+    // The pressed rung's place on the page (its pick position scaled from the viewport).
+    juce::Point<float> activeSemanticPickLocalPosition() const;
+    bool keysealBlocked = false; // the last edit's Key Seal gesture was refused
+
+    //==============================================================================
     // The genome camera. Message thread; nothing happens while the renderer is not active.
 
     // The framing of a stage around the focused rung (Free: the renderer's present pose).
@@ -550,8 +563,13 @@ private:
     juce::Rectangle<float> buttonArea (ButtonRole) const;
     void repaintButton (ButtonRole);
     bool genomeReadyForInput() const;
-    void endRungPressOnRelease();
     void zoomFreeCamera (float steps);
+
+    // The rung edit's steps: its start past the drag threshold (false when none began), one
+    // drag step and the cancel that leaves nothing pending.
+    bool startSemanticEdit();
+    void applySemanticDrag (float delta);
+    void cancelSemanticEdit();
 
     // Genome steps of the tick, the stop, the reset and the surface switch.
     void endActiveSemanticEdit (bool cancel); // also clears the press and its pick data

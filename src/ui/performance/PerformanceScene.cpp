@@ -330,6 +330,7 @@ PerformanceSceneReadout PerformanceScene::readout() const
     r.gridHeight = gridHeight;
     r.particleCount = particleCount;
     r.nodeCount = nodeCount;
+    r.bloomEnabled = bloomEnabled;
     r.seed = seed;
     r.time = time;
     return r;

@@ -36,6 +36,7 @@ struct PerformanceSceneReadout
     PerformanceSceneLook look;
     float exposure = 0.92f, bloomStrength = 0.45f;
     int qualityTier = 1, gridWidth = 80, gridHeight = 45, particleCount = 74, nodeCount = 24;
+    bool bloomEnabled = true;
     std::uint32_t seed = 99383825u;
     double time = 0.0;
 };

@@ -173,7 +173,8 @@ TEST_F (PerformancePageHostTest, TheTickRunsTheGenomeStepsAndDefersASnipeReturnD
          {
              p.snipeHeldByKey = p.snipeActive = true;
              p.semanticEditActive = true;
-             p.editCoordinator.activeEdit = orlune::performance::GenomeParameterEditCoordinator::ActiveEdit{"OSC1_ENGINE_TYPE", "Osc1 Engine", "edit", false};
+             p.editCoordinator.activeEdit.emplace();
+             p.editCoordinator.activeEdit->pickHandle = p.editCoordinator.activeEdit->parameterId = "OSC1_ENGINE_TYPE";
              p.readoutShowing = true;
          },
          true, false, true, true},
