@@ -457,17 +457,27 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
             settledLayer.clear();
             settledLayerKey = key;
         }
-        settledLayer.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
+        // Around an opaque interior only the frame's rim lies; the layer is laid in the
+        // interior, without alpha.
+        const auto interior = opaqueInterior (p);
+        if (!interior.isEmpty())
+            paintFrame (g, p, light, m, a, L.viewport, true);
         {
-            paintSettled (layer, p, light, m, a, L);
-            if (hasViewport)
+            juce::Graphics::ScopedSaveState inside (g);
+            if (!interior.isEmpty())
+                g.reduceClipRegion (interior);
+            settledLayer.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
             {
-                auto& glow = beginGlow();
-                drawSettledGlows (glow, L, p, a);
-                drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
-                layGlow (layer, viewportPixels);
-            }
-        });
+                paintSettled (layer, p, light, m, a, L);
+                if (hasViewport)
+                {
+                    auto& glow = beginGlow();
+                    drawSettledGlows (glow, L, p, a);
+                    drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
+                    layGlow (layer, viewportPixels);
+                }
+            }, !interior.isEmpty());
+        }
         if (hasViewport)
         {
             const auto touched = drawSourceGlows (beginGlow(), L, p, a);
@@ -509,8 +519,17 @@ void ParallaxFieldVisualizer::paintSettled (juce::Graphics& g, const FieldPalett
         drawMeterCells (g, L.strip, p, a);
 }
 
+juce::Rectangle<int> ParallaxFieldVisualizer::opaqueInterior (const FieldPalette& p) const
+{
+    // Inside the cut corners and the outer edge the body's fills leave no alpha; all but the
+    // frame lies in there.
+    if (!p.bodyTop.isOpaque() || !p.bodyBottom.isOpaque())
+        return {};
+    return getLocalBounds().reduced (viewMode == 1 ? 11 : 8, 2);
+}
+
 void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette& p, bool light,
-                                          const OrluneUI::ThemeMaterials& m, float a, Rect viewport)
+                                          const OrluneUI::ThemeMaterials& m, float a, Rect viewport, bool rimOnly)
 {
     const float W = (float)getWidth(), H = (float)getHeight();
     const bool expanded = viewMode == 1;
@@ -518,7 +537,11 @@ void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette&
     key.add (W).add (H).add ((std::uint32_t)viewMode).add (a).add (p.bodyTop).add (p.bodyBottom).add (p.accent)
         .add (p.rim).add (m.shell.shadow).add (m.shell.highlightStrong).add ((std::uint32_t)(light ? 1 : 0))
         .add (p.wellTop).add (p.wellBottom).add (viewport);
-    frameLayer.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
+    // The frame is kept twice: with alpha for the rim (the outline, the shadow), which blends
+    // as usual, and without it for the opaque interior, whose copy replaces the pixels there
+    // (the corners that copy gets wrong lie outside the interior and are never laid).
+    const auto interior = opaqueInterior (p);
+    const auto paintLayer = [&] (juce::Graphics& layer)
     {
         const auto outer = makeFacetPath ({0.5f, 0.5f, W - 1.0f, H - 1.0f}, expanded ? 11.0f : 8.0f);
         const auto inner = makeFacetPath ({2.5f, 2.5f, juce::jmax (0.0f, W - 5.0f), juce::jmax (0.0f, H - 5.0f)},
@@ -546,7 +569,23 @@ void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette&
         layer.strokePath (outer, juce::PathStrokeType (1.0f));
         // The viewport's shadow, fills and sheen.
         paintWell (layer, viewport, p.wellTop, p.wellBottom, a);
-    });
+    };
+    if (interior.isEmpty())
+    {
+        frameLayer.draw (g, key, getLocalBounds().toFloat(), paintLayer);
+        return;
+    }
+    {
+        juce::Graphics::ScopedSaveState rim (g);
+        g.excludeClipRegion (interior);
+        frameLayer.draw (g, key, getLocalBounds().toFloat(), paintLayer);
+    }
+    if (!rimOnly)
+    {
+        juce::Graphics::ScopedSaveState inside (g);
+        g.reduceClipRegion (interior);
+        frameLayer.draw (g, key, getLocalBounds().toFloat(), paintLayer, true);
+    }
 }
 
 void ParallaxFieldVisualizer::drawExpandedHeader (juce::Graphics& g, Rect row, const FieldPalette& p, float a)

@@ -81,8 +81,11 @@ private:
 
     FieldPalette resolvePalette (const OrluneUI::ThemeMaterials& materials, bool light) const;
     // The frame and the viewport's well: they change only with the size, the look and the bypass.
+    // `rimOnly` leaves out the opaque interior.
     void paintFrame (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
-                     juce::Rectangle<float> viewport);
+                     juce::Rectangle<float> viewport, bool rimOnly = false);
+    // The frame's part that is opaque and holds all the rest; empty when the body is not opaque.
+    juce::Rectangle<int> opaqueInterior (const FieldPalette& p) const;
     void paintWell (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour wellTop, juce::Colour wellBottom,
                     float a) const;
     void drawExpandedHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, float a);
