@@ -88,14 +88,19 @@ private:
     juce::Rectangle<int> opaqueInterior (const FieldPalette& p) const;
     void paintWell (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour wellTop, juce::Colour wellBottom,
                     float a) const;
-    void drawExpandedHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, float a);
+    // Which parts a painter draws: those that follow only the knobs' values, those that also
+    // follow the audio, or both.
+    static constexpr int fixedParts = 1, liveParts = 2;
+    void drawExpandedHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, float a, int parts);
+    // The correlation chip's text for the smoothed value, rebuilt when its hundredths change.
+    const juce::String& shownCorrelation();
     void drawCompactHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, bool light,
                             float a);
     void drawGlassChip (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, juce::Colour text,
                         const juce::String& label, float alpha) const;
     void drawStripCell (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label,
                         const juce::String& value, float amount, juce::Colour accent, float alpha, bool bipolar) const;
-    void drawMeterCells (juce::Graphics& g, juce::Rectangle<float> strip, const FieldPalette& p, float a);
+    void drawMeterCells (juce::Graphics& g, juce::Rectangle<float> strip, const FieldPalette& p, float a, int parts);
     // Where the parts of the picture lie for a size and the view mode.
     struct FieldLayout
     {
@@ -103,20 +108,37 @@ private:
         juce::Rectangle<float> header, viewport, strip, inner, plot;
     };
     FieldLayout layoutFor (float width, float height) const;
-    // What the settled parts (all but the source images) are drawn from.
-    OrluneUI::LayerKey settledKey (const OrluneUI::ThemeMaterials& m, const FieldPalette& p, bool light, float a) const;
-    // The frame, header, the viewport's crisp lines and the meter cells.
+    // What the fixed parts are drawn from, and what all but the source images are drawn from.
+    OrluneUI::LayerKey fixedKey (const OrluneUI::ThemeMaterials& m, const FieldPalette& p, bool light, float a) const;
+    OrluneUI::LayerKey settledKey (const OrluneUI::LayerKey& fixed) const;
+    static std::uint32_t keyStep (float value);
+    // Draws a layer that covers the frame: over an opaque interior, the frame's rim and the
+    // layer without alpha; else the layer alone.
+    template <typename Painter>
+    void layOverFrame (juce::Graphics& g, OrluneUI::LayerImageCache& cache, const OrluneUI::LayerKey& key,
+                       const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
+                       const FieldLayout& L, Painter&& paintLayer);
+    // The frame, header, the viewport's crisp lines and the meter cells: the fixed parts (from
+    // their layer while the knobs hold still), then the live ones.
     void paintSettled (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
                        const FieldLayout& L);
+    void paintFixed (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
+                     const FieldLayout& L);
+    void paintLive (juce::Graphics& g, const FieldPalette& p, float a, const FieldLayout& L);
     void updateViewportPaths (const FieldLayout& L);
-    void drawViewportLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
-    // Into the glow layer: every glow but the source images', then those, which breathe with
-    // the pulse; the latter returns the area they touch.
-    void drawSettledGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    // The viewport's crisp lines: the fixed ones, then the anchor beam, air line and spine.
+    void drawFixedLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
+    void drawLiveLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
+    // Into the glow layer: the fixed glows (floor, field, air), the live ones, then the source
+    // images', which breathe with the pulse; the latter returns the area they touch.
+    void drawFixedGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    void drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
     juce::Rectangle<float> drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
-    // Clears the half-resolution glow layer and returns its context (in component units);
-    // layGlow spreads it to full size over `target` and lays it there.
-    juce::Graphics& beginGlow();
+    // Clears the half-resolution glow layer (or fills it from `startFrom`) and returns its
+    // context (in component units); layGlow spreads it to full size over `target` and lays it there.
+    juce::Graphics& beginGlow (const juce::Image* startFrom = nullptr);
+    // The glow layer begun with the fixed glows in it.
+    juce::Graphics& beginGlowWithFixedGlows (const FieldLayout& L, const FieldPalette& p, float a);
     void layGlow (juce::Graphics& g, juce::Rectangle<int> target);
     // The trace of the snapshot: its points, weights and centroid; false without a trace.
     bool buildTrace (juce::Rectangle<float> plot);
@@ -156,6 +178,11 @@ private:
     OrluneUI::LayerImageCache settledLayer;
     OrluneUI::LayerKey lastKey, settledLayerKey;
     int stillPaints = 0;
+    // Likewise for the fixed parts, and the fixed glows at half resolution.
+    OrluneUI::LayerImageCache fixedLayer;
+    OrluneUI::LayerKey lastFixedKey, fixedLayerKey, fixedGlowKey;
+    int stillFixedPaints = 0;
+    juce::Image fixedGlows;
     TraceStats trace;
     juce::Font chipCompact, chipExpanded, cellCompact, cellExpanded, headerFont, badgeFont;
     NumberText centerChip, mixChip, widthCell, depthCell, skewCell;
