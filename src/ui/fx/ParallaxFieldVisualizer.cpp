@@ -132,15 +132,6 @@ void upscaleTwice (const juce::Image& half, juce::Image& full, juce::Rectangle<i
     }
 }
 
-// Copies the pixels of one image into another of the same size and format.
-void copyPixels (const juce::Image& from, juce::Image& to)
-{
-    const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData target (to, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < source.height; ++y)
-        std::memcpy (target.getLinePointer (y), source.getLinePointer (y), (size_t)(source.width * source.pixelStride));
-}
-
 // Applies f to every field of the record with its own limit and coefficient.
 template <typename F>
 void forEachField (Telemetry& target, const Telemetry& source, F&& f)
@@ -483,31 +474,34 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
         }
         layOverFrame (g, settledLayer, key, p, light, m, a, L, [&] (juce::Graphics& layer)
         {
-            paintSettled (layer, p, light, m, a, L);
+            const bool fixedGlowsLaid = paintSettled (layer, p, light, m, a, L);
             if (hasViewport)
             {
-                auto& glow = beginGlowWithFixedGlows (L, p, a);
-                drawLiveGlows (glow, L, p, a);
-                drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
-                layGlow (layer, viewportPixels);
+                auto& glow = beginGlow();
+                if (!fixedGlowsLaid)
+                    drawFixedGlows (glow, L, p, a);
+                const auto touched = drawLiveGlows (glow, L, p, a)
+                                         .getUnion (drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a));
+                layGlow (layer, fixedGlowsLaid ? glowPixels (touched, viewportPixels) : viewportPixels);
             }
         });
         if (hasViewport)
         {
-            const auto touched = drawSourceGlows (beginGlow(), L, p, a);
-            layGlow (g, touched.expanded (4.0f).getSmallestIntegerContainer().getIntersection (viewportPixels));
+            layGlow (g, glowPixels (drawSourceGlows (beginGlow(), L, p, a), viewportPixels));
         }
     }
     else
     {
-        paintSettled (g, p, light, m, a, L);
+        const bool fixedGlowsLaid = paintSettled (g, p, light, m, a, L);
         if (hasViewport)
         {
-            auto& glow = beginGlowWithFixedGlows (L, p, a);
-            drawLiveGlows (glow, L, p, a);
-            drawSourceGlows (glow, L, p, a);
-            drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
-            layGlow (g, viewportPixels);
+            auto& glow = beginGlow();
+            if (!fixedGlowsLaid)
+                drawFixedGlows (glow, L, p, a);
+            const auto touched = drawLiveGlows (glow, L, p, a)
+                                     .getUnion (drawSourceGlows (glow, L, p, a))
+                                     .getUnion (drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a));
+            layGlow (g, fixedGlowsLaid ? glowPixels (touched, viewportPixels) : viewportPixels);
         }
     }
     if (hasViewport)
@@ -536,22 +530,39 @@ void ParallaxFieldVisualizer::layOverFrame (juce::Graphics& g, OrluneUI::LayerIm
     cache.draw (g, key, getLocalBounds().toFloat(), paintLayer, true);
 }
 
-void ParallaxFieldVisualizer::paintSettled (juce::Graphics& g, const FieldPalette& p, bool light,
+bool ParallaxFieldVisualizer::paintSettled (juce::Graphics& g, const FieldPalette& p, bool light,
                                             const OrluneUI::ThemeMaterials& m, float a, const FieldLayout& L)
 {
-    if (stillFixedPaints >= 2)
+    // While the knobs hold still, the fixed parts come from their layer, the fixed glows laid
+    // into it; the crisp live lines then lie over those glows rather than under them.
+    const bool fromLayer = stillFixedPaints >= 2;
+    if (fromLayer)
     {
         if (!(lastFixedKey == fixedLayerKey))
         {
             fixedLayer.clear();
             fixedLayerKey = lastFixedKey;
         }
-        layOverFrame (g, fixedLayer, lastFixedKey, p, light, m, a, L,
-                      [&] (juce::Graphics& layer) { paintFixed (layer, p, light, m, a, L); });
+        layOverFrame (g, fixedLayer, lastFixedKey, p, light, m, a, L, [&] (juce::Graphics& layer)
+        {
+            paintFixed (layer, p, light, m, a, L);
+            if (L.viewport.getWidth() > 0.0f && L.viewport.getHeight() > 0.0f)
+            {
+                drawFixedGlows (beginGlow(), L, p, a);
+                layGlow (layer, L.viewport.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+            }
+        });
     }
     else
         paintFixed (g, p, light, m, a, L);
     paintLive (g, p, a, L);
+    return fromLayer;
+}
+
+juce::Rectangle<int> ParallaxFieldVisualizer::glowPixels (Rect touched, juce::Rectangle<int> viewportPixels)
+{
+    // The upscale spreads a half-resolution pixel over its neighbours.
+    return touched.expanded (4.0f).getSmallestIntegerContainer().getIntersection (viewportPixels);
 }
 
 void ParallaxFieldVisualizer::paintFixed (juce::Graphics& g, const FieldPalette& p, bool light,
@@ -880,7 +891,7 @@ void ParallaxFieldVisualizer::updateViewportPaths (const FieldLayout& L)
     viewportInner = makeFacetPath (L.inner, L.expanded ? 8.0f : 6.0f);
 }
 
-juce::Graphics& ParallaxFieldVisualizer::beginGlow (const juce::Image* startFrom)
+juce::Graphics& ParallaxFieldVisualizer::beginGlow()
 {
     // The glows are soft fills over large areas: they are drawn at half resolution into a kept
     // image and laid over the well, scaled up, before the trace.
@@ -888,33 +899,11 @@ juce::Graphics& ParallaxFieldVisualizer::beginGlow (const juce::Image* startFrom
     glowContext.reset();
     if (glowLayer.getWidth() != layerW || glowLayer.getHeight() != layerH)
         glowLayer = juce::Image (juce::Image::ARGB, layerW, layerH, true, juce::SoftwareImageType());
-    else if (startFrom == nullptr)
+    else
         glowLayer.clear (glowLayer.getBounds());
-    if (startFrom != nullptr)
-        copyPixels (*startFrom, glowLayer);
     glowContext.emplace (glowLayer);
     glowContext->addTransform (juce::AffineTransform::scale (0.5f));
     return *glowContext;
-}
-
-juce::Graphics& ParallaxFieldVisualizer::beginGlowWithFixedGlows (const FieldLayout& L, const FieldPalette& p, float a)
-{
-    // While the knobs hold still, the fixed glows are drawn once and copied in after that.
-    const bool keep = stillFixedPaints >= 2;
-    const int layerW = (getWidth() + 1) / 2 + 1, layerH = (getHeight() + 1) / 2 + 1;
-    if (keep && fixedGlowKey == lastFixedKey && fixedGlows.getWidth() == layerW && fixedGlows.getHeight() == layerH)
-        return beginGlow (&fixedGlows);
-    auto& glow = beginGlow();
-    drawFixedGlows (glow, L, p, a);
-    if (keep)
-    {
-        if (fixedGlows.getBounds() != glowLayer.getBounds())
-            fixedGlows = juce::Image (juce::Image::ARGB, glowLayer.getWidth(), glowLayer.getHeight(), false,
-                                      juce::SoftwareImageType());
-        copyPixels (glowLayer, fixedGlows);
-        fixedGlowKey = lastFixedKey;
-    }
-    return glow;
 }
 
 void ParallaxFieldVisualizer::layGlow (juce::Graphics& g, juce::Rectangle<int> target)
@@ -1107,7 +1096,7 @@ void ParallaxFieldVisualizer::drawFixedGlows (juce::Graphics& glow, const FieldL
     }
 }
 
-void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a)
+Rect ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a)
 {
     const bool expanded = L.expanded;
     const auto accent = p.accent, accentAlt = p.accentAlt, accentSoft = p.accentSoft;
@@ -1115,12 +1104,17 @@ void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
     const float pw = plot.getWidth(), ph = plot.getHeight(), cx = plot.getCentreX(), cy = plot.getCentreY();
     const auto& s = smoothed;
     const float lvl = smoothedLevel;
+    // The largest ring of a glow is grown by at most three quarters of 26 and 18.
+    const auto reach = [] (Rect base) { return grown (base, 19.5f, 13.5f); };
+    Rect touched;
 
     {
         juce::Graphics::ScopedSaveState glowClip (glow);
         glow.reduceClipRegion (plot.toNearestInt());
         const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
-        drawGlow (glow, centred (cx, cy, 0.56f * fw, 0.80f * fh), accentSoft, (0.05f + 0.07f * s.midEnergy) * a, 4);
+        const Rect field = centred (cx, cy, 0.56f * fw, 0.80f * fh);
+        drawGlow (glow, field, accentSoft, (0.05f + 0.07f * s.midEnergy) * a, 4);
+        touched = reach (field);
     }
 
     // Mix halo, core glow and core lens.
@@ -1128,7 +1122,9 @@ void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
         const float mix = clamp01 (s.mix), e = juce::jmax (lvl, 0.02f);
         const float kw = pw * (0.34f + 0.22f * mix), kh = ph * (0.18f + 0.16f * mix + 0.06f * e);
         const Rect core = centred (cx, cy, kw, kh);
-        drawGlow (glow, grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph), accent, (0.03f + 0.12f * mix) * a, 4);
+        const Rect halo = grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph);
+        drawGlow (glow, halo, accent, (0.03f + 0.12f * mix) * a, 4);
+        touched = touched.getUnion (reach (halo));
         drawGlow (glow, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
         const float kx = core.getX(), ky = core.getY();
         scratchPath.clear();
@@ -1144,16 +1140,19 @@ void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
         const float an = clamp01 (s.anchor), e = juce::jmax (lvl, 0.05f);
         const float bh = expanded ? 4.0f * e + 3.0f : 3.0f * e + 2.0f;
         const float y = anchorBeamY (plot, an);
-        drawGlow (glow, {cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh}, accent,
-                  (0.05f + 0.06f * an + 0.08f * e) * a, 3);
+        const Rect haze (cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh);
+        drawGlow (glow, haze, accent, (0.05f + 0.06f * an + 0.08f * e) * a, 3);
+        touched = touched.getUnion (reach (haze));
     }
 
     // The spine's haze.
     {
         const float cl = clamp01 (s.centerLock);
-        drawGlow (glow, grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph), accentAlt,
-                  (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
+        const Rect haze = grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph);
+        drawGlow (glow, haze, accentAlt, (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
+        touched = touched.getUnion (reach (haze));
     }
+    return touched;
 }
 
 Rect ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p,
@@ -1223,17 +1222,19 @@ bool ParallaxFieldVisualizer::buildTrace (Rect plot)
     return true;
 }
 
-void ParallaxFieldVisualizer::drawTraceGlow (juce::Graphics& glow, Rect plot, juce::Colour accent,
+Rect ParallaxFieldVisualizer::drawTraceGlow (juce::Graphics& glow, Rect plot, juce::Colour accent,
                                              juce::Colour accentSoft, float a)
 {
     if (!trace.valid)
-        return;
+        return {};
     const bool expanded = viewMode == 1;
     juce::Graphics::ScopedSaveState clip (glow);
     glow.reduceClipRegion (plot.toNearestInt());
     drawSoftPathStroke (glow, tracePath, at (accentSoft, (0.14f + 0.18f * smoothed.air + 0.10f * smoothed.mix) * a),
                         expanded ? 1.65f : 1.3f, 3);
     drawSoftPathStroke (glow, tracePath, at (accent, (0.16f + 0.28f * smoothed.mix) * a), expanded ? 1.1f : 0.9f, 2);
+    // The widest stroke reaches half of 1.65 + 20/3 past the path, its round caps no further.
+    return tracePath.getBounds().expanded (5.0f).getIntersection (plot);
 }
 
 void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Colour accentAlt, juce::Colour ink,

@@ -120,7 +120,8 @@ private:
                        const FieldLayout& L, Painter&& paintLayer);
     // The frame, header, the viewport's crisp lines and the meter cells: the fixed parts (from
     // their layer while the knobs hold still), then the live ones.
-    void paintSettled (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
+    // Returns true when the fixed glows came with the fixed layer.
+    bool paintSettled (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
                        const FieldLayout& L);
     void paintFixed (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
                      const FieldLayout& L);
@@ -130,21 +131,22 @@ private:
     void drawFixedLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
     void drawLiveLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
     // Into the glow layer: the fixed glows (floor, field, air), the live ones, then the source
-    // images', which breathe with the pulse; the latter returns the area they touch.
+    // images', which breathe with the pulse; the latter two return the area they touch.
     void drawFixedGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
-    void drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    juce::Rectangle<float> drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
     juce::Rectangle<float> drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
-    // Clears the half-resolution glow layer (or fills it from `startFrom`) and returns its
-    // context (in component units); layGlow spreads it to full size over `target` and lays it there.
-    juce::Graphics& beginGlow (const juce::Image* startFrom = nullptr);
-    // The glow layer begun with the fixed glows in it.
-    juce::Graphics& beginGlowWithFixedGlows (const FieldLayout& L, const FieldPalette& p, float a);
+    // Clears the half-resolution glow layer and returns its context (in component units);
+    // layGlow spreads it to full size over `target` and lays it there.
+    juce::Graphics& beginGlow();
+    // The pixels a glow that touches `touched` needs laid, within the viewport's.
+    static juce::Rectangle<int> glowPixels (juce::Rectangle<float> touched, juce::Rectangle<int> viewportPixels);
     void layGlow (juce::Graphics& g, juce::Rectangle<int> target);
     // The trace of the snapshot: its points, weights and centroid; false without a trace.
     bool buildTrace (juce::Rectangle<float> plot);
-    // Its soft strokes, into the glow layer, and its crisp stroke and centroid marker.
-    void drawTraceGlow (juce::Graphics& glow, juce::Rectangle<float> plot, juce::Colour accent, juce::Colour accentSoft,
-                        float a);
+    // Its soft strokes, into the glow layer (returns the area they touch), and its crisp
+    // stroke and centroid marker.
+    juce::Rectangle<float> drawTraceGlow (juce::Graphics& glow, juce::Rectangle<float> plot, juce::Colour accent,
+                                          juce::Colour accentSoft, float a);
     void drawTrace (juce::Graphics& g, juce::Rectangle<float> plot, juce::Colour accentAlt, juce::Colour ink, float a);
     void drawBypassOverlay (juce::Graphics& g, const FieldPalette& p);
     // A soft glow around an ellipse: `steps` ever larger and fainter fills.
@@ -178,11 +180,10 @@ private:
     OrluneUI::LayerImageCache settledLayer;
     OrluneUI::LayerKey lastKey, settledLayerKey;
     int stillPaints = 0;
-    // Likewise for the fixed parts, and the fixed glows at half resolution.
+    // Likewise for the fixed parts (with the fixed glows).
     OrluneUI::LayerImageCache fixedLayer;
-    OrluneUI::LayerKey lastFixedKey, fixedLayerKey, fixedGlowKey;
+    OrluneUI::LayerKey lastFixedKey, fixedLayerKey;
     int stillFixedPaints = 0;
-    juce::Image fixedGlows;
     TraceStats trace;
     juce::Font chipCompact, chipExpanded, cellCompact, cellExpanded, headerFont, badgeFont;
     NumberText centerChip, mixChip, widthCell, depthCell, skewCell;
