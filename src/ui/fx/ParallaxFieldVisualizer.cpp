@@ -480,14 +480,15 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
                 auto& glow = beginGlow();
                 if (!fixedGlowsLaid)
                     drawFixedGlows (glow, L, p, a);
-                const auto touched = drawLiveGlows (glow, L, p, a)
-                                         .getUnion (drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a));
-                layGlow (layer, fixedGlowsLaid ? glowPixels (touched, viewportPixels) : viewportPixels);
+                drawLiveGlows (glow, L, p, a);
+                drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
+                layGlow (layer, viewportPixels, fixedGlowsLaid);
             }
         });
         if (hasViewport)
         {
-            layGlow (g, glowPixels (drawSourceGlows (beginGlow(), L, p, a), viewportPixels));
+            drawSourceGlows (beginGlow(), L, p, a);
+            layGlow (g, viewportPixels, true);
         }
     }
     else
@@ -498,10 +499,10 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
             auto& glow = beginGlow();
             if (!fixedGlowsLaid)
                 drawFixedGlows (glow, L, p, a);
-            const auto touched = drawLiveGlows (glow, L, p, a)
-                                     .getUnion (drawSourceGlows (glow, L, p, a))
-                                     .getUnion (drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a));
-            layGlow (g, fixedGlowsLaid ? glowPixels (touched, viewportPixels) : viewportPixels);
+            drawLiveGlows (glow, L, p, a);
+            drawSourceGlows (glow, L, p, a);
+            drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
+            layGlow (g, viewportPixels, fixedGlowsLaid);
         }
     }
     if (hasViewport)
@@ -549,7 +550,7 @@ bool ParallaxFieldVisualizer::paintSettled (juce::Graphics& g, const FieldPalett
             if (L.viewport.getWidth() > 0.0f && L.viewport.getHeight() > 0.0f)
             {
                 drawFixedGlows (beginGlow(), L, p, a);
-                layGlow (layer, L.viewport.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+                layGlow (layer, L.viewport.getSmallestIntegerContainer().getIntersection (getLocalBounds()), false);
             }
         });
     }
@@ -559,10 +560,10 @@ bool ParallaxFieldVisualizer::paintSettled (juce::Graphics& g, const FieldPalett
     return fromLayer;
 }
 
-juce::Rectangle<int> ParallaxFieldVisualizer::glowPixels (Rect touched, juce::Rectangle<int> viewportPixels)
+void ParallaxFieldVisualizer::touchGlow (Rect area)
 {
     // The upscale spreads a half-resolution pixel over its neighbours.
-    return touched.expanded (4.0f).getSmallestIntegerContainer().getIntersection (viewportPixels);
+    glowTouched.add (area.expanded (4.0f).getSmallestIntegerContainer());
 }
 
 void ParallaxFieldVisualizer::paintFixed (juce::Graphics& g, const FieldPalette& p, bool light,
@@ -897,6 +898,7 @@ juce::Graphics& ParallaxFieldVisualizer::beginGlow()
     // image and laid over the well, scaled up, before the trace.
     const int layerW = (getWidth() + 1) / 2 + 1, layerH = (getHeight() + 1) / 2 + 1;
     glowContext.reset();
+    glowTouched.clear();
     if (glowLayer.getWidth() != layerW || glowLayer.getHeight() != layerH)
         glowLayer = juce::Image (juce::Image::ARGB, layerW, layerH, true, juce::SoftwareImageType());
     else
@@ -906,16 +908,23 @@ juce::Graphics& ParallaxFieldVisualizer::beginGlow()
     return *glowContext;
 }
 
-void ParallaxFieldVisualizer::layGlow (juce::Graphics& g, juce::Rectangle<int> target)
+void ParallaxFieldVisualizer::layGlow (juce::Graphics& g, juce::Rectangle<int> target, bool touchedOnly)
 {
     glowContext.reset();
-    if (target.isEmpty())
+    if (!touchedOnly)
+    {
+        glowTouched.clear();
+        glowTouched.add (target);
+    }
+    glowTouched.clipTo (target);
+    if (glowTouched.isEmpty())
         return;
     if (glowFull.getWidth() != getWidth() || glowFull.getHeight() != getHeight())
         glowFull = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
-    upscaleTwice (glowLayer, glowFull, target, spreadRows);
+    for (const auto& area : glowTouched)
+        upscaleTwice (glowLayer, glowFull, area, spreadRows);
     juce::Graphics::ScopedSaveState clip (g);
-    g.reduceClipRegion (target);
+    g.reduceClipRegion (glowTouched);
     // An image is laid at the opacity of the current colour: make it whole.
     g.setColour (juce::Colours::black);
     g.drawImageAt (glowFull, 0, 0);
@@ -1096,7 +1105,7 @@ void ParallaxFieldVisualizer::drawFixedGlows (juce::Graphics& glow, const FieldL
     }
 }
 
-Rect ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a)
+void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a)
 {
     const bool expanded = L.expanded;
     const auto accent = p.accent, accentAlt = p.accentAlt, accentSoft = p.accentSoft;
@@ -1106,7 +1115,6 @@ Rect ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
     const float lvl = smoothedLevel;
     // The largest ring of a glow is grown by at most three quarters of 26 and 18.
     const auto reach = [] (Rect base) { return grown (base, 19.5f, 13.5f); };
-    Rect touched;
 
     {
         juce::Graphics::ScopedSaveState glowClip (glow);
@@ -1114,7 +1122,7 @@ Rect ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
         const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
         const Rect field = centred (cx, cy, 0.56f * fw, 0.80f * fh);
         drawGlow (glow, field, accentSoft, (0.05f + 0.07f * s.midEnergy) * a, 4);
-        touched = reach (field);
+        touchGlow (reach (field));
     }
 
     // Mix halo, core glow and core lens.
@@ -1124,7 +1132,7 @@ Rect ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
         const Rect core = centred (cx, cy, kw, kh);
         const Rect halo = grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph);
         drawGlow (glow, halo, accent, (0.03f + 0.12f * mix) * a, 4);
-        touched = touched.getUnion (reach (halo));
+        touchGlow (reach (halo));
         drawGlow (glow, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
         const float kx = core.getX(), ky = core.getY();
         scratchPath.clear();
@@ -1142,7 +1150,7 @@ Rect ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
         const float y = anchorBeamY (plot, an);
         const Rect haze (cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh);
         drawGlow (glow, haze, accent, (0.05f + 0.06f * an + 0.08f * e) * a, 3);
-        touched = touched.getUnion (reach (haze));
+        touchGlow (reach (haze));
     }
 
     // The spine's haze.
@@ -1150,12 +1158,11 @@ Rect ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
         const float cl = clamp01 (s.centerLock);
         const Rect haze = grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph);
         drawGlow (glow, haze, accentAlt, (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
-        touched = touched.getUnion (reach (haze));
+        touchGlow (reach (haze));
     }
-    return touched;
 }
 
-Rect ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p,
+void ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p,
                                                float a)
 {
     // Source images, breathing with the pulse.
@@ -1174,7 +1181,8 @@ Rect ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const Field
     drawGlow (glow, right, p.accentAlt, (0.10f + 0.08f * w + 0.12f * mix) * pulse * a, 4);
     drawGlow (glow, middle, p.accentSoft, (0.06f + 0.08f * ms + 0.10f * mix) * pulse * a, 4);
     // The largest ring of a four-step glow is grown by three quarters of 26 and 18.
-    return grown (left.getUnion (right).getUnion (middle), 19.5f, 13.5f);
+    for (const auto& body : {left, right, middle})
+        touchGlow (grown (body, 19.5f, 13.5f));
 }
 
 bool ParallaxFieldVisualizer::buildTrace (Rect plot)
@@ -1222,11 +1230,11 @@ bool ParallaxFieldVisualizer::buildTrace (Rect plot)
     return true;
 }
 
-Rect ParallaxFieldVisualizer::drawTraceGlow (juce::Graphics& glow, Rect plot, juce::Colour accent,
+void ParallaxFieldVisualizer::drawTraceGlow (juce::Graphics& glow, Rect plot, juce::Colour accent,
                                              juce::Colour accentSoft, float a)
 {
     if (!trace.valid)
-        return {};
+        return;
     const bool expanded = viewMode == 1;
     juce::Graphics::ScopedSaveState clip (glow);
     glow.reduceClipRegion (plot.toNearestInt());
@@ -1234,7 +1242,7 @@ Rect ParallaxFieldVisualizer::drawTraceGlow (juce::Graphics& glow, Rect plot, ju
                         expanded ? 1.65f : 1.3f, 3);
     drawSoftPathStroke (glow, tracePath, at (accent, (0.16f + 0.28f * smoothed.mix) * a), expanded ? 1.1f : 0.9f, 2);
     // The widest stroke reaches half of 1.65 + 20/3 past the path, its round caps no further.
-    return tracePath.getBounds().expanded (5.0f).getIntersection (plot);
+    touchGlow (tracePath.getBounds().expanded (5.0f).getIntersection (plot));
 }
 
 void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Colour accentAlt, juce::Colour ink,

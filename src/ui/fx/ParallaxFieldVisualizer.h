@@ -131,22 +131,22 @@ private:
     void drawFixedLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
     void drawLiveLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
     // Into the glow layer: the fixed glows (floor, field, air), the live ones, then the source
-    // images', which breathe with the pulse; the latter two return the area they touch.
+    // images', which breathe with the pulse; the latter two note the areas they touch.
     void drawFixedGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
-    juce::Rectangle<float> drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
-    juce::Rectangle<float> drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    void drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    void drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
     // Clears the half-resolution glow layer and returns its context (in component units);
-    // layGlow spreads it to full size over `target` and lays it there.
+    // layGlow spreads it to full size over `target` (or only the areas noted as touched there)
+    // and lays it there.
     juce::Graphics& beginGlow();
-    // The pixels a glow that touches `touched` needs laid, within the viewport's.
-    static juce::Rectangle<int> glowPixels (juce::Rectangle<float> touched, juce::Rectangle<int> viewportPixels);
-    void layGlow (juce::Graphics& g, juce::Rectangle<int> target);
+    void touchGlow (juce::Rectangle<float> area);
+    void layGlow (juce::Graphics& g, juce::Rectangle<int> target, bool touchedOnly);
     // The trace of the snapshot: its points, weights and centroid; false without a trace.
     bool buildTrace (juce::Rectangle<float> plot);
-    // Its soft strokes, into the glow layer (returns the area they touch), and its crisp
+    // Its soft strokes, into the glow layer (noting the area they touch), and its crisp
     // stroke and centroid marker.
-    juce::Rectangle<float> drawTraceGlow (juce::Graphics& glow, juce::Rectangle<float> plot, juce::Colour accent,
-                                          juce::Colour accentSoft, float a);
+    void drawTraceGlow (juce::Graphics& glow, juce::Rectangle<float> plot, juce::Colour accent, juce::Colour accentSoft,
+                        float a);
     void drawTrace (juce::Graphics& g, juce::Rectangle<float> plot, juce::Colour accentAlt, juce::Colour ink, float a);
     void drawBypassOverlay (juce::Graphics& g, const FieldPalette& p);
     // A soft glow around an ellipse: `steps` ever larger and fainter fills.
@@ -193,6 +193,7 @@ private:
     juce::Image glowLayer, glowFull; // half and full resolution, kept from paint to paint
     std::optional<juce::Graphics> glowContext;
     std::vector<juce::uint32> spreadRows; // the upscale's two spread rows
+    juce::RectangleList<int> glowTouched; // what the glows drawn since beginGlow touch
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParallaxFieldVisualizer)
 };
