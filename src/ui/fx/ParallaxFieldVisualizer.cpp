@@ -398,32 +398,43 @@ ParallaxFieldVisualizer::FieldLayout ParallaxFieldVisualizer::layoutFor (float W
     return L;
 }
 
-OrluneUI::LayerKey ParallaxFieldVisualizer::settledKey (const OrluneUI::ThemeMaterials& m, const FieldPalette& p,
-                                                         bool light, float a) const
+OrluneUI::LayerKey ParallaxFieldVisualizer::fixedKey (const OrluneUI::ThemeMaterials& m, const FieldPalette& p,
+                                                       bool light, float a) const
 {
-    // The theme's colours the settled parts read, folded into one word.
+    // The theme's colours the picture reads, folded into one word.
     std::uint32_t theme = 2166136261u;
     for (const auto colour : {p.ink, p.accent, p.accentAlt, p.accentSoft, p.rim, p.wellTop, p.wellBottom, p.bodyTop,
                               p.bodyBottom, m.shell.shadow, m.shell.highlightStrong, m.shell.textSecondary,
                               m.shell.voidColour, m.shell.surfaceRaised, m.shell.surface, m.display.screenTintTop,
                               m.display.screenTintBottom, m.display.label, m.fxDisplays.signalBlue})
         theme = (theme ^ colour.getARGB()) * 16777619u;
-    // Values in steps of 1/2048, far under what the picture shows; the texts exactly.
-    const auto step = [] (float value) { return (std::uint32_t)juce::roundToInt (value * 2048.0f); };
     const auto& s = smoothed;
     const auto percent = [] (float value) { return (std::uint32_t)juce::roundToInt (100.0f * clamp01 (value)); };
     const auto signedPercent = [] (float value)
     { return (std::uint32_t)(juce::roundToInt (100.0f * clampSigned (value)) + 128); };
     OrluneUI::LayerKey key;
     key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)viewMode).add (a)
-        .add (theme ^ (light ? 1u : 0u)).add (snapshotHash);
-    for (const float value : {s.width, s.depth, s.bloom, s.centerLock, s.correlation, s.midEnergy, s.anchor,
-                              s.precedence, s.skew, s.air, s.mix, smoothedLevel})
-        key.add (step (value));
+        .add (theme ^ (light ? 1u : 0u));
+    for (const float value : {s.width, s.depth, s.bloom, s.centerLock, s.precedence, s.skew, s.air, s.mix})
+        key.add (keyStep (value));
     key.add (percent (s.centerLock) | percent (s.mix) << 8 | percent (s.width) << 16 | percent (s.depth) << 24)
-        .add (signedPercent (s.skew) | (std::uint32_t)(juce::roundToInt (s.correlation * 100.0f) + 128) << 8
-              | (std::uint32_t)descriptorIndexFor (s) << 16);
+        .add (signedPercent (s.skew) | (std::uint32_t)descriptorIndexFor (s) << 16);
     return key;
+}
+
+std::uint32_t ParallaxFieldVisualizer::keyStep (float value)
+{
+    // Steps of 1/2048, far under what the picture shows; the texts go in exactly.
+    return (std::uint32_t)juce::roundToInt (value * 2048.0f);
+}
+
+OrluneUI::LayerKey ParallaxFieldVisualizer::settledKey (const OrluneUI::LayerKey& fixed) const
+{
+    auto key = fixed;
+    key.add (snapshotHash);
+    for (const float value : {smoothed.correlation, smoothed.midEnergy, smoothed.anchor, smoothedLevel})
+        key.add (keyStep (value));
+    return key.add ((std::uint32_t)(juce::roundToInt (smoothed.correlation * 100.0f) + 128));
 }
 
 void ParallaxFieldVisualizer::paint (juce::Graphics& g)
@@ -444,10 +455,14 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
     }
     const auto viewportPixels = L.viewport.getSmallestIntegerContainer().getIntersection (getLocalBounds());
 
-    // All but the breathing source images follows the smoothed values, the level and the
-    // block: once these have held still over three paints, that part is drawn once into a
-    // kept layer and only the source images are drawn anew.
-    const auto key = settledKey (m, p, light, a);
+    // The parts that follow only the knobs' values (the frame, most texts and lines, the floor,
+    // field and air glows) and those that also follow the audio (the level, the energies, the
+    // correlation, the block): once either set has held still over three paints, its parts are
+    // drawn once into a kept layer. Only the breathing source images are drawn on every paint.
+    const auto fixed = fixedKey (m, p, light, a);
+    stillFixedPaints = fixed == lastFixedKey ? stillFixedPaints + 1 : 0;
+    lastFixedKey = fixed;
+    const auto key = settledKey (fixed);
     stillPaints = key == lastKey ? stillPaints + 1 : 0;
     lastKey = key;
     if (stillPaints >= 2)
@@ -457,33 +472,37 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
             settledLayer.clear();
             settledLayerKey = key;
         }
-        settledLayer.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
+        layOverFrame (g, settledLayer, key, p, light, m, a, L, [&] (juce::Graphics& layer)
         {
-            paintSettled (layer, p, light, m, a, L);
+            const bool fixedGlowsLaid = paintSettled (layer, p, light, m, a, L);
             if (hasViewport)
             {
                 auto& glow = beginGlow();
-                drawSettledGlows (glow, L, p, a);
+                if (!fixedGlowsLaid)
+                    drawFixedGlows (glow, L, p, a);
+                drawLiveGlows (glow, L, p, a);
                 drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
-                layGlow (layer, viewportPixels);
+                layGlow (layer, viewportPixels, fixedGlowsLaid);
             }
         });
         if (hasViewport)
         {
-            const auto touched = drawSourceGlows (beginGlow(), L, p, a);
-            layGlow (g, touched.expanded (4.0f).getSmallestIntegerContainer().getIntersection (viewportPixels));
+            drawSourceGlows (beginGlow(), L, p, a);
+            layGlow (g, viewportPixels, true);
         }
     }
     else
     {
-        paintSettled (g, p, light, m, a, L);
+        const bool fixedGlowsLaid = paintSettled (g, p, light, m, a, L);
         if (hasViewport)
         {
             auto& glow = beginGlow();
-            drawSettledGlows (glow, L, p, a);
+            if (!fixedGlowsLaid)
+                drawFixedGlows (glow, L, p, a);
+            drawLiveGlows (glow, L, p, a);
             drawSourceGlows (glow, L, p, a);
             drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
-            layGlow (g, viewportPixels);
+            layGlow (g, viewportPixels, fixedGlowsLaid);
         }
     }
     if (hasViewport)
@@ -492,25 +511,99 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
         drawBypassOverlay (g, p);
 }
 
-void ParallaxFieldVisualizer::paintSettled (juce::Graphics& g, const FieldPalette& p, bool light,
+template <typename Painter>
+void ParallaxFieldVisualizer::layOverFrame (juce::Graphics& g, OrluneUI::LayerImageCache& cache,
+                                            const OrluneUI::LayerKey& key, const FieldPalette& p, bool light,
+                                            const OrluneUI::ThemeMaterials& m, float a, const FieldLayout& L,
+                                            Painter&& paintLayer)
+{
+    // Around an opaque interior lies only the frame's rim; the layer is laid in the interior,
+    // without alpha.
+    const auto interior = opaqueInterior (p);
+    if (interior.isEmpty())
+    {
+        cache.draw (g, key, getLocalBounds().toFloat(), paintLayer);
+        return;
+    }
+    paintFrame (g, p, light, m, a, L.viewport, true);
+    juce::Graphics::ScopedSaveState inside (g);
+    g.reduceClipRegion (interior);
+    cache.draw (g, key, getLocalBounds().toFloat(), paintLayer, true);
+}
+
+bool ParallaxFieldVisualizer::paintSettled (juce::Graphics& g, const FieldPalette& p, bool light,
                                             const OrluneUI::ThemeMaterials& m, float a, const FieldLayout& L)
+{
+    // While the knobs hold still, the fixed parts come from their layer, the fixed glows laid
+    // into it; the crisp live lines then lie over those glows rather than under them.
+    const bool fromLayer = stillFixedPaints >= 2;
+    if (fromLayer)
+    {
+        if (!(lastFixedKey == fixedLayerKey))
+        {
+            fixedLayer.clear();
+            fixedLayerKey = lastFixedKey;
+        }
+        layOverFrame (g, fixedLayer, lastFixedKey, p, light, m, a, L, [&] (juce::Graphics& layer)
+        {
+            paintFixed (layer, p, light, m, a, L);
+            if (L.viewport.getWidth() > 0.0f && L.viewport.getHeight() > 0.0f)
+            {
+                drawFixedGlows (beginGlow(), L, p, a);
+                layGlow (layer, L.viewport.getSmallestIntegerContainer().getIntersection (getLocalBounds()), false);
+            }
+        });
+    }
+    else
+        paintFixed (g, p, light, m, a, L);
+    paintLive (g, p, a, L);
+    return fromLayer;
+}
+
+void ParallaxFieldVisualizer::touchGlow (Rect area)
+{
+    // The upscale spreads a half-resolution pixel over its neighbours.
+    glowTouched.add (area.expanded (4.0f).getSmallestIntegerContainer());
+}
+
+void ParallaxFieldVisualizer::paintFixed (juce::Graphics& g, const FieldPalette& p, bool light,
+                                          const OrluneUI::ThemeMaterials& m, float a, const FieldLayout& L)
 {
     paintFrame (g, p, light, m, a, L.viewport);
     if (L.header.getWidth() > 0.0f && L.header.getHeight() > 0.0f)
     {
         if (L.expanded)
-            drawExpandedHeader (g, L.header, p, a);
+            drawExpandedHeader (g, L.header, p, a, fixedParts);
         else
             drawCompactHeader (g, L.header, p, light, a);
     }
     if (L.viewport.getWidth() > 0.0f && L.viewport.getHeight() > 0.0f)
-        drawViewportLines (g, L, p, a);
+        drawFixedLines (g, L, p, a);
     if (L.expanded)
-        drawMeterCells (g, L.strip, p, a);
+        drawMeterCells (g, L.strip, p, a, fixedParts);
+}
+
+void ParallaxFieldVisualizer::paintLive (juce::Graphics& g, const FieldPalette& p, float a, const FieldLayout& L)
+{
+    if (L.expanded && L.header.getWidth() > 0.0f && L.header.getHeight() > 0.0f)
+        drawExpandedHeader (g, L.header, p, a, liveParts);
+    if (L.viewport.getWidth() > 0.0f && L.viewport.getHeight() > 0.0f)
+        drawLiveLines (g, L, p, a);
+    if (L.expanded)
+        drawMeterCells (g, L.strip, p, a, liveParts);
+}
+
+juce::Rectangle<int> ParallaxFieldVisualizer::opaqueInterior (const FieldPalette& p) const
+{
+    // Inside the cut corners and the outer edge the body's fills leave no alpha; all but the
+    // frame lies in there.
+    if (!p.bodyTop.isOpaque() || !p.bodyBottom.isOpaque())
+        return {};
+    return getLocalBounds().reduced (viewMode == 1 ? 11 : 8, 2);
 }
 
 void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette& p, bool light,
-                                          const OrluneUI::ThemeMaterials& m, float a, Rect viewport)
+                                          const OrluneUI::ThemeMaterials& m, float a, Rect viewport, bool rimOnly)
 {
     const float W = (float)getWidth(), H = (float)getHeight();
     const bool expanded = viewMode == 1;
@@ -518,7 +611,11 @@ void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette&
     key.add (W).add (H).add ((std::uint32_t)viewMode).add (a).add (p.bodyTop).add (p.bodyBottom).add (p.accent)
         .add (p.rim).add (m.shell.shadow).add (m.shell.highlightStrong).add ((std::uint32_t)(light ? 1 : 0))
         .add (p.wellTop).add (p.wellBottom).add (viewport);
-    frameLayer.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer)
+    // The frame is kept twice: with alpha for the rim (the outline, the shadow), which blends
+    // as usual, and without it for the opaque interior, whose copy replaces the pixels there
+    // (the corners that copy gets wrong lie outside the interior and are never laid).
+    const auto interior = opaqueInterior (p);
+    const auto paintLayer = [&] (juce::Graphics& layer)
     {
         const auto outer = makeFacetPath ({0.5f, 0.5f, W - 1.0f, H - 1.0f}, expanded ? 11.0f : 8.0f);
         const auto inner = makeFacetPath ({2.5f, 2.5f, juce::jmax (0.0f, W - 5.0f), juce::jmax (0.0f, H - 5.0f)},
@@ -546,29 +643,60 @@ void ParallaxFieldVisualizer::paintFrame (juce::Graphics& g, const FieldPalette&
         layer.strokePath (outer, juce::PathStrokeType (1.0f));
         // The viewport's shadow, fills and sheen.
         paintWell (layer, viewport, p.wellTop, p.wellBottom, a);
-    });
+    };
+    if (interior.isEmpty())
+    {
+        frameLayer.draw (g, key, getLocalBounds().toFloat(), paintLayer);
+        return;
+    }
+    {
+        juce::Graphics::ScopedSaveState rim (g);
+        g.excludeClipRegion (interior);
+        frameLayer.draw (g, key, getLocalBounds().toFloat(), paintLayer);
+    }
+    if (!rimOnly)
+    {
+        juce::Graphics::ScopedSaveState inside (g);
+        g.reduceClipRegion (interior);
+        frameLayer.draw (g, key, getLocalBounds().toFloat(), paintLayer, true);
+    }
 }
 
-void ParallaxFieldVisualizer::drawExpandedHeader (juce::Graphics& g, Rect row, const FieldPalette& p, float a)
+void ParallaxFieldVisualizer::drawExpandedHeader (juce::Graphics& g, Rect row, const FieldPalette& p, float a,
+                                                  int parts)
 {
     const float x0 = row.getX(), y0 = row.getY(), cw = row.getWidth();
     const float chipH = juce::jmax (0.0f, row.getHeight() - 2.0f), top = y0 + 1.0f;
     const float c1 = juce::jmin (cw, 116.0f);
-    drawGlassChip (g, {x0, top, c1, chipH}, juce::Colour (0xff0b1722), p.ink,
-                   numberText (centerChip, juce::roundToInt (100.0f * clamp01 (smoothed.centerLock)), "CENTER ", "%"), a);
     const float rem = cw - c1, right = juce::jmin (rem, 132.0f);
-    drawGlassChip (g, {x0 + c1 + 10.0f, top, juce::jmax (0.0f, rem - right - 20.0f), chipH}, juce::Colour (0xff0a141f),
-                   p.accent, descriptorFor (smoothed), a);
     const float c3 = juce::jmin (right, 66.0f);
+    if ((parts & fixedParts) != 0)
+    {
+        drawGlassChip (g, {x0, top, c1, chipH}, juce::Colour (0xff0b1722), p.ink,
+                       numberText (centerChip, juce::roundToInt (100.0f * clamp01 (smoothed.centerLock)), "CENTER ", "%"),
+                       a);
+        drawGlassChip (g, {x0 + c1 + 10.0f, top, juce::jmax (0.0f, rem - right - 20.0f), chipH},
+                       juce::Colour (0xff0a141f), p.accent, descriptorFor (smoothed), a);
+    }
+    // The mix chip's edge lies over the correlation chip's: both go with the live parts.
+    if ((parts & liveParts) != 0)
+    {
+        drawGlassChip (g, {x0 + cw - right, top, c3, chipH}, juce::Colour (0xff0b1622), p.accentAlt,
+                       shownCorrelation(), a);
+        drawGlassChip (g, {x0 + cw - right + c3, top, juce::jmax (0.0f, right - c3), chipH}, juce::Colour (0xff0d1925),
+                       p.accent, numberText (mixChip, juce::roundToInt (100.0f * clamp01 (smoothed.mix)), "", "% MIX"), a);
+    }
+}
+
+const juce::String& ParallaxFieldVisualizer::shownCorrelation()
+{
     const int hundredths = juce::roundToInt (smoothed.correlation * 100.0f);
     if (hundredths != correlationHundredths)
     {
         correlationHundredths = hundredths;
         correlationShown = correlationText (smoothed.correlation);
     }
-    drawGlassChip (g, {x0 + cw - right, top, c3, chipH}, juce::Colour (0xff0b1622), p.accentAlt, correlationShown, a);
-    drawGlassChip (g, {x0 + cw - right + c3, top, juce::jmax (0.0f, right - c3), chipH}, juce::Colour (0xff0d1925),
-                   p.accent, numberText (mixChip, juce::roundToInt (100.0f * clamp01 (smoothed.mix)), "", "% MIX"), a);
+    return correlationShown;
 }
 
 void ParallaxFieldVisualizer::drawCompactHeader (juce::Graphics& g, Rect row, const FieldPalette& p, bool light,
@@ -697,7 +825,7 @@ void ParallaxFieldVisualizer::drawStripCell (juce::Graphics& g, Rect area, const
     g.drawRoundedRectangle (area, 5.0f, 1.0f);
 }
 
-void ParallaxFieldVisualizer::drawMeterCells (juce::Graphics& g, Rect strip, const FieldPalette& p, float a)
+void ParallaxFieldVisualizer::drawMeterCells (juce::Graphics& g, Rect strip, const FieldPalette& p, float a, int parts)
 {
     const float cw = strip.getWidth(), sh = strip.getHeight();
     if (cw <= 0.0f || sh <= 0.0f)
@@ -713,22 +841,22 @@ void ParallaxFieldVisualizer::drawMeterCells (juce::Graphics& g, Rect strip, con
         left -= gap + width;
         return cell;
     };
-    const float width = clamp01 (smoothed.width), depth = clamp01 (smoothed.depth);
-    drawStripCell (g, nextCell (true), "WIDTH", numberText (widthCell, juce::roundToInt (100.0f * width), "", "%"),
-                   smoothed.width, p.accentAlt, a, false);
-    drawStripCell (g, nextCell (false), "DEPTH", numberText (depthCell, juce::roundToInt (100.0f * depth), "", "%"),
-                   smoothed.depth, p.accentSoft, a, false);
-    const int skew = juce::roundToInt (100.0f * clampSigned (smoothed.skew));
-    drawStripCell (g, nextCell (false), "SKEW", numberText (skewCell, skew, skew > 0 ? "+" : "", ""), smoothed.skew,
-                   p.accent, a, true);
-    const int hundredths = juce::roundToInt (smoothed.correlation * 100.0f);
-    if (hundredths != correlationHundredths)
+    const Rect widthArea = nextCell (true), depthArea = nextCell (false), skewArea = nextCell (false);
+    const Rect correlationArea = nextCell (false);
+    if ((parts & fixedParts) != 0)
     {
-        correlationHundredths = hundredths;
-        correlationShown = correlationText (smoothed.correlation);
+        const float width = clamp01 (smoothed.width), depth = clamp01 (smoothed.depth);
+        drawStripCell (g, widthArea, "WIDTH", numberText (widthCell, juce::roundToInt (100.0f * width), "", "%"),
+                       smoothed.width, p.accentAlt, a, false);
+        drawStripCell (g, depthArea, "DEPTH", numberText (depthCell, juce::roundToInt (100.0f * depth), "", "%"),
+                       smoothed.depth, p.accentSoft, a, false);
+        const int skew = juce::roundToInt (100.0f * clampSigned (smoothed.skew));
+        drawStripCell (g, skewArea, "SKEW", numberText (skewCell, skew, skew > 0 ? "+" : "", ""), smoothed.skew,
+                       p.accent, a, true);
     }
-    drawStripCell (g, nextCell (false), "CORR", correlationShown.fromFirstOccurrenceOf (" ", false, false),
-                   smoothed.correlation, p.accentAlt, a, true);
+    if ((parts & liveParts) != 0)
+        drawStripCell (g, correlationArea, "CORR", shownCorrelation().fromFirstOccurrenceOf (" ", false, false),
+                       smoothed.correlation, p.accentAlt, a, true);
 }
 
 void ParallaxFieldVisualizer::paintWell (juce::Graphics& g, Rect area, juce::Colour wellTop, juce::Colour wellBottom,
@@ -770,6 +898,7 @@ juce::Graphics& ParallaxFieldVisualizer::beginGlow()
     // image and laid over the well, scaled up, before the trace.
     const int layerW = (getWidth() + 1) / 2 + 1, layerH = (getHeight() + 1) / 2 + 1;
     glowContext.reset();
+    glowTouched.clear();
     if (glowLayer.getWidth() != layerW || glowLayer.getHeight() != layerH)
         glowLayer = juce::Image (juce::Image::ARGB, layerW, layerH, true, juce::SoftwareImageType());
     else
@@ -779,23 +908,29 @@ juce::Graphics& ParallaxFieldVisualizer::beginGlow()
     return *glowContext;
 }
 
-void ParallaxFieldVisualizer::layGlow (juce::Graphics& g, juce::Rectangle<int> target)
+void ParallaxFieldVisualizer::layGlow (juce::Graphics& g, juce::Rectangle<int> target, bool touchedOnly)
 {
     glowContext.reset();
-    if (target.isEmpty())
+    if (!touchedOnly)
+    {
+        glowTouched.clear();
+        glowTouched.add (target);
+    }
+    glowTouched.clipTo (target);
+    if (glowTouched.isEmpty())
         return;
     if (glowFull.getWidth() != getWidth() || glowFull.getHeight() != getHeight())
         glowFull = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
-    upscaleTwice (glowLayer, glowFull, target, spreadRows);
+    for (const auto& area : glowTouched)
+        upscaleTwice (glowLayer, glowFull, area, spreadRows);
     juce::Graphics::ScopedSaveState clip (g);
-    g.reduceClipRegion (target);
+    g.reduceClipRegion (glowTouched);
     // An image is laid at the opacity of the current colour: make it whole.
     g.setColour (juce::Colours::black);
     g.drawImageAt (glowFull, 0, 0);
 }
 
-void ParallaxFieldVisualizer::drawViewportLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p,
-                                                 float a)
+void ParallaxFieldVisualizer::drawFixedLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a)
 {
     const bool expanded = L.expanded;
     const auto white = juce::Colours::white;
@@ -804,7 +939,6 @@ void ParallaxFieldVisualizer::drawViewportLines (juce::Graphics& g, const FieldL
     const float px = plot.getX(), py = plot.getY(), pw = plot.getWidth(), ph = plot.getHeight();
     const float cx = plot.getCentreX(), cy = plot.getCentreY();
     const auto& s = smoothed;
-    const float lvl = smoothedLevel;
 
     g.setColour (atByte (p.rim, 0xEB));
     g.strokePath (viewportInner, juce::PathStrokeType (1.0f));
@@ -883,6 +1017,17 @@ void ParallaxFieldVisualizer::drawViewportLines (juce::Graphics& g, const FieldL
             g.fillRoundedRectangle ({tx - 1.0f, qy + 0.37f * qh, 2.0f, 0.26f * qh}, 1.0f);
         }
     }
+}
+
+void ParallaxFieldVisualizer::drawLiveLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a)
+{
+    const bool expanded = L.expanded;
+    const auto white = juce::Colours::white;
+    const auto accent = p.accent, accentAlt = p.accentAlt, ink = p.ink;
+    const Rect plot = L.plot;
+    const float pw = plot.getWidth(), cx = plot.getCentreX();
+    const auto& s = smoothed;
+    const float lvl = smoothedLevel;
 
     // Anchor beam: a higher anchor sits higher.
     {
@@ -926,29 +1071,58 @@ void ParallaxFieldVisualizer::drawViewportLines (juce::Graphics& g, const FieldL
     }
 }
 
-void ParallaxFieldVisualizer::drawSettledGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p,
-                                                float a)
+void ParallaxFieldVisualizer::drawFixedGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a)
 {
     const bool expanded = L.expanded;
-    const auto accent = p.accent, accentAlt = p.accentAlt, accentSoft = p.accentSoft;
     const Rect plot = L.plot, inner = L.inner;
     const float ix = inner.getX(), iy = inner.getY(), iw = inner.getWidth(), ih = inner.getHeight();
     const float pw = plot.getWidth(), ph = plot.getHeight(), cx = plot.getCentreX(), cy = plot.getCentreY();
     const auto& s = smoothed;
-    const float lvl = smoothedLevel;
 
     {
         const float sw = juce::jmax (0.0f, iw - 12.0f), free = juce::jmax (0.0f, ih - 12.0f);
         const float eh = juce::jmin (free, 0.32f * ih);
-        drawGlow (glow, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, accent, (0.06f + 0.08f * s.depth) * a, 3);
+        drawGlow (glow, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, p.accent, (0.06f + 0.08f * s.depth) * a, 3);
     }
     {
-        const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
         juce::Graphics::ScopedSaveState glowClip (glow);
         glow.reduceClipRegion (plot.toNearestInt());
-        drawGlow (glow, centred (cx, cy, fw, fh), accent, (0.05f + 0.05f * s.width) * a, 4);
-        drawGlow (glow, centred (cx, cy, 0.56f * fw, 0.80f * fh), accentSoft, (0.05f + 0.07f * s.midEnergy) * a,
-                         4);
+        const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
+        drawGlow (glow, centred (cx, cy, fw, fh), p.accent, (0.05f + 0.05f * s.width) * a, 4);
+    }
+
+    // Air band: haze and arc.
+    {
+        const float ai = clamp01 (s.air);
+        const Rect band = airBand (plot);
+        const float zx = band.getX(), zy = band.getY(), zw = band.getWidth(), zh = band.getHeight();
+        drawGlow (glow, band, p.accentAlt, (0.02f + 0.08f * ai) * a, 3);
+        scratchPath.clear();
+        scratchPath.startNewSubPath (zx + 0.08f * zw, zy + zh);
+        const float ay = zy + (0.18f - 0.10f * ai) * zh;
+        scratchPath.cubicTo (zx + 0.22f * zw, ay, zx + 0.78f * zw, ay, zx + 0.92f * zw, zy + zh);
+        drawSoftPathStroke (glow, scratchPath, at (p.accentAlt, (0.04f + 0.12f * ai) * a), expanded ? 1.15f : 0.95f, 2);
+    }
+}
+
+void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a)
+{
+    const bool expanded = L.expanded;
+    const auto accent = p.accent, accentAlt = p.accentAlt, accentSoft = p.accentSoft;
+    const Rect plot = L.plot;
+    const float pw = plot.getWidth(), ph = plot.getHeight(), cx = plot.getCentreX(), cy = plot.getCentreY();
+    const auto& s = smoothed;
+    const float lvl = smoothedLevel;
+    // The largest ring of a glow is grown by at most three quarters of 26 and 18.
+    const auto reach = [] (Rect base) { return grown (base, 19.5f, 13.5f); };
+
+    {
+        juce::Graphics::ScopedSaveState glowClip (glow);
+        glow.reduceClipRegion (plot.toNearestInt());
+        const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
+        const Rect field = centred (cx, cy, 0.56f * fw, 0.80f * fh);
+        drawGlow (glow, field, accentSoft, (0.05f + 0.07f * s.midEnergy) * a, 4);
+        touchGlow (reach (field));
     }
 
     // Mix halo, core glow and core lens.
@@ -956,7 +1130,9 @@ void ParallaxFieldVisualizer::drawSettledGlows (juce::Graphics& glow, const Fiel
         const float mix = clamp01 (s.mix), e = juce::jmax (lvl, 0.02f);
         const float kw = pw * (0.34f + 0.22f * mix), kh = ph * (0.18f + 0.16f * mix + 0.06f * e);
         const Rect core = centred (cx, cy, kw, kh);
-        drawGlow (glow, grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph), accent, (0.03f + 0.12f * mix) * a, 4);
+        const Rect halo = grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph);
+        drawGlow (glow, halo, accent, (0.03f + 0.12f * mix) * a, 4);
+        touchGlow (reach (halo));
         drawGlow (glow, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
         const float kx = core.getX(), ky = core.getY();
         scratchPath.clear();
@@ -972,32 +1148,21 @@ void ParallaxFieldVisualizer::drawSettledGlows (juce::Graphics& glow, const Fiel
         const float an = clamp01 (s.anchor), e = juce::jmax (lvl, 0.05f);
         const float bh = expanded ? 4.0f * e + 3.0f : 3.0f * e + 2.0f;
         const float y = anchorBeamY (plot, an);
-        drawGlow (glow, {cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh}, accent,
-                         (0.05f + 0.06f * an + 0.08f * e) * a, 3);
-    }
-
-    // Air band: haze and arc.
-    {
-        const float ai = clamp01 (s.air);
-        const Rect band = airBand (plot);
-        const float zx = band.getX(), zy = band.getY(), zw = band.getWidth(), zh = band.getHeight();
-        drawGlow (glow, band, accentAlt, (0.02f + 0.08f * ai) * a, 3);
-        scratchPath.clear();
-        scratchPath.startNewSubPath (zx + 0.08f * zw, zy + zh);
-        const float ay = zy + (0.18f - 0.10f * ai) * zh;
-        scratchPath.cubicTo (zx + 0.22f * zw, ay, zx + 0.78f * zw, ay, zx + 0.92f * zw, zy + zh);
-        drawSoftPathStroke (glow, scratchPath, at (accentAlt, (0.04f + 0.12f * ai) * a), expanded ? 1.15f : 0.95f, 2);
+        const Rect haze (cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh);
+        drawGlow (glow, haze, accent, (0.05f + 0.06f * an + 0.08f * e) * a, 3);
+        touchGlow (reach (haze));
     }
 
     // The spine's haze.
     {
         const float cl = clamp01 (s.centerLock);
-        drawGlow (glow, grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph), accentAlt,
-                         (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
+        const Rect haze = grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph);
+        drawGlow (glow, haze, accentAlt, (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
+        touchGlow (reach (haze));
     }
 }
 
-Rect ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p,
+void ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p,
                                                float a)
 {
     // Source images, breathing with the pulse.
@@ -1016,7 +1181,8 @@ Rect ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const Field
     drawGlow (glow, right, p.accentAlt, (0.10f + 0.08f * w + 0.12f * mix) * pulse * a, 4);
     drawGlow (glow, middle, p.accentSoft, (0.06f + 0.08f * ms + 0.10f * mix) * pulse * a, 4);
     // The largest ring of a four-step glow is grown by three quarters of 26 and 18.
-    return grown (left.getUnion (right).getUnion (middle), 19.5f, 13.5f);
+    for (const auto& body : {left, right, middle})
+        touchGlow (grown (body, 19.5f, 13.5f));
 }
 
 bool ParallaxFieldVisualizer::buildTrace (Rect plot)
@@ -1075,6 +1241,8 @@ void ParallaxFieldVisualizer::drawTraceGlow (juce::Graphics& glow, Rect plot, ju
     drawSoftPathStroke (glow, tracePath, at (accentSoft, (0.14f + 0.18f * smoothed.air + 0.10f * smoothed.mix) * a),
                         expanded ? 1.65f : 1.3f, 3);
     drawSoftPathStroke (glow, tracePath, at (accent, (0.16f + 0.28f * smoothed.mix) * a), expanded ? 1.1f : 0.9f, 2);
+    // The widest stroke reaches half of 1.65 + 20/3 past the path, its round caps no further.
+    touchGlow (tracePath.getBounds().expanded (5.0f).getIntersection (plot));
 }
 
 void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Colour accentAlt, juce::Colour ink,

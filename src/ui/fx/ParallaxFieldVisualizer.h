@@ -81,18 +81,26 @@ private:
 
     FieldPalette resolvePalette (const OrluneUI::ThemeMaterials& materials, bool light) const;
     // The frame and the viewport's well: they change only with the size, the look and the bypass.
+    // `rimOnly` leaves out the opaque interior.
     void paintFrame (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
-                     juce::Rectangle<float> viewport);
+                     juce::Rectangle<float> viewport, bool rimOnly = false);
+    // The frame's part that is opaque and holds all the rest; empty when the body is not opaque.
+    juce::Rectangle<int> opaqueInterior (const FieldPalette& p) const;
     void paintWell (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour wellTop, juce::Colour wellBottom,
                     float a) const;
-    void drawExpandedHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, float a);
+    // Which parts a painter draws: those that follow only the knobs' values, those that also
+    // follow the audio, or both.
+    static constexpr int fixedParts = 1, liveParts = 2;
+    void drawExpandedHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, float a, int parts);
+    // The correlation chip's text for the smoothed value, rebuilt when its hundredths change.
+    const juce::String& shownCorrelation();
     void drawCompactHeader (juce::Graphics& g, juce::Rectangle<float> row, const FieldPalette& p, bool light,
                             float a);
     void drawGlassChip (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, juce::Colour text,
                         const juce::String& label, float alpha) const;
     void drawStripCell (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label,
                         const juce::String& value, float amount, juce::Colour accent, float alpha, bool bipolar) const;
-    void drawMeterCells (juce::Graphics& g, juce::Rectangle<float> strip, const FieldPalette& p, float a);
+    void drawMeterCells (juce::Graphics& g, juce::Rectangle<float> strip, const FieldPalette& p, float a, int parts);
     // Where the parts of the picture lie for a size and the view mode.
     struct FieldLayout
     {
@@ -100,24 +108,43 @@ private:
         juce::Rectangle<float> header, viewport, strip, inner, plot;
     };
     FieldLayout layoutFor (float width, float height) const;
-    // What the settled parts (all but the source images) are drawn from.
-    OrluneUI::LayerKey settledKey (const OrluneUI::ThemeMaterials& m, const FieldPalette& p, bool light, float a) const;
-    // The frame, header, the viewport's crisp lines and the meter cells.
-    void paintSettled (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
+    // What the fixed parts are drawn from, and what all but the source images are drawn from.
+    OrluneUI::LayerKey fixedKey (const OrluneUI::ThemeMaterials& m, const FieldPalette& p, bool light, float a) const;
+    OrluneUI::LayerKey settledKey (const OrluneUI::LayerKey& fixed) const;
+    static std::uint32_t keyStep (float value);
+    // Draws a layer that covers the frame: over an opaque interior, the frame's rim and the
+    // layer without alpha; else the layer alone.
+    template <typename Painter>
+    void layOverFrame (juce::Graphics& g, OrluneUI::LayerImageCache& cache, const OrluneUI::LayerKey& key,
+                       const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
+                       const FieldLayout& L, Painter&& paintLayer);
+    // The frame, header, the viewport's crisp lines and the meter cells: the fixed parts (from
+    // their layer while the knobs hold still), then the live ones.
+    // Returns true when the fixed glows came with the fixed layer.
+    bool paintSettled (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
                        const FieldLayout& L);
+    void paintFixed (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
+                     const FieldLayout& L);
+    void paintLive (juce::Graphics& g, const FieldPalette& p, float a, const FieldLayout& L);
     void updateViewportPaths (const FieldLayout& L);
-    void drawViewportLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
-    // Into the glow layer: every glow but the source images', then those, which breathe with
-    // the pulse; the latter returns the area they touch.
-    void drawSettledGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
-    juce::Rectangle<float> drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    // The viewport's crisp lines: the fixed ones, then the anchor beam, air line and spine.
+    void drawFixedLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
+    void drawLiveLines (juce::Graphics& g, const FieldLayout& L, const FieldPalette& p, float a);
+    // Into the glow layer: the fixed glows (floor, field, air), the live ones, then the source
+    // images', which breathe with the pulse; the latter two note the areas they touch.
+    void drawFixedGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    void drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    void drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
     // Clears the half-resolution glow layer and returns its context (in component units);
-    // layGlow spreads it to full size over `target` and lays it there.
+    // layGlow spreads it to full size over `target` (or only the areas noted as touched there)
+    // and lays it there.
     juce::Graphics& beginGlow();
-    void layGlow (juce::Graphics& g, juce::Rectangle<int> target);
+    void touchGlow (juce::Rectangle<float> area);
+    void layGlow (juce::Graphics& g, juce::Rectangle<int> target, bool touchedOnly);
     // The trace of the snapshot: its points, weights and centroid; false without a trace.
     bool buildTrace (juce::Rectangle<float> plot);
-    // Its soft strokes, into the glow layer, and its crisp stroke and centroid marker.
+    // Its soft strokes, into the glow layer (noting the area they touch), and its crisp
+    // stroke and centroid marker.
     void drawTraceGlow (juce::Graphics& glow, juce::Rectangle<float> plot, juce::Colour accent, juce::Colour accentSoft,
                         float a);
     void drawTrace (juce::Graphics& g, juce::Rectangle<float> plot, juce::Colour accentAlt, juce::Colour ink, float a);
@@ -153,6 +180,10 @@ private:
     OrluneUI::LayerImageCache settledLayer;
     OrluneUI::LayerKey lastKey, settledLayerKey;
     int stillPaints = 0;
+    // Likewise for the fixed parts (with the fixed glows).
+    OrluneUI::LayerImageCache fixedLayer;
+    OrluneUI::LayerKey lastFixedKey, fixedLayerKey;
+    int stillFixedPaints = 0;
     TraceStats trace;
     juce::Font chipCompact, chipExpanded, cellCompact, cellExpanded, headerFont, badgeFont;
     NumberText centerChip, mixChip, widthCell, depthCell, skewCell;
@@ -162,6 +193,7 @@ private:
     juce::Image glowLayer, glowFull; // half and full resolution, kept from paint to paint
     std::optional<juce::Graphics> glowContext;
     std::vector<juce::uint32> spreadRows; // the upscale's two spread rows
+    juce::RectangleList<int> glowTouched; // what the glows drawn since beginGlow touch
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParallaxFieldVisualizer)
 };

@@ -369,7 +369,8 @@ TEST (ParallaxField, SettersRepaintOnlyOnChange)
 }
 
 // Once its values hold still over three paints, the picture comes from a kept layer and only
-// the breathing source images are drawn anew: every change to what the layer shows reaches
+// the breathing source images are drawn anew; while only the audio moves, the parts that
+// follow the knobs come from a layer of their own. Every change to what a layer shows reaches
 // it, and the picture then is the one a fresh field draws directly.
 TEST (ParallaxField, SettledLayerFollowsEachChange)
 {
@@ -407,26 +408,45 @@ TEST (ParallaxField, SettledLayerFollowsEachChange)
         {"size", 1.0f, [] (Field& f) { f.setSize (500, 240); }},
         {"precedence at twice the density", 2.0f, [] (Field& f) { f.smoothed.precedence = 0.2f; }},
     };
-    for (const auto& change : changes)
+    // Live audio changes the block and the energies before every paint while the knobs hold
+    // still: then only the parts that follow the knobs come from a layer.
+    const auto feed = [] (Field& field, int n)
     {
-        SCOPED_TRACE (change.name);
-        Field settled, fresh;
-        prepare (settled);
-        for (int i = 0; i < 4; ++i)
-            orlune::test::ui::paintToImage (settled, change.scale);
-        change.apply (settled);
-        juce::Image shown;
-        for (int i = 0; i < 4; ++i)
-            shown = orlune::test::ui::paintToImage (settled, change.scale);
-        prepare (fresh);
-        change.apply (fresh);
-        const auto direct = orlune::test::ui::paintToImage (fresh, change.scale);
-        ASSERT_EQ (shown.getBounds(), direct.getBounds());
-        // Blending in another order rounds a few steps apart.
-        EXPECT_LE (orlune::test::ui::largestChannelDifference (shown, direct), 8);
-        settled.setLookAndFeel (nullptr);
-        fresh.setLookAndFeel (nullptr);
-    }
+        field.smoothed.midEnergy = 0.4f + 0.05f * (float)(n % 5);
+        field.pushAudioSnapshot (parallaxSine (2, 0.7f - 0.04f * (float)(n % 5), 0.45f));
+    };
+    for (const bool live : {false, true})
+        for (const auto& change : changes)
+        {
+            SCOPED_TRACE (juce::String (change.name) + (live ? ", the audio moving" : ""));
+            Field settled, fresh;
+            prepare (settled);
+            int fed = 0;
+            for (int i = 0; i < 4; ++i)
+            {
+                if (live)
+                    feed (settled, ++fed);
+                orlune::test::ui::paintToImage (settled, change.scale);
+            }
+            change.apply (settled);
+            juce::Image shown;
+            for (int i = 0; i < 4; ++i)
+            {
+                if (live)
+                    feed (settled, ++fed);
+                shown = orlune::test::ui::paintToImage (settled, change.scale);
+            }
+            prepare (fresh);
+            change.apply (fresh);
+            if (live)
+                feed (fresh, fed);
+            const auto direct = orlune::test::ui::paintToImage (fresh, change.scale);
+            ASSERT_EQ (shown.getBounds(), direct.getBounds());
+            // Blending in another order rounds a few steps apart.
+            EXPECT_LE (orlune::test::ui::largestChannelDifference (shown, direct), 8);
+            settled.setLookAndFeel (nullptr);
+            fresh.setLookAndFeel (nullptr);
+        }
 }
 
 TEST (ParallaxField, AnchorPlacesTheBeam)
