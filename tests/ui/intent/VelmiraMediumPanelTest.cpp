@@ -514,6 +514,61 @@ TEST_F (VelmiraMediumPanelTest, PublishesSlotsStatesAndFlags)
     EXPECT_FALSE (published().surfaceReady);
 }
 
+// The surface's controls in the order a user meets them, each reaching the panel's own
+// operation through the shared controller.
+TEST_F (VelmiraMediumPanelTest, EveryControlReachesThePanelsOperation)
+{
+    auto& s = *surface;
+    int saves = 0, closes = 0;
+    panel->onSaveAsPreset = [&saves] { ++saves; };
+    panel->onClose = [&closes] { ++closes; };
+    engine->result = scriptedCandidates (4);
+    const auto release = [] (juce::Component& row) { row.mouseUp (orlune::test::ui::mouseEventAt (row, {20.0f, 20.0f})); };
+    juce::String promptBefore;
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> reached;
+    } steps[] = {
+        {"Library Seed", [&] { s.modeButtons[2].onClick(); }, [&] { return panel->modeIndex == 2; }},
+        {"Transform", [&] { s.modeButtons[1].onClick(); }, [&] { return panel->modeIndex == 1; }},
+        {"Create", [&] { s.modeButtons[0].onClick(); }, [&] { return panel->modeIndex == 0; }},
+        {"Idea",
+         [&]
+         {
+             promptBefore = panel->promptEditor.getText();
+             s.ideaButton.onClick();
+         },
+         [&] { return panel->promptEditor.getText().isNotEmpty() && panel->promptEditor.getText() != promptBefore; }},
+        {"Generate Candidates",
+         [&]
+         {
+             setPrompt ("dark psy bass");
+             s.generateButton.onClick();
+         },
+         [&] { return engine->requests.size() == 1 && panel->activePreviewCandidateIndex == 0; }},
+        {"row 2", [&] { release (s.candidateRows[1]); }, [&] { return panel->activePreviewCandidateIndex == 1; }},
+        {"row 3", [&] { release (s.candidateRows[2]); }, [&] { return panel->activePreviewCandidateIndex == 2; }},
+        {"row 4", [&] { release (s.candidateRows[3]); }, [&] { return panel->activePreviewCandidateIndex == 3; }},
+        {"Restore Previous", [&] { s.restoreButton.onClick(); },
+         [&] { return panel->activePreviewCandidateIndex == -1 && panel->statusText.startsWith ("Restored previous sound"); }},
+        {"row 1", [&] { release (s.candidateRows[0]); }, [&] { return panel->activePreviewCandidateIndex == 0; }},
+        {"Accept as Current", [&] { s.acceptButton.onClick(); }, [&] { return panel->acceptedCandidateIndex == 0; }},
+        {"Save Preset", [&] { s.saveButton.onClick(); }, [&] { return saves == 1; }},
+        {"Technical Details", [&] { s.detailsButton.onClick(); }, [&] { return panel->detailsExpanded && s.detailsView.isVisible(); }},
+        {"x", [&] { s.closeButton.onClick(); }, [&] { return closes == 1; }},
+        {"Escape", [&] { s.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, [&] { return closes == 2; }},
+    };
+    for (const auto& step : steps)
+    {
+        step.act();
+        EXPECT_TRUE (step.reached()) << step.name;
+    }
+    // The card's two answers reach the panel in TheCardLeadsFromSharingOffToAWorkingSurface.
+}
+
 // Publishes reach the surface at once, each one; the prompt the editor already holds publishes
 // nothing.
 TEST_F (VelmiraMediumPanelTest, EveryPublishSyncsAndAnUnchangedPromptPublishesNothing)
