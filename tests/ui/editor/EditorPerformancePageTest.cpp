@@ -439,6 +439,8 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
         {"Ctrl+I in the prompt", true, ctrlI},
     };
 
+    // As a top-level window does.
+    window.setWantsKeyboardFocus (true);
     for (const bool sharing : {false, true})
     {
         settings().setValue ("velmiraParticipationEnabled", sharing);
@@ -489,6 +491,12 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
                 EXPECT_EQ (surface.getParentComponent(), &editor->contentRoot);
                 EXPECT_TRUE (editor->performancePageOpen);
                 EXPECT_TRUE (page.hasKeyboardFocus (false)) << "the page takes the keys again";
+
+                // The editor's window then regains the focus from the system, and a top-level
+                // window takes it for itself; it goes on to the page.
+                window.getPeer()->handleFocusGain();
+                EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return page.hasKeyboardFocus (false); }))
+                    << "the window kept the focus";
             }
         }
         editor->closePerformancePage();
