@@ -243,6 +243,17 @@ public:
         MirewhelpAudioProcessorEditor& editor;
     };
     ForwardedKeys floatingRailKeys{*this};
+    // Once a floating prompt-to-patch window has gone, the editor's own window takes the
+    // focus back for itself, where no key reaches the editor: while the performance page is
+    // open, that focus goes on to the page.
+    struct PageFocusKeeper : juce::FocusChangeListener
+    {
+        explicit PageFocusKeeper (MirewhelpAudioProcessorEditor& owner);
+        ~PageFocusKeeper() override;
+        void globalFocusChanged (juce::Component* focused) override;
+        MirewhelpAudioProcessorEditor& editor;
+    };
+    PageFocusKeeper pageFocusKeeper{*this};
     juce::Component contentRoot;
     juce::Component onboardingLayer; // click-through layer above the pages
     juce::Component::SafePointer<FeatureHelpCallout> activeHelpCallout; // the open help card

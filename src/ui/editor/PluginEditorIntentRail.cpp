@@ -200,6 +200,26 @@ void MirewhelpAudioProcessorEditor::floatIntentSurface (juce::Component& surface
     surface.setAlwaysOnTop (true);
 }
 
+MirewhelpAudioProcessorEditor::PageFocusKeeper::PageFocusKeeper (MirewhelpAudioProcessorEditor& owner)
+    : editor (owner)
+{
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+MirewhelpAudioProcessorEditor::PageFocusKeeper::~PageFocusKeeper()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void MirewhelpAudioProcessorEditor::PageFocusKeeper::globalFocusChanged (juce::Component* focused)
+{
+    auto* page = editor.performancePage.get();
+    if (focused == nullptr || !focused->isParentOf (&editor) || !editor.performancePageOpen || page == nullptr ||
+        !page->isShowing() || editor.isIntentSurfaceVisible() || editor.isCurrentlyBlockedByAnotherModalComponent())
+        return;
+    page->grabKeyboardFocus();
+}
+
 void MirewhelpAudioProcessorEditor::toggleIntentPanel()
 {
     if (intentPanel == nullptr)

@@ -145,12 +145,14 @@ VelmiraMediumPanel::VelmiraMediumPanel (VelmiraViewModel& model, VelmiraControll
     addChildComponent (notReadyCard);
 
     viewModel.addChangeListener (this);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     syncFromModel();
 }
 
 VelmiraMediumPanel::~VelmiraMediumPanel()
 {
     viewModel.removeChangeListener (this);
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
 }
 
 const OrluneUI::ThemeMaterials& VelmiraMediumPanel::materialsFor (const juce::Component& component)
@@ -166,6 +168,15 @@ float VelmiraMediumPanel::heardChipWidth (const juce::String& term) noexcept
 void VelmiraMediumPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     syncFromModel();
+}
+
+void VelmiraMediumPanel::globalFocusChanged (juce::Component*)
+{
+    const bool focused = promptEditor.hasKeyboardFocus (true);
+    if (focused == promptFramedAsFocused)
+        return;
+    promptFramedAsFocused = focused;
+    repaint (sectionBounds[0].getSmallestIntegerContainer());
 }
 
 void VelmiraMediumPanel::syncFromModel()

@@ -20,7 +20,7 @@ namespace orlune::intent
 // the shared controller; it owns no feature state. While the surface is not ready (sharing
 // off, welcome pending) a card over the controls says why and offers the way on. Message
 // thread only; painting in VelmiraMediumPanelPaint.cpp.
-class VelmiraMediumPanel : public juce::Component, private juce::ChangeListener
+class VelmiraMediumPanel : public juce::Component, private juce::ChangeListener, private juce::FocusChangeListener
 {
 public:
     // A themed button: a face, an underline while hovered or toggled, and a line glyph of its
@@ -133,6 +133,8 @@ public:
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    // The prompt section's frame shows whether the prompt holds the focus: redrawn on a change.
+    void globalFocusChanged (juce::Component*) override;
     void drawSectionFrame (juce::Graphics&, juce::Rectangle<float>, juce::Colour tint) const;
     void paintHeader (juce::Graphics&) const;
     void paintHeardStrip (juce::Graphics&) const;
@@ -142,6 +144,7 @@ private:
     VelmiraController& controller;
     bool syncingFromModel = false;
     bool dragging = false;
+    bool promptFramedAsFocused = false;
     juce::Rectangle<int> dragStartBounds;
     juce::Point<float> dragStartScreenPosition;
 };

@@ -410,6 +410,100 @@ TEST_F (EditorPerformancePageTest, KeysTypedIntoTheFloatingRailReachTheEditor)
     EXPECT_TRUE (editor->performancePage->hasKeyboardFocus (false)) << "the page takes the keys again";
 }
 
+// Escape and Ctrl+I on either floating surface, typed into its prompt editor or into the
+// surface itself, with data sharing off (the controls disabled, only the surface takes keys)
+// and on: the rail hides, goes back into the editor and the page has the keys again. What
+// the prompt editor leaves rises to the surface, whose window hands it to the editor.
+TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromItsPromptOrItself)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    struct ForgetSharing
+    {
+        ~ForgetSharing()
+        {
+            for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen"})
+                settings().removeValue (key);
+        }
+    } forgetSharing;
+    const juce::KeyPress ctrlI ('i', juce::ModifierKeys::ctrlModifier, 0);
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    const struct
+    {
+        const char* name;
+        bool intoPrompt;
+        const juce::KeyPress& key;
+    } routes[] = {
+        {"Escape on the surface", false, escape},
+        {"Ctrl+I on the surface", false, ctrlI},
+        {"Escape in the prompt", true, escape},
+        {"Ctrl+I in the prompt", true, ctrlI},
+    };
+
+    // As a top-level window does.
+    window.setWantsKeyboardFocus (true);
+    for (const bool sharing : {false, true})
+    {
+        settings().setValue ("velmiraParticipationEnabled", sharing);
+        settings().setValue ("velmiraWelcomeSeen", sharing);
+        const auto editor = makeShownEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->openPerformancePage();
+        auto& page = *editor->performancePage;
+        ASSERT_EQ (editor->intentPanel->participationEnabled, sharing);
+
+        for (const bool medium : {false, true})
+        {
+            editor->setVelmiraMediumPanelPreference (medium);
+            ASSERT_EQ (editor->velmiraMediumPanelPreferred, medium);
+            juce::Component& surface = medium ? (juce::Component&) *editor->intentMediumPanel : *editor->intentPanel;
+            auto& prompt = medium ? editor->intentMediumPanel->promptEditor : editor->intentPanel->promptEditor;
+            for (const auto& route : routes)
+            {
+                // A disabled prompt never holds the focus.
+                if (route.intoPrompt && !sharing)
+                    continue;
+                SCOPED_TRACE (juce::String (route.name) + (medium ? ", medium" : ", mini") +
+                              (sharing ? ", sharing on" : ", sharing off"));
+                page.onOpenPromptRail();
+                ASSERT_TRUE (surface.isOnDesktop());
+                ASSERT_TRUE (surface.isVisible());
+                ASSERT_NE (surface.getPeer(), nullptr);
+                if (medium)
+                    EXPECT_EQ (editor->intentMediumPanel->notReadyCard.isVisible(), !sharing);
+
+                bool used = false;
+                if (route.intoPrompt)
+                {
+                    ASSERT_TRUE (prompt.isShowing() && prompt.isEnabled());
+                    // The prompt editor takes Escape itself and leaves Ctrl+I.
+                    used = prompt.keyPressed (route.key);
+                    EXPECT_EQ (used, &route.key == &escape);
+                }
+                if (!used)
+                {
+                    // With nothing inside focused, the window hands the key to the surface.
+                    juce::Component::unfocusAllComponents();
+                    used = surface.getPeer()->handleKeyPress (route.key);
+                }
+                EXPECT_TRUE (used);
+                EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&surface] { return !surface.isVisible(); }));
+                EXPECT_FALSE (surface.isOnDesktop());
+                EXPECT_EQ (surface.getParentComponent(), &editor->contentRoot);
+                EXPECT_TRUE (editor->performancePageOpen);
+                EXPECT_TRUE (page.hasKeyboardFocus (false)) << "the page takes the keys again";
+
+                // The editor's window then regains the focus from the system, and a top-level
+                // window takes it for itself; it goes on to the page.
+                window.getPeer()->handleFocusGain();
+                EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return page.hasKeyboardFocus (false); }))
+                    << "the window kept the focus";
+            }
+        }
+        editor->closePerformancePage();
+        window.removeChildComponent (editor.get());
+    }
+}
+
 TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBackWhenItHides)
 {
     const auto editor = makeShownEditor();

@@ -1,3 +1,4 @@
+#include "core/DataSharingConsent.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/header/HeaderPanel.h"
@@ -113,6 +114,38 @@ TEST_F (EditorPromptRailTest, TheRailSitsAtItsDefaultPlaceAndIsPulledBackInsideO
     EXPECT_TRUE (medium.isVisible());
     EXPECT_FALSE (mini.isVisible());
     EXPECT_EQ (mini.feedbackButton.getParentComponent(), &medium) << "the feedback controls move along";
+}
+
+// From a fresh install through the medium surface's card: the rail stays 520 high until the
+// welcome is acknowledged, then grows to the working surface's 522.
+TEST_F (EditorPromptRailTest, TheMediumCardsAnswersGrowTheRailOnceTheSurfaceIsReady)
+{
+    struct ConsentOff
+    {
+        ~ConsentOff() { orlune::DataSharingConsent::setOn (false); }
+    } consentOff;
+    settings().setValue ("velmiraParticipationEnabled", false);
+    settings().removeValue ("velmiraWelcomeSeen");
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (editor->velmiraMediumPanelPreferred);
+    auto& medium = *editor->intentMediumPanel;
+    auto& card = medium.notReadyCard;
+    editor->showIntentPanel();
+    EXPECT_EQ (medium.getHeight(), 520);
+    ASSERT_TRUE (card.isVisible());
+    EXPECT_EQ (card.answerButton.getButtonText(), "Re-enable Velmira");
+
+    card.answerButton.onClick();
+    EXPECT_TRUE (settings().getBoolValue ("velmiraParticipationEnabled", false));
+    EXPECT_EQ (card.answerButton.getButtonText(), "Start Creating");
+    EXPECT_EQ (medium.getHeight(), 520);
+
+    card.answerButton.onClick();
+    EXPECT_TRUE (settings().getBoolValue ("velmiraWelcomeSeen", false));
+    EXPECT_FALSE (card.isVisible());
+    EXPECT_TRUE (medium.promptEditor.isEnabled());
+    EXPECT_EQ (medium.getHeight(), 522);
 }
 
 TEST_F (EditorPromptRailTest, DraggingTheRailIsClampedAndRecordedUntilItOpensAgain)

@@ -3,6 +3,7 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/intent/VelmiraMediumPanel.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 
 namespace
@@ -261,6 +262,176 @@ TEST (VelmiraMediumSurface, PaintsChipsRowsAndButtonsToMeasure)
     EXPECT_GT (orlune::test::ui::nearestDistance (plain, underline, button.accent), 80);
 }
 
+// The runs of columns along row y where two pictures differ: what was drawn into one over
+// the same background.
+std::vector<juce::Range<int>> mediumDifferingRuns (const juce::Image& a, const juce::Image& b, int y, int fromX, int toX)
+{
+    std::vector<juce::Range<int>> runs;
+    for (int x = fromX; x < toX; ++x)
+    {
+        if (orlune::test::ui::colourDistance (a.getPixelAt (x, y), b.getPixelAt (x, y)) <= 3)
+            continue;
+        if (!runs.empty() && runs.back().getEnd() == x)
+            runs.back().setEnd (x + 1);
+        else
+            runs.push_back ({x, x + 1});
+    }
+    return runs;
+}
+
+// Heard chips along the middle of the heard row, against the same surface without terms: a
+// chip's outline covers its rectangle and the pixel either side.
+TEST (VelmiraMediumSurface, HeardChipsStopAtFiveAndAtTheFirstThatDoesNotFit)
+{
+    const struct
+    {
+        const char* name;
+        juce::StringArray terms;
+        std::vector<juce::Range<int>> chips; // each chip's rectangle, x from .. to
+    } cases[] = {
+        {"3, 12 and 20 characters: 58, 90 and 110 wide",
+         {"pad", "twelve chars", "twenty characters!!!"},
+         {{126, 180}, {188, 274}, {282, 388}}},
+        {"six short terms: five chips, though a sixth would fit",
+         {"one", "two", "six", "ten", "red", "dry"},
+         {{126, 180}, {188, 242}, {250, 304}, {312, 366}, {374, 428}}},
+        {"a fourth long term does not fit: the row ends, the short one after it is not tried",
+         {"twenty characters!!!", "another twenty chars", "a third twenty chars", "fourth twenty chars!", "pad"},
+         {{126, 232}, {240, 346}, {354, 460}}},
+    };
+
+    RecordedMediumSurface r;
+    const auto bare = orlune::test::ui::paintToImage (*r.surface);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        r.model.state.heardTerms = c.terms;
+        r.model.sendSynchronousChangeMessage();
+        const auto image = orlune::test::ui::paintToImage (*r.surface);
+        std::vector<juce::Range<int>> expected;
+        for (const auto& chip : c.chips)
+            expected.push_back ({chip.getStart() - 1, chip.getEnd() + 1});
+        EXPECT_EQ (mediumDifferingRuns (image, bare, 169, 120, 582), expected);
+    }
+}
+
+// The prompt section's two cyan bars while the prompt editor holds the focus, on a surface in
+// a window of its own; focus on the surface itself draws none. Each change repaints them.
+TEST (VelmiraMediumSurface, TheFocusedPromptShowsTheCyanBars)
+{
+    RecordedMediumSurface r;
+    auto& s = *r.surface;
+    orlune::test::ui::HeadlessWindow window;
+    window.setSize (600, 522);
+    window.addAndMakeVisible (s);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    s.grabKeyboardFocus();
+    ASSERT_TRUE (s.hasKeyboardFocus (false));
+    const auto plain = orlune::test::ui::paintToImage (s);
+    window.clearRepaintedArea();
+    s.promptEditor.grabKeyboardFocus();
+    ASSERT_TRUE (s.promptEditor.hasKeyboardFocus (false));
+    const juce::Rectangle<int> bars (26, 133, 88, 3);
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return window.getRepaintedArea().containsRectangle (bars); }));
+    const auto focused = orlune::test::ui::paintToImage (s);
+
+    // The stronger bar under the section's left end, 70 wide; nothing else changes there.
+    const juce::Colour cyan (0xff14c7e6);
+    EXPECT_LT (orlune::test::ui::nearestDistance (focused, {30, 134, 64, 1}, cyan) + 40,
+               orlune::test::ui::nearestDistance (plain, {30, 134, 64, 1}, cyan));
+    const auto lifted = mediumDifferingRuns (focused, plain, 134, 18, 582);
+    ASSERT_EQ (lifted.size(), 1u);
+    EXPECT_LE (lifted[0].getStart(), 27);
+    EXPECT_GE (lifted[0].getEnd(), 97);
+    EXPECT_LE (lifted[0].getEnd(), 115);
+
+    window.clearRepaintedArea();
+    s.grabKeyboardFocus();
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return window.getRepaintedArea().containsRectangle (bars); }));
+    EXPECT_TRUE (mediumDifferingRuns (orlune::test::ui::paintToImage (s), plain, 134, 18, 582).empty());
+    window.removeChildComponent (&s);
+}
+
+// Candidate rows by state, 564 x 41: the chip's ink, the level bar, the title's strength.
+TEST (VelmiraMediumSurface, RowsDrawTheirStateChipBarAndTitle)
+{
+    const juce::Colour cyan (0xff14c7e6), orange (0xffff6b14), red (0xffff4535);
+    const struct
+    {
+        const char* name;
+        bool available;
+        SlotState state;
+        juce::Colour chipInk;
+        bool bar;
+        bool dim;
+    } cases[] = {
+        {"idle", true, SlotState::Ready, cyan, true, false},
+        {"previewing", true, SlotState::Previewing, cyan, true, false},
+        {"current", true, SlotState::Current, orange, true, false},
+        {"failed", true, SlotState::Failed, red, false, false},
+        {"unavailable", false, SlotState::Unavailable, cyan, false, true},
+    };
+    const juce::Rectangle<int> chip (467, 9, 90, 23), title (61, 5, 392, 19);
+    // The level bar's row against the row three pixels above it, along the bar's length.
+    const auto barLift = [] (const juce::Image& image)
+    {
+        int lift = 0;
+        for (int x = 100; x < 440; ++x)
+            lift = juce::jmax (lift, (int) image.getPixelAt (x, 37).getGreen() - (int) image.getPixelAt (x, 34).getGreen());
+        return lift;
+    };
+    const auto brightest = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        float most = 0.0f;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                most = juce::jmax (most, image.getPixelAt (x, y).getBrightness());
+        return most;
+    };
+
+    MediumSurface::CandidateRow row;
+    row.slotIndex = 2;
+    row.setSize (564, 41);
+    float litTitle = 0.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        orlune::intent::VelmiraCandidateSummary summary;
+        summary.available = c.available;
+        summary.state = c.state;
+        summary.longLabel = "Warm Glass Pad";
+        summary.shortLabel = "Core";
+        row.setSummary (summary);
+        const auto image = orlune::test::ui::paintToImage (row);
+        if (c.dim)
+            EXPECT_GT (orlune::test::ui::nearestDistance (image, chip, c.chipInk), 90);
+        else
+            EXPECT_LT (orlune::test::ui::nearestDistance (image, chip, c.chipInk), 60);
+        if (c.bar)
+            EXPECT_GT (barLift (image), 25);
+        else
+            EXPECT_LT (barLift (image), 4);
+        const float titleInk = brightest (image, title);
+        if (!c.dim)
+            litTitle = juce::jmax (litTitle, titleInk);
+        else
+            EXPECT_LT (titleInk, 0.55f * litTitle);
+    }
+
+    // An empty long label reads "Candidate" and the row's number.
+    orlune::intent::VelmiraCandidateSummary named, unnamed;
+    named.available = unnamed.available = true;
+    named.state = unnamed.state = SlotState::Ready;
+    named.longLabel = "Candidate 3";
+    row.setSummary (unnamed);
+    const auto fallback = orlune::test::ui::paintToImage (row);
+    row.setSummary (named);
+    EXPECT_TRUE (orlune::test::ui::sameImages (fallback, orlune::test::ui::paintToImage (row)));
+    EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (fallback, title, fallback.getPixelAt (300, 14), 60), 30);
+}
+
 // The surface over a real panel: what the panel publishes and how the card leads on.
 class VelmiraMediumPanelTest : public OrluneDevIntentPanelGenerateTest
 {
@@ -341,6 +512,61 @@ TEST_F (VelmiraMediumPanelTest, PublishesSlotsStatesAndFlags)
     EXPECT_TRUE (published().participationOff);
     EXPECT_FALSE (published().welcomePending);
     EXPECT_FALSE (published().surfaceReady);
+}
+
+// The surface's controls in the order a user meets them, each reaching the panel's own
+// operation through the shared controller.
+TEST_F (VelmiraMediumPanelTest, EveryControlReachesThePanelsOperation)
+{
+    auto& s = *surface;
+    int saves = 0, closes = 0;
+    panel->onSaveAsPreset = [&saves] { ++saves; };
+    panel->onClose = [&closes] { ++closes; };
+    engine->result = scriptedCandidates (4);
+    const auto release = [] (juce::Component& row) { row.mouseUp (orlune::test::ui::mouseEventAt (row, {20.0f, 20.0f})); };
+    juce::String promptBefore;
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> reached;
+    } steps[] = {
+        {"Library Seed", [&] { s.modeButtons[2].onClick(); }, [&] { return panel->modeIndex == 2; }},
+        {"Transform", [&] { s.modeButtons[1].onClick(); }, [&] { return panel->modeIndex == 1; }},
+        {"Create", [&] { s.modeButtons[0].onClick(); }, [&] { return panel->modeIndex == 0; }},
+        {"Idea",
+         [&]
+         {
+             promptBefore = panel->promptEditor.getText();
+             s.ideaButton.onClick();
+         },
+         [&] { return panel->promptEditor.getText().isNotEmpty() && panel->promptEditor.getText() != promptBefore; }},
+        {"Generate Candidates",
+         [&]
+         {
+             setPrompt ("dark psy bass");
+             s.generateButton.onClick();
+         },
+         [&] { return engine->requests.size() == 1 && panel->activePreviewCandidateIndex == 0; }},
+        {"row 2", [&] { release (s.candidateRows[1]); }, [&] { return panel->activePreviewCandidateIndex == 1; }},
+        {"row 3", [&] { release (s.candidateRows[2]); }, [&] { return panel->activePreviewCandidateIndex == 2; }},
+        {"row 4", [&] { release (s.candidateRows[3]); }, [&] { return panel->activePreviewCandidateIndex == 3; }},
+        {"Restore Previous", [&] { s.restoreButton.onClick(); },
+         [&] { return panel->activePreviewCandidateIndex == -1 && panel->statusText.startsWith ("Restored previous sound"); }},
+        {"row 1", [&] { release (s.candidateRows[0]); }, [&] { return panel->activePreviewCandidateIndex == 0; }},
+        {"Accept as Current", [&] { s.acceptButton.onClick(); }, [&] { return panel->acceptedCandidateIndex == 0; }},
+        {"Save Preset", [&] { s.saveButton.onClick(); }, [&] { return saves == 1; }},
+        {"Technical Details", [&] { s.detailsButton.onClick(); }, [&] { return panel->detailsExpanded && s.detailsView.isVisible(); }},
+        {"x", [&] { s.closeButton.onClick(); }, [&] { return closes == 1; }},
+        {"Escape", [&] { s.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, [&] { return closes == 2; }},
+    };
+    for (const auto& step : steps)
+    {
+        step.act();
+        EXPECT_TRUE (step.reached()) << step.name;
+    }
+    // The card's two answers reach the panel in TheCardLeadsFromSharingOffToAWorkingSurface.
 }
 
 // Publishes reach the surface at once, each one; the prompt the editor already holds publishes
