@@ -157,16 +157,33 @@ void OrluneEQPlotCanvas::drawImage (const juce::Image& source, const juce::Affin
     {
         const auto* const s = reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (area.getX() - tx, y - ty));
         auto* const d = reinterpret_cast<juce::PixelRGB*> (to.getPixelPointer (area.getX(), y));
-        if (s[0].getNativeARGB() != 0)
-            d[0].blend (s[0], firstAlpha);
-        for (int x = 1; x < area.getWidth(); ++x)
-            if (s[x].getNativeARGB() != 0) // a clear pixel leaves its destination as it is
+        if (alpha == 255)
+        {
+            // PixelRGB::blend per channel, in a form the compiler vectorises; a clear pixel
+            // leaves its destination as it is.
+            const auto* const sb = reinterpret_cast<const juce::uint8*> (s);
+            auto* const db = reinterpret_cast<juce::uint8*> (d);
+            for (int x = 0; x < area.getWidth(); ++x)
             {
-                if (rowAlpha >= 0xfe)
-                    d[x].blend (s[x]);
-                else
-                    d[x].blend (s[x], rowAlpha);
+                const auto* const from4 = sb + 4 * x;
+                auto* const to3 = db + 3 * x;
+                const unsigned keep = 256u - from4[juce::PixelARGB::indexA];
+                const auto channel = [keep] (unsigned colour, unsigned under)
+                { return (juce::uint8)std::min (255u, colour + ((under * keep) >> 8)); };
+                to3[juce::PixelRGB::indexR] = channel (from4[juce::PixelARGB::indexR], to3[juce::PixelRGB::indexR]);
+                to3[juce::PixelRGB::indexG] = channel (from4[juce::PixelARGB::indexG], to3[juce::PixelRGB::indexG]);
+                to3[juce::PixelRGB::indexB] = channel (from4[juce::PixelARGB::indexB], to3[juce::PixelRGB::indexB]);
             }
+            continue;
+        }
+        d[0].blend (s[0], firstAlpha);
+        for (int x = 1; x < area.getWidth(); ++x)
+        {
+            if (rowAlpha >= 0xfe)
+                d[x].blend (s[x]);
+            else
+                d[x].blend (s[x], rowAlpha);
+        }
     }
 }
 

@@ -46,8 +46,37 @@ juce::ColourGradient eqCanvasGradient (juce::uint8 alpha, bool alongX = true)
     return gradient;
 }
 
+// A halo-like premultiplied glow at `scale` pixels per unit: clear, faint and strong pixels.
+juce::Image eqCanvasGlow (float scale)
+{
+    const int width = juce::roundToInt (60.0f * scale), height = juce::roundToInt (30.0f * scale);
+    juce::Image glow (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((x + y) % 7 != 0)
+            {
+                const float a = (float)((x * 37 + y * 11) % 256) / 255.0f;
+                glow.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 4), (juce::uint8)(y * 8), 200).withAlpha (a));
+            }
+    return glow;
+}
+
 void eqCanvasContent (juce::Graphics& g, Zuzorudiv::OrluneEQPlotCanvas* canvas)
 {
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto glow = eqCanvasGlow (scale);
+    for (const float opacity : {1.0f, 0.6f})
+    {
+        const auto placed = juce::AffineTransform::scale (1.0f / scale).translated (30.0f, opacity < 1.0f ? 45.0f : 12.0f);
+        if (canvas != nullptr)
+            canvas->drawImage (glow, placed, juce::Colours::black.withAlpha (opacity).getAlpha());
+        else
+        {
+            g.setOpacity (opacity);
+            g.drawImageTransformed (glow, placed);
+        }
+    }
+
     const auto line = eqCanvasLine();
     auto area = line;
     area.lineTo (eqCanvasArea.getRight(), eqCanvasArea.getBottom());
@@ -98,7 +127,7 @@ juce::Image eqCanvasPaint (juce::Image::PixelFormat format, const juce::AffineTr
     return image;
 }
 
-// The canvas' fills and strokes give the software renderer's pixels, into an RGB window
+// The canvas' fills, strokes and image draws give the software renderer's pixels, into an RGB window
 // image as into an ARGB one, at the scales the plot lands on whole pixels.
 TEST (OrluneEQPlotCanvas, FillsAndStrokesMatchTheRenderer)
 {
