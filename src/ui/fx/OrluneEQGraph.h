@@ -119,6 +119,7 @@ public:
     {
         juce::Image image;
         juce::Point<int> origin;
+        OrluneEQPlotCanvas::Prepared prepared; // made at its first draw on the plot's canvas
     };
     std::vector<GlowPiece> glowPieces;
     int haloRenders = 0; // how often the halo was rendered

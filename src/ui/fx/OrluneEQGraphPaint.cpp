@@ -291,7 +291,7 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
         {
             const juce::Rectangle<int> area ((int)strip * stripWidth, rows.getStart(),
                                              std::min (stripWidth, width - (int)strip * stripWidth), rows.getLength());
-            glowPieces.push_back ({glowImage.getClippedImage (area), area.getPosition()});
+            glowPieces.push_back ({glowImage.getClippedImage (area), area.getPosition(), {}});
         }
 }
 
@@ -354,13 +354,18 @@ void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale, OrluneEQ
     // The halo at the dashed curve's opacity (dimmed while bypassed).
     const float haloOpacity = bypassed ? 0.6f : 1.0f;
     g.setOpacity (haloOpacity);
-    for (const auto& piece : glowPieces)
+    for (auto& piece : glowPieces)
     {
         const auto placed = juce::AffineTransform::scale (1.0f / glowImageScale)
                                 .translated (scale.plot.getX() + (float)piece.origin.x / glowImageScale,
                                              scale.plot.getY() + (float)piece.origin.y / glowImageScale);
         if (canvas != nullptr)
-            canvas->drawImage (piece.image, placed, juce::Colours::black.withAlpha (haloOpacity).getAlpha());
+        {
+            if (piece.prepared.width == 0)
+                piece.prepared = OrluneEQPlotCanvas::prepare (piece.image);
+            canvas->drawImage (piece.image, placed, juce::Colours::black.withAlpha (haloOpacity).getAlpha(),
+                               &piece.prepared);
+        }
         else
             g.drawImageTransformed (piece.image, placed);
     }

@@ -10,10 +10,17 @@ namespace
 {
 static_assert (sizeof (juce::PixelRGB) == 3, "the row blend walks RGB pixels as bytes");
 
+// PixelRGB::blend of premultiplied colours over n bytes, one byte per channel, in a form the
+// compiler vectorises: channel' = min (255, colour + channel x (256 - alpha) / 256).
+void eqBlendBytes (juce::uint8* d, const juce::uint8* s, const juce::uint16* k, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = (juce::uint8)std::min (255u, (unsigned)s[i] + (((unsigned)d[i] * k[i]) >> 8));
+}
+
 // Blends one row colour per column into an RGB image's rows, as the software renderer's
 // gradient filler does (PixelRGB::blend, with the edge table's coverage as extra alpha).
-// Fully covered runs take the per-byte form of the same blend, which the compiler vectorises:
-// channel' = min (255, colour + channel x (256 - alpha) / 256).
+// Fully covered runs take the per-byte form of the same blend.
 struct OrluneEQRowBlender
 {
     const juce::Image::BitmapData& data;
@@ -37,11 +44,7 @@ struct OrluneEQRowBlender
     }
     void handleEdgeTableLineFull (int x, int width) const noexcept
     {
-        auto* const d = reinterpret_cast<juce::uint8*> (line + x);
-        const auto* const s = bytes + 3 * x;
-        const auto* const k = keep + 3 * x;
-        for (int i = 0; i < 3 * width; ++i)
-            d[i] = (juce::uint8)std::min (255u, (unsigned)s[i] + (((unsigned)d[i] * k[i]) >> 8));
+        eqBlendBytes (reinterpret_cast<juce::uint8*> (line + x), bytes + 3 * x, keep + 3 * x, 3 * width);
     }
 };
 } // namespace
@@ -128,7 +131,32 @@ void OrluneEQPlotCanvas::strokePath (const juce::Path& path, const juce::PathStr
     fillPath (outline, gradient);
 }
 
-void OrluneEQPlotCanvas::drawImage (const juce::Image& source, const juce::AffineTransform& transform, juce::uint8 alpha)
+OrluneEQPlotCanvas::Prepared OrluneEQPlotCanvas::prepare (const juce::Image& argb)
+{
+    Prepared prepared;
+    if (argb.getFormat() != juce::Image::ARGB)
+        return prepared;
+    prepared.width = argb.getWidth();
+    prepared.height = argb.getHeight();
+    const auto pixels = (size_t)prepared.width * (size_t)prepared.height;
+    prepared.colour.resize (3 * pixels);
+    prepared.keep.resize (3 * pixels);
+    const juce::Image::BitmapData data (argb, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < prepared.height; ++y)
+        for (int x = 0; x < prepared.width; ++x)
+        {
+            const auto& pixel = *reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y));
+            const auto at = 3 * ((size_t)y * (size_t)prepared.width + (size_t)x);
+            juce::PixelRGB bytes;
+            bytes.set (pixel);
+            std::memcpy (prepared.colour.data() + at, &bytes, 3);
+            std::fill_n (prepared.keep.data() + at, 3, (juce::uint16)(0x100 - pixel.getAlpha()));
+        }
+    return prepared;
+}
+
+void OrluneEQPlotCanvas::drawImage (const juce::Image& source, const juce::AffineTransform& transform, juce::uint8 alpha,
+                                    const Prepared* prepared)
 {
     // The renderer copies an image placed within 1/8 pixel of whole pixels without
     // resampling: the first pixel of each row at the opacity + 1, the rest of the row at the
@@ -157,6 +185,14 @@ void OrluneEQPlotCanvas::drawImage (const juce::Image& source, const juce::Affin
     {
         const auto* const s = reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (area.getX() - tx, y - ty));
         auto* const d = reinterpret_cast<juce::PixelRGB*> (to.getPixelPointer (area.getX(), y));
+        if (alpha == 255 && prepared != nullptr && prepared->width == source.getWidth() &&
+            prepared->height == source.getHeight())
+        {
+            const auto at = 3 * ((size_t)(y - ty) * (size_t)prepared->width + (size_t)(area.getX() - tx));
+            eqBlendBytes (reinterpret_cast<juce::uint8*> (d), prepared->colour.data() + at, prepared->keep.data() + at,
+                          3 * area.getWidth());
+            continue;
+        }
         if (alpha == 255)
         {
             // PixelRGB::blend per channel, in a form the compiler vectorises; a clear pixel

@@ -25,9 +25,19 @@ public:
     void fillPath (const juce::Path& path, const juce::ColourGradient& gradient);
     // Strokes `path` with `gradient` as graphics().strokePath would.
     void strokePath (const juce::Path& path, const juce::PathStrokeType& type, const juce::ColourGradient& gradient);
-    // Draws an ARGB image as graphics().drawImageTransformed would at opacity `alpha`; a
-    // placement on whole pixels blends only the image's non-clear pixels.
-    void drawImage (const juce::Image& source, const juce::AffineTransform& transform, juce::uint8 alpha);
+    // An ARGB image in the form the canvas blends fastest: its premultiplied colour in the
+    // canvas' byte order and 256 - alpha for each byte. Made once, drawn on many frames.
+    struct Prepared
+    {
+        int width = 0, height = 0;
+        std::vector<juce::uint8> colour;
+        std::vector<juce::uint16> keep;
+    };
+    static Prepared prepare (const juce::Image& argb);
+    // Draws an ARGB image as graphics().drawImageTransformed would at opacity `alpha`, from
+    // `prepared` (made from it) when given.
+    void drawImage (const juce::Image& source, const juce::AffineTransform& transform, juce::uint8 alpha,
+                    const Prepared* prepared = nullptr);
     // Ends the frame and copies the canvas to g.
     void finish (juce::Graphics& g);
 

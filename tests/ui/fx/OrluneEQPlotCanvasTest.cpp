@@ -65,14 +65,21 @@ void eqCanvasContent (juce::Graphics& g, Zuzorudiv::OrluneEQPlotCanvas* canvas)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto glow = eqCanvasGlow (scale);
-    for (const float opacity : {1.0f, 0.6f})
+    const auto prepared = Zuzorudiv::OrluneEQPlotCanvas::prepare (glow);
+    struct Draw
     {
-        const auto placed = juce::AffineTransform::scale (1.0f / scale).translated (30.0f, opacity < 1.0f ? 45.0f : 12.0f);
+        float x, y, opacity;
+        bool fromPrepared;
+    };
+    for (const auto& draw : {Draw{30.0f, 12.0f, 1.0f, true}, Draw{110.0f, 12.0f, 1.0f, false}, Draw{30.0f, 45.0f, 0.6f, false}})
+    {
+        const auto placed = juce::AffineTransform::scale (1.0f / scale).translated (draw.x, draw.y);
         if (canvas != nullptr)
-            canvas->drawImage (glow, placed, juce::Colours::black.withAlpha (opacity).getAlpha());
+            canvas->drawImage (glow, placed, juce::Colours::black.withAlpha (draw.opacity).getAlpha(),
+                               draw.fromPrepared ? &prepared : nullptr);
         else
         {
-            g.setOpacity (opacity);
+            g.setOpacity (draw.opacity);
             g.drawImageTransformed (glow, placed);
         }
     }
