@@ -119,7 +119,8 @@ public:
     {
         juce::Image image;
         juce::Point<int> origin;
-        OrluneEQPlotCanvas::Prepared prepared; // made at its first draw on the plot's canvas
+        OrluneEQPlotCanvas::Prepared prepared; // made at its second draw on the plot's canvas
+        int canvasDraws = 0;
     };
     std::vector<GlowPiece> glowPieces;
     int haloRenders = 0; // how often the halo was rendered

@@ -291,7 +291,7 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
         {
             const juce::Rectangle<int> area ((int)strip * stripWidth, rows.getStart(),
                                              std::min (stripWidth, width - (int)strip * stripWidth), rows.getLength());
-            glowPieces.push_back ({glowImage.getClippedImage (area), area.getPosition(), {}});
+            glowPieces.push_back ({glowImage.getClippedImage (area), area.getPosition(), {}, 0});
         }
 }
 
@@ -361,10 +361,11 @@ void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale, OrluneEQ
                                              scale.plot.getY() + (float)piece.origin.y / glowImageScale);
         if (canvas != nullptr)
         {
-            if (piece.prepared.width == 0)
+            // Preparing costs about one draw: worth it from the second draw of a render on.
+            if (piece.prepared.width == 0 && piece.canvasDraws++ > 0)
                 piece.prepared = OrluneEQPlotCanvas::prepare (piece.image);
             canvas->drawImage (piece.image, placed, juce::Colours::black.withAlpha (haloOpacity).getAlpha(),
-                               &piece.prepared);
+                               piece.prepared.width > 0 ? &piece.prepared : nullptr);
         }
         else
             g.drawImageTransformed (piece.image, placed);
