@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/performance/GenomeCameraStage.h"
 #include "ui/performance/GenomeParameterEditCoordinator.h"
 #include "ui/performance/GenomePickFrame.h"
@@ -318,6 +319,10 @@ public:
     std::uint64_t genomeMapTopologyRevision = ~std::uint64_t{0}; // all bits: no layout
     juce::Rectangle<float> genomeMapBounds;
     std::int32_t genomeMapStrandLength = 0;
+    std::uint32_t genomeMapLayoutGeneration = 0; // counts the layouts made
+    // The still parts of the chip, the map and the picker, and the snipe panel, as images
+    // keyed by what they show.
+    OrluneUI::LayerImageCache genomeLayerCache, snipePanelCache;
     // The camera's millisecond clock (the high-resolution counter); tests step their own.
     std::function<double()> cameraClock;
 
@@ -364,6 +369,19 @@ public:
         juce::Rectangle<float> panel;
     };
     SnipeHudGeometry snipeHudGeometry();
+    // The snipe panel's title and rows, and the region chip's two lines ("a active  |  p / N":
+    // the focused run's active rungs, the focus's place limited to the strand's length).
+    struct SnipeHudText
+    {
+        juce::String title, value, section, returnText;
+    };
+    SnipeHudText snipeHudText (const orlune::performance::GenomeParameterDescriptor&,
+                               const orlune::performance::ParameterValueCell&) const;
+    struct RegionLabelText
+    {
+        juce::String title, subtitle;
+    };
+    RegionLabelText semanticRegionLabelText() const;
     // Hands the region runs of the visible window and the focus and selection marks to the
     // renderer; the runs only when the strand or the window changed.
     void publishGenomeRegionMassStateIfNeeded();
@@ -415,6 +433,8 @@ private:
     // The genome layers: the focused region's chip, the map strip and the region picker.
     void drawSemanticRegionLabel (juce::Graphics&);
     void drawGenomeMap (juce::Graphics&);
+    // The map's glass, segments and legend, with one segment shown focused (-1 none).
+    void paintGenomeMapLayout (juce::Graphics&, int focusedSegment, bool legend);
     void drawGenomePicker (juce::Graphics&);
     void drawSnipeHud (juce::Graphics&);
     // The surface is shown by a running renderer.
