@@ -114,7 +114,7 @@ void OrluneEQPlotCanvas::fillPath (const juce::Path& path, const juce::ColourGra
         juce::PixelRGB bytes;
         bytes.set (colour);
         std::memcpy (rowBytes.data() + 3 * x, &bytes, 3);
-        std::fill_n (rowKeep.data() + 3 * x, 3, (juce::uint16)(0x100 - colour.getAlpha()));
+        std::fill_n (rowKeep.data() + 3 * x, 3, (juce::uint16) (0x100 - colour.getAlpha()));
     }
 
     const juce::EdgeTable table (clip, path, transform);
@@ -150,13 +150,13 @@ OrluneEQPlotCanvas::Prepared OrluneEQPlotCanvas::prepare (const juce::Image& arg
             juce::PixelRGB bytes;
             bytes.set (pixel);
             std::memcpy (prepared.colour.data() + at, &bytes, 3);
-            std::fill_n (prepared.keep.data() + at, 3, (juce::uint16)(0x100 - pixel.getAlpha()));
+            std::fill_n (prepared.keep.data() + at, 3, (juce::uint16) (0x100 - pixel.getAlpha()));
         }
     return prepared;
 }
 
-void OrluneEQPlotCanvas::drawImage (const juce::Image& source, const juce::AffineTransform& transform, juce::uint8 alpha,
-                                    const Prepared* prepared)
+void OrluneEQPlotCanvas::drawImage (const juce::Image& source, const juce::AffineTransform& transform,
+                                    juce::uint8 alpha, const Prepared* prepared)
 {
     // The renderer copies an image placed within 1/8 pixel of whole pixels without
     // resampling: the first pixel of each row at the opacity + 1, the rest of the row at the
@@ -180,10 +180,11 @@ void OrluneEQPlotCanvas::drawImage (const juce::Image& source, const juce::Affin
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData to (image, juce::Image::BitmapData::readWrite);
     const auto firstAlpha = (juce::uint32)alpha + 1;
-    const auto rowAlpha = (juce::uint32)((255 * ((int)alpha + 1)) >> 8);
+    const auto rowAlpha = (juce::uint32) ((255 * ((int)alpha + 1)) >> 8);
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
-        const auto* const s = reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (area.getX() - tx, y - ty));
+        const auto* const s =
+            reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (area.getX() - tx, y - ty));
         auto* const d = reinterpret_cast<juce::PixelRGB*> (to.getPixelPointer (area.getX(), y));
         if (alpha == 255 && prepared != nullptr && prepared->width == source.getWidth() &&
             prepared->height == source.getHeight())

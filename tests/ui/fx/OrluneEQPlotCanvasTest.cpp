@@ -39,10 +39,11 @@ juce::ColourGradient eqCanvasGradient (juce::uint8 alpha, bool alongX = true)
 {
     juce::ColourGradient gradient;
     gradient.point1 = {eqCanvasArea.getX(), alongX ? 44.0f : eqCanvasArea.getY()};
-    gradient.point2 = {alongX ? eqCanvasArea.getRight() : eqCanvasArea.getX(), alongX ? 44.0f : eqCanvasArea.getBottom()};
+    gradient.point2 = {alongX ? eqCanvasArea.getRight() : eqCanvasArea.getX(),
+                       alongX ? 44.0f : eqCanvasArea.getBottom()};
     for (int i = 0; i <= 40; ++i)
-        gradient.addColour (i / 40.0, juce::Colour ((juce::uint8)(40 + 5 * i), (juce::uint8)(220 - 4 * i),
-                                                    (juce::uint8)(i % 2 == 0 ? 90 : 200), alpha));
+        gradient.addColour (i / 40.0, juce::Colour ((juce::uint8) (40 + 5 * i), (juce::uint8) (220 - 4 * i),
+                                                    (juce::uint8) (i % 2 == 0 ? 90 : 200), alpha));
     return gradient;
 }
 
@@ -56,7 +57,7 @@ juce::Image eqCanvasGlow (float scale)
             if ((x + y) % 7 != 0)
             {
                 const float a = (float)((x * 37 + y * 11) % 256) / 255.0f;
-                glow.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 4), (juce::uint8)(y * 8), 200).withAlpha (a));
+                glow.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 4), (juce::uint8) (y * 8), 200).withAlpha (a));
             }
     return glow;
 }
@@ -71,7 +72,8 @@ void eqCanvasContent (juce::Graphics& g, Zuzorudiv::OrluneEQPlotCanvas* canvas)
         float x, y, opacity;
         bool fromPrepared;
     };
-    for (const auto& draw : {Draw{30.0f, 12.0f, 1.0f, true}, Draw{110.0f, 12.0f, 1.0f, false}, Draw{30.0f, 45.0f, 0.6f, false}})
+    for (const auto& draw :
+         {Draw{30.0f, 12.0f, 1.0f, true}, Draw{110.0f, 12.0f, 1.0f, false}, Draw{30.0f, 45.0f, 0.6f, false}})
     {
         const auto placed = juce::AffineTransform::scale (1.0f / scale).translated (draw.x, draw.y);
         if (canvas != nullptr)
@@ -134,8 +136,8 @@ juce::Image eqCanvasPaint (juce::Image::PixelFormat format, const juce::AffineTr
     return image;
 }
 
-// The canvas' fills, strokes and image draws give the software renderer's pixels, into an RGB window
-// image as into an ARGB one, at the scales the plot lands on whole pixels.
+// The canvas' fills, strokes and image draws give the software renderer's pixels, into an
+// RGB window image as into an ARGB one, at the scales the plot lands on whole pixels.
 TEST (OrluneEQPlotCanvas, FillsAndStrokesMatchTheRenderer)
 {
     struct Case
