@@ -109,6 +109,13 @@ public:
     // One entry per curve sample: positions in pixels, influence and intensity 0..1.
     std::vector<float> curveX, liveCurveY, parameterCurveY, bandInfluence, tintIntensity;
     std::vector<juce::Colour> pointTint, smoothedTint;
+    // What parameterCurveY was sampled from.
+    struct
+    {
+        bool valid = false, compact = false;
+        int width = 0;
+        ORLUNE::DSP::OrluneEQResponseSnapshot response;
+    } parameterCurveSource;
     float tintSignature = -1.0f;
     // The halo under the live curve, rendered at glowImageScale pixels per point.
     juce::Image glowImage;
