@@ -75,7 +75,6 @@ public:
 
     void clear() noexcept { entries.clear(); }
 
-private:
     // Where an area lands in the destination's pixels.
     struct Placement
     {
@@ -90,7 +89,14 @@ private:
             return juce::AffineTransform::scale (scale).translated (offsetInImage);
         }
     };
+    // Where `area` of g lands, or nothing when g is not the software renderer, draws rotated
+    // or sheared, or the area is empty or over a megapixel.
+    static std::optional<Placement> placeOnDevice (juce::Graphics&, juce::Rectangle<float> area);
+    // Copies an image made for `placement` (drawn with its layerTransform) to g, its pixels
+    // one to one onto the device's.
+    static void blit (juce::Graphics&, const juce::Image&, const Placement&);
 
+private:
     struct Entry
     {
         LayerKey key;
@@ -100,10 +106,8 @@ private:
         std::uint64_t lastUse;
     };
 
-    static std::optional<Placement> placeOnDevice (juce::Graphics&, juce::Rectangle<float> area);
     const juce::Image* find (const LayerKey&, const Placement&, juce::Image::PixelFormat);
     const juce::Image& store (const LayerKey&, const Placement&, juce::Image);
-    static void blit (juce::Graphics&, const juce::Image&, const Placement&);
 
     std::vector<Entry> entries;
     std::uint64_t useCounter = 0;

@@ -52,6 +52,41 @@ void OrluneEQGraph::repaintPlot()
     repaint (OrluneEQDisplay::GraphScale::forView (compact, getWidth()).plot.getSmallestIntegerContainer());
 }
 
+namespace
+{
+bool sameSection (const ORLUNE::DSP::OrluneEQResponseSnapshot::Section& a,
+                  const ORLUNE::DSP::OrluneEQResponseSnapshot::Section& b)
+{
+    if (a.on != b.on || a.stageCount != b.stageCount)
+        return false;
+    const int stages = juce::jlimit (0, ORLUNE::DSP::OrluneEQResponseSnapshot::kMaxStages, a.stageCount);
+    for (int i = 0; i < stages; ++i)
+    {
+        const auto &x = a.stages[(size_t)i], &y = b.stages[(size_t)i];
+        if (x.b0 != y.b0 || x.b1 != y.b1 || x.b2 != y.b2 || x.a1 != y.a1 || x.a2 != y.a2)
+            return false;
+    }
+    return true;
+}
+
+// Whether two snapshots draw the same curves, tint and nodes (the sequence and identity
+// fields aside).
+bool drawsTheSame (const ORLUNE::DSP::OrluneEQResponseSnapshot& a, const ORLUNE::DSP::OrluneEQResponseSnapshot& b)
+{
+    if (a.sampleRate != b.sampleRate || a.outputGain != b.outputGain || a.transitioning != b.transitioning ||
+        a.progress != b.progress)
+        return false;
+    for (size_t i = 0; i < a.bands.size(); ++i)
+    {
+        const auto &x = a.bands[i], &y = b.bands[i];
+        if (x.on != y.on || x.type != y.type || x.frequency != y.frequency || x.totalGain != y.totalGain ||
+            !sameSection (x.bankA, y.bankA) || !sameSection (x.bankB, y.bankB))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void OrluneEQGraph::rebuildCurves()
 {
     curvesDirty = false;
@@ -61,7 +96,14 @@ void OrluneEQGraph::rebuildCurves()
     // assign keeps the vectors' storage from one rebuild to the next.
     curveX.assign (n, 0.0f);
     liveCurveY.assign (n, 0.0f);
-    parameterCurveY.assign (n, 0.0f);
+    // The parameters' curve moves only with their response and the geometry, not with the
+    // live response's dynamics.
+    const bool keepParameterCurve = parameterResponseValid && parameterCurveSource.valid &&
+                                    parameterCurveSource.compact == compact &&
+                                    parameterCurveSource.width == getWidth() && parameterCurveY.size() == n &&
+                                    drawsTheSame (parameterResponse, parameterCurveSource.response);
+    if (!keepParameterCurve)
+        parameterCurveY.assign (n, 0.0f);
     bandInfluence.assign (n, 0.0f);
     tintIntensity.assign (n, 0.0f);
     pointTint.assign (n, material.curveTintBase);
@@ -109,9 +151,13 @@ void OrluneEQGraph::rebuildCurves()
                 bandInfluence[(size_t)i] = strongest;
             }
         }
-        if (parameterResponseValid)
+        if (parameterResponseValid && !keepParameterCurve)
             parameterCurveY[(size_t)i] = scale.yOfDb (ORLUNE::DSP::orluneEQDisplayedLevelDb (parameterResponse, f));
     }
+    parameterCurveSource.valid = parameterResponseValid;
+    parameterCurveSource.compact = compact;
+    parameterCurveSource.width = getWidth();
+    parameterCurveSource.response = parameterResponse;
 
     if (liveResponseValid)
         smoothTint (compact ? 5 : 11);
@@ -161,40 +207,6 @@ void OrluneEQGraph::smoothTint (int halfWidth)
     }
 }
 
-namespace
-{
-bool sameSection (const ORLUNE::DSP::OrluneEQResponseSnapshot::Section& a,
-                  const ORLUNE::DSP::OrluneEQResponseSnapshot::Section& b)
-{
-    if (a.on != b.on || a.stageCount != b.stageCount)
-        return false;
-    const int stages = juce::jlimit (0, ORLUNE::DSP::OrluneEQResponseSnapshot::kMaxStages, a.stageCount);
-    for (int i = 0; i < stages; ++i)
-    {
-        const auto &x = a.stages[(size_t)i], &y = b.stages[(size_t)i];
-        if (x.b0 != y.b0 || x.b1 != y.b1 || x.b2 != y.b2 || x.a1 != y.a1 || x.a2 != y.a2)
-            return false;
-    }
-    return true;
-}
-
-// Whether two snapshots draw the same curves, tint and nodes (the sequence and identity
-// fields aside).
-bool drawsTheSame (const ORLUNE::DSP::OrluneEQResponseSnapshot& a, const ORLUNE::DSP::OrluneEQResponseSnapshot& b)
-{
-    if (a.sampleRate != b.sampleRate || a.outputGain != b.outputGain || a.transitioning != b.transitioning ||
-        a.progress != b.progress)
-        return false;
-    for (size_t i = 0; i < a.bands.size(); ++i)
-    {
-        const auto &x = a.bands[i], &y = b.bands[i];
-        if (x.on != y.on || x.type != y.type || x.frequency != y.frequency || x.totalGain != y.totalGain ||
-            !sameSection (x.bankA, y.bankA) || !sameSection (x.bankB, y.bankB))
-            return false;
-    }
-    return true;
-}
-} // namespace
 
 bool OrluneEQGraph::setResponses (bool liveValid, const ORLUNE::DSP::OrluneEQResponseSnapshot& live,
                                   bool parameterValid, const ORLUNE::DSP::OrluneEQResponseSnapshot& computed)

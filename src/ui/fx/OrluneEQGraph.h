@@ -5,6 +5,7 @@
 #include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/fx/OrluneEQDisplay.h"
+#include "ui/fx/OrluneEQPlotCanvas.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -108,6 +109,13 @@ public:
     // One entry per curve sample: positions in pixels, influence and intensity 0..1.
     std::vector<float> curveX, liveCurveY, parameterCurveY, bandInfluence, tintIntensity;
     std::vector<juce::Colour> pointTint, smoothedTint;
+    // What parameterCurveY was sampled from.
+    struct
+    {
+        bool valid = false, compact = false;
+        int width = 0;
+        ORLUNE::DSP::OrluneEQResponseSnapshot response;
+    } parameterCurveSource;
     float tintSignature = -1.0f;
     // The halo under the live curve, rendered at glowImageScale pixels per point.
     juce::Image glowImage;
@@ -118,6 +126,8 @@ public:
     {
         juce::Image image;
         juce::Point<int> origin;
+        OrluneEQPlotCanvas::Prepared prepared; // made at its second draw on the plot's canvas
+        int canvasDraws = 0;
     };
     std::vector<GlowPiece> glowPieces;
     int haloRenders = 0; // how often the halo was rendered
@@ -126,6 +136,7 @@ private:
     // The background, plot, grid and axis labels, which are the same from one paint to the
     // next, and the plot with the pre spectrum's field over all of it.
     OrluneUI::LayerImageCache staticLayer;
+    OrluneEQPlotCanvas plotCanvas;
     // What the static layer depends on: the view, the size and the colours it uses.
     OrluneUI::LayerKey staticLayerKey() const;
 
@@ -135,8 +146,9 @@ private:
     void smoothTint (int halfWidth);
     void paintGrid (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
     void paintAxisLabels (juce::Graphics&, const OrluneEQDisplay::GraphScale&) const;
-    void paintSpectra (juce::Graphics&, const OrluneEQDisplay::GraphScale&);
-    void paintCurves (juce::Graphics&, const OrluneEQDisplay::GraphScale&);
+    // The spectra and the curves, into g or into the plot's canvas (whose context g is then).
+    void paintSpectra (juce::Graphics&, const OrluneEQDisplay::GraphScale&, OrluneEQPlotCanvas*);
+    void paintCurves (juce::Graphics&, const OrluneEQDisplay::GraphScale&, OrluneEQPlotCanvas*);
     void paintNodes (juce::Graphics&) const;
     void renderHalo (const OrluneEQDisplay::GraphScale&, float pixelScale);
     std::vector<float> haloColumns; // renderHalo's per-column values, kept from one render to the next

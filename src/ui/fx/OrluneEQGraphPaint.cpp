@@ -70,6 +70,24 @@ juce::Colour graphLightened (juce::Colour c)
     return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), c.getAlpha());
 }
 
+// A fill or stroke with a gradient along x: on the plot's canvas when there is one.
+void graphFill (juce::Graphics& g, OrluneEQPlotCanvas* canvas, const juce::Path& path, juce::ColourGradient gradient)
+{
+    if (canvas != nullptr)
+        return canvas->fillPath (path, gradient);
+    g.setGradientFill (std::move (gradient));
+    g.fillPath (path);
+}
+
+void graphStroke (juce::Graphics& g, OrluneEQPlotCanvas* canvas, const juce::Path& path,
+                  const juce::PathStrokeType& type, juce::ColourGradient gradient)
+{
+    if (canvas != nullptr)
+        return canvas->strokePath (path, type, gradient);
+    g.setGradientFill (std::move (gradient));
+    g.strokePath (path, type);
+}
+
 juce::Colour graphRgbScaled (juce::Colour c, float k)
 {
     const auto scaled = [k] (juce::uint8 v) { return (juce::uint8)juce::jlimit (0, 255, juce::roundToInt ((float)v * k)); };
@@ -126,7 +144,7 @@ void OrluneEQGraph::paintAxisLabels (juce::Graphics& g, const Scale& scale) cons
         text ("Hz", edge.leftHz, font.getStringWidthFloat ("Hz"), labelY, juce::Justification::left);
 }
 
-void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale)
+void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale, OrluneEQPlotCanvas* canvas)
 {
     if (!analyzerEnabled || !spectrumAvailable || !spectrumFresh || bypassed)
         return;
@@ -160,19 +178,15 @@ void OrluneEQGraph::paintSpectra (juce::Graphics& g, const Scale& scale)
     const auto post = graphSpectrumPath (spectrumFrame.outputDb, scale);
     const auto field = [&] (float alpha)
     { return makePostFieldGradient (plot.getX(), plot.getRight(), plot.getCentreY(), alpha); };
-    g.setGradientFill (field (light ? 0.08f : (compact ? 0.12f : 0.16f)));
-    g.fillPath (graphAreaUnder (post, scale));
+    graphFill (g, canvas, graphAreaUnder (post, scale), field (light ? 0.08f : (compact ? 0.12f : 0.16f)));
     const auto round = [] (float width)
     { return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded); };
     if (!compact)
     {
-        g.setGradientFill (field (light ? 0.07f : 0.12f));
-        g.strokePath (post, round (4.4f));
-        g.setGradientFill (field (0.4f));
-        g.strokePath (post, round (1.8f));
+        graphStroke (g, canvas, post, round (4.4f), field (light ? 0.07f : 0.12f));
+        graphStroke (g, canvas, post, round (1.8f), field (0.4f));
     }
-    g.setGradientFill (field (1.0f));
-    g.strokePath (post, round (compact ? 0.8f : 1.0f));
+    graphStroke (g, canvas, post, round (compact ? 0.8f : 1.0f), field (1.0f));
     if (!compact)
     {
         g.setColour (material.spectrumPostHighlight);
@@ -277,7 +291,7 @@ void OrluneEQGraph::renderHalo (const Scale& scale, float pixelScale)
         {
             const juce::Rectangle<int> area ((int)strip * stripWidth, rows.getStart(),
                                              std::min (stripWidth, width - (int)strip * stripWidth), rows.getLength());
-            glowPieces.push_back ({glowImage.getClippedImage (area), area.getPosition()});
+            glowPieces.push_back ({glowImage.getClippedImage (area), area.getPosition(), {}, 0});
         }
 }
 
@@ -322,7 +336,7 @@ void OrluneEQGraph::buildCurveOutlines (const Scale& scale, float pixelScale)
     }
 }
 
-void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale)
+void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale, OrluneEQPlotCanvas* canvas)
 {
     const float pixelScale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     if (!curveOutlines.valid || curveOutlines.pixelScale != g.getInternalContext().getPhysicalPixelScaleFactor())
@@ -337,21 +351,31 @@ void OrluneEQGraph::paintCurves (juce::Graphics& g, const Scale& scale)
 
     if (glowImageStale || !glowImage.isValid() || std::abs (pixelScale - glowImageScale) > 0.01f)
         renderHalo (scale, pixelScale);
-    for (const auto& piece : glowPieces)
-        g.drawImageTransformed (piece.image, juce::AffineTransform::scale (1.0f / glowImageScale)
-                                                 .translated (scale.plot.getX() + (float)piece.origin.x / glowImageScale,
-                                                              scale.plot.getY() + (float)piece.origin.y / glowImageScale));
+    // The halo at the dashed curve's opacity (dimmed while bypassed).
+    const float haloOpacity = bypassed ? 0.6f : 1.0f;
+    g.setOpacity (haloOpacity);
+    for (auto& piece : glowPieces)
+    {
+        const auto placed = juce::AffineTransform::scale (1.0f / glowImageScale)
+                                .translated (scale.plot.getX() + (float)piece.origin.x / glowImageScale,
+                                             scale.plot.getY() + (float)piece.origin.y / glowImageScale);
+        if (canvas != nullptr)
+        {
+            // Preparing costs about one draw: worth it from the second draw of a render on.
+            if (piece.prepared.width == 0 && piece.canvasDraws++ > 0)
+                piece.prepared = OrluneEQPlotCanvas::prepare (piece.image);
+            canvas->drawImage (piece.image, placed, juce::Colours::black.withAlpha (haloOpacity).getAlpha(),
+                               piece.prepared.width > 0 ? &piece.prepared : nullptr);
+        }
+        else
+            g.drawImageTransformed (piece.image, placed);
+    }
 
     const float tint = material.lightTheme != 0 ? 0.85f : (compact ? 0.42f : 0.8f);
     const auto& strokes = curveOutlines.liveStrokes;
-    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.1f : 0.16f, false));
-    g.fillPath (strokes[0]);
-    g.setGradientFill (makeTintGradient (1.0f, bypassed ? 0.18f : 0.32f, false));
-    g.fillPath (strokes[1]);
-    g.setGradientFill (makeTintGradient (tint, bypassed ? 0.55f : 1.0f, true));
-    g.fillPath (strokes[2]);
-
-    paintNodes (g);
+    graphFill (g, canvas, strokes[0], makeTintGradient (1.0f, bypassed ? 0.1f : 0.16f, false));
+    graphFill (g, canvas, strokes[1], makeTintGradient (1.0f, bypassed ? 0.18f : 0.32f, false));
+    graphFill (g, canvas, strokes[2], makeTintGradient (tint, bypassed ? 0.55f : 1.0f, true));
 }
 
 void OrluneEQGraph::paintNodes (juce::Graphics& g) const
@@ -435,20 +459,53 @@ void OrluneEQGraph::paint (juce::Graphics& g)
     const auto scale = Scale::forView (compact, getWidth());
     const auto& plot = scale.plot;
 
-    staticLayer.draw (
-        g, staticLayerKey(), getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStaticLayer (layer); },
-        material.graphBackground.isOpaque());
+    // The plot goes through its canvas where the window's pixels allow: drawn there over a
+    // copy of the static layer and copied to g in one piece.
+    const bool opaque = material.graphBackground.isOpaque();
+    const auto paintStatic = [this, opaque] (juce::Graphics& target)
     {
-        const juce::Graphics::ScopedSaveState clip (g);
-        g.reduceClipRegion (plot.toNearestInt());
-        paintSpectra (g, scale);
-        paintCurves (g, scale);
+        staticLayer.draw (
+            target, staticLayerKey(), getLocalBounds().toFloat(),
+            [this] (juce::Graphics& layer) { paintStaticLayer (layer); }, opaque);
+    };
+    const auto paintPlot = [this, &scale] (juce::Graphics& target, OrluneEQPlotCanvas* canvas)
+    {
+        paintSpectra (target, scale, canvas);
+        paintCurves (target, scale, canvas);
+    };
+    // The stems, nodes and veil go straight to g: their round gradients land on the
+    // window's own pixel grid.
+    const auto paintOverPlot = [this, &plot] (juce::Graphics& target)
+    {
+        const juce::Graphics::ScopedSaveState clip (target);
+        target.reduceClipRegion (plot.toNearestInt());
+        if (liveResponseValid && !curveX.empty())
+            paintNodes (target);
         if (bypassed)
         {
-            g.setColour (material.bypassVeil);
-            g.fillRect (plot);
+            target.setColour (material.bypassVeil);
+            target.fillRect (plot);
         }
+    };
+    if (opaque && plotCanvas.begin (g, plot))
+    {
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            g.excludeClipRegion (plot.toNearestInt());
+            paintStatic (g);
+        }
+        paintStatic (plotCanvas.graphics());
+        paintPlot (plotCanvas.graphics(), &plotCanvas);
+        plotCanvas.finish (g);
     }
+    else
+    {
+        paintStatic (g);
+        const juce::Graphics::ScopedSaveState clip (g);
+        g.reduceClipRegion (plot.toNearestInt());
+        paintPlot (g, nullptr);
+    }
+    paintOverPlot (g);
     if (const auto text = rightChipText(); text.isNotEmpty())
         paintChip (g, text, bypassed ? material.bypassChip : material.idleChip, true);
     if (const auto text = leftChipText(); text.isNotEmpty())
