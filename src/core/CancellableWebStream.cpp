@@ -25,12 +25,6 @@ void CancellableWebStream::cancel()
     }
 }
 
-bool CancellableWebStream::isCancelled() const
-{
-    const std::lock_guard<std::mutex> guard (lock);
-    return cancelled;
-}
-
 juce::WebInputStream* CancellableWebStream::enter()
 {
     const std::lock_guard<std::mutex> guard (lock);

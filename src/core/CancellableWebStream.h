@@ -20,7 +20,7 @@ namespace orlune
 //   cancelling thread. By then the owner is inside JUCE's wait, which takes the connection's
 //   own lock on every step, so the two are ordered and the wait ends at once.
 //
-// Owner thread only, except cancel() and isCancelled(), which any thread may call.
+// Owner thread only, except cancel(), which any thread may call.
 class CancellableWebStream final : public juce::InputStream
 {
 public:
@@ -52,7 +52,6 @@ public:
     // Cancels the transfer for good. Any thread; it waits up to stalledCallGraceMs for a call
     // the owner is making on the stream.
     void cancel();
-    bool isCancelled() const;
 
 private:
     // The stream for one call, then leave(); nullptr once cancelled.
@@ -62,7 +61,7 @@ private:
     Result guarded (Result whenCancelled, Call&& call);
 
     const std::unique_ptr<juce::WebInputStream> stream;
-    mutable std::mutex lock;
+    std::mutex lock;
     std::condition_variable callEnded;
     bool cancelled = false;       // guarded by `lock`
     bool inCall = false;          // guarded by `lock`

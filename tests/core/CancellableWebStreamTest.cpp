@@ -62,7 +62,6 @@ TEST (CancellableWebStream, TheErrorAfterTheLastReadTellsAWholeBodyFromACutOne)
         EXPECT_EQ (readToTheEnd (*stream), c.bytes);
         EXPECT_EQ (stream->isError(), c.error);
         EXPECT_TRUE (stream->isExhausted());
-        EXPECT_FALSE (stream->isCancelled());
     }
 }
 
@@ -93,7 +92,6 @@ TEST (CancellableWebStream, ACancelEndsAReadBlockedOnAStalledServerAndEveryLater
     EXPECT_LE (stream->read (buffer, (int) sizeof (buffer)), 100);
     canceller.join();
 
-    EXPECT_TRUE (stream->isCancelled());
     EXPECT_TRUE (stream->isError());
     EXPECT_TRUE (stream->isExhausted());
     EXPECT_EQ (stream->read (buffer, (int) sizeof (buffer)), 0);
