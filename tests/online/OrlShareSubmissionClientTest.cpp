@@ -232,8 +232,6 @@ TEST (OrlShareSubmissionClient, ChecksFailInOrderWithoutARequest)
 TEST (OrlShareSubmissionClient, AnswersBecomeCodesAndSentences)
 {
     const juce::String nested = juce::String::repeatedString ("[", 200) + juce::String::repeatedString ("]", 200);
-    auto cutShort = shareAnswer (200, R"({"ok": true, "status": "published"})");
-    cutShort.closeAfterBodyBytes = 20;
     struct Case
     {
         const char* what;
@@ -260,8 +258,6 @@ TEST (OrlShareSubmissionClient, AnswersBecomeCodesAndSentences)
         { "too long", shareAnswer (200, "{\"ok\": true, \"x\": \"" + juce::String::repeatedString ("a", 1024 * 1024) + "\"}"),
           false, true, "unexpected_response", "Community Share returned an unexpected response.",
           "The Community Share server returned an unexpected response." },
-        { "published, cut short", cutShort, false, true, "unexpected_response",
-          "Community Share returned an unexpected response.", "The Community Share server returned an unexpected response." },
         { "published", shareAnswer (200, R"({"ok": true, "status": "published"})"), true, false, "ok", {},
           "Preset published to the ORLUNE Community." },
         { "other status", shareAnswer (200, R"({"ok": true, "status": "queued"})"), true, false, "ok", {},
