@@ -63,6 +63,32 @@ void BM_PerformanceOverlayPaintWithGenome (benchmark::State& state)
 }
 BENCHMARK (BM_PerformanceOverlayPaintWithGenome)->Unit (benchmark::kMillisecond);
 
+// The settings panel and the function inspector of a 1280 x 800 page painted together, a
+// button hovered and the macros' bars at mixed values: texts and rectangles only. The
+// budget is 1 ms.
+void BM_PerformanceSettingsAndInspectorPaint (benchmark::State& state)
+{
+    auto& processor = benchProcessor();
+    auto& tree = processor.getValueTreeState();
+    for (int i = 0; i < 8; ++i)
+        tree.getParameter ("MACRO" + juce::String (i + 1))->setValueNotifyingHost (0.11f * (float)(i + 1));
+    PerformancePagePanel page (processor, processor.getPresetManager());
+    page.setSize (1280, 800);
+    page.settingsPanelOpen = page.functionInspectorVisible = true;
+    page.hoveredButton = PerformancePagePanel::ButtonRole::QualityHigh;
+    juce::Image image (juce::Image::ARGB, 1280, 800, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        page.drawFunctionInspector (g);
+        page.drawSettingsPanel (g);
+        benchmark::DoNotOptimize (image.getPixelAt (900, 300));
+    }
+    for (int i = 0; i < 8; ++i)
+        tree.getParameter ("MACRO" + juce::String (i + 1))->setValueNotifyingHost (0.0f);
+}
+BENCHMARK (BM_PerformanceSettingsAndInspectorPaint)->Unit (benchmark::kMillisecond);
+
 // One tick of the page without OpenGL: telemetry, atlas, chrome and the genome steps. The
 // project's budget is 3 ms.
 void BM_PerformancePageTick (benchmark::State& state)

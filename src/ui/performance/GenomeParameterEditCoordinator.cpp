@@ -12,11 +12,16 @@ GenomeParameterEditCoordinator::GenomeParameterEditCoordinator (MirewhelpAudioPr
 {
 }
 
+GenomeParameterEditCoordinator::~GenomeParameterEditCoordinator()
+{
+    endActiveGesture (true);
+}
+
 void GenomeParameterEditCoordinator::endActiveGesture (bool cancel)
 {
     if (! activeEdit.has_value())
         return;
-    if (activeEdit->throughKeySeal)
+    if (activeEdit->viaKeySeal)
     {
         if (auto* service = KeysealInteractionService::findFor (processor); service != nullptr && service->gestureAdapter)
         {

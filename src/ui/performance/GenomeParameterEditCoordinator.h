@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <optional>
 
 class MirewhelpAudioProcessor;
@@ -20,13 +21,23 @@ class GenomeParameterEditCoordinator
 public:
     struct ActiveEdit
     {
-        juce::String parameterId;
-        juce::String displayName;
-        juce::String gestureName;
-        bool throughKeySeal = false; // the processor's Key Seal gesture adapter runs the edit
+        juce::String pickHandle;  // the rung that was picked
+        juce::String parameterId; // the parameter behind it
+        juce::String controlType; // the descriptor's: "stepped_enum", "toggle", "bipolar" or continuous
+        std::uint64_t snapshotSerial = 0; // the genome snapshot the pick was made on
+        float startNormalised = 0.0f;     // 0..1 when the edit began
+        float currentNormalised = 0.0f;   // 0..1 last written
+        int stepCount = 0;                // the descriptor's number of choices
+        bool viaKeySeal = false;          // the processor's Key Seal gesture adapter writes locks
+        bool keySealDiscrete = false;     // and takes the rung's step index instead of its value
     };
 
     GenomeParameterEditCoordinator (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&);
+    // Cancels a running edit.
+    ~GenomeParameterEditCoordinator();
+
+    GenomeParameterEditCoordinator (const GenomeParameterEditCoordinator&) = delete;
+    GenomeParameterEditCoordinator& operator= (const GenomeParameterEditCoordinator&) = delete;
 
     // Closes the running edit: a Key Seal gesture is cancelled or committed, a parameter's
     // change gesture ended (either way). Nothing without an edit.

@@ -19,6 +19,12 @@ struct GenomePickEntry
     float screenX = 0.0f, screenY = 0.0f; // scene-target pixels, origin top left
     float screenRadius = 0.0f;     // pixels, 10..72, or 16 when the side point does not project
     float depth = 0.0f;            // in front of the camera
+
+    // The rung's handle in the genome model; invalid for an empty entry.
+    juce::Identifier handle() const
+    {
+        return parameterId.isEmpty() ? juce::Identifier() : juce::Identifier (parameterId);
+    }
 };
 
 // The semantic rungs of one drawn helix frame, for hit tests on the message thread. Built by

@@ -370,6 +370,7 @@ void PerformancePagePanel::finishSnipeReturn()
     if (! snipeActive)
         return;
     snipeActive = false;
+    snipePanelCache.clear(); // the panel's pictures of this snipe
     snipeHandle = {};
     snipeIndex = -1;
     snipeAnchorValid = false;

@@ -33,6 +33,8 @@ void PerformancePagePanel::rebuildGenomeMapLayoutIfNeeded()
     genomeMapTopologyRevision = snapshot.topologyRevision;
     genomeMapBounds = bounds;
     genomeMapStrandLength = n;
+    ++genomeMapLayoutGeneration;
+    genomeLayerCache.clear(); // images of the old layout, and of chips now mostly stale
     genomeMapSegments.clear();
     genomePickerEntries.clear();
     const auto& runs = snapshot.regionRuns;

@@ -60,6 +60,11 @@ juce::Rectangle<int> PerformancePagePanel::macroArea (int macro) const
         .getSmallestIntegerContainer();
 }
 
+const char* PerformancePagePanel::fallbackMacroName (int macro) noexcept
+{
+    return isMacro (macro) ? fallbackMacroNames[macro] : "";
+}
+
 juce::String PerformancePagePanel::macroLabel (int macro) const
 {
     if (! isMacro (macro))

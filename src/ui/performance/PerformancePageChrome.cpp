@@ -181,8 +181,14 @@ void PerformancePagePanel::paint (juce::Graphics& g)
         drawSnipeHud (g);
     if (browserBackdropActive)
         drawPremiumBrowserBackdrop (g);
+    if (functionInspectorVisible)
+        drawFunctionInspector (g);
+    if (debugOverlayVisible && renderEngine.debugOverlayVisible.load())
+        renderEngine.drawDebugOverlay (g, getLocalBounds().toFloat());
     if (genomePickerOpen && semanticSurfaceLive() && ! genomePickerEntries.empty())
         drawGenomePicker (g);
+    if (settingsPanelOpen)
+        drawSettingsPanel (g);
 }
 
 bool PerformancePagePanel::semanticSurfaceLive() const
@@ -217,26 +223,17 @@ void fillMarkDot (juce::Graphics& g, bool primary, bool secondary, juce::Rectang
     g.setColour (at (primary ? orange : cyan, 0xd9));
     g.fillEllipse (box);
 }
+
+// A text in a layer's key, as two words of its hash.
+OrluneUI::LayerKey& addText (OrluneUI::LayerKey& key, const juce::String& text)
+{
+    const auto hash = (std::uint64_t)text.hashCode64();
+    return key.add ((std::uint32_t)hash).add ((std::uint32_t)(hash >> 32));
+}
 } // namespace
 
-void PerformancePagePanel::drawSemanticRegionLabel (juce::Graphics& g)
+PerformancePagePanel::RegionLabelText PerformancePagePanel::semanticRegionLabelText() const
 {
-    const auto label = getSemanticRegionLabelBounds();
-    if (label.isEmpty())
-        return;
-    const auto rc = opaqueOf (focus.regionColour[0], focus.regionColour[1], focus.regionColour[2]);
-    fillGlass (g, label, 14.0f, 0.2f, rc);
-    const bool lit = genomePickerOpen || hoveredButton == ButtonRole::RegionLabel || pressedButton == ButtonRole::RegionLabel;
-    if (lit)
-    {
-        g.setColour (at (rc, 0x75));
-        g.drawRoundedRectangle (label.reduced (0.5f), 14.0f, 1.0f);
-    }
-    strokeChevron (g, {label.getRight() - 16.0f, label.getCentreY()}, 4.0f, 2.0f, genomePickerOpen,
-                   at (ink, lit ? 0xcc : 0x75), 1.4f);
-    g.setColour (at (rc, 0xdb));
-    g.fillRoundedRectangle (label.getX(), label.getY() + 7.0f, 4.0f, std::max (label.getHeight() - 14.0f, 0.0f), 2.0f);
-
     const auto& snapshot = genomeModel.snapshot;
     const int n = std::max ((int)snapshot.strandOrder.size(), 1);
     int active = 0;
@@ -247,11 +244,37 @@ void PerformancePagePanel::drawSemanticRegionLabel (juce::Graphics& g)
             break;
         }
     const int position = std::min (focus.index + 1, n);
-    drawText (g, focus.region.toUpperCase(), {label.getX() + 20.0f, label.getY() + 7.0f, label.getWidth() - 46.0f, 15.0f},
-              at (white, 0xe6), 13.0f, true, juce::Justification::centredLeft, true);
-    drawText (g, juce::String (active) + " active  |  " + juce::String (position) + " / " + juce::String (n),
-              {label.getX() + 20.0f, label.getY() + 22.0f, label.getWidth() - 46.0f, 14.0f}, at (ink, 0x99), 10.4f, false,
-              juce::Justification::centredLeft, true);
+    return {focus.region.toUpperCase(), juce::String (active) + " active  |  " + juce::String (position) + " / " + juce::String (n)};
+}
+
+void PerformancePagePanel::drawSemanticRegionLabel (juce::Graphics& g)
+{
+    const auto label = getSemanticRegionLabelBounds();
+    if (label.isEmpty())
+        return;
+    const auto rc = opaqueOf (focus.regionColour[0], focus.regionColour[1], focus.regionColour[2]);
+    const bool lit = genomePickerOpen || hoveredButton == ButtonRole::RegionLabel || pressedButton == ButtonRole::RegionLabel;
+    const auto text = semanticRegionLabelText();
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{1}).add (label).add (rc).add ((std::uint32_t)((lit ? 1 : 0) | (genomePickerOpen ? 2 : 0)));
+    addText (addText (key, text.title), text.subtitle);
+    genomeLayerCache.draw (g, key, label.expanded (1.0f), [&] (juce::Graphics& layer)
+    {
+        fillGlass (layer, label, 14.0f, 0.2f, rc);
+        if (lit)
+        {
+            layer.setColour (at (rc, 0x75));
+            layer.drawRoundedRectangle (label.reduced (0.5f), 14.0f, 1.0f);
+        }
+        strokeChevron (layer, {label.getRight() - 16.0f, label.getCentreY()}, 4.0f, 2.0f, genomePickerOpen,
+                       at (ink, lit ? 0xcc : 0x75), 1.4f);
+        layer.setColour (at (rc, 0xdb));
+        layer.fillRoundedRectangle (label.getX(), label.getY() + 7.0f, 4.0f, std::max (label.getHeight() - 14.0f, 0.0f), 2.0f);
+        drawText (layer, text.title, {label.getX() + 20.0f, label.getY() + 7.0f, label.getWidth() - 46.0f, 15.0f},
+                  at (white, 0xe6), 13.0f, true, juce::Justification::centredLeft, true);
+        drawText (layer, text.subtitle, {label.getX() + 20.0f, label.getY() + 22.0f, label.getWidth() - 46.0f, 14.0f},
+                  at (ink, 0x99), 10.4f, false, juce::Justification::centredLeft, true);
+    });
 }
 
 void PerformancePagePanel::drawGenomeMap (juce::Graphics& g)
@@ -260,55 +283,29 @@ void PerformancePagePanel::drawGenomeMap (juce::Graphics& g)
     const auto map = genomeMapBounds;
     if (map.isEmpty())
         return;
-    fillGlass (g, map, 12.0f, 0.16f, cyan);
-    strokeChevron (g, {map.getRight() - 12.0f, map.getY() + 10.0f}, 3.0f, 2.0f, ! genomeMapCollapsed, at (ink, 0x80), 1.3f);
 
-    if (genomeMapCollapsed)
-    {
-        for (const auto& segment : genomeMapSegments)
+    // The glass, the segments with their ticks, marks and labels, and the legend change only
+    // with the layout and the focused segment: they come from an image.
+    const bool legend = ! genomeMapCollapsed && ! genomeMapSegments.empty() && (float)getHeight() - map.getBottom() >= 12.0f;
+    int focusedSegment = -1;
+    for (size_t i = 0; i < genomeMapSegments.size(); ++i)
+        if (focus.index >= genomeMapSegments[i].start && focus.index < genomeMapSegments[i].start + genomeMapSegments[i].count)
         {
-            g.setColour (at (opaqueOf (segment.r, segment.g, segment.b), 0x9e));
-            g.fillRect (segment.bounds.getX(), map.getY() + map.getHeight() / 2.0f - 2.0f, segment.bounds.getWidth(), 4.0f);
+            focusedSegment = (int)i;
+            break;
         }
-        drawText (g, "GENOME MAP", {map.getX() + 8.0f, map.getY(), std::max (map.getWidth() - 8.0f, 0.0f) - 26.0f, map.getHeight()},
-                  at (ink, 0x6b), 8.5f, true, juce::Justification::centredLeft);
-        return;
-    }
-    if (genomeMapSegments.empty())
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{2}).add (genomeMapLayoutGeneration).add (map).add ((std::uint32_t)(focusedSegment + 1))
+        .add ((std::uint32_t)((genomeMapCollapsed ? 1 : 0) | (legend ? 2 : 0)));
+    genomeLayerCache.draw (g, key, map.expanded (1.0f).withTrimmedBottom (legend ? -12.0f : 0.0f),
+                           [&] (juce::Graphics& layer) { paintGenomeMapLayout (layer, focusedSegment, legend); });
+    if (genomeMapCollapsed || genomeMapSegments.empty())
         return;
 
     const auto& last = genomeMapSegments.back();
     const auto strip = last.bounds.getWidth() > 0.0f && last.bounds.getHeight() > 0.0f
                            ? genomeMapSegments.front().bounds.getUnion (last.bounds)
                            : genomeMapSegments.front().bounds;
-    for (const auto& segment : genomeMapSegments)
-    {
-        const auto& b = segment.bounds;
-        const auto colour = opaqueOf (segment.r, segment.g, segment.b);
-        const bool focused = focus.index >= segment.start && focus.index < segment.start + segment.count;
-        g.setColour (at (colour, focused ? 0x6b : 0x3d));
-        g.fillRect (b);
-        g.setColour (at (colour, focused ? 0xd9 : 0x75));
-        g.drawRect (b, 1.0f);
-        const int ticks = std::min ({(int)(b.getWidth() * 0.25f), 40, segment.count});
-        if (ticks > 1)
-        {
-            // One fill for the segment's ticks (0.6 px wide), in a path whose storage is kept.
-            genomeMapTickPath.clear();
-            for (int i = 0; i < ticks; ++i)
-            {
-                const float x = b.getX() + (float)i / (float)(ticks - 1) * b.getWidth();
-                genomeMapTickPath.addRectangle (x - 0.3f, b.getBottom() - 5.0f, 0.6f, 5.0f);
-            }
-            g.setColour (at (colour, 0x4c));
-            g.fillPath (genomeMapTickPath);
-        }
-        fillMarkDot (g, segment.primaryMark, segment.secondaryMark, {b.getRight() - 7.0f, b.getY() + 3.0f, 4.0f, 4.0f});
-        if (b.getWidth() > 42.0f)
-            drawText (g, segment.label, {b.getX() + 3.0f, map.getY() + 5.0f, b.getWidth() - 6.0f, 12.0f},
-                      at (ink, focused ? 0xd9 : 0x80), 8.2f, true, juce::Justification::centredLeft);
-    }
-
     const auto& snapshot = genomeModel.snapshot;
     const int n = std::max ((int)snapshot.strandOrder.size(), 1);
     const float x0 = genomeMapXForIndex (juce::jlimit (0, n - 1, snapshot.windowStart));
@@ -330,8 +327,56 @@ void PerformancePagePanel::drawGenomeMap (juce::Graphics& g)
         g.setColour (at (opaqueOf (focus.regionColour[0], focus.regionColour[1], focus.regionColour[2]).brighter (0.3f), 0xf2));
         g.fillRect (fx - 1.0f, strip.getY() - 2.0f, 2.0f, strip.getHeight() + 4.0f);
     }
+}
 
-    if ((float)getHeight() - map.getBottom() < 12.0f)
+void PerformancePagePanel::paintGenomeMapLayout (juce::Graphics& g, int focusedSegment, bool legend)
+{
+    const auto map = genomeMapBounds;
+    fillGlass (g, map, 12.0f, 0.16f, cyan);
+    strokeChevron (g, {map.getRight() - 12.0f, map.getY() + 10.0f}, 3.0f, 2.0f, ! genomeMapCollapsed, at (ink, 0x80), 1.3f);
+
+    if (genomeMapCollapsed)
+    {
+        for (const auto& segment : genomeMapSegments)
+        {
+            g.setColour (at (opaqueOf (segment.r, segment.g, segment.b), 0x9e));
+            g.fillRect (segment.bounds.getX(), map.getY() + map.getHeight() / 2.0f - 2.0f, segment.bounds.getWidth(), 4.0f);
+        }
+        drawText (g, "GENOME MAP", {map.getX() + 8.0f, map.getY(), std::max (map.getWidth() - 8.0f, 0.0f) - 26.0f, map.getHeight()},
+                  at (ink, 0x6b), 8.5f, true, juce::Justification::centredLeft);
+        return;
+    }
+
+    for (size_t i = 0; i < genomeMapSegments.size(); ++i)
+    {
+        const auto& segment = genomeMapSegments[i];
+        const auto& b = segment.bounds;
+        const auto colour = opaqueOf (segment.r, segment.g, segment.b);
+        const bool focused = (int)i == focusedSegment;
+        g.setColour (at (colour, focused ? 0x6b : 0x3d));
+        g.fillRect (b);
+        g.setColour (at (colour, focused ? 0xd9 : 0x75));
+        g.drawRect (b, 1.0f);
+        const int ticks = std::min ({(int)(b.getWidth() * 0.25f), 40, segment.count});
+        if (ticks > 1)
+        {
+            // One fill for the segment's ticks (0.6 px wide), in a path whose storage is kept.
+            genomeMapTickPath.clear();
+            for (int t = 0; t < ticks; ++t)
+            {
+                const float x = b.getX() + (float)t / (float)(ticks - 1) * b.getWidth();
+                genomeMapTickPath.addRectangle (x - 0.3f, b.getBottom() - 5.0f, 0.6f, 5.0f);
+            }
+            g.setColour (at (colour, 0x4c));
+            g.fillPath (genomeMapTickPath);
+        }
+        fillMarkDot (g, segment.primaryMark, segment.secondaryMark, {b.getRight() - 7.0f, b.getY() + 3.0f, 4.0f, 4.0f});
+        if (b.getWidth() > 42.0f)
+            drawText (g, segment.label, {b.getX() + 3.0f, map.getY() + 5.0f, b.getWidth() - 6.0f, 12.0f},
+                      at (ink, focused ? 0xd9 : 0x80), 8.2f, true, juce::Justification::centredLeft);
+    }
+
+    if (! legend)
         return;
     float x = map.getX(), remaining = map.getWidth();
     for (const auto& [text, swatch] : {std::pair{"FOCUS", at (cyan, 0xe6)}, std::pair{"SELECTED", at (orange, 0xe6)},
@@ -350,36 +395,47 @@ void PerformancePagePanel::drawGenomeMap (juce::Graphics& g)
 
 void PerformancePagePanel::drawGenomePicker (juce::Graphics& g)
 {
-    const auto label = getSemanticRegionLabelBounds();
-    if (label.isEmpty() || genomePickerEntries.empty())
+    const auto list = genomePickerListBounds();
+    if (list.isEmpty())
         return;
-    const float h = 26.0f * (float)genomePickerEntries.size() + 12.0f;
-    float y = label.getBottom() + 6.0f;
-    if (y + h > (float)getHeight() - 10.0f)
-        y = std::max (label.getY() - 6.0f - h, 10.0f);
-    const juce::Rectangle<float> list (label.getX(), y, std::max (224.0f, label.getWidth()), h);
-    fillGlass (g, list, 10.0f, 0.32f, cyan);
+    const auto rowAt = [&list] (size_t i)
+    {
+        return juce::Rectangle<float> (list.getX() + 6.0f, list.getY() + 6.0f + 26.0f * (float)i, list.getWidth() - 12.0f, 26.0f);
+    };
 
     const auto pointer = getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition()).roundToInt();
-    for (size_t i = 0; i < genomePickerEntries.size(); ++i)
+    int hovered = -1;
+    for (size_t i = 0; i < genomePickerEntries.size() && hovered < 0; ++i)
+        if (rowAt (i).contains (pointer.toFloat()))
+            hovered = (int)i;
+
+    // The whole list comes from an image per layout and hovered row.
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{3}).add (genomeMapLayoutGeneration).add (list).add ((std::uint32_t)(hovered + 1))
+        .add ((std::uint32_t)genomePickerEntries.size());
+    genomeLayerCache.draw (g, key, list.expanded (1.0f), [&] (juce::Graphics& layer)
     {
-        const auto& entry = genomePickerEntries[i];
-        const juce::Rectangle<float> row (list.getX() + 6.0f, list.getY() + 6.0f + 26.0f * (float)i, list.getWidth() - 12.0f, 26.0f);
-        if (row.contains (pointer.toFloat()))
+        fillGlass (layer, list, 10.0f, 0.32f, cyan);
+        for (size_t i = 0; i < genomePickerEntries.size(); ++i)
         {
-            g.setColour (at (cyan, 0x29));
-            g.fillRoundedRectangle (row, 4.0f);
+            const auto& entry = genomePickerEntries[i];
+            const auto row = rowAt (i);
+            if ((int)i == hovered)
+            {
+                layer.setColour (at (cyan, 0x29));
+                layer.fillRoundedRectangle (row, 4.0f);
+            }
+            layer.setColour (at (opaqueOf (entry.r, entry.g, entry.b), 0xe6));
+            layer.fillRoundedRectangle (row.getX(), row.getY() + 5.0f, 4.0f, 16.0f, 2.0f);
+            const float available = std::max (std::max (row.getWidth() - 20.0f, 0.0f) - 6.0f, 0.0f);
+            const juce::Rectangle<float> name (row.getX() + 16.0f, row.getY(), std::min (available, std::max (available - 92.0f, 60.0f)), 26.0f);
+            drawText (layer, entry.label, name, at (ink, 0xe6), 11.0f, true, juce::Justification::centredLeft, true);
+            drawText (layer, juce::String (entry.activeCount) + " active",
+                      {name.getRight(), row.getY(), std::max (available - name.getWidth() - 10.0f, 0.0f), 26.0f}, at (ink, 0x8c),
+                      9.5f, false, juce::Justification::centredRight);
+            fillMarkDot (layer, entry.primaryMark, entry.secondaryMark, {row.getRight() - 9.0f, row.getY() + 11.0f, 4.0f, 4.0f});
         }
-        g.setColour (at (opaqueOf (entry.r, entry.g, entry.b), 0xe6));
-        g.fillRoundedRectangle (row.getX(), row.getY() + 5.0f, 4.0f, 16.0f, 2.0f);
-        const float available = std::max (std::max (row.getWidth() - 20.0f, 0.0f) - 6.0f, 0.0f);
-        const juce::Rectangle<float> name (row.getX() + 16.0f, row.getY(), std::min (available, std::max (available - 92.0f, 60.0f)), 26.0f);
-        drawText (g, entry.label, name, at (ink, 0xe6), 11.0f, true, juce::Justification::centredLeft, true);
-        drawText (g, juce::String (entry.activeCount) + " active",
-                  {name.getRight(), row.getY(), std::max (available - name.getWidth() - 10.0f, 0.0f), 26.0f}, at (ink, 0x8c),
-                  9.5f, false, juce::Justification::centredRight);
-        fillMarkDot (g, entry.primaryMark, entry.secondaryMark, {row.getRight() - 9.0f, row.getY() + 11.0f, 4.0f, 4.0f});
-    }
+    });
 }
 
 void PerformancePagePanel::drawPremiumBrowserBackdrop (juce::Graphics& g)
@@ -768,6 +824,14 @@ PerformancePagePanel::SnipeHudGeometry PerformancePagePanel::snipeHudGeometry()
     return geometry;
 }
 
+PerformancePagePanel::SnipeHudText PerformancePagePanel::snipeHudText (const orlune::performance::GenomeParameterDescriptor& descriptor,
+                                                                     const orlune::performance::ParameterValueCell& cell) const
+{
+    return {descriptor.display.toUpperCase(), semanticPrimaryText (descriptor, cell),
+            descriptor.region.isNotEmpty() ? descriptor.region : descriptor.controlType,
+            snipeReturnPending ? "Returns after edit" : "Release to return"};
+}
+
 void PerformancePagePanel::drawSnipeHud (juce::Graphics& g)
 {
     const auto geometry = snipeHudGeometry();
@@ -781,28 +845,45 @@ void PerformancePagePanel::drawSnipeHud (juce::Graphics& g)
     g.drawLine (p.x, p.y - 116.0f, p.x, p.y - 38.0f, 1.0f);
     g.drawLine (p.x, p.y + 38.0f, p.x, p.y + 116.0f, 1.0f);
 
-    const auto panel = geometry.panel;
     const auto* descriptor = genomeModel.findDescriptor (snipeHandle);
     const auto* cell = genomeModel.findValueCell (snipeHandle);
-    if (panel.isEmpty() || descriptor == nullptr || cell == nullptr)
+    if (geometry.panel.isEmpty() || descriptor == nullptr || cell == nullptr)
         return;
     const auto c = orlune::performance::GenomeSemanticModelBridge::regionColorFor (descriptor->region);
-    fillGlass (g, panel, 8.0f, 0.72f, opaqueOf (c.r, c.g, c.b));
-    auto content = juce::Rectangle<float> (panel.getX() + 20.0f, panel.getY() + 18.0f, 238.0f, 114.0f);
-    drawText (g, descriptor->display.toUpperCase(), content.removeFromTop (28.0f), at (ink, 0xf5), 18.0f, true,
-              juce::Justification::centredLeft, true);
-    const auto row = [&g, &content] (const char* label, const juce::String& text, juce::Colour colour)
+    const auto tint = opaqueOf (c.r, c.g, c.b);
+    const auto text = snipeHudText (*descriptor, *cell);
+
+    // The panel sits on whole pixels and is drawn from an image made at its own origin, so
+    // the same picture follows the reticle until its texts change.
+    const auto origin = geometry.panel.getPosition().roundToInt();
+    const juce::Rectangle<float> panel (geometry.panel.getWidth(), geometry.panel.getHeight());
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{4}).add (panel).add (tint);
+    addText (addText (addText (addText (key, text.title), text.value), text.section), text.returnText);
     {
-        auto area = content.removeFromTop (std::min (content.getHeight(), 24.0f));
-        drawText (g, label, area.withWidth (78.0f), at (ink, 0x8a), 10.5f, false, juce::Justification::centredLeft, true);
-        drawText (g, text, area.withTrimmedLeft (86.0f), colour, 11.4f, false, juce::Justification::centredLeft, true);
-        g.setColour (at (ink, 0x14));
-        g.drawLine (area.getX(), area.getBottom(), area.getRight(), area.getBottom(), 0.8f);
-    };
-    row ("VALUE", semanticPrimaryText (*descriptor, *cell), at (cyan, 0xeb));
-    row ("SECTION", descriptor->region.isNotEmpty() ? descriptor->region : descriptor->controlType, at (ink, 0xd6));
-    row ("RETURN", snipeReturnPending ? "Returns after edit" : "Release to return", at (orange, 0xdb));
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (origin);
+        snipePanelCache.draw (g, key, panel.expanded (1.0f), [&] (juce::Graphics& layer)
+        {
+            fillGlass (layer, panel, 8.0f, 0.72f, tint);
+            auto content = juce::Rectangle<float> (20.0f, 18.0f, 238.0f, 114.0f);
+            drawText (layer, text.title, content.removeFromTop (28.0f), at (ink, 0xf5), 18.0f, true,
+                      juce::Justification::centredLeft, true);
+            const auto row = [&layer, &content] (const char* label, const juce::String& value, juce::Colour colour)
+            {
+                auto area = content.removeFromTop (std::min (content.getHeight(), 24.0f));
+                drawText (layer, label, area.withWidth (78.0f), at (ink, 0x8a), 10.5f, false, juce::Justification::centredLeft, true);
+                drawText (layer, value, area.withTrimmedLeft (86.0f), colour, 11.4f, false, juce::Justification::centredLeft, true);
+                layer.setColour (at (ink, 0x14));
+                layer.drawLine (area.getX(), area.getBottom(), area.getRight(), area.getBottom(), 0.8f);
+            };
+            row ("VALUE", text.value, at (cyan, 0xeb));
+            row ("SECTION", text.section, at (ink, 0xd6));
+            row ("RETURN", text.returnText, at (orange, 0xdb));
+        });
+    }
+    const auto x = (float)origin.x, y = (float)origin.y;
     g.setColour (at (orange, 0xd1));
-    g.fillEllipse (panel.getX() - 7.0f, panel.getY() + 68.0f, 14.0f, 14.0f);
-    g.drawLine (panel.getX() - 1.0f, panel.getY() + 75.0f, p.x, p.y, 1.0f);
+    g.fillEllipse (x - 7.0f, y + 68.0f, 14.0f, 14.0f);
+    g.drawLine (x - 1.0f, y + 75.0f, p.x, p.y, 1.0f);
 }

@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/performance/GenomeStartupCamera.h"
+#include "ui/performance/GenomeValueText.h"
 #include "ui/performance/PerformanceGlAvailability.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -33,26 +34,11 @@ PerformancePagePanel::PerformancePagePanel (MirewhelpAudioProcessor& p, PresetMa
     , processor (p)
     , presetManager (presets)
 {
+    genomeModel.valueLabelResolver = orlune::performance::makeGenomeValueText (p);
+
     setOpaque (false);
     setInterceptsMouseClicks (true, true);
     setWantsKeyboardFocus (true);
-    setRepaintsOnMouseActivity (true);
-
-    const auto connect = [this] (juce::TextButton& button, std::function<void()> PerformancePagePanel::*slot)
-    {
-        button.setWantsKeyboardFocus (false);
-        // Clickable where the chrome paints its own face of the button.
-        button.setAlpha (0.0f);
-        button.onClick = [this, slot]
-        {
-            if (this->*slot)
-                (this->*slot)();
-        };
-        addAndMakeVisible (button);
-    };
-    connect (browseButton, &PerformancePagePanel::onBrowsePresets);
-    connect (promptButton, &PerformancePagePanel::onOpenPromptRail);
-    connect (closeButton, &PerformancePagePanel::onClose);
 
     auto& context = *openGLContext;
     context.setRenderer (this);
@@ -102,27 +88,8 @@ void PerformancePagePanel::resized()
 {
     renderWidth = std::max (1, getWidth());
     renderHeight = std::max (1, getHeight());
-    placePlaceholderButtons();
     repaint();
     requestFrame();
-}
-
-void PerformancePagePanel::placePlaceholderButtons()
-{
-    const auto w = (float)getWidth();
-    browseButton.setBounds (
-        juce::Rectangle<float> (ChromeLayout::forWidth (w).browseX, 142.0f, 164.0f, 28.0f).toNearestInt());
-    promptButton.setBounds (juce::Rectangle<float> (w - 306.0f, 31.0f, 88.0f, 34.0f).toNearestInt());
-    closeButton.setBounds (juce::Rectangle<float> (w - 112.0f, 31.0f, 72.0f, 34.0f).toNearestInt());
-}
-
-bool PerformancePagePanel::keyPressed (const juce::KeyPress& key)
-{
-    if (key != juce::KeyPress::escapeKey)
-        return false;
-    if (onClose)
-        onClose();
-    return true;
 }
 
 //==============================================================================
@@ -490,6 +457,13 @@ void PerformancePagePanel::timerCallback()
     if (readoutShowing && ! rungPressed && ! semanticEditActive)
         updateSemanticHover (readoutPosition);
     markGenomeLayersIfChanged();
+    markFunctionInspectorIfChanged();
+    // The diagnostics change with every frame.
+    if (debugOverlayVisible && renderEngine.debugOverlayVisible.load())
+        dirtyChrome.add (PerformanceRenderEngine::debugOverlayBounds (getLocalBounds().toFloat(),
+                                                                      PerformanceRenderEngine::maxDebugOverlayLines)
+                             .getSmallestIntegerContainer()
+                             .expanded (1));
     // Only what changed is painted again: JUCE paints the overlay into the context under the
     // message-thread lock.
     repaintDirtyChromeWhenPaced();

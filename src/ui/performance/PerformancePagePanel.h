@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/performance/GenomeCameraStage.h"
 #include "ui/performance/GenomeParameterEditCoordinator.h"
 #include "ui/performance/GenomePickFrame.h"
@@ -31,9 +32,11 @@ class RangedAudioParameter;
 // fed by PerformanceTelemetryBridge and PerformanceAtlasVisualBridge) under the page's own 2-D
 // chrome, which the context composites over it: the title card, the preset pill with its step
 // and browse buttons, the two banks of macro orbs, the top-right buttons, the camera stage
-// widget and the dimming while the preset browser covers the page. The page keeps its
-// preferences in the UI settings, offers its browse, prompt and close requests (Escape
-// closes) and keeps the run state the editor drives. While it runs, a 33 ms tick captures
+// widget and the dimming while the preset browser covers the page, the settings panel and the
+// function inspector. The page finds the control under the pointer by geometry and answers
+// the mouse, the wheel and the keys itself (buttons act on release). It keeps its
+// preferences in the UI settings, offers its browse, prompt and close requests and keeps the
+// run state the editor drives. While it runs, a 33 ms tick captures
 // telemetry and the atlas, refreshes the chrome and asks for one frame. Where the display has
 // no usable OpenGL, the page paints its overlay on an opaque fill instead.
 //
@@ -47,7 +50,8 @@ public:
     // The fill under the overlay without OpenGL.
     static constexpr juce::uint32 unattachedFill = 0xff030507;
 
-    // The page's clickable controls, drawn lit while hovered or pressed.
+    // The page's clickable controls, drawn lit while hovered or pressed. 11 to 27 and 34 lie on
+    // the settings panel.
     enum class ButtonRole : int
     {
         None = 0,
@@ -60,13 +64,64 @@ public:
         Close = 7,
         SemanticSurfaceToggle = 9,
         AutoOrbitToggle = 10,
+        QualityLow = 11,
+        QualityStandard = 12,
+        QualityHigh = 13,
+        QualityUltra = 14,
+        BrightnessDim = 15,
+        BrightnessNormal = 16,
+        BrightnessBright = 17,
+        BloomToggle = 18,
+        BloomLess = 19,
+        BloomNormal = 20,
+        BloomMore = 21,
+        FunctionInspectorToggle = 22,
+        DebugOverlayToggle = 23,
+        RegenerateSeed = 24,
+        StartupCameraOverview = 25,
+        StartupCameraFree = 26,
+        SettingsAutoOrbitToggle = 27,
         StageOverview = 28,
         StageRegion = 29,
         StageDetail = 30,
         StageInspection = 31,
         StageFree = 32,
         RegionLabel = 33,
+        SettingsPanelBackground = 34,
     };
+
+    // One option button of the settings panel: where it lies, what it reads and whether the
+    // setting it stands for holds now.
+    struct SettingsControl
+    {
+        ButtonRole role = ButtonRole::None;
+        juce::Rectangle<float> area;
+        const char* label = "";
+        bool active = false;
+    };
+    static constexpr int settingsControlCount = 17;
+    // The settings panel (320 x 436 from y 79, 446 in from the right edge, at least 12 from the
+    // left) and the function inspector (380 wide from y 24, 404 in from the right edge) on a
+    // page of a given width. The inspector is as high as its rows need.
+    static juce::Rectangle<float> settingsPanelBounds (float width) noexcept;
+    static juce::Rectangle<float> functionInspectorBounds (float width) noexcept;
+    std::array<SettingsControl, settingsControlCount> settingsControls() const;
+
+    // One bar of the function inspector.
+    struct FunctionInspectorRow
+    {
+        juce::String label;
+        float value = 0.0f; // limited to 0..1
+        juce::Colour colour;
+    };
+    static constexpr int functionInspectorRowCount = 37;
+    // The inspector's bars in order: the renderer's visual function frame, the eight macros,
+    // the slow and the fast key telemetry and the two derived drives.
+    std::array<FunctionInspectorRow, functionInspectorRowCount> functionInspectorRows() const;
+    std::array<float, functionInspectorRowCount> functionInspectorValues() const;
+    // The two panels' painters (the page's layers 8 and 11).
+    void drawSettingsPanel (juce::Graphics&);
+    void drawFunctionInspector (juce::Graphics&);
 
     // Where the macro orbs sit on a page of a given size: four rows per bank, macros 0..3 down
     // the left, 4..7 down the right.
@@ -182,7 +237,28 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    // Pointer and keys. A press starts at most one of: a button press (acted on at release
+    // over the same control), a map scrub, a macro drag, a rung press, a guided or a free
+    // camera drag; the release ends it.
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool keyPressed (const juce::KeyPress&) override;
+    // While space holds a snipe the page takes every key-state change.
+    bool keyStateChanged (bool isKeyDown) override;
+
+    // The control under a point (page pixels), None where there is none. No side effects.
+    ButtonRole hitTestButton (juce::Point<int>) const;
+    // What a control does when it is clicked.
+    void activateButton (ButtonRole);
+    // The wheel without a modifier over the genome steps the focus one rung and centres the
+    // window on it: true when the page takes the wheel for that.
+    bool scrollSemanticWindow (const juce::MouseEvent&, const juce::MouseWheelDetails&);
 
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
@@ -231,6 +307,9 @@ public:
     // The name a macro's card shows: its label from the sound's state, trimmed and in capitals,
     // or the macro's fallback name.
     juce::String macroLabel (int macro) const;
+    // "EVOLUTION", "MORPH", "ENERGY", "TEXTURE", "SPACE", "PULSE", "CHAOS", "OUTPUT" (empty
+    // outside 0..7).
+    static const char* fallbackMacroName (int macro) noexcept;
 
     // Whether the context is attached to the page and came up.
     bool isRenderingWithOpenGL() const;
@@ -238,9 +317,9 @@ public:
     // as long ago as it took.
     bool readyForPacedFrame() const;
 
-    std::function<void()> onBrowsePresets; // the browse button
-    std::function<void()> onOpenPromptRail; // the prompt button
-    std::function<void()> onClose;          // the close button and Escape
+    std::function<void()> onBrowsePresets; // BROWSE
+    std::function<void()> onOpenPromptRail; // VELMIRA
+    std::function<void()> onClose;          // EXIT and the last Escape
 
     // Display switches of the overlay.
     bool functionInspectorVisible = false, settingsPanelOpen = false, debugOverlayVisible = false;
@@ -266,6 +345,8 @@ public:
     bool macroChangeGestureOpen = false;              // a macro parameter's change gesture is open
     int pressedMacro = -1, hoveredMacro = -1;
     ButtonRole pressedButton = ButtonRole::None, hoveredButton = ButtonRole::None;
+    float macroDragStartY = 0.0f, macroDragStartValue = 0.0f; // the macro drag's press
+    juce::Point<float> lastDragPosition;                      // the free orbit drag's last point
 
     // Genome and camera interaction state the tick and the stop read.
     bool snipeActive = false, snipeHeldByKey = false, snipeReturnPending = false;
@@ -318,6 +399,10 @@ public:
     std::uint64_t genomeMapTopologyRevision = ~std::uint64_t{0}; // all bits: no layout
     juce::Rectangle<float> genomeMapBounds;
     std::int32_t genomeMapStrandLength = 0;
+    std::uint32_t genomeMapLayoutGeneration = 0; // counts the layouts made
+    // The still parts of the chip, the map and the picker, and the snipe panel, as images
+    // keyed by what they show.
+    OrluneUI::LayerImageCache genomeLayerCache, snipePanelCache;
     // The camera's millisecond clock (the high-resolution counter); tests step their own.
     std::function<double()> cameraClock;
 
@@ -364,12 +449,42 @@ public:
         juce::Rectangle<float> panel;
     };
     SnipeHudGeometry snipeHudGeometry();
+    // The snipe panel's title and rows, and the region chip's two lines ("a active  |  p / N":
+    // the focused run's active rungs, the focus's place limited to the strand's length).
+    struct SnipeHudText
+    {
+        juce::String title, value, section, returnText;
+    };
+    SnipeHudText snipeHudText (const orlune::performance::GenomeParameterDescriptor&,
+                               const orlune::performance::ParameterValueCell&) const;
+    struct RegionLabelText
+    {
+        juce::String title, subtitle;
+    };
+    RegionLabelText semanticRegionLabelText() const;
     // Hands the region runs of the visible window and the focus and selection marks to the
     // renderer; the runs only when the strand or the window changed.
     void publishGenomeRegionMassStateIfNeeded();
     static const GenomeDisplayGroup& displayGroupFor (const juce::String& region);
     // Where the focused region's label sits (empty on a page under 220 x 180).
     juce::Rectangle<float> getSemanticRegionLabelBounds() const;
+
+    //==============================================================================
+    // The rung edit. Message thread.
+
+    // A press on a rung of the current snapshot's pick frame: focuses and selects the rung,
+    // turns the camera to it and shows its readout; true on a hit.
+    bool beginSemanticEdit (const juce::MouseEvent&);
+    // A drag after such a press. From 4 pixels on it edits the rung's parameter (320 pixels for
+    // the whole range, Shift or Alt 920, Ctrl or Command 180; right and up raise the value)
+    // inside the parameter's change gesture, or as a Key Seal lock while WRITE is on. A new
+    // sound under the drag, a rung that left the strand or a refused lock cancel it.
+    void applySemanticEdit (const juce::MouseEvent&);
+    // The release: the edit's gesture ends, keeping what was written.
+    void endSemanticEdit();
+    // The pressed rung's place on the page (its pick position scaled from the viewport).
+    juce::Point<float> activeSemanticPickLocalPosition() const;
+    bool keysealBlocked = false; // the last edit's Key Seal gesture was refused
 
     //==============================================================================
     // The genome camera. Message thread; nothing happens while the renderer is not active.
@@ -388,8 +503,9 @@ public:
     // A drag in a guided stage turns (Shift: pans) the framing within the stage's limits.
     void applyGuidedCameraDrag (const juce::MouseEvent&);
 
-    // The genome map strip.
+    // The genome map strip and the region picker's list (empty while no region label shows).
     void rebuildGenomeMapLayoutIfNeeded();
+    juce::Rectangle<float> genomePickerListBounds() const;
     float genomeMapXForIndex (int index) const;
     // The strand index the map shows at a page x, or -1 (no segments, or a gap).
     int mapStrandIndexForX (float x) const;
@@ -415,6 +531,8 @@ private:
     // The genome layers: the focused region's chip, the map strip and the region picker.
     void drawSemanticRegionLabel (juce::Graphics&);
     void drawGenomeMap (juce::Graphics&);
+    // The map's glass, segments and legend, with one segment shown focused (-1 none).
+    void paintGenomeMapLayout (juce::Graphics&, int focusedSegment, bool legend);
     void drawGenomePicker (juce::Graphics&);
     void drawSnipeHud (juce::Graphics&);
     // The surface is shown by a running renderer.
@@ -434,13 +552,24 @@ private:
     void storePreference (const char* key, const juce::var& value);
     void closeOpenMacroGesture();
     void repaintDirtyChromeWhenPaced();
-    void placePlaceholderButtons();
 
     // The genome camera's helpers.
     double cameraNowMs() const;
     GenomeCameraTarget presentRendererPose() const;
     void publishCameraPose (const GenomeCameraTarget&);
     bool pickFrameWorldPosition (const juce::Identifier&, std::array<float, 3>&);
+
+    // Input helpers.
+    juce::Rectangle<float> buttonArea (ButtonRole) const;
+    void repaintButton (ButtonRole);
+    bool genomeReadyForInput() const;
+    void zoomFreeCamera (float steps);
+
+    // The rung edit's steps: its start past the drag threshold (false when none began), one
+    // drag step and the cancel that leaves nothing pending.
+    bool startSemanticEdit();
+    void applySemanticDrag (float delta);
+    void cancelSemanticEdit();
 
     // Genome steps of the tick, the stop, the reset and the surface switch.
     void endActiveSemanticEdit (bool cancel); // also clears the press and its pick data
@@ -471,8 +600,6 @@ private:
 
     MirewhelpAudioProcessor& processor;
     PresetManager& presetManager;
-    // Reachable, undrawn, over the painted BROWSE, VELMIRA and EXIT.
-    juce::TextButton browseButton{"BROWSE"}, promptButton{"VELMIRA"}, closeButton{"EXIT"};
     // The raw values of "MACRO1".."MACRO8" and the parameters, looked up once; null where missing.
     std::array<const std::atomic<float>*, 8> macroValues{};
     std::array<juce::RangedAudioParameter*, 8> macroParameters{};
@@ -487,6 +614,15 @@ private:
     std::array<std::int64_t, 7> paintedGenomeState{};
     juce::Path genomeMapTickPath; // reused by each paint of the map's ticks
     void markGenomeLayersIfChanged();
+    // What the inspector's bars showed when the tick last looked; a change repaints it.
+    std::array<float, functionInspectorRowCount> paintedInspectorValues{};
+    void markFunctionInspectorIfChanged();
+    // The settings panel as it shows, and the inspector's still parts (panel, titles, labels,
+    // tracks) under its bars and numbers.
+    OrluneUI::LayerImageCache overlayPanelLayers;
+    // The inspector's numbers "0.00".."1.00" as drawn, made on first use at the paint's scale.
+    std::array<juce::Image, 101> inspectorNumberImages;
+    float inspectorNumberScale = 0.0f;
 
     // The page's size for the GL thread, written by resized.
     std::atomic<int> renderWidth{1}, renderHeight{1};

@@ -143,6 +143,16 @@ void PerformanceRenderEngine::setStatus (const std::function<void (Status&)>& ch
     change (status);
 }
 
+void PerformanceRenderEngine::copyHelixSizesInto (Status& s) const
+{
+    const auto* mesh = genomeRenderer != nullptr ? &genomeRenderer->mesh : nullptr;
+    s.helixRendererPresent = mesh != nullptr;
+    s.helixMeshSamples = mesh != nullptr ? (int)mesh->samples.size() : 0;
+    s.helixBackboneVertices = mesh != nullptr ? (int)mesh->backboneVertices.size() : 0;
+    s.helixRungVertices = mesh != nullptr ? (int)mesh->rungVertices.size() : 0;
+    s.helixNodeInstances = mesh != nullptr ? (int)mesh->nodes.size() : 0;
+}
+
 PerformanceRenderEngine::Status PerformanceRenderEngine::copyStatus() const
 {
     const std::lock_guard<std::mutex> lock (statusMutex);
@@ -233,6 +243,7 @@ void PerformanceRenderEngine::newOpenGLContextCreated (juce::OpenGLContext& newC
         s.programsBuilt = built;
         s.contextReady = true;
         ++s.contextsCreated;
+        copyHelixSizesInto (s);
     });
 }
 
@@ -265,11 +276,12 @@ void PerformanceRenderEngine::openGLContextClosing()
     programsReady = sceneTargetsReady = bloomTargetsReady = wideTargetsReady = backdropTargetsReady = false;
     hdrActive = false;
 
-    setStatus ([] (Status& s) {
+    setStatus ([this] (Status& s) {
         s.contextReady = s.programsReady = s.sceneTargetsReady = s.hdrActive = false;
         s.bloomTargetsReady = s.wideTargetsReady = s.backdropTargetsReady = s.genomeReady = false;
         s.atlasTextureState = 0;
         s.programsBuilt = 0;
+        copyHelixSizesInto (s);
     });
 }
 
@@ -752,6 +764,7 @@ void PerformanceRenderEngine::renderOpenGL (juce::OpenGLContext& renderContext, 
     s.genomeReady = genomeReady;
     s.genomeStatus = genomeStatus;
     s.lastError = lastError;
+    copyHelixSizesInto (s);
     if (composited)
         ++s.framesDrawn;
 }

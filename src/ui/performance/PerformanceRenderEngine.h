@@ -17,9 +17,12 @@
 
 namespace juce
 {
+class Graphics;
 class KeyPress;
 class OpenGLContext;
 class OpenGLShaderProgram;
+template <typename>
+class Rectangle;
 } // namespace juce
 
 class PerformanceTelemetryBridge;
@@ -69,6 +72,9 @@ public:
         int fullscreenPasses = 0;   // draws of the last drawn frame besides the scene pass
         float bloomEnabledUniform = 0.0f; // uBloomEnabled of the last composite
         float depthOfFieldUniform = 0.0f; // uDoFStrength of the last composite
+        // The helix renderer (made with each context) and the sizes of its mesh.
+        bool helixRendererPresent = false;
+        int helixMeshSamples = 0, helixBackboneVertices = 0, helixRungVertices = 0, helixNodeInstances = 0;
     };
 
     PerformanceRenderEngine();
@@ -90,6 +96,32 @@ public:
 
     Status copyStatus() const;
     PerformanceSceneReadout copySceneReadout() const;
+
+    //==============================================================================
+    // The diagnostics box the page draws over the scene while D shows it. Message thread.
+
+    // What the box shows, gathered from the guarded copies, the toggles and the atlas.
+    struct DebugOverlayState
+    {
+        Status status;
+        PerformanceSceneReadout scene;
+        PerformanceAtlasVisualFrame atlas; // its scalar fields
+        int renderStyle = 1;
+        bool autoOrbit = true, noteRungs = true, depthOfField = false, groundStage = false, semanticSurface = false,
+             atlasHybrid = false;
+    };
+    static constexpr int maxDebugOverlayLines = 20;
+
+    // The state now: the atlas copied under its lock, the rest one frame old at most.
+    DebugOverlayState copyDebugOverlayState();
+    // Its lines: 20, or 19 without a helix renderer (no mesh line).
+    static juce::StringArray debugOverlayLines (const DebugOverlayState&);
+    // The box of that many lines against the area's bottom right: 480 wide, 18 per line and
+    // 20 more high, 20 from the right edge and 68 above the bottom.
+    static juce::Rectangle<float> debugOverlayBounds (juce::Rectangle<float> area, int lineCount);
+    static void paintDebugOverlay (juce::Graphics&, juce::Rectangle<float> area, const juce::StringArray& lines);
+    // Gathers the state and paints its box into the area (the page's bounds).
+    void drawDebugOverlay (juce::Graphics&, juce::Rectangle<float> area);
 
     // Builds a program from the two sources, reporting a failure in lastError as
     // "<name> vertex: ", "<name> fragment: " or "<name> link: " and the driver's log. Null on
@@ -224,6 +256,8 @@ public:
 
 private:
     void setStatus (const std::function<void (Status&)>& change);
+    // Whether the helix renderer exists and the sizes of its mesh. GL thread.
+    void copyHelixSizesInto (Status&) const;
     void takeExchangeSlots();
     void takeAtlasFrame();
     void uploadAtlas();

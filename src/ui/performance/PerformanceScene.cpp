@@ -321,6 +321,7 @@ PerformanceSceneReadout PerformanceScene::readout() const
     r.motionA = motionA;
     r.motionB = motionB;
     r.motionEnergy = motionEnergy;
+    r.attackEnvelope = attackEnvelope;
     r.look = look;
     r.exposure = exposure;
     r.bloomStrength = bloomStrength;
@@ -329,6 +330,7 @@ PerformanceSceneReadout PerformanceScene::readout() const
     r.gridHeight = gridHeight;
     r.particleCount = particleCount;
     r.nodeCount = nodeCount;
+    r.bloomEnabled = bloomEnabled;
     r.seed = seed;
     r.time = time;
     return r;

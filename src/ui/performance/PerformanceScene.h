@@ -32,9 +32,11 @@ struct PerformanceSceneReadout
 {
     PerformanceSceneAudioState audio;
     float motionA = 0.0f, motionB = 0.0f, motionEnergy = 0.0f;
+    float attackEnvelope = 0.0f; // the note-attack swell, 0..1
     PerformanceSceneLook look;
     float exposure = 0.92f, bloomStrength = 0.45f;
     int qualityTier = 1, gridWidth = 80, gridHeight = 45, particleCount = 74, nodeCount = 24;
+    bool bloomEnabled = true;
     std::uint32_t seed = 99383825u;
     double time = 0.0;
 };

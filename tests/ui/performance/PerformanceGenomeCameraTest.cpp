@@ -52,6 +52,24 @@ protected:
         page->renderEngine.publishSemanticPickFrameForTesting (frame);
     }
 
+    // The strand's region runs replaced by these, one after the other from index 0.
+    void useRuns (const std::vector<std::pair<const char*, int>>& runs)
+    {
+        auto& snapshot = page->genomeModel.snapshot;
+        snapshot.regionRuns.clear();
+        int start = 0;
+        for (const auto& [region, count] : runs)
+        {
+            orlune::performance::GenomeRegionRun run;
+            run.region = region;
+            run.start = start;
+            run.count = run.activeCount = count;
+            snapshot.regionRuns.push_back (run);
+            start += count;
+        }
+        ++snapshot.topologyRevision;
+    }
+
     double nowMs = 1000.0;
     orlune::test::ui::ManualReadoutClock readoutClock;
     std::unique_ptr<PerformancePagePanel> page;
@@ -180,6 +198,10 @@ TEST_F (PerformanceGenomeCameraTest, ReturnMovesInAndStagesRestartOrHoldAsAsked)
     page->timerCallback();
     EXPECT_TRUE (page->snipeActive);
     EXPECT_TRUE (page->snipeReturnPending);
+    const auto* sniped = page->genomeModel.findDescriptor (page->snipeHandle);
+    const auto* snipedCell = page->genomeModel.findValueCell (page->snipeHandle);
+    ASSERT_TRUE (sniped != nullptr && snipedCell != nullptr);
+    EXPECT_EQ (page->snipeHudText (*sniped, *snipedCell).returnText, "Returns after edit");
     page->rungPressed = false;
     page->timerCallback();
     EXPECT_FALSE (page->snipeActive);
@@ -239,23 +261,7 @@ TEST_F (PerformanceGenomeCameraTest, AGuidedDragTurnsOrPansWithinTheStagesLimits
 
 TEST_F (PerformanceGenomeCameraTest, TheMapTilesTheStrandsRunsAcrossTheStrip)
 {
-    auto& snapshot = page->genomeModel.snapshot;
-    const auto runsOf = [&snapshot] (std::vector<std::pair<const char*, int>> runs)
-    {
-        snapshot.regionRuns.clear();
-        int start = 0;
-        for (const auto& [region, count] : runs)
-        {
-            orlune::performance::GenomeRegionRun run;
-            run.region = region;
-            run.start = start;
-            run.count = run.activeCount = count;
-            snapshot.regionRuns.push_back (run);
-            start += count;
-        }
-        ++snapshot.topologyRevision;
-    };
-    runsOf ({{"OSC", 1}, {"FILTER", 1}, {"LFO", 98}});
+    useRuns ({{"OSC", 1}, {"FILTER", 1}, {"LFO", 98}});
     page->rebuildGenomeMapLayoutIfNeeded();
     EXPECT_EQ (page->genomeMapBounds, juce::Rectangle<float> (60.0f, 516.0f, 880.0f, 66.0f));
     ASSERT_EQ (page->genomeMapSegments.size(), 3u);
@@ -276,12 +282,12 @@ TEST_F (PerformanceGenomeCameraTest, TheMapTilesTheStrandsRunsAcrossTheStrip)
     page->genomeMapCollapsed = false;
 
     std::vector<std::pair<const char*, int>> many (70, {"OSC", 2});
-    runsOf (many);
+    useRuns (many);
     page->rebuildGenomeMapLayoutIfNeeded();
     EXPECT_NEAR (page->genomeMapSegments[5].bounds.getWidth(), 860.0f / 70.0f, 0.01f);
 
     // Two runs of one group apart: one picker entry, counts summed, the first start.
-    runsOf ({{"OSC", 3}, {"FILTER", 2}, {"MIXER", 4}, {"ARP", 5}});
+    useRuns ({{"OSC", 3}, {"FILTER", 2}, {"MIXER", 4}, {"ARP", 5}});
     page->rebuildGenomeMapLayoutIfNeeded();
     ASSERT_EQ (page->genomePickerEntries.size(), 3u);
     EXPECT_EQ (page->genomePickerEntries[0].label, "OSCILLATOR");
@@ -392,4 +398,233 @@ TEST_F (PerformanceGenomeCameraTest, TheSnipePanelFollowsItsReticle)
     const auto picture = orlune::test::ui::paintToImage (*page);
     const auto panel = page->snipeHudGeometry().panel.toNearestInt();
     EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, panel.reduced (20), juce::Colour (PerformancePagePanel::unattachedFill), 40), 50);
+}
+
+TEST_F (PerformanceGenomeCameraTest, TheChipsSubtitleCountsTheFocusedRunAndItsPlace)
+{
+    auto& snapshot = page->genomeModel.snapshot;
+    snapshot.strandOrder.resize (5);
+    snapshot.regionRuns.clear();
+    orlune::performance::GenomeRegionRun run;
+    run.region = "FILTER";
+    run.count = 4;
+    run.activeCount = 3;
+    snapshot.regionRuns.push_back (run);
+    page->focus.region = "Filter";
+    struct Case
+    {
+        int focusIndex;
+        const char* subtitle;
+    };
+    for (const auto& c : {Case{1, "3 active  |  2 / 5"}, Case{4, "0 active  |  5 / 5"}, Case{7, "0 active  |  5 / 5"}})
+    {
+        page->focus.index = c.focusIndex;
+        const auto text = page->semanticRegionLabelText();
+        EXPECT_EQ (text.title, "FILTER");
+        EXPECT_EQ (text.subtitle, juce::String (c.subtitle)) << "focus " << c.focusIndex;
+    }
+}
+
+TEST_F (PerformanceGenomeCameraTest, TheMapAndThePickerPaintByTheirRules)
+{
+    // Pixels of a picture as the probes read them.
+    const auto brightPixels = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                count += std::max ({c.getRed(), c.getGreen(), c.getBlue()}) > 70 ? 1 : 0;
+            }
+        return count;
+    };
+    // Ticks along a segment's foot: clusters of pixels lighter than the darkest of the row,
+    // the two at the segment's ends (under its outline) counted by hand.
+    const auto ticksOf = [] (const juce::Image& image, const PerformancePagePanel::GenomeMapSegment& segment)
+    {
+        const auto& b = segment.bounds;
+        const int y = (int)b.getBottom() - 3;
+        const int left = (int)std::ceil (b.getX()) + 2, right = (int)std::floor (b.getRight()) - 2;
+        int darkest = 255 * 3;
+        for (int x = left; x < right; ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            darkest = std::min (darkest, c.getRed() + c.getGreen() + c.getBlue());
+        }
+        int clusters = 0;
+        bool inTick = false;
+        for (int x = left; x < right; ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            const bool lit = c.getRed() + c.getGreen() + c.getBlue() > darkest + 12;
+            clusters += lit && ! inTick ? 1 : 0;
+            inTick = lit;
+        }
+        return clusters + 2;
+    };
+    const auto barShows = [] (const juce::Image& image, const PerformancePagePanel::GenomePickerEntry& entry, float rowTop)
+    {
+        const auto colour = juce::Colours::black.overlaidWith (juce::Colour::fromFloatRGBA (entry.r, entry.g, entry.b, 0.9f));
+        return orlune::test::ui::nearestDistance (image, {50, (int)rowTop + 7, 4, 12}, colour) < 30;
+    };
+    auto& snapshot = page->genomeModel.snapshot;
+    const auto focusAndWindow = [&] (int focusIndex, int windowStart, int windowSize)
+    {
+        page->focus.index = focusIndex;
+        snapshot.windowStart = windowStart;
+        snapshot.windowSize = windowSize;
+        page->selectionValid = false;
+    };
+    // Tall enough that the macro banks end above the map.
+    page->setSize (1000, 800);
+    const auto paint = [this]
+    {
+        page->rebuildGenomeMapLayoutIfNeeded();
+        return orlune::test::ui::paintToImage (*page);
+    };
+
+    {
+        SCOPED_TRACE ("the 42 px label limit");
+        useRuns ({{"OSC", 33}, {"FILTER", 35}, {"LFO", 932}});
+        focusAndWindow (500, 490, 20);
+        const auto picture = paint();
+        const auto& s = page->genomeMapSegments;
+        ASSERT_NEAR (s[0].bounds.getWidth(), 41.0f, 0.1f);
+        ASSERT_GT (s[1].bounds.getWidth(), 42.5f);
+        const auto labelArea = [this] (const PerformancePagePanel::GenomeMapSegment& segment)
+        {
+            return juce::Rectangle<float> (segment.bounds.getX() + 1.0f, page->genomeMapBounds.getY() + 5.0f,
+                                           segment.bounds.getWidth() - 2.0f, 12.0f).toNearestInt();
+        };
+        EXPECT_EQ (brightPixels (picture, labelArea (s[0])), 0) << "41 px: no label";
+        EXPECT_GT (brightPixels (picture, labelArea (s[1])), 10) << "42.6 px: its label";
+    }
+    {
+        SCOPED_TRACE ("tick counts");
+        useRuns ({{"OSC", 12}, {"FILTER", 20}, {"LFO", 21}});
+        focusAndWindow (40, 34, 5);
+        auto picture = paint();
+        ASSERT_NEAR (page->genomeMapSegments[0].bounds.getWidth(), 199.2f, 0.1f);
+        EXPECT_EQ (ticksOf (picture, page->genomeMapSegments[0]), 12) << "199 px of 12 rungs: one per rung";
+
+        useRuns ({{"OSC", 30}, {"FILTER", 12}, {"LFO", 400}});
+        focusAndWindow (35, 30, 10);
+        picture = paint();
+        ASSERT_NEAR (page->genomeMapSegments[0].bounds.getWidth(), 69.5f, 0.1f);
+        EXPECT_EQ (ticksOf (picture, page->genomeMapSegments[0]), 17) << "69.5 px of 30 rungs: one per 4 px";
+        EXPECT_EQ (ticksOf (picture, page->genomeMapSegments[2]), 40) << "754 px of 400 rungs: at most 40";
+    }
+    {
+        SCOPED_TRACE ("the window band's minimum");
+        useRuns ({{"OSC", 12}, {"FILTER", 20}, {"LFO", 21}});
+        focusAndWindow (5, 40, 0);
+        const auto picture = paint();
+        const float x0 = page->genomeMapXForIndex (40);
+        const int y = (int)page->genomeMapSegments[2].bounds.getCentreY();
+        const auto base = picture.getPixelAt ((int)x0 - 6, y);
+        const auto inkAt = [&] (float x) { return orlune::test::ui::colourDistance (picture.getPixelAt ((int)std::floor (x), y), base); };
+        EXPECT_GT (inkAt (x0 + 0.5f), 20) << "its left edge";
+        EXPECT_GT (inkAt (x0 + 2.5f), 20) << "its right edge, 3 px on";
+        EXPECT_LT (inkAt (x0 + 4.5f), 8) << "and no further";
+    }
+    {
+        SCOPED_TRACE ("the folded map");
+        useRuns ({{"OSC", 30}, {"FILTER", 12}, {"LFO", 400}});
+        page->genomeMapCollapsed = true;
+        const auto picture = paint();
+        const auto map = page->genomeMapBounds.toNearestInt();
+        ASSERT_EQ (map, juce::Rectangle<int> (60, 766, 880, 16));
+        EXPECT_GT (brightPixels (picture, {68, 766, 70, 16}), 10) << "GENOME MAP";
+        const auto& lfo = page->genomeMapSegments[2];
+        const auto strip = juce::Colours::black.overlaidWith (juce::Colour::fromFloatRGBA (lfo.r, lfo.g, lfo.b, 0.62f));
+        EXPECT_LT (orlune::test::ui::nearestDistance (picture, {(int)lfo.bounds.getCentreX(), 772, 20, 4}, strip), 30)
+            << "the colour strip";
+        EXPECT_EQ (brightPixels (picture, {60, 783, 880, 12}), 0) << "no legend";
+        page->genomeMapCollapsed = false;
+    }
+    {
+        SCOPED_TRACE ("the picker below the chip, or above it when the page has no room");
+        useRuns ({{"OSC", 3}, {"FILTER", 2}, {"MIXER", 4}, {"ARP", 5}});
+        page->genomePickerOpen = true;
+        const auto label = page->getSemanticRegionLabelBounds();
+        auto picture = paint();
+        ASSERT_EQ (page->genomePickerEntries.size(), 3u);
+        EXPECT_TRUE (barShows (picture, page->genomePickerEntries[0], label.getBottom() + 12.0f)) << "3 entries open downwards";
+
+        const auto entries = page->genomePickerEntries;
+        page->genomePickerEntries.clear();
+        for (int i = 0; i < 30; ++i)
+            page->genomePickerEntries.push_back (entries[(size_t)i % entries.size()]);
+        picture = orlune::test::ui::paintToImage (*page);
+        EXPECT_TRUE (barShows (picture, entries[0], 16.0f)) << "30 entries open upwards, held at y 10";
+        EXPECT_TRUE (barShows (picture, entries[1], 42.0f));
+    }
+}
+
+TEST_F (PerformanceGenomeCameraTest, TheLayersImagesFollowWhatTheyShow)
+{
+    const auto publishSnipeAt = [this] (float x, float y)
+    {
+        auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
+        frame->snapshotIdentity = page->genomeModel.snapshot.revision;
+        frame->viewportWidth = page->getWidth();
+        frame->viewportHeight = page->getHeight();
+        orlune::performance::GenomePickEntry entry;
+        entry.parameterId = page->snipeHandle.toString();
+        entry.screenX = x;
+        entry.screenY = y;
+        frame->entries.push_back (entry);
+        page->renderEngine.publishSemanticPickFrameForTesting (frame);
+    };
+    // Each step changes what a layer shows; the picture from the images kept so far must be
+    // the one drawn afresh.
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"as it starts", [] {}},
+        {"the focus moves to another region",
+         [this] { page->jumpFocusToStrandIndex (page->genomeModel.strandIndexOf (juce::Identifier ("FILTER1_CUTOFF")),
+                                                PerformancePagePanel::GenomeFocusState::Cause::Refresh); }},
+        {"the focus moves within its region",
+         [this]
+         {
+             const auto region = page->focus.region;
+             page->jumpFocusToStrandIndex (page->focus.index + 1, PerformancePagePanel::GenomeFocusState::Cause::Refresh);
+             EXPECT_EQ (page->focus.region, region);
+         }},
+        {"the chip is hovered", [this] { page->hoveredButton = PerformancePagePanel::ButtonRole::RegionLabel; }},
+        {"the picker opens", [this] { page->genomePickerOpen = true; }},
+        {"the map folds", [this] { page->genomeMapCollapsed = true; }},
+        {"the map unfolds on a larger page", [this] { page->genomeMapCollapsed = false; page->setSize (1280, 800); }},
+        {"the strand's runs change", [this] { useRuns ({{"OSC", 40}, {"FILTER", 60}, {"LFO", 149}}); }},
+        {"a snipe shows its panel",
+         [&, this]
+         {
+             page->snipeHandle = page->genomeModel.snapshot.visibleHandles[3];
+             page->snipeIndex = page->genomeModel.strandIndexOf (page->snipeHandle);
+             page->snipeActive = true;
+             publishSnipeAt (400.3f, 300.6f);
+         }},
+        {"the panel follows its rung", [&] { publishSnipeAt (452.7f, 341.2f); }},
+        {"the snipe's return waits", [this] { page->snipeReturnPending = true; }},
+        {"the sniped rung changes", [this] { page->snipeHandle = page->genomeModel.snapshot.visibleHandles[5]; }},
+    };
+    for (const auto& [change, apply] : steps)
+    {
+        apply();
+        // The picker lights the row under the system pointer, which tests of other suites
+        // may move meanwhile: the two pictures are taken again until it stays put.
+        juce::Image kept, fresh;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+            kept = orlune::test::ui::paintToImage (*page);
+            page->genomeLayerCache.clear();
+            page->snipePanelCache.clear();
+            fresh = orlune::test::ui::paintToImage (*page);
+            if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition() == pointer)
+                break;
+        }
+        EXPECT_TRUE (orlune::test::ui::sameImages (kept, fresh)) << change;
+    }
+    orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*page), "performance-genome-snipe.png");
 }

@@ -1,6 +1,6 @@
 #include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
-#include "support/MessagePump.h"
+#include "ui/performance/PerformancePageProbes.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -11,31 +11,6 @@
 
 namespace
 {
-// Counts the change gestures of the macro parameters, one entry per macro.
-struct MacroGestureLog final : juce::AudioProcessorParameter::Listener
-{
-    explicit MacroGestureLog (juce::AudioProcessorValueTreeState& tree) : tree (tree)
-    {
-        for (int i = 0; i < 8; ++i)
-            tree.getParameter ("MACRO" + juce::String (i + 1))->addListener (this);
-    }
-    ~MacroGestureLog() override
-    {
-        for (int i = 0; i < 8; ++i)
-            tree.getParameter ("MACRO" + juce::String (i + 1))->removeListener (this);
-    }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        for (int i = 0; i < 8; ++i)
-            if (tree.getParameter ("MACRO" + juce::String (i + 1))->getParameterIndex() == index)
-                events.add ((starting ? "begin " : "end ") + juce::String (i));
-    }
-
-    juce::AudioProcessorValueTreeState& tree;
-    juce::StringArray events;
-};
-
 class PerformancePageHostTest : public ::testing::Test
 {
 protected:
@@ -198,7 +173,8 @@ TEST_F (PerformancePageHostTest, TheTickRunsTheGenomeStepsAndDefersASnipeReturnD
          {
              p.snipeHeldByKey = p.snipeActive = true;
              p.semanticEditActive = true;
-             p.editCoordinator.activeEdit = orlune::performance::GenomeParameterEditCoordinator::ActiveEdit{"OSC1_ENGINE_TYPE", "Osc1 Engine", "edit", false};
+             p.editCoordinator.activeEdit.emplace();
+             p.editCoordinator.activeEdit->pickHandle = p.editCoordinator.activeEdit->parameterId = "OSC1_ENGINE_TYPE";
              p.readoutShowing = true;
          },
          true, false, true, true},
@@ -236,7 +212,7 @@ TEST_F (PerformancePageHostTest, StoppingOrBrowsingDuringAMacroDragEndsItsGestur
         SCOPED_TRACE (browse ? "browse" : "stop");
         auto page = makePage();
         page->startPerformanceMode();
-        MacroGestureLog log (tree());
+        orlune::test::performance::MacroGestureLog log (tree());
         page->pressedMacro = 2;
         page->beginMacroGesture (2);
         page->setMacroValueFromControl (2, 0.6f);
@@ -296,7 +272,7 @@ TEST_F (PerformancePageHostTest, TheMacroBankSitsHitsAndPlaysTheMacros)
     EXPECT_EQ (page->macroLabel (1), "MORPH");
     EXPECT_EQ (page->macroLabel (2), "ENERGY");
 
-    MacroGestureLog log (tree());
+    orlune::test::performance::MacroGestureLog log (tree());
     page->setMacroValueFromControl (3, 1.7f);
     EXPECT_EQ (macro (3), 1.0f);
     EXPECT_EQ (page->macroDisplayValues[3], 1.0f);
@@ -323,7 +299,7 @@ TEST_F (PerformancePageHostTest, TheMacroBankSitsHitsAndPlaysTheMacros)
     EXPECT_EQ (page->pressedMacro, -1);
 }
 
-TEST_F (PerformancePageHostTest, TheChromeIsLaidOutByWidthWithItsButtonsUnderTheirPaintedFaces)
+TEST_F (PerformancePageHostTest, TheChromeIsLaidOutByWidth)
 {
     struct Width
     {
@@ -339,28 +315,7 @@ TEST_F (PerformancePageHostTest, TheChromeIsLaidOutByWidthWithItsButtonsUnderThe
         EXPECT_FLOAT_EQ (layout.nextX, w.nextX);
         EXPECT_FLOAT_EQ (layout.browseX, w.browseX);
     }
-
-    auto page = makePage();
-    page->setSize (1000, 600);
-    page->setVisible (true);
-    int browsed = 0, prompted = 0, closed = 0;
-    page->onBrowsePresets = [&browsed] { ++browsed; };
-    page->onOpenPromptRail = [&prompted] { ++prompted; };
-    page->onClose = [&closed] { ++closed; };
-    const juce::Rectangle<int> faces[] = {{418, 142, 164, 28}, {694, 31, 88, 34}, {888, 31, 72, 34}};
-    for (const auto& face : faces)
-    {
-        auto* button = dynamic_cast<juce::Button*> (page->getComponentAt (face.getCentre()));
-        ASSERT_NE (button, nullptr) << face.toString();
-        EXPECT_EQ (button->getBounds(), face);
-        EXPECT_EQ (button->getAlpha(), 0.0f) << "the chrome paints its face";
-        button->triggerClick();
-    }
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return browsed + prompted + closed == 3; }, 30000));
-    EXPECT_EQ (browsed, 1);
-    EXPECT_EQ (prompted, 1);
-    EXPECT_TRUE (page->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_EQ (closed, 2);
+    EXPECT_EQ (makePage()->getNumChildComponents(), 0) << "the page draws and hit-tests its controls itself";
 }
 
 TEST_F (PerformancePageHostTest, TheStageWidgetTintsByStageAndMarksTheCurrentButton)
@@ -517,28 +472,10 @@ TEST_F (PerformancePageHostTest, TheChromeDrawsItsTextsAndOrbsOverTheScene)
 
 TEST_F (PerformancePageHostTest, AnIdleTickRepaintsNothingAndAMovedMacroOnlyItsOrbAndCard)
 {
-    // Records what the page asks to repaint instead of painting it.
-    struct RepaintLog final : juce::CachedComponentImage
-    {
-        std::vector<juce::Rectangle<int>> areas;
-        int whole = 0;
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override
-        {
-            ++whole;
-            return false;
-        }
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            areas.push_back (area);
-            return false;
-        }
-        void releaseResources() override {}
-    };
     auto page = makePage();
     page->setSize (1280, 800);
     page->setVisible (true);
-    auto* log = new RepaintLog();
+    auto* log = new orlune::test::performance::RepaintLog();
     page->setCachedComponentImage (log);
     page->timerCallback(); // the preset name of the first update
     log->areas.clear();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 class PerformancePagePanelTest : public ::testing::Test
@@ -51,13 +53,18 @@ TEST_F (PerformancePagePanelTest, EveryStartClearsTheTransientFlagsAndOnlyTheFir
 
     // The tick: one fresh frame each time, published with one allocation (and the release of
     // the frame it replaces); the genome's steps allocate nothing while the sound stands still
-    // (after the first tick has sized their storage).
+    // (after the first tick has sized their storage) but the copy of the catalog entry, and its
+    // release, that each wavetable slot's rung in the window reads its table's name from.
     page.timerCallback();
     const auto sequence = page.telemetryFrame.sequence;
+    const auto& window = page.genomeModel.snapshot.visibleHandles;
+    const auto tableRungs = (size_t)std::count_if (window.begin(), window.end(), [] (const juce::Identifier& handle)
+                                                   { return handle == juce::Identifier ("OSC1_WT_TABLE")
+                                                            || handle == juce::Identifier ("OSC2_WT_TABLE"); });
     {
         orlune::test::ScopedAllocationCount heapCalls;
         page.timerCallback();
-        EXPECT_LE (heapCalls.count(), 2u);
+        EXPECT_LE (heapCalls.count(), 2u + 2u * tableRungs);
     }
     EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
     EXPECT_EQ (page.telemetryBridge.latestFrame()->sequence, sequence + 1);

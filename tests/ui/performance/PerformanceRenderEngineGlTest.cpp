@@ -138,14 +138,17 @@ TEST_F (PerformanceRenderEngineGl, ClosingAndReopeningTheContextRebuildsEverythi
     engine.renderStyle = 0;
     engine.depthOfFieldEnabled = true;
     PerformanceRenderEngine::Status closed, reopened;
+    juce::StringArray closedLines, reopenedLines; // of the diagnostics box
     onGlThread ([&] (juce::OpenGLContext& context) {
         engine.newOpenGLContextCreated (context);
         engine.renderOpenGL (context, 32, 32);
         engine.openGLContextClosing();
         closed = engine.copyStatus();
+        closedLines = PerformanceRenderEngine::debugOverlayLines (engine.copyDebugOverlayState());
         engine.newOpenGLContextCreated (context);
         engine.renderOpenGL (context, 32, 32);
         reopened = engine.copyStatus();
+        reopenedLines = PerformanceRenderEngine::debugOverlayLines (engine.copyDebugOverlayState());
         engine.openGLContextClosing();
     });
     EXPECT_FALSE (closed.programsReady);
@@ -157,6 +160,20 @@ TEST_F (PerformanceRenderEngineGl, ClosingAndReopeningTheContextRebuildsEverythi
     EXPECT_EQ (engine.renderStyle.load(), 0);
     EXPECT_TRUE (engine.depthOfFieldEnabled.load());
     EXPECT_GT (reopened.depthOfFieldUniform, 0.0f) << "the scene target has its depth texture again";
+
+    // The helix renderer goes with its context and comes back with the next, its mesh sizes
+    // with it: the diagnostics show its line only while it exists.
+    EXPECT_FALSE (closed.helixRendererPresent);
+    EXPECT_EQ (closedLines.size(), 19);
+    ASSERT_TRUE (reopened.helixRendererPresent);
+    ASSERT_EQ (reopenedLines.size(), 20);
+    EXPECT_TRUE (reopened.genomeReady) << reopened.genomeStatus;
+    EXPECT_GT (reopened.helixMeshSamples, 0);
+    EXPECT_GT (reopened.helixBackboneVertices, 0);
+    EXPECT_GT (reopened.helixRungVertices, 0);
+    EXPECT_TRUE (reopenedLines[9].startsWith ("R5.2 bp " + juce::String (reopened.helixMeshSamples) + "   backbone v "));
+    EXPECT_EQ (reopenedLines[19], "renderer " + reopened.glRenderer.substring (0, 54));
+    EXPECT_TRUE (reopened.glRenderer.isNotEmpty());
 }
 
 TEST (PerformanceRenderEngine, LetterTogglesAndTheDepthOfFieldStrength)
