@@ -12,14 +12,6 @@ namespace
 {
 using namespace orlune::intent;
 
-orlune::bench::BenchLibrary& scannedLibrary()
-{
-    auto& lib = orlune::bench::library();
-    if (lib.index.getEntries().empty())
-        lib.scan();
-    return lib;
-}
-
 // "warm" matches every other preset's character tag and "pad" a fifth of the type tags.
 OrluneIntentSpec warmPad()
 {
@@ -28,25 +20,30 @@ OrluneIntentSpec warmPad()
 
 void captureAndSearch5000 (benchmark::State& state)
 {
-    auto& lib = scannedLibrary();
+    const auto* lib = orlune::bench::scannedLibrary (state);
+    if (lib == nullptr)
+        return;
     const auto spec = warmPad();
     std::size_t found = 0;
     for (auto _ : state)
     {
-        const auto snapshot = PresetSearchSnapshot::captureOnMessageThread (lib.index);
+        const auto snapshot = PresetSearchSnapshot::captureOnMessageThread (lib->index);
         const auto results = IntentPresetSearch::findSeeds (spec, snapshot, 8);
         found = results.size();
         benchmark::DoNotOptimize (results.data());
     }
-    state.counters["presets"] = static_cast<double> (lib.index.getEntries().size());
+    state.counters["presets"] = static_cast<double> (lib->index.getEntries().size());
     state.counters["results"] = static_cast<double> (found);
 }
 
 // The search alone, over a snapshot taken once.
 void search5000 (benchmark::State& state)
 {
+    const auto* lib = orlune::bench::scannedLibrary (state);
+    if (lib == nullptr)
+        return;
     const auto spec = warmPad();
-    const auto snapshot = PresetSearchSnapshot::captureOnMessageThread (scannedLibrary().index);
+    const auto snapshot = PresetSearchSnapshot::captureOnMessageThread (lib->index);
     for (auto _ : state)
         benchmark::DoNotOptimize (IntentPresetSearch::findSeeds (spec, snapshot, 8));
 }

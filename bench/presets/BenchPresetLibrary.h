@@ -3,6 +3,7 @@
 #include "presets/PresetFixtures.h"
 #include "processor/PluginProcessor.h"
 
+#include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
 // A library of 5,000 user presets with sidecars in a temporary folder, shared by the preset
@@ -11,6 +12,8 @@
 namespace orlune::bench
 {
 inline constexpr int presetCount = 5000;
+// A scan reads about 600 MB of preset files: minutes on a loaded machine.
+inline constexpr int scanWaitMs = 30 * 60 * 1000;
 
 // Made once, on first use, and removed at exit. The JUCE message loop lives on the benchmark thread.
 struct BenchLibrary
@@ -52,8 +55,12 @@ struct BenchLibrary
 
     ~BenchLibrary() { root.deleteRecursively(); }
 
-    // Runs one full scan and waits for its results on the message loop.
-    void scan() { orlune::test::runFullScan (index, 120000); }
+    // Runs one full scan and waits for its results on the message loop: false when they did not
+    // arrive within scanWaitMs or miss presets.
+    bool scan()
+    {
+        return orlune::test::runFullScan (index, scanWaitMs) && index.getEntries().size() >= (size_t) presetCount;
+    }
 
     juce::ScopedJuceInitialiser_GUI juce;
     juce::File root { juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -65,5 +72,16 @@ inline BenchLibrary& library()
 {
     static BenchLibrary instance;
     return instance;
+}
+
+// The library with its entries, scanned on first use; null, with the benchmark ended with an
+// error, when the scan does not finish (a benchmark over an empty index would measure nothing).
+inline BenchLibrary* scannedLibrary (benchmark::State& state)
+{
+    auto& lib = library();
+    if (lib.index.getEntries().size() >= (size_t) presetCount || lib.scan())
+        return &lib;
+    state.SkipWithError ("the preset library scan did not finish");
+    return nullptr;
 }
 } // namespace orlune::bench

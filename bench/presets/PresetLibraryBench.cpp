@@ -9,6 +9,7 @@ namespace
 {
 using orlune::bench::library;
 using orlune::bench::presetCount;
+using orlune::bench::scannedLibrary;
 
 double processCpuSeconds()
 {
@@ -29,7 +30,11 @@ void BM_PresetScan5000 (benchmark::State& state)
         const auto cpuStart = processCpuSeconds();
         orlune::PresetIndex fresh;
         fresh.useLibraryFolders (lib.root);
-        orlune::test::runFullScan (fresh, 120000);
+        if (! orlune::test::runFullScan (fresh, orlune::bench::scanWaitMs))
+        {
+            state.SkipWithError ("the preset library scan did not finish");
+            break;
+        }
         found = fresh.getEntries().size();
         cpu += processCpuSeconds() - cpuStart;
     }
@@ -42,25 +47,30 @@ BENCHMARK (BM_PresetScan5000)->Unit (benchmark::kMillisecond)->UseRealTime()->It
 // A rescan of an unchanged library, as after a save elsewhere or a refresh.
 void BM_PresetRescan5000 (benchmark::State& state)
 {
-    auto& lib = library();
-    lib.scan();
+    auto* lib = scannedLibrary (state);
+    if (lib == nullptr)
+        return;
     for (auto _ : state)
     {
-        lib.scan();
-        benchmark::DoNotOptimize (lib.index.getEntries().data());
+        if (! lib->scan())
+        {
+            state.SkipWithError ("the preset library rescan did not finish");
+            break;
+        }
+        benchmark::DoNotOptimize (lib->index.getEntries().data());
     }
-    state.counters["presets"] = static_cast<double> (lib.index.getEntries().size());
+    state.counters["presets"] = static_cast<double> (lib->index.getEntries().size());
     state.SetItemsProcessed (state.iterations() * presetCount);
 }
 BENCHMARK (BM_PresetRescan5000)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
 
 void BM_PresetQuery5000 (benchmark::State& state)
 {
-    auto& lib = library();
-    if (lib.index.getEntries().empty())
-        lib.scan();
+    const auto* lib = scannedLibrary (state);
+    if (lib == nullptr)
+        return;
 
-    const orlune::PresetQueryEngine engine (lib.index.getEntries());
+    const orlune::PresetQueryEngine engine (lib->index.getEntries());
     orlune::QuerySpec spec;
     spec.text = state.range (0) == 0 ? "" : "pad";
     if (state.range (0) == 2)
@@ -82,12 +92,12 @@ BENCHMARK (BM_PresetQuery5000)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMic
 
 void BM_PresetSimilarTo5000 (benchmark::State& state)
 {
-    auto& lib = library();
-    if (lib.index.getEntries().empty())
-        lib.scan();
+    const auto* lib = scannedLibrary (state);
+    if (lib == nullptr)
+        return;
 
-    const orlune::PresetQueryEngine engine (lib.index.getEntries());
-    const auto reference = lib.index.getEntries().front();
+    const orlune::PresetQueryEngine engine (lib->index.getEntries());
+    const auto reference = lib->index.getEntries().front();
     for (auto _ : state)
     {
         auto results = engine.similarTo (reference, 200);

@@ -1,5 +1,6 @@
 #include "intent/IngestRequest.h"
 
+#include "core/CancellableWebStream.h"
 #include "core/JsonValue.h"
 #include "core/ShallowParsing.h"
 
@@ -88,8 +89,9 @@ IngestVerdict judgeIngestResponse (const IngestResponse& response, int eventCoun
 IngestResponse IngestRequest::post (const juce::String& endpoint, const juce::MemoryBlock& body, const juce::String& headers)
 {
     IngestResponse response;
-    juce::WebInputStream stream (juce::URL (endpoint).withPOSTData (body), false);
-    stream.withExtraHeaders (headers).withConnectionTimeout (kConnectionTimeoutMs).withNumRedirectsToFollow (0);
+    auto web = std::make_unique<juce::WebInputStream> (juce::URL (endpoint).withPOSTData (body), false);
+    web->withExtraHeaders (headers).withConnectionTimeout (kConnectionTimeoutMs).withNumRedirectsToFollow (0);
+    CancellableWebStream stream (std::move (web));
 
     {
         const std::lock_guard<std::mutex> guard (lock);
@@ -98,8 +100,7 @@ IngestResponse IngestRequest::post (const juce::String& endpoint, const juce::Me
         inFlight = &stream;
     }
 
-    // A refused or timed-out connection also "connects", with the error kept in the stream.
-    response.opened = stream.connect (nullptr) && ! stream.isError();
+    response.opened = stream.connect() && ! stream.isError();
     response.status = stream.getStatusCode();
     if (response.opened)
     {

@@ -4,6 +4,11 @@
 
 #include <mutex>
 
+namespace orlune
+{
+class CancellableWebStream;
+}
+
 namespace orlune::intent
 {
 // What came back from one POST to the dataset-ingest service.
@@ -41,13 +46,15 @@ public:
     IngestResponse post (const juce::String& endpoint, const juce::MemoryBlock& body, const juce::String& headers);
 
     // Any thread. Aborts the request in flight, if any, and every later one until reset().
+    // It waits up to CancellableWebStream::stalledCallGraceMs for a call on the request's
+    // stream to end.
     void cancel();
     // Any thread. Lets requests through again.
     void reset();
 
 private:
     std::mutex lock;
-    juce::WebInputStream* inFlight = nullptr;
+    CancellableWebStream* inFlight = nullptr;
     bool cancelled = false;
 };
 } // namespace orlune::intent

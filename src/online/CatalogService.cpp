@@ -48,6 +48,8 @@ using Error = CatalogService::Error;
 
 const juce::String unavailableMessage ("Online Library unavailable. Check your internet connection or try again later.");
 const juce::String unexpectedMessage ("Online Library returned an unexpected response.");
+const juce::String interruptedMessage (
+    "Online Library connection was interrupted before the answer was complete. Check your internet connection or try again later.");
 
 juce::String buildUserAgent()
 {
@@ -68,7 +70,7 @@ bool performGet (juce::Thread& worker, const juce::String& url, juce::var& out, 
 
     // The body is read also for an error status, so the connection ends cleanly.
     juce::MemoryBlock body;
-    const bool whole = request.readBody (body, CatalogService::maxAnswerBytes);
+    const auto read = request.readBody (body, CatalogService::maxAnswerBytes);
     request.close();
 
     const auto status = request.getStatusCode();
@@ -77,6 +79,13 @@ bool performGet (juce::Thread& worker, const juce::String& url, juce::var& out, 
         error = Error::makeHttp (status, {});
         return false;
     }
+    if (read == CommunityHttpGet::BodyRead::failed)
+    {
+        error = Error::makeInterrupted();
+        return false;
+    }
+
+    const bool whole = read == CommunityHttpGet::BodyRead::whole;
 
     const auto text = whole ? juce::String::createStringFromData (body.getData(), (int) body.getSize())
                             : juce::String();
@@ -209,6 +218,13 @@ CatalogService::Error CatalogService::Error::makeUnavailable()
     error.ok = false;
     error.unavailable = true;
     error.message = unavailableMessage;
+    return error;
+}
+
+CatalogService::Error CatalogService::Error::makeInterrupted()
+{
+    auto error = makeUnavailable();
+    error.message = interruptedMessage;
     return error;
 }
 

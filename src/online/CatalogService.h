@@ -32,7 +32,7 @@ public:
     struct Error
     {
         bool ok = true;
-        bool unavailable = false;     // no connection could be opened
+        bool unavailable = false;     // no connection could be opened, or it broke off the answer
         bool invalidResponse = false; // a 2xx answer that is not JSON, or a detail without an id
         int httpStatus = 0;           // the status of a non-2xx answer
         juce::String message;         // empty on success
@@ -40,6 +40,8 @@ public:
         // A non-2xx outcome: "Online Library returned HTTP <status>." unless `text` is given.
         static Error makeHttp (int status, const juce::String& text);
         static Error makeUnavailable();
+        // A 2xx answer whose body ended on a connection error (a body cut short).
+        static Error makeInterrupted();
         static Error makeInvalidResponse();
     };
 

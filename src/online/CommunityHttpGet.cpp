@@ -1,5 +1,6 @@
 #include "online/CommunityHttpGet.h"
 
+#include "core/CancellableWebStream.h"
 #include "intent/IngestEndpoint.h"
 
 namespace orlune::online
@@ -72,44 +73,18 @@ void CommunityHttpGet::exitSignalSent()
 
 void CommunityHttpGet::cancel()
 {
-    std::unique_lock<std::mutex> guard (streamLock);
-    cancelled = true;
-    // Between calls the worker sees the flag and closes the stream itself. A call still in the
-    // stream after the grace waits for a stalled server: JUCE's wait takes the stream's own lock
-    // on every step, so cancelling it from here is ordered with the worker's calls.
-    if (streamCallEnded.wait_for (guard, std::chrono::milliseconds (stalledCallGraceMs),
-                                  [this] { return ! streamInUse; }))
-        return;
-    stream->cancel();
-}
-
-juce::WebInputStream* CommunityHttpGet::enterStream()
-{
-    std::unique_ptr<juce::WebInputStream> closing;
     const std::lock_guard<std::mutex> guard (streamLock);
-    if (cancelled)
-    {
-        closing = std::move (stream); // deleted on this thread once the lock is released
-        return nullptr;
-    }
-    streamInUse = stream != nullptr;
-    return stream.get();
+    cancelled = true;
+    if (stream != nullptr)
+        stream->cancel();
 }
 
-void CommunityHttpGet::leaveStream()
-{
-    {
-        const std::lock_guard<std::mutex> guard (streamLock);
-        streamInUse = false;
-    }
-    streamCallEnded.notify_all();
-}
-
-void CommunityHttpGet::replaceStream (std::unique_ptr<juce::WebInputStream> next)
+void CommunityHttpGet::replaceStream (std::unique_ptr<CancellableWebStream> next)
 {
     {
         const std::lock_guard<std::mutex> guard (streamLock);
         std::swap (stream, next);
+        // Not in use yet, so it only takes the flag.
         if (cancelled && stream != nullptr)
             stream->cancel();
     }
@@ -156,15 +131,14 @@ bool CommunityHttpGet::connectOnce (const juce::URL& address, bool usePost)
     next->withExtraHeaders (extraHeaders);
     next->withConnectionTimeout (connectionTimeoutMs);
     next->withNumRedirectsToFollow (0);
-    replaceStream (std::move (next));
+    replaceStream (std::make_unique<CancellableWebStream> (std::move (next)));
+    bodyFailed = false;
 
-    auto* opening = enterStream();
-    if (opening == nullptr)
-        return false;
-    const bool connected = opening->connect (nullptr) && ! opening->isError();
-    statusCode = opening->getStatusCode();
-    responseHeaders = opening->getResponseHeaders();
-    leaveStream();
+    // Only this thread replaces the stream, so it stays valid while a call blocks. An answer
+    // whose body then broke off counts as an answer: reading it tells (readFailed).
+    const bool connected = stream->connect();
+    statusCode = stream->getStatusCode();
+    responseHeaders = stream->getResponseHeaders();
     if (connected && ! exitRequested())
         return true;
 
@@ -198,18 +172,21 @@ bool CommunityHttpGet::post (const juce::URL& url)
 
 int CommunityHttpGet::read (void* buffer, int maxBytes)
 {
-    if (maxBytes <= 0 || exitRequested())
+    if (maxBytes <= 0)
         return 0;
-    // Only this thread replaces the stream, so it stays valid while the read blocks.
-    auto* current = enterStream();
-    if (current == nullptr)
+    if (stream == nullptr || exitRequested())
+    {
+        bodyFailed = true;
         return 0;
-    const int got = current->read (buffer, maxBytes);
-    leaveStream();
-    return juce::jmax (0, got);
+    }
+    const int got = juce::jmax (0, stream->read (buffer, maxBytes));
+    // JUCE's read comes back short only at the transfer's end, which may have been an error.
+    if (got < maxBytes && stream->isError())
+        bodyFailed = true;
+    return got;
 }
 
-bool CommunityHttpGet::readBody (juce::MemoryBlock& body, size_t maxBytes)
+CommunityHttpGet::BodyRead CommunityHttpGet::readBody (juce::MemoryBlock& body, size_t maxBytes)
 {
     body.reset();
     // The stream grows the block in steps of up to 1 MiB (appending each chunk to the block
@@ -221,10 +198,10 @@ bool CommunityHttpGet::readBody (juce::MemoryBlock& body, size_t maxBytes)
         const auto room = maxBytes + 1 - received.getDataSize();
         const int got = read (chunk, (int) juce::jmin ((size_t) sizeof (chunk), room));
         if (got <= 0)
-            return true;
+            return bodyFailed ? BodyRead::failed : BodyRead::whole;
         received.write (chunk, (size_t) got);
         if (received.getDataSize() > maxBytes)
-            return false;
+            return BodyRead::tooLong;
     }
 }
 } // namespace orlune::online

@@ -2,9 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
+
+namespace orlune
+{
+class CancellableWebStream;
+}
 
 namespace orlune::online
 {
@@ -13,17 +17,14 @@ namespace orlune::online
 // with a host, or http to this machine's loopback) and follows redirects by hand, at most
 // five, each new address through the same policy; a redirect it does not follow ends the
 // request with the redirect's own status. The worker's exit signal (a thread's, or a pool
-// job's) or cancel() ends the request: the worker closes the stream itself at its next step
-// (JUCE's stream is not safe to cancel while its owner starts a call on it), and a connection
-// or read still blocked in it after stalledCallGraceMs (a server that stopped sending) is
-// cancelled from the cancelling thread, where JUCE's wait leaves at once.
+// job's) or cancel() ends the request (see CancellableWebStream: a connection or read blocked
+// by a server that stopped sending ends within its grace).
 //
 // Worker thread only, except that the exit signal and cancel() may come from any thread.
 class CommunityHttpGet : private juce::Thread::Listener
 {
 public:
     static constexpr int maxRedirects = 5;
-    static constexpr int stalledCallGraceMs = 100;
 
     // `extraHeaders`: request header lines, each ending in CR LF. `redirectsToFollow`: 0 ends
     // every request with its first answer, a redirect's status and headers included.
@@ -48,18 +49,27 @@ public:
     bool post (const juce::URL& url);
 
     // Reads up to `maxBytes` body bytes; 0 at the end of the body, on an error or once the
-    // request was cancelled.
+    // request was cancelled (readFailed() tells the last two from the first).
     int read (void* buffer, int maxBytes);
+    // True once a read ended on an error: the connection was lost or closed before the body's
+    // declared end, or the request was cancelled. The body read so far is then not the whole.
+    bool readFailed() const noexcept { return bodyFailed; }
 
-    // Reads the whole body into `body`, but never more than `maxBytes`: false (with the first
-    // maxBytes + 1 bytes read) when the body is longer.
-    bool readBody (juce::MemoryBlock& body, size_t maxBytes);
+    enum class BodyRead
+    {
+        whole,   // the body as the server sent it, at most maxBytes
+        tooLong, // more than maxBytes: the first maxBytes + 1 bytes are in the block
+        failed   // the body ended on an error or the request was cancelled (see readFailed)
+    };
+    // Reads the whole body into `body`, but never more than maxBytes + 1 bytes.
+    BodyRead readBody (juce::MemoryBlock& body, size_t maxBytes);
 
     // Closes the stream; the request cannot be read any more.
     void close();
 
     // Cancels the request for good: the open stream and any later one. Any thread; it waits
-    // up to stalledCallGraceMs for a call the worker is making on the stream.
+    // up to CancellableWebStream::stalledCallGraceMs for a call the worker is making on the
+    // stream.
     void cancel();
 
     // The address `location` (a Location header) names, relative to `current`; empty when it
@@ -72,11 +82,7 @@ private:
     void exitSignalSent() override;
     bool exitRequested() const;
     bool connectOnce (const juce::URL& address, bool usePost);
-    void replaceStream (std::unique_ptr<juce::WebInputStream> next);
-    // The worker's calls on the stream go between these two. enterStream returns the open
-    // stream, or nullptr (closing it) once cancelled.
-    juce::WebInputStream* enterStream();
-    void leaveStream();
+    void replaceStream (std::unique_ptr<CancellableWebStream> next);
 
     // Exactly one of the two is set.
     juce::Thread* const worker;
@@ -86,11 +92,10 @@ private:
     const int redirectsToFollow;
 
     std::mutex streamLock;
-    std::condition_variable streamCallEnded;
-    std::unique_ptr<juce::WebInputStream> stream; // replaced under streamLock
+    std::unique_ptr<CancellableWebStream> stream; // replaced by the worker only, under streamLock
     bool cancelled = false;                       // guarded by streamLock
-    bool streamInUse = false;                     // guarded by streamLock
 
+    bool bodyFailed = false;
     int statusCode = 0;
     juce::StringPairArray responseHeaders;
 

@@ -174,6 +174,9 @@ private:
         if (threadShouldExit())
             return makeFailure (CommunityInstallState::Cancelled, packageKey, cancelledMessage);
 
+        if (request.readFailed())
+            return downloadFailure ("Community package download was interrupted before it was complete. Check "
+                                    "your connection and try again.");
         out.flush();
         if (out.getStatus().failed())
             return downloadFailure ("Could not write Community package download to disk.");

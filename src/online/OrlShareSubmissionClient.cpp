@@ -154,7 +154,7 @@ private:
         }
 
         juce::MemoryBlock body;
-        const bool complete = http.readBody (body, maxAnswerBytes);
+        const bool complete = http.readBody (body, maxAnswerBytes) == CommunityHttpGet::BodyRead::whole;
         return classifyAnswer (http.getStatusCode(), body, complete);
     }
 

@@ -113,12 +113,14 @@ void PresetPreviewDownload::run()
         return failUnlessSuperseded ("Preview response is not MPEG audio.");
 
     juce::MemoryBlock body;
-    const bool withinLimit = download.readBody (body, maxBodyBytes);
+    const auto read = download.readBody (body, maxBodyBytes);
     download.close();
     if (isSuperseded())
         return;
-    if (! withinLimit)
+    if (read == CommunityHttpGet::BodyRead::tooLong)
         return failUnlessSuperseded ("Preview exceeds the 20 MiB limit.");
+    if (read == CommunityHttpGet::BodyRead::failed)
+        return failUnlessSuperseded ("Preview download was interrupted before it was complete.");
     if (body.isEmpty())
         return failUnlessSuperseded ("Preview download was empty.");
 

@@ -1,5 +1,6 @@
 #include "updater/JuceTransport.h"
 
+#include "core/CancellableWebStream.h"
 #include "intent/IngestEndpoint.h"
 #include "updater/StreamDeadline.h"
 
@@ -14,16 +15,17 @@ HttpResponse JuceTransport::open (const std::string& url, int connectionTimeoutM
 
     // The stream is made here rather than through URL::createInputStream so that the deadline
     // watches it while it connects: JUCE's connect returns only with the first body bytes.
-    auto stream = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
-    stream->withConnectionTimeout (connectionTimeoutMs);
-    stream->withNumRedirectsToFollow (0);
+    auto web = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
+    web->withConnectionTimeout (connectionTimeoutMs);
+    web->withNumRedirectsToFollow (0);
+    auto stream = std::make_unique<orlune::CancellableWebStream> (std::move (web));
     if (deadline != nullptr)
         deadline->watch (stream.get());
 
-    const bool connected = stream->connect (nullptr);
+    const bool connected = stream->connect() && !stream->isError();
     response.statusCode = stream->getStatusCode();
     response.headers = stream->getResponseHeaders();
-    if (connected && !stream->isError())
+    if (connected)
     {
         response.stream = std::move (stream);
         return response;

@@ -1,5 +1,7 @@
 #include "updater/StreamDeadline.h"
 
+#include "core/CancellableWebStream.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -12,7 +14,7 @@ constexpr double kLongestWaitMs = 100.0;
 
 StreamDeadline::StreamDeadline (juce::InputStream* stream, std::function<double()> clockToUse, double start,
                                 double budget, double stall, const std::atomic<bool>* cancel)
-    : webStream (dynamic_cast<juce::WebInputStream*> (stream))
+    : webStream (dynamic_cast<orlune::CancellableWebStream*> (stream))
     , clock (std::move (clockToUse))
     , startMs (start)
     , budgetMs (budget)
@@ -36,7 +38,7 @@ StreamDeadline::~StreamDeadline()
 void StreamDeadline::watch (juce::InputStream* stream)
 {
     const std::lock_guard lock (mutex);
-    webStream = dynamic_cast<juce::WebInputStream*> (stream);
+    webStream = dynamic_cast<orlune::CancellableWebStream*> (stream);
     if (fired && webStream != nullptr)
         webStream->cancel();
 }

@@ -8,11 +8,18 @@
 #include <mutex>
 #include <thread>
 
+namespace orlune
+{
+class CancellableWebStream;
+}
+
 namespace plinkhaus::updater
 {
 // A watchdog over a transfer: once the budget from `startMs` has run out, once no progress
 // was marked for `stallMs` (when above 0), or once the cancel flag is raised, it sets `fired`
-// and cancels the watched web stream, so that a connection or a read blocked in it returns.
+// and cancels the watched web stream (a CancellableWebStream: a JUCE web stream cannot be
+// cancelled from this thread while the transfer starts a call on it), so that a connection or
+// a read blocked in it returns.
 // It wakes at least every 100 ms. The watched stream may change (each request of a transfer,
 // or none); a stream put under watch after the deadline fired is cancelled at once.
 //
@@ -21,7 +28,8 @@ namespace plinkhaus::updater
 class StreamDeadline
 {
 public:
-    // `stream` may be null, or a stream that is not a web stream (then nothing is cancelled).
+    // `stream` may be null, or a stream that is not a cancellable web stream (then nothing is
+    // cancelled).
     // `cancelFlag` may be null.
     StreamDeadline (juce::InputStream* stream, std::function<double()> clock, double startMs, double budgetMs,
                     double stallMs, const std::atomic<bool>* cancelFlag = nullptr);
@@ -41,7 +49,7 @@ private:
     void run();
     bool shouldFire (double now) const;
 
-    juce::WebInputStream* webStream = nullptr; // guarded by `mutex`
+    orlune::CancellableWebStream* webStream = nullptr; // guarded by `mutex`
     const std::function<double()> clock;
     const double startMs, budgetMs, stallMs;
     const std::atomic<bool>* const cancelFlag;

@@ -267,6 +267,38 @@ TEST (CatalogService, AnswersBecomeOutcomes)
     }
 }
 
+// A 2xx answer whose connection closes before its declared end is a broken connection, not an
+// unexpected answer; a non-2xx one keeps its status.
+TEST (CatalogService, AnAnswerCutShortIsAnInterruptedConnection)
+{
+    auto cutPage = answer (200, onePage);
+    cutPage.closeAfterBodyBytes = 40;
+    auto cutError = answer (503, R"({"code": "busy", "message": "The library is busy right now."})");
+    cutError.closeAfterBodyBytes = 10;
+
+    LocalCatalog catalog;
+    catalog.server.queueReply (cutPage);
+    catalog.server.queueReply (cutError);
+    catalog.list();
+    ASSERT_TRUE (catalog.waitFor (1));
+    catalog.list();
+    ASSERT_TRUE (catalog.waitFor (2));
+
+    const auto& cut = catalog.lists[0].error;
+    EXPECT_FALSE (cut.ok);
+    EXPECT_TRUE (cut.unavailable);
+    EXPECT_FALSE (cut.invalidResponse);
+    EXPECT_EQ (cut.httpStatus, 0);
+    EXPECT_EQ (cut.message, "Online Library connection was interrupted before the answer was complete. Check your "
+                            "internet connection or try again later.");
+    EXPECT_TRUE (catalog.lists[0].response.items.empty());
+
+    const auto& status = catalog.lists[1].error;
+    EXPECT_FALSE (status.unavailable);
+    EXPECT_EQ (status.httpStatus, 503);
+    EXPECT_EQ (status.message, "Online Library returned HTTP 503.");
+}
+
 TEST (CatalogService, AddressesOutsideThePolicyOrUnreachableAreUnavailable)
 {
     const int closedPort = ScriptedHttpServer::findClosedPort();

@@ -175,6 +175,8 @@ TEST (CommunityPresetInstaller, FailuresEndWithTheirStateAndMessageAndLeaveNoDow
     auto wrongDigest = fixtureDetail();
     wrongDigest.delivery.sha256 = juce::String::repeatedString ("ab", 32);
     const int closedPort = ScriptedHttpServer::findClosedPort();
+    auto cutShort = packageReply (package);
+    cutShort.closeAfterBodyBytes = (int64_t) package.getSize() / 2;
 
     struct Case
     {
@@ -191,6 +193,8 @@ TEST (CommunityPresetInstaller, FailuresEndWithTheirStateAndMessageAndLeaveNoDow
           "Community package endpoint returned HTTP 404." },
         { "an empty 200", fixtureDetail(), packageReply ({}), State::DownloadFailed,
           "Downloaded Community package is empty." },
+        { "a package cut short", fixtureDetail(), cutShort, State::DownloadFailed,
+          "Community package download was interrupted before it was complete. Check your connection and try again." },
         { "a digest that does not match", wrongDigest, packageReply (package), State::PackageInvalid,
           "Downloaded Community package failed SHA256 verification." },
         { "no package key", noKey, std::nullopt, State::InstallFailed, "Community preset has no stable package id.",

@@ -252,6 +252,8 @@ TEST (PresetPreviewDownload, ResponsesAreCheckedBeforeTheyAreDecoded)
     notFound.status = 404;
     notFound.body = "missing";
     const auto threeChannels = audioReply (makePreviewWav (8000, 3, 8000));
+    auto cutShort = audioReply (mp3);
+    cutShort.closeAfterBodyBytes = (int64_t) mp3.getSize() / 2;
 
     struct Case
     {
@@ -270,6 +272,7 @@ TEST (PresetPreviewDownload, ResponsesAreCheckedBeforeTheyAreDecoded)
         { "another type", audioReply (mp3, "audio/ogg"), 48000.0, "Preview response is not MPEG audio." },
         { "HTTP 404", notFound, 48000.0, "Preview download failed (HTTP 404)." },
         { "an empty body", audioReply ({}), 48000.0, "Preview download was empty." },
+        { "a body cut short", cutShort, 48000.0, "Preview download was interrupted before it was complete." },
         { "text sent as MPEG audio", audioReply (juce::MemoryBlock ("no audio here, only words\n", 26)), 48000.0,
           "Preview MP3 is malformed or unsupported." },
         { "three channels", threeChannels, 48000.0, "Preview MP3 is malformed or unsupported." },

@@ -1,35 +1,9 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "processor/layout/InertAudioProcessor.h"
 
 namespace orlune::test
 {
-// An audio processor that does nothing but exist: a home for a parameter tree in tests that
-// need one without the real processor.
-class InertAudioProcessor : public juce::AudioProcessor
-{
-public:
-    explicit InertAudioProcessor (juce::String nameToUse) : name (std::move (nameToUse)) {}
-
-    const juce::String getName() const override { return name; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-private:
-    const juce::String name;
-};
+// The tests' name for the processor that only hosts a parameter tree.
+using InertAudioProcessor = orlune::layout::InertAudioProcessor;
 } // namespace orlune::test

@@ -336,6 +336,11 @@ void ScriptedHttpServer::serve (juce::StreamingSocket& client)
         hold();
         return;
     }
+    if (reply.closeAfterBodyBytes >= 0)
+    {
+        sendAll (client, body.data(), juce::jmin (body.size(), (size_t) reply.closeAfterBodyBytes));
+        return;
+    }
     sendAll (client, body.data(), body.size());
 }
 } // namespace orlune::test

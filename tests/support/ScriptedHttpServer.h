@@ -39,6 +39,9 @@ public:
         // When 0 or more: sends the status line, the headers (with the whole body's length)
         // and this many bytes of the body, then holds the connection as a stalled reply does.
         int64_t stallAfterBodyBytes = -1;
+        // When 0 or more: the same, but closes the connection after those bytes: a body cut
+        // short.
+        int64_t closeAfterBodyBytes = -1;
         // Sent as they are instead of `body` when not empty: a binary body.
         juce::MemoryBlock binaryBody{};
         // The "Content-Type" sent; empty sends none.

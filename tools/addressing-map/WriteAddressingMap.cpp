@@ -7,8 +7,8 @@
 //     orlune_write_addressing_map <output file>
 
 #include "processor/PluginProcessor.h"
+#include "processor/layout/InertAudioProcessor.h"
 #include "processor/layout/ParameterFamilies.h"
-#include "support/InertAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,7 +22,7 @@ namespace
 // The layout's parameter tree on a processor that does nothing else.
 struct LayoutHost
 {
-    orlune::test::InertAudioProcessor processor{"layout"};
+    orlune::layout::InertAudioProcessor processor{"layout"};
     juce::AudioProcessorValueTreeState tree{processor, nullptr, "PARAMS_V2", MirewhelpAudioProcessor::createLayout()};
 };
 

@@ -1,5 +1,4 @@
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/editor/PlaceholderCallLog.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/fx/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
@@ -26,28 +25,29 @@ namespace
 {
 using Editor = MirewhelpAudioProcessorEditor;
 using Reason = Editor::ThemeApplyReason;
-using orlune::ui::PlaceholderCallLog;
 
 class EditorThemeTest : public EditorTestFixture
 {
 };
 
 // Records every whole-component repaint of the component it is given to, as "<name>.repaint"
-// in the placeholder call log, and keeps repaints from travelling further.
+// in `calls`, and keeps repaints from travelling further. `calls` outlives the component.
 struct RepaintRecorder : juce::CachedComponentImage
 {
-    explicit RepaintRecorder (juce::String componentName)
-        : name (std::move (componentName))
+    RepaintRecorder (juce::StringArray& callList, juce::String componentName)
+        : calls (callList)
+        , name (std::move (componentName))
     {
     }
     void paint (juce::Graphics&) override {}
     bool invalidateAll() override
     {
-        PlaceholderCallLog::record (name + ".repaint");
+        calls.add (name + ".repaint");
         return false;
     }
     bool invalidate (const juce::Rectangle<int>&) override { return false; }
     void releaseResources() override {}
+    juce::StringArray& calls;
     juce::String name;
 };
 
@@ -139,20 +139,21 @@ TEST_F (EditorThemeTest, AppliesResolvedKeysAndFallsBackToTheDefaultRowWithoutPe
 
 TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsThenRepaintsOnce)
 {
+    juce::StringArray repaints; // outlives the editor and its recorders
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
     editor->setVisible (true);
-    editor->setCachedComponentImage (new RepaintRecorder ("editor"));
-    editor->headerPanel->setCachedComponentImage (new RepaintRecorder ("headerPanel"));
-    editor->masterReactorPanel->setCachedComponentImage (new RepaintRecorder ("masterReactorPanel"));
+    editor->setCachedComponentImage (new RepaintRecorder (repaints, "editor"));
+    editor->headerPanel->setCachedComponentImage (new RepaintRecorder (repaints, "headerPanel"));
+    editor->masterReactorPanel->setCachedComponentImage (new RepaintRecorder (repaints, "masterReactorPanel"));
     // The macro overlay draws from a cached picture, which a theme change must renew.
-    editor->masterMacroOverlay->setCachedComponentImage (new RepaintRecorder ("masterMacroOverlay"));
+    editor->masterMacroOverlay->setCachedComponentImage (new RepaintRecorder (repaints, "masterMacroOverlay"));
 
     editor->presetBrowserOverlay->setVisible (true);
-    editor->presetBrowserOverlay->setCachedComponentImage (new RepaintRecorder ("presetBrowserOverlay"));
+    editor->presetBrowserOverlay->setCachedComponentImage (new RepaintRecorder (repaints, "presetBrowserOverlay"));
 
     const auto before = editor->forgePanel->materials;
-    PlaceholderCallLog log;
+    repaints.clear();
     editor->applyThemeByKey ("orlune.glacier_drift", Reason::UserChoice, false);
 
     const juce::StringArray expected{
@@ -162,7 +163,7 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
         "masterMacroOverlay.repaint",
         "editor.repaint",
     };
-    EXPECT_EQ (log.calls.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    EXPECT_EQ (repaints.joinIntoString ("\n"), expected.joinIntoString ("\n"));
     // The FX rack and its bay paint in the new theme's rack colours.
     const auto& rack = *editor->rdPanel2->rackPanel;
     const auto rackColours = Zuzorudiv::rackColoursFor (buildMaterialsForDescriptor (row ("orlune.glacier_drift")));
