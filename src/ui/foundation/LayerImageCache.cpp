@@ -11,14 +11,20 @@ constexpr std::size_t maxEntries = 64;
 constexpr int maxTotalPixels = 4 * 1024 * 1024;
 constexpr int maxImagePixels = 1024 * 1024;
 
-// The software renderer keeps its user-to-device transform in its state stack, which JUCE
-// does not publish; a class derived from the renderer may name it.
+// The software renderer keeps its user-to-device transform, target image and clip in its state
+// stack, which JUCE does not publish; a class derived from the renderer may name it.
 struct SoftwareRendererTransform : juce::LowLevelGraphicsSoftwareRenderer
 {
     static juce::AffineTransform of (juce::LowLevelGraphicsSoftwareRenderer& renderer)
     {
         auto& stack = renderer.*(&SoftwareRendererTransform::stack);
         return stack->transform.getTransform();
+    }
+
+    static juce::RenderingHelpers::SoftwareRendererSavedState& stateOf (juce::LowLevelGraphicsSoftwareRenderer& renderer)
+    {
+        auto& stack = renderer.*(&SoftwareRendererTransform::stack);
+        return *stack;
     }
 };
 
@@ -69,6 +75,19 @@ std::optional<LayerImageCache::Placement> LayerImageCache::placeOnDevice (juce::
     p.offsetInImage = p.origin - p.device.getPosition().toFloat();
     p.wholePixels = p.device.toFloat() == onDevice;
     return p;
+}
+
+std::optional<LayerImageCache::ImageTarget> LayerImageCache::imageTargetOf (juce::Graphics& g)
+{
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+    if (renderer == nullptr)
+        return std::nullopt;
+    auto& state = SoftwareRendererTransform::stateOf (*renderer);
+    using Regions = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>;
+    const auto* rectangles = dynamic_cast<const Regions::RectangleListRegion*> (state.clip.get());
+    if (!state.transform.isOnlyTranslated || rectangles == nullptr || !state.image.isValid())
+        return std::nullopt;
+    return ImageTarget{state.image, state.transform.offset, &rectangles->clip};
 }
 
 const juce::Image* LayerImageCache::find (const LayerKey& key, const Placement& p, juce::Image::PixelFormat format)

@@ -2,7 +2,10 @@
 
 #include "ui/arp/ArpCorePainters.h"
 #include "ui/fx/ActiveMaterials.h"
+#include "ui/fx/PremultipliedBlend.h"
+#include "ui/fx/SoftEllipseGlow.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -73,21 +76,21 @@ inline juce::uint32 meanOf (juce::uint32 a, juce::uint32 b) noexcept
     return (a & b) + (((a ^ b) & 0xfefefefeu) >> 1);
 }
 
-// Writes `area` of `full` from `half`, an image at half its resolution: each pixel is the half
-// image's pixel under it or the mean of the two or four it falls between (the two beside each
-// other first, then the two rows). Each half row is spread to full width once, into `rows`;
-// odd rows are the means of the spread rows above and below them.
-void upscaleTwice (const juce::Image& half, juce::Image& full, juce::Rectangle<int> area,
-                   std::vector<juce::uint32>& rows)
+// Spreads `area` of an image at twice the resolution of `half` (an image at half of it),
+// handing each row to `sink (y, pixels)`: each pixel is the half image's pixel under it or
+// the mean of the two or four it falls between (the two beside each other first, then the
+// two rows). Each half row is spread to full width once, into `rows`; odd rows are the means
+// of the spread rows above and below them.
+template <typename RowSink>
+void upscaleTwice (const juce::Image& half, juce::Rectangle<int> area, std::vector<juce::uint32>& rows, RowSink&& sink)
 {
     if (area.isEmpty())
         return;
     const juce::Image::BitmapData source (half, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData target (full, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                    juce::Image::BitmapData::writeOnly);
     const int lastX = source.width - 1, lastY = source.height - 1, w = area.getWidth(), left = area.getX();
-    rows.resize ((size_t)(2 * w));
+    rows.resize ((size_t)(3 * w));
     juce::uint32* spread[2] = {rows.data(), rows.data() + w};
+    juce::uint32* const between = rows.data() + 2 * w;
     int spreadRow[2] = {-1, -1};
     const auto spreadOf = [&] (int sourceRow) -> const juce::uint32*
     {
@@ -123,12 +126,14 @@ void upscaleTwice (const juce::Image& half, juce::Image& full, juce::Rectangle<i
         const int Y = area.getY() + y;
         const auto* __restrict row0 = spreadOf (Y / 2);
         const auto* __restrict row1 = spreadOf (Y / 2 + (Y & 1));
-        auto* __restrict out = reinterpret_cast<juce::uint32*> (target.getLinePointer (y));
         if (row0 == row1)
-            std::memcpy (out, row0, sizeof (juce::uint32) * (size_t)w);
+            sink (Y, row0);
         else
+        {
             for (int x = 0; x < w; ++x)
-                out[x] = meanOf (row0[x], row1[x]);
+                between[x] = meanOf (row0[x], row1[x]);
+            sink (Y, between);
+        }
     }
 }
 
@@ -182,6 +187,8 @@ ParallaxFieldVisualizer::ParallaxFieldVisualizer()
     , badgeFont (fieldFont (9.0f))
 {
     tracePath.preallocateSpace (3 * expandedTracePoints + 8);
+    tracePoints.reserve ((size_t)expandedTracePoints + 1);
+    lensPoints.reserve (256);
     // Room for a stereo block of the module's length, kept for every later copy.
     snapshot.setSize (2, 512);
     snapshot.setSize (0, 0, false, false, true);
@@ -302,6 +309,40 @@ void ParallaxFieldVisualizer::drawSoftPathStroke (juce::Graphics& g, const juce:
         g.strokePath (path, juce::PathStrokeType (baseWidth + (1.0f - t) * 10.0f, juce::PathStrokeType::beveled,
                                                   juce::PathStrokeType::rounded));
     }
+}
+
+void ParallaxFieldVisualizer::drawGlowInto (juce::Rectangle<int> clip, Rect base, juce::Colour colour, float alpha,
+                                            int steps)
+{
+    // drawGlow's rings, at the glow layer's half resolution.
+    const float a0 = (float)juce::roundToInt (juce::jlimit (0.0f, 1.0f, alpha) * 255.0f) / 255.0f * 0.12f;
+    std::array<SoftEllipseGlow::Ring, SoftEllipseGlow::maxRings> rings;
+    steps = juce::jlimit (0, SoftEllipseGlow::maxRings, steps);
+    for (int i = 0; i < steps; ++i)
+    {
+        const float t = (float)i / (float)steps;
+        rings[(size_t)i] = {grown (base, 26.0f * t, 18.0f * t) * 0.5f, at (colour, a0 * (1.0f - t)).getAlpha()};
+    }
+    SoftEllipseGlow::draw (glowLayer, clip, colour, rings.data(), steps);
+}
+
+juce::Rectangle<int> ParallaxFieldVisualizer::glowClipTo (Rect area)
+{
+    // As the glow layer's context clips to the area rounded to whole units.
+    return (area.toNearestInt().toFloat() * 0.5f).getSmallestIntegerContainer();
+}
+
+int ParallaxFieldVisualizer::addSoftStrokePasses (SoftPolylineStroke::Pass* passes, int count, juce::Colour colour,
+                                                  float baseWidth, int strokes)
+{
+    // The passes drawSoftPathStroke draws, at the glow layer's half resolution.
+    const float a0 = colour.getFloatAlpha() * 0.14f;
+    for (int k = strokes; k >= 1; --k)
+    {
+        const float t = (float)k / (float)strokes;
+        passes[count++] = {0.25f * (baseWidth + (1.0f - t) * 10.0f), at (colour, t * a0)};
+    }
+    return count;
 }
 
 void ParallaxFieldVisualizer::drawGlow (juce::Graphics& g, Rect base, juce::Colour colour, float alpha, int steps)
@@ -480,18 +521,19 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
                 auto& glow = beginGlow();
                 if (!fixedGlowsLaid)
                     drawFixedGlows (glow, L, p, a);
-                drawLiveGlows (glow, L, p, a);
-                drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
+                drawLiveGlows (L, p, a);
+                drawTraceGlow (L.plot, p.accent, p.accentSoft, a);
                 layGlow (layer, viewportPixels, fixedGlowsLaid);
             }
         });
         if (hasViewport)
         {
-            drawSourceGlows (beginGlow(), L, p, a);
+            beginGlow();
+            drawSourceGlows (L, p, a);
             layGlow (g, viewportPixels, true);
         }
     }
-    else
+    else if (!(hasViewport && paintLiveInPlace (g, p, light, m, a, L, viewportPixels)))
     {
         const bool fixedGlowsLaid = paintSettled (g, p, light, m, a, L);
         if (hasViewport)
@@ -499,9 +541,9 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
             auto& glow = beginGlow();
             if (!fixedGlowsLaid)
                 drawFixedGlows (glow, L, p, a);
-            drawLiveGlows (glow, L, p, a);
-            drawSourceGlows (glow, L, p, a);
-            drawTraceGlow (glow, L.plot, p.accent, p.accentSoft, a);
+            drawLiveGlows (L, p, a);
+            drawSourceGlows (L, p, a);
+            drawTraceGlow (L.plot, p.accent, p.accentSoft, a);
             layGlow (g, viewportPixels, fixedGlowsLaid);
         }
     }
@@ -509,6 +551,82 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
         drawTrace (g, L.plot, p.accentAlt, p.ink, a);
     if (bypassed)
         drawBypassOverlay (g, p);
+}
+
+bool ParallaxFieldVisualizer::paintLiveInPlace (juce::Graphics& g, const FieldPalette& p, bool light,
+                                                const OrluneUI::ThemeMaterials& m, float a, const FieldLayout& L,
+                                                juce::Rectangle<int> viewportPixels)
+{
+    // While the knobs hold still and the audio moves, where g draws one to one into an ARGB
+    // image: the fixed parts' pixels are copied into it and the glows blended straight in,
+    // as drawing the layers would lay them.
+    const auto interior = opaqueInterior (p);
+    if (stillFixedPaints < 2 || interior.isEmpty())
+        return false;
+    if (const auto target = OrluneUI::LayerImageCache::imageTargetOf (g);
+        !target || target->image.getFormat() != juce::Image::ARGB)
+        return false;
+    if (!(fixedPixelsKey == lastFixedKey) || fixedPixels.getWidth() != getWidth() || fixedPixels.getHeight() != getHeight())
+    {
+        if (fixedPixels.getWidth() != getWidth() || fixedPixels.getHeight() != getHeight())
+            fixedPixels = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+        else
+            fixedPixels.clear (fixedPixels.getBounds());
+        juce::Graphics layer (fixedPixels);
+        paintFixed (layer, p, light, m, a, L);
+        drawFixedGlows (beginGlow(), L, p, a);
+        layGlow (layer, viewportPixels, false);
+        fixedPixelsKey = lastFixedKey;
+    }
+    paintFrame (g, p, light, m, a, L.viewport, true);
+    copyInPlace (g, fixedPixels, interior);
+    paintLive (g, p, a, L);
+    beginGlow();
+    drawLiveGlows (L, p, a);
+    drawSourceGlows (L, p, a);
+    drawTraceGlow (L.plot, p.accent, p.accentSoft, a);
+    blendGlowInPlace (g, viewportPixels);
+    return true;
+}
+
+void ParallaxFieldVisualizer::copyInPlace (juce::Graphics& g, const juce::Image& source, juce::Rectangle<int> area)
+{
+    const auto target = OrluneUI::LayerImageCache::imageTargetOf (g);
+    if (!target)
+        return;
+    const auto origin = target->origin;
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target->image, juce::Image::BitmapData::readWrite);
+    const auto inTarget = (area.getIntersection (source.getBounds()) + origin).getIntersection (target->image.getBounds());
+    for (const auto& clip : *target->clip)
+    {
+        const auto pixels = clip.getIntersection (inTarget);
+        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
+            std::memcpy (to.getPixelPointer (pixels.getX(), y), from.getPixelPointer (pixels.getX() - origin.x, y - origin.y),
+                         sizeof (juce::uint32) * (size_t)pixels.getWidth());
+    }
+}
+
+void ParallaxFieldVisualizer::blendGlowInPlace (juce::Graphics& g, juce::Rectangle<int> target)
+{
+    glowContext.reset();
+    glowTouched.clipTo (target);
+    const auto image = OrluneUI::LayerImageCache::imageTargetOf (g);
+    if (!image || glowTouched.isEmpty())
+        return;
+    const auto origin = image->origin;
+    juce::Image::BitmapData to (image->image, juce::Image::BitmapData::readWrite);
+    const auto inImage = image->image.getBounds() - origin;
+    for (const auto& clip : *image->clip)
+        for (const auto& touched : glowTouched)
+        {
+            const auto area = touched.getIntersection (clip - origin).getIntersection (inImage);
+            upscaleTwice (glowLayer, area, spreadRows, [&] (int y, const juce::uint32* pixels)
+            {
+                blendRowOver (reinterpret_cast<juce::uint32*> (to.getPixelPointer (area.getX() + origin.x, y + origin.y)),
+                              pixels, area.getWidth());
+            });
+        }
 }
 
 template <typename Painter>
@@ -921,8 +1039,14 @@ void ParallaxFieldVisualizer::layGlow (juce::Graphics& g, juce::Rectangle<int> t
         return;
     if (glowFull.getWidth() != getWidth() || glowFull.getHeight() != getHeight())
         glowFull = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
-    for (const auto& area : glowTouched)
-        upscaleTwice (glowLayer, glowFull, area, spreadRows);
+    {
+        juce::Image::BitmapData full (glowFull, juce::Image::BitmapData::writeOnly);
+        for (const auto& area : glowTouched)
+            upscaleTwice (glowLayer, area, spreadRows, [&] (int y, const juce::uint32* pixels)
+            {
+                std::memcpy (full.getPixelPointer (area.getX(), y), pixels, sizeof (juce::uint32) * (size_t)area.getWidth());
+            });
+    }
     juce::Graphics::ScopedSaveState clip (g);
     g.reduceClipRegion (glowTouched);
     // An image is laid at the opacity of the current colour: make it whole.
@@ -1079,16 +1203,15 @@ void ParallaxFieldVisualizer::drawFixedGlows (juce::Graphics& glow, const FieldL
     const float pw = plot.getWidth(), ph = plot.getHeight(), cx = plot.getCentreX(), cy = plot.getCentreY();
     const auto& s = smoothed;
 
+    const auto everywhere = glowLayer.getBounds(), inPlot = glowClipTo (plot);
     {
         const float sw = juce::jmax (0.0f, iw - 12.0f), free = juce::jmax (0.0f, ih - 12.0f);
         const float eh = juce::jmin (free, 0.32f * ih);
-        drawGlow (glow, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, p.accent, (0.06f + 0.08f * s.depth) * a, 3);
+        drawGlowInto (everywhere, {ix + 6.0f, iy + 6.0f + free - eh, sw, eh}, p.accent, (0.06f + 0.08f * s.depth) * a, 3);
     }
     {
-        juce::Graphics::ScopedSaveState glowClip (glow);
-        glow.reduceClipRegion (plot.toNearestInt());
         const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
-        drawGlow (glow, centred (cx, cy, fw, fh), p.accent, (0.05f + 0.05f * s.width) * a, 4);
+        drawGlowInto (inPlot, centred (cx, cy, fw, fh), p.accent, (0.05f + 0.05f * s.width) * a, 4);
     }
 
     // Air band: haze and arc.
@@ -1096,7 +1219,7 @@ void ParallaxFieldVisualizer::drawFixedGlows (juce::Graphics& glow, const FieldL
         const float ai = clamp01 (s.air);
         const Rect band = airBand (plot);
         const float zx = band.getX(), zy = band.getY(), zw = band.getWidth(), zh = band.getHeight();
-        drawGlow (glow, band, p.accentAlt, (0.02f + 0.08f * ai) * a, 3);
+        drawGlowInto (everywhere, band, p.accentAlt, (0.02f + 0.08f * ai) * a, 3);
         scratchPath.clear();
         scratchPath.startNewSubPath (zx + 0.08f * zw, zy + zh);
         const float ay = zy + (0.18f - 0.10f * ai) * zh;
@@ -1105,7 +1228,7 @@ void ParallaxFieldVisualizer::drawFixedGlows (juce::Graphics& glow, const FieldL
     }
 }
 
-void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a)
+void ParallaxFieldVisualizer::drawLiveGlows (const FieldLayout& L, const FieldPalette& p, float a)
 {
     const bool expanded = L.expanded;
     const auto accent = p.accent, accentAlt = p.accentAlt, accentSoft = p.accentSoft;
@@ -1116,12 +1239,11 @@ void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
     // The largest ring of a glow is grown by at most three quarters of 26 and 18.
     const auto reach = [] (Rect base) { return grown (base, 19.5f, 13.5f); };
 
+    const auto everywhere = glowLayer.getBounds();
     {
-        juce::Graphics::ScopedSaveState glowClip (glow);
-        glow.reduceClipRegion (plot.toNearestInt());
         const float fw = pw * (0.54f + 0.18f * s.width + 0.10f * s.bloom), fh = ph * (0.38f + 0.16f * s.depth);
         const Rect field = centred (cx, cy, 0.56f * fw, 0.80f * fh);
-        drawGlow (glow, field, accentSoft, (0.05f + 0.07f * s.midEnergy) * a, 4);
+        drawGlowInto (glowClipTo (plot), field, accentSoft, (0.05f + 0.07f * s.midEnergy) * a, 4);
         touchGlow (reach (field));
     }
 
@@ -1131,16 +1253,28 @@ void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
         const float kw = pw * (0.34f + 0.22f * mix), kh = ph * (0.18f + 0.16f * mix + 0.06f * e);
         const Rect core = centred (cx, cy, kw, kh);
         const Rect halo = grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph);
-        drawGlow (glow, halo, accent, (0.03f + 0.12f * mix) * a, 4);
+        drawGlowInto (everywhere, halo, accent, (0.03f + 0.12f * mix) * a, 4);
         touchGlow (reach (halo));
-        drawGlow (glow, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
+        drawGlowInto (everywhere, core, accentSoft, (0.02f + 0.10f * mix) * a, 3);
         const float kx = core.getX(), ky = core.getY();
         scratchPath.clear();
         scratchPath.startNewSubPath (kx + 0.16f * kw, cy);
         scratchPath.cubicTo (kx + 0.28f * kw, ky + 0.18f * kh, kx + 0.72f * kw, ky + 0.18f * kh, kx + 0.84f * kw, cy);
         scratchPath.cubicTo (kx + 0.72f * kw, ky + 0.82f * kh, kx + 0.28f * kw, ky + 0.82f * kh, kx + 0.16f * kw, cy);
         scratchPath.closeSubPath();
-        drawSoftPathStroke (glow, scratchPath, at (accentAlt, (0.06f + 0.15f * mix) * a), expanded ? 1.4f : 1.1f, 3);
+        // Its soft stroke, straight into the glow layer along the outline flattened there.
+        lensPoints.clear();
+        for (juce::PathFlatteningIterator i (scratchPath, juce::AffineTransform::scale (0.5f)); i.next();)
+        {
+            if (lensPoints.empty())
+                lensPoints.push_back ({i.x1, i.y1});
+            if (lensPoints.size() < lensPoints.capacity())
+                lensPoints.push_back ({i.x2, i.y2});
+        }
+        SoftPolylineStroke::Pass passes[3];
+        softStroke.setPasses (passes, addSoftStrokePasses (passes, 0, at (accentAlt, (0.06f + 0.15f * mix) * a),
+                                                           expanded ? 1.4f : 1.1f, 3));
+        softStroke.draw (glowLayer, glowLayer.getBounds(), lensPoints.data(), (int)lensPoints.size(), 1.0f);
     }
 
     // The anchor beam's haze.
@@ -1149,7 +1283,7 @@ void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
         const float bh = expanded ? 4.0f * e + 3.0f : 3.0f * e + 2.0f;
         const float y = anchorBeamY (plot, an);
         const Rect haze (cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh);
-        drawGlow (glow, haze, accent, (0.05f + 0.06f * an + 0.08f * e) * a, 3);
+        drawGlowInto (everywhere, haze, accent, (0.05f + 0.06f * an + 0.08f * e) * a, 3);
         touchGlow (reach (haze));
     }
 
@@ -1157,13 +1291,12 @@ void ParallaxFieldVisualizer::drawLiveGlows (juce::Graphics& glow, const FieldLa
     {
         const float cl = clamp01 (s.centerLock);
         const Rect haze = grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph);
-        drawGlow (glow, haze, accentAlt, (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
+        drawGlowInto (everywhere, haze, accentAlt, (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
         touchGlow (reach (haze));
     }
 }
 
-void ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p,
-                                               float a)
+void ParallaxFieldVisualizer::drawSourceGlows (const FieldLayout& L, const FieldPalette& p, float a)
 {
     // Source images, breathing with the pulse.
     const Rect plot = L.plot;
@@ -1177,9 +1310,9 @@ void ParallaxFieldVisualizer::drawSourceGlows (juce::Graphics& glow, const Field
     const Rect left = centred (cx - dx, cy, bodyW * (1.0f - 0.14f * sk), bodyH);
     const Rect right = centred (cx + dx, cy, bodyW * (1.0f + 0.14f * sk), bodyH);
     const Rect middle = centred (cx, cy, pw * (0.18f + 0.12f * ms + 0.14f * mix), ph * (0.20f + 0.12f * s.depth + 0.05f * mix));
-    drawGlow (glow, left, p.accent, (0.08f + 0.08f * ss + 0.10f * mix) * pulse * a, 4);
-    drawGlow (glow, right, p.accentAlt, (0.10f + 0.08f * w + 0.12f * mix) * pulse * a, 4);
-    drawGlow (glow, middle, p.accentSoft, (0.06f + 0.08f * ms + 0.10f * mix) * pulse * a, 4);
+    drawGlowInto (glowLayer.getBounds(), left, p.accent, (0.08f + 0.08f * ss + 0.10f * mix) * pulse * a, 4);
+    drawGlowInto (glowLayer.getBounds(), right, p.accentAlt, (0.10f + 0.08f * w + 0.12f * mix) * pulse * a, 4);
+    drawGlowInto (glowLayer.getBounds(), middle, p.accentSoft, (0.06f + 0.08f * ms + 0.10f * mix) * pulse * a, 4);
     // The largest ring of a four-step glow is grown by three quarters of 26 and 18.
     for (const auto& body : {left, right, middle})
         touchGlow (grown (body, 19.5f, 13.5f));
@@ -1207,6 +1340,7 @@ bool ParallaxFieldVisualizer::buildTrace (Rect plot)
     const float ox = cx + 0.06f * pw * s.skew, oy = cy;
 
     tracePath.clear();
+    tracePoints.clear();
     float sumX = 0.0f, sumY = 0.0f;
     for (int i = 0; i < n; i += stride)
     {
@@ -1217,6 +1351,7 @@ bool ParallaxFieldVisualizer::buildTrace (Rect plot)
             tracePath.startNewSubPath (px, py);
         else
             tracePath.lineTo (px, py);
+        tracePoints.push_back ({px, py});
         const float wt = clamp01 (0.8f * std::abs (kM * mid) + 1.2f * std::abs (kS * side));
         trace.weightSum += wt;
         sumX += wt * px;
@@ -1230,19 +1365,21 @@ bool ParallaxFieldVisualizer::buildTrace (Rect plot)
     return true;
 }
 
-void ParallaxFieldVisualizer::drawTraceGlow (juce::Graphics& glow, Rect plot, juce::Colour accent,
-                                             juce::Colour accentSoft, float a)
+void ParallaxFieldVisualizer::drawTraceGlow (Rect plot, juce::Colour accent, juce::Colour accentSoft, float a)
 {
     if (!trace.valid)
         return;
     const bool expanded = viewMode == 1;
-    juce::Graphics::ScopedSaveState clip (glow);
-    glow.reduceClipRegion (plot.toNearestInt());
-    drawSoftPathStroke (glow, tracePath, at (accentSoft, (0.14f + 0.18f * smoothed.air + 0.10f * smoothed.mix) * a),
-                        expanded ? 1.65f : 1.3f, 3);
-    drawSoftPathStroke (glow, tracePath, at (accent, (0.16f + 0.28f * smoothed.mix) * a), expanded ? 1.1f : 0.9f, 2);
-    // The widest stroke reaches half of 1.65 + 20/3 past the path, its round caps no further.
-    touchGlow (tracePath.getBounds().expanded (5.0f).getIntersection (plot));
+    // Two soft strokes: three passes in the soft accent, then two in the accent.
+    SoftPolylineStroke::Pass passes[5];
+    int count = addSoftStrokePasses (passes, 0, at (accentSoft, (0.14f + 0.18f * smoothed.air + 0.10f * smoothed.mix) * a),
+                                     expanded ? 1.65f : 1.3f, 3);
+    count = addSoftStrokePasses (passes, count, at (accent, (0.16f + 0.28f * smoothed.mix) * a), expanded ? 1.1f : 0.9f,
+                                 2);
+    softStroke.setPasses (passes, count);
+    const auto touched = softStroke.draw (glowLayer, glowClipTo (plot), tracePoints.data(), (int)tracePoints.size(), 0.5f);
+    if (!touched.isEmpty())
+        touchGlow (touched.toFloat() * 2.0f);
 }
 
 void ParallaxFieldVisualizer::drawTrace (juce::Graphics& g, Rect plot, juce::Colour accentAlt, juce::Colour ink,

@@ -3,6 +3,7 @@
 #include "dsp/fx/ParallaxTelemetry.h"
 #include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
+#include "ui/fx/SoftPolylineStroke.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,6 +56,10 @@ public:
     // A glow stroke: `passes` strokes from the narrowest and strongest to the widest and faintest.
     static void drawSoftPathStroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float baseWidth,
                                     int passes);
+    // The same passes for a SoftPolylineStroke into the half-resolution glow layer, added to
+    // `passes` after `count` of them; returns the new count.
+    static int addSoftStrokePasses (SoftPolylineStroke::Pass* passes, int count, juce::Colour colour, float baseWidth,
+                                    int strokes);
 
     // The word the header shows for a smoothed record, and its place in the list of words.
     static int descriptorIndexFor (const ORLUNE::Visualization::ParallaxTelemetry& values);
@@ -123,6 +128,15 @@ private:
     // Returns true when the fixed glows came with the fixed layer.
     bool paintSettled (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
                        const FieldLayout& L);
+    // While the knobs hold still and the audio moves, where g draws one to one into an ARGB
+    // image: the fixed parts' pixels are copied there and the glows blended in straight; the
+    // trace is left. False where g is not such a context.
+    bool paintLiveInPlace (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m,
+                           float a, const FieldLayout& L, juce::Rectangle<int> viewportPixels);
+    // `area` of an image on the component's pixels, copied into g's image within its clip.
+    static void copyInPlace (juce::Graphics& g, const juce::Image& source, juce::Rectangle<int> area);
+    // As layGlow over the areas touched, blended straight into g's image within its clip.
+    void blendGlowInPlace (juce::Graphics& g, juce::Rectangle<int> target);
     void paintFixed (juce::Graphics& g, const FieldPalette& p, bool light, const OrluneUI::ThemeMaterials& m, float a,
                      const FieldLayout& L);
     void paintLive (juce::Graphics& g, const FieldPalette& p, float a, const FieldLayout& L);
@@ -133,8 +147,8 @@ private:
     // Into the glow layer: the fixed glows (floor, field, air), the live ones, then the source
     // images', which breathe with the pulse; the latter two note the areas they touch.
     void drawFixedGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
-    void drawLiveGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
-    void drawSourceGlows (juce::Graphics& glow, const FieldLayout& L, const FieldPalette& p, float a);
+    void drawLiveGlows (const FieldLayout& L, const FieldPalette& p, float a);
+    void drawSourceGlows (const FieldLayout& L, const FieldPalette& p, float a);
     // Clears the half-resolution glow layer and returns its context (in component units);
     // layGlow spreads it to full size over `target` (or only the areas noted as touched there)
     // and lays it there.
@@ -143,14 +157,18 @@ private:
     void layGlow (juce::Graphics& g, juce::Rectangle<int> target, bool touchedOnly);
     // The trace of the snapshot: its points, weights and centroid; false without a trace.
     bool buildTrace (juce::Rectangle<float> plot);
-    // Its soft strokes, into the glow layer (noting the area they touch), and its crisp
-    // stroke and centroid marker.
-    void drawTraceGlow (juce::Graphics& glow, juce::Rectangle<float> plot, juce::Colour accent, juce::Colour accentSoft,
-                        float a);
+    // Its soft strokes, straight into the glow layer (noting the area they touch), and its
+    // crisp stroke and centroid marker.
+    void drawTraceGlow (juce::Rectangle<float> plot, juce::Colour accent, juce::Colour accentSoft, float a);
     void drawTrace (juce::Graphics& g, juce::Rectangle<float> plot, juce::Colour accentAlt, juce::Colour ink, float a);
     void drawBypassOverlay (juce::Graphics& g, const FieldPalette& p);
     // A soft glow around an ellipse: `steps` ever larger and fainter fills.
     void drawGlow (juce::Graphics& g, juce::Rectangle<float> base, juce::Colour colour, float alpha, int steps);
+    // The same glow straight into the glow layer, only inside `clip` (its pixels).
+    void drawGlowInto (juce::Rectangle<int> clip, juce::Rectangle<float> base, juce::Colour colour, float alpha,
+                       int steps);
+    // The glow layer's pixels that a clip to `area` (component units) leaves.
+    static juce::Rectangle<int> glowClipTo (juce::Rectangle<float> area);
 
     // A text built from a whole number, rebuilt only when the number changes.
     struct NumberText
@@ -170,6 +188,9 @@ private:
     };
 
     juce::Path tracePath; // reserved once, refilled on every paint
+    std::vector<juce::Point<float>> tracePoints; // the same points, reserved once, for its glow
+    std::vector<juce::Point<float>> lensPoints;  // the core lens in glow pixels, reserved once
+    SoftPolylineStroke softStroke;               // the trace's and the lens's glows
     juce::Path viewportFrame, viewportInner; // rebuilt when the viewport moves
     juce::Rectangle<float> pathsViewport;
     bool pathsExpanded = false;
@@ -191,6 +212,8 @@ private:
     int correlationHundredths = std::numeric_limits<int>::min();
     OrluneUI::LayerImageCache frameLayer;
     juce::Image glowLayer, glowFull; // half and full resolution, kept from paint to paint
+    juce::Image fixedPixels; // the fixed parts for paintLiveInPlace, drawn for fixedPixelsKey
+    OrluneUI::LayerKey fixedPixelsKey;
     std::optional<juce::Graphics> glowContext;
     std::vector<juce::uint32> spreadRows; // the upscale's two spread rows
     juce::RectangleList<int> glowTouched; // what the glows drawn since beginGlow touch

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -98,6 +99,37 @@ juce::AudioBuffer<float> parallaxSine (int channels, float level, float rightGai
 int parallaxBrightness (juce::Colour c)
 {
     return c.getRed() + c.getGreen() + c.getBlue();
+}
+
+// A field in the expanded view with the knobs set and a block fed.
+void prepareParallaxField (Zuzorudiv::ParallaxFieldVisualizer& field, juce::LookAndFeel& look)
+{
+    field.setLookAndFeel (&look);
+    field.setSize (600, 264);
+    field.setViewMode (Zuzorudiv::ParallaxFieldVisualizer::ViewMode::expanded);
+    field.smoothed.width = 0.8f;
+    field.smoothed.depth = 0.6f;
+    field.smoothed.mix = 0.7f;
+    field.smoothed.precedence = 0.75f;
+    field.smoothed.correlation = 0.5f;
+    field.smoothed.midEnergy = 0.4f;
+    field.smoothedLevel = 0.3f;
+    field.pulse = 0.8f;
+    field.pushAudioSnapshot (parallaxSine (2, 0.7f, 0.45f));
+}
+
+// What live audio changes before the n-th paint: the block and the mid energy.
+void feedParallaxField (Zuzorudiv::ParallaxFieldVisualizer& field, int n)
+{
+    field.smoothed.midEnergy = 0.4f + 0.05f * (float)(n % 5);
+    field.pushAudioSnapshot (parallaxSine (2, 0.7f - 0.04f * (float)(n % 5), 0.45f));
+}
+
+// The largest difference of two colours' channels.
+int parallaxChannelGap (juce::Colour a, juce::Colour b)
+{
+    return std::max ({std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                      std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha())});
 }
 } // namespace
 
@@ -376,21 +408,7 @@ TEST (ParallaxField, SettledLayerFollowsEachChange)
 {
     CustomLookAndFeel dark (ThemeID::emberNight), light (ThemeID::paperLantern);
     using Field = Zuzorudiv::ParallaxFieldVisualizer;
-    const auto prepare = [&dark] (Field& field)
-    {
-        field.setLookAndFeel (&dark);
-        field.setSize (600, 264);
-        field.setViewMode (Field::ViewMode::expanded);
-        field.smoothed.width = 0.8f;
-        field.smoothed.depth = 0.6f;
-        field.smoothed.mix = 0.7f;
-        field.smoothed.precedence = 0.75f;
-        field.smoothed.correlation = 0.5f;
-        field.smoothed.midEnergy = 0.4f;
-        field.smoothedLevel = 0.3f;
-        field.pulse = 0.8f;
-        field.pushAudioSnapshot (parallaxSine (2, 0.7f, 0.45f));
-    };
+    const auto prepare = [&dark] (Field& field) { prepareParallaxField (field, dark); };
     struct Change
     {
         const char* name;
@@ -410,11 +428,7 @@ TEST (ParallaxField, SettledLayerFollowsEachChange)
     };
     // Live audio changes the block and the energies before every paint while the knobs hold
     // still: then only the parts that follow the knobs come from a layer.
-    const auto feed = [] (Field& field, int n)
-    {
-        field.smoothed.midEnergy = 0.4f + 0.05f * (float)(n % 5);
-        field.pushAudioSnapshot (parallaxSine (2, 0.7f - 0.04f * (float)(n % 5), 0.45f));
-    };
+    const auto feed = feedParallaxField;
     for (const bool live : {false, true})
         for (const auto& change : changes)
         {
@@ -447,6 +461,74 @@ TEST (ParallaxField, SettledLayerFollowsEachChange)
             settled.setLookAndFeel (nullptr);
             fresh.setLookAndFeel (nullptr);
         }
+}
+
+TEST (ParallaxField, LiveFedPictureKeepsToItsContext)
+{
+    // While the audio moves and the knobs hold still, the picture writes its fixed parts and
+    // glows into the context's image itself: they must land where the context's origin puts
+    // them and leave every pixel outside its clip as it was.
+    CustomLookAndFeel dark (ThemeID::emberNight);
+    using Field = Zuzorudiv::ParallaxFieldVisualizer;
+    struct Context
+    {
+        const char* name;
+        juce::Point<int> origin;
+        juce::Rectangle<int> clip, hole; // in the field's units; empty: none
+    };
+    const Context contexts[] = {
+        {"the whole image", {0, 0}, {}, {}},
+        {"a moved origin", {37, 21}, {}, {}},
+        {"a clip over part of the viewport", {0, 0}, {40, 30, 300, 150}, {}},
+        {"a hole in the clip, the origin moved", {12, 5}, {}, {200, 80, 120, 90}},
+    };
+    const auto marker = juce::Colour (0xff10ff20);
+    // Everything but the frame's rim is opaque, whatever lies under the picture. The renderer's
+    // own fills round a step or two apart along a clip's edge.
+    const auto interior = juce::Rectangle<int> (600, 264).reduced (11, 2);
+    for (const auto& context : contexts)
+    {
+        SCOPED_TRACE (context.name);
+        Field shown, reference;
+        prepareParallaxField (shown, dark);
+        prepareParallaxField (reference, dark);
+        juce::Image canvas (juce::Image::ARGB, 660, 300, true, juce::SoftwareImageType()), plain;
+        for (int n = 1; n <= 5; ++n)
+        {
+            feedParallaxField (shown, n);
+            feedParallaxField (reference, n);
+            canvas.clear (canvas.getBounds(), marker);
+            {
+                juce::Graphics g (canvas);
+                g.setOrigin (context.origin);
+                g.reduceClipRegion (juce::Rectangle<int> (600, 264));
+                if (!context.clip.isEmpty())
+                    g.reduceClipRegion (context.clip);
+                if (!context.hole.isEmpty())
+                    g.excludeClipRegion (context.hole);
+                shown.paint (g);
+            }
+            plain = orlune::test::ui::paintToImage (reference);
+        }
+        juce::RectangleList<int> drawn (context.clip.isEmpty() ? juce::Rectangle<int> (600, 264) : context.clip);
+        if (!context.hole.isEmpty())
+            drawn.subtract (context.hole);
+        int misplaced = 0, overwritten = 0;
+        for (int y = 0; y < canvas.getHeight(); ++y)
+            for (int x = 0; x < canvas.getWidth(); ++x)
+            {
+                const auto at = juce::Point<int> (x, y) - context.origin;
+                const auto pixel = canvas.getPixelAt (x, y);
+                if (!drawn.containsPoint (at) || !juce::Rectangle<int> (600, 264).contains (at))
+                    overwritten += pixel != marker ? 1 : 0;
+                else if (interior.contains (at))
+                    misplaced += parallaxChannelGap (pixel, plain.getPixelAt (at.x, at.y)) > 2 ? 1 : 0;
+            }
+        EXPECT_EQ (overwritten, 0);
+        EXPECT_EQ (misplaced, 0);
+        shown.setLookAndFeel (nullptr);
+        reference.setLookAndFeel (nullptr);
+    }
 }
 
 TEST (ParallaxField, AnchorPlacesTheBeam)

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#if defined(__SSE2__)
+    #include <emmintrin.h>
+#endif
+
+namespace Zuzorudiv
+{
+// A premultiplied ARGB pixel laid over another, keeping keep / 256 of what lies under it, with
+// the software renderer's byte arithmetic (and its limit at 255), for painters that write an
+// image's pixels themselves.
+inline juce::uint32 blendKeeping (juce::uint32 dst, juce::uint32 src, juce::uint32 keep) noexcept
+{
+    juce::uint32 rb = (src & 0x00ff00ffu) + ((((dst & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu);
+    juce::uint32 ag = ((src >> 8) & 0x00ff00ffu) + (((((dst >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu);
+    rb = (rb | (0x01000100u - ((rb >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
+    ag = (ag | (0x01000100u - ((ag >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
+    return rb | (ag << 8);
+}
+
+// The same keeping what the source's alpha leaves, as the renderer blends a pixel.
+inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
+{
+    return blendKeeping (dst, src, 0x100u - (src >> 24));
+}
+
+// blendOver of `count` sources along as many pixels; four at a time where the processor can.
+inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int count) noexcept
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const auto zero = _mm_setzero_si128();
+    const auto whole = _mm_set1_epi16 (0x100);
+    const auto blendHalf = [&] (__m128i pixels, __m128i source)
+    {
+        // Each pixel's alpha spread over its four lanes.
+        const auto alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (source, _MM_SHUFFLE (3, 3, 3, 3)), _MM_SHUFFLE (3, 3, 3, 3));
+        return _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (pixels, _mm_sub_epi16 (whole, alpha)), 8), source);
+    };
+    for (; x + 4 <= count; x += 4)
+    {
+        const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + x));
+        const auto source = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (sources + x));
+        const auto low = blendHalf (_mm_unpacklo_epi8 (pixels, zero), _mm_unpacklo_epi8 (source, zero));
+        const auto high = blendHalf (_mm_unpackhi_epi8 (pixels, zero), _mm_unpackhi_epi8 (source, zero));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (row + x), _mm_packus_epi16 (low, high));
+    }
+#endif
+    for (; x < count; ++x)
+        row[x] = blendOver (row[x], sources[x]);
+}
+
+// blendOver of one source along `count` pixels; four at a time where the processor can.
+inline void blendRowOver (juce::uint32* row, int count, juce::uint32 src) noexcept
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // The same byte arithmetic in 16-bit lanes: a channel times keep stays under 65536, and
+    // packing limits the sums at 255.
+    const auto zero = _mm_setzero_si128();
+    const auto keep = _mm_set1_epi16 ((short)(0x100u - (src >> 24)));
+    const auto source = _mm_unpacklo_epi8 (_mm_set1_epi32 ((int)src), zero);
+    for (; x + 4 <= count; x += 4)
+    {
+        const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + x));
+        const auto low = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (pixels, zero), keep), 8), source);
+        const auto high = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (pixels, zero), keep), 8), source);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (row + x), _mm_packus_epi16 (low, high));
+    }
+#endif
+    for (; x < count; ++x)
+        row[x] = blendOver (row[x], src);
+}
+} // namespace Zuzorudiv
