@@ -638,7 +638,7 @@ void PerformancePagePanel::drawCameraStageWidget (juce::Graphics& g)
                             ButtonRole::StageFree})
         litButtons = (litButtons << 1) | (isLit (role) ? 1u : 0u);
     OrluneUI::LayerKey key;
-    key.add (std::uint32_t{2}).add (x).add ((std::uint32_t)cameraStage).add (litButtons)
+    key.add (std::uint32_t{3}).add (x).add ((std::uint32_t)cameraStage).add (litButtons)
         .add ((std::uint32_t)((viewSettings.semanticSurfaceVisible ? 1 : 0) | (viewSettings.autoOrbitEnabled ? 2 : 0)));
     const juce::Rectangle<float> widget (x, 88.0f, 198.0f, 104.0f);
     chromeLayerCache.draw (g, key, widget.expanded (1.0f), [&] (juce::Graphics& layer)
