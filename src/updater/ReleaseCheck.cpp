@@ -33,13 +33,23 @@ UpdateFailure readBody (juce::InputStream& stream, StreamDeadline& deadline, con
         return UpdateFailure::none;
     };
 
+    // The body ends where the stream does; one shorter than the length its headers declared
+    // was cut off on the way (a connection lost or closed early), whatever it would parse as.
+    const auto ended = [&]
+    {
+        if (const auto failure = stopped(); failure != UpdateFailure::none)
+            return failure;
+        const auto declared = stream.getTotalLength();
+        return declared >= 0 && (int64_t)body.getSize() < declared ? UpdateFailure::network : UpdateFailure::none;
+    };
+
     deadline.watch (&stream);
     std::vector<char> buffer (kChunkBytes);
     for (;;)
     {
         // A cancelled stream also reports itself exhausted, so the end is checked again.
         if (stream.isExhausted())
-            return stopped();
+            return ended();
         if (const auto failure = stopped(); failure != UpdateFailure::none)
             return failure;
 
@@ -49,7 +59,7 @@ UpdateFailure readBody (juce::InputStream& stream, StreamDeadline& deadline, con
         if (n < 0)
             return UpdateFailure::network;
         if (n == 0)
-            return UpdateFailure::none;
+            return ended();
         if (body.getSize() + (size_t)n > kLargestFeedBytes)
             return UpdateFailure::invalidFeed;
         body.append (buffer.data(), (size_t)n);

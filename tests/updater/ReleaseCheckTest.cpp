@@ -24,6 +24,14 @@ ScriptedHttpServer::Reply feedReply (const juce::String& body = releases::text (
     return reply;
 }
 
+// The feed's headers declare the whole body, and the connection closes after `sentBytes` of it.
+ScriptedHttpServer::Reply cutReply (const juce::String& body, int64_t sentBytes)
+{
+    auto reply = feedReply (body);
+    reply.closeAfterBodyBytes = sentBytes;
+    return reply;
+}
+
 ScriptedHttpServer::Reply redirect (int status, const juce::String& location)
 {
     ScriptedHttpServer::Reply reply;
@@ -115,6 +123,18 @@ TEST (ReleaseCheckTest, FollowsTrustedRedirectsAndAnswersEachFetchFault)
         {"404", {status (404)}, UpdatePhase::checkFailed, UpdateFailure::network, 1},
         {"500", {status (500)}, UpdatePhase::checkFailed, UpdateFailure::network, 1},
         {"not JSON", {feedReply ("<html>")}, UpdatePhase::checkFailed, UpdateFailure::invalidFeed, 1},
+        {"the feed cut halfway",
+         {cutReply (releases::text (releases::feedOffering ("2.4.0")), 40)},
+         UpdatePhase::checkFailed,
+         UpdateFailure::network,
+         1},
+        // What arrived parses as a whole feed, but the answer was not all there.
+        {"the feed whole, its trailing padding cut",
+         {cutReply (releases::text (releases::feedOffering ("2.4.0")) + juce::String::repeatedString (" ", 4096),
+                    releases::text (releases::feedOffering ("2.4.0")).getNumBytesAsUTF8())},
+         UpdatePhase::checkFailed,
+         UpdateFailure::network,
+         1},
         {"a megabyte of brackets",
          {feedReply (juce::String::repeatedString ("[", 1 << 20))},
          UpdatePhase::checkFailed,

@@ -165,10 +165,8 @@ void PerformancePagePanel::paint (juce::Graphics& g)
         return;
     }
     // Over the context the scene shows through (JUCE draws this painting into it); without
-    // one the overlay gets an opaque ground of its own.
-    if (! openGLContext->isAttached())
-        g.fillAll (juce::Colour (unattachedFill));
-
+    // one the overlay gets an opaque ground of its own, which the static chrome's picture
+    // carries (drawStaticChrome).
     drawProductOverlay (g);
     const bool drawable = semanticSurfaceLive() && genomeModel.ready && ! genomeModel.snapshot.strandOrder.empty();
     if (semanticSurfaceLive() && genomeModel.ready && focus.index >= 0 && focus.region.isNotEmpty())
@@ -467,12 +465,17 @@ void PerformancePagePanel::drawStaticChrome (juce::Graphics& g)
     const auto scale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto imageWidth = (int)std::ceil ((float)w * scale);
     const auto imageHeight = (int)std::ceil ((float)h * scale);
+    // Over a context the picture is translucent, for the scene to show through; without one
+    // it is opaque, drawn on the page's ground, and its copy replaces every pixel under it.
+    const auto format = openGLContext->isAttached() ? juce::Image::ARGB : juce::Image::RGB;
     if (staticChromeImage.getWidth() != imageWidth || staticChromeImage.getHeight() != imageHeight
-        || staticChromeScale != scale)
+        || staticChromeScale != scale || staticChromeImage.getFormat() != format)
     {
-        staticChromeImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+        staticChromeImage = juce::Image (format, imageWidth, imageHeight, true);
         staticChromeScale = scale;
         juce::Graphics image (staticChromeImage);
+        if (format == juce::Image::RGB)
+            image.fillAll (juce::Colour (unattachedFill));
         image.addTransform (juce::AffineTransform::scale (scale));
         paintStaticChrome (image, (float)w, (float)h);
     }
@@ -627,87 +630,105 @@ void PerformancePagePanel::drawCameraStageWidget (juce::Graphics& g)
 {
     const auto x = (float)getWidth() - 238.0f;
     const bool warmStage = cameraStage == Stage::Inspection || cameraStage == Stage::Free;
-    fillGlass (g, {x, 88.0f, 198.0f, 104.0f}, 15.0f, 0.2f, warmStage ? orange : cyan);
-    drawText (g, "CAMERA STAGE", {x + 16.0f, 98.0f, 166.0f, 14.0f}, at (ink, 0x8a), 10.0f, true,
-              juce::Justification::centredLeft);
-    drawText (g, orlune::performance::cameraStageLabel (cameraStage), {x + 16.0f, 113.0f, 100.0f, 24.0f},
-              at (ink, 0xf0), 18.0f, false, juce::Justification::centredLeft, true);
 
-    // The two icon toggles: the genome surface and the auto-orbit.
-    const auto iconBox = [&g] (float left, juce::Colour accent, bool on, bool lit)
+    // The whole widget comes from an image per stage, toggles and lit buttons.
+    std::uint32_t litButtons = 0;
+    for (const auto role : {ButtonRole::SemanticSurfaceToggle, ButtonRole::AutoOrbitToggle, ButtonRole::StageOverview,
+                            ButtonRole::StageRegion, ButtonRole::StageDetail, ButtonRole::StageInspection,
+                            ButtonRole::StageFree})
+        litButtons = (litButtons << 1) | (isLit (role) ? 1u : 0u);
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{3}).add (x).add ((std::uint32_t)cameraStage).add (litButtons)
+        .add ((std::uint32_t)((viewSettings.semanticSurfaceVisible ? 1 : 0) | (viewSettings.autoOrbitEnabled ? 2 : 0)));
+    const juce::Rectangle<float> widget (x, 88.0f, 198.0f, 104.0f);
+    chromeLayerCache.draw (g, key, widget.expanded (1.0f), [&] (juce::Graphics& layer)
     {
-        g.setColour (at (black, lit ? 0x66 : 0x3d));
-        g.fillRoundedRectangle (left, 97.0f, 22.0f, 18.0f, 4.5f);
-        g.setColour (at (accent, on ? 189 : (lit ? 112 : 56)));
-        g.drawRoundedRectangle (left + 0.5f, 97.5f, 21.0f, 17.0f, 4.5f, 1.0f);
-    };
-    {
-        const bool on = viewSettings.semanticSurfaceVisible;
-        const bool lit = isLit (ButtonRole::SemanticSurfaceToggle);
-        iconBox (x + 134.0f, orange, on, lit);
-        const auto cx = x + 145.0f;
-        g.setColour (orange.withAlpha (on ? (lit ? 0.92f : 0.76f) : (lit ? 0.52f : 0.36f)));
-        for (const float side : {1.0f, -1.0f})
+        fillGlass (layer, widget, 15.0f, 0.2f, warmStage ? orange : cyan);
+        drawText (layer, "CAMERA STAGE", {x + 16.0f, 98.0f, 166.0f, 14.0f}, at (ink, 0x8a), 10.0f, true,
+                  juce::Justification::centredLeft);
+        drawText (layer, orlune::performance::cameraStageLabel (cameraStage), {x + 16.0f, 113.0f, 100.0f, 24.0f},
+                  at (ink, 0xf0), 18.0f, false, juce::Justification::centredLeft, true);
+
+        // The two icon toggles: the genome surface and the auto-orbit.
+        const auto iconBox = [&layer] (float left, juce::Colour accent, bool on, bool lit)
         {
-            juce::Path strand;
-            for (int i = 0; i <= 10; ++i)
+            layer.setColour (at (black, lit ? 0x66 : 0x3d));
+            layer.fillRoundedRectangle (left, 97.0f, 22.0f, 18.0f, 4.5f);
+            layer.setColour (at (accent, on ? 189 : (lit ? 112 : 56)));
+            layer.drawRoundedRectangle (left + 0.5f, 97.5f, 21.0f, 17.0f, 4.5f, 1.0f);
+        };
+        {
+            const bool on = viewSettings.semanticSurfaceVisible;
+            const bool lit = isLit (ButtonRole::SemanticSurfaceToggle);
+            iconBox (x + 134.0f, orange, on, lit);
+            const auto cx = x + 145.0f;
+            layer.setColour (orange.withAlpha (on ? (lit ? 0.92f : 0.76f) : (lit ? 0.52f : 0.36f)));
+            for (const float side : {1.0f, -1.0f})
             {
-                const auto t = 0.1f * (float)i;
-                const juce::Point<float> p (cx + side * 3.0f * std::sin (juce::MathConstants<float>::twoPi * t),
-                                            100.6f + 10.8f * t);
-                if (i == 0)
-                    strand.startNewSubPath (p);
-                else
-                    strand.lineTo (p);
+                juce::Path strand;
+                for (int i = 0; i <= 10; ++i)
+                {
+                    const auto t = 0.1f * (float)i;
+                    const juce::Point<float> p (cx + side * 3.0f * std::sin (juce::MathConstants<float>::twoPi * t),
+                                                100.6f + 10.8f * t);
+                    if (i == 0)
+                        strand.startNewSubPath (p);
+                    else
+                        strand.lineTo (p);
+                }
+                layer.strokePath (strand, juce::PathStrokeType (1.1f, juce::PathStrokeType::curved,
+                                                                juce::PathStrokeType::butt));
             }
-            g.strokePath (strand, juce::PathStrokeType (1.1f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+            layer.drawLine (cx - 3.0f, 103.3f, cx + 3.0f, 103.3f, 0.9f);
+            layer.drawLine (cx - 3.0f, 108.7f, cx + 3.0f, 108.7f, 0.9f);
         }
-        g.drawLine (cx - 3.0f, 103.3f, cx + 3.0f, 103.3f, 0.9f);
-        g.drawLine (cx - 3.0f, 108.7f, cx + 3.0f, 108.7f, 0.9f);
-    }
-    {
-        const bool on = viewSettings.autoOrbitEnabled;
-        const bool lit = isLit (ButtonRole::AutoOrbitToggle);
-        iconBox (x + 160.0f, cyan, on, lit);
-        const auto cx = x + 171.0f;
-        const auto pointAt = [cx] (float a) { return juce::Point<float> (cx + 4.6f * std::sin (a), 106.0f - 4.6f * std::cos (a)); };
-        const auto pi = juce::MathConstants<float>::pi;
-        juce::Path orbit;
-        orbit.startNewSubPath (pointAt (0.34f * pi));
-        for (float a = 0.34f * pi + 0.05f; a < 1.82f * pi; a += 0.05f)
-            orbit.lineTo (pointAt (a));
-        orbit.lineTo (pointAt (1.82f * pi));
-        g.setColour (cyan.withAlpha (on ? (lit ? 0.96f : 0.82f) : (lit ? 0.56f : 0.40f)));
-        g.strokePath (orbit, roundStroke (1.2f));
-        fillTriangle (g, {cx + 5.277f, 105.730f}, {cx + 5.522f, 101.264f}, {cx + 1.131f, 104.050f});
-    }
+        {
+            const bool on = viewSettings.autoOrbitEnabled;
+            const bool lit = isLit (ButtonRole::AutoOrbitToggle);
+            iconBox (x + 160.0f, cyan, on, lit);
+            const auto cx = x + 171.0f;
+            const auto pointAt = [cx] (float a)
+            { return juce::Point<float> (cx + 4.6f * std::sin (a), 106.0f - 4.6f * std::cos (a)); };
+            const auto pi = juce::MathConstants<float>::pi;
+            juce::Path orbit;
+            orbit.startNewSubPath (pointAt (0.34f * pi));
+            for (float a = 0.34f * pi + 0.05f; a < 1.82f * pi; a += 0.05f)
+                orbit.lineTo (pointAt (a));
+            orbit.lineTo (pointAt (1.82f * pi));
+            layer.setColour (cyan.withAlpha (on ? (lit ? 0.96f : 0.82f) : (lit ? 0.56f : 0.40f)));
+            layer.strokePath (orbit, roundStroke (1.2f));
+            fillTriangle (layer, {cx + 5.277f, 105.730f}, {cx + 5.522f, 101.264f}, {cx + 1.131f, 104.050f});
+        }
 
-    // The stage buttons; the snipe zoom has none.
-    struct StageButton
-    {
-        Stage stage;
-        const char* label;
-        ButtonRole role;
-        int column;
-    };
-    const StageButton buttons[] = {
-        {Stage::Overview, "OVR", ButtonRole::StageOverview, 0}, {Stage::Region, "REG", ButtonRole::StageRegion, 1},
-        {Stage::Detail, "DET", ButtonRole::StageDetail, 2},     {Stage::Inspection, "INS", ButtonRole::StageInspection, 3},
-        {Stage::Free, "FREE", ButtonRole::StageFree, 4},
-    };
-    for (const auto& button : buttons)
-    {
-        const auto bx = x + 14.0f + 34.8f * (float)button.column;
-        const bool current = button.stage == cameraStage;
-        const bool lit = isLit (button.role);
-        const auto accent = button.stage == Stage::Inspection || button.stage == Stage::Free ? orange : cyan;
-        g.setColour (at (black, current ? 0x75 : (lit ? 0x57 : 0x38)));
-        g.fillRoundedRectangle (bx, 158.0f, 30.8f, 22.0f, 5.0f);
-        g.setColour (at (accent, current ? 189 : (lit ? 112 : 56)));
-        g.drawRoundedRectangle (bx + 0.5f, 158.5f, 29.8f, 21.0f, 5.0f, 1.0f);
-        drawText (g, button.label, {bx, 158.0f, 30.8f, 22.0f}, at (ink, current ? 0xeb : 0x94), 8.2f, true,
-                  juce::Justification::centred);
-    }
+        // The stage buttons; the snipe zoom has none.
+        struct StageButton
+        {
+            Stage stage;
+            const char* label;
+            ButtonRole role;
+            int column;
+        };
+        const StageButton buttons[] = {
+            {Stage::Overview, "OVR", ButtonRole::StageOverview, 0},
+            {Stage::Region, "REG", ButtonRole::StageRegion, 1},
+            {Stage::Detail, "DET", ButtonRole::StageDetail, 2},
+            {Stage::Inspection, "INS", ButtonRole::StageInspection, 3},
+            {Stage::Free, "FREE", ButtonRole::StageFree, 4},
+        };
+        for (const auto& button : buttons)
+        {
+            const auto bx = x + 14.0f + 34.8f * (float)button.column;
+            const bool current = button.stage == cameraStage;
+            const bool lit = isLit (button.role);
+            const auto accent = button.stage == Stage::Inspection || button.stage == Stage::Free ? orange : cyan;
+            layer.setColour (at (black, current ? 0x75 : (lit ? 0x57 : 0x38)));
+            layer.fillRoundedRectangle (bx, 158.0f, 30.8f, 22.0f, 5.0f);
+            layer.setColour (at (accent, current ? 189 : (lit ? 112 : 56)));
+            layer.drawRoundedRectangle (bx + 0.5f, 158.5f, 29.8f, 21.0f, 5.0f, 1.0f);
+            drawText (layer, button.label, {bx, 158.0f, 30.8f, 22.0f}, at (ink, current ? 0xeb : 0x94), 8.2f, true,
+                      juce::Justification::centred);
+        }
+    });
 }
 
 void PerformancePagePanel::drawMacroBank (juce::Graphics& g, bool leftBank)
@@ -728,77 +749,111 @@ void PerformancePagePanel::drawMacroBank (juce::Graphics& g, bool leftBank)
         const float k = pressed ? 0.52f : (hovered ? 0.36f : 0.2f);
         const auto shown = macroDisplayValues[(size_t)i];
         const auto v = std::isfinite (shown) ? juce::jlimit (0.0f, 1.0f, shown) : 0.0f;
-
-        // Shell, glow, body, rim and ring.
-        const auto shell = hexagon (c, 1.18f * r, 0.92f);
-        g.setColour (at (black, 0x6b));
-        g.fillPath (shell);
-        g.setColour (at (accent, alphaOfLevel (k + 0.12f)));
-        g.strokePath (shell, juce::PathStrokeType (1.35f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-        g.setColour (at (accent, alphaOfLevel (0.055f * k + 0.035f)));
-        fillCircle (g, c, 1.18f * r);
-        juce::ColourGradient body (at (juce::Colour (0xff080b0e), 0xfe), c.x - 0.3f * r, c.y - 0.4f * r,
-                                   at (black, 0xfe), c.x + 0.36f * r, c.y + 0.52f * r, true);
-        body.addColour (0.48, at (juce::Colour (0xff030406), 0xfe));
-        g.setGradientFill (body);
-        fillCircle (g, c, 0.7f * r);
-        g.setColour (at (white, 0x12));
-        strokeCircle (g, c, 0.69f * r, 1.0f);
-        g.setColour (at (accent, alphaOfLevel (0.23f * k + 0.16f)));
-        strokeCircle (g, c, 0.86f * r, 1.2f);
-
-        // The value ring: 31 segments, lit up to the value. Lit and unlit ones are stroked as
-        // one path each (they never overlap).
-        juce::Path lit, unlit;
-        for (int s = 0; s < 31; ++s)
-        {
-            const auto t0 = (float)s / 31.0f;
-            const auto t1 = std::min (((float)s + 0.62f) / 31.0f, 1.0f);
-            addArcSegment (v >= t0 ? lit : unlit, c, 0.88f * r, sweepStart + sweep * t0, sweepStart + sweep * t1);
-        }
-        g.setColour (at (ink, 0x1d));
-        g.strokePath (unlit, roundStroke (1.1f));
-        g.setColour (at (accent, alphaOfLevel (k + 0.7f)));
-        g.strokePath (lit, roundStroke (3.2f));
-
-        if (pressed || hovered)
-            drawArcSegment (g, c, r, sweepStart, sweepStart + sweep * v, 1.5f, at (accent, pressed ? 0x73 : 0x33));
-
-        // Core and highlight.
-        const auto core = hexagon (c, 0.22f * r, 0.9f);
-        g.setColour (at (accent, alphaOfLevel (0.2f * k + 0.26f)));
-        g.fillPath (core);
-        g.setColour (at (ink, 0x36));
-        g.strokePath (core, juce::PathStrokeType (0.8f));
-        g.setColour (at (white, pressed || hovered ? 0x40 : 0x24));
-        g.fillEllipse (c.x - 0.24f * r, c.y - 0.42f * r, 0.22f * r, 0.11f * r);
-
-        // The card: connector, face, caption, label, value bar and percentage.
         const juce::Rectangle<float> card (leftBank ? c.x + 0.58f * d : c.x - 0.58f * d - 132.0f, c.y - 24.0f, 132.0f,
                                            50.0f);
-        g.setColour (at (accent, 0x3d));
-        if (leftBank)
-            g.drawLine (c.x + 0.45f * d, c.y, card.getX() + 2.0f, c.y, 1.05f);
-        else
-            g.drawLine (c.x - 0.45f * d, c.y, card.getX() + 130.0f, c.y, 1.05f);
-        g.setGradientFill (juce::ColourGradient (at (black, 0x6e), card.getTopLeft(), at (black, 0x45),
-                                                 card.getBottomRight(), false));
-        g.fillRoundedRectangle (card, 15.0f);
-        g.setColour (at (accent, 0x33));
-        g.drawRoundedRectangle (card.getX() + 0.6f, card.getY() + 0.6f, 130.8f, 48.8f, 15.0f, 0.95f);
+        // The value ring has 31 segments, lit from its start up to the value.
+        int litSegments = 0;
+        while (litSegments < 31 && v >= (float)litSegments / 31.0f)
+            ++litSegments;
+        const auto label = macroLabel (i);
 
-        const auto align = leftBank ? juce::Justification::centredLeft : juce::Justification::centredRight;
-        drawText (g, "MACRO " + juce::String (i + 1), {card.getX() + 14.0f, card.getY() + 6.0f, 104.0f, 12.0f},
-                  at (ink, 0x8a), 9.2f, true, align);
-        drawText (g, macroLabel (i), {card.getX() + 14.0f, card.getY() + 19.0f, 104.0f, 16.0f}, at (ink, 0xf5), 13.0f,
-                  true, align);
+        // The orb comes from an image per lit segment count and state, the card but for the
+        // value's bar and percentage from one per label; the value moves only what is drawn
+        // over them.
+        OrluneUI::LayerKey orbKey;
+        orbKey.add (std::uint32_t{1}).add ((std::uint32_t)i).add (c.x).add (c.y).add (d)
+            .add ((std::uint32_t)litSegments).add ((std::uint32_t)(pressed ? 2 : (hovered ? 1 : 0)));
+        chromeLayerCache.draw (g, orbKey, juce::Rectangle<float> (2.4f * r, 2.4f * r).withCentre (c).expanded (2.0f),
+                               [&] (juce::Graphics& layer)
+        {
+            // Shell, glow, body, rim and ring.
+            const auto shell = hexagon (c, 1.18f * r, 0.92f);
+            layer.setColour (at (black, 0x6b));
+            layer.fillPath (shell);
+            layer.setColour (at (accent, alphaOfLevel (k + 0.12f)));
+            layer.strokePath (shell,
+                              juce::PathStrokeType (1.35f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+            layer.setColour (at (accent, alphaOfLevel (0.055f * k + 0.035f)));
+            fillCircle (layer, c, 1.18f * r);
+            juce::ColourGradient body (at (juce::Colour (0xff080b0e), 0xfe), c.x - 0.3f * r, c.y - 0.4f * r,
+                                       at (black, 0xfe), c.x + 0.36f * r, c.y + 0.52f * r, true);
+            body.addColour (0.48, at (juce::Colour (0xff030406), 0xfe));
+            layer.setGradientFill (body);
+            fillCircle (layer, c, 0.7f * r);
+            layer.setColour (at (white, 0x12));
+            strokeCircle (layer, c, 0.69f * r, 1.0f);
+            layer.setColour (at (accent, alphaOfLevel (0.23f * k + 0.16f)));
+            strokeCircle (layer, c, 0.86f * r, 1.2f);
 
-        g.setColour (at (ink, 0x29));
-        g.fillRoundedRectangle (card.getX() + 14.0f, card.getY() + 41.0f, 104.0f, 2.0f, 1.0f);
+            // Lit and unlit segments are stroked as one path each (they never overlap).
+            juce::Path lit, unlit;
+            for (int s = 0; s < 31; ++s)
+            {
+                const auto t0 = (float)s / 31.0f;
+                const auto t1 = std::min (((float)s + 0.62f) / 31.0f, 1.0f);
+                addArcSegment (s < litSegments ? lit : unlit, c, 0.88f * r, sweepStart + sweep * t0,
+                               sweepStart + sweep * t1);
+            }
+            layer.setColour (at (ink, 0x1d));
+            layer.strokePath (unlit, roundStroke (1.1f));
+            layer.setColour (at (accent, alphaOfLevel (k + 0.7f)));
+            layer.strokePath (lit, roundStroke (3.2f));
+
+            // Core and highlight.
+            const auto core = hexagon (c, 0.22f * r, 0.9f);
+            layer.setColour (at (accent, alphaOfLevel (0.2f * k + 0.26f)));
+            layer.fillPath (core);
+            layer.setColour (at (ink, 0x36));
+            layer.strokePath (core, juce::PathStrokeType (0.8f));
+            layer.setColour (at (white, pressed || hovered ? 0x40 : 0x24));
+            layer.fillEllipse (c.x - 0.24f * r, c.y - 0.42f * r, 0.22f * r, 0.11f * r);
+        });
+
+        // The card: connector, face, caption, label and the value bar's track.
+        OrluneUI::LayerKey cardKey;
+        cardKey.add (std::uint32_t{2}).add ((std::uint32_t)i).add (c.x).add (c.y).add (d);
+        addText (cardKey, label);
+        const auto connector = juce::Rectangle<float>::leftTopRightBottom (
+            leftBank ? c.x + 0.45f * d : card.getRight() - 2.0f, c.y - 1.0f,
+            leftBank ? card.getX() + 2.0f : c.x - 0.45f * d, c.y + 1.0f);
+        chromeLayerCache.draw (g, cardKey, card.expanded (1.0f).getUnion (connector), [&] (juce::Graphics& layer)
+        {
+            layer.setColour (at (accent, 0x3d));
+            if (leftBank)
+                layer.drawLine (c.x + 0.45f * d, c.y, card.getX() + 2.0f, c.y, 1.05f);
+            else
+                layer.drawLine (c.x - 0.45f * d, c.y, card.getX() + 130.0f, c.y, 1.05f);
+            layer.setGradientFill (juce::ColourGradient (at (black, 0x6e), card.getTopLeft(), at (black, 0x45),
+                                                         card.getBottomRight(), false));
+            layer.fillRoundedRectangle (card, 15.0f);
+            layer.setColour (at (accent, 0x33));
+            layer.drawRoundedRectangle (card.getX() + 0.6f, card.getY() + 0.6f, 130.8f, 48.8f, 15.0f, 0.95f);
+
+            const auto align = leftBank ? juce::Justification::centredLeft : juce::Justification::centredRight;
+            drawText (layer, "MACRO " + juce::String (i + 1), {card.getX() + 14.0f, card.getY() + 6.0f, 104.0f, 12.0f},
+                      at (ink, 0x8a), 9.2f, true, align);
+            drawText (layer, label, {card.getX() + 14.0f, card.getY() + 19.0f, 104.0f, 16.0f}, at (ink, 0xf5), 13.0f,
+                      true, align);
+            layer.setColour (at (ink, 0x29));
+            layer.fillRoundedRectangle (card.getX() + 14.0f, card.getY() + 41.0f, 104.0f, 2.0f, 1.0f);
+        });
+
+        // Of what the two images hold, the arc round a hovered or pressed orb crosses only the
+        // shell's edge and the connector, both in the arc's colour: drawn over them, it shows
+        // as it did drawn between them.
+        if (pressed || hovered)
+        {
+            macroValuePath.clear();
+            addArcSegment (macroValuePath, c, r, sweepStart, sweepStart + sweep * v);
+            g.setColour (at (accent, pressed ? 0x73 : 0x33));
+            g.strokePath (macroValuePath, roundStroke (1.5f));
+        }
         const auto fill = 104.0f * v;
+        macroValuePath.clear();
+        macroValuePath.addRoundedRectangle (leftBank ? card.getX() + 14.0f : card.getX() + 118.0f - fill,
+                                            card.getY() + 41.0f, fill, 2.0f, 1.0f);
         g.setColour (at (accent, 0xbd));
-        g.fillRoundedRectangle (leftBank ? card.getX() + 14.0f : card.getX() + 118.0f - fill, card.getY() + 41.0f, fill,
-                                2.0f, 1.0f);
+        g.fillPath (macroValuePath);
         drawText (g, macroPercentText (v),
                   {leftBank ? card.getX() + 84.0f : card.getX() + 14.0f, card.getY() + 6.0f, 34.0f, 13.0f},
                   at (ink, 0xa8), 9.5f, true, juce::Justification::centred);

@@ -225,6 +225,7 @@ void PerformancePagePanel::stopPerformanceMode()
     updateInteractionFlags();
     // The hidden page keeps no picture of its chrome; the next paint makes it again.
     staticChromeImage = {};
+    chromeLayerCache.clear();
     dirtyChrome.clear();
     repaint();
 }

@@ -345,6 +345,12 @@ public:
     bool macroChangeGestureOpen = false;              // a macro parameter's change gesture is open
     int pressedMacro = -1, hoveredMacro = -1;
     ButtonRole pressedButton = ButtonRole::None, hoveredButton = ButtonRole::None;
+    // The chrome's pictures: what does not change at one size (vignettes, title card, the
+    // pill's glass, the banks' panels) in one image per size, scale and ground, and the orbs
+    // with their cards and the camera stage widget as images keyed by what they show.
+    juce::Image staticChromeImage;
+    float staticChromeScale = 0.0f;
+    OrluneUI::LayerImageCache chromeLayerCache;
     float macroDragStartY = 0.0f, macroDragStartValue = 0.0f; // the macro drag's press
     juce::Point<float> lastDragPosition;                      // the free orbit drag's last point
 
@@ -537,8 +543,7 @@ private:
     void drawSnipeHud (juce::Graphics&);
     // The surface is shown by a running renderer.
     bool semanticSurfaceLive() const;
-    // What does not change between paints at one size (vignettes, title card, the pill's
-    // glass, the banks' panels), drawn from an image made per size and scale.
+    // What does not change between paints at one size, drawn from staticChromeImage.
     void drawStaticChrome (juce::Graphics&);
     void paintStaticChrome (juce::Graphics&, float width, float height);
     // The area of a macro's orb and card, for repaints of that macro alone.
@@ -605,14 +610,13 @@ private:
     std::array<juce::RangedAudioParameter*, 8> macroParameters{};
     PerformanceAtlasVisualFrame atlasScratch;
 
-    juce::Image staticChromeImage;
-    float staticChromeScale = 0.0f;
     // Chrome areas changed by the tick, repainted with its next paced frame (a repaint of a
     // page with a context makes JUCE draw a frame at once).
     juce::RectangleList<int> dirtyChrome;
     // What the genome layers showed when the tick last looked; a change repaints them.
     std::array<std::int64_t, 7> paintedGenomeState{};
     juce::Path genomeMapTickPath; // reused by each paint of the map's ticks
+    juce::Path macroValuePath;    // reused by each paint of a macro's value arc and bar
     void markGenomeLayersIfChanged();
     // What the inspector's bars showed when the tick last looked; a change repaints it.
     std::array<float, functionInspectorRowCount> paintedInspectorValues{};

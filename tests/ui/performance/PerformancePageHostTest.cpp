@@ -8,6 +8,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -466,6 +467,53 @@ TEST_F (PerformancePageHostTest, TheChromeDrawsItsTextsAndOrbsOverTheScene)
         const auto pi = juce::MathConstants<float>::pi;
         EXPECT_GT (ringAt (0.72f * pi + 0.02f).getPerceivedBrightness(), 0.3f);
         EXPECT_EQ (ringAt (0.72f * pi + 1.58f * pi * 0.59f).getPerceivedBrightness() > 0.3f, i % 2 == 1);
+    }
+    page->stopPerformanceMode();
+}
+
+TEST_F (PerformancePageHostTest, TheChromesImagesFollowWhatTheyShow)
+{
+    using Role = PerformancePagePanel::ButtonRole;
+    auto page = makePage();
+    page->setSize (1000, 600);
+    page->startPerformanceMode();
+    for (size_t i = 0; i < 8; ++i)
+        page->macroDisplayValues[i] = 0.1f * (float)(i + 1);
+    float scale = 1.0f;
+    // Each step changes what the chrome shows; the picture from the images kept so far must
+    // be the one drawn afresh. Values 0.1 and 0.11 light the same four ring segments, 0.13 five.
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"as it starts", [] {}},
+        {"a value moves within its ring segment", [&] { page->macroDisplayValues[0] = 0.11f; }},
+        {"a value lights one more segment", [&] { page->macroDisplayValues[0] = 0.13f; }},
+        {"values reach the ends or are not numbers",
+         [&]
+         {
+             page->macroDisplayValues[5] = 1.0f;
+             page->macroDisplayValues[6] = 0.0f;
+             page->macroDisplayValues[7] = std::numeric_limits<float>::quiet_NaN();
+         }},
+        {"an orb is hovered", [&] { page->hoveredMacro = 1; }},
+        {"the hovered orb's value moves", [&] { page->macroDisplayValues[1] = 0.61f; }},
+        {"the orb is pressed", [&] { page->pressedMacro = 1; }},
+        {"the pointer leaves a pressed orb on the right", [&] { page->hoveredMacro = -1; page->pressedMacro = 6; }},
+        {"a macro is renamed", [] { tree().state.setProperty ("MACRO3_LABEL", "Glass Bloom", nullptr); }},
+        {"the camera stage moves", [&] { page->cameraStage = orlune::performance::GenomeCameraStage::Free; }},
+        {"a stage button is hovered", [&] { page->hoveredButton = Role::StageDetail; }},
+        {"a toggle is pressed", [&] { page->pressedButton = Role::AutoOrbitToggle; }},
+        {"the auto-orbit is switched off", [&] { page->viewSettings.autoOrbitEnabled = false; }},
+        {"the surface is hidden", [&] { page->viewSettings.semanticSurfaceVisible = false; }},
+        {"the page grows", [&] { page->setSize (1280, 800); }},
+        {"it is painted at twice the scale", [&] { scale = 2.0f; }},
+    };
+    for (const auto& [change, apply] : steps)
+    {
+        apply();
+        const auto kept = orlune::test::ui::paintToImage (*page, scale);
+        page->staticChromeImage = {};
+        page->chromeLayerCache.clear();
+        const auto fresh = orlune::test::ui::paintToImage (*page, scale);
+        EXPECT_TRUE (orlune::test::ui::sameImages (kept, fresh)) << change;
     }
     page->stopPerformanceMode();
 }
