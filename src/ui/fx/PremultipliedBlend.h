@@ -8,22 +8,17 @@
 
 namespace Zuzorudiv
 {
-// A premultiplied ARGB pixel laid over another, keeping keep / 256 of what lies under it, with
-// the software renderer's byte arithmetic (and its limit at 255), for painters that write an
-// image's pixels themselves.
-inline juce::uint32 blendKeeping (juce::uint32 dst, juce::uint32 src, juce::uint32 keep) noexcept
+// A premultiplied ARGB pixel laid over another with the software renderer's byte arithmetic
+// (keeping 256 - alpha / 256 of what lies under it, sums limited at 255), for painters that
+// write an image's pixels themselves.
+inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
 {
+    const juce::uint32 keep = 0x100u - (src >> 24);
     juce::uint32 rb = (src & 0x00ff00ffu) + ((((dst & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu);
     juce::uint32 ag = ((src >> 8) & 0x00ff00ffu) + (((((dst >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu);
     rb = (rb | (0x01000100u - ((rb >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
     ag = (ag | (0x01000100u - ((ag >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
     return rb | (ag << 8);
-}
-
-// The same keeping what the source's alpha leaves, as the renderer blends a pixel.
-inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
-{
-    return blendKeeping (dst, src, 0x100u - (src >> 24));
 }
 
 // blendOver of `count` sources along as many pixels; four at a time where the processor can.

@@ -5,11 +5,13 @@
 namespace Zuzorudiv
 {
 // A soft glow around an ellipse, drawn straight into a premultiplied ARGB image: what filling
-// ever larger ellipses of one colour, each over the ones before, leaves. One walk over the
-// largest ellipse's rows does all of them: along each row the pixels between the rings' edges
-// take one colour worked out once, and only the pixels an edge crosses are worked out alone
-// (their coverage from four sub-rows, each edge's position exact within the row). Radii come
-// out a fifth of a pixel smaller, as the renderer's flattened outlines do. Message thread.
+// ever larger ellipses of one colour, each over the ones before, leaves, with the renderer's
+// byte arithmetic. One walk over the largest ellipse's rows does all of them: the rings' edges
+// split each row into segments, a ring that covers a segment wholly is blended along it four
+// pixels at a time, and only the pixels an edge crosses get their coverage worked out (from
+// four sub-rows, each edge's position exact within the row). No outline is built or sorted.
+// Radii come out a fifth of a pixel smaller, as the renderer's flattened outlines do.
+// Message thread.
 namespace SoftEllipseGlow
 {
 static constexpr int maxRings = 8;
