@@ -15,16 +15,15 @@ constexpr int maxImagePixels = 1024 * 1024;
 // stack, which JUCE does not publish; a class derived from the renderer may name it.
 struct SoftwareRendererTransform : juce::LowLevelGraphicsSoftwareRenderer
 {
-    static juce::AffineTransform of (juce::LowLevelGraphicsSoftwareRenderer& renderer)
-    {
-        auto& stack = renderer.*(&SoftwareRendererTransform::stack);
-        return stack->transform.getTransform();
-    }
-
     static juce::RenderingHelpers::SoftwareRendererSavedState& stateOf (juce::LowLevelGraphicsSoftwareRenderer& renderer)
     {
         auto& stack = renderer.*(&SoftwareRendererTransform::stack);
         return *stack;
+    }
+
+    static juce::AffineTransform of (juce::LowLevelGraphicsSoftwareRenderer& renderer)
+    {
+        return stateOf (renderer).transform.getTransform();
     }
 };
 
