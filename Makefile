@@ -1,4 +1,4 @@
-# The one front door: make deps | build | run | test | bench | voice-cost | test-asan | test-tsan | test-generators-ubsan | build-time
+# The one front door: make deps | build | run | test | bench | voice-cost | rest-cost | test-asan | test-tsan | test-generators-ubsan | build-time
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -15,14 +15,19 @@ APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
 # The app and the UI tests get a virtual display when none is set.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24")
 
-.PHONY: deps configure build run test bench voice-cost test-asan test-tsan test-generators-ubsan build-time clean
+.PHONY: deps configure build run test bench voice-cost rest-cost test-asan test-tsan test-generators-ubsan build-time clean
+
+# Installs those of the packages $(1) that are missing.
+define install-missing
+@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+if [ -n "$$missing" ]; then \
+	echo "Installing: $$missing"; \
+	$(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+fi
+endef
 
 deps:
-	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-		echo "Installing: $$missing"; \
-		$(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
-	fi
+	$(call install-missing,$(APT_PACKAGES))
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
@@ -48,6 +53,15 @@ voice-cost: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DORLUNE_BUILD_BENCH=ON -DORLUNE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS) --target orlune_voice_cost
 	bench/voicecost/voice-cost.sh $(BUILD_DIR)-bench/bench/orlune_voice_cost
+
+# The editor's CPU share per page at rest and with a chord held (tools/rest-cost); ROUNDS,
+# PAGE_SECONDS and PAGES change what it measures.
+REST_COST_PACKAGES := xdotool jackd2 python3
+rest-cost: deps
+	$(call install-missing,$(REST_COST_PACKAGES))
+	$(MAKE) configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target Orlune_Standalone
+	tools/rest-cost/rest-cost.sh "$(APP)"
 
 test-asan: deps
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address

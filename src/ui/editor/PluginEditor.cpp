@@ -10,6 +10,7 @@
 #include "ui/editor/InterfaceScale.h"
 #include "ui/editor/OnboardingCard.h"
 #include "ui/editor/VelmiraSurfacePreference.h"
+#include "ui/foundation/RepaintBarrier.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/forge/ForgePanel.h"
@@ -716,6 +717,8 @@ void MirewhelpAudioProcessorEditor::closeSampleEditor()
     sampleEditorPanel->bayB.cancelActiveGesture();
     sampleEditorPanel->stopTimer();
     sampleEditorPanel->setVisible (false);
+    if (synthPanel != nullptr)
+        synthPanel->setCachedComponentImage (nullptr);
     setSynthPageAnimationsRunning (true);
 }
 
@@ -751,8 +754,12 @@ void MirewhelpAudioProcessorEditor::openSampleEditor (int slot)
         setPage (0);
 
     sampleEditorPanel->open (slot);
-    // The popup covers the synth page: an animation below it would repaint the popup too.
+    // The popup covers the synth page: an animation below it would repaint the popup too. The
+    // page's other ticking pictures (LFOs, knobs, envelopes) ask for repaints that stop at the
+    // page; it still paints under the popup whenever the popup repaints.
     setSynthPageAnimationsRunning (false);
+    if (synthPanel != nullptr)
+        synthPanel->setCachedComponentImage (new OrluneUI::RepaintBarrier (*synthPanel));
     if (headerPanel != nullptr)
         headerPanel->setActiveNavigationTarget (HeaderPanel::Sample);
 }

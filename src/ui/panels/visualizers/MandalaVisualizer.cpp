@@ -4,6 +4,7 @@
 #include "ui/panels/visualizers/VisualizerInputs.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vp = OrluneUI::ClassicVisualizerPainting;
 
@@ -62,7 +63,14 @@ void MandalaVisualizer::setWaveformToDisplay (const juce::AudioBuffer<float>& bu
     resampleBuffer.setSize (1, points, false, false, true);
     OrluneUI::VisualizerInputs::resampleLinear (buffer.getReadPointer (0), n, resampleBuffer.getWritePointer (0),
                                                 points);
-    displayBuffer.makeCopyOf (resampleBuffer, true);
+    const bool same = displayBuffer.getNumSamples() == points &&
+                      std::memcmp (displayBuffer.getReadPointer (0), resampleBuffer.getReadPointer (0),
+                                   sizeof (float) * (size_t)points) == 0;
+    if (!same)
+    {
+        displayBuffer.makeCopyOf (resampleBuffer, true);
+        ++waveformRevision;
+    }
     hasData = true;
     repaint();
 }
@@ -74,6 +82,7 @@ void MandalaVisualizer::setQuality (Quality newQuality)
     quality = newQuality;
     displayBuffer.setSize (1, quality == High ? 1024 : 256, false, true, true);
     displayBuffer.clear();
+    ++waveformRevision;
     repaint();
 }
 
@@ -220,9 +229,18 @@ void MandalaVisualizer::paint (juce::Graphics& g)
         }
 
         if (displayBuffer.getNumSamples() >= 2)
+        {
+            const PetalShapeKey key{waveformRevision, w, h, lineWidth, quality, reducedDetail.load()};
+            if (!(key == petalShapeKey))
+            {
+                petalShapeKey = key;
+                for (int layer = 0; layer < 6; ++layer)
+                    buildPetalShape (layer, lineWidth);
+            }
             for (int layer = 0; layer < 6; ++layer)
-                paintPetalLayer (g, layer, t, lineAlpha, lineWidth, glowAlpha, fillAlpha, intensity, primary,
+                paintPetalLayer (g, layer, t, lineAlpha, glowAlpha, fillAlpha, intensity, primary,
                                  secondary);
+        }
 
         if (themeLook && themeDefault.centreDot.getAlpha() > 0)
         {
@@ -257,22 +275,18 @@ void MandalaVisualizer::paint (juce::Graphics& g)
     }
 }
 
-void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, float lineAlpha, float lineWidth,
-                                         float glowAlpha, float fillAlpha, float intensity, juce::Colour primary,
-                                         juce::Colour secondary)
+void MandalaVisualizer::buildPetalShape (int index, float lineWidth)
 {
     const auto& layer = petalLayers[index];
-    const auto colour = layer.primary ? primary : secondary;
     const int n = displayBuffer.getNumSamples();
     const int stride = reducedDetail.load() ? juce::jmax (1, n / 128) : 1;
     const float m = quality == High ? 0.30f : 0.25f;
     const float radius = ringRadius * layer.scale;
-    const float rotation = t * 0.0005f * layer.direction;
     const float* samples = displayBuffer.getReadPointer (0);
 
     const auto pointOf = [&] (float base, int i)
     {
-        const float angle = base + ((float)i / (float)(n - 1)) * (vp::pi / 3.0f) + rotation;
+        const float angle = base + ((float)i / (float)(n - 1)) * (vp::pi / 3.0f);
         const float r = ((0.95f - m) * (samples[i] + 1.0f) * 0.5f + m) * radius;
         return juce::Point<float> (centre.x + r * std::cos (angle), centre.y + r * std::sin (angle));
     };
@@ -305,6 +319,31 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, 
         }
     }
 
+    auto& shape = petalShapes[(size_t)index];
+    shape.fill.clear();
+    shape.glowStroke.clear();
+    shape.lineStroke.clear();
+    if (layer.filled)
+        shape.fill = petalPath;
+    else if (quality == High)
+    {
+        vp::roundStroke (2.5f * lineWidth).createStrokedPath (shape.glowStroke, petalPath);
+        vp::roundStroke (0.8f * lineWidth).createStrokedPath (shape.lineStroke, petalPath);
+    }
+    else
+        vp::sharpStroke (0.8f * lineWidth).createStrokedPath (shape.lineStroke, petalPath);
+}
+
+void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, float lineAlpha, float glowAlpha,
+                                         float fillAlpha, float intensity, juce::Colour primary,
+                                         juce::Colour secondary)
+{
+    const auto& layer = petalLayers[index];
+    const auto& shape = petalShapes[(size_t)index];
+    const auto colour = layer.primary ? primary : secondary;
+    // The layer turns about the centre; its gradient is centred there, so it turns with it.
+    const auto turn = juce::AffineTransform::rotation (t * 0.0005f * layer.direction, centre.x, centre.y);
+
     if (layer.filled)
     {
         const float a = layer.alpha * fillAlpha * intensity;
@@ -313,20 +352,15 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, 
         fill.addColour (0.4, vp::at (colour, vp::unit (0.2f * a)));
         fill.addColour (0.9, juce::Colours::transparentBlack);
         g.setGradientFill (fill);
-        g.fillPath (petalPath);
+        g.fillPath (shape.fill, turn);
         return;
     }
 
     if (quality == High)
     {
         g.setColour (vp::at (colour.brighter (0.4f), 0.4f * layer.alpha * glowAlpha * intensity));
-        g.strokePath (petalPath, vp::roundStroke (2.5f * lineWidth));
-        g.setColour (vp::at (colour.brighter (1.0f), layer.alpha * lineAlpha * intensity));
-        g.strokePath (petalPath, vp::roundStroke (0.8f * lineWidth));
+        g.fillPath (shape.glowStroke, turn);
     }
-    else
-    {
-        g.setColour (vp::at (colour.brighter (1.0f), layer.alpha * lineAlpha * intensity));
-        g.strokePath (petalPath, vp::sharpStroke (0.8f * lineWidth));
-    }
+    g.setColour (vp::at (colour.brighter (1.0f), layer.alpha * lineAlpha * intensity));
+    g.fillPath (shape.lineStroke, turn);
 }
