@@ -1,4 +1,5 @@
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/GlobalUiProps.h"
 #include "keyseal/TargetRegistry.h"
@@ -780,7 +781,7 @@ void MirewhelpAudioProcessorEditor::openAdvancedFilter()
     if (advancedFilterPanel != nullptr)
     {
         advancedFilterPanel->setVisible (true);
-        advancedFilterPanel->graph.setRuntimeActive (isShowing());
+        advancedFilterPanel->graph.setRuntimeActive (OrluneUI::isShowingOnScreen (*this));
         advancedFilterPanel->toFront (false);
         advancedFilterPanel->grabKeyboardFocus();
     }
@@ -1135,7 +1136,7 @@ void MirewhelpAudioProcessorEditor::resized()
         advancedFilterPanel->setVisible (advancedFilterViewOpen && currentPage == 0);
         if (advancedFilterPanel->isVisible())
         {
-            advancedFilterPanel->graph.setRuntimeActive (isShowing());
+            advancedFilterPanel->graph.setRuntimeActive (OrluneUI::isShowingOnScreen (*this));
             advancedFilterPanel->toFront (false);
         }
         else
@@ -1172,14 +1173,14 @@ void MirewhelpAudioProcessorEditor::resized()
 void MirewhelpAudioProcessorEditor::setFilterGraphFromVisibility()
 {
     if (advancedFilterPanel != nullptr)
-        advancedFilterPanel->graph.setRuntimeActive (isShowing() && advancedFilterViewOpen && currentPage == 0 &&
+        advancedFilterPanel->graph.setRuntimeActive (OrluneUI::isShowingOnScreen (*this) && advancedFilterViewOpen && currentPage == 0 &&
                                                      advancedFilterPanel->isVisible());
 }
 
 void MirewhelpAudioProcessorEditor::visibilityChanged()
 {
     setFilterGraphFromVisibility();
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
         scheduleInitialOnboardingAttempt ("visibility_changed", 0);
 }
 

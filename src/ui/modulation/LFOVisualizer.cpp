@@ -10,6 +10,8 @@ namespace
 {
 constexpr int kSine = 0, kSaw = 1, kSquare = 2, kTriangle = 3, kSampleAndHold = 4, kSampleAndGlide = 5;
 constexpr float kPlotLeft = 8.5f;
+// How far the marker's glow and the strokes' round ends reach either side of the marker.
+constexpr float kMarkerReach = 9.0f;
 constexpr int kCurveSegments = 240;
 
 bool isRecorded (int shape) noexcept
@@ -142,11 +144,35 @@ void LFOVisualizer::update()
         return;
     const int shape = currentShape();
     const bool bipolar = currentBipolar();
+    const bool envelopeMode = currentEnvelopeMode();
     followSettings (shape, bipolar);
-    const float phase = wrapPhase (liveValues->getPhase (lfoIndex));
+    const float publishedPhase = liveValues->getPhase (lfoIndex);
+    const float phase = wrapPhase (publishedPhase);
+    const float value = finiteValue (liveValues->getOutput (lfoIndex), bipolar);
     if (isRecorded (shape))
-        syncRecordedShapeFromProcessorTrace (shape, bipolar, phase,
-                                             finiteValue (liveValues->getOutput (lfoIndex), bipolar));
+        syncRecordedShapeFromProcessorTrace (shape, bipolar, phase, value);
+
+    const ShownValues now{shape,           bipolar,        envelopeMode, publishedPhase, value,
+                          liveValues->getCycle (lfoIndex), filledCount,  nextSnapshot,   getWidth(), getHeight()};
+    if (now == shownValues)
+        return;
+    shownValues = now;
+
+    // An analytic sweep that moved on: the curve stays, the played part, the marker and its
+    // glow change only between the marker's old and new place.
+    const float pw = (float)juce::jmax (getWidth() - 17, 0);
+    const bool envelopeDone = envelopeMode && std::isfinite (publishedPhase) && publishedPhase >= 1.0f;
+    const float x = kPlotLeft + (envelopeDone ? 0.0f : phase) * pw;
+    const auto& painted = paintedMarker;
+    if (!isRecorded (shape) && painted.shape == shape && painted.bipolar == bipolar &&
+        painted.envelopeMode == envelopeMode && painted.width == getWidth() && painted.height == getHeight() &&
+        x >= painted.x)
+    {
+        repaint (juce::Rectangle<float>::leftTopRightBottom (painted.x - kMarkerReach, 0.0f, x + kMarkerReach,
+                                                             (float)getHeight())
+                     .getSmallestIntegerContainer());
+        return;
+    }
     repaint();
 }
 
@@ -387,6 +413,23 @@ void LFOVisualizer::paint (juce::Graphics& g)
         syncRecordedShapeFromProcessorTrace (shape, bipolar, wrapPhase (publishedPhase), value);
     const auto model = buildVisualModel (shape, bipolar, envelopeMode, publishedPhase, value);
     const bool recorded = model.isRecordedShape;
+    {
+        // The marker counts as painted where the paint reached both its old and its new place
+        // (a neighbour's repaint may cover only part of the picture).
+        const auto clip = g.getClipBounds();
+        const auto& last = paintedMarker;
+        const bool sameSweep = last.shape == shape && !recorded && last.bipolar == bipolar &&
+                               last.envelopeMode == envelopeMode && last.width == W && last.height == H;
+        const auto strip = juce::Rectangle<float>::leftTopRightBottom (
+                               juce::jmin (last.x, model.marker.x) - kMarkerReach, 0.0f,
+                               juce::jmax (last.x, model.marker.x) + kMarkerReach, (float)H)
+                               .getSmallestIntegerContainer()
+                               .getIntersection (getLocalBounds());
+        if (!recorded && (clip.contains (getLocalBounds()) || (sameSweep && clip.contains (strip))))
+            paintedMarker = {shape, bipolar, envelopeMode, W, H, model.marker.x};
+        else
+            paintedMarker.shape = -1;
+    }
 
     // The glass and its grid change only with the size and the theme.
     OrluneUI::LayerKey key;

@@ -1,4 +1,5 @@
 #include "ui/modulation/LfoHubPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
@@ -242,7 +243,7 @@ void LfoHubPanel::mouseDown (const juce::MouseEvent& e)
 void LfoHubPanel::timerCallback()
 {
     // The lamps only animate what is drawn; under a hidden page the ticks wait.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     for (int i = 0; i < kNumLfos; ++i)
     {

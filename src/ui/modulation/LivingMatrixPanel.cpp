@@ -1,4 +1,5 @@
 #include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
@@ -402,7 +403,7 @@ void LivingMatrixPanel::timerCallback()
 {
     // The ticks only animate what is drawn; a hidden page skips them and the first tick after
     // it shows catches up.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
 
     std::array<int, OrluneModRouting::kNumModDestinationIds> counts{};

@@ -1,4 +1,5 @@
 #include "ui/modulation/OrbCluster.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/foundation/NearestThemeMaterials.h"
 #include "ui/foundation/OrluneFonts.h"
@@ -140,7 +141,7 @@ void OrbCluster::mouseWheelMove (const juce::MouseEvent& event, const juce::Mous
 void OrbCluster::timerCallback()
 {
     // The animation and the fling only matter while the page shows.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     animationPhase = std::fmod (animationPhase + 0.012f, juce::MathConstants<float>::twoPi);
     if (!isDragging && std::abs (scrollVelocity) > 0.1f)

@@ -1,4 +1,5 @@
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneEQSchema.h"
 #include "core/OrluneModRouting.h"
@@ -335,7 +336,7 @@ void ModulatableKnob::handleMenuResult (int result)
             learnedBindingSerial = processor().getMidiLearnBindingInfo (parameterId).bindingSequence;
             learnedHoldUntilMs = 0.0;
             activeReadoutKind = ActiveReadoutKind::MidiLearn;
-            if (isShowing())
+            if (OrluneUI::isShowingOnScreen (*this))
                 startTimer (timerIntervalMs);
             updateActiveNativeReadout (true);
             repaint();
@@ -736,7 +737,7 @@ void ModulatableKnob::mouseExit (const juce::MouseEvent&)
 
 void ModulatableKnob::parentHierarchyChanged()
 {
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
     {
         startTimer (timerIntervalMs);
     }
@@ -802,7 +803,7 @@ void ModulatableKnob::itemDragExit (const SourceDetails&)
 void ModulatableKnob::itemDropped (const SourceDetails& details)
 {
     clearDragHover();
-    if (modulationEnabled && details.description.isInt() && publishRoute ((int)details.description) && isShowing())
+    if (modulationEnabled && details.description.isInt() && publishRoute ((int)details.description) && OrluneUI::isShowingOnScreen (*this))
         startTimer (timerIntervalMs);
     repaint();
 }
@@ -815,7 +816,7 @@ void ModulatableKnob::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     const auto before = activeModulations;
     refreshActiveModulationCache();
-    if (!activeModulations.empty() && isShowing())
+    if (!activeModulations.empty() && OrluneUI::isShowingOnScreen (*this))
         startTimer (timerIntervalMs);
     if (activeModulations != before)
         repaint();
@@ -847,7 +848,7 @@ void ModulatableKnob::watchMidiLearn()
 
 void ModulatableKnob::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
 
     if (midiLearnArmed && parameterId.isNotEmpty())

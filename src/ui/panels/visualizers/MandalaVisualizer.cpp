@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"
@@ -162,7 +163,7 @@ void MandalaVisualizer::mouseDown (const juce::MouseEvent&)
 
 void MandalaVisualizer::timerCallback()
 {
-    if (hasData.load() && isShowing())
+    if (hasData.load() && OrluneUI::isShowingOnScreen (*this))
         repaint();
 }
 
