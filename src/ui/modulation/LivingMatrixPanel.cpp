@@ -113,6 +113,14 @@ int LivingMatrixPanel::choiceIndex (const juce::String& parameterId) const
 }
 
 //==============================================================================
+juce::Colour LivingMatrixPanel::dotColour() const
+{
+    const auto roles = getMatrixPageRoles (getSynapseThemeMaterials (*this));
+    const auto grid = roles.light ? roles.grid : getLookAndFeel().findColour (juce::ComboBox::outlineColourId);
+    const auto breathing = (float)(std::sin (juce::Time::getMillisecondCounterHiRes() * 0.0007) * 0.03 + 0.04);
+    return roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing);
+}
+
 void LivingMatrixPanel::paint (juce::Graphics& g)
 {
     const auto roles = getMatrixPageRoles (getSynapseThemeMaterials (*this));
@@ -120,8 +128,7 @@ void LivingMatrixPanel::paint (juce::Graphics& g)
     g.fillAll (roles.light ? roles.background : look.findColour (juce::ResizableWindow::backgroundColourId));
 
     const auto grid = roles.light ? roles.grid : look.findColour (juce::ComboBox::outlineColourId);
-    const auto breathing = (float)(std::sin (juce::Time::getMillisecondCounterHiRes() * 0.0007) * 0.03 + 0.04);
-    g.setColour (roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing));
+    g.setColour (dotColour());
     // The dots are too small for their round outline to show: one list of anti-aliased
     // squares fills far faster than four hundred ellipse paths.
     const int w = getWidth(), h = getHeight();
@@ -434,21 +441,38 @@ void LivingMatrixPanel::timerCallback()
             ++counts[(size_t)d];
     }
 
+    // The clusters animate themselves; an orb and the footer repaint here when a count changed.
     if (footer != nullptr)
     {
+        bool countsChanged = false;
         for (auto* cluster : footer->clusters)
-        {
             for (auto* orb : cluster->orbs)
             {
-                orb->routeCount = orb->destId >= 0 && orb->destId < (int)counts.size() ? counts[(size_t)orb->destId] : 0;
+                const int count =
+                    orb->destId >= 0 && orb->destId < (int)counts.size() ? counts[(size_t)orb->destId] : 0;
+                if (count == orb->routeCount)
+                    continue;
+                orb->routeCount = count;
                 orb->repaint();
+                countsChanged = true;
             }
-            cluster->repaint();
-        }
-        footer->repaint();
+        if (countsChanged)
+            footer->repaint();
     }
 
-    repaintCables();
+    // Running cables flow every frame (and the frame after the last one clears them); without
+    // them only the dots breathe, in steps of their colour.
+    const bool cables = showLivingCables && !computeCables (cablesDrawnByHost && getTopLevelComponent() != nullptr
+                                                                ? *getTopLevelComponent()
+                                                                : static_cast<const juce::Component&> (*this))
+                                                 .empty();
+    const auto dots = dotColour();
+    if (cables || cablesShown)
+        repaintCables();
+    else if (dots != shownDotColour)
+        repaint();
+    cablesShown = cables;
+    shownDotColour = dots;
 }
 
 //==============================================================================

@@ -117,6 +117,10 @@ public:
 private:
     void showMatrixFullWarning();
     void repaintCables();
+    // The grid dots' colour now: it breathes slowly, in steps of its alpha byte.
+    juce::Colour dotColour() const;
+    juce::Colour shownDotColour;
+    bool cablesShown = false; // the last tick drew cables
     int choiceIndex (const juce::String& parameterId) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LivingMatrixPanel)

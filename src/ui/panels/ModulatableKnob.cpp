@@ -17,6 +17,7 @@
 #include "ui/panels/OrluneModAmount.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace
@@ -870,6 +871,25 @@ void ModulatableKnob::timerCallback()
         (hasRoutes && pointerHere && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
         updateActiveNativeReadout (false);
 
-    if (hasRoutes && isVisible())
+    // The rings follow their sources' live values: a repaint when one of them moved.
+    if (hasRoutes && isVisible() && liveValuesMoved())
         repaint();
+}
+
+bool ModulatableKnob::liveValuesMoved()
+{
+    const auto count = activeModulations.size();
+    bool moved = shownLiveValues.size() != count;
+    if (moved)
+        shownLiveValues.assign (count, std::numeric_limits<float>::quiet_NaN());
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float live = getLiveModValue (activeModulations[i].sourceId);
+        if (live != shownLiveValues[i]) // a first look (NaN) counts as moved
+        {
+            shownLiveValues[i] = live;
+            moved = true;
+        }
+    }
+    return moved;
 }
