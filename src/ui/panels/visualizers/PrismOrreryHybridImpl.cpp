@@ -426,7 +426,10 @@ void PrismOrreryHybrid::Impl::timerCallback()
             refreshRuntime();
         }
     }
-    repaint();
+    // Only the stars, rings, marker and transition label move, all inside the frame; with the
+    // atlas or a sample shown the host draws nothing but its still backdrop.
+    if (!(atlasEnabled || hostMode == HostMode::Sample))
+        repaint (hexFramePath.getBounds().getSmallestIntegerContainer().getIntersection (getLocalBounds()));
 }
 
 // ---- Mouse -------------------------------------------------------------------------------
