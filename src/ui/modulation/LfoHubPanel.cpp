@@ -262,7 +262,19 @@ void LfoHubPanel::timerCallback()
                 activity = juce::jmax (activity, lfoActivity[(size_t)j]);
         tabActivity[p] = activity;
     }
-    repaint (tabStripArea());
+    // A lamp shows in steps of its glow's alpha, and not at all at 0.05 or below: the strip
+    // repaints when one of them steps.
+    bool stepped = shownLampSteps.size() != tabActivity.size();
+    shownLampSteps.resize (tabActivity.size(), -1);
+    for (size_t p = 0; p < tabActivity.size(); ++p)
+    {
+        const float a = juce::jlimit (0.0f, 1.0f, tabActivity[p]);
+        const int step = a > 0.05f ? (int)juce::Colours::black.withAlpha (a * 0.3f).getAlpha() : -1;
+        stepped = stepped || step != shownLampSteps[p];
+        shownLampSteps[p] = step;
+    }
+    if (stepped)
+        repaint (tabStripArea());
 }
 
 void LfoHubPanel::paint (juce::Graphics& g)

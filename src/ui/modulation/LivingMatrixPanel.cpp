@@ -121,6 +121,13 @@ juce::Colour LivingMatrixPanel::dotColour() const
     return roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing);
 }
 
+void LivingMatrixPanel::repaintDotRows()
+{
+    // Each row of dots lies in a strip three pixels high (paint's grid).
+    for (int y = 0; y < getHeight(); y += 44)
+        repaint (0, y, getWidth(), 3);
+}
+
 void LivingMatrixPanel::paint (juce::Graphics& g)
 {
     const auto roles = getMatrixPageRoles (getSynapseThemeMaterials (*this));
@@ -470,7 +477,7 @@ void LivingMatrixPanel::timerCallback()
     if (cables || cablesShown)
         repaintCables();
     else if (dots != shownDotColour)
-        repaint();
+        repaintDotRows();
     cablesShown = cables;
     shownDotColour = dots;
 }

@@ -119,6 +119,7 @@ private:
     void repaintCables();
     // The grid dots' colour now: it breathes slowly, in steps of its alpha byte.
     juce::Colour dotColour() const;
+    void repaintDotRows();
     juce::Colour shownDotColour;
     bool cablesShown = false; // the last tick drew cables
     int choiceIndex (const juce::String& parameterId) const;

@@ -5,6 +5,7 @@
 #include "ui/modulation/ScriptedLfoValues.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -315,4 +316,68 @@ TEST_F (LFOVisualizerTest, CurveColoursFollowTheTheme)
         EXPECT_TRUE (drawn (played.withAlpha ((juce::uint8)0xB8))) << "the played part";
         picture.setLookAndFeel (nullptr);
     }
+}
+
+// A tick repaints what the new values move: nothing for still values, only the strip the
+// marker crossed while it sweeps on (and that strip painted over the old picture gives the
+// new one), the whole picture when the sweep starts again.
+TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
+{
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, picture.getWidth(), picture.getHeight());
+    window.addAndMakeVisible (picture);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    // As the window repaints an area: cleared (the picture is not opaque), then painted.
+    const auto paintInto = [this] (juce::Image& image, juce::Rectangle<int> clip)
+    {
+        image.clear (clip);
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        picture.paintEntireComponent (g, true);
+    };
+    juce::Image shown (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+    values.phases[2] = 0.3f;
+    picture.update();
+    paintInto (shown, picture.getLocalBounds());
+
+    struct Step
+    {
+        const char* what;
+        float phase;
+        bool repaints, whole;
+    };
+    const Step steps[] = {
+        {"still", 0.3f, false, false},
+        {"sweeping on", 0.34f, true, false},
+        {"sweeping on again", 0.36f, true, false},
+        {"starting the next cycle", 0.05f, true, true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        window.clearRepaintedArea();
+        values.phases[2] = step.phase;
+        picture.update();
+        const auto area = window.getRepaintedArea().getBounds();
+        ASSERT_EQ (!area.isEmpty(), step.repaints);
+        if (!step.repaints)
+            continue;
+        EXPECT_EQ (area.contains (picture.getLocalBounds()), step.whole) << area.toString();
+
+        paintInto (shown, area);
+        juce::Image whole (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+        paintInto (whole, picture.getLocalBounds());
+        int worst = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                const auto a = shown.getPixelAt (x, y), b = whole.getPixelAt (x, y);
+                worst = std::max ({worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                   std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha())});
+            }
+        EXPECT_LE (worst, 6) << "the old picture with the strip repainted looks like the new one";
+    }
+    window.removeChildComponent (&picture);
 }
