@@ -67,11 +67,10 @@ void MandalaVisualizer::setWaveformToDisplay (const juce::AudioBuffer<float>& bu
     const bool same = displayBuffer.getNumSamples() == points &&
                       std::memcmp (displayBuffer.getReadPointer (0), resampleBuffer.getReadPointer (0),
                                    sizeof (float) * (size_t)points) == 0;
-    if (!same)
-    {
-        displayBuffer.makeCopyOf (resampleBuffer, true);
-        ++waveformRevision;
-    }
+    if (same && hasData.load())
+        return; // the same picture: the timer turns it on
+    displayBuffer.makeCopyOf (resampleBuffer, true);
+    ++waveformRevision;
     hasData = true;
     repaint();
 }
@@ -163,8 +162,20 @@ void MandalaVisualizer::mouseDown (const juce::MouseEvent&)
 
 void MandalaVisualizer::timerCallback()
 {
-    if (hasData.load() && OrluneUI::isShowingOnScreen (*this))
-        repaint();
+    if (!hasData.load() || !OrluneUI::isShowingOnScreen (*this))
+        return;
+    // What moves by itself: the petals turn (the outer layers' rim fastest) and the frame
+    // pulses. A repaint when the rim moved on by half a pixel or the frame's alpha stepped.
+    const auto t = (float)clock();
+    const float rim = 1.02f * ringRadius;
+    const auto turnStep = rim > 0.0f ? (std::int64_t)std::floor (t * 0.0005f * rim / 0.5f) : (std::int64_t)t;
+    const int pulseStep = frameMode == 1 ? (int)vp::at (juce::Colours::white, 0.85f + 0.15f * std::sin (t * 0.003f)).getAlpha()
+                                         : 0;
+    if (turnStep == shownTurnStep && pulseStep == shownPulseStep)
+        return;
+    shownTurnStep = turnStep;
+    shownPulseStep = pulseStep;
+    repaint();
 }
 
 void MandalaVisualizer::paint (juce::Graphics& g)

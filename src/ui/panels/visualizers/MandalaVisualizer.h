@@ -85,7 +85,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override {}
-    // Repaints while it has a waveform and shows: the petals turn with the clock.
+    // While it has a waveform and shows: repaints when the petals' rim turned on by half a
+    // pixel or the frame's pulse stepped.
     void timerCallback() override;
 
     // Called by a click when set.
@@ -143,6 +144,9 @@ private:
     };
     PetalShapeKey petalShapeKey;
     std::uint64_t waveformRevision = 1; // grows whenever the displayed samples change
+    // The turn and the pulse as the timer last repainted them.
+    std::int64_t shownTurnStep = -1;
+    int shownPulseStep = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MandalaVisualizer)
 };
