@@ -6,12 +6,14 @@ CMAKE_FLAGS ?=
 # Where `make install` and `make uninstall` put and take the app (DESTDIR=<folder> stages it).
 PREFIX ?= /usr/local
 
+# Among them, for `make package` and its check: file (which CPack asks what a file is before
+# dpkg-shlibdeps reads its libraries) and desktop-file-utils.
 APT_PACKAGES := build-essential cmake pkg-config ccache juce-modules-source libgtest-dev \
 	libgmock-dev libbenchmark-dev libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev \
 	libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libcurl4-gnutls-dev \
 	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev xvfb xauth \
 	fonts-dejavu-core libhwy-dev valgrind libgl1-mesa-dri libjack-jackd2-dev desktop-file-utils \
-	xdotool
+	xdotool file
 # The JACK server and its tools, for the check that the app plays as a JACK client; without its
 # recommendations, which would bring a graphical control panel.
 APT_PACKAGES_NO_RECOMMENDS := jackd2
