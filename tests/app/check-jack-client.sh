@@ -134,7 +134,7 @@ sleep 1
 ports=$(jack_lsp 2>/dev/null | grep '^ORLUNE:' | sort | tr '\n' ' ')
 [ "$ports" = "ORLUNE:out_1 ORLUNE:out_2 " ] || fail "ORLUNE's JACK ports are [$ports], expected out_1 and out_2 only"
 for port in out_1 out_2; do
-    jack_lsp -p "ORLUNE:$port" | grep -q 'properties: output' || fail "ORLUNE:$port is not an output port"
+    grep -q 'properties: output' <<<"$(jack_lsp -p "ORLUNE:$port")" || fail "ORLUNE:$port is not an output port"
 done
 connections=$(jack_lsp -c ORLUNE: | tr -s ' \t\n' ' ')
 case "$connections" in

@@ -76,10 +76,13 @@ check_installation() {
 
     local binary="$root/bin/orlune"
     [ -x "$binary" ] || fail "$binary is not executable"
-    readelf -h "$binary" | grep -q 'EXEC\|DYN' || fail "$binary is not a program"
-    ! readelf -S "$binary" | grep -q '\.symtab' || fail "$binary is not stripped"
-    ! readelf -d "$binary" | grep 'NEEDED' | grep -qi 'jack' \
-        || fail "$binary links the JACK library, so it could not start without it"
+    # Read whole before grep looks (grep -q leaving early must not turn into a pipe failure).
+    local header sections needed
+    header=$(readelf -h "$binary") && sections=$(readelf -S "$binary") && needed=$(readelf -d "$binary" | grep NEEDED) \
+        || fail "readelf cannot read $binary"
+    grep -q 'EXEC\|DYN' <<<"$header" || fail "$binary is not a program"
+    ! grep -q '\.symtab' <<<"$sections" || fail "$binary is not stripped"
+    ! grep -qi 'jack' <<<"$needed" || fail "$binary links the JACK library, so it could not start without it"
 
     local entry="$root/share/applications/orlune.desktop"
     desktop-file-validate "$entry" || fail "desktop-file-validate refused $entry"
@@ -139,10 +142,10 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "the package is not for this architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6 libasound2 libcurl3-gnutls libfreetype6 libgl1 libx11-6 libxext6; do
-    echo "$depends" | grep -q "\\b$library\\b" || fail "the package does not depend on $library: $depends"
+    grep -q "\\b$library\\b" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
-! echo "$depends" | grep -qi jack || fail "the package requires JACK: $depends"
-dpkg-deb -f "$deb" Recommends | grep -q 'libjack' || fail "the package does not recommend the JACK client library"
+! grep -qi jack <<<"$depends" || fail "the package requires JACK: $depends"
+grep -q 'libjack' <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend the JACK client library"
 contents="$work/contents"
 dpkg-deb -x "$deb" "$contents"
 [ "$(cd "$contents" && find . -mindepth 1 -maxdepth 1)" = "./usr" ] || fail "the package installs outside /usr"
