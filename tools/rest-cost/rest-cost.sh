@@ -8,7 +8,7 @@
 # queues its notes), ROUNDS times each, and prints the medians as a Markdown table.
 #
 # usage: rest-cost.sh APP            (ROUNDS=3 PAGE_SECONDS=8 SETTLE=3 PAGES="SYNTH FORGE ..." MODES="rest chord")
-# Needs xvfb, xdotool and jackd2 (make rest-cost installs them).
+# Needs xvfb, xdotool and jackd2 (make deps installs them).
 set -euo pipefail
 
 app=$(realpath "$1")
@@ -21,7 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${REST_COST_INNER:-}" ]; then
     for tool in xvfb-run xdotool jackd; do
-        command -v "$tool" >/dev/null || { echo "rest-cost: $tool missing (make rest-cost installs it)" >&2; exit 2; }
+        command -v "$tool" >/dev/null || { echo "rest-cost: $tool missing (make deps installs it)" >&2; exit 2; }
     done
     work=$(mktemp -d /tmp/orlune-rest-cost.XXXXXX)
     trap 'rm -rf "$work"' EXIT
@@ -31,7 +31,7 @@ if [ -z "${REST_COST_INNER:-}" ]; then
                 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$app"
         done
     done
-    python3 "$here/rest-cost-table.py" "$work" $PAGES
+    "$here/rest-cost-table.sh" "$work" $PAGES
     exit 0
 fi
 
