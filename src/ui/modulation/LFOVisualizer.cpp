@@ -431,65 +431,101 @@ void LFOVisualizer::paint (juce::Graphics& g)
             paintedMarker.shape = -1;
     }
 
-    // The glass and its grid change only with the size and the theme.
-    OrluneUI::LayerKey key;
-    key.add ((float)W).add ((float)H).add (body).add (screen.gridMajor).add (screen.gridMinor);
-    backdropCache.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer) { paintBackdrop (layer); });
-
     juce::Path frame;
     frame.addRoundedRectangle (3.0f, 3.0f, fw, fh, 6.0f);
-    juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (frame);
-
-    g.setColour (a (accent, 0x29));
-    g.drawLine (kPlotLeft, model.baselineY, right, model.baselineY, 1.1f);
-
-    const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
-    if (!model.curve.isEmpty())
+    const auto verticalFill = [&] (juce::Graphics& target, juce::Colour top, juce::Colour bottom)
+    { target.setGradientFill (juce::ColourGradient (top, kPlotLeft, kPlotLeft, bottom, kPlotLeft, yBottom, false)); };
+    // The baseline and the area under the curve, inside the frame.
+    const auto paintCurveArea = [&] (juce::Graphics& target)
     {
-        const auto verticalFill = [&] (juce::Colour top, juce::Colour bottom)
-        { g.setGradientFill (juce::ColourGradient (top, kPlotLeft, kPlotLeft, bottom, kPlotLeft, yBottom, false)); };
-
+        const juce::Graphics::ScopedSaveState inFrame (target);
+        target.reduceClipRegion (frame);
+        target.setColour (a (accent, 0x29));
+        target.drawLine (kPlotLeft, model.baselineY, right, model.baselineY, 1.1f);
+        if (model.curve.isEmpty())
+            return;
         juce::Path area (model.curve);
         area.lineTo (right, model.baselineY);
         area.lineTo (kPlotLeft, model.baselineY);
         area.closeSubPath();
         if (light)
-            verticalFill (screen.traceGlow, screen.traceHaze);
+            verticalFill (target, screen.traceGlow, screen.traceHaze);
         else if (recorded)
-            verticalFill (a (accent, 0x42), a (accent, 0x03));
+            verticalFill (target, a (accent, 0x42), a (accent, 0x03));
         else
-            verticalFill (a (accent, 0x6B), a (accent, 0x04));
-        g.fillPath (area);
+            verticalFill (target, a (accent, 0x6B), a (accent, 0x04));
+        target.fillPath (area);
+    };
+    const auto ends = recorded ? juce::PathStrokeType::butt : juce::PathStrokeType::rounded;
+    const auto strokeOn = [&] (juce::Graphics& target, const juce::Path& path, juce::Colour colour, float thickness)
+    {
+        target.setColour (colour);
+        target.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, ends));
+    };
+    const auto stroke = [&] (const juce::Path& path, juce::Colour colour, float thickness)
+    { strokeOn (g, path, colour, thickness); };
+    // The curve's three strokes, inside the frame.
+    const auto paintCurveStrokes = [&] (juce::Graphics& target)
+    {
+        const juce::Graphics::ScopedSaveState inFrame (target);
+        target.reduceClipRegion (frame);
+        if (recorded)
+        {
+            strokeOn (target, model.curve, a (accent, 0x26), 7.0f);
+            strokeOn (target, model.curve, a (accent, 0x40), 4.0f);
+            strokeOn (target, model.curve, a (accent, 0xE0), 2.15f);
+        }
+        else
+        {
+            strokeOn (target, model.curve, a (accent, 0x21), 8.0f);
+            strokeOn (target, model.curve, a (accent, 0x42), 4.6f);
+            strokeOn (target, model.curve, a (accent, 0xE0), 2.1f);
+        }
+    };
 
+    // The glass and its grid change only with the size and the theme; an analytic curve only
+    // with its shape and polarity too, so its area joins the glass and its strokes are a layer
+    // of their own: a frame draws only the played part and the marker itself.
+    const bool curveLayers = !recorded && !model.curve.isEmpty();
+    OrluneUI::LayerKey key;
+    key.add ((float)W).add ((float)H).add (body).add (screen.gridMajor).add (screen.gridMinor);
+    if (curveLayers)
+    {
+        key.add ((std::uint32_t)shape).add (bipolar ? 1u : 0u).add (accent).add (light ? 1u : 0u);
+        key.add (screen.traceGlow).add (screen.traceHaze);
+        backdropCache.draw (g, key, getLocalBounds().toFloat(),
+                            [&] (juce::Graphics& layer)
+                            {
+                                paintBackdrop (layer);
+                                paintCurveArea (layer);
+                            });
+    }
+    else
+    {
+        backdropCache.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer) { paintBackdrop (layer); });
+        paintCurveArea (g);
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (frame);
+
+    const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
+    if (!model.curve.isEmpty())
+    {
         if (!recorded && !model.elapsed.isEmpty())
         {
             juce::Path played (model.elapsed);
             played.lineTo (markerX, model.baselineY);
             played.lineTo (kPlotLeft, model.baselineY);
             played.closeSubPath();
-            verticalFill (a (highlight, 0x3D), a (accent, 0));
+            verticalFill (g, a (highlight, 0x3D), a (accent, 0));
             g.fillPath (played);
         }
 
-        const auto ends = recorded ? juce::PathStrokeType::butt : juce::PathStrokeType::rounded;
-        const auto stroke = [&] (const juce::Path& path, juce::Colour colour, float thickness)
-        {
-            g.setColour (colour);
-            g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, ends));
-        };
-        if (recorded)
-        {
-            stroke (model.curve, a (accent, 0x26), 7.0f);
-            stroke (model.curve, a (accent, 0x40), 4.0f);
-            stroke (model.curve, a (accent, 0xE0), 2.15f);
-        }
+        if (curveLayers)
+            curveStrokeCache.draw (g, key, getLocalBounds().toFloat(), paintCurveStrokes);
         else
-        {
-            stroke (model.curve, a (accent, 0x21), 8.0f);
-            stroke (model.curve, a (accent, 0x42), 4.6f);
-            stroke (model.curve, a (accent, 0xE0), 2.1f);
-        }
+            paintCurveStrokes (g);
         if (!model.elapsed.isEmpty())
             stroke (model.elapsed, a (highlight, recorded ? 0x9E : 0xB8), recorded ? 1.05f : 1.15f);
         stroke (model.elapsed.isEmpty() ? model.curve : model.elapsed, a (juce::Colours::white, recorded ? 0x33 : 0x47),

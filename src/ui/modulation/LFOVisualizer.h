@@ -124,7 +124,7 @@ private:
     std::unique_ptr<LfoLiveValues> processorValues;
     const LfoLiveValues* liveValues = nullptr;
     juce::Font labelFont;
-    OrluneUI::LayerImageCache backdropCache;
+    OrluneUI::LayerImageCache backdropCache, curveStrokeCache;
 
     // What the picture draws from, as the last tick read it.
     struct ShownValues

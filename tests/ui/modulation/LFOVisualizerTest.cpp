@@ -309,11 +309,24 @@ TEST_F (LFOVisualizerTest, CurveColoursFollowTheTheme)
         const auto played = light ? look.materials.display.secondTrace
                                   : juce::Colour (tint (thumb.getRed()), tint (thumb.getGreen()), tint (thumb.getBlue()));
         values.phases[2] = 0.5f;
-        const auto fills = orlune::test::ui::recordFills (293, 134, [this] (juce::Graphics& g) { picture.paint (g); });
+        juce::Image image;
+        const auto fills =
+            orlune::test::ui::recordFills (293, 134, [this] (juce::Graphics& g) { picture.paint (g); }, &image);
         const auto drawn = [&fills] (juce::Colour c)
         { return std::any_of (fills.begin(), fills.end(), [c] (const auto& f) { return f.isColour (c); }); };
-        EXPECT_TRUE (drawn (accent.withAlpha ((juce::uint8)0xE0))) << "the curve's core";
         EXPECT_TRUE (drawn (played.withAlpha ((juce::uint8)0xB8))) << "the played part";
+        // The curve's core (kept as a layer, so read from the pixels): at three quarters of the
+        // cycle, past the marker, some pixel of the column is nearly the accent.
+        const int column = juce::roundToInt (8.5f + 0.75f * pw());
+        int nearest = 255;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const auto p = image.getPixelAt (column, y);
+            nearest = std::min (nearest, std::max ({std::abs (p.getRed() - accent.getRed()),
+                                                    std::abs (p.getGreen() - accent.getGreen()),
+                                                    std::abs (p.getBlue() - accent.getBlue())}));
+        }
+        EXPECT_LE (nearest, 40) << "the curve's core in the accent";
         picture.setLookAndFeel (nullptr);
     }
 }
