@@ -12,6 +12,37 @@ constexpr int kSine = 0, kSaw = 1, kSquare = 2, kTriangle = 3, kSampleAndHold = 
 constexpr float kPlotLeft = 8.5f;
 // How far the marker's glow and the strokes' round ends reach either side of the marker.
 constexpr float kMarkerReach = 9.0f;
+
+// The part of a polyline from the last point left of `left` on: what it draws right of
+// `left` stays the same, and a fill or stroke of it costs only that part.
+juce::Path polylineFrom (const juce::Path& path, float left)
+{
+    juce::Path part;
+    juce::Point<float> previous;
+    bool started = false, havePrevious = false;
+    for (juce::Path::Iterator it (path); it.next();)
+    {
+        if (it.elementType != juce::Path::Iterator::startNewSubPath && it.elementType != juce::Path::Iterator::lineTo)
+            return path; // not a polyline: all of it
+        const juce::Point<float> point (it.x1, it.y1);
+        if (!started && point.x >= left)
+        {
+            part.startNewSubPath (havePrevious ? previous : point);
+            started = true;
+            if (!havePrevious)
+            {
+                previous = point;
+                havePrevious = true;
+                continue;
+            }
+        }
+        if (started)
+            part.lineTo (point);
+        previous = point;
+        havePrevious = true;
+    }
+    return started ? part : path;
+}
 constexpr int kCurveSegments = 240;
 
 bool isRecorded (int shape) noexcept
@@ -510,11 +541,14 @@ void LFOVisualizer::paint (juce::Graphics& g)
     g.reduceClipRegion (frame);
 
     const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
+    // A strip repaint needs the played part only from the strip's left edge on.
+    const auto elapsed = recorded ? model.elapsed
+                                  : polylineFrom (model.elapsed, (float)g.getClipBounds().getX() - kMarkerReach);
     if (!model.curve.isEmpty())
     {
-        if (!recorded && !model.elapsed.isEmpty())
+        if (!recorded && !elapsed.isEmpty())
         {
-            juce::Path played (model.elapsed);
+            juce::Path played (elapsed);
             played.lineTo (markerX, model.baselineY);
             played.lineTo (kPlotLeft, model.baselineY);
             played.closeSubPath();
@@ -526,9 +560,9 @@ void LFOVisualizer::paint (juce::Graphics& g)
             curveStrokeCache.draw (g, key, getLocalBounds().toFloat(), paintCurveStrokes);
         else
             paintCurveStrokes (g);
-        if (!model.elapsed.isEmpty())
-            stroke (model.elapsed, a (highlight, recorded ? 0x9E : 0xB8), recorded ? 1.05f : 1.15f);
-        stroke (model.elapsed.isEmpty() ? model.curve : model.elapsed, a (juce::Colours::white, recorded ? 0x33 : 0x47),
+        if (!elapsed.isEmpty())
+            stroke (elapsed, a (highlight, recorded ? 0x9E : 0xB8), recorded ? 1.05f : 1.15f);
+        stroke (elapsed.isEmpty() ? model.curve : elapsed, a (juce::Colours::white, recorded ? 0x33 : 0x47),
                 recorded ? 0.48f : 0.65f);
 
         if (recorded)
