@@ -237,8 +237,8 @@ TEST_F (FxRackChainState, DynamicEqBandAndAnalyzerComeBackFromTheCardLayout)
     EXPECT_TRUE (reopenedEq->isAnalyzerEnabled());
 }
 
-// B is one undo step: the engine and the stored chain take the bypass, and undo rebuilds the
-// chain (with new ids) with the module active again.
+// B is one undo step: the engine and the stored chain take the bypass, and undo makes the
+// module active again, keeping the modules and their ids.
 TEST_F (FxRackChainState, BypassIsOneUndoStepThatUndoTurnsOff)
 {
     add (Zuzorudiv::Delay);
@@ -256,7 +256,7 @@ TEST_F (FxRackChainState, BypassIsOneUndoStepThatUndoTurnsOff)
     awaitRestore();
     const std::vector<orlune::test::RackEntry> active{{"Delay", 0, false}, {"Reverb", 1, false}};
     EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), active);
-    EXPECT_NE (orlune::test::ui::engineIdsOf (processor), idsBefore) << "undo rebuilds the chain";
+    EXPECT_EQ (orlune::test::ui::engineIdsOf (processor), idsBefore) << "the chain was the stored one";
     EXPECT_EQ (orlune::test::ui::cardIdsOf (*rack), orlune::test::ui::engineIdsOf (processor));
     EXPECT_FALSE (rack->cards[1]->modulePanel->bypassButton.getToggleState());
     EXPECT_EQ (orlune::test::slotsOf (state()), active);

@@ -253,6 +253,9 @@ TEST_F (FxRackEditing, BayDropsLandByTheCardMiddles)
 
     drop ("ZUZORUDIV_MODULE:EQ", 140 + 470 + 111);
     EXPECT_EQ (typeAt (3), Zuzorudiv::EQ) << "right of the last card's middle: appended";
+    // The new card past the chain's right edge scrolled into view; back to the start.
+    EXPECT_EQ (rack->chainViewport.getViewPositionX(), 10 + 230 * 3 + 220 + 10 - 650);
+    rack->chainViewport.setViewPosition (0, 0);
     drop ("ZUZORUDIV_MODULE:Distortion", 140 + 10 + 109);
     EXPECT_EQ (typeAt (0), Zuzorudiv::Distortion) << "left of the first card's middle: first";
     finishAnimations();
@@ -329,6 +332,7 @@ TEST_F (FxRackEditing, FocusEnlargesOneCardAndTheBayOnlyLeadsBack)
     click (Zuzorudiv::Reverb);
     click (Zuzorudiv::Chorus);
     finishAnimations();
+    rack->chainViewport.setViewPosition (0, 0); // the third card scrolled the chain a little
     const auto before = steps();
     auto* reverb = rack->cards[1];
 
