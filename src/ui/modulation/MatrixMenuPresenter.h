@@ -7,8 +7,10 @@
 // The context menus of the matrix page and its footer.
 struct MatrixMenus
 {
-    // How a menu is put on screen: asynchronously, targeted at `target`, with `onResult`
-    // receiving the chosen id (0 dismissed). Tests replace it.
+    // How a menu is put on screen: asynchronously, for `target`, with `onResult` receiving the
+    // chosen id (0 dismissed). It opens at the pointer while the pointer is over the target
+    // (the click that asked for it): a menu placed beside a target as large as the page would
+    // open far from the click, below the page. Tests replace it.
     using MenuPresenter =
         std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
 
@@ -16,7 +18,16 @@ struct MatrixMenus
     {
         static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Component& target,
                                              std::function<void (int)> onResult)
-        { menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult)); };
+        { menu.showMenuAsync (optionsFor (target), std::move (onResult)); };
         return presenter;
+    }
+
+    static juce::PopupMenu::Options optionsFor (juce::Component& target)
+    {
+        auto options = juce::PopupMenu::Options().withTargetComponent (&target);
+        const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+        if (target.getScreenBounds().contains (pointer))
+            options = options.withTargetScreenArea ({pointer.x, pointer.y, 1, 1});
+        return options;
     }
 };
