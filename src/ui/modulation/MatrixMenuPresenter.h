@@ -8,9 +8,9 @@
 struct MatrixMenus
 {
     // How a menu is put on screen: asynchronously, for `target`, with `onResult` receiving the
-    // chosen id (0 dismissed). It opens at the pointer while the pointer is over the target
-    // (the click that asked for it): a menu placed beside a target as large as the page would
-    // open far from the click, below the page. Tests replace it.
+    // chosen id (0 dismissed). It opens at the press that asked for it when that press was on
+    // the target: a menu placed beside a target as large as the page would open far from the
+    // click, below the page. Tests replace it.
     using MenuPresenter =
         std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
 
@@ -25,9 +25,9 @@ struct MatrixMenus
     static juce::PopupMenu::Options optionsFor (juce::Component& target)
     {
         auto options = juce::PopupMenu::Options().withTargetComponent (&target);
-        const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
-        if (target.getScreenBounds().contains (pointer))
-            options = options.withTargetScreenArea ({pointer.x, pointer.y, 1, 1});
+        const auto press = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownPosition().roundToInt();
+        if (target.getScreenBounds().contains (press))
+            options = options.withTargetScreenArea ({press.x, press.y, 1, 1});
         return options;
     }
 };

@@ -402,3 +402,55 @@ TEST_F (FxRackChainState, RackCardsPaintInDarkAndLightThemes)
     }
     editor->applyThemeByKey (registry()[0].key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
 }
+
+// A restore that rebuilds the chain tells the rack's cards at once: with no audio block and
+// no message delivered, they already show the rebuilt chain, and its modules keep the ids the
+// sound was saved with. The six-band EQ focused right then is a card of that chain.
+TEST_F (FxRackChainState, TheCardsFollowARebuiltChainAtOnce)
+{
+    add (Zuzorudiv::OrluneEQ);
+    add (Zuzorudiv::Delay);
+    orlune::test::pumpPostedMessages();
+    juce::MemoryBlock twoModules;
+    processor.getStateInformation (twoModules);
+    add (Zuzorudiv::Chorus);
+    orlune::test::pumpPostedMessages();
+
+    const auto matches = [this]
+    {
+        const auto& engine = *processor.getZuzorudivEngine();
+        if (rack->cards.size() != engine.getMirrorCount())
+            return false;
+        for (int i = 0; i < rack->cards.size(); ++i)
+        {
+            const auto& entry = engine.getMirrorEntry (i);
+            const auto* card = rack->cards[i];
+            if (card->moduleId != entry.id || getModuleTypeName (card->moduleType) != entry.type || card->lane != entry.lane)
+                return false;
+        }
+        return true;
+    };
+    const auto ids = [this] { return orlune::test::ui::engineIdsOf (processor); };
+    const juce::StringArray three{"OrluneEQ_0", "Delay_1", "Chorus_2"}, two{"OrluneEQ_0", "Delay_1"};
+    ASSERT_EQ (ids(), three);
+
+    const std::pair<const char*, std::function<void()>> rebuilds[] = {
+        {"undo of an add", [this] { processor.performUndo(); }},
+        {"redo of the add", [this] { processor.performRedo(); }},
+        {"a host's restore", [&] { processor.setStateInformation (twoModules.getData(), (int)twoModules.getSize()); }},
+    };
+    const juce::StringArray expected[] = {two, three, two};
+    for (size_t i = 0; i < std::size (rebuilds); ++i)
+    {
+        SCOPED_TRACE (rebuilds[i].first);
+        rebuilds[i].second();
+        EXPECT_EQ (ids(), expected[i]);
+        EXPECT_TRUE (matches());
+        rack->focusOnModule (rack->cards[0]);
+        ASSERT_NE (rack->focusedCard, nullptr);
+        EXPECT_EQ (rack->focusedCard->moduleId, "OrluneEQ_0");
+        rack->exitFocus();
+        awaitRestore();
+        EXPECT_TRUE (matches());
+    }
+}
