@@ -10,6 +10,7 @@
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/foundation/OrluneParameterReadouts.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/GrainModRoutePublisher.h"
 #include "ui/modulation/ModulationManager.h"
@@ -238,6 +239,7 @@ bool ModulatableKnob::publishRoute (int sourceId)
     int slot = -1;
     if (sourceId >= 1 && sourceId < OrluneModRouting::kNumModSources)
     {
+        const orlune::ui::SoundEdit edit (processor().getValueTreeState(), "Add Modulation");
         if (grainDestination >= 1)
             slot = ORLUNE::UI::GrainModRoutePublisher::createGrainRoute (processor(), sourceId, grainDestination,
                                                                          parameterId, displayName);
@@ -255,7 +257,7 @@ bool ModulatableKnob::publishRoute (int sourceId)
         return false;
     }
     editor.modulationManager->rebuildNowForUi();
-    refreshActiveModulationCache();
+    takeRoutesFromManager();
     return true;
 }
 
@@ -265,21 +267,24 @@ void ModulatableKnob::removeRoute (int index)
         return;
 
     const auto route = activeModulations[(size_t)index];
-    if (route.grainDestination >= 1)
     {
-        ORLUNE::UI::GrainModRoutePublisher::clearGrainSideband (processor(), route.slotIndex);
-        processor().clearModulationRoute (route.slotIndex);
-    }
-    else if (isEqSelector (route.eqSelector))
-    {
-        ORLUNE::UI::OrluneEQModRoutePublisher::clearRoute (processor(), route.slotIndex);
-    }
-    else
-    {
-        processor().clearModulationRoute (route.slotIndex);
+        const orlune::ui::SoundEdit edit (processor().getValueTreeState(), "Remove Modulation");
+        if (route.grainDestination >= 1)
+        {
+            ORLUNE::UI::GrainModRoutePublisher::clearGrainSideband (processor(), route.slotIndex);
+            processor().clearModulationRoute (route.slotIndex);
+        }
+        else if (isEqSelector (route.eqSelector))
+        {
+            ORLUNE::UI::OrluneEQModRoutePublisher::clearRoute (processor(), route.slotIndex);
+        }
+        else
+        {
+            processor().clearModulationRoute (route.slotIndex);
+        }
     }
     editor.modulationManager->rebuildNowForUi();
-    refreshActiveModulationCache();
+    takeRoutesFromManager();
 }
 
 //==============================================================================
@@ -423,11 +428,14 @@ void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown() || e.mods.isCtrlDown())
     {
         hideReadout();
+        contextMenuOpen = true;
         menuPresenterStorage() (buildContextMenu(), *this,
                                 [safeThis = juce::Component::SafePointer<ModulatableKnob> (this)] (int result)
                                 {
-                                    if (safeThis != nullptr)
-                                        safeThis->handleMenuResult (result);
+                                    if (safeThis == nullptr)
+                                        return;
+                                    safeThis->contextMenuOpen = false;
+                                    safeThis->handleMenuResult (result);
                                 });
         return;
     }
@@ -815,6 +823,11 @@ void ModulatableKnob::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source != editor.modulationManager.get())
         return;
 
+    takeRoutesFromManager();
+}
+
+void ModulatableKnob::takeRoutesFromManager()
+{
     const auto before = activeModulations;
     refreshActiveModulationCache();
     if (!activeModulations.empty() && OrluneUI::isShowingOnScreen (*this))
@@ -868,7 +881,7 @@ void ModulatableKnob::timerCallback()
         updateHoveredHandle (pointerPosition());
 
     if (activeReadoutOwnerStorage() == this || grabbedHandle >= 0 || cutoffGestureActive || dragHoverActive ||
-        (hasRoutes && pointerHere && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
+        (hasRoutes && pointerHere && !contextMenuOpen && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
         updateActiveNativeReadout (false);
 
     // The rings follow their sources' live values: a repaint when one of them moved.
