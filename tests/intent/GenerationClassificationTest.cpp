@@ -77,7 +77,8 @@ TEST (GenerationClassification, TransformsAreClassifiedByCleanupTokenThenWordsTh
     // A removal verb reaches its effect across an article, never across another word.
     const auto spaced = classifyRequest (true, 4, "turn off the arp", specOf ("turn off the arp", {"remove.arp"}));
     EXPECT_EQ (spaced.semanticContractType, "remove_arp");
-    const auto apart = classifyRequest (true, 4, "turn off the fast arp", specOf ("turn off the fast arp", {"remove.arp"}));
+    const auto apart =
+        classifyRequest (true, 4, "turn off the fast arp", specOf ("turn off the fast arp", {"remove.arp"}));
     EXPECT_TRUE (apart.semanticContractType.isEmpty());
     EXPECT_FALSE (apart.atomicTransformIntent);
 }

@@ -102,8 +102,8 @@ TEST_F (InitStateProviderTest, WithoutAUsableFactoryInitTheDefaultsAreBuiltAsPar
         ASSERT_EQ (child.getType().toString(), "PARAM");
         ASSERT_EQ (child["id"].toString(), ranged->getParameterID());
         ASSERT_TRUE (child["value"].isDouble());
-        const auto isModeSwitch = juce::StringArray (kModeSwitches, (int) std::size (kModeSwitches))
-                                      .contains (ranged->getParameterID());
+        const auto isModeSwitch =
+            juce::StringArray (kModeSwitches, (int)std::size (kModeSwitches)).contains (ranged->getParameterID());
         ASSERT_FLOAT_EQ ((float)(double)child["value"],
                          isModeSwitch ? 0.0f : ranged->convertFrom0to1 (ranged->getDefaultValue()))
             << ranged->getParameterID();

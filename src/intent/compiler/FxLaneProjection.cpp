@@ -60,7 +60,8 @@ void OrlunePatchCompiler::applyFxLaneProjection (juce::ValueTree& state, const j
                 if (!value.has_value() || !std::isfinite (*value))
                     continue;
                 const auto seedValue = seed.read (binding.legacyId);
-                const bool cleared = variationOfCurrent && velmiraperf::isForcedOff (instance, candidate, binding.legacyId);
+                const bool cleared =
+                    variationOfCurrent && velmiraperf::isForcedOff (instance, candidate, binding.legacyId);
                 if (!inserted && !cleared && seedValue.has_value() && !differs (*seedValue, *value))
                     continue;
 

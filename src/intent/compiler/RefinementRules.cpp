@@ -216,7 +216,8 @@ const std::vector<Rule>& modulationAmountRules()
     static const std::vector<Rule> rules{
         {{.descriptors = {"chorus", "ensemble"}},
          {{{.reduces = {"chorus", "ensemble"}}, {scale ("CHORUS_MIX", {-0.5f, -0.4f, -0.6f, -0.3f})}}}},
-        {{.descriptors = {"phaser"}}, {{{.reduces = {"phaser"}}, {scale ("PHASER_MIX", {-0.5f, -0.4f, -0.6f, -0.3f})}}}},
+        {{.descriptors = {"phaser"}},
+         {{{.reduces = {"phaser"}}, {scale ("PHASER_MIX", {-0.5f, -0.4f, -0.6f, -0.3f})}}}},
     };
     return rules;
 }
