@@ -85,6 +85,20 @@ struct ScriptedVelmiraEngine final : orlune::intent::VelmiraGenerationEngine
     bool hadAccess = false, hadResolver = false, throws = false, failInit = false;
 };
 
+// What a panel test leaves behind, undone: the panel's session file, a preview, the sound it
+// changed, the panel's settings and the sharing consent.
+inline void endPanelSession (GeneratePanel& panel, MirewhelpAudioProcessor& processor, const juce::ValueTree& initialState)
+{
+    panel.dataLog.waitUntilWritten();
+    panel.dataLog.getSessionFile().deleteFile();
+    if (processor.isIntentPreviewActive())
+        processor.restoreIntentPreviewStateOnMessageThread();
+    processor.restoreIntentStateSnapshotOnMessageThread (initialState);
+    for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen", "velmiraStarterPromptCursor"})
+        orlune::ui::getGlobalUiProps().removeValue (key);
+    orlune::DataSharingConsent::setOn (false);
+}
+
 // Ready panels (sharing on, welcome seen) over one processor per suite, each driving a scripted
 // engine; every test leaves the processor's sound and preview as it found them.
 class OrluneDevIntentPanelGenerateTest : public ::testing::Test
@@ -108,15 +122,8 @@ protected:
     }
     void TearDown() override
     {
-        panel->dataLog.waitUntilWritten();
-        panel->dataLog.getSessionFile().deleteFile();
+        endPanelSession (*panel, *processor, initialState);
         panel.reset();
-        if (processor->isIntentPreviewActive())
-            processor->restoreIntentPreviewStateOnMessageThread();
-        processor->restoreIntentStateSnapshotOnMessageThread (initialState);
-        for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen", "velmiraStarterPromptCursor"})
-            settings().removeValue (key);
-        orlune::DataSharingConsent::setOn (false);
     }
 
     static juce::PropertiesFile& settings() { return orlune::ui::getGlobalUiProps(); }
