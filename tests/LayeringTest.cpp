@@ -1,0 +1,239 @@
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+// One direction of dependency between the folders under src/: src/core is the ground floor and
+// includes nothing of the project outside itself; the engine (dsp, keyseal, presets, intent,
+// online, updater) sits on it and knows nothing of the processor, the interface or the app;
+// src/processor puts the engine together; src/ui sits on top; src/app wires the two. The engine
+// library does not link the UI library, so an included inline UI header would otherwise hide
+// the breach until link time.
+bool isEngineLayer (const std::string& layer)
+{
+    for (const auto* engine : {"dsp", "keyseal", "presets", "intent", "online", "updater"})
+        if (layer == engine)
+            return true;
+    return false;
+}
+
+bool isSourceLayer (const std::string& layer)
+{
+    return layer == "core" || layer == "processor" || layer == "ui" || layer == "app" || isEngineLayer (layer);
+}
+
+std::string firstStep (const std::filesystem::path& relative)
+{
+    return relative.empty() ? std::string{} : relative.begin()->string();
+}
+
+// Why a file in `fromLayer` may not include `target`, or nothing when it may. `target` is the
+// included file's path under src/, or empty for a file outside it (a generated header); only
+// src/core is held to that too.
+std::optional<std::string> layeringFault (const std::string& fromLayer, const std::filesystem::path& target)
+{
+    const auto toLayer = firstStep (target);
+    if (fromLayer == "core" && toLayer != "core")
+        return std::string ("src/core includes only src/core, JUCE and the standard library");
+    if (isEngineLayer (fromLayer) && (toLayer == "processor" || toLayer == "ui" || toLayer == "app"))
+        return "src/" + fromLayer + " is engine code and may not include src/" + toLayer;
+    if (toLayer == "ui" && fromLayer != "ui" && fromLayer != "app")
+        return "only src/ui and src/app may include src/ui";
+    if (toLayer == "app" && fromLayer != "app")
+        return std::string ("only src/app may include src/app");
+    return std::nullopt;
+}
+
+// The path under src/ that an include line of `file` (a path under src/) names: a quoted name
+// next to the including file first, then from src/ (the include folder); an angle-bracket name
+// only when it starts with one of src/'s folders. An empty path for a quoted name of no file in
+// the tree (a generated header); nullopt for a line that includes nothing and for the standard
+// library, JUCE and the other headers included with angle brackets.
+std::optional<std::filesystem::path> includedSourcePath (const std::filesystem::path& sourceRoot,
+                                                         const std::filesystem::path& file, const std::string& line)
+{
+    const auto trimmed = juce::String (line).trim();
+    if (!trimmed.startsWith ("#"))
+        return std::nullopt;
+    const auto directive = trimmed.substring (1).trimStart();
+    if (!directive.startsWith ("include"))
+        return std::nullopt;
+    const auto rest = directive.substring (7).trimStart();
+    const bool quoted = rest.startsWith ("\"");
+    if (!quoted && !rest.startsWith ("<"))
+        return std::nullopt;
+    const auto name = rest.substring (1).upToFirstOccurrenceOf (quoted ? "\"" : ">", false, false);
+    const std::filesystem::path included (name.toStdString());
+
+    if (quoted)
+    {
+        const auto beside = (file.parent_path() / included).lexically_normal();
+        if (firstStep (beside) != ".." && std::filesystem::is_regular_file (sourceRoot / beside))
+            return beside;
+        if (std::filesystem::is_regular_file (sourceRoot / included))
+            return included.lexically_normal();
+    }
+    // A name that starts with one of src/'s folders is the project's, whether it exists or not.
+    if (isSourceLayer (firstStep (included)))
+        return included.lexically_normal();
+    if (!quoted)
+        return std::nullopt;
+    return std::filesystem::path{};
+}
+
+// Every include under `sourceRoot` that breaks the layering, as "file:line: #include ... (why)",
+// in path order. A quoted include that names no file of the tree counts as outside it.
+std::vector<std::string> findLayeringFaults (const std::filesystem::path& sourceRoot)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator (sourceRoot))
+    {
+        const auto extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp"))
+            files.push_back (entry.path().lexically_relative (sourceRoot));
+    }
+    std::sort (files.begin(), files.end());
+
+    std::vector<std::string> faults;
+    for (const auto& file : files)
+    {
+        juce::StringArray lines;
+        juce::File ((sourceRoot / file).string()).readLines (lines);
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            const auto line = lines[i].toStdString();
+            const auto target = includedSourcePath (sourceRoot, file, line);
+            if (!target.has_value())
+                continue;
+            if (const auto why = layeringFault (firstStep (file), *target))
+                faults.push_back (file.string() + ":" + std::to_string (i + 1) + ": " +
+                                  juce::String (line).trim().toStdString() + " (" + *why + ")");
+        }
+    }
+    return faults;
+}
+
+TEST (Layering, RulesForEachPairOfFolders)
+{
+    struct Case
+    {
+        const char* from;
+        const char* target; // path under src/; "" for a header from outside the tree
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"core", "core/JsonValue.h", true},
+        {"core", "dsp/voice/ModRoute.h", false},
+        {"core", "processor/ParamIDs.h", false},
+        {"core", "", false}, // a generated header is outside src/core too
+        {"dsp", "core/JsonValue.h", true},
+        {"dsp", "dsp/voice/ModRoute.h", true},
+        {"intent", "presets/PresetIndex.h", true},
+        {"dsp", "processor/Synth.h", false},
+        {"keyseal", "ui/foundation/Theme.h", false},
+        {"presets", "processor/PluginProcessor.h", false},
+        {"intent", "processor/assets/WavetableCatalog.h", false},
+        {"online", "app/DevHeldNotes.h", false},
+        {"updater", "processor/PluginProcessor.h", false},
+        {"processor", "intent/IntentRecords.h", true},
+        {"processor", "ui/foundation/Theme.h", false},
+        {"processor", "app/DevHeldNotes.h", false},
+        {"ui", "processor/PluginProcessor.h", true},
+        {"ui", "ui/foundation/Theme.h", true},
+        {"ui", "", true},
+        {"ui", "app/DevHeldNotes.h", false},
+        {"app", "ui/foundation/Theme.h", true},
+        {"app", "app/DevHeldNotes.h", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (!layeringFault (c.from, c.target).has_value(), c.allowed) << c.from << " -> '" << c.target << "'";
+}
+
+// A small tree with one include of each kind: the faults are found by the file's folder, the
+// name is resolved beside the including file before src/, comments and the standard library
+// are passed over.
+TEST (Layering, FindsTheFaultsOfATreeAndNamesTheirFiles)
+{
+    const orlune::test::TempFolder tree;
+    const auto write = [&] (const char* path, const char* text)
+    {
+        const auto file = tree / path;
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (text));
+    };
+    write ("core/Table.h", "#pragma once\n#include <vector>\n#include \"core/Other.h\"\n");
+    write ("core/Other.h", "#pragma once\n#include \"Table.h\"\n// #include \"dsp/Voice.h\"\n");
+    write ("core/Bad.cpp", "#include \"core/Table.h\"\n  #  include \"dsp/Voice.h\"\n");
+    write ("dsp/Voice.h", "#pragma once\n#include \"core/Table.h\"\n#include \"Local.h\"\n");
+    write ("dsp/Local.h", "#pragma once\n");
+    write ("presets/Manager.cpp", "#include \"processor/Host.h\"\n#include <processor/Host.h>\n");
+    write ("processor/Host.h", "#pragma once\n#include \"dsp/Voice.h\"\n#include \"ui/Look.h\"\n");
+    write ("ui/Look.h", "#pragma once\n#include \"processor/Host.h\"\n#include \"FontData.h\"\n");
+
+    const auto faults = findLayeringFaults (tree.get().getFullPathName().toStdString());
+    std::string all;
+    for (const auto& fault : faults)
+        all += fault + "\n";
+    ASSERT_EQ (faults.size(), 4u) << all;
+    EXPECT_EQ (faults[0].rfind ("core/Bad.cpp:2: #  include \"dsp/Voice.h\" (src/core includes only", 0), 0u)
+        << faults[0];
+    EXPECT_EQ (faults[1].rfind ("presets/Manager.cpp:1: #include \"processor/Host.h\" (src/presets is engine code", 0),
+               0u)
+        << faults[1];
+    EXPECT_EQ (faults[2].rfind ("presets/Manager.cpp:2: #include <processor/Host.h>", 0), 0u) << faults[2];
+    EXPECT_EQ (faults[3].rfind ("processor/Host.h:3: #include \"ui/Look.h\" (only src/ui and src/app", 0), 0u)
+        << faults[3];
+}
+
+// Includes that still break the layering, each as "file: include"; every one is moved away in
+// its own step and leaves this list with it. A listed include that is gone fails too, so the
+// list never hides a new fault behind an old entry.
+const char* const kFaultsBeingMoved[] = {
+    "core/ProcessorParams.h: #include \"dsp/fx/OrluneEQLaneSnapshot.h\"",
+    "core/ProcessorParams.h: #include \"dsp/voice/GranularParams.h\"",
+    "core/ProcessorParams.h: #include \"dsp/voice/ModMatrix.h\"",
+    "core/ProcessorParams.h: #include \"dsp/voice/ModRoute.h\"",
+    "core/ProcessorParams.h: #include \"dsp/voice/PlaybackParams.h\"",
+    "intent/OrluneInitStateProvider.cpp: #include \"processor/PluginProcessor.h\"",
+    "intent/WavetableBehaviorAccess.h: #include \"processor/assets/WavetableCatalog.h\"",
+    "intent/compiler/PerformanceFxEvaluation.cpp: #include \"processor/state/FxRackStateTrees.h\"",
+    "intent/compiler/PerformancePlanDecision.cpp: #include \"processor/ParamIDs.h\"",
+    "intent/compiler/PerformancePlanStage.cpp: #include \"processor/ParamIDs.h\"",
+    "intent/perception/WavetableBehaviorLibrary.h: #include \"processor/assets/WavetableCatalog.h\"",
+    "presets/PresetManager.cpp: #include \"processor/ParamIDs.h\"",
+    "presets/PresetManager.cpp: #include \"processor/PluginProcessor.h\"",
+    "presets/PresetManagerInitPatch.cpp: #include \"processor/ParamIDs.h\"",
+    "presets/PresetManagerInitPatch.cpp: #include \"processor/PluginProcessor.h\"",
+    "presets/PresetManagerSave.cpp: #include \"processor/PluginProcessor.h\"",
+};
+
+// The includes of the project's own tree: none breaks the layering.
+TEST (Layering, SourceTreeKeepsOneDirectionOfDependency)
+{
+    const std::filesystem::path sources (ORLUNE_SOURCE_DIR);
+    ASSERT_TRUE (std::filesystem::is_directory (sources / "core"));
+
+    std::vector<std::string> listed (std::begin (kFaultsBeingMoved), std::end (kFaultsBeingMoved));
+    for (const auto& fault : findLayeringFaults (sources))
+    {
+        // "file:line: include (why)" without its line number and reason.
+        const auto file = fault.substr (0, fault.find (':'));
+        const auto include = fault.substr (fault.find (": ") + 2, fault.rfind (" (") - fault.find (": ") - 2);
+        const auto known = std::find (listed.begin(), listed.end(), file + ": " + include);
+        if (known != listed.end())
+            listed.erase (known);
+        else
+            ADD_FAILURE() << fault;
+    }
+    for (const auto& gone : listed)
+        ADD_FAILURE() << "no longer found, take it off the list: " << gone;
+}
+} // namespace
