@@ -202,17 +202,6 @@ const char* const kFaultsBeingMoved[] = {
     "core/ProcessorParams.h: #include \"dsp/voice/ModMatrix.h\"",
     "core/ProcessorParams.h: #include \"dsp/voice/ModRoute.h\"",
     "core/ProcessorParams.h: #include \"dsp/voice/PlaybackParams.h\"",
-    "intent/OrluneInitStateProvider.cpp: #include \"processor/PluginProcessor.h\"",
-    "intent/WavetableBehaviorAccess.h: #include \"processor/assets/WavetableCatalog.h\"",
-    "intent/compiler/PerformanceFxEvaluation.cpp: #include \"processor/state/FxRackStateTrees.h\"",
-    "intent/compiler/PerformancePlanDecision.cpp: #include \"processor/ParamIDs.h\"",
-    "intent/compiler/PerformancePlanStage.cpp: #include \"processor/ParamIDs.h\"",
-    "intent/perception/WavetableBehaviorLibrary.h: #include \"processor/assets/WavetableCatalog.h\"",
-    "presets/PresetManager.cpp: #include \"processor/ParamIDs.h\"",
-    "presets/PresetManager.cpp: #include \"processor/PluginProcessor.h\"",
-    "presets/PresetManagerInitPatch.cpp: #include \"processor/ParamIDs.h\"",
-    "presets/PresetManagerInitPatch.cpp: #include \"processor/PluginProcessor.h\"",
-    "presets/PresetManagerSave.cpp: #include \"processor/PluginProcessor.h\"",
 };
 
 // The includes of the project's own tree: none breaks the layering.

@@ -3,7 +3,6 @@
 #include "intent/compiler/ParamTreeLookup.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetStorage.h"
-#include "processor/PluginProcessor.h"
 
 namespace orlune::intent
 {
@@ -64,7 +63,7 @@ OrluneInitStateProvider::Result OrluneInitStateProvider::createInitState() const
 {
     Result result;
 
-    if (auto factoryInit = loadFactoryInit (processor.getPresetManager().getIndex().getEntries()); factoryInit.isValid())
+    if (auto factoryInit = loadFactoryInit (presets.getIndex().getEntries()); factoryInit.isValid())
     {
         result.state = factoryInit;
         result.source = kFactoryInitSource;
@@ -74,7 +73,7 @@ OrluneInitStateProvider::Result OrluneInitStateProvider::createInitState() const
 
     result.source = kDefaultsSource;
 
-    auto stateType = processor.getValueTreeState().state.getType().toString();
+    auto stateType = parameters.state.getType().toString();
     if (stateType.isEmpty())
         stateType = "PARAMS_V2";
     juce::ValueTree state{juce::Identifier (stateType)};
@@ -82,7 +81,7 @@ OrluneInitStateProvider::Result OrluneInitStateProvider::createInitState() const
     // Each default becomes a parameter child, the shape preset trees and the live parameter
     // tree have, so every reader of sound states (scoring, snapshots, probes) sees it.
     int written = 0;
-    for (auto* parameter : processor.getParameters())
+    for (auto* parameter : parameters.processor.getParameters())
     {
         const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter);
         if (ranged == nullptr)

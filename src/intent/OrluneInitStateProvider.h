@@ -1,8 +1,9 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-class MirewhelpAudioProcessor;
+class PresetManager;
 
 namespace orlune::intent
 {
@@ -24,13 +25,20 @@ public:
         juce::String error; // why no state could be built, when success is false
     };
 
-    explicit OrluneInitStateProvider (MirewhelpAudioProcessor& processorToRead) noexcept : processor (processorToRead) {}
+    // The preset manager and the parameter tree of one processor.
+    OrluneInitStateProvider (PresetManager& presetsToRead,
+                             juce::AudioProcessorValueTreeState& parametersToRead) noexcept
+        : presets (presetsToRead)
+        , parameters (parametersToRead)
+    {
+    }
 
     // Reads the preset manager's entries as they stand (starts no scan) and never throws:
     // a missing or unreadable INIT preset falls back to the defaults.
     Result createInitState() const;
 
 private:
-    MirewhelpAudioProcessor& processor;
+    PresetManager& presets;
+    juce::AudioProcessorValueTreeState& parameters;
 };
 } // namespace orlune::intent

@@ -5,7 +5,7 @@
 namespace orlune::intent
 {
 WavetableBehaviorAccess makeWavetableBehaviorAccess (const ORLUNE::Perception::WavetableBehaviorLibrary& library,
-                                                     std::vector<ORLUNE::WavetableCatalog::Entry> catalogEntries)
+                                                     std::vector<ORLUNE::WavetableCatalogEntry> catalogEntries)
 {
     WavetableBehaviorAccess access;
     access.library = library.models().empty() ? nullptr : &library;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/assets/WavetableCatalog.h"
+#include "core/WavetableCatalogEntry.h"
 
 #include <vector>
 
@@ -17,12 +17,12 @@ namespace orlune::intent
 struct WavetableBehaviorAccess
 {
     const ORLUNE::Perception::WavetableBehaviorLibrary* library = nullptr;
-    std::vector<ORLUNE::WavetableCatalog::Entry> catalogEntries;
+    std::vector<ORLUNE::WavetableCatalogEntry> catalogEntries;
     std::vector<int> selectableSlots;
 };
 
 // The view over the processor's catalog entries: the library only when it holds a model, and
 // as selectable the slots of entries that own a slot, are not missing and are available.
 WavetableBehaviorAccess makeWavetableBehaviorAccess (const ORLUNE::Perception::WavetableBehaviorLibrary& library,
-                                                     std::vector<ORLUNE::WavetableCatalog::Entry> catalogEntries);
+                                                     std::vector<ORLUNE::WavetableCatalogEntry> catalogEntries);
 } // namespace orlune::intent

@@ -1,14 +1,14 @@
 // The preset manager's construction and its load.
 #include "presets/PresetManager.h"
 
+#include "core/ParamIDs.h"
 #include "presets/HistoricalGrainMigration.h"
+#include "presets/PresetHost.h"
 #include "presets/PresetStorage.h"
-#include "processor/ParamIDs.h"
-#include "processor/PluginProcessor.h"
 
 namespace
 {
-using Kind = MirewhelpAudioProcessor::StateAuthorityTransactionKind;
+using Kind = orlune::PresetHost::TransactionKind;
 
 const juce::Identifier presetNameProperty{"uiPresetName"};
 
@@ -38,9 +38,9 @@ void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
         sendChangeMessage();
 }
 
-MirewhelpAudioProcessor* PresetManager::findProcessor() const
+orlune::PresetHost* PresetManager::findHost() const
 {
-    return dynamic_cast<MirewhelpAudioProcessor*> (&parameters.processor);
+    return dynamic_cast<orlune::PresetHost*> (&parameters.processor);
 }
 
 bool PresetManager::isExistingStateFile (const juce::File& stateFile)
@@ -76,14 +76,13 @@ bool PresetManager::tryLoadPreset (const orlune::PresetInfo& preset, orlune::ABS
     if (error != nullptr)
         error->clear();
 
-    if (auto* processor = findProcessor())
+    if (auto* processor = findHost())
         return loadThroughTransaction (*processor, state, entry, slot, error);
     return loadDirectly (std::move (state), entry, slot, error);
 }
 
-bool PresetManager::loadThroughTransaction (MirewhelpAudioProcessor& processor, const juce::ValueTree& state,
-                                            const orlune::PresetInfo& preset, orlune::ABSlot slot,
-                                            juce::String* error)
+bool PresetManager::loadThroughTransaction (orlune::PresetHost& processor, const juce::ValueTree& state,
+                                            const orlune::PresetInfo& preset, orlune::ABSlot slot, juce::String* error)
 {
     const auto token = processor.beginStateAuthorityTransaction (Kind::PresetLoad);
     if (!token.isGranted())
@@ -98,7 +97,7 @@ bool PresetManager::loadThroughTransaction (MirewhelpAudioProcessor& processor, 
     processor.flushPendingUndoCommit();
     processor.discardOpenGestureUndoBaseline();
     auto before = processor.captureUndoSnapshot();
-    MirewhelpAudioProcessor::StagedUndoSnapshot staged{std::move (before.blob), std::move (before.key)};
+    orlune::state::StagedUndoSnapshot staged{std::move (before.blob), std::move (before.key)};
     bool liveStateReplaced = false;
 
     // Once the preset's tree went live the user's sound is gone, whatever happens next (a

@@ -14,7 +14,10 @@
 #include <functional>
 #include <vector>
 
-class MirewhelpAudioProcessor;
+namespace orlune
+{
+class PresetHost;
+}
 
 // The service through which every preset reaches the live sound, owned by the processor for
 // its whole life. It loads presets (one undoable step each, inside a state-authority
@@ -151,9 +154,10 @@ private:
     static bool isExistingStateFile (const juce::File& stateFile);
     static juce::String nameForLoad (const orlune::PresetInfo& preset);
 
-    MirewhelpAudioProcessor* findProcessor() const;
+    // The processor whose tree this is, as the host of transactions; nullptr for any other.
+    orlune::PresetHost* findHost() const;
     bool failLoad (const juce::String& message, juce::String* error);
-    bool loadThroughTransaction (MirewhelpAudioProcessor& processor, const juce::ValueTree& state,
+    bool loadThroughTransaction (orlune::PresetHost& processor, const juce::ValueTree& state,
                                  const orlune::PresetInfo& preset, orlune::ABSlot slot, juce::String* error);
     bool loadDirectly (juce::ValueTree state, const orlune::PresetInfo& preset, orlune::ABSlot slot,
                        juce::String* error);

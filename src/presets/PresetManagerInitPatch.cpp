@@ -1,14 +1,15 @@
 // The preset manager's init patch: the whole sound reset to a defined starting point.
 #include "presets/PresetManager.h"
 
+#include "core/ParamIDs.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/generators/OrluneForgePreset.h"
-#include "processor/ParamIDs.h"
-#include "processor/PluginProcessor.h"
+#include "keyseal/Controller.h"
+#include "presets/PresetHost.h"
 
 namespace
 {
-using Kind = MirewhelpAudioProcessor::StateAuthorityTransactionKind;
+using Kind = orlune::PresetHost::TransactionKind;
 
 const juce::Identifier presetNameProperty{"uiPresetName"};
 
@@ -79,8 +80,8 @@ void resetFxChainTrees (juce::ValueTree& state)
 
 void PresetManager::loadInitPreset()
 {
-    auto* processor = findProcessor();
-    MirewhelpAudioProcessor::StateAuthorityToken token;
+    auto* processor = findHost();
+    orlune::PresetHost::Token token;
     if (processor != nullptr)
     {
         token = processor->beginStateAuthorityTransaction (Kind::InitPatch);

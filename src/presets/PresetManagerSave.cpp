@@ -3,7 +3,7 @@
 
 #include "core/FolderContainment.h"
 #include "presets/PresetStorage.h"
-#include "processor/PluginProcessor.h"
+#include "presets/PresetHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,7 +113,7 @@ juce::ValueTree PresetManager::captureStateToSave()
     // With the processor: its canonical state, which also carries the engine state kept
     // outside the tree and the sound's cutoff-envelope law, so the preset plays back as it
     // sounds now. The MIDI-learn map is not part of a preset.
-    if (auto* processor = findProcessor())
+    if (auto* processor = findHost())
         return processor->createCanonicalFullSoundState();
     return parameters.copyState();
 }

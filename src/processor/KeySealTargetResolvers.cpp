@@ -1,9 +1,9 @@
 #include "processor/KeySealTargetResolvers.h"
 
+#include "core/ParamIDs.h"
 #include "dsp/voice/ModRoutePolicy.h"
 #include "keyseal/Controller.h"
 #include "keyseal/Runtime.h"
-#include "processor/ParamIDs.h"
 
 namespace
 {

@@ -1,21 +1,25 @@
 #pragma once
 
+#include "core/ParamIDs.h"
 #include "core/ProcessorParams.h"
 #include "core/RealtimePublication.h"
-#include "dsp/voice/sampling/SampleAssetPublication.h"
+#include "core/StateAuthorityToken.h"
+#include "core/StateAuthorityTransactionKind.h"
+#include "core/UndoSnapshot.h"
 #include "dsp/fx/ModularFXEngine.h"
 #include "dsp/fx/ParallaxTelemetry.h"
 #include "dsp/fx/RerareraTelemetry.h"
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/VoiceHost.h"
+#include "dsp/voice/sampling/SampleAssetPublication.h"
 #include "keyseal/Controller.h"
 #include "keyseal/RuntimePublication.h"
+#include "presets/PresetHost.h"
 #include "processor/GlobalModulation.h"
 #include "processor/HostTransport.h"
 #include "processor/LevelMeters.h"
 #include "processor/MsegPointSets.h"
 #include "processor/OrluneEQModRouting.h"
-#include "processor/ParamIDs.h"
 #include "processor/Synth.h"
 #include "processor/UiMidiQueue.h"
 #include "processor/assets/AtlasPreviewCache.h"
@@ -31,10 +35,7 @@
 #include "processor/state/IntentPreviewRecord.h"
 #include "processor/state/IntentPreviewTransactionDiagnostics.h"
 #include "processor/state/RuntimeModDestinationCatalog.h"
-#include "processor/state/StateAuthorityToken.h"
-#include "processor/state/StateAuthorityTransactionKind.h"
 #include "processor/state/StateTransitionHost.h"
-#include "processor/state/UndoSnapshot.h"
 #include "updater/ProductUpdaterCoordinator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -117,7 +118,8 @@ class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 private juce::AudioProcessorParameter::Listener,
                                 private juce::Timer,
                                 private VoiceHost,
-                                private orlune::state::StateTransitionHost
+                                private orlune::state::StateTransitionHost,
+                                public orlune::PresetHost
 {
 public:
     using StateAuthorityTransactionKind = orlune::state::StateAuthorityTransactionKind;
@@ -189,12 +191,12 @@ public:
     // Begins a state-authority transaction of `kind` (waiting while another thread holds
     // one) and, for a granted outermost token, opens the route-bank write transaction.
     // Token value 0: refused. Any thread; sound-changing kinds run on the message thread.
-    StateAuthorityToken beginStateAuthorityTransaction (StateAuthorityTransactionKind kind);
+    StateAuthorityToken beginStateAuthorityTransaction (StateAuthorityTransactionKind kind) override;
     // True while `token`'s transaction is open and no host restore has superseded it. Any thread.
-    bool isStateAuthorityStillFinal (StateAuthorityToken token) const;
+    bool isStateAuthorityStillFinal (StateAuthorityToken token) const override;
     // Ends `token`'s transaction (exactly once per begin, on every path) and releases its
     // route guards. The begin's thread.
-    void finishStateAuthorityTransaction (StateAuthorityToken token);
+    void finishStateAuthorityTransaction (StateAuthorityToken token) override;
     // Advanced by every begin attempt except host saves. Any thread.
     std::uint64_t getStateAuthorityGeneration() const noexcept { return stateAuthorityGeneration.load(); }
 
@@ -223,7 +225,7 @@ public:
     // save's thread inside its transaction.
 
     // The whole sound in one tree, without the MIDI-learn map; invalid without a state.
-    juce::ValueTree createCanonicalFullSoundState();
+    juce::ValueTree createCanonicalFullSoundState() override;
     // The canonical state in binary XML form; empty when the state is invalid.
     juce::MemoryBlock createCanonicalFullSoundBlob();
     // The canonical state plus a fresh "MidiLearnMap" (when a MIDI-learn manager exists).
@@ -238,27 +240,27 @@ public:
     // went live (so the sound changed) even if the restore then failed. Owner thread of
     // the transaction (the message thread).
     bool applyCanonicalStateRestoreSubstep (const void* data, int sizeInBytes, StateAuthorityToken token,
-                                            bool* liveStateReplaced = nullptr);
+                                            bool* liveStateReplaced = nullptr) override;
     CanonicalRestoreDiagnostics getLastCanonicalRestoreDiagnostics() const; // any thread
     // The last restore's stage name and message, "STAGE: message" (just the stage without a
     // message), for failure texts. Any thread.
-    juce::String describeLastCanonicalRestoreFailure() const;
+    juce::String describeLastCanonicalRestoreFailure() const override;
     static juce::String canonicalRestoreStageToString (CanonicalRestoreStage stage);
 
     // Set while a restore is applied and until the message thread has handled the
     // notifications it queued. Any thread.
-    bool isStateLoadInProgress() const noexcept { return stateLoadInProgress.load(); }
+    bool isStateLoadInProgress() const noexcept override { return stateLoadInProgress.load(); }
 
     //==============================================================================
     // Sound state: undo history (src/processor/state/ProcessorUndoCommands.cpp and
     // UndoHistory.cpp). Message thread only.
 
     // A snapshot of the current sound: canonical blob and its MD5 key.
-    UndoSnapshot captureUndoSnapshot();
-    void flushPendingUndoCommit();
-    void commitStagedUndoSnapshot (StagedUndoSnapshot&& staged);
+    UndoSnapshot captureUndoSnapshot() override;
+    void flushPendingUndoCommit() override;
+    void commitStagedUndoSnapshot (StagedUndoSnapshot&& staged) override;
     // Drops the baseline of a parameter gesture in progress, so its end records no step.
-    void discardOpenGestureUndoBaseline();
+    void discardOpenGestureUndoBaseline() override;
     // A bracket around an edit of state that is not a parameter (a Key Seal lock, an envelope
     // shape, the FX chain): the outermost end records one step when the sound changed.
     void beginNonParameterUndoTransaction (const juce::String& name);
@@ -276,7 +278,7 @@ public:
     // message loop; tests step a clock by hand).
     void setDeferredUndoCommitScheduler (std::unique_ptr<orlune::state::DeferredCommitScheduler> scheduler);
     // True while an undo or redo step is being applied.
-    bool isUndoRedoInProgress() const noexcept;
+    bool isUndoRedoInProgress() const noexcept override;
 
     //==============================================================================
     // Sound state: prompt-to-patch transactions (src/processor/state/IntentStateTransactions.cpp,
@@ -328,14 +330,14 @@ public:
 
     // Ends the open preview by keeping the previewed sound, which becomes one undo step away
     // from the sound before the first preview. The sound itself does not change.
-    bool acceptIntentPreviewOnMessageThread (juce::String* report = nullptr);
+    bool acceptIntentPreviewOnMessageThread (juce::String* report = nullptr) override;
 
     // Records the staged pre-preview step in the undo history, if it still waits: the undo
     // history calls it before the first user step of an open preview takes its baseline.
     void commitStagedIntentPreviewUndoStep();
 
     // Whether a preview is open (its pre-preview sound can be restored).
-    bool isIntentPreviewActive() const noexcept { return intentPreview.snapshotActive; }
+    bool isIntentPreviewActive() const noexcept override { return intentPreview.snapshotActive; }
     const IntentPreviewRecord& getIntentPreviewRecord() const noexcept { return intentPreview; }
 
     // The preset manager: loads, saves, A/B slots, history, navigation and the init patch. It
@@ -410,7 +412,7 @@ public:
     }
 
     // The per-note lock controller, the only path that changes Key Seal locks. Message thread only.
-    ORLUNE::KeySeal::Controller& getKeySealController() noexcept { return *keySealController; }
+    ORLUNE::KeySeal::Controller& getKeySealController() noexcept override { return *keySealController; }
 
     // The compiled Key Seal runtime as published to the audio thread, which reads it once per
     // block (acquireReader / releaseReader) around the synthesiser's render.
@@ -542,7 +544,7 @@ public:
     void openModuleEditor (const juce::String& id) override;
 
     // The FX rack, owned for the processor's whole life. Message thread only.
-    ZuzorudivEngine* getZuzorudivEngine() noexcept { return zuzorudivEngine.get(); }
+    ZuzorudivEngine* getZuzorudivEngine() noexcept override { return zuzorudivEngine.get(); }
 
     // The oldest telemetry record of the Parallax module the editor shows, taken out of
     // its ring; false when there is no such module or nothing waits. Message thread (the
@@ -556,7 +558,7 @@ public:
     // thread only.
     // Rewrites the sound state's "ZuzorudivModuleStates" from the running rack: each module's
     // lane values under their global IDs, and the instance of each type the editor shows.
-    void syncZuzorudivModuleStateTreeToEngine();
+    void syncZuzorudivModuleStateTreeToEngine() override;
     // Rewrites the sound state's "ZuzorudivChain" from the running rack (type, id, bypass and
     // lane of every module in chain order; a dynamic EQ keeps its owner's "oeqInstanceId"),
     // then its module states. The rack editor calls it after its edits; every save writes the

@@ -2,7 +2,7 @@
 // the built-in and factory tables.
 #include "processor/PluginProcessor.h"
 
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/assets/WavetableBehaviorPrecompute.h"
 #include "processor/atlas/WavetableAtlasDataProvider.h"
 

@@ -3,10 +3,10 @@
 // processor's timer runs together with the ZOZ-flux steps.
 #include "processor/PluginProcessor.h"
 
+#include "core/ParamIDs.h"
 #include "core/ShallowParsing.h"
 #include "dsp/generators/Source_Oscillator.h"
 #include "dsp/voice/SynthVoice.h"
-#include "processor/ParamIDs.h"
 #include "processor/assets/ForgeGenerationThread.h"
 #include "processor/state/StateSyncParameterWrites.h"
 

@@ -3,8 +3,8 @@
 // here.
 #include "processor/PluginProcessor.h"
 
+#include "core/ParamIDs.h"
 #include "core/VoiceParameterIds.h"
-#include "processor/ParamIDs.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // registration, selection on the oscillator and record in the sound state.
 #include "processor/PluginProcessor.h"
 
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 using ORLUNE::Conversion::ConvertOptions;

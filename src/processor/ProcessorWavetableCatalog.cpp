@@ -3,8 +3,8 @@
 
 #include "core/HelperThreads.h"
 #include "core/OrluneDataPaths.h"
+#include "core/ParamIDs.h"
 #include "dsp/generators/WavetableGenerator.h"
-#include "processor/ParamIDs.h"
 #include "processor/assets/VoiceWavetableAssignment.h"
 #include "processor/assets/WavetableLibraryScan.h"
 #include "processor/state/StateSyncParameterWrites.h"

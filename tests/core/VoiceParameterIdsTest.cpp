@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/ParamIDs.h"
 #include "core/VoiceParameterIds.h"
-#include "processor/ParamIDs.h"
 
 // The voice's per-index loops compose IDs that the named constants also spell; the two must
 // never drift apart.

@@ -59,7 +59,8 @@ TEST_F (InitStateProviderTest, AFactoryInitComesBackInDahdsrModeWithItsOtherCont
 {
     useLibrary ({{"FactoryPresets/init.orlpreset", msegInitState()}});
 
-    const auto result = OrluneInitStateProvider (*processor).createInitState();
+    const auto result =
+        OrluneInitStateProvider (processor->getPresetManager(), processor->getValueTreeState()).createInitState();
 
     ASSERT_TRUE (result.success);
     EXPECT_EQ (result.source, "factory_init_preset_dahdsr");
@@ -81,7 +82,8 @@ TEST_F (InitStateProviderTest, WithoutAUsableFactoryInitTheDefaultsAreBuiltAsPar
     useLibrary ({{"Presets/INIT.orlpreset", msegInitState()},
                  {"FactoryPresets/Init.orlpreset", juce::ValueTree ("PARAMS_V2")}});
 
-    const auto result = OrluneInitStateProvider (*processor).createInitState();
+    const auto result =
+        OrluneInitStateProvider (processor->getPresetManager(), processor->getValueTreeState()).createInitState();
 
     ASSERT_TRUE (result.success);
     EXPECT_EQ (result.source, "processor_parameter_defaults_from_createLayout");

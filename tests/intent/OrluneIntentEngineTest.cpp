@@ -499,7 +499,8 @@ TEST_F (IntentEngineTest, PromptsDoWhatTheirWordsSayInEveryCandidate)
     EXPECT_EQ (dry.userOutcomeKind, Kind::SafeNoMutation) << dry.developerFailureReason;
     EXPECT_TRUE (dry.candidates.isEmpty());
 
-    const auto init = OrluneInitStateProvider (processor()).createInitState();
+    const auto init =
+        OrluneInitStateProvider (processor().getPresetManager(), processor().getValueTreeState()).createInitState();
     ASSERT_TRUE (init.success);
     auto initSeed = seed (false, init.state);
     initSeed.sourceName = init.source;
@@ -564,7 +565,8 @@ TEST_F (IntentEngineTest, ASeedWithoutFiniteValuesFailsEveryAttemptWithItsReason
 // candidates must be scored from their parameters, not from an empty map.
 TEST_F (IntentEngineTest, CandidatesOfTheDefaultsInitSeedAreScoredFromTheirParameters)
 {
-    const auto init = OrluneInitStateProvider (processor()).createInitState();
+    const auto init =
+        OrluneInitStateProvider (processor().getPresetManager(), processor().getValueTreeState()).createInitState();
     ASSERT_TRUE (init.success);
     ASSERT_EQ (init.source, "processor_parameter_defaults_from_createLayout");
     EXPECT_FALSE (scoreIntentFidelity (OrluneIntentSpec{}, init.state).fidelityProxyUncertain);

@@ -298,7 +298,8 @@ public:
         }
         else
         {
-            const auto init = intent::OrluneInitStateProvider (p).createInitState();
+            const auto init =
+                intent::OrluneInitStateProvider (p.getPresetManager(), p.getValueTreeState()).createInitState();
             EXPECT_TRUE (init.success) << init.error;
             seed.state = init.state;
             seed.sourceName = init.source;

@@ -1,5 +1,5 @@
 #include "core/OrluneDataPaths.h"
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/SampleToWavetableCacheWriter.h"
 #include "support/MessagePump.h"

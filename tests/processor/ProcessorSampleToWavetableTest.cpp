@@ -1,10 +1,10 @@
 #include "core/OrluneDataPaths.h"
+#include "core/ParamIDs.h"
 #include "dsp/voice/sampling/SampleFixtures.h"
 #include "presets/PresetFixtures.h"
 #include "presets/PresetManager.h"
-#include "processor/assets/HeldSampleConversion.h"
-#include "processor/ParamIDs.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/assets/HeldSampleConversion.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/OrluneDataPaths.h"
+#include "core/ParamIDs.h"
 #include "dsp/generators/WavetableGenerator.h"
-#include "processor/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "processor/assets/WavetableFixtures.h"
 #include "support/ProcessCpuTime.h"

@@ -3,8 +3,9 @@
 
 #include "intent/compiler/PerformanceRouteEvaluation.h"
 
+#include "core/ZuzorudivClassicLayout.h"
 #include "core/ZuzorudivParams.h"
-#include "processor/state/FxRackStateTrees.h"
+#include "core/ZuzorudivStateIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "intent/compiler/PerformancePlanDecision.h"
 
+#include "core/ParamIDs.h"
 #include "intent/compiler/PerformanceRouteEvaluation.h"
 #include "intent/compiler/PromptPredicates.h"
-#include "processor/ParamIDs.h"
 
 #include <algorithm>
 #include <array>

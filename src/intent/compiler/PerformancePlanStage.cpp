@@ -1,9 +1,9 @@
 // The compiler's performance stage: the decided macros written through the approved write
 // path, their labels set on the state, and the decision's report lines.
 
+#include "core/ParamIDs.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PerformancePlanDecision.h"
-#include "processor/ParamIDs.h"
 
 namespace orlune::intent
 {

@@ -403,7 +403,7 @@ const WavetableBehaviorModel* WavetableBehaviorLibrary::findBySlot (int slot) co
     return found != indexBySlot.end() ? &modelList[found->second] : nullptr;
 }
 
-const WavetableBehaviorModel* WavetableBehaviorLibrary::findForCatalogEntry (const WavetableCatalog::Entry& entry) const
+const WavetableBehaviorModel* WavetableBehaviorLibrary::findForCatalogEntry (const WavetableCatalogEntry& entry) const
 {
     const auto stableId = entry.stableId.trim();
     if (stableId.isEmpty())

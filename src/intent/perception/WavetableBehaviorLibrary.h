@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/WavetableCatalogEntry.h"
 #include "intent/perception/WavetableBehaviorModel.h"
-#include "processor/assets/WavetableCatalog.h"
 
 #include <map>
 #include <unordered_map>
@@ -28,7 +28,7 @@ public:
     const WavetableBehaviorModel* findBySlot (int slot) const;
     // By the entry's trimmed stable id when it has one (no fallback to the slot), else by
     // its slot; nullptr when none matches.
-    const WavetableBehaviorModel* findForCatalogEntry (const WavetableCatalog::Entry& entry) const;
+    const WavetableBehaviorModel* findForCatalogEntry (const WavetableCatalogEntry& entry) const;
 
     const std::vector<WavetableBehaviorModel>& models() const noexcept { return modelList; }
     const juce::String& getSchemaVersion() const noexcept { return schemaVersion; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WavetableCatalogEntry.h"
 #include "dsp/generators/WavetableSet.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 
@@ -24,31 +25,9 @@ namespace ORLUNE
 class WavetableCatalog
 {
 public:
-    enum Kind : int32_t
-    {
-        BuiltInBasic = 0,
-        BuiltInProcedural = 1,
-        NativeFactory = 2,
-        GeneratedFromSample = 3,
-        UserWavetable = 4
-    };
-
-    struct Entry
-    {
-        int32_t slot = 0;              // 1 .. 4096, or 0 without a slot
-        int32_t unslottedSequence = 0; // set once, the first time the entry has no slot
-        juce::String stableId;
-        juce::String name;
-        int32_t kind = BuiltInBasic;
-        juce::StringArray categoryPath;
-        juce::File file;
-        juce::String sourceVersion;
-        juce::String sourceSignature;
-        bool builtIn = false;
-        bool loaded = false;
-        bool missing = false;
-        bool available = true;
-    };
+    using Entry = WavetableCatalogEntry;
+    using Kind = WavetableCatalogEntry::Kind;
+    using enum WavetableCatalogEntry::Kind;
 
     static constexpr int kMaxSlots = RealtimeWavetableSlots::kNumSlots;
     static constexpr int kFirstUnslottedSequence = 500000;

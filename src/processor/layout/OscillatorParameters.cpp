@@ -1,4 +1,4 @@
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "processor/layout/ChoiceLists.h"
 #include "processor/layout/ParameterFamilies.h"

@@ -1,6 +1,6 @@
 #include "processor/midilearn/MidiLearnManager.h"
 
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/midilearn/MidiLearnCapability.h"
 
 using orlune::state::gOrluneMidiLearnPublicationContext;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ZuzorudivClassicLayout.h"
 #include "core/ZuzorudivStateIds.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <utility>
 #include <vector>
 
 // The FX rack's trees in the sound state: "ZuzorudivChain" (one "Slot" per module in chain
@@ -12,11 +12,6 @@
 // thread; they touch no live state.
 namespace orlune::state
 {
-// The six classic effects and their lanes: the rack of a state without a chain tree, and the
-// layout of older sounds' fixed effects.
-inline constexpr std::pair<const char*, int> kClassicZuzorudivLayout[] = {
-    {"Distortion", 0}, {"EQ", 1}, {"Delay", 2}, {"Reverb", 3}, {"Chorus", 4}, {"Phaser", 5}};
-
 // A "ZuzorudivChain" with "version" 1 and no slots: an empty rack.
 juce::ValueTree makeEmptyZuzorudivChainState();
 

@@ -3,7 +3,7 @@
 // mutated tables, generated tables, and the stable ids that name the tables.
 #include "processor/PluginProcessor.h"
 
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processor/state/StateAuthorityToken.h"
-#include "processor/state/StateAuthorityTransactionKind.h"
+#include "core/StateAuthorityToken.h"
+#include "core/StateAuthorityTransactionKind.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/StateAuthorityToken.h"
+#include "core/StateAuthorityToken.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/UndoSnapshot.h"
 #include "processor/state/DeferredCommitScheduler.h"
-#include "processor/state/UndoSnapshot.h"
 
 #include <juce_core/juce_core.h>
 

@@ -6,7 +6,7 @@ namespace orlune::intent
 {
 OrluneInitStateProvider::Result VelmiraGenerationEngine::createInitState (MirewhelpAudioProcessor& processor)
 {
-    return OrluneInitStateProvider (processor).createInitState();
+    return OrluneInitStateProvider (processor.getPresetManager(), processor.getValueTreeState()).createInitState();
 }
 
 std::vector<IntentPresetSearchResult> VelmiraGenerationEngine::findSeeds (const OrluneIntentSpec& spec,

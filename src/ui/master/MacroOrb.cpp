@@ -1,6 +1,6 @@
 #include "ui/master/MasterMacroOverlay.h"
 
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneMidiLearnMenu.h"

@@ -1,6 +1,6 @@
 #include "ui/master/MasterMacroOverlay.h"
 
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/foundation/NearestThemeMaterials.h"

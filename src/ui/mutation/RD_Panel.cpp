@@ -1,7 +1,7 @@
 #include "ui/mutation/RD_Panel.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "ui/mutation/RDLocalPalette.h"
 #include "ui/mutation/RDOrluneLookAndFeel.h"

@@ -3,7 +3,7 @@
 
 #include "ui/performance/PerformancePagePanel.h"
 
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>

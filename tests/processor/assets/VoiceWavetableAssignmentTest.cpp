@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/ParamIDs.h"
 #include "dsp/voice/VoiceRig.h"
-#include "processor/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "processor/assets/VoiceWavetableAssignment.h"
 #include "processor/assets/WavetableFixtures.h"

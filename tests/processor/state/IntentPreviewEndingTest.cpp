@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/ParamIDs.h"
 #include "keyseal/KeySealIds.h"
-#include "processor/state/FxStateTestSupport.h"
-#include "processor/ParamIDs.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/state/FxStateTestSupport.h"
 #include "processor/state/IntentStateTree.h"
 #include "processor/state/PreviewRenderThread.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/DataSharingConsent.h"
 #include "core/GlobalUiProps.h"
+#include "core/ParamIDs.h"
 #include "intent/IntentLexicon.h"
-#include "processor/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/IntentStateTree.h"
 #include "support/MessagePump.h"

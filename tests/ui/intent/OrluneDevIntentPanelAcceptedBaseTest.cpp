@@ -1,4 +1,4 @@
-#include "processor/ParamIDs.h"
+#include "core/ParamIDs.h"
 #include "support/MessageLoop.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/intent/IntentPanelTestFixture.h"

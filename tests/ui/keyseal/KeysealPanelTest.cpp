@@ -1,4 +1,4 @@
-#include "processor/state/StateAuthorityTransactionKind.h"
+#include "core/StateAuthorityTransactionKind.h"
 #include "keyseal/ValueCodec.h"
 #include "ui/keyseal/KeysealPageFixture.h"
 #include "ui/support/MenuDescription.h"

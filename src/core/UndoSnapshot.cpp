@@ -1,4 +1,4 @@
-#include "processor/state/UndoSnapshot.h"
+#include "core/UndoSnapshot.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
