@@ -137,7 +137,7 @@ TEST (Layering, RulesForEachPairOfFolders)
         {"dsp", "core/JsonValue.h", true},
         {"dsp", "dsp/voice/ModRoute.h", true},
         {"intent", "presets/PresetIndex.h", true},
-        {"dsp", "processor/Synth.h", false},
+        {"dsp", "processor/audio/Synth.h", false},
         {"keyseal", "ui/foundation/Theme.h", false},
         {"presets", "processor/PluginProcessor.h", false},
         {"intent", "processor/assets/WavetableCatalog.h", false},

@@ -15,22 +15,22 @@
 #include "keyseal/Controller.h"
 #include "keyseal/RuntimePublication.h"
 #include "presets/PresetHost.h"
-#include "processor/GlobalModulation.h"
-#include "processor/HostTransport.h"
-#include "processor/LevelMeters.h"
-#include "processor/MsegPointSets.h"
-#include "processor/OrluneEQModRouting.h"
-#include "processor/Synth.h"
-#include "processor/UiMidiQueue.h"
 #include "processor/assets/AtlasPreviewCache.h"
 #include "processor/assets/ForgeJobQueues.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 #include "processor/assets/SampleAssetManager.h"
 #include "processor/assets/SampleToWavetableConversionManager.h"
 #include "processor/assets/WavetableCatalog.h"
+#include "processor/audio/HostTransport.h"
+#include "processor/audio/LevelMeters.h"
+#include "processor/audio/MsegPointSets.h"
+#include "processor/audio/Synth.h"
+#include "processor/audio/UiMidiQueue.h"
 #include "processor/feeds/OscillatorTelemetryFeed.h"
 #include "processor/feeds/PerformanceTelemetry.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
+#include "processor/modulation/GlobalModulation.h"
+#include "processor/modulation/OrluneEQModRouting.h"
 #include "processor/state/CanonicalRestoreStage.h"
 #include "processor/state/IntentPreviewRecord.h"
 #include "processor/state/IntentPreviewTransactionDiagnostics.h"
@@ -101,15 +101,13 @@ class UndoHistory;
 // order. It is the ModularFXEngine the rack editor edits, forwarding each edit to its FX
 // rack, and the VoiceHost its voices read MSEG shapes, wheels and the transport from.
 //
-// The implementation is split by concern: construction and teardown (PluginProcessor.cpp),
-// the audio block (ProcessorAudioBlock.cpp) with its arpeggiator and output stage
-// (ProcessorBlockStages.cpp), playback preparation and host-facing properties
-// (ProcessorPlayback.cpp), the parameter push (ProcessorParameterPush.cpp), the parameter and
-// state listeners (ProcessorListeners.cpp), the voices' services (ProcessorVoices.cpp), the
-// wavetable catalog (ProcessorWavetableCatalog.cpp), the Dedav tables (ProcessorForge.cpp), ZOZ
-// flux (ProcessorZOZFlux.cpp), offline mutation (ProcessorMutation.cpp), the atlas preview cache
-// (ProcessorAtlasPreview.cpp) and the sound state: transactions, blobs, restore and undo
-// (state/).
+// The implementation is split by concern, a folder each: construction and teardown
+// (PluginProcessor.cpp); the audio block, its stages, playback preparation and the voices'
+// services (audio/); the parameter push, the parameter and state listeners (params/); the
+// global modulation and the route bank (modulation/); the wavetable catalog (assets/), the
+// Dedav tables (forge/), ZOZ flux and offline mutation (mutation/), the atlas preview cache
+// (atlas/), the visualizer feeds (feeds/), data sharing (datasharing/); and the sound state:
+// transactions, blobs, restore and undo (state/).
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 public ModularFXEngine,
                                 public juce::ChangeBroadcaster,
@@ -152,7 +150,7 @@ public:
 
     // Called for every change of a parameter of getAllParameterIDs(), on the thread that
     // changed it (any thread, the audio thread included): keeps the route mirror and the
-    // voices' wavetables in step with the parameters (ProcessorListeners.cpp). A wavetable
+    // voices' wavetables in step with the parameters (params/ProcessorListeners.cpp). A wavetable
     // change made off the message thread is only noted here; the processor's timer hands the
     // tables to the voices on the message thread.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -747,7 +745,7 @@ public:
     void assignWavetablesToVoices (juce::Synthesiser& target) const;
 
     //==============================================================================
-    // Dedav tables (ProcessorForge.cpp). Each oscillator plays its Dedav table in Dedav mode: a
+    // Dedav tables (forge/ProcessorForge.cpp). Each oscillator plays its Dedav table in Dedav mode: a
     // one-frame saw until the first render of a design is installed. Targets: 1 oscillator 1,
     // 2 oscillator 2, 3 both. Message thread only unless a line says otherwise.
     using ForgeJobCounts = ORLUNE::ForgeJobQueues::Counts;
@@ -793,7 +791,7 @@ public:
     void runGenerationTimerStep();
 
     //==============================================================================
-    // ZOZ flux (ProcessorZOZFlux.cpp): while OSCn_DNAFLUX_ENABLE is on, the oscillator's voices
+    // ZOZ flux (mutation/ProcessorZOZFlux.cpp): while OSCn_DNAFLUX_ENABLE is on, the oscillator's voices
     // also hold a live-mutated copy of its table (its Dedav table with the source-Dedav switch
     // on, else its mutated or library table), mutated again on the Dedav worker whenever the
     // mode, seed (OSCn_DNAFLUX_SEED in the sound state), source switch, SMF controls or that
@@ -842,7 +840,7 @@ public:
     void setMillisecondClock (std::function<uint32_t()> clock);
 
     //==============================================================================
-    // Offline wavetable mutation (ProcessorMutation.cpp), on the message thread: the
+    // Offline wavetable mutation (mutation/ProcessorMutation.cpp), on the message thread: the
     // oscillator's OSCn_MUTATE_MODE, _AMOUNT and SMF controls shape a mutated copy. "osc" is 1
     // or 2; every failure returns false and changes nothing.
     enum class MutationSeedPolicy
@@ -868,7 +866,7 @@ public:
     std::shared_ptr<const WavetableSet> getMutatedWavetableForOsc (int osc) const;
 
     //==============================================================================
-    // Atlas preview cache and display reads (ProcessorAtlasPreview.cpp).
+    // Atlas preview cache and display reads (atlas/ProcessorAtlasPreview.cpp).
 
     // The lock that guards the loaded wavetable sets, the oscillators' Dedav, mutated and
     // ZOZ-flux tables, the atlas preview caches and the visualizer waveforms.
@@ -887,7 +885,7 @@ public:
     juce::String getWavetableSetName (int index) const;
 
     //==============================================================================
-    // Visualizer and telemetry feeds (ProcessorVisualizerFeeds.cpp, feeds/): records the audio
+    // Visualizer and telemetry feeds (feeds/): records the audio
     // block leaves for the interface's timers. Readers take them without a lock, except the
     // display waveforms (getVisualizerWaveformForOsc).
 
@@ -931,7 +929,7 @@ private:
     // state. Message thread.
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
-    // parameterChanged's steps (ProcessorListeners.cpp): a route-slot parameter into the route
+    // parameterChanged's steps (params/ProcessorListeners.cpp): a route-slot parameter into the route
     // mirror (true when the ID was one), and an oscillator's table choice.
     void initialiseRouteSlotIds();
     bool writeRouteSlotParameter (const juce::String& parameterID, float newValue) noexcept;
@@ -966,12 +964,12 @@ private:
     // the constructor before audio starts.
     void updateParamsFromAPVTS() noexcept;
 
-    // One audio block of at most the prepared block size (ProcessorAudioBlock.cpp).
+    // One audio block of at most the prepared block size (audio/ProcessorAudioBlock.cpp).
     void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void publishPlayedNotes (const juce::MidiBuffer& midi) noexcept;
     void followPerformanceTelemetry (const juce::MidiBuffer& midi) noexcept;
     void setUpVoicesForBlock() noexcept;
-    // The block stages around the voices (ProcessorBlockStages.cpp).
+    // The block stages around the voices (audio/ProcessorBlockStages.cpp).
     void applyArpeggiatorSettings (const HostTransport::Block& transport);
     const juce::MidiBuffer& runArpeggiator (const juce::MidiBuffer& midi, int numSamples,
                                             const HostTransport::Block& transport);
@@ -985,7 +983,7 @@ private:
     // tables change; any thread but the audio thread.
     void publishVisualizerWavetables();
 
-    // VoiceHost: what the voices read from the processor (ProcessorVoices.cpp).
+    // VoiceHost: what the voices read from the processor (audio/ProcessorVoices.cpp).
     std::shared_ptr<const ORLUNE::Envelopes::PointBuffer> getMsegPointSet (int role) const override;
     float getPitchWheelPosition() const noexcept override { return performanceTelemetry.getPitchBend(); }
     float getModWheelValue() const noexcept override { return performanceTelemetry.getModWheel(); }
@@ -1032,7 +1030,7 @@ private:
     // when the chosen slot has a stable id.
     void writeWavetableStableIdsInto (juce::ValueTree& state) const;
     // The restore's rebuild of the oscillator's mutated table from OSCn_IS_MUTATED, its source
-    // slot and seed (ProcessorMutation.cpp).
+    // slot and seed (mutation/ProcessorMutation.cpp).
     void rebuildMutatedWavetableFromState (int osc);
     // Pushes each oscillator's table into the processor's voices (assignWavetablesToVoices).
     void updateVoiceWavetableAssignments();

@@ -1,4 +1,4 @@
-#include "processor/Synth.h"
+#include "processor/audio/Synth.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "core/ShallowParsing.h"
 #include "keyseal/Controller.h"
 #include "presets/HistoricalGrainMigration.h"
-#include "processor/ProcessorParamsPush.h"
+#include "processor/params/ProcessorParamsPush.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/LegacyFxMigration.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/LfoTrace.h"
+#include "processor/feeds/LfoTrace.h"
 
 #include <cstdint>
 #include <memory>

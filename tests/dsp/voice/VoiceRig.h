@@ -5,7 +5,7 @@
 #include "dsp/voice/SynthVoice.h"
 #include "dsp/voice/VoiceHost.h"
 #include "processor/PluginProcessor.h"
-#include "processor/ProcessorParamsPush.h"
+#include "processor/params/ProcessorParamsPush.h"
 
 #include "support/InertAudioProcessor.h"
 

@@ -1,5 +1,5 @@
-#include "processor/GlobalModulation.h"
-#include "processor/LfoTrace.h"
+#include "processor/feeds/LfoTrace.h"
+#include "processor/modulation/GlobalModulation.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "keyseal/Controller.h"
 #include "keyseal/RuntimePublication.h"
 #include "keyseal/TargetRegistry.h"
-#include "processor/KeySealTargetResolvers.h"
 #include "processor/PluginProcessor.h"
+#include "processor/modulation/KeySealTargetResolvers.h"
 #include "support/InertAudioProcessor.h"
 
 using namespace ORLUNE::KeySeal;

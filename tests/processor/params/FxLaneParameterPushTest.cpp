@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/voice/VoiceRig.h"
-#include "processor/FxLaneParameterPush.h"
+#include "processor/params/FxLaneParameterPush.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "processor/OrluneEQLanePush.h"
+#include "processor/params/OrluneEQLanePush.h"
 
 #include "core/OrluneEQSchema.h"
 

@@ -4,7 +4,7 @@
 
 #include "dsp/voice/SynthSound.h"
 #include "dsp/voice/SynthVoice.h"
-#include "processor/ProcessorParamsPush.h"
+#include "processor/params/ProcessorParamsPush.h"
 
 void MirewhelpAudioProcessor::addVoices()
 {

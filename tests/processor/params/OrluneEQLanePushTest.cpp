@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/voice/VoiceRig.h"
-#include "processor/OrluneEQLanePush.h"
+#include "processor/params/OrluneEQLanePush.h"
 
 #include <functional>
 #include <limits>

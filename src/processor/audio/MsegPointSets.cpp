@@ -1,4 +1,4 @@
-#include "processor/MsegPointSets.h"
+#include "processor/audio/MsegPointSets.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "processor/OrluneEQModRouting.h"
+#include "processor/modulation/OrluneEQModRouting.h"
 
 #include <algorithm>
 #include <cmath>

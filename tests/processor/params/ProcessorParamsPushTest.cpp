@@ -1,7 +1,7 @@
 #include "dsp/voice/VoiceRig.h"
-#include "processor/FxLaneParameterPush.h"
-#include "support/InertAudioProcessor.h"
+#include "processor/params/FxLaneParameterPush.h"
 #include "support/AllocationCounter.h"
+#include "support/InertAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "dsp/voice/SynthVoice.h"
-#include "processor/GlobalModulation.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/modulation/GlobalModulation.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/SequenceCounterRecord.h"
 #include "dsp/modulation/LFO.h"
 #include "dsp/voice/ModTargets.h"
-#include "processor/LfoTrace.h"
+#include "processor/feeds/LfoTrace.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,4 +1,4 @@
-#include "processor/LevelMeters.h"
+#include "processor/audio/LevelMeters.h"
 
 #include <cmath>
 

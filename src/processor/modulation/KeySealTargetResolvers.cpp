@@ -1,4 +1,4 @@
-#include "processor/KeySealTargetResolvers.h"
+#include "processor/modulation/KeySealTargetResolvers.h"
 
 #include "core/ParamIDs.h"
 #include "dsp/voice/ModRoutePolicy.h"

@@ -1,4 +1,4 @@
-#include "processor/UiMidiQueue.h"
+#include "processor/audio/UiMidiQueue.h"
 
 UiMidiQueue::UiMidiQueue()
 {

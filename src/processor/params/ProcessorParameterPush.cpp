@@ -2,9 +2,9 @@
 #include "processor/PluginProcessor.h"
 
 #include "dsp/voice/SynthVoice.h"
-#include "processor/FxLaneParameterPush.h"
-#include "processor/OrluneEQLanePush.h"
-#include "processor/ProcessorParamsPush.h"
+#include "processor/params/FxLaneParameterPush.h"
+#include "processor/params/OrluneEQLanePush.h"
+#include "processor/params/ProcessorParamsPush.h"
 
 void MirewhelpAudioProcessor::updateParamsFromAPVTS() noexcept
 {

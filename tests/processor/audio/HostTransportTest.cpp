@@ -1,4 +1,4 @@
-#include "processor/HostTransport.h"
+#include "processor/audio/HostTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "processor/LfoTrace.h"
+#include "processor/feeds/LfoTrace.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "processor/GlobalModulation.h"
+#include "processor/modulation/GlobalModulation.h"
 
 #include "core/BeatSync.h"
 #include "core/OrluneParameterTravel.h"

@@ -1,4 +1,4 @@
-#include "processor/ProcessorParamsPush.h"
+#include "processor/params/ProcessorParamsPush.h"
 
 #include "core/VoiceParameterIds.h"
 

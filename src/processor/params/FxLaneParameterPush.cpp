@@ -1,4 +1,4 @@
-#include "processor/FxLaneParameterPush.h"
+#include "processor/params/FxLaneParameterPush.h"
 
 #include "core/ZuzorudivModuleType.h"
 #include "core/ZuzorudivParams.h"
