@@ -22,7 +22,7 @@ enum class Platform : int32_t
 {
     macos = 0,
     windows = 1,
-    linux = 2,
+    linuxDesktop = 2, // not "linux": GNU dialects of C++ define that name as a macro
 };
 
 // "macos", "windows" or "linux": the platform's name in the release feed.
@@ -34,7 +34,7 @@ inline const char* platformName (Platform platform) noexcept
         return "macos";
     case Platform::windows:
         return "windows";
-    case Platform::linux:
+    case Platform::linuxDesktop:
         return "linux";
     }
     return "";
