@@ -1,19 +1,13 @@
 // The dynamics module's signal paths: full band (optionally with the clip stage at twice the
 // rate), two bands and three bands, sharing one front end and one back end.
 #include "dsp/fx/Dynamics.h"
+#include "dsp/fx/FXInputGuard.h"
 
 #include <cmath>
 
 namespace
 {
 using DynamicsGainComputer::gainOf;
-
-// A sample that is not a finite number enters as silence, so it never reaches a filter,
-// envelope or oversampler state.
-float finiteOrZero (float sample) noexcept
-{
-    return std::isfinite (sample) ? sample : 0.0f;
-}
 } // namespace
 
 void Dynamics::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -105,8 +99,10 @@ Dynamics::Frame Dynamics::readInput (const float* left, const float* right, int 
                                      float& xR) noexcept
 {
     Frame frame;
-    frame.dryLeft = finiteOrZero (left[index]);
-    frame.dryRight = right != nullptr ? finiteOrZero (right[index]) : frame.dryLeft;
+    // A sample that is not a finite number enters as silence, and a huge one bounded, so it
+    // never reaches a filter, envelope or oversampler state.
+    frame.dryLeft = FXInputGuard::sanitize (left[index]);
+    frame.dryRight = right != nullptr ? FXInputGuard::sanitize (right[index]) : frame.dryLeft;
     xL = frame.dryLeft * drive;
     xR = frame.dryRight * drive;
     frame.ringValue = 0.5f * (xL + xR);

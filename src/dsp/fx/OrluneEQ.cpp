@@ -3,6 +3,7 @@
 #include "dsp/fx/OrluneEQ.h"
 
 #include "core/ProcessorParams.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/OrluneEQTelemetrySink.h"
 #include "dsp/voice/ModTargets.h"
 
@@ -412,9 +413,9 @@ void OrluneEQ::processOneSample (float& left, float& right, bool stereo) noexcep
     }
 
     // A sample that is not a finite number enters as silence on the left and as the left
-    // sample on the right.
-    const auto inLeft = std::isfinite (left) ? left : 0.0f;
-    const auto inRight = stereo ? (std::isfinite (right) ? right : inLeft) : inLeft;
+    // sample on the right; a huge one is bounded (FXInputGuard).
+    const auto inLeft = FXInputGuard::sanitize (left);
+    const auto inRight = stereo ? (std::isfinite (right) ? FXInputGuard::sanitize (right) : inLeft) : inLeft;
     const auto mid = 0.5 * ((double) inLeft + inRight);
     const auto side = 0.5 * ((double) inLeft - inRight);
     feedDetectors (inLeft, inRight, mid, side, stereo);
@@ -473,8 +474,8 @@ void OrluneEQ::process (const juce::dsp::ProcessContextReplacing<float>& context
         auto* right = block.getChannelPointer (1);
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto inLeft = std::isfinite (left[i]) ? left[i] : 0.0f;
-            const auto inRight = std::isfinite (right[i]) ? right[i] : inLeft;
+            const auto inLeft = FXInputGuard::sanitize (left[i]);
+            const auto inRight = std::isfinite (right[i]) ? FXInputGuard::sanitize (right[i]) : inLeft;
             processOneSample (left[i], right[i], true);
             if (bound)
                 blockBinding.sink->pushPairedSample (blockBinding.lane, blockBinding.ownerKey, blockBinding.instanceKey,
@@ -485,7 +486,7 @@ void OrluneEQ::process (const juce::dsp::ProcessContextReplacing<float>& context
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const auto input = std::isfinite (left[i]) ? left[i] : 0.0f;
+        const auto input = FXInputGuard::sanitize (left[i]);
         auto unused = input;
         processOneSample (left[i], unused, false);
         if (bound)
