@@ -12,9 +12,14 @@
 // The records every part of the updater shares: the product's fixed facts, the services it
 // takes from the outside world, the transport and its answer, and what the coordinator
 // publishes and keeps across restarts. Plain values, except the transport interface.
-namespace plinkhaus::updater
+namespace orlune
 {
 class StreamDeadline;
+}
+
+namespace plinkhaus::updater
+{
+using orlune::StreamDeadline;
 
 // The platform the installed product runs on. The release feed names "macos" and "windows"
 // only, so a Linux installation is never offered an installer.

@@ -1,5 +1,6 @@
 #include "ui/presets/PresetDetailsPane.h"
 
+#include "core/DisplayText.h"
 #include "presets/PresetFileIdentity.h"
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/presets/BrowserPalette.h"
@@ -109,21 +110,6 @@ bool PresetDetailsPane::hasValidPreset() const
 {
     return preset.stateFile.getFullPathName().isNotEmpty() && preset.stateFile.existsAsFile()
            && preset.name.isNotEmpty();
-}
-
-juce::String PresetDetailsPane::sanitizeForDisplay (const juce::String& text)
-{
-    juce::String kept;
-    kept.preallocateBytes (text.getNumBytesAsUTF8());
-    for (auto c = text.getCharPointer(); ! c.isEmpty();)
-    {
-        const auto code = (juce::uint32) c.getAndAdvance();
-        const bool keep = code == 0x09 || code == 0x0a || code == 0x0d || (code >= 0x20 && code <= 0x7e)
-                          || (code >= 0xa0 && code <= 0xd7ff) || (code >= 0xe000 && code <= 0x10ffff);
-        if (keep)
-            kept << juce::String::charToString ((juce::juce_wchar) code);
-    }
-    return kept;
 }
 
 //==============================================================================

@@ -35,10 +35,6 @@ public:
     // The pane shows a preset: a named preset whose state file exists.
     bool hasValidPreset() const;
 
-    // The text with every control character but tab, line feed and carriage return, every
-    // C1 control and every surrogate code point removed.
-    static juce::String sanitizeForDisplay (const juce::String& text);
-
     // The EDIT TAGS menu: Type, Genre and Character sub-menus of the vocabulary words, the
     // preset's own ticked; choosing one toggles it in the preset shown at that moment, if it
     // is still the same file.
