@@ -517,6 +517,37 @@ struct HoldingTransport : orlune::test::LocalReleaseTransport
 };
 } // namespace
 
+// An alert left open while a later check found the installed version up to date: its
+// Download starts nothing, though the feed's record is still held.
+TEST (UpdaterPresenterTest, AnAlertLeftOpenAcrossALaterCheckDownloadsNothing)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer(); // the dialogs are windows of their own
+    orlune::test::OfferedDownload download;
+    const auto coordinator = download.makeOffering();
+    ProductUpdaterCoordinator::Consumer consumer (coordinator);
+    auto presenter = std::make_unique<UpdaterPresenter> (coordinator);
+    auto& alert = onlyDialog(); // the user's check announced its offer
+    ASSERT_EQ ((UpdatePhase)coordinator->snapshot().phase, UpdatePhase::updateAvailable);
+    // The alert outlives its strip; without the strip the later check announces nothing.
+    presenter.reset();
+
+    download.test.outcome.phase = UpdatePhase::upToDate;
+    coordinator->beginCheck (true);
+    download.test.runHeldThreads();
+    ASSERT_EQ ((UpdatePhase)coordinator->snapshot().phase, UpdatePhase::upToDate);
+    ASSERT_TRUE (coordinator->offeredRelease().has_value());
+
+    const int threads = download.test.threadsStarted;
+    const auto before = coordinator->snapshot();
+    press (alert, "Download");
+    download.test.runHeldThreads();
+    EXPECT_EQ (download.test.threadsStarted, threads);
+    EXPECT_EQ (coordinator->snapshot().generation, before.generation);
+    EXPECT_EQ (download.server.getRequestCount(), 0);
+    EXPECT_FALSE (download.installer().existsAsFile());
+    dismissDialogs();
+}
+
 // "Download" in the alert brings the installer from the local server: the strip shows the
 // progress after the first of its chunks (65,536 of 153,840 bytes: 42 %) with the bar in its
 // bottom 8 px, then the verified installer, owner-only, with no part file beside it; the
