@@ -35,7 +35,32 @@ class EditorUpdateChecksTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
     static void TearDownTestSuite() { processor.reset(); }
-    void TearDown() override { processor->updaterConsumer.reset(); }
+
+    // A dialog a test left open would stay modal for the tests after it in the process (one of
+    // them waited 180 s for its own): each test ends with none.
+    void TearDown() override
+    {
+        processor->updaterConsumer.reset();
+        closeDialogs();
+    }
+
+    // The update dialogs open on their own desktop windows.
+    static std::vector<juce::AlertWindow*> openDialogs()
+    {
+        std::vector<juce::AlertWindow*> dialogs;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* dialog = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+                dialogs.push_back (dialog);
+        return dialogs;
+    }
+
+    static void closeDialogs()
+    {
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        EXPECT_TRUE (orlune::test::pumpMessagesUntil (
+            [] { return openDialogs().empty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    }
 
     static void useCoordinator (std::shared_ptr<ProductUpdaterCoordinator> coordinator)
     {
@@ -147,6 +172,15 @@ TEST_F (EditorUpdateChecksTest, TheFirstEditorStartsTheAutomaticCheckAndTheMenuS
     EXPECT_EQ (test.threadsStarted, afterFirstCheck + 1);
     test.runHeldThreads();
     EXPECT_EQ (test.checksRun, (std::vector<bool>{false, true}));
+
+    // Each user's check answered in a dialog of its own, the first one's outliving its editor;
+    // the user closes them.
+    reopened->updaterPresenter->poll();
+    const auto dialogs = openDialogs();
+    EXPECT_EQ (dialogs.size(), 2u);
+    for (auto* dialog : dialogs)
+        EXPECT_EQ (dialog->getDescription(), "ORLUNE Updates. ORLUNE is up to date.");
+    closeDialogs();
 }
 
 TEST_F (EditorUpdateChecksTest, TheStripSitsUnderTheHeaderInFrontAtEveryDockPosition)
