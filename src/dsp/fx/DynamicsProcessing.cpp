@@ -32,6 +32,10 @@ void Dynamics::process (const juce::dsp::ProcessContextReplacing<float>& context
     maxGainReductionDb = ceilingReductionDb = 0.0f;
     bandBlockPeaks = {};
 
+    // A sample that is not a finite number enters as silence, and a huge one bounded, so it
+    // never reaches a filter, envelope or oversampler state.
+    FXInputGuard::sanitize (block);
+
     auto* left = block.getChannelPointer (0);
     auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
     auto settings = makeBlockSettings();
@@ -99,10 +103,8 @@ Dynamics::Frame Dynamics::readInput (const float* left, const float* right, int 
                                      float& xR) noexcept
 {
     Frame frame;
-    // A sample that is not a finite number enters as silence, and a huge one bounded, so it
-    // never reaches a filter, envelope or oversampler state.
-    frame.dryLeft = FXInputGuard::sanitize (left[index]);
-    frame.dryRight = right != nullptr ? FXInputGuard::sanitize (right[index]) : frame.dryLeft;
+    frame.dryLeft = left[index];
+    frame.dryRight = right != nullptr ? right[index] : frame.dryLeft;
     xL = frame.dryLeft * drive;
     xR = frame.dryRight * drive;
     frame.ringValue = 0.5f * (xL + xR);

@@ -1,5 +1,7 @@
 #include "dsp/fx/FXInputGuard.h"
 
+#include <cstdint>
+
 // GCC makes the bound's compare-and-select below MINPS and MAXPS only where it may ignore NaN and
 // the sign of zero. The select never sees a NaN (those bits are cleared first) and neither bound
 // is zero, so that changes no result; without it the loop costs twice the instructions. The
@@ -16,7 +18,7 @@ ORLUNE_MINMAX_SELECTS void sanitize (float* samples, size_t count) noexcept
 {
     for (size_t i = 0; i < count; ++i)
     {
-        // sanitize (float) written out; the exponent test stays on the bits.
+        // The exponent test stays on the bits, where no floating-point option reaches it.
         const auto bits = __builtin_bit_cast (uint32_t, samples[i]);
         const auto finite = (bits & 0x7f800000u) != 0x7f800000u;
         auto value = __builtin_bit_cast (float, bits & (0u - (uint32_t) finite));

@@ -2,9 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
+#include <cstddef>
 
 // The rack's guard against poisoned audio: every non-finite sample (NaN, +inf, -inf) of a
 // block is read as 0, and every finite one is held within +-kLargestSample, before a delay
@@ -21,16 +19,7 @@ namespace FXInputGuard
 {
 inline constexpr float kLargestSample = 1.0e4f;
 
-// The sample as the guard lets it through; for code that reads its input a sample at a time.
-inline float sanitize (float sample) noexcept
-{
-    const auto bits = std::bit_cast<uint32_t> (sample);
-    const auto finite = (bits & 0x7f800000u) != 0x7f800000u;
-    const auto finiteOrZero = std::bit_cast<float> (bits & (0u - (uint32_t) finite));
-    return std::min (std::max (finiteOrZero, -kLargestSample), kLargestSample);
-}
-
-// The same over `count` samples in place.
+// Cleans `count` samples in place.
 void sanitize (float* samples, size_t count) noexcept;
 
 inline void sanitize (const juce::dsp::AudioBlock<float>& block) noexcept

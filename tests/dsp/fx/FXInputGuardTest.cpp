@@ -8,6 +8,8 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/fx/reverb/OrluneReverb.h"
 
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -315,8 +317,5 @@ TEST (FXInputGuard, ZeroesNonFiniteAndBoundsHugeSamples)
     {
         EXPECT_EQ (std::bit_cast<uint32_t> (samples[i]), std::bit_cast<uint32_t> (cases[i].second))
             << i << ": " << cases[i].first << " became " << samples[i];
-        EXPECT_EQ (std::bit_cast<uint32_t> (FXInputGuard::sanitize (cases[i].first)),
-                   std::bit_cast<uint32_t> (cases[i].second))
-            << i;
     }
 }
