@@ -2,12 +2,14 @@
 
 #include "ui/arp/ArpCoreLookAndFeel.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/SoundEdit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <random>
 
 class HeliosController;
@@ -91,6 +93,11 @@ public:
     int dragStep = -1;
     int hoverStep = -1;
     juce::RangedAudioParameter* gestureParameter = nullptr;
+    // The undo step of a velocity, gate or focus-lane press, open until the release, the
+    // exit or the next press.
+    std::optional<orlune::ui::SoundEdit> dragEdit;
+    // The history's generation at the last press that was not a double click's second.
+    std::uint64_t pressGeneration = 0;
     // Seconds of one step, for the humanised-timing lane; the tick keeps it current.
     double stepSeconds = 0.0;
 
@@ -110,8 +117,11 @@ private:
 
     StepMatrixGeometry geometry() const;
     int numSteps() const noexcept;
+    // Ends the focus-lane gesture and the press's step.
     void endAdvancedGesture();
-    void setRealValue (juce::RangedAudioParameter*, float value);
+    // Writes a value in the parameter's units inside the press's step, or as a step of its
+    // own when no press is open.
+    void writeInDrag (juce::RangedAudioParameter*, float value);
     // Recomputes stepSeconds from the processor's tempo and rate (120 BPM without it).
     void refreshStepSeconds();
     // The light theme's blue accents are pale: text in them is drawn at half brightness there.

@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/foundation/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/modulation/DestOrbComponent.h"
 #include "ui/modulation/MatrixMenuPresenter.h"
@@ -105,9 +106,14 @@ LivingMatrixPanel::~LivingMatrixPanel()
     sourceBar.reset();
 }
 
+juce::AudioParameterChoice* LivingMatrixPanel::findChoice (const juce::String& parameterId) const
+{
+    return dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (parameterId));
+}
+
 int LivingMatrixPanel::choiceIndex (const juce::String& parameterId) const
 {
-    const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (parameterId));
+    const auto* choice = findChoice (parameterId);
     return choice != nullptr ? choice->getIndex() : 0;
 }
 
@@ -255,11 +261,21 @@ void LivingMatrixPanel::createSynapseForSlot (int slot)
     row->onRemoveRequested = [this, slot] (SynapseComponent*)
     {
         pendingSlots.erase (slot);
-        if (auto* grain = valueTreeState.getParameter (matrixSlotId (slot, "_GRAIN_DST")))
-            grain->setValueNotifyingHost (0.0f);
+        const orlune::ui::SoundEdit edit (valueTreeState, "Remove Route");
+        edit.setNormalised (valueTreeState.getParameter (matrixSlotId (slot, "_GRAIN_DST")), 0.0f);
         // The processor's change message rebuilds the rows without this one.
         if (processor != nullptr)
             processor->clearModulationRoute (slot);
+    };
+    // The preview of the source the slot has when the row asks, whoever changed it last.
+    row->tracerHistoryProvider = [this, source = findChoice (matrixSlotId (slot, "_SRC"))] (juce::AudioBuffer<float>& buffer)
+    {
+        const int index = source != nullptr ? source->getIndex() : 0;
+        const auto name = source != nullptr && index >= 0 && index < source->choices.size() ? source->choices[index]
+                                                                                           : juce::String();
+        if (modSourceProvider == nullptr || name.isEmpty() || name == "Off" ||
+            !modSourceProvider->getPreviewWaveform (name, buffer))
+            clearMatrixPreview (buffer);
     };
     row->onHoverStart = [this] (SynapseComponent* hovered)
     {
@@ -372,22 +388,22 @@ void LivingMatrixPanel::itemDropped (const SourceDetails& details)
     }
     if (!ORLUNE::UI::OrluneEQLivingMatrixRouting::classifySlot (valueTreeState, slot).empty)
         return;
-    auto* source = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (matrixSlotId (slot, "_SRC")));
-    auto* destination =
-        dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (matrixSlotId (slot, "_DST")));
+    auto* source = findChoice (matrixSlotId (slot, "_SRC"));
+    auto* destination = findChoice (matrixSlotId (slot, "_DST"));
     auto* depth = valueTreeState.getParameter (matrixSlotId (slot, "_DEPTH"));
     if (source == nullptr || destination == nullptr || depth == nullptr)
         return;
 
-    depth->setValueNotifyingHost (0.5f); // depth 0
-    auto state = valueTreeState.state;
-    state.setProperty (OrluneModRouting::makeRouteLanePropertyId (slot), -1, nullptr);
-    state.removeProperty (OrluneModRouting::makeRouteParamIdPropertyId (slot), nullptr);
-    state.removeProperty (OrluneModRouting::makeRouteDisplayPropertyId (slot), nullptr);
-    const int choices = source->choices.size();
-    const int index = juce::jlimit (0, juce::jmax (0, choices - 1), (int)details.description);
-    source->setValueNotifyingHost (choices >= 2 ? (float)index / (float)(choices - 1) : 0.0f);
-    destination->setValueNotifyingHost (0.0f); // the user picks the destination on the row
+    {
+        const orlune::ui::SoundEdit edit (valueTreeState, "Add Route");
+        edit.setValue (depth, 0.0f);
+        auto state = valueTreeState.state;
+        state.setProperty (OrluneModRouting::makeRouteLanePropertyId (slot), -1, nullptr);
+        state.removeProperty (OrluneModRouting::makeRouteParamIdPropertyId (slot), nullptr);
+        state.removeProperty (OrluneModRouting::makeRouteDisplayPropertyId (slot), nullptr);
+        edit.setChoiceIndex (source, (int)details.description);
+        edit.setChoiceIndex (destination, 0); // the user picks the destination on the row
+    }
     if (processor != nullptr)
         processor->sendChangeMessage();
 
@@ -408,22 +424,9 @@ void LivingMatrixPanel::timerCallback()
     std::array<int, OrluneModRouting::kNumModDestinationIds> counts{};
     for (auto& row : synapses)
     {
-        const auto* source = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (row->sourceParamId));
+        const auto* source = findChoice (row->sourceParamId);
         const int sourceIndex = source != nullptr ? source->getIndex() : 0;
-        const auto name = source != nullptr && sourceIndex >= 0 && sourceIndex < source->choices.size()
-                              ? source->choices[sourceIndex]
-                              : juce::String();
-        if (modSourceProvider != nullptr && name.isNotEmpty() && name != "Off")
-            row->tracerHistoryProvider = [provider = modSourceProvider, name] (juce::AudioBuffer<float>& buffer)
-            {
-                if (!provider->getPreviewWaveform (name, buffer))
-                    clearMatrixPreview (buffer);
-            };
-        else
-            row->tracerHistoryProvider = clearMatrixPreview;
-
-        const auto* destination =
-            dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (row->destinationParamId));
+        const auto* destination = findChoice (row->destinationParamId);
         if (source == nullptr || destination == nullptr || sourceIndex == 0 || destination->getIndex() == 0)
             continue;
         int d = destination->getIndex();

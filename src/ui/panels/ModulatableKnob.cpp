@@ -9,6 +9,7 @@
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/foundation/OrluneParameterReadouts.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/GrainModRoutePublisher.h"
 #include "ui/modulation/ModulationManager.h"
@@ -236,6 +237,7 @@ bool ModulatableKnob::publishRoute (int sourceId)
     int slot = -1;
     if (sourceId >= 1 && sourceId < OrluneModRouting::kNumModSources)
     {
+        const orlune::ui::SoundEdit edit (processor().getValueTreeState(), "Add Modulation");
         if (grainDestination >= 1)
             slot = ORLUNE::UI::GrainModRoutePublisher::createGrainRoute (processor(), sourceId, grainDestination,
                                                                          parameterId, displayName);
@@ -253,7 +255,7 @@ bool ModulatableKnob::publishRoute (int sourceId)
         return false;
     }
     editor.modulationManager->rebuildNowForUi();
-    refreshActiveModulationCache();
+    takeRoutesFromManager();
     return true;
 }
 
@@ -263,21 +265,24 @@ void ModulatableKnob::removeRoute (int index)
         return;
 
     const auto route = activeModulations[(size_t)index];
-    if (route.grainDestination >= 1)
     {
-        ORLUNE::UI::GrainModRoutePublisher::clearGrainSideband (processor(), route.slotIndex);
-        processor().clearModulationRoute (route.slotIndex);
-    }
-    else if (isEqSelector (route.eqSelector))
-    {
-        ORLUNE::UI::OrluneEQModRoutePublisher::clearRoute (processor(), route.slotIndex);
-    }
-    else
-    {
-        processor().clearModulationRoute (route.slotIndex);
+        const orlune::ui::SoundEdit edit (processor().getValueTreeState(), "Remove Modulation");
+        if (route.grainDestination >= 1)
+        {
+            ORLUNE::UI::GrainModRoutePublisher::clearGrainSideband (processor(), route.slotIndex);
+            processor().clearModulationRoute (route.slotIndex);
+        }
+        else if (isEqSelector (route.eqSelector))
+        {
+            ORLUNE::UI::OrluneEQModRoutePublisher::clearRoute (processor(), route.slotIndex);
+        }
+        else
+        {
+            processor().clearModulationRoute (route.slotIndex);
+        }
     }
     editor.modulationManager->rebuildNowForUi();
-    refreshActiveModulationCache();
+    takeRoutesFromManager();
 }
 
 //==============================================================================
@@ -421,11 +426,14 @@ void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown() || e.mods.isCtrlDown())
     {
         hideReadout();
+        contextMenuOpen = true;
         menuPresenterStorage() (buildContextMenu(), *this,
                                 [safeThis = juce::Component::SafePointer<ModulatableKnob> (this)] (int result)
                                 {
-                                    if (safeThis != nullptr)
-                                        safeThis->handleMenuResult (result);
+                                    if (safeThis == nullptr)
+                                        return;
+                                    safeThis->contextMenuOpen = false;
+                                    safeThis->handleMenuResult (result);
                                 });
         return;
     }
@@ -813,6 +821,11 @@ void ModulatableKnob::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source != editor.modulationManager.get())
         return;
 
+    takeRoutesFromManager();
+}
+
+void ModulatableKnob::takeRoutesFromManager()
+{
     const auto before = activeModulations;
     refreshActiveModulationCache();
     if (!activeModulations.empty() && isShowing())
@@ -866,7 +879,7 @@ void ModulatableKnob::timerCallback()
         updateHoveredHandle (pointerPosition());
 
     if (activeReadoutOwnerStorage() == this || grabbedHandle >= 0 || cutoffGestureActive || dragHoverActive ||
-        (hasRoutes && pointerHere && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
+        (hasRoutes && pointerHere && !contextMenuOpen && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
         updateActiveNativeReadout (false);
 
     if (hasRoutes && isVisible())

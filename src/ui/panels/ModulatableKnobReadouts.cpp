@@ -227,7 +227,7 @@ void ModulatableKnob::updateActiveNativeReadout (bool force)
         return;
     }
 
-    if (!activeModulations.empty() && isMouseOver (false) && !isMouseButtonDown (false))
+    if (!activeModulations.empty() && !contextMenuOpen && isMouseOver (false) && !isMouseButtonDown (false))
     {
         const auto payload =
             getThrottledReadoutPayload (Kind::RouteHover, [this] { return buildRouteHoverPayload(); }, force);
