@@ -136,10 +136,10 @@ public:
     using Counter = std::atomic<juce::uint64> CatalogService::Impl::*;
     using Reader = void (*) (Result&, const juce::var& root);
 
-    RequestWorker (const char* threadName, juce::String address, int budgetMs, Result initial, Reader reader,
+    RequestWorker (const char* name, juce::String address, int budgetMs, Result initial, Reader reader,
                    Counter kind, juce::uint64 requestGeneration, std::weak_ptr<CatalogService::Impl> service,
                    std::function<void (const Result&)> done)
-        : WorkerBase (threadName)
+        : WorkerBase (name)
         , url (std::move (address))
         , deadlineMs (budgetMs)
         , start (std::move (initial))
