@@ -9,6 +9,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/OpenDialogs.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/updater/UpdaterPresenter.h"
 #include "updater/OrluneProductConfiguration.h"
@@ -41,25 +42,7 @@ protected:
     void TearDown() override
     {
         processor->updaterConsumer.reset();
-        closeDialogs();
-    }
-
-    // The update dialogs open on their own desktop windows.
-    static std::vector<juce::AlertWindow*> openDialogs()
-    {
-        std::vector<juce::AlertWindow*> dialogs;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* dialog = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
-                dialogs.push_back (dialog);
-        return dialogs;
-    }
-
-    static void closeDialogs()
-    {
-        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        EXPECT_TRUE (orlune::test::pumpMessagesUntil (
-            [] { return openDialogs().empty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+        orlune::test::ui::dismissDialogs();
     }
 
     static void useCoordinator (std::shared_ptr<ProductUpdaterCoordinator> coordinator)
@@ -176,11 +159,11 @@ TEST_F (EditorUpdateChecksTest, TheFirstEditorStartsTheAutomaticCheckAndTheMenuS
     // Each user's check answered in a dialog of its own, the first one's outliving its editor;
     // the user closes them.
     reopened->updaterPresenter->poll();
-    const auto dialogs = openDialogs();
+    const auto dialogs = orlune::test::ui::openDialogs();
     EXPECT_EQ (dialogs.size(), 2u);
     for (auto* dialog : dialogs)
         EXPECT_EQ (dialog->getDescription(), "ORLUNE Updates. ORLUNE is up to date.");
-    closeDialogs();
+    orlune::test::ui::dismissDialogs();
 }
 
 TEST_F (EditorUpdateChecksTest, TheStripSitsUnderTheHeaderInFrontAtEveryDockPosition)

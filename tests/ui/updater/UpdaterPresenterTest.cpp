@@ -2,6 +2,7 @@
 #include "support/OfferedDownload.h"
 #include "support/TestUpdateCoordinator.h"
 #include "ui/support/BareXServer.h"
+#include "ui/support/OpenDialogs.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/updater/ThreeActionUpdateAlert.h"
@@ -35,23 +36,8 @@ Snapshot snapshotOf (UpdatePhase phase, std::string version = {}, double progres
     return snapshot;
 }
 
-// The alert windows on the desktop: the presenter's dialogs.
-std::vector<juce::AlertWindow*> openDialogs()
-{
-    std::vector<juce::AlertWindow*> dialogs;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* dialog = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
-            dialogs.push_back (dialog);
-    return dialogs;
-}
-
-// Ends every dialog with result 0 and waits until they are gone.
-void dismissDialogs()
-{
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return openDialogs().empty(); }));
-}
+using orlune::test::ui::dismissDialogs;
+using orlune::test::ui::openDialogs;
 
 // A dialog's title and message ("<title>. <message>" is what the window tells screen readers).
 std::string messageOf (const juce::AlertWindow& dialog)
