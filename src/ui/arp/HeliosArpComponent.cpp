@@ -1,4 +1,5 @@
 #include "ui/arp/HeliosArpComponent.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/arpeggiator/HeliosController.h"
 #include "processor/PluginProcessor.h"
@@ -393,15 +394,11 @@ void HeliosArpComponent::refreshStepSeconds()
 void HeliosArpComponent::timerCallback()
 {
     refreshStepSeconds();
-    if (! isShowing())
+    if (! OrluneUI::isShowingOnScreen (*this))
         return;
     if (flashLevel > 0.0f)
         flashLevel = juce::jmax (0.0f, flashLevel - 0.08f);
-    const auto geo = geometry();
-    repaint (juce::Rectangle<float>::leftTopRightBottom (14.0f, 12.0f, geo.matrix.getRight() + 2.0f,
-                                                         geo.matrix.getBottom() + 2.0f)
-                 .getSmallestIntegerContainer()
-                 .getIntersection (getLocalBounds()));
+    repaintChangedColumns (geometry());
 }
 
 void HeliosArpComponent::randomizePattern()

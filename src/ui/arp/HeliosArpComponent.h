@@ -137,9 +137,29 @@ private:
     void drawStepMatrix (juce::Graphics&, const StepMatrixGeometry&, const OrluneUI::ArpCoreMaterial&);
     void drawColumnState (juce::Graphics&, const StepMatrixGeometry&, const OrluneUI::ArpCoreMaterial&, int step,
                           double now, int currentStep);
+    // The focus lane's value of `step`: its parameter, else the engine's copy.
+    double focusValueOf (int step, double engineFocusValue) const;
+    // Lights the flash when the engine triggered a step the last look did not see.
+    void latchTriggeredStep (int currentStep, int numSteps);
+    // Every value column `step` draws over the cached background reads: equal keys draw the
+    // same pixels. A running pulse keys on the time, which moves it.
+    using ColumnKey = std::array<double, 11>;
+    ColumnKey columnKey (int step, double now, int currentStep) const;
+    // The tick's repaint: only the columns whose key changed, the whole matrix when the
+    // marquee, the focus lane or the step count did.
+    void repaintChangedColumns (const StepMatrixGeometry&);
 
     juce::AudioProcessorValueTreeState& apvts;
     const HeliosController* controller = nullptr;
+    std::array<ColumnKey, 16> shownColumnKeys{};
+    struct MatrixKey
+    {
+        int focusLane = -1, numSteps = -1;
+        bool marqueeActive = false;
+        juce::Rectangle<int> marqueeBounds;
+        float width = 0.0f, height = 0.0f;
+        bool operator== (const MatrixKey&) const = default;
+    } shownMatrixKey;
     std::mt19937 rng;
     bool lightTheme = false; // of the last paint
     OrluneUI::LayerImageCache background;

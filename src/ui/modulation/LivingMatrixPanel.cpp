@@ -1,4 +1,5 @@
 #include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
@@ -118,6 +119,21 @@ int LivingMatrixPanel::choiceIndex (const juce::String& parameterId) const
 }
 
 //==============================================================================
+juce::Colour LivingMatrixPanel::dotColour() const
+{
+    const auto roles = getMatrixPageRoles (getSynapseThemeMaterials (*this));
+    const auto grid = roles.light ? roles.grid : getLookAndFeel().findColour (juce::ComboBox::outlineColourId);
+    const auto breathing = (float)(std::sin (juce::Time::getMillisecondCounterHiRes() * 0.0007) * 0.03 + 0.04);
+    return roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing);
+}
+
+void LivingMatrixPanel::repaintDotRows()
+{
+    // Each row of dots lies in a strip three pixels high (paint's grid).
+    for (int y = 0; y < getHeight(); y += 44)
+        repaint (0, y, getWidth(), 3);
+}
+
 void LivingMatrixPanel::paint (juce::Graphics& g)
 {
     const auto roles = getMatrixPageRoles (getSynapseThemeMaterials (*this));
@@ -125,8 +141,7 @@ void LivingMatrixPanel::paint (juce::Graphics& g)
     g.fillAll (roles.light ? roles.background : look.findColour (juce::ResizableWindow::backgroundColourId));
 
     const auto grid = roles.light ? roles.grid : look.findColour (juce::ComboBox::outlineColourId);
-    const auto breathing = (float)(std::sin (juce::Time::getMillisecondCounterHiRes() * 0.0007) * 0.03 + 0.04);
-    g.setColour (roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing));
+    g.setColour (dotColour());
     // The dots are too small for their round outline to show: one list of anti-aliased
     // squares fills far faster than four hundred ellipse paths.
     const int w = getWidth(), h = getHeight();
@@ -418,7 +433,7 @@ void LivingMatrixPanel::timerCallback()
 {
     // The ticks only animate what is drawn; a hidden page skips them and the first tick after
     // it shows catches up.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
 
     std::array<int, OrluneModRouting::kNumModDestinationIds> counts{};
@@ -436,21 +451,38 @@ void LivingMatrixPanel::timerCallback()
             ++counts[(size_t)d];
     }
 
+    // The clusters animate themselves; an orb and the footer repaint here when a count changed.
     if (footer != nullptr)
     {
+        bool countsChanged = false;
         for (auto* cluster : footer->clusters)
-        {
             for (auto* orb : cluster->orbs)
             {
-                orb->routeCount = orb->destId >= 0 && orb->destId < (int)counts.size() ? counts[(size_t)orb->destId] : 0;
+                const int count =
+                    orb->destId >= 0 && orb->destId < (int)counts.size() ? counts[(size_t)orb->destId] : 0;
+                if (count == orb->routeCount)
+                    continue;
+                orb->routeCount = count;
                 orb->repaint();
+                countsChanged = true;
             }
-            cluster->repaint();
-        }
-        footer->repaint();
+        if (countsChanged)
+            footer->repaint();
     }
 
-    repaintCables();
+    // Running cables flow every frame (and the frame after the last one clears them); without
+    // them only the dots breathe, in steps of their colour.
+    const bool cables = showLivingCables && !computeCables (cablesDrawnByHost && getTopLevelComponent() != nullptr
+                                                                ? *getTopLevelComponent()
+                                                                : static_cast<const juce::Component&> (*this))
+                                                 .empty();
+    const auto dots = dotColour();
+    if (cables || cablesShown)
+        repaintCables();
+    else if (dots != shownDotColour)
+        repaintDotRows();
+    cablesShown = cables;
+    shownDotColour = dots;
 }
 
 //==============================================================================

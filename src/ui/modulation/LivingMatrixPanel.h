@@ -118,6 +118,11 @@ public:
 private:
     void showMatrixFullWarning();
     void repaintCables();
+    // The grid dots' colour now: it breathes slowly, in steps of its alpha byte.
+    juce::Colour dotColour() const;
+    void repaintDotRows();
+    juce::Colour shownDotColour;
+    bool cablesShown = false; // the last tick drew cables
     juce::AudioParameterChoice* findChoice (const juce::String& parameterId) const;
     int choiceIndex (const juce::String& parameterId) const;
 

@@ -1,4 +1,5 @@
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneEQSchema.h"
 #include "core/OrluneModRouting.h"
@@ -17,6 +18,7 @@
 #include "ui/panels/OrluneModAmount.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace
@@ -340,7 +342,7 @@ void ModulatableKnob::handleMenuResult (int result)
             learnedBindingSerial = processor().getMidiLearnBindingInfo (parameterId).bindingSequence;
             learnedHoldUntilMs = 0.0;
             activeReadoutKind = ActiveReadoutKind::MidiLearn;
-            if (isShowing())
+            if (OrluneUI::isShowingOnScreen (*this))
                 startTimer (timerIntervalMs);
             updateActiveNativeReadout (true);
             repaint();
@@ -744,7 +746,7 @@ void ModulatableKnob::mouseExit (const juce::MouseEvent&)
 
 void ModulatableKnob::parentHierarchyChanged()
 {
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
     {
         startTimer (timerIntervalMs);
     }
@@ -810,7 +812,7 @@ void ModulatableKnob::itemDragExit (const SourceDetails&)
 void ModulatableKnob::itemDropped (const SourceDetails& details)
 {
     clearDragHover();
-    if (modulationEnabled && details.description.isInt() && publishRoute ((int)details.description) && isShowing())
+    if (modulationEnabled && details.description.isInt() && publishRoute ((int)details.description) && OrluneUI::isShowingOnScreen (*this))
         startTimer (timerIntervalMs);
     repaint();
 }
@@ -828,7 +830,7 @@ void ModulatableKnob::takeRoutesFromManager()
 {
     const auto before = activeModulations;
     refreshActiveModulationCache();
-    if (!activeModulations.empty() && isShowing())
+    if (!activeModulations.empty() && OrluneUI::isShowingOnScreen (*this))
         startTimer (timerIntervalMs);
     if (activeModulations != before)
         repaint();
@@ -860,7 +862,7 @@ void ModulatableKnob::watchMidiLearn()
 
 void ModulatableKnob::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
 
     if (midiLearnArmed && parameterId.isNotEmpty())
@@ -882,6 +884,25 @@ void ModulatableKnob::timerCallback()
         (hasRoutes && pointerHere && !contextMenuOpen && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
         updateActiveNativeReadout (false);
 
-    if (hasRoutes && isVisible())
+    // The rings follow their sources' live values: a repaint when one of them moved.
+    if (hasRoutes && isVisible() && liveValuesMoved())
         repaint();
+}
+
+bool ModulatableKnob::liveValuesMoved()
+{
+    const auto count = activeModulations.size();
+    bool moved = shownLiveValues.size() != count;
+    if (moved)
+        shownLiveValues.assign (count, std::numeric_limits<float>::quiet_NaN());
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float live = getLiveModValue (activeModulations[i].sourceId);
+        if (live != shownLiveValues[i]) // a first look (NaN) counts as moved
+        {
+            shownLiveValues[i] = live;
+            moved = true;
+        }
+    }
+    return moved;
 }

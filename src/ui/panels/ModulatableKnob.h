@@ -124,6 +124,9 @@ public:
     // per-voice sources (velocity, note, arp position, Delta), unknown ids and non-finite
     // values; magnitudes below 0.0005 give 0.
     float getLiveModValue (int sourceId) const;
+    // Reads the live value of every route's source; true when one differs from the last look.
+    bool liveValuesMoved();
+    std::vector<float> shownLiveValues;
 
     // The parameter a value gesture moves: the knob's parameter, or without one the filter
     // cutoff of destination 8 or 11; null otherwise.

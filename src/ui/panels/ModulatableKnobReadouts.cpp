@@ -2,6 +2,7 @@
 // the names and value texts it is written with.
 
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
@@ -176,7 +177,7 @@ juce::Component::SafePointer<ModulatableKnob>& ModulatableKnob::activeReadoutOwn
 
 void ModulatableKnob::updateActiveNativeReadout (bool force)
 {
-    if (!isShowing() || !isVisible())
+    if (!OrluneUI::isShowingOnScreen (*this) || !isVisible())
     {
         hideReadout();
         return;
