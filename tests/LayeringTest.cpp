@@ -193,36 +193,13 @@ TEST (Layering, FindsTheFaultsOfATreeAndNamesTheirFiles)
         << faults[3];
 }
 
-// Includes that still break the layering, each as "file: include"; every one is moved away in
-// its own step and leaves this list with it. A listed include that is gone fails too, so the
-// list never hides a new fault behind an old entry.
-const char* const kFaultsBeingMoved[] = {
-    "core/ProcessorParams.h: #include \"dsp/fx/OrluneEQLaneSnapshot.h\"",
-    "core/ProcessorParams.h: #include \"dsp/voice/GranularParams.h\"",
-    "core/ProcessorParams.h: #include \"dsp/voice/ModMatrix.h\"",
-    "core/ProcessorParams.h: #include \"dsp/voice/ModRoute.h\"",
-    "core/ProcessorParams.h: #include \"dsp/voice/PlaybackParams.h\"",
-};
-
 // The includes of the project's own tree: none breaks the layering.
 TEST (Layering, SourceTreeKeepsOneDirectionOfDependency)
 {
     const std::filesystem::path sources (ORLUNE_SOURCE_DIR);
     ASSERT_TRUE (std::filesystem::is_directory (sources / "core"));
 
-    std::vector<std::string> listed (std::begin (kFaultsBeingMoved), std::end (kFaultsBeingMoved));
     for (const auto& fault : findLayeringFaults (sources))
-    {
-        // "file:line: include (why)" without its line number and reason.
-        const auto file = fault.substr (0, fault.find (':'));
-        const auto include = fault.substr (fault.find (": ") + 2, fault.rfind (" (") - fault.find (": ") - 2);
-        const auto known = std::find (listed.begin(), listed.end(), file + ": " + include);
-        if (known != listed.end())
-            listed.erase (known);
-        else
-            ADD_FAILURE() << fault;
-    }
-    for (const auto& gone : listed)
-        ADD_FAILURE() << "no longer found, take it off the list: " << gone;
+        ADD_FAILURE() << fault;
 }
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/ParamIDs.h"
-#include "core/ProcessorParams.h"
 #include "core/RealtimePublication.h"
 #include "core/StateAuthorityToken.h"
 #include "core/StateAuthorityTransactionKind.h"
@@ -10,6 +9,7 @@
 #include "dsp/fx/ParallaxTelemetry.h"
 #include "dsp/fx/RerareraTelemetry.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 #include "dsp/voice/VoiceHost.h"
 #include "dsp/voice/sampling/SampleAssetPublication.h"
 #include "keyseal/Controller.h"

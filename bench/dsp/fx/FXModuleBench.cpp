@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include "core/ProcessorParams.h"
 #include "dsp/fx/Chorus.h"
 #include "dsp/fx/Delay.h"
 #include "dsp/fx/Distortion.h"
@@ -13,6 +12,7 @@
 #include "dsp/fx/SpectralPrism.h"
 #include "dsp/fx/reverb/OrluneReverb.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 
 #include <cmath>
 #include <type_traits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ProcessorParams.h"
 #include "dsp/arpeggiator/ScheduledMidiEvent.h"
+#include "dsp/voice/ProcessorParams.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -3,9 +3,9 @@
 #include "dsp/fx/Dynamics.h"
 
 #include "core/OrluneParameterTravel.h"
-#include "core/ProcessorParams.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 
 #include <cmath>
 

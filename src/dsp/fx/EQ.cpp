@@ -1,11 +1,11 @@
 #include "dsp/fx/EQ.h"
 
 #include "core/OrluneParameterTravel.h"
-#include "core/ProcessorParams.h"
 #include "dsp/fx/BiquadDesign.h"
 #include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 
 #include <cmath>
 

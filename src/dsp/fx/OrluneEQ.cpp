@@ -2,10 +2,10 @@
 // control tick is in OrluneEQControlTick.cpp.
 #include "dsp/fx/OrluneEQ.h"
 
-#include "core/ProcessorParams.h"
 #include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/OrluneEQTelemetrySink.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 
 #include <bit>
 #include <cmath>

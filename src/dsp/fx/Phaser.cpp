@@ -1,10 +1,10 @@
 #include "dsp/fx/Phaser.h"
 
 #include "core/OrluneParameterTravel.h"
-#include "core/ProcessorParams.h"
 #include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 
 namespace
 {

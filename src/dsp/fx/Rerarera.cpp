@@ -2,10 +2,10 @@
 
 #include "core/BeatSync.h"
 #include "core/OrluneParameterTravel.h"
-#include "core/ProcessorParams.h"
 #include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 
 #include <cmath>
 

@@ -1,6 +1,5 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 
-#include "core/ProcessorParams.h"
 #include "core/ZuzorudivModuleType.h"
 #include "dsp/fx/Chorus.h"
 #include "dsp/fx/Delay.h"
@@ -14,6 +13,7 @@
 #include "dsp/fx/Rerarera.h"
 #include "dsp/fx/SpectralPrism.h"
 #include "dsp/fx/reverb/OrluneReverb.h"
+#include "dsp/voice/ProcessorParams.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/ProcessorParams.h"
 #include "dsp/voice/DeltaModulator.h"
 #include "dsp/voice/ForgeWTUnisonOsc.h"
 #include "dsp/voice/LinearSmoother.h"
 #include "dsp/voice/ModMatrix.h"
-#include "dsp/voice/Oscillator.h"
 #include "dsp/voice/OrluneDahdrs.h"
 #include "dsp/voice/OrluneMseg.h"
+#include "dsp/voice/Oscillator.h"
+#include "dsp/voice/ProcessorParams.h"
 #include "dsp/voice/UnisonOsc.h"
 #include "dsp/voice/VoiceDownsampler.h"
 #include "dsp/voice/VoiceLockTargets.h"

@@ -4,7 +4,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "dsp/voice/filters/FilterModelFactory.h"
-#include "processor/FilterResponseCache.h"
+#include "processor/feeds/FilterResponseCache.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ProcessorParams.h"
 #include "core/SequenceCounterRecord.h"
 #include "dsp/modulation/LFO.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 #include "processor/feeds/LfoTrace.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProcessorParams.h"
+#include "dsp/voice/ProcessorParams.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ProcessorParams.h"
 #include "dsp/fx/FXModule.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 
 #include <cmath>
 #include <functional>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/ProcessorParams.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 #include "support/MessagePump.h"

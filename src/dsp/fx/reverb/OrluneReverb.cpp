@@ -1,7 +1,6 @@
 #include "dsp/fx/reverb/OrluneReverb.h"
 
 #include "core/OrluneParameterTravel.h"
-#include "core/ProcessorParams.h"
 #include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/FXLane.h"
 #include "dsp/fx/reverb/EventHorizonEngine.h"
@@ -9,6 +8,7 @@
 #include "dsp/fx/reverb/PrismEngine.h"
 #include "dsp/fx/reverb/SingularityEngine.h"
 #include "dsp/voice/ModTargets.h"
+#include "dsp/voice/ProcessorParams.h"
 
 #include <cmath>
 

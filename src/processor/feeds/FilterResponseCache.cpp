@@ -1,4 +1,4 @@
-#include "processor/FilterResponseCache.h"
+#include "processor/feeds/FilterResponseCache.h"
 
 FilterResponseCache::FilterResponseCache() = default;
 FilterResponseCache::~FilterResponseCache() = default;
