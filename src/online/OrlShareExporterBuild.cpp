@@ -14,8 +14,6 @@ namespace
 {
 namespace layout = online::sharepackage;
 
-const juce::String shareExtension (".orlshare");
-
 OrlShareBuildResult fail (OrlShareBuildResult& result, const juce::String& code, const juce::String& message)
 {
     result.ok = false;
@@ -234,8 +232,9 @@ OrlShareBuildResult OrlShareExporter::buildPackageFromPreset (const PresetInfo& 
         return fail (result, "external_audio_dependency", "External user audio is not exportable in C2 V1: " + label);
     if (output.getFullPathName().isEmpty())
         return fail (result, "missing_output", "No output file was selected.");
-    const auto target = output.getFileName().endsWithIgnoreCase (shareExtension) ? output
-                                                                                 : output.withFileExtension (shareExtension);
+    const auto target = output.getFileName().endsWithIgnoreCase (layout::shareExtension)
+                            ? output
+                            : output.withFileExtension (layout::shareExtension);
 
     const auto record = makeExportRecord (preset);
     const auto ids = makeIdentifiers (record);
@@ -277,8 +276,9 @@ OrlShareBuildResult OrlShareExporter::buildPackageFromPreset (const PresetInfo& 
 
     // The package is written beside its place and renamed over it only once it has passed
     // both checks, so an existing file stays whole until then.
-    const auto temporary = target.getSiblingFile (target.getFileNameWithoutExtension() + ".tmp-"
-                                                  + juce::String (juce::Time::getMillisecondCounter()) + shareExtension);
+    const auto temporary =
+        target.getSiblingFile (target.getFileNameWithoutExtension() + ".tmp-" +
+                               juce::String (juce::Time::getMillisecondCounter()) + layout::shareExtension);
     temporary.deleteFile();
     {
         juce::ZipFile::Builder zip;

@@ -3,6 +3,9 @@
 // The names a share package and an installed Community package are made of. Any thread.
 namespace orlune::online::sharepackage
 {
+// The extension of a share package's file.
+inline constexpr const char* shareExtension = ".orlshare";
+
 // The package's three entries, which an installed package keeps under the same names.
 inline constexpr const char* manifestName = "manifest.json";
 inline constexpr const char* presetName = "preset.orlpreset";

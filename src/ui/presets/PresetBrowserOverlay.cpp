@@ -1,8 +1,9 @@
 #include "ui/presets/PresetBrowserOverlay.h"
 
+#include "online/CommunityPresetCache.h"
+#include "online/SharePackageLayout.h"
 #include "presets/PresetFileIdentity.h"
 #include "presets/PresetManager.h"
-#include "online/CommunityPresetCache.h"
 #include "presets/PresetStorage.h"
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/CustomLookAndFeel.h"
@@ -143,7 +144,8 @@ PresetBrowserOverlay::PresetBrowserOverlay (PresetManager& manager, const juce::
     showResultBox = [] (const juce::MessageBoxOptions& options) { juce::NativeMessageBox::showAsync (options, nullptr); };
     chooseExportFile = [this] (const juce::File& offered, std::function<void (const juce::File&)> chosen)
     {
-        exportChooser = std::make_unique<juce::FileChooser> ("Export ORLUNE share package", offered, "*.orlshare", true);
+        exportChooser = std::make_unique<juce::FileChooser> (
+            "Export ORLUNE share package", offered, juce::String ("*") + online::sharepackage::shareExtension, true);
         exportChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                         | juce::FileBrowserComponent::warnAboutOverwriting,
                                     [chosen = std::move (chosen)] (const juce::FileChooser& chooser)

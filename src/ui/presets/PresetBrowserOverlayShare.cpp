@@ -2,6 +2,7 @@
 
 #include "core/OrluneDataPaths.h"
 #include "core/OwnerOnlyFiles.h"
+#include "online/SharePackageLayout.h"
 
 namespace orlune
 {
@@ -9,7 +10,7 @@ namespace
 {
 using SubmissionClient = online::OrlShareSubmissionClient;
 
-const juce::String shareExtension (".orlshare");
+using online::sharepackage::shareExtension;
 
 juce::MessageBoxOptions resultBox (bool success, const juce::String& title, const juce::String& message)
 {
