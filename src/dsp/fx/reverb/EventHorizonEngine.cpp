@@ -63,8 +63,7 @@ void EventHorizonEngine::prepare (const juce::dsp::ProcessSpec& spec)
     inputDiffuserR.design (sampleRate, kDiffuserRightHz, kDiffuserQ);
 
     setDelayTargets (0.5f);
-    for (auto& line : lines)
-        line.delaySmoother.setCurrentAndTargetValue (line.targetDelay);
+    settleLineDelays (lines);
 
     designedCharacter = -1.0f;
     updateControlState (0.5f, 0.5f, 0.5f, 0.0f);
@@ -73,12 +72,7 @@ void EventHorizonEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
 void EventHorizonEngine::reset()
 {
-    for (size_t k = 0; k < lines.size(); ++k)
-    {
-        lines[k].clear();
-        lineAllpass[k].clear();
-        lineDamping[k].clear();
-    }
+    clearLines (lines, lineAllpass, lineDamping);
     inputDiffuserL.clear();
     inputDiffuserR.clear();
     controlCounter = 0;

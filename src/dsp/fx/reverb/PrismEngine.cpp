@@ -144,8 +144,7 @@ void PrismEngine::prepare (const juce::dsp::ProcessSpec& spec)
     inputDiffuserR.design (sampleRate, kDiffuserRightHz, kDiffuserQ);
 
     setDelayTargets (0.5f);
-    for (auto& line : lines)
-        line.delaySmoother.setCurrentAndTargetValue (line.targetDelay);
+    settleLineDelays (lines);
 
     updateControlState (0.5f, 0.5f, 0.5f);
     reset();
@@ -153,12 +152,7 @@ void PrismEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
 void PrismEngine::reset()
 {
-    for (size_t k = 0; k < lines.size(); ++k)
-    {
-        lines[k].clear();
-        lineAllpass[k].clear();
-        lineDamping[k].clear();
-    }
+    clearLines (lines, lineAllpass, lineDamping);
     inputDiffuserL.clear();
     inputDiffuserR.clear();
     shifterFifth.reset();

@@ -271,6 +271,27 @@ void setLineDelayTargets (std::array<ModulatedLine, N>& lines, const std::array<
     }
 }
 
+// Starts every line's base delay at its target, with no glide: the end of a prepare.
+template <size_t N>
+void settleLineDelays (std::array<ModulatedLine, N>& lines) noexcept
+{
+    for (auto& line : lines)
+        line.delaySmoother.setCurrentAndTargetValue (line.targetDelay);
+}
+
+// Empties every line with the all-pass and the decay filter it passes on its way back.
+template <size_t N>
+void clearLines (std::array<ModulatedLine, N>& lines, std::array<AllpassBiquad, N>& allpasses,
+                 std::array<BandDamping, N>& damping) noexcept
+{
+    for (size_t k = 0; k < N; ++k)
+    {
+        lines[k].clear();
+        allpasses[k].clear();
+        damping[k].clear();
+    }
+}
+
 // Gives each line's decay filter the splits and the gains of its current loop length.
 template <size_t N>
 void updateLineDamping (std::array<BandDamping, N>& damping, const std::array<ModulatedLine, N>& lines,
