@@ -105,10 +105,10 @@ class UndoHistory;
 // The implementation is split by concern, a folder each: construction and teardown
 // (PluginProcessor.cpp); the audio block, its stages, playback preparation and the voices'
 // services (audio/); the parameter push, the parameter and state listeners (params/); the
-// global modulation and the route bank (modulation/); the wavetable catalog (assets/), the
-// Dedav tables (forge/), ZOZ flux and offline mutation (mutation/), the atlas preview cache
-// (atlas/), the visualizer feeds (feeds/), data sharing (datasharing/); and the sound state:
-// transactions, blobs, restore and undo (state/).
+// global modulation and the route bank (modulation/); the sample slots and their conversions
+// (samples/), the wavetable catalog and generated tables (assets/), the Dedav tables (forge/), ZOZ
+// flux and offline mutation (mutation/), the atlas preview cache (atlas/), the visualizer feeds
+// (feeds/), data sharing (datasharing/); and the sound state: transactions, blobs, restore, undo (state/).
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 public ModularFXEngine,
                                 public juce::ChangeBroadcaster,
@@ -589,7 +589,7 @@ public:
     int addOrRefreshFileBackedWavetableCatalogEntry (WavetableCatalogEntry entry);
     juce::String makeWavetableSourceSignature (const WavetableCatalogEntry& entry) const;
     //==============================================================================
-    // Oscillator sample slots (ProcessorSampleSlots.cpp). "osc" is 1 or 2; any other number
+    // Oscillator sample slots (samples/ProcessorSampleSlots.cpp). "osc" is 1 or 2; any other number
     // does nothing (and reads a default record). Message thread only unless a line says
     // otherwise.
     struct SampleSlotUIState
@@ -670,7 +670,7 @@ public:
     juce::String getGeneratedWavetableIdForOsc (int osc) const;
 
     //==============================================================================
-    // Sample-to-wavetable conversion (ProcessorSampleToWavetable.cpp): "Convert to Wavetable"
+    // Sample-to-wavetable conversion (samples/ProcessorSampleToWavetable.cpp): "Convert to Wavetable"
     // of the oscillator panel runs on the conversion worker; the finished table is registered,
     // selected on the oscillator and recorded in the sound state. "osc" is 1 or 2. Message
     // thread only.
@@ -711,7 +711,7 @@ public:
     void setSampleToWavetableConversionHooks (ORLUNE::Conversion::SampleToWavetableConversionHooks hooks);
 
     //==============================================================================
-    // Generated-wavetable registry (ProcessorGeneratedWavetables.cpp): tables converted from
+    // Generated-wavetable registry (assets/ProcessorGeneratedWavetables.cpp): tables converted from
     // samples, by generated id, each with a catalog entry "generated:sample:" + id. Message
     // thread only.
     struct GeneratedWavetableRegistryEntry
