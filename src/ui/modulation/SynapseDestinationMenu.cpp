@@ -16,11 +16,6 @@ constexpr int kSynapseDstKeySealTarget = 232;   // + slot: the slot's MOD<n>_DST
 constexpr int kSynapseGrainKeySealTarget = 264; // + slot: the slot's MOD<n>_GRAIN_DST
 constexpr const char* kSynapseEqFieldLabels[] = {"Frequency", "Q", "Gain", "Dyn Threshold", "Dyn Amount"};
 
-juce::AudioParameterChoice* synapseMenuChoice (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
-{
-    return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id));
-}
-
 void writeSynapseChoice (juce::AudioParameterChoice& choice, int index)
 {
     const int n = choice.choices.size();
