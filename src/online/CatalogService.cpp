@@ -135,10 +135,10 @@ public:
     using Counter = std::atomic<juce::uint64> CatalogService::Impl::*;
     using Reader = void (*) (Result&, const juce::var& root);
 
-    RequestWorker (const char* threadName, juce::String address, Result initial, Reader reader, Counter kind,
+    RequestWorker (const char* workerName, juce::String address, Result initial, Reader reader, Counter kind,
                    juce::uint64 requestGeneration, std::weak_ptr<CatalogService::Impl> service,
                    std::function<void (const Result&)> done)
-        : WorkerBase (threadName)
+        : WorkerBase (workerName)
         , url (std::move (address))
         , start (std::move (initial))
         , read (reader)
