@@ -109,7 +109,7 @@ void PrismOrreryHybrid::Impl::applyVisibility (bool atlasSwitchOnly)
             if (!atlasSwitchOnly)
                 overlay.setVisible (false);
             break;
-        default:
+        case HostMode::Wavetable:
             mandala.setVisible (mandalaEnabled && !atlasEnabled);
             atlas.setVisible (atlasEnabled);
             hexMandala.setVisible (!atlasEnabled);
@@ -320,7 +320,7 @@ void PrismOrreryHybrid::Impl::applyDefaultPaletteForCurrentMode()
             primaryColour = themed ? v.sampleTrace : warm;
             secondaryColour = themed ? v.sampleTraceAlt : cool;
             break;
-        default:
+        case HostMode::Wavetable:
             if (forgeActive)
             {
                 primaryColour = themed ? v.forgeTrace : cool;
@@ -354,7 +354,7 @@ void PrismOrreryHybrid::Impl::triggerEngineGhost()
     {
         case HostMode::VirtualAnalog: ghostLabel = "VA"; break;
         case HostMode::Sample: ghostLabel = {}; break;
-        default: ghostLabel = forgeActive ? "OFO" : "WT"; break;
+        case HostMode::Wavetable: ghostLabel = forgeActive ? "OFO" : "WT"; break;
     }
     if (ghostLabel.isEmpty())
         return;
