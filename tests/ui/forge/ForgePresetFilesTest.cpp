@@ -278,7 +278,7 @@ TEST_F (ForgePresetFiles, ExportWalksTheZRangeAndCornersShowAtThePadsCorners)
         panel->xyPad->setPadPosition (p, p);
         panel->exportWavetableToFile (target);
         table = readDedavExport (target);
-        for (const auto [frame, z] : {std::pair{0, 0.0f}, std::pair{255, 1.0f}})
+        for (const auto& [frame, z] : {std::pair{0, 0.0f}, std::pair{255, 1.0f}})
         {
             juce::AudioBuffer<float> own (1, 2048);
             auto generator = panel->recipeBook[(std::size_t)panel->selectedRecipeIds[corner] - 1].factory();
