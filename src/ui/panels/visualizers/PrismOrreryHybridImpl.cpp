@@ -110,6 +110,7 @@ void PrismOrreryHybrid::Impl::applyVisibility (bool atlasSwitchOnly)
                 overlay.setVisible (false);
             break;
         case HostMode::Wavetable:
+        default: // a value outside the enumeration shows as a wavetable
             mandala.setVisible (mandalaEnabled && !atlasEnabled);
             atlas.setVisible (atlasEnabled);
             hexMandala.setVisible (!atlasEnabled);
@@ -321,6 +322,7 @@ void PrismOrreryHybrid::Impl::applyDefaultPaletteForCurrentMode()
             secondaryColour = themed ? v.sampleTraceAlt : cool;
             break;
         case HostMode::Wavetable:
+        default: // a value outside the enumeration shows as a wavetable
             if (forgeActive)
             {
                 primaryColour = themed ? v.forgeTrace : cool;
@@ -354,7 +356,8 @@ void PrismOrreryHybrid::Impl::triggerEngineGhost()
     {
         case HostMode::VirtualAnalog: ghostLabel = "VA"; break;
         case HostMode::Sample: ghostLabel = {}; break;
-        case HostMode::Wavetable: ghostLabel = forgeActive ? "OFO" : "WT"; break;
+        case HostMode::Wavetable:
+        default: ghostLabel = forgeActive ? "OFO" : "WT"; break;
     }
     if (ghostLabel.isEmpty())
         return;
