@@ -1,6 +1,7 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/LookAndFeelGeometry.h"
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/PopupMenuPainting.h"
@@ -51,13 +52,17 @@ void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
     const juce::Rectangle<int> r (x + 2, y + 2, juce::jmax (0, w - 4), juce::jmax (0, h - 4));
     const Colour accent = isLightTone() ? menu.accent : theme.accent;
 
-    Colour textColour = isTicked ? accent : menu.popupText;
+    // A ticked row's accent reads on the menu's background.
+    Colour textColour = isTicked ? OrluneUI::inkReaching (accent, menu.popupBackground, OrluneUI::bodyTextContrast)
+                                 : menu.popupText;
     if (isActive && isHighlighted)
     {
         g.setColour (menu.popupHighlight);
         g.fillRoundedRectangle (r.toFloat(), 3.0f);
         textColour = menu.popupHighlightedText;
     }
+    if (!isActive)
+        textColour = OrluneUI::inactiveRowInk (textColour);
 
     g.setColour (textColour);
     g.setFont (getPopupMenuFont());
