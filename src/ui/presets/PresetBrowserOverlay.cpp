@@ -293,7 +293,7 @@ void PresetBrowserOverlay::applyBrowserTheme()
     const auto& p = activeBrowserPalette();
     auto& search = topBar.searchBox;
     search.setTextToShowWhenEmpty (topBar.mode == BrowserMode::Local ? "Search Presets..." : "Search Community...",
-                                   p.textMuted.brighter (0.25f));
+                                   liftedMutedInk (p, 0.25f));
     search.setColour (juce::TextEditor::textColourId, p.textPrimary);
     search.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     search.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);

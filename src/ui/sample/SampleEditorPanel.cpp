@@ -319,7 +319,7 @@ void SampleEditorPanel::paintFace (juce::Graphics& g)
         g.setColour (light ? m.lightPrimaryText : m.primaryText);
         g.drawFittedText ("SAMPLER EDITOR", title.toNearestInt(), juce::Justification::centredLeft, 1, 0.82f);
         g.setFont (SamplerStyle::font (10.5f, true));
-        g.setColour (withAlphaByte (m.warmAccentHot, 0xD1));
+        g.setColour (withAlphaByte (light ? m.coolAccent : m.warmAccentHot, 0xD1));
         g.drawFittedText ("DUAL SAMPLE ENGINE", text.toNearestInt(), juce::Justification::centredLeft, 1, 0.9f);
     }
 

@@ -2,6 +2,7 @@
 
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/synth/DeltaSectionKnob.h"
@@ -89,14 +90,27 @@ void DeltaRoutingComponent::paint (juce::Graphics& g)
         deltaLookAndFeel.drawTriangleChassis (g, chassisBounds, false, 0.5f, *this);
     }
 
-    g.setColour (OrluneUI::withAlphaByte (deltaLookAndFeel.palette.labelText, 0xE6));
+    // A caption on the chassis reads on its bevel and core; the others sit on the page around it.
+    const auto& palette = deltaLookAndFeel.palette;
+    const auto ink = OrluneUI::withAlphaByte (palette.labelText, 0xE6);
+    auto chassis = DeltaLookAndFeel::createArchitecturalDelta (chassisBounds);
+    chassis.applyTransform (juce::AffineTransform::verticalFlip ((float)getHeight()));
+    const auto page = findColour (juce::ResizableWindow::backgroundColourId);
+    // The core glows behind the middle caption: at its brightest it is the glow at 0.6 of its
+    // level and the spokes at 0.9, the level at most 0.5 here.
+    const auto glow = DeltaLookAndFeel::glowColour (palette, 0.5f).withMultipliedAlpha (0.45f);
     g.setFont (labelFont);
     for (const auto& row : routingKnobs)
     {
         const auto knob = (this->*row.knob)->getBounds();
-        g.drawText (row.label,
-                    juce::Rectangle<int> (knob.getX(), knob.getY() + knob.getHeight() / 2 + 4, knob.getWidth(),
-                                          knob.getHeight()),
-                    juce::Justification::centred, false);
+        const juce::Rectangle<int> area (knob.getX(), knob.getY() + knob.getHeight() / 2 + 4, knob.getWidth(),
+                                         knob.getHeight());
+        const auto onChassis = chassis.contains (area.toFloat().getCentre());
+        g.setColour (onChassis ? OrluneUI::inkReaching (ink, {palette.bevelTop, palette.bevelBottom, palette.coreTop,
+                                                              palette.coreBottom, palette.coreTop.overlaidWith (glow),
+                                                              palette.coreBottom.overlaidWith (glow)},
+                                                        OrluneUI::largeTextContrast + 0.2f)
+                               : OrluneUI::inkReaching (ink, page, OrluneUI::largeTextContrast + 0.2f));
+        g.drawText (row.label, area, juce::Justification::centred, false);
     }
 }

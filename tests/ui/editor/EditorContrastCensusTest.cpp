@@ -42,7 +42,9 @@ struct Exemption
 };
 
 const Exemption exemptions[] = {
-    {"", "menu", "Inactive", "an inactive menu row: dimmed to 0x99 to say it cannot be chosen"},
+    {"", "menu", "Inactive", "an inactive menu row: dimmed to 0x99 of an active row to say it cannot be chosen"},
+    {"", "page8", "LFO", "a lane's LFO caption, dimmed with its disabled Shapes switch while the lane is not an LFO"},
+    {"paper_lantern", "sample-editor", "A", "the slot's letter on its badge and tab, beside the OSC A title it repeats"},
 };
 
 bool exempt (const juce::String& theme, const juce::String& scene, const MeasuredText& text)
@@ -51,6 +53,27 @@ bool exempt (const juce::String& theme, const juce::String& scene, const Measure
         if (theme.contains (e.theme) && scene.startsWith (e.scene) && text.text.startsWith (e.text))
             return true;
     return false;
+}
+
+// Where the subject shows a disabled control (or a control inside a disabled one): its texts
+// dim on purpose, to say the control cannot be used now.
+juce::RectangleList<int> disabledAreas (juce::Component& subject)
+{
+    juce::RectangleList<int> areas;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (!child->isVisible())
+                continue;
+            if (!child->isEnabled())
+                areas.add (subject.getLocalArea (child, child->getLocalBounds()));
+            else
+                visit (*child);
+        }
+    };
+    visit (subject);
+    return areas;
 }
 
 // One picture the census measures: a name for the failure list, and how to arrange the
@@ -256,9 +279,15 @@ protected:
             auto* subject = scene.subject ? scene.subject (editor) : &editor;
             juce::Image picture;
             const auto texts = orlune::test::ui::measureTexts (*subject, &picture);
-            orlune::test::ui::writeToGallery (picture, "census-" + shortName() + "-" + scene.name + ".png");
+            const auto disabled = disabledAreas (*subject);
+            const auto file = orlune::test::ui::writeToGallery (picture, "census-" + shortName() + "-" + scene.name + ".png");
+            juce::StringArray all;
             for (const auto& text : texts)
-                if (!text.passes() && !exempt (GetParam(), scene.name, text))
+                all.add (text.describe() + " @ " + text.area.toString());
+            file.withFileExtension ("txt").replaceWithText (all.joinIntoString ("\n"));
+            for (const auto& text : texts)
+                if (!text.passes() && !disabled.containsPoint (text.area.getCentre()) &&
+                    !exempt (GetParam(), scene.name, text))
                     failures.add (shortName() + " | " + scene.name + " | " + text.describe());
         }
         return failures;
@@ -303,5 +332,5 @@ TEST_P (ContrastCensus, EveryPageAndOverlayReads)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryListedTheme, ContrastCensus, ::testing::ValuesIn (listedThemes()),
-                          [] (const auto& info)
-                          { return info.param.fromFirstOccurrenceOf (".", false, false).toStdString(); });
+                          [] (const auto& theme)
+                          { return theme.param.fromFirstOccurrenceOf (".", false, false).toStdString(); });

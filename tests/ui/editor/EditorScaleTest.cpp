@@ -9,13 +9,6 @@
 #include <optional>
 #include <vector>
 
-namespace juce
-{
-// JUCE's own step of its message loop (the tests may not run modal loops): dispatches one
-// pending message, or returns false at once when none is waiting.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 class EditorScaleTest : public EditorTestFixture

@@ -205,6 +205,15 @@ private:
         return colour;
     }
 
+    // Where the topmost image's (0, 0) lies in the picture.
+    juce::Point<int> pictureOffset() const
+    {
+        juce::Point<int> offset;
+        for (const auto& layer : layers)
+            offset += layer.position;
+        return offset;
+    }
+
     // The product of the layers' opacities, which the ink of a text inside them meets too.
     float layerOpacity() const
     {
@@ -271,14 +280,14 @@ private:
             open->text.height = height;
             open->text.bold = font.isBold() || face->getStyle().containsIgnoreCase ("bold");
             open->text.ink = ink;
-            open->text.area = area;
+            open->text.area = area + pictureOffset();
         }
         else if (origin.x > open->nextX + 0.25f * font.getHeight())
         {
             open->text.text << ' ';
         }
         open->text.text += juce::String::charToString (character);
-        open->text.area = open->text.area.getUnion (area);
+        open->text.area = open->text.area.getUnion (area + pictureOffset());
         open->nextX = origin.x + font.getStringWidthFloat (juce::String::charToString (character));
 
         const juce::Image::BitmapData coverage (mask, juce::Image::BitmapData::readOnly);
