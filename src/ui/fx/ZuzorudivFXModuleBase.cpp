@@ -186,8 +186,9 @@ void ZuzorudivFXModuleBase::applyHeaderColours (const OrluneUI::ThemeMaterials& 
     }
     titleLabel.removeColour (juce::Label::textColourId);
     titleLabel.removeColour (juce::Label::backgroundColourId);
-    const auto litFill = rack[4].darker (1.0f);
-    const auto litText = OrluneUI::readableInk (litFill, {juce::Colours::white, rack[0]});
+    // Lit: the accent itself, under the rack's dark ground as ink.
+    const auto litFill = rack[4].withAlpha (1.0f);
+    const auto litText = OrluneUI::readableInk (litFill, {rack[0], juce::Colours::black});
     for (auto* button : buttons)
     {
         button->removeColour (juce::TextButton::buttonColourId);

@@ -95,10 +95,14 @@ void DeltaRoutingComponent::paint (juce::Graphics& g)
     const auto ink = OrluneUI::withAlphaByte (palette.labelText, 0xE6);
     auto chassis = DeltaLookAndFeel::createArchitecturalDelta (chassisBounds);
     chassis.applyTransform (juce::AffineTransform::verticalFlip ((float)getHeight()));
-    const auto page = findColour (juce::ResizableWindow::backgroundColourId);
-    // The core glows behind the middle caption: at its brightest it is the glow at 0.6 of its
-    // level and the spokes at 0.9, the level at most 0.5 here.
-    const auto glow = DeltaLookAndFeel::glowColour (palette, 0.5f).withMultipliedAlpha (0.45f);
+    // The page is the parent's (the themed look's); this component's own look keeps its
+    // constructor's colours.
+    const auto* parent = getParentComponent();
+    const auto page = (parent != nullptr ? *parent : static_cast<juce::Component&> (*this))
+                          .findColour (juce::ResizableWindow::backgroundColourId);
+    // The core glows behind the middle caption: at its brightest, the glow at 0.6 of its level,
+    // which is at most 0.5 here.
+    const auto glow = DeltaLookAndFeel::glowColour (palette, 0.5f).withMultipliedAlpha (0.3f);
     g.setFont (labelFont);
     for (const auto& row : routingKnobs)
     {

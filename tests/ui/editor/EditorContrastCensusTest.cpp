@@ -117,6 +117,7 @@ void fillRack (Editor& e)
         rack.createModuleAt (type, rack.cards.size());
     if (rack.cards.size() > 1)
         rack.cards[1]->modulePanel->bypassButton.triggerClick();
+    settle(); // the click, and the 100 ms its button flashes down
 }
 
 // A menu of every kind of row, two of them inactive.

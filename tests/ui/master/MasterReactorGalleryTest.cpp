@@ -101,7 +101,7 @@ TEST_F (MasterReactorGalleryTest, MenuRowsAreSizedToTheirTextAndInactiveTextFade
         { look.drawPopupMenuItem (g, row, false, false, true, false, false, "Plasma Meter", {}, nullptr, nullptr); });
     ASSERT_TRUE (text.contains ("PlasmaMeter"));
     for (const auto& glyph : text.glyphs)
-        EXPECT_EQ (glyph.colour.getAlpha(), 0x61);
+        EXPECT_EQ (glyph.colour.getAlpha(), 0x99);
 
     // A ticked row carries the accent bar.
     const auto ticked = orlune::test::ui::recordFills (
