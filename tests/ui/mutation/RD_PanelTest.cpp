@@ -7,6 +7,7 @@
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/mutation/RDLocalPalette.h"
 #include "ui/mutation/RDOrluneLookAndFeel.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/mutation/RD_Panel.h"
 #include "ui/panels/PrismCoreComponent.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
@@ -302,6 +303,36 @@ TEST_F (RDPanelTest, MutateAndZozActOnTheirOwnOscillator)
     page->handleUpdateNowIfNeeded();
     EXPECT_TRUE (lane2.mutateButton.isEnabled());
     EXPECT_TRUE (deferred.empty()) << "turning ZOZ off starts no re-mutation";
+}
+
+// With ZOZ flux on, the lane's MUTATE rests: it is disabled, and it looks it beside the
+// other lane's live MUTATE, in its fill and its caption, in the dark and the light look.
+TEST_F (RDPanelTest, ADisabledMutateLooksDisabled)
+{
+    for (const char* key : {"orlune.ember_night", "orlune.paper_lantern"})
+    {
+        SCOPED_TRACE (key);
+        editor->applyThemeByKey (key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+        setParameter ("OSC2_DNAFLUX_ENABLE", 1.0f);
+        page->handleUpdateNowIfNeeded();
+        ASSERT_TRUE (page->lane1.mutateButton.isEnabled());
+        ASSERT_FALSE (page->lane2.mutateButton.isEnabled());
+
+        const auto picture = orlune::test::ui::paintToImage (*page);
+        const auto look = [&picture] (const juce::TextButton& button)
+        {
+            const auto b = button.getBounds();
+            const auto fill = picture.getPixelAt (b.getX() + 3, b.getY() + 3);
+            return std::pair{fill, orlune::test::ui::mostContrasting (picture, b.reduced (6, 3), fill)};
+        };
+        const auto [liveFill, liveInk] = look (page->lane1.mutateButton);
+        const auto [restingFill, restingInk] = look (page->lane2.mutateButton);
+        EXPECT_GE (orlune::test::ui::colourDistance (liveFill, restingFill), 5) << "fill, faded into the strip";
+        EXPECT_GT (OrluneUI::contrastRatio (liveInk, liveFill), 1.6f * OrluneUI::contrastRatio (restingInk, restingFill))
+            << "caption";
+        setParameter ("OSC2_DNAFLUX_ENABLE", 0.0f);
+        page->handleUpdateNowIfNeeded();
+    }
 }
 
 TEST_F (RDPanelTest, AutoReMutatesOnceAfterABurstAndPulses)
