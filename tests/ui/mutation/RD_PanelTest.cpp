@@ -335,6 +335,32 @@ TEST_F (RDPanelTest, ADisabledMutateLooksDisabled)
     }
 }
 
+// MUTATE, and ZOZ switched on, at the default amount of 0 record a mutation that changes
+// nothing: each says so over the lane's AMOUNT. With an amount to hear, no hint.
+TEST_F (RDPanelTest, MutateAndZozAtAmountZeroSayToRaiseTheAmount)
+{
+    auto& lane = page->lane1;
+    for (const auto& [amount, hinted] : {std::pair{0.0f, true}, std::pair{0.8f, false}})
+    {
+        SCOPED_TRACE (amount);
+        setParameter ("OSC1_MUTATE_AMOUNT", amount);
+        setParameter ("OSC1_DNAFLUX_AMOUNT", amount);
+        page->amountHint.hide();
+        lane.mutateButton.onClick();
+        EXPECT_EQ (page->amountHint.bubbleShowing() != nullptr, hinted) << "MUTATE";
+
+        page->amountHint.hide();
+        lane.zozButton.setToggleState (true, juce::dontSendNotification);
+        lane.zozButton.onClick();
+        EXPECT_EQ (page->amountHint.bubbleShowing() != nullptr, hinted) << "ZOZ";
+        if (hinted)
+            EXPECT_EQ (page->amountHint.bubbleShowing()->getParentComponent(), page);
+        lane.zozButton.setToggleState (false, juce::dontSendNotification);
+        lane.zozButton.onClick();
+        page->handleUpdateNowIfNeeded();
+    }
+}
+
 TEST_F (RDPanelTest, AutoReMutatesOnceAfterABurstAndPulses)
 {
     auto& lane = page->lane1;
