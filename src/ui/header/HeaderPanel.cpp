@@ -442,11 +442,13 @@ juce::PopupMenu HeaderPanel::createQuickMenu()
     menu.setLookAndFeel (&menuLookAndFeel);
 
     menu.addSectionHeader ("Actions");
-    const bool heroItems = onOpenGenome || onOpenVelmira;
+    const bool heroItems = onOpenGenome || onOpenVelmira || onOpenMutationPage;
     if (onOpenGenome)
         menu.addItem (slotItem ("Open Genome", safeThis, &HeaderPanel::onOpenGenome));
     if (onOpenVelmira)
         menu.addItem (slotItem ("Open Velmira", safeThis, &HeaderPanel::onOpenVelmira));
+    if (onOpenMutationPage)
+        menu.addItem (slotItem ("Open Mutation Page", safeThis, &HeaderPanel::onOpenMutationPage));
     if (heroItems)
         menu.addSeparator();
     menu.addItem (actionItem ("Save Changes", safeThis,
