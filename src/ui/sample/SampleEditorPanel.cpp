@@ -43,6 +43,8 @@ SampleEditorPanel::SampleEditorPanel (MirewhelpAudioProcessor& p, juce::AudioPro
     addAndMakeVisible (bayB);
     addAndMakeVisible (advancedDock);
 
+    for (auto* bay : {&bayA, &bayB})
+        bay->waveformEditor.readoutHost = this;
     bayA.onSlotSelected = [this] (int slot) { setActiveSlot (slot); };
     bayB.onSlotSelected = [this] (int slot) { setActiveSlot (slot); };
     advancedDock.onCollapsedChanged = [this] (bool)
