@@ -7,6 +7,8 @@
 #include "ui/foundation/PopupMenuPainting.h"
 #include "ui/foundation/TooltipPainting.h"
 
+#include <cmath>
+
 // Popup menus, combo boxes, bubbles, group outlines and tooltips of the themed look-and-feel.
 
 using juce::Colour;
@@ -95,6 +97,9 @@ juce::Font CustomLookAndFeel::getPopupMenuFont()
 //==============================================================================
 namespace
 {
+// How much of a combo box font's height its capitals and dots take ("Basic S...").
+constexpr float inkShareOfComboFont = 0.8f;
+
 // What a combo box's drawing reads besides its size.
 struct ComboBoxLook
 {
@@ -351,7 +356,16 @@ juce::Font CustomLookAndFeel::getComboBoxFont (juce::ComboBox&)
 void CustomLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
     label.setBounds (OrluneUI::comboBoxTextBounds (box.getWidth(), box.getHeight()));
-    const auto font = getComboBoxFont (box);
+    auto font = getComboBoxFont (box);
+    // In the light tone the text lies on the light inner field: a font taller than the field
+    // would run over its darker edges and look cut off at the top and the bottom.
+    if (isLightTone())
+    {
+        const auto field = OrluneUI::computeComboBoxGeometry ((float)box.getWidth(), (float)box.getHeight()).chamber;
+        const float fitting = std::floor (2.0f * field.getHeight() / inkShareOfComboFont) / 2.0f;
+        if (fitting < font.getHeight())
+            font = font.withHeight (juce::jmax (8.0f, fitting));
+    }
     if (label.getFont() != font)
         label.setFont (font);
     label.setJustificationType (juce::Justification::centredLeft);
