@@ -186,8 +186,9 @@ void ZuzorudivFXModuleBase::applyHeaderColours (const OrluneUI::ThemeMaterials& 
     }
     titleLabel.removeColour (juce::Label::textColourId);
     titleLabel.removeColour (juce::Label::backgroundColourId);
-    // Lit: the accent itself, under the rack's dark ground as ink.
-    const auto litFill = rack[4].withAlpha (1.0f);
+    // Lit: the accent, a little brightened (a bypassed card is drawn dimmed), under the rack's
+    // dark ground as ink.
+    const auto litFill = rack[4].withAlpha (1.0f).brighter (0.3f);
     const auto litText = OrluneUI::readableInk (litFill, {rack[0], juce::Colours::black});
     for (auto* button : buttons)
     {

@@ -100,9 +100,8 @@ void DeltaRoutingComponent::paint (juce::Graphics& g)
     const auto* parent = getParentComponent();
     const auto page = (parent != nullptr ? *parent : static_cast<juce::Component&> (*this))
                           .findColour (juce::ResizableWindow::backgroundColourId);
-    // The core glows behind the middle caption: at its brightest, the glow at 0.6 of its level,
-    // which is at most 0.5 here.
-    const auto glow = DeltaLookAndFeel::glowColour (palette, 0.5f).withMultipliedAlpha (0.3f);
+    // The core glows behind the middle caption, its spokes and tile brightest near it.
+    const auto glow = DeltaLookAndFeel::glowColour (palette, 0.5f).withMultipliedAlpha (0.6f);
     g.setFont (labelFont);
     for (const auto& row : routingKnobs)
     {
@@ -113,7 +112,7 @@ void DeltaRoutingComponent::paint (juce::Graphics& g)
         g.setColour (onChassis ? OrluneUI::inkReaching (ink, {palette.bevelTop, palette.bevelBottom, palette.coreTop,
                                                               palette.coreBottom, palette.coreTop.overlaidWith (glow),
                                                               palette.coreBottom.overlaidWith (glow)},
-                                                        OrluneUI::largeTextContrast + 0.2f)
+                                                        OrluneUI::largeTextContrast + 0.3f)
                                : OrluneUI::inkReaching (ink, page, OrluneUI::largeTextContrast + 0.2f));
         g.drawText (row.label, area, juce::Justification::centred, false);
     }
