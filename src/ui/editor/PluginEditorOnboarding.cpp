@@ -314,16 +314,18 @@ void MirewhelpAudioProcessorEditor::showForgeTour (bool force)
     steps.push_back (step ("2 / 3 - THE CROSSBREED", "Blend them into something new.",
                            "Drag the puck to blend the four parents in real time. Use Z DOMAIN to choose the "
                            "procedural range that gets baked, then preview inside that selected domain.",
+                           // The whole workspace: the puck's pad and the Z domain rail under it.
                            picture ({"forge_incubator_workspace_png", "_03_forge_incubator_workspace_png",
                                      "03_forge_incubator_workspace_png"},
-                                    {0.20f, 0.20f, 0.60f, 0.50f}),
+                                    {0.02f, 0.04f, 0.96f, 0.94f}),
                            1));
     steps.push_back (step ("3 / 3 - THE DETAIL", "Refine, then play it.",
                            "The Inspector shows the blended waveform and lets you fine-tune the active parent and "
                            "output. When it sounds right, Send to Live Oscillator plays it on OSC 1 or OSC 2.",
+                           // Down to the send row the step ends on.
                            picture ({"forge_controls_zoz_inspector_png", "_02_forge_controls_zoz_inspector_png",
                                      "02_forge_controls_zoz_inspector_png"},
-                                    {0.02f, 0.00f, 0.96f, 0.72f}),
+                                    {0.02f, 0.00f, 0.96f, 1.0f}),
                            2));
     steps.push_back (step ("YOUR FIRST TABLE", "You're all set.",
                            "Pick four parents, drag the puck until it sings, then send the result to an oscillator "
