@@ -13,6 +13,7 @@
 #include "ui/modulation/LfoHubPanel.h"
 #include "ui/mutation/RD_Panel.h"
 #include "ui/mutation/RD_Panel2.h"
+#include "ui/performance/PerformancePagePanel.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/support/ContrastCensus.h"
 #include "ui/support/BareXServer.h"
@@ -221,6 +222,10 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        {
                            e.openPerformancePage();
                            settle();
+                           // The region picker open over the macro banks.
+                           auto& page = *e.performancePage;
+                           page.rebuildGenomeMapLayoutIfNeeded();
+                           page.genomePickerOpen = !page.genomePickerEntries.empty();
                        },
                        {}});
     scenes.push_back ({"help-card",
