@@ -1,7 +1,7 @@
 // Draws the guided tours' pictures from the real pages and writes them as PNG files into a
 // folder (make tour-pictures: resources/onboarding), under the names the tours look up. It runs
 // in a home folder of its own, so the first-run settings it meets are a fresh install's and no
-// setting of the user's is read or written.
+// setting or preset of the user's is read or written.
 //
 //     orlune_tour_pictures <folder>
 
@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 int main (int argc, char** argv)
 {
@@ -26,9 +27,13 @@ int main (int argc, char** argv)
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
 
     const auto home = std::filesystem::temp_directory_path() / ("orlune-tour-pictures-" + std::to_string (::getpid()));
-    std::filesystem::create_directories (home / ".config");
     ::setenv ("HOME", home.c_str(), 1);
-    ::setenv ("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    for (const auto& [variable, subfolder] : {std::pair{"XDG_CONFIG_HOME", ".config"}, std::pair{"XDG_DATA_HOME", ".local/share"},
+                                           std::pair{"XDG_CACHE_HOME", ".cache"}})
+    {
+        std::filesystem::create_directories (home / subfolder);
+        ::setenv (variable, (home / subfolder).c_str(), 1);
+    }
 
     int failures = 0;
     {
