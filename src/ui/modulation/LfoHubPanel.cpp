@@ -1,8 +1,6 @@
 #include "ui/modulation/LfoHubPanel.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
-#include "ui/foundation/ColourContrast.h"
-
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PluginEditor.h"
