@@ -126,6 +126,52 @@ int renderInSegment (const SegmentRun& run, double& position, float& lastValue, 
     return i;
 }
 
+// renderInSegment for a segment whose value cannot move: both levels the same and not negative
+// (so that no shape's term, times their difference of +0, changes the first level or the sign
+// of a zero), under any shape but the custom curve, whose tangents can bend it. Every sample
+// takes the first level; only the position moves.
+int renderFlatSegment (const SegmentRun& run, double& position, float& lastValue, float* out, int i,
+                       int samples) noexcept
+{
+    const auto value = (float)run.a.l;
+    const int first = i;
+    if (!run.lfo && run.moves)
+    {
+        // The position is the timeline's: inside the segment and before the cycle's end.
+        const double from = run.a.t, increment = run.increment;
+        const double end = run.cycle > 0.0 ? std::min (run.b.t, run.cycle) : run.b.t;
+        double p = position;
+        for (; i < samples && p >= from && p < end; ++i)
+        {
+            out[i] = value;
+            p += increment;
+        }
+        position = p;
+        if (i > first)
+            lastValue = value;
+        return i;
+    }
+    for (; i < samples && !(run.cycle > 0.0 && position >= run.cycle); ++i)
+    {
+        const double u = run.lfo ? position / run.cycle * run.totalTime : position;
+        if (!(u >= run.a.t && u < run.b.t))
+            break;
+        out[i] = value;
+        if (run.moves)
+            position += run.increment;
+    }
+    if (i > first)
+        lastValue = value;
+    return i;
+}
+
+bool isFlat (SegmentShape shape, const PointDSP& a, const PointDSP& b) noexcept
+{
+    const auto index = (uint32_t)shape;
+    const bool custom = index == (uint32_t)SegmentShape::CustomCurve || index > (uint32_t)SegmentShape::Step;
+    return !custom && b.l - a.l == 0.0 && !std::signbit (a.l) && !std::signbit (b.l);
+}
+
 using SegmentRenderer = int (*) (const SegmentRun&, double&, float&, float*, int, int) noexcept;
 
 template <size_t... Shapes>
@@ -305,7 +351,9 @@ void OrluneMseg::render (float* out, int samples) noexcept
         if (k + 1 >= n)
             continue;
         const SegmentRun run{p[(size_t)k], p[(size_t)k + 1], cycle, set.totalTime, increment, lfo, moves};
-        i = segmentRendererFor (set.shapes[(size_t)k]) (run, position, lastValue, out, i, samples);
+        const auto shape = set.shapes[(size_t)k];
+        const auto renderer = isFlat (shape, run.a, run.b) ? renderFlatSegment : segmentRendererFor (shape);
+        i = renderer (run, position, lastValue, out, i, samples);
     }
     lastOutput.store (out[samples - 1], std::memory_order_relaxed);
 }
