@@ -242,6 +242,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     voiceBuffer.clear();
 
     lastTargetsValid = false;
+    restingChunk.valid = false;
     chunkStates.clear();
     chunkStates.reserve ((size_t)((numSamples + kChunkSize - 1) / kChunkSize));
 
@@ -259,6 +260,11 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
         for (int offset = 0; offset < numSamples; offset += kChunkSize)
         {
+            if (restingChunk.valid && (matrixSourcesRead & kChunkVaryingSources) == 0 && !releaseWaitsForOneShot)
+            {
+                renderRestingChunks (renderBlock, offset, numSamples - offset, factor);
+                break;
+            }
             if (releaseWaitsForOneShot) [[unlikely]]
                 releaseAfterOneShot();
             const int length = std::min (kChunkSize, numSamples - offset);
@@ -406,7 +412,38 @@ void SynthVoice::fillFilterChunkState (FilterChunkState& state, int offset, int 
     state.sweep2 = phaseFilterSweep[1];
 }
 
-void SynthVoice::filterChunks() noexcept
+void SynthVoice::renderRestingChunks (juce::dsp::AudioBlock<float>& renderBlock, int offset, int length,
+                                      int factor) noexcept
+{
+    // Each chunk's filter settings, with the filter envelope's value at its start (what the
+    // chunk's sources would read); the envelope moves chunk by chunk only while the filter
+    // follows it.
+    const bool filterFollowsEnvelope = dualFilter.readsEnvelope (filterBlockSettings());
+    for (int start = offset; start < offset + length; start += kChunkSize)
+    {
+        const int chunkLength = std::min (kChunkSize, offset + length - start);
+        filterEnvValue = modulationEnvelopeValue ((size_t)ProcessorParams::kFilterEnvelope);
+        FilterChunkState state;
+        fillFilterChunkState (state, start, chunkLength);
+        state.frequencyHz = (float)currentFrequencyHz;
+        chunkStates.push_back (state);
+        if (filterFollowsEnvelope)
+            advanceModulationEnvelope ((size_t)ProcessorParams::kFilterEnvelope, chunkLength);
+    }
+
+    const auto first = (size_t)(offset * factor);
+    const auto count = (size_t)(length * factor);
+    if (first + count <= renderBlock.getNumSamples())
+    {
+        auto view = renderBlock.getSubBlock (first, count);
+        renderRestingRun (view);
+    }
+
+    for (size_t r = filterFollowsEnvelope ? 2 : 1; r < dahdrs.size(); ++r)
+        advanceModulationEnvelope (r, length);
+}
+
+DualFilter::BlockSettings SynthVoice::filterBlockSettings() const noexcept
 {
     DualFilter::BlockSettings settings;
     settings.characterA = (DualFilter::Character)filter1Character;
@@ -417,7 +454,12 @@ void SynthVoice::filterChunks() noexcept
     settings.envAmountA = filter1EnvAmount;
     settings.envAmountB = filter2EnvAmount;
     settings.legacyEnvelopeLaw = host != nullptr && host->getCutoffEnvLawVersion() < 2;
-    dualFilter.processChunks (voiceBuffer, chunkStates.data(), chunkStates.size(), settings);
+    return settings;
+}
+
+void SynthVoice::filterChunks() noexcept
+{
+    dualFilter.processChunks (voiceBuffer, chunkStates.data(), chunkStates.size(), filterBlockSettings());
 }
 
 void SynthVoice::mixIntoOutput (juce::AudioBuffer<float>& output, int startSample, int numSamples,

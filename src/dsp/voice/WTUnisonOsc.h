@@ -33,7 +33,7 @@ public:
     void setCore (const UnisonCoreParams& params) noexcept { stack.setCore (params); }
 
     // Installs the table to play (empty: silence). Any thread but the audio thread; waits at
-    // most until the chunk being rendered ends.
+    // most until the chunk being rendered ends (a voice's chunk spans at most one render call).
     void setWavetable (std::shared_ptr<const WavetableSet> table) { wavetable.publish (std::move (table)); }
     // Installs the second table of ZOZ flux. Same threads as setWavetable.
     void setFluxWavetable (std::shared_ptr<const WavetableSet> table) { fluxWavetable.publish (std::move (table)); }

@@ -148,6 +148,16 @@ void DualFilter::setParams (float cutoffA, float resonanceA, float driveA, Chara
                   juce::jlimit (0.0f, 1.0f, finiteOr (driveB, 0.0f)), character (characterB) };
 }
 
+bool DualFilter::readsEnvelope (const BlockSettings& settings) const noexcept
+{
+    // An amount of 0 adds nothing to the cutoff, whatever the (finite) envelope value.
+    const bool followsA = (settings.linked || filterType[0] != kPhaseFilterType)
+                          && finiteOr (settings.envAmountA, 0.0f) != 0.0f;
+    const bool followsB = ! settings.linked && filterType[1] != kPhaseFilterType
+                          && finiteOr (settings.envAmountB, 0.0f) != 0.0f;
+    return followsA || followsB;
+}
+
 void DualFilter::processChunks (juce::AudioBuffer<float>& buffer, const Chunk* chunks, size_t numChunks,
                                 const BlockSettings& settings)
 {
