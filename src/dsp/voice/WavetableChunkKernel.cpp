@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 HWY_BEFORE_NAMESPACE();
 namespace WavetableChunkKernel::HWY_NAMESPACE
@@ -142,8 +143,7 @@ bool advanceSinglePlainVoice (Job& job, float* rows, bool warped)
     // in every sample.
     const float offset = job.phaseOffset;
     uint64_t wraps = 0;
-    float* row = rows;
-    for (size_t i = 0; i < (size_t)job.numSamples; ++i, row += kRow)
+    const auto step = [&] (float* row, size_t i)
     {
         *row = ph + offset;
         ph += inc;
@@ -152,7 +152,30 @@ bool advanceSinglePlainVoice (Job& job, float* rows, bool warped)
             ph -= 1.0f;
             wraps |= uint64_t{1} << i;
         }
+    };
+    const auto n = (size_t)job.numSamples;
+    size_t i = 0;
+    if (!std::signbit (ph))
+    {
+        // ph + 0 is ph while ph is not -0, and it never becomes -0: its steps add an increment
+        // of at least 0 and take 1 off a phase of at least 1. Four samples a pass.
+        for (; i + 4 <= n; i += 4)
+        {
+            float* row = rows + i * kRow;
+            for (size_t k = 0; k < 4; ++k, row += kRow)
+            {
+                *row = ph;
+                ph += inc;
+                if (ph >= 1.0f) [[unlikely]]
+                {
+                    ph -= 1.0f;
+                    wraps |= uint64_t{1} << (i + k);
+                }
+            }
+        }
     }
+    for (; i < n; ++i)
+        step (rows + i * kRow, i);
     job.phases[0] = ph;
     job.wrapsOfVoice0 = wraps;
     if (warped)
