@@ -1,5 +1,7 @@
 #include "dsp/voice/SynthVoice.h"
 
+#include "dsp/voice/VoiceRunKernel.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -443,8 +445,7 @@ void SynthVoice::nextAmplitudeGains (float* gains, int count) noexcept
     else
         for (int k = 0; k < count; ++k)
             gains[k] = dahdrs[0].getNextSample();
-    for (int k = 0; k < count; ++k)
-        gains[k] = std::clamp (std::isfinite (gains[k]) ? gains[k] : 0.0f, 0.0f, 1.0f);
+    VoiceRunKernel::limitGains (gains, (size_t)std::max (count, 0));
 }
 
 void SynthVoice::renderAmplitudeGains (float* amplitude, int count) noexcept
@@ -478,17 +479,9 @@ void SynthVoice::renderAmplitudeGains (float* amplitude, int count) noexcept
 void SynthVoice::mixRestingSlots (const RunBuffers& left, const RunBuffers& right, const float* amplitude,
                                   float* outLeft, float* outRight, int count) noexcept
 {
-    const float levelA = restingChunk.levels[0], levelB = restingChunk.levels[1], mix = restingChunk.mix;
-    const float silentSubAndNoise = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        const auto n = (size_t)i;
-        const float l = left[0][n] * levelA * (1.0f - mix) + left[1][n] * levelB * mix + silentSubAndNoise;
-        const float r = right[0][n] * levelA * (1.0f - mix) + right[1][n] * levelB * mix + silentSubAndNoise;
-        outLeft[i] = l * amplitude[n];
-        if (outRight != nullptr)
-            outRight[i] = r * amplitude[n];
-    }
+    VoiceRunKernel::mix ({left[0].data(), right[0].data(), left[1].data(), right[1].data(), amplitude,
+                          restingChunk.levels[0], restingChunk.levels[1], restingChunk.mix, outLeft, outRight,
+                          (size_t)count});
     lastOscBOutput = (left[1][(size_t)count - 1] + right[1][(size_t)count - 1]) * 0.5f;
 }
 

@@ -1,9 +1,9 @@
 #include "dsp/voice/filters/DualFilter.h"
 
 #include "dsp/voice/filters/LadderFilterModel.h"
+#include "dsp/voice/VoiceRunKernel.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -402,16 +402,8 @@ void DualFilter::applyLadderDrive (juce::AudioBuffer<float>& target, float drive
 
 bool DualFilter::hasNonFinite (const float* samples, int numSamples) noexcept
 {
-    // Integer test of the exponent bits: cheap enough to run on every chunk.
-    constexpr std::uint32_t exponentMask = 0x7f800000u;
-    std::uint32_t nonFinite = 0;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, samples + i, sizeof (bits));
-        nonFinite |= static_cast<std::uint32_t> ((bits & exponentMask) == exponentMask);
-    }
-    return nonFinite != 0;
+    // A test of the exponent bits, a vector at a time: cheap enough to run on every chunk.
+    return ! VoiceRunKernel::allFinite (samples, static_cast<size_t> (juce::jmax (numSamples, 0)));
 }
 
 bool DualFilter::clearNonFinite (juce::AudioBuffer<float>& target) noexcept
