@@ -1,13 +1,22 @@
-# The one front door: make deps | build | run | test | bench | voice-cost | test-asan | test-tsan | test-generators-ubsan | build-time
+# The one front door: make deps | build | run | install | uninstall | package | test | bench | voice-cost |
+# test-asan | test-tsan | test-generators-ubsan | build-time
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Where `make install` and `make uninstall` put and take the app (DESTDIR=<folder> stages it).
+PREFIX ?= /usr/local
 
+# Among them, for `make package` and its check: file (which CPack asks what a file is before
+# dpkg-shlibdeps reads its libraries) and desktop-file-utils.
 APT_PACKAGES := build-essential cmake pkg-config ccache juce-modules-source libgtest-dev \
 	libgmock-dev libbenchmark-dev libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev \
 	libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libcurl4-gnutls-dev \
 	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev xvfb xauth \
-	fonts-dejavu-core libhwy-dev valgrind libgl1-mesa-dri
+	fonts-dejavu-core libhwy-dev valgrind libgl1-mesa-dri libjack-jackd2-dev desktop-file-utils \
+	xdotool file
+# The JACK server and its tools, for the check that the app plays as a JACK client; without its
+# recommendations, which would bring a graphical control panel.
+APT_PACKAGES_NO_RECOMMENDS := jackd2
 
 export CCACHE_BASEDIR := $(CURDIR)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -15,13 +24,20 @@ APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
 # The app and the UI tests get a virtual display when none is set.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24")
 
-.PHONY: deps configure build run test bench voice-cost test-asan test-tsan test-generators-ubsan build-time clean
+.PHONY: deps configure build run install uninstall package test bench voice-cost test-asan test-tsan test-generators-ubsan build-time clean
 
 deps:
-	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-		echo "Installing: $$missing"; \
-		$(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	@missing() { for p in "$$@"; do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done; }; \
+	all=$$(missing $(APT_PACKAGES)); bare=$$(missing $(APT_PACKAGES_NO_RECOMMENDS)); \
+	if [ -n "$$all$$bare" ]; then \
+		echo "Installing: $$all $$bare"; \
+		$(SUDO) apt-get update -qq || exit 1; \
+	fi; \
+	if [ -n "$$all" ]; then \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$all || exit 1; \
+	fi; \
+	if [ -n "$$bare" ]; then \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$bare || exit 1; \
 	fi
 
 $(BUILD_DIR)/CMakeCache.txt:
@@ -34,6 +50,26 @@ build: deps configure
 
 run: build
 	$(WITH_DISPLAY) "$(APP)"
+
+# The app, its menu entry and its icons under $(DESTDIR)$(PREFIX), through sudo when that folder
+# is not writable (the build itself stays the user's). `make uninstall` with the same PREFIX and
+# DESTDIR removes them again; `make package` writes a Debian package of them into $(PACKAGE_DIR).
+# An install as root leaves CMake's install manifest in the build folder to the user.
+AS_OWNER_OF_DEST = dest="$(DESTDIR)$(PREFIX)"; while [ ! -e "$$dest" ]; do dest=$$(dirname "$$dest"); done; \
+	run=; [ -w "$$dest" ] || run="$(SUDO)"
+
+install: build
+	@$(AS_OWNER_OF_DEST); \
+	$$run env DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip || exit 1; \
+	[ -z "$$run" ] || $$run chown "$$(id -u):$$(id -g)" $(BUILD_DIR)/install_manifest.txt
+
+uninstall: configure
+	@$(AS_OWNER_OF_DEST); \
+	$$run env DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD_DIR)/orlune_uninstall.cmake
+
+PACKAGE_DIR ?= $(BUILD_DIR)
+package: build
+	cpack -G DEB --config $(BUILD_DIR)/CPackConfig.cmake -B "$(PACKAGE_DIR)"
 
 test: build
 	cd $(BUILD_DIR) && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)

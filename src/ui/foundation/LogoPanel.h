@@ -8,6 +8,10 @@
 // fresh image, so the caller may keep or change it. Message thread.
 juce::Image makeStandardLogoImage (juce::Colour ink = juce::Colours::whitesmoke);
 
+// The logo's hexagon mark alone, centred in a transparent `size` x `size` ARGB image with a
+// margin of 1/32 of the side above and below: the app's icon.
+juce::Image makeLogoMarkImage (int size);
+
 // Shows a pre-rendered logo image scaled into the panel's bounds. Nothing is drawn live: the
 // image is stretched to the whole local bounds at paint time (its aspect ratio is not kept),
 // so resizing needs no work. The panel holds its own reference-counted handle to the image.

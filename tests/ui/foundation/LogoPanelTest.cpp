@@ -208,4 +208,63 @@ TEST (LogoPanel, GalleryShowsTheLogoAtThreeSizes)
 
     orlune::test::ui::writeToGallery (picture, "logo.png");
 }
+
+// The app's icon: the mark alone, centred in a square at the sizes a desktop asks for. A pixel
+// of the logo at (x, y) lands at ((x, y) - (35, 50)) * scale + the icon's centre.
+TEST (LogoPanel, MarkImageCentresTheMarkInASquareIcon)
+{
+    for (const int size : {16, 22, 48, 512})
+    {
+        SCOPED_TRACE (size);
+        const auto icon = makeLogoMarkImage (size);
+        ASSERT_TRUE (icon.isValid());
+        EXPECT_EQ (icon.getFormat(), juce::Image::ARGB);
+        ASSERT_EQ (icon.getBounds(), juce::Rectangle<int> (0, 0, size, size));
+
+        const auto scale = (float)size * (30.0f / 32.0f) / 50.0f;
+        const auto at = [&] (float x, float y)
+        {
+            return juce::Point<float> ((x - 35.0f) * scale + (float)size * 0.5f, (y - 50.0f) * scale + (float)size * 0.5f)
+                .toInt();
+        };
+        EXPECT_TRUE (pixelMatches (icon, at (36, 51).x, at (36, 51).y, accent, 2)) << "triangle over the hexagon";
+        EXPECT_TRUE (pixelMatches (icon, at (36, 71).x, at (36, 71).y, hexagonFill, 3)) << "hexagon alone";
+        for (const auto corner : {juce::Point<int> (0, 0), juce::Point<int> (size - 1, 0), juce::Point<int> (0, size - 1),
+                                  juce::Point<int> (size - 1, size - 1)})
+            EXPECT_TRUE (pixelMatches (icon, corner.x, corner.y, juce::Colours::transparentBlack));
+
+        // Centred both ways, as tall as the square less its margins, narrower than tall.
+        const auto ink = logoInkBounds (icon, icon.getBounds(), 0x10);
+        EXPECT_LE (std::abs (ink.getX() - (size - ink.getRight())), 1);
+        EXPECT_LE (std::abs (ink.getY() - (size - ink.getBottom())), 1);
+        EXPECT_GE (ink.getHeight(), (float)size * 0.9f - 1.0f);
+        EXPECT_NEAR (ink.getWidth(), ink.getHeight() * std::sqrt (3.0f) / 2.0f, 2.0f);
+    }
+}
+
+// The icon at its installed sizes on a dark and a light ground, as a menu would show it.
+TEST (LogoPanel, GalleryShowsTheIconOnDarkAndLight)
+{
+    const int sizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+    int width = 8;
+    for (const auto size : sizes)
+        width += size + 8;
+    juce::Image sheet (juce::Image::RGB, width, 2 * (256 + 16), true);
+    juce::Graphics g (sheet);
+    const juce::Colour grounds[] = {juce::Colour (0xFF202124), juce::Colour (0xFFF4F4F4)};
+    for (int row = 0; row < 2; ++row)
+    {
+        g.setColour (grounds[row]);
+        g.fillRect (0, row * 272, width, 272);
+        int x = 8;
+        for (const auto size : sizes)
+        {
+            g.drawImageAt (makeLogoMarkImage (size), x, row * 272 + 8 + (256 - size) / 2);
+            x += size + 8;
+        }
+    }
+    EXPECT_TRUE (pixelMatches (sheet, 2, 2, grounds[0]));
+    EXPECT_TRUE (pixelMatches (sheet, 2, 274, grounds[1]));
+    orlune::test::ui::writeToGallery (sheet, "app-icon.png");
+}
 } // namespace

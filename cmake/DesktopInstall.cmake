@@ -1,0 +1,94 @@
+# The standalone app as a Linux desktop installs it: the binary as the command `orlune`, a
+# freedesktop menu entry and the logo's hexagon mark as hicolor icons, under CMAKE_INSTALL_PREFIX
+# (`make install`, `make uninstall`), and a Debian package of the same files (`make package`).
+# Nothing here touches the user's settings or data folders.
+
+include(GNUInstallDirs)
+
+# The installed command, the menu entry's file name and the icon's name.
+set(ORLUNE_APP_ID orlune)
+set(ORLUNE_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+
+# The icons, rendered from the logo's drawing by a small tool at build time.
+add_executable(orlune_write_app_icons "${PROJECT_SOURCE_DIR}/tools/app-icons/WriteAppIcons.cpp")
+target_link_libraries(orlune_write_app_icons PRIVATE OrluneUi)
+set(ORLUNE_ICON_DIR "${CMAKE_BINARY_DIR}/icons/hicolor")
+set(ORLUNE_ICON_FILES "")
+foreach(size IN LISTS ORLUNE_ICON_SIZES)
+    list(APPEND ORLUNE_ICON_FILES "${ORLUNE_ICON_DIR}/${size}x${size}/apps/${ORLUNE_APP_ID}.png")
+endforeach()
+add_custom_command(OUTPUT ${ORLUNE_ICON_FILES}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
+        $<TARGET_FILE:orlune_write_app_icons> "${ORLUNE_ICON_DIR}" ${ORLUNE_APP_ID} ${ORLUNE_ICON_SIZES}
+    DEPENDS orlune_write_app_icons
+    COMMENT "Rendering the app's icons"
+    VERBATIM)
+add_custom_target(OrluneAppIcons ALL DEPENDS ${ORLUNE_ICON_FILES})
+
+# What gets installed, relative to the prefix; `make uninstall` removes exactly these.
+set(ORLUNE_INSTALLED_BINARY "${CMAKE_INSTALL_BINDIR}/${ORLUNE_APP_ID}")
+set(ORLUNE_INSTALLED_DESKTOP_FILE "${CMAKE_INSTALL_DATADIR}/applications/${ORLUNE_APP_ID}.desktop")
+set(ORLUNE_INSTALLED_FILES "${ORLUNE_INSTALLED_BINARY}" "${ORLUNE_INSTALLED_DESKTOP_FILE}")
+
+install(PROGRAMS $<TARGET_FILE:Orlune_Standalone> DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME ${ORLUNE_APP_ID})
+# `cmake --install --strip` and the package strip the binary: install(PROGRAMS) leaves that to us.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ORLUNE_INSTALLED_BINARY}\"
+            RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR \"strip failed on ${ORLUNE_INSTALLED_BINARY}\")
+        endif()
+    endif()")
+
+foreach(size IN LISTS ORLUNE_ICON_SIZES)
+    set(destination "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
+    install(FILES "${ORLUNE_ICON_DIR}/${size}x${size}/apps/${ORLUNE_APP_ID}.png" DESTINATION "${destination}")
+    list(APPEND ORLUNE_INSTALLED_FILES "${destination}/${ORLUNE_APP_ID}.png")
+endforeach()
+
+# The menu entry names the installed binary by its full path, which is known only when the
+# install runs (`cmake --install --prefix` may change it): the entry is written then.
+install(CODE "
+    set(ORLUNE_APP_ID ${ORLUNE_APP_ID})
+    set(ORLUNE_EXEC_PATH \"\${CMAKE_INSTALL_PREFIX}/${ORLUNE_INSTALLED_BINARY}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/DesktopEntryExec.cmake\")
+    orlune_desktop_exec(ORLUNE_DESKTOP_EXEC error \"\${ORLUNE_EXEC_PATH}\")
+    if(error)
+        message(FATAL_ERROR \"The menu entry cannot start \${ORLUNE_EXEC_PATH}: the path \${error}\")
+    endif()
+    set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ORLUNE_INSTALLED_DESKTOP_FILE}\")
+    message(STATUS \"Installing: \${entry}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/resources/linux/orlune.desktop.in\" \"\${entry}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")")
+
+# `make uninstall PREFIX=... [DESTDIR=...]` runs this script.
+string(REPLACE ";" "\n    " ORLUNE_UNINSTALL_LIST "${ORLUNE_INSTALLED_FILES}")
+configure_file("${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake.in" "${CMAKE_BINARY_DIR}/orlune_uninstall.cmake" @ONLY)
+
+# The Debian package: the same files under /usr. Its dependencies are the shared libraries the
+# binary links (dpkg-shlibdeps) and the X11 libraries JUCE opens when the app starts; the JACK
+# client library is opened only when JACK is chosen, so it is recommended, not required.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${ORLUNE_APP_ID})
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "Orlune")
+set(ORLUNE_PACKAGE_MAINTAINER "ORLUNE developers" CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${ORLUNE_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "16-voice polyphonic software synthesizer")
+set(CPACK_PACKAGE_DESCRIPTION "ORLUNE is a polyphonic software synthesizer with unison, wavetable, sample
+and granular oscillators, a dual filter, a modulation matrix, an arpeggiator
+and an FX rack. It plays through ALSA or JACK and takes MIDI through ALSA.")
+# The install runs with the prefix /usr and DESTDIR pointing into the staging folder, so the
+# menu entry names /usr/bin/orlune rather than a path in the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxcursor1, libxinerama1, libxrandr2, libxrender1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libjack-jackd2-0 | libjack-0.125, fonts-dejavu-core, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
