@@ -141,6 +141,19 @@ int renderFlatSegment (const SegmentRun& run, double& position, float& lastValue
         const double from = run.a.t, increment = run.increment;
         const double end = run.cycle > 0.0 ? std::min (run.b.t, run.cycle) : run.b.t;
         double p = position;
+        if (increment > 0.0 && p >= from)
+        {
+            // The position only grows: while the fourth position ahead is before the end, so
+            // are the three before it.
+            for (; i + 4 <= samples; i += 4)
+            {
+                const double p1 = p + increment, p2 = p1 + increment, p3 = p2 + increment;
+                if (!(p3 < end))
+                    break;
+                out[i] = out[i + 1] = out[i + 2] = out[i + 3] = value;
+                p = p3 + increment;
+            }
+        }
         for (; i < samples && p >= from && p < end; ++i)
         {
             out[i] = value;
