@@ -418,12 +418,26 @@ void SynthVoice::renderRestingChunks (juce::dsp::AudioBlock<float>& renderBlock,
     // Each chunk's filter settings, with the filter envelope's value at its start (what the
     // chunk's sources would read); the envelope moves chunk by chunk only while the filter
     // follows it.
+    // While neither the envelope nor a filter smoother moves, every chunk's settings are the
+    // first's.
     const bool filterFollowsEnvelope = dualFilter.readsEnvelope (filterBlockSettings());
+    const bool filterSmoothersRamp = smoothedFilter1Cutoff.isRamping() | smoothedFilter1Resonance.isRamping() |
+                                     smoothedFilter1Drive.isRamping() | smoothedFilter2Cutoff.isRamping() |
+                                     smoothedFilter2Resonance.isRamping() | smoothedFilter2Drive.isRamping() |
+                                     smoothedFilterBalance.isRamping();
+    const bool settingsHold = !filterFollowsEnvelope && !filterSmoothersRamp;
+    FilterChunkState state;
     for (int start = offset; start < offset + length; start += kChunkSize)
     {
         const int chunkLength = std::min (kChunkSize, offset + length - start);
+        if (settingsHold && start != offset)
+        {
+            state.start = start;
+            state.length = chunkLength;
+            chunkStates.push_back (state);
+            continue;
+        }
         filterEnvValue = modulationEnvelopeValue ((size_t)ProcessorParams::kFilterEnvelope);
-        FilterChunkState state;
         fillFilterChunkState (state, start, chunkLength);
         state.frequencyHz = (float)currentFrequencyHz;
         chunkStates.push_back (state);
