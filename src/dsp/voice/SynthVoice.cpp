@@ -3,6 +3,7 @@
 #include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/SynthSound.h"
 #include "dsp/voice/VoiceHost.h"
+#include "dsp/voice/VoiceRunKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -493,8 +494,9 @@ void SynthVoice::mixIntoOutput (juce::AudioBuffer<float>& output, int startSampl
     if (!smoothedPan.isRamping())
     {
         const float p = smoothedPan.getCurrentValue();
-        juce::FloatVectorOperations::addWithMultiply (outL, left, p > 0.0f ? 1.0f - p : 1.0f, numSamples);
-        juce::FloatVectorOperations::addWithMultiply (outR, right, p > 0.0f ? 1.0f : 1.0f + p, numSamples);
+        const auto count = (size_t)std::max (numSamples, 0);
+        VoiceRunKernel::addScaled (outL, left, p > 0.0f ? 1.0f - p : 1.0f, count);
+        VoiceRunKernel::addScaled (outR, right, p > 0.0f ? 1.0f : 1.0f + p, count);
         return;
     }
 

@@ -65,6 +65,17 @@ void mix (const Mix& m)
     mixPlainly (m, n);
 }
 
+void addScaled (float* destination, const float* source, float gain, size_t count)
+{
+    const D d;
+    const size_t lanes = hn::Lanes (d);
+    const V g = hn::Set (d, gain);
+    size_t i = 0;
+    for (; i + lanes <= count; i += lanes)
+        hn::StoreU (hn::Add (hn::LoadU (d, destination + i), hn::Mul (hn::LoadU (d, source + i), g)), d, destination + i);
+    addScaledPlainly (destination + i, source + i, gain, count - i);
+}
+
 bool allFinite (const float* samples, size_t count)
 {
     const D d;
@@ -88,9 +99,11 @@ namespace
 {
 using LimitFn = void (*) (float*, size_t);
 using MixFn = void (*) (const Mix&);
+using AddFn = void (*) (float*, const float*, float, size_t);
 using FiniteFn = bool (*) (const float*, size_t);
 const LimitFn kLimitBuilds[] = ORLUNE_SIMD_BUILDS (limitGains);
 const MixFn kMixBuilds[] = ORLUNE_SIMD_BUILDS (mix);
+const AddFn kAddBuilds[] = ORLUNE_SIMD_BUILDS (addScaled);
 const FiniteFn kFiniteBuilds[] = ORLUNE_SIMD_BUILDS (allFinite);
 } // namespace
 
@@ -108,6 +121,14 @@ void mix (const Mix& m) noexcept
         kMixBuilds[(size_t)SimdTargets::active()](m);
     else
         mixPlainly (m);
+}
+
+void addScaled (float* destination, const float* source, float gain, size_t count) noexcept
+{
+    if (SimdTargets::enabled())
+        kAddBuilds[(size_t)SimdTargets::active()](destination, source, gain, count);
+    else
+        addScaledPlainly (destination, source, gain, count);
 }
 
 bool allFinite (const float* samples, size_t count) noexcept

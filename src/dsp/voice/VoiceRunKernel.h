@@ -7,7 +7,8 @@
 #include <cstring>
 
 // The voice's plain loops over a run of samples, a vector of samples at a time: the amplitude
-// gains made safe, the one-pass mix of the two slots, and the test for a non-finite sample.
+// gains made safe, the one-pass mix of the two slots, a channel added into the output at a
+// gain, and the test for a non-finite sample.
 // Each kernel has the arithmetic of the plain loop beside it, operation for operation, so both
 // give the same samples. Compiled for several instruction sets; the entry points run the one
 // SimdTargets picks, and the plain loops while SimdTargets is off.
@@ -63,6 +64,15 @@ inline void mixPlainly (const Mix& m, size_t from = 0) noexcept
 }
 
 void mix (const Mix& m) noexcept;
+
+// Adds source times gain to every destination sample.
+inline void addScaledPlainly (float* destination, const float* source, float gain, size_t count) noexcept
+{
+    for (size_t i = 0; i < count; ++i)
+        destination[i] += source[i] * gain;
+}
+
+void addScaled (float* destination, const float* source, float gain, size_t count) noexcept;
 
 // True when no sample's exponent bits are all set (no infinity, no NaN).
 inline bool allFinitePlainly (const float* samples, size_t count) noexcept

@@ -33,8 +33,8 @@ std::vector<float> awkwardValues (size_t count)
 } // namespace
 
 // Every instruction set the CPU runs gives the plain loops' results bit for bit: the limited
-// gains, the mix of both slots into one or two channels, and whether a run holds a sample
-// that is not finite (at each place of a run, or none).
+// gains, the mix of both slots into one or two channels, a channel added at a gain, and
+// whether a run holds a sample that is not finite (at each place of a run, or none).
 TEST (VoiceRunKernel, EveryBuildGivesThePlainLoopsResults)
 {
     for (int target = 0; target < SimdTargets::available(); ++target)
@@ -63,6 +63,11 @@ TEST (VoiceRunKernel, EveryBuildGivesThePlainLoopsResults)
                 EXPECT_EQ (bitsOf (left), bitsOf (plainLeft)) << stereo;
                 EXPECT_EQ (bitsOf (right), bitsOf (plainRight)) << stereo;
             }
+
+            auto sum = awkwardValues (count + 6), plainSum = sum;
+            VoiceRunKernel::addScaled (sum.data(), aL.data(), 0.625f, count);
+            VoiceRunKernel::addScaledPlainly (plainSum.data(), aL.data(), 0.625f, count);
+            EXPECT_EQ (bitsOf (sum), bitsOf (plainSum));
 
             std::vector<float> samples (count, 0.25f);
             EXPECT_TRUE (VoiceRunKernel::allFinite (samples.data(), count));
