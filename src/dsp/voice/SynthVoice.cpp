@@ -418,9 +418,8 @@ void SynthVoice::renderRestingChunks (juce::dsp::AudioBlock<float>& renderBlock,
 {
     // Each chunk's filter settings, with the filter envelope's value at its start (what the
     // chunk's sources would read); the envelope moves chunk by chunk only while the filter
-    // follows it.
-    // While neither the envelope nor a filter smoother moves, every chunk's settings are the
-    // first's.
+    // follows it. While neither the envelope nor a filter smoother moves, every chunk's
+    // settings are the first's.
     const bool filterFollowsEnvelope = dualFilter.readsEnvelope (filterBlockSettings());
     const bool filterSmoothersRamp = smoothedFilter1Cutoff.isRamping() | smoothedFilter1Resonance.isRamping() |
                                      smoothedFilter1Drive.isRamping() | smoothedFilter2Cutoff.isRamping() |

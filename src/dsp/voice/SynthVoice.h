@@ -237,8 +237,8 @@ private:
         int wtQuality = 0;
     };
 
-    // The render samples the amplitude envelope's gains come in, and a chunk mixed in one pass
-    // (or a piece of a resting run) holds at most: a 16-sample chunk at 4x oversampling.
+    // The most render samples the amplitude envelope's gains come in at a time, and a chunk
+    // mixed in one pass holds: a 16-sample chunk at 4x oversampling.
     static constexpr int kAmplitudeRun = 64;
     static_assert (kAmplitudeRun <= WTUnisonOsc::kMaxRunSamples);
     using RunBuffers = std::array<std::array<float, WTUnisonOsc::kRunBufferSize>, 2>;
@@ -316,10 +316,9 @@ private:
     void nextAmplitudeGains (float* gains, int count) noexcept; // host samples
     // The one-pass mix of the slots' rendered samples (a silent slot's are zeros) with the
     // resting levels and mix, times the amplitude gains; notes slot B's last output.
-    void mixRestingSlots (const RunBuffers& left, const RunBuffers& right, const float* amplitude, float* outLeft,
-                          float* outRight, int count) noexcept;
-    // A resting run's render samples, in pieces of at most kAmplitudeRun, with the tables
-    // taken once for the run.
+    void mixRestingSlots (const float* aLeft, const float* aRight, const float* bLeft, const float* bRight,
+                          const float* amplitude, float* outLeft, float* outRight, int count) noexcept;
+    // A resting run's render samples, with the tables taken once for the run.
     void renderRestingRun (juce::dsp::AudioBlock<float>& block) noexcept;
 
     // Sample and granular slots (SynthVoiceSampleEngines.cpp).

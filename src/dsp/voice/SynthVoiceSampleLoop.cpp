@@ -331,7 +331,8 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         restingChunk.fluxes = {c.fluxA, c.fluxB};
         restingChunk.levels = {c.levelA, c.levelB};
         restingChunk.mix = c.mix;
-        mixRestingSlots (renderedLeft, renderedRight, amplitude.data(), outLeft, outRight, numSamples);
+        mixRestingSlots (renderedLeft[0].data(), renderedRight[0].data(), renderedLeft[1].data(),
+                         renderedRight[1].data(), amplitude.data(), outLeft, outRight, numSamples);
     }
     else
     {
@@ -476,13 +477,12 @@ void SynthVoice::renderAmplitudeGains (float* amplitude, int count) noexcept
     amplitudeAhead = from;
 }
 
-void SynthVoice::mixRestingSlots (const RunBuffers& left, const RunBuffers& right, const float* amplitude,
-                                  float* outLeft, float* outRight, int count) noexcept
+void SynthVoice::mixRestingSlots (const float* aLeft, const float* aRight, const float* bLeft, const float* bRight,
+                                  const float* amplitude, float* outLeft, float* outRight, int count) noexcept
 {
-    VoiceRunKernel::mix ({left[0].data(), right[0].data(), left[1].data(), right[1].data(), amplitude,
-                          restingChunk.levels[0], restingChunk.levels[1], restingChunk.mix, outLeft, outRight,
-                          (size_t)count});
-    lastOscBOutput = (left[1][(size_t)count - 1] + right[1][(size_t)count - 1]) * 0.5f;
+    VoiceRunKernel::mix ({aLeft, aRight, bLeft, bRight, amplitude, restingChunk.levels[0], restingChunk.levels[1],
+                          restingChunk.mix, outLeft, outRight, (size_t)count});
+    lastOscBOutput = (bLeft[count - 1] + bRight[count - 1]) * 0.5f;
 }
 
 void SynthVoice::renderRestingRun (juce::dsp::AudioBlock<float>& block) noexcept
@@ -494,15 +494,18 @@ void SynthVoice::renderRestingRun (juce::dsp::AudioBlock<float>& block) noexcept
     float* outLeft = block.getChannelPointer (0);
     float* outRight = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
 
-    // The slots' tables are taken once for the run.
-    alignas (64) RunBuffers left, right;
+    // The slots' tables are taken once for the run, which renders in pieces of kPiece render
+    // samples (the slots' reads in stretches of the kernel's longest run within them).
+    constexpr int kPiece = 256;
+    using PieceBuffer = std::array<float, kPiece + WavetableChunkKernel::kPadding>;
+    alignas (64) std::array<PieceBuffer, 2> left, right;
     std::array<std::optional<WTUnisonOsc::Chunk>, 2> wavetableChunks;
     for (size_t s = 0; s < 2; ++s)
     {
         if (!rest.rendered[s])
         {
-            std::fill_n (left[s].begin(), kAmplitudeRun, 0.0f);
-            std::fill_n (right[s].begin(), kAmplitudeRun, 0.0f);
+            left[s].fill (0.0f);
+            right[s].fill (0.0f);
             continue;
         }
         auto& osc = rest.setup.engines[s] == SlotEngine::forge ? (s == 0 ? forgeOsc1 : forgeOsc2)
@@ -512,17 +515,18 @@ void SynthVoice::renderRestingRun (juce::dsp::AudioBlock<float>& block) noexcept
         osc.fluxBlend = rest.fluxes[s];
     }
 
-    std::array<float, kAmplitudeRun> amplitude;
-    for (int start = 0; start < numSamples; start += kAmplitudeRun)
+    std::array<float, kPiece> amplitude;
+    for (int start = 0; start < numSamples; start += kPiece)
     {
-        const int count = std::min (kAmplitudeRun, numSamples - start);
+        const int count = std::min (kPiece, numSamples - start);
         for (size_t s = 0; s < 2; ++s)
             if (wavetableChunks[s].has_value())
-                wavetableChunks[s]->render (rest.frequencies[s], rest.positions[s], 0.0f, rest.warps[s],
-                                            left[s].data(), right[s].data(), count);
-        renderAmplitudeGains (amplitude.data(), count);
-        mixRestingSlots (left, right, amplitude.data(), outLeft + start, outRight != nullptr ? outRight + start : nullptr,
-                         count);
+                wavetableChunks[s]->renderRun (rest.frequencies[s], rest.positions[s], 0.0f, rest.warps[s],
+                                               left[s].data(), right[s].data(), count);
+        for (int k = 0; k < count; k += kAmplitudeRun)
+            renderAmplitudeGains (amplitude.data() + k, std::min (kAmplitudeRun, count - k));
+        mixRestingSlots (left[0].data(), right[0].data(), left[1].data(), right[1].data(), amplitude.data(),
+                         outLeft + start, outRight != nullptr ? outRight + start : nullptr, count);
     }
 }
 
