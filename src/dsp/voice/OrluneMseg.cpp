@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace ORLUNE::Envelopes
@@ -391,7 +392,23 @@ void OrluneMseg::skipRunning (int samples) noexcept
     const bool holdsAtEnd = !isLfo() && !loopEnabled;
     const bool moves = rate != 0.0f && sampleRate > 0.0;
     const double increment = rate / sampleRate;
-    for (int i = 0; i < samples; ++i)
+    int i = 0;
+    if (moves && increment > 0.0)
+    {
+        // The position only grows: while the fourth position ahead is before the cycle's end,
+        // so are the three before it, and the four steps are plain additions.
+        const double end = cycle > 0.0 ? cycle : std::numeric_limits<double>::infinity();
+        double p = position;
+        for (; i + 4 <= samples; i += 4)
+        {
+            const double p1 = p + increment, p2 = p1 + increment, p3 = p2 + increment;
+            if (!(p3 < end))
+                break;
+            p = p3 + increment;
+        }
+        position = p;
+    }
+    for (; i < samples; ++i)
     {
         if (cycle > 0.0 && position >= cycle)
         {
