@@ -1,5 +1,5 @@
 # The one front door: make deps | build | run | install | uninstall | package | test | bench | voice-cost |
-# test-asan | test-tsan | test-generators-ubsan | build-time
+# rest-cost | test-asan | test-tsan | test-generators-ubsan | build-time
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -24,7 +24,7 @@ APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
 # The app and the UI tests get a virtual display when none is set.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24")
 
-.PHONY: deps configure build run install uninstall package test bench voice-cost test-asan test-tsan test-generators-ubsan build-time clean
+.PHONY: deps configure build run install uninstall package test bench voice-cost rest-cost test-asan test-tsan test-generators-ubsan build-time clean
 
 deps:
 	@missing() { for p in "$$@"; do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done; }; \
@@ -84,6 +84,13 @@ voice-cost: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DORLUNE_BUILD_BENCH=ON -DORLUNE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS) --target orlune_voice_cost
 	bench/voicecost/voice-cost.sh $(BUILD_DIR)-bench/bench/orlune_voice_cost
+
+# The editor's CPU share per page at rest and with a chord held (tools/rest-cost); ROUNDS,
+# PAGE_SECONDS, PAGES and MODES change what it measures.
+rest-cost: deps
+	$(MAKE) configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target Orlune_Standalone
+	tools/rest-cost/rest-cost.sh "$(APP)"
 
 test-asan: deps
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address

@@ -1,3 +1,4 @@
+#include "app/DevHeldNotes.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/EditorFactory.h"
 
@@ -6,5 +7,7 @@
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     orlune::ui::installEditorFactory();
-    return new MirewhelpAudioProcessor();
+    auto* processor = new MirewhelpAudioProcessor();
+    orlune::app::queueHeldNotesFromEnvironment (*processor);
+    return processor;
 }

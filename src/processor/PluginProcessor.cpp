@@ -149,8 +149,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     initializeDefaultMsegs();
 
     // Two empty routes: each sets the first free slot's depth to 0 and leaves it free.
-    addModulationRoute (0, 0, -1, {}, {});
-    addModulationRoute (0, 0, -1, {}, {});
+    writeModulationRoute (0, 0, -1, {}, {});
+    writeModulationRoute (0, 0, -1, {}, {});
 
     scanUserLibraries();
     refreshRealtimeWavetableSlotsFromCatalog();

@@ -264,6 +264,10 @@ public:
     void beginNonParameterUndoTransaction (const juce::String& name);
     void endNonParameterUndoTransaction();
     void cancelNonParameterUndoTransaction();
+    // The history's count of stack changes, and a bracket that continues the steps recorded
+    // since a count was read (UndoHistory::beginContinuingNonParameter).
+    std::uint64_t getUndoHistoryGeneration() const noexcept;
+    void beginContinuingNonParameterUndoTransaction (const juce::String& name, std::uint64_t sinceGeneration);
     void performUndo();
     void performRedo();
     const std::vector<UndoSnapshot>& getUndoStack() const noexcept;
@@ -465,11 +469,12 @@ public:
 
     // Writes a route into the first free slot (depth 0) and returns its index 0..31, or -1
     // when no slot is free. A lane destination with a lane 0..7 stores that lane and, for an
-    // empty parameter ID or display, the rack's own; anything else stores lane -1.
+    // empty parameter ID or display, the rack's own; anything else stores lane -1. One undo
+    // step, or part of the bracket it runs in.
     int addModulationRoute (int source, int destination, int lane, const juce::String& paramId,
                             const juce::String& displayName);
     // Empties slot 0..31 (depth back to its default, route properties removed); any other
-    // index does nothing.
+    // index does nothing. One undo step, or part of the bracket it runs in.
     void clearModulationRoute (int slot);
     // The rack's lane destination `destination` on `lane`, preferring the entry with
     // `paramId`; false for a lane outside 0..7 or a destination no module there offers.
@@ -1060,6 +1065,9 @@ private:
     // Routes into the old fixed FX move to the restored rack's lanes, and lane routes take the
     // rack's descriptions; stops early (false) when `isSuperseded` says so. Restore stage.
     bool migrateModulationRoutesFromState (const std::function<bool()>& isSuperseded);
+    // addModulationRoute's writes, with no undo bracket of their own.
+    int writeModulationRoute (int source, int destination, int lane, const juce::String& paramId,
+                              const juce::String& displayName);
     // The description pass on `state` (the live state or a copy of it). Message thread.
     void refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state);
     // Re-binds the analyzer lane and module telemetry of every owner after a rebuild.

@@ -90,7 +90,8 @@ juce::String ZuzorudivEngine::insertModuleAt (int index, const juce::String& typ
     return insertModuleAtWithLane (index, type, -1);
 }
 
-juce::String ZuzorudivEngine::insertModuleAtWithLane (int index, const juce::String& type, int lane)
+juce::String ZuzorudivEngine::insertModuleAtWithLane (int index, const juce::String& type, int lane,
+                                                     const juce::String& preferredId)
 {
     if (mirrorCount >= kMaxModules)
         return {};
@@ -106,7 +107,7 @@ juce::String ZuzorudivEngine::insertModuleAtWithLane (int index, const juce::Str
     if (prepared)
         module->prepare (processSpec);
 
-    const auto id = type + "_" + juce::String (moduleSerial.fetch_add (1));
+    const auto id = takeModuleId (type, preferredId);
     const auto position = juce::jlimit (0, (int) mirrorCount, index);
     auto* const modulePointer = module.get();
 
@@ -132,6 +133,20 @@ juce::String ZuzorudivEngine::insertModuleAtWithLane (int index, const juce::Str
 
     sendChangeMessage();
     return id;
+}
+
+juce::String ZuzorudivEngine::takeModuleId (const juce::String& type, const juce::String& preferredId)
+{
+    const auto prefix = type + "_";
+    const auto number = preferredId.fromFirstOccurrenceOf (prefix, false, false);
+    if (preferredId.startsWith (prefix) && number.isNotEmpty() && number.length() <= 9 &&
+        number.containsOnly ("0123456789") && findMirrorIndexById (preferredId) < 0)
+    {
+        if (const auto serial = number.getIntValue(); moduleSerial.load() <= serial)
+            moduleSerial.store (serial + 1);
+        return preferredId;
+    }
+    return prefix + juce::String (moduleSerial.fetch_add (1));
 }
 
 void ZuzorudivEngine::removeModule (const juce::String& id)

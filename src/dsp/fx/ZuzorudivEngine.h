@@ -100,8 +100,11 @@ public:
     // Inserts a new module of the type at the chain position (clamped) on the requested
     // lane, or on the lowest free lane when that is taken or outside 0..7. Returns the
     // new id ("Chorus_3"), or an empty string when nothing was inserted: rack full, no
-    // free lane, or a type it does not build.
-    juce::String insertModuleAtWithLane (int index, const juce::String& type, int lane);
+    // free lane, or a type it does not build. A preferred id of the type's form ("Chorus_"
+    // and a number) that no module in the chain has is kept, so a chain rebuilt from a
+    // stored sound keeps the ids it was saved with; later ids are numbered after it.
+    juce::String insertModuleAtWithLane (int index, const juce::String& type, int lane,
+                                         const juce::String& preferredId = {});
 
     // The module the editor shows for a type, or null.
     FXModule* getEditorTargetModuleForType (const juce::String& type) const;
@@ -205,6 +208,8 @@ private:
     void bindLane (ActiveSlot& slot, ProcessorParams& params);
 
     int findMirrorIndexById (const juce::String& id) const;
+    // The preferred id when insertModuleAtWithLane may keep it, else the type's next number.
+    juce::String takeModuleId (const juce::String& type, const juce::String& preferredId);
     void mirrorRemoveByIndex (int index);
     int chooseLane (int requested) const;
 

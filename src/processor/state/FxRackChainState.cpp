@@ -9,6 +9,8 @@
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
+#include <vector>
+
 namespace
 {
 using namespace orlune::state::rack;
@@ -59,48 +61,83 @@ void MirewhelpAudioProcessor::rebuildZuzorudivChainFromState()
         return;
     auto& rack = *zuzorudivEngine;
 
-    // The modules go in one pass over a copy of their ids. A dynamic EQ leaves the EQ
-    // analyzer first: nothing it sends is taken for the rebuilt rack's EQs.
-    juce::StringArray ids;
-    for (int p = 0; p < rack.getMirrorCount(); ++p)
+    // The stored chain, or the classic layout for a sound from before the rack.
+    struct StoredSlot
     {
-        const auto& entry = rack.getMirrorEntry (p);
-        if (auto* eq = dynamic_cast<ORLUNE::DSP::OrluneEQ*> (entry.module))
-            eq->clearTelemetryBinding();
-        ids.add (entry.id);
-    }
-    for (const auto& id : ids)
-        rack.removeModule (id);
-
-    // A slot the rack refuses (a type it does not build, a full rack) takes no position.
-    int position = 0;
-    const auto insert = [&rack, &position] (const juce::String& type, int lane, bool bypass)
-    {
-        const auto id = rack.insertModuleAtWithLane (position, type, lane);
-        if (id.isEmpty())
-            return;
-        rack.setModuleBypass (id, bypass);
-        ++position;
+        juce::String type, id;
+        int lane = -1;
+        bool bypass = false;
     };
-
+    std::vector<StoredSlot> stored;
     if (const auto chain = apvts.state.getChildWithName (orlune::state::zuzorudivChainType); chain.isValid())
     {
         for (const auto& slot : chain)
-        {
-            if (!slot.hasType (slotType))
-                continue;
-            const auto type = slot.getProperty (typeProperty).toString();
-            if (type.isNotEmpty())
-                insert (type, slot.getProperty (laneProperty, -1), (int)slot.getProperty (bypassProperty, 0) != 0);
-        }
+            if (slot.hasType (slotType))
+                if (const auto type = slot.getProperty (typeProperty).toString(); type.isNotEmpty())
+                    stored.push_back ({type, slot.getProperty (idProperty).toString(), slot.getProperty (laneProperty, -1),
+                                       (int)slot.getProperty (bypassProperty, 0) != 0});
     }
     else
     {
         for (const auto& [type, lane] : orlune::state::kClassicZuzorudivLayout)
-            insert (type, lane, false);
+            stored.push_back ({type, {}, lane, false});
+    }
+
+    // A rack that runs the stored chain already (an undo of an edit elsewhere in the sound)
+    // keeps its modules: only their bypass and settings follow the state.
+    const auto runsStoredChain = [&]
+    {
+        if (rack.getMirrorCount() != (int)stored.size())
+            return false;
+        for (int p = 0; p < rack.getMirrorCount(); ++p)
+        {
+            const auto& entry = rack.getMirrorEntry (p);
+            const auto& slot = stored[(size_t)p];
+            if (entry.type != slot.type || entry.id != slot.id || (int)entry.lane != slot.lane)
+                return false;
+        }
+        return true;
+    };
+
+    if (runsStoredChain())
+    {
+        for (int p = 0; p < rack.getMirrorCount(); ++p)
+            if (const auto& slot = stored[(size_t)p]; rack.getMirrorEntry (p).bypass != slot.bypass)
+                rack.setModuleBypass (slot.id, slot.bypass);
+    }
+    else
+    {
+        // The modules go in one pass over a copy of their ids. A dynamic EQ leaves the EQ
+        // analyzer first: nothing it sends is taken for the rebuilt rack's EQs.
+        juce::StringArray ids;
+        for (int p = 0; p < rack.getMirrorCount(); ++p)
+        {
+            const auto& entry = rack.getMirrorEntry (p);
+            if (auto* eq = dynamic_cast<ORLUNE::DSP::OrluneEQ*> (entry.module))
+                eq->clearTelemetryBinding();
+            ids.add (entry.id);
+        }
+        for (const auto& id : ids)
+            rack.removeModule (id);
+
+        // The modules keep their stored ids. A slot the rack refuses (a type it does not
+        // build, a full rack) takes no position.
+        int position = 0;
+        for (const auto& slot : stored)
+        {
+            const auto id = rack.insertModuleAtWithLane (position, slot.type, slot.lane, slot.id);
+            if (id.isEmpty())
+                continue;
+            rack.setModuleBypass (id, slot.bypass);
+            ++position;
+        }
     }
 
     restoreZuzorudivModuleStatesFromState();
+
+    // What shows the rack follows the rebuilt chain now, before anything else can act on
+    // modules that are gone.
+    rack.sendSynchronousChangeMessage();
 }
 
 void MirewhelpAudioProcessor::focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType)

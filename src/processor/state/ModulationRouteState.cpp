@@ -5,6 +5,7 @@
 
 #include "core/OrluneModRouting.h"
 #include "processor/state/RouteSlotParameters.h"
+#include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 #include <algorithm>
@@ -70,6 +71,13 @@ bool MirewhelpAudioProcessor::resolveRuntimeModDestination (int destination, int
 int MirewhelpAudioProcessor::addModulationRoute (int source, int destination, int lane, const juce::String& paramId,
                                                  const juce::String& displayName)
 {
+    const ScopedNonParameterUndoTransaction step (*this, "Add Modulation Route");
+    return writeModulationRoute (source, destination, lane, paramId, displayName);
+}
+
+int MirewhelpAudioProcessor::writeModulationRoute (int source, int destination, int lane, const juce::String& paramId,
+                                                   const juce::String& displayName)
+{
     const bool laneRoute = isLane (lane) && OrluneModRouting::isZuzorudivDestination (destination);
     const int routeLane = laneRoute ? lane : -1;
 
@@ -108,6 +116,7 @@ void MirewhelpAudioProcessor::clearModulationRoute (int slot)
     if (slot < 0 || slot >= Routing::kNumRoutes)
         return;
 
+    const ScopedNonParameterUndoTransaction step (*this, "Clear Modulation Route");
     const auto s = (size_t)slot;
     const auto& ids = routeSlotIds[s];
     auto state = apvts.state;

@@ -47,6 +47,17 @@ void MirewhelpAudioProcessor::cancelNonParameterUndoTransaction()
     undoHistory->cancelNonParameter();
 }
 
+std::uint64_t MirewhelpAudioProcessor::getUndoHistoryGeneration() const noexcept
+{
+    return undoHistory->getGeneration();
+}
+
+void MirewhelpAudioProcessor::beginContinuingNonParameterUndoTransaction (const juce::String& name,
+                                                                         std::uint64_t sinceGeneration)
+{
+    undoHistory->beginContinuingNonParameter (name, sinceGeneration);
+}
+
 void MirewhelpAudioProcessor::performUndo()
 {
     undoHistory->undo();

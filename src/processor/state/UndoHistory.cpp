@@ -79,6 +79,7 @@ void UndoHistory::push (UndoSnapshot&& step)
     undoStack.push_back (std::move (step));
     trimUndoStack();
     redoStack.clear();
+    ++stackGeneration;
     processor.sendChangeMessage();
 }
 
@@ -103,6 +104,9 @@ void UndoHistory::gestureChanged (bool gestureIsStarting)
 
     if (gestureIsStarting)
     {
+        // A control's own gesture inside a user edit is that edit's step.
+        if (nonParameterUndoActive && !gestureBaselineOpen)
+            return;
         flushPendingCommit();
         if (!gestureBaselineOpen)
         {
@@ -168,10 +172,37 @@ void UndoHistory::beginNonParameter (const juce::String& name)
     }
 
     processor.commitStagedIntentPreviewUndoStep();
-    nonParameterBaseline = processor.captureUndoSnapshot();
+    openNonParameterBracket (name, processor.captureUndoSnapshot());
+}
+
+void UndoHistory::openNonParameterBracket (const juce::String& name, UndoSnapshot&& baseline)
+{
+    nonParameterBaseline = std::move (baseline);
     nonParameterUndoName = name;
     nonParameterUndoDepth = 1;
     nonParameterUndoActive = true;
+}
+
+void UndoHistory::beginContinuingNonParameter (const juce::String& name, std::uint64_t sinceGeneration)
+{
+    if (isRecordingPaused())
+        return;
+
+    flushPendingCommit();
+    const auto recordedSince = stackGeneration - sinceGeneration;
+    if (nonParameterUndoActive || sinceGeneration > stackGeneration || lastUndoRedoGeneration > sinceGeneration ||
+        recordedSince == 0 || recordedSince > undoStack.size())
+    {
+        beginNonParameter (name);
+        return;
+    }
+
+    // The oldest of the steps recorded since then holds the sound from before them all.
+    const auto first = undoStack.end() - (std::ptrdiff_t)recordedSince;
+    auto baseline = std::move (*first);
+    undoStack.erase (first, undoStack.end());
+    ++stackGeneration;
+    openNonParameterBracket (name, std::move (baseline));
 }
 
 void UndoHistory::endNonParameter()
@@ -241,6 +272,7 @@ void UndoHistory::runStep (bool isUndo)
     }
     while (nonParameterUndoActive)
         endNonParameter();
+    lastUndoRedoGeneration = ++stackGeneration;
 
     auto& source = isUndo ? undoStack : redoStack;
     if (source.empty())

@@ -38,7 +38,8 @@ public:
     // armed on the old clock is dropped.
     void setDeferredCommitScheduler (std::unique_ptr<DeferredCommitScheduler> scheduler);
 
-    // A parameter gesture started or ended.
+    // A parameter gesture started or ended. A gesture that starts inside a non-parameter
+    // bracket is part of the bracket's step and records none of its own.
     void gestureChanged (bool gestureIsStarting);
 
     // Records the step of the last ended gesture now, when one is waiting.
@@ -61,6 +62,16 @@ public:
     void beginNonParameter (const juce::String& name);
     void endNonParameter();
     void cancelNonParameter();
+
+    // Counts every change of the stacks (a step recorded, undone or redone). A control
+    // keeps the count at the start of an action whose later part comes as an edit of its
+    // own (a double click after the press of its first click).
+    std::uint64_t getGeneration() const noexcept { return stackGeneration; }
+    // Opens an outermost bracket as beginNonParameter that continues the steps recorded
+    // since `sinceGeneration`: when nothing was undone or redone since, those steps leave
+    // the stack and the bracket records them and its own edits as one step, back to the
+    // sound before the first of them. Inside an open bracket it joins that one.
+    void beginContinuingNonParameter (const juce::String& name, std::uint64_t sinceGeneration);
 
     // The undo and redo steps. Each restores the newest entry of its source stack inside a
     // state-authority transaction and moves entries between the stacks only when the
@@ -99,6 +110,7 @@ private:
 
     bool isRecordingPaused() const;
     void push (UndoSnapshot&& step);
+    void openNonParameterBracket (const juce::String& name, UndoSnapshot&& baseline);
     void trimUndoStack();
     void closeGestureBaseline();
     void resetNonParameterBracket();
@@ -117,6 +129,8 @@ private:
     std::atomic<bool> undoCommitPending{false};
     std::atomic<std::uint64_t> undoCommitGeneration{0};
     bool undoRedoInProgress = false;
+    std::uint64_t stackGeneration = 0;
+    std::uint64_t lastUndoRedoGeneration = 0;
     int recordingPauses = 0;
     std::unique_ptr<DeferredCommitScheduler> deferredCommitScheduler;
 };

@@ -1,10 +1,12 @@
 #include "ui/arp/HeliosArpComponent.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/arpeggiator/HeliosController.h"
 #include "processor/PluginProcessor.h"
 #include "ui/arp/ArpPanel.h"
 #include "ui/arp/StepFocusLanes.h"
 #include "ui/arp/StepMatrixGeometry.h"
+#include "ui/foundation/SoundEdit.h"
 
 namespace
 {
@@ -128,6 +130,7 @@ bool HeliosArpComponent::beginAdvancedGesture (int step)
     gestureParameter = focusParameters[(size_t)focusLane][(size_t)step];
     if (gestureParameter == nullptr)
         return false;
+    dragEdit.emplace (apvts, "Arp Step Value");
     gestureParameter->beginChangeGesture();
     return true;
 }
@@ -137,12 +140,15 @@ void HeliosArpComponent::endAdvancedGesture()
     if (gestureParameter != nullptr)
         gestureParameter->endChangeGesture();
     gestureParameter = nullptr;
+    dragEdit.reset();
 }
 
-void HeliosArpComponent::setRealValue (juce::RangedAudioParameter* parameter, float value)
+void HeliosArpComponent::writeInDrag (juce::RangedAudioParameter* parameter, float value)
 {
-    if (parameter != nullptr)
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    if (dragEdit)
+        dragEdit->setValue (parameter, value);
+    else
+        orlune::ui::SoundEdit (apvts, "Arp Step Value").setValue (parameter, value);
 }
 
 void HeliosArpComponent::updateAdvancedFocusFromY (int step, float y)
@@ -153,7 +159,7 @@ void HeliosArpComponent::updateAdvancedFocusFromY (int step, float y)
     if (parameter == nullptr)
         return;
     const auto fraction = geometry().plotFraction (y);
-    setRealValue (parameter, (float)StepFocusLanes::valueFromFraction (focusLane, fraction, stepSeconds));
+    writeInDrag (parameter, (float)StepFocusLanes::valueFromFraction (focusLane, fraction, stepSeconds));
 }
 
 void HeliosArpComponent::mouseDown (const juce::MouseEvent& e)
@@ -164,6 +170,9 @@ void HeliosArpComponent::mouseDown (const juce::MouseEvent& e)
     endAdvancedGesture();
     dragMode = none;
     dragStep = -1;
+    // A double click's reset continues the step its first press made.
+    if (e.getNumberOfClicks() < 2)
+        pressGeneration = orlune::ui::SoundEdit::currentGeneration (apvts);
 
     const auto geo = geometry();
     const auto position = e.position;
@@ -211,16 +220,19 @@ void HeliosArpComponent::mouseDown (const juce::MouseEvent& e)
                 auto& shown = controller->getDisplayStep (k);
                 const auto wasOn = shown.on.load (std::memory_order_relaxed);
                 shown.on.store (! wasOn, std::memory_order_relaxed);
-                setRealValue (stepOnParameters[(size_t)k], wasOn ? 0.0f : 1.0f);
+                const orlune::ui::SoundEdit edit (apvts, "Arp Step Toggle");
+                edit.setValue (stepOnParameters[(size_t)k], wasOn ? 0.0f : 1.0f);
                 break;
             }
             case StepMatrixGeometry::Lane::velocity:
                 selectColumn (k, shift);
                 dragMode = velocityDrag;
+                dragEdit.emplace (apvts, "Arp Step Velocity");
                 break;
             case StepMatrixGeometry::Lane::gate:
                 selectColumn (k, shift);
                 dragMode = gateDrag;
+                dragEdit.emplace (apvts, "Arp Step Gate");
                 break;
             case StepMatrixGeometry::Lane::none:
                 break;
@@ -267,14 +279,14 @@ void HeliosArpComponent::mouseDrag (const juce::MouseEvent& e)
         const auto gate = juce::jmax (0.01f, juce::jlimit (0.0f, 1.0f, (e.position.x - geo.columnLeft (dragStep))
                                                                            / geo.columnWidth));
         shown.gate.store (gate, std::memory_order_relaxed);
-        setRealValue (gateParameters[(size_t)dragStep], gate);
+        writeInDrag (gateParameters[(size_t)dragStep], gate);
     }
     else
     {
         const auto r = (e.position.y - geo.velocityTop) / geo.velocityHeight;
         const auto velocity = r < 0.0f ? 1.0f : 1.0f - juce::jmin (r, 1.0f);
         shown.velocity.store (velocity, std::memory_order_relaxed);
-        setRealValue (velocityParameters[(size_t)dragStep], velocity);
+        writeInDrag (velocityParameters[(size_t)dragStep], velocity);
     }
     repaint (geo.stepRepaintArea (dragStep));
 }
@@ -322,8 +334,10 @@ void HeliosArpComponent::mouseDoubleClick (const juce::MouseEvent& e)
     {
         if (auto* parameter = focusParameters[(size_t)focusLane][(size_t)k])
         {
+            // The first click's press wrote the value at its height; that and the reset are one step.
+            const orlune::ui::SoundEdit edit (apvts, "Arp Step Reset", orlune::ui::SoundEdit::Continuing{pressGeneration});
             parameter->beginChangeGesture();
-            setRealValue (parameter, (float)StepFocusLanes::resetValue (focusLane));
+            edit.setValue (parameter, (float)StepFocusLanes::resetValue (focusLane));
             parameter->endChangeGesture();
         }
     }
@@ -380,40 +394,37 @@ void HeliosArpComponent::refreshStepSeconds()
 void HeliosArpComponent::timerCallback()
 {
     refreshStepSeconds();
-    if (! isShowing())
+    if (! OrluneUI::isShowingOnScreen (*this))
         return;
     if (flashLevel > 0.0f)
         flashLevel = juce::jmax (0.0f, flashLevel - 0.08f);
-    const auto geo = geometry();
-    repaint (juce::Rectangle<float>::leftTopRightBottom (14.0f, 12.0f, geo.matrix.getRight() + 2.0f,
-                                                         geo.matrix.getBottom() + 2.0f)
-                 .getSmallestIntegerContainer()
-                 .getIntersection (getLocalBounds()));
+    repaintChangedColumns (geometry());
 }
 
 void HeliosArpComponent::randomizePattern()
 {
     juce::Random random;
     random.setSeedRandomly();
+    const orlune::ui::SoundEdit edit (apvts, "Arp Randomize Pattern");
     for (size_t i = 0; i < (size_t)maxSteps; ++i)
     {
         const auto on = random.nextFloat();
         const auto velocity = random.nextFloat();
         const auto gate = random.nextFloat();
-        if (auto* p = stepOnParameters[i])
-            p->setValueNotifyingHost (on);
-        setRealValue (velocityParameters[i], velocity);
-        setRealValue (gateParameters[i], 0.01f + 0.99f * gate);
+        edit.setNormalised (stepOnParameters[i], on);
+        edit.setValue (velocityParameters[i], velocity);
+        edit.setValue (gateParameters[i], 0.01f + 0.99f * gate);
     }
 }
 
 void HeliosArpComponent::clearPattern()
 {
+    const orlune::ui::SoundEdit edit (apvts, "Arp Clear Pattern");
     for (size_t i = 0; i < (size_t)maxSteps; ++i)
     {
-        setRealValue (stepOnParameters[i], 0.0f);
-        setRealValue (velocityParameters[i], 0.0f);
-        setRealValue (gateParameters[i], 0.5f);
+        edit.setValue (stepOnParameters[i], 0.0f);
+        edit.setValue (velocityParameters[i], 0.0f);
+        edit.setValue (gateParameters[i], 0.5f);
     }
 }
 
@@ -427,6 +438,8 @@ void HeliosArpComponent::humanizePattern()
         if (timing[i] == nullptr || velocity[i] == nullptr)
             return;
 
+    // The host sees a gesture per value; the history, one step for the pattern.
+    const orlune::ui::SoundEdit edit (apvts, "Arp Humanize Pattern");
     for (size_t i = 0; i < (size_t)maxSteps; ++i)
     {
         const auto u1 = unitFrom (rng);
@@ -434,7 +447,7 @@ void HeliosArpComponent::humanizePattern()
         for (auto [parameter, value] : {std::pair{timing[i], (u1 - 0.5f) * 0.1f}, std::pair{velocity[i], (u2 - 0.5f) * 0.15f}})
         {
             parameter->beginChangeGesture();
-            setRealValue (parameter, value);
+            edit.setValue (parameter, value);
             parameter->endChangeGesture();
         }
     }

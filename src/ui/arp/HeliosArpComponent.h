@@ -2,12 +2,14 @@
 
 #include "ui/arp/ArpCoreLookAndFeel.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/SoundEdit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <random>
 
 class HeliosController;
@@ -91,6 +93,11 @@ public:
     int dragStep = -1;
     int hoverStep = -1;
     juce::RangedAudioParameter* gestureParameter = nullptr;
+    // The undo step of a velocity, gate or focus-lane press, open until the release, the
+    // exit or the next press.
+    std::optional<orlune::ui::SoundEdit> dragEdit;
+    // The history's generation at the last press that was not a double click's second.
+    std::uint64_t pressGeneration = 0;
     // Seconds of one step, for the humanised-timing lane; the tick keeps it current.
     double stepSeconds = 0.0;
 
@@ -110,8 +117,11 @@ private:
 
     StepMatrixGeometry geometry() const;
     int numSteps() const noexcept;
+    // Ends the focus-lane gesture and the press's step.
     void endAdvancedGesture();
-    void setRealValue (juce::RangedAudioParameter*, float value);
+    // Writes a value in the parameter's units inside the press's step, or as a step of its
+    // own when no press is open.
+    void writeInDrag (juce::RangedAudioParameter*, float value);
     // Recomputes stepSeconds from the processor's tempo and rate (120 BPM without it).
     void refreshStepSeconds();
     // The light theme's blue accents are pale: text in them is drawn at half brightness there.
@@ -127,9 +137,29 @@ private:
     void drawStepMatrix (juce::Graphics&, const StepMatrixGeometry&, const OrluneUI::ArpCoreMaterial&);
     void drawColumnState (juce::Graphics&, const StepMatrixGeometry&, const OrluneUI::ArpCoreMaterial&, int step,
                           double now, int currentStep);
+    // The focus lane's value of `step`: its parameter, else the engine's copy.
+    double focusValueOf (int step, double engineFocusValue) const;
+    // Lights the flash when the engine triggered a step the last look did not see.
+    void latchTriggeredStep (int currentStep, int numSteps);
+    // Every value column `step` draws over the cached background reads: equal keys draw the
+    // same pixels. A running pulse keys on the time, which moves it.
+    using ColumnKey = std::array<double, 11>;
+    ColumnKey columnKey (int step, double now, int currentStep) const;
+    // The tick's repaint: only the columns whose key changed, the whole matrix when the
+    // marquee, the focus lane or the step count did.
+    void repaintChangedColumns (const StepMatrixGeometry&);
 
     juce::AudioProcessorValueTreeState& apvts;
     const HeliosController* controller = nullptr;
+    std::array<ColumnKey, 16> shownColumnKeys{};
+    struct MatrixKey
+    {
+        int focusLane = -1, numSteps = -1;
+        bool marqueeActive = false;
+        juce::Rectangle<int> marqueeBounds;
+        float width = 0.0f, height = 0.0f;
+        bool operator== (const MatrixKey&) const = default;
+    } shownMatrixKey;
     std::mt19937 rng;
     bool lightTheme = false; // of the last paint
     OrluneUI::LayerImageCache background;

@@ -293,16 +293,7 @@ void HeliosArpComponent::drawStepMatrix (juce::Graphics& g, const StepMatrixGeom
     const auto now = juce::Time::getMillisecondCounterHiRes();
 
     const auto current = controller != nullptr ? controller->getLastTriggeredStep() : -1;
-    if (current >= 0 && current < geo.numSteps)
-    {
-        const auto t = controller->getLastTriggerTimeOfStep (current);
-        if (t > 0.0 && (current != flashStep || t != flashTriggerTime))
-        {
-            flashLevel = 1.0f;
-            flashStep = current;
-            flashTriggerTime = t;
-        }
-    }
+    latchTriggeredStep (current, geo.numSteps);
 
     for (int k = 0; k < geo.numSteps; ++k)
         drawColumnState (g, geo, m, k, now, current);
@@ -314,6 +305,71 @@ void HeliosArpComponent::drawStepMatrix (juce::Graphics& g, const StepMatrixGeom
         g.setColour (alpha (m.accentLight, 0xD1));
         g.drawRect (marqueeBounds, 1);
     }
+}
+
+void HeliosArpComponent::latchTriggeredStep (int current, int steps)
+{
+    if (current < 0 || current >= steps || controller == nullptr)
+        return;
+    const auto t = controller->getLastTriggerTimeOfStep (current);
+    if (t > 0.0 && (current != flashStep || t != flashTriggerTime))
+    {
+        flashLevel = 1.0f;
+        flashStep = current;
+        flashTriggerTime = t;
+    }
+}
+
+double HeliosArpComponent::focusValueOf (int k, double engineFocusValue) const
+{
+    auto* parameter = focusLane >= 0 && focusLane < StepFocusLanes::count && k < maxSteps
+                          ? focusParameters[(size_t)focusLane][(size_t)k]
+                          : nullptr;
+    return parameter != nullptr ? (double)parameter->convertFrom0to1 (parameter->getValue()) : engineFocusValue;
+}
+
+HeliosArpComponent::ColumnKey HeliosArpComponent::columnKey (int k, double now, int currentStep) const
+{
+    const auto step = shownStep (controller, k, focusLane);
+    const bool pulsing = step.on && visualizerEnabled && step.triggerTime > 0.0 && pulseStrength (now - step.triggerTime) > 0.0f;
+    return {step.on ? 1.0 : 0.0,
+            (double)step.velocity,
+            (double)step.gate,
+            focusValueOf (k, step.engineFocusValue),
+            stepSeconds,
+            selectedSteps.contains (k) ? 1.0 : 0.0,
+            hoverStep == k ? 1.0 : 0.0,
+            dragMode == focusDrag && dragStep == k ? 1.0 : 0.0,
+            pulsing ? now : 0.0,
+            k == currentStep ? (double)flashLevel : 0.0,
+            colourSteps ? 1.0 : 0.0};
+}
+
+void HeliosArpComponent::repaintChangedColumns (const StepMatrixGeometry& geo)
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto current = controller != nullptr ? controller->getLastTriggeredStep() : -1;
+    latchTriggeredStep (current, geo.numSteps);
+
+    const MatrixKey matrix{focusLane, geo.numSteps, marqueeActive, marqueeBounds, geo.width, geo.height};
+    const bool whole = !(matrix == shownMatrixKey);
+    shownMatrixKey = matrix;
+    juce::Rectangle<int> dirty;
+    for (int k = 0; k < geo.numSteps && k < maxSteps; ++k)
+    {
+        const auto key = columnKey (k, now, current);
+        if (key == shownColumnKeys[(size_t)k])
+            continue;
+        shownColumnKeys[(size_t)k] = key;
+        dirty = dirty.getUnion (geo.stepRepaintArea (k));
+    }
+    if (whole)
+        dirty = juce::Rectangle<float>::leftTopRightBottom (14.0f, 12.0f, geo.matrix.getRight() + 2.0f,
+                                                         geo.matrix.getBottom() + 2.0f)
+                    .getSmallestIntegerContainer()
+                    .getIntersection (getLocalBounds());
+    if (!dirty.isEmpty())
+        repaint (dirty);
 }
 
 void HeliosArpComponent::drawColumnState (juce::Graphics& g, const StepMatrixGeometry& geo, const ArpCoreMaterial& m,
@@ -394,11 +450,7 @@ void HeliosArpComponent::drawColumnState (juce::Graphics& g, const StepMatrixGeo
     // Value bar.
     const auto cx = x0 + cw * 0.5f;
     const auto top = geo.plotTop + 4.0f, bottom = geo.plotTop + geo.plotHeight - 4.0f;
-    auto* parameter = focusLane >= 0 && focusLane < StepFocusLanes::count && k < maxSteps
-                          ? focusParameters[(size_t)focusLane][(size_t)k]
-                          : nullptr;
-    const auto value = parameter != nullptr ? (double)parameter->convertFrom0to1 (parameter->getValue())
-                                            : step.engineFocusValue;
+    const auto value = focusValueOf (k, step.engineFocusValue);
     const auto fraction = juce::jlimit (0.0f, 1.0f, (float)StepFocusLanes::fractionFromValue (focusLane, value, stepSeconds));
     const auto vy = bottom - (bottom - top) * fraction;
     const auto barFrom = StepFocusLanes::isBipolar (focusLane) ? (top + bottom) * 0.5f : bottom;

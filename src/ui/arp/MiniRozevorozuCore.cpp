@@ -1,4 +1,5 @@
 #include "ui/arp/MiniRozevorozuCore.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/arp/ArpCorePainters.h"
 
@@ -68,7 +69,7 @@ void MiniRozevorozuCore::advanceTo (double nowMs)
 {
     const auto elapsed = juce::jlimit (0.0, 250.0, nowMs - lastTick);
     lastTick = nowMs;
-    if (! isShowing())
+    if (! OrluneUI::isShowingOnScreen (*this))
         return;
     phase += elapsed * 0.00055;
     repaint();

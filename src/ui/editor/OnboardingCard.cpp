@@ -1,4 +1,5 @@
 #include "ui/editor/OnboardingCard.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "OrluneOnboardingData.h"
 
@@ -345,7 +346,7 @@ void OnboardingCard::updateAttachmentBounds()
     juce::Rectangle<int> wanted;
     if (attachedToTarget)
     {
-        if (target == nullptr || !target->isShowing())
+        if (target == nullptr || !OrluneUI::isShowingOnScreen (*target))
         {
             dismiss (TargetLost);
             return;

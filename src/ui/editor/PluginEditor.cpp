@@ -1,4 +1,5 @@
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/GlobalUiProps.h"
 #include "keyseal/TargetRegistry.h"
@@ -10,6 +11,7 @@
 #include "ui/editor/InterfaceScale.h"
 #include "ui/editor/OnboardingCard.h"
 #include "ui/editor/VelmiraSurfacePreference.h"
+#include "ui/foundation/RepaintBarrier.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/forge/ForgePanel.h"
@@ -716,6 +718,8 @@ void MirewhelpAudioProcessorEditor::closeSampleEditor()
     sampleEditorPanel->bayB.cancelActiveGesture();
     sampleEditorPanel->stopTimer();
     sampleEditorPanel->setVisible (false);
+    if (synthPanel != nullptr)
+        synthPanel->setCachedComponentImage (nullptr);
     setSynthPageAnimationsRunning (true);
 }
 
@@ -751,8 +755,12 @@ void MirewhelpAudioProcessorEditor::openSampleEditor (int slot)
         setPage (0);
 
     sampleEditorPanel->open (slot);
-    // The popup covers the synth page: an animation below it would repaint the popup too.
+    // The popup covers the synth page: an animation below it would repaint the popup too. The
+    // page's other ticking pictures (LFOs, knobs, envelopes) ask for repaints that stop at the
+    // page; it still paints under the popup whenever the popup repaints.
     setSynthPageAnimationsRunning (false);
+    if (synthPanel != nullptr)
+        synthPanel->setCachedComponentImage (new OrluneUI::RepaintBarrier (*synthPanel));
     if (headerPanel != nullptr)
         headerPanel->setActiveNavigationTarget (HeaderPanel::Sample);
 }
@@ -773,7 +781,7 @@ void MirewhelpAudioProcessorEditor::openAdvancedFilter()
     if (advancedFilterPanel != nullptr)
     {
         advancedFilterPanel->setVisible (true);
-        advancedFilterPanel->graph.setRuntimeActive (isShowing());
+        advancedFilterPanel->graph.setRuntimeActive (OrluneUI::isShowingOnScreen (*this));
         advancedFilterPanel->toFront (false);
         advancedFilterPanel->grabKeyboardFocus();
     }
@@ -1128,7 +1136,7 @@ void MirewhelpAudioProcessorEditor::resized()
         advancedFilterPanel->setVisible (advancedFilterViewOpen && currentPage == 0);
         if (advancedFilterPanel->isVisible())
         {
-            advancedFilterPanel->graph.setRuntimeActive (isShowing());
+            advancedFilterPanel->graph.setRuntimeActive (OrluneUI::isShowingOnScreen (*this));
             advancedFilterPanel->toFront (false);
         }
         else
@@ -1165,14 +1173,14 @@ void MirewhelpAudioProcessorEditor::resized()
 void MirewhelpAudioProcessorEditor::setFilterGraphFromVisibility()
 {
     if (advancedFilterPanel != nullptr)
-        advancedFilterPanel->graph.setRuntimeActive (isShowing() && advancedFilterViewOpen && currentPage == 0 &&
+        advancedFilterPanel->graph.setRuntimeActive (OrluneUI::isShowingOnScreen (*this) && advancedFilterViewOpen && currentPage == 0 &&
                                                      advancedFilterPanel->isVisible());
 }
 
 void MirewhelpAudioProcessorEditor::visibilityChanged()
 {
     setFilterGraphFromVisibility();
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
         scheduleInitialOnboardingAttempt ("visibility_changed", 0);
 }
 

@@ -2,6 +2,7 @@
 // its own always-on-top window while the performance page covers the editor.
 
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/GlobalUiProps.h"
 #include "ui/header/HeaderPanel.h"
@@ -215,7 +216,7 @@ void MirewhelpAudioProcessorEditor::PageFocusKeeper::globalFocusChanged (juce::C
 {
     auto* page = editor.performancePage.get();
     if (focused == nullptr || !focused->isParentOf (&editor) || !editor.performancePageOpen || page == nullptr ||
-        !page->isShowing() || editor.isIntentSurfaceVisible() || editor.isCurrentlyBlockedByAnotherModalComponent())
+        !OrluneUI::isShowingOnScreen (*page) || editor.isIntentSurfaceVisible() || editor.isCurrentlyBlockedByAnotherModalComponent())
         return;
     page->grabKeyboardFocus();
 }

@@ -7,6 +7,7 @@
 // while that generation is still current: whatever advances it (a new tour, a page change
 // that closes the card, a replay or a reset) cancels everything pending from the old card.
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/GlobalUiProps.h"
 #include "ui/editor/FeatureHelpManualUrls.h"
@@ -126,7 +127,7 @@ void MirewhelpAudioProcessorEditor::runInitialOnboardingAttempt()
         initialOnboardingResolved = true;
         return;
     }
-    if (!isShowing() || !isVisible() || getPeer() == nullptr)
+    if (!OrluneUI::isShowingOnScreen (*this) || !isVisible() || getPeer() == nullptr)
     {
         if (initialOnboardingAttempts < kAttemptBudget)
             scheduleInitialOnboardingAttempt ("bounded_retry", kRetryDelayMs);
@@ -142,7 +143,7 @@ void MirewhelpAudioProcessorEditor::runInitialOnboardingAttempt()
 
 void MirewhelpAudioProcessorEditor::maybeShowSynthFirstRunCard()
 {
-    if (onboardingEnabled() && isShowing() && currentPage == 0 && !isOnboardingCardActive() && flagSet (kWelcomeKey) &&
+    if (onboardingEnabled() && OrluneUI::isShowingOnScreen (*this) && currentPage == 0 && !isOnboardingCardActive() && flagSet (kWelcomeKey) &&
         !flagSet (kSynthKey))
         showSynthOnboarding (false);
 }
@@ -176,7 +177,7 @@ std::function<void (int)> MirewhelpAudioProcessorEditor::tourDismissCallback (st
 
 void MirewhelpAudioProcessorEditor::showWelcomeOnboarding (bool force)
 {
-    if ((!force && !onboardingEnabled()) || !isShowing())
+    if ((!force && !onboardingEnabled()) || !OrluneUI::isShowingOnScreen (*this))
         return;
     const auto generation = advanceOnboardingGeneration();
     closeActiveOnboardingCard();
@@ -206,7 +207,7 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
 {
     if (!force && !onboardingEnabled())
         return;
-    if (synthPanel == nullptr || !synthPanel->isShowing())
+    if (synthPanel == nullptr || !OrluneUI::isShowingOnScreen (*synthPanel))
         return;
     if (!force && flagSet (kSynthKey))
         return;
@@ -286,7 +287,7 @@ void MirewhelpAudioProcessorEditor::showForgeTour (bool force)
 {
     if (!force && !onboardingEnabled())
         return;
-    if (forgePanel == nullptr || !forgePanel->isShowing())
+    if (forgePanel == nullptr || !OrluneUI::isShowingOnScreen (*forgePanel))
         return;
     if (!force && flagSet (kForgeTourKey))
         return;

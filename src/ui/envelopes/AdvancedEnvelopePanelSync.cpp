@@ -3,6 +3,7 @@
 // in step with the parameters, the sound state and the voices' playhead.
 
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/MsegUtils.h"
 #include "processor/PluginProcessor.h"
@@ -813,7 +814,7 @@ void AdvancedEnvelopePanel::timerCallback()
     }
 
     // Pictures only while the panel is on screen; the first tick that shows it catches up.
-    const bool showing = isShowing();
+    const bool showing = OrluneUI::isShowingOnScreen (*this);
     if (!msegModeActive)
     {
         if (showing)

@@ -1,4 +1,5 @@
 #include "ui/filter/FilterDisplay.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "ui/filter/FilterCoreColours.h"
@@ -159,7 +160,7 @@ void FilterDisplay::updateFilterCurve()
 
 void FilterDisplay::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     const auto previousCurve = curvePath, previousLinked = linkedCurvePath;
     updateFilterCurve();

@@ -1,4 +1,5 @@
 #include "ui/forge/ForgePanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/forge/ForgeLookAndFeel.h"
@@ -175,7 +176,7 @@ ForgePanel::~ForgePanel()
 
 void ForgePanel::visibilityChanged()
 {
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
         updateSendStatusUI();
 }
 

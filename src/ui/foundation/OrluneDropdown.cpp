@@ -1,4 +1,5 @@
 #include "ui/foundation/OrluneDropdown.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 namespace
 {
@@ -106,7 +107,7 @@ void OrluneDropdown::updateTargets()
 
 void OrluneDropdown::startAnimationIfNeeded()
 {
-    if (isShowing() && isEnabled())
+    if (OrluneUI::isShowingOnScreen (*this) && isEnabled())
     {
         if (!isTimerRunning())
             startTimer (stepIntervalMs);

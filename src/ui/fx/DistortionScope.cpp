@@ -1,4 +1,5 @@
 #include "ui/fx/DistortionScope.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include <cmath>
 
@@ -70,7 +71,7 @@ juce::Colour DistortionScope::getAccentColour() const
 
 void DistortionScope::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     phase = std::fmod (phase + 0.015f, juce::MathConstants<float>::twoPi);
     if (needsRepaint || viewMode == 1)

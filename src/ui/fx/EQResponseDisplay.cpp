@@ -1,4 +1,5 @@
 #include "ui/fx/EQResponseDisplay.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,7 @@ void EQResponseDisplay::resized()
 
 void EQResponseDisplay::timerCallback()
 {
-    if (!isShowing() || !hasAllValues())
+    if (!OrluneUI::isShowingOnScreen (*this) || !hasAllValues())
         return;
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i]->load() != drawnValues[i])

@@ -1,6 +1,7 @@
 #include "ui/fx/FXModuleComponent.h"
 
 #include "dsp/fx/ModularFXEngine.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/fx/ZuzorudivChorusPanel.h"
 #include "ui/fx/ZuzorudivDelayPanel.h"
 #include "ui/fx/ZuzorudivDistortionPanel.h"
@@ -77,8 +78,10 @@ FXModuleComponent::FXModuleComponent (ZuzorudivPanel& rack, MirewhelpAudioProces
         if (onRemoveRequested)
             onRemoveRequested (this);
     };
-    modulePanel->onBypassToggled = [this] (bool bypassed)
+    modulePanel->onBypassToggled = [this, &parameters] (bool bypassed)
     {
+        // The rack's bypass and the chain the rack stores are one step.
+        const orlune::ui::SoundEdit edit (parameters, "Zuzorudiv Bypass Module");
         if (engine != nullptr)
             engine->setModuleBypass (moduleId, bypassed);
         if (onBypassChanged)

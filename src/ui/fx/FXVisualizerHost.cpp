@@ -1,4 +1,5 @@
 #include "ui/fx/FXVisualizerHost.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/fx/FXVisualizerTelemetry.h"
 #include "ui/foundation/CustomLookAndFeel.h"
@@ -119,7 +120,7 @@ void FXVisualizerHost::setMode (Mode newMode, bool)
     for (auto* picture :
          {(juce::Component*)phaseWeaver.get(), (juce::Component*)rozevorozu.get(), (juce::Component*)mandala.get()})
     {
-        if (picture->isShowing())
+        if (OrluneUI::isShowingOnScreen (*picture))
             animator.animateComponent (picture, picture->getBounds(), 0.0f, kCrossFadeMs, true, 1.0, 1.0);
         picture->setVisible (false);
     }

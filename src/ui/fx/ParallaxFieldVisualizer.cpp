@@ -1,4 +1,5 @@
 #include "ui/fx/ParallaxFieldVisualizer.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/arp/ArpCorePainters.h"
 #include "ui/fx/ActiveMaterials.h"
@@ -276,7 +277,7 @@ void ParallaxFieldVisualizer::timerCallback()
         value += (limited - value) * k;
     });
     smoothedLevel += (level - smoothedLevel) * 0.14f;
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
         repaint();
 }
 

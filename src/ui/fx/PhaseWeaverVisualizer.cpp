@@ -1,4 +1,5 @@
 #include "ui/fx/PhaseWeaverVisualizer.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/fx/ActiveMaterials.h"
 #include "ui/fx/RackColours.h"
@@ -124,7 +125,7 @@ const juce::Path& PhaseWeaverVisualizer::getNewestTrail() const noexcept
 void PhaseWeaverVisualizer::timerCallback()
 {
     // Hidden, the fade would go unseen: the picture comes back idle.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
     {
         trailCount = 0;
         writePosition = 0;

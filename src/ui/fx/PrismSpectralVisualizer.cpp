@@ -1,4 +1,5 @@
 #include "ui/fx/PrismSpectralVisualizer.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeMaterials.h"
@@ -83,7 +84,7 @@ void PrismSpectralVisualizer::setBypassed (bool shouldBeBypassed)
 
 void PrismSpectralVisualizer::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     advance();
     repaint();

@@ -1,4 +1,5 @@
 #include "ui/fx/RerareraVisualizer.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/fx/ActiveMaterials.h"
 
@@ -180,7 +181,7 @@ void RerareraVisualizer::timerCallback()
     wasLocked = locked;
     wasHolding = holding;
 
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
         repaint();
 }
 

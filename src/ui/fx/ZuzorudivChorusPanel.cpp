@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivChorusPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/fx/Chorus.h"
 #include "dsp/fx/ZuzorudivEngine.h"
@@ -119,7 +120,7 @@ void ZuzorudivChorusPanel::layoutControls()
 
 void ZuzorudivChorusPanel::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     auto* chorus = findLaneModule<::Chorus> (processor.getZuzorudivEngine(), lane);
     if (chorus == nullptr)

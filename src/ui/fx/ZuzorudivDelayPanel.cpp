@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivDelayPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "processor/feeds/DelayTelemetryFeed.h"
@@ -343,7 +344,7 @@ void ZuzorudivDelayPanel::paint (juce::Graphics& g)
 
 void ZuzorudivDelayPanel::timerCallback()
 {
-    if (visualizer == nullptr || !isShowing())
+    if (visualizer == nullptr || !OrluneUI::isShowingOnScreen (*this))
         return;
     // A record caught mid-write is skipped: the last whole one stays.
     processor.readDelayTelemetry (lane, *record);

@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivDistortionPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ThemeManager.h"
@@ -231,7 +232,7 @@ void ZuzorudivDistortionPanel::comboBoxChanged (juce::ComboBox* box)
 
 void ZuzorudivDistortionPanel::timerCallback()
 {
-    if (scope == nullptr || !isShowing())
+    if (scope == nullptr || !OrluneUI::isShowingOnScreen (*this))
         return;
     auto& target = *scope;
     const auto follow = [&target] (float& field, const juce::Slider* knob)

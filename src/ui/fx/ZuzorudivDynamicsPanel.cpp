@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivDynamicsPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/fx/Dynamics.h"
 #include "dsp/fx/ZuzorudivEngine.h"
@@ -546,7 +547,7 @@ void ZuzorudivDynamicsPanel::pushVisualizerParameterSnapshot()
 
 void ZuzorudivDynamicsPanel::timerCallback()
 {
-    if (!isShowing() || !isEnabled())
+    if (!OrluneUI::isShowingOnScreen (*this) || !isEnabled())
         return;
     refreshSystemChipTexts();
     refreshSegmentedSelectors();

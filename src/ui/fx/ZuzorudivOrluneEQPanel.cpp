@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivOrluneEQPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneEQSchema.h"
 #include "processor/PluginProcessor.h"
@@ -422,7 +423,7 @@ void ZuzorudivOrluneEQPanel::timerCallback()
         return;
     }
 
-    const bool showing = isShowing();
+    const bool showing = OrluneUI::isShowingOnScreen (*this);
     const bool visible = showing && isEnabled(); // isEnabled includes every ancestor
     OrluneEQAnalyzerLink::Identity identity;
     if (analyzerLink->resolve (instanceId, identity))

@@ -107,8 +107,12 @@ ZuzorudivPanel::ZuzorudivPanel (MirewhelpAudioProcessorEditor& owner, juce::Audi
 
     createModuleBayButtons();
 
+    // The processor's change messages arrive after a restore; the rack's own, at once when a
+    // restore has rebuilt the chain, so no card outlives the module it shows.
     if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (&engine))
         broadcaster->addChangeListener (this);
+    if (auto* rack = processor.getZuzorudivEngine())
+        rack->addChangeListener (this);
     syncUIFromEngineState();
     updateRackInteractivity();
     applyThemeDescriptor (currentTheme());
@@ -118,6 +122,8 @@ ZuzorudivPanel::~ZuzorudivPanel()
 {
     if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (&engine))
         broadcaster->removeChangeListener (this);
+    if (auto* rack = editor.audioProcessor.getZuzorudivEngine())
+        rack->removeChangeListener (this);
     transitionCard = nullptr;
     transitionOverlay.reset();
     cardAnimator.cancelAllAnimations (false);
@@ -212,6 +218,16 @@ juce::Rectangle<int> ZuzorudivPanel::slotBounds (int position, ModuleType type) 
     const int cardHeight = viewHeight < 260 ? 220 : juce::jmin (viewHeight - 40, kRackCardMaximumHeight);
     return {kRackCardLeft + kRackCardStep * position, kRackCardTop, kRackCardWidth,
             type == OrluneEQ ? kDynamicEqCardHeight : cardHeight};
+}
+
+void ZuzorudivPanel::scrollSlotIntoView (int position, ModuleType type)
+{
+    const auto slot = slotBounds (position, type).expanded (kRackCardLeft, 0);
+    const auto shown = chainViewport.getViewArea();
+    if (slot.getX() < shown.getX())
+        chainViewport.setViewPosition (slot.getX(), shown.getY());
+    else if (slot.getRight() > shown.getRight())
+        chainViewport.setViewPosition (slot.getRight() - shown.getWidth(), shown.getY());
 }
 
 void ZuzorudivPanel::layoutChainContainer (ChainLayoutMode mode)
@@ -351,7 +367,8 @@ bool ZuzorudivPanel::doesUIMatchEngineState() const
     for (int i = 0; i < cards.size(); ++i)
     {
         const auto& entry = rack->getMirrorEntry (i);
-        if (stringToModuleType (entry.type) != cards[i]->moduleType || entry.id != cards[i]->moduleId)
+        if (stringToModuleType (entry.type) != cards[i]->moduleType || entry.id != cards[i]->moduleId ||
+            (int)entry.lane != cards[i]->lane)
             return false;
     }
     return true;
@@ -433,7 +450,30 @@ void ZuzorudivPanel::syncUIFromEngineState()
     layoutChainContainer (ChainLayoutMode::immediate);
     refreshBayCounts();
     updateRackInteractivity();
-    saveChainState();
+    // A chain restored as stored (an undo, a reopened sound) keeps its trees as they came, so
+    // the sound is the one restored; trees that differ from the cards are written anew.
+    if (!storedTreesMatchCards())
+        saveChainState();
+}
+
+bool ZuzorudivPanel::storedTreesMatchCards() const
+{
+    const auto state = parameters.state;
+    const auto chain = state.getChildWithName (orlune::state::zuzorudivChainType);
+    const auto layout = state.getChildWithName (uiTreeType);
+    if (!chain.isValid() || !layout.isValid() || chain.getNumChildren() != cards.size() ||
+        layout.getNumChildren() != cards.size() || (int)layout.getProperty (focusedIndexProperty, -1) >= 0)
+        return false;
+    for (int i = 0; i < cards.size(); ++i)
+    {
+        const auto slot = chain.getChild (i);
+        const auto* card = cards[i];
+        if (!slot.hasType (slotType) || slot.getProperty (typeProperty).toString() != getModuleTypeName (card->moduleType) ||
+            slot.getProperty (idProperty).toString() != card->moduleId || (int)slot.getProperty (laneProperty, -1) != laneAt (i) ||
+            (int)layout.getChild (i).getProperty (expandedProperty, 0) != 0)
+            return false;
+    }
+    return true;
 }
 
 void ZuzorudivPanel::saveChainState()
@@ -551,10 +591,11 @@ void ZuzorudivPanel::createModuleAt (ModuleType type, int index)
         return;
     }
 
-    // The new card shows at once in its slot; the cards right of it move aside.
+    // The new card shows at once in its slot, scrolled into view; the cards right of it move aside.
     auto& card = addCard (position, type, lane, id);
     card.setBounds (slotBounds (position, type));
     layoutChainContainer (ChainLayoutMode::animated);
+    scrollSlotIntoView (position, type);
     refreshBayCounts();
     updateRackInteractivity();
     saveChainState();
@@ -602,6 +643,20 @@ void ZuzorudivPanel::removeModule (FXModuleComponent* card)
         return;
     auto& processor = editor.audioProcessor;
     const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction step (processor, "Zuzorudiv Remove Module");
+    if (processor.getZuzorudivEngine() != nullptr)
+        processor.syncZuzorudivModuleStateTreeToEngine();
+
+    // The EQ goes only with its owner (and the routes bound to it); one that stays leaves the
+    // rack as it was, focus included.
+    if (card->moduleType == OrluneEQ)
+    {
+        const auto node = Orlune::OrluneEQSchema::findMatchingModuleState (parameters.state, card->lane);
+        const auto instanceId = node.isValid() ? node.getProperty (instanceIdProperty).toString() : juce::String();
+        if (instanceId.isEmpty() || !dynamicEq.deleteOwner (instanceId))
+            return;
+        if (auto* eq = dynamicEqModuleOnLane (card->lane))
+            eq->clearTelemetryBinding();
+    }
 
     const bool wasFocused = card == focusedCard;
     if (wasFocused)
@@ -615,19 +670,6 @@ void ZuzorudivPanel::removeModule (FXModuleComponent* card)
     }
     if (card == draggedCard)
         draggedCard = nullptr;
-    if (processor.getZuzorudivEngine() != nullptr)
-        processor.syncZuzorudivModuleStateTreeToEngine();
-
-    if (card->moduleType == OrluneEQ)
-    {
-        // The EQ goes only with its owner (and the routes bound to it).
-        const auto node = Orlune::OrluneEQSchema::findMatchingModuleState (parameters.state, card->lane);
-        const auto instanceId = node.isValid() ? node.getProperty (instanceIdProperty).toString() : juce::String();
-        if (instanceId.isEmpty() || !dynamicEq.deleteOwner (instanceId))
-            return;
-        if (auto* eq = dynamicEqModuleOnLane (card->lane))
-            eq->clearTelemetryBinding();
-    }
 
     const auto id = card->moduleId;
     const auto type = card->moduleType;
@@ -908,10 +950,19 @@ void ZuzorudivPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 
 void ZuzorudivPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != dynamic_cast<juce::ChangeBroadcaster*> (&engine))
+    if (source != dynamic_cast<juce::ChangeBroadcaster*> (&engine) && source != editor.audioProcessor.getZuzorudivEngine())
         return;
     if (!doesUIMatchEngineState())
+    {
         syncUIFromEngineState();
+    }
+    else if (const auto* rack = editor.audioProcessor.getZuzorudivEngine())
+    {
+        // The same modules: an undo or a restore may still have switched their bypass.
+        for (int i = 0; i < cards.size(); ++i)
+            if (auto* panel = cards[i]->modulePanel.get())
+                panel->bypassButton.setToggleState (rack->getMirrorEntry (i).bypass, juce::dontSendNotification);
+    }
     repaint();
 }
 } // namespace Zuzorudiv

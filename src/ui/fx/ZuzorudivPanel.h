@@ -80,18 +80,21 @@ public:
     void itemDragExit (const SourceDetails&) override;
     void itemDropped (const SourceDetails&) override;
 
-    // The processor's change messages: rebuilds the cards when they no longer match the
-    // engine's list (a restore, undo or redo); other sources are ignored.
+    // The rack's change messages: rebuilds the cards when they no longer match the engine's
+    // list (a restore, undo or redo rebuilt the chain; the rack tells at once when it did),
+    // else takes the modules' bypass; other sources are ignored.
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     // A stored type name as a type: the ten classic names ignoring case, "OrluneEQ" exactly;
     // anything else is Unknown.
     static ModuleType stringToModuleType (const juce::String& name);
-    // Whether card i shows engine entry i (type and id) for every entry; true without an engine.
+    // Whether card i shows engine entry i (type, id and lane) for every entry; true without an engine.
     bool doesUIMatchEngineState() const;
     // Rebuilds every card from the engine's list, with bypass and layout from the stored
-    // trees, then writes the trees back. Drops focus.
+    // trees, then writes the trees back unless they already describe the new cards (types,
+    // ids, lanes, no card expanded or focused). Drops focus.
     void syncUIFromEngineState();
+    bool storedTreesMatchCards() const;
     // Writes "ZuzorudivChain" and "ZuzorudivUI" from the cards as the state's last children
     // (a dynamic EQ whose stored lane differs from its card's moves to the card's lane),
     // then the module states.
@@ -103,13 +106,14 @@ public:
     // bay viewport.
     void createModuleBayButtons();
     // Inserts a module of `type` at chain position `index` (clamped) as one undo step
-    // ("Zuzorudiv Add Module"), shows its card and records the chain in the sound state, and
+    // ("Zuzorudiv Add Module"), shows its card scrolled into view and records the chain in the sound state, and
     // makes the new module the one its type's editors show. Nothing in focus mode. When the
     // engine refuses, or a six-band EQ's owner or analyzer binding cannot be made (the module
     // is taken out again), no card and no step.
     void createModuleAt (ModuleType type, int index);
     // The card callbacks' rack actions (null cards are ignored). Removing is one undo step
-    // ("Zuzorudiv Remove Module"); a six-band EQ whose owner cannot be deleted stays.
+    // ("Zuzorudiv Remove Module"); a six-band EQ without an owner, or whose owner cannot be
+    // deleted, stays, and the rack keeps its focus.
     void removeModule (FXModuleComponent* card);
     // Starts the reorder drag of a card (not in focus mode).
     void beginModuleDrag (FXModuleComponent* card);
@@ -162,6 +166,8 @@ private:
     // A new card for engine entry `position`, in chain order, themed and wired to the rack.
     FXModuleComponent& addCard (int position, ModuleType type, int lane, const juce::String& id);
     juce::Rectangle<int> slotBounds (int position, ModuleType type) const;
+    // Scrolls the chain the least that shows the whole slot at `position`.
+    void scrollSlotIntoView (int position, ModuleType type);
     // Where a drop at panel x lands: before the first card whose middle lies right of it.
     int dropIndexAt (int x) const;
     void refreshBayCounts();

@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivParallaxPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/fx/Parallax.h"
 #include "processor/PluginProcessor.h"
@@ -224,7 +225,7 @@ void ZuzorudivParallaxPanel::layoutControls()
 
 void ZuzorudivParallaxPanel::timerCallback()
 {
-    if (!isShowing() || !isEnabled())
+    if (!OrluneUI::isShowingOnScreen (*this) || !isEnabled())
         return;
     fieldVisualizer->setBypassed (bypassButton.getToggleState());
 

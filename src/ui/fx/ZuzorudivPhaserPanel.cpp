@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivPhaserPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/fx/Phaser.h"
 #include "processor/PluginProcessor.h"
@@ -119,7 +120,7 @@ void ZuzorudivPhaserPanel::layoutControls()
 
 void ZuzorudivPhaserPanel::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     auto* phaser = findLaneModule<::Phaser> (processor.getZuzorudivEngine(), lane);
     if (phaser == nullptr)

@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivPrismPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/fx/SpectralPrism.h"
 #include "processor/PluginProcessor.h"
@@ -278,7 +279,7 @@ void ZuzorudivPrismPanel::paint (juce::Graphics& g)
 
 void ZuzorudivPrismPanel::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     visualizer->setBypassed (bypassButton.getToggleState());
     // The newest waiting snapshot: offered every 64 samples, the ring is always full, and

@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivRerareraPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/fx/Rerarera.h"
 #include "processor/PluginProcessor.h"
@@ -457,7 +458,7 @@ void ZuzorudivRerareraPanel::layoutControls()
 
 void ZuzorudivRerareraPanel::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     // The sound state may have been restored since the last tick.
     const bool stored = (bool)parameters.state.getProperty (tooltipsProperty, false);

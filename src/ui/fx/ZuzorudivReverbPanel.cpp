@@ -1,4 +1,5 @@
 #include "ui/fx/ZuzorudivReverbPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "dsp/fx/reverb/OrluneReverb.h"
 #include "processor/PluginProcessor.h"
@@ -382,7 +383,7 @@ void ZuzorudivReverbPanel::paint (juce::Graphics& g)
 
 void ZuzorudivReverbPanel::timerCallback()
 {
-    if (!isShowing() || visualizer == nullptr || !visualizer->isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this) || visualizer == nullptr || !OrluneUI::isShowingOnScreen (*visualizer))
     {
         primed = false;
         return;

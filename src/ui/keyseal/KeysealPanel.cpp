@@ -1,4 +1,5 @@
 #include "ui/keyseal/KeysealPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "keyseal/Controller.h"
 #include "keyseal/TargetRegistry.h"
@@ -629,7 +630,7 @@ void KeysealPanel::visibilityChanged()
 
 void KeysealPanel::updateTimer()
 {
-    if (pageActive && isShowing())
+    if (pageActive && OrluneUI::isShowingOnScreen (*this))
     {
         if (!isTimerRunning())
             startTimer (timerIntervalMs);

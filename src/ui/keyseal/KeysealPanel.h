@@ -189,6 +189,8 @@ public:
     // jump to the target's control, and the jump itself (true when the control then shows).
     std::function<bool (const juce::String&)> canJumpToControl;
     std::function<bool (const juce::String&)> jumpToControl;
+    // The millisecond clock the marks pulse by; tests hold it still.
+    juce::uint32 (*millisecondClock)() = [] { return juce::Time::getMillisecondCounter(); };
 
     MirewhelpAudioProcessor& processor;
     KeysealInteractionService& service;

@@ -239,7 +239,10 @@ void KeysealPanel::paint (juce::Graphics& g)
     juce::RectangleList<int> dirty;
     if (!staticLayerValid || !layerFits (staticLayer))
     {
+        // The background is not opaque everywhere (the page's rim): it is drawn on black, never
+        // over what a layer of the same size held before or over memory a new one left as it was.
         makeLayer (staticLayer);
+        staticLayer.clear (staticLayer.getBounds());
         juce::Graphics into (staticLayer);
         into.addTransform (juce::AffineTransform::scale (pixelScale));
         drawStaticLayer (into, l);
@@ -302,7 +305,7 @@ void KeysealPanel::drawContent (juce::Graphics& g, const Layout& l) const
 
 void KeysealPanel::drawPulsing (juce::Graphics& g, const Layout& l) const
 {
-    const auto p = 0.5f + 0.5f * std::sin (0.002f * (float)(juce::Time::getMillisecondCounter() % 3141593u));
+    const auto p = 0.5f + 0.5f * std::sin (0.002f * (float)(millisecondClock() % 3141593u));
     drawNoteMarker (g, l, p);
     const int note = pageNote();
     for (int i = 0; i < visibleRows && listScroll + i < (int)locks.size(); ++i)

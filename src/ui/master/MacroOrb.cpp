@@ -5,6 +5,7 @@
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneMidiLearnMenu.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <cmath>
@@ -299,6 +300,7 @@ void MasterMacroOverlay::MacroOrb::beginNameEdit()
     {
         const auto text = nameLabel.getText().toUpperCase();
         macro.label = text;
+        const orlune::ui::SoundEdit edit (processor.getValueTreeState(), "Rename Macro");
         processor.getValueTreeState().state.setProperty (ParamIDs::getMacroLabelID (index), text, nullptr);
     };
     nameLabel.onEditorHide = [this]

@@ -10,6 +10,39 @@ namespace
 {
 constexpr int kSine = 0, kSaw = 1, kSquare = 2, kTriangle = 3, kSampleAndHold = 4, kSampleAndGlide = 5;
 constexpr float kPlotLeft = 8.5f;
+// How far the marker's glow and the strokes' round ends reach either side of the marker.
+constexpr float kMarkerReach = 9.0f;
+
+// The part of a polyline from the last point left of `left` on: what it draws right of
+// `left` stays the same, and a fill or stroke of it costs only that part.
+juce::Path polylineFrom (const juce::Path& path, float left)
+{
+    juce::Path part;
+    juce::Point<float> previous;
+    bool started = false, havePrevious = false;
+    for (juce::Path::Iterator it (path); it.next();)
+    {
+        if (it.elementType != juce::Path::Iterator::startNewSubPath && it.elementType != juce::Path::Iterator::lineTo)
+            return path; // not a polyline: all of it
+        const juce::Point<float> point (it.x1, it.y1);
+        if (!started && point.x >= left)
+        {
+            part.startNewSubPath (havePrevious ? previous : point);
+            started = true;
+            if (!havePrevious)
+            {
+                previous = point;
+                havePrevious = true;
+                continue;
+            }
+        }
+        if (started)
+            part.lineTo (point);
+        previous = point;
+        havePrevious = true;
+    }
+    return started ? part : path;
+}
 constexpr int kCurveSegments = 240;
 
 bool isRecorded (int shape) noexcept
@@ -142,11 +175,35 @@ void LFOVisualizer::update()
         return;
     const int shape = currentShape();
     const bool bipolar = currentBipolar();
+    const bool envelopeMode = currentEnvelopeMode();
     followSettings (shape, bipolar);
-    const float phase = wrapPhase (liveValues->getPhase (lfoIndex));
+    const float publishedPhase = liveValues->getPhase (lfoIndex);
+    const float phase = wrapPhase (publishedPhase);
+    const float value = finiteValue (liveValues->getOutput (lfoIndex), bipolar);
     if (isRecorded (shape))
-        syncRecordedShapeFromProcessorTrace (shape, bipolar, phase,
-                                             finiteValue (liveValues->getOutput (lfoIndex), bipolar));
+        syncRecordedShapeFromProcessorTrace (shape, bipolar, phase, value);
+
+    const ShownValues now{shape,           bipolar,        envelopeMode, publishedPhase, value,
+                          liveValues->getCycle (lfoIndex), filledCount,  nextSnapshot,   getWidth(), getHeight()};
+    if (now == shownValues)
+        return;
+    shownValues = now;
+
+    // An analytic sweep that moved on: the curve stays, the played part, the marker and its
+    // glow change only between the marker's old and new place.
+    const float pw = (float)juce::jmax (getWidth() - 17, 0);
+    const bool envelopeDone = envelopeMode && std::isfinite (publishedPhase) && publishedPhase >= 1.0f;
+    const float x = kPlotLeft + (envelopeDone ? 0.0f : phase) * pw;
+    const auto& painted = paintedMarker;
+    if (!isRecorded (shape) && painted.shape == shape && painted.bipolar == bipolar &&
+        painted.envelopeMode == envelopeMode && painted.width == getWidth() && painted.height == getHeight() &&
+        x >= painted.x)
+    {
+        repaint (juce::Rectangle<float>::leftTopRightBottom (painted.x - kMarkerReach, 0.0f, x + kMarkerReach,
+                                                             (float)getHeight())
+                     .getSmallestIntegerContainer());
+        return;
+    }
     repaint();
 }
 
@@ -387,69 +444,125 @@ void LFOVisualizer::paint (juce::Graphics& g)
         syncRecordedShapeFromProcessorTrace (shape, bipolar, wrapPhase (publishedPhase), value);
     const auto model = buildVisualModel (shape, bipolar, envelopeMode, publishedPhase, value);
     const bool recorded = model.isRecordedShape;
-
-    // The glass and its grid change only with the size and the theme.
-    OrluneUI::LayerKey key;
-    key.add ((float)W).add ((float)H).add (body).add (screen.gridMajor).add (screen.gridMinor);
-    backdropCache.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer) { paintBackdrop (layer); });
+    {
+        // The marker counts as painted where the paint reached both its old and its new place
+        // (a neighbour's repaint may cover only part of the picture).
+        const auto clip = g.getClipBounds();
+        const auto& last = paintedMarker;
+        const bool sameSweep = last.shape == shape && !recorded && last.bipolar == bipolar &&
+                               last.envelopeMode == envelopeMode && last.width == W && last.height == H;
+        const auto strip = juce::Rectangle<float>::leftTopRightBottom (
+                               juce::jmin (last.x, model.marker.x) - kMarkerReach, 0.0f,
+                               juce::jmax (last.x, model.marker.x) + kMarkerReach, (float)H)
+                               .getSmallestIntegerContainer()
+                               .getIntersection (getLocalBounds());
+        if (!recorded && (clip.contains (getLocalBounds()) || (sameSweep && clip.contains (strip))))
+            paintedMarker = {shape, bipolar, envelopeMode, W, H, model.marker.x};
+        else
+            paintedMarker.shape = -1;
+    }
 
     juce::Path frame;
     frame.addRoundedRectangle (3.0f, 3.0f, fw, fh, 6.0f);
-    juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (frame);
-
-    g.setColour (a (accent, 0x29));
-    g.drawLine (kPlotLeft, model.baselineY, right, model.baselineY, 1.1f);
-
-    const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
-    if (!model.curve.isEmpty())
+    const auto verticalFill = [&] (juce::Graphics& target, juce::Colour top, juce::Colour bottom)
+    { target.setGradientFill (juce::ColourGradient (top, kPlotLeft, kPlotLeft, bottom, kPlotLeft, yBottom, false)); };
+    // The baseline and the area under the curve, inside the frame.
+    const auto paintCurveArea = [&] (juce::Graphics& target)
     {
-        const auto verticalFill = [&] (juce::Colour top, juce::Colour bottom)
-        { g.setGradientFill (juce::ColourGradient (top, kPlotLeft, kPlotLeft, bottom, kPlotLeft, yBottom, false)); };
-
+        const juce::Graphics::ScopedSaveState inFrame (target);
+        target.reduceClipRegion (frame);
+        target.setColour (a (accent, 0x29));
+        target.drawLine (kPlotLeft, model.baselineY, right, model.baselineY, 1.1f);
+        if (model.curve.isEmpty())
+            return;
         juce::Path area (model.curve);
         area.lineTo (right, model.baselineY);
         area.lineTo (kPlotLeft, model.baselineY);
         area.closeSubPath();
         if (light)
-            verticalFill (screen.traceGlow, screen.traceHaze);
+            verticalFill (target, screen.traceGlow, screen.traceHaze);
         else if (recorded)
-            verticalFill (a (accent, 0x42), a (accent, 0x03));
+            verticalFill (target, a (accent, 0x42), a (accent, 0x03));
         else
-            verticalFill (a (accent, 0x6B), a (accent, 0x04));
-        g.fillPath (area);
-
-        if (!recorded && !model.elapsed.isEmpty())
+            verticalFill (target, a (accent, 0x6B), a (accent, 0x04));
+        target.fillPath (area);
+    };
+    const auto ends = recorded ? juce::PathStrokeType::butt : juce::PathStrokeType::rounded;
+    const auto strokeOn = [&] (juce::Graphics& target, const juce::Path& path, juce::Colour colour, float thickness)
+    {
+        target.setColour (colour);
+        target.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, ends));
+    };
+    const auto stroke = [&] (const juce::Path& path, juce::Colour colour, float thickness)
+    { strokeOn (g, path, colour, thickness); };
+    // The curve's three strokes, inside the frame.
+    const auto paintCurveStrokes = [&] (juce::Graphics& target)
+    {
+        const juce::Graphics::ScopedSaveState inFrame (target);
+        target.reduceClipRegion (frame);
+        if (recorded)
         {
-            juce::Path played (model.elapsed);
+            strokeOn (target, model.curve, a (accent, 0x26), 7.0f);
+            strokeOn (target, model.curve, a (accent, 0x40), 4.0f);
+            strokeOn (target, model.curve, a (accent, 0xE0), 2.15f);
+        }
+        else
+        {
+            strokeOn (target, model.curve, a (accent, 0x21), 8.0f);
+            strokeOn (target, model.curve, a (accent, 0x42), 4.6f);
+            strokeOn (target, model.curve, a (accent, 0xE0), 2.1f);
+        }
+    };
+
+    // The glass and its grid change only with the size and the theme; an analytic curve only
+    // with its shape and polarity too, so its area joins the glass and its strokes are a layer
+    // of their own: a frame draws only the played part and the marker itself.
+    const bool curveLayers = !recorded && !model.curve.isEmpty();
+    OrluneUI::LayerKey key;
+    key.add ((float)W).add ((float)H).add (body).add (screen.gridMajor).add (screen.gridMinor);
+    if (curveLayers)
+    {
+        key.add ((std::uint32_t)shape).add (bipolar ? 1u : 0u).add (accent).add (light ? 1u : 0u);
+        key.add (screen.traceGlow).add (screen.traceHaze);
+        backdropCache.draw (g, key, getLocalBounds().toFloat(),
+                            [&] (juce::Graphics& layer)
+                            {
+                                paintBackdrop (layer);
+                                paintCurveArea (layer);
+                            });
+    }
+    else
+    {
+        backdropCache.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer) { paintBackdrop (layer); });
+        paintCurveArea (g);
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (frame);
+
+    const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
+    // A strip repaint needs the played part only from the strip's left edge on.
+    const auto elapsed = recorded ? model.elapsed
+                                  : polylineFrom (model.elapsed, (float)g.getClipBounds().getX() - kMarkerReach);
+    if (!model.curve.isEmpty())
+    {
+        if (!recorded && !elapsed.isEmpty())
+        {
+            juce::Path played (elapsed);
             played.lineTo (markerX, model.baselineY);
             played.lineTo (kPlotLeft, model.baselineY);
             played.closeSubPath();
-            verticalFill (a (highlight, 0x3D), a (accent, 0));
+            verticalFill (g, a (highlight, 0x3D), a (accent, 0));
             g.fillPath (played);
         }
 
-        const auto ends = recorded ? juce::PathStrokeType::butt : juce::PathStrokeType::rounded;
-        const auto stroke = [&] (const juce::Path& path, juce::Colour colour, float thickness)
-        {
-            g.setColour (colour);
-            g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, ends));
-        };
-        if (recorded)
-        {
-            stroke (model.curve, a (accent, 0x26), 7.0f);
-            stroke (model.curve, a (accent, 0x40), 4.0f);
-            stroke (model.curve, a (accent, 0xE0), 2.15f);
-        }
+        if (curveLayers)
+            curveStrokeCache.draw (g, key, getLocalBounds().toFloat(), paintCurveStrokes);
         else
-        {
-            stroke (model.curve, a (accent, 0x21), 8.0f);
-            stroke (model.curve, a (accent, 0x42), 4.6f);
-            stroke (model.curve, a (accent, 0xE0), 2.1f);
-        }
-        if (!model.elapsed.isEmpty())
-            stroke (model.elapsed, a (highlight, recorded ? 0x9E : 0xB8), recorded ? 1.05f : 1.15f);
-        stroke (model.elapsed.isEmpty() ? model.curve : model.elapsed, a (juce::Colours::white, recorded ? 0x33 : 0x47),
+            paintCurveStrokes (g);
+        if (!elapsed.isEmpty())
+            stroke (elapsed, a (highlight, recorded ? 0x9E : 0xB8), recorded ? 1.05f : 1.15f);
+        stroke (elapsed.isEmpty() ? model.curve : elapsed, a (juce::Colours::white, recorded ? 0x33 : 0x47),
                 recorded ? 0.48f : 0.65f);
 
         if (recorded)

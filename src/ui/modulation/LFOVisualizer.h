@@ -68,7 +68,9 @@ public:
     // source must outlive the picture.
     void setLiveValues (const LfoLiveValues* source);
 
-    // From the owner's timer while the picture shows: keeps the recording current, repaints.
+    // From the owner's timer while the picture shows: keeps the recording current and
+    // repaints what the new values move. Still values repaint nothing; a marker that moved on
+    // within the same sweep repaints only the strip it crossed; anything else the whole picture.
     void update();
     // Empties the recording of the current cycle and the ring of finished ones.
     void resetCapturedShape();
@@ -122,7 +124,26 @@ private:
     std::unique_ptr<LfoLiveValues> processorValues;
     const LfoLiveValues* liveValues = nullptr;
     juce::Font labelFont;
-    OrluneUI::LayerImageCache backdropCache;
+    OrluneUI::LayerImageCache backdropCache, curveStrokeCache;
+
+    // What the picture draws from, as the last tick read it.
+    struct ShownValues
+    {
+        int shape = -1;
+        bool bipolar = false, envelopeMode = false;
+        float phase = 0.0f, value = 0.0f;
+        int cycle = 0, filledCount = 0, nextSnapshot = 0, width = 0, height = 0;
+        bool operator== (const ShownValues&) const = default;
+    };
+    ShownValues shownValues;
+    // Where the last paint put the marker, and for which settings and size (shape -1: none).
+    struct PaintedMarker
+    {
+        int shape = -1;
+        bool bipolar = false, envelopeMode = false;
+        int width = 0, height = 0;
+        float x = 0.0f;
+    } paintedMarker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOVisualizer)
 };

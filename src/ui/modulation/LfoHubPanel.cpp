@@ -1,4 +1,5 @@
 #include "ui/modulation/LfoHubPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
@@ -242,7 +243,7 @@ void LfoHubPanel::mouseDown (const juce::MouseEvent& e)
 void LfoHubPanel::timerCallback()
 {
     // The lamps only animate what is drawn; under a hidden page the ticks wait.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     for (int i = 0; i < kNumLfos; ++i)
     {
@@ -261,7 +262,19 @@ void LfoHubPanel::timerCallback()
                 activity = juce::jmax (activity, lfoActivity[(size_t)j]);
         tabActivity[p] = activity;
     }
-    repaint (tabStripArea());
+    // A lamp shows in steps of its glow's alpha, and not at all at 0.05 or below: the strip
+    // repaints when one of them steps.
+    bool stepped = shownLampSteps.size() != tabActivity.size();
+    shownLampSteps.resize (tabActivity.size(), -1);
+    for (size_t p = 0; p < tabActivity.size(); ++p)
+    {
+        const float a = juce::jlimit (0.0f, 1.0f, tabActivity[p]);
+        const int step = a > 0.05f ? (int)juce::Colours::black.withAlpha (a * 0.3f).getAlpha() : -1;
+        stepped = stepped || step != shownLampSteps[p];
+        shownLampSteps[p] = step;
+    }
+    if (stepped)
+        repaint (tabStripArea());
 }
 
 void LfoHubPanel::paint (juce::Graphics& g)

@@ -81,6 +81,7 @@ public:
     OrluneUI::ThemeMaterials materials;
     std::array<float, kNumLfos> lfoActivity{};
     std::vector<float> tabActivity;
+    std::vector<int> shownLampSteps; // per tab as last repainted: its glow's alpha, -1 when off
     std::unique_ptr<FeatureHelpHotspot> helpHotspot;
     bool helpModeActive = false;
 

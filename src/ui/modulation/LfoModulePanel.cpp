@@ -1,4 +1,5 @@
 #include "ui/modulation/LfoModulePanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/CustomLookAndFeel.h"
@@ -262,7 +263,7 @@ void LfoModulePanel::buttonClicked (juce::Button* button)
 void LfoModulePanel::timerCallback()
 {
     // The hub hides the modules of other pages; a hidden page skips the ticks too.
-    if (!isVisible() || !isShowing() || visualizer == nullptr)
+    if (!isVisible() || !OrluneUI::isShowingOnScreen (*this) || visualizer == nullptr)
         return;
     const auto* raw = valueTreeState.getRawParameterValue (shapeParamId);
     const int shape = raw != nullptr ? (int)raw->load() : 0;

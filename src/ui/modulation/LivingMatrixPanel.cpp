@@ -1,9 +1,11 @@
 #include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/foundation/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/modulation/DestOrbComponent.h"
 #include "ui/modulation/MatrixMenuPresenter.h"
@@ -105,13 +107,33 @@ LivingMatrixPanel::~LivingMatrixPanel()
     sourceBar.reset();
 }
 
+juce::AudioParameterChoice* LivingMatrixPanel::findChoice (const juce::String& parameterId) const
+{
+    return dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (parameterId));
+}
+
 int LivingMatrixPanel::choiceIndex (const juce::String& parameterId) const
 {
-    const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (parameterId));
+    const auto* choice = findChoice (parameterId);
     return choice != nullptr ? choice->getIndex() : 0;
 }
 
 //==============================================================================
+juce::Colour LivingMatrixPanel::dotColour() const
+{
+    const auto roles = getMatrixPageRoles (getSynapseThemeMaterials (*this));
+    const auto grid = roles.light ? roles.grid : getLookAndFeel().findColour (juce::ComboBox::outlineColourId);
+    const auto breathing = (float)(std::sin (juce::Time::getMillisecondCounterHiRes() * 0.0007) * 0.03 + 0.04);
+    return roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing);
+}
+
+void LivingMatrixPanel::repaintDotRows()
+{
+    // Each row of dots lies in a strip three pixels high (paint's grid).
+    for (int y = 0; y < getHeight(); y += 44)
+        repaint (0, y, getWidth(), 3);
+}
+
 void LivingMatrixPanel::paint (juce::Graphics& g)
 {
     const auto roles = getMatrixPageRoles (getSynapseThemeMaterials (*this));
@@ -119,8 +141,7 @@ void LivingMatrixPanel::paint (juce::Graphics& g)
     g.fillAll (roles.light ? roles.background : look.findColour (juce::ResizableWindow::backgroundColourId));
 
     const auto grid = roles.light ? roles.grid : look.findColour (juce::ComboBox::outlineColourId);
-    const auto breathing = (float)(std::sin (juce::Time::getMillisecondCounterHiRes() * 0.0007) * 0.03 + 0.04);
-    g.setColour (roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing));
+    g.setColour (dotColour());
     // The dots are too small for their round outline to show: one list of anti-aliased
     // squares fills far faster than four hundred ellipse paths.
     const int w = getWidth(), h = getHeight();
@@ -255,11 +276,21 @@ void LivingMatrixPanel::createSynapseForSlot (int slot)
     row->onRemoveRequested = [this, slot] (SynapseComponent*)
     {
         pendingSlots.erase (slot);
-        if (auto* grain = valueTreeState.getParameter (matrixSlotId (slot, "_GRAIN_DST")))
-            grain->setValueNotifyingHost (0.0f);
+        const orlune::ui::SoundEdit edit (valueTreeState, "Remove Route");
+        edit.setNormalised (valueTreeState.getParameter (matrixSlotId (slot, "_GRAIN_DST")), 0.0f);
         // The processor's change message rebuilds the rows without this one.
         if (processor != nullptr)
             processor->clearModulationRoute (slot);
+    };
+    // The preview of the source the slot has when the row asks, whoever changed it last.
+    row->tracerHistoryProvider = [this, source = findChoice (matrixSlotId (slot, "_SRC"))] (juce::AudioBuffer<float>& buffer)
+    {
+        const int index = source != nullptr ? source->getIndex() : 0;
+        const auto name = source != nullptr && index >= 0 && index < source->choices.size() ? source->choices[index]
+                                                                                           : juce::String();
+        if (modSourceProvider == nullptr || name.isEmpty() || name == "Off" ||
+            !modSourceProvider->getPreviewWaveform (name, buffer))
+            clearMatrixPreview (buffer);
     };
     row->onHoverStart = [this] (SynapseComponent* hovered)
     {
@@ -372,22 +403,22 @@ void LivingMatrixPanel::itemDropped (const SourceDetails& details)
     }
     if (!ORLUNE::UI::OrluneEQLivingMatrixRouting::classifySlot (valueTreeState, slot).empty)
         return;
-    auto* source = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (matrixSlotId (slot, "_SRC")));
-    auto* destination =
-        dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (matrixSlotId (slot, "_DST")));
+    auto* source = findChoice (matrixSlotId (slot, "_SRC"));
+    auto* destination = findChoice (matrixSlotId (slot, "_DST"));
     auto* depth = valueTreeState.getParameter (matrixSlotId (slot, "_DEPTH"));
     if (source == nullptr || destination == nullptr || depth == nullptr)
         return;
 
-    depth->setValueNotifyingHost (0.5f); // depth 0
-    auto state = valueTreeState.state;
-    state.setProperty (OrluneModRouting::makeRouteLanePropertyId (slot), -1, nullptr);
-    state.removeProperty (OrluneModRouting::makeRouteParamIdPropertyId (slot), nullptr);
-    state.removeProperty (OrluneModRouting::makeRouteDisplayPropertyId (slot), nullptr);
-    const int choices = source->choices.size();
-    const int index = juce::jlimit (0, juce::jmax (0, choices - 1), (int)details.description);
-    source->setValueNotifyingHost (choices >= 2 ? (float)index / (float)(choices - 1) : 0.0f);
-    destination->setValueNotifyingHost (0.0f); // the user picks the destination on the row
+    {
+        const orlune::ui::SoundEdit edit (valueTreeState, "Add Route");
+        edit.setValue (depth, 0.0f);
+        auto state = valueTreeState.state;
+        state.setProperty (OrluneModRouting::makeRouteLanePropertyId (slot), -1, nullptr);
+        state.removeProperty (OrluneModRouting::makeRouteParamIdPropertyId (slot), nullptr);
+        state.removeProperty (OrluneModRouting::makeRouteDisplayPropertyId (slot), nullptr);
+        edit.setChoiceIndex (source, (int)details.description);
+        edit.setChoiceIndex (destination, 0); // the user picks the destination on the row
+    }
     if (processor != nullptr)
         processor->sendChangeMessage();
 
@@ -402,28 +433,15 @@ void LivingMatrixPanel::timerCallback()
 {
     // The ticks only animate what is drawn; a hidden page skips them and the first tick after
     // it shows catches up.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
 
     std::array<int, OrluneModRouting::kNumModDestinationIds> counts{};
     for (auto& row : synapses)
     {
-        const auto* source = dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (row->sourceParamId));
+        const auto* source = findChoice (row->sourceParamId);
         const int sourceIndex = source != nullptr ? source->getIndex() : 0;
-        const auto name = source != nullptr && sourceIndex >= 0 && sourceIndex < source->choices.size()
-                              ? source->choices[sourceIndex]
-                              : juce::String();
-        if (modSourceProvider != nullptr && name.isNotEmpty() && name != "Off")
-            row->tracerHistoryProvider = [provider = modSourceProvider, name] (juce::AudioBuffer<float>& buffer)
-            {
-                if (!provider->getPreviewWaveform (name, buffer))
-                    clearMatrixPreview (buffer);
-            };
-        else
-            row->tracerHistoryProvider = clearMatrixPreview;
-
-        const auto* destination =
-            dynamic_cast<juce::AudioParameterChoice*> (valueTreeState.getParameter (row->destinationParamId));
+        const auto* destination = findChoice (row->destinationParamId);
         if (source == nullptr || destination == nullptr || sourceIndex == 0 || destination->getIndex() == 0)
             continue;
         int d = destination->getIndex();
@@ -433,21 +451,38 @@ void LivingMatrixPanel::timerCallback()
             ++counts[(size_t)d];
     }
 
+    // The clusters animate themselves; an orb and the footer repaint here when a count changed.
     if (footer != nullptr)
     {
+        bool countsChanged = false;
         for (auto* cluster : footer->clusters)
-        {
             for (auto* orb : cluster->orbs)
             {
-                orb->routeCount = orb->destId >= 0 && orb->destId < (int)counts.size() ? counts[(size_t)orb->destId] : 0;
+                const int count =
+                    orb->destId >= 0 && orb->destId < (int)counts.size() ? counts[(size_t)orb->destId] : 0;
+                if (count == orb->routeCount)
+                    continue;
+                orb->routeCount = count;
                 orb->repaint();
+                countsChanged = true;
             }
-            cluster->repaint();
-        }
-        footer->repaint();
+        if (countsChanged)
+            footer->repaint();
     }
 
-    repaintCables();
+    // Running cables flow every frame (and the frame after the last one clears them); without
+    // them only the dots breathe, in steps of their colour.
+    const bool cables = showLivingCables && !computeCables (cablesDrawnByHost && getTopLevelComponent() != nullptr
+                                                                ? *getTopLevelComponent()
+                                                                : static_cast<const juce::Component&> (*this))
+                                                 .empty();
+    const auto dots = dotColour();
+    if (cables || cablesShown)
+        repaintCables();
+    else if (dots != shownDotColour)
+        repaintDotRows();
+    cablesShown = cables;
+    shownDotColour = dots;
 }
 
 //==============================================================================

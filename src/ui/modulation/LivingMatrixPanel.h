@@ -24,8 +24,9 @@ class SynapseComponent;
 // menu) draws cables from each routed row's source orb through the row to its destination
 // orb, which the editor draws over its whole content. The page follows the processor's change
 // messages (undo, redo, restores, routes added or cleared) with an asynchronous rebuild of the
-// rows. Its 16 ms timer feeds the rows their source previews, writes every destination orb's
-// route count and animates the page; it and the rows' timers run from construction to
+// rows. Each row fetches its source's preview from the page's provider, for the source its slot
+// has when it asks. The page's 16 ms timer writes every destination orb's route count and
+// animates the page; it and the rows' timers run from construction to
 // destruction except while the editor suspends them, and the tick returns at once while the
 // page is hidden. Message thread.
 class LivingMatrixPanel : public PanelBase,
@@ -38,7 +39,7 @@ public:
                        ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons, ModSourceProvider* sourceProvider);
     ~LivingMatrixPanel() override;
 
-    // A popup click on the page (not on a row) opens the cable menu.
+    // A popup click on the page (not on a row) opens the cable menu at the click.
     void mouseDown (const juce::MouseEvent&) override;
     // The background, a breathing dot grid and, during a drag, the drop outline.
     void paint (juce::Graphics&) override;
@@ -117,6 +118,12 @@ public:
 private:
     void showMatrixFullWarning();
     void repaintCables();
+    // The grid dots' colour now: it breathes slowly, in steps of its alpha byte.
+    juce::Colour dotColour() const;
+    void repaintDotRows();
+    juce::Colour shownDotColour;
+    bool cablesShown = false; // the last tick drew cables
+    juce::AudioParameterChoice* findChoice (const juce::String& parameterId) const;
     int choiceIndex (const juce::String& parameterId) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LivingMatrixPanel)

@@ -7,8 +7,10 @@
 // The context menus of the matrix page and its footer.
 struct MatrixMenus
 {
-    // How a menu is put on screen: asynchronously, targeted at `target`, with `onResult`
-    // receiving the chosen id (0 dismissed). Tests replace it.
+    // How a menu is put on screen: asynchronously, for `target`, with `onResult` receiving the
+    // chosen id (0 dismissed). It opens at the press that asked for it when that press was on
+    // the target: a menu placed beside a target as large as the page would open far from the
+    // click, below the page. Tests replace it.
     using MenuPresenter =
         std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
 
@@ -16,7 +18,16 @@ struct MatrixMenus
     {
         static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Component& target,
                                              std::function<void (int)> onResult)
-        { menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult)); };
+        { menu.showMenuAsync (optionsFor (target), std::move (onResult)); };
         return presenter;
+    }
+
+    static juce::PopupMenu::Options optionsFor (juce::Component& target)
+    {
+        auto options = juce::PopupMenu::Options().withTargetComponent (&target);
+        const auto press = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownPosition().roundToInt();
+        if (target.getScreenBounds().contains (press))
+            options = options.withTargetScreenArea ({press.x, press.y, 1, 1});
+        return options;
     }
 };

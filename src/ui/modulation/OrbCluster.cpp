@@ -1,4 +1,5 @@
 #include "ui/modulation/OrbCluster.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/foundation/NearestThemeMaterials.h"
 #include "ui/foundation/OrluneFonts.h"
@@ -140,7 +141,7 @@ void OrbCluster::mouseWheelMove (const juce::MouseEvent& event, const juce::Mous
 void OrbCluster::timerCallback()
 {
     // The animation and the fling only matter while the page shows.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
     animationPhase = std::fmod (animationPhase + 0.012f, juce::MathConstants<float>::twoPi);
     if (!isDragging && std::abs (scrollVelocity) > 0.1f)
@@ -149,8 +150,10 @@ void OrbCluster::timerCallback()
         scrollVelocity *= 0.92f;
         clampScroll();
         updateLayout();
+        repaint(); // the scroll thumb moves
     }
-    repaint();
+    else
+        repaint (watermarkArea()); // the turning watermark is all that moves by itself
     for (auto* orb : orbs)
         if (orb->isVisible() && orb->isMouseOverOrDragging())
         {
@@ -205,6 +208,23 @@ void OrbCluster::paint (juce::Graphics& g)
         g.setColour (thumb);
         g.fillRoundedRectangle (w - 5.0f, y, 3.0f, thumbHeight, 1.5f);
     }
+}
+
+juce::Rectangle<int> OrbCluster::watermarkArea() const
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
+    const float body = juce::jmax (0.0f, h - 24.0f);
+    if (w <= 0.0f || body <= 0.0f)
+        return {};
+    const float cx = w / 2.0f, cy = 24.0f + body / 2.0f;
+    const float radius = 0.4f * juce::jmin (body, w);
+    // The widest reach of each glyph (ripples grow to 1.5 radii), with room for the stroke.
+    const float reachX = glyphType == GlyphType::Wave ? w : (glyphType == GlyphType::Ripples ? 1.5f : 1.0f) * radius;
+    const float reachY = glyphType == GlyphType::Wave ? 0.6f * radius : (glyphType == GlyphType::Ripples ? 1.5f : 1.0f) * radius;
+    return juce::Rectangle<float>::leftTopRightBottom (cx - reachX - 2.0f, cy - reachY - 2.0f, cx + reachX + 2.0f,
+                                                       cy + reachY + 2.0f)
+        .getSmallestIntegerContainer()
+        .getIntersection ({0, 24, getWidth(), (int)std::ceil (24.0f + body) - 24});
 }
 
 void OrbCluster::paintWatermark (juce::Graphics& g, float w, float h) const

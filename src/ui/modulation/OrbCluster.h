@@ -71,6 +71,8 @@ public:
 private:
     int columnCount() const noexcept;
     void clampScroll();
+    // What the watermark can cover as it turns, within the body below the title.
+    juce::Rectangle<int> watermarkArea() const;
     void paintWatermark (juce::Graphics&, float w, float h) const;
 
     const juce::Font titleFont;

@@ -423,8 +423,11 @@ void SynapseComponent::sourceChanged()
     }
     else if (sourceParameter != nullptr)
     {
+        const orlune::ui::SoundEdit edit (parameters, "Mod Source");
+        if (index > 0)
+            startEmptySlotAtDepthZero (edit);
         sourceParameter->beginChangeGesture();
-        sourceParameter->setValueNotifyingHost (numChoices >= 2 ? (float)index / (float)(numChoices - 1) : 0.0f);
+        edit.setChoiceIndex (sourceParameter, index);
         sourceParameter->endChangeGesture();
     }
 
@@ -436,7 +439,10 @@ void SynapseComponent::sourceChanged()
 void SynapseComponent::destinationChanged()
 {
     const int selected = destinationBox.getSelectedItemIndex();
-    if (slotIndex >= 0 && getGrainDestinationIndex() < 1 && getOrluneEQDestinationIndex() < 1 &&
+    // A restore (an undo, a preset) writes the slot's parameters one by one after its
+    // properties: the route it installs is left as it comes.
+    const bool restoring = processor != nullptr && processor->isStateLoadInProgress();
+    if (slotIndex >= 0 && !restoring && getGrainDestinationIndex() < 1 && getOrluneEQDestinationIndex() < 1 &&
         !OrluneModRouting::isZuzorudivDestination (selected))
     {
         // A plain route carries no lane metadata.

@@ -2,6 +2,7 @@
 
 #include "ui/forge/ForgeLookAndFeel.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/modulation/HexButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -171,6 +172,7 @@ public:
     std::atomic<bool> tracerPathDirty{true};
 
     bool depthDragActive = false;   // a press on the depth strip runs until the release
+    std::optional<orlune::ui::SoundEdit> depthEdit; // the plain depth press's step, open until the release
     int keysealGestureMode = 0;     // 0 plain depth writes, 1 a Key Seal lock gesture, 2 refused
     bool destinationPressed = false; // the press landed on the destination name
 
@@ -195,6 +197,9 @@ private:
     };
 
     void sourceChanged();
+    // A row whose slot holds nothing starts its route at depth 0 (the depth parameter's
+    // default is full negative), as a dropped route does. Called before the first write.
+    void startEmptySlotAtDepthZero (const orlune::ui::SoundEdit&);
     void destinationChanged();
     void setDepthFromDrag (float x);
     bool computeDepthDropArmed (const SourceDetails&) const;

@@ -16,17 +16,6 @@ constexpr int kSynapseDstKeySealTarget = 232;   // + slot: the slot's MOD<n>_DST
 constexpr int kSynapseGrainKeySealTarget = 264; // + slot: the slot's MOD<n>_GRAIN_DST
 constexpr const char* kSynapseEqFieldLabels[] = {"Frequency", "Q", "Gain", "Dyn Threshold", "Dyn Amount"};
 
-juce::AudioParameterChoice* synapseMenuChoice (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
-{
-    return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id));
-}
-
-void writeSynapseChoice (juce::AudioParameterChoice& choice, int index)
-{
-    const int n = choice.choices.size();
-    choice.setValueNotifyingHost (n >= 2 ? (float)juce::jlimit (0, n - 1, index) / (float)(n - 1) : 0.0f);
-}
-
 void removeSynapseLaneProperties (juce::ValueTree state, int slot)
 {
     for (const auto& key : {OrluneModRouting::makeRouteLanePropertyId (slot),
@@ -204,11 +193,13 @@ void SynapseComponent::applyDestinationSelection (int destinationIndex, int lane
     if (writeDiscreteLocks (ids, updates, "Key Seal Mod Destination Write") != KeysealGestureAdapter::NotHandled)
         return;
 
+    const orlune::ui::SoundEdit edit (parameters, "Mod Destination");
+    if (index > 0)
+        startEmptySlotAtDepthZero (edit);
     if (processor != nullptr && slotIndex >= 0)
         ORLUNE::UI::OrluneEQModRoutePublisher::clearSideband (*processor, slotIndex);
-    if (grainParameter != nullptr)
-        grainParameter->setValueNotifyingHost (0.0f);
-    writeSynapseChoice (*destinationParameter, index);
+    edit.setChoiceIndex (grainParameter, 0);
+    edit.setChoiceIndex (destinationParameter, index);
 
     if (slotIndex >= 0)
     {
@@ -257,10 +248,13 @@ void SynapseComponent::applyGrainSelection (int grainIndex)
     if (writeDiscreteLocks (ids, updates, "Key Seal Mod Grain Destination Write") != KeysealGestureAdapter::NotHandled)
         return;
 
+    const orlune::ui::SoundEdit edit (parameters, "Mod Grain Destination");
+    if (index > 0)
+        startEmptySlotAtDepthZero (edit);
     if (processor != nullptr && slotIndex >= 0)
         ORLUNE::UI::OrluneEQModRoutePublisher::clearSideband (*processor, slotIndex);
-    destinationParameter->setValueNotifyingHost (0.0f);
-    writeSynapseChoice (*grainParameter, index);
+    edit.setChoiceIndex (destinationParameter, 0);
+    edit.setChoiceIndex (grainParameter, index);
     if (slotIndex >= 0)
         removeSynapseLaneProperties (parameters.state, slotIndex);
     destinationBox.setTooltip (getGrainDestinationDisplayText());
@@ -275,9 +269,13 @@ void SynapseComponent::applyOrluneEQSelection (const juce::String& instanceId, i
     if (!ORLUNE::UI::OrluneEQLivingMatrixRouting::resolveSelection (parameters.state, instanceId, eqIndex, selection))
         return;
     // A failed publication is rolled back by the publisher.
+    const orlune::ui::SoundEdit edit (parameters, "Mod EQ Destination");
+    const bool startsRoute = ORLUNE::UI::OrluneEQLivingMatrixRouting::classifySlot (parameters, slotIndex).empty;
     if (!ORLUNE::UI::OrluneEQModRoutePublisher::applySelectionToSlot (*processor, slotIndex, eqIndex, instanceId,
                                                                      selection.laneParamId, selection.displayName))
         return;
+    if (startsRoute)
+        edit.setValue (slots[(size_t)slotIndex].depth, 0.0f);
     destinationBox.setSelectedId (1, juce::dontSendNotification);
     destinationBox.setTooltip (selection.displayName);
     cachedOrluneEQIndex = eqIndex;

@@ -3,6 +3,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 
 namespace
 {
@@ -53,6 +54,7 @@ void SynapseComponent::mouseDown (const juce::MouseEvent& event)
     const auto position = event.getPosition();
     destinationPressed = destinationBox.getBounds().contains (position);
     depthDragActive = false;
+    depthEdit.reset();
     if (destinationPressed || !isInDepthStrip (position))
         return;
 
@@ -76,7 +78,8 @@ void SynapseComponent::mouseDown (const juce::MouseEvent& event)
                 return;
             }
         }
-    // A press alone sets the depth where it landed.
+    // A press alone sets the depth where it landed; the press and its drag are one step.
+    depthEdit.emplace (parameters, "Mod Depth");
     setDepthFromDrag (event.position.x);
 }
 
@@ -154,6 +157,7 @@ void SynapseComponent::mouseUp (const juce::MouseEvent& event)
     }
     destinationPressed = false;
     depthDragActive = false;
+    depthEdit.reset();
 }
 
 //==============================================================================
@@ -253,9 +257,10 @@ void SynapseComponent::itemDropped (const SourceDetails& details)
         }
         else if (sourceParameter != nullptr)
         {
-            const int numChoices = sourceParameter->choices.size();
-            const int index = juce::jlimit (0, juce::jmax (0, numChoices - 1), source);
-            sourceParameter->setValueNotifyingHost (numChoices >= 2 ? (float)index / (float)(numChoices - 1) : 0.0f);
+            const orlune::ui::SoundEdit edit (parameters, "Mod Source");
+            if (source > 0)
+                startEmptySlotAtDepthZero (edit);
+            edit.setChoiceIndex (sourceParameter, source);
         }
     }
     else if (auto* object = description.getDynamicObject(); object != nullptr && !description.isArray())
@@ -281,4 +286,12 @@ void SynapseComponent::itemDropped (const SourceDetails& details)
         }
     }
     repaint();
+}
+
+void SynapseComponent::startEmptySlotAtDepthZero (const orlune::ui::SoundEdit& edit)
+{
+    // The depth parameter's default is full negative; a route begun on an empty row starts
+    // without depth, as a dropped route does.
+    if (slotIndex >= 0 && ORLUNE::UI::OrluneEQLivingMatrixRouting::classifySlot (parameters, slotIndex).empty)
+        edit.setValue (slots[(size_t)slotIndex].depth, 0.0f);
 }

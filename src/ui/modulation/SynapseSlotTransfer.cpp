@@ -28,11 +28,10 @@ std::array<float, 5> readSynapseRoute (juce::AudioProcessorValueTreeState& tree,
     return values;
 }
 
-void writeSynapseRoute (juce::AudioProcessorValueTreeState& tree, int slot, const std::array<float, 5>& values)
+void writeSynapseRoute (const orlune::ui::SoundEdit& edit, int slot, const std::array<float, 5>& values)
 {
     for (size_t i = 0; i < kSynapseRouteParameters.size(); ++i)
-        if (auto* parameter = tree.getParameter (synapseSlotKey (slot, kSynapseRouteParameters[i])))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (values[i]));
+        edit.setValue (edit.parameters.getParameter (synapseSlotKey (slot, kSynapseRouteParameters[i])), values[i]);
 }
 
 // A slot's four route properties, each as its value or absent (void).
@@ -85,7 +84,8 @@ void SynapseComponent::copyFromSlot (int sourceSlot)
 {
     if (!isSynapseSlot (sourceSlot) || !isSynapseSlot (slotIndex))
         return;
-    writeSynapseRoute (parameters, slotIndex, readSynapseRoute (parameters, sourceSlot));
+    const orlune::ui::SoundEdit edit (parameters, "Copy Route");
+    writeSynapseRoute (edit, slotIndex, readSynapseRoute (parameters, sourceSlot));
     copyRouteMetadata (parameters, sourceSlot, slotIndex);
     fixOrluneEQOwner (slotIndex);
 }
@@ -94,6 +94,7 @@ void SynapseComponent::swapWithSlot (int otherSlot)
 {
     if (!isSynapseSlot (otherSlot) || !isSynapseSlot (slotIndex))
         return;
+    const orlune::ui::SoundEdit edit (parameters, "Swap Routes");
     // Both slots' properties are taken before any parameter is written: a row's destination
     // handler drops the lane properties of a slot that turns plain.
     auto state = parameters.state;
@@ -101,8 +102,8 @@ void SynapseComponent::swapWithSlot (int otherSlot)
     const auto otherMetadata = readSynapseMetadata (state, otherSlot);
     const auto own = readSynapseRoute (parameters, slotIndex);
     const auto other = readSynapseRoute (parameters, otherSlot);
-    writeSynapseRoute (parameters, slotIndex, other);
-    writeSynapseRoute (parameters, otherSlot, own);
+    writeSynapseRoute (edit, slotIndex, other);
+    writeSynapseRoute (edit, otherSlot, own);
     writeSynapseMetadata (state, slotIndex, otherMetadata);
     writeSynapseMetadata (state, otherSlot, ownMetadata);
     fixOrluneEQOwner (slotIndex);

@@ -1,4 +1,5 @@
 #include "ui/mutation/RD_Panel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/ParamIDs.h"
 #include "processor/PluginProcessor.h"
@@ -436,7 +437,7 @@ void RD_Panel::timerCallback()
 {
     // The ticks only change what is drawn: a hidden page has nothing to draw, and the first
     // tick after it shows catches up.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
 
     syncSharedLookAndFeel (resolveRDThemeMaterials (*this));

@@ -1,4 +1,5 @@
 #include "ui/panels/AdvancedOverlayLayer.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include <cmath>
 
@@ -58,7 +59,7 @@ AdvancedOverlayLayer::Inputs AdvancedOverlayLayer::currentInputs() const
 void AdvancedOverlayLayer::timerCallback()
 {
     // Nothing moves between two paints with the same inputs once the onset ring has faded.
-    if (isVisible() && activity > 0.001f && isShowing() && (onsetRingShown || ! (currentInputs() == painted)))
+    if (isVisible() && activity > 0.001f && OrluneUI::isShowingOnScreen (*this) && (onsetRingShown || ! (currentInputs() == painted)))
         repaint();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneEQSchema.h"
 #include "core/OrluneModRouting.h"
@@ -9,6 +10,7 @@
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/foundation/OrluneParameterReadouts.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/GrainModRoutePublisher.h"
 #include "ui/modulation/ModulationManager.h"
@@ -16,6 +18,7 @@
 #include "ui/panels/OrluneModAmount.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace
@@ -236,6 +239,7 @@ bool ModulatableKnob::publishRoute (int sourceId)
     int slot = -1;
     if (sourceId >= 1 && sourceId < OrluneModRouting::kNumModSources)
     {
+        const orlune::ui::SoundEdit edit (processor().getValueTreeState(), "Add Modulation");
         if (grainDestination >= 1)
             slot = ORLUNE::UI::GrainModRoutePublisher::createGrainRoute (processor(), sourceId, grainDestination,
                                                                          parameterId, displayName);
@@ -253,7 +257,7 @@ bool ModulatableKnob::publishRoute (int sourceId)
         return false;
     }
     editor.modulationManager->rebuildNowForUi();
-    refreshActiveModulationCache();
+    takeRoutesFromManager();
     return true;
 }
 
@@ -263,21 +267,24 @@ void ModulatableKnob::removeRoute (int index)
         return;
 
     const auto route = activeModulations[(size_t)index];
-    if (route.grainDestination >= 1)
     {
-        ORLUNE::UI::GrainModRoutePublisher::clearGrainSideband (processor(), route.slotIndex);
-        processor().clearModulationRoute (route.slotIndex);
-    }
-    else if (isEqSelector (route.eqSelector))
-    {
-        ORLUNE::UI::OrluneEQModRoutePublisher::clearRoute (processor(), route.slotIndex);
-    }
-    else
-    {
-        processor().clearModulationRoute (route.slotIndex);
+        const orlune::ui::SoundEdit edit (processor().getValueTreeState(), "Remove Modulation");
+        if (route.grainDestination >= 1)
+        {
+            ORLUNE::UI::GrainModRoutePublisher::clearGrainSideband (processor(), route.slotIndex);
+            processor().clearModulationRoute (route.slotIndex);
+        }
+        else if (isEqSelector (route.eqSelector))
+        {
+            ORLUNE::UI::OrluneEQModRoutePublisher::clearRoute (processor(), route.slotIndex);
+        }
+        else
+        {
+            processor().clearModulationRoute (route.slotIndex);
+        }
     }
     editor.modulationManager->rebuildNowForUi();
-    refreshActiveModulationCache();
+    takeRoutesFromManager();
 }
 
 //==============================================================================
@@ -335,7 +342,7 @@ void ModulatableKnob::handleMenuResult (int result)
             learnedBindingSerial = processor().getMidiLearnBindingInfo (parameterId).bindingSequence;
             learnedHoldUntilMs = 0.0;
             activeReadoutKind = ActiveReadoutKind::MidiLearn;
-            if (isShowing())
+            if (OrluneUI::isShowingOnScreen (*this))
                 startTimer (timerIntervalMs);
             updateActiveNativeReadout (true);
             repaint();
@@ -421,11 +428,14 @@ void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown() || e.mods.isCtrlDown())
     {
         hideReadout();
+        contextMenuOpen = true;
         menuPresenterStorage() (buildContextMenu(), *this,
                                 [safeThis = juce::Component::SafePointer<ModulatableKnob> (this)] (int result)
                                 {
-                                    if (safeThis != nullptr)
-                                        safeThis->handleMenuResult (result);
+                                    if (safeThis == nullptr)
+                                        return;
+                                    safeThis->contextMenuOpen = false;
+                                    safeThis->handleMenuResult (result);
                                 });
         return;
     }
@@ -736,7 +746,7 @@ void ModulatableKnob::mouseExit (const juce::MouseEvent&)
 
 void ModulatableKnob::parentHierarchyChanged()
 {
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
     {
         startTimer (timerIntervalMs);
     }
@@ -802,7 +812,7 @@ void ModulatableKnob::itemDragExit (const SourceDetails&)
 void ModulatableKnob::itemDropped (const SourceDetails& details)
 {
     clearDragHover();
-    if (modulationEnabled && details.description.isInt() && publishRoute ((int)details.description) && isShowing())
+    if (modulationEnabled && details.description.isInt() && publishRoute ((int)details.description) && OrluneUI::isShowingOnScreen (*this))
         startTimer (timerIntervalMs);
     repaint();
 }
@@ -813,9 +823,14 @@ void ModulatableKnob::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source != editor.modulationManager.get())
         return;
 
+    takeRoutesFromManager();
+}
+
+void ModulatableKnob::takeRoutesFromManager()
+{
     const auto before = activeModulations;
     refreshActiveModulationCache();
-    if (!activeModulations.empty() && isShowing())
+    if (!activeModulations.empty() && OrluneUI::isShowingOnScreen (*this))
         startTimer (timerIntervalMs);
     if (activeModulations != before)
         repaint();
@@ -847,7 +862,7 @@ void ModulatableKnob::watchMidiLearn()
 
 void ModulatableKnob::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
         return;
 
     if (midiLearnArmed && parameterId.isNotEmpty())
@@ -866,9 +881,28 @@ void ModulatableKnob::timerCallback()
         updateHoveredHandle (pointerPosition());
 
     if (activeReadoutOwnerStorage() == this || grabbedHandle >= 0 || cutoffGestureActive || dragHoverActive ||
-        (hasRoutes && pointerHere && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
+        (hasRoutes && pointerHere && !contextMenuOpen && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
         updateActiveNativeReadout (false);
 
-    if (hasRoutes && isVisible())
+    // The rings follow their sources' live values: a repaint when one of them moved.
+    if (hasRoutes && isVisible() && liveValuesMoved())
         repaint();
+}
+
+bool ModulatableKnob::liveValuesMoved()
+{
+    const auto count = activeModulations.size();
+    bool moved = shownLiveValues.size() != count;
+    if (moved)
+        shownLiveValues.assign (count, std::numeric_limits<float>::quiet_NaN());
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float live = getLiveModValue (activeModulations[i].sourceId);
+        if (live != shownLiveValues[i]) // a first look (NaN) counts as moved
+        {
+            shownLiveValues[i] = live;
+            moved = true;
+        }
+    }
+    return moved;
 }

@@ -124,6 +124,9 @@ public:
     // per-voice sources (velocity, note, arp position, Delta), unknown ids and non-finite
     // values; magnitudes below 0.0005 give 0.
     float getLiveModValue (int sourceId) const;
+    // Reads the live value of every route's source; true when one differs from the last look.
+    bool liveValuesMoved();
+    std::vector<float> shownLiveValues;
 
     // The parameter a value gesture moves: the knob's parameter, or without one the filter
     // cutoff of destination 8 or 11; null otherwise.
@@ -204,6 +207,7 @@ public:
     void itemDropped (const SourceDetails& details) override;
 
     // The ModulationManager's change: takes the routes again; repaints when they changed.
+    // The knob's own route edits take them the same way at once.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     // Every 33 ms while showing (returns at once under a hidden page): the MIDI-learn watch,
     // the hovered handle and a repaint while routes exist.
@@ -235,6 +239,7 @@ public:
     float keySealCutoffStart = 0.0f;     // its perceptual cutoff position (cutoff knobs)
     float keySealGestureValue = 0.0f;    // native value of the running gesture
 
+    bool contextMenuOpen = false; // the knob's menu shows: no hover readout meanwhile
     bool dragHoverActive = false;
     int dragHoverSourceId = 0;
     juce::Point<float> dragHoverPosition;
@@ -280,6 +285,7 @@ private:
     static juce::Colour getSourceColour (int sourceId); // magenta outside the catalog
     static bool sourceHasLiveValue (int sourceId);      // LFOs, envelopes, macros, mod wheel
     void buildArcList();
+    void takeRoutesFromManager();
     void paintKeysealMarks (juce::Graphics& g, const ModulationAdornmentGeometry& geometry);
     void dragDepthHandle (const juce::MouseEvent& e, const ModulationInfo& route);
 

@@ -2,6 +2,7 @@
 // the names and value texts it is written with.
 
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
@@ -176,7 +177,7 @@ juce::Component::SafePointer<ModulatableKnob>& ModulatableKnob::activeReadoutOwn
 
 void ModulatableKnob::updateActiveNativeReadout (bool force)
 {
-    if (!isShowing() || !isVisible())
+    if (!OrluneUI::isShowingOnScreen (*this) || !isVisible())
     {
         hideReadout();
         return;
@@ -227,7 +228,7 @@ void ModulatableKnob::updateActiveNativeReadout (bool force)
         return;
     }
 
-    if (!activeModulations.empty() && isMouseOver (false) && !isMouseButtonDown (false))
+    if (!activeModulations.empty() && !contextMenuOpen && isMouseOver (false) && !isMouseButtonDown (false))
     {
         const auto payload =
             getThrottledReadoutPayload (Kind::RouteHover, [this] { return buildRouteHoverPayload(); }, force);

@@ -1,4 +1,5 @@
 #include "ui/panels/OscillatorPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
@@ -900,7 +901,7 @@ void OscillatorPanel::timerCallback()
         return;
     }
     refreshGrainFrontPanelState();
-    if (! isShowing())
+    if (! OrluneUI::isShowingOnScreen (*this))
         return;
     if (currentEngine() == sampleEngine)
         updateSampleFrontPanelState();

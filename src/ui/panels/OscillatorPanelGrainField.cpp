@@ -3,6 +3,7 @@
 // of its grain view with the sample, the grain parameters and the voices' live telemetry.
 
 #include "ui/panels/OscillatorPanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "ui/panels/GrainTelemetry.h"
@@ -44,7 +45,7 @@ void OscillatorPanel::refreshGrainFrontPanelState()
         return;
     const int number = oscillatorNumber();
     const bool grain = playsGrainField();
-    ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, number, this, isShowing() && grain);
+    ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, number, this, OrluneUI::isShowingOnScreen (*this) && grain);
     if (! grain)
         return;
 

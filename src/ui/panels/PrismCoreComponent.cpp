@@ -1,4 +1,5 @@
 #include "ui/panels/PrismCoreComponent.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
@@ -393,7 +394,7 @@ void PrismCoreComponent::auditionClicked()
     }
     else
     {
-        if (visualizer.isShowing())
+        if (OrluneUI::isShowingOnScreen (visualizer))
             animator.animateComponent (&visualizer, visualizer.getBounds(), 0.0f, 200, true, 1.0, 1.0);
         visualizer.setVisible (false);
     }
@@ -707,7 +708,7 @@ bool PrismCoreComponent::flipToAspect (Aspect aspect)
 void PrismCoreComponent::timerCallback()
 {
     // Hidden, nothing is drawn: the next paint wakes the timer if anything is left to do.
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
     {
         stopTimer();
         return;

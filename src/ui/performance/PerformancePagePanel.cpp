@@ -1,4 +1,5 @@
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/GlobalUiProps.h"
 #include "presets/PresetManager.h"
@@ -191,7 +192,7 @@ void PerformancePagePanel::startPerformanceMode()
         performanceModeActive = true;
     }
 
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
         grabKeyboardFocus();
     repaint();
 }
@@ -426,7 +427,7 @@ void PerformancePagePanel::timerCallback()
     if (openGLContext->isAttached() && ! contextCreated.load())
     {
         const auto now = juce::Time::getMillisecondCounterHiRes();
-        if (! isShowing())
+        if (! OrluneUI::isShowingOnScreen (*this))
             attachStartMs = now;
         else if (now - attachStartMs > contextStartTimeoutMs)
         {

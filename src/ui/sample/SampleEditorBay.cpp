@@ -1,4 +1,5 @@
 #include "ui/sample/SampleEditorBay.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ColourAlpha.h"
@@ -413,7 +414,7 @@ void SampleEditorBay::cancelActiveGesture()
 
 void SampleEditorBay::visibilityChanged()
 {
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
         refreshGrainPresentation();
     else
         ORLUNE::UI::GrainTelemetry::setInterested (processor, slot, this, false);

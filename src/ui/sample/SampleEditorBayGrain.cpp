@@ -3,6 +3,7 @@
 // sample, grain parameters) and its position drag.
 
 #include "ui/sample/SampleEditorBay.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/keyseal/KeysealGestureAdapter.h"
 #include "ui/keyseal/OrluneKeysealDiscreteControlBridge.h"
@@ -99,7 +100,7 @@ void SampleEditorBay::refreshGrainPresentation()
     if (grain != wasShown)
         resized();
 
-    ORLUNE::UI::GrainTelemetry::setInterested (processor, slot, this, grain && isShowing());
+    ORLUNE::UI::GrainTelemetry::setInterested (processor, slot, this, grain && OrluneUI::isShowingOnScreen (*this));
     if (! grain)
         return;
 

@@ -1,4 +1,5 @@
 #include "ui/sample/SampleWaveformEditor.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/keyseal/KeysealInteractionService.h"
@@ -264,7 +265,7 @@ void SampleWaveformEditor::mouseDown (const juce::MouseEvent& e)
     }
     if (onSlotActivated)
         onSlotActivated (oscIndex);
-    if (isShowing())
+    if (OrluneUI::isShowingOnScreen (*this))
         grabKeyboardFocus();
     if (! hasSample())
         return;

@@ -166,6 +166,29 @@ TEST (ZuzorudivEngine, IdsShareOneSerialAndOnlyBuiltTypesAreInserted)
     expectMirrorMatchesChain (rack);
 }
 
+// A rebuilt chain keeps its stored ids; an id of another form or one the chain has already
+// gets the next number, which always follows the highest id kept.
+TEST (ZuzorudivEngine, APreferredIdOfTheTypesFormIsKeptOnce)
+{
+    struct Case
+    {
+        const char *type, *preferred, *id;
+    };
+    const Case cases[] = {
+        {"Chorus", "Chorus_7", "Chorus_7"},
+        {"Chorus", "Chorus_7", "Chorus_8"}, // taken
+        {"Delay", "Chorus_3", "Delay_9"},   // another type's form
+        {"Delay", "Delay_", "Delay_10"},    // no number
+        {"Delay", "Delay_x1", "Delay_11"},
+        {"Reverb", "Reverb_2", "Reverb_2"}, // below the counter: kept, the counter stays
+        {"Phaser", "", "Phaser_12"},
+    };
+    ZuzorudivEngine rack;
+    for (const auto& c : cases)
+        EXPECT_EQ (rack.insertModuleAtWithLane (rack.getMirrorCount(), c.type, -1, c.preferred), c.id) << c.preferred;
+    expectMirrorMatchesChain (rack);
+}
+
 TEST (ZuzorudivEngine, EditorIndicesFollowTheTypeTable)
 {
     const juce::StringArray types { "Distortion", "EQ", "Delay", "Reverb", "Chorus", "Phaser",

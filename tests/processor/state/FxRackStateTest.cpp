@@ -84,7 +84,8 @@ TEST (FxRackState, TheRebuildPlaysTheChainTreesSlotsItCanBuild)
     EXPECT_EQ (rack.getMirrorCount(), 0);
 
     // Slots the rack refuses take no position; a taken, missing or foreign lane becomes the
-    // lowest free one; a missing "bypass" is active; stored ids are neither kept nor needed.
+    // lowest free one; a missing "bypass" is active; a stored id is kept where the module can
+    // have it (not another type's, not one taken) and is not needed.
     restoreWithChain (processor, makeChain ({{"Chorus", 3, 1, "Chorus_5"},
                                              {"Unknown", 0},
                                              {"eq", 1},
@@ -97,7 +98,8 @@ TEST (FxRackState, TheRebuildPlaysTheChainTreesSlotsItCanBuild)
                                                         {"Phaser", 0, false},
                                                         {"Distortion", 1, false},
                                                         {"EQ", 2, true}}));
-    EXPECT_NE (rack.getMirrorEntry (0).id, "Chorus_5");
+    EXPECT_EQ (rack.getMirrorEntry (0).id, "Chorus_5");
+    EXPECT_TRUE (rack.getMirrorEntry (1).id.startsWith ("Phaser_"));
     EXPECT_EQ (chainOf (rack), mirrorOf (rack));
 
     // Ten slots: the first eight play.

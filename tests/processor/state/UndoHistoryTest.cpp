@@ -231,3 +231,97 @@ TEST (UndoHistory, AnUndoSupersededAfterItsSoundWentLiveKeepsThePreviousSoundRea
     processor.performUndo();
     EXPECT_EQ (processor.captureUndoSnapshot().key, beforeUndo.key);
 }
+
+// A control's own gestures inside a user edit (a pattern action opens one per value) belong
+// to the edit's step; a gesture begun before the edit keeps its own.
+TEST (UndoHistory, GesturesInsideABracketAreItsStep)
+{
+    MirewhelpAudioProcessor processor;
+    const auto before = processor.captureUndoSnapshot();
+    {
+        const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction edit (processor, "Arp Humanize Pattern");
+        for (int step = 1; step <= 16; ++step)
+            for (const auto* lane : {"arpStepHTiming_", "arpStepHVel_"})
+                dragParam (processor, juce::String (lane) + juce::String (step - 1), {0.3f});
+    }
+    processor.flushPendingUndoCommit();
+    EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String>{before.key});
+
+    const auto beforeGesture = processor.captureUndoSnapshot();
+    auto* parameter = processor.getValueTreeState().getParameter (knob);
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (0.2f);
+    const auto beforeEdit = processor.captureUndoSnapshot();
+    editNonParameter (processor, "MSEG Edit", 4);
+    parameter->endChangeGesture();
+    processor.flushPendingUndoCommit();
+    EXPECT_EQ (keys (processor.getUndoStack()),
+               (std::vector<juce::String>{before.key, beforeEdit.key, beforeGesture.key}));
+}
+
+// A bracket continuing from a generation takes back the steps recorded since, so a double
+// click's action and its first press are one step; an undo or redo in between, or a mark
+// from before a step of another action, keeps the steps apart.
+TEST (UndoHistory, AContinuingBracketJoinsTheStepsSinceItsMark)
+{
+    MirewhelpAudioProcessor processor;
+    editNonParameter (processor, "Older Edit", 1);
+    const auto olderSteps = keys (processor.getUndoStack());
+
+    const auto beforePress = processor.captureUndoSnapshot();
+    const auto mark = processor.getUndoHistoryGeneration();
+    dragParam (processor, knob, {0.3f});
+    processor.beginContinuingNonParameterUndoTransaction ("Reset", mark); // records the press first
+    processor.getValueTreeState().getParameter (knob)->setValueNotifyingHost (0.5f);
+    processor.endNonParameterUndoTransaction();
+    auto expected = olderSteps;
+    expected.push_back (beforePress.key);
+    EXPECT_EQ (keys (processor.getUndoStack()), expected);
+
+    // Continuing from a mark with nothing recorded since is a plain bracket.
+    const auto beforeLone = processor.captureUndoSnapshot();
+    processor.beginContinuingNonParameterUndoTransaction ("Reset", processor.getUndoHistoryGeneration());
+    processor.getValueTreeState().getParameter (knob)->setValueNotifyingHost (0.7f);
+    processor.endNonParameterUndoTransaction();
+    expected.push_back (beforeLone.key);
+    EXPECT_EQ (keys (processor.getUndoStack()), expected);
+
+    // An undo since the mark: the steps stay as they are.
+    const auto staleMark = processor.getUndoHistoryGeneration();
+    processor.performUndo();
+    ASSERT_TRUE (waitForStateLoadClear (processor));
+    expected.pop_back();
+    const auto afterUndo = processor.captureUndoSnapshot();
+    processor.beginContinuingNonParameterUndoTransaction ("Reset", staleMark);
+    processor.getValueTreeState().getParameter (knob)->setValueNotifyingHost (0.9f);
+    processor.endNonParameterUndoTransaction();
+    expected.push_back (afterUndo.key);
+    EXPECT_EQ (keys (processor.getUndoStack()), expected);
+}
+
+// The processor's route writes are one step each and join the bracket of the edit that makes
+// them (a knob's removal that first clears a grain target); making the processor records none.
+TEST (UndoHistory, RouteAddsAndClearsAreOneStepAndJoinAnOuterEdit)
+{
+    MirewhelpAudioProcessor processor;
+    EXPECT_TRUE (processor.getUndoStack().empty());
+
+    const auto beforeAdd = processor.captureUndoSnapshot();
+    const int slot = processor.addModulationRoute (1, 8, -1, {}, {});
+    ASSERT_GE (slot, 0);
+    const auto beforeClear = processor.captureUndoSnapshot();
+    processor.clearModulationRoute (slot);
+    EXPECT_EQ (keys (processor.getUndoStack()), (std::vector<juce::String>{beforeAdd.key, beforeClear.key}));
+
+    const auto beforeEdit = processor.captureUndoSnapshot();
+    {
+        const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction edit (processor, "Swap Routes");
+        processor.clearModulationRoute (processor.addModulationRoute (2, 9, -1, {}, {}));
+        processor.addModulationRoute (3, 11, -1, {}, {});
+    }
+    EXPECT_EQ (keys (processor.getUndoStack()),
+               (std::vector<juce::String>{beforeAdd.key, beforeClear.key, beforeEdit.key}));
+
+    processor.performUndo();
+    EXPECT_EQ (processor.captureUndoSnapshot().key, beforeEdit.key);
+}

@@ -237,8 +237,8 @@ TEST_F (FxRackChainState, DynamicEqBandAndAnalyzerComeBackFromTheCardLayout)
     EXPECT_TRUE (reopenedEq->isAnalyzerEnabled());
 }
 
-// B is one undo step: the engine and the stored chain take the bypass, and undo rebuilds the
-// chain (with new ids) with the module active again.
+// B is one undo step: the engine and the stored chain take the bypass, and undo makes the
+// module active again, keeping the modules and their ids.
 TEST_F (FxRackChainState, BypassIsOneUndoStepThatUndoTurnsOff)
 {
     add (Zuzorudiv::Delay);
@@ -256,7 +256,7 @@ TEST_F (FxRackChainState, BypassIsOneUndoStepThatUndoTurnsOff)
     awaitRestore();
     const std::vector<orlune::test::RackEntry> active{{"Delay", 0, false}, {"Reverb", 1, false}};
     EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), active);
-    EXPECT_NE (orlune::test::ui::engineIdsOf (processor), idsBefore) << "undo rebuilds the chain";
+    EXPECT_EQ (orlune::test::ui::engineIdsOf (processor), idsBefore) << "the chain was the stored one";
     EXPECT_EQ (orlune::test::ui::cardIdsOf (*rack), orlune::test::ui::engineIdsOf (processor));
     EXPECT_FALSE (rack->cards[1]->modulePanel->bypassButton.getToggleState());
     EXPECT_EQ (orlune::test::slotsOf (state()), active);
@@ -401,4 +401,56 @@ TEST_F (FxRackChainState, RackCardsPaintInDarkAndLightThemes)
         EXPECT_GT (orlune::test::ui::colourDistance (bOf (6), bOf (2)), 8);
     }
     editor->applyThemeByKey (registry()[0].key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+}
+
+// A restore that rebuilds the chain tells the rack's cards at once: with no audio block and
+// no message delivered, they already show the rebuilt chain, and its modules keep the ids the
+// sound was saved with. The six-band EQ focused right then is a card of that chain.
+TEST_F (FxRackChainState, TheCardsFollowARebuiltChainAtOnce)
+{
+    add (Zuzorudiv::OrluneEQ);
+    add (Zuzorudiv::Delay);
+    orlune::test::pumpPostedMessages();
+    juce::MemoryBlock twoModules;
+    processor.getStateInformation (twoModules);
+    add (Zuzorudiv::Chorus);
+    orlune::test::pumpPostedMessages();
+
+    const auto matches = [this]
+    {
+        const auto& engine = *processor.getZuzorudivEngine();
+        if (rack->cards.size() != engine.getMirrorCount())
+            return false;
+        for (int i = 0; i < rack->cards.size(); ++i)
+        {
+            const auto& entry = engine.getMirrorEntry (i);
+            const auto* card = rack->cards[i];
+            if (card->moduleId != entry.id || getModuleTypeName (card->moduleType) != entry.type || card->lane != entry.lane)
+                return false;
+        }
+        return true;
+    };
+    const auto ids = [this] { return orlune::test::ui::engineIdsOf (processor); };
+    const juce::StringArray three{"OrluneEQ_0", "Delay_1", "Chorus_2"}, two{"OrluneEQ_0", "Delay_1"};
+    ASSERT_EQ (ids(), three);
+
+    const std::pair<const char*, std::function<void()>> rebuilds[] = {
+        {"undo of an add", [this] { processor.performUndo(); }},
+        {"redo of the add", [this] { processor.performRedo(); }},
+        {"a host's restore", [&] { processor.setStateInformation (twoModules.getData(), (int)twoModules.getSize()); }},
+    };
+    const juce::StringArray expected[] = {two, three, two};
+    for (size_t i = 0; i < std::size (rebuilds); ++i)
+    {
+        SCOPED_TRACE (rebuilds[i].first);
+        rebuilds[i].second();
+        EXPECT_EQ (ids(), expected[i]);
+        EXPECT_TRUE (matches());
+        rack->focusOnModule (rack->cards[0]);
+        ASSERT_NE (rack->focusedCard, nullptr);
+        EXPECT_EQ (rack->focusedCard->moduleId, "OrluneEQ_0");
+        rack->exitFocus();
+        awaitRestore();
+        EXPECT_TRUE (matches());
+    }
 }

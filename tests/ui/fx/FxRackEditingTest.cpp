@@ -61,6 +61,28 @@ protected:
     void finishAnimations() { rack->cardAnimator.cancelAllAnimations (true); }
 
     bool cardsMatchEngine() { return orlune::test::ui::cardIdsOf (*rack) == orlune::test::ui::engineIdsOf (processor); }
+
+    // A six-band EQ whose removal `refuse` makes fail stays, and the rack keeps its focus on it
+    // with the other cards hidden; no step.
+    void expectARefusedEqRemovalKeepsTheFocus (const std::function<void()>& refuse)
+    {
+        click (Zuzorudiv::OrluneEQ);
+        click (Zuzorudiv::Delay);
+        finishAnimations();
+        auto* eq = rack->cards[0];
+        rack->focusOnModule (eq);
+        rack->finishOrluneEQFocusTransition();
+        refuse();
+        const auto before = steps();
+
+        const auto ids = orlune::test::ui::engineIdsOf (processor);
+        rack->removeModule (eq);
+        EXPECT_EQ (orlune::test::ui::engineIdsOf (processor), ids);
+        EXPECT_EQ (rack->cards.size(), 2);
+        EXPECT_EQ (rack->focusedCard, eq);
+        EXPECT_FALSE (rack->cards[1]->isVisible());
+        EXPECT_EQ (steps(), before);
+    }
 };
 
 // Forwards to the processor; can give an id the rack does not hold (no lane) or build a
@@ -253,6 +275,9 @@ TEST_F (FxRackEditing, BayDropsLandByTheCardMiddles)
 
     drop ("ZUZORUDIV_MODULE:EQ", 140 + 470 + 111);
     EXPECT_EQ (typeAt (3), Zuzorudiv::EQ) << "right of the last card's middle: appended";
+    // The new card past the chain's right edge scrolled into view; back to the start.
+    EXPECT_EQ (rack->chainViewport.getViewPositionX(), 10 + 230 * 3 + 220 + 10 - 650);
+    rack->chainViewport.setViewPosition (0, 0);
     drop ("ZUZORUDIV_MODULE:Distortion", 140 + 10 + 109);
     EXPECT_EQ (typeAt (0), Zuzorudiv::Distortion) << "left of the first card's middle: first";
     finishAnimations();
@@ -329,6 +354,7 @@ TEST_F (FxRackEditing, FocusEnlargesOneCardAndTheBayOnlyLeadsBack)
     click (Zuzorudiv::Reverb);
     click (Zuzorudiv::Chorus);
     finishAnimations();
+    rack->chainViewport.setViewPosition (0, 0); // the third card scrolled the chain a little
     const auto before = steps();
     auto* reverb = rack->cards[1];
 
@@ -436,20 +462,22 @@ TEST_F (FxRackEditing, TheSixBandEqZoomsOpenAndItsRemovalRestoresTheScroll)
     EXPECT_TRUE (cardsMatchEngine());
 }
 
-// A six-band EQ whose instance id cannot be found stays, without a step.
+// A six-band EQ whose instance id cannot be found, or whose owner will not go, stays.
 TEST_F (FxRackEditing, ASixBandEqWithoutItsInstanceIdIsNotRemoved)
 {
-    click (Zuzorudiv::OrluneEQ);
-    auto* eq = rack->cards[0];
-    for (const auto* type : {"ZuzorudivModuleStates", "ZuzorudivChain"})
-        for (auto node : state().getChildWithName (type))
-            node.removeProperty ("oeqInstanceId", nullptr);
-    const auto before = steps();
-    const auto ids = orlune::test::ui::engineIdsOf (processor);
-    rack->removeModule (eq);
-    EXPECT_EQ (rack->cards.size(), 1);
-    EXPECT_EQ (orlune::test::ui::engineIdsOf (processor), ids);
-    EXPECT_EQ (steps(), before);
+    expectARefusedEqRemovalKeepsTheFocus (
+        [this]
+        {
+            for (const auto* type : {"ZuzorudivModuleStates", "ZuzorudivChain"})
+                for (auto node : state().getChildWithName (type))
+                    node.removeProperty ("oeqInstanceId", nullptr);
+        });
+}
+
+TEST_F (FxRackEditing, ASixBandEqWhoseOwnerStaysIsNotRemoved)
+{
+    expectARefusedEqRemovalKeepsTheFocus (
+        [this] { rack->dynamicEq.deleteOwner = [] (const juce::String&) { return false; }; });
 }
 
 // Adding a six-band EQ with each step failing in turn: no card, no step, the module taken
@@ -599,4 +627,25 @@ TEST_F (FxRackEditing, BayCardsPaintTheirStatesInDarkAndLightThemes)
                    4);
     }
     editor->applyThemeByKey (registry()[0].key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+}
+
+// The chain scrolls the least that shows a new card whole: one added past the right edge is
+// in view, one added at the front of a scrolled chain too.
+TEST_F (FxRackEditing, ANewCardIsInView)
+{
+    for (const auto type : {Zuzorudiv::Delay, Zuzorudiv::Reverb, Zuzorudiv::Chorus, Zuzorudiv::Phaser,
+                            Zuzorudiv::Distortion, Zuzorudiv::EQ, Zuzorudiv::Parallax})
+        click (type);
+    click (Zuzorudiv::Prism);
+    finishAnimations();
+    const auto shown = rack->chainViewport.getViewArea();
+    ASSERT_EQ (rack->cards.size(), 8);
+    EXPECT_TRUE (shown.contains (rack->cards[7]->getBounds())) << shown.toString();
+    EXPECT_GT (shown.getX(), 0);
+
+    rack->removeModule (rack->cards[0]);
+    finishAnimations();
+    rack->createModuleAt (Zuzorudiv::Rerarera, 0);
+    finishAnimations();
+    EXPECT_TRUE (rack->chainViewport.getViewArea().contains (rack->cards[0]->getBounds()));
 }

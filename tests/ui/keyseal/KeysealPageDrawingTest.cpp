@@ -223,6 +223,7 @@ TEST_F (KeysealPageDrawing, TheKeptLayersShowWhatTheDrawingDraws)
 // what the direct drawing draws (the pulsing marks aside), at both scales.
 TEST_F (KeysealPageDrawing, EachChangeRedrawsWhatItShows)
 {
+    page().millisecondClock = [] { return 785398u; }; // the marks at their middle pulse
     lockFirstTargets (60, 7);
     controller().setLock (60, target ("OSC1_WAVE"), Mode::Absolute, 0.0f);
     ASSERT_TRUE (controller().setDiscreteLock (60, target ("OSC1_WAVE"), 2));
@@ -282,6 +283,25 @@ TEST_F (KeysealPageDrawing, EachChangeRedrawsWhatItShows)
         page().statusText.clear();
         check ("back");
     }
+}
+
+// The page's rim is not opaque: its kept background is drawn on black each time, so a theme
+// switched back shows nothing of the one before (and a new layer, nothing of the memory it got).
+TEST_F (KeysealPageDrawing, TheKeptBackgroundHoldsNothingOfTheThemeBefore)
+{
+    page().millisecondClock = [] { return 785398u; };
+    lockFourKinds();
+    for (const size_t row : {size_t{8}, size_t{0}})
+    {
+        page().applyThemeDescriptor (registry().at (row));
+        orlune::test::ui::paintToImage (page());
+    }
+    juce::Image onBlack (juce::Image::RGB, page().getWidth(), page().getHeight(), true);
+    {
+        juce::Graphics g (onBlack);
+        page().paintUncached (g);
+    }
+    EXPECT_LE (orlune::test::ui::largestChannelDifference (orlune::test::ui::paintToImage (page()), onBlack), 6);
 }
 
 TEST_F (KeysealPageDrawing, GalleryOfThePageInTwoThemes)

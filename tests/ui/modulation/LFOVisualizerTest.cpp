@@ -5,6 +5,7 @@
 #include "ui/modulation/ScriptedLfoValues.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -308,11 +309,88 @@ TEST_F (LFOVisualizerTest, CurveColoursFollowTheTheme)
         const auto played = light ? look.materials.display.secondTrace
                                   : juce::Colour (tint (thumb.getRed()), tint (thumb.getGreen()), tint (thumb.getBlue()));
         values.phases[2] = 0.5f;
-        const auto fills = orlune::test::ui::recordFills (293, 134, [this] (juce::Graphics& g) { picture.paint (g); });
+        juce::Image image;
+        const auto fills =
+            orlune::test::ui::recordFills (293, 134, [this] (juce::Graphics& g) { picture.paint (g); }, &image);
         const auto drawn = [&fills] (juce::Colour c)
         { return std::any_of (fills.begin(), fills.end(), [c] (const auto& f) { return f.isColour (c); }); };
-        EXPECT_TRUE (drawn (accent.withAlpha ((juce::uint8)0xE0))) << "the curve's core";
         EXPECT_TRUE (drawn (played.withAlpha ((juce::uint8)0xB8))) << "the played part";
+        // The curve's core (kept as a layer, so read from the pixels): at three quarters of the
+        // cycle, past the marker, some pixel of the column is nearly the accent.
+        const int column = juce::roundToInt (8.5f + 0.75f * pw());
+        int nearest = 255;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const auto p = image.getPixelAt (column, y);
+            nearest = std::min (nearest, std::max ({std::abs (p.getRed() - accent.getRed()),
+                                                    std::abs (p.getGreen() - accent.getGreen()),
+                                                    std::abs (p.getBlue() - accent.getBlue())}));
+        }
+        EXPECT_LE (nearest, 40) << "the curve's core in the accent";
         picture.setLookAndFeel (nullptr);
     }
+}
+
+// A tick repaints what the new values move: nothing for still values, only the strip the
+// marker crossed while it sweeps on (and that strip painted over the old picture gives the
+// new one), the whole picture when the sweep starts again.
+TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
+{
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, picture.getWidth(), picture.getHeight());
+    window.addAndMakeVisible (picture);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    // As the window repaints an area: cleared (the picture is not opaque), then painted.
+    const auto paintInto = [this] (juce::Image& image, juce::Rectangle<int> clip)
+    {
+        image.clear (clip);
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        picture.paintEntireComponent (g, true);
+    };
+    juce::Image shown (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+    values.phases[2] = 0.3f;
+    picture.update();
+    paintInto (shown, picture.getLocalBounds());
+
+    struct Step
+    {
+        const char* what;
+        float phase;
+        bool repaints, whole;
+    };
+    const Step steps[] = {
+        {"still", 0.3f, false, false},
+        {"sweeping on", 0.34f, true, false},
+        {"sweeping on again", 0.36f, true, false},
+        {"starting the next cycle", 0.05f, true, true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        window.clearRepaintedArea();
+        values.phases[2] = step.phase;
+        picture.update();
+        const auto area = window.getRepaintedArea().getBounds();
+        ASSERT_EQ (!area.isEmpty(), step.repaints);
+        if (!step.repaints)
+            continue;
+        EXPECT_EQ (area.contains (picture.getLocalBounds()), step.whole) << area.toString();
+
+        paintInto (shown, area);
+        juce::Image whole (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+        paintInto (whole, picture.getLocalBounds());
+        int worst = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                const auto a = shown.getPixelAt (x, y), b = whole.getPixelAt (x, y);
+                worst = std::max ({worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                   std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha())});
+            }
+        EXPECT_LE (worst, 6) << "the old picture with the strip repainted looks like the new one";
+    }
+    window.removeChildComponent (&picture);
 }

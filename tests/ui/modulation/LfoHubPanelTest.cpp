@@ -195,8 +195,8 @@ TEST_F (LfoHubPanelTest, TabsNameTheirLfosAndTheirTooltipsTheHoveredPage)
     hub.setCachedComponentImage (nullptr);
 }
 
-// The lamps: a level of min (|output| x 4, 1) that falls by a tenth per 33 ms tick; every
-// tick repaints the strip and nothing else.
+// The lamps: a level of min (|output| x 4, 1) that falls by a tenth per 33 ms tick; a tick
+// repaints the strip, and nothing else, when a lamp's look steps, and nothing while they hold.
 TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
 {
     auto hosted = make (LfoHubPanel::LayoutMode::FullPage);
@@ -216,9 +216,14 @@ TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
         hub.timerCallback();
     EXPECT_NEAR (hub.tabActivity[1], 0.4f, 1e-6f);
     EXPECT_EQ (hub.tabActivity[0], 0.0f);
-    ASSERT_EQ (areas->areas.size(), 60u);
-    for (const auto& area : areas->areas)
-        EXPECT_EQ (area, Rect (0, 0, 601, 24));
+    ASSERT_EQ (areas->areas.size(), 1u) << "a steady output lights its lamp once";
+    EXPECT_EQ (areas->areas.front(), Rect (0, 0, 601, 24));
+    areas->areas.clear();
+    values.outputs[5] = -0.2f; // a brighter glow
+    hub.timerCallback();
+    ASSERT_EQ (areas->areas.size(), 1u);
+    EXPECT_EQ (areas->areas.front(), Rect (0, 0, 601, 24));
+    values.outputs[5] = -0.1f;
     hub.setCachedComponentImage (nullptr);
 
     const auto lampCore = [&hub] (juce::Colour colour)

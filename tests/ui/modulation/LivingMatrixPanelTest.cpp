@@ -313,6 +313,90 @@ TEST_F (MatrixPageTest, TheCableMenuSwitchesTheCables)
     EXPECT_EQ (menus.menus.size(), 2u) << "a plain click opens nothing";
 }
 
+// A right click on the rows' empty area or on the page's margin, from the pointer, opens the
+// real cable menu at the click (placed against the whole page it opened far below the click).
+TEST_F (MatrixPageTest, TheCableMenuOpensAtARightClickOnTheRowsOrTheMargin)
+{
+    const auto openMenus = []
+    {
+        std::vector<juce::Component*> menus;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c->getName() == "menu" && c->isVisible())
+                menus.push_back (c);
+        return menus;
+    };
+    const auto itemTitles = [] (juce::Component& menu)
+    {
+        juce::StringArray titles;
+        for (auto* child : menu.getChildren())
+            if (auto* handler = child->getAccessibilityHandler())
+                titles.add (handler->getTitle());
+        return titles;
+    };
+
+    juce::int64 time = juce::Time::currentTimeMillis();
+    for (const juce::Point<float> at : {juce::Point<float> (600.0f, 200.0f), juce::Point<float> (4.0f, 300.0f)})
+    {
+        SCOPED_TRACE (at.toString());
+        for (const int buttons : {(int)juce::ModifierKeys::rightButtonModifier, 0})
+            window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                                                juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, time += 1000);
+        const auto menus = openMenus();
+        ASSERT_EQ (menus.size(), 1u);
+        const auto click = window.localPointToGlobal (at).roundToInt();
+        EXPECT_LE (menus[0]->getScreenPosition().getDistanceFrom (click), 8) << menus[0]->getScreenBounds().toString();
+        EXPECT_EQ (itemTitles (*menus[0]), juce::StringArray ("Show living cables"));
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return openMenus().empty(); }));
+    }
+}
+
+// A "+ ROUTE" row starts its route at depth 0 with its first source or destination (the depth
+// parameter's default is full negative), whichever comes first; a later pick keeps the depth.
+TEST_F (MatrixPageTest, AnAddedRowStartsItsRouteAtDepthZero)
+{
+    const std::function<void (SynapseComponent&)> sourcePick = [] (SynapseComponent& row)
+    { row.sourceBox.setSelectedItemIndex (2, juce::sendNotificationSync); };
+    const std::function<void (SynapseComponent&)> destinationPick = [] (SynapseComponent& row)
+    { row.applyDestinationSelection (8, -1, {}, {}); };
+    const std::pair<std::function<void (SynapseComponent&)>, std::function<void (SynapseComponent&)>> orders[] = {
+        {sourcePick, destinationPick}, {destinationPick, sourcePick}};
+    for (const auto& [first, second] : orders)
+    {
+        clearAllRoutes();
+        rebuild();
+        page->addEmptyRoute();
+        auto& row = rowOfSlot (0);
+        ASSERT_FLOAT_EQ (orlune::test::ui::routeValue (*processor, 0, "_DEPTH"), -1.0f);
+        first (row);
+        EXPECT_NEAR (orlune::test::ui::routeValue (*processor, 0, "_DEPTH"), 0.0f, 1.0e-3f);
+        orlune::test::ui::setRouteValue (*processor, 0, "_DEPTH", 0.4f);
+        second (row);
+        EXPECT_NEAR (orlune::test::ui::routeValue (*processor, 0, "_DEPTH"), 0.4f, 1.0e-3f);
+        EXPECT_EQ (orlune::test::ui::routeValue (*processor, 0, "_SRC"), 2.0f);
+        EXPECT_EQ (orlune::test::ui::routeValue (*processor, 0, "_DST"), 8.0f);
+    }
+}
+
+// A row's preview is of the source its slot has when the row asks: a copy onto a row that
+// ticks before the page shows the copied source at once, not the one the page last saw.
+TEST_F (MatrixPageTest, ARowAsksForTheSourceItsSlotHasNow)
+{
+    orlune::test::ui::setRoute (*processor, 0, 13, 8); // Velocity
+    orlune::test::ui::setRoute (*processor, 1, 1, 9);  // LFO 1
+    rebuild();
+    page->timerCallback();
+    auto& first = rowOfSlot (0);
+    first.timerCallback();
+    provider.asked.clear();
+
+    first.copyFromSlot (1);
+    first.timerCallback();
+    EXPECT_EQ (provider.asked, juce::StringArray ("LFO1"));
+}
+
 // Where the cables start and end, and how the hovered row's stands out.
 TEST_F (MatrixPageTest, CablesRunFromSourceThroughTheRowToTheDestination)
 {

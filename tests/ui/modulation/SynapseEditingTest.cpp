@@ -199,17 +199,24 @@ TEST_F (SynapseEditingTest, TheDepthStripMapsThePointerOntoTheDepth)
     EXPECT_FALSE (SynapseComponent::depthForPosition (8, 16).has_value());
     EXPECT_FALSE (SynapseComponent::depthForPosition (8, 0).has_value());
 
-    // A press alone writes the depth through the slider, without a host gesture.
+    // A press alone writes the depth through the slider, without a host gesture; the press
+    // and its drag are one undo step, recorded at the release.
     orlune::test::ui::setRoute (*processor, 2, 1, 8, 0, 0, 0.5f);
+    processor->flushPendingUndoCommit();
     auto& r = row (2);
     GestureCounter gestures (*processor->getValueTreeState().getParameter ("MOD3_DEPTH"));
+    const auto steps = processor->getUndoStack().size();
+    const auto soundBefore = processor->captureUndoSnapshot().key;
     press (r, {114, 65});
     EXPECT_NEAR (value (2, "_DEPTH"), 0.06f, 1.0e-3f);
     EXPECT_NEAR (r.currentDepth, 0.06f, 1.0e-3f);
     dragTo (r, {8, 65}, {114, 65});
     EXPECT_NEAR (value (2, "_DEPTH"), -1.0f, 1.0e-3f);
+    EXPECT_EQ (processor->getUndoStack().size(), steps);
     release (r, {8, 65}, {114, 65});
     EXPECT_EQ (gestures.gestures, 0);
+    ASSERT_EQ (processor->getUndoStack().size(), juce::jmin (steps + 1, (size_t)50));
+    EXPECT_EQ (processor->getUndoStack().back().key, soundBefore);
     // Above the strip a press sets nothing.
     press (r, {114, 40});
     EXPECT_NEAR (value (2, "_DEPTH"), -1.0f, 1.0e-3f);

@@ -3,6 +3,7 @@
 #include "processor/midilearn/MidiLearnManager.h"
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/support/ManualReadoutClock.h"
+#include "ui/support/RecordedMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,32 @@ TEST_F (KnobReadouts, ThePointerOnAKnobSummarisesItsRoutes)
         window->movePointerTo ({700.0f, 230.0f});
         EXPECT_EQ (shown (knob), "hidden") << "leaving the knob hides it at once";
     }
+}
+
+// The menu hides the hover readout, and the ticks keep it hidden while the menu is open,
+// though the pointer stays over the knob; once the menu is gone the readout may come back.
+TEST_F (KnobReadouts, NoHoverReadoutWhileTheKnobsMenuIsOpen)
+{
+    auto& knob = addKnob (kReso1, "FILTER1_RESONANCE");
+    route (0, 1, kReso1, 0.5f);
+    hover (knob);
+    ASSERT_NE (shown (knob), "hidden");
+
+    orlune::test::ui::RecordedMenus<ModulatableKnob> menus;
+    knob.mouseDown (mouseEventAt (knob, {27.0f, 27.0f}, juce::ModifierKeys::rightButtonModifier));
+    ASSERT_EQ (menus.menus.size(), 1u);
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        knob.timerCallback();
+        hover (knob);
+        EXPECT_EQ (shown (knob), "hidden") << tick;
+    }
+
+    menus.menus[0].onResult (0);
+    knob.timerCallback();
+    hover (knob);
+    EXPECT_NE (shown (knob), "hidden");
+    window->movePointerTo ({700.0f, 230.0f});
 }
 
 TEST_F (KnobReadouts, AMidiLearnShowsItsWaitAndItsCapture)

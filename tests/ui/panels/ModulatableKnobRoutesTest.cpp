@@ -303,6 +303,30 @@ TEST_F (KnobRouteDrawing, AnLfoRouteStrokesFromTheValueToItsHandle)
     }
 }
 
+// The window keeps its picture and redraws only what it is asked to: after the knob's own
+// "Remove" the ring is gone from it before any tick or change message.
+TEST_F (KnobRouteDrawing, RemovingARouteRedrawsTheKnobAtOnce)
+{
+    auto& knob = addKnob (kReso1);
+    const auto bare = paintKnob (knob);
+    route (0, kLfo1, kReso1, 0.5f);
+    auto shown = orlune::test::ui::paintToImage (*window);
+    ASSERT_GT (orlune::test::ui::largestChannelDifference (shown.getClippedImage (knob.getBounds()), bare), 60);
+
+    window->clearRepaintedArea();
+    knob.removeRoute (0);
+    {
+        juce::Graphics g (shown);
+        for (const auto& area : window->getRepaintedArea())
+        {
+            const juce::Graphics::ScopedSaveState clipped (g);
+            g.reduceClipRegion (area);
+            window->paintEntireComponent (g, true);
+        }
+    }
+    EXPECT_LE (orlune::test::ui::largestChannelDifference (shown.getClippedImage (knob.getBounds()), bare), 2);
+}
+
 TEST_F (KnobRouteDrawing, ABipolarLfoDrawsItsLowerBandInItsOwnColour)
 {
     auto& knob = addKnob (kReso1);

@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/AlienCompassViz.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
@@ -149,7 +150,7 @@ void AlienCompassViz::Impl::rebuildHexPath()
 
 void AlienCompassViz::Impl::timerCallback()
 {
-    if (!owner.isShowing())
+    if (!OrluneUI::isShowingOnScreen (owner))
         return;
 
     Inputs in;

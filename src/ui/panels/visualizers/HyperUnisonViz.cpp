@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/HyperUnisonViz.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
@@ -191,7 +192,7 @@ void HyperUnisonViz::Impl::rebuildHexagon()
 
 void HyperUnisonViz::Impl::timerCallback()
 {
-    if (!owner.isShowing())
+    if (!OrluneUI::isShowingOnScreen (owner))
         return;
 
     Input in;

@@ -1,9 +1,11 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vp = OrluneUI::ClassicVisualizerPainting;
 
@@ -62,7 +64,13 @@ void MandalaVisualizer::setWaveformToDisplay (const juce::AudioBuffer<float>& bu
     resampleBuffer.setSize (1, points, false, false, true);
     OrluneUI::VisualizerInputs::resampleLinear (buffer.getReadPointer (0), n, resampleBuffer.getWritePointer (0),
                                                 points);
+    const bool same = displayBuffer.getNumSamples() == points &&
+                      std::memcmp (displayBuffer.getReadPointer (0), resampleBuffer.getReadPointer (0),
+                                   sizeof (float) * (size_t)points) == 0;
+    if (same && hasData.load())
+        return; // the same picture: the timer turns it on
     displayBuffer.makeCopyOf (resampleBuffer, true);
+    ++waveformRevision;
     hasData = true;
     repaint();
 }
@@ -74,6 +82,7 @@ void MandalaVisualizer::setQuality (Quality newQuality)
     quality = newQuality;
     displayBuffer.setSize (1, quality == High ? 1024 : 256, false, true, true);
     displayBuffer.clear();
+    ++waveformRevision;
     repaint();
 }
 
@@ -153,8 +162,20 @@ void MandalaVisualizer::mouseDown (const juce::MouseEvent&)
 
 void MandalaVisualizer::timerCallback()
 {
-    if (hasData.load() && isShowing())
-        repaint();
+    if (!hasData.load() || !OrluneUI::isShowingOnScreen (*this))
+        return;
+    // What moves by itself: the petals turn (the outer layers' rim fastest) and the frame
+    // pulses. A repaint when the rim moved on by half a pixel or the frame's alpha stepped.
+    const auto t = (float)clock();
+    const float rim = 1.02f * ringRadius;
+    const auto turnStep = rim > 0.0f ? (std::int64_t)std::floor (t * 0.0005f * rim / 0.5f) : (std::int64_t)t;
+    const int pulseStep = frameMode == 1 ? (int)vp::at (juce::Colours::white, 0.85f + 0.15f * std::sin (t * 0.003f)).getAlpha()
+                                         : 0;
+    if (turnStep == shownTurnStep && pulseStep == shownPulseStep)
+        return;
+    shownTurnStep = turnStep;
+    shownPulseStep = pulseStep;
+    repaint();
 }
 
 void MandalaVisualizer::paint (juce::Graphics& g)
@@ -220,9 +241,18 @@ void MandalaVisualizer::paint (juce::Graphics& g)
         }
 
         if (displayBuffer.getNumSamples() >= 2)
+        {
+            const PetalShapeKey key{waveformRevision, w, h, lineWidth, quality, reducedDetail.load()};
+            if (!(key == petalShapeKey))
+            {
+                petalShapeKey = key;
+                for (int layer = 0; layer < 6; ++layer)
+                    buildPetalShape (layer, lineWidth);
+            }
             for (int layer = 0; layer < 6; ++layer)
-                paintPetalLayer (g, layer, t, lineAlpha, lineWidth, glowAlpha, fillAlpha, intensity, primary,
+                paintPetalLayer (g, layer, t, lineAlpha, glowAlpha, fillAlpha, intensity, primary,
                                  secondary);
+        }
 
         if (themeLook && themeDefault.centreDot.getAlpha() > 0)
         {
@@ -257,22 +287,18 @@ void MandalaVisualizer::paint (juce::Graphics& g)
     }
 }
 
-void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, float lineAlpha, float lineWidth,
-                                         float glowAlpha, float fillAlpha, float intensity, juce::Colour primary,
-                                         juce::Colour secondary)
+void MandalaVisualizer::buildPetalShape (int index, float lineWidth)
 {
     const auto& layer = petalLayers[index];
-    const auto colour = layer.primary ? primary : secondary;
     const int n = displayBuffer.getNumSamples();
     const int stride = reducedDetail.load() ? juce::jmax (1, n / 128) : 1;
     const float m = quality == High ? 0.30f : 0.25f;
     const float radius = ringRadius * layer.scale;
-    const float rotation = t * 0.0005f * layer.direction;
     const float* samples = displayBuffer.getReadPointer (0);
 
     const auto pointOf = [&] (float base, int i)
     {
-        const float angle = base + ((float)i / (float)(n - 1)) * (vp::pi / 3.0f) + rotation;
+        const float angle = base + ((float)i / (float)(n - 1)) * (vp::pi / 3.0f);
         const float r = ((0.95f - m) * (samples[i] + 1.0f) * 0.5f + m) * radius;
         return juce::Point<float> (centre.x + r * std::cos (angle), centre.y + r * std::sin (angle));
     };
@@ -305,6 +331,31 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, 
         }
     }
 
+    auto& shape = petalShapes[(size_t)index];
+    shape.fill.clear();
+    shape.glowStroke.clear();
+    shape.lineStroke.clear();
+    if (layer.filled)
+        shape.fill = petalPath;
+    else if (quality == High)
+    {
+        vp::roundStroke (2.5f * lineWidth).createStrokedPath (shape.glowStroke, petalPath);
+        vp::roundStroke (0.8f * lineWidth).createStrokedPath (shape.lineStroke, petalPath);
+    }
+    else
+        vp::sharpStroke (0.8f * lineWidth).createStrokedPath (shape.lineStroke, petalPath);
+}
+
+void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, float lineAlpha, float glowAlpha,
+                                         float fillAlpha, float intensity, juce::Colour primary,
+                                         juce::Colour secondary)
+{
+    const auto& layer = petalLayers[index];
+    const auto& shape = petalShapes[(size_t)index];
+    const auto colour = layer.primary ? primary : secondary;
+    // The layer turns about the centre; its gradient is centred there, so it turns with it.
+    const auto turn = juce::AffineTransform::rotation (t * 0.0005f * layer.direction, centre.x, centre.y);
+
     if (layer.filled)
     {
         const float a = layer.alpha * fillAlpha * intensity;
@@ -313,20 +364,15 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, 
         fill.addColour (0.4, vp::at (colour, vp::unit (0.2f * a)));
         fill.addColour (0.9, juce::Colours::transparentBlack);
         g.setGradientFill (fill);
-        g.fillPath (petalPath);
+        g.fillPath (shape.fill, turn);
         return;
     }
 
     if (quality == High)
     {
         g.setColour (vp::at (colour.brighter (0.4f), 0.4f * layer.alpha * glowAlpha * intensity));
-        g.strokePath (petalPath, vp::roundStroke (2.5f * lineWidth));
-        g.setColour (vp::at (colour.brighter (1.0f), layer.alpha * lineAlpha * intensity));
-        g.strokePath (petalPath, vp::roundStroke (0.8f * lineWidth));
+        g.fillPath (shape.glowStroke, turn);
     }
-    else
-    {
-        g.setColour (vp::at (colour.brighter (1.0f), layer.alpha * lineAlpha * intensity));
-        g.strokePath (petalPath, vp::sharpStroke (0.8f * lineWidth));
-    }
+    g.setColour (vp::at (colour.brighter (1.0f), layer.alpha * lineAlpha * intensity));
+    g.fillPath (shape.lineStroke, turn);
 }

@@ -85,7 +85,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override {}
-    // Repaints while it has a waveform and shows: the petals turn with the clock.
+    // While it has a waveform and shows: repaints when the petals' rim turned on by half a
+    // pixel or the frame's pulse stepped.
     void timerCallback() override;
 
     // Called by a click when set.
@@ -103,8 +104,10 @@ public:
     bool hasThemeDefault = false;
 
 private:
-    void paintPetalLayer (juce::Graphics&, int layer, float t, float lineAlpha, float lineWidth, float glowAlpha,
-                          float fillAlpha, float intensity, juce::Colour primary, juce::Colour secondary);
+    void paintPetalLayer (juce::Graphics&, int layer, float t, float lineAlpha, float glowAlpha, float fillAlpha,
+                          float intensity, juce::Colour primary, juce::Colour secondary);
+    // Lays out layer `index` unturned: its six wedges (a filled layer) or its outline strokes.
+    void buildPetalShape (int index, float lineWidth);
 
     orlune::ui::AtlasMillisecondClock clock;
     int frameMode = 0;
@@ -123,6 +126,27 @@ private:
     juce::Path hexPath, petalPath;
     juce::Point<float> centre;
     float ringRadius = 0.0f;
+
+    // Each petal layer laid out unturned; a paint only turns it about the centre. Rebuilt when
+    // the waveform, the size, the detail or the line width changes.
+    struct PetalShape
+    {
+        juce::Path fill, glowStroke, lineStroke;
+    };
+    std::array<PetalShape, 6> petalShapes;
+    struct PetalShapeKey
+    {
+        std::uint64_t waveformRevision = 0;
+        float width = -1.0f, height = -1.0f, lineWidth = -1.0f;
+        Quality quality = Standard;
+        bool reduced = false;
+        bool operator== (const PetalShapeKey&) const = default;
+    };
+    PetalShapeKey petalShapeKey;
+    std::uint64_t waveformRevision = 1; // grows whenever the displayed samples change
+    // The turn and the pulse as the timer last repainted them.
+    std::int64_t shownTurnStep = -1;
+    int shownPulseStep = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MandalaVisualizer)
 };

@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"
@@ -78,7 +79,7 @@ void OrreryVAModeVisualizer::setThemeColours (juce::Colour primary, juce::Colour
 
 void OrreryVAModeVisualizer::timerCallback()
 {
-    if (!isShowing())
+    if (!OrluneUI::isShowingOnScreen (*this))
     {
         lastTickSeconds = -1.0;
         return;

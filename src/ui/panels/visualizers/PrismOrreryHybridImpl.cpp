@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/feeds/VisualizerTelemetry.h"
 
@@ -171,13 +172,13 @@ void PrismOrreryHybrid::Impl::setWavetableAtlasPresentationMode (orlune::ui::Wav
 
 bool PrismOrreryHybrid::Impl::isAtlasTelemetryOwner() const
 {
-    return presentationFlags.runtimeOwnership && runtimeEnabled && isShowing() && isWavetable (hostMode) &&
+    return presentationFlags.runtimeOwnership && runtimeEnabled && OrluneUI::isShowingOnScreen (*this) && isWavetable (hostMode) &&
            atlasEnabled && atlas.isVisible();
 }
 
 bool PrismOrreryHybrid::Impl::shouldRuntimeBeActive() const
 {
-    if (!runtimeEnabled || !isShowing() || hostMode == HostMode::Sample)
+    if (!runtimeEnabled || !OrluneUI::isShowingOnScreen (*this) || hostMode == HostMode::Sample)
         return false;
     if (hostMode == HostMode::VirtualAnalog)
         return orrery.isVisible() || hexMandala.isVisible() || ghostActive;
@@ -210,7 +211,7 @@ void PrismOrreryHybrid::Impl::refreshRuntime()
 void PrismOrreryHybrid::Impl::updateHostedAtlasRuntime()
 {
     atlas.setRuntimeEnabled (runtimeEnabled && isWavetable (hostMode) && atlasEnabled && atlas.isVisible() &&
-                             (runtimeActive || (presentationFlags.runtimeOwnership && isShowing())));
+                             (runtimeActive || (presentationFlags.runtimeOwnership && OrluneUI::isShowingOnScreen (*this))));
     writeHostRecord();
 }
 
@@ -425,7 +426,10 @@ void PrismOrreryHybrid::Impl::timerCallback()
             refreshRuntime();
         }
     }
-    repaint();
+    // Only the stars, rings, marker and transition label move, all inside the frame; with the
+    // atlas or a sample shown the host draws nothing but its still backdrop.
+    if (!(atlasEnabled || hostMode == HostMode::Sample))
+        repaint (hexFramePath.getBounds().getSmallestIntegerContainer().getIntersection (getLocalBounds()));
 }
 
 // ---- Mouse -------------------------------------------------------------------------------

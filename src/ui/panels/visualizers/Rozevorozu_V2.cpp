@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/SixRayFlowerOutline.h"
@@ -186,7 +187,7 @@ void Rozevorozu_V2::Impl::rebuildHexagon()
 
 void Rozevorozu_V2::Impl::timerCallback()
 {
-    if (!owner.isShowing())
+    if (!OrluneUI::isShowingOnScreen (owner))
     {
         lastTickSeconds = -1.0;
         return;
@@ -241,7 +242,7 @@ void Rozevorozu_V2::Impl::timerCallback()
     s.intensity = waveformKnown ? vp::unit (0.78f * juce::jmax (energyTarget, 1.6f * s.peak) + 0.22f) : 0.12f;
 
     renderState = s;
-    if (owner.isShowing() && s.intensity > 0.001f)
+    if (OrluneUI::isShowingOnScreen (owner) && s.intensity > 0.001f)
         owner.repaint();
 }
 

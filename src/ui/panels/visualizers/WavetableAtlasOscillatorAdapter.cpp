@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "processor/feeds/VisualizerTelemetry.h"
@@ -159,7 +160,7 @@ bool WavetableAtlasOscillatorAdapter::isRuntimeActive() const
     if (!prototypeEnabled || !oscillatorShowsTable() || prismHost == nullptr)
         return false;
     const auto& atlas = prismHost->getWavetableAtlas();
-    return prismHost->isRuntimeEnabled() && prismHost->isShowing() &&
+    return prismHost->isRuntimeEnabled() && OrluneUI::isShowingOnScreen (*prismHost) &&
            prismHost->getHostMode() == PrismOrreryHybrid::HostMode::Wavetable && prismHost->isWavetableAtlasEnabled() &&
            atlas.isVisible() && atlas.timerActive;
 }

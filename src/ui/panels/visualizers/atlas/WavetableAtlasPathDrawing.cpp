@@ -17,16 +17,14 @@ void fillBody (juce::Graphics& g, const juce::Path& body, juce::Colour lift, con
         gradientShows = gradient.getColour (i).getAlpha() != 0;
     if ((lift.getAlpha() == 0 && !gradientShows) || body.isEmpty())
         return;
-    juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (body);
     if (lift.getAlpha() != 0)
     {
         g.setColour (lift);
-        g.fillAll();
+        g.fillPath (body);
     }
     if (!gradientShows)
         return;
     g.setGradientFill (gradient);
-    g.fillAll();
+    g.fillPath (body);
 }
 } // namespace orlune::ui::WavetableAtlasPathDrawing

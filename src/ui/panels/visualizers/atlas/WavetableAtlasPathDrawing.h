@@ -10,6 +10,7 @@ namespace orlune::ui::WavetableAtlasPathDrawing
 void stroke (juce::Graphics&, const juce::Path& path, juce::Colour colour, float width);
 
 // A slice body: a solid lift, then `gradient` (a gradient whose every stop is transparent is
-// skipped). Both fills go through one clip to the body, so its edges are worked out once.
+// skipped), each filled straight into the path (cheaper than clipping to the body first and
+// filling the clip).
 void fillBody (juce::Graphics&, const juce::Path& body, juce::Colour lift, const juce::ColourGradient& gradient);
 } // namespace orlune::ui::WavetableAtlasPathDrawing

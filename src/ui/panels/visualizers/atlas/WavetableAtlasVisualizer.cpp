@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
+#include "ui/foundation/ShowingOnScreen.h"
 
 #include <cmath>
 
@@ -224,7 +225,7 @@ void WavetableAtlasVisualizer::refreshTimer()
         return;
     }
 
-    const bool showing = isShowing();
+    const bool showing = OrluneUI::isShowingOnScreen (*this);
     if (showing == timerActive)
         return;
     timerActive = showing;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace OrluneUI
+{
+// Whether `component` shows: it and every parent visible, up to a window on the desktop
+// that is not minimised, as juce::Component::isShowing tells. The framework asks the window
+// system whether the window is minimised on every call, a round trip to the X server; this
+// asks it at most every 250 ms per window, so a picture ticking at 60 Hz may ask every
+// frame. Message thread.
+bool isShowingOnScreen (const juce::Component& component);
+} // namespace OrluneUI

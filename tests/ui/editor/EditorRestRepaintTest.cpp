@@ -1,0 +1,209 @@
+// Each page of the editor left alone in a window: a second of its timers repaints nothing but
+// the pictures that move by themselves, and a changed input repaints its picture at the next
+// tick.
+#include "ui/editor/EditorTestFixture.h"
+#include "ui/arp/MiniRozevorozuCore.h"
+#include "ui/keyseal/KeysealPanel.h"
+#include "ui/modulation/LFOVisualizer.h"
+#include "ui/modulation/OrbCluster.h"
+#include "ui/panels/visualizers/MandalaVisualizer.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/panels/visualizers/Rozevorozu_V2.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
+#include "ui/synth/DeltaCoreComponent.h"
+#include "ui/support/HeadlessWindow.h"
+
+#include <cxxabi.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace
+{
+using orlune::test::pumpMessagesFor;
+
+// The pictures that move at rest by themselves: the oscillator hosts with their mandalas,
+// the Delta sections' glow, the mandalas and atlas of the Dedav page, the matrix page's
+// cluster watermarks and the arpeggiator's emblem (and, below, the Key Seal page's pulsing
+// note map and the matrix page's breathing dots).
+bool movesByItself (const juce::Component& c)
+{
+    return dynamic_cast<const PrismOrreryHybrid*> (&c) != nullptr || dynamic_cast<const MandalaVisualizer*> (&c) != nullptr ||
+           dynamic_cast<const Rozevorozu_V2*> (&c) != nullptr ||
+           dynamic_cast<const orlune::ui::WavetableAtlasVisualizer*> (&c) != nullptr ||
+           dynamic_cast<const DeltaCoreComponent*> (&c) != nullptr || dynamic_cast<const OrbCluster*> (&c) != nullptr ||
+           dynamic_cast<const OrluneUI::ArpCore::MiniRozevorozuCore*> (&c) != nullptr;
+}
+
+std::string nameOf (const juce::Component& c)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : typeid (c).name();
+    std::free (demangled);
+    return name;
+}
+
+class EditorRestRepaintTest : public OpenEditorTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        OpenEditorTestFixture::SetUp();
+        window.setBounds (0, 0, editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        window.removeChildComponent (editor.get());
+        OpenEditorTestFixture::TearDown();
+    }
+
+    juce::Rectangle<int> inWindow (const juce::Component& c) const
+    {
+        return window.getLocalArea (&c, c.getLocalBounds());
+    }
+
+    // Where the showing pictures that move by themselves lie in the window.
+    juce::RectangleList<int> freeRunningArea() const
+    {
+        juce::RectangleList<int> area;
+        std::function<void (const juce::Component&)> visit = [&] (const juce::Component& c)
+        {
+            if (!c.isVisible())
+                return;
+            if (movesByItself (c))
+            {
+                area.add (inWindow (c).expanded (2));
+                return;
+            }
+            for (auto* child : c.getChildren())
+                visit (*child);
+        };
+        visit (*editor);
+        if (auto* keyseal = editor->keysealPanel.get(); keyseal != nullptr && keyseal->isShowing())
+            area.add (window.getLocalArea (keyseal, keyseal->computeLayout().noteMap.getSmallestIntegerContainer()));
+        // The matrix page's grid dots breathe: a strip three pixels high along each row of them.
+        if (auto* matrix = editor->pages[1]; matrix != nullptr && matrix->isShowing())
+            for (int y = 0; y < matrix->getHeight(); y += 44)
+                area.add (window.getLocalArea (matrix, juce::Rectangle<int> (0, y, matrix->getWidth(), 3)).expanded (1));
+        return area;
+    }
+
+    // The smallest showing component under the middle of `r`, for the failure message.
+    std::string whoIsUnder (juce::Rectangle<int> r) const
+    {
+        const juce::Component* found = editor.get();
+        std::function<void (const juce::Component&)> visit = [&] (const juce::Component& c)
+        {
+            if (!c.isVisible())
+                return;
+            const auto bounds = inWindow (c);
+            if (bounds.contains (r.getCentre()) && bounds.getWidth() * bounds.getHeight() <=
+                                                       inWindow (*found).getWidth() * inWindow (*found).getHeight())
+                found = &c;
+            for (auto* child : c.getChildren())
+                visit (*child);
+        };
+        visit (*editor);
+        return nameOf (*found);
+    }
+
+    // Lets the page settle, then runs its timers for a second and returns what they repainted.
+    juce::RectangleList<int> repaintsOfOneSecondAtRest()
+    {
+        pumpMessagesFor (400);
+        window.clearRepaintedArea();
+        pumpMessagesFor (1000);
+        return window.getRepaintedArea();
+    }
+
+    orlune::test::ui::HeadlessWindow window;
+};
+
+struct PageCase
+{
+    const char* name;
+    std::function<void (MirewhelpAudioProcessorEditor&)> open;
+};
+
+const PageCase pageCases[] = {
+    {"SYNTH", [] (auto& e) { e.setPage (0); }},
+    {"SAMPLE", [] (auto& e) { e.openSampleEditor (1); }},
+    {"FILTER", [] (auto& e) { e.openAdvancedFilter(); }},
+    {"MATRIX", [] (auto& e) { e.setPage (1); }},
+    {"ARP", [] (auto& e) { e.setPage (2); }},
+    {"FX", [] (auto& e) { e.setPage (3); }},
+    {"GLOBAL", [] (auto& e) { e.setPage (4); }},
+    {"FORGE", [] (auto& e) { e.setPage (5); }},
+    {"KEY SEAL", [] (auto& e) { e.setPage (6); }},
+};
+
+TEST_F (EditorRestRepaintTest, EveryPageAtRestRepaintsOnlyThePicturesThatMoveByThemselves)
+{
+    for (const auto& page : pageCases)
+    {
+        SCOPED_TRACE (page.name);
+        page.open (*editor);
+        const auto repainted = repaintsOfOneSecondAtRest();
+        const auto allowed = freeRunningArea();
+        for (const auto& r : repainted)
+        {
+            juce::RectangleList<int> outside (r);
+            outside.subtract (allowed);
+            EXPECT_TRUE (outside.isEmpty()) << "repainted " << r.toString() << " over " << whoIsUnder (r);
+        }
+    }
+}
+
+TEST_F (EditorRestRepaintTest, ChangedInputsRepaintTheirPictureAtTheNextTick)
+{
+    // An LFO's shape on the GLOBAL page, a step's velocity on the ARP page.
+    struct InputCase
+    {
+        const char* name;
+        int page;
+        const char* parameterId;
+        float value;
+        std::function<const juce::Component*(MirewhelpAudioProcessorEditor&)> picture;
+    };
+    const auto firstLfoPicture = [] (MirewhelpAudioProcessorEditor& e) -> const juce::Component*
+    {
+        const juce::Component* found = nullptr;
+        std::function<void (const juce::Component&)> visit = [&] (const juce::Component& c)
+        {
+            if (auto* lfo = dynamic_cast<const LFOVisualizer*> (&c); lfo != nullptr && lfo->isShowing() && lfo->lfoIndex == 0)
+                found = lfo;
+            for (auto* child : c.getChildren())
+                visit (*child);
+        };
+        visit (e);
+        return found;
+    };
+    const InputCase cases[] = {
+        {"LFO shape", 4, "LFO1_SHAPE", 2.0f, firstLfoPicture},
+        {"step velocity", 2, "ARP_VEL_1", 0.25f,
+         [] (MirewhelpAudioProcessorEditor& e) -> const juce::Component* { return e.pages[2]; }},
+    };
+    for (const auto& input : cases)
+    {
+        SCOPED_TRACE (input.name);
+        editor->setPage (input.page);
+        repaintsOfOneSecondAtRest();
+        const auto* picture = input.picture (*editor);
+        ASSERT_NE (picture, nullptr);
+        ASSERT_NE (processor->getValueTreeState().getParameter (input.parameterId), nullptr);
+
+        window.clearRepaintedArea();
+        setParameter (input.parameterId, input.value);
+        pumpMessagesFor (40); // two ticks of a 16 ms timer
+        EXPECT_TRUE (window.getRepaintedArea().intersects (inWindow (*picture)));
+    }
+}
+} // namespace

@@ -1,0 +1,678 @@
+// Every user edit of the editor's pages, as a user makes it, is one undo step that Undo takes
+// back to the exact sound and Redo brings back; what changes nothing, and focus, selection
+// and menu switches, record none.
+#include "dsp/fx/ZuzorudivEngine.h"
+#include "keyseal/TargetRegistry.h"
+#include "processor/state/UndoHistory.h"
+#include "support/ManualCommitClock.h"
+#include "ui/arp/ArpPanel.h"
+#include "ui/arp/HeliosArpComponent.h"
+#include "ui/arp/StepMatrixGeometry.h"
+#include "ui/editor/EditorTestFixture.h"
+#include "ui/filter/AdvancedFilterPanel.h"
+#include "ui/fx/DynamicsVisualizer.h"
+#include "ui/fx/OrluneEQParameterResponse.h"
+#include "ui/fx/ZuzorudivChorusPanel.h"
+#include "ui/fx/ZuzorudivDynamicsPanel.h"
+#include "ui/fx/ZuzorudivOrluneEQPanel.h"
+#include "ui/fx/ZuzorudivPanel.h"
+#include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/keyseal/KeysealPanel.h"
+#include "ui/master/MasterMacroOverlay.h"
+#include "ui/modulation/DestOrbComponent.h"
+#include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/modulation/MatrixMenuPresenter.h"
+#include "ui/modulation/ModulationFooter.h"
+#include "ui/modulation/OrbCluster.h"
+#include "ui/modulation/SourceBar.h"
+#include "ui/modulation/SourceOrb.h"
+#include "ui/modulation/SynapseComponent.h"
+#include "ui/mutation/RD_Panel2.h"
+#include "ui/panels/ModulatableKnob.h"
+#include "ui/support/BareXServer.h"
+#include "ui/support/HeadlessWindow.h"
+#include "ui/support/RecordedMenus.h"
+#include "ui/support/RouteSlotEditing.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orlune::test::undocensus
+{
+using orlune::test::ui::RecordedMenus;
+
+// Pointer events fed to a window's peer as a mouse sends them. Each action starts a second
+// after the last, so two actions never count as a double click.
+class Pointer
+{
+public:
+    explicit Pointer (juce::Component& windowToUse)
+        : window (windowToUse)
+    {
+    }
+
+    void press (juce::Point<float> at, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        time += 1000;
+        send (at, mods);
+    }
+    void moveHeld (juce::Point<float> at, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        time += 20;
+        send (at, mods);
+    }
+    void release (juce::Point<float> at)
+    {
+        time += 20;
+        send (at, {});
+    }
+    void click (juce::Point<float> at)
+    {
+        press (at);
+        release (at);
+    }
+    void rightClick (juce::Point<float> at)
+    {
+        press (at, juce::ModifierKeys::rightButtonModifier);
+        release (at);
+    }
+    void doubleClick (juce::Point<float> at)
+    {
+        click (at);
+        time += 20 - 1000;
+        click (at);
+    }
+    // A press, a move past every drag threshold, a move to `to` and a release there.
+    void drag (juce::Point<float> from, juce::Point<float> to)
+    {
+        press (from);
+        moveHeld (from.translated (0.0f, from.y > to.y ? -12.0f : 12.0f));
+        moveHeld ((from + to) / 2.0f);
+        moveHeld (to);
+        release (to);
+    }
+
+    // A point of `component` (its own coordinates) in the window's.
+    juce::Point<float> in (const juce::Component& component, juce::Point<float> local) const
+    {
+        return window.getLocalPoint (&component, local);
+    }
+    juce::Point<float> centreOf (const juce::Component& component) const
+    {
+        return in (component, component.getLocalBounds().toFloat().getCentre());
+    }
+
+private:
+    void send (juce::Point<float> at, juce::ModifierKeys mods)
+    {
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                            juce::MouseInputSource::defaultPressure,
+                                            juce::MouseInputSource::defaultOrientation, time);
+    }
+
+    juce::Component& window;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+// Every item of a menu, submenus walked, as "Group > Sub > Item" paths.
+struct MenuItem
+{
+    juce::StringArray path;
+    bool enabled = true, ticked = false;
+    std::function<void()> action;
+};
+
+void collectItems (const juce::PopupMenu& menu, juce::StringArray path, std::vector<MenuItem>& items)
+{
+    juce::PopupMenu::MenuItemIterator iterator (menu);
+    while (iterator.next())
+    {
+        const auto& item = iterator.getItem();
+        if (item.isSeparator)
+            continue;
+        auto itemPath = path;
+        itemPath.add (item.text);
+        if (item.subMenu != nullptr)
+            collectItems (*item.subMenu, itemPath, items);
+        else
+            items.push_back ({itemPath, item.isEnabled, item.isTicked, item.action});
+    }
+}
+
+// Runs the action of the first enabled, unticked item below `first` whose path has `depth` parts.
+void chooseItem (const juce::PopupMenu& menu, const juce::String& first, int depth)
+{
+    std::vector<MenuItem> items;
+    collectItems (menu, {}, items);
+    for (const auto& item : items)
+        if (item.path[0] == first && item.path.size() == depth && item.enabled && !item.ticked && item.action)
+        {
+            item.action();
+            return;
+        }
+    ADD_FAILURE() << "no item below " << first << " of depth " << depth;
+}
+
+class UndoCensus : public EditorTestFixture
+{
+public:
+    // The page a row edits; it shows before the row starts (a page switch is stored in the sound).
+    enum class Page
+    {
+        matrix,
+        filter,
+        arp,
+        rack,
+        keyseal
+    };
+
+    struct Row
+    {
+        const char* name;
+        Page page;
+        int steps; // 1 for an edit, 0 for what records none
+        std::function<void (UndoCensus&)> prepare, edit;
+    };
+
+    void show (Page page)
+    {
+        switch (page)
+        {
+            case Page::matrix: matrix(); break;
+            case Page::filter: filterPage(); break;
+            case Page::arp: stepMatrix(); break;
+            case Page::rack: rack(); break;
+            case Page::keyseal: keysealPage(); break;
+        }
+    }
+
+    // The sound every row starts from: two routes, three rack modules (the six-band EQ, a
+    // chorus and dynamics), a Key Seal lock on note 60 and oscillator 1's grain field on.
+    void SetUp() override
+    {
+        EditorTestFixture::SetUp();
+        orlune::test::ui::ignoreXErrorsOnABareServer();
+        editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        window.setBounds (editor->getBounds().withZeroOrigin());
+        window.addAndMakeVisible (*editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        auto ownedClock = std::make_unique<ManualCommitClock>();
+        clock = ownedClock.get();
+        processor->setDeferredUndoCommitScheduler (std::move (ownedClock));
+
+        for (int slot = 0; slot < 32; ++slot)
+            processor->clearModulationRoute (slot);
+        orlune::test::ui::setRoute (*processor, 0, 1, 8, 0, 0, 0.5f);   // LFO 1 -> filter 1 cutoff
+        orlune::test::ui::setRoute (*processor, 1, 3, 9, 0, 0, -0.3f);  // LFO 3 -> filter 1 resonance
+        setParameter ("OSC1_ENGINE_TYPE", 2.0f);
+        setParameter ("OSC1_GRAINFIELD_ENABLE", 1.0f);
+        auto& rack = this->rack();
+        while (!rack.cards.isEmpty())
+            rack.removeModule (rack.cards.getFirst());
+        for (const auto type : {Zuzorudiv::OrluneEQ, Zuzorudiv::Chorus, Zuzorudiv::Dynamics})
+            rack.createModuleAt (type, rack.cards.size());
+        auto& keySeal = processor->getKeySealController();
+        ASSERT_TRUE (keySeal.clearAllLocks());
+        ASSERT_TRUE (keySeal.setLock (60, target ("OSC1_FINE"), ORLUNE::KeySeal::LockMode::Relative, 0.25f));
+        keySeal.setSelectedNote (60);
+        settle();
+        processor->getStateInformation (baseline);
+    }
+
+    void TearDown() override
+    {
+        SynapseComponent::globalSynapseValuesEnabled = false;
+        juce::PopupMenu::dismissAllActiveMenus();
+        window.removeChildComponent (editor.get());
+        editor.reset();
+        processor->setDeferredUndoCommitScheduler (std::make_unique<ManualCommitClock>());
+    }
+
+    // What the message loop does after an edit or a restore: a restore's notifications, the
+    // pages' rebuilds, the deferred gesture commit.
+    void settle()
+    {
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); }));
+        // A drag's picture fades out before the next drag from the same component can start.
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil (
+            [this] { return !editor->isDragAndDropActive() && !editor->rdPanel2->rackPanel->isDragAndDropActive(); }));
+        ASSERT_TRUE (orlune::test::pumpPostedMessages());
+        clock->advanceTo (clock->now + 1000.0);
+        ASSERT_TRUE (orlune::test::pumpPostedMessages());
+    }
+
+    static juce::String soundKey() { return processor->captureUndoSnapshot().key; }
+    static std::vector<juce::String> stepKeys()
+    {
+        std::vector<juce::String> keys;
+        for (const auto& step : processor->getUndoStack())
+            keys.push_back (step.key);
+        return keys;
+    }
+    static ORLUNE::KeySeal::TargetId target (const char* id)
+    {
+        return ORLUNE::KeySeal::TargetRegistry::findByPersistentId (id)->id;
+    }
+
+    void check (const Row& row)
+    {
+        SCOPED_TRACE (row.name);
+        processor->setStateInformation (baseline.getData(), (int)baseline.getSize());
+        settle();
+        if (editor->keysealService->writeState != KeysealInteractionService::Off)
+            editor->keysealService->toggleWrite (nullptr);
+        editor->rdPanel2->rackPanel->exitFocus(); // a restore keeping the rack keeps its focus
+        show (row.page);
+        if (row.prepare)
+            row.prepare (*this);
+        settle();
+
+        const auto older = stepKeys();
+        const auto before = soundKey();
+        row.edit (*this);
+        settle();
+        const auto steps = stepKeys();
+        if (row.steps == 0)
+        {
+            EXPECT_EQ (steps, older) << "no step";
+            return;
+        }
+
+        // The history keeps fifty steps: a full one drops its oldest for the new one.
+        ASSERT_EQ (steps.size(), juce::jmin (older.size() + 1, orlune::state::UndoHistory::kMaxSteps)) << "one new step";
+        EXPECT_EQ (steps.back(), before) << "the step holds the sound before the edit";
+        const std::vector<juce::String> kept (steps.begin(), steps.end() - 1);
+        EXPECT_TRUE (std::equal (kept.begin(), kept.end(), older.end() - (std::ptrdiff_t)kept.size()))
+            << "the older steps are untouched";
+        const auto after = soundKey();
+        EXPECT_NE (after, before) << "the edit changed the sound";
+
+        processor->performUndo();
+        settle();
+        EXPECT_EQ (soundKey(), before) << "Undo";
+        EXPECT_EQ (editor->keysealService->writeState, KeysealInteractionService::Off) << "Undo turns WRITE off";
+        processor->performRedo();
+        settle();
+        EXPECT_EQ (soundKey(), after) << "Redo";
+        EXPECT_EQ (stepKeys(), steps);
+    }
+
+    // The pages.
+    LivingMatrixPanel& matrix()
+    {
+        editor->showPanel ("Zadezo Dudodo");
+        return *editor->livingMatrixPanel;
+    }
+    SynapseComponent& row (int slot)
+    {
+        for (auto& each : matrix().synapses)
+            if (each->getSlotIndex() == slot)
+                return *each;
+        throw std::runtime_error ("no row for the slot");
+    }
+    AdvancedFilterPanel& filterPage()
+    {
+        if (!editor->advancedFilterPanel->isShowing())
+            editor->openAdvancedFilter();
+        return *editor->advancedFilterPanel;
+    }
+    ModulatableKnob& cutoffKnob() { return *filterPage().filterACutoffKnob; }
+    HeliosArpComponent& stepMatrix()
+    {
+        editor->showPanel ("Arpeggiator");
+        return *editor->arpPanel->stepMatrix;
+    }
+    Zuzorudiv::ZuzorudivPanel& rack()
+    {
+        editor->showPanel ("Zuzorudiv FX");
+        auto& panel = *editor->rdPanel2->rackPanel;
+        panel.cardAnimator.cancelAllAnimations (true);
+        return panel;
+    }
+    Zuzorudiv::FXModuleComponent& card (Zuzorudiv::ModuleType type)
+    {
+        for (auto* each : rack().cards)
+            if (each->moduleType == type)
+                return *each;
+        throw std::runtime_error ("no card of the type");
+    }
+    KeysealPanel& keysealPage()
+    {
+        editor->setPage (6);
+        return *editor->keysealPanel;
+    }
+    // A design point of the Key Seal page, in the window's coordinates.
+    juce::Point<float> keysealAt (float x, float y)
+    {
+        auto& page = keysealPage();
+        return pointer.in (page, page.computeLayout().design (x, y, 0, 0).getPosition());
+    }
+
+    // A source orb of the matrix page's bar.
+    SourceOrb& barOrb (int sourceId)
+    {
+        for (auto* orb : matrix().sourceBar->orbs)
+            if (orb->sourceId == sourceId)
+                return *orb;
+        throw std::runtime_error ("no orb of the source");
+    }
+    // A point of a route row: its body, its header strip, its depth strip at a share of the width.
+    juce::Point<float> rowBody (int slot) { return pointer.centreOf (row (slot)); }
+    juce::Point<float> rowHeader (int slot)
+    {
+        auto& r = row (slot);
+        return pointer.in (r, {(float)r.getWidth() / 2.0f, 5.0f});
+    }
+    juce::Point<float> rowDepth (int slot, float share)
+    {
+        auto& r = row (slot);
+        return pointer.in (r, {8.0f + share * (float)(r.getWidth() - 16), (float)r.getHeight() - 5.0f});
+    }
+    // Opens the row's destination menu with a click on its name and picks an item.
+    void pickDestination (int slot, const juce::String& first, int depth)
+    {
+        RecordedMenus<SynapseComponent> menus;
+        pointer.click (pointer.centreOf (row (slot).destinationBox));
+        ASSERT_EQ (menus.menus.size(), 1u);
+        chooseItem (menus.menus[0].menu, first, depth);
+    }
+
+    // Opens the row's options menu with a click on its button and picks an item.
+    void pickOption (int slot, const juce::String& item)
+    {
+        RecordedMenus<SynapseComponent> menus;
+        pointer.click (pointer.centreOf (row (slot).optionsButton));
+        ASSERT_EQ (menus.menus.size(), 1u);
+        chooseItem (menus.menus[0].menu, item, 1);
+    }
+
+    // A point of the step matrix: the middle of a lane of a step.
+    juce::Point<float> stepPoint (int step, float (*laneMiddle) (const StepMatrixGeometry&))
+    {
+        auto& m = stepMatrix();
+        const StepMatrixGeometry geometry (m.getWidth(), m.getHeight(), 16);
+        return pointer.in (m, {geometry.columnLeft (step) + geometry.columnWidth / 2.0f, laneMiddle (geometry)});
+    }
+
+    // Where the knob's route `index` has its depth handle.
+    juce::Point<float> depthHandle (ModulatableKnob& knob, int index)
+    {
+        const auto& route = knob.activeModulations.at ((size_t)index);
+        const float depth = orlune::test::ui::routeValue (*processor, route.slotIndex, "_DEPTH");
+        const auto rotary = knob.getRotaryParameters();
+        const float p = knob.getEndpointProportionForModulation (route, depth);
+        return pointer.in (knob, knob.getModulationAdornmentGeometry().getPointOnRing (
+                                     rotary.startAngleRadians + p * (rotary.endAngleRadians - rotary.startAngleRadians), index));
+    }
+
+    void dragUp (juce::Point<float> from, float pixels) { pointer.drag (from, from.translated (0.0f, -pixels)); }
+
+    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
+    orlune::test::ui::HeadlessWindow window;
+    Pointer pointer{window};
+    ManualCommitClock* clock = nullptr;
+    juce::MemoryBlock baseline;
+};
+
+float stepLaneMiddle (const StepMatrixGeometry& g) { return g.stepTop + g.stepHeight / 2.0f; }
+float velocityLaneMiddle (const StepMatrixGeometry& g) { return g.velocityTop + g.velocityHeight / 2.0f; }
+float gateLaneMiddle (const StepMatrixGeometry& g) { return g.gateTop + g.gateHeight / 2.0f; }
+float headerLaneMiddle (const StepMatrixGeometry& g) { return g.headerTop + g.headerHeight / 2.0f; }
+float plotMiddle (const StepMatrixGeometry& g) { return g.plotTop + g.plotHeight * 0.3f; }
+
+using C = UndoCensus;
+
+const C::Row kCensus[] = {
+    // The matrix page.
+    {"matrix: orb dropped on the row area", C::Page::matrix, 1, nullptr,
+     [] (C& c)
+     {
+         auto& viewport = c.matrix().rowViewport;
+         c.pointer.drag (c.pointer.centreOf (c.barOrb (2)),
+                         c.pointer.in (viewport, {(float)viewport.getWidth() / 2.0f, (float)viewport.getHeight() - 30.0f}));
+     }},
+    {"matrix: orb dropped on a destination orb", C::Page::matrix, 1, nullptr,
+     [] (C& c)
+     {
+         auto& orb = *c.matrix().footer->clusters[1]->orbs[0];
+         c.pointer.drag (c.pointer.centreOf (c.barOrb (4)), c.pointer.centreOf (orb));
+     }},
+    {"matrix: + ROUTE, then a source on the new row", C::Page::matrix, 1,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.matrix().sourceBar->addRouteButton)); },
+     [] (C& c) { c.row (2).sourceBox.setSelectedItemIndex (5, juce::sendNotificationSync); }},
+    {"matrix: the cable menu switch", C::Page::matrix, 0, nullptr,
+     [] (C& c)
+     {
+         RecordedMenus<MatrixMenus> menus;
+         auto& page = c.matrix();
+         c.pointer.rightClick (c.pointer.in (page, {5.0f, 5.0f}));
+         ASSERT_EQ (menus.menus.size(), 1u);
+         menus.menus[0].onResult (1);
+     }},
+
+    // Route rows.
+    {"row: source box", C::Page::matrix, 1, nullptr, [] (C& c) { c.row (0).sourceBox.setSelectedItemIndex (6, juce::sendNotificationSync); }},
+    {"row: source dropped on the body", C::Page::matrix, 1, nullptr,
+     [] (C& c) { c.pointer.drag (c.pointer.centreOf (c.barOrb (2)), c.rowBody (1)); }},
+    {"row: source dropped on the depth strip", C::Page::matrix, 1, nullptr,
+     [] (C& c) { c.pointer.drag (c.pointer.centreOf (c.barOrb (2)), c.rowDepth (0, 0.5f)); }},
+    {"row: destination Off", C::Page::matrix, 1, nullptr, [] (C& c) { c.pickDestination (0, "Off", 1); }},
+    {"row: a global destination", C::Page::matrix, 1, nullptr, [] (C& c) { c.pickDestination (0, "Global", 3); }},
+    {"row: a grain destination", C::Page::matrix, 1, nullptr, [] (C& c) { c.pickDestination (0, "Grainfield", 2); }},
+    {"row: a rack lane destination", C::Page::matrix, 1, nullptr, [] (C& c) { c.pickDestination (0, "Zuzorudiv", 3); }},
+    {"row: an EQ band destination", C::Page::matrix, 1, nullptr, [] (C& c) { c.pickDestination (0, "Zuzorudiv", 4); }},
+    {"row: depth press", C::Page::matrix, 1, nullptr, [] (C& c) { c.pointer.click (c.rowDepth (0, 0.9f)); }},
+    {"row: depth drag", C::Page::matrix, 1, nullptr,
+     [] (C& c)
+     {
+         c.pointer.press (c.rowDepth (0, 0.2f));
+         c.pointer.moveHeld (c.rowDepth (0, 0.3f));
+         c.pointer.moveHeld (c.rowDepth (0, 0.1f));
+         c.pointer.release (c.rowDepth (0, 0.1f));
+     }},
+    {"row: swap", C::Page::matrix, 1, nullptr, [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); }},
+    {"row: Ctrl-copy", C::Page::matrix, 1, [] (C& c) { c.row (1).heldModifiers = [] { return juce::ModifierKeys (juce::ModifierKeys::ctrlModifier); }; },
+     [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); }},
+    {"row: a row dropped on itself", C::Page::matrix, 0, nullptr, [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (0)); }},
+    {"row: Remove Route", C::Page::matrix, 1, nullptr, [] (C& c) { c.pickOption (1, "Remove Route"); }},
+    {"row: a values switch", C::Page::matrix, 0, nullptr, [] (C& c) { c.pickOption (1, "Show Synapse Values Globally"); }},
+
+    // Knobs.
+    {"knob: orb dropped on it", C::Page::filter, 1, nullptr,
+     [] (C& c) { c.pointer.drag (c.pointer.centreOf (*c.filterPage().sourceOrbs[1]), c.pointer.centreOf (c.cutoffKnob())); }},
+    {"knob: Add Modulation", C::Page::filter, 1, nullptr,
+     [] (C& c)
+     {
+         RecordedMenus<ModulatableKnob> menus;
+         c.pointer.rightClick (c.pointer.centreOf (c.cutoffKnob()));
+         ASSERT_EQ (menus.menus.size(), 1u);
+         menus.menus[0].onResult (4);
+     }},
+    {"knob: Remove a route", C::Page::filter, 1, nullptr,
+     [] (C& c)
+     {
+         RecordedMenus<ModulatableKnob> menus;
+         c.pointer.rightClick (c.pointer.centreOf (c.cutoffKnob()));
+         ASSERT_EQ (menus.menus.size(), 1u);
+         menus.menus[0].onResult (ModulatableKnob::removeRouteFirstItemId);
+     }},
+    {"knob: depth handle drag", C::Page::filter, 1, nullptr, [] (C& c) { c.dragUp (c.depthHandle (c.cutoffKnob(), 0), 40.0f); }},
+    {"knob: value drag", C::Page::filter, 1, nullptr, [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); }},
+    {"knob: a press without movement", C::Page::filter, 0, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.cutoffKnob())); }},
+    {"knob: macro drag", C::Page::filter, 1, nullptr, [] (C& c) { c.dragUp (c.pointer.centreOf (*c.editor->masterMacroOverlay->orbs[0]), 40.0f); }},
+    {"knob: macro rename", C::Page::filter, 1, nullptr,
+     [] (C& c)
+     {
+         auto& orb = *c.editor->masterMacroOverlay->orbs[1];
+         orb.beginNameEdit();
+         orb.nameLabel.setText ("bass", juce::sendNotificationSync);
+     }},
+
+    // The step matrix.
+    {"steps: toggle", C::Page::arp, 1, nullptr, [] (C& c) { c.pointer.click (c.stepPoint (1, stepLaneMiddle)); }},
+    {"steps: velocity drag", C::Page::arp, 1, nullptr, [] (C& c) { c.dragUp (c.stepPoint (2, velocityLaneMiddle), 30.0f); }},
+    {"steps: gate drag", C::Page::arp, 1, nullptr,
+     [] (C& c)
+     {
+         const auto from = c.stepPoint (3, gateLaneMiddle);
+         c.pointer.drag (from, from.translated (-20.0f, 0.0f));
+     }},
+    {"steps: focus plot drag", C::Page::arp, 1, nullptr, [] (C& c) { c.dragUp (c.stepPoint (4, plotMiddle), 20.0f); }},
+    {"steps: double click resets", C::Page::arp, 1, [] (C& c) { c.dragUp (c.stepPoint (5, plotMiddle), 25.0f); },
+     [] (C& c) { c.pointer.doubleClick (c.stepPoint (5, plotMiddle)); }},
+    {"steps: RND", C::Page::arp, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().randomizeButton)); }},
+    {"steps: CLR", C::Page::arp, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().clearButton)); }},
+    {"steps: HUM", C::Page::arp, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().humanizeButton)); }},
+    {"steps: a step selected", C::Page::arp, 0, nullptr, [] (C& c) { c.pointer.click (c.stepPoint (6, headerLaneMiddle)); }},
+
+    // The FX rack.
+    {"rack: bay click", C::Page::rack, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (*c.rack().bayCards[2])); }},
+    {"rack: bay drop", C::Page::rack, 1, nullptr,
+     [] (C& c)
+     {
+         auto& rack = c.rack();
+         c.pointer.drag (c.pointer.centreOf (*rack.bayCards[3]), c.pointer.in (rack.chainViewport, {15.0f, 100.0f}));
+     }},
+    {"rack: X", C::Page::rack, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->removeButton)); }},
+    {"rack: reorder", C::Page::rack, 1, nullptr,
+     [] (C& c)
+     {
+         auto& first = *c.rack().cards[0];
+         const auto grip = first.modulePanel->getHeaderGeometry().handleZone.getCentre().toFloat();
+         c.pointer.drag (c.pointer.in (first, grip), c.pointer.in (*c.rack().cards[2], {200.0f, 100.0f}));
+     }},
+    {"rack: a card dropped on its own slot", C::Page::rack, 0, nullptr,
+     [] (C& c)
+     {
+         auto& first = *c.rack().cards[0];
+         const auto grip = first.modulePanel->getHeaderGeometry().handleZone.getCentre().toFloat();
+         c.pointer.drag (c.pointer.in (first, grip), c.pointer.in (first, {20.0f, 100.0f}));
+     }},
+    {"rack: B", C::Page::rack, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->bypassButton)); }},
+    {"rack: F", C::Page::rack, 0, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->focusButton)); }},
+    {"rack: a card knob", C::Page::rack, 1, nullptr,
+     [] (C& c)
+     {
+         auto* chorus = dynamic_cast<Zuzorudiv::ZuzorudivChorusPanel*> (c.card (Zuzorudiv::Chorus).modulePanel.get());
+         ASSERT_NE (chorus, nullptr);
+         c.dragUp (c.pointer.centreOf (*chorus->knobs[0]), 30.0f);
+     }},
+    {"rack: EQ node drag", C::Page::rack, 1, nullptr,
+     [] (C& c)
+     {
+         auto* eq = dynamic_cast<Zuzorudiv::ZuzorudivOrluneEQPanel*> (c.card (Zuzorudiv::OrluneEQ).modulePanel.get());
+         ASSERT_NE (eq, nullptr);
+         // The response the running EQ would publish: band 1 on at 1 kHz.
+         Zuzorudiv::OrluneEQLaneReading reading;
+         reading.bands[0] = {4, true, 1, 1000.0f, 1.0f, 0.0f, -12.0f, 0.0f};
+         eq->graph.setResponses (true, Zuzorudiv::buildOrluneEQParameterResponse (reading, 48000.0), false, {});
+         const auto node = c.pointer.in (eq->graph, eq->graph.nodePosition (0));
+         c.pointer.drag (node, node.translated (15.0f, -10.0f));
+     }},
+    {"rack: dynamics display drag", C::Page::rack, 1, nullptr,
+     [] (C& c)
+     {
+         auto* dynamics = dynamic_cast<Zuzorudiv::ZuzorudivDynamicsPanel*> (c.card (Zuzorudiv::Dynamics).modulePanel.get());
+         ASSERT_NE (dynamics, nullptr);
+         auto& display = *dynamics->visualizer;
+         display.createComponentSnapshot (display.getLocalBounds()); // lays the plot out
+         for (int y = 2; y < display.getHeight(); y += 2)
+             for (int x = 2; x < display.getWidth(); x += 2)
+                 if (display.getDragTargetAt ({(float)x, (float)y}) != Zuzorudiv::DynamicsVisualizer::DragTarget::None)
+                 {
+                     const auto at = c.pointer.in (display, {(float)x, (float)y});
+                     c.pointer.drag (at, at.translated (12.0f, 12.0f));
+                     return;
+                 }
+         FAIL() << "no drag target on the display";
+     }},
+    {"rack: a bay click while a card is focused", C::Page::rack, 0,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->focusButton)); },
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (*c.rack().bayCards[2])); }},
+
+    // The Key Seal page.
+    {"keyseal: add", C::Page::keyseal, 1, nullptr,
+     [] (C& c)
+     {
+         RecordedMenus<KeysealPanel> menus;
+         c.pointer.click (c.keysealAt (100, 650));
+         ASSERT_EQ (menus.menus.size(), 1u);
+         menus.menus[0].onResult (C::target ("FILTER1_CUTOFF") + 1);
+     }},
+    {"keyseal: mode", C::Page::keyseal, 1, nullptr, [] (C& c) { c.pointer.click (c.keysealAt (1100, 280)); }},
+    {"keyseal: value drag", C::Page::keyseal, 1, nullptr, [] (C& c) { c.dragUp (c.keysealAt (1009, 414), 60.0f); }},
+    {"keyseal: typed value", C::Page::keyseal, 1, nullptr,
+     [] (C& c)
+     {
+         auto& page = c.keysealPage();
+         page.showValueTextEditor();
+         page.valueEditor.setText ("+7 ct", false);
+         page.commitValueTextEditor();
+     }},
+    {"keyseal: remove", C::Page::keyseal, 1, nullptr, [] (C& c) { c.pointer.click (c.keysealAt (1100, 670)); }},
+    {"keyseal: paste note", C::Page::keyseal, 1,
+     [] (C& c)
+     {
+         c.pointer.click (c.keysealAt (300, 650)); // COPY NOTE
+         c.editor->keysealService->selectNoteFromUi (61);
+         c.keysealPage().refreshFromController (false);
+     },
+     [] (C& c) { c.pointer.click (c.keysealAt (450, 650)); }},
+    {"keyseal: a row selected", C::Page::keyseal, 0, nullptr, [] (C& c) { c.keysealPage().selectRow (0); }},
+    {"keyseal: WRITE drag on a knob", C::Page::filter, 1,
+     [] (C& c)
+     {
+         c.editor->keysealService->toggleWrite (nullptr);
+         c.editor->keysealService->selectNoteFromUi (60);
+     },
+     [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); }},
+};
+
+TEST_F (UndoCensus, EveryEditIsOneStepThatUndoAndRedoRestoreExactly)
+{
+    for (const auto& row : kCensus)
+        check (row);
+}
+
+// A gesture on a knob, then an edit that is not a gesture: each Undo takes back one of them,
+// newest first, also while the gesture's step still waits for its deferred commit.
+TEST_F (UndoCensus, EachUndoTakesBackOneEditNewestFirst)
+{
+    const struct
+    {
+        const char* name;
+        Page page;
+        std::function<void (UndoCensus&)> edit;
+    } edits[] = {
+        {"a route edit", Page::matrix, [] (C& c) { c.pointer.click (c.rowDepth (0, 0.9f)); }},
+        {"a step toggle", Page::arp, [] (C& c) { c.pointer.click (c.stepPoint (1, stepLaneMiddle)); }},
+    };
+    for (const auto& e : edits)
+    {
+        SCOPED_TRACE (e.name);
+        processor->setStateInformation (baseline.getData(), (int)baseline.getSize());
+        show (Page::filter);
+        settle();
+        const auto start = soundKey();
+        dragUp (pointer.centreOf (cutoffKnob()), -40.0f); // its commit has not come yet
+        show (e.page);
+        const auto afterGesture = soundKey();
+        ASSERT_NE (afterGesture, start);
+        e.edit (*this);
+        settle();
+        ASSERT_NE (soundKey(), afterGesture);
+
+        processor->performUndo();
+        settle();
+        EXPECT_EQ (soundKey(), afterGesture);
+        processor->performUndo();
+        settle();
+        EXPECT_EQ (soundKey(), start);
+    }
+}
+} // namespace orlune::test::undocensus

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The editor's CPU cost per page: starts the app under its own virtual display with a fresh
+# settings folder and a JACK server on its dummy driver (the audio thread runs in real time
+# without a sound card), sizes the window to 1342 x 860, opens each header page with a click,
+# leaves the pointer still and reads the CPU time of the message thread (the process's main
+# thread) and of all its other threads over SECONDS per page from /proc. It does this at rest
+# and again with a four-note chord held (C4 E4 G4 B4, queued the way the on-screen keyboard
+# queues its notes), ROUNDS times each, and prints the medians as a Markdown table.
+#
+# usage: rest-cost.sh APP            (ROUNDS=3 PAGE_SECONDS=8 SETTLE=3 PAGES="SYNTH FORGE ..." MODES="rest chord")
+# Needs xvfb, xdotool and jackd2 (make deps installs them).
+set -euo pipefail
+
+app=$(realpath "$1")
+ROUNDS=${ROUNDS:-3}
+SECONDS_PER_PAGE=${PAGE_SECONDS:-8}
+SETTLE=${SETTLE:-3}
+PAGES=${PAGES:-"SYNTH FORGE SAMPLE FILTER MATRIX ARP FX GLOBAL"}
+MODES=${MODES:-"rest chord"}
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${REST_COST_INNER:-}" ]; then
+    for tool in xvfb-run xdotool jackd; do
+        command -v "$tool" >/dev/null || { echo "rest-cost: $tool missing (make deps installs it)" >&2; exit 2; }
+    done
+    work=$(mktemp -d /tmp/orlune-rest-cost.XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+    for mode in $MODES; do
+        for round in $(seq 1 "$ROUNDS"); do
+            REST_COST_INNER=1 REST_COST_MODE=$mode REST_COST_OUT="$work/$mode.$round" REST_COST_WORK="$work/$mode.$round.d" \
+                xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$app"
+        done
+    done
+    "$here/rest-cost-table.sh" "$work" $PAGES
+    exit 0
+fi
+
+# ---- inside the virtual display: one start of the app, every page measured once ----
+mode=$REST_COST_MODE
+out=$REST_COST_OUT
+mkdir -p "$REST_COST_WORK"/{home,config,data,cache}
+export HOME=$REST_COST_WORK/home XDG_CONFIG_HOME=$REST_COST_WORK/config XDG_DATA_HOME=$REST_COST_WORK/data \
+    XDG_CACHE_HOME=$REST_COST_WORK/cache
+export JACK_DEFAULT_SERVER="orlune-rest-cost-$$"
+export JACK_NO_START_SERVER=1
+
+jackd --no-realtime -d dummy -r 48000 -p 512 >"$REST_COST_WORK/jackd.log" 2>&1 &
+jack_pid=$!
+cleanup() {
+    if [ -n "${app_pid:-}" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+    kill "$jack_pid" 2>/dev/null || true
+    wait "$jack_pid" 2>/dev/null || true
+}
+trap cleanup EXIT INT TERM
+sleep 1
+
+if [ "$mode" = chord ]; then export ORLUNE_DEV_HOLD_NOTES="60,64,67,71"; fi
+"$app" >"$REST_COST_WORK/app.log" 2>&1 &
+app_pid=$!
+
+win=""
+for _ in $(seq 1 120); do
+    win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    sleep 0.5
+done
+[ -n "$win" ] || { echo "rest-cost: no window" >&2; exit 1; }
+sleep 4
+xdotool windowmove "$win" 0 0
+xdotool windowsize "$win" 1342 860
+sleep 2
+
+# Where things lie in the 1342 x 860 window with the default interface scale: each page's
+# header button, and the Skip buttons of the welcome card and of the SYNTH and FORGE pages'
+# tour cards, which a fresh settings folder shows on the first start and the first visits.
+declare -A button_x=([FORGE]=58 [SYNTH]=138 [SAMPLE]=216 [FILTER]=296 [MATRIX]=374 [ARP]=453 [FX]=532 [GLOBAL]=611)
+button_y=47
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 1; }
+click 422 599
+
+cpu_ns() { # task -> nanoseconds on the CPU
+    local f=/proc/$app_pid/task/$1/schedstat
+    if [ -r "$f" ]; then awk '{print $1}' "$f"; else
+        awk -v hz="$(getconf CLK_TCK)" '{sub(/^.*\) /, ""); print ($12 + $13) * 1e9 / hz}' "/proc/$app_pid/task/$1/stat"
+    fi
+}
+all_ns() {
+    local sum=0 t
+    for t in /proc/$app_pid/task/*; do sum=$((sum + $(cpu_ns "${t##*/}"))); done
+    echo "$sum"
+}
+
+: >"$out"
+for page in $PAGES; do
+    click "${button_x[$page]}" "$button_y"
+    case $page in SYNTH | FORGE) click 128 637 ;; esac
+    # The pointer rests outside the window, so nothing shows a hover.
+    xdotool mousemove 1500 950
+    sleep "$SETTLE"
+    m0=$(cpu_ns "$app_pid"); a0=$(all_ns); t0=$(date +%s%N)
+    sleep "$SECONDS_PER_PAGE"
+    m1=$(cpu_ns "$app_pid"); a1=$(all_ns); t1=$(date +%s%N)
+    echo "$page $(( (m1 - m0) )) $(( (a1 - a0) - (m1 - m0) )) $(( t1 - t0 ))" >>"$out"
+done
