@@ -11,6 +11,7 @@ namespace orlune
 namespace
 {
 std::atomic<bool> consentOn{false};
+std::atomic<std::uint64_t> optOuts{0};
 } // namespace
 
 bool isDataSharingSettingOn()
@@ -32,7 +33,13 @@ void DataSharingConsent::setOn (bool on)
     }
 
     const std::lock_guard<std::mutex> waitForAppend (appendLock());
+    optOuts.fetch_add (1, std::memory_order_acq_rel);
     consentOn.store (false, std::memory_order_release);
+}
+
+std::uint64_t DataSharingConsent::optOutCount() noexcept
+{
+    return optOuts.load (std::memory_order_acquire);
 }
 
 std::mutex& DataSharingConsent::appendLock()

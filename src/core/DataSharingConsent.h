@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
 namespace orlune
@@ -23,5 +24,11 @@ public:
 
     // The one lock a writer holds across its isOn() check and its append. Any thread.
     static std::mutex& appendLock();
+
+    // How many times this process's sharing was turned off (setOn (false)), by any instance.
+    // What waited when it was turned off must never leave, also when it is turned on again
+    // before an uploader's next pass: an uploader that finds the count moved since its last
+    // purge purges before it sends anything. Any thread.
+    static std::uint64_t optOutCount() noexcept;
 };
 } // namespace orlune

@@ -450,7 +450,11 @@ void CandidateAttempts::classifyOutcome (OrluneCandidateReport& report, const Or
         const auto anyError = [&] (const char* text) {
             return anyLineContains (compile.errors, text, true) || anyLineContains (report.validationErrors, text, true);
         };
-        if (anyError ("zero"))
+        // A clean-up of an effect the seed does not play (its mix already at 0) had nothing
+        // to change, whatever else the attempt wrote.
+        const bool nothingToRemove =
+            context.seedAlreadyClean && report.atomicTransformIntent && !report.semanticContractSatisfied;
+        if (anyError ("zero") || nothingToRemove)
             ++totals.zeroChangeRejectCount;
         if (anyError ("fewer than"))
             ++totals.belowMinimumChangeRejectCount;

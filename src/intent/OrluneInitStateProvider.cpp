@@ -29,6 +29,17 @@ void setChildParamValue (juce::ValueTree& tree, const juce::String& paramId, flo
     }
 }
 
+// Puts all four envelopes in their plain DAHDSR mode and drops any drawn shapes, so that the
+// ATTACK ... RELEASE values are what plays. The layout's defaults put the amp and filter
+// envelopes in MSEG mode, which stored sounds rely on; a neutral start must not.
+void useDahdsrEnvelopes (juce::ValueTree& tree)
+{
+    for (const auto* modeSwitch : {"AMP_MODE_SWITCH", "FILTER_MODE_SWITCH", "MOD1_MODE_SWITCH", "MOD2_MODE_SWITCH"})
+        setChildParamValue (tree, modeSwitch, 0.0f);
+    for (const auto* shape : {"AMP_MSEG_JSON", "FILTER_MSEG_JSON", "MOD1_MSEG_JSON", "MOD2_MSEG_JSON"})
+        tree.removeProperty (shape, nullptr);
+}
+
 // The first factory preset named INIT that loads with children, in DAHDSR mode; invalid when
 // there is none.
 juce::ValueTree loadFactoryInit (const std::vector<orlune::PresetInfo>& entries)
@@ -42,10 +53,7 @@ juce::ValueTree loadFactoryInit (const std::vector<orlune::PresetInfo>& entries)
         if (!tree.isValid() || tree.getNumChildren() == 0)
             continue;
 
-        for (const auto* modeSwitch : {"AMP_MODE_SWITCH", "FILTER_MODE_SWITCH", "MOD1_MODE_SWITCH", "MOD2_MODE_SWITCH"})
-            setChildParamValue (tree, modeSwitch, 0.0f);
-        for (const auto* shape : {"AMP_MSEG_JSON", "FILTER_MSEG_JSON", "MOD1_MSEG_JSON", "MOD2_MSEG_JSON"})
-            tree.removeProperty (shape, nullptr);
+        useDahdsrEnvelopes (tree);
         return tree;
     }
     return {};
@@ -92,6 +100,7 @@ OrluneInitStateProvider::Result OrluneInitStateProvider::createInitState() const
         return result;
     }
 
+    useDahdsrEnvelopes (state);
     result.state = state;
     if (written < kExpectedMinimumParameterCount)
         result.warnings.add ("Init state contains fewer parameters than expected; verify build registration and APVTS layout.");

@@ -27,7 +27,6 @@ struct CandidateCopy
     juce::String id;
     juce::String reportJson;
     bool hasRecipe = false;
-    juce::String variationName;
     juce::ValueTree state; // a deep copy, touched by nobody else
 };
 
@@ -44,10 +43,11 @@ juce::var candidatesToVar (const std::vector<CandidateCopy>& copies)
         entry->setProperty ("candidateId", c.id);
         entry->setProperty ("candidateIndex", (int) i);
         entry->setProperty ("presentationOrder", (int) i);
-        if (c.hasRecipe)
-            entry->setProperty ("variationName", c.variationName);
         // Any JSON value is kept (a bare number too); text that does not parse is null.
         const auto report = juce::JSON::fromString (c.reportJson);
+        if (c.hasRecipe)
+            entry->setProperty ("variationName",
+                                isJsonObject (report) ? report.getProperty ("variationName", {}).toString() : juce::String());
         entry->setProperty ("report", report);
         if (isJsonObject (report))
             for (const auto& name : copiedMembers)
@@ -161,15 +161,15 @@ void OrluneIntentDataLog::logGeneration (const OrluneIntentRequest& request, con
 
     // The snapshots and the reports' parsing are the heavy part: the writer thread does them
     // from copies, so a change to a candidate after this call does not reach the line.
+    // A candidate's variation name is the one of its own recipe, which its report carries: the
+    // result's recipes are one per attempt, rejected ones included, not one per candidate.
     std::vector<CandidateCopy> copies;
     copies.reserve ((size_t) result.candidates.size());
     for (int i = 0; i < result.candidates.size(); ++i)
     {
         const auto& c = result.candidates.getReference (i);
         const bool hasRecipe = i < result.recipes.size();
-        copies.push_back ({c.id, c.reportJson, hasRecipe,
-                           hasRecipe ? result.recipes.getReference (i).variationName : juce::String(),
-                           c.state.createCopy()});
+        copies.push_back ({c.id, c.reportJson, hasRecipe, c.state.createCopy()});
     }
 
     queueEvent ("generate", [payload, copies = std::move (copies)]

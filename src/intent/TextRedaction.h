@@ -5,11 +5,14 @@
 namespace orlune::intent
 {
 // The text with every word that looks like a link, an address or a number replaced by
-// "[redacted]": a word that holds "http://" or "https://" anywhere (ignoring case), "www." at
+// "[redacted]": a word that holds a scheme's "://" anywhere ("https://", "ftp://"), "www." at
 // its start or after a character that is no letter or digit (so also behind ":", "(", "<" or a
-// quote), an "@", or 4 or more digits. Words end at each space, tab, CR and LF and are joined again
-// with single spaces, so every break character becomes one space and a run of them is kept.
-// Takes well-formed text (see toValidUtf8). Any thread.
+// quote), a host name followed by a path ("soundcloud.com/me") or ending in a common top-level
+// domain ("mysite.com"), an "@" (also the full-width and the small one), or 4 or more digits;
+// and the groups of a number written with spaces ("555 123 45 67": two or more groups of
+// digits and "+-()." with 7 or more digits together). Words end at each space, tab, CR and LF
+// and are joined again with single spaces, so every break character becomes one space and a
+// run of them is kept. Takes well-formed text (see toValidUtf8). Any thread.
 juce::String redactSensitiveWords (const juce::String& text);
 
 // True when one of the text's words (split as above) is such a word. Any thread.

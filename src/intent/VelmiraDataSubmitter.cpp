@@ -1,9 +1,12 @@
 #include "intent/VelmiraDataSubmitter.h"
 
+#include "core/DataSharingConsent.h"
+
 namespace orlune::intent
 {
 VelmiraDataSubmitter::VelmiraDataSubmitter()
     : juce::Thread ("OrluneVelmiraDataSubmitter")
+    , purgedOptOuts (DataSharingConsent::optOutCount())
 {
 }
 

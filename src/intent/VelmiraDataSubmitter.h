@@ -21,7 +21,8 @@ namespace orlune::intent
 // Sharing is on while both this uploader's switch and the process-wide consent
 // (DataSharingConsent) are on, and is checked before every file and batch. With sharing off
 // nothing is sent, and before the user ever opted in nothing is created. A purge asked for by
-// an opt-out comes first in the next pass, whatever the switch says by then: the waiting
+// an opt-out comes first in the next pass, whatever the switch says by then (an opt-out in
+// another instance of the process counts too, through the consent's opt-out count): the waiting
 // session files move into an owner-only "disabled_archive_<time>" folder, the checkpoints are
 // emptied and the anonymous id is forgotten. Every file the uploader writes is owner-only.
 class VelmiraDataSubmitter : public juce::Thread
@@ -122,11 +123,17 @@ private:
     void run() override;
     // This uploader's switch and the process-wide consent are both on. Any thread.
     bool isSharingOn() const noexcept;
+    // Sharing was turned off in this process, by any instance, since this uploader's last
+    // purge. Any thread.
+    bool hasUnpurgedOptOut() const noexcept;
 
     juce::WaitableEvent wakeEvent;
     std::atomic<bool> started{false};
     std::atomic<bool> participationEnabled{true};
     std::atomic<bool> purgeRequested{false};
+    // The process's opt-out count (DataSharingConsent::optOutCount) this uploader's last purge
+    // covered; opt-outs before it was made are the other uploaders' to purge.
+    std::atomic<std::uint64_t> purgedOptOuts;
     std::atomic<int> nextWaitMs{-1};
     std::atomic<int> consecutiveFailures{0};
     std::atomic<int> wakeUps{0};

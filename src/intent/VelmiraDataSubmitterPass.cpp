@@ -99,8 +99,10 @@ public:
 
         // An opt-out's purge comes first, whatever the switch says now: switching sharing
         // back on before this pass never lets what waited at the opt-out leave.
+        // An opt-out in another instance of the process counts as this switch's own.
         bool purged = false;
-        if (owner.purgeRequested.exchange (false))
+        const auto optOuts = DataSharingConsent::optOutCount();
+        if (owner.purgeRequested.exchange (false) || optOuts != owner.purgedOptOuts.load())
         {
             const auto outcome = purge();
             if (outcome == PurgeOutcome::incomplete)
@@ -109,6 +111,7 @@ public:
                 owner.purgeRequested = true;
                 return;
             }
+            owner.purgedOptOuts = optOuts;
             purged = outcome == PurgeOutcome::moved;
         }
 
@@ -253,11 +256,13 @@ private:
     }
 
     // The thread is stopping, sharing was switched off (by this processor's switch or
-    // process-wide), or an opt-out asked for a purge: the pass ends where it is, before its
-    // next file or batch (the switch's own wake-up then starts the pass that purges).
+    // process-wide), or an opt-out asked for a purge (also one in another instance, switched
+    // on again since): the pass ends where it is, before its next file or batch, and the next
+    // pass purges first.
     bool mustEnd() const
     {
-        return owner.threadShouldExit() || ! owner.isSharingOn() || owner.purgeRequested.load();
+        return owner.threadShouldExit() || ! owner.isSharingOn() || owner.purgeRequested.load()
+               || owner.hasUnpurgedOptOut();
     }
 
     void stamp (const juce::String& status, int nextRetryMs, const juce::String& responseCode = {},
@@ -502,6 +507,11 @@ bool VelmiraDataSubmitter::isSharingOn() const noexcept
     return participationEnabled.load() && DataSharingConsent::isOn();
 }
 
+bool VelmiraDataSubmitter::hasUnpurgedOptOut() const noexcept
+{
+    return DataSharingConsent::optOutCount() != purgedOptOuts.load();
+}
+
 void VelmiraDataSubmitter::processOnce()
 {
     const auto folder = OrluneDataPaths::getIntentDatasetsDir();
@@ -511,6 +521,7 @@ void VelmiraDataSubmitter::processOnce()
     if (! isSharingOn() && ! folder.isDirectory())
     {
         purgeRequested = false;
+        purgedOptOuts = DataSharingConsent::optOutCount();
         return;
     }
     if (! ensureIntentDatasetsDir())

@@ -74,11 +74,13 @@ TEST (GenerationClassification, TransformsAreClassifiedByCleanupTokenThenWordsTh
         EXPECT_EQ (result.intentClass, c.intentClass) << c.prompt;
     }
 
-    // The phrase must stand as contiguous words.
+    // A removal verb reaches its effect across an article, never across another word.
     const auto spaced = classifyRequest (true, 4, "turn off the arp", specOf ("turn off the arp", {"remove.arp"}));
-    EXPECT_TRUE (spaced.semanticContractType.isEmpty());
-    EXPECT_FALSE (spaced.atomicTransformIntent);
-    EXPECT_NE (spaced.transformTaskType, Task::AtomicCleanup);
+    EXPECT_EQ (spaced.semanticContractType, "remove_arp");
+    const auto apart =
+        classifyRequest (true, 4, "turn off the fast arp", specOf ("turn off the fast arp", {"remove.arp"}));
+    EXPECT_TRUE (apart.semanticContractType.isEmpty());
+    EXPECT_FALSE (apart.atomicTransformIntent);
 }
 
 TEST (GenerationClassification, CreatesKeepTheirTokenAndNeedTheWholeTarget)

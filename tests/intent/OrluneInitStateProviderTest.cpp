@@ -90,7 +90,9 @@ TEST_F (InitStateProviderTest, WithoutAUsableFactoryInitTheDefaultsAreBuiltAsPar
     EXPECT_EQ (result.state.getType().toString(), "PARAMS_V2");
     EXPECT_EQ (result.state.getNumProperties(), 0) << "defaults live in PARAM children, not root properties";
 
-    // One child per ranged parameter, in the processor's order, holding its default.
+    // One child per ranged parameter, in the processor's order, holding its default; the
+    // envelopes alone are put in DAHDSR mode, whatever the layout's default (stored sounds
+    // rely on the amp and filter envelopes defaulting to MSEG, so that default stays).
     int index = 0;
     for (auto* parameter : processor->getParameters())
     {
@@ -100,9 +102,14 @@ TEST_F (InitStateProviderTest, WithoutAUsableFactoryInitTheDefaultsAreBuiltAsPar
         ASSERT_EQ (child.getType().toString(), "PARAM");
         ASSERT_EQ (child["id"].toString(), ranged->getParameterID());
         ASSERT_TRUE (child["value"].isDouble());
-        ASSERT_FLOAT_EQ ((float)(double)child["value"], ranged->convertFrom0to1 (ranged->getDefaultValue()))
+        const auto isModeSwitch =
+            juce::StringArray (kModeSwitches, (int)std::size (kModeSwitches)).contains (ranged->getParameterID());
+        ASSERT_FLOAT_EQ ((float)(double)child["value"],
+                         isModeSwitch ? 0.0f : ranged->convertFrom0to1 (ranged->getDefaultValue()))
             << ranged->getParameterID();
     }
+    for (const auto* modeSwitch : {"AMP_MODE_SWITCH", "FILTER_MODE_SWITCH"})
+        EXPECT_NE (processor->getValueTreeState().getParameter (modeSwitch)->getDefaultValue(), 0.0f) << modeSwitch;
     EXPECT_EQ (result.state.getNumChildren(), index);
     EXPECT_GE (index, 2000);
 }

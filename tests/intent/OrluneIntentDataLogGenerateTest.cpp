@@ -112,7 +112,9 @@ TEST (OrluneIntentDataLogGenerate, ARecordCarriesThePromptRequestIntentResultAnd
     result.spec.promptHash = "sha256:" + juce::String::repeatedString ("ab", 32);
     result.recipes = {recipe ("SafeCore"), recipe ("HarmonicBody / wide"), recipe ("MotionMatrix")};
     const juce::String full = R"({"candidateId": "c0", "variationAxis": "SafeCore", "candidatePlan": {"k": 1}, "intentFidelity": 0.5, "diversity": [1, 2]})";
-    result.candidates = {candidate ("c0", full, 0.1), candidate ("c1", R"({"variationAxis": "MotionMatrix"})", 0.2),
+    result.candidates = {candidate ("c0", full, 0.1),
+                         candidate ("c1", R"({"variationAxis": "MotionMatrix", "variationName": "Living Motion / slow"})",
+                                    0.2),
                          candidate ("c2", "42", 0.3), candidate ("c3", "{not json", 0.4)};
 
     const auto [line, text] = logOnce (request, result, true);
@@ -171,7 +173,10 @@ TEST (OrluneIntentDataLogGenerate, ARecordCarriesThePromptRequestIntentResultAnd
     EXPECT_EQ (keysOf ((*candidates)[0]), withCopies);
     EXPECT_EQ (orlune::toOneLineJson ((*candidates)[0]["report"]), orlune::toOneLineJson (juce::JSON::parse (full)));
     EXPECT_EQ (orlune::toOneLineJson ((*candidates)[0]["diversity"]), "[1, 2]");
-    EXPECT_EQ ((*candidates)[1]["variationName"].toString(), "HarmonicBody / wide");
+    // The variation is the candidate's own, from its report: the result's recipes are the
+    // attempts', and the second of them is not the second candidate's.
+    EXPECT_EQ ((*candidates)[1]["variationName"].toString(), "Living Motion / slow");
+    EXPECT_EQ ((*candidates)[0]["variationName"].toString(), "") << "a report without a name";
     EXPECT_EQ (keysOf ((*candidates)[1]), withCopies);
     EXPECT_TRUE ((*candidates)[1]["diversity"].isVoid()) << "a missing member is null";
     EXPECT_EQ ((*candidates)[1]["variationAxis"].toString(), "MotionMatrix");

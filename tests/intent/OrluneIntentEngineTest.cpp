@@ -388,13 +388,14 @@ TEST_F (IntentEngineTest, RemovingAnEffectTheSeedDoesNotHaveEndsWithoutMutationI
     EXPECT_TRUE (unchanged.validationFailureReasonCounts.contains ("Atomic Transform semantic contract not satisfied: remove_reverb=12"))
         << unchanged.validationFailureReasonCounts.joinIntoString (", ");
 
-    // Attempts that change something else still leave the patch as it is, with the other text.
+    // A silent reverb counts as none: attempts that only switch it to bypass had nothing to
+    // remove either.
     ScriptedGeneration other;
     for (int i = 0; i < 12; ++i)
         other.byIndex[i] = {{{"REVERB_BYPASS", 1.0f}}, {}};
     const auto bypassed = generate (request ("no reverb", true), drySeed, other.stages());
     EXPECT_EQ (bypassed.userOutcomeKind, Kind::SafeNoMutation);
-    EXPECT_EQ (bypassed.userMessage, "Velmira couldn't confidently map that Transform. Your patch is unchanged.");
+    EXPECT_EQ (bypassed.userMessage, "Your patch already seems close to that request. Try a stronger direction.");
 
     // A wet seed whose reverb stays on is still refused as unsafe.
     const auto wet = generate (request ("no reverb", true), seed (true, wholeSoundWith ({{"REVERB_MIX", 0.3f}})),

@@ -769,7 +769,8 @@ TEST_F (VelmiraDataSubmitterTest, OffAndOnAgainDuringASlowAnswerStillPurgesFirst
 }
 
 // Another instance's opt-out turns the process-wide consent off: this uploader, whose own
-// switch is still on, sends no further batch and moves nothing (that instance purges).
+// switch is still on, sends no further batch, and its next pass archives what waited, as that
+// instance's would: whichever comes first, nothing of it leaves after the opt-out.
 TEST_F (VelmiraDataSubmitterTest, TheProcessWideConsentStopsThisUploaderBeforeItsNextBatch)
 {
     ASSERT_TRUE (startWithTheFirstOfThreeBatchesOnItsWay());
@@ -780,8 +781,9 @@ TEST_F (VelmiraDataSubmitterTest, TheProcessWideConsentStopsThisUploaderBeforeIt
     ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "consent_disabled"; }));
     EXPECT_TRUE (uploader.stop());
     EXPECT_EQ (server.getRequestCount(), 1);
-    EXPECT_TRUE (archiveFolders (folder).isEmpty());
-    EXPECT_TRUE (folder.getChildFile ("intent_session_a.jsonl").existsAsFile());
+    ASSERT_EQ (archiveFolders (folder).size(), 1);
+    EXPECT_TRUE (archiveFolders (folder)[0].getChildFile ("intent_session_a.jsonl").existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("intent_session_a.jsonl").existsAsFile());
 }
 
 // Before the user ever opted in, a pass creates nothing: no folder, no record, no id.

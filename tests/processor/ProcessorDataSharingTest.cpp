@@ -277,4 +277,29 @@ TEST_F (ProcessorDataSharingTest, SwitchingOffInOneInstanceStopsTheOthersUploads
     EXPECT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "consent_disabled"; }));
     other.reset();
 }
+// Off and at once on again in one instance: what waited at the opt-out never leaves through the
+// other, even before the switched instance's own uploader got to its purge.
+TEST_F (ProcessorDataSharingTest, OffAndOnAgainInOneInstanceKeepsTheOthersWaitingLinesBack)
+{
+    orlune::ui::getGlobalUiProps().setValue ("velmiraParticipationEnabled", true);
+    processor = std::make_unique<MirewhelpAudioProcessor>();
+    auto other = std::make_unique<MirewhelpAudioProcessor>();
+    ASSERT_TRUE (eventually ([&] { return state()["lastStatus"].toString() == "idle_no_files"; }));
+    ASSERT_TRUE (other->getVelmiraDataSubmitter().stop()) << "the switched instance never purges itself here";
+
+    writeSession ("intent_session_waiting.jsonl");
+    other->setVelmiraParticipationEnabled (false);
+    other->setVelmiraParticipationEnabled (true);
+    processor->getVelmiraDataSubmitter().wakeUp();
+
+    ASSERT_TRUE (eventually ([&] { return archives().size() == 1; })) << "the other instance purges";
+    EXPECT_FALSE (server.waitForRequests (1, (int)(orlune::test::wallClockLimit (2.0) * 1000)));
+    EXPECT_TRUE (archives()[0].getChildFile ("intent_session_waiting.jsonl").existsAsFile());
+
+    // Lines written after the opt-in go out again.
+    writeSession ("intent_session_after.jsonl");
+    processor->getVelmiraDataSubmitter().wakeUp();
+    EXPECT_TRUE (server.waitForRequests (1, (int)(orlune::test::wallClockLimit (5.0) * 1000)));
+    other.reset();
+}
 } // namespace

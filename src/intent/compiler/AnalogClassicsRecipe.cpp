@@ -1,5 +1,6 @@
 #include "intent/compiler/AnalogBlockWriter.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/compiler/ReverbStyleTable.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
 #include <algorithm>
@@ -453,6 +454,15 @@ bool OrlunePatchCompiler::applyAnalogClassicsRecipe (juce::ValueTree& state, con
                                      !promptContainsWhole (spec, "echo"),
                                  fxPlan.reverbStyle != "none" || promptContainsWhole (spec, "reverb")};
         writeVoicing (writer, blocks, voicingFor (family, v, flags));
+        // A planned reverb style is heard as that space, not only as more of the voicing's send.
+        if (fxPlan.reverbStyle != "none")
+        {
+            auto style = reverbStyleBase (fxPlan.reverbStyle, spec.brightness > spec.warmth);
+            limitReverbStyleForEngine (style, 0, false, false);
+            writer.writeAnalogParam ("REVERB_SIZE", style.size);
+            writer.writeAnalogParam ("REVERB_PRE_DELAY", style.preDelay);
+            writer.writeAnalogParam ("REVERB_LOW_DECAY", style.lowDecay);
+        }
         // The acid families end on the diode stage.
         if (family == AnalogFamily::acidBass || family == AnalogFamily::acidLead)
             writer.writeAnalogParam ("DIST_ALGO", 2.0f);

@@ -458,10 +458,21 @@ void AudibleMappingStage::writeKeys()
 {
     const bool wide = width > 0.6f;
     write ("VOICES", 8.0f);
-    write ("ATTACK", std::max (0.002f, 0.018f - pluck * 0.012f + offset (0, -0.006f, 0.008f, 0)));
-    write ("DECAY", std::max (0.03f, 0.42f - pluck * 0.25f + offset (0, -0.12f, 0.16f, 0.04f)));
-    write ("SUSTAIN", 0.52f + sus * 0.18f - pluck * 0.38f + offset (0, -0.08f, 0.06f, -0.02f));
-    write ("RELEASE", std::max (0.02f, 0.36f + wet * 0.32f - pluck * 0.22f + offset (0, -0.1f, 0.18f, 0.05f)));
+    if (hasDescriptor (spec, "bell"))
+    {
+        // A bell is struck: it speaks at once and rings down while held.
+        write ("ATTACK", 0.002f + offset (0, 0, 0.002f, 0.001f));
+        write ("DECAY", clampTo (1.6f + sus * 0.8f + offset (0, -0.3f, 0.5f, 0.2f), 0.6f, 4.0f));
+        write ("SUSTAIN", clampTo (0.06f + sus * 0.08f + offset (0, -0.02f, 0.04f, 0.02f), 0.0f, 0.25f));
+        write ("RELEASE", clampTo (1.4f + wet * 0.6f + offset (0, -0.2f, 0.5f, 0.2f), 0.3f, 4.0f));
+    }
+    else
+    {
+        write ("ATTACK", std::max (0.002f, 0.018f - pluck * 0.012f + offset (0, -0.006f, 0.008f, 0)));
+        write ("DECAY", std::max (0.03f, 0.42f - pluck * 0.25f + offset (0, -0.12f, 0.16f, 0.04f)));
+        write ("SUSTAIN", 0.52f + sus * 0.18f - pluck * 0.38f + offset (0, -0.08f, 0.06f, -0.02f));
+        write ("RELEASE", std::max (0.02f, 0.36f + wet * 0.32f - pluck * 0.22f + offset (0, -0.1f, 0.18f, 0.05f)));
+    }
     write ("OSC1_UNISON_VOICES", wide ? 3.0f : 1.0f);
     write ("OSC1_UNISON_DETUNE", wide ? 0.06f : 0.01f);
     write ("OSC1_UNISON_SPREAD", clamp01 (width * 0.44f + 0.2f));

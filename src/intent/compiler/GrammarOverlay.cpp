@@ -1,6 +1,7 @@
 #include "intent/compiler/AudibleMappingStage.h"
 
 #include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/compiler/ReverbStyleTable.h"
 
 #include <algorithm>
 #include <array>
@@ -16,11 +17,6 @@ namespace
 struct DelayStyleValues
 {
     float sync, time, rateSync, pingPong, tone, modRate, modDepth, rhythm, character, spread, feedbackBase, mixBase;
-};
-
-struct ReverbStyleValues
-{
-    float lowDecay, character, mixBase, width, tone, preDelay, ducking, size;
 };
 
 constexpr std::array<float, 4> kFeedbackOffsets{-0.02f, 0.01f, 0.03f, 0.05f};
@@ -209,17 +205,7 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
 
     const int engine = deepSpace ? 3 : (prism || shimmer ? 2 : (horizon || cloud || massive ? 1 : 0));
 
-    ReverbStyleValues v{0.44f, 0.24f, 0.14f, 0.78f, 0.50f, 18, 0.08f, 0.54f};
-    if (style == "room")
-        v = {0.34f, 0.14f, 0.09f, 0.58f, 0.52f, 8, 0.08f, 0.30f};
-    else if (style == "hall")
-        v = {0.48f, 0.24f, 0.18f, 0.90f, 0.48f, 30, 0.08f, 0.66f};
-    else if (style == "plate")
-        v = {0.34f, 0.30f, 0.17f, 0.84f, 0.68f, 18, 0.08f, 0.52f};
-    else if (style == "cathedral")
-        v = {0.54f, 0.28f, 0.24f, 0.98f, 0.42f, 58, 0.14f, 0.82f};
-    else if (style == "ambient")
-        v = {0.52f, 0.36f, 0.30f, 1.0f, bright > warm ? 0.62f : 0.40f, 72, 0.16f, 0.86f};
+    auto v = reverbStyleBase (style, bright > warm);
 
     if (advanced)
     {
@@ -238,22 +224,7 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
     if (effType == SoundType::lead || effType == SoundType::pluck || effType == SoundType::arp)
         v.ducking = 0.18f;
 
-    v.lowDecay = std::min (v.lowDecay, 1.0f);
-    v.character = std::min (v.character, 1.0f);
-    struct Limits
-    {
-        float size, lowDecay, character;
-    };
-    Limits limits{0.80f, 0.55f, 0.30f};
-    if (engine == 1)
-        limits = {longTail ? 0.88f : 0.72f, longTail ? 0.66f : 0.62f, longTail ? 0.68f : 0.55f};
-    else if (engine == 2)
-        limits = {longTail ? 0.78f : 0.58f, longTail ? 0.60f : 0.55f, shimmer || longTail ? 0.80f : 0.30f};
-    else if (engine == 3)
-        limits = {longTail ? 0.92f : 0.45f, longTail ? 0.58f : 0.55f, longTail ? 0.75f : 0.30f};
-    v.size = std::min (v.size, limits.size);
-    v.lowDecay = std::min (v.lowDecay, limits.lowDecay);
-    v.character = std::min (v.character, limits.character);
+    limitReverbStyleForEngine (v, engine, longTail, shimmer);
 
     counts.count (write ("REVERB_BYPASS", 0.0f));
     counts.count (write ("REVERB_ALGORITHM", (float)engine));

@@ -189,6 +189,7 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
     // A Transform keeps the seed's filter and macros; its result reports the neutral plans.
     if (!recipe.transformMode)
     {
+        applyEnvelopeWords (state, spec, catalog, report);
         auto filterCorePlan = recipe.candidatePlan.filterCorePlan;
         if (recipe.seedMode == kCreateFromInit && filterCorePlan.enabled)
             applyBrightnessHeadroomCorrection (filterCorePlan, state, seed, recipe, spec, catalog, report);
@@ -199,6 +200,7 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
     }
 
     applyChangeGate (state, recipe, spec, catalog, report);
+    applyFxLaneProjection (state, seed, recipe.transformMode || recipe.seedMode == "VariationOfCurrent", report);
 
     if (report.errors.isEmpty())
     {
@@ -212,6 +214,29 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
     candidateIndex = {};
     guard.intentSpec = nullptr;
     return result;
+}
+
+void OrlunePatchCompiler::applyEnvelopeWords (juce::ValueTree& state, const OrluneIntentSpec& spec,
+                                              const IntentParameterCatalog& catalog, OrluneCompileReport& report) const
+{
+    const auto atLeast = [&] (const char* id, float floor, const char* words)
+    {
+        const auto row = catalog.find (id);
+        const auto current = readParam (state, id);
+        if (!row || (current && *current >= floor))
+            return;
+        if (setApprovedParamNative (state, *row, floor, report))
+            report.appliedActions.add (juce::String ("Envelope words \"") + words + "\": " + id + " at least " +
+                                       juce::String (floor, 2) + " s.");
+    };
+    if (promptContainsPhrase (spec, "slow attack"))
+        atLeast ("ATTACK", 0.45f, "slow attack");
+    for (const auto* words : {"long tail", "long release"})
+        if (promptContainsPhrase (spec, words))
+        {
+            atLeast ("RELEASE", 2.4f, words);
+            break;
+        }
 }
 
 void OrlunePatchCompiler::applyChangeGate (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,

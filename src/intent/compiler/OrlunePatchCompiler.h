@@ -22,8 +22,10 @@ struct WavetableBehaviorAccess;
 // Turns one planned recipe into one candidate sound state: a private deep copy of the seed,
 // changed only through setApprovedParamNative, which clamps, rounds, guards against harshness
 // the prompt does not ask for, and reports every write. The stages run in a fixed order: the
-// suppressor pre-pass, one body stage, the oscillator-body classification, the filter-core and
-// performance plans, and the change gate. Nothing here throws; every refusal is a report line.
+// suppressor pre-pass, one body stage, the oscillator-body classification, the envelope words,
+// the filter-core and performance plans, the change gate, and the FX lane projection, which
+// alone writes outside that path (lane copies of values it wrote). Nothing here throws;
+// every refusal is a report line.
 //
 // Message thread only. One object serves one compile at a time (its per-compile state is
 // shared by all stages of that compile); the candidate engine reuses it for every attempt of
@@ -100,6 +102,11 @@ public:
                               const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     bool applyArchetypeRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // Named envelope words of a new sound, over whatever body it got: "slow attack" swells in
+    // over 0.45 s or more, "long tail" and "long release" ring on for 2.4 s or more after the
+    // key is let go. Values already beyond these stay.
+    void applyEnvelopeWords (juce::ValueTree& state, const OrluneIntentSpec& spec,
+                             const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     bool applyInstrumentRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
 
@@ -138,6 +145,17 @@ public:
                                const VelmiraPerformancePlan& plan, const VelmiraFilterCorePlan& filterCorePlan,
                                const IntentParameterCatalog& catalog, OrluneCompileReport& report,
                                VelmiraPerformancePlan& appliedPlan) const;
+
+    // Makes the effects the candidate's global FX parameters describe the ones that play: each
+    // classic global the compile moved away from the seed is written, with the same value, to
+    // the lane parameter of the module the listener hears. That is the candidate's own rack
+    // for a new sound, which is loaded whole; for a variation of the current sound it is the
+    // module of the seed's rack the live preview writes (every module of the type for a delay
+    // or reverb the candidate switches off, a module the preview inserts for one the rack
+    // lacks). The globals stay as they are, for stored sounds and every reader of them. One
+    // report line names the lane writes.
+    void applyFxLaneProjection (juce::ValueTree& state, const juce::ValueTree& seedState, bool variationOfCurrent,
+                                OrluneCompileReport& report) const;
 
     // Refuses a candidate that changed nothing or fewer parameters than its seed mode needs;
     // a Transform whose only effect was a guard adjustment gets one small cutoff move first.

@@ -58,69 +58,6 @@ bool readAtMost (const IndexedState& state, const char* id, float threshold)
     return value && *value <= threshold;
 }
 
-// Whether the candidate switches the module on, so the live preview inserts one.
-bool candidateAsksForModule (const IndexedState& candidate, const juce::String& type)
-{
-    const auto above = [&candidate] (const char* id)
-    {
-        const auto value = candidate.read (id);
-        return value && *value > kFxOnEpsilon;
-    };
-    if (type == "Distortion")
-        return above ("DIST_MIX");
-    if (type == "Delay")
-        return above ("DELAY_MIX");
-    if (type == "Reverb")
-    {
-        const auto bypass = candidate.read ("REVERB_BYPASS");
-        return above ("REVERB_MIX") && (! bypass || *bypass < 0.5f);
-    }
-    return false;
-}
-
-int legacyLane (const juce::String& type)
-{
-    for (const auto& [name, lane] : orlune::state::kClassicZuzorudivLayout)
-        if (type == name)
-            return lane;
-    return -1;
-}
-
-// Values a live preview takes from the candidate whatever the seed's module held: a delay or
-// reverb the candidate switches off entirely.
-bool isForcedOff (const FxInstance& instance, const IndexedState& candidate, const juce::String& globalId)
-{
-    if (instance.type == "Delay")
-        return readAtMost (candidate, "DELAY_MIX", kFxOnEpsilon) && readAtMost (candidate, "DELAY_FEEDBACK", kFxOnEpsilon)
-               && juce::StringArray{"DELAY_MIX", "DELAY_FEEDBACK", "DELAY_SPREAD", "DELAY_TONE", "DELAY_CHARACTER"}
-                      .contains (globalId);
-    if (instance.type == "Reverb")
-        return readAtMost (candidate, "REVERB_MIX", kFxOnEpsilon) && readAtLeast (candidate, "REVERB_BYPASS", 0.5f)
-               && juce::StringArray{"REVERB_MIX", "REVERB_BYPASS", "REVERB_FREEZE", "REVERB_SIZE", "REVERB_WIDTH"}
-                      .contains (globalId);
-    return false;
-}
-
-// The instance of its type the seed's editor shows, which is the one the preview writes.
-int activeInstanceIndex (const IndexedState& seed, const std::vector<FxInstance>& instances, const juce::String& type)
-{
-    const auto moduleStates = seed.tree().getChildWithName (orlune::state::zuzorudivModuleStatesType);
-    const auto ordinal = static_cast<int> (moduleStates.getProperty ("activeOrdinal_" + type, -1));
-
-    int first = -1;
-    int count = 0;
-    for (int i = 0; i < static_cast<int> (instances.size()); ++i)
-    {
-        if (instances[static_cast<size_t> (i)].type != type)
-            continue;
-        if (first < 0)
-            first = i;
-        if (count++ == ordinal)
-            return i;
-    }
-    return first;
-}
-
 bool isAudible (const FxDestination& fx, const RouteBundle& bundle, float mixBase, bool processing, bool blocked)
 {
     if (! processing || blocked)
@@ -233,6 +170,66 @@ RouteEvaluation evaluateProjectedRack (const FxDestination& fx, const RouteInput
 }
 } // namespace
 
+bool candidateAsksForModule (const IndexedState& candidate, const juce::String& type)
+{
+    const auto above = [&candidate] (const char* id)
+    {
+        const auto value = candidate.read (id);
+        return value && *value > kFxOnEpsilon;
+    };
+    if (type == "Distortion")
+        return above ("DIST_MIX");
+    if (type == "Delay")
+        return above ("DELAY_MIX");
+    if (type == "Reverb")
+    {
+        const auto bypass = candidate.read ("REVERB_BYPASS");
+        return above ("REVERB_MIX") && (! bypass || *bypass < 0.5f);
+    }
+    return false;
+}
+
+int legacyLane (const juce::String& type)
+{
+    for (const auto& [name, lane] : orlune::state::kClassicZuzorudivLayout)
+        if (type == name)
+            return lane;
+    return -1;
+}
+
+bool isForcedOff (const FxInstance& instance, const IndexedState& candidate, const juce::String& globalId)
+{
+    if (instance.type == "Delay")
+        return readAtMost (candidate, "DELAY_MIX", kFxOnEpsilon) && readAtMost (candidate, "DELAY_FEEDBACK", kFxOnEpsilon)
+               && juce::StringArray{"DELAY_MIX", "DELAY_FEEDBACK", "DELAY_SPREAD", "DELAY_TONE", "DELAY_CHARACTER"}
+                      .contains (globalId);
+    if (instance.type == "Reverb")
+        return readAtMost (candidate, "REVERB_MIX", kFxOnEpsilon) && readAtLeast (candidate, "REVERB_BYPASS", 0.5f)
+               && juce::StringArray{"REVERB_MIX", "REVERB_BYPASS", "REVERB_FREEZE", "REVERB_SIZE", "REVERB_WIDTH"}
+                      .contains (globalId);
+    return false;
+}
+
+int playedInstanceIndex (const juce::ValueTree& rackState, const std::vector<FxInstance>& instances,
+                         const juce::String& type)
+{
+    const auto moduleStates = rackState.getChildWithName (orlune::state::zuzorudivModuleStatesType);
+    const auto ordinal = static_cast<int> (moduleStates.getProperty ("activeOrdinal_" + type, -1));
+
+    int first = -1;
+    int count = 0;
+    for (int i = 0; i < static_cast<int> (instances.size()); ++i)
+    {
+        if (instances[static_cast<size_t> (i)].type != type)
+            continue;
+        if (first < 0)
+            first = i;
+        if (count++ == ordinal)
+            return i;
+    }
+    return first;
+}
+
 RouteEvaluation evaluateFx (const RouteInput& route, const RouteBundle& bundle, const IndexedState& candidate,
                             const IndexedState& seed, const juce::String& seedMode)
 {
@@ -317,7 +314,7 @@ float selectiveProjectedBase (const IndexedState& seed, const IndexedState& cand
 
     const auto differs = std::abs (seedValue - candidateValue)
                          > std::max (std::max (std::abs (candidateValue), std::abs (seedValue)) * 0.00001f, 0.0001f);
-    if (differs && activeInstanceIndex (seed, instances, instance.type) == index)
+    if (differs && playedInstanceIndex (seed.tree(), instances, instance.type) == index)
         laneValue = candidateValue;
 
     return forced || instance.materialised ? candidateValue : laneValue;

@@ -108,6 +108,23 @@ bool isMacroDepthAudible (const RouteBundle& bundle, int destination, const juce
 // classic modules of a state without a chain.
 std::vector<FxInstance> fxInstancesFromState (const juce::ValueTree& state);
 
+// The instance of `type` in `instances` (the rack of `rackState`) that plays its type's
+// parameters: the one the rack's editor shows ("activeOrdinal_<type>" of the state's module
+// states), else the first of the type; -1 when the rack has none.
+int playedInstanceIndex (const juce::ValueTree& rackState, const std::vector<FxInstance>& instances,
+                         const juce::String& type);
+
+// Whether the candidate switches a Distortion, Delay or Reverb on, so that a live preview
+// over a rack without one inserts it.
+bool candidateAsksForModule (const IndexedState& candidate, const juce::String& type);
+
+// The lane of a classic module type in the fixed layout of older sounds; -1 for other types.
+int legacyLane (const juce::String& type);
+
+// Values a live preview takes from the candidate into every module of the type, whatever
+// each held: those of a delay or reverb the candidate switches off entirely.
+bool isForcedOff (const FxInstance& instance, const IndexedState& candidate, const juce::String& globalId);
+
 // The value the module carries for a global FX parameter: its lane parameter, else its
 // entry in "ZuzorudivModuleStates", else the global parameter, else 0.
 float laneBaseRaw (const IndexedState& state, const FxInstance& instance, const juce::String& globalId);

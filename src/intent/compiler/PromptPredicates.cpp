@@ -81,7 +81,7 @@ bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term)
         return false;
     const auto prompt = normalizedPromptWithPadding (spec);
     for (const auto* before : {"less", "no", "without", "reduce", "decrease", "remove", "drop", "cut", "lower", "fewer",
-                               "minus", "shorter", "not", "not too"})
+                               "minus", "shorter", "not", "not too", "not so"})
         if (IntentLexicon::wordGovernsTerm (prompt, before, needle))
             return true;
     static constexpr std::pair<const char*, const char*> kFrames[]{

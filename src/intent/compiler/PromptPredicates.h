@@ -41,9 +41,9 @@ bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term);
 // "shorter tails"); true wherever promptNegates is.
 bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term);
 
-// The ten ways of asking to remove an effect, in this order.
-inline constexpr std::array<const char*, 10> kRemovalWords{"no",      "without",  "remove", "turn off", "disable",
-                                                           "delete",  "take out", "kill",   "cut",      "strip"};
+// The eleven ways of asking to remove an effect, in this order.
+inline constexpr std::array<const char*, 11> kRemovalWords{
+    "no", "without", "remove", "turn off", "disable", "delete", "take out", "kill", "cut", "strip", "switch off"};
 
 // One of the removal words governs the effect word in the text (IntentLexicon::wordGovernsTerm):
 // "remove the reverb", "turn off arp".

@@ -91,6 +91,16 @@ void applyDelayContract (RefinementWriter& out, const juce::String& label)
                           label + ".");
 }
 
+// A lane's distinct reverb size, left out when it would make the room smaller: more reverb
+// never shortens the tail it asks more of.
+void writeLargerRoom (RefinementWriter& out, float target, float alternate)
+{
+    const auto current = out.currentValue ("REVERB_SIZE");
+    const auto size = out.distinctValue ("REVERB_SIZE", target, alternate);
+    if (!current.has_value() || size > *current)
+        out.setParam ("REVERB_SIZE", size);
+}
+
 void applyReverbContract (RefinementWriter& out, const juce::String& label)
 {
     out.setParam ("REVERB_BYPASS", 0.0f);
@@ -108,11 +118,11 @@ void applyReverbContract (RefinementWriter& out, const juce::String& label)
             out.writeDistinctParam ("REVERB_LOW_DECAY", 0.62f, 0.46f);
         break;
     case 3:
-        out.writeDistinctParam ("REVERB_SIZE", 0.36f, 0.48f);
+        writeLargerRoom (out, 0.36f, 0.48f);
         out.writeDistinctParam ("REVERB_WIDTH", 0.54f, 0.72f);
         break;
     default:
-        out.writeDistinctParam ("REVERB_SIZE", 0.58f, 0.42f);
+        writeLargerRoom (out, 0.58f, 0.42f);
         if (!out.paramAlreadyChanged ("REVERB_SIZE"))
             out.writeDistinctParam ("REVERB_PRE_DELAY", 18.0f, 8.0f);
         break;

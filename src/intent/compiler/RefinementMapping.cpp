@@ -80,7 +80,8 @@ void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree& state, const 
 
     const RefinementContext context{spec, suppressed, intents, out};
     using Group = RefinementRuleGroup;
-    for (const auto group : {Group::reverbAmount, Group::delayAmount, Group::sharpness, Group::alienCharacter})
+    for (const auto group :
+         {Group::reverbAmount, Group::delayAmount, Group::modulationAmount, Group::sharpness, Group::alienCharacter})
         applyRefinementRules (group, context);
     if (intents.has (wantFx) && !intents.has (dryIntent))
         applyPositiveFxContract (context, fxPlan);

@@ -210,6 +210,18 @@ const std::vector<Rule>& delayAmountRules()
     return rules;
 }
 
+// Less of a modulation effect keeps it, quieter on every lane by a different share.
+const std::vector<Rule>& modulationAmountRules()
+{
+    static const std::vector<Rule> rules{
+        {{.descriptors = {"chorus", "ensemble"}},
+         {{{.reduces = {"chorus", "ensemble"}}, {scale ("CHORUS_MIX", {-0.5f, -0.4f, -0.6f, -0.3f})}}}},
+        {{.descriptors = {"phaser"}},
+         {{{.reduces = {"phaser"}}, {scale ("PHASER_MIX", {-0.5f, -0.4f, -0.6f, -0.3f})}}}},
+    };
+    return rules;
+}
+
 const std::vector<Rule>& sharpnessRules()
 {
     static const std::vector<Rule> rules{
@@ -254,7 +266,7 @@ const std::vector<Rule>& descriptorRules()
          {{{.reduces = {"warm"}}, {scale ("FILTER1_CUTOFF", 0.25f)}}, {{}, {scale ("FILTER1_CUTOFF", -0.2f)}}}},
         // 4: FM
         {{.descriptors = {"fm", "bell", "clang", "metallic", "operator", kFmModelDescriptor}},
-         {{{.reduces = {"fm", "metallic", "bell", "clang", "bite"}}, {nudge ("FM_DEPTH_A_B", -1.0f)}},
+         {{{.reduces = {"fm", "metallic", "bell", "clang", "bite"}}, {scale ("FM_DEPTH_A_B", -0.5f)}},
           {{}, {nudge ("FM_DEPTH_A_B", 0.7f)}}}},
         // 5-7: width
         {{.descriptors = {"wide"}},
@@ -688,6 +700,9 @@ void applyRefinementRules (RefinementRuleGroup group, const RefinementContext& c
         break;
     case RefinementRuleGroup::delayAmount:
         runRules (delayAmountRules(), context, true);
+        break;
+    case RefinementRuleGroup::modulationAmount:
+        runRules (modulationAmountRules(), context, false);
         break;
     case RefinementRuleGroup::sharpness:
         runRules (sharpnessRules(), context, false);

@@ -21,6 +21,7 @@ enum class RefinementRuleGroup
 {
     reverbAmount,        // at most one row
     delayAmount,         // at most one row
+    modulationAmount,    // less chorus or ensemble, less phaser
     sharpness,           // sharp or crisp wording, with a support write when it changed nothing
     alienCharacter,      // alien wording, with a support write when it changed nothing
     descriptors,         // one row per descriptor family

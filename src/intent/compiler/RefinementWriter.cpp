@@ -133,10 +133,15 @@ void RefinementWriter::clearParam (const juce::String& id)
     write (id, std::min (0.0f, currentValue (id).value_or (0.0f)));
 }
 
-void RefinementWriter::writeDistinctParam (const juce::String& id, float target, float alternate)
+float RefinementWriter::distinctValue (const juce::String& id, float target, float alternate) const
 {
     const auto current = currentValue (id);
-    write (id, !current.has_value() || std::abs (*current - target) <= kSameValue ? alternate : target);
+    return !current.has_value() || std::abs (*current - target) <= kSameValue ? alternate : target;
+}
+
+void RefinementWriter::writeDistinctParam (const juce::String& id, float target, float alternate)
+{
+    write (id, distinctValue (id, target, alternate));
 }
 
 bool RefinementWriter::paramAlreadyChanged (const juce::String& id) const

@@ -58,6 +58,8 @@ public:
     // The target, or the alternate when the parameter is missing or already at the target, so
     // the write always moves it.
     void writeDistinctParam (const juce::String& id, float target, float alternate);
+    // The value writeDistinctParam would write.
+    float distinctValue (const juce::String& id, float target, float alternate) const;
 
     // A parameterChanges line of this compile begins with id + ":".
     bool paramAlreadyChanged (const juce::String& id) const;

@@ -67,7 +67,7 @@ struct Syn
 };
 
 inline constexpr std::size_t kNumSoundEntries = 157;
-inline constexpr std::size_t kNumSecondarySoundEntries = 25;
+inline constexpr std::size_t kNumSecondarySoundEntries = 26;
 inline constexpr std::size_t kNumDescriptorEntries = 431;
 inline constexpr std::size_t kNumSynonyms = 384;
 

@@ -2,21 +2,23 @@
 
 namespace orlune::intent::lexicon
 {
-const std::array<std::string_view, 12> kNegationPrefixes{"no",       "without",  "not",     "not too",
-                                                         "remove",   "turn off", "disable", "delete",
-                                                         "take out", "kill",     "cut",     "strip"};
+const std::array<std::string_view, 13> kNegationPrefixes{"no",       "without", "not",       "not too",  "remove",
+                                                         "turn off", "disable", "delete",    "take out", "kill",
+                                                         "cut",      "strip",   "switch off"};
 
-const std::array<std::string_view, 4> kReductionWords{"less", "fewer", "reduce", "lower"};
+const std::array<std::string_view, 5> kReductionWords{"less", "fewer", "reduce", "lower", "not so"};
 
 const std::array<std::string_view, 10> kFillerWords{"the", "a", "an", "some", "any", "all", "my", "that", "this", "of"};
 
-const std::array<std::string_view, 14> kWordsOverFillers{"without", "remove", "disable", "delete", "kill",
-                                                         "cut",     "strip",  "less",    "fewer",  "reduce",
-                                                         "lower",   "decrease", "drop",  "minus"};
+const std::array<std::string_view, 17> kWordsOverFillers{
+    "without", "remove", "disable",  "delete", "kill",  "cut",      "strip",    "less",      "fewer",
+    "reduce",  "lower",  "decrease", "drop",   "minus", "turn off", "take out", "switch off"};
 
 namespace
 {
 constexpr std::array<std::string_view, 3> kNegators{"no", "without", "not"};
+// "not so bright" asks for less of it, before "so" can amplify it.
+constexpr std::array<std::string_view, 1> kNegatedAmplifier{"not so"};
 constexpr std::array<std::string_view, 8> kAmplifiers{"very",  "extremely", "super",    "really",
                                                       "ultra", "hyper",     "insanely", "so"};
 constexpr std::array<std::string_view, 4> kModerateAmplifiers{"more", "quite", "pretty", "fairly"};
@@ -31,10 +33,14 @@ constexpr IntensityStep step (std::span<const std::string_view> words, float mul
 }
 } // namespace
 
-const std::array<IntensityStep, 7> kIntensitySteps{
-    step (kNegators, 0.0f),          step (kAmplifiers, 1.6f), step (kModerateAmplifiers, 1.3f),
-    step (kSofteningNegation, 0.4f), step (kExcess, 1.3f),     step (kReductionWords, kReducingIntensity),
-    step (kSofteners, 0.4f)};
+const std::array<IntensityStep, 8> kIntensitySteps{step (kNegators, 0.0f),
+                                                   step (kNegatedAmplifier, kReducingIntensity),
+                                                   step (kAmplifiers, 1.6f),
+                                                   step (kModerateAmplifiers, 1.3f),
+                                                   step (kSofteningNegation, 0.4f),
+                                                   step (kExcess, 1.3f),
+                                                   step (kReductionWords, kReducingIntensity),
+                                                   step (kSofteners, 0.4f)};
 
 const std::array<std::string_view, 18> kTechnicalWords{
     "delay",   "reverb",  "echo",   "chorus", "filter",     "cutoff", "resonance", "attack",   "decay",

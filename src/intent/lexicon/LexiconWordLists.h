@@ -10,30 +10,31 @@ namespace orlune::intent::lexicon
 // A negation prefix before a term negates it: "no reverb" removes the reverb. It stands
 // directly before the term, or across filler words when it is one of kWordsOverFillers
 // ("remove the reverb").
-extern const std::array<std::string_view, 12> kNegationPrefixes;
+extern const std::array<std::string_view, 13> kNegationPrefixes;
 
 // A reduction word before a term asks for less of it: "less reverb" keeps the reverb and turns
-// it down, "less bright" darkens. Each reaches across filler words ("less of the movement").
-extern const std::array<std::string_view, 4> kReductionWords;
+// it down, "less bright" and "not so bright" darken. Each one-word reduction reaches across
+// filler words ("less of the movement").
+extern const std::array<std::string_view, 5> kReductionWords;
 
 // Articles and determiners that may stand between a removal or reduction word and its term:
 // "remove the reverb", "lower my delay", "less of the movement".
 extern const std::array<std::string_view, 10> kFillerWords;
 
 // The removal and reduction words that take an object and so govern a term across filler
-// words. "no" and "not" are not among them: after them a filler starts a new thought ("no, the
-// reverb stays"). Nor are the two-word verbs "turn off" and "take out", whose term follows
-// them directly ("turn off the delay" is no negation).
-extern const std::array<std::string_view, 14> kWordsOverFillers;
+// words: "turn off the delay" removes the delay. "no" and "not" are not among them: after them
+// a filler starts a new thought ("no, the reverb stays").
+extern const std::array<std::string_view, 17> kWordsOverFillers;
 
 // Modifiers that scale a descriptor when they stand directly before its term, in the order
-// they are tried; the first hit decides. "not too" is tried before "too" so that it softens.
+// they are tried; the first hit decides. "not too" is tried before "too" so that it softens,
+// "not so" before "so" so that it reduces.
 struct IntensityStep
 {
     std::span<const std::string_view> modifiers;
     float multiplier;
 };
-extern const std::array<IntensityStep, 7> kIntensitySteps;
+extern const std::array<IntensityStep, 8> kIntensitySteps;
 // The multiplier of a term without any modifier before it.
 inline constexpr float kUnmodifiedIntensity = 1.0f;
 // The multiplier of a reduced term: a softened move the other way.

@@ -192,6 +192,8 @@ const std::array<SoundEntry, kNumSecondarySoundEntries> kSecondarySoundEntries{{
     {SoundType::lead, "liquid", 0.4f},
     {SoundType::keys, "dusty", 0.4f},
     {SoundType::pad, "luxury", 0.4f},
+    // A struck bell that rings down; an explicit type word ("bell pad", "bell arp") outweighs it.
+    {SoundType::keys, "bell", 0.9f},
 }};
 // clang-format on
 } // namespace orlune::intent::lexicon

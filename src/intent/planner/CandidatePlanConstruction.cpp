@@ -198,8 +198,9 @@ void planFamilies (VelmiraCandidatePlan& plan, const CueSubject& cue, SoundType 
             break;
     }
     // Their envelope is their character on every axis: a pad or drone swells, a texture
-    // sustains, a pluck decays.
-    if (type == SoundType::pad || type == SoundType::pluck || type == SoundType::drone || type == SoundType::texture)
+    // sustains, a pluck decays, a bell rings down.
+    if (type == SoundType::pad || type == SoundType::pluck || type == SoundType::drone || type == SoundType::texture
+        || descriptorPresentAny (spec, {"bell"}))
         addAll (families, {"envelope"});
 }
 
@@ -415,6 +416,10 @@ VelmiraFilterCorePlan makeFilterCorePlan (const CueSubject& cue, SoundType type,
     a.drive = std::clamp (0.025f + 0.34f * t.a + 0.08f * t.w, 0.0f, 0.82f);
     a.envAmount = std::clamp ((4300.0f * t.p + 850.0f * spec.sustain) * (t.b >= 0.36f ? 1.0f : 0.62f), -7000.0f, 7000.0f);
     a.character = std::clamp (nearest (2.2 * t.a + (axis == VelmiraVariationAxis::ExperimentalEdge ? 0.8 : 0.0)), 0, 3);
+    // The SEM's other characters blend its notch and band outputs in, which pass what lies
+    // above the cutoff: a dark sound keeps it a low-pass.
+    if (a.model == "sem" && t.b < 0.36f)
+        a.character = 0;
 
     const bool cleanup = promptContainsAny (cue, {"remove rumble", "cut sub rumble", "high-pass cleanup", "high pass cleanup",
                                                    "remove lows", "thin the lows"});

@@ -302,10 +302,8 @@ void OrluneDevIntentPanel::forgetSession()
     feedbackPopover.setVisible (false);
     clearAcceptedDeltaCapture();
 
-    acceptedCurrentCandidateId.clear();
-    acceptedCurrentCandidateIndex = -1;
-    acceptedBaseSnapshotHash.clear();
-    manualEditsSinceAccept = acceptedAndSaved = restoredPreviousIsCurrent = accepted = false;
+    clearAcceptedCurrentBase();
+    accepted = false;
 
     activePreviewCandidateId.clear();
     activePreviewCandidateIndex = acceptedCandidateIndex = hoveredCandidateIndex = -1;

@@ -171,8 +171,11 @@ public:
     // Makes candidate `index` (0..3) of the last passed result the live sound through one of
     // the processor's preview transactions and logs a "preview" line.
     void previewCandidate (int index);
-    // The live sound differs from the accepted one (false with nothing accepted or a preview live).
+    // The live sound differs from the accepted one (false with nothing accepted or a preview
+    // live), as an edit of the sound changes it: what the editor writes of its own is no edit.
     bool currentAcceptedBaseHasManualEdits() const;
+    // Takes the live sound as the accepted one that edits are told by.
+    void rememberAcceptedBase();
     // Forgets which candidate the accepted sound came from and its hash; keeps `accepted`.
     void clearAcceptedCurrentBase();
     // After the processor has put the sound from before the preview back: no preview, nothing
@@ -369,6 +372,8 @@ public:
     AcceptedDeltaCapture acceptedCapture;
     juce::String acceptedCurrentCandidateId;
     int acceptedCurrentCandidateIndex = -1;
+    // The accepted sound as an edit would change it (AcceptedBaseEdits.h), and its hash.
+    juce::ValueTree acceptedBaseView;
     juce::String acceptedBaseSnapshotHash;
     bool manualEditsSinceAccept = false;
     bool transformBaseInterlockVisible = false;

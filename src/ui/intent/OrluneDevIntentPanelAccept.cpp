@@ -76,7 +76,7 @@ void OrluneDevIntentPanel::acceptCurrentPreview()
     acceptedCandidateIndex = index;
     acceptedCurrentCandidateId = id;
     acceptedCurrentCandidateIndex = index;
-    acceptedBaseSnapshotHash = liveStateHash();
+    rememberAcceptedBase();
     manualEditsSinceAccept = acceptedAndSaved = restoredPreviousIsCurrent = false;
 
     setStatus ("Candidate " + juce::String (index + 1) + " is Current: " + candidateLongLabel (index) +

@@ -97,18 +97,25 @@ void OrluneDevIntentPanel::buildDetailsText (const juce::String& line)
         appendListLine (text, "Fallbacks: ", spec.fallbackNotes, " | ");
         appendListLine (text, "Seed notes: ", seedNotes, " | ");
 
+        // The routing note is the generation's (every attempt plans the same type); each line's
+        // variation is its own candidate's.
+        juce::String routingNote;
+        for (const auto& recipe : result.recipes)
+            if (recipe.routingNote.isNotEmpty())
+            {
+                routingNote = recipe.routingNote;
+                break;
+            }
         text << "\nCandidates: " << result.candidates.size() << "\n";
         for (int i = 0; i < result.candidates.size(); ++i)
         {
-            text << "  " << (i + 1) << ". " << result.candidates.getReference (i).presetInfo.name;
-            if (i < result.recipes.size())
-            {
-                const auto& recipe = result.recipes.getReference (i);
-                if (recipe.variationName.isNotEmpty())
-                    text << " / " << recipe.variationName;
-                if (recipe.routingNote.isNotEmpty())
-                    text << " / " << recipe.routingNote;
-            }
+            const auto& candidate = result.candidates.getReference (i);
+            text << "  " << (i + 1) << ". " << candidate.presetInfo.name;
+            const auto variation = reportStringProperty (candidate.reportJson, "variationName");
+            if (variation.isNotEmpty())
+                text << " / " << variation;
+            if (routingNote.isNotEmpty())
+                text << " / " << routingNote;
             text << "\n";
         }
     }

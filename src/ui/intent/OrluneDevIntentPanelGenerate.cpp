@@ -14,6 +14,7 @@
 #include "presets/PresetStorage.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/IntentStateTree.h"
+#include "ui/intent/AcceptedBaseEdits.h"
 #include "ui/intent/VelmiraGenerationEngine.h"
 #include "ui/intent/VelmiraModeNames.h"
 
@@ -232,10 +233,7 @@ void OrluneDevIntentPanel::runGeneration (WaitingStateGuard& guard)
         // Create and Library Seed make a new sound: the accepted one is no longer the base.
         accepted = false;
         clearAcceptedDeltaCapture();
-        acceptedCurrentCandidateId.clear();
-        acceptedCurrentCandidateIndex = -1;
-        acceptedBaseSnapshotHash.clear();
-        manualEditsSinceAccept = acceptedAndSaved = restoredPreviousIsCurrent = false;
+        clearAcceptedCurrentBase();
     }
 
     // The run's result starts empty, so that a run ending without an outcome never reports the
@@ -511,14 +509,21 @@ bool OrluneDevIntentPanel::currentAcceptedBaseHasManualEdits() const
 {
     if (acceptedBaseSnapshotHash.isEmpty() || hasLivePreview())
         return false;
-    const auto hash = liveStateHash();
+    const auto hash = orlune::state::hashIntentValueTree (editableSoundView (processor));
     return hash.isNotEmpty() && hash != acceptedBaseSnapshotHash;
+}
+
+void OrluneDevIntentPanel::rememberAcceptedBase()
+{
+    acceptedBaseView = editableSoundView (processor);
+    acceptedBaseSnapshotHash = orlune::state::hashIntentValueTree (acceptedBaseView);
 }
 
 void OrluneDevIntentPanel::clearAcceptedCurrentBase()
 {
     acceptedCurrentCandidateId.clear();
     acceptedCurrentCandidateIndex = -1;
+    acceptedBaseView = {};
     acceptedBaseSnapshotHash.clear();
     manualEditsSinceAccept = acceptedAndSaved = restoredPreviousIsCurrent = false;
 }

@@ -3,6 +3,8 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
+#include "ui/intent/AcceptedBaseEdits.h"
+
 namespace orlune::intent
 {
 namespace
@@ -202,6 +204,10 @@ void OrluneDevIntentPanel::timerCallback()
     if (edits == manualEditsSinceAccept)
         return;
     manualEditsSinceAccept = edits;
+    // What was edited, for whoever wonders why the base says so.
+    if (edits)
+        appendDetailLine ("Edited since the accept: " +
+                          differingParts (acceptedBaseView, editableSoundView (processor)).joinIntoString (", "));
     publishViewModel();
     const auto area = statusStripBounds.expanded (6.0f).toNearestInt().getIntersection (getLocalBounds());
     if (!area.isEmpty())

@@ -44,20 +44,16 @@ juce::String OrluneDevIntentPanel::reportStringProperty (const juce::String& rep
     return parsed.getProperty (property, {}).toString().trim();
 }
 
+// A slot's name and axis come from its candidate's own report: the result's recipes are one
+// per attempt, rejected ones included, so their positions are not slot numbers.
 VelmiraVariationAxis OrluneDevIntentPanel::candidateAxis (int index) const
 {
-    if (index < 0)
+    if (index < 0 || index >= candidateCount())
         return VelmiraVariationAxis::SafeCore;
-    if (index < lastResult.recipes.size())
-        return lastResult.recipes.getReference (index).variationAxis;
-    if (index < candidateCount())
-    {
-        const auto axis = reportStringProperty (lastResult.candidates.getReference (index).reportJson, "variationAxis");
-        const char* const names[] = {"HarmonicBody", "MotionMatrix", "FXDepth", "PerformanceShape", "ExperimentalEdge"};
-        for (int i = 0; i < 5; ++i)
-            if (axis.equalsIgnoreCase (names[i]))
-                return (VelmiraVariationAxis) (i + 1);
-    }
+    const auto axis = reportStringProperty (lastResult.candidates.getReference (index).reportJson, "variationAxis");
+    for (int value = 1; value <= (int) VelmiraVariationAxis::ExperimentalEdge; ++value)
+        if (axis.equalsIgnoreCase (variationAxisName ((VelmiraVariationAxis) value)))
+            return (VelmiraVariationAxis) value;
     return VelmiraVariationAxis::SafeCore;
 }
 
@@ -96,10 +92,6 @@ juce::String OrluneDevIntentPanel::candidateLongLabel (int index) const
     if (index < 0 || index >= candidateCount())
         return "Candidate " + slotNumber (index);
     const auto axis = candidateAxis (index);
-    if (index < lastResult.recipes.size())
-        if (auto cleaned = cleanCandidateLabel (lastResult.recipes.getReference (index).variationName, axis);
-            cleaned.isNotEmpty())
-            return cleaned;
     const auto& candidate = lastResult.candidates.getReference (index);
     if (auto cleaned = cleanCandidateLabel (reportStringProperty (candidate.reportJson, "variationName"), axis);
         cleaned.isNotEmpty())

@@ -96,7 +96,8 @@ TEST (PromptPredicates, SuppressorDetectorReadsDescriptorsTokensAndPhrases)
         {"across determiners", "kill all of the delay", {}, {}, {true, false, false, false, false}},
         {"chorus across an article", "without the chorus", {}, {}, {false, false, true, true, false}},
         {"arp across an article", "remove the arp now", {}, {}, {false, false, false, false, true}},
-        {"two-word verb stays direct", "turn off the delay", {}, {}, {}},
+        {"two-word verb across an article", "turn off the delay", {}, {}, {true, false, false, false, false}},
+        {"switch off across a determiner", "switch off my reverb", {}, {}, {false, true, false, false, false}},
         {"another word between", "remove the long reverb", {}, {}, {}},
         {"dry", "", {"dry"}, {}, {true, true, true, true, false}},
     };

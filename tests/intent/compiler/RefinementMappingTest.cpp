@@ -199,6 +199,18 @@ TEST (RefinementMapping, PositiveEffectContractRaisesTheMixAndMovesOneSecondaryC
             EXPECT_TRUE (report.appliedActions.contains (c.line)) << c.prompt;
     }
 
+    // More reverb never makes the room smaller: a room at or above the lane's size keeps it.
+    for (const auto& [index, size, secondary] : {std::tuple{3, 0.5, "REVERB_WIDTH: 1.000000 -> 0.540000"},
+                                                 std::tuple{0, 0.58, "REVERB_PRE_DELAY: (absent in seed) -> 8.000000"}})
+    {
+        auto recipe = transformRecipe (index);
+        auto state = makeSeedState ({{"REVERB_MIX", 0.2}, {"REVERB_SIZE", size}, {"REVERB_WIDTH", 1.0}});
+        const auto report = refine (state, quietSpec ("more reverb"), index, &recipe);
+        EXPECT_TRUE (report.parameterChanges.contains (secondary)) << report.parameterChanges.joinIntoString ("\n");
+        for (const auto& line : report.parameterChanges)
+            EXPECT_FALSE (line.startsWith ("REVERB_SIZE:")) << index << ": " << line;
+    }
+
     // The division sat at its alternation and moved, so the ping-pong stays.
     auto state = makeSeedState ({{"DELAY_MIX", 0.3}, {"DELAY_RATE_SYNC", 5.0}, {"DELAY_PING_PONG", 1.0}});
     refine (state, quietSpec ("more delay"), 2);

@@ -49,7 +49,7 @@ bool isNormalisedTerm (std::string_view term)
 TEST (LexiconTables, HoldEveryRowInTableOrder)
 {
     EXPECT_EQ (kSoundEntries.size(), 157u);
-    EXPECT_EQ (kSecondarySoundEntries.size(), 25u);
+    EXPECT_EQ (kSecondarySoundEntries.size(), 26u);
     EXPECT_EQ (kDescriptorEntries.size(), 431u);
     EXPECT_EQ (kSynonyms.size(), 384u);
 
@@ -65,7 +65,8 @@ TEST (LexiconTables, HoldEveryRowInTableOrder)
                           SoundCase{kSoundEntries[93], SoundType::bass, roles::kDrumMachineTerm, 1.15f},
                           SoundCase{kSoundEntries[156], SoundType::stab, "dub stab", 1.15f},
                           SoundCase{kSecondarySoundEntries[7], SoundType::keys, "chord", 0.65f},
-                          SoundCase{kSecondarySoundEntries[24], SoundType::pad, "luxury", 0.4f}})
+                          SoundCase{kSecondarySoundEntries[24], SoundType::pad, "luxury", 0.4f},
+                          SoundCase{kSecondarySoundEntries[25], SoundType::keys, "bell", 0.9f}})
     {
         EXPECT_EQ (c.row.term, c.term);
         EXPECT_EQ (c.row.type, c.type) << c.term;

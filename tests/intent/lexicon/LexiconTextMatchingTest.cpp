@@ -116,7 +116,10 @@ TEST (LexiconTextMatching, NegationStandsBeforeTheTermDirectlyOrAcrossFillers)
     for (const auto& c : {MatchCase{" no reverb please ", "reverb", true}, MatchCase{" without wet ", "wet", true},
                           MatchCase{" turn off delay ", "delay", true}, MatchCase{" strip chorus ", "chorus", true},
                           MatchCase{" not too bright ", "bright", true}, MatchCase{" no more reverb ", "reverb", false},
-                          MatchCase{" turn off the delay ", "delay", false}, MatchCase{" reverb ", "reverb", false},
+                          MatchCase{" turn off the delay ", "delay", true},
+                          MatchCase{" take out my delay ", "delay", true},
+                          MatchCase{" switch off the reverb ", "reverb", true},
+                          MatchCase{" turn the delay off ", "delay", false}, MatchCase{" reverb ", "reverb", false},
                           MatchCase{" piano reverb ", "reverb", false}, MatchCase{"  ", "reverb", false},
                           MatchCase{" remove the reverb ", "reverb", true}, MatchCase{" without any delay ", "delay", true},
                           MatchCase{" kill all of the echo ", "echo", true}, MatchCase{" disable my phaser ", "phaser", true},
@@ -232,7 +235,7 @@ TEST (LexiconTextMatching, TypoCorrectionSparesWordsThatPhrasesAndRulesNeed)
 TEST (LexiconTextMatching, TypoVocabularyHoldsTheSingleWordTermsThenTheTechnicalWords)
 {
     const auto& vocabulary = typoVocabulary();
-    ASSERT_EQ (vocabulary.size(), 421u);
+    ASSERT_EQ (vocabulary.size(), 422u);
     EXPECT_EQ (vocabulary[0], "bass");
     EXPECT_EQ (vocabulary[3], "lowend"); // "low end" is a phrase
     EXPECT_TRUE (std::equal (kTechnicalWords.begin(), kTechnicalWords.end(), vocabulary.end() - 18));

@@ -10,6 +10,7 @@
 #include "processor/state/IntentStateTree.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
+#include "ui/intent/CandidateReportNaming.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/intent/VelmiraGenerationEngine.h"
 #include "ui/support/MenuDescription.h"
@@ -84,6 +85,20 @@ struct ScriptedVelmiraEngine final : orlune::intent::VelmiraGenerationEngine
     bool hadAccess = false, hadResolver = false, throws = false, failInit = false;
 };
 
+// What a panel test leaves behind, undone: the panel's session file, a preview, the sound it
+// changed, the panel's settings and the sharing consent.
+inline void endPanelSession (GeneratePanel& panel, MirewhelpAudioProcessor& processor, const juce::ValueTree& initialState)
+{
+    panel.dataLog.waitUntilWritten();
+    panel.dataLog.getSessionFile().deleteFile();
+    if (processor.isIntentPreviewActive())
+        processor.restoreIntentPreviewStateOnMessageThread();
+    processor.restoreIntentStateSnapshotOnMessageThread (initialState);
+    for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen", "velmiraStarterPromptCursor"})
+        orlune::ui::getGlobalUiProps().removeValue (key);
+    orlune::DataSharingConsent::setOn (false);
+}
+
 // Ready panels (sharing on, welcome seen) over one processor per suite, each driving a scripted
 // engine; every test leaves the processor's sound and preview as it found them.
 class OrluneDevIntentPanelGenerateTest : public ::testing::Test
@@ -107,15 +122,8 @@ protected:
     }
     void TearDown() override
     {
-        panel->dataLog.waitUntilWritten();
-        panel->dataLog.getSessionFile().deleteFile();
+        endPanelSession (*panel, *processor, initialState);
         panel.reset();
-        if (processor->isIntentPreviewActive())
-            processor->restoreIntentPreviewStateOnMessageThread();
-        processor->restoreIntentStateSnapshotOnMessageThread (initialState);
-        for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen", "velmiraStarterPromptCursor"})
-            settings().removeValue (key);
-        orlune::DataSharingConsent::setOn (false);
     }
 
     static juce::PropertiesFile& settings() { return orlune::ui::getGlobalUiProps(); }
@@ -126,25 +134,36 @@ protected:
         panel->updateGenerateButtonState();
     }
 
-    // Four distinct candidates of the live sound (each moves the cutoff) named by their plans.
+    // Distinct candidates of the live sound (each moves the cutoff), each named by its own
+    // report, as the engine writes it. The result's recipes are one per attempt: the second and
+    // the fourth attempt were rejected, so no recipe after the first is its slot's.
     static orlune::intent::OrluneIntentResult scriptedCandidates (int count)
     {
         orlune::intent::OrluneIntentResult result;
         result.passed = result.resolved = true;
         result.userMessage = "Four candidates ready.";
         const char* const names[] = {"Safe Core", "Richer Body", "Living Motion", "Polished Space"};
+        const auto addRecipe = [&result] (int axis, const juce::String& name)
+        {
+            orlune::intent::OrlunePatchRecipe recipe;
+            recipe.variationAxis = (orlune::intent::VelmiraVariationAxis) axis;
+            recipe.variationName = name;
+            result.recipes.add (recipe);
+        };
         for (int i = 0; i < count; ++i)
         {
+            const auto axis = (orlune::intent::VelmiraVariationAxis) i;
             orlune::intent::OrluneCandidate candidate;
             candidate.id = "candidate_" + juce::String (i + 1);
             candidate.state = processor->getValueTreeState().copyState();
             orlune::state::writeIntentNativeValueToState (candidate.state, ParamIDs::FILTER1_CUTOFF, 900.0f + 700.0f * (float) i);
             candidate.presetInfo.name = juce::String ("Velmira ") + names[i];
+            candidate.reportJson =
+                orlune::test::reportNaming (axis, juce::String (names[i]) + " / slot " + juce::String (i + 1));
             result.candidates.add (candidate);
-            orlune::intent::OrlunePatchRecipe recipe;
-            recipe.variationAxis = (orlune::intent::VelmiraVariationAxis) i;
-            recipe.variationName = names[i];
-            result.recipes.add (recipe);
+            addRecipe (i, names[i]);
+            if (i == 0 || i == 1)
+                addRecipe (5, "Rejected Edge");
         }
         return result;
     }

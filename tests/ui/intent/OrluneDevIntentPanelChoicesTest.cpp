@@ -3,6 +3,7 @@
 #include "intent/VelmiraDataSubmitter.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
+#include "ui/intent/AcceptedBaseEdits.h"
 #include "ui/support/UiTestSupport.h"
 
 namespace
@@ -72,7 +73,8 @@ TEST_F (OrluneDevIntentPanelChoicesTest, AcceptMakesThePreviewCurrentAndLogsItsB
     EXPECT_EQ (panel->acceptedCurrentCandidateIndex, 2);
     EXPECT_TRUE (panel->accepted);
     EXPECT_FALSE (processor->isIntentPreviewActive());
-    EXPECT_EQ (panel->acceptedBaseSnapshotHash, liveHash());
+    EXPECT_EQ (panel->acceptedBaseSnapshotHash,
+               orlune::state::hashIntentValueTree (orlune::intent::editableSoundView (*processor)));
     EXPECT_EQ (panel->acceptedCapture.candidateId, "candidate_3");
     EXPECT_EQ (panel->acceptedCapture.rawPrompt, "dark psy bass");
     EXPECT_TRUE (panel->saveButton.isEnabled());

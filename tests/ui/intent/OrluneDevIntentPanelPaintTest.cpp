@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
+#include "ui/intent/CandidateReportNaming.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -57,13 +58,10 @@ protected:
         const char* const names[] = {"Richer Body / warm", "Living Motion", "Polished Space", "Playable Shape"};
         for (int i = 0; i < 4; ++i)
         {
-            orlune::intent::OrlunePatchRecipe recipe;
-            recipe.variationAxis = (PanelAxis) (i + 1);
-            recipe.variationName = names[i];
-            result.recipes.add (recipe);
             orlune::intent::OrluneCandidate candidate;
             candidate.id = "c" + juce::String (i);
             candidate.presetInfo.name = "Velmira Dark Psy Bass " + juce::String (i + 1);
+            candidate.reportJson = orlune::test::reportNaming ((PanelAxis) (i + 1), names[i]);
             result.candidates.add (candidate);
         }
     }
@@ -86,27 +84,24 @@ TEST_F (OrluneDevIntentPanelPaintTest, CandidateNamesAndCompactTextsFollowTheLab
     result.passed = result.resolved = true;
     const struct
     {
-        const char* planName; // nullptr: no plan for the slot
-        PanelAxis axis;
         const char* report;
         const char* presetName;
         const char* longLabel;
         const char* shortLabel;
     } rows[] = {
-        {"Intent Candidate 2 / Safe Core", PanelAxis::HarmonicBody, "", "Night Bass", "2", "Body"},
-        {"Velmira warm_pad (v2)", PanelAxis::SafeCore, "", "warm pad", "warm pad", "Core"},
-        {"deep LIVING motion take", PanelAxis::FXDepth, "", "", "Living Motion", "Motion"},
-        {nullptr, PanelAxis::SafeCore, R"({"variationAxis":"fxdepth","variationName":" "})", "", "Space", "Space"},
+        {R"({"variationAxis":"HarmonicBody","variationName":"Intent Candidate 2 / Safe Core"})", "Night Bass", "2",
+         "Body"},
+        {R"x({"variationName":"Velmira warm_pad (v2)"})x", "warm pad", "warm pad", "Core"},
+        {R"({"variationAxis":"FXDepth","variationName":"deep LIVING motion take"})", "", "Living Motion", "Motion"},
+        {R"({"variationAxis":"fxdepth","variationName":" "})", "", "Space", "Space"},
     };
+    // A plan of another attempt, which no slot reads.
+    orlune::intent::OrlunePatchRecipe rejected;
+    rejected.variationName = "Character Edge";
+    rejected.variationAxis = PanelAxis::ExperimentalEdge;
+    result.recipes.add (rejected);
     for (const auto& row : rows)
     {
-        if (row.planName != nullptr)
-        {
-            orlune::intent::OrlunePatchRecipe recipe;
-            recipe.variationName = row.planName;
-            recipe.variationAxis = row.axis;
-            result.recipes.add (recipe);
-        }
         orlune::intent::OrluneCandidate candidate;
         candidate.reportJson = row.report;
         candidate.presetInfo.name = row.presetName;
@@ -233,11 +228,14 @@ TEST_F (OrluneDevIntentPanelPaintTest, ChipsSlotsAndTheStatusStripShowTheResult)
         EXPECT_TRUE (panel->slotLook (i).bottomBar);
     }
     const juce::uint32 axisColours[] = {0xff14c7e6, 0xffffb34a, 0xff3ba7ff, 0xffb66bff, 0xff42e6a4, 0xffff6a3d, 0xff14c7e6};
+    auto& firstReport = panel->lastResult.candidates.getReference (0).reportJson;
+    const auto fixtureReport = firstReport;
     for (int axis = 0; axis <= 6; ++axis)
     {
-        panel->lastResult.recipes.getReference (0).variationAxis = (PanelAxis) axis;
+        firstReport = orlune::test::reportNaming ((PanelAxis) axis, "Take");
         EXPECT_EQ (panel->slotLook (0).axisColour, juce::Colour (axisColours[axis])) << axis;
     }
+    firstReport = fixtureReport;
 
     panel->acceptedCandidateIndex = 1;
     panel->candidatePreviewFailed[1] = true;

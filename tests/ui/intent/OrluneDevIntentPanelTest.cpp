@@ -501,11 +501,13 @@ TEST_F (OrluneDevIntentPanelTest, ChipsAndDetailsReportTheLastResult)
     result.spec.fxDescriptors = {"reverb", "delay"};
     orlune::intent::OrluneCandidate a, b, c;
     a.presetInfo.name = "Warm Bass";
+    a.reportJson = R"({"variationName":"Safe Core"})";
     b.presetInfo.name = "Dark Bass";
     c.presetInfo.name = "Third";
     result.candidates = {a, b, c};
+    // The recipes are the attempts': their names are no slot's, their routing note is the run's.
     result.recipes.resize (2);
-    result.recipes.getReference (0).variationName = "Safe Core";
+    result.recipes.getReference (0).variationName = "Richer Body";
     result.recipes.getReference (1).routingNote = "routed";
     p.rebuildHeardChips();
     EXPECT_EQ (p.heardTerms, juce::StringArray ({"Bass", "Warm Tone", "Dark", "Mono", "Glide", "Reverb"}));
@@ -515,9 +517,9 @@ TEST_F (OrluneDevIntentPanelTest, ChipsAndDetailsReportTheLastResult)
     EXPECT_TRUE (lines.contains ("Detected: Bass / Mono"));
     EXPECT_TRUE (lines.contains ("Descriptors: Bass, warm_tone, dark"));
     EXPECT_TRUE (lines.contains ("Candidates: 3"));
-    EXPECT_TRUE (lines.contains ("  1. Warm Bass / Safe Core"));
+    EXPECT_TRUE (lines.contains ("  1. Warm Bass / Safe Core / routed"));
     EXPECT_TRUE (lines.contains ("  2. Dark Bass / routed"));
-    EXPECT_TRUE (lines.contains ("  3. Third"));
+    EXPECT_TRUE (lines.contains ("  3. Third / routed"));
 
     // Developer diagnostics only while the panel's diagnostics switch is on.
     result.developerFailureReason = "VELMIRA_SOMETHING";

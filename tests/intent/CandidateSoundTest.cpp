@@ -1,0 +1,140 @@
+#include "intent/PanelGenerationRig.h"
+
+#include <functional>
+
+// What the candidates of a prompt sound like, every candidate of the set: the envelope the
+// words ask for, the brightness they ask for, and the effects they name as the rack plays them.
+namespace
+{
+using namespace orlune;
+using test::Heard;
+using test::PanelGenerationRig;
+
+using CandidateSoundTest = PanelGenerationRig;
+
+struct EnvelopeRow
+{
+    const char* prompt;
+    const char* expectation;
+    std::function<bool (const Heard&)> holds;
+};
+
+TEST_F (CandidateSoundTest, CreateCandidatesPlayTheEnvelopeTheirWordsAskFor)
+{
+    const EnvelopeRow rows[] = {
+        {"glassy bell with long tail", "struck, ringing down while held, still ringing 1 s after release",
+         [] (const Heard& h) {
+             return h.secondsToReach (0.8) <= 0.020 && h.relative (1.0) < 0.5 &&
+                    h.relative (Heard::kNoteOff + 1.0) > 0.01;
+         }},
+        {"short plucky synth", "at its peak at once, under 30 % by 1.4 s",
+         [] (const Heard& h) { return h.secondsToReach (1.0) <= 0.020 && h.relative (1.4) < 0.3; }},
+        {"warm analog pad with slow attack", "swelling in over 200 ms or more, then held above 60 %",
+         [] (const Heard& h) { return h.secondsToReach (0.9) >= 0.2 && h.meanRelative (0.9, 1.5) > 0.5; }},
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto result = generate (row.prompt, false);
+        ASSERT_TRUE (result.passed) << row.prompt << ": " << result.userMessage;
+        ASSERT_EQ (result.candidates.size(), 4) << row.prompt;
+        for (int slot = 0; slot < result.candidates.size(); ++slot)
+        {
+            ASSERT_TRUE (preview (result.candidates.getReference (slot), false));
+            const auto heard = test::listen (processor());
+            EXPECT_TRUE (row.holds (heard)) << row.prompt << ", candidate " << slot + 1 << " should be "
+                                            << row.expectation << "; heard " << heard.describe();
+        }
+        backToDefaultSound();
+    }
+}
+
+TEST_F (CandidateSoundTest, ABrightPadIsBrighterThanADarkPadSlotBySlot)
+{
+    std::vector<double> bright, dark;
+    for (auto [prompt, centroids] : {std::pair{"bright pad", &bright}, std::pair{"dark pad", &dark}})
+    {
+        const auto result = generate (prompt, false);
+        ASSERT_EQ (result.candidates.size(), 4) << prompt << ": " << result.userMessage;
+        for (const auto& candidate : result.candidates)
+        {
+            ASSERT_TRUE (preview (candidate, false));
+            centroids->push_back (test::listen (processor()).centroidHz);
+        }
+        backToDefaultSound();
+    }
+    for (size_t slot = 0; slot < 4; ++slot)
+        EXPECT_GT (bright[slot], dark[slot]) << "slot " << slot + 1;
+}
+} // namespace
+
+namespace
+{
+constexpr const char* kReverbLaneMix = "zuzorudiv_3_reverb_mix";
+
+// The Reverb a new sound plays is the one of its own rack: a state without a chain gets the
+// classic layout, whose Reverb is on lane 3. Every value the reverb style wrote is on that lane.
+TEST_F (CandidateSoundTest, ACreatedReverbIsOnTheRackLaneThatPlaysIt)
+{
+    for (const auto* prompt : {"pad with big hall reverb", "warm analog pad with big hall reverb"})
+    {
+        const auto result = generate (prompt, false);
+        ASSERT_EQ (result.candidates.size(), 4) << prompt << ": " << result.userMessage;
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            const auto& candidate = result.candidates.getReference (slot);
+            EXPECT_GT (test::candidateValue (candidate, kReverbLaneMix), 0.05f) << prompt << ", candidate " << slot + 1;
+            for (const auto& [global, lane] :
+                 {std::pair{"REVERB_MIX", kReverbLaneMix}, std::pair{"REVERB_SIZE", "zuzorudiv_3_reverb_size"},
+                  std::pair{"REVERB_PRE_DELAY", "zuzorudiv_3_reverb_pre_delay"}})
+                EXPECT_FLOAT_EQ (test::candidateValue (candidate, lane), test::candidateValue (candidate, global))
+                    << prompt << ", candidate " << slot + 1 << ": " << lane;
+            EXPECT_FLOAT_EQ (test::candidateValue (candidate, "zuzorudiv_3_reverb_size"), 0.66f) << "the hall's size";
+
+            ASSERT_TRUE (preview (candidate, false));
+            // The parameter holds its value to the hundredth.
+            EXPECT_NEAR (live (kReverbLaneMix), test::candidateValue (candidate, "REVERB_MIX"), 0.006f);
+        }
+        backToDefaultSound();
+    }
+}
+
+// Over the default sound, whose own release is 50 ms, with a Reverb in the rack at mix 0.45:
+// every tail from 0.5 to 1.5 s after the note-off is the reverb's.
+TEST_F (CandidateSoundTest, TransformReverbWordsChangeTheTailOfTheRackReverb)
+{
+    addRackModule ("Reverb", 3);
+    setLive (kReverbLaneMix, 0.45f);
+    const auto base = test::listen (processor()).tailEnergy();
+    ASSERT_GT (base, 0.0);
+    const auto withRackReverb = processor().getValueTreeState().copyState();
+
+    struct Row
+    {
+        const char* prompt;
+        const char* expectation;
+        bool (*holds) (double tailOverBase);
+    };
+    const Row rows[] = {
+        {"more reverb", "a louder tail", [] (double r) { return test::decibels (r) >= 3.0; }},
+        {"less reverb", "a quieter tail, still there",
+         [] (double r) { return test::decibels (r) <= -3.0 && test::decibels (r) >= -40.0; }},
+        {"turn off the reverb", "a dry tail", [] (double r) { return test::decibels (r) < -60.0; }},
+        {"remove the reverb", "a dry tail", [] (double r) { return test::decibels (r) < -60.0; }},
+    };
+    for (const auto& row : rows)
+        previewEachTransform (
+            withRackReverb, row.prompt,
+            [&] (int slot, const intent::OrluneCandidate& candidate)
+            {
+                const auto ratio = test::listen (processor()).tailEnergy() / base;
+                EXPECT_TRUE (row.holds (ratio))
+                    << row.prompt << ", candidate " << slot + 1 << " should give " << row.expectation
+                    << "; the tail is " << test::decibels (ratio) << " dB from the rack's";
+                // The candidate itself carries the lane value the preview plays.
+                EXPECT_NE (test::candidateValue (candidate, kReverbLaneMix), 0.45f) << row.prompt;
+                EXPECT_NEAR (test::candidateValue (candidate, kReverbLaneMix), live (kReverbLaneMix), 0.006f)
+                    << row.prompt;
+            });
+}
+} // namespace

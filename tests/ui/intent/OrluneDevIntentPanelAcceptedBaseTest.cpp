@@ -1,0 +1,140 @@
+#include "processor/ParamIDs.h"
+#include "support/MessageLoop.h"
+#include "ui/editor/EditorTestFixture.h"
+#include "ui/intent/IntentPanelTestFixture.h"
+#include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/HeadlessWindow.h"
+#include "ui/support/UiTestSupport.h"
+
+// The sound a candidate left as Current stays "Candidate N is Current" until someone edits it:
+// what the editor and the rack editor write into the state of their own after the accept (the
+// rack's trees, the page) is no edit.
+namespace
+{
+class OrluneDevIntentPanelAcceptedBaseTest : public EditorTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorTestFixture::SetUp();
+        initialState = processor->getValueTreeState().copyState();
+        settings().setValue ("velmiraParticipationEnabled", true);
+        settings().setValue ("velmiraWelcomeSeen", true);
+        orlune::DataSharingConsent::setOn (true);
+        editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        window.setBounds (0, 0, 1800, 1100);
+        window.addAndMakeVisible (*editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        if (editor != nullptr && editor->intentPanel != nullptr)
+            endPanelSession (*editor->intentPanel, *processor, initialState);
+        editor.reset();
+    }
+
+    // A press on a rung of the page's genome that changes nothing: the page publishes the
+    // rung where the renderer would have drawn it, straight ahead of the camera in the middle
+    // of the page, and the press ends where it began.
+    void pressRungWithoutChange (PerformancePagePanel& page, const char* id)
+    {
+        const auto rung = page.getLocalBounds().getCentre().toFloat();
+        const int index = page.genomeModel.strandIndexOf (juce::Identifier (id));
+        ASSERT_GE (index, 0) << id;
+        page.genomeModel.centerWindowOnIndex (index);
+        page.genomeModel.refreshEngagedTopologyIfNeeded();
+        page.genomeModel.publishVisibleValueSnapshot();
+        auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
+        frame->snapshotIdentity = page.genomeModel.snapshot.revision;
+        frame->sequence = ++pickSequence;
+        frame->viewportWidth = page.getWidth();
+        frame->viewportHeight = page.getHeight();
+        frame->modelView = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        frame->projection = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -1, 0, 0, -0.1f, 0};
+        orlune::performance::GenomePickEntry entry;
+        entry.parameterId = id;
+        entry.centre = {0.0f, 0.0f, -3.0f};
+        entry.pickRadius = 0.05f;
+        entry.screenX = rung.x;
+        entry.screenY = rung.y;
+        entry.screenRadius = 20.0f;
+        entry.depth = 3.0f;
+        frame->entries = {entry};
+        page.renderEngine.publishSemanticPickFrameForTesting (frame);
+        ASSERT_TRUE (page.beginSemanticEdit (orlune::test::ui::mouseEventAt (page, rung)));
+        page.endSemanticEdit();
+    }
+
+    // Plays a note into the page's telemetry.
+    static void playNote()
+    {
+        processor->prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        for (int i = 0; i < 8; ++i)
+        {
+            processor->processBlock (block, midi);
+            midi.clear();
+        }
+    }
+
+    orlune::test::ui::HeadlessWindow window;
+    std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
+    juce::ValueTree initialState;
+    std::uint64_t pickSequence = 0;
+};
+
+TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStaysCurrentThroughPageActivity)
+{
+    editor->openPerformancePage();
+    auto& page = *editor->performancePage;
+    auto& panel = *editor->intentPanel;
+    panel.notifyVelmiraSurfaceVisibility (true);
+    panel.refreshVelmiraParticipationState();
+
+    // A new sound, previewed whole and accepted at once, before the rack editor caught up with
+    // the rack the preview rebuilt.
+    panel.promptEditor.setText ("warm pad", false);
+    panel.updateGenerateButtonState();
+    panel.generate();
+    ASSERT_TRUE (panel.lastResult.passed) << panel.lastResult.userMessage;
+    ASSERT_EQ (panel.activePreviewCandidateIndex, 0);
+    panel.acceptCurrentPreview();
+    ASSERT_EQ (panel.acceptedCurrentCandidateIndex, 0);
+
+    page.viewSettings.semanticSurfaceVisible = true;
+    page.engineReady = true;
+    page.captureSemanticSpikeIfEnabled();
+    ASSERT_TRUE (page.genomeModel.ready) << page.genomeModel.lastError;
+
+    const std::function<void()> activity[] = {
+        [] { orlune::test::runMessageLoopFor (50); },
+        [&] { pressRungWithoutChange (page, "FILTER1_RESONANCE"); },
+        [&] {
+            playNote();
+            page.timerCallback();
+        },
+        [&] { editor->openPerformancePage(); },
+    };
+    for (int tick = 0; tick < 3; ++tick)
+        for (const auto& act : activity)
+        {
+            act();
+            page.timerCallback();
+            panel.timerCallback();
+            EXPECT_EQ (panel.compactVelmiraBaseLabel(), "Base: Candidate 1 is Current") << "tick " << tick;
+            EXPECT_FALSE (panel.manualEditsSinceAccept);
+        }
+
+    // An edit of the sound still counts, and the details say what it touched.
+    auto& cutoff = parameter (ParamIDs::FILTER1_CUTOFF);
+    cutoff.setValueNotifyingHost (cutoff.getValue() > 0.5f ? 0.1f : 0.9f);
+    panel.timerCallback();
+    EXPECT_EQ (panel.compactVelmiraBaseLabel(), "Base: Current sound + edits");
+    EXPECT_TRUE (panel.detailsText.contains ("Edited since the accept: PARAM FILTER1_CUTOFF")) << panel.detailsText;
+}
+} // namespace
