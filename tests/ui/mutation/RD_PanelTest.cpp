@@ -358,7 +358,9 @@ TEST_F (RDPanelTest, MutateAndZozAtAmountZeroSayToRaiseTheAmount)
         lane.zozButton.onClick();
         EXPECT_EQ (page->amountHint.bubbleShowing() != nullptr, hinted) << "ZOZ";
         if (hinted)
+        {
             EXPECT_EQ (page->amountHint.bubbleShowing()->getParentComponent(), page);
+        }
         lane.zozButton.setToggleState (false, juce::dontSendNotification);
         lane.zozButton.onClick();
         page->handleUpdateNowIfNeeded();
