@@ -167,7 +167,7 @@ struct GuardFixture
         access.library = &library;
         for (const auto& model : models)
         {
-            ORLUNE::WavetableCatalog::Entry entry;
+            ORLUNE::WavetableCatalogEntry entry;
             entry.slot = model.slot;
             entry.stableId = model.stableId;
             access.catalogEntries.push_back (entry);

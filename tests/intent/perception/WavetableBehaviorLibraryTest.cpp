@@ -1,3 +1,4 @@
+#include "core/WavetableCatalogEntry.h"
 #include "intent/perception/WavetableBehaviorFixtures.h"
 #include "intent/perception/WavetableBehaviorLibrary.h"
 
@@ -175,7 +176,7 @@ TEST (WavetableBehaviorLibrary, CatalogEntriesFindTheirModelByStableIdElseBySlot
     };
     for (const auto& c : cases)
     {
-        ORLUNE::WavetableCatalog::Entry entry;
+        ORLUNE::WavetableCatalogEntry entry;
         entry.slot = c.slot;
         entry.stableId = c.stableId;
         const auto* model = library.findForCatalogEntry (entry);
