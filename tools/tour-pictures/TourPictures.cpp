@@ -12,15 +12,11 @@
 
 #include <memory>
 
-// JUCE's step of its Linux message loop. The test support declares it too, and the UI tests may
-// compile both into one unity batch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wredundant-decls"
 namespace juce
 {
+// JUCE's step of its Linux message loop.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
-#pragma GCC diagnostic pop
 
 namespace orlune::tour
 {
