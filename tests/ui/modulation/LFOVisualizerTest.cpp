@@ -331,16 +331,30 @@ TEST_F (LFOVisualizerTest, CurveColoursFollowTheTheme)
     }
 }
 
+// The picture alone in a desktop window, so it shows and its repaints reach the window.
+struct PictureInWindow
+{
+    explicit PictureInWindow (juce::Component& c)
+        : picture (c)
+    {
+        window.setBounds (0, 0, c.getWidth(), c.getHeight());
+        window.addAndMakeVisible (c);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+    ~PictureInWindow() { window.removeChildComponent (&picture); }
+
+    juce::Component& picture;
+    orlune::test::ui::HeadlessWindow window;
+};
+
 // The LFO runs on while a repaint waits for the display: the paint still draws the marker where
 // the tick that asked for it saw it, so the next tick again repaints only a strip (drawn at the
 // live place, the marker would lie outside the strip and every other tick repaint it whole).
 TEST_F (LFOVisualizerTest, APaintDrawsTheMarkerWhereItsTickSawIt)
 {
-    orlune::test::ui::HeadlessWindow window;
-    window.setBounds (0, 0, picture.getWidth(), picture.getHeight());
-    window.addAndMakeVisible (picture);
-    window.addToDesktop (0);
-    window.setVisible (true);
+    PictureInWindow inWindow (picture);
+    auto& window = inWindow.window;
     juce::Image image (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
     const auto paintArea = [&] (juce::Rectangle<int> area)
     {
@@ -363,7 +377,6 @@ TEST_F (LFOVisualizerTest, APaintDrawsTheMarkerWhereItsTickSawIt)
         values.phases[2] = phase + 0.006f; // where the LFO stands when the display paints
         paintArea (area);
     }
-    window.removeChildComponent (&picture);
 }
 
 // A tick repaints what the new values move: nothing for still values, only the strip the
@@ -371,11 +384,8 @@ TEST_F (LFOVisualizerTest, APaintDrawsTheMarkerWhereItsTickSawIt)
 // new one), the whole picture when the sweep starts again.
 TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
 {
-    orlune::test::ui::HeadlessWindow window;
-    window.setBounds (0, 0, picture.getWidth(), picture.getHeight());
-    window.addAndMakeVisible (picture);
-    window.addToDesktop (0);
-    window.setVisible (true);
+    PictureInWindow inWindow (picture);
+    auto& window = inWindow.window;
 
     // As the window repaints an area: cleared (the picture is not opaque), then painted.
     const auto paintInto = [this] (juce::Image& image, const juce::RectangleList<int>& clip)
@@ -437,5 +447,4 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
             }
         EXPECT_LE (worst, 6) << "the old picture with the strip repainted looks like the new one";
     }
-    window.removeChildComponent (&picture);
 }
