@@ -21,8 +21,11 @@ constexpr float kMaxVisibleSpan = 30.0f;
 
 GraphicalEnvelopeDisplay::MenuPresenter& GraphicalEnvelopeDisplay::menuPresenterStorage()
 {
-    static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Component& target)
-    { menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target)); };
+    static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Component& target, juce::Point<int> at)
+    {
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target).withTargetScreenArea (
+            juce::Rectangle<int> (1, 1).withPosition (target.localPointToGlobal (at))));
+    };
     return presenter;
 }
 

@@ -58,9 +58,10 @@ public:
         StepSequencer,
     };
 
-    // How the context menu is put on screen: asynchronously with the display as its target and
-    // no result callback (each item carries its action). Tests replace it to read the menu.
-    using MenuPresenter = std::function<void (juce::PopupMenu menu, juce::Component& target)>;
+    // How the context menu is put on screen: asynchronously at `at` (the click, in the target's
+    // coordinates), the display as its target, no result callback (each item carries its
+    // action). Tests replace it to read the menu.
+    using MenuPresenter = std::function<void (juce::PopupMenu menu, juce::Component& target, juce::Point<int> at)>;
     static MenuPresenter& menuPresenterStorage();
 
     // "Copy Shape" and "Paste Shape" go through `clipboard`, which must outlive the display.
@@ -126,7 +127,7 @@ public:
 
     // ---- Context menu and shape tools -----------------------------------------------------
 
-    void showContextMenu (bool segmentContext);
+    void showContextMenu (bool segmentContext, juce::Point<int> at);
     // The menu showContextMenu puts on screen, built from the current state.
     juce::PopupMenu buildContextMenu (bool segmentContext);
     // Rewrites the range between the first and the last selected point with one shape.

@@ -132,9 +132,9 @@ void addEntries (juce::PopupMenu& menu, const Entry (&entries)[size], AddItem ad
 }
 } // namespace
 
-void GraphicalEnvelopeDisplay::showContextMenu (bool segmentContext)
+void GraphicalEnvelopeDisplay::showContextMenu (bool segmentContext, juce::Point<int> at)
 {
-    menuPresenterStorage() (buildContextMenu (segmentContext), *this);
+    menuPresenterStorage() (buildContextMenu (segmentContext), *this, at);
 }
 
 juce::PopupMenu GraphicalEnvelopeDisplay::buildContextMenu (bool segmentContext)

@@ -72,6 +72,8 @@ void RD_Panel::onMutateClicked (int osc)
         processor.applyForgeWavetableMutation (osc, SeedPolicy::FreshRandom);
     else
         processor.applyWavetableMutation (osc, SeedPolicy::FreshRandom);
+    if (const auto* amount = processor.getValueTreeState().getRawParameterValue ("OSC" + juce::String (osc) + "_MUTATE_AMOUNT"))
+        amountHint.showIfSilent (laneOf (osc).amountSlider, amount->load());
 }
 
 void RD_Panel::onZozClicked (int osc)
@@ -85,6 +87,9 @@ void RD_Panel::onZozClicked (int osc)
         flux->setValueNotifyingHost (on ? 1.0f : 0.0f);
         flux->endChangeGesture();
     }
+    if (const auto* fluxAmount = processor.getValueTreeState().getRawParameterValue ("OSC" + juce::String (osc) + "_DNAFLUX_AMOUNT");
+        on && fluxAmount != nullptr)
+        amountHint.showIfSilent (controls.amountSlider, fluxAmount->load());
     triggerAsyncUpdate();
 }
 

@@ -76,16 +76,6 @@ juce::PathStrokeType roundStroke (float thickness)
     return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 }
 
-// A stroked arc with rounded ends; angles in radians clockwise from twelve o'clock.
-void drawArcSegment (juce::Graphics& g, juce::Point<float> centre, float radius, float startAngle, float endAngle,
-                     float thickness, juce::Colour colour)
-{
-    juce::Path arc;
-    addArcSegment (arc, centre, radius, startAngle, endAngle);
-    g.setColour (colour);
-    g.strokePath (arc, roundStroke (thickness));
-}
-
 juce::Path hexagon (juce::Point<float> centre, float radius, float verticalFactor)
 {
     juce::Path path;
@@ -413,7 +403,8 @@ void PerformancePagePanel::drawGenomePicker (juce::Graphics& g)
         .add ((std::uint32_t)genomePickerEntries.size());
     genomeLayerCache.draw (g, key, list.expanded (1.0f), [&] (juce::Graphics& layer)
     {
-        fillGlass (layer, list, 10.0f, 0.32f, cyan);
+        // Opaque: the page's macro names and values lie under the rows.
+        fillGlass (layer, list, 10.0f, 1.0f, cyan);
         for (size_t i = 0; i < genomePickerEntries.size(); ++i)
         {
             const auto& entry = genomePickerEntries[i];

@@ -4,6 +4,7 @@
 #include "ui/sample/SampleWaveformEditor.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/sample/SamplerColourRoles.h"
 #include "ui/sample/SamplerStyle.h"
@@ -223,7 +224,7 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
     const auto& m = SamplerStyle::material();
     const bool light = SamplerStyle::lightShell();
     const bool isDragged = draggedMarker == kind, isHovered = hoveredMarker == kind;
-    const bool active = isDragged || isHovered;
+    const bool markerActive = isDragged || isHovered;
     const float emphasis = isDragged ? 1.0f : (isHovered ? 0.88f : 0.52f);
     const float thickness = (isDragged ? 2.0f : (isHovered ? 1.45f : 1.0f)) + (light ? 0.35f : 0.0f);
 
@@ -232,8 +233,8 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
     g.setColour (blackWithAlpha (light ? 0x85 : 0x6B));
     g.drawLine (x + 1.0f, a.getY() + 18.0f, x + 1.0f, a.getBottom() - 2.0f, 1.0f);
 
-    const float tabWidth = rangeMarker ? 18.0f : 17.0f, tabHeight = active ? 18.0f : 16.0f;
-    const float centreY = a.getY() + (active ? 10.0f : 9.0f);
+    const float tabWidth = rangeMarker ? 18.0f : 17.0f, tabHeight = markerActive ? 18.0f : 16.0f;
+    const float centreY = a.getY() + (markerActive ? 10.0f : 9.0f);
     const float left = juce::jmax (a.getX() + 1.0f, juce::jmin (x - tabWidth * 0.5f, a.getRight() - tabWidth - 1.0f));
     const Rectangle<float> tab (left, centreY - tabHeight * 0.5f, tabWidth, tabHeight);
     const auto path = SamplerStyle::chamferedOutline (tab, SamplerStyle::commandTileChamfer (tab, 3.5f));
@@ -314,7 +315,7 @@ void SampleWaveformEditor::drawStatusCard (juce::Graphics& g)
     g.fillRect (Rectangle<float> (46.0f, 27.0f, juce::jmax (0.0f, card.getRight() - 18.0f - 46.0f), 1.0f));
 
     const float titleWidth = juce::jmax (0.0f, a.getWidth() - 40.0f);
-    g.setColour (withAlphaByte (colour, 0xE6));
+    g.setColour (OrluneUI::inkReaching (withAlphaByte (colour, 0xE6), Roles::cardLow (m), OrluneUI::largeTextContrast + 0.2f));
     g.setFont (SamplerStyle::font (18.0f, true));
     g.drawText (title,
                 Rectangle<float> (a.getWidth() / 2.0f + 10.0f - titleWidth / 2.0f, a.getHeight() / 2.0f + 8.0f - 14.0f,

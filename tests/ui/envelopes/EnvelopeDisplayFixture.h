@@ -31,8 +31,11 @@ protected:
     EnvelopeDisplayTest()
         : previousPresenter (Display::menuPresenterStorage())
     {
-        Display::menuPresenterStorage() = [this] (juce::PopupMenu menu, juce::Component&)
-        { menus.push_back (std::move (menu)); };
+        Display::menuPresenterStorage() = [this] (juce::PopupMenu menu, juce::Component&, juce::Point<int> at)
+        {
+            menus.push_back (std::move (menu));
+            menuPoints.push_back (at);
+        };
         display.onShapeChanged = [this] (const juce::String& text) { published.push_back (text); };
         display.setInteractivity (true);
         display.setSize (500, 200);
@@ -174,6 +177,7 @@ protected:
     Display display{clipboard};
     std::vector<juce::String> published;
     std::vector<juce::PopupMenu> menus;
+    std::vector<juce::Point<int>> menuPoints; // where each menu opens, in the display's coordinates
 
 private:
     Display::MenuPresenter previousPresenter;

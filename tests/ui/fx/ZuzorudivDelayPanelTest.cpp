@@ -134,7 +134,7 @@ TEST_F (DelayCard, BindsEveryControlToItsLane)
     EXPECT_EQ (panel->rateSyncBox.getSelectedId(), 10);
     rateSync->setValueNotifyingHost (rateSync->getDefaultValue());
 
-    const char* captions[] = {"TIME", "FEEDBACK", "MIX", "RHYTHM", "SPREAD", "CHAR", "TONE", "MOD RT", "MOD DP"};
+    const char* captions[] = {"TIME", "FDBK", "MIX", "RHYTHM", "SPREAD", "CHAR", "TONE", "MOD RT", "MOD DP"};
     for (size_t i = 0; i < panel->labels.size(); ++i)
     {
         const auto& label = panel->labels[i];
@@ -164,7 +164,9 @@ TEST_F (DelayCard, KnobPopupsFollowTheReadoutModeAtConstruction)
         auto* popup = knob.getCurrentPopupDisplay();
         EXPECT_EQ (popup != nullptr, legacy);
         if (popup != nullptr)
+        {
             EXPECT_EQ (popup->getParentComponent(), panel.get());
+        }
         knob.mouseUp (orlune::test::ui::mouseEventAt (knob, knob.getLocalBounds().getCentre().toFloat()));
     }
 }

@@ -339,9 +339,9 @@ TEST_F (MatrixPageTest, TheCableMenuOpensAtARightClickOnTheRowsOrTheMargin)
     for (const juce::Point<float> at : {juce::Point<float> (600.0f, 200.0f), juce::Point<float> (4.0f, 300.0f)})
     {
         SCOPED_TRACE (at.toString());
-        for (const int buttons : {(int)juce::ModifierKeys::rightButtonModifier, 0})
+        for (const int pressed : {(int)juce::ModifierKeys::rightButtonModifier, 0})
             window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                                juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
+                                                juce::ModifierKeys (pressed), juce::MouseInputSource::defaultPressure,
                                                 juce::MouseInputSource::defaultOrientation, time += 1000);
         const auto menus = openMenus();
         ASSERT_EQ (menus.size(), 1u);

@@ -209,6 +209,22 @@ TEST_F (PrismCoreMutationTest, ReforgeDrawsFreshVariationsThatAutoKeeps)
     processor->setAutoMutateEnabled (1, false);
 }
 
+// Reforge at the default amount of 0 records a mutation that changes nothing: it says so over
+// the amount control. With an amount to hear, no hint.
+TEST_F (PrismCoreMutationTest, ReforgeAtAmountZeroSaysToRaiseTheAmount)
+{
+    auto core = makeCore();
+    show (*core);
+    for (const auto& [amount, hinted] : {std::pair{0.0f, true}, std::pair{0.8f, false}})
+    {
+        SCOPED_TRACE (amount);
+        setParameter ("OSC1_MUTATE_AMOUNT", amount);
+        core->amountHint.hide();
+        core->triggerReforge();
+        EXPECT_EQ (core->amountHint.bubbleShowing() != nullptr, hinted);
+    }
+}
+
 TEST_F (PrismCoreMutationTest, FollowsZOZFluxSwitchedElsewhere)
 {
     auto core = makeCore();
@@ -516,8 +532,10 @@ TEST_F (PrismCoreMutationTest, AnimationsRepaintTheirOwnRegionAndTheTimerRestsAf
         areas->areas.clear();
         core->timerCallback();
         if (tick != 7)
+        {
             for (const auto& r : areas->areas)
                 EXPECT_TRUE (core_area.contains (r)) << "tick " << tick << " " << r.toString();
+        }
     }
     EXPECT_FALSE (core->flipAnimating);
     core->timerCallback();
