@@ -245,3 +245,41 @@ TEST (MatrixFooterHover, HoveringAnOrbShowsItsLabel)
     EXPECT_FALSE (footer.clusters[0]->getActiveHoverInfo().active);
 }
 } // namespace orlune::test::matrixfooter
+
+namespace orlune::test::matrixfooter
+{
+// A second of ticks on the showing footer: each cluster's faint watermark repaints when its
+// glyph moved on by a pixel, less often than every tick, but at least a few times a second,
+// and never outside its own area.
+TEST (MatrixFooterWatermark, RepaintsWhenItsGlyphMovedOnAPixel)
+{
+    MirewhelpAudioProcessor processor;
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1200, 300);
+    ModulationFooter footer (processor);
+    footer.setBounds (0, 0, 1176, 266);
+    window.addAndMakeVisible (footer);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    for (auto* cluster : footer.clusters)
+    {
+        SCOPED_TRACE (cluster->title);
+        cluster->stopTimer();
+        cluster->timerCallback();
+        window.clearRepaintedArea();
+        int repaints = 0;
+        for (int tick = 0; tick < 60; ++tick)
+        {
+            const auto before = window.getRepaintRequests();
+            cluster->timerCallback();
+            repaints += window.getRepaintRequests() - before;
+        }
+        EXPECT_GE (repaints, 5);
+        EXPECT_LT (repaints, 55);
+        const auto body = window.getLocalArea (cluster, cluster->getLocalBounds().withTrimmedTop (24));
+        EXPECT_TRUE (body.contains (window.getRepaintedArea().getBounds()));
+    }
+}
+} // namespace orlune::test::matrixfooter
