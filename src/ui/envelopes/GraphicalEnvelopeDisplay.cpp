@@ -19,13 +19,6 @@ constexpr float kMinVisibleSpan = 0.05f;
 constexpr float kMaxVisibleSpan = 30.0f;
 } // namespace
 
-GraphicalEnvelopeDisplay::MenuPresenter& GraphicalEnvelopeDisplay::menuPresenterStorage()
-{
-    static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Component& target)
-    { menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target)); };
-    return presenter;
-}
-
 GraphicalEnvelopeDisplay::GraphicalEnvelopeDisplay (PlainTextClipboard& clipboardToUse)
     : materials (buildMaterialsForDescriptor (registry().front()))
     , clipboard (clipboardToUse)

@@ -58,11 +58,6 @@ public:
         StepSequencer,
     };
 
-    // How the context menu is put on screen: asynchronously with the display as its target and
-    // no result callback (each item carries its action). Tests replace it to read the menu.
-    using MenuPresenter = std::function<void (juce::PopupMenu menu, juce::Component& target)>;
-    static MenuPresenter& menuPresenterStorage();
-
     // "Copy Shape" and "Paste Shape" go through `clipboard`, which must outlive the display.
     explicit GraphicalEnvelopeDisplay (PlainTextClipboard& clipboard = PlainTextClipboard::system());
     ~GraphicalEnvelopeDisplay() override;

@@ -6,6 +6,7 @@
 
 #include "core/JsonValue.h"
 #include "core/ShallowParsing.h"
+#include "ui/foundation/MenuPresenter.h"
 
 #include <algorithm>
 #include <numeric>
@@ -134,7 +135,7 @@ void addEntries (juce::PopupMenu& menu, const Entry (&entries)[size], AddItem ad
 
 void GraphicalEnvelopeDisplay::showContextMenu (bool segmentContext)
 {
-    menuPresenterStorage() (buildContextMenu (segmentContext), *this);
+    orlune::ui::showMenu (buildContextMenu (segmentContext), *this);
 }
 
 juce::PopupMenu GraphicalEnvelopeDisplay::buildContextMenu (bool segmentContext)

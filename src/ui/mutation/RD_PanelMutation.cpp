@@ -2,6 +2,7 @@
 #include "ui/mutation/RD_Panel.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/mutation/RDLocalPalette.h"
 #include "ui/mutation/RebakeSignature.h"
 
@@ -79,12 +80,9 @@ void RD_Panel::onZozClicked (int osc)
     auto& controls = laneOf (osc);
     controls.lastAutoMutateSignature.clear();
     const bool on = controls.zozButton.getToggleState();
-    if (auto* flux = processor.getValueTreeState().getParameter ("OSC" + juce::String (osc) + "_DNAFLUX_ENABLE"))
-    {
-        flux->beginChangeGesture();
-        flux->setValueNotifyingHost (on ? 1.0f : 0.0f);
-        flux->endChangeGesture();
-    }
+    auto& tree = processor.getValueTreeState();
+    orlune::ui::writeNormalised (tree, "DNA Flux", tree.getParameter ("OSC" + juce::String (osc) + "_DNAFLUX_ENABLE"),
+                                 on ? 1.0f : 0.0f);
     triggerAsyncUpdate();
 }
 
