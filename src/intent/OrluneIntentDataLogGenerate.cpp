@@ -1,6 +1,7 @@
 #include "intent/OrluneIntentDataLog.h"
 
 #include "core/JsonValue.h"
+#include "intent/CandidateReportJson.h"
 #include "intent/OrluneIntentRequest.h"
 #include "intent/OrluneIntentResult.h"
 #include "intent/OrluneIntentTypes.h"
@@ -11,15 +12,6 @@ namespace orlune::intent
 {
 namespace
 {
-juce::var stringArrayToVar (const juce::StringArray& strings)
-{
-    juce::Array<juce::var> items;
-    items.ensureStorageAllocated (strings.size());
-    for (const auto& s : strings)
-        items.add (s);
-    return items;
-}
-
 // What a candidate's entry needs, copied on the message thread; the writer thread builds the
 // entry from it.
 struct CandidateCopy

@@ -1,5 +1,6 @@
 #include "online/CatalogRecords.h"
 
+#include "core/DisplayText.h"
 #include "core/JsonValue.h"
 #include "core/SaturatingVarNumbers.h"
 #include "online/LenientJson.h"
@@ -8,6 +9,19 @@ namespace orlune::online
 {
 namespace
 {
+// Catalog text is cleaned as it is read (sanitizeForDisplay), so no control or reordering
+// character from the server reaches a list row, the detail, a message or a stored record; ids
+// are shown too. Only the addresses are kept as sent: the address rules check them.
+juce::String textOf (const juce::var& object, const juce::Identifier& key)
+{
+    return sanitizeForDisplay (getStr (object, key));
+}
+
+juce::StringArray textsOf (const juce::var& object, const juce::Identifier& key)
+{
+    return sanitizeForDisplay (getStrArray (object, key));
+}
+
 // The delivery's "available" member read as a flag.
 bool availabilityFlag (const juce::var& member)
 {
@@ -43,20 +57,20 @@ PresetItem parsePresetItem (const juce::var& value)
         return item;
 
     item.id = getInt (value, "id", 0);
-    item.slug = getStr (value, "slug");
-    item.title = getStr (value, "title");
-    item.excerpt = getStr (value, "excerpt");
-    item.source = getStr (value, "source");
-    item.creator = getStr (value, "creator");
-    item.author = getStr (value, "author");
+    item.slug = textOf (value, "slug");
+    item.title = textOf (value, "title");
+    item.excerpt = textOf (value, "excerpt");
+    item.source = textOf (value, "source");
+    item.creator = textOf (value, "creator");
+    item.author = textOf (value, "author");
     if (item.author.isEmpty())
         item.author = item.creator;
     if (item.creator.isEmpty())
         item.creator = item.author;
 
-    item.assetClass = getStr (value, "asset_class");
-    item.genres = getStrArray (value, "genres");
-    item.tags = getStrArray (value, "tags");
+    item.assetClass = textOf (value, "asset_class");
+    item.genres = textsOf (value, "genres");
+    item.tags = textsOf (value, "tags");
 
     const auto& preview = value["preview"];
     item.preview.status = previewStatusFromText (getStr (preview, "status"));
@@ -67,7 +81,7 @@ PresetItem parsePresetItem (const juce::var& value)
     item.linkSelf = getStr (links, "self");
     item.linkWeb = getStr (links, "web");
 
-    item.updatedAt = getStr (value, "updated_at");
+    item.updatedAt = textOf (value, "updated_at");
     return item;
 }
 
@@ -85,10 +99,12 @@ ListResponse parseListResponse (const juce::var& root)
     }
 
     const auto& meta = root["meta"];
-    response.page = getInt (meta, "page", 1);
-    response.perPage = getInt (meta, "per_page", 12);
-    response.total = getInt (meta, "total", 0);
-    response.totalPages = getInt (meta, "total_pages", 0);
+    // Taken as sent, a page of -5 made Load More ask for page 1 again, and a page of INT_MAX
+    // had no next page number.
+    response.page = juce::jlimit (1, ListResponse::kMaxPage, getInt (meta, "page", 1));
+    response.perPage = juce::jlimit (1, ListResponse::kMaxPerPage, getInt (meta, "per_page", 12));
+    response.total = juce::jmax (0, getInt (meta, "total", 0));
+    response.totalPages = juce::jlimit (0, ListResponse::kMaxPage, getInt (meta, "total_pages", 0));
 
     const auto& links = root["links"];
     response.next = getStr (links, "next");
@@ -103,7 +119,7 @@ DetailResponse parseDetailResponse (const juce::var& root)
         return detail;
 
     detail.item = parsePresetItem (root);
-    detail.description = getStr (root, "description");
+    detail.description = textOf (root, "description");
     if (detail.description.isEmpty())
         detail.description = detail.item.excerpt;
 
@@ -115,33 +131,33 @@ DetailResponse parseDetailResponse (const juce::var& root)
             delivery.availableKnown = true;
             delivery.available = availabilityFlag (available);
         }
-        delivery.reason = getStr (block, "reason");
-        delivery.packageId = getStr (block, "package_id");
-        delivery.presetId = getStr (block, "preset_id");
-        delivery.sha256 = getStr (block, "sha256");
-        delivery.version = getStr (block, "version");
+        delivery.reason = textOf (block, "reason");
+        delivery.packageId = textOf (block, "package_id");
+        delivery.presetId = textOf (block, "preset_id");
+        delivery.sha256 = textOf (block, "sha256");
+        delivery.version = textOf (block, "version");
         delivery.sizeBytes = getInt64 (block, "size_bytes", 0);
     }
 
     const auto& package = root["package"];
     if (delivery.packageId.isEmpty())
-        delivery.packageId = getStr (package, "package_id");
+        delivery.packageId = textOf (package, "package_id");
     if (delivery.version.isEmpty())
-        delivery.version = getStr (package, "version");
+        delivery.version = textOf (package, "version");
     if (delivery.sha256.isEmpty())
-        delivery.sha256 = getStr (package, "sha256");
+        delivery.sha256 = textOf (package, "sha256");
     if (delivery.sizeBytes < 1)
         delivery.sizeBytes = getInt64 (package, "size_bytes", 0);
 
-    detail.packageId = getStr (package, "package_id");
+    detail.packageId = textOf (package, "package_id");
     if (detail.packageId.isEmpty())
         detail.packageId = delivery.packageId;
     detail.packageSchemaVersion = getInt (package, "package_schema_version", 0);
-    detail.validationStatus = getStr (package, "validation_status");
+    detail.validationStatus = textOf (package, "validation_status");
 
     const auto& compatibility = root["compatibility"];
-    detail.policyVersion = getStr (compatibility, "policy_version");
-    detail.orluneVersionMin = getStr (compatibility, "orlune_version_min");
+    detail.policyVersion = textOf (compatibility, "policy_version");
+    detail.orluneVersionMin = textOf (compatibility, "orlune_version_min");
     return detail;
 }
 } // namespace orlune::online

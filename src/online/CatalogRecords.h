@@ -54,12 +54,17 @@ struct PresetItem
     Preview preview;
     juce::String linkSelf;
     juce::String linkWeb;
-    juce::String updatedAt; // the server's text unchanged
+    juce::String updatedAt; // the server's text (cleaned for display, not parsed)
 };
 
-// One page of the catalog list; the paging facts are kept as sent.
+// One page of the catalog list. The paging facts are brought into range: a page from 1 to
+// kMaxPage (so the next page's number is never out of range), a page size from 1 to
+// kMaxPerPage, totals of 0 or more.
 struct ListResponse
 {
+    static constexpr int kMaxPage = 1000000;
+    static constexpr int kMaxPerPage = 100;
+
     std::vector<PresetItem> items;
     int page = 1;
     int perPage = 12;

@@ -47,6 +47,7 @@ namespace
 using Error = CatalogService::Error;
 
 const juce::String unavailableMessage ("Online Library unavailable. Check your internet connection or try again later.");
+const juce::String notInBuildMessage ("Community is not available in this build of ORLUNE.");
 const juce::String unexpectedMessage ("Online Library returned an unexpected response.");
 const juce::String interruptedMessage (
     "Online Library connection was interrupted before the answer was complete. Check your internet connection or try again later.");
@@ -58,10 +59,10 @@ juce::String buildUserAgent()
 
 // The GET of one catalog address on `worker`: true with `out` set (void for a blank body)
 // on a 2xx JSON answer; false otherwise. `error` is always set.
-bool performGet (juce::Thread& worker, const juce::String& url, juce::var& out, Error& error)
+bool performGet (juce::Thread& worker, const juce::String& url, int deadlineMs, juce::var& out, Error& error)
 {
     CommunityHttpGet request (worker, "Accept: application/json\r\nUser-Agent: " + buildUserAgent() + "\r\n",
-                              CatalogService::connectionTimeoutMs);
+                              CatalogService::connectionTimeoutMs, deadlineMs);
     if (! request.open (url))
     {
         error = Error::makeUnavailable();
@@ -135,11 +136,12 @@ public:
     using Counter = std::atomic<juce::uint64> CatalogService::Impl::*;
     using Reader = void (*) (Result&, const juce::var& root);
 
-    RequestWorker (const char* threadName, juce::String address, Result initial, Reader reader, Counter kind,
-                   juce::uint64 requestGeneration, std::weak_ptr<CatalogService::Impl> service,
+    RequestWorker (const char* name, juce::String address, int budgetMs, Result initial, Reader reader,
+                   Counter kind, juce::uint64 requestGeneration, std::weak_ptr<CatalogService::Impl> service,
                    std::function<void (const Result&)> done)
-        : WorkerBase (threadName)
+        : WorkerBase (name)
         , url (std::move (address))
+        , deadlineMs (budgetMs)
         , start (std::move (initial))
         , read (reader)
         , counter (kind)
@@ -156,7 +158,7 @@ public:
             return;
 
         juce::var root;
-        const bool fetched = performGet (*this, url, root, result.error);
+        const bool fetched = performGet (*this, url, deadlineMs, root, result.error);
         if (threadShouldExit())
             return;
         if (fetched)
@@ -166,6 +168,7 @@ public:
 
 private:
     const juce::String url;
+    const int deadlineMs;
     const Result start; // the query or id asked for, the success state and an empty answer
     const Reader read;
     const Counter counter;
@@ -175,29 +178,29 @@ private:
 };
 
 // Thread "OrluneOnlineCatalogList": the list envelope's "data", "meta" and "links".
-std::unique_ptr<CatalogService::WorkerBase> makeListWorker (juce::String url, const CatalogService::ListQuery& query,
-                                                           juce::uint64 generation,
+std::unique_ptr<CatalogService::WorkerBase> makeListWorker (juce::String url, int deadlineMs,
+                                                           const CatalogService::ListQuery& query, juce::uint64 generation,
                                                            std::weak_ptr<CatalogService::Impl> owner,
                                                            std::function<void (const CatalogService::ListResult&)> done)
 {
     CatalogService::ListResult initial;
     initial.query = query;
     return std::make_unique<RequestWorker<CatalogService::ListResult>> (
-        "OrluneOnlineCatalogList", std::move (url), std::move (initial),
+        "OrluneOnlineCatalogList", std::move (url), deadlineMs, std::move (initial),
         [] (CatalogService::ListResult& result, const juce::var& root) { result.response = parseListResponse (root); },
         &CatalogService::Impl::listGeneration, generation, std::move (owner), std::move (done));
 }
 
 // Thread "OrluneOnlineCatalogDetail": the detail object with its delivery and package blocks.
-std::unique_ptr<CatalogService::WorkerBase> makeDetailWorker (juce::String url, const juce::String& requestedId,
-                                                             juce::uint64 generation,
+std::unique_ptr<CatalogService::WorkerBase> makeDetailWorker (juce::String url, int deadlineMs,
+                                                             const juce::String& requestedId, juce::uint64 generation,
                                                              std::weak_ptr<CatalogService::Impl> owner,
                                                              std::function<void (const CatalogService::DetailResult&)> done)
 {
     CatalogService::DetailResult initial;
     initial.requestedId = requestedId;
     return std::make_unique<RequestWorker<CatalogService::DetailResult>> (
-        "OrluneOnlineCatalogDetail", std::move (url), std::move (initial),
+        "OrluneOnlineCatalogDetail", std::move (url), deadlineMs, std::move (initial),
         [] (CatalogService::DetailResult& result, const juce::var& root) { result.detail = parseDetailResponse (root); },
         &CatalogService::Impl::detailGeneration, generation, std::move (owner), std::move (done));
 }
@@ -221,6 +224,13 @@ CatalogService::Error CatalogService::Error::makeUnavailable()
     return error;
 }
 
+CatalogService::Error CatalogService::Error::makeNotInBuild()
+{
+    auto error = makeUnavailable();
+    error.message = notInBuildMessage;
+    return error;
+}
+
 CatalogService::Error CatalogService::Error::makeInterrupted()
 {
     auto error = makeUnavailable();
@@ -237,8 +247,9 @@ CatalogService::Error CatalogService::Error::makeInvalidResponse()
     return error;
 }
 
-CatalogService::CatalogService (const juce::String& base)
+CatalogService::CatalogService (const juce::String& base, int requestBudgetMs)
     : baseUrl (normaliseApiBaseUrl (base))
+    , deadlineMs (requestBudgetMs)
     , impl (std::make_shared<Impl>())
 {
 }
@@ -289,12 +300,21 @@ juce::String CatalogService::buildListPath (const ListQuery& query)
 
 void CatalogService::fetchList (const ListQuery& query, std::function<void (const ListResult&)> onComplete)
 {
+    if (baseUrl.isEmpty())
+    {
+        ListResult result;
+        result.error = Error::makeNotInBuild();
+        result.query = query;
+        return dispatch (std::weak_ptr<Impl> (impl), &Impl::listGeneration, ++impl->listGeneration, onComplete,
+                         std::move (result));
+    }
+
     impl->sweep();
     const auto generation = ++impl->listGeneration;
     impl->supersede (impl->listWorker);
 
-    impl->listWorker = makeListWorker (baseUrl + buildListPath (query), query, generation, std::weak_ptr<Impl> (impl),
-                                       std::move (onComplete));
+    impl->listWorker = makeListWorker (baseUrl + buildListPath (query), deadlineMs, query, generation,
+                                       std::weak_ptr<Impl> (impl), std::move (onComplete));
     impl->listWorker->startThread();
 }
 
@@ -313,13 +333,21 @@ void CatalogService::fetchDetail (const juce::String& itemId, std::function<void
                                          });
         return;
     }
+    if (baseUrl.isEmpty())
+    {
+        DetailResult result;
+        result.error = Error::makeNotInBuild();
+        result.requestedId = trimmed;
+        return dispatch (std::weak_ptr<Impl> (impl), &Impl::detailGeneration, ++impl->detailGeneration, onComplete,
+                         std::move (result));
+    }
 
     impl->sweep();
     const auto generation = ++impl->detailGeneration;
     impl->supersede (impl->detailWorker);
 
-    impl->detailWorker = makeDetailWorker (baseUrl + "/presets/" + escapeUrlParameter (trimmed), trimmed, generation,
-                                           std::weak_ptr<Impl> (impl), std::move (onComplete));
+    impl->detailWorker = makeDetailWorker (baseUrl + "/presets/" + escapeUrlParameter (trimmed), deadlineMs, trimmed,
+                                           generation, std::weak_ptr<Impl> (impl), std::move (onComplete));
     impl->detailWorker->startThread();
 }
 } // namespace orlune::online

@@ -26,6 +26,8 @@ class CatalogService
 public:
     static constexpr size_t maxAnswerBytes = 8 * 1024 * 1024;
     static constexpr int connectionTimeoutMs = 10000;
+    // The longest one request may take, answer included (CommunityHttpGet's deadline).
+    static constexpr int requestDeadlineMs = 60000;
     // How long destruction waits for workers before leaving them to end on their own.
     static constexpr int stopTimeoutMs = 3000;
 
@@ -40,6 +42,8 @@ public:
         // A non-2xx outcome: "Online Library returned HTTP <status>." unless `text` is given.
         static Error makeHttp (int status, const juce::String& text);
         static Error makeUnavailable();
+        // The build names no Community host: nothing was sent.
+        static Error makeNotInBuild();
         // A 2xx answer whose body ended on a connection error (a body cut short).
         static Error makeInterrupted();
         static Error makeInvalidResponse();
@@ -77,7 +81,8 @@ public:
     };
 
     // `baseUrl`: the Community API base address; kept trimmed and without trailing "/".
-    explicit CatalogService (const juce::String& baseUrl);
+    // `deadlineMs`: each request's deadline.
+    explicit CatalogService (const juce::String& baseUrl, int deadlineMs = requestDeadlineMs);
     // Stops the workers (waiting up to 3 s; one that is still blocked then ends on its own,
     // never killed), after which nothing calls back.
     ~CatalogService();
@@ -85,7 +90,8 @@ public:
     const juce::String& getBaseUrl() const noexcept { return baseUrl; }
 
     // Starts a list request; its outcome arrives only through `onComplete`, and only while
-    // it is the newest list request.
+    // it is the newest list request. Without a base address (a build that names no Community
+    // host) nothing is sent, and the outcome is the not-in-this-build error; so for details.
     void fetchList (const ListQuery& query, std::function<void (const ListResult&)> onComplete);
 
     // Starts a detail request for the item's slug (or decimal id). A blank id calls back with
@@ -100,6 +106,7 @@ public:
 
 private:
     const juce::String baseUrl;
+    const int deadlineMs;
     std::shared_ptr<Impl> impl;
 
     JUCE_DECLARE_NON_COPYABLE (CatalogService)

@@ -1,6 +1,7 @@
 #include "online/CommunityHttpGet.h"
 
 #include "core/CancellableWebStream.h"
+#include "core/StreamDeadline.h"
 #include "intent/IngestEndpoint.h"
 
 namespace orlune::online
@@ -24,22 +25,25 @@ juce::String originOf (const juce::String& address)
 }
 } // namespace
 
-CommunityHttpGet::CommunityHttpGet (juce::Thread& workerThread, juce::String headers, int timeoutMs, int redirects)
-    : CommunityHttpGet (&workerThread, nullptr, std::move (headers), timeoutMs, redirects)
+CommunityHttpGet::CommunityHttpGet (juce::Thread& workerThread, juce::String headers, int timeoutMs, int budgetMs,
+                                    int redirects)
+    : CommunityHttpGet (&workerThread, nullptr, std::move (headers), timeoutMs, budgetMs, redirects)
 {
 }
 
-CommunityHttpGet::CommunityHttpGet (juce::ThreadPoolJob& poolJob, juce::String headers, int timeoutMs, int redirects)
-    : CommunityHttpGet (nullptr, &poolJob, std::move (headers), timeoutMs, redirects)
+CommunityHttpGet::CommunityHttpGet (juce::ThreadPoolJob& poolJob, juce::String headers, int timeoutMs, int budgetMs,
+                                    int redirects)
+    : CommunityHttpGet (nullptr, &poolJob, std::move (headers), timeoutMs, budgetMs, redirects)
 {
 }
 
 CommunityHttpGet::CommunityHttpGet (juce::Thread* workerThread, juce::ThreadPoolJob* poolJob, juce::String headers,
-                                    int timeoutMs, int redirects)
+                                    int timeoutMs, int budgetMs, int redirects)
     : worker (workerThread)
     , job (poolJob)
     , extraHeaders (std::move (headers))
     , connectionTimeoutMs (timeoutMs)
+    , deadlineMs (juce::jmax (0, budgetMs))
     , redirectsToFollow (juce::jlimit (0, maxRedirects, redirects))
 {
     if (worker != nullptr)
@@ -59,6 +63,7 @@ CommunityHttpGet::~CommunityHttpGet()
     else
         job->removeListener (this);
     close();
+    deadline = nullptr;
 }
 
 bool CommunityHttpGet::exitRequested() const
@@ -87,6 +92,9 @@ void CommunityHttpGet::replaceStream (std::unique_ptr<CancellableWebStream> next
         // Not in use yet, so it only takes the flag.
         if (cancelled && stream != nullptr)
             stream->cancel();
+        // Before the old stream goes; a new one after the deadline is cancelled at once.
+        if (deadline != nullptr)
+            deadline->watch (stream.get());
     }
     // `next` now holds the old stream, out of reach of the exit signal.
 }
@@ -126,6 +134,12 @@ bool CommunityHttpGet::connectOnce (const juce::URL& address, bool usePost)
 {
     statusCode = 0;
     responseHeaders.clear();
+
+    if (deadline == nullptr)
+    {
+        const auto clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+        deadline = std::make_unique<StreamDeadline> (nullptr, clock, clock(), (double) deadlineMs, 0.0);
+    }
 
     auto next = std::make_unique<juce::WebInputStream> (address, usePost);
     next->withExtraHeaders (extraHeaders);

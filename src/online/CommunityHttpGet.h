@@ -8,6 +8,7 @@
 namespace orlune
 {
 class CancellableWebStream;
+class StreamDeadline;
 }
 
 namespace orlune::online
@@ -18,7 +19,10 @@ namespace orlune::online
 // five, each new address through the same policy; a redirect it does not follow ends the
 // request with the redirect's own status. The worker's exit signal (a thread's, or a pool
 // job's) or cancel() ends the request (see CancellableWebStream: a connection or read blocked
-// by a server that stopped sending ends within its grace).
+// by a server that stopped sending ends within its grace). So does its deadline: the whole
+// request, redirects and body included, ends that long after its first connection began,
+// however slowly the server keeps sending (curl alone gives up only below 100 bytes a
+// second); a body cut off by it reads as failed.
 //
 // Worker thread only, except that the exit signal and cancel() may come from any thread.
 class CommunityHttpGet : private juce::Thread::Listener
@@ -26,12 +30,14 @@ class CommunityHttpGet : private juce::Thread::Listener
 public:
     static constexpr int maxRedirects = 5;
 
-    // `extraHeaders`: request header lines, each ending in CR LF. `redirectsToFollow`: 0 ends
-    // every request with its first answer, a redirect's status and headers included.
-    CommunityHttpGet (juce::Thread& worker, juce::String extraHeaders, int connectionTimeoutMs,
+    // `extraHeaders`: request header lines, each ending in CR LF. `deadlineMs`: the longest
+    // the request may take, from its first connection to the end of its body.
+    // `redirectsToFollow`: 0 ends every request with its first answer, a redirect's status
+    // and headers included.
+    CommunityHttpGet (juce::Thread& worker, juce::String extraHeaders, int connectionTimeoutMs, int deadlineMs,
                       int redirectsToFollow = maxRedirects);
     // The same for a pool job: its exit signal cancels the request.
-    CommunityHttpGet (juce::ThreadPoolJob& job, juce::String extraHeaders, int connectionTimeoutMs,
+    CommunityHttpGet (juce::ThreadPoolJob& job, juce::String extraHeaders, int connectionTimeoutMs, int deadlineMs,
                       int redirectsToFollow = maxRedirects);
     ~CommunityHttpGet() override;
 
@@ -78,7 +84,7 @@ public:
 
 private:
     CommunityHttpGet (juce::Thread* worker, juce::ThreadPoolJob* job, juce::String extraHeaders,
-                      int connectionTimeoutMs, int redirectsToFollow);
+                      int connectionTimeoutMs, int deadlineMs, int redirectsToFollow);
     void exitSignalSent() override;
     bool exitRequested() const;
     bool connectOnce (const juce::URL& address, bool usePost);
@@ -89,7 +95,9 @@ private:
     juce::ThreadPoolJob* const job;
     const juce::String extraHeaders;
     const int connectionTimeoutMs;
+    const int deadlineMs;
     const int redirectsToFollow;
+    std::unique_ptr<StreamDeadline> deadline; // from the first connection on; the worker's own
 
     std::mutex streamLock;
     std::unique_ptr<CancellableWebStream> stream; // replaced by the worker only, under streamLock

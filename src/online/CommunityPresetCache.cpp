@@ -163,7 +163,11 @@ juce::String CommunityPresetCache::makePackageKey (const DetailResponse& detail)
                                         detail.item.id > 0 ? juce::String (detail.item.id) : juce::String() };
     for (const auto& candidate : candidates)
         if (candidate.isNotEmpty())
-            return sanitizeKey (candidate);
+        {
+            // The staging folder's own name would make the package folder the staging folder.
+            const auto key = sanitizeKey (candidate);
+            return key == stagingFolderName ? juce::String() : key;
+        }
     return {};
 }
 

@@ -31,7 +31,8 @@ struct CommunityPresetCache
 
     // The key of a catalog entry's package folder: the first non-empty of the delivery's
     // package id, the package block's id, the delivery's preset id, the slug and a positive
-    // item id, passed through sanitizeKey. Empty when there is none. Any thread.
+    // item id, passed through sanitizeKey. Empty when there is none, and for "_staging", the
+    // name of the folder installs are staged in. Any thread.
     static juce::String makePackageKey (const DetailResponse& detail);
 
     // "Community Presets"/sanitizeKey (key) under the data root; an empty File for a blank

@@ -129,7 +129,7 @@ private:
         CommunityHttpGet request (*this,
                                   "Accept: application/zip, application/octet-stream, */*\r\nUser-Agent: "
                                       + makeCommunityUserAgent ("community-installer") + "\r\n",
-                                  connectionTimeoutMs);
+                                  connectionTimeoutMs, downloadDeadlineMs);
         if (! request.open (url))
         {
             if (threadShouldExit())

@@ -28,6 +28,8 @@ class CommunityPresetInstaller
 public:
     static constexpr int chunkBytes = 32768;
     static constexpr int connectionTimeoutMs = 30000;
+    // The longest a package download may take, however slowly the server keeps sending.
+    static constexpr int downloadDeadlineMs = 15 * 60 * 1000;
     // How long a cancel waits for the worker before leaving it to end on its own.
     static constexpr int stopTimeoutMs = 3000;
     static constexpr juce::int64 maxDownloadBytes = OrlSharePackageVerifier::maxPackageBytes + 1;

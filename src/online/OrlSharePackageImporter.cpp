@@ -67,8 +67,9 @@ bool extractEntry (juce::ZipFile& zip, int index, const juce::File& target, juce
     if (written != declared || ! out.getStatus().wasOk())
         return false;
 
+    // The file keeps the time of its install (the archive's own dates are often 1980): the
+    // Installed list shows it as the install date.
     budget -= written;
-    target.setLastModificationTime (entry->fileTime);
     return true;
 }
 

@@ -141,7 +141,7 @@ private:
         // No redirect is followed: a 3xx is an answer like any other non-2xx one.
         CommunityHttpGet http (*this, "Accept: application/json\r\nUser-Agent: " + makeCommunityUserAgent ("share-submission")
                                           + "\r\n",
-                               connectionTimeoutMs, 0);
+                               connectionTimeoutMs, requestDeadlineMs, 0);
         const auto started = juce::Time::getMillisecondCounterHiRes();
         if (! http.post (address))
         {

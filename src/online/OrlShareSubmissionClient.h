@@ -25,6 +25,8 @@ public:
     static constexpr int connectionTimeoutMs = 15000;
     // A connection that failed after this long counts as a time-out.
     static constexpr double timeoutAfterMs = 14750.0;
+    // The longest the upload and its answer may take.
+    static constexpr int requestDeadlineMs = 5 * 60 * 1000;
     static constexpr int stopTimeoutMs = 3000;
     static constexpr size_t maxAnswerBytes = 1024 * 1024;
 

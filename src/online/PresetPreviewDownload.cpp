@@ -8,6 +8,7 @@ namespace orlune::online
 namespace
 {
 constexpr int connectionTimeoutMs = 15000;
+constexpr int downloadDeadlineMs = 120000; // redirects and body
 constexpr int maxRedirects = 3;
 constexpr size_t maxBodyBytes = 20971520; // 20 MiB
 
@@ -71,7 +72,7 @@ private:
 void PresetPreviewDownload::run()
 {
     CommunityHttpGet download (*this, "Accept: audio/mpeg, audio/mp3\r\nUser-Agent: Orlune/preset-preview\r\n",
-                               connectionTimeoutMs, 0);
+                               connectionTimeoutMs, downloadDeadlineMs, 0);
     const ActiveStreamScope registered (engine, download);
     // A request or a stop before the registration could not cancel it.
     if (isSuperseded())

@@ -19,6 +19,7 @@
 #include "processor/OrluneEQLanePush.h"
 #include "processor/ProcessorParamsPush.h"
 #include "processor/EditorCreator.h"
+#include "processor/FilterResponseCache.h"
 #include "processor/assets/ForgeGenerationThread.h"
 #include "processor/feeds/DelayTelemetryFeed.h"
 #include "processor/midilearn/MidiLearnManager.h"
@@ -47,6 +48,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     eqLanePush = std::make_unique<OrluneEQLanePush> (apvts, processorParams);
 
     filterAnalyzer = std::make_unique<ORLUNE::Visualization::AdvancedFilterAnalyzer>();
+    filterResponseCache = std::make_unique<FilterResponseCache>();
 
     initialiseRouteSlotIds();
     initialiseMsegIds();

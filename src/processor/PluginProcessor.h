@@ -49,6 +49,7 @@
 
 struct DelayTelemetry;
 class DelayTelemetryFeed;
+class FilterResponseCache;
 class FxLaneParameterPush;
 class HeliosController;
 class OrluneEQLanePush;
@@ -438,9 +439,10 @@ public:
     double getPlayheadSeconds() const noexcept { return playheadSeconds.load (std::memory_order_relaxed); }
 
     // The linear magnitude at `frequency` of filter 0 or 1 with its current parameters (a
-    // positive `cutoffOverride` replaces its cutoff), from a new model prepared at the
-    // processor's rate; 1 before playback preparation, for a type outside 0..12 and for any
-    // other filter index. Any thread but the audio thread: it allocates the model.
+    // positive `cutoffOverride` replaces its cutoff), measured from the voice's dual filter at
+    // the processor's rate, as the dual filter page measures it, once per change of settings
+    // (FilterResponseCache); 1 before playback preparation, for a type outside 0..12 and for
+    // any other filter index. Any thread but the audio thread: a measurement allocates.
     double getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride);
     // The same for `count` frequencies from one model: magnitudes[i] is the magnitude at
     // frequencies[i], equal to what getFilterMagnitudeResponse answers for it.
@@ -1286,6 +1288,8 @@ private:
 
     // Its thread stops when it goes, among the first members.
     std::unique_ptr<ORLUNE::Visualization::AdvancedFilterAnalyzer> filterAnalyzer;
+    // getFilterMagnitudeCurve's measurements.
+    std::unique_ptr<FilterResponseCache> filterResponseCache;
 
     std::unique_ptr<orlune::online::PresetPreviewEngine> presetPreviewEngine;
     std::unique_ptr<orlune::intent::VelmiraDataSubmitter> velmiraDataSubmitter;

@@ -1,8 +1,10 @@
-// The magnitude response the filter display draws: one freshly prepared model of a filter's
-// current settings, apart from the running voices and their modulation.
+// The magnitude response the filter display draws: the voice's dual filter with one filter's
+// current settings, measured apart from the running voices and their modulation
+// (FilterResponseCache), as the dual filter page measures it.
 #include "processor/PluginProcessor.h"
 
 #include "dsp/voice/filters/FilterModelFactory.h"
+#include "processor/FilterResponseCache.h"
 
 namespace
 {
@@ -13,9 +15,6 @@ constexpr const char* filterParameterIds[2][5] = {
     {"FILTER2_TYPE", ParamIDs::FILTER2_CUTOFF, ParamIDs::FILTER2_RESONANCE, ParamIDs::FILTER2_DRIVE,
      ParamIDs::FILTER2_CHARACTER},
 };
-
-// The key-tracking reference the model is set up with: middle C.
-constexpr float referenceFrequency = 261.63f;
 } // namespace
 
 double MirewhelpAudioProcessor::getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride)
@@ -52,9 +51,12 @@ void MirewhelpAudioProcessor::getFilterMagnitudeCurve (int filterIndex, const do
     if (!(sampleRate > 0.0) || !(typeValue >= 0.0f && typeValue < (float)ORLUNEFilters::numFilterTypes))
         return flat();
 
-    auto model = ORLUNEFilters::createFilterModel ((int)typeValue);
-    model->prepare ({sampleRate, 512, 2});
-    model->setParams (cutoff, resonance, drive, character, referenceFrequency);
-    for (int i = 0; i < count; ++i)
-        magnitudes[i] = model->getMagnitudeForFrequency (frequencies[i], sampleRate);
+    // Both slots take this filter's settings; only the one measured runs.
+    DualFilterResponse::Settings settings;
+    settings.typeA = settings.typeB = (int)typeValue;
+    settings.cutoffA = settings.cutoffB = cutoff;
+    settings.resonanceA = settings.resonanceB = resonance;
+    settings.driveA = settings.driveB = drive;
+    settings.characterA = settings.characterB = character;
+    filterResponseCache->readCurve (filterIndex, settings, sampleRate, frequencies, magnitudes, count);
 }

@@ -4,7 +4,7 @@
 #include "updater/InstallerFiles.h"
 #include "updater/NameRules.h"
 #include "updater/ProductUpdaterCoordinator.h"
-#include "updater/StreamDeadline.h"
+#include "core/StreamDeadline.h"
 #include "updater/TrustedRequest.h"
 #include "updater/UrlRules.h"
 

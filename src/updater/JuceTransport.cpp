@@ -2,7 +2,7 @@
 
 #include "core/CancellableWebStream.h"
 #include "intent/IngestEndpoint.h"
-#include "updater/StreamDeadline.h"
+#include "core/StreamDeadline.h"
 
 namespace plinkhaus::updater
 {

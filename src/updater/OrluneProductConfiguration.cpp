@@ -24,7 +24,7 @@ ProductConfiguration orluneProductConfiguration (const std::string& releaseHost)
     configuration.trustedUrlPrefix = "https://" + releaseHost + "/releases/v1/";
     configuration.currentVersion = version;
     configuration.clientVersion = version;
-    configuration.platform = Platform::linux;
+    configuration.platform = Platform::linuxDesktop;
     configuration.arch = "x86_64";
     configuration.allowUnsignedOnWindows = true;
     configuration.storageKey = "orlune";

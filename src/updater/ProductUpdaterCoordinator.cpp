@@ -413,6 +413,13 @@ void ProductUpdaterCoordinator::downloadAvailable()
         const std::lock_guard lock (stateMutex);
         if (!offeredArtifact || downloadRunning || dormant || shuttingDown.load())
             return;
+        // Only a release on offer now: after an up-to-date check the feed's record is still held,
+        // and an alert left open across a later check would otherwise fetch an older installer.
+        // A replacement for a withdrawn version may be older; it is on offer all the same.
+        const auto phase = (UpdatePhase)published.phase;
+        if (phase != UpdatePhase::updateAvailable && phase != UpdatePhase::updateSkipped &&
+            phase != UpdatePhase::replacementAvailable)
+            return;
         downloadRunning = true;
         release = *offeredArtifact;
         cancelRequested = false;

@@ -87,7 +87,8 @@ public:
     const ProductConfiguration& productConfiguration() const noexcept { return configuration; }
 
     // The user's "Download": starts the download of the offered installer on its own detached
-    // thread and publishes `downloading`, unless nothing is offered, a download runs or the
+    // thread and publishes `downloading`, unless nothing is offered, the phase is not one that
+    // offers it (updateAvailable, updateSkipped, replacementAvailable), a download runs or the
     // coordinator has shut down (then it does nothing). Progress and the outcome
     // (`installerReady` with the installer's path, or `downloadFailed`) arrive as snapshots;
     // a thread that cannot be started ends in `downloadFailed` / `threadStartFailed`, so a

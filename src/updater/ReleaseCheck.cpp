@@ -1,7 +1,7 @@
 #include "updater/ReleaseCheck.h"
 
 #include "updater/ReleaseSelection.h"
-#include "updater/StreamDeadline.h"
+#include "core/StreamDeadline.h"
 #include "updater/TrustedRequest.h"
 
 #include <vector>

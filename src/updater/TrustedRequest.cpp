@@ -1,6 +1,6 @@
 #include "updater/TrustedRequest.h"
 
-#include "updater/StreamDeadline.h"
+#include "core/StreamDeadline.h"
 #include "updater/UrlRules.h"
 
 #include <cmath>

@@ -12,9 +12,14 @@
 // The records every part of the updater shares: the product's fixed facts, the services it
 // takes from the outside world, the transport and its answer, and what the coordinator
 // publishes and keeps across restarts. Plain values, except the transport interface.
-namespace plinkhaus::updater
+namespace orlune
 {
 class StreamDeadline;
+}
+
+namespace plinkhaus::updater
+{
+using orlune::StreamDeadline;
 
 // The platform the installed product runs on. The release feed names "macos" and "windows"
 // only, so a Linux installation is never offered an installer.
@@ -22,7 +27,7 @@ enum class Platform : int32_t
 {
     macos = 0,
     windows = 1,
-    linux = 2,
+    linuxDesktop = 2, // not "linux": GNU dialects of C++ define that name as a macro
 };
 
 // "macos", "windows" or "linux": the platform's name in the release feed.
@@ -34,7 +39,7 @@ inline const char* platformName (Platform platform) noexcept
         return "macos";
     case Platform::windows:
         return "windows";
-    case Platform::linux:
+    case Platform::linuxDesktop:
         return "linux";
     }
     return "";

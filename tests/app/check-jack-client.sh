@@ -115,7 +115,17 @@ jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 -C 2 -P 2
 jack_pid=$!
 waited=0
 until jack_lsp >/dev/null 2>&1; do
-    kill -0 "$jack_pid" 2>/dev/null || { jack_pid=; fail "jackd did not start"; }
+    if ! kill -0 "$jack_pid" 2>/dev/null; then
+        jack_pid=
+        # JACK keeps a machine-wide table of eight server names in /dev/shm; servers that were
+        # killed without a clean exit keep their place in it. A full table is the machine's state,
+        # not the app's: say so and skip rather than fail.
+        if grep -qi 'too many servers already active' "$work/jackd.log"; then
+            echo "SKIPPED: jackd found the machine's JACK server table full (stale entries in /dev/shm), the JACK client check did not run"
+            exit 77
+        fi
+        fail "jackd did not start"
+    fi
     [ $waited -lt 300 ] || fail "jackd did not answer within 30 s"
     sleep 0.1
     waited=$((waited + 1))

@@ -1,6 +1,7 @@
 #include "core/GlobalUiProps.h"
 #include "core/OrluneDataPaths.h"
 
+#include "support/FileBytes.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironmentVariable.h"
 
@@ -12,6 +13,8 @@ namespace
 using orlune::OrluneDataPaths;
 using orlune::ui::getGlobalUiProps;
 using orlune::ui::releaseGlobalUiProps;
+using orlune::test::fileBytes;
+using orlune::test::utf8Bytes;
 
 juce::File settingsFile()
 {
@@ -32,13 +35,6 @@ juce::String valueOnDisk (const juce::String& key)
             if (value->getStringAttribute ("name") == key)
                 return value->getStringAttribute ("val");
     return "<absent>";
-}
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return bytes;
 }
 
 double now()
@@ -138,11 +134,6 @@ juce::MemoryBlock randomBytes (int count)
     return bytes;
 }
 
-juce::MemoryBlock utf8 (const juce::String& text)
-{
-    return {text.toRawUTF8(), text.getNumBytesAsUTF8()};
-}
-
 // A file that exists but does not load must not be overwritten by this run's few keys, and
 // a text that would hang or overflow JUCE's reader must never reach it: the file is renamed
 // beside an older damaged copy (which stays as it was), the settings start at once with
@@ -152,15 +143,15 @@ TEST_F (GlobalUiProps, AnUnloadableFileIsKeptAsideAndTheFirstSaveWritesAFreshOne
     const auto deep = "<PROPERTIES>" + juce::String::repeatedString ("<a>", 100000) +
                       juce::String::repeatedString ("</a>", 100000) + "</PROPERTIES>";
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
-        {"garbage", utf8 ("\x01\x02 not settings at all \x7f")},
+        {"garbage", utf8Bytes ("\x01\x02 not settings at all \x7f")},
         {"binary garbage", randomBytes (4096)},
         {"other root element",
-         utf8 ("<?xml version=\"1.0\"?>\n<SETTINGS><VALUE name=\"uiScale\" val=\"2\"/></SETTINGS>")},
+         utf8Bytes ("<?xml version=\"1.0\"?>\n<SETTINGS><VALUE name=\"uiScale\" val=\"2\"/></SETTINGS>")},
         {"truncated",
-         utf8 ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"uiThemeKey\" val=\"orl")},
+         utf8Bytes ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"uiThemeKey\" val=\"orl")},
         {"processing instruction followed by text",
-         utf8 ("<?xml version=\"1.0\"?>\n<PROPERTIES><?note x?>text<VALUE name=\"uiScale\" val=\"2\"/></PROPERTIES>")},
-        {"100,000 nested elements", utf8 (deep)},
+         utf8Bytes ("<?xml version=\"1.0\"?>\n<PROPERTIES><?note x?>text<VALUE name=\"uiScale\" val=\"2\"/></PROPERTIES>")},
+        {"100,000 nested elements", utf8Bytes (deep)},
         {"empty", {}},
     };
     const auto olderCopy = settingsFile().getSiblingFile ("ORLUNE.ui.damaged");
@@ -184,14 +175,14 @@ TEST_F (GlobalUiProps, AnUnloadableFileIsKeptAsideAndTheFirstSaveWritesAFreshOne
             EXPECT_EQ (props.getValue ("uiThemeKey", "default"), "default");
             EXPECT_DOUBLE_EQ (props.getDoubleValue ("uiScale", 1.0), 1.0);
             EXPECT_FALSE (settingsFile().exists());
-            EXPECT_EQ (bytesOf (keptAs), bytes);
+            EXPECT_EQ (fileBytes (keptAs), bytes);
             if (olderCopyKept)
                 EXPECT_EQ (olderCopy.loadFileAsString(), "an older damaged copy");
 
             props.setValue ("uiHeaderPage", 2);
             releaseGlobalUiProps();
             EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "2");
-            EXPECT_EQ (bytesOf (keptAs), bytes) << "the damaged copy is never written";
+            EXPECT_EQ (fileBytes (keptAs), bytes) << "the damaged copy is never written";
         }
 }
 

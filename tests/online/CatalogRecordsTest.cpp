@@ -73,11 +73,12 @@ TEST (CatalogRecords, ItemsListsAndDetailsReadLeniently)
               EXPECT_EQ (list.items[2].id, 3);
               EXPECT_EQ (list.next, "n");
           } },
-        { "list paging kept as sent", R"({"meta": {"page": "3", "per_page": 0, "total": 7, "total_pages": 2}})",
+        { "list paging in range kept as sent", R"({"meta": {"page": "3", "per_page": 48, "total": 7, "total_pages": 2}})",
           [&] (auto& v) {
               const auto list = parseListResponse (v);
               EXPECT_EQ (list.page, 3);
-              EXPECT_EQ (list.perPage, 0);
+              EXPECT_EQ (list.perPage, 48);
+              EXPECT_EQ (list.total, 7);
               EXPECT_EQ (list.totalPages, 2);
           } },
         { "available Enabled", R"({"delivery": {"available": "Enabled"}})",
@@ -132,6 +133,65 @@ TEST (CatalogRecords, ItemsListsAndDetailsReadLeniently)
         SCOPED_TRACE (c.what);
         c.check (json (c.json));
     }
+}
+
+// Paging facts out of range are brought into it: taken as sent, a page of -5 made Load More
+// ask for page 1 again, and INT_MAX left no number for the next page.
+TEST (CatalogRecords, PagingOutOfRangeIsClamped)
+{
+    struct Case
+    {
+        const char* meta;
+        int page, perPage, total, totalPages;
+    };
+    const Case cases[] = {
+        { R"({"page": -5, "per_page": 48, "total": 100, "total_pages": 3})", 1, 48, 100, 3 },
+        { R"({"page": 0, "per_page": 0, "total": -1, "total_pages": -2})", 1, 1, 0, 0 },
+        { R"({"page": 2147483647, "per_page": 2147483647, "total": 2147483647, "total_pages": 2147483647})",
+          ListResponse::kMaxPage, ListResponse::kMaxPerPage, 2147483647, ListResponse::kMaxPage },
+        { R"({"page": "-2147483648", "per_page": -7})", 1, 1, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.meta);
+        const auto list = parseListResponse (json (("{\"meta\": " + std::string (c.meta) + "}").c_str()));
+        EXPECT_EQ (list.page, c.page);
+        EXPECT_EQ (list.perPage, c.perPage);
+        EXPECT_EQ (list.total, c.total);
+        EXPECT_EQ (list.totalPages, c.totalPages);
+    }
+}
+
+// Every catalog text but the addresses arrives without the control and reordering characters a
+// server could spoof a title with; every other character stays.
+TEST (CatalogRecords, CatalogTextDropsControlAndBidiCharacters)
+{
+    // "Pad" with BEL, ESC, RIGHT-TO-LEFT OVERRIDE, LEFT-TO-RIGHT ISOLATE and RIGHT-TO-LEFT MARK
+    // spread through it, then text in other scripts with an emoji sequence (a joiner inside).
+    const auto hostile = juce::String::fromUTF8 ("P" "\x07" "a" "\x1b" "\xe2\x80\xae" "d" "\xe2\x81\xa6" "\xe2\x80\x8f");
+    const auto kept = juce::String::fromUTF8 (" \xc3\x9c" "ber \xe9\x9f\xb3 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x8e\xa4");
+    // As the server writes it: the controls escaped, everything else as UTF-8.
+    const auto text = juce::String ("\"P\\u0007a\\u001b\\u202ed\\u2066\\u200f") + kept + "\"";
+    const auto member = [&] (const char* key) { return juce::String ("\"") + key + "\": " + text; };
+
+    const auto item = parsePresetItem (juce::JSON::parse (
+        "{" + member ("title") + "," + member ("slug") + "," + member ("excerpt") + "," + member ("source") + ","
+        + member ("creator") + "," + member ("asset_class") + ", \"tags\": [" + text + "], \"genres\": [" + text
+        + "], \"preview\": {\"url\": " + text + "}}"));
+    const auto clean = "Pad" + kept;
+    for (const auto& field : { item.title, item.slug, item.excerpt, item.source, item.creator, item.author,
+                               item.assetClass, item.tags[0], item.genres[0] })
+        EXPECT_EQ (field, clean);
+    EXPECT_EQ (item.preview.url, hostile + kept) << "addresses are left to the address rules";
+
+    const auto detail = parseDetailResponse (juce::JSON::parse (
+        "{" + member ("description") + ", \"delivery\": {" + member ("reason") + "," + member ("package_id") + ","
+        + member ("preset_id") + "," + member ("version") + "}, \"package\": {" + member ("validation_status")
+        + "}, \"compatibility\": {" + member ("orlune_version_min") + "}}"));
+    for (const auto& field : { detail.description, detail.delivery.reason, detail.delivery.packageId,
+                               detail.delivery.presetId, detail.delivery.version, detail.packageId,
+                               detail.validationStatus, detail.orluneVersionMin })
+        EXPECT_EQ (field, clean);
 }
 
 TEST (CatalogRecords, ValuesThatAreNoObjectGiveDefaults)

@@ -18,6 +18,9 @@ using orlune::test::ScriptedHttpServer;
 const juce::String apiPath ("/wp-json/plinkhaus/orlune/v1");
 const juce::String unavailableText ("Online Library unavailable. Check your internet connection or try again later.");
 const juce::String unexpectedText ("Online Library returned an unexpected response.");
+const juce::String notInBuildText ("Community is not available in this build of ORLUNE.");
+const juce::String interruptedText ("Online Library connection was interrupted before the answer was complete. Check "
+                                    "your internet connection or try again later.");
 
 ScriptedHttpServer::Reply answer (int status, const juce::String& body, int delayMs = 0)
 {
@@ -299,13 +302,44 @@ TEST (CatalogService, AnAnswerCutShortIsAnInterruptedConnection)
     EXPECT_EQ (status.message, "Online Library returned HTTP 503.");
 }
 
+// A server that keeps sending just fast enough for curl never to give up held "Loading..." for
+// hours: each request now ends at its deadline, as a connection interrupted.
+TEST (CatalogService, ADripThatNeverEndsIsCutAtTheDeadline)
+{
+    constexpr int deadlineMs = 1500;
+    auto drip = answer (200, juce::String::repeatedString ("x", 200000));
+    drip.dripBytes = 200; // 2 kB/s, far above curl's floor of 100 bytes a second
+    drip.dripIntervalMs = 100;
+
+    ScriptedHttpServer server;
+    server.setDefaultReply (drip);
+    CatalogService service (server.urlFor (apiPath), deadlineMs);
+    std::vector<CatalogService::ListResult> lists;
+    std::vector<CatalogService::DetailResult> details;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    service.fetchList ({}, [&] (const auto& result) { lists.push_back (result); });
+    service.fetchDetail ("warm-pad", [&] (const auto& result) { details.push_back (result); });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return lists.size() == 1 && details.size() == 1; }, 20000));
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_GE (elapsed, deadlineMs - 50.0);
+    EXPECT_LT (elapsed, deadlineMs + 5000.0);
+    for (const auto* error : { &lists[0].error, &details[0].error })
+    {
+        EXPECT_FALSE (error->ok);
+        EXPECT_TRUE (error->unavailable);
+        EXPECT_EQ (error->message, interruptedText);
+    }
+    EXPECT_EQ (server.getRequestCount(), 2);
+}
+
 TEST (CatalogService, AddressesOutsideThePolicyOrUnreachableAreUnavailable)
 {
     const int closedPort = ScriptedHttpServer::findClosedPort();
 
     const juce::String bases[] = {
         "http://127.0.0.1:" + juce::String (closedPort) + apiPath, // nothing listens
-        "",                                                      // no Community host
+        "",                                                      // no Community host in the build
         "https://" + apiPath,                                    // a host left empty
         "http://example.com" + apiPath,                          // plain http off this machine
         "ftp://127.0.0.1" + apiPath,
@@ -325,7 +359,8 @@ TEST (CatalogService, AddressesOutsideThePolicyOrUnreachableAreUnavailable)
             EXPECT_TRUE (error->unavailable);
             EXPECT_FALSE (error->invalidResponse);
             EXPECT_EQ (error->httpStatus, 0);
-            EXPECT_EQ (error->message, unavailableText);
+            // Without a host the build has no Community at all: no connection to check.
+            EXPECT_EQ (error->message, base.isEmpty() ? notInBuildText : unavailableText);
         }
         EXPECT_EQ (details[0].requestedId, "42");
     }

@@ -120,6 +120,15 @@ TEST (CommunityPresetCache, PackageKeyIsTheFirstIdentityTheCatalogGives)
               d.item.id = 7;
           },
           "Caf__Pad" },
+        // The folder installs are staged in is never a package's.
+        { "the staging folder's name", [] (auto& d) { d.delivery.packageId = "_staging"; }, "" },
+        { "a name that becomes the staging folder's",
+          [] (auto& d) {
+              d.delivery.packageId = "/staging";
+              d.item.slug = "warm-pad";
+          },
+          "" },
+        { "the staging name inside a longer one", [] (auto& d) { d.item.slug = "_staging2"; }, "_staging2" },
     };
     for (const auto& c : cases)
     {
@@ -136,6 +145,7 @@ TEST_F (CommunityInstall, InstallLeavesTheThreeFilesAndOneLineRecord)
 {
     const auto file = writePackage (packageEntries());
     const auto digest = OrlSharePackageVerifier::computeFileSha256 (file);
+    const auto installedAt = juce::Time::getCurrentTime();
     const auto result = install (file, fixtureDetail(), digest);
 
     EXPECT_TRUE (result.success);
@@ -157,6 +167,13 @@ TEST_F (CommunityInstall, InstallLeavesTheThreeFilesAndOneLineRecord)
                (Strings { "install_state.json", "manifest.json", "preset.orlpreset", "preset.orlpreset.meta.json" }));
     EXPECT_EQ (result.presetFile.loadFileAsString(), fixturePresetXml());
     EXPECT_EQ (packageFolder().getChildFile ("manifest.json").loadFileAsString(), fixtureManifest());
+    // The files carry the install's time, not the archive's (1 January 2024 in the fixture),
+    // which the Installed list would show as the install date.
+    for (const auto* name : { "manifest.json", "preset.orlpreset", "preset.orlpreset.meta.json" })
+    {
+        const auto modified = packageFolder().getChildFile (name).getLastModificationTime();
+        EXPECT_LT (std::abs ((modified - installedAt).inSeconds()), 60.0) << name << ": " << modified.toISO8601 (true);
+    }
 
     const auto text = packageFolder().getChildFile ("install_state.json").loadFileAsString();
     EXPECT_FALSE (text.containsAnyOf ("\r\n"));
@@ -248,16 +265,21 @@ TEST_F (CommunityInstall, ACompleteFolderWithoutRecordGetsOne)
     EXPECT_EQ (record.loadFileAsString(), "{broken");
 }
 
+// No usable key, the staging folder's name included: refused before anything is written.
 TEST_F (CommunityInstall, NoIdentityInstallsNothing)
 {
-    auto detail = fixtureDetail();
-    detail.delivery.packageId = "....";
-    const auto result = install (packageEntries(), detail);
-    EXPECT_FALSE (result.success);
-    EXPECT_EQ (result.state, CommunityInstallState::InstallFailed);
-    EXPECT_EQ (result.message, "Community package has no stable package identity.");
-    EXPECT_EQ (result.packageKey, "");
-    EXPECT_FALSE (cache().exists());
+    for (const auto* id : { "....", "_staging" })
+    {
+        SCOPED_TRACE (id);
+        auto detail = fixtureDetail();
+        detail.delivery.packageId = id;
+        const auto result = install (packageEntries(), detail);
+        EXPECT_FALSE (result.success);
+        EXPECT_EQ (result.state, CommunityInstallState::InstallFailed);
+        EXPECT_EQ (result.message, "Community package has no stable package identity.");
+        EXPECT_EQ (result.packageKey, "");
+        EXPECT_FALSE (cache().exists());
+    }
 }
 
 juce::MemoryBlock zeros (size_t bytes)

@@ -341,6 +341,18 @@ void ScriptedHttpServer::serve (juce::StreamingSocket& client)
         sendAll (client, body.data(), juce::jmin (body.size(), (size_t) reply.closeAfterBodyBytes));
         return;
     }
+    if (reply.dripBytes > 0)
+    {
+        // Ends early once the client has gone (a write fails) or the server stops.
+        for (size_t sent = 0; sent < body.size() && ! threadShouldExit(); sent += (size_t) reply.dripBytes)
+        {
+            const auto piece = juce::jmin ((size_t) reply.dripBytes, body.size() - sent);
+            if (::send (client.getRawSocketHandle(), body.data() + sent, piece, MSG_NOSIGNAL) != (ssize_t) piece)
+                return;
+            juce::Thread::sleep (reply.dripIntervalMs);
+        }
+        return;
+    }
     sendAll (client, body.data(), body.size());
 }
 } // namespace orlune::test

@@ -48,6 +48,10 @@ public:
         juce::String contentType = "application/json";
         // False sends no "Content-Length": the body then ends where the connection closes.
         bool sendContentLength = true;
+        // When above 0: the body goes out in pieces of dripBytes, one every dripIntervalMs, a
+        // server that never quite stops sending.
+        int dripBytes = 0;
+        int dripIntervalMs = 0;
     };
 
     struct Request

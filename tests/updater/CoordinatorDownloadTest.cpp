@@ -95,8 +95,49 @@ TEST (CoordinatorDownloadTest, WithoutAnOfferOrAfterShutDownNoDownloadStarts)
     EXPECT_EQ (later.test.threadsStarted, threads);
 }
 
+// Download starts only while a release is on offer. The feed's record stays held after an
+// up-to-date check (and in the other phases), where a Download used to fetch it anyway and
+// announce an older installer as ready. A replacement for a withdrawn version may be older; it
+// is on offer.
+TEST (CoordinatorDownloadTest, OnlyAPhaseThatOffersTheReleaseDownloadsIt)
+{
+    const std::pair<UpdatePhase, bool> cases[] = {
+        {UpdatePhase::updateAvailable, true},    {UpdatePhase::updateSkipped, true},
+        {UpdatePhase::replacementAvailable, true}, {UpdatePhase::upToDate, false},
+        {UpdatePhase::noUpdateAvailable, false}, {UpdatePhase::checkFailed, false},
+        {UpdatePhase::withdrawnNoReplacement, false},
+    };
+    for (const auto& [phase, downloads] : cases)
+    {
+        SCOPED_TRACE ((int)phase);
+        OfferedDownload download;
+        download.test.outcome.phase = phase;
+        const auto coordinator = download.makeOffering();
+        ProductUpdaterCoordinator::Consumer consumer (coordinator);
+        ASSERT_EQ ((UpdatePhase)coordinator->snapshot().phase, phase);
+        if (phase != UpdatePhase::checkFailed) // a failed check drops its offer
+        {
+            ASSERT_TRUE (coordinator->offeredRelease().has_value());
+        }
+        const auto before = coordinator->snapshot();
+        const int threads = download.test.threadsStarted;
+
+        coordinator->downloadAvailable();
+        EXPECT_EQ (download.test.threadsStarted, threads + (downloads ? 1 : 0));
+        EXPECT_EQ ((UpdatePhase)coordinator->snapshot().phase, downloads ? UpdatePhase::downloading : phase);
+        if (!downloads)
+        {
+            EXPECT_EQ (coordinator->snapshot().generation, before.generation);
+        }
+        download.test.runHeldThreads();
+        EXPECT_EQ (download.server.getRequestCount(), downloads ? 1 : 0);
+        EXPECT_EQ (download.installer().existsAsFile(), downloads);
+    }
+}
+
 // A thread that cannot start, and a service that throws on the download's thread, each end
-// the download with their own code; the next download runs.
+// the download with their own code; a failed download is not on offer any more, and the next
+// check's offer downloads.
 TEST (CoordinatorDownloadTest, ADownloadThatCannotStartOrThatThrowsFailsAndTheNextOneRuns)
 {
     for (const bool throws : {false, true})
@@ -122,6 +163,11 @@ TEST (CoordinatorDownloadTest, ADownloadThatCannotStartOrThatThrowsFailsAndTheNe
 
         download.test.refuseThreads = false;
         transport->throws = false;
+        coordinator->downloadAvailable();
+        EXPECT_EQ ((UpdatePhase)coordinator->snapshot().phase, UpdatePhase::downloadFailed);
+        coordinator->beginCheck (true);
+        download.test.runHeldThreads();
+        ASSERT_EQ ((UpdatePhase)coordinator->snapshot().phase, UpdatePhase::updateAvailable);
         coordinator->downloadAvailable();
         EXPECT_EQ ((UpdatePhase)coordinator->snapshot().phase, UpdatePhase::downloading);
         download.test.runHeldThreads();

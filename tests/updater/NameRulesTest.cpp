@@ -37,7 +37,7 @@ TEST (NameRulesTest, InstallerNamesArePortableAndAvoidWindowsDevices)
     {
         EXPECT_EQ (isExactInstallerFilenameLegal (c.name, Platform::macos), c.macos) << c.name;
         EXPECT_EQ (isExactInstallerFilenameLegal (c.name, Platform::windows), c.windows) << c.name;
-        EXPECT_EQ (isExactInstallerFilenameLegal (c.name, Platform::linux), c.macos) << c.name;
+        EXPECT_EQ (isExactInstallerFilenameLegal (c.name, Platform::linuxDesktop), c.macos) << c.name;
     }
 }
 

@@ -17,7 +17,7 @@ TEST (OrluneProductConfigurationTest, DescribesTheLinuxInstallationOnTheReleaseH
         plinkhaus::updater::validateTrustedUrl (configuration.feedUrl, configuration.trustedUrlPrefix, std::nullopt));
     EXPECT_EQ (configuration.currentVersion, "2.3.0");
     EXPECT_EQ (configuration.clientVersion, "2.3.0");
-    EXPECT_EQ (configuration.platform, plinkhaus::updater::Platform::linux);
+    EXPECT_EQ (configuration.platform, plinkhaus::updater::Platform::linuxDesktop);
     EXPECT_EQ (configuration.arch, "x86_64");
     EXPECT_FALSE (configuration.runningOsVersion);
     EXPECT_EQ (configuration.storageKey, "orlune");

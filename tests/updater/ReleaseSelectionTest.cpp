@@ -213,7 +213,7 @@ TEST (ReleaseSelectionTest, ALinuxInstallationIsOfferedNothingByAMacAndWindowsFe
               {selection ("macos", "x86_64", releaseRecord ("2.4.0")), selection ("macos", "universal", juce::var()),
                selection ("windows", "x64", releaseRecord ("2.4.0", "windows", "x64"))});
     const auto onLinux = running (plinkhaus::updater::orluneProductConfiguration ("releases.test"), {6, 1, 0});
-    ASSERT_EQ (onLinux.platform, plinkhaus::updater::Platform::linux);
+    ASSERT_EQ (onLinux.platform, plinkhaus::updater::Platform::linuxDesktop);
 
     const auto decided = decide (text (document), onLinux);
     EXPECT_EQ (decided.phase, UpdatePhase::noUpdateAvailable);

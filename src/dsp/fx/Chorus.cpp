@@ -89,7 +89,7 @@ float Chorus::nextLfoValue (int lfoIndex) noexcept
 
 void Chorus::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+    FXInputGuard::sanitize (context.getOutputBlock());
 
     auto block = context.getOutputBlock().getSubsetChannelBlock (
         0, juce::jmin ((size_t) preparedChannels, context.getOutputBlock().getNumChannels()));

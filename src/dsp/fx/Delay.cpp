@@ -277,7 +277,7 @@ float Delay::saturate (float y, float c, float lin, float cub, float peak, float
 
 void Delay::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+    FXInputGuard::sanitize (context.getOutputBlock());
 
     auto& block = context.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();

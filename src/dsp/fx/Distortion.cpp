@@ -107,7 +107,7 @@ void Distortion::applyModulation (const ModTargets& targets)
 void Distortion::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     const juce::ScopedNoDenormals noDenormals;
-    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+    FXInputGuard::sanitize (context.getOutputBlock());
 
     auto block = context.getOutputBlock().getSubsetChannelBlock (
         0, juce::jmin ((size_t) preparedChannels, context.getOutputBlock().getNumChannels()));

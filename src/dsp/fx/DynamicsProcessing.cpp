@@ -1,19 +1,13 @@
 // The dynamics module's signal paths: full band (optionally with the clip stage at twice the
 // rate), two bands and three bands, sharing one front end and one back end.
 #include "dsp/fx/Dynamics.h"
+#include "dsp/fx/FXInputGuard.h"
 
 #include <cmath>
 
 namespace
 {
 using DynamicsGainComputer::gainOf;
-
-// A sample that is not a finite number enters as silence, so it never reaches a filter,
-// envelope or oversampler state.
-float finiteOrZero (float sample) noexcept
-{
-    return std::isfinite (sample) ? sample : 0.0f;
-}
 } // namespace
 
 void Dynamics::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -37,6 +31,10 @@ void Dynamics::process (const juce::dsp::ProcessContextReplacing<float>& context
     inputPeak = outputPeak = 0.0f;
     maxGainReductionDb = ceilingReductionDb = 0.0f;
     bandBlockPeaks = {};
+
+    // A sample that is not a finite number enters as silence, and a huge one bounded, so it
+    // never reaches a filter, envelope or oversampler state.
+    FXInputGuard::sanitize (block);
 
     auto* left = block.getChannelPointer (0);
     auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
@@ -105,8 +103,8 @@ Dynamics::Frame Dynamics::readInput (const float* left, const float* right, int 
                                      float& xR) noexcept
 {
     Frame frame;
-    frame.dryLeft = finiteOrZero (left[index]);
-    frame.dryRight = right != nullptr ? finiteOrZero (right[index]) : frame.dryLeft;
+    frame.dryLeft = left[index];
+    frame.dryRight = right != nullptr ? right[index] : frame.dryLeft;
     xL = frame.dryLeft * drive;
     xR = frame.dryRight * drive;
     frame.ringValue = 0.5f * (xL + xR);

@@ -119,7 +119,7 @@ void EQ::updateFilterCoefficients (bool force)
 
 void EQ::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+    FXInputGuard::sanitize (context.getOutputBlock());
     updateFilterCoefficients (false);
 
     auto block = context.getOutputBlock().getSubsetChannelBlock (

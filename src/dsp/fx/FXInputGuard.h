@@ -2,31 +2,29 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <bit>
-#include <cstdint>
+#include <cstddef>
 
 // The rack's guard against poisoned audio: every non-finite sample (NaN, +inf, -inf) of a
-// block is read as 0 before a delay line, filter state or dry buffer can keep it. The rack
-// runs it once on its input and each module at its entry, so one bad sample is heard as one
-// silent sample and never lives on in a module's state.
+// block is read as 0, and every finite one is held within +-kLargestSample, before a delay
+// line, filter state or dry buffer can keep it. The rack runs it once on its input and each
+// module at its entry, so one bad sample is heard as one silent (or clipped) sample and never
+// lives on in a module's state. Far beyond any real signal, yet small enough that a reverb's
+// or a spectral module's sums of squares and feedback stay finite: 64 samples of 1e8, or a
+// single 3e38, used to leave the reverbs, Parallax, the Prism and the dynamics playing NaN for
+// good.
 //
-// Audio thread; allocates nothing. Branch-free (a test of the exponent bits), so the
-// compiler vectorises it and a block costs a fraction of a sample's processing.
+// Audio thread; allocates nothing. Branch-free (a test of the exponent bits, then a min and a
+// max), so a block runs as vector instructions, about three per sample.
 namespace FXInputGuard
 {
-inline void zeroNonFinite (float* samples, size_t count) noexcept
-{
-    for (size_t i = 0; i < count; ++i)
-    {
-        const auto bits = std::bit_cast<uint32_t> (samples[i]);
-        const auto finite = (bits & 0x7f800000u) != 0x7f800000u;
-        samples[i] = std::bit_cast<float> (bits & (0u - (uint32_t) finite));
-    }
-}
+inline constexpr float kLargestSample = 1.0e4f;
 
-inline void zeroNonFinite (const juce::dsp::AudioBlock<float>& block) noexcept
+// Cleans `count` samples in place.
+void sanitize (float* samples, size_t count) noexcept;
+
+inline void sanitize (const juce::dsp::AudioBlock<float>& block) noexcept
 {
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-        zeroNonFinite (block.getChannelPointer (ch), block.getNumSamples());
+        sanitize (block.getChannelPointer (ch), block.getNumSamples());
 }
 } // namespace FXInputGuard

@@ -24,7 +24,8 @@ public:
     virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
 
     // Audio thread only: processes the context's block in place. A non-finite input sample
-    // is read as 0 before any state of the module holds it (FXInputGuard).
+    // is read as 0, and a finite one held within FXInputGuard::kLargestSample, before any
+    // state of the module holds it (FXInputGuard).
     virtual void process (const juce::dsp::ProcessContextReplacing<float>& context) = 0;
 
     // Audio thread only: copies the module's settings for ProcessorParams::fxLane

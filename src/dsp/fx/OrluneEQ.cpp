@@ -3,10 +3,13 @@
 #include "dsp/fx/OrluneEQ.h"
 
 #include "core/ProcessorParams.h"
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/fx/OrluneEQTelemetrySink.h"
 #include "dsp/voice/ModTargets.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace ORLUNE::DSP
 {
@@ -411,10 +414,9 @@ void OrluneEQ::processOneSample (float& left, float& right, bool stereo) noexcep
         controlCountdown = kControlInterval;
     }
 
-    // A sample that is not a finite number enters as silence on the left and as the left
-    // sample on the right.
-    const auto inLeft = std::isfinite (left) ? left : 0.0f;
-    const auto inRight = stereo ? (std::isfinite (right) ? right : inLeft) : inLeft;
+    // The block's samples were cleaned on entry (process).
+    const auto inLeft = left;
+    const auto inRight = stereo ? right : inLeft;
     const auto mid = 0.5 * ((double) inLeft + inRight);
     const auto side = 0.5 * ((double) inLeft - inRight);
     feedDetectors (inLeft, inRight, mid, side, stereo);
@@ -468,13 +470,27 @@ void OrluneEQ::process (const juce::dsp::ProcessContextReplacing<float>& context
     const auto bound = blockBinding.isValid();
     auto* left = block.getChannelPointer (0);
 
+    // A sample that is not a finite number enters as silence on the left and as the left
+    // sample on the right; a huge one is bounded (FXInputGuard).
     if (block.getNumChannels() >= 2)
     {
         auto* right = block.getChannelPointer (1);
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto inLeft = std::isfinite (left[i]) ? left[i] : 0.0f;
-            const auto inRight = std::isfinite (right[i]) ? right[i] : inLeft;
+            const auto bits = std::bit_cast<uint32_t> (right[i]);
+            right[i] = (bits & 0x7f800000u) != 0x7f800000u ? right[i] : left[i];
+        }
+        FXInputGuard::sanitize (right, numSamples);
+    }
+    FXInputGuard::sanitize (left, numSamples);
+
+    if (block.getNumChannels() >= 2)
+    {
+        auto* right = block.getChannelPointer (1);
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto inLeft = left[i];
+            const auto inRight = right[i];
             processOneSample (left[i], right[i], true);
             if (bound)
                 blockBinding.sink->pushPairedSample (blockBinding.lane, blockBinding.ownerKey, blockBinding.instanceKey,
@@ -485,7 +501,7 @@ void OrluneEQ::process (const juce::dsp::ProcessContextReplacing<float>& context
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const auto input = std::isfinite (left[i]) ? left[i] : 0.0f;
+        const auto input = left[i];
         auto unused = input;
         processOneSample (left[i], unused, false);
         if (bound)

@@ -109,7 +109,7 @@ void Parallax::applyModulation (const ModTargets& targets)
 
 void Parallax::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+    FXInputGuard::sanitize (context.getOutputBlock());
 
     auto& block = context.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();

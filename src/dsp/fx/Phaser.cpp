@@ -49,7 +49,7 @@ void Phaser::applyModulation (const ModTargets& targets)
 
 void Phaser::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+    FXInputGuard::sanitize (context.getOutputBlock());
 
     auto block = context.getOutputBlock().getSubsetChannelBlock (
         0, juce::jmin ((size_t) preparedChannels, context.getOutputBlock().getNumChannels()));

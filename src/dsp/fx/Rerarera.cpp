@@ -172,7 +172,7 @@ void Rerarera::applyModulation (const ModTargets& t)
 
 void Rerarera::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+    FXInputGuard::sanitize (context.getOutputBlock());
 
     auto& block = context.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();

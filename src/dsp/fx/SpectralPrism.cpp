@@ -124,7 +124,7 @@ void SpectralPrism::applyModulation (const ModTargets& t)
 
 void SpectralPrism::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+    FXInputGuard::sanitize (context.getOutputBlock());
 
     auto& block = context.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();

@@ -583,7 +583,7 @@ void ZuzorudivEngine::processChain (juce::AudioBuffer<float>& buffer, ProcessorP
         return;
 
     juce::dsp::AudioBlock<float> whole (buffer);
-    FXInputGuard::zeroNonFinite (whole);
+    FXInputGuard::sanitize (whole);
     const auto total = whole.getNumSamples();
     const auto chunk = (size_t) juce::jmax (1u, processSpec.maximumBlockSize);
 

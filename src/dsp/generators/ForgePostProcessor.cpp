@@ -104,6 +104,8 @@ void ForgePostProcessor::processFinalBlendedFrame (float* frame, int length, con
 
     if (gainState != nullptr)
     {
+        if (*gainState < 0.0f)
+            *gainState = gain;
         *gainState = *gainState + (gain - *gainState) * std::clamp (config.gainSmoothing, 0.0f, 1.0f);
         gain = *gainState;
     }

@@ -38,9 +38,14 @@ struct ForgePostProcessor
     // A null frame is ignored.
     static void processFrame (float* frame, int length, const ForgePostConfig& config);
 
-    // Removes DC, applies an RMS auto-gain smoothed through *gainState (which starts at 1
-    // for a table; may be null) and scales the frame under the peak ceiling. A null frame
-    // or a length of 0 or less is ignored.
+    // A gain state before its first frame: that frame takes its own gain, and the smoothing
+    // starts from there. A table whose state started at 1 instead began up to 7.5 dB louder
+    // than the level its later frames settle at.
+    static constexpr float kFirstFrameGainState = -1.0f;
+
+    // Removes DC, applies an RMS auto-gain smoothed through *gainState (kFirstFrameGainState
+    // for the first frame of a table; may be null) and scales the frame under the peak
+    // ceiling. A null frame or a length of 0 or less is ignored.
     static void processFinalBlendedFrame (float* frame, int length, const ForgeFinalFinishConfig& config,
                                           float* gainState);
 };

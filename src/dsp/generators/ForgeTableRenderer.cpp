@@ -80,7 +80,7 @@ bool ForgeTableRenderer::render (const OrluneForgePreset& design, juce::AudioBuf
 
     const auto cleanUp = cornerCleanUp();
     const auto finish = ForgeFinalFinishConfig::forFinishMode ((int)design.finishMode);
-    float smoothedGain = 1.0f;
+    float smoothedGain = ForgePostProcessor::kFirstFrameGainState;
 
     for (int i = 0; i < kNumFrames; ++i)
     {

@@ -1,6 +1,7 @@
 // The sample loader's queue, worker and result delivery.
 #include "processor/assets/SampleAssetManager.h"
 
+#include "dsp/fx/FXInputGuard.h"
 #include "dsp/generators/ClaimedAudioLength.h"
 #include "processor/assets/WorkerQueueSupport.h"
 
@@ -191,11 +192,12 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
     double sumOfSquares = 0.0;
     for (int c = 0; c < buffer.getNumChannels(); ++c)
     {
+        // A damaged float file can hold any value: what is not a number is silence, and
+        // huge values are bounded as the effects rack bounds its input (FXInputGuard).
         auto* samples = buffer.getWritePointer (c);
+        FXInputGuard::sanitize (samples, (size_t) buffer.getNumSamples());
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
             peak = std::max (peak, std::abs (samples[i]));
             sumOfSquares += (double)samples[i] * samples[i];
         }

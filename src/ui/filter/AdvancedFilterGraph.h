@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "dsp/voice/filters/DualFilterResponse.h"
 #include "ui/foundation/LayerImageCache.h"
 
 #include <array>
@@ -29,18 +30,13 @@ class AdvancedFilterGraph : public juce::Component,
 {
 public:
     // Everything one measurement of the dual filter needs, copied by value.
-    struct ResponseRequest
+    // The filter's settings (types, cutoffs, resonances, drives, characters, link, key
+    // tracking) with the rate, routing and balance to measure them at.
+    struct ResponseRequest : DualFilterResponse::Settings
     {
         double sampleRate = 44100.0;
-        std::int32_t typeA = 0, typeB = 0;            // 0..12
-        float cutoffA = 20000.0f, cutoffB = 20000.0f; // Hz as stored; under link B is a code
-        float resonanceA = 0.0f, resonanceB = 0.0f;
-        float driveA = 0.0f, driveB = 0.0f;
-        std::int32_t characterA = 0, characterB = 0; // clamped to 0..3 when used
-        std::int32_t routing = 0;                    // 0 serial, 1 parallel
+        std::int32_t routing = 0; // 0 serial, 1 parallel
         float balance = 0.5f;
-        bool linked = false;
-        float keytrack = 1.0f;
         std::uint64_t generation = 0; // copied into the result
     };
 

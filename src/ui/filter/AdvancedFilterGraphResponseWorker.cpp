@@ -1,14 +1,9 @@
 #include "ui/filter/AdvancedFilterGraphResponseWorker.h"
 
-#include "dsp/voice/filters/DualFilter.h"
-
 #include <cmath>
 
 namespace
 {
-constexpr float referenceHz = 261.6256f; // note 60: key tracking leaves the cutoffs alone
-constexpr int halfWork = 2 * AdvancedFilterGraph::ResponseWorker::fftSize;
-
 int nextSlot (int index) noexcept
 {
     return (index + 1) % 4;
@@ -22,8 +17,6 @@ bool isBandMode (const AdvancedFilterGraph::ResponseRequest& r) noexcept
 
 AdvancedFilterGraph::ResponseWorker::ResponseWorker (bool startNow)
     : juce::Thread ("ORLUNE Filter Core Response")
-    , work ((size_t)(2 * halfWork), 0.0f)
-    , filter (std::make_unique<DualFilter>())
 {
     if (startNow)
         start();
@@ -75,7 +68,7 @@ void AdvancedFilterGraph::ResponseWorker::discardResults()
 
 int AdvancedFilterGraph::ResponseWorker::preRollLengthFor (double sampleRate) noexcept
 {
-    return juce::jlimit (512, 4096, juce::roundToInt (juce::jmax (sampleRate, 8000.0) * 0.05));
+    return DualFilterResponse::preRollLengthFor (sampleRate);
 }
 
 float AdvancedFilterGraph::ResponseWorker::topFrequencyFor (double sampleRate) noexcept
@@ -107,50 +100,13 @@ std::array<float, 2> AdvancedFilterGraph::ResponseWorker::markersFor (const Resp
     return {juce::jlimit (20.0f, 20000.0f, markerA), juce::jlimit (20.0f, 20000.0f, markerB)};
 }
 
-void AdvancedFilterGraph::ResponseWorker::prepareFor (double sampleRate, int preRollLength)
-{
-    if (sampleRate == preparedRate && preRollLength == preparedPreRoll)
-        return;
-    filter->prepare ({sampleRate, (juce::uint32)fftSize, 2});
-    preRoll.setSize (2, preRollLength);
-    impulse.setSize (2, fftSize);
-    preparedRate = sampleRate;
-    preparedPreRoll = preRollLength;
-}
-
 void AdvancedFilterGraph::ResponseWorker::computePath (const ResponseRequest& r, int routing, float balance,
                                                        std::array<float, ResponseResult::numPoints>& out, float topHz)
 {
-    using Character = DualFilter::Character;
-    filter->reset();
-    filter->setRouting (routing == 1 ? 1 : 0);
-    filter->setParams (r.cutoffA, r.resonanceA, r.driveA, (Character)juce::jlimit (0, 3, r.characterA), r.cutoffB,
-                       r.resonanceB, r.driveB, (Character)juce::jlimit (0, 3, r.characterB), balance, r.linked, 60.0f,
-                       r.keytrack, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
-    preRoll.clear();
-    filter->processBlock (preRoll, referenceHz);
-    impulse.clear();
-    impulse.setSample (0, 0, impulseLevel);
-    impulse.setSample (1, 0, impulseLevel);
-    filter->processBlock (impulse, referenceHz);
-
-    std::fill (work.begin(), work.end(), 0.0f);
-    float* left = work.data();
-    float* right = work.data() + halfWork;
-    std::copy_n (impulse.getReadPointer (0), fftSize, left);
-    std::copy_n (impulse.getReadPointer (1), fftSize, right);
-    fft.performFrequencyOnlyForwardTransform (left);
-    fft.performFrequencyOnlyForwardTransform (right);
-
-    const double binHz = preparedRate / fftSize;
+    response.measure (r, routing, balance);
     for (int i = 0; i < ResponseResult::numPoints; ++i)
     {
-        const double position = pointFrequency (i, topHz) / binHz;
-        const int k = juce::jlimit (0, fftSize / 2 - 1, (int)std::floor (position));
-        const float t = (float)(position - k);
-        const float mL = (left[k] + (left[k + 1] - left[k]) * t) / impulseLevel;
-        const float mR = (right[k] + (right[k + 1] - right[k]) * t) / impulseLevel;
-        const float m = std::sqrt ((mL * mL + mR * mR) / 2.0f);
+        const float m = response.magnitudeAt (pointFrequency (i, topHz));
         out[(size_t)i] = juce::jlimit (-60.0f, 24.0f, 20.0f * std::log10 (juce::jmax (m, 1.0e-9f)));
     }
 }
@@ -158,9 +114,7 @@ void AdvancedFilterGraph::ResponseWorker::computePath (const ResponseRequest& r,
 bool AdvancedFilterGraph::ResponseWorker::measure (const ResponseRequest& request, ResponseResult& result)
 {
     const double sampleRate = juce::jmax (request.sampleRate, 8000.0);
-    prepareFor (sampleRate, preRollLengthFor (sampleRate));
-    filter->setType (0, request.typeA);
-    filter->setType (1, request.typeB);
+    response.prepare (sampleRate);
 
     const float top = topFrequencyFor (sampleRate);
     const std::pair<int, float> paths[3] = {{request.routing, 0.0f}, {1, 1.0f}, {request.routing, request.balance}};

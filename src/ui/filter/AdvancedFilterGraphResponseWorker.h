@@ -1,20 +1,17 @@
 #pragma once
 
+#include "dsp/voice/filters/DualFilterResponse.h"
 #include "ui/filter/AdvancedFilterGraph.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_core/juce_core.h>
 
 #include <array>
 #include <atomic>
-#include <memory>
-#include <vector>
 
-class DualFilter;
-
-// Measures the dual filter's response on its own thread, "ORLUNE Filter Core Response": an
-// impulse of 0.01 through a private DualFilter set up like the voice's (after a pre-roll of
-// silence), its output through an 8192-point FFT, sampled at 256 log-spaced points from
-// 20 Hz to `topHz`. Three paths per request: A alone, B alone, both together.
+// Measures the dual filter's response on its own thread, "ORLUNE Filter Core Response"
+// (DualFilterResponse: an impulse through a DualFilter set up like the voice's, through an
+// 8192-point FFT), sampled at 256 log-spaced points from 20 Hz to `topHz`. Three paths per
+// request: A alone, B alone, both together.
 //
 // The message thread talks to it only through a four-slot request ring and a four-slot result
 // ring (one producer, one consumer each) and a wake-up event. Only the newest queued request
@@ -23,8 +20,7 @@ class DualFilter;
 class AdvancedFilterGraph::ResponseWorker : private juce::Thread
 {
 public:
-    static constexpr int fftOrder = 13, fftSize = 1 << fftOrder;
-    static constexpr float impulseLevel = 0.01f;
+    static constexpr int fftSize = DualFilterResponse::fftSize;
 
     // Starts the thread at low priority unless `start` is false (tests hold it back to queue
     // requests first, then call start()).
@@ -59,7 +55,6 @@ public:
 
 private:
     void run() override;
-    void prepareFor (double sampleRate, int preRollLength);
     void computePath (const ResponseRequest& request, int routing, float balance,
                       std::array<float, ResponseResult::numPoints>& out, float topHz);
 
@@ -74,10 +69,5 @@ private:
     Index resultWrite, resultRead;
     juce::WaitableEvent wake; // resets itself when a wait returns
 
-    juce::dsp::FFT fft{fftOrder};
-    std::vector<float> work; // two halves of 2 x fftSize: left, right
-    std::unique_ptr<DualFilter> filter;
-    juce::AudioBuffer<float> preRoll, impulse;
-    double preparedRate = 0.0;
-    int preparedPreRoll = 0;
+    DualFilterResponse response;
 };

@@ -76,15 +76,27 @@ void setInterested (MirewhelpAudioProcessor& processor, int oscillator, const vo
     {
         auto& reg = registry();
         const juce::ScopedLock scope (reg.lock);
-        auto& keys = reg.interested[{&processor, number}];
-        wasEmpty = keys.empty();
         if (interested)
+        {
+            auto& keys = reg.interested[{&processor, number}];
+            wasEmpty = keys.empty();
             keys.insert (key);
+            isEmpty = false;
+        }
         else
-            keys.erase (key);
-        isEmpty = keys.empty();
-        if (isEmpty)
-            reg.interested.erase ({&processor, number});
+        {
+            // Panels withdraw on every refresh while hidden: an absent entry is only looked
+            // up, never made and dropped again.
+            const auto found = reg.interested.find ({&processor, number});
+            wasEmpty = isEmpty = found == reg.interested.end();
+            if (! wasEmpty)
+            {
+                found->second.erase (key);
+                isEmpty = found->second.empty();
+                if (isEmpty)
+                    reg.interested.erase (found);
+            }
+        }
     }
     if (wasEmpty == isEmpty)
         return;

@@ -10,6 +10,7 @@ namespace
 {
 constexpr int inset = 12;
 constexpr int labelledRowHeight = 15;
+constexpr int descriptionGap = 6; // between the last metadata row and the description
 
 const juce::Colour orange = juce::Colours::orange;
 
@@ -19,17 +20,21 @@ juce::Rectangle<int> cutRow (juce::Rectangle<int>& area, int height)
     return area.removeFromTop (juce::jmin (height, area.getHeight()));
 }
 
-void drawLine (juce::Graphics& g, juce::Rectangle<int>& area, int height, const juce::String& text,
+// The row helpers cut their row from the top of `area` and draw into it; without a Graphics
+// they only cut, which measures the rows.
+void drawLine (juce::Graphics* g, juce::Rectangle<int>& area, int height, const juce::String& text,
                const juce::Font& font, juce::Colour colour)
 {
     const auto row = cutRow (area, height);
-    g.setFont (font);
-    g.setColour (colour);
-    g.drawText (text, row, juce::Justification::centredLeft, true);
+    if (g == nullptr)
+        return;
+    g->setFont (font);
+    g->setColour (colour);
+    g->drawText (text, row, juce::Justification::centredLeft, true);
 }
 
 // "Label: value", drawn only for a value that is not blank.
-void drawLabelled (juce::Graphics& g, juce::Rectangle<int>& area, const juce::String& label,
+void drawLabelled (juce::Graphics* g, juce::Rectangle<int>& area, const juce::String& label,
                    const juce::String& value, juce::Colour colour)
 {
     if (value.trim().isEmpty())
@@ -37,7 +42,7 @@ void drawLabelled (juce::Graphics& g, juce::Rectangle<int>& area, const juce::St
     drawLine (g, area, labelledRowHeight, label + ": " + value, browserFont (12.5f, false), colour);
 }
 
-void drawHeading (juce::Graphics& g, juce::Rectangle<int>& area, const juce::String& text, juce::Colour colour)
+void drawHeading (juce::Graphics* g, juce::Rectangle<int>& area, const juce::String& text, juce::Colour colour)
 {
     drawLine (g, area, 16, text, browserFont (12.0f, true, 0.14f), colour);
 }
@@ -353,16 +358,17 @@ void OnlineCatalogDetailsPane::actionClicked()
     }
 }
 
-void OnlineCatalogDetailsPane::drawMetadata (juce::Graphics& g, juce::Rectangle<int> area) const
+int OnlineCatalogDetailsPane::drawMetadata (juce::Graphics* g, juce::Rectangle<int> area) const
 {
     const auto& palette = activeBrowserPalette();
+    const int top = area.getY();
 
+    if (const auto row = cutRow (area, 28); g != nullptr)
     {
-        const auto row = cutRow (area, 28);
-        g.setFont (browserFont (25.0f, false, 0.04f));
-        g.setColour (palette.textPrimary);
-        g.drawFittedText (item.title.isNotEmpty() ? item.title : item.slug, row, juce::Justification::centredLeft, 1,
-                          0.85f);
+        g->setFont (browserFont (25.0f, false, 0.04f));
+        g->setColour (palette.textPrimary);
+        g->drawFittedText (item.title.isNotEmpty() ? item.title : item.slug, row, juce::Justification::centredLeft, 1,
+                           0.85f);
     }
 
     juce::String byline;
@@ -420,11 +426,14 @@ void OnlineCatalogDetailsPane::drawMetadata (juce::Graphics& g, juce::Rectangle<
     if (state == OnlineDetailsState::Error && errorText.isNotEmpty())
     {
         cutRow (area, 6);
-        const auto row = cutRow (area, 32);
-        g.setFont (browserFont (12.5f, true));
-        g.setColour (orange);
-        g.drawFittedText (errorText, row, juce::Justification::centredLeft, 2);
+        if (const auto row = cutRow (area, 32); g != nullptr)
+        {
+            g->setFont (browserFont (12.5f, true));
+            g->setColour (orange);
+            g->drawFittedText (errorText, row, juce::Justification::centredLeft, 2);
+        }
     }
+    return area.getY() - top;
 }
 
 void OnlineCatalogDetailsPane::paint (juce::Graphics& g)
@@ -458,7 +467,7 @@ void OnlineCatalogDetailsPane::paint (juce::Graphics& g)
             break;
     }
 
-    drawMetadata (g, inner);
+    drawMetadata (&g, inner);
     g.setFont (browserFont (11.5f, false));
     g.setColour (palette.textSecondary.withAlpha ((juce::uint8) 0x8c));
     g.drawText (hintText, inner.withTop (inner.getBottom() - juce::jmin (14, inner.getHeight())),
@@ -507,7 +516,9 @@ void OnlineCatalogDetailsPane::resized()
     else
         actionButton.setBounds ({});
 
-    const int metadataHeight = juce::jmin (juce::jmax (0, above - 40), hasDetail ? 326 : 252);
+    // Below the last row the metadata drew (measured as paint draws it), so no row it shows
+    // is ever covered; what room is left is the description's.
+    const int metadataHeight = juce::jmin (above, drawMetadata (nullptr, inner.withWidth (width)) + descriptionGap);
     descriptionEditor.setBounds (inset, inset + metadataHeight, width, above - metadataHeight);
 }
 } // namespace orlune

@@ -105,7 +105,9 @@ private:
     juce::String previewUrl() const { return item.preview.url.trim(); }
     online::PresetPreviewEngine::Snapshot takeSnapshot() const;
     void setDescription (const juce::String& text, bool visible);
-    void drawMetadata (juce::Graphics& g, juce::Rectangle<int> area) const;
+    // Draws the title and the metadata rows from the top of `area`, or only measures them
+    // without a Graphics; returns the height they take.
+    int drawMetadata (juce::Graphics* g, juce::Rectangle<int> area) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OnlineCatalogDetailsPane)
 };

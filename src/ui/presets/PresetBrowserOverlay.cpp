@@ -471,18 +471,24 @@ void PresetBrowserOverlay::surpriseMe()
 //==============================================================================
 void PresetBrowserOverlay::performBrowserPresetLoad (const PresetInfo& preset, bool closeAfterLoad)
 {
+    // A refusal is said on the details pane as well when it shows this preset, so the user
+    // sees why nothing changed.
+    const auto refuse = [this, &preset] (const juce::String& diagnostic, const juce::String& reason)
+    {
+        writeBrowserDiagnostic (diagnostic);
+        if (isSamePresetFile (detailsPane.preset.stateFile, preset.stateFile))
+            detailsPane.showLoadFailure (reason);
+    };
+
     const auto& file = preset.stateFile;
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || preset.name.isEmpty())
-    {
-        writeBrowserDiagnostic ("Preset browser load rejected: invalid preset.");
-        return;
-    }
+        return refuse ("Preset browser load rejected: invalid preset.",
+                       "The preset file is missing. It may have been moved or deleted.");
     if (preset.scanStatus == PresetScanStatus::XmlUnreadable || preset.scanStatus == PresetScanStatus::ValidationFailed)
     {
-        writeBrowserDiagnostic ("Preset browser load rejected by state validation: "
-                                + (preset.scanMessage.isNotEmpty() ? preset.scanMessage
-                                                                   : juce::String ("Unknown state validation failure.")));
-        return;
+        const auto reason = preset.scanMessage.isNotEmpty() ? preset.scanMessage
+                                                            : juce::String ("Unknown state validation failure.");
+        return refuse ("Preset browser load rejected by state validation: " + reason, reason);
     }
 
     const auto path = file.getFullPathName();
@@ -498,8 +504,9 @@ void PresetBrowserOverlay::performBrowserPresetLoad (const PresetInfo& preset, b
     juce::String error;
     if (! presetManager.tryLoadPreset (preset, presetManager.getCurrentSlot(), &error))
     {
+        // Without a reason the preset manager has told the user itself.
         if (error.isNotEmpty())
-            writeBrowserDiagnostic ("Preset browser load blocked/failed: " + error);
+            refuse ("Preset browser load blocked/failed: " + error, error);
         return;
     }
     if (onPresetLoaded)

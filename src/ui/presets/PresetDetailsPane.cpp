@@ -1,5 +1,6 @@
 #include "ui/presets/PresetDetailsPane.h"
 
+#include "core/DisplayText.h"
 #include "presets/PresetFileIdentity.h"
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/MenuPresenter.h"
@@ -112,21 +113,6 @@ bool PresetDetailsPane::hasValidPreset() const
            && preset.name.isNotEmpty();
 }
 
-juce::String PresetDetailsPane::sanitizeForDisplay (const juce::String& text)
-{
-    juce::String kept;
-    kept.preallocateBytes (text.getNumBytesAsUTF8());
-    for (auto c = text.getCharPointer(); ! c.isEmpty();)
-    {
-        const auto code = (juce::uint32) c.getAndAdvance();
-        const bool keep = code == 0x09 || code == 0x0a || code == 0x0d || (code >= 0x20 && code <= 0x7e)
-                          || (code >= 0xa0 && code <= 0xd7ff) || (code >= 0xe000 && code <= 0x10ffff);
-        if (keep)
-            kept << juce::String::charToString ((juce::juce_wchar) code);
-    }
-    return kept;
-}
-
 //==============================================================================
 void PresetDetailsPane::setPreset (const PresetInfo& newPreset)
 {
@@ -137,6 +123,8 @@ void PresetDetailsPane::setPreset (const PresetInfo& newPreset)
     if (! keepTyping)
         commitDescription();
 
+    if (! isSamePresetFile (preset.stateFile, newPreset.stateFile))
+        loadFailure.clear();
     preset = newPreset;
     if (! keepTyping)
         descriptionEditor.setText (sanitizeForDisplay (preset.description), false);
@@ -158,6 +146,7 @@ void PresetDetailsPane::clearPreset()
     commitDescription();
 
     preset = {};
+    loadFailure.clear();
     descriptionEditor.clear(); // clears its undo history too
     starRating.setRating (0);
     descriptionEditor.setReadOnly (false);
@@ -169,9 +158,18 @@ void PresetDetailsPane::clearPreset()
     repaint();
 }
 
+void PresetDetailsPane::showLoadFailure (const juce::String& reason)
+{
+    loadFailure = reason;
+    updateButtonVisibility();
+    resized();
+    repaint();
+}
+
 void PresetDetailsPane::updateButtonVisibility()
 {
-    const bool valid = hasValidPreset();
+    // After a failed load no action is offered on the preset, so its reason can take their place.
+    const bool valid = hasValidPreset() && loadFailure.isEmpty();
     const auto source = preset.source;
     const bool factory = valid && source == PresetSourceType::Factory;
     const bool user = valid && source == PresetSourceType::User;
@@ -352,9 +350,10 @@ void PresetDetailsPane::toggleTag (int category, const juce::String& word)
 void PresetDetailsPane::resized()
 {
     const auto& m = compact ? compactMetrics : regularMetrics;
-    if (! hasValidPreset())
+    // A named preset is laid out also when its file has gone: its buttons are hidden then.
+    if (preset.name.isEmpty())
     {
-        titleArea = subtitleArea = identityArea = tagsHeaderArea = tagArea = {};
+        titleArea = subtitleArea = identityArea = tagsHeaderArea = tagArea = loadFailureArea = {};
         descriptionEditor.setBounds ({});
         starRating.setBounds ({});
         editTagsButton.setBounds ({});
@@ -407,10 +406,12 @@ void PresetDetailsPane::resized()
         exportButton.setBounds ({});
         shareButton.setBounds ({});
     }
-    placeTwo (fromBottom (m.moreRow), moreLikeThisButton, surpriseButton);
+    const auto moreRow = fromBottom (m.moreRow);
+    placeTwo (moreRow, moreLikeThisButton, surpriseButton);
     fromBottom (m.moreGap);
 
     const auto mainRow = fromBottom (m.mainRow);
+    loadFailureArea = mainRow.getUnion (moreRow);
     const int unit = 2 * ((W - 18) / 9);
     int x = mainRow.getX();
     int rest = W;
@@ -449,13 +450,30 @@ void PresetDetailsPane::resized()
 void PresetDetailsPane::paint (juce::Graphics& g)
 {
     drawCardBackground (g, getLocalBounds().toFloat(), false);
-    if (! hasValidPreset())
+    if (preset.name.isEmpty())
         return;
 
     drawTitle (g);
     drawIdentityCard (g);
     drawTagsHeader (g);
     drawTagPills (g);
+    drawLoadFailure (g);
+}
+
+void PresetDetailsPane::drawLoadFailure (juce::Graphics& g)
+{
+    if (loadFailure.isEmpty() || loadFailureArea.isEmpty())
+        return;
+    const auto& m = compact ? compactMetrics : regularMetrics;
+    const auto& p = activeBrowserPalette();
+    auto area = loadFailureArea;
+    g.setColour (p.highlight);
+    g.setFont (browserFont (m.tagsFont, true, 0.12f));
+    g.drawText ("NOT LOADED", area.removeFromTop (juce::jmin (area.getHeight(), 16)), juce::Justification::centredLeft,
+                true);
+    g.setColour (p.textPrimary);
+    g.setFont (browserFont (m.subtitleFont, false));
+    g.drawFittedText (sanitizeForDisplay (loadFailure), area, juce::Justification::topLeft, 3, 0.9f);
 }
 
 void PresetDetailsPane::drawTitle (juce::Graphics& g)

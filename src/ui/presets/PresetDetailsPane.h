@@ -27,6 +27,11 @@ public:
     void setPreset (const PresetInfo& preset);
     // Empties the pane (after committing a pending description edit).
     void clearPreset();
+    // Says on the pane why the shown preset did not load, where its action buttons were: the
+    // buttons and the rating hide, the title, card, description and tags stay. Until another
+    // preset file is shown (a rescan's newer copy of the same file keeps it) or the pane is
+    // cleared.
+    void showLoadFailure (const juce::String& reason);
     // The visibility, enabling, alpha and tooltips of the action buttons and the rating.
     void updateButtonVisibility();
     // Re-colours the description editor from the active palette.
@@ -34,10 +39,6 @@ public:
 
     // The pane shows a preset: a named preset whose state file exists.
     bool hasValidPreset() const;
-
-    // The text with every control character but tab, line feed and carriage return, every
-    // C1 control and every surrogate code point removed.
-    static juce::String sanitizeForDisplay (const juce::String& text);
 
     // The EDIT TAGS menu: Type, Genre and Character sub-menus of the vocabulary words, the
     // preset's own ticked; choosing one toggles it in the preset shown at that moment, if it
@@ -65,7 +66,8 @@ public:
     juce::TextEditor descriptionEditor;
     StarRating starRating;
 
-    juce::Rectangle<int> titleArea, subtitleArea, identityArea, tagsHeaderArea, tagArea;
+    juce::Rectangle<int> titleArea, subtitleArea, identityArea, tagsHeaderArea, tagArea, loadFailureArea;
+    juce::String loadFailure; // why the shown preset did not load; empty when it did or was not tried
     bool compact = false; // written by the browser's layout
 
 private:
@@ -77,6 +79,7 @@ private:
     void drawIdentityCard (juce::Graphics&);
     void drawTagsHeader (juce::Graphics&);
     void drawTagPills (juce::Graphics&);
+    void drawLoadFailure (juce::Graphics&);
     void reportMetadata();
 
     JUCE_DECLARE_NON_COPYABLE (PresetDetailsPane)

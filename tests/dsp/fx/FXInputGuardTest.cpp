@@ -8,6 +8,8 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/fx/reverb/OrluneReverb.h"
 
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -190,26 +192,47 @@ float left (int i) { return 0.4f * (float) std::sin (0.05 * i) + 0.1f * (float) 
 float right (int i) { return 0.3f * (float) std::cos (0.031 * i); }
 } // namespace
 
-// One non-finite sample (NaN, +inf or -inf on both channels) is heard as one silent sample:
-// every module type, at mix 0 and 1, gives finite output from the poisoned block on, and
-// afterwards sounds exactly as a twin that was fed 0 there instead. Before the guard the
-// reverbs, Parallax, the Prism, the chorus and the phaser kept the NaN in their states and
-// dry delays and played NaN for good.
-TEST (FXInputGuard, EveryModuleTypeForgetsANonFiniteSample)
+// A poisoned stretch of input: `count` samples from kPoisonedSample on, alternating in sign,
+// and what the guard makes of them (what the clean twin is fed there instead).
+struct Poison
 {
-    const float poisons[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity() };
+    const char* name;
+    float value;
+    int count;
+    float guarded;
+};
+
+// Bad input is heard only where it arrives: every module type, at mix 0 and 1, gives finite
+// output from the poisoned block on, and sounds exactly as a twin that was fed what the guard
+// lets through (0 for what is not a number, the bound for a huge value). Before the guard the
+// reverbs, Parallax, the Prism, the chorus and the phaser kept a NaN in their states and dry
+// delays and played NaN for good; before the bound, 64 samples of 1e8 did the same to the Event
+// Horizon and Prism reverbs, and one sample of 3e38 to every reverb, Parallax, the Prism and the
+// dynamics.
+TEST (FXInputGuard, EveryModuleTypeForgetsBadInput)
+{
+    constexpr float bound = FXInputGuard::kLargestSample;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float largest = std::numeric_limits<float>::max();
+    const Poison poisons[] = {
+        {"NaN", nan, 1, 0.0f},
+        {"+inf", inf, 1, 0.0f},
+        {"-inf", -inf, 1, 0.0f},
+        {"64 x +-1e8", 1.0e8f, 64, bound},
+        {"one +-3e38", 3.0e38f, 1, bound},
+        {"one +-FLT_MAX", largest, 1, bound},
+    };
 
     for (const auto& type : everyModuleType())
     {
-        for (const float mix : { 0.0f, 1.0f })
+        for (const float mix : {0.0f, 1.0f})
         {
             if (! type.hasMix && mix > 0.0f)
                 continue;
 
-            for (const float poison : poisons)
+            for (const auto& poison : poisons)
             {
-                SCOPED_TRACE (juce::String (type.name) + " at mix " + juce::String (mix) + " fed " + juce::String (poison));
+                SCOPED_TRACE (juce::String (type.name) + " at mix " + juce::String (mix) + " fed " + poison.name);
                 auto poisoned = type.make();
                 auto twin = type.make();
                 ASSERT_NE (poisoned, nullptr);
@@ -232,11 +255,14 @@ TEST (FXInputGuard, EveryModuleTypeForgetsANonFiniteSample)
                     }
                     if (block == kBlocksBefore)
                     {
-                        for (int ch = 0; ch < 2; ++ch)
-                        {
-                            a.setSample (ch, kPoisonedSample, poison);
-                            b.setSample (ch, kPoisonedSample, 0.0f);
-                        }
+                        for (int k = 0; k < poison.count; ++k)
+                            for (int ch = 0; ch < 2; ++ch)
+                            {
+                                // What is not a number becomes +0 whatever its sign.
+                                const float sign = (k + ch) % 2 == 0 ? 1.0f : -1.0f;
+                                a.setSample (ch, kPoisonedSample + k, sign * poison.value);
+                                b.setSample (ch, kPoisonedSample + k, poison.guarded == 0.0f ? 0.0f : sign * poison.guarded);
+                            }
                     }
 
                     poisonedHarness.process (a);
@@ -257,30 +283,39 @@ TEST (FXInputGuard, EveryModuleTypeForgetsANonFiniteSample)
     }
 }
 
-// The guard itself: only NaN and the infinities become 0; every finite value, the largest
-// and the subnormal ones included, passes bit for bit.
-TEST (FXInputGuard, ZeroesOnlyNonFiniteSamples)
+// The guard itself: NaN and the infinities become 0, finite values beyond the bound become the
+// bound with their sign, and every other finite value, subnormal ones included, passes bit for
+// bit.
+TEST (FXInputGuard, ZeroesNonFiniteAndBoundsHugeSamples)
 {
-    const float in[] = { 0.5f,
-                         -0.0f,
-                         std::numeric_limits<float>::max(),
-                         -std::numeric_limits<float>::max(),
-                         std::numeric_limits<float>::denorm_min(),
-                         std::numeric_limits<float>::quiet_NaN(),
-                         -std::numeric_limits<float>::quiet_NaN(),
-                         std::numeric_limits<float>::signaling_NaN(),
-                         std::numeric_limits<float>::infinity(),
-                         -std::numeric_limits<float>::infinity() };
-    float samples[std::size (in)];
-    std::copy (std::begin (in), std::end (in), samples);
+    constexpr float bound = FXInputGuard::kLargestSample;
+    const std::pair<float, float> cases[] = {
+        {0.5f, 0.5f},
+        {-0.0f, -0.0f},
+        {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min()},
+        {bound, bound},
+        {-bound, -bound},
+        {std::nextafter (bound, 0.0f), std::nextafter (bound, 0.0f)},
+        {std::nextafter (bound, 2.0f * bound), bound},
+        {1.0e8f, bound},
+        {-3.0e38f, -bound},
+        {std::numeric_limits<float>::max(), bound},
+        {-std::numeric_limits<float>::max(), -bound},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {-std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {std::numeric_limits<float>::signaling_NaN(), 0.0f},
+        {std::numeric_limits<float>::infinity(), 0.0f},
+        {-std::numeric_limits<float>::infinity(), 0.0f},
+    };
+    float samples[std::size (cases)];
+    for (size_t i = 0; i < std::size (cases); ++i)
+        samples[i] = cases[i].first;
 
-    FXInputGuard::zeroNonFinite (samples, std::size (samples));
+    FXInputGuard::sanitize (samples, std::size (samples));
 
-    for (size_t i = 0; i < std::size (in); ++i)
+    for (size_t i = 0; i < std::size (cases); ++i)
     {
-        if (std::isfinite (in[i]))
-            EXPECT_EQ (std::bit_cast<uint32_t> (samples[i]), std::bit_cast<uint32_t> (in[i])) << i;
-        else
-            EXPECT_EQ (std::bit_cast<uint32_t> (samples[i]), 0u) << i;
+        EXPECT_EQ (std::bit_cast<uint32_t> (samples[i]), std::bit_cast<uint32_t> (cases[i].second))
+            << i << ": " << cases[i].first << " became " << samples[i];
     }
 }

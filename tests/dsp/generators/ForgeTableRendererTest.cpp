@@ -101,6 +101,32 @@ TEST (ForgeTableRenderer, EveryFinishKeepsThePeakCeiling)
     }
 }
 
+// A design whose frames do not change along Z plays at one level from its first frame, with
+// and without cleaned corners: the finish's smoothed gain starts at the first frame's own gain.
+// Started at 1 instead, frame 0 of a loud blend left about 7.5 dB above the frames after it.
+TEST (ForgeTableRenderer, AZInvariantTableHasOneLevelFromItsFirstFrame)
+{
+    const auto rmsOfFrame = [] (const juce::AudioBuffer<float>& table, int frame)
+    { return table.getRMSLevel (0, frame * N, N); };
+    for (const auto mode : {ORLUNE::ForgeFinishMode::Gentle, ORLUNE::ForgeFinishMode::Standard})
+        for (const bool clean : {false, true})
+            for (const auto& [x, y] : {std::pair{0.5f, 0.5f}, std::pair{0.0f, 0.0f}})
+            {
+                SCOPED_TRACE (juce::String ("finish ") + juce::String ((int)mode) + (clean ? " clean" : " raw corners")
+                              + " puck " + juce::String (x));
+                auto design = designOf ("Classic Saw", "Dirty Sub", "FM Growl", "Glassy Pad");
+                design.zStart = design.zEnd = 0.4f;
+                design.finishMode = mode;
+                design.xyPadX = x;
+                design.xyPadY = y;
+                const auto table = render (design, clean);
+                const float first = rmsOfFrame (table, 0);
+                ASSERT_GT (first, 0.01f);
+                for (int f = 1; f < ForgeTableRenderer::kNumFrames; ++f)
+                    ASSERT_NEAR (rmsOfFrame (table, f) / first, 1.0f, 0.01f) << "frame " << f;
+            }
+}
+
 // The vector blend equals the blend written sample by sample, bit for bit, for frame and odd
 // lengths and pucks inside and outside the square.
 TEST (ForgeTableRenderer, VectorBlendEqualsTheScalarForm)

@@ -81,6 +81,49 @@ TEST (ForgeGenerationThread, RendersBothKindsAndDropsStaleRenders)
     EXPECT_EQ (queues.getCounts().completedForge, 0);
 }
 
+// The live table of a design held at one Z, in the gentle and the standard finish, plays at
+// one level from its first frame: it used to start about 7.5 dB above the rest.
+TEST (ForgeGenerationThread, ALiveTableHeldAtOneZHasOneLevelFromItsFirstFrame)
+{
+    for (const auto finish : {ORLUNE::ForgeFinishMode::Gentle, ORLUNE::ForgeFinishMode::Standard})
+    {
+        SCOPED_TRACE ((int)finish);
+        ForgeJobQueues queues;
+        std::atomic<uint32_t> generation{1};
+        ForgeGenerationThread worker (queues, generation);
+        auto job = forgeJob (0, 1);
+        const char* recipes[] = {"Classic Saw", "Dirty Sub", "FM Growl", "Glassy Pad"};
+        for (size_t k = 0; k < 4; ++k)
+            job.preset.corners[k].recipe = recipes[k];
+        job.preset.zStart = job.preset.zEnd = 0.4f;
+        job.preset.finishMode = finish;
+        queues.queueForgeJob (std::move (job));
+        worker.start();
+        worker.notify();
+
+        std::optional<ForgeGenerationJob> forge;
+        std::optional<ZOZFluxJob> flux;
+        ASSERT_TRUE (waitFor ([&] {
+            queues.takeCompleted (forge, flux);
+            return forge.has_value();
+        }));
+        ASSERT_NE (forge->result, nullptr);
+        const auto& frames = forge->result->frames;
+        ASSERT_EQ (frames.size(), 256u);
+        const auto rms = [] (const std::vector<float>& frame)
+        {
+            double sum = 0.0;
+            for (const float x : frame)
+                sum += (double)x * x;
+            return std::sqrt (sum / (double)frame.size());
+        };
+        const auto first = rms (frames[0]);
+        ASSERT_GT (first, 0.01);
+        for (size_t f = 1; f < frames.size(); ++f)
+            ASSERT_NEAR (rms (frames[f]) / first, 1.0, 0.01) << "frame " << f;
+    }
+}
+
 // A ZOZ-flux job asked for with seed 0 draws its seed when it renders: two such jobs differ,
 // while a stored seed repeats its table.
 TEST (ForgeGenerationThread, AZeroSeedIsDrawnAtRenderTime)

@@ -1,3 +1,4 @@
+#include "dsp/fx/FXInputGuard.h"
 #include "processor/assets/SampleFileFixtures.h"
 #include "support/AllocationCounter.h"
 #include "support/AudioFileBytes.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 using ORLUNE::Sampling::SampleAssetManager;
 using Status = SampleAssetManager::LoadStatus;
@@ -222,29 +224,38 @@ TEST (SampleAssetManager, HeadersClaimingMoreAudioThanTheFileHoldsAreRefused)
     }
 }
 
-// Non-finite samples become 0 in the asset, the hash and the cache file.
-TEST (SampleAssetManager, NonFiniteSamplesLoadAsZero)
+// A damaged float file loads bounded, in the asset, the hash and the cache file: samples that
+// are not numbers become 0 and huge ones (1e30 used to pass) the effects rack's bound.
+TEST (SampleAssetManager, NonFiniteAndHugeSamplesLoadBounded)
 {
     TempFolder root;
-    juce::AudioBuffer<float> withNaN (1, 64);
-    juce::AudioBuffer<float> withZero (1, 64);
+    juce::AudioBuffer<float> damaged (1, 64);
+    juce::AudioBuffer<float> bounded (1, 64);
     for (int i = 0; i < 64; ++i)
     {
-        withNaN.setSample (0, i, 0.01f * (float)i);
-        withZero.setSample (0, i, 0.01f * (float)i);
+        damaged.setSample (0, i, 0.01f * (float)i);
+        bounded.setSample (0, i, 0.01f * (float)i);
     }
-    withNaN.setSample (0, 5, std::numeric_limits<float>::quiet_NaN());
-    withNaN.setSample (0, 9, -std::numeric_limits<float>::infinity());
-    withZero.setSample (0, 5, 0.0f);
-    withZero.setSample (0, 9, 0.0f);
-    writeWithFormat (root / "nan.wav", "wav", withNaN, 48000.0, 32);
+    const std::tuple<int, float, float> stored[] = {
+        {5, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {9, -std::numeric_limits<float>::infinity(), 0.0f},
+        {12, 1.0e30f, FXInputGuard::kLargestSample},
+        {13, -1.0e30f, -FXInputGuard::kLargestSample},
+        {14, 2.5f, 2.5f}, // loud but plausible: kept
+    };
+    for (const auto& [index, written, loaded] : stored)
+    {
+        damaged.setSample (0, index, written);
+        bounded.setSample (0, index, loaded);
+    }
+    writeWithFormat (root / "damaged.wav", "wav", damaged, 48000.0, 32);
 
-    const auto result = loadOne (root / "data", freshLoad (2, root / "nan.wav"));
+    const auto result = loadOne (root / "data", freshLoad (2, root / "damaged.wav"));
     ASSERT_EQ (result.status, Status::Succeeded) << result.message;
-    EXPECT_EQ (result.asset->buffer.getSample (0, 5), 0.0f);
-    EXPECT_EQ (result.asset->buffer.getSample (0, 9), 0.0f);
-    EXPECT_EQ (result.asset->contentHash, SampleAssetManager::computeContentHash (withZero, 48000.0));
-    EXPECT_FLOAT_EQ (result.asset->peak, 0.63f);
+    for (const auto& [index, written, loaded] : stored)
+        EXPECT_EQ (result.asset->buffer.getSample (0, index), loaded) << index;
+    EXPECT_EQ (result.asset->contentHash, SampleAssetManager::computeContentHash (bounded, 48000.0));
+    EXPECT_FLOAT_EQ (result.asset->peak, FXInputGuard::kLargestSample);
 }
 
 // Of two back-to-back loads for oscillator 1 the first is answered Superseded without its

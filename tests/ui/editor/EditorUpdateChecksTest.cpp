@@ -9,6 +9,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/OpenDialogs.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/updater/UpdaterPresenter.h"
 #include "updater/OrluneProductConfiguration.h"
@@ -35,7 +36,14 @@ class EditorUpdateChecksTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
     static void TearDownTestSuite() { processor.reset(); }
-    void TearDown() override { processor->updaterConsumer.reset(); }
+
+    // A dialog a test left open would stay modal for the tests after it in the process (one of
+    // them waited 180 s for its own): each test ends with none.
+    void TearDown() override
+    {
+        processor->updaterConsumer.reset();
+        orlune::test::ui::dismissDialogs();
+    }
 
     static void useCoordinator (std::shared_ptr<ProductUpdaterCoordinator> coordinator)
     {
@@ -147,6 +155,15 @@ TEST_F (EditorUpdateChecksTest, TheFirstEditorStartsTheAutomaticCheckAndTheMenuS
     EXPECT_EQ (test.threadsStarted, afterFirstCheck + 1);
     test.runHeldThreads();
     EXPECT_EQ (test.checksRun, (std::vector<bool>{false, true}));
+
+    // Each user's check answered in a dialog of its own, the first one's outliving its editor;
+    // the user closes them.
+    reopened->updaterPresenter->poll();
+    const auto dialogs = orlune::test::ui::openDialogs();
+    EXPECT_EQ (dialogs.size(), 2u);
+    for (auto* dialog : dialogs)
+        EXPECT_EQ (dialog->getDescription(), "ORLUNE Updates. ORLUNE is up to date.");
+    orlune::test::ui::dismissDialogs();
 }
 
 TEST_F (EditorUpdateChecksTest, TheStripSitsUnderTheHeaderInFrontAtEveryDockPosition)

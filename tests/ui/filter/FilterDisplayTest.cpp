@@ -118,7 +118,10 @@ TEST_F (FilterDisplayTest, CurveHasOnePointPerPlotColumnFrom20Hz)
                      1.0e-3f)
             << "column " << i;
     }
-    EXPECT_NEAR (points.front().y, filterDisplayYFor (geometry, 1.0), 0.05f) << "0 dB at 20 Hz through a low-pass";
+    // A low-pass passes 20 Hz: at the ladder's pre-drive gain, 1 + 0.5 x (log10 (1000) - log10 (20)) / 3
+    // with the cutoff at 1 kHz, between 0 and +3 dB.
+    EXPECT_LT (points.front().y, filterDisplayYFor (geometry, 1.0)) << "above 0 dB at 20 Hz";
+    EXPECT_GT (points.front().y, filterDisplayYFor (geometry, std::pow (10.0, 3.0 / 20.0))) << "below +3 dB at 20 Hz";
     EXPECT_TRUE (display->linkedCurvePath.isEmpty());
 
     // No size or no sample rate: empty curves.

@@ -1,3 +1,4 @@
+#include "processor/PluginProcessor.h"
 #include "ui/filter/AdvancedFilterGraphResponseWorker.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,53 @@ TEST (FilterResponseWorker, EveryTypeGivesFiniteCurvesInRange)
     EXPECT_LT (result.curves[0][240], -30.0f);
     EXPECT_LT (result.curves[1][0], -30.0f);
     EXPECT_NEAR (result.curves[1][250], 0.0f, 3.0f);
+}
+
+// The dual filter page's curve of filter A and the synth page's curve of it agree within
+// 0.5 dB for every type over the cutoffs, with and without resonance: both are the filter as
+// the voice plays it. The synth page drew each type's closed-form model, which put the ladder
+// at 20 kHz 3.5 dB under what it plays in its passband (the page showed A and B at +3 dB and
+// both together at +5 dB, which the filter does play) and missed most other types as widely.
+TEST (FilterResponseWorker, ThePagesCurveAndTheSynthPagesCurveAgree)
+{
+    MirewhelpAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    const auto set = [&processor] (const char* id, float value)
+    {
+        auto* parameter = processor.getValueTreeState().getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        return processor.getValueTreeState().getRawParameterValue (id)->load();
+    };
+    Worker worker (false);
+    for (int type = 0; type < 13; ++type)
+        for (const float cutoff : {200.0f, 1000.0f, 5000.0f, 20000.0f})
+            for (const float resonance : {0.0f, 0.6f})
+            {
+                SCOPED_TRACE ("type " + std::to_string (type) + ", " + std::to_string (cutoff) + " Hz, resonance "
+                              + std::to_string (resonance));
+                Request request;
+                request.sampleRate = 48000.0;
+                request.typeA = request.typeB = (int)set ("FILTER1_TYPE", (float)type);
+                request.cutoffA = request.cutoffB = set ("FILTER1_CUTOFF", cutoff);
+                request.resonanceA = request.resonanceB = set ("FILTER1_RESONANCE", resonance);
+                request.driveA = request.driveB = set ("FILTER1_DRIVE", 0.0f);
+                request.characterA = request.characterB = (int)set ("FILTER1_CHARACTER", 0.0f);
+                Result result;
+                ASSERT_TRUE (worker.measure (request, result));
+
+                float worst = 0.0f, worstHz = 0.0f;
+                for (int i = 0; i < Result::numPoints; ++i)
+                {
+                    const auto hz = Worker::pointFrequency (i, result.topHz);
+                    const auto drawn = juce::jlimit (
+                        -60.0f, 24.0f, (float)(20.0 * std::log10 (juce::jmax (1.0e-9, processor.getFilterMagnitudeResponse (0, hz, 0.0f)))));
+                    if (std::abs (drawn - result.curves[0][(size_t)i]) > worst)
+                    {
+                        worst = std::abs (drawn - result.curves[0][(size_t)i]);
+                        worstHz = hz;
+                    }
+                }
+                EXPECT_LE (worst, 0.5f) << "at " << worstHz << " Hz";
+            }
+    processor.releaseResources();
 }

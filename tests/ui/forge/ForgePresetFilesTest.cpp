@@ -256,6 +256,26 @@ TEST_F (ForgePresetFiles, ExportWritesTheRenderedTableAsA24BitWav)
     EXPECT_LT (worst, 2.0f / 8388608.0f);
 }
 
+// A design held at one Z exports at one level from its first frame in the gentle and the
+// standard finish: the export used to start about 7.5 dB above the frames after it.
+TEST_F (ForgePresetFiles, AnExportHeldAtOneZHasOneLevelFromItsFirstFrame)
+{
+    const auto target = folder.getChildFile ("Level.wav");
+    panel->zStart = panel->zEnd = 0.4f;
+    for (const int finish : {2, 3}) // GENTLE, STANDARD
+    {
+        SCOPED_TRACE (finish);
+        panel->finishSelector.setSelectedId (finish, juce::dontSendNotification);
+        panel->exportWavetableToFile (target);
+        const auto table = readDedavExport (target);
+        ASSERT_EQ (table.frames, 524288);
+        const auto first = table.samples.getRMSLevel (0, 0, 2048);
+        ASSERT_GT (first, 0.01f);
+        for (int f = 1; f < 256; ++f)
+            ASSERT_NEAR (table.samples.getRMSLevel (0, f * 2048, 2048) / first, 1.0f, 0.01f) << "frame " << f;
+    }
+}
+
 TEST_F (ForgePresetFiles, ExportWalksTheZRangeAndCornersShowAtThePadsCorners)
 {
     panel->finishSelector.setSelectedId (1, juce::dontSendNotification); // RAW
@@ -270,8 +290,32 @@ TEST_F (ForgePresetFiles, ExportWalksTheZRangeAndCornersShowAtThePadsCorners)
     EXPECT_EQ (std::memcmp (frameOf (table, 0), frameOf (table, 255), 2048 * sizeof (float)), 0);
 
     // 0..1 at the pad's corners: corner A's frames at Z 0 and Z 1 (then D's), as rendered raw.
+    // Raw keeps a frame as its recipe makes it unless it peaks at the 0.98 ceiling (the default
+    // Classic Saw always does), so A and D get recipes that stay below it at both ends of the
+    // range and whose frames do not depend on the frames made before, and every one of the four
+    // frames is compared.
+    const auto frameAt = [this] (int recipeId, float z)
+    {
+        juce::AudioBuffer<float> own (1, 2048);
+        panel->recipeBook[(std::size_t)recipeId - 1].factory()->generateFrame (z, own);
+        return own;
+    };
+    for (const auto& [corner, name] : {std::pair{0, "Fractal FM"}, std::pair{3, "Phase Scatter"}})
+    {
+        int id = 0;
+        for (size_t row = 0; row < panel->recipeBook.size(); ++row)
+            if (panel->recipeBook[row].name == name)
+                id = (int)row + 1;
+        ASSERT_GT (id, 0) << name;
+        for (const float z : {0.0f, 1.0f})
+            ASSERT_LT (frameAt (id, z).getMagnitude (0, 0, 2048), 0.95f) << name << " at Z " << z;
+        panel->parentSelectors[(std::size_t)corner]->setSelectedId (id, juce::sendNotificationSync);
+        ASSERT_EQ (panel->selectedRecipeIds[corner], id) << name;
+    }
+
     panel->zStart = 0.0f;
     panel->zEnd = 1.0f;
+    int compared = 0;
     for (const auto corner : {0, 3})
     {
         const auto p = corner == 0 ? 0.0f : 1.0f;
@@ -280,17 +324,15 @@ TEST_F (ForgePresetFiles, ExportWalksTheZRangeAndCornersShowAtThePadsCorners)
         table = readDedavExport (target);
         for (const auto [frame, z] : {std::pair{0, 0.0f}, std::pair{255, 1.0f}})
         {
-            juce::AudioBuffer<float> own (1, 2048);
-            auto generator = panel->recipeBook[(std::size_t)panel->selectedRecipeIds[corner] - 1].factory();
-            generator->generateFrame (z, own);
-            if (own.getMagnitude (0, 0, 2048) >= 0.98f)
-                continue;
+            const auto own = frameAt (panel->selectedRecipeIds[corner], z);
             float worst = 0.0f;
             for (int j = 0; j < 2048; ++j)
                 worst = std::max (worst, std::abs (frameOf (table, frame)[j] - own.getSample (0, j)));
             EXPECT_LT (worst, 2.0f / 8388608.0f) << "corner " << corner << " frame " << frame;
+            ++compared;
         }
     }
+    EXPECT_EQ (compared, 4);
 }
 
 TEST_F (ForgePresetFiles, AFailedExportReportsThePathAndKeepsTheOldFile)

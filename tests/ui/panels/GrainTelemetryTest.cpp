@@ -83,6 +83,33 @@ TEST (GrainTelemetry, KeepsOneInterestPerObjectOscillatorAndProcessor)
     setInterested (processor, 2, &bay, false);
 }
 
+// Hidden panels withdraw their interest on every refresh, 30 times a second: for an object
+// that holds none (an oscillator nobody watches, or one another object watches), that is a
+// look-up and nothing else. It used to make a map entry and drop it again.
+TEST (GrainTelemetry, WithdrawingAnInterestNobodyHoldsAllocatesNothing)
+{
+    using ORLUNE::UI::GrainTelemetry::isInterested;
+    using ORLUNE::UI::GrainTelemetry::setInterested;
+    MirewhelpAudioProcessor processor;
+    int panel = 0, bay = 0;
+    setInterested (processor, 2, &bay, true);
+    EXPECT_FALSE (isInterested (processor, 1, &panel));
+
+    {
+        orlune::test::ScopedAllocationCount allocations;
+        for (int refresh = 0; refresh < 30; ++refresh)
+        {
+            setInterested (processor, 1, &panel, false); // nobody watches oscillator 1
+            setInterested (processor, 2, &panel, false); // the bay watches oscillator 2
+        }
+        EXPECT_EQ (allocations.count(), 0u);
+    }
+    EXPECT_FALSE (isInterested (processor, 1, &panel));
+    EXPECT_TRUE (isInterested (processor, 2, &bay));
+    setInterested (processor, 2, &bay, false);
+    EXPECT_FALSE (isInterested (processor, 2, &bay));
+}
+
 TEST (GrainTelemetry, CaptureFollowsTheFirstInterestInAndTheLastOneOut)
 {
     using ORLUNE::UI::GrainTelemetry::setInterested;

@@ -9,6 +9,24 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+// The browser with the one User preset "Night Bass" (its sidecar as given), opened in the
+// editor's stand-in with a theme's look.
+struct ThemedNightBass
+{
+    ThemedNightBass (const ThemeDescriptor& theme, const char* sidecar)
+        : rig ({}, { { "Presets/Night Bass.orlpreset", sidecar } })
+        , host (theme)
+    {
+        host.addAndMakeVisible (*rig.browser);
+        rig.open();
+    }
+
+    orlune::test::ui::BrowserOverlayRig rig;
+    orlune::test::ui::BrowserGalleryHost host;
+};
+} // namespace
 
 TEST (BrowserDetailsGallery, AFavouriteUserPresetInTheDarkAndTheLightTheme)
 {
@@ -17,16 +35,11 @@ TEST (BrowserDetailsGallery, AFavouriteUserPresetInTheDarkAndTheLightTheme)
         SCOPED_TRACE (key);
         const auto* row = ThemeManager::findThemeByKey (key);
         ASSERT_NE (row, nullptr);
-        orlune::test::ui::BrowserOverlayRig rig (
-            {}, { { "Presets/Night Bass.orlpreset",
-                    R"({"name": "Night Bass", "author": "Orlune", "favorite": true, "rating": 4,
-                        "description": "A rolling bass for late sets.",
-                        "tags": {"type": ["Bass"], "genre": ["Psytrance"], "character": ["Dark"]}})" } });
-        orlune::test::ui::BrowserGalleryHost host (*row);
-        auto& browser = *rig.browser;
-        host.addAndMakeVisible (browser);
-        rig.open();
-        const auto* entry = rig.entry ("Night Bass");
+        ThemedNightBass themed (*row, R"({"name": "Night Bass", "author": "Orlune", "favorite": true, "rating": 4,
+                                          "description": "A rolling bass for late sets.",
+                                          "tags": {"type": ["Bass"], "genre": ["Psytrance"], "character": ["Dark"]}})");
+        auto& browser = *themed.rig.browser;
+        const auto* entry = themed.rig.entry ("Night Bass");
         ASSERT_NE (entry, nullptr);
         auto& pane = browser.detailsPane;
         pane.setPreset (*entry);
@@ -48,6 +61,42 @@ TEST (BrowserDetailsGallery, AFavouriteUserPresetInTheDarkAndTheLightTheme)
         const auto card = image.getPixelAt (8, 300);
         EXPECT_GT (orlune::test::ui::colourDistance (orlune::test::ui::mostContrasting (image, pane.titleArea.withWidth (120), card), card), 80);
         EXPECT_GT (orlune::test::ui::colourDistance (orlune::test::ui::mostContrasting (image, pane.tagArea.withHeight (22), card), card), 60);
+    }
+}
+
+// A preset whose file was deleted, clicked: the pane keeps its title, card and description and
+// says where its buttons were that it was not loaded, readable in the dark and the light theme.
+TEST (BrowserDetailsGallery, APresetThatDidNotLoadInTheDarkAndTheLightTheme)
+{
+    for (const auto* key : { "orlune.ember_night", "orlune.paper_lantern" })
+    {
+        SCOPED_TRACE (key);
+        const auto* row = ThemeManager::findThemeByKey (key);
+        ASSERT_NE (row, nullptr);
+        ThemedNightBass themed (*row, R"({"name": "Night Bass", "author": "Orlune",
+                                          "description": "A rolling bass for late sets.", "tags": {"type": ["Bass"]}})");
+        auto& browser = *themed.rig.browser;
+        const auto* entry = themed.rig.entry ("Night Bass");
+        ASSERT_NE (entry, nullptr);
+        const auto gone = *entry;
+        ASSERT_TRUE (gone.stateFile.deleteFile());
+        auto& pane = browser.detailsPane;
+        pane.setPreset (gone);
+        browser.presetList.onPresetActivated (gone);
+        ASSERT_TRUE (pane.loadFailure.isNotEmpty());
+        pane.setSize (286, 587);
+
+        const auto image = orlune::test::ui::paintToImage (pane);
+        orlune::test::ui::writeToGallery (image, "browser-details-not-loaded-" + juce::String (key) + ".png");
+        const auto text = orlune::test::ui::recordText (286, 587, [&pane] (juce::Graphics& g) { pane.paintEntireComponent (g, false); });
+        for (const auto* word : { "NightBass", "NOTLOADED", "Thepresetfileismissing" })
+            EXPECT_TRUE (text.contains (word)) << word << " in " << text.all();
+        EXPECT_FALSE (pane.loadButton.isVisible());
+        EXPECT_FALSE (pane.starRating.isVisible());
+
+        // Readable: the reason stands out from the card.
+        const auto card = image.getPixelAt (8, 300);
+        EXPECT_GT (orlune::test::ui::colourDistance (orlune::test::ui::mostContrasting (image, pane.loadFailureArea, card), card), 80);
     }
 }
 

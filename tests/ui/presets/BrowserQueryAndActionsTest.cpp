@@ -1,6 +1,7 @@
 #include "online/CommunityPresetCache.h"
 #include "presets/PresetStorage.h"
 #include "ui/presets/BrowserOverlayRig.h"
+#include "ui/support/GlyphRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -171,24 +172,57 @@ TEST (BrowserPresetActions, RefusedLoadsSayWhyAndLeaveTheSound)
     unknown.scanMessage = {};
     auto broken = rows[0];
     broken.stateFile.replaceWithText ("not a state");
+    auto refusedPackage = broken;
+    refusedPackage.source = orlune::PresetSourceType::Installed;
 
+    // The standard error stream hears of each refusal, and so does the user: the details pane
+    // showing the preset keeps its title and card, hides its buttons and stars and says why in
+    // their place (the pane used to show the card alone, or nothing new at all).
     struct Case
     {
         orlune::PresetInfo preset;
         juce::String line;
+        juce::String shown; // the reason on the pane, or empty for the load manager's own words
     };
-    for (const auto& c : { Case { gone, "Preset browser load rejected: invalid preset." },
-                           Case { repair, "Preset browser load rejected by state validation: Missing oscillator block." },
-                           Case { unknown, "Preset browser load rejected by state validation: Unknown state validation failure." },
-                           Case { broken, "Preset browser load blocked/failed: " } })
+    for (const auto& c : { Case { gone, "Preset browser load rejected: invalid preset.",
+                                  "The preset file is missing. It may have been moved or deleted." },
+                           Case { repair, "Preset browser load rejected by state validation: Missing oscillator block.",
+                                  "Missing oscillator block." },
+                           Case { unknown, "Preset browser load rejected by state validation: Unknown state validation failure.",
+                                  "Unknown state validation failure." },
+                           Case { broken, "Preset browser load blocked/failed: ", {} },
+                           Case { refusedPackage, "Preset browser load blocked/failed: ", {} } })
     {
+        SCOPED_TRACE (c.line);
+        auto& pane = browser.detailsPane;
+        pane.setPreset (c.preset); // the row's selection, which comes with its click
         testing::internal::CaptureStderr();
         browser.presetList.onPresetConfirmed (c.preset);
         const auto err = juce::String (testing::internal::GetCapturedStderr());
         EXPECT_TRUE (err.startsWith (c.line) && err.endsWith ("\n")) << err;
         EXPECT_EQ (juce::StringArray::fromLines (err.trimEnd()).size(), 1) << err;
-        EXPECT_EQ (rig.manager->getCurrentPreset().name, "Good") << c.line;
-        EXPECT_TRUE (browser.isOpen()) << c.line;
+        EXPECT_EQ (rig.manager->getCurrentPreset().name, "Good");
+        EXPECT_TRUE (browser.isOpen());
+
+        const auto reason = c.shown.isNotEmpty() ? c.shown : err.fromFirstOccurrenceOf (c.line, false, false).trim();
+        EXPECT_EQ (pane.loadFailure, reason);
+        for (const auto* button : { &pane.loadButton, &pane.overwriteButton, &pane.slotAButton, &pane.slotBButton,
+                                    &pane.moreLikeThisButton, &pane.surpriseButton, &pane.exportButton,
+                                    &pane.shareButton, &pane.editTagsButton })
+            EXPECT_FALSE (button->isVisible()) << button->getButtonText();
+        EXPECT_FALSE (pane.starRating.isVisible());
+        ASSERT_FALSE (pane.getBounds().isEmpty());
+        const auto drawn = orlune::test::ui::recordText (pane.getWidth(), pane.getHeight(),
+                                                         [&pane] (juce::Graphics& g) { pane.paint (g); });
+        EXPECT_TRUE (drawn.contains (c.preset.name)) << "the title, in " << drawn.all();
+        EXPECT_TRUE (drawn.contains ("NOTLOADED")) << drawn.all();
+        EXPECT_TRUE (drawn.contains (reason.substring (0, 24))) << reason << " in " << drawn.all();
+        EXPECT_FALSE (pane.identityArea.isEmpty()) << "the card";
+
+        // Another preset file shown: its buttons are back and the reason is gone.
+        pane.setPreset (rows[2].stateFile == c.preset.stateFile ? rows[0] : rows[2]);
+        EXPECT_TRUE (pane.loadFailure.isEmpty());
+        EXPECT_TRUE (pane.loadButton.isVisible());
     }
 }
 

@@ -189,6 +189,24 @@ TEST (CommunityCatalogList, LoadMoreAppendsTheNextPageUntilTheCatalogEnds)
     EXPECT_EQ (rig.server.getRequestCount(), 1) << "the first page only";
 }
 
+// A first page the server numbers -5 counts as page 1, so Load More asks for page 2; it used
+// to ask for page 1 again.
+TEST (CommunityCatalogList, APageNumberOutOfRangeIsFollowedByTheNextPage)
+{
+    CommunityBrowserRig rig ({}, listJson ({ "a", "b" }, -5, 3, 6));
+    auto& list = rig.list();
+    ASSERT_EQ (list.state, ListState::Ready);
+    EXPECT_EQ (rig.browser->onlinePage, 1);
+    ASSERT_TRUE (list.loadMoreButton.isVisible());
+    list.onItemChosen = nullptr;
+
+    rig.server.queueReply (jsonReply (listJson ({ "c" }, 2, 3, 6)));
+    list.loadMoreButton.onClick();
+    ASSERT_TRUE (rig.waitForList());
+    EXPECT_EQ (onlyTarget (rig), "/presets?page=2&per_page=48&source=community&orderby=title&order=asc");
+    EXPECT_EQ (listedSlugs (list), juce::StringArray ({ "a", "b", "c" }));
+}
+
 // Paging goes on while the catalog says there is more: a next link, a page below the page
 // count, or fewer items listed than its total.
 TEST (CommunityCatalogList, TheCatalogHasMoreByItsLinkItsPagesOrItsTotal)

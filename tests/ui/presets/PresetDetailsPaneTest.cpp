@@ -1,3 +1,4 @@
+#include "core/DisplayText.h"
 #include "presets/PresetFixtures.h"
 #include "support/TempFolder.h"
 #include "ui/presets/BrowserPalette.h"
@@ -360,12 +361,12 @@ TEST (PresetDetailsPane, TagMenuTogglesTheFirstMatchOfThePresetItWasOpenedFor)
 
 TEST (PresetDetailsPane, SanitisesDisplayTextAndDrawsTheSubtitleAndTags)
 {
-    using Pane = orlune::PresetDetailsPane;
+    using orlune::sanitizeForDisplay;
     const juce::juce_wchar raw[] = { 'a', 0x07, 'b', 0x7f, 'c', 0x85, 'd', 0x09, 'e', 0x0a, 'f', 0x0d, 'g', 0xa0, 0x1F600, 0 };
     const juce::juce_wchar kept[] = { 'a', 'b', 'c', 'd', 0x09, 'e', 0x0a, 'f', 0x0d, 'g', 0xa0, 0x1F600, 0 };
-    EXPECT_EQ (Pane::sanitizeForDisplay (juce::String (juce::CharPointer_UTF32 (raw))),
+    EXPECT_EQ (sanitizeForDisplay (juce::String (juce::CharPointer_UTF32 (raw))),
                juce::String (juce::CharPointer_UTF32 (kept)));
-    EXPECT_EQ (Pane::sanitizeForDisplay ({}), juce::String());
+    EXPECT_EQ (sanitizeForDisplay (juce::String()), juce::String());
 
     DetailsPaneRig rig;
     struct Case

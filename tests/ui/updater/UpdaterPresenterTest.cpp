@@ -2,6 +2,7 @@
 #include "support/OfferedDownload.h"
 #include "support/TestUpdateCoordinator.h"
 #include "ui/support/BareXServer.h"
+#include "ui/support/OpenDialogs.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/updater/ThreeActionUpdateAlert.h"
@@ -35,23 +36,8 @@ Snapshot snapshotOf (UpdatePhase phase, std::string version = {}, double progres
     return snapshot;
 }
 
-// The alert windows on the desktop: the presenter's dialogs.
-std::vector<juce::AlertWindow*> openDialogs()
-{
-    std::vector<juce::AlertWindow*> dialogs;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* dialog = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
-            dialogs.push_back (dialog);
-    return dialogs;
-}
-
-// Ends every dialog with result 0 and waits until they are gone.
-void dismissDialogs()
-{
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return openDialogs().empty(); }));
-}
+using orlune::test::ui::dismissDialogs;
+using orlune::test::ui::openDialogs;
 
 // A dialog's title and message ("<title>. <message>" is what the window tells screen readers).
 std::string messageOf (const juce::AlertWindow& dialog)
@@ -516,6 +502,37 @@ struct HoldingTransport : orlune::test::LocalReleaseTransport
     std::shared_future<void> released;
 };
 } // namespace
+
+// An alert left open while a later check found the installed version up to date: its
+// Download starts nothing, though the feed's record is still held.
+TEST (UpdaterPresenterTest, AnAlertLeftOpenAcrossALaterCheckDownloadsNothing)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer(); // the dialogs are windows of their own
+    orlune::test::OfferedDownload download;
+    const auto coordinator = download.makeOffering();
+    ProductUpdaterCoordinator::Consumer consumer (coordinator);
+    auto presenter = std::make_unique<UpdaterPresenter> (coordinator);
+    auto& alert = onlyDialog(); // the user's check announced its offer
+    ASSERT_EQ ((UpdatePhase)coordinator->snapshot().phase, UpdatePhase::updateAvailable);
+    // The alert outlives its strip; without the strip the later check announces nothing.
+    presenter.reset();
+
+    download.test.outcome.phase = UpdatePhase::upToDate;
+    coordinator->beginCheck (true);
+    download.test.runHeldThreads();
+    ASSERT_EQ ((UpdatePhase)coordinator->snapshot().phase, UpdatePhase::upToDate);
+    ASSERT_TRUE (coordinator->offeredRelease().has_value());
+
+    const int threads = download.test.threadsStarted;
+    const auto before = coordinator->snapshot();
+    press (alert, "Download");
+    download.test.runHeldThreads();
+    EXPECT_EQ (download.test.threadsStarted, threads);
+    EXPECT_EQ (coordinator->snapshot().generation, before.generation);
+    EXPECT_EQ (download.server.getRequestCount(), 0);
+    EXPECT_FALSE (download.installer().existsAsFile());
+    dismissDialogs();
+}
 
 // "Download" in the alert brings the installer from the local server: the strip shows the
 // progress after the first of its chunks (65,536 of 153,840 bytes: 42 %) with the bar in its

@@ -267,7 +267,7 @@ void OrluneReverb::updateDecayProfile() noexcept
 void OrluneReverb::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     const juce::ScopedNoDenormals noDenormals;
-    FXInputGuard::zeroNonFinite (context.getOutputBlock());
+    FXInputGuard::sanitize (context.getOutputBlock());
 
     auto& block = context.getOutputBlock();
     const auto n = (int) block.getNumSamples();

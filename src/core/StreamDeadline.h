@@ -11,10 +11,7 @@
 namespace orlune
 {
 class CancellableWebStream;
-}
 
-namespace plinkhaus::updater
-{
 // A watchdog over a transfer: once the budget from `startMs` has run out, once no progress
 // was marked for `stallMs` (when above 0), or once the cancel flag is raised, it sets `fired`
 // and cancels the watched web stream (a CancellableWebStream: a JUCE web stream cannot be
@@ -49,7 +46,7 @@ private:
     void run();
     bool shouldFire (double now) const;
 
-    orlune::CancellableWebStream* webStream = nullptr; // guarded by `mutex`
+    CancellableWebStream* webStream = nullptr; // guarded by `mutex`
     const std::function<double()> clock;
     const double startMs, budgetMs, stallMs;
     const std::atomic<bool>* const cancelFlag;
@@ -60,4 +57,4 @@ private:
     std::condition_variable wakeUp;
     std::thread watchdog;
 };
-} // namespace plinkhaus::updater
+} // namespace orlune

@@ -1,11 +1,11 @@
-#include "updater/StreamDeadline.h"
+#include "core/StreamDeadline.h"
 
 #include "core/CancellableWebStream.h"
 
 #include <algorithm>
 #include <chrono>
 
-namespace plinkhaus::updater
+namespace orlune
 {
 namespace
 {
@@ -14,7 +14,7 @@ constexpr double kLongestWaitMs = 100.0;
 
 StreamDeadline::StreamDeadline (juce::InputStream* stream, std::function<double()> clockToUse, double start,
                                 double budget, double stall, const std::atomic<bool>* cancel)
-    : webStream (dynamic_cast<orlune::CancellableWebStream*> (stream))
+    : webStream (dynamic_cast<CancellableWebStream*> (stream))
     , clock (std::move (clockToUse))
     , startMs (start)
     , budgetMs (budget)
@@ -38,7 +38,7 @@ StreamDeadline::~StreamDeadline()
 void StreamDeadline::watch (juce::InputStream* stream)
 {
     const std::lock_guard lock (mutex);
-    webStream = dynamic_cast<orlune::CancellableWebStream*> (stream);
+    webStream = dynamic_cast<CancellableWebStream*> (stream);
     if (fired && webStream != nullptr)
         webStream->cancel();
 }
@@ -71,4 +71,4 @@ void StreamDeadline::run()
         return;
     }
 }
-} // namespace plinkhaus::updater
+} // namespace orlune

@@ -1,0 +1,241 @@
+// The built standalone app, started as a user starts it, in a home folder of its own on the
+// test's X display: its window must come up whatever its settings file holds, and a quit must
+// end it cleanly with a fresh settings file.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kWindowTimeout = std::chrono::seconds (90);
+constexpr auto kQuitTimeout = std::chrono::seconds (30);
+
+std::string read (const fs::path& file)
+{
+    std::ifstream in (file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write (const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories (file.parent_path());
+    std::ofstream (file, std::ios::binary) << bytes;
+}
+
+// The value of a window's _NET_WM_PID, or 0.
+long windowPid (Display* display, Window window)
+{
+    const Atom property = XInternAtom (display, "_NET_WM_PID", True);
+    if (property == None)
+        return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty (display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data != nullptr)
+    {
+        if (format == 32 && count == 1)
+            pid = (long) *reinterpret_cast<unsigned long*> (data);
+        XFree (data);
+    }
+    return pid;
+}
+
+// Whether a top-level window of the process is mapped on the display (no window manager
+// runs, so top-level windows are the root's children).
+bool hasVisibleWindow (Display* display, pid_t pid)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && ! found; ++i)
+    {
+        XWindowAttributes attributes {};
+        found = windowPid (display, children[i]) == pid && XGetWindowAttributes (display, children[i], &attributes) != 0
+                && attributes.map_state == IsViewable;
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+
+class StandaloneAppStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        display = XOpenDisplay (nullptr);
+        ASSERT_NE (display, nullptr) << "the test needs an X display";
+        root = fs::temp_directory_path() / ("orlune-app-start-" + std::to_string (::getpid()));
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+        if (display != nullptr)
+            XCloseDisplay (display);
+        std::error_code ignored;
+        fs::remove_all (root, ignored);
+    }
+
+    fs::path home() const { return root / "home"; }
+    fs::path settings() const { return home() / ".config/ORLUNE.settings"; }
+
+    // Starts the app with HOME and the XDG folders in the test's own folder.
+    void start()
+    {
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry)
+        {
+            const std::string text (*entry);
+            if (text.rfind ("HOME=", 0) != 0 && text.rfind ("XDG_", 0) != 0)
+                variables.push_back (text);
+        }
+        variables.push_back ("HOME=" + home().string());
+        variables.push_back ("XDG_CONFIG_HOME=" + (home() / ".config").string());
+        variables.push_back ("XDG_DATA_HOME=" + (home() / ".local/share").string());
+        variables.push_back ("XDG_CACHE_HOME=" + (home() / ".cache").string());
+        std::vector<char*> envp;
+        for (auto& variable : variables)
+            envp.push_back (variable.data());
+        envp.push_back (nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        const auto log = (root / "app.log").string();
+        posix_spawn_file_actions_addopen (&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+        std::string program (ORLUNE_STANDALONE_APP);
+        char* argv[] = { program.data(), nullptr };
+        const int error = posix_spawn (&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy (&actions);
+        ASSERT_EQ (error, 0) << program;
+    }
+
+    // Waits for the window; fails when the app ended or never showed one.
+    void expectWindow()
+    {
+        const auto deadline = Clock::now() + kWindowTimeout;
+        while (Clock::now() < deadline)
+        {
+            int status = 0;
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+            {
+                pid = 0;
+                FAIL() << "the app ended before its window opened (" << (WIFSIGNALED (status) ? "signal " : "status ")
+                       << (WIFSIGNALED (status) ? WTERMSIG (status) : WEXITSTATUS (status)) << ")\n"
+                       << read (root / "app.log");
+            }
+            if (hasVisibleWindow (display, pid))
+                return;
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        }
+        FAIL() << "no window within " << kWindowTimeout.count() << " s\n" << read (root / "app.log");
+    }
+
+    // Asks the app to quit as an interrupt from the terminal does, and waits for a clean end.
+    void expectCleanQuit()
+    {
+        ASSERT_EQ (::kill (pid, SIGINT), 0);
+        const auto deadline = Clock::now() + kQuitTimeout;
+        int status = 0;
+        while (::waitpid (pid, &status, WNOHANG) != pid)
+        {
+            ASSERT_TRUE (Clock::now() < deadline) << "the app did not quit";
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        }
+        pid = 0;
+        ASSERT_TRUE (WIFEXITED (status)) << read (root / "app.log");
+        EXPECT_EQ (WEXITSTATUS (status), 0);
+    }
+
+    Display* display = nullptr;
+    fs::path root;
+    pid_t pid = 0;
+};
+
+// Files that kept the window from ever opening: JUCE's reader looped at ~100 % CPU on the
+// first, overflowed its stack on the second. Each is kept aside as it was, the window opens,
+// and the quit writes a fresh file with the window's place.
+TEST_F (StandaloneAppStart, TheWindowOpensWhateverTheSettingsFileHolds)
+{
+    const std::string nested = [] {
+        std::string text;
+        for (int i = 0; i < 100000; ++i)
+            text += "<a>";
+        for (int i = 0; i < 100000; ++i)
+            text += "</a>";
+        return text;
+    }();
+    const std::pair<const char*, std::string> cases[] = {
+        { "an instruction then text",
+          "<?xml version=\"1.0\"?>\n<PROPERTIES><?note x?>text<VALUE name=\"x\" val=\"2\"/></PROPERTIES>" },
+        { "100,000 nested elements", "<PROPERTIES>" + nested + "</PROPERTIES>" },
+        { "invalid UTF-8", "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"x\" val=\"\xc3\x28\xff\"/></PROPERTIES>" },
+        { "empty", "" },
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name);
+        fs::remove_all (root);
+        write (settings(), bytes);
+
+        start();
+        expectWindow();
+        EXPECT_EQ (read (home() / ".config/ORLUNE.settings.damaged"), bytes);
+        expectCleanQuit();
+        EXPECT_NE (read (settings()).find ("name=\"windowX\""), std::string::npos) << read (settings());
+        EXPECT_EQ (read (home() / ".config/ORLUNE.settings.damaged"), bytes) << "the damaged copy is never written";
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F (StandaloneAppStart, AnIntactFileIsKeptAndReadByTheWindow)
+{
+    // The window's place and the input's mute (on by default) come from the file, and the quit
+    // writes them back as they were read.
+    write (settings(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                       "  <VALUE name=\"windowX\" val=\"7\"/>\n  <VALUE name=\"windowY\" val=\"9\"/>\n"
+                       "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n</PROPERTIES>\n");
+    start();
+    expectWindow();
+    expectCleanQuit();
+    EXPECT_FALSE (fs::exists (home() / ".config/ORLUNE.settings.damaged"));
+    const auto written = read (settings());
+    EXPECT_NE (written.find ("name=\"shouldMuteInput\" val=\"0\""), std::string::npos) << written;
+    EXPECT_NE (written.find ("name=\"windowX\" val=\"7\""), std::string::npos) << written;
+}
+} // namespace

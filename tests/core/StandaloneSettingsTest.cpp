@@ -1,0 +1,114 @@
+#include "core/StandaloneSettings.h"
+
+#include "support/FileBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using orlune::openStandaloneSettings;
+using orlune::standaloneSettingsFile;
+
+using orlune::test::fileBytes;
+using orlune::test::utf8Bytes;
+
+double now()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+class StandaloneSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+
+    static void clear()
+    {
+        const auto folder = standaloneSettingsFile().getParentDirectory();
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "ORLUNE.settings*"))
+            file.deleteFile();
+    }
+
+    static void write (const juce::MemoryBlock& bytes)
+    {
+        ASSERT_TRUE (standaloneSettingsFile().getParentDirectory().createDirectory());
+        ASSERT_TRUE (bytes.isEmpty() ? standaloneSettingsFile().create().wasOk()
+                                     : standaloneSettingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+};
+
+TEST_F (StandaloneSettings, TheFileIsTheStockAppsOwn)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    EXPECT_EQ (standaloneSettingsFile(), home.getChildFile (".config/ORLUNE.settings"));
+}
+
+// The window's own keys as JUCE's standalone window writes them: the device setup as an XML
+// child, the sound as base64 text. They read back as they were, and the file stays where it is.
+TEST_F (StandaloneSettings, AnIntactFileRestoresTheAudioSetupAndTheSound)
+{
+    juce::MemoryBlock sound;
+    sound.append ("state", 5);
+    write (utf8Bytes ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                 "  <VALUE name=\"audioSetup\">\n"
+                 "    <DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"Out\" audioDeviceRate=\"48000.0\"/>\n"
+                 "  </VALUE>\n"
+                 "  <VALUE name=\"filterState\" val=\""
+                 + sound.toBase64Encoding() + "\"/>\n  <VALUE name=\"windowX\" val=\"40\"/>\n</PROPERTIES>\n"));
+
+    const auto settings = openStandaloneSettings();
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getFile(), standaloneSettingsFile());
+    const auto setup = settings->getXmlValue ("audioSetup");
+    ASSERT_NE (setup, nullptr);
+    EXPECT_EQ (setup->getStringAttribute ("audioOutputDeviceName"), "Out");
+    EXPECT_DOUBLE_EQ (setup->getDoubleAttribute ("audioDeviceRate"), 48000.0);
+    juce::MemoryBlock restored;
+    EXPECT_TRUE (restored.fromBase64Encoding (settings->getValue ("filterState")));
+    EXPECT_EQ (restored, sound);
+    EXPECT_EQ (settings->getIntValue ("windowX"), 40);
+    EXPECT_FALSE (standaloneSettingsFile().getSiblingFile ("ORLUNE.settings.damaged").exists());
+}
+
+// Texts that kept JUCE's reader looping or crashed it before any window opened: each starts at
+// once with defaults, the file is kept aside byte for byte, and the first save writes a new one.
+TEST_F (StandaloneSettings, ADamagedFileIsKeptAsideAndTheSettingsStartWithDefaults)
+{
+    const auto nested = juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000);
+    const char invalidUtf8[] = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"x\" val=\"\xc3\x28\xff\"/></PROPERTIES>";
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "an instruction then text",
+          utf8Bytes ("<?xml version=\"1.0\"?>\n<PROPERTIES><?note x?>text<VALUE name=\"x\" val=\"2\"/></PROPERTIES>") },
+        { "100,000 nested elements", utf8Bytes ("<PROPERTIES>" + nested + "</PROPERTIES>") },
+        // The window reads the device setup back as XML, and every save does the same to each
+        // value: a value nested deeper than the check allows is refused like the file itself.
+        { "a value of 1,000 nested elements",
+          utf8Bytes ("<PROPERTIES><VALUE name=\"audioSetup\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 1000)
+                + juce::String::repeatedString ("&lt;/a&gt;", 1000) + "\"/></PROPERTIES>") },
+        { "invalid UTF-8", juce::MemoryBlock (invalidUtf8, sizeof (invalidUtf8) - 1) },
+        { "empty", {} },
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name);
+        clear();
+        write (bytes);
+
+        const auto start = now();
+        auto settings = openStandaloneSettings();
+        EXPECT_LT (now() - start, 1000.0);
+        ASSERT_NE (settings, nullptr);
+        EXPECT_TRUE (settings->getAllProperties().size() == 0);
+        EXPECT_EQ (settings->getXmlValue ("audioSetup"), nullptr);
+        EXPECT_FALSE (standaloneSettingsFile().exists());
+        EXPECT_EQ (fileBytes (standaloneSettingsFile().getSiblingFile ("ORLUNE.settings.damaged")), bytes);
+
+        settings->setValue ("windowX", 12);
+        settings = nullptr;
+        const auto fresh = openStandaloneSettings();
+        EXPECT_EQ (fresh->getIntValue ("windowX"), 12);
+        EXPECT_FALSE (standaloneSettingsFile().getSiblingFile ("ORLUNE.settings.damaged.2").exists());
+    }
+}
+} // namespace
