@@ -167,7 +167,9 @@ TEST_F (GlobalUiProps, AnUnloadableFileIsKeptAsideAndTheFirstSaveWritesAFreshOne
                                          : settingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
             ASSERT_TRUE (settingsFile().existsAsFile());
             if (olderCopyKept)
+            {
                 ASSERT_TRUE (olderCopy.replaceWithText ("an older damaged copy"));
+            }
 
             const auto start = now();
             auto& props = getGlobalUiProps();
@@ -177,7 +179,9 @@ TEST_F (GlobalUiProps, AnUnloadableFileIsKeptAsideAndTheFirstSaveWritesAFreshOne
             EXPECT_FALSE (settingsFile().exists());
             EXPECT_EQ (fileBytes (keptAs), bytes);
             if (olderCopyKept)
+            {
                 EXPECT_EQ (olderCopy.loadFileAsString(), "an older damaged copy");
+            }
 
             props.setValue ("uiHeaderPage", 2);
             releaseGlobalUiProps();

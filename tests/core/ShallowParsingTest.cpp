@@ -102,7 +102,9 @@ TEST (ShallowParsing, MeasuresXmlNestingAsJuceReadsIt)
         const int depth = elementDepth (*xml);
         ASSERT_TRUE (xmlNestsWithin (text, depth)) << text;
         if (depth >= 2)
+        {
             ASSERT_FALSE (xmlNestsWithin (text, depth - 2)) << text;
+        }
         ASSERT_NE (parseXml (text), nullptr) << text;
         EXPECT_TRUE (parseXml (text)->isEquivalentTo (xml.get(), false)) << text;
     }

@@ -23,7 +23,7 @@ struct ScriptedCompile
 {
     std::vector<std::pair<juce::String, float>> writes; // parameter id, new native value, in write order
     juce::String error;                                 // a compile error: the attempt fails
-    juce::StringArray skippedActions;
+    juce::StringArray skippedActions{};
 };
 
 class ScriptedGeneration

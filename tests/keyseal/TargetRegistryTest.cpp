@@ -275,10 +275,12 @@ TEST (TargetRegistry, RelativeTravelForInvertsResolveBase)
         const float travel = TargetRegistry::relativeTravelFor (definition, c.global, c.wanted);
         EXPECT_NEAR (travel, c.expectedTravel, 1.0e-3f) << c.target << " " << c.global << " -> " << c.wanted;
         if (!definition.isDiscrete)
+        {
             EXPECT_NEAR (TargetRegistry::resolveBase (definition, c.global, LockMode::Relative, travel),
                          juce::jlimit (definition.range.start, definition.range.end, c.wanted),
                          1.0e-3f * (definition.range.end - definition.range.start))
                 << c.target << " round trip";
+        }
     }
 }
 

@@ -194,7 +194,7 @@ TEST (OrlSharePackageVerifier, ExpansionIsBoundedByTwentyTimesTheFileSize)
 {
     Verifier v;
     // A 10,000-byte package whose three entries declare 200,000 bytes in all passes; one byte more fails.
-    for (const auto [declared, code] : { std::pair { 200'000, "" }, std::pair { 200'001, "zip_expansion_bound" } })
+    for (const auto& [declared, code] : { std::pair { 200'000, "" }, std::pair { 200'001, "zip_expansion_bound" } })
     {
         auto entries = packageEntries();
         const auto jsonBytes = (int) (entries[0].content.getSize() + entries[2].content.getSize());

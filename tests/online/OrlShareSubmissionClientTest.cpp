@@ -174,7 +174,9 @@ TEST (OrlShareSubmissionClient, OneMultipartPostCarriesTheMetadataTheTokenAndThe
     for (const auto& file : juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
                                 .findChildFiles (juce::File::findFiles, true))
         if (file.getSize() < 1'000'000)
+        {
             EXPECT_FALSE (file.loadFileAsString().contains ("SECRET")) << file.getFullPathName();
+        }
 }
 
 // The request's checks, the first failure winning, each answered through the message loop

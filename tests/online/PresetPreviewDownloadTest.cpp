@@ -228,7 +228,9 @@ TEST (PresetPreviewDownload, RedirectsAreFollowedThreeTimesOnlyToApprovedHosts)
         EXPECT_EQ (rig.server.getRequestCount(), c.requests);
         const auto requests = rig.server.getRequests();
         if (! requests.empty())
+        {
             EXPECT_EQ (requests.back().target, "/hop" + juce::String (c.requests - 1));
+        }
     }
 }
 
@@ -296,8 +298,10 @@ TEST (PresetPreviewDownload, ResponsesAreCheckedBeforeTheyAreDecoded)
         EXPECT_EQ (snapshot.state, juce::String (c.error).isEmpty() ? Engine::Playing : Engine::Failed);
         EXPECT_EQ (rig.engine.playing.load(), juce::String (c.error).isEmpty());
         if (c.reply.stallAfterBodyBytes >= 0)
+        {
             EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 3000.0 * orlune::test::kWallClockScale)
                 << "refused without waiting for the body";
+        }
     }
 
     // A 60 s preview decodes to 60 s at the processor's rate.

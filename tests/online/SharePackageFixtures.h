@@ -17,7 +17,7 @@ struct ZipEntrySpec
     juce::String name;
     juce::MemoryBlock content;
     bool deflate = true;
-    std::optional<juce::int64> declaredSize;   // the uncompressed size the headers state
+    std::optional<juce::int64> declaredSize{}; // the uncompressed size the headers state
     juce::uint32 externalAttributes = 0;       // the Unix mode sits in the top 16 bits
 };
 

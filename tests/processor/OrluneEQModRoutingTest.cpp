@@ -22,6 +22,15 @@ Routes routesWithLane (int slot, int lane)
     routes[(size_t)slot] = {.source = 3, .destination = 160, .depth = 0.5f, .lane = lane, .persistentId = {}};
     return routes;
 }
+
+// "<prefix><n>", built by appending: g++ 12 reports a false -Wstringop-overflow for
+// "prefix" + std::to_string (n) inlined into the long concurrency test below.
+std::string numberedId (const char* prefix, int n)
+{
+    std::string id (prefix);
+    id += std::to_string (n);
+    return id;
+}
 } // namespace
 
 // Route ends round to the nearest integer with halves to even; values that are not finite
@@ -283,7 +292,7 @@ TEST (OrluneEQModRouting, OwnerEditsDepthWritesAndThePushTogether)
     for (int i = 0; i < 3000; ++i)
     {
         const int lane = i % 8;
-        const auto id = "owner" + std::to_string (i);
+        const auto id = numberedId ("owner", i);
         routing.registerOwner (lane, id);
         for (int slot = lane; slot < OrluneEQModRouting::kNumRoutes; slot += 8)
             routing.refreshRouteBinding (slot, id, lane + 1, lane);
@@ -294,9 +303,9 @@ TEST (OrluneEQModRouting, OwnerEditsDepthWritesAndThePushTogether)
             Routes routes{};
             Owners owners{};
             for (int s = 0; s < OrluneEQModRouting::kNumRoutes; ++s)
-                routes[(size_t)s] = {.source = 1, .eqDestination = s % 8 + 1, .lane = s % 8, .persistentId = "r" + std::to_string (i + s % 8)};
+                routes[(size_t)s] = {.source = 1, .eqDestination = s % 8 + 1, .lane = s % 8, .persistentId = numberedId ("r", i + s % 8)};
             for (int l = 0; l < 8; ++l)
-                owners[(size_t)l] = {true, "r" + std::to_string (i + l), l};
+                owners[(size_t)l] = {true, numberedId ("r", i + l), l};
             routing.rebuild (routes, owners);
         }
     }

@@ -46,7 +46,9 @@ TEST (ProcessorBehaviorPrecompute, BuiltInBankGivesTheKnownModels)
     ASSERT_EQ (library.models().size(), 34u);
 
     if (std::getenv ("ORLUNE_REGENERATE_GOLDEN") != nullptr)
+    {
         ASSERT_TRUE (embeddedSource().replaceWithText (text.trimEnd() + "\n", false, false, "\n"));
+    }
 
     struct Row
     {

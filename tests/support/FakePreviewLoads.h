@@ -28,9 +28,9 @@ struct FakePreviewLoads
 
     struct Job final : Engine::LoadJob
     {
-        Job (Engine& engine, std::uint64_t id, const juce::String& url, FakePreviewLoads& owner)
-            : Engine::LoadJob (engine, id, url)
-            , loads (owner)
+        Job (Engine& owner, std::uint64_t id, const juce::String& address, FakePreviewLoads& fake)
+            : Engine::LoadJob (owner, id, address)
+            , loads (fake)
         {
         }
 

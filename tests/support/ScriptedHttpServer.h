@@ -27,7 +27,7 @@ public:
         int status = 200;
         juce::String body;
         // Extra header lines, each ending in CR LF (e.g. "Location: ...\r\n").
-        juce::String extraHeaders;
+        juce::String extraHeaders{};
         // Waits this long before answering.
         int delayMs = 0;
         // Never answers; the connection stays open until the client gives up or the server

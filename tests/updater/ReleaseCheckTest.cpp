@@ -131,7 +131,7 @@ TEST (ReleaseCheckTest, FollowsTrustedRedirectsAndAnswersEachFetchFault)
         // What arrived parses as a whole feed, but the answer was not all there.
         {"the feed whole, its trailing padding cut",
          {cutReply (releases::text (releases::feedOffering ("2.4.0")) + juce::String::repeatedString (" ", 4096),
-                    releases::text (releases::feedOffering ("2.4.0")).getNumBytesAsUTF8())},
+                    (int64_t)releases::text (releases::feedOffering ("2.4.0")).getNumBytesAsUTF8())},
          UpdatePhase::checkFailed,
          UpdateFailure::network,
          1},

@@ -205,7 +205,6 @@ void CrystallineFormant::generateFrame (float m, juce::AudioBuffer<float>& buffe
     for (size_t k = 0; k < (size_t)kSections; ++k)
         sections[k].design (plan.frequency[k], plan.q[k]);
 
-    const float L = s.lateWindow;
     const float E = s.earlyWindow;
     const float Mi = s.midWindow;
 

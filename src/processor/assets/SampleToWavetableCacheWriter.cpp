@@ -81,9 +81,11 @@ SampleToWavetableCacheWriter::WriteResult SampleToWavetableCacheWriter::write (
         case Sampling::FloatWavFailure::Move:
             return failed (std::move (out),
                            "Could not finalize generated wavetable cache file: " + out.wavFile.getFullPathName());
-        default:
-            return failed (std::move (out), "Failed while writing generated wavetable cache: " + failure.reason);
+        case Sampling::FloatWavFailure::None:
+        case Sampling::FloatWavFailure::Write:
+            break;
         }
+        return failed (std::move (out), "Failed while writing generated wavetable cache: " + failure.reason);
     }
 
     if (!out.metadataFile.getParentDirectory().createDirectory().wasOk())

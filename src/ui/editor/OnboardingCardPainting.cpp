@@ -318,38 +318,38 @@ void OnboardingCard::paintPicture (juce::Graphics& g, juce::Rectangle<int> media
     g.setColour (withAlphaByte (kOrange, 0x57));
     g.drawRoundedRectangle (toFloat (media.reduced (2)), 16.0f, 1.2f);
 
-    const juce::Rectangle<int> area{media.getX() + 14, media.getY() + 14, std::max (0, media.getWidth() - 28),
-                                    std::max (0, media.getHeight() - 28)};
+    const juce::Rectangle<int> imageArea{media.getX() + 14, media.getY() + 14, std::max (0, media.getWidth() - 28),
+                                         std::max (0, media.getHeight() - 28)};
     const auto& image = step.media.image;
     const auto source = sourceRectangleForCrop (step.media.crop, image.getWidth(), image.getHeight());
 
-    if (!area.isEmpty())
+    if (!imageArea.isEmpty())
     {
         const float aspect = (float)source.getWidth() / (float)source.getHeight();
         int dx, dy, dw, dh;
-        if ((float)area.getWidth() / (float)area.getHeight() > aspect)
+        if ((float)imageArea.getWidth() / (float)imageArea.getHeight() > aspect)
         {
-            dh = area.getHeight();
-            dw = juce::roundToInt (aspect * (float)area.getHeight());
-            dx = area.getX() + (area.getWidth() - dw) / 2;
-            dy = area.getY();
+            dh = imageArea.getHeight();
+            dw = juce::roundToInt (aspect * (float)imageArea.getHeight());
+            dx = imageArea.getX() + (imageArea.getWidth() - dw) / 2;
+            dy = imageArea.getY();
         }
         else
         {
-            dw = area.getWidth();
-            dh = juce::roundToInt ((float)area.getWidth() / aspect);
-            dx = area.getX();
-            dy = area.getY() + (area.getHeight() - dh) / 2;
+            dw = imageArea.getWidth();
+            dh = juce::roundToInt ((float)imageArea.getWidth() / aspect);
+            dx = imageArea.getX();
+            dy = imageArea.getY() + (imageArea.getHeight() - dh) / 2;
         }
         if (dw > 0 && dh > 0)
         {
             juce::Graphics::ScopedSaveState clipped (g);
-            g.reduceClipRegion (area);
+            g.reduceClipRegion (imageArea);
             g.setColour (kLetterbox);
-            g.fillRect (area);
+            g.fillRect (imageArea);
             g.drawImage (image, dx, dy, dw, dh, source.getX(), source.getY(), source.getWidth(), source.getHeight());
         }
     }
     g.setColour (withAlphaByte (juce::Colours::white, 0x14));
-    g.drawRoundedRectangle (toFloat (area), 12.0f, 0.8f);
+    g.drawRoundedRectangle (toFloat (imageArea), 12.0f, 0.8f);
 }

@@ -245,12 +245,12 @@ void AdvancedEnvelopePanel::layoutFull()
                                          &dahdsrLabels[4], &dahdsrLabels[5], &curveLabel};
         ModulatableKnob* const knobs[] = {delayKnob, attackKnob, holdKnob, decayKnob, sustainKnob, releaseKnob, curveKnob};
         const auto columns = dahdsrColumns (innerW);
-        int x = 0;
+        int columnX = 0;
         for (size_t i = 0; i < columns.size(); ++i)
         {
-            place (captions[i], 2 + x, 2, columns[i], L);
-            place (knobs[i], x + 4, L + 4, columns[i] - 4, innerH - L - 4);
-            x += columns[i];
+            place (captions[i], 2 + columnX, 2, columns[i], L);
+            place (knobs[i], columnX + 4, L + 4, columns[i] - 4, innerH - L - 4);
+            columnX += columns[i];
         }
     }
 

@@ -34,9 +34,25 @@ Treatment treatmentOf (GlyphArchetype archetype)
     case G::dockOpen:
     case G::dockClose:
         return Treatment::badge;
-    default:
-        return Treatment::outline; // also every value outside the enumeration
+    case G::wave:
+    case G::sample:
+    case G::curve:
+    case G::time:
+    case G::fbk:
+    case G::mod:
+    case G::analog:
+    case G::digital:
+    case G::chaos:
+    case G::helix:
+    case G::sampleOneShot:
+    case G::sampleGate:
+    case G::sampleLoop:
+    case G::forward:
+    case G::reverse:
+    case G::guide:
+        return Treatment::outline;
     }
+    return Treatment::outline; // a value outside the enumeration
 }
 
 // Rocking for macro, mod and structure, spin for chaos and particles, none otherwise.
@@ -52,9 +68,28 @@ float rotationFor (GlyphArchetype archetype, float phase)
     case G::chaos:
     case G::particles:
         return 0.3f * phase;
-    default:
+    case G::wave:
+    case G::sample:
+    case G::curve:
+    case G::time:
+    case G::fbk:
+    case G::level:
+    case G::analog:
+    case G::digital:
+    case G::pack:
+    case G::helix:
+    case G::dockOpen:
+    case G::dockClose:
+    case G::sampleOneShot:
+    case G::sampleGate:
+    case G::sampleLoop:
+    case G::forward:
+    case G::reverse:
+    case G::guide:
+    case G::generic:
         return 0.0f;
     }
+    return 0.0f;
 }
 
 // An alpha byte scaled by k, rounded, at most 255.

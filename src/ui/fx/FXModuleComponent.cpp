@@ -116,11 +116,11 @@ void FXModuleComponent::mouseMove (const juce::MouseEvent& event)
     const bool highlighted = inHandleZone (event.getEventRelativeTo (this).getPosition());
     if (modulePanel != nullptr)
         modulePanel->setDragHandleHighlighted (highlighted);
-    const auto cursor = highlighted ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor;
-    setMouseCursor (cursor);
+    const auto hoverCursor = highlighted ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor;
+    setMouseCursor (hoverCursor);
     // The pointer is over the panel, whose cursor is the one shown.
     if (modulePanel != nullptr)
-        modulePanel->setMouseCursor (cursor);
+        modulePanel->setMouseCursor (hoverCursor);
 }
 
 void FXModuleComponent::endDragTracking()

@@ -15,7 +15,7 @@ using Snapshot = ORLUNE::DSP::OrluneEQResponseSnapshot;
 // The schema's default of band `band`'s field (e.g. "freq").
 float bandDefault (int band, const char* field)
 {
-    const auto name = "b" + std::to_string (band + 1) + "_" + field;
+    const auto name = "b" + juce::String (band + 1) + "_" + field;
     for (const auto& descriptor : Orlune::OrluneEQSchema::kFields)
         if (name == descriptor.field)
             return descriptor.defaultValue;

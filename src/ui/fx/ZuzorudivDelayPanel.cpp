@@ -180,8 +180,8 @@ void ZuzorudivDelayPanel::layoutControls()
     const int w = getWidth(), h = getHeight();
     const int header = juce::jmin (h, 28);
     const int top = header + 6;
-    const int body = h - header - 12;
-    if (w - 16 <= 0 || body <= 0)
+    const int bodyHeight = h - header - 12;
+    if (w - 16 <= 0 || bodyHeight <= 0)
         return;
     const int usable = juce::jmax (w - 40, 0);
 
@@ -191,11 +191,11 @@ void ZuzorudivDelayPanel::layoutControls()
     if (!expandedView)
     {
         visualizer->setViewMode (0);
-        const int rest = juce::jmax (body, 12) - 12;
+        const int rest = juce::jmax (bodyHeight, 12) - 12;
         const int display = juce::jmin (rest, (int)(0.55 * rest));
         visualizer->setBounds (20, top + 10, usable, juce::jmax (display - 8, 0));
 
-        const int row = juce::jlimit (0, 86, juce::jmax (body, 12) - display - 20);
+        const int row = juce::jlimit (0, 86, juce::jmax (bodyHeight, 12) - display - 20);
         const int knobHeight = row >= 25 ? row - 24 : 0;
         const int y = top + display + 14;
         const int c1 = usable / 3, c2 = juce::jmin (usable - c1, c1), c3 = usable - c1 - c2;
@@ -221,10 +221,10 @@ void ZuzorudivDelayPanel::layoutControls()
     }
 
     visualizer->setViewMode (1);
-    const int display = juce::jmin (body, (int)(0.6 * body));
+    const int display = juce::jmin (bodyHeight, (int)(0.6 * bodyHeight));
     visualizer->setBounds (16, top + 8, juce::jmax (w - 32, 0), juce::jmax (display - 16, 0));
 
-    const int rest = juce::jmax (body - display - 12, 0);
+    const int rest = juce::jmax (bodyHeight - display - 12, 0);
     const int row = juce::jmin (rest, 76);
     const int knobHeight = row >= 33 ? row - 32 : 0;
     const int y = top + display + 14;

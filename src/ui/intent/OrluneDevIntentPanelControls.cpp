@@ -54,10 +54,10 @@ void setPopoverButtonColours (juce::TextButton& button, juce::uint32 onColour)
 
 } // namespace
 
-OrluneDevIntentPanel::RailButton::RailButton (const juce::String& text)
-    : juce::Button (text)
+OrluneDevIntentPanel::RailButton::RailButton (const juce::String& buttonText)
+    : juce::Button (buttonText)
 {
-    setButtonText (text);
+    setButtonText (buttonText);
     setWantsKeyboardFocus (false);
 }
 

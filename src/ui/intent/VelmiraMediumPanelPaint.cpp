@@ -185,8 +185,10 @@ juce::String VelmiraMediumPanel::CandidateRow::chipText (const VelmiraCandidateS
         case SlotState::Current: return "CURRENT";
         case SlotState::Previewing: return "PREVIEWING";
         case SlotState::Failed: return "FAILED";
-        default: return "IDLE";
+        case SlotState::Unavailable:
+        case SlotState::Ready: break;
     }
+    return "IDLE";
 }
 
 void VelmiraMediumPanel::CandidateRow::paint (juce::Graphics& g)

@@ -185,11 +185,11 @@ bool PerformanceAtlasVisualBridge::differsFromLastPublishedEnough (const Perform
         || f.structureClass != p.structureClass)
         return true;
     constexpr float enough = 0.0025f;
-    for (const auto [a, b] : {std::pair{f.confidence, p.confidence}, std::pair{f.continuity, p.continuity},
-                              std::pair{f.roughness, p.roughness}, std::pair{f.flatness, p.flatness},
-                              std::pair{f.frameDelta, p.frameDelta}, std::pair{f.centroidJitter, p.centroidJitter},
-                              std::pair{f.volatility, p.volatility}, std::pair{f.shellWorthiness, p.shellWorthiness},
-                              std::pair{f.classConfidence, p.classConfidence}})
+    for (const auto& [a, b] : {std::pair{f.confidence, p.confidence}, std::pair{f.continuity, p.continuity},
+                               std::pair{f.roughness, p.roughness}, std::pair{f.flatness, p.flatness},
+                               std::pair{f.frameDelta, p.frameDelta}, std::pair{f.centroidJitter, p.centroidJitter},
+                               std::pair{f.volatility, p.volatility}, std::pair{f.shellWorthiness, p.shellWorthiness},
+                               std::pair{f.classConfidence, p.classConfidence}})
         if (std::abs (a - b) >= enough)
             return true;
     return false;

@@ -76,16 +76,6 @@ juce::PathStrokeType roundStroke (float thickness)
     return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 }
 
-// A stroked arc with rounded ends; angles in radians clockwise from twelve o'clock.
-void drawArcSegment (juce::Graphics& g, juce::Point<float> centre, float radius, float startAngle, float endAngle,
-                     float thickness, juce::Colour colour)
-{
-    juce::Path arc;
-    addArcSegment (arc, centre, radius, startAngle, endAngle);
-    g.setColour (colour);
-    g.strokePath (arc, roundStroke (thickness));
-}
-
 juce::Path hexagon (juce::Point<float> centre, float radius, float verticalFactor)
 {
     juce::Path path;

@@ -90,16 +90,16 @@ void TagChip::paintButton (juce::Graphics& g, bool highlighted, bool down)
     if (down)
         fill = fill.darker (0.08f).withAlpha (fill.getAlpha());
     const auto outline = on ? p.highlight.withAlpha ((juce::uint8) 0xd9) : p.cardOutline.brighter (0.35f);
-    auto text = on ? p.highlight.brighter (0.15f) : p.textSecondary;
+    auto textColour = on ? p.highlight.brighter (0.15f) : p.textSecondary;
     if (! on && highlighted)
-        text = text.brighter (0.25f);
+        textColour = textColour.brighter (0.25f);
 
     const float corner = q.getHeight() / 2.0f;
     g.setColour (fill);
     g.fillRoundedRectangle (q, corner);
     g.setColour (outline);
     g.drawRoundedRectangle (q, corner, 1.0f);
-    g.setColour (text);
+    g.setColour (textColour);
     g.setFont (chipFont());
     g.drawFittedText (label.toUpperCase(), q.toNearestInt(), juce::Justification::centred, 1);
 }

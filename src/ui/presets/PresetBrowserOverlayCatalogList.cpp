@@ -54,7 +54,8 @@ online::CatalogService::ListQuery PresetBrowserOverlay::makeOnlineListQuery (con
             list.orderBy = "updated_at";
             list.order = "desc";
             break;
-        default: // the server's own order
+        case QuerySort::MostUsed:
+        case QuerySort::Rating: // the server's own order
             break;
     }
     return list;

@@ -156,9 +156,9 @@ void SampleEditorBay::ensureModulationControl (int which)
     value.setColour (juce::Label::backgroundColourId, withAlphaByte (SamplerStyle::material().panelLow.brighter (0.03f), 0xE0));
     value.setColour (juce::Label::outlineColourId, whiteWithAlpha (0x0F));
     value.setLookAndFeel (&readoutLookAndFeel);
-    auto* shown = knob.get();
-    knob->onValueChange = [shown, &value, toText]
-    { value.setText (toText (shown->getValue()), juce::dontSendNotification); };
+    auto* slider = knob.get();
+    knob->onValueChange = [slider, &value, toText]
+    { value.setText (toText (slider->getValue()), juce::dontSendNotification); };
     knob->onValueChange();
 
     title.toFront (false);

@@ -223,7 +223,7 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
     const auto& m = SamplerStyle::material();
     const bool light = SamplerStyle::lightShell();
     const bool isDragged = draggedMarker == kind, isHovered = hoveredMarker == kind;
-    const bool active = isDragged || isHovered;
+    const bool markerActive = isDragged || isHovered;
     const float emphasis = isDragged ? 1.0f : (isHovered ? 0.88f : 0.52f);
     const float thickness = (isDragged ? 2.0f : (isHovered ? 1.45f : 1.0f)) + (light ? 0.35f : 0.0f);
 
@@ -232,8 +232,8 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
     g.setColour (blackWithAlpha (light ? 0x85 : 0x6B));
     g.drawLine (x + 1.0f, a.getY() + 18.0f, x + 1.0f, a.getBottom() - 2.0f, 1.0f);
 
-    const float tabWidth = rangeMarker ? 18.0f : 17.0f, tabHeight = active ? 18.0f : 16.0f;
-    const float centreY = a.getY() + (active ? 10.0f : 9.0f);
+    const float tabWidth = rangeMarker ? 18.0f : 17.0f, tabHeight = markerActive ? 18.0f : 16.0f;
+    const float centreY = a.getY() + (markerActive ? 10.0f : 9.0f);
     const float left = juce::jmax (a.getX() + 1.0f, juce::jmin (x - tabWidth * 0.5f, a.getRight() - tabWidth - 1.0f));
     const Rectangle<float> tab (left, centreY - tabHeight * 0.5f, tabWidth, tabHeight);
     const auto path = SamplerStyle::chamferedOutline (tab, SamplerStyle::commandTileChamfer (tab, 3.5f));

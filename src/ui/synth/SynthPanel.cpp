@@ -284,9 +284,9 @@ void SynthPanel::applyLabelsRule()
 
 void SynthPanel::paint (juce::Graphics& g)
 {
-    auto& lookAndFeel = getLookAndFeel();
-    g.fillAll (lookAndFeel.isColourSpecified (juce::ResizableWindow::backgroundColourId)
-                   ? lookAndFeel.findColour (juce::ResizableWindow::backgroundColourId)
+    auto& look = getLookAndFeel();
+    g.fillAll (look.isColourSpecified (juce::ResizableWindow::backgroundColourId)
+                   ? look.findColour (juce::ResizableWindow::backgroundColourId)
                    : juce::Colours::black);
 }
 

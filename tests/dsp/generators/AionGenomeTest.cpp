@@ -83,9 +83,11 @@ TEST (AionGenome, WorldMasksStayInRangeAndReadBinZeroAsBinOne)
                 ASSERT_TRUE (mask >= 0.0f && mask <= 1.0f) << world << " " << bin << " " << frame;
             }
             if (world != 6 && world != 7)
+            {
                 EXPECT_EQ (computeWorldNegativeMask (setting, world, 0, frame),
                            computeWorldNegativeMask (setting, world, 1, frame))
                     << world;
+            }
         }
     }
 

@@ -78,8 +78,10 @@ TEST (AionSpectrum, ShapedSpectraStayFiniteAndTheAnchoredLowEndHasNoPhase)
                 ASSERT_EQ (phase[h], 0.0f) << world << " " << j << " " << h;
             // Phases run on continuously from the previous frame.
             if (j > 0)
+            {
                 for (int h = 7; h < kBins - 1; h += 5)
                     ASSERT_LE (std::abs (phase[h] - workspace->phase (j - 1)[h]), 3.1415927f + 1.0e-4f);
+            }
         }
     }
 }

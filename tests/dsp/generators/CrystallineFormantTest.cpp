@@ -57,7 +57,9 @@ TEST (CrystallineFormant, FramesPeakAtMost092WithoutDc)
             EXPECT_LE (peakOf (frame), 0.92f) << "morph " << morph;
             const float peak = peakOf (frame);
             if (peak > 0.0f && peak < 0.9f)
+            {
                 EXPECT_NEAR (std::accumulate (frame.begin(), frame.end(), 0.0) / 2048.0, 0.0, 1.0e-5) << morph;
+            }
         }
     }
 

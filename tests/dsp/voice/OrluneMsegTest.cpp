@@ -377,7 +377,7 @@ TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
             if (round == 30)
                 for (auto* m : { &stepped, &advanced, &rendered })
                     m->noteOff();
-            const int n = chunks[round % std::size (chunks)];
+            const int n = chunks[(size_t)round % std::size (chunks)];
             std::vector<float> outputs ((size_t)n), renderedOutputs ((size_t)n);
             for (auto& out : outputs)
                 out = stepped.getNextSample();
@@ -395,6 +395,8 @@ TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
             ASSERT_EQ (rendered.getNextSample(), next) << "round " << round;
         }
         if (c.playMode == OrluneMseg::Envelope)
+        {
             EXPECT_EQ (advanced.getState(), OrluneMseg::Idle);
+        }
     }
 }

@@ -123,7 +123,9 @@ TEST (RefinementMapping, ASuppressedEffectTheRowsReachIsSkippedExceptItsOffValue
     EXPECT_EQ (readNativeParamValue (state, "REVERB_FREEZE"), 1.0f);
     for (const auto& line : report.parameterChanges)
         if (line.startsWith ("REVERB_"))
+        {
             EXPECT_TRUE (line.startsWith ("REVERB_MIX:") || line.startsWith ("REVERB_BYPASS:")) << line;
+        }
     int suppressed = 0;
     for (const auto& line : report.skippedActions)
         if (line.startsWith ("Suppressed reverb parameter by dry/no-reverb/no-space intent: "))
@@ -196,7 +198,9 @@ TEST (RefinementMapping, PositiveEffectContractRaisesTheMixAndMovesOneSecondaryC
                 << c.prompt << " " << c.index << ": " << change << "\n"
                 << report.parameterChanges.joinIntoString ("\n");
         if (c.line != nullptr)
+        {
             EXPECT_TRUE (report.appliedActions.contains (c.line)) << c.prompt;
+        }
     }
 
     // More reverb never makes the room smaller: a room at or above the lane's size keeps it.

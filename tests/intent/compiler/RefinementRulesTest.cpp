@@ -138,7 +138,9 @@ void runCase (const Case& c)
         EXPECT_NEAR (actual.to, expected.to, 1.0e-5 * std::max (1.0, std::abs (expected.to))) << expected.id;
     }
     if (c.line != nullptr)
+    {
         EXPECT_TRUE (report.appliedActions.contains (c.line)) << report.appliedActions.joinIntoString ("\n");
+    }
 }
 
 // One case per rule row and branch: the prompt that triggers it, the lane and every change.

@@ -469,7 +469,9 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
                 ASSERT_TRUE (surface.isVisible());
                 ASSERT_NE (surface.getPeer(), nullptr);
                 if (medium)
+                {
                     EXPECT_EQ (editor->intentMediumPanel->notReadyCard.isVisible(), !sharing);
+                }
 
                 bool used = false;
                 if (route.intoPrompt)

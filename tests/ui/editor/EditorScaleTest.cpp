@@ -3,18 +3,12 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/support/HeadlessWindow.h"
+#include "support/MessagePump.h"
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
-
-namespace juce
-{
-// JUCE's own step of its message loop (the tests may not run modal loops): dispatches one
-// pending message, or returns false at once when none is waiting.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {

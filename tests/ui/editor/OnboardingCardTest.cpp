@@ -104,10 +104,14 @@ TEST_F (OnboardingCardTest, ButtonsFollowThePositionInTheTourAndClosingLabelsNam
         auto* forward = findButton (c.index == 2 ? "Done" : "Next");
         ASSERT_NE (forward, nullptr);
         if (skip != nullptr)
+        {
             EXPECT_EQ (skip->getX(), walked.calculateLayout().buttonRow.getX()) << "Skip sits at the left";
+        }
         EXPECT_EQ (forward->getRight(), walked.calculateLayout().buttonRow.getRight()) << "the forward button at the right";
         if (back != nullptr)
+        {
             EXPECT_LT (back->getRight(), forward->getX()) << "Back left of the forward button";
+        }
         if (c.index < 2)
             forward->onClick(); // Next: rebuilds the buttons from inside the click
     }

@@ -104,7 +104,9 @@ TEST_F (ForgePageGallery, DrawsTheRailAndBothViewsOfTheSlot)
         const auto px = (int)(rail.trackBounds.getX() + rail.trackBounds.getWidth() * (0.25f + 0.55f * 0.5f));
         const auto cy = (int)rail.trackBounds.getCentreY();
         if (row == 0)
+        {
             EXPECT_LE (orlune::test::ui::nearestDistance (railPicture, {px + 2, cy - 1, 3, 3}, juce::Colour (0xffd05c00u)), 24);
+        }
         // Both views and the switch draw something of their own.
         const auto button = slot.modeButton.getBounds();
         for (const auto* picture : {&atlasPicture, &classicPicture})

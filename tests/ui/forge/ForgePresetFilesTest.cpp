@@ -322,7 +322,7 @@ TEST_F (ForgePresetFiles, ExportWalksTheZRangeAndCornersShowAtThePadsCorners)
         panel->xyPad->setPadPosition (p, p);
         panel->exportWavetableToFile (target);
         table = readDedavExport (target);
-        for (const auto [frame, z] : {std::pair{0, 0.0f}, std::pair{255, 1.0f}})
+        for (const auto& [frame, z] : {std::pair{0, 0.0f}, std::pair{255, 1.0f}})
         {
             const auto own = frameAt (panel->selectedRecipeIds[corner], z);
             float worst = 0.0f;

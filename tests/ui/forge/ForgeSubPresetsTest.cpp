@@ -32,6 +32,8 @@ public:
                                    1.0f, 0.0f});
         return parameters;
     }
+    using ORLUNE::Generators::IGenerator::getParameterValue;
+    using ORLUNE::Generators::IGenerator::setParameter;
     void setParameter (int id, float value) override
     {
         writes.emplace_back (id, value);

@@ -61,7 +61,9 @@ TEST_F (ForgeThemeColours, TheLightThemeDerivesItsWidgetColours)
     const auto& derived = panel->forgeMaterial;
     for (int slot = 0; slot < 84; ++slot)
         if (OrluneUI::isForgeColourSlot (slot))
+        {
             EXPECT_EQ (OrluneUI::getForgeSlotColour (derived, slot), OrluneUI::getForgeSlotColour (own, slot)) << slot;
+        }
     EXPECT_EQ (derived.shell.tone, 1);
     const std::pair<int, int> sources[] = {{84, 9}, {88, 25}, {93, 0}, {94, 17}, {96, 19}, {104, 20}, {105, 25}};
     for (const auto& [slot, source] : sources)

@@ -126,7 +126,9 @@ TEST (FXVisualizerHost, SnapshotsBecomePhaseTracesOfBoundedLength)
         {
             largest = juce::jmax (largest, std::abs (p.x), std::abs (p.y));
             if (c.channels == 1)
+            {
                 EXPECT_EQ (p.x, p.y) << "one channel lies on the diagonal";
+            }
         }
         EXPECT_NEAR (largest, 1.0f, 1.0e-4f) << "scaled by the peak";
         EXPECT_FALSE (host.mandala->hasWaveform()) << "a hidden picture gets no data";

@@ -313,7 +313,9 @@ TEST_F (OrluneEQGraphDrag, TheEdgeLabelsAvoidTenKilohertz)
         EXPECT_NEAR (labels.left20k, c.left, 0.02f);
         EXPECT_NEAR (labels.width20k, c.width, 0.02f);
         if (c.showsHz)
+        {
             EXPECT_NEAR (labels.leftHz, c.left + c.w20k + 4.0f, 0.02f);
+        }
     }
 
     graph->compact = false;

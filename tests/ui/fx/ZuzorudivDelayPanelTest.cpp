@@ -164,7 +164,9 @@ TEST_F (DelayCard, KnobPopupsFollowTheReadoutModeAtConstruction)
         auto* popup = knob.getCurrentPopupDisplay();
         EXPECT_EQ (popup != nullptr, legacy);
         if (popup != nullptr)
+        {
             EXPECT_EQ (popup->getParentComponent(), panel.get());
+        }
         knob.mouseUp (orlune::test::ui::mouseEventAt (knob, knob.getLocalBounds().getCentre().toFloat()));
     }
 }

@@ -149,7 +149,9 @@ TEST_F (OrluneEQPanelRefresh, ATickReportsReadsAndFeedsTheGraph)
         EXPECT_EQ (graph.liveResponseValid, c.liveKept);
         EXPECT_EQ (graph.spectrumAvailable, c.spectrumKept);
         if (!c.liveKept)
+        {
             EXPECT_DOUBLE_EQ (graph.parameterResponse.sampleRate, 48000.0) << "no live rate";
+        }
         link->response = response;
         link->spectrum = spectrum;
         std::tie (link->hasResponse, link->hasSpectrum, link->bound, link->active) = flags;

@@ -96,7 +96,9 @@ TEST_F (RerareraCard, BindsItsControlsToTheLane)
         EXPECT_EQ (knob.getCurrentPopupDisplay() != nullptr, popup);
         knob.mouseUp (orlune::test::ui::mouseEventAt (knob, centre));
         if (i > 0)
+        {
             EXPECT_EQ (panel->knobLabels[(size_t)i].getText(), juce::String (names[i]).toUpperCase());
+        }
     }
     EXPECT_EQ (panel->knobLabels[0].getText(), "RATE");
 
@@ -221,7 +223,9 @@ TEST_F (RerareraCard, TooltipsToggleFillsAndClearsEveryTooltip)
     EXPECT_TRUE (panel->knobs[0]->getTooltip().startsWith ("Free cycle speed in Hertz. Current rate: "));
     EXPECT_TRUE ((bool)processor->getValueTreeState().state[Zuzorudiv::ZuzorudivRerareraPanel::tooltipsProperty]);
     if (undo != nullptr)
+    {
         EXPECT_EQ (undo->canUndo(), couldUndo) << "no undo step";
+    }
 
     // A restore that clears the property reaches a shown card on its next tick.
     panel->setSize (300, 200);
@@ -257,7 +261,9 @@ TEST_F (RerareraCard, LaysOutNarrowExpandedCards)
     panel->setSize (80, 300);
     for (int i = 0; i < P::numKnobs; ++i)
         if (i != P::mixKnob)
+        {
             EXPECT_EQ (panel->knobs[(size_t)i]->getBounds(), rrRect (0, 0, 0, 0)) << i;
+        }
     EXPECT_EQ (panel->knobs[P::mixKnob]->getWidth(), 2);
     EXPECT_FALSE (panel->repeatKnob->getBounds().isEmpty() && panel->repeatKnob->getX() == 0);
 

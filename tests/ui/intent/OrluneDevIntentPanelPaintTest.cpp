@@ -167,7 +167,9 @@ TEST_F (OrluneDevIntentPanelPaintTest, CardsWrapTheirTextsAndDrawNothingOfTheWor
         for (int line = 0; line < bodyLines; ++line)
             EXPECT_GT (textPixels (plain, {34, bodyY + 16 * line + 2, 412, 12}), 40) << "line " << line;
         if (state == 0)
+        {
             EXPECT_EQ (textPixels (plain, {34, bodyY + 16 * 5 + 2, 412, 12}), 0) << "no sixth line";
+        }
 
         // Nothing else of the panel's state shows on a card.
         panel->modeReasonText = "Auto: Create";

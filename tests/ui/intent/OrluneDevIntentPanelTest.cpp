@@ -588,10 +588,12 @@ TEST_F (OrluneDevIntentPanelTest, Gallery)
                         << button->getButtonText();
                 }
             if (state == 2)
+            {
                 EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, panel->promptEditor.getBounds(),
                                                                        juce::Colour (0xff0c1217), 40),
                            20)
                     << "the starter prompt is drawn on its card";
+            }
             if (state == 3)
             {
                 // The placeholder in its muted colour, nowhere near the typed text's.

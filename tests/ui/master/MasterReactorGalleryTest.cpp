@@ -167,7 +167,9 @@ TEST_F (MasterReactorGalleryTest, MasterSectionGallery)
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, {32, 1600, 116, 32}, plate), 20) << "MACROS";
         EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 67, 90, juce::Colour (0xFFFF0000u), 2)) << "clip";
         if (!light)
+        {
             EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 76, 1446, juce::Colour (0xFF008080u), 3));
+        }
         const auto hud = panel.currentHud()->box * (int)scale;
         EXPECT_LT (orlune::test::ui::colourDistance (orlune::test::ui::mostContrasting (image, hud.reduced (4), plate),
                                                      materials.macroReactor.hudText),

@@ -296,7 +296,9 @@ TEST_F (LfoHubPanelTest, LampsAndPicturesReadTheProcessorsPublishedLfos)
     play (15); // 0.08 s: 40 % of a 5 Hz cycle
     picture.update();
     if (picture.lastCycleId == firstCycle)
+    {
         EXPECT_GT (picture.filledCount, 60) << "the bins the cycle played so far";
+    }
     play (120); // three cycles more
     picture.update();
     int recorded = 0;

@@ -109,7 +109,9 @@ TEST_F (OrluneSourceOrbsTest, ASecondCallReplacesTheWholeSet)
     EXPECT_EQ (std::set<SourceOrb*> (orbs.begin(), orbs.end()).size(), 16u);
     for (auto* orb : orbs)
         if (auto* envelope = dynamic_cast<EnvSourceOrb*> (orb))
+        {
             EXPECT_EQ (envelope->processor, nullptr);
+        }
 }
 
 // No orb of the set carries a handler: no menu offers an editor and double clicks ask for

@@ -145,9 +145,13 @@ TEST_F (RDPanelTest, LanesAndControlsFollowTheLayout)
             EXPECT_GE (c->getHeight(), 0);
         }
         if (size.x < 20)
+        {
             EXPECT_EQ (page->lane1.titleLabel.getWidth(), 0);
+        }
         if (size.y < 36)
+        {
             EXPECT_EQ (page->visualizers[0]->getHeight(), 0);
+        }
     }
 }
 

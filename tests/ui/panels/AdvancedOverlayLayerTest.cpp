@@ -70,7 +70,9 @@ TEST (AdvancedOverlayLayerTest, ActivityGatesTheDrawingAndTooSmallLayersDrawNoth
     {
         rig.layer.setSize (w, h);
         if (w > 0)
+        {
             EXPECT_EQ (orlune::test::ui::countPixelsDifferingFrom (rig.paint(), {0, 0, w, h}, juce::Colours::transparentBlack, 0), 0);
+        }
     }
 }
 

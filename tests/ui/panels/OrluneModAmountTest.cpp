@@ -158,7 +158,9 @@ TEST (OrluneModAmount, DepthsAndTargetValuesConvertBothWays)
         auto s = slider (c.lo, c.hi, c.skew);
         EXPECT_NEAR (contract.depthToTargetValue (c.base, c.depth, *s), c.target, 1.0e-4f);
         if (c.target > (float)c.lo && c.target < (float)c.hi) // clamped targets do not lead back
+        {
             EXPECT_NEAR (contract.targetValueToDepth (c.base, c.target, *s), c.depth, 1.0e-4f);
+        }
     }
 
     // No contract, no span or no room towards the target: no depth, and the base stays.

@@ -306,7 +306,9 @@ TEST_F (OscillatorPanelTest, ConstructionShowsTheLayerOfTheVisualizationMode)
         EXPECT_EQ (p.wavetableVisualizer->coveredByLayer, mode == 3) << "drawn only where it can be seen";
         EXPECT_EQ (p.advancedOverlay->isVisible(), mode != 3);
         if (mode != 3)
+        {
             EXPECT_EQ (p.advancedOverlay->getAlpha(), 1.0f);
+        }
     }
     setParameter ("VISUALIZATION_MODE", 0.0f);
 }

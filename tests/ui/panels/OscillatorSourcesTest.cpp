@@ -30,10 +30,6 @@ const juce::File& folderOf (const orlune::test::TempFolder& folder)
 {
     return folder.get();
 }
-const juce::File& folderOf (const juce::File& folder)
-{
-    return folder;
-}
 
 // One line per item of a menu and its submenus: "<id> <text>" with "(disabled)" and
 // "(ticked)", a submenu as "[<name>]" and its items indented by two spaces.
@@ -662,8 +658,8 @@ TEST_F (OscillatorSourcesTest, ShowInFileManagerHandsTheFolderOverAsOneArgument)
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
 
     // A path that names no file, or a relative one, offers nothing and opens nothing.
-    for (const juce::String path : {(odd.getChildFile ("None.wav")).getFullPathName(), juce::String ("relative/Take.wav"),
-                                    odd.getFullPathName()})
+    for (const juce::String& path : {(odd.getChildFile ("None.wav")).getFullPathName(), juce::String ("relative/Take.wav"),
+                                     odd.getFullPathName()})
     {
         SCOPED_TRACE (path);
         orlune::test::ui::FakeUrlOpener opener;

@@ -516,8 +516,10 @@ TEST_F (PrismCoreMutationTest, AnimationsRepaintTheirOwnRegionAndTheTimerRestsAf
         areas->areas.clear();
         core->timerCallback();
         if (tick != 7)
+        {
             for (const auto& r : areas->areas)
                 EXPECT_TRUE (core_area.contains (r)) << "tick " << tick << " " << r.toString();
+        }
     }
     EXPECT_FALSE (core->flipAnimating);
     core->timerCallback();

@@ -71,7 +71,9 @@ TEST_F (GenomeCatalogTest, TheEmbeddedCatalogDescribesEveryParameterOfTheLayout)
             EXPECT_EQ (row["default"].toString(), "1");
         }
         if (row["id"].toString() == "MASTER_LEVEL")
+        {
             EXPECT_EQ (row["control_type"].toString(), "level_db");
+        }
     }
     for (auto* parameter : processor->getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))

@@ -163,7 +163,7 @@ TEST (PerformanceAtlasVisualBridge, AFrameFromAPreviewLimitsItsValuesAndPlacesTh
     EXPECT_TRUE (frame.activeFrameTrusted);
 
     // The shell needs a confidence of 0.6.
-    for (const auto [confidence, shell] : {std::pair{0.59f, false}, std::pair{0.6f, true}})
+    for (const auto& [confidence, shell] : {std::pair{0.59f, false}, std::pair{0.6f, true}})
     {
         p.truthConfidence = confidence;
         EXPECT_EQ (PerformanceAtlasVisualFrame::fromPreview (p, nullptr).canUseShell, shell) << confidence;
@@ -171,7 +171,7 @@ TEST (PerformanceAtlasVisualBridge, AFrameFromAPreviewLimitsItsValuesAndPlacesTh
 
     // A live table position wins over the preview's frame; 1.5 goes to the even neighbour.
     Telemetry live;
-    for (const auto [position, index] : {std::pair{0.5f, 2}, std::pair{0.375f, 2}, std::pair{0.3f, 1}})
+    for (const auto& [position, index] : {std::pair{0.5f, 2}, std::pair{0.375f, 2}, std::pair{0.3f, 1}})
     {
         live.scanPosition = position;
         const auto placed = PerformanceAtlasVisualFrame::fromPreview (realStack (5), &live);

@@ -263,7 +263,7 @@ TEST_F (PerformancePageHostTest, TheMacroBankSitsHitsAndPlaysTheMacros)
         EXPECT_EQ (page->hitTestMacro ({h.x, h.y}), h.macro) << h.x << ", " << h.y << " on " << h.width;
     }
 
-    for (const auto [value, text] : {std::pair{0.0f, "0%"}, std::pair{0.125f, "12%"}, std::pair{0.996f, "100%"}})
+    for (const auto& [value, text] : {std::pair{0.0f, "0%"}, std::pair{0.125f, "12%"}, std::pair{0.996f, "100%"}})
         EXPECT_EQ (PerformancePagePanel::macroPercentText (value), text) << value;
 
     auto& state = tree().state;

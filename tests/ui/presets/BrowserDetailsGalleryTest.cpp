@@ -49,7 +49,9 @@ TEST (BrowserDetailsGallery, AFavouriteUserPresetInTheDarkAndTheLightTheme)
         const auto image = orlune::test::ui::paintToImage (pane);
         orlune::test::ui::writeToGallery (image, "browser-details-" + juce::String (key) + ".png");
         if (! orlune::activeBrowserPalette().isMaterialTheme)
+        {
             EXPECT_TRUE (orlune::test::ui::pixelMatches (image, 258, 32, juce::Colour (0xffff8c1a), 1)) << "the heart";
+        }
         EXPECT_EQ (pane.starRating.getRating(), 4);
 
         const auto text = orlune::test::ui::recordText (286, 587, [&pane] (juce::Graphics& g) { pane.paintEntireComponent (g, false); });

@@ -59,7 +59,9 @@ TEST (BrowserFrameGallery, TheOpenBrowserOverAWhitePageInTheDarkAndTheLightTheme
             EXPECT_TRUE (text.contains (word)) << word;
         EXPECT_FALSE (text.contains ("Pack:")) << "packs show their bare id";
         if (const auto* heading = text.find ("LIBRARY"))
+        {
             EXPECT_EQ (heading->colour, palette.textMuted);
+        }
 
         // Readable: each entry's label stands out from the rail's card.
         const auto rail = browser.sourceTree.getBounds();
@@ -115,8 +117,10 @@ TEST (BrowserListGallery, TheListOfASearchWithAChipOn)
         const auto& palette = orlune::activeBrowserPalette();
         const auto list = browser.presetList.getBounds() + browser.getPosition();
         if (! palette.isMaterialTheme)
+        {
             EXPECT_TRUE (orlune::test::ui::pixelMatches (image, list.getX() + 710, list.getY() + 58, juce::Colour (0xffff8c1a), 1))
                 << "the favourite's heart";
+        }
         const auto text = orlune::test::ui::recordText (1340, 832, [&host] (juce::Graphics& g) { host.paintEntireComponent (g, false); });
         for (const auto* word : { "#", "Name", "Category", "Author", "Date", "001", "012", "PadA", "Pad", "Stab", "Bell",
                                   "NEEDSREPAIR", "Author1", "i", "WARM" })

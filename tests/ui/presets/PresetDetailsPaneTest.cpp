@@ -387,7 +387,9 @@ TEST (PresetDetailsPane, SanitisesDisplayTextAndDrawsTheSubtitleAndTags)
         const auto text = orlune::test::ui::recordText (286, 587, [&rig] (juce::Graphics& g) { rig.pane.paint (g); });
         EXPECT_TRUE (text.contains (c.shown)) << text.all();
         if (c.absent != nullptr)
+        {
             EXPECT_FALSE (text.contains (c.absent)) << text.all();
+        }
     }
 
     auto tagged = rig.preset ("Tags");

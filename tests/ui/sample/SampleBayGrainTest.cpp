@@ -46,7 +46,9 @@ TEST_F (SampleBayGrainTest, ThePresentationFollowsTheEngineAndTheGrainfieldFlag)
         EXPECT_EQ ((bool)bay.grainButton.getProperties()["orlunePrimary"], c.grain);
         EXPECT_EQ ((bool)bay.classicButton.getProperties()["orlunePrimary"], c.classicLit);
         if (c.grain)
+        {
             EXPECT_TRUE (bay.grainFieldView.live);
+        }
     }
 
     // Without the engine or GRAINFIELD parameters: classic.

@@ -73,7 +73,9 @@ TEST_F (SampleGrainfieldGallery, GrainPresentationOverTheClassicRail)
         // The field's status and the rail's readouts lie on dark wells in both shells: light ink.
         for (const char* onDark : {"12 GRAINS  25%", "26%", "1.3x"})
             if (const auto* glyph = text.find (onDark))
+            {
                 EXPECT_GT (glyph->colour.getBrightness(), 0.6f) << onDark;
+            }
 
         // Grain strokes and the playhead in the field: the hot cool accent is there.
         SamplerStyle::syncFromComponent (grain);

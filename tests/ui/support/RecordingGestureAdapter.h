@@ -28,11 +28,11 @@ public:
         return recording;
     }
 
-    int beginGesture (juce::Component& component, const juce::StringArray& ids, const juce::String& name) override
+    int beginGesture (juce::Component& asker, const juce::StringArray& ids, const juce::String& name) override
     {
         begun.push_back ((ids.joinIntoString (",") + " / " + name).toStdString());
         if (beginAnswer == Began)
-            owner = &component;
+            owner = &asker;
         return beginAnswer;
     }
     float getInitialNativeValue (const juce::String&) const override { return initialValue; }

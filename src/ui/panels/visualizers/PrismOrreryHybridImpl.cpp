@@ -110,7 +110,8 @@ void PrismOrreryHybrid::Impl::applyVisibility (bool atlasSwitchOnly)
             if (!atlasSwitchOnly)
                 overlay.setVisible (false);
             break;
-        default:
+        case HostMode::Wavetable:
+        default: // a value outside the enumeration shows as a wavetable
             mandala.setVisible (mandalaEnabled && !atlasEnabled);
             atlas.setVisible (atlasEnabled);
             hexMandala.setVisible (!atlasEnabled);
@@ -321,7 +322,8 @@ void PrismOrreryHybrid::Impl::applyDefaultPaletteForCurrentMode()
             primaryColour = themed ? v.sampleTrace : warm;
             secondaryColour = themed ? v.sampleTraceAlt : cool;
             break;
-        default:
+        case HostMode::Wavetable:
+        default: // a value outside the enumeration shows as a wavetable
             if (forgeActive)
             {
                 primaryColour = themed ? v.forgeTrace : cool;
@@ -355,6 +357,7 @@ void PrismOrreryHybrid::Impl::triggerEngineGhost()
     {
         case HostMode::VirtualAnalog: ghostLabel = "VA"; break;
         case HostMode::Sample: ghostLabel = {}; break;
+        case HostMode::Wavetable:
         default: ghostLabel = forgeActive ? "OFO" : "WT"; break;
     }
     if (ghostLabel.isEmpty())

@@ -15,7 +15,9 @@ TEST (OutputShapers, FastTanhIsCloseAndBounded)
         const float x = 1.0e-4f * (float)i * 2.0f; // -40..40
         const float y = tanh (x);
         if (std::abs (x) <= 5.0f)
+        {
             ASSERT_NEAR (y, std::tanh (x), 1.0e-4f) << x;
+        }
         ASSERT_LE (std::abs (y), 1.0f) << x;
         ASSERT_EQ (tanh (-x), -y) << x;
     }

@@ -79,7 +79,9 @@ TEST (SixRayFlowerStroke, CoversWhatTheStrokedPathCovers)
             EXPECT_EQ (missing, 0) << where;
             EXPECT_EQ (extra, 0) << where;
             if (!cases[w].stepsCoincide && energy > 0.0f)
+            {
                 EXPECT_LT ((double)difference, 0.03 * (double)ink) << where;
+            }
         }
 }
 

@@ -43,7 +43,8 @@ uint64_t WavetableAtlasVisualizer::makeFrontLiteSceneSignature (juce::Rectangle<
 {
     const auto& P = getPreviewInUse();
     const auto& policy = renderPolicy;
-    WavetableAtlasSignature s (((uint64_t)(int64_t)getWidth() + 0x2545f4914f6cdd1dULL) ^ 0x94d049bb133111ebULL);
+    WavetableAtlasSignature s (((uint64_t)(int64_t)getWidth() + uint64_t{0x2545f4914f6cdd1dULL}) ^
+                               0x94d049bb133111ebULL);
     s.add ((int32_t)getHeight());
     addRectangle (s, area);
     s.add (P.previewRevision).add (P.sourceRevision).add (P.sourceGeneration).add (P.tableRevision);
