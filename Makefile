@@ -1,5 +1,5 @@
 # The one front door: make deps | build | run | install | uninstall | package | test | bench | voice-cost |
-# rest-cost | test-asan | test-tsan | test-generators-ubsan | build-time
+# rest-cost | test-asan | test-tsan | test-generators-ubsan | build-time | tour-pictures
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -24,7 +24,7 @@ APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
 # The app and the UI tests get a virtual display when none is set.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24")
 
-.PHONY: deps configure build run install uninstall package test bench voice-cost rest-cost test-asan test-tsan test-generators-ubsan build-time clean
+.PHONY: deps configure build run install uninstall package test bench voice-cost rest-cost test-asan test-tsan test-generators-ubsan build-time tour-pictures clean
 
 deps:
 	@missing() { for p in "$$@"; do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done; }; \
@@ -118,6 +118,13 @@ BUILD_TIME_JOBS ?= 8
 ROUNDS ?= 1
 build-time: deps
 	cmake/build-time.sh $(BUILD_DIR)-time $(BUILD_TIME_JOBS) "$(BASE)" $(ROUNDS)
+
+# The guided tours' pictures drawn again from the real pages into resources/onboarding; the
+# next build embeds them, and the UI tests compare a fresh drawing with them.
+tour-pictures: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) > /dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orlune_tour_pictures
+	$(WITH_DISPLAY) $(BUILD_DIR)/src/ui/orlune_tour_pictures resources/onboarding
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-ubsan \

@@ -6,6 +6,7 @@
 #include "dsp/voice/SynthVoice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -86,13 +87,16 @@ void GlobalModulation::renderSources (const ProcessorParams& params, double temp
         const bool envelopeMode = lfo.getEnvelopeMode();
         trace.beginBlock (lfo.getShape(), lfo.getBipolar(), envelopeMode);
 
+        // A piece of samples at a time: the LFO's phases and outputs, then the trace.
+        constexpr int kPiece = 64;
+        std::array<float, kPiece> phases;
         float* out = sources.getWritePointer (k);
-        for (int s = 0; s < n; ++s)
+        for (int start = 0; start < n; start += kPiece)
         {
+            const int count = std::min (kPiece, n - start);
             const float phaseBefore = lfo.getPhase();
-            const float y = lfo.process();
-            out[s] = y;
-            trace.record (phaseBefore, lfo.getPhase(), y, envelopeMode, s == n - 1);
+            lfo.render (out + start, phases.data(), count);
+            trace.recordRun (phases.data(), out + start, count, phaseBefore, envelopeMode, start + count == n);
         }
     }
 

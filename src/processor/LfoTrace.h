@@ -41,6 +41,32 @@ public:
         recordSlowly (q, phaseBefore, value, envelopeMode, lastSampleOfBlock);
     }
 
+    // record for `count` consecutive samples: phases[i] and values[i] after sample i,
+    // phaseBefore the phase before the first; lastSampleOfBlock applies to the last of them.
+    void recordRun (const float* phases, const float* values, int count, float phaseBefore, bool envelopeMode,
+                    bool lastSampleOfBlock) noexcept
+    {
+        float before = phaseBefore;
+        for (int i = 0; i < count; ++i)
+        {
+            // The samples that stay in the bin written last, with the bin's edges held locally.
+            const int end = lastSampleOfBlock ? count - 1 : count;
+            const float low = lastBinLow, high = lastBinHigh;
+            for (; i < end; ++i)
+            {
+                const float phase = phases[i];
+                const float q = std::clamp (phase, 0.0f, 1.0f);
+                if (!(q >= low && q < high && (envelopeMode || !(q < before))))
+                    break;
+                before = phase;
+            }
+            if (i == count)
+                break;
+            record (before, phases[i], values[i], envelopeMode, lastSampleOfBlock && i == count - 1);
+            before = phases[i];
+        }
+    }
+
     // Copies bin b when it was not being written; false otherwise. Any thread.
     bool readBin (int b, Bin& out) const noexcept;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -189,4 +190,75 @@ TEST (LfoTrace, ReaderNeverAcceptsATornRecord)
     EXPECT_EQ (torn, 0);
     EXPECT_GT (bins, 0);
     EXPECT_GT (records, 0);
+}
+
+// A run of samples recorded at once leaves every bin, the generation and the last phase and
+// value as recording its samples one by one: a slow phase that stays in its bins, a fast one
+// that wraps, phases outside 0..1 and one held at 1 in envelope mode, in runs of several
+// lengths, each block's last run ending on its last sample.
+TEST (LfoTrace, ARunRecordsAsItsSamples)
+{
+    struct Case
+    {
+        const char* name;
+        double step;
+        bool envelopeMode;
+        double start, wrapAt, wrapBy; // the phase starts at `start` and drops by wrapBy at wrapAt
+    };
+    const Case cases[] = {{"slow", 0.3 / 48000.0, false, 0.0, 1.0, 1.0},
+                          {"fast", 0.011, false, 0.0, 1.0, 1.0},
+                          {"beyond the range", 0.037, false, -0.2, 1.3, 1.5},
+                          {"held at 1", 0.004, true, 0.0, 2.0, 0.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LfoTrace bySample, byRun;
+        double phase = c.start;
+        for (int block = 0; block < 12; ++block)
+        {
+            bySample.beginBlock (0, true, c.envelopeMode);
+            byRun.beginBlock (0, true, c.envelopeMode);
+            std::vector<float> phases, values;
+            const auto before = (float)phase;
+            for (int i = 0; i < 160; ++i)
+            {
+                phase += c.step;
+                if (phase >= c.wrapAt)
+                    phase -= c.wrapBy;
+                if (c.envelopeMode)
+                    phase = std::min (phase, 1.0);
+                phases.push_back ((float)phase);
+                values.push_back (valueAt ((float)phase) + (float)block);
+            }
+            float previous = before;
+            for (size_t i = 0; i < phases.size(); ++i)
+            {
+                bySample.record (previous, phases[i], values[i], c.envelopeMode, i + 1 == phases.size());
+                previous = phases[i];
+            }
+            int start = 0;
+            previous = before;
+            for (const int count : {1, 64, 7, 33, 55})
+            {
+                byRun.recordRun (phases.data() + start, values.data() + start, count, previous, c.envelopeMode,
+                                 start + count == (int)phases.size());
+                start += count;
+                previous = phases[(size_t)start - 1];
+            }
+            ASSERT_EQ (start, (int)phases.size());
+
+            ASSERT_EQ (byRun.getGeneration(), bySample.getGeneration()) << block;
+            ASSERT_EQ (byRun.getLastPhase(), bySample.getLastPhase()) << block;
+            ASSERT_EQ (byRun.getLastValue(), bySample.getLastValue()) << block;
+            for (int b = 0; b < LfoTrace::kBins; ++b)
+            {
+                LfoTrace::Bin x, y;
+                ASSERT_TRUE (bySample.readBin (b, x));
+                ASSERT_TRUE (byRun.readBin (b, y));
+                ASSERT_EQ (y.generation, x.generation) << block << " " << b;
+                ASSERT_EQ (y.phase, x.phase) << block << " " << b;
+                ASSERT_EQ (y.value, x.value) << block << " " << b;
+            }
+        }
+    }
 }

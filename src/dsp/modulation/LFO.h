@@ -49,7 +49,14 @@ public:
     // Advances the phase by one sample and returns the output.
     float process() noexcept;
 
+    // The outputs of `count` process() calls into out, with the phase after each into phases:
+    // the phases first, then the shape over them (the random shapes sample by sample).
+    void render (float* out, float* phases, int count) noexcept;
+
 private:
+    // The output at a phase, for the shapes that depend on the phase alone.
+    float shapeAt (float p) const noexcept;
+
     bool isBipolar = true;
     bool isEnvelopeMode = false;
     juce::Random random;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace ORLUNE::Envelopes
@@ -124,6 +125,65 @@ int renderInSegment (const SegmentRun& run, double& position, float& lastValue, 
             position += run.increment;
     }
     return i;
+}
+
+// renderInSegment for a segment whose value cannot move: both levels the same and not negative
+// (so that no shape's term, times their difference of +0, changes the first level or the sign
+// of a zero), under any shape but the custom curve, whose tangents can bend it. Every sample
+// takes the first level; only the position moves.
+int renderFlatSegment (const SegmentRun& run, double& position, float& lastValue, float* out, int i,
+                       int samples) noexcept
+{
+    const auto value = (float)run.a.l;
+    const int first = i;
+    if (!run.lfo && run.moves)
+    {
+        // The position is the timeline's: inside the segment and before the cycle's end.
+        const double from = run.a.t, increment = run.increment;
+        const double end = run.cycle > 0.0 ? std::min (run.b.t, run.cycle) : run.b.t;
+        double p = position;
+        if (increment > 0.0 && p >= from)
+        {
+            // The position only grows: while the fourth position ahead is before the end, so
+            // are the three before it.
+            for (; i + 4 <= samples; i += 4)
+            {
+                const double p1 = p + increment, p2 = p1 + increment, p3 = p2 + increment;
+                if (!(p3 < end))
+                    break;
+                out[i] = out[i + 1] = out[i + 2] = out[i + 3] = value;
+                p = p3 + increment;
+            }
+        }
+        for (; i < samples && p >= from && p < end; ++i)
+        {
+            out[i] = value;
+            p += increment;
+        }
+        position = p;
+        if (i > first)
+            lastValue = value;
+        return i;
+    }
+    for (; i < samples && !(run.cycle > 0.0 && position >= run.cycle); ++i)
+    {
+        const double u = run.lfo ? position / run.cycle * run.totalTime : position;
+        if (!(u >= run.a.t && u < run.b.t))
+            break;
+        out[i] = value;
+        if (run.moves)
+            position += run.increment;
+    }
+    if (i > first)
+        lastValue = value;
+    return i;
+}
+
+bool isFlat (SegmentShape shape, const PointDSP& a, const PointDSP& b) noexcept
+{
+    const auto index = (uint32_t)shape;
+    const bool custom = index == (uint32_t)SegmentShape::CustomCurve || index > (uint32_t)SegmentShape::Step;
+    return !custom && b.l - a.l == 0.0 && !std::signbit (a.l) && !std::signbit (b.l);
 }
 
 using SegmentRenderer = int (*) (const SegmentRun&, double&, float&, float*, int, int) noexcept;
@@ -305,7 +365,9 @@ void OrluneMseg::render (float* out, int samples) noexcept
         if (k + 1 >= n)
             continue;
         const SegmentRun run{p[(size_t)k], p[(size_t)k + 1], cycle, set.totalTime, increment, lfo, moves};
-        i = segmentRendererFor (set.shapes[(size_t)k]) (run, position, lastValue, out, i, samples);
+        const auto shape = set.shapes[(size_t)k];
+        const auto renderer = isFlat (shape, run.a, run.b) ? renderFlatSegment : segmentRendererFor (shape);
+        i = renderer (run, position, lastValue, out, i, samples);
     }
     lastOutput.store (out[samples - 1], std::memory_order_relaxed);
 }
@@ -330,7 +392,23 @@ void OrluneMseg::skipRunning (int samples) noexcept
     const bool holdsAtEnd = !isLfo() && !loopEnabled;
     const bool moves = rate != 0.0f && sampleRate > 0.0;
     const double increment = rate / sampleRate;
-    for (int i = 0; i < samples; ++i)
+    int i = 0;
+    if (moves && increment > 0.0)
+    {
+        // The position only grows: while the fourth position ahead is before the cycle's end,
+        // so are the three before it, and the four steps are plain additions.
+        const double end = cycle > 0.0 ? cycle : std::numeric_limits<double>::infinity();
+        double p = position;
+        for (; i + 4 <= samples; i += 4)
+        {
+            const double p1 = p + increment, p2 = p1 + increment, p3 = p2 + increment;
+            if (!(p3 < end))
+                break;
+            p = p3 + increment;
+        }
+        position = p;
+    }
+    for (; i < samples; ++i)
     {
         if (cycle > 0.0 && position >= cycle)
         {

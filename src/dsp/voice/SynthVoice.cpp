@@ -3,6 +3,7 @@
 #include "dsp/generators/WavetableSet.h"
 #include "dsp/voice/SynthSound.h"
 #include "dsp/voice/VoiceHost.h"
+#include "dsp/voice/VoiceRunKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,6 +243,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     voiceBuffer.clear();
 
     lastTargetsValid = false;
+    restingChunk.valid = false;
     chunkStates.clear();
     chunkStates.reserve ((size_t)((numSamples + kChunkSize - 1) / kChunkSize));
 
@@ -259,6 +261,11 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
         for (int offset = 0; offset < numSamples; offset += kChunkSize)
         {
+            if (restingChunk.valid && (matrixSourcesRead & kChunkVaryingSources) == 0 && !releaseWaitsForOneShot)
+            {
+                renderRestingChunks (renderBlock, offset, numSamples - offset, factor);
+                break;
+            }
             if (releaseWaitsForOneShot) [[unlikely]]
                 releaseAfterOneShot();
             const int length = std::min (kChunkSize, numSamples - offset);
@@ -406,7 +413,51 @@ void SynthVoice::fillFilterChunkState (FilterChunkState& state, int offset, int 
     state.sweep2 = phaseFilterSweep[1];
 }
 
-void SynthVoice::filterChunks() noexcept
+void SynthVoice::renderRestingChunks (juce::dsp::AudioBlock<float>& renderBlock, int offset, int length,
+                                      int factor) noexcept
+{
+    // Each chunk's filter settings, with the filter envelope's value at its start (what the
+    // chunk's sources would read); the envelope moves chunk by chunk only while the filter
+    // follows it. While neither the envelope nor a filter smoother moves, every chunk's
+    // settings are the first's.
+    const bool filterFollowsEnvelope = dualFilter.readsEnvelope (filterBlockSettings());
+    const bool filterSmoothersRamp = smoothedFilter1Cutoff.isRamping() | smoothedFilter1Resonance.isRamping() |
+                                     smoothedFilter1Drive.isRamping() | smoothedFilter2Cutoff.isRamping() |
+                                     smoothedFilter2Resonance.isRamping() | smoothedFilter2Drive.isRamping() |
+                                     smoothedFilterBalance.isRamping();
+    const bool settingsHold = !filterFollowsEnvelope && !filterSmoothersRamp;
+    FilterChunkState state;
+    for (int start = offset; start < offset + length; start += kChunkSize)
+    {
+        const int chunkLength = std::min (kChunkSize, offset + length - start);
+        if (settingsHold && start != offset)
+        {
+            state.start = start;
+            state.length = chunkLength;
+            chunkStates.push_back (state);
+            continue;
+        }
+        filterEnvValue = modulationEnvelopeValue ((size_t)ProcessorParams::kFilterEnvelope);
+        fillFilterChunkState (state, start, chunkLength);
+        state.frequencyHz = (float)currentFrequencyHz;
+        chunkStates.push_back (state);
+        if (filterFollowsEnvelope)
+            advanceModulationEnvelope ((size_t)ProcessorParams::kFilterEnvelope, chunkLength);
+    }
+
+    const auto first = (size_t)(offset * factor);
+    const auto count = (size_t)(length * factor);
+    if (first + count <= renderBlock.getNumSamples())
+    {
+        auto view = renderBlock.getSubBlock (first, count);
+        renderRestingRun (view);
+    }
+
+    for (size_t r = filterFollowsEnvelope ? 2 : 1; r < dahdrs.size(); ++r)
+        advanceModulationEnvelope (r, length);
+}
+
+DualFilter::BlockSettings SynthVoice::filterBlockSettings() const noexcept
 {
     DualFilter::BlockSettings settings;
     settings.characterA = (DualFilter::Character)filter1Character;
@@ -417,7 +468,12 @@ void SynthVoice::filterChunks() noexcept
     settings.envAmountA = filter1EnvAmount;
     settings.envAmountB = filter2EnvAmount;
     settings.legacyEnvelopeLaw = host != nullptr && host->getCutoffEnvLawVersion() < 2;
-    dualFilter.processChunks (voiceBuffer, chunkStates.data(), chunkStates.size(), settings);
+    return settings;
+}
+
+void SynthVoice::filterChunks() noexcept
+{
+    dualFilter.processChunks (voiceBuffer, chunkStates.data(), chunkStates.size(), filterBlockSettings());
 }
 
 void SynthVoice::mixIntoOutput (juce::AudioBuffer<float>& output, int startSample, int numSamples,
@@ -437,8 +493,9 @@ void SynthVoice::mixIntoOutput (juce::AudioBuffer<float>& output, int startSampl
     if (!smoothedPan.isRamping())
     {
         const float p = smoothedPan.getCurrentValue();
-        juce::FloatVectorOperations::addWithMultiply (outL, left, p > 0.0f ? 1.0f - p : 1.0f, numSamples);
-        juce::FloatVectorOperations::addWithMultiply (outR, right, p > 0.0f ? 1.0f : 1.0f + p, numSamples);
+        const auto count = (size_t)std::max (numSamples, 0);
+        VoiceRunKernel::addScaled (outL, left, p > 0.0f ? 1.0f - p : 1.0f, count);
+        VoiceRunKernel::addScaled (outR, right, p > 0.0f ? 1.0f : 1.0f + p, count);
         return;
     }
 

@@ -39,7 +39,9 @@ class WavetableSet;
 // the Key Seal runtime; the voice renders in control chunks of at most 16 samples: per chunk
 // it resolves locks, evaluates its matrix and sets smoother targets and envelope and filter
 // coefficients; per sample it runs oscillators and the mix at the render rate (host rate
-// times the oversampling factor). Envelopes, glide and smoothers run at the host rate (under
+// times the oversampling factor). Once a chunk rests (steady controls and pitch, slots read a
+// whole chunk at a time) and nothing the matrix reads can move within the call, the rest of
+// the call renders as one run with the same samples. Envelopes, glide and smoothers run at the host rate (under
 // oversampling a control value holds for the render samples of its host sample, and the
 // amplitude envelope is drawn as straight lines between its host samples), and so do the
 // filter and the pan.
@@ -60,7 +62,8 @@ public:
     static constexpr int kMaxOversamplingIndex = 2;
 
     // The filter settings of one control chunk, applied after the chunk's samples (start and
-    // length in host samples).
+    // length in host samples). In a resting run whose filter does not follow its envelope,
+    // every chunk keeps the envelope value of the run's first.
     using FilterChunkState = DualFilter::Chunk;
 
     SynthVoice();
@@ -234,6 +237,28 @@ private:
         int wtQuality = 0;
     };
 
+    // The most render samples the amplitude envelope's gains come in at a time, and a chunk
+    // mixed in one pass holds: a 16-sample chunk at 4x oversampling.
+    static constexpr int kAmplitudeRun = 64;
+    static_assert (kAmplitudeRun <= WTUnisonOsc::kMaxRunSamples);
+    using RunBuffers = std::array<std::array<float, WTUnisonOsc::kRunBufferSize>, 2>;
+
+    // What the last chunk mixed in one pass rested with (valid only while the chunk before was
+    // one): its setup, which slots it rendered whole (the others are silent), their
+    // frequencies, positions, warps and flux, the slot levels and the mix.
+    struct RestingChunk
+    {
+        bool valid = false;
+        ChunkSetup setup;
+        std::array<bool, 2> rendered{};
+        std::array<float, 2> frequencies{}, positions{}, warps{}, fluxes{}, levels{};
+        float mix = 0.0f;
+    };
+
+    // The route sources whose values can change from one chunk to the next within a render
+    // call (the LFOs and the envelopes, one bit per source id); the others hold for the call.
+    static constexpr uint32_t kChunkVaryingSources = 0x1ffeu; // ids 1..12
+
     // Lifecycle (SynthVoice.cpp).
     void clearDown() noexcept;
     void releaseEnvelopes() noexcept;
@@ -244,7 +269,14 @@ private:
     void updateOversampling() noexcept;
     void latchEnvelopes() noexcept;
     void fillFilterChunkState (FilterChunkState& state, int offset, int length) noexcept;
+    DualFilter::BlockSettings filterBlockSettings() const noexcept;
     void filterChunks() noexcept;
+    // The chunks from `offset` on, `length` host samples, when the chunk before them was mixed
+    // in one pass and the matrix reads no source that moves: their controls rest as that
+    // chunk's did, so they render as one run (renderRestingRun) and their modulation
+    // envelopes advance once for the run, the filter envelope chunk by chunk while the filter
+    // follows it. The same samples, filter settings and envelope states as chunk by chunk.
+    void renderRestingChunks (juce::dsp::AudioBlock<float>& renderBlock, int offset, int length, int factor) noexcept;
     void mixIntoOutput (juce::AudioBuffer<float>& output, int startSample, int numSamples, int numChannels) noexcept;
     bool amplitudeEnvelopeIdle() const noexcept;
 
@@ -266,12 +298,28 @@ private:
     void updateTimbralParameters() noexcept;
     void updateEnvelopeParameters (const ModTargets& targets) noexcept;
     ModSources buildSources (int startSample, int numSamples) noexcept;
+    // What the matrix reads from an envelope, and a modulation envelope's (role 1..3) step
+    // over a chunk or a run.
+    float modulationEnvelopeValue (size_t role) const noexcept;
+    void advanceModulationEnvelope (size_t role, int hostSamples) noexcept;
     void buildMatrix() noexcept;
 
     // Sample loop (SynthVoiceSampleLoop.cpp).
     ChunkSetup prepareChunk (const ModTargets& modulation) noexcept;
     void processBlock (juce::dsp::AudioBlock<float>& block, const ModTargets& modulation) noexcept;
     void applySync (const ChunkSetup& setup) noexcept;
+    // The amplitude envelope's gains of the next `count` render samples (at most
+    // kAmplitudeRun): each the gain its sample takes (0 for a non-finite one, at most 1). Under
+    // oversampling it runs at the host rate, one host sample ahead, and each render sample
+    // takes the straight line between the gains of its host sample and the next.
+    void renderAmplitudeGains (float* amplitude, int count) noexcept;
+    void nextAmplitudeGains (float* gains, int count) noexcept; // host samples
+    // The one-pass mix of the slots' rendered samples (a silent slot's are zeros) with the
+    // resting levels and mix, times the amplitude gains; notes slot B's last output.
+    void mixRestingSlots (const float* aLeft, const float* aRight, const float* bLeft, const float* bRight,
+                          const float* amplitude, float* outLeft, float* outRight, int count) noexcept;
+    // A resting run's render samples, with the tables taken once for the run.
+    void renderRestingRun (juce::dsp::AudioBlock<float>& block) noexcept;
 
     // Sample and granular slots (SynthVoiceSampleEngines.cpp).
     void latchSampleSettings() noexcept;
@@ -351,6 +399,7 @@ private:
     // gain at the start of the next host sample, rendered already (once primed for the note).
     float amplitudeAhead = 0.0f;
     bool amplitudePrimed = false;
+    RestingChunk restingChunk;
     ModTargets lastTargets{};
     ModSources lastSources{}; // the sources lastTargets was evaluated from
     uint32_t matrixSourcesRead = 0; // voiceMatrix.sourcesRead(), refreshed with the matrix

@@ -191,7 +191,7 @@ ModSources SynthVoice::buildSources (int startSample, int numSamples) noexcept
 
     std::array<float, 4> envelopes{};
     for (size_t r = 0; r < envelopes.size(); ++r)
-        envelopes[r] = envelopeUsesMseg[r] ? msegs[r].getLastOutput() : dahdrs[r].getModulationValue();
+        envelopes[r] = modulationEnvelopeValue (r);
     s.ampEnv = envelopes[0];
     s.filterEnv = envelopes[1];
     s.modEnv1 = envelopes[2];
@@ -202,6 +202,19 @@ ModSources SynthVoice::buildSources (int startSample, int numSamples) noexcept
     s.note = (float)(currentNote - 60) / 60.0f;
     s.modWheel = modWheel;
     return s;
+}
+
+float SynthVoice::modulationEnvelopeValue (size_t role) const noexcept
+{
+    return envelopeUsesMseg[role] ? msegs[role].getLastOutput() : dahdrs[role].getModulationValue();
+}
+
+void SynthVoice::advanceModulationEnvelope (size_t role, int hostSamples) noexcept
+{
+    if (envelopeUsesMseg[role])
+        msegs[role].advance (hostSamples);
+    else
+        dahdrs[role].advance (hostSamples);
 }
 
 void SynthVoice::buildMatrix() noexcept

@@ -1,5 +1,7 @@
 #include "dsp/voice/SynthVoice.h"
 
+#include "dsp/voice/VoiceRunKernel.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -163,7 +165,7 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         silentModulation (smoothedFmDtoB) && silentModulation (smoothedFmAtoB) && setup.syncMode == 0};
     std::array<bool, 2> rendered{};
     std::array<uint64_t, 2> renderedWraps{};
-    alignas (64) std::array<std::array<float, WTUnisonOsc::kRunBufferSize>, 2> renderedLeft, renderedRight;
+    alignas (64) RunBuffers renderedLeft, renderedRight;
     for (size_t s = 0; s < 2; ++s)
     {
         auto& slot = slots[s];
@@ -288,49 +290,9 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
     if (interpolates && !steady)
         toControls = std::bit_cast<ControlValues> (controlsAt (false));
 
-    // The amplitude envelope hears nothing of the oscillators: its samples come a run at a
-    // time, each made the gain its sample takes (0 for a non-finite one, at most 1). Under
-    // oversampling it runs at the host rate, one host sample ahead, and each render sample
-    // takes the straight line between the gains of its host sample and the next.
-    constexpr int kAmplitudeRun = 64;
     std::array<float, kAmplitudeRun> amplitude;
-    const auto nextGains = [&] (float* gains, int count)
-    {
-        if (envelopeUsesMseg[0])
-            msegs[0].render (gains, count);
-        else
-            for (int k = 0; k < count; ++k)
-                gains[k] = dahdrs[0].getNextSample();
-        for (int k = 0; k < count; ++k)
-            gains[k] = std::clamp (std::isfinite (gains[k]) ? gains[k] : 0.0f, 0.0f, 1.0f);
-    };
     const auto renderAmplitude = [&] (int start)
-    {
-        const int count = std::min (kAmplitudeRun, numSamples - start);
-        if (factor == 1)
-        {
-            nextGains (amplitude.data(), count);
-            return;
-        }
-        if (!amplitudePrimed)
-        {
-            nextGains (&amplitudeAhead, 1);
-            amplitudePrimed = true;
-        }
-        const int hostCount = count / factor;
-        std::array<float, kAmplitudeRun> gains;
-        nextGains (gains.data(), hostCount);
-        const float fraction = 1.0f / (float)factor;
-        float from = amplitudeAhead;
-        for (int k = 0; k < hostCount; ++k)
-        {
-            const float to = gains[(size_t)k];
-            for (int j = 0; j < factor; ++j)
-                amplitude[(size_t)(k * factor + j)] = from + (to - from) * ((float)j * fraction);
-            from = to;
-        }
-        amplitudeAhead = from;
-    };
+    { renderAmplitudeGains (amplitude.data(), std::min (kAmplitudeRun, numSamples - start)); };
 
     // The Delta modulator runs only while something listens to it.
     const auto deltaRunsWith = [] (const SampleControls& c)
@@ -342,10 +304,14 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
 
     // Steady controls, slots rendered whole or silent, and nothing else that sounds or listens
     // sample by sample (Delta, sync, sub, noise): the chunk is mixed in one pass, with the
-    // sample loop's arithmetic.
+    // sample loop's arithmetic, and what it rested with is kept for the chunks after it
+    // (renderRestingChunks).
     const auto renderedOrSilent = [&] (size_t s) { return rendered[s] || setup.engines[s] == SlotEngine::silent; };
-    if (steady && !pitchRamping && renderedOrSilent (0) && renderedOrSilent (1) && !deltaRunsWith (steadyControls) &&
-        setup.syncMode == 0 && !subAudible && !noiseAudible && numSamples <= kAmplitudeRun)
+    const bool onePass = steady && !pitchRamping && renderedOrSilent (0) && renderedOrSilent (1) &&
+                         !deltaRunsWith (steadyControls) && setup.syncMode == 0 && !subAudible && !noiseAudible &&
+                         numSamples <= kAmplitudeRun;
+    restingChunk.valid = onePass;
+    if (onePass)
     {
         for (size_t s = 0; s < 2; ++s)
             if (!rendered[s])
@@ -357,19 +323,16 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
         const SampleControls& c = steadyControls;
         telemetryWtPosition1 = c.posA;
         telemetryWtPosition2 = c.posB;
-        const float silentSubAndNoise = 0.0f;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto n = (size_t)i;
-            const float left = renderedLeft[0][n] * c.levelA * (1.0f - c.mix) + renderedLeft[1][n] * c.levelB * c.mix +
-                               silentSubAndNoise;
-            const float right = renderedRight[0][n] * c.levelA * (1.0f - c.mix) +
-                                renderedRight[1][n] * c.levelB * c.mix + silentSubAndNoise;
-            outLeft[i] = left * amplitude[n];
-            if (outRight != nullptr)
-                outRight[i] = right * amplitude[n];
-        }
-        lastOscBOutput = (renderedLeft[1][(size_t)numSamples - 1] + renderedRight[1][(size_t)numSamples - 1]) * 0.5f;
+        restingChunk.setup = setup;
+        restingChunk.rendered = rendered;
+        restingChunk.frequencies = {fA, fB};
+        restingChunk.positions = {c.posA, c.posB};
+        restingChunk.warps = {c.warpA, c.warpB};
+        restingChunk.fluxes = {c.fluxA, c.fluxB};
+        restingChunk.levels = {c.levelA, c.levelB};
+        restingChunk.mix = c.mix;
+        mixRestingSlots (renderedLeft[0].data(), renderedRight[0].data(), renderedLeft[1].data(),
+                         renderedRight[1].data(), amplitude.data(), outLeft, outRight, numSamples);
     }
     else
     {
@@ -467,18 +430,104 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
     // samples, working out its output only at its end.
     const int hostSamples = numSamples / factor;
     for (size_t r = 1; r < dahdrs.size(); ++r)
-    {
-        if (envelopeUsesMseg[r])
-            msegs[r].advance (hostSamples);
-        else
-            dahdrs[r].advance (hostSamples);
-    }
+        advanceModulationEnvelope (r, hostSamples);
 
     telemetryPitch = a.pitchOffset.getTargetValue() * 12.0f + a.fine.getTargetValue();
     telemetryCutoff1 = smoothedFilter1Cutoff.getTargetValue();
     telemetryResonance1 = smoothedFilter1Resonance.getTargetValue();
     telemetryFmAtoB = smoothedFmAtoB.getTargetValue();
     telemetryWarp1 = a.warpAmount.getTargetValue();
+}
+
+void SynthVoice::nextAmplitudeGains (float* gains, int count) noexcept
+{
+    if (envelopeUsesMseg[0])
+        msegs[0].render (gains, count);
+    else
+        for (int k = 0; k < count; ++k)
+            gains[k] = dahdrs[0].getNextSample();
+    VoiceRunKernel::limitGains (gains, (size_t)std::max (count, 0));
+}
+
+void SynthVoice::renderAmplitudeGains (float* amplitude, int count) noexcept
+{
+    const int factor = std::max ((int)oversamplingFactor, 1);
+    if (factor == 1)
+    {
+        nextAmplitudeGains (amplitude, count);
+        return;
+    }
+    if (!amplitudePrimed)
+    {
+        nextAmplitudeGains (&amplitudeAhead, 1);
+        amplitudePrimed = true;
+    }
+    const int hostCount = count / factor;
+    std::array<float, kAmplitudeRun> gains;
+    nextAmplitudeGains (gains.data(), hostCount);
+    const float fraction = 1.0f / (float)factor;
+    float from = amplitudeAhead;
+    for (int k = 0; k < hostCount; ++k)
+    {
+        const float to = gains[(size_t)k];
+        for (int j = 0; j < factor; ++j)
+            amplitude[(size_t)(k * factor + j)] = from + (to - from) * ((float)j * fraction);
+        from = to;
+    }
+    amplitudeAhead = from;
+}
+
+void SynthVoice::mixRestingSlots (const float* aLeft, const float* aRight, const float* bLeft, const float* bRight,
+                                  const float* amplitude, float* outLeft, float* outRight, int count) noexcept
+{
+    VoiceRunKernel::mix ({aLeft, aRight, bLeft, bRight, amplitude, restingChunk.levels[0], restingChunk.levels[1],
+                          restingChunk.mix, outLeft, outRight, (size_t)count});
+    lastOscBOutput = (bLeft[count - 1] + bRight[count - 1]) * 0.5f;
+}
+
+void SynthVoice::renderRestingRun (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto& rest = restingChunk;
+    const int numSamples = (int)block.getNumSamples();
+    if (numSamples <= 0)
+        return;
+    float* outLeft = block.getChannelPointer (0);
+    float* outRight = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
+
+    // The slots' tables are taken once for the run, which renders in pieces of kPiece render
+    // samples (the slots' reads in stretches of the kernel's longest run within them).
+    constexpr int kPiece = 256;
+    using PieceBuffer = std::array<float, kPiece + WavetableChunkKernel::kPadding>;
+    alignas (64) std::array<PieceBuffer, 2> left, right;
+    std::array<std::optional<WTUnisonOsc::Chunk>, 2> wavetableChunks;
+    for (size_t s = 0; s < 2; ++s)
+    {
+        if (!rest.rendered[s])
+        {
+            left[s].fill (0.0f);
+            right[s].fill (0.0f);
+            continue;
+        }
+        auto& osc = rest.setup.engines[s] == SlotEngine::forge ? (s == 0 ? forgeOsc1 : forgeOsc2)
+                                                                : (s == 0 ? wtOsc1 : wtOsc2);
+        wavetableChunks[s].emplace (osc, rest.setup.warpModes[s], rest.setup.wtQuality, renderSampleRate);
+        osc.fluxActive = params->oscillators[s].zozFluxEnable;
+        osc.fluxBlend = rest.fluxes[s];
+    }
+
+    std::array<float, kPiece> amplitude;
+    for (int start = 0; start < numSamples; start += kPiece)
+    {
+        const int count = std::min (kPiece, numSamples - start);
+        for (size_t s = 0; s < 2; ++s)
+            if (wavetableChunks[s].has_value())
+                wavetableChunks[s]->renderRun (rest.frequencies[s], rest.positions[s], 0.0f, rest.warps[s],
+                                               left[s].data(), right[s].data(), count);
+        for (int k = 0; k < count; k += kAmplitudeRun)
+            renderAmplitudeGains (amplitude.data() + k, std::min (kAmplitudeRun, count - k));
+        mixRestingSlots (left[0].data(), right[0].data(), left[1].data(), right[1].data(), amplitude.data(),
+                         outLeft + start, outRight != nullptr ? outRight + start : nullptr, count);
+    }
 }
 
 void SynthVoice::applySync (const ChunkSetup& setup) noexcept

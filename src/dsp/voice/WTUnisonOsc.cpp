@@ -157,6 +157,7 @@ uint64_t WTUnisonOsc::Chunk::renderSampleBySample (float frequency, float positi
 uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phaseOffset, float warpAmount,
                                      float* outL, float* outR, int numSamples) noexcept
 {
+    kernelRan = false;
     numSamples = std::clamp (numSamples, 0, kMaxRunSamples);
     if (numSamples == 0)
         return 0;
@@ -227,12 +228,20 @@ uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phas
         jobs.valid = true;
     }
 
+    return wraps | renderByKernel (frequency, position, phaseOffset, warpAmount, blending, outL, outR, start, numSamples);
+}
+
+uint64_t WTUnisonOsc::Chunk::renderByKernel (float frequency, float position, float phaseOffset, float warpAmount,
+                                             bool blending, float* outL, float* outR, int from, int to) noexcept
+{
+    auto& state = osc.voices;
+    const size_t n = osc.stack.getLayout().size();
     std::array<float, kMaxVoices> phasesBefore;
     std::copy_n (state.phase.begin(), n, phasesBefore.begin());
 
     WavetableChunkKernel::Job job;
     job.numVoices = (int32_t)n;
-    job.numSamples = numSamples - start;
+    job.numSamples = to - from;
     job.phaseOffset = phaseOffset;
     job.warpMode = warpMode;
     job.warpAmount = warpAmount;
@@ -240,17 +249,18 @@ uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phas
     job.fluxBlending = blending;
     job.fluxBlend = std::clamp (osc.fluxBlend, 0.0f, 1.0f);
     job.phases = state.phase.data();
-    job.voices = jobs.voices.data();
-    job.outL = outL + start;
-    job.outR = outR + start;
+    job.voices = osc.jobs.voices.data();
+    job.outL = outL + from;
+    job.outR = outR + from;
     WavetableChunkKernel::render (job);
 
     // A non-finite read is silenced read by read on the scalar path: the whole run is
     // rendered there again.
+    kernelRan = job.finite;
     if (!job.finite)
     {
         std::copy_n (phasesBefore.begin(), n, state.phase.begin());
-        return wraps | renderSampleBySample (frequency, position, phaseOffset, warpAmount, outL, outR, start, numSamples);
+        return renderSampleBySample (frequency, position, phaseOffset, warpAmount, outL, outR, from, to);
     }
 
     for (size_t v = 0; v < n; ++v)
@@ -258,7 +268,26 @@ uint64_t WTUnisonOsc::Chunk::render (float frequency, float position, float phas
         state.hasLastPhaseOffset[v] = true;
         state.lastPhaseOffset[v] = phaseOffset;
     }
-    wraps |= job.wrapsOfVoice0 << start;
-    osc.wrapped = (wraps >> (numSamples - 1) & 1u) != 0;
+    const uint64_t wraps = job.wrapsOfVoice0 << from;
+    osc.wrapped = (wraps >> (to - 1) & 1u) != 0;
     return wraps;
+}
+
+void WTUnisonOsc::Chunk::renderRun (float frequency, float position, float phaseOffset, float warpAmount, float* outL,
+                                    float* outR, int numSamples) noexcept
+{
+    // After a run that render took to the kernel's end, the next with the same arguments would
+    // pass all of its checks the same way (the tables, layout, levels and phase offset stay),
+    // so it goes to the kernel at once.
+    kernelRan = false;
+    const bool blending = osc.fluxActive && osc.fluxBlend > 1.0e-5f && flux.has_value();
+    for (int start = 0; start < numSamples; start += kMaxRunSamples)
+    {
+        const int count = std::min (kMaxRunSamples, numSamples - start);
+        if (kernelRan)
+            renderByKernel (frequency, position, phaseOffset, warpAmount, blending, outL + start, outR + start, 0,
+                            count);
+        else
+            render (frequency, position, phaseOffset, warpAmount, outL + start, outR + start, count);
+    }
 }

@@ -33,7 +33,7 @@ public:
     void setCore (const UnisonCoreParams& params) noexcept { stack.setCore (params); }
 
     // Installs the table to play (empty: silence). Any thread but the audio thread; waits at
-    // most until the chunk being rendered ends.
+    // most until the chunk being rendered ends (a voice's chunk spans at most one render call).
     void setWavetable (std::shared_ptr<const WavetableSet> table) { wavetable.publish (std::move (table)); }
     // Installs the second table of ZOZ flux. Same threads as setWavetable.
     void setFluxWavetable (std::shared_ptr<const WavetableSet> table) { fluxWavetable.publish (std::move (table)); }
@@ -67,10 +67,21 @@ public:
         uint64_t render (float frequency, float position, float phaseOffset, float warpAmount, float* outL, float* outR,
                          int numSamples) noexcept;
 
+        // The samples of render calls with these same arguments over consecutive stretches of
+        // kMaxRunSamples (the last one shorter) making up numSamples, written to outL and
+        // outR, which must hold numSamples + WavetableChunkKernel::kPadding samples. No wrap
+        // mask; the engine's `wrapped` tells of the last sample.
+        void renderRun (float frequency, float position, float phaseOffset, float warpAmount, float* outL, float* outR,
+                        int numSamples) noexcept;
+
     private:
         // The per-sample path over samples [from, to) of a run; returns its wrap mask.
         uint64_t renderSampleBySample (float frequency, float position, float phaseOffset, float warpAmount,
                                        float* outL, float* outR, int from, int to) noexcept;
+        // The kernel over samples [from, to) with the voices' jobs as they stand (the sample by
+        // sample path again when a read is not finite); returns its wrap mask.
+        uint64_t renderByKernel (float frequency, float position, float phaseOffset, float warpAmount, bool blending,
+                                 float* outL, float* outR, int from, int to) noexcept;
         WavetableChunkKernel::TableRead describe (WavetableSet::Reader& reader, const WavetableSet::Reader::FramePair& pair,
                                                   const WavetableSet::Reader::Levels& levels) noexcept;
 
@@ -82,6 +93,7 @@ public:
         int warpMode;
         int interpolation;
         double sampleRate;
+        bool kernelRan = false; // the last render ended in the kernel with finite samples
     };
 
     // One sample in a chunk of its own: the tables installed now, the given warp mode,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 HWY_BEFORE_NAMESPACE();
 namespace WavetableChunkKernel::HWY_NAMESPACE
@@ -138,15 +139,43 @@ bool advanceSinglePlainVoice (Job& job, float* rows, bool warped)
     if (!(ph >= 0.0f && ph < 1.0f && inc >= 0.0f && inc < 1.0f))
         return false;
 
+    // A wrap comes at most once every few samples: a branch, not a select and a mask update
+    // in every sample.
+    const float offset = job.phaseOffset;
     uint64_t wraps = 0;
-    for (size_t i = 0; i < (size_t)job.numSamples; ++i)
+    const auto step = [&] (float* row, size_t i)
     {
-        rows[i * kRow] = ph + job.phaseOffset;
-        const float p = ph + inc;
-        const bool wrapped = p >= 1.0f;
-        ph = wrapped ? p - 1.0f : p;
-        wraps |= uint64_t{wrapped} << i;
+        *row = ph + offset;
+        ph += inc;
+        if (ph >= 1.0f) [[unlikely]]
+        {
+            ph -= 1.0f;
+            wraps |= uint64_t{1} << i;
+        }
+    };
+    const auto n = (size_t)job.numSamples;
+    size_t i = 0;
+    if (!std::signbit (ph))
+    {
+        // ph + 0 is ph while ph is not -0, and it never becomes -0: its steps add an increment
+        // of at least 0 and take 1 off a phase of at least 1. Four samples a pass.
+        for (; i + 4 <= n; i += 4)
+        {
+            float* row = rows + i * kRow;
+            for (size_t k = 0; k < 4; ++k, row += kRow)
+            {
+                *row = ph;
+                ph += inc;
+                if (ph >= 1.0f) [[unlikely]]
+                {
+                    ph -= 1.0f;
+                    wraps |= uint64_t{1} << (i + k);
+                }
+            }
+        }
     }
+    for (; i < n; ++i)
+        step (rows + i * kRow, i);
     job.phases[0] = ph;
     job.wrapsOfVoice0 = wraps;
     if (warped)
@@ -193,13 +222,15 @@ void advancePhases (Job& job, float* rows)
         const V inc = hn::Load (d, increment.data() + g);
         if (plain)
         {
-            for (size_t i = 0; i < (size_t)job.numSamples; ++i)
+            // Only the first group holds voice 0, whose wraps are reported.
+            float* row = rows + g;
+            for (size_t i = 0; i < (size_t)job.numSamples; ++i, row += kRow)
             {
-                hn::StoreU (hn::Add (ph, offset), d, rows + i * kRow + g);
+                hn::StoreU (hn::Add (ph, offset), d, row);
                 const V p = hn::Add (ph, inc);
                 const auto wrapped = hn::Ge (p, one);
                 ph = hn::IfThenElse (wrapped, hn::Sub (p, one), p);
-                if (g == 0 && hn::GetLane (hn::BitCast (di, hn::VecFromMask (d, wrapped))) != 0)
+                if (g == 0 && hn::GetLane (hn::BitCast (di, hn::VecFromMask (d, wrapped))) != 0) [[unlikely]]
                     wraps |= uint64_t{1} << i;
             }
             hn::Store (ph, d, phase.data() + g);

@@ -4,6 +4,7 @@
 #include "ui/arp/ArpCorePainters.h"
 #include "ui/arp/StepFocusLanes.h"
 #include "ui/arp/StepMatrixGeometry.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/OrluneFonts.h"
@@ -488,13 +489,17 @@ void HeliosArpComponent::drawColumnState (juce::Graphics& g, const StepMatrixGeo
     const auto boxTop = plotCell.getBottom() - 4.0f - boxHeight;
     fill (g, box (x0 + 4.0f, boxTop + 0.5f, cw - 8.0f, boxHeight - 1.0f), 2.5f, alphaTimes (m.shadow, 0.78f));
     const auto faceArea = box (x0 + 5.0f, boxTop + 1.5f, cw - 10.0f, boxHeight - 3.0f);
-    fill (g, faceArea, 2.2f, m.recessFill.darker (0.2f));
+    const auto faceFill = m.recessFill.darker (0.2f);
+    fill (g, faceArea, 2.2f, faceFill);
     if (selected)
         outline (g, faceArea, 2.2f, 0.95f, alpha (m.accentWarm, 0xD1));
     else
         outline (g, faceArea, 2.2f, 0.65f, alphaTimes (m.frameLine, 0.88f));
     text (g, StepFocusLanes::valueText (focusLane, value, stepSeconds), faceArea.reduced (2.0f, 0.0f), 8.2f, 0.015f,
-          selected ? alpha (m.accentWarm, 0xFA) : accentInk (alpha (m.accentLight, 0xF0)), juce::Justification::centred);
+          selected ? alpha (m.accentWarm, 0xFA)
+                   : OrluneUI::inkReaching (accentInk (alpha (m.accentLight, 0xF0)), faceFill,
+                                            OrluneUI::largeTextContrast + 0.2f),
+          juce::Justification::centred);
 
     if (selected)
     {

@@ -1,5 +1,6 @@
 #include "ui/arp/HeliosMiniPanel.h"
 
+#include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/PanelBase.h"
 
 namespace
@@ -51,8 +52,9 @@ HeliosMiniPanel::HeliosMiniPanel (juce::AudioProcessorValueTreeState& parameters
 
     octavesLabel.setText ("OCT", juce::dontSendNotification);
     octavesLabel.setJustificationType (juce::Justification::centredLeft);
-    octavesLabel.setFont (juce::Font (10.0f, juce::Font::bold));
+    octavesLabel.setFont (OrluneFonts::bold (11.0f));
     octavesLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFD7ECFFu));
+    octavesLabel.setLookAndFeel (&captionLook);
     addAndMakeVisible (octavesLabel);
 
     addAndMakeVisible (openButton);
@@ -67,7 +69,7 @@ HeliosMiniPanel::HeliosMiniPanel (juce::AudioProcessorValueTreeState& parameters
     };
 }
 
-HeliosMiniPanel::~HeliosMiniPanel() = default;
+HeliosMiniPanel::~HeliosMiniPanel() { octavesLabel.setLookAndFeel (nullptr); }
 
 void HeliosMiniPanel::resized()
 {

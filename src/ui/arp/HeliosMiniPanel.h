@@ -23,6 +23,10 @@ public:
     // Filled by the editor: opens the arpeggiator page.
     std::function<void()> onOpen;
 
+    // The caption's look: JUCE's, which draws a label in the label's own colours (the themed
+    // look would give "OCT" the theme's text colour, dark on the dark slab in a light theme).
+    juce::LookAndFeel_V4 captionLook;
+
     // The members are declared so that they go in the strip's teardown order: the
     // attachments first (octaves, swing, gate, rate, mode, power), then the controls.
     juce::Label octavesLabel;

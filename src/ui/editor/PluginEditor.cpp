@@ -179,6 +179,7 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     headerPanel = std::make_unique<HeaderPanel> (presetManager);
     headerPanel->onKeysealWriteToggle = [this] { keysealService->toggleWrite (headerPanel.get()); };
     headerPanel->onOpenKeysealPanel = [this] { openKeysealPage(); };
+    headerPanel->onOpenMutationPage = [this] { showPanel ("RD"); };
     headerPanel->setKeysealWriteState (false, false, false);
     const auto* headerTheme = ThemeManager::findThemeByKey (activeThemeKey);
     headerPanel->applyThemeDescriptor (headerTheme != nullptr ? *headerTheme : registry().front());
@@ -538,9 +539,10 @@ void MirewhelpAudioProcessorEditor::setPage (int page)
         closeActiveOnboardingCard();
     }
 
+    // Pages 6 to 8 have no page button: none is lit on them.
     if (headerPanel != nullptr)
     {
-        if (currentPage == 6)
+        if (currentPage >= 6)
             headerPanel->setActivePage (-1);
         else if (headerPage >= 0 && headerPage <= 5)
             headerPanel->setActivePage (headerPage);

@@ -220,7 +220,7 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
                            "envelopes, LFOs, macros, and the keyboard all meet here. Start with a preset, then shape "
                            "the voice from left to right.",
                            picture ({"synth_overview_png", "_synth_overview_png", "synth_overview"},
-                                    {0.02f, 0.02f, 0.96f, 0.92f}),
+                                    {0.0f, 0.0f, 1.0f, 1.0f}),
                            1));
     steps.back().nextLabel = "Take the tour ->";
     steps.push_back (step ("1 / 3 - OSCILLATORS", "Choose the source.",
@@ -297,7 +297,7 @@ void MirewhelpAudioProcessorEditor::showForgeTour (bool force)
     const auto heroPicture = [] {
         return picture ({"forge_hero_mandala_overview_png", "_04_forge_hero_mandala_overview_png",
                          "04_forge_hero_mandala_overview_png"},
-                        {0.06f, 0.02f, 0.88f, 0.92f});
+                        {0.0f, 0.0f, 1.0f, 1.0f});
     };
     std::vector<Card::Step> steps;
     steps.push_back (step ("ORLUNE FORGE", "Wavetables, grown - not chosen.",
@@ -310,21 +310,23 @@ void MirewhelpAudioProcessorEditor::showForgeTour (bool force)
                            "the sound you want; their character is what you crossbreed.",
                            picture ({"forge_parent_zoz_bank_png", "_01_forge_parent_zoz_bank_png",
                                      "01_forge_parent_zoz_bank_png"},
-                                    {0.02f, 0.07f, 0.94f, 0.90f}),
+                                    {0.0f, 0.0f, 1.0f, 1.0f}),
                            2));
     steps.push_back (step ("2 / 3 - THE CROSSBREED", "Blend them into something new.",
                            "Drag the puck to blend the four parents in real time. Use Z DOMAIN to choose the "
                            "procedural range that gets baked, then preview inside that selected domain.",
+                           // The whole workspace: the puck's pad and the Z domain rail under it.
                            picture ({"forge_incubator_workspace_png", "_03_forge_incubator_workspace_png",
                                      "03_forge_incubator_workspace_png"},
-                                    {0.20f, 0.20f, 0.60f, 0.50f}),
+                                    {0.0f, 0.0f, 1.0f, 1.0f}),
                            1));
     steps.push_back (step ("3 / 3 - THE DETAIL", "Refine, then play it.",
                            "The Inspector shows the blended waveform and lets you fine-tune the active parent and "
                            "output. When it sounds right, Send to Live Oscillator plays it on OSC 1 or OSC 2.",
+                           // Down to the send row the step ends on.
                            picture ({"forge_controls_zoz_inspector_png", "_02_forge_controls_zoz_inspector_png",
                                      "02_forge_controls_zoz_inspector_png"},
-                                    {0.02f, 0.00f, 0.96f, 0.72f}),
+                                    {0.0f, 0.0f, 1.0f, 1.0f}),
                            2));
     steps.push_back (step ("YOUR FIRST TABLE", "You're all set.",
                            "Pick four parents, drag the puck until it sings, then send the result to an oscillator "

@@ -112,10 +112,13 @@ void AdvancedEnvelopePanel::layoutCompact()
         place (&msegModeButton, w - c + 2 + d, 2, c - 4 - d, H - 4);
     }
 
+    // The source chip stands in a column right of the display, clear of its points (the last
+    // one sits in the display's top right corner).
     const int B = juce::jmin (b, 35);
-    place (display.get(), 2, H + 4, w - 4, b - B - 8);
+    const int chipColumn = juce::jmin (nonNegative (w - 4), 18);
+    place (display.get(), 2, H + 4, w - 4 - chipColumn, b - B - 8);
     if (display != nullptr)
-        place (modSourceChip.get(), display->getRight() - 18, display->getY() + 4, 14, 14);
+        place (modSourceChip.get(), display->getRight() + 2, display->getY() + 4, 14, 14);
     dahdsrControls.setBounds (0, H + b - B, nonNegative (w), nonNegative (B));
     msegControls.setBounds (0, H + b - B, nonNegative (w), nonNegative (B));
 
@@ -232,8 +235,10 @@ void AdvancedEnvelopePanel::layoutFull()
     }
     if (display != nullptr)
     {
-        display->setBounds (area);
-        place (modSourceChip.get(), display->getRight() - 22, display->getY() + 6, 16, 16);
+        // The source chip in a column right of the display, clear of its points.
+        const int chipColumn = juce::jmin (area.getWidth(), 22);
+        display->setBounds (area.withTrimmedRight (chipColumn));
+        place (modSourceChip.get(), display->getRight() + 4, display->getY() + 6, 16, 16);
     }
 
     // DAHDSR row: captions over seven knob columns.

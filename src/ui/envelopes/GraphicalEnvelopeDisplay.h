@@ -121,7 +121,7 @@ public:
 
     // ---- Context menu and shape tools -----------------------------------------------------
 
-    void showContextMenu (bool segmentContext);
+    void showContextMenu (bool segmentContext, juce::Point<int> at);
     // The menu showContextMenu puts on screen, built from the current state.
     juce::PopupMenu buildContextMenu (bool segmentContext);
     // Rewrites the range between the first and the last selected point with one shape.

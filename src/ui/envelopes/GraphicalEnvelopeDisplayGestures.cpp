@@ -120,17 +120,17 @@ void GraphicalEnvelopeDisplay::mouseDown (const juce::MouseEvent& e)
                 selectedSegments.clear();
             }
             repaint();
-            showContextMenu (false);
+            showContextMenu (false, e.getPosition());
         }
         else if (const auto segment = getSegmentAt (e.position); segment >= 0)
         {
             selectPressedSegment (segment);
             repaint();
-            showContextMenu (true);
+            showContextMenu (true, e.getPosition());
         }
         else
         {
-            showContextMenu (false);
+            showContextMenu (false, e.getPosition());
         }
         return;
     }

@@ -133,9 +133,11 @@ void addEntries (juce::PopupMenu& menu, const Entry (&entries)[size], AddItem ad
 }
 } // namespace
 
-void GraphicalEnvelopeDisplay::showContextMenu (bool segmentContext)
+void GraphicalEnvelopeDisplay::showContextMenu (bool segmentContext, juce::Point<int> at)
 {
-    orlune::ui::showMenu (buildContextMenu (segmentContext), *this);
+    orlune::ui::showMenu (buildContextMenu (segmentContext),
+                          juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
+                              juce::Rectangle<int> (1, 1).withPosition (localPointToGlobal (at))));
 }
 
 juce::PopupMenu GraphicalEnvelopeDisplay::buildContextMenu (bool segmentContext)

@@ -304,6 +304,8 @@ juce::Rectangle<float> AdvancedFilterGraph::infoBoxArea() const
 
 void AdvancedFilterGraph::paintBackground (juce::Graphics& g, const FilterCoreColours& c) const
 {
+    // The light set's labels take their ink whole: the cream plot leaves little to spare.
+    const bool light = filterViewMaterials (*this).shell.tone == 1;
     const float w = plotWidth(), h = plotHeight();
     const float cx = 48.0f + w / 2.0f, cy = 26.0f + h / 2.0f;
     const juce::Rectangle<float> plot (48.0f, 26.0f, w, h);
@@ -346,7 +348,7 @@ void AdvancedFilterGraph::paintBackground (juce::Graphics& g, const FilterCoreCo
         const float x = xForFrequency ((float)hz);
         g.setColour (alphaByte (c.gridMajor, decade ? 0x28 : 0x18));
         g.drawLine (x, 26.0f, x, 26.0f + h, decade ? 0.92f : 0.72f);
-        g.setColour (alphaByte (c.labelText, 0xad));
+        g.setColour (light ? c.labelText.withAlpha (1.0f) : alphaByte (c.labelText, 0xad));
         g.drawText (hz < 1000 ? juce::String (hz) : juce::String (hz / 1000) + "k",
                     juce::Rectangle<int> (juce::roundToInt (x) - 18, juce::roundToInt (26.0f + h) + 5, 36, 13),
                     juce::Justification::centred, false);
@@ -359,7 +361,7 @@ void AdvancedFilterGraph::paintBackground (juce::Graphics& g, const FilterCoreCo
         const float y = yForLevel ((float)db);
         g.setColour (db == 0 ? alphaByte (c.zeroLine, 0x57) : alphaByte (c.gridMajor, 0x16));
         g.drawLine (48.0f, y, 48.0f + w, y, db == 0 ? 0.95f : 0.70f);
-        g.setColour (alphaByte (c.labelText, db == 0 ? 0xc2 : 0x9e));
+        g.setColour (light ? c.labelText.withAlpha (1.0f) : alphaByte (c.labelText, db == 0 ? 0xc2 : 0x9e));
         g.drawText (db > 0 ? "+" + juce::String (db) : (db == 0 ? juce::String ("0 dB") : juce::String (db)),
                     juce::Rectangle<int> (6, juce::roundToInt (y) - 7, 37, 14), juce::Justification::centredRight,
                     false);

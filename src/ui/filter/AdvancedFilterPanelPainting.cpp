@@ -5,6 +5,7 @@
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/filter/FilterCoreColours.h"
 #include "ui/filter/FilterUiSemantics.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/modulation/SourceOrb.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -49,6 +50,14 @@ void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<int> r, juc
     g.drawText (s, r, justification, false);
 }
 
+// An accent drawn as text on a plate: kept where it reads there (every dark theme), made just
+// dark enough where it does not (the light one's cream plates).
+juce::Colour inkOn (juce::Colour accent, juce::Colour plate, bool bold)
+{
+    // A little to spare: the plates are gradients.
+    return OrluneUI::inkReaching (accent, plate, (bold ? OrluneUI::largeTextContrast : OrluneUI::bodyTextContrast) + 0.3f);
+}
+
 void strokeFlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
 {
     g.setColour (colour);
@@ -71,7 +80,7 @@ void drawSelector (juce::Graphics& g, juce::Rectangle<int> r, const juce::String
     const int chevron = withChevron ? 1 : 0;
     text (g, label,
           {r.getX() + 6 + 2 * chevron, r.getY(), juce::jmax (r.getWidth() - 12 - 4 * chevron, 0), r.getHeight()},
-          lit ? accent : c.valueText, rajdhani (11.0f, true),
+          lit ? inkOn (accent, c.panelTop.overlaidWith (fill), true) : c.valueText, rajdhani (11.0f, true),
           withChevron ? juce::Justification::centredLeft : juce::Justification::centred);
 
     if (withChevron)
@@ -130,10 +139,12 @@ void drawCharacterSegments (juce::Graphics& g, juce::Rectangle<int> r, const std
         const juce::Rectangle<int> cell (r.getX() + i * cellWidth, r.getY(),
                                          i == 3 ? r.getWidth() - 3 * cellWidth : cellWidth, r.getHeight());
         const bool lit = i == selected || i == hovered || i == pressed;
+        const auto cellFill = alpha (accent, i == pressed ? 0x33 : (i == selected ? 0x21 : 0x14));
         if (lit)
-            fillRounded (g, cell, alpha (accent, i == pressed ? 0x33 : (i == selected ? 0x21 : 0x14)), 3.0f);
-        text (g, labels[(size_t)i], cell, lit ? accent : c.mutedText, rajdhani (9.5f, i == selected),
-              juce::Justification::centred);
+            fillRounded (g, cell, cellFill, 3.0f);
+        text (g, labels[(size_t)i], cell,
+              lit ? inkOn (accent, c.panelBottom.overlaidWith (cellFill), i == selected) : c.mutedText,
+              rajdhani (9.5f, i == selected), juce::Justification::centred);
     }
     outline (g, r, c.controlOutline, 3.0f);
 }
@@ -141,10 +152,11 @@ void drawCharacterSegments (juce::Graphics& g, juce::Rectangle<int> r, const std
 void drawBinarySegment (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& label, bool active,
                         const Colours& c, juce::Colour accent)
 {
-    fillRounded (g, r, active ? alpha (accent, 0x26) : alpha (c.controlFill, 0xd1), 3.0f);
+    const auto fill = active ? alpha (accent, 0x26) : alpha (c.controlFill, 0xd1);
+    fillRounded (g, r, fill, 3.0f);
     outline (g, r, active ? alpha (accent, 0xb8) : alpha (c.controlOutline, 0xb2), 3.0f);
-    text (g, label, r, active ? accent : c.mutedText.brighter (0.18f), rajdhani (10.8f, true),
-          juce::Justification::centred);
+    text (g, label, r, active ? inkOn (accent, c.panelTop.overlaidWith (fill), true) : c.mutedText.brighter (0.18f),
+          rajdhani (10.8f, true), juce::Justification::centred);
 }
 
 // A regular hexagon with flat top and bottom, starting at its right corner and turning
@@ -156,15 +168,16 @@ juce::Path hexagonPath (juce::Point<float> centre, float radius)
     return path;
 }
 
-void drawHex (juce::Graphics& g, juce::Point<int> centre, float radius, juce::Colour colour, const juce::String& label)
+void drawHex (juce::Graphics& g, juce::Point<int> centre, float radius, juce::Colour colour, const juce::String& label,
+              juce::Colour panel)
 {
     const auto path = hexagonPath (centre.toFloat(), radius);
     g.setColour (alpha (colour, 0x1a));
     g.fillPath (path);
     g.setColour (alpha (colour, 0xa6));
     g.strokePath (path, juce::PathStrokeType (1.2f));
-    text (g, label, {centre.x - 20, centre.y - 10, 40, 20}, colour, rajdhani (14.0f, true),
-          juce::Justification::centred);
+    text (g, label, {centre.x - 20, centre.y - 10, 40, 20}, inkOn (colour, panel.overlaidWith (alpha (colour, 0x1a)), true),
+          rajdhani (14.0f, true), juce::Justification::centred);
 }
 
 void drawLogo (juce::Graphics& g, const Colours& c)
@@ -209,10 +222,10 @@ void drawSignalFlow (juce::Graphics& g, const Colours& c, bool parallel)
         bypass.startNewSubPath (516.0f, 417.0f);
         bypass.cubicTo (530.0f, 394.0f, 579.0f, 394.0f, 603.0f, 419.0f);
         strokeFlow (g, bypass, alpha (c.filterAAccent, 0x9e));
-        text (g, "A ONLY", {540, 389, 48, 11}, alpha (c.filterAAccent, 0xd6), rajdhani (7.8f, true),
-              juce::Justification::centred);
-        drawHex (g, {501, 426}, 18.0f, c.filterAAccent, "A");
-        drawHex (g, {560, 426}, 18.0f, c.filterBAccent, "B");
+        text (g, "A ONLY", {540, 389, 48, 11}, inkOn (alpha (c.filterAAccent, 0xd6), c.panelTop, true),
+              rajdhani (7.8f, true), juce::Justification::centred);
+        drawHex (g, {501, 426}, 18.0f, c.filterAAccent, "A", c.panelBottom);
+        drawHex (g, {560, 426}, 18.0f, c.filterBAccent, "B", c.panelBottom);
     }
     else
     {
@@ -229,8 +242,8 @@ void drawSignalFlow (juce::Graphics& g, const Colours& c, bool parallel)
             strokeFlow (g, out, alpha (accent, 0x94));
         }
         straight (614.0f, 619.0f);
-        drawHex (g, {524, 409}, 16.0f, c.filterAAccent, "A");
-        drawHex (g, {524, 443}, 16.0f, c.filterBAccent, "B");
+        drawHex (g, {524, 409}, 16.0f, c.filterAAccent, "A", c.panelBottom);
+        drawHex (g, {524, 443}, 16.0f, c.filterBAccent, "B", c.panelBottom);
     }
 
     juce::Path node;
@@ -388,7 +401,8 @@ void AdvancedFilterPanel::paint (juce::Graphics& g)
                  5.0f);
     g.setColour (c.combinedAccent.withAlpha (matrixPressed ? 1.0f : (matrixHovered ? 0.9f : 0.58f)));
     g.drawRoundedRectangle (halfPixelInset (kOpenMatrix), 5.0f, 1.0f);
-    text (g, "OPEN MATRIX", kOpenMatrix, c.combinedAccent.withAlpha (matrixPressed || matrixHovered ? 1.0f : 0.88f),
+    text (g, "OPEN MATRIX", kOpenMatrix,
+          inkOn (c.combinedAccent.withAlpha (matrixPressed || matrixHovered ? 1.0f : 0.88f), c.panelTop, true),
           rajdhani (11.0f, true), juce::Justification::centred);
 }
 

@@ -69,6 +69,11 @@ juce::Font ForgeLookAndFeel::getLabelFont (juce::Label&)
     return labelFont;
 }
 
+juce::PopupMenu::Options ForgeLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    return LookAndFeel_V4::getOptionsForComboBoxPopupMenu (box, label).withStandardItemHeight (22);
+}
+
 juce::Label* ForgeLookAndFeel::createSliderTextBox (juce::Slider& slider)
 {
     auto* box = LookAndFeel_V4::createSliderTextBox (slider);

@@ -27,6 +27,9 @@ public:
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
     // Rajdhani 14 for every label.
     juce::Font getLabelFont (juce::Label&) override;
+    // JUCE's options with 22 px rows: JUCE would size a box's rows to its text height, and a
+    // recipe box is over 100 px tall.
+    juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
     // JUCE's text box; under a light material opaque, in the material's field colours.
     juce::Label* createSliderTextBox (juce::Slider&) override;
     // Bold Rajdhani 13 under a light material, JUCE's popup font otherwise.

@@ -67,6 +67,8 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
         "Generates new, musically useful variations for all four Parents based on the 'Mutation Amount'.");
     addAndMakeVisible (mutateAllButton);
     mutationAmountSlider.setRange (0.0, 1.0, 0.01);
+    // A narrow value box: JUCE's 80 px one left the track about 15 px of a 95 px row.
+    mutationAmountSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 34, 20);
     mutationAmountSlider.setValue (0.25, juce::dontSendNotification);
     mutationAmountSlider.setTooltip ("Controls the intensity of the MUTATE function, from subtle to extreme.");
     addAndMakeVisible (mutationAmountSlider);

@@ -46,8 +46,12 @@ void ForgePanel::layoutParentBank (int leftWidth, int contentTop, int contentHei
 
     mutateAllButton.setBounds (area.removeFromBottom (40));
     area.removeFromBottom (15);
+    // The caption takes the width of its text (and its border), the slider the rest.
     auto mutationRow = area.removeFromBottom (30);
-    mutationAmountLabel.setBounds (mutationRow.removeFromLeft (jmin (area.getWidth(), 120)));
+    auto& label = mutationAmountLabel;
+    const int captionWidth = juce::roundToInt (label.getLookAndFeel().getLabelFont (label).getStringWidthFloat (label.getText()))
+                             + label.getBorderSize().getLeftAndRight() + 2;
+    mutationAmountLabel.setBounds (mutationRow.removeFromLeft (jmin (area.getWidth(), captionWidth, 120)));
     mutationAmountSlider.setBounds (mutationRow);
 
     // Row 0 takes a quarter, row 1 a third of the rest, row 2 half of what is then left,

@@ -11,11 +11,12 @@
 namespace
 {
 // Each widget slot 84..106 of a light Dedav material and the slot it comes from; -1 for
-// transparent black.
+// transparent black. The utility button's caption (104) takes the dim text, not the faint one,
+// which reads 2.6:1 on the panel.
 constexpr std::pair<int, int> lightWidgetSources[] = {
     {84, 9},   {85, 18},  {86, 2},  {87, 9},  {88, 25},  {89, 18},  {90, 23}, {91, 24},
     {92, 18},  {93, 0},   {94, 17}, {95, 16}, {96, 19},  {97, 2},   {98, 24}, {99, 18},
-    {100, 25}, {101, 25}, {102, 25}, {103, 0}, {104, 20}, {105, 25}, {106, -1}};
+    {100, 25}, {101, 25}, {102, 25}, {103, 0}, {104, 19}, {105, 25}, {106, -1}};
 
 // The theme's own Dedav material when it is a light one, its widget colours derived from its
 // own slots; the legacy dark material otherwise.

@@ -21,7 +21,7 @@ struct RailColours
     {
         const auto slot = [&m] (int n) { return OrluneUI::getForgeSlotColour (m, n); };
         label = light ? slot (18) : slot (96);
-        readout = light ? slot (19) : at (slot (96), 0.8f);
+        readout = light ? slot (19) : slot (96);
         offText = light ? slot (20) : at (slot (96), 0.56f);
         rim = light ? at (slot (9), 0.95f) : at (slot (84), 0.72f);
         groove = light ? at (slot (8), 0.82f) : at (slot (0), 0.78f);

@@ -1,6 +1,7 @@
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/PopupMenuPainting.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
@@ -64,7 +65,7 @@ public:
         const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
         const juce::Rectangle<int> r (x + 2, y + 2, juce::jmax (0, w - 4), juce::jmax (0, h - 4));
 
-        // Inactive rows keep the colours of active ones; only the highlight needs an active row.
+        // Only an active row is highlighted; an inactive one is drawn dimmed.
         juce::Colour ink;
         if (isActive && isHighlighted)
         {
@@ -74,8 +75,13 @@ public:
         }
         else
         {
-            ink = textColour != nullptr ? *textColour : isTicked ? theme.accent : colours.text;
+            // A ticked row's accent reads on the menu's background.
+            ink = textColour != nullptr ? *textColour
+                  : isTicked ? OrluneUI::inkReaching (theme.accent, colours.background, OrluneUI::bodyTextContrast)
+                             : colours.text;
         }
+        if (!isActive)
+            ink = OrluneUI::inactiveRowInk (ink);
 
         g.setColour (ink);
         g.setFont (rowFont);

@@ -42,4 +42,41 @@ juce::Colour readableInk (juce::Colour plate, std::initializer_list<juce::Colour
     }
     return best;
 }
+
+juce::Colour inkReaching (juce::Colour ink, juce::Colour plate, float minimum) noexcept
+{
+    const auto opaquePlate = plate.withAlpha (1.0f);
+    const auto composite = opaquePlate.overlaidWith (ink);
+    if (ink.isTransparent() || contrastRatio (composite, opaquePlate) >= minimum)
+        return ink;
+
+    // Away from the plate on the ink's own side: towards white for an ink lighter than the
+    // plate, black for a darker one. When that side cannot reach the line, the other extreme
+    // is as far as the ink can go.
+    const auto white = juce::Colours::white, black = juce::Colours::black;
+    const bool lighter = relativeLuminance (composite) >= relativeLuminance (opaquePlate);
+    const auto target = lighter ? white : black;
+    if (contrastRatio (target, opaquePlate) < minimum)
+    {
+        const auto other = lighter ? black : white;
+        return contrastRatio (other, opaquePlate) > contrastRatio (target, opaquePlate) ? other : target;
+    }
+    float low = 0.0f, high = 1.0f;
+    for (int step = 0; step < 16; ++step)
+    {
+        const float middle = 0.5f * (low + high);
+        if (contrastRatio (composite.interpolatedWith (target, middle), opaquePlate) >= minimum)
+            high = middle;
+        else
+            low = middle;
+    }
+    return composite.interpolatedWith (target, high);
+}
+
+juce::Colour inkReaching (juce::Colour ink, std::initializer_list<juce::Colour> plates, float minimum) noexcept
+{
+    for (const auto plate : plates)
+        ink = inkReaching (ink, plate, minimum);
+    return ink;
+}
 } // namespace OrluneUI

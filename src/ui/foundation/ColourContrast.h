@@ -9,6 +9,11 @@
 // colour stands out (in some themes it is the accent itself). Pure; any thread.
 namespace OrluneUI
 {
+// What a text needs against the pixels under it to read: body text, and text of 18 px and
+// more or bold.
+inline constexpr float bodyTextContrast = 4.5f;
+inline constexpr float largeTextContrast = 3.0f;
+
 // 0 (black) .. 1 (white); the colour's alpha is ignored.
 float relativeLuminance (juce::Colour colour) noexcept;
 
@@ -19,4 +24,15 @@ float contrastRatio (juce::Colour a, juce::Colour b) noexcept;
 // Of the candidates, each composited onto the (opaque) plate, the one that contrasts most
 // with it, returned as composited; ties go to the earlier candidate.
 juce::Colour readableInk (juce::Colour plate, std::initializer_list<juce::Colour> candidates) noexcept;
+
+// The ink as it is when, composited onto the (opaque) plate, it reaches `minimum` there;
+// otherwise the composite moved away from the plate on its own side (towards white when it is
+// the lighter, black when the darker) just far enough, returned opaque; when that side cannot
+// reach the line, whichever of white and black contrasts more. Keeps the ink's hue as far as
+// it can, so a palette colour that falls a little short stays recognisably itself. An ink that
+// draws nothing (alpha 0) stays so.
+juce::Colour inkReaching (juce::Colour ink, juce::Colour plate, float minimum) noexcept;
+// The same for an ink laid over several plates alike light or alike dark (a gradient's ends):
+// it reaches `minimum` on each.
+juce::Colour inkReaching (juce::Colour ink, std::initializer_list<juce::Colour> plates, float minimum) noexcept;
 } // namespace OrluneUI

@@ -73,6 +73,12 @@ void CustomLookAndFeel::loadTheme (const ThemeDescriptor& descriptor)
     setColour (juce::Slider::rotarySliderFillColourId, t.controlSurface);
     setColour (juce::Slider::rotarySliderOutlineColourId, t.background.brighter (0.2f));
     setColour (juce::TextButton::buttonColourId, t.background.brighter (0.1f));
+    // A toggled text button is lit in the accent, unlike JUCE's stock on-colours, which in
+    // some themes match the unlit look.
+    const auto litButton = light ? control.accent : t.accent.darker (0.45f);
+    setColour (juce::TextButton::buttonOnColourId, litButton);
+    setColour (juce::TextButton::textColourOnId,
+               OrluneUI::readableInk (litButton, {Colours::white, t.background, t.text}));
     setColour (juce::ComboBox::outlineColourId, secondaryInk);
     setColour (juce::ComboBox::arrowColourId, secondaryInk);
     setColour (juce::ComboBox::textColourId, light ? control.accent : t.text);
@@ -111,10 +117,45 @@ void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     g.drawRoundedRectangle (r, 4.0f, 1.5f);
 
     // On the lit plate the caption takes whichever of the theme's inks reads best: the
-    // plate's own hue would barely show on it.
-    g.setColour (on ? OrluneUI::readableInk (c.darker (0.3f), {theme.text, theme.background, Colours::white}) : c);
+    // plate's own hue would barely show on it. Off, it keeps the hue, made to read on the
+    // button's fill.
+    g.setColour (on ? OrluneUI::readableInk (c.darker (0.3f), {theme.text, theme.background, Colours::white})
+                    : OrluneUI::inkReaching (c, theme.background.overlaidWith (findColour (juce::TextButton::buttonColourId)),
+                                             OrluneUI::bodyTextContrast));
     g.setFont (g.getCurrentFont().withHeight (12.0f));
     g.drawText (button.getButtonText(), bounds, juce::Justification::centred, true);
+}
+
+void CustomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    const bool on = button.getToggleState();
+    const auto font = getTextButtonFont (button, button.getHeight());
+    auto ink = button.findColour (on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
+    if (button.isEnabled())
+    {
+        // The fill as LookAndFeel_V4 draws it at rest, over the window's background.
+        // A translucent fill shows what lies under the button, which the look cannot know.
+        const auto fill = button.findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId)
+                              .withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f);
+        if (fill.isOpaque())
+            ink = OrluneUI::inkReaching (ink, fill, OrluneUI::bodyTextContrast);
+    }
+    else
+    {
+        ink = ink.withMultipliedAlpha (0.5f);
+    }
+    g.setFont (font);
+    g.setColour (ink);
+
+    const int yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
+    const int cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
+    const int fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
+    const int leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const int rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const int textWidth = button.getWidth() - leftIndent - rightIndent;
+    if (textWidth > 0)
+        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, button.getHeight() - yIndent * 2,
+                          juce::Justification::centred, 2);
 }
 
 void CustomLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int, int, juce::TextEditor& editor)

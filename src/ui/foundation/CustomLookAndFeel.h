@@ -45,6 +45,9 @@ public:
 
     // Buttons, text, labels, sliders.
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
+    // JUCE's text button caption, in its text colour made to read on the button's own fill
+    // (4.5:1) when that fill is opaque; a disabled button draws it at half alpha.
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawLabel (juce::Graphics&, juce::Label&) override;

@@ -1,10 +1,13 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/LookAndFeelGeometry.h"
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/PopupMenuPainting.h"
 #include "ui/foundation/TooltipPainting.h"
+
+#include <cmath>
 
 // Popup menus, combo boxes, bubbles, group outlines and tooltips of the themed look-and-feel.
 
@@ -51,13 +54,17 @@ void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
     const juce::Rectangle<int> r (x + 2, y + 2, juce::jmax (0, w - 4), juce::jmax (0, h - 4));
     const Colour accent = isLightTone() ? menu.accent : theme.accent;
 
-    Colour textColour = isTicked ? accent : menu.popupText;
+    // A ticked row's accent reads on the menu's background.
+    Colour textColour = isTicked ? OrluneUI::inkReaching (accent, menu.popupBackground, OrluneUI::bodyTextContrast)
+                                 : menu.popupText;
     if (isActive && isHighlighted)
     {
         g.setColour (menu.popupHighlight);
         g.fillRoundedRectangle (r.toFloat(), 3.0f);
         textColour = menu.popupHighlightedText;
     }
+    if (!isActive)
+        textColour = OrluneUI::inactiveRowInk (textColour);
 
     g.setColour (textColour);
     g.setFont (getPopupMenuFont());
@@ -90,6 +97,9 @@ juce::Font CustomLookAndFeel::getPopupMenuFont()
 //==============================================================================
 namespace
 {
+// How much of a combo box font's height its capitals and dots take ("Basic S...").
+constexpr float inkShareOfComboFont = 0.8f;
+
 // What a combo box's drawing reads besides its size.
 struct ComboBoxLook
 {
@@ -346,7 +356,16 @@ juce::Font CustomLookAndFeel::getComboBoxFont (juce::ComboBox&)
 void CustomLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
     label.setBounds (OrluneUI::comboBoxTextBounds (box.getWidth(), box.getHeight()));
-    const auto font = getComboBoxFont (box);
+    auto font = getComboBoxFont (box);
+    // In the light tone the text lies on the light inner field: a font taller than the field
+    // would run over its darker edges and look cut off at the top and the bottom.
+    if (isLightTone())
+    {
+        const auto field = OrluneUI::computeComboBoxGeometry ((float)box.getWidth(), (float)box.getHeight()).chamber;
+        const float fitting = std::floor (2.0f * field.getHeight() / inkShareOfComboFont) / 2.0f;
+        if (fitting < font.getHeight())
+            font = font.withHeight (juce::jmax (8.0f, fitting));
+    }
     if (label.getFont() != font)
         label.setFont (font);
     label.setJustificationType (juce::Justification::centredLeft);

@@ -68,7 +68,7 @@ ForgeMaterial makeLegacyDarkForgeMaterial()
     m.comboText = grey;
     m.buttonBackground = Colour (0xFFA04600u);
     m.buttonOn = blue;
-    m.buttonTextOff = grey;
+    m.buttonTextOff = Colour (0xFFFFFFFFu); // grey reads 3.2:1 on the copper buttons, white 5.8:1
     m.buttonTextOn = Colour (0xFF000000u);
     m.sliderThumb = orange;
     m.sliderTrack = background.brighter (0.15f); // 303237
@@ -81,7 +81,7 @@ ForgeMaterial makeLegacyDarkForgeMaterial()
     m.rangeAccent = blue;
     m.rangeAccentSoft = Colour (0xEBFF8C00u);
     m.rangeShade = background;
-    m.utilityText = Colour (0x8CD3D3D3u);
+    m.utilityText = Colour (0xA6D3D3D3u);
     m.utilityTextOn = Colour (0xF2FFA500u);
     m.utilityFill = Colour (0x00000000u);
     return m;

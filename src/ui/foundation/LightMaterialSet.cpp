@@ -143,7 +143,7 @@ void setFilterCore (FilterCoreMaterial& f)
     f.gridFaint = Colour (0x131A1216u);
     f.textPrimary = Colour (0xE61A1216u);
     f.textSecondary = Colour (0x9E1A1216u);
-    f.textMuted = Colour (0x6B1A1216u);
+    f.textMuted = Colour (0xA61A1216u); // read as text on the cream panels: dark enough for it
     f.semanticCyan = Colour (0xFF0E8FA3u);
     f.semanticViolet = Colour (0xFF6A2BC0u);
     f.semanticAmber = Colour (0xFFC0651Au);

@@ -6,6 +6,13 @@
 // accent stripe, separators, the section header and the sub-menu arrow. Message thread.
 namespace OrluneUI
 {
+// The text of a row that cannot be chosen: the active row's ink at 0x99 of its alpha. Every
+// menu look draws inactive rows so, and never highlights them.
+inline juce::Colour inactiveRowInk (juce::Colour activeInk) noexcept
+{
+    return activeInk.withMultipliedAlpha ((float)0x99 / 255.0f);
+}
+
 // Fills width x height with the background, frames it with a 1 px line and paints a 2 px
 // stripe along the left edge.
 void paintPopupMenuPanel (juce::Graphics&, int width, int height, juce::Colour background, juce::Colour frame,

@@ -132,7 +132,7 @@ struct FilterCoreMaterial
     juce::Colour gridFaint{0x13FFFFFFu};
     juce::Colour textPrimary{0xE6FFFFFFu};
     juce::Colour textSecondary{0x9EFFFFFFu};
-    juce::Colour textMuted{0x6BFFFFFFu};
+    juce::Colour textMuted{0x8CFFFFFFu};
     // Controls are coloured by what they do in the filter: these three hues.
     juce::Colour semanticCyan{0xFF21D8EFu};
     juce::Colour semanticViolet{0xFF9D4DFFu};

@@ -64,8 +64,10 @@ Theme emberNight()
     t.panel = t.background.brighter (0.06f);
     t.controlSurface = Colour (0xFF242629);
     t.inset = t.background.brighter (0.1f);
-    t.text = withAlphaByte (t.accent, 0xD9);
-    t.titleText = withAlphaByte (t.accent, 0xE6);
+    // Text and titles in the accent itself: at 85 % the accent falls short of 4.5:1 on the
+    // panels.
+    t.text = t.accent;
+    t.titleText = t.accent;
     t.outline = withAlphaByte (t.accent, 0x80);
     t.thumb = t.accent;
     t.accentStrong = Colour (0xFFF07500);

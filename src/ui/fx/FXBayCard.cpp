@@ -1,5 +1,6 @@
 #include "ui/fx/FXBayCard.h"
 
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 
 namespace Zuzorudiv
@@ -185,11 +186,12 @@ void FXBayCard::paintDark (juce::Graphics& g)
     if (dimmed)
         title = alpha (title, 0xB8);
     const auto glyph = towardsWhite (accentColour, active ? 0.5882353f : 0.6666667f);
-    paintContent (g, barWidth, title,
-                  alpha (text, dimmed   ? 0x7A
-                               : active ? 0xD1
-                                        : 0xB2),
-                  dimmed ? withAlphaScaled (glyph, 0.55f) : glyph, bar, juce::Colours::black);
+    // The caption's ink reads on the card's body (a dimmed card keeps it faint on purpose).
+    auto caption = alpha (text, dimmed ? 0x7A : active ? 0xD1 : 0xB2);
+    if (!dimmed)
+        caption = OrluneUI::inkReaching (caption, top, OrluneUI::bodyTextContrast + 0.2f); // the lighter end
+    paintContent (g, barWidth, title, caption, dimmed ? withAlphaScaled (glyph, 0.55f) : glyph, bar,
+                  juce::Colours::black);
 }
 
 void FXBayCard::paintContent (juce::Graphics& g, int barWidth, juce::Colour title, juce::Colour caption,

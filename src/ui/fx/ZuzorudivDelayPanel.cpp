@@ -16,7 +16,8 @@ namespace
 constexpr int kNumTapParameters = 8;
 constexpr juce::uint32 kBodyAccent = 0xff00ffffu;
 
-constexpr const char* kCaptions[] = {"TIME", "FEEDBACK", "MIX", "RHYTHM", "SPREAD", "CHAR", "TONE", "MOD RT", "MOD DP"};
+// Short enough for a 220 px card: "FEEDBACK" would end in an ellipsis.
+constexpr const char* kCaptions[] = {"TIME", "FDBK", "MIX", "RHYTHM", "SPREAD", "CHAR", "TONE", "MOD RT", "MOD DP"};
 constexpr const char* kDivisions[] = {"4 Bars", "2 Bars", "1 Bar", "1/2",  "1/2D", "1/2T", "1/4",  "1/4D",
                                       "1/4T",   "1/8",    "1/8D",  "1/8T", "1/16", "1/16D", "1/16T", "1/32"};
 

@@ -2,6 +2,7 @@
 
 #include "core/ZuzorudivParams.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
@@ -163,27 +164,39 @@ void ZuzorudivFXModuleBase::setDragHandleHighlighted (bool highlighted)
 void ZuzorudivFXModuleBase::applyHeaderColours (const OrluneUI::ThemeMaterials& materials)
 {
     // Setting a colour to the value it has changes nothing, so painting does not repaint.
+    // A lit button (B of a bypassed module) shows the accent in its fill and its caption, so
+    // it never looks like the unlit F and X beside it.
     juce::Component* buttons[] = {&focusButton, &bypassButton, &removeButton};
+    const auto rack = rackColoursFor (materials);
     if (isLightRack (materials))
     {
-        const auto rack = rackColoursFor (materials);
         titleLabel.setColour (juce::Label::textColourId, rack[2]);
         titleLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+        const auto litFill = at (rack[4], 0x24);
         for (auto* button : buttons)
         {
             button->setColour (juce::TextButton::buttonColourId, at (rack[0], 0xB8));
-            button->setColour (juce::TextButton::buttonOnColourId, at (rack[4], 0x24));
+            button->setColour (juce::TextButton::buttonOnColourId, litFill);
             button->setColour (juce::TextButton::textColourOffId, rack[2]);
-            button->setColour (juce::TextButton::textColourOnId, rack[4]);
+            button->setColour (juce::TextButton::textColourOnId,
+                               OrluneUI::inkReaching (rack[4], rack[0].overlaidWith (litFill),
+                                                      OrluneUI::bodyTextContrast + 0.3f));
         }
         return;
     }
     titleLabel.removeColour (juce::Label::textColourId);
     titleLabel.removeColour (juce::Label::backgroundColourId);
+    // Lit: the accent, a little brightened (a bypassed card is drawn dimmed), under the rack's
+    // dark ground as ink.
+    const auto litFill = rack[4].withAlpha (1.0f).brighter (0.3f);
+    const auto litText = OrluneUI::readableInk (litFill, {rack[0], juce::Colours::black});
     for (auto* button : buttons)
-        for (const auto id : {juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
-                              juce::TextButton::textColourOffId, juce::TextButton::textColourOnId})
-            button->removeColour (id);
+    {
+        button->removeColour (juce::TextButton::buttonColourId);
+        button->removeColour (juce::TextButton::textColourOffId);
+        button->setColour (juce::TextButton::buttonOnColourId, litFill);
+        button->setColour (juce::TextButton::textColourOnId, litText);
+    }
 }
 
 void ZuzorudivFXModuleBase::paint (juce::Graphics& g)

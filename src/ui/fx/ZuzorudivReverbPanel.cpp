@@ -32,15 +32,16 @@ constexpr CardKnobSpec kKnobs[ZuzorudivReverbPanel::numKnobs] = {
 
 constexpr const char* kAlgorithms[] = {"Legacy", "Event Horizon", "Prism", "Singularity"};
 
-// Per algorithm: the size, tone and character captions, then their tooltips.
+// Per algorithm: the size, tone and character captions (short enough for a 220 px card), then
+// their tooltips.
 constexpr const char* kAlgorithmTexts[4][6] = {
-    {"Room Size", "Damping", "Color", "Classic room size (legacy reverb)", "High-frequency damping",
+    {"Room", "Damping", "Color", "Classic room size (legacy reverb)", "High-frequency damping",
      "Extra color and density"},
-    {"Event Size", "Spectrum", "Warp", "FDN decay and size macro for Event Horizon",
+    {"Size", "Tilt", "Warp", "FDN decay and size macro for Event Horizon",
      "Spectral tilt from dark to bright", "Warp the internal feedback character"},
-    {"Crystal Size", "Sheen", "Shift", "Crystal-like space size", "High-frequency sheen of the tail",
+    {"Crystal", "Sheen", "Shift", "Crystal-like space size", "High-frequency sheen of the tail",
      "Shimmer pitch macro inside the feedback loop"},
-    {"Gravity", "Event Color", "Orbit", "Gravity of the blackhole-style tail",
+    {"Gravity", "Color", "Orbit", "Gravity of the blackhole-style tail",
      "Tone and color of the singularity field", "Orbit and movement of the tail"},
 };
 

@@ -1,5 +1,7 @@
 #include "ui/header/HeaderHeroPainting.h"
 
+#include "ui/foundation/ColourContrast.h"
+
 namespace HeaderHeroPainting
 {
 namespace
@@ -118,10 +120,16 @@ void strokeLayered (juce::Graphics& g, const juce::Path& path, const ButtonLook&
     g.strokePath (path, softStroke (stroke.lineWidth));
 }
 
-// The glyph colour of undo, redo and help: the light theme's indicator, else the shell text.
+// The glyph colour of undo, redo and help: the shell text, or in the light theme, whose
+// housing takes the display's dark colours (where its deep red indicator would barely show),
+// whichever of the indicator, the shell text and white reads best on the housing's face.
 juce::Colour utilityInk (const OrluneUI::ThemeMaterials& materials)
 {
-    return materials.shell.tone == 1 ? materials.control.indicator : materials.shell.textPrimary;
+    if (materials.shell.tone != 1)
+        return materials.shell.textPrimary;
+    const auto colours = housingColours (materials);
+    const auto face = colours.innerTop.interpolatedWith (colours.innerBottom, 0.5f);
+    return OrluneUI::readableInk (face, {materials.control.indicator, materials.shell.textPrimary, juce::Colours::white});
 }
 } // namespace
 

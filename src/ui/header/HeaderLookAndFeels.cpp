@@ -65,7 +65,7 @@ void HeaderPanel::OrluneMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, c
                : textColour != nullptr ? *textColour
                                        : findColour (juce::PopupMenu::textColourId);
     if (!isActive)
-        ink = ink.withAlpha ((juce::uint8)0x99);
+        ink = OrluneUI::inactiveRowInk (ink);
 
     g.setColour (ink);
     g.setFont (rowFont);

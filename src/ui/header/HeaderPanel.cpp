@@ -442,11 +442,13 @@ juce::PopupMenu HeaderPanel::createQuickMenu()
     menu.setLookAndFeel (&menuLookAndFeel);
 
     menu.addSectionHeader ("Actions");
-    const bool heroItems = onOpenGenome || onOpenVelmira;
+    const bool heroItems = onOpenGenome || onOpenVelmira || onOpenMutationPage;
     if (onOpenGenome)
         menu.addItem (slotItem ("Open Genome", safeThis, &HeaderPanel::onOpenGenome));
     if (onOpenVelmira)
         menu.addItem (slotItem ("Open Velmira", safeThis, &HeaderPanel::onOpenVelmira));
+    if (onOpenMutationPage)
+        menu.addItem (slotItem ("Open Mutation Page", safeThis, &HeaderPanel::onOpenMutationPage));
     if (heroItems)
         menu.addSeparator();
     menu.addItem (actionItem ("Save Changes", safeThis,
@@ -657,7 +659,8 @@ void HeaderPanel::applyHeaderButtonColours()
     const bool light = materials.shell.tone == 1;
     const auto& text = materials.shell.textPrimary;
     const auto indicator = materials.control.indicator;
-    const auto off = light ? indicator.withAlpha ((juce::uint8)0xDB) : text.withMultipliedAlpha (0.85f);
+    // The light bar's deep red needs all of its alpha to read on the cream.
+    const auto off = light ? indicator : text.withMultipliedAlpha (0.85f);
     const auto on = light ? indicator.withAlpha ((juce::uint8)0xF5) : text.withMultipliedAlpha (0.95f);
 
     for (const auto& entry : navigationEntries)

@@ -157,6 +157,7 @@ public:
     std::function<void()> onOpenCommunityPresets; // "Open Community Presets..."
     std::function<void()> onOpenGenome;           // the Genome button: the performance page
     std::function<void()> onOpenVelmira;          // the Velmira button: the prompt-to-patch surface
+    std::function<void()> onOpenMutationPage;     // "Open Mutation Page"
     // Appearance items of the main menu, asked each time the menu is built.
     std::function<void (const juce::String& key)> onThemeKeySelected; // the theme items
     std::function<float()> getUiScale;                                // ticks of "Interface Scale" (1 when empty)

@@ -273,7 +273,8 @@ void VelmiraMediumPanel::NotReadyCard::resized()
 void VelmiraMediumPanel::NotReadyCard::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
-    g.setColour (juce::Colour (0xc7010102));
+    // Near opaque: the surface's prompt and controls lie under the title and the body.
+    g.setColour (juce::Colour (0xf5010102));
     g.fillRoundedRectangle ({0.0f, 0.0f, w, h}, 10.0f);
     const float titleHeight = juce::jmin (juce::jmax (h - 48.0f, 0.0f), 44.0f);
     g.setColour (juce::Colour (0xf0dbebf5));

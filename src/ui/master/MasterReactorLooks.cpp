@@ -87,10 +87,10 @@ void MasterReactorPanel::ReactorMenuLookAndFeel::drawPopupMenuItem (juce::Graphi
         return;
     }
 
-    auto textColour =
-        findColour (isHighlighted ? juce::PopupMenu::highlightedTextColourId : juce::PopupMenu::textColourId);
+    auto textColour = findColour (isHighlighted && isActive ? juce::PopupMenu::highlightedTextColourId
+                                                            : juce::PopupMenu::textColourId);
     if (!isActive)
-        textColour = textColour.withAlpha ((juce::uint8)0x61);
+        textColour = OrluneUI::inactiveRowInk (textColour);
     OrluneUI::paintAccentMenuRow (g, area, isHighlighted && isActive, isTicked, hasSubMenu, text,
                                   {findColour (juce::PopupMenu::highlightedBackgroundColourId), textColour,
                                    materials.menu.accent, getPopupMenuFont(), true});

@@ -63,7 +63,7 @@ MasterReactorPanel::MasterReactorPanel (MirewhelpAudioProcessor& owner, juce::Au
     masterLabel.setText ("MASTER", juce::dontSendNotification);
     masterLabel.setJustificationType (juce::Justification::centred);
     masterLabel.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.7f));
-    masterLabel.setFont (OrluneFonts::bold (10.0f, 0.18f));
+    masterLabel.setFont (OrluneFonts::bold (11.0f, 0.18f)); // at 10 px its S read as a B
     masterLabel.setInterceptsMouseClicks (false, false);
     // The themed look draws every label in the theme's text colour; the caption keeps its own.
     masterLabel.setLookAndFeel (&knobLookAndFeel);

@@ -57,7 +57,7 @@ const juce::Font& wordmarkFont()
 
 const juce::Font& stripFont()
 {
-    static const auto font = OrluneFonts::bold (9.0f, 0.18f);
+    static const auto font = OrluneFonts::bold (11.0f, 0.18f); // at 9 px its S read as a B
     return font;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeManager.h"
@@ -318,7 +319,8 @@ void LfoHubPanel::paint (juce::Graphics& g)
     const auto thumb = look.findColour (juce::Slider::thumbColourId);
     const auto signal = materials.fxDisplays.signalAccent.withAlpha ((juce::uint8)0xFF);
     const auto accentText = light ? signal : thumb;
-    const auto dimText = light ? shell.textSecondary : juce::Colours::grey;
+    // Idle tabs are dimmer than the current one, yet read on their own darker plate.
+    const auto dimText = light ? shell.textSecondary : juce::Colour (0xFFA8A8A8u);
 
     const float innerWidth = juce::jmax (strip.getWidth() - 8.0f, 0.0f);
     const float innerHeight = juce::jmax (strip.getHeight() - 4.0f, 0.0f);
@@ -339,7 +341,8 @@ void LfoHubPanel::paint (juce::Graphics& g)
         g.drawRoundedRectangle (r, 4.0f, 1.0f);
 
         g.setFont (current ? currentTabFont : tabFont);
-        g.setColour (current ? accentText : dimText);
+        g.setColour (current ? accentText : OrluneUI::inkReaching (dimText, {c.brighter (0.05f), c.darker (0.2f)},
+                                                                          OrluneUI::bodyTextContrast + 0.1f));
         g.drawText (tabLabel (pages[(size_t)i]), r, juce::Justification::centred, false);
 
         const float a = i < (int)tabActivity.size() ? juce::jlimit (0.0f, 1.0f, tabActivity[(size_t)i]) : 0.0f;

@@ -1,6 +1,7 @@
 #include "ui/mutation/RDLocalPalette.h"
 
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/PopupMenuPainting.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
 
@@ -57,7 +58,7 @@ RDLocalPalette darkPalette() noexcept
     p.comboArrowZone = alpha (black, 0x38);
     p.menuBackground = juce::Colour (0xff111317u);
     p.menuText = text;
-    p.menuTextInactive = alpha (text, 0x99);
+    p.menuTextInactive = OrluneUI::inactiveRowInk (text);
     p.menuHighlight = juce::Colour (0x33ff8c00u);
     p.menuHighlightText = text;
     p.menuOutline = alpha (white, 0x1a);
@@ -117,7 +118,7 @@ RDLocalPalette lightPalette (const OrluneUI::ThemeMaterials& m) noexcept
     p.comboArrowZone = alpha (shell.voidColour, 0xb2);
     p.menuBackground = m.menu.popupBackground;
     p.menuText = m.menu.popupText;
-    p.menuTextInactive = alpha (m.menu.popupText, 0x8c);
+    p.menuTextInactive = OrluneUI::inactiveRowInk (m.menu.popupText);
     p.menuHighlight = m.menu.popupHighlight;
     p.menuHighlightText = m.menu.popupHighlightedText;
     p.menuOutline = m.menu.separator;

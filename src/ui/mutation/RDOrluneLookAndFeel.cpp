@@ -1,5 +1,6 @@
 #include "ui/mutation/RDOrluneLookAndFeel.h"
 
+#include "ui/foundation/ColourContrast.h"
 #include "ui/mutation/RDLocalPalette.h"
 
 namespace
@@ -37,26 +38,40 @@ void RDOrluneLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button&
 {
     const auto p = makeRDLocalPalette (materials);
     const bool light = isRDLightTheme (materials);
+    // A disabled button shows neither hover nor press, and its fill and edges fade to half.
+    const bool enabled = button.isEnabled();
+    const float k = enabled ? 1.0f : 0.5f;
     auto colour = backgroundColour;
-    if (down)
+    if (enabled && down)
         colour = colour.brighter (light ? 0.035f : 0.10f).withAlpha (backgroundColour.getAlpha());
-    else if (highlighted)
+    else if (enabled && highlighted)
         colour = colour.brighter (light ? 0.025f : 0.04f).withAlpha (backgroundColour.getAlpha());
 
     const float w = juce::jmax ((float)button.getWidth() - 1.0f, 0.0f);
     const float h = juce::jmax ((float)button.getHeight() - 1.0f, 0.0f);
     const juce::Rectangle<float> r (0.5f, 0.5f, w, h);
-    g.setColour (colour);
+    g.setColour (colour.withMultipliedAlpha (k));
     g.fillRoundedRectangle (r, 2.0f);
-    g.setColour (light ? withAlphaByte (p.laneOutline, 0x94) : withAlphaByte (juce::Colours::white, 0x0d));
+    g.setColour ((light ? withAlphaByte (p.laneOutline, 0x94) : withAlphaByte (juce::Colours::white, 0x0d)).withMultipliedAlpha (k));
     g.drawRoundedRectangle (r, 2.0f, 1.0f);
-    g.setColour (light ? withAlphaByte (p.laneShadow, 0x2e) : withAlphaByte (juce::Colours::black, 0x8f));
+    g.setColour ((light ? withAlphaByte (p.laneShadow, 0x2e) : withAlphaByte (juce::Colours::black, 0x8f)).withMultipliedAlpha (k));
     g.drawLine (0.5f, h, w + 0.5f, h, 1.0f);
 }
 
 void RDOrluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    g.setColour (button.findColour (juce::TextButton::textColourOffId));
+    // An enabled caption reads on its fill (laid on the control strip); a disabled one is
+    // drawn at 40 %.
+    const auto p = makeRDLocalPalette (materials);
+    auto ink = button.findColour (juce::TextButton::textColourOffId);
+    if (button.isEnabled())
+    {
+        const auto fill = p.controlStripFill.withAlpha (1.0f).overlaidWith (button.findColour (juce::TextButton::buttonColourId));
+        ink = OrluneUI::inkReaching (ink, {fill, fill.darker (0.15f)}, OrluneUI::largeTextContrast + 0.2f);
+    }
+    else
+        ink = ink.withMultipliedAlpha (0.4f);
+    g.setColour (ink);
     g.setFont (juce::Font (11.0f, juce::Font::bold));
     g.drawFittedText (button.getButtonText(), 4, 1, juce::jmax (button.getWidth() - 8, 0),
                       juce::jmax (button.getHeight() - 2, 0), juce::Justification::centred, 1);

@@ -2,6 +2,7 @@
 
 #include "ui/foundation/DelayedCalls.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
+#include "ui/mutation/SilentAmountHint.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -133,6 +134,10 @@ private:
     uint64_t pageImageKey = 0; // the palette pageImage was drawn with
 
     orlune::ui::DelayedCalls delayedCalls;
+
+public:
+    // MUTATE, or ZOZ switched on, at amount 0 says that nothing will be heard.
+    SilentAmountHint amountHint{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RD_Panel)
 };

@@ -73,6 +73,8 @@ void RD_Panel::onMutateClicked (int osc)
         processor.applyForgeWavetableMutation (osc, SeedPolicy::FreshRandom);
     else
         processor.applyWavetableMutation (osc, SeedPolicy::FreshRandom);
+    if (const auto* amount = processor.getValueTreeState().getRawParameterValue ("OSC" + juce::String (osc) + "_MUTATE_AMOUNT"))
+        amountHint.showIfSilent (laneOf (osc).amountSlider, amount->load());
 }
 
 void RD_Panel::onZozClicked (int osc)
@@ -83,6 +85,9 @@ void RD_Panel::onZozClicked (int osc)
     auto& tree = processor.getValueTreeState();
     orlune::ui::writeNormalised (tree, "DNA Flux", tree.getParameter ("OSC" + juce::String (osc) + "_DNAFLUX_ENABLE"),
                                  on ? 1.0f : 0.0f);
+    if (const auto* fluxAmount = tree.getRawParameterValue ("OSC" + juce::String (osc) + "_DNAFLUX_AMOUNT");
+        on && fluxAmount != nullptr)
+        amountHint.showIfSilent (controls.amountSlider, fluxAmount->load());
     triggerAsyncUpdate();
 }
 

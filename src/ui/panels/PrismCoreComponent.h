@@ -5,6 +5,7 @@
 #include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/mutation/SilentAmountHint.h"
 #include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
 #include "ui/panels/PrismAuditionPreview.h"
 #include "ui/panels/PrismCoreLookAndFeel.h"
@@ -138,6 +139,8 @@ public:
     juce::Slider mutationAmountSlider;
     std::unique_ptr<OrlunePlainSliderReadoutAdapter> mutationAmountReadout;
     std::array<std::unique_ptr<OrlunePlainSliderReadoutAdapter>, 3> satelliteReadouts;
+    // Reforge at amount 0 says that nothing will be heard.
+    SilentAmountHint amountHint{*this};
     OrluneKeysealDiscreteDropdown warpModeDropdown;
     OrluneDropdown mutateModeDropdown;
     juce::ToggleButton flipToggle;

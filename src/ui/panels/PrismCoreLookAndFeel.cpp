@@ -1,6 +1,7 @@
 #include "ui/panels/PrismCoreLookAndFeel.h"
 
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/PopupMenuPainting.h"
 
 #include <cmath>
 
@@ -283,7 +284,7 @@ void PrismCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
 
     // Every item's text is drawn in the menu text colour; inactive items dimmed.
     g.setFont (getPopupMenuFont());
-    g.setColour (isActive ? materials.menu.popupText : materials.menu.popupText.withAlpha ((juce::uint8)0x99));
+    g.setColour (isActive ? materials.menu.popupText : OrluneUI::inactiveRowInk (materials.menu.popupText));
     g.drawFittedText (text, x + 10, y + 2, juce::jmax (0, w - 20), juce::jmax (0, h - 4),
                       juce::Justification::centredLeft, 1);
 

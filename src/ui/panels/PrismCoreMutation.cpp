@@ -9,6 +9,13 @@
 
 namespace
 {
+// A parameter's value in its own units; 0 for none.
+float valueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    const auto* raw = id.isEmpty() ? nullptr : tree.getRawParameterValue (id);
+    return raw != nullptr ? raw->load() : 0.0f;
+}
+
 bool flagOn (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
 {
     if (id.isEmpty())
@@ -47,6 +54,8 @@ void PrismCoreComponent::triggerReforge()
             if (auditionEnabled)
                 deferAuditionRefresh (100);
         }
+        if (zozFluxAmountKnob != nullptr)
+            amountHint.showIfSilent (*zozFluxAmountKnob, valueOf (tree(), zozFluxAmountParamID));
         updateControlMapping();
         syncZOZFluxModeSelectorFromAPVTS();
         repaint();
@@ -61,6 +70,7 @@ void PrismCoreComponent::triggerReforge()
     startReforgePulse();
     if (auditionEnabled)
         deferAuditionRefresh (100);
+    amountHint.showIfSilent (mutationAmountSlider, valueOf (tree(), mutateAmountParamID));
 }
 
 void PrismCoreComponent::startReforgePulse()

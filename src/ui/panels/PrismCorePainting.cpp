@@ -1,5 +1,6 @@
 #include "ui/panels/PrismCoreComponent.h"
 
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/panels/PrismCoreGeometry.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
@@ -145,11 +146,13 @@ void PrismCoreComponent::paint (juce::Graphics& g)
 
             g.setFont (OrluneFonts::make (11.5f, active));
             // Lavender reads on the dark tab only: on the light one it nearly matches the tab.
+            // The idle tab's caption is dimmer than the active one's, yet reads on its plate.
+            const auto idle = light ? materials.menu.titleDim : materials.control.valueText.withAlpha ((juce::uint8)0x99);
             g.setColour (zozTab   ? (light ? PrismCorePalette::violet.darker (1.6f)
                                            : PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf5))
                          : active ? (light ? materials.menu.title : materials.control.accent)
-                                  : (light ? materials.menu.titleDim
-                                           : materials.control.valueText.withAlpha ((juce::uint8)0x99)));
+                                  : OrluneUI::inkReaching (idle, {base.brighter (0.05f), base.darker (0.24f)},
+                                                          OrluneUI::bodyTextContrast + 0.1f));
             g.drawText (i == 0 ? "WARP" : (zoz ? "ZOZ FLUX" : "MUTATE"), tab, juce::Justification::centred, false);
 
             if (active)

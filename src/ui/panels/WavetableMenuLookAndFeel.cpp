@@ -44,11 +44,14 @@ void OscillatorPanel::WavetableMenuLookAndFeel::drawPopupMenuItem (juce::Graphic
         return;
     }
 
-    OrluneUI::paintAccentMenuRow (
-        g, area, isActive && isHighlighted, isTicked, hasSubMenu, text,
-        {findColour (juce::PopupMenu::highlightedBackgroundColourId),
-         findColour (isHighlighted ? juce::PopupMenu::highlightedTextColourId : juce::PopupMenu::textColourId),
-         materials.menu.accent, getPopupMenuFont(), false});
+    // An inactive row ("Clear Sample" on an empty slot) is never highlighted and is dimmed.
+    const bool highlighted = isActive && isHighlighted;
+    auto ink = findColour (highlighted ? juce::PopupMenu::highlightedTextColourId : juce::PopupMenu::textColourId);
+    if (!isActive)
+        ink = OrluneUI::inactiveRowInk (ink);
+    OrluneUI::paintAccentMenuRow (g, area, highlighted, isTicked, hasSubMenu, text,
+                                  {findColour (juce::PopupMenu::highlightedBackgroundColourId), ink,
+                                   materials.menu.accent, getPopupMenuFont(), false});
 }
 
 void OscillatorPanel::WavetableMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,

@@ -111,7 +111,8 @@ void PerformanceRenderEngine::paintDebugOverlay (juce::Graphics& g, juce::Rectan
                                                  const juce::StringArray& lines)
 {
     const auto box = debugOverlayBounds (area, lines.size());
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x70000000), box.getY(), juce::Colour (0x5c06090c),
+    // Near opaque: the macro bank's names lie under the lines.
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xf5000000), box.getY(), juce::Colour (0xf506090c),
                                                        box.getBottom()));
     g.fillRoundedRectangle (box, 12.0f);
     g.setColour (juce::Colour (0x1f50e2ff));

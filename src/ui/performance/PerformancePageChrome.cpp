@@ -403,7 +403,8 @@ void PerformancePagePanel::drawGenomePicker (juce::Graphics& g)
         .add ((std::uint32_t)genomePickerEntries.size());
     genomeLayerCache.draw (g, key, list.expanded (1.0f), [&] (juce::Graphics& layer)
     {
-        fillGlass (layer, list, 10.0f, 0.32f, cyan);
+        // Opaque: the page's macro names and values lie under the rows.
+        fillGlass (layer, list, 10.0f, 1.0f, cyan);
         for (size_t i = 0; i < genomePickerEntries.size(); ++i)
         {
             const auto& entry = genomePickerEntries[i];

@@ -512,6 +512,8 @@ public:
     // The genome map strip and the region picker's list (empty while no region label shows).
     void rebuildGenomeMapLayoutIfNeeded();
     juce::Rectangle<float> genomePickerListBounds() const;
+    // The region picker's list, on a near-opaque body over the page's macro names and values.
+    void drawGenomePicker (juce::Graphics&);
     float genomeMapXForIndex (int index) const;
     // The strand index the map shows at a page x, or -1 (no segments, or a gap).
     int mapStrandIndexForX (float x) const;
@@ -539,7 +541,6 @@ private:
     void drawGenomeMap (juce::Graphics&);
     // The map's glass, segments and legend, with one segment shown focused (-1 none).
     void paintGenomeMapLayout (juce::Graphics&, int focusedSegment, bool legend);
-    void drawGenomePicker (juce::Graphics&);
     void drawSnipeHud (juce::Graphics&);
     // The surface is shown by a running renderer.
     bool semanticSurfaceLive() const;

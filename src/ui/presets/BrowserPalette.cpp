@@ -1,5 +1,6 @@
 #include "ui/presets/BrowserPalette.h"
 
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeMaterials.h"
@@ -70,8 +71,18 @@ BrowserPalette makeBrowserPalette (const OrluneUI::ThemeMaterials& materials)
     palette.highlight = c.accent;
     palette.highlightSoft = c.accent.withAlpha ((juce::uint8) 0x1f);
     palette.textMuted = c.valueTextDim.withAlpha ((juce::uint8) 0xb8);
+    // Secondary and muted texts (column heads, row numbers, the source rail) read on the cards.
+    const auto card = palette.cardFill.withAlpha (1.0f).darker (0.06f);
+    palette.textSecondary = OrluneUI::inkReaching (palette.textSecondary, card, OrluneUI::bodyTextContrast + 0.2f);
+    palette.textMuted = OrluneUI::inkReaching (palette.textMuted, card, OrluneUI::bodyTextContrast + 0.2f);
     palette.isMaterialTheme = true;
     return palette;
+}
+
+juce::Colour liftedMutedInk (const BrowserPalette& palette, float amount)
+{
+    return palette.isMaterialTheme ? palette.textMuted.interpolatedWith (palette.textPrimary, amount)
+                                   : palette.textMuted.brighter (amount);
 }
 
 const OrluneUI::ThemeMaterials& browserFallbackThemeMaterials()

@@ -47,6 +47,10 @@ const OrluneUI::ThemeMaterials& browserFallbackThemeMaterials();
 // The active palette; the legacy dark one until a theme is applied.
 BrowserPalette& activeBrowserPalette();
 
+// The muted ink lifted by `amount` towards the primary text: brighter in the legacy dark
+// palette, darker in a light theme's (where brightening would fade it into the cards).
+juce::Colour liftedMutedInk (const BrowserPalette& palette, float amount);
+
 // The browser's typeface, Rajdhani, at `height`.
 juce::Font browserFont (float height, bool bold, float extraKerning = 0.0f);
 

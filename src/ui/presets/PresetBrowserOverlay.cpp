@@ -293,7 +293,7 @@ void PresetBrowserOverlay::applyBrowserTheme()
     const auto& p = activeBrowserPalette();
     auto& search = topBar.searchBox;
     search.setTextToShowWhenEmpty (topBar.mode == BrowserMode::Local ? "Search Presets..." : "Search Community...",
-                                   p.textMuted.brighter (0.25f));
+                                   liftedMutedInk (p, 0.25f));
     search.setColour (juce::TextEditor::textColourId, p.textPrimary);
     search.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     search.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
@@ -389,7 +389,9 @@ void PresetBrowserOverlay::refreshQueryResults()
         return;
     }
 
-    presetList.setEmptyMessage ({});
+    // An empty Factory list says so (a search or tags may have hidden every preset, or the
+    // library is missing); the other local sources show their header only.
+    presetList.setEmptyMessage (currentQuery.source == PresetSourceType::Factory ? factoryEmptyMessage : juce::String());
     auto rows = presetManager.getQueryEngine().query (currentQuery);
     const auto keepOnly = [&rows] (auto&& wanted)
     { rows.erase (std::remove_if (rows.begin(), rows.end(), [&wanted] (const PresetInfo& p) { return ! wanted (p); }), rows.end()); };

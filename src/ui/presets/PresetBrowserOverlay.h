@@ -211,6 +211,9 @@ public:
     PresetManager& presetManager;
     BrowserTopBar topBar;
     SourceTreePane sourceTree; // the editor selects the Community source on it
+    // What an empty Factory list shows.
+    static constexpr const char* factoryEmptyMessage =
+        "No factory presets to show.\nClear the search and tags, or reinstall ORLUNE to bring them back.";
     PresetListPane presetList;
     PresetDetailsPane detailsPane;
     OnlineCatalogListPane onlineList;

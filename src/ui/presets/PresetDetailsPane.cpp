@@ -574,7 +574,7 @@ void PresetDetailsPane::drawTagsHeader (juce::Graphics& g)
     const auto& m = compact ? compactMetrics : regularMetrics;
     const auto& p = activeBrowserPalette();
     const auto font = browserFont (m.tagsFont, true, 0.16f);
-    g.setColour (p.textMuted.brighter (0.15f));
+    g.setColour (liftedMutedInk (p, 0.15f));
     g.setFont (font);
     g.drawText ("TAGS", tagsHeaderArea, juce::Justification::centredLeft, false);
 

@@ -1,6 +1,7 @@
 #include "ui/presets/PresetListPane.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/PresetIdentity.h"
 #include "ui/presets/TagVocabulary.h"
@@ -11,6 +12,13 @@ namespace orlune
 {
 namespace
 {
+// A repair row's warning orange, made to read on the list's cards (darker on the light ones).
+juce::Colour repairInk (const BrowserPalette& p, float alpha)
+{
+    return OrluneUI::inkReaching (juce::Colours::orange.withAlpha (alpha), p.cardFill.withAlpha (1.0f).darker (0.06f),
+                                  OrluneUI::bodyTextContrast + 0.2f);
+}
+
 constexpr int bandRows = 14;
 constexpr int rightEnd = 58;  // the "i" button and the heart
 constexpr int heartWidth = 36;
@@ -94,7 +102,10 @@ void drawInfoButton (juce::Graphics& g, juce::Rectangle<int> column, bool select
     hexagon.closeSubPath();
     g.setColour (p.cardFill.withAlpha ((juce::uint8) 0x99));
     g.fillPath (hexagon);
-    const auto ink = selected ? p.textPrimary.withAlpha ((juce::uint8) 0xd9) : p.accent.withAlpha ((juce::uint8) 0x9e);
+    const auto ink = selected ? p.textPrimary.withAlpha ((juce::uint8) 0xd9)
+                              : OrluneUI::inkReaching (p.accent.withAlpha ((juce::uint8) 0x9e),
+                                                       p.cardFill.withAlpha (1.0f).darker (0.06f),
+                                                       OrluneUI::largeTextContrast + 0.2f);
     g.setColour (ink);
     g.strokePath (hexagon, juce::PathStrokeType (1.0f));
     g.setFont (browserFont (10.5f, true, 0.1f));
@@ -296,7 +307,7 @@ void PresetListPane::paint (juce::Graphics& g)
     const int headerHeight = compact ? 26 : 32;
     const auto origin = juce::Point<int> (listBox.getX(), listBox.getY() - headerHeight);
     const auto columns = layoutColumns (W, headerHeight);
-    const auto ink = p.textMuted.brighter (0.25f);
+    const auto ink = liftedMutedInk (p, 0.25f);
     g.setColour (ink);
     g.setFont (browserFont (compact ? 12.5f : 13.5f, false, 0.04f));
     const auto title = [&g, origin] (juce::Rectangle<int> column, const char* text)
@@ -385,7 +396,7 @@ void PresetListPane::paintListBoxItem (int row, juce::Graphics& g, int width, in
     if (! c.indexColumn.isEmpty())
     {
         g.setFont (browserFont (compact ? 12.5f : 13.5f, false, 0.02f));
-        g.setColour (selected ? p.highlight : p.textMuted.brighter (0.2f));
+        g.setColour (selected ? p.highlight : liftedMutedInk (p, 0.2f));
         g.drawText (juce::String (row + 1).paddedLeft ('0', 3), c.indexColumn, juce::Justification::centredLeft, false);
     }
 
@@ -394,7 +405,7 @@ void PresetListPane::paintListBoxItem (int row, juce::Graphics& g, int width, in
 
     const bool repair = isRepairStatus (preset.scanStatus);
     g.setFont (browserFont (compact ? 14.5f : 16.0f, selected, 0.02f));
-    g.setColour (repair ? alphaAmount (juce::Colours::orange, selected ? 1.0f : 0.86f) : p.textPrimary);
+    g.setColour (repair ? repairInk (p, selected ? 1.0f : 0.86f) : p.textPrimary);
     g.drawText (preset.name, c.nameColumn, juce::Justification::centredLeft, true);
 
     if (! c.categoryColumn.isEmpty())
@@ -437,7 +448,7 @@ void PresetListPane::paintListBoxItem (int row, juce::Graphics& g, int width, in
         note = "NEEDS REPAIR";
     else if (preset.source == PresetSourceType::OnlineCatalog || preset.source == PresetSourceType::Installed)
         note = "Community";
-    const auto authorColour = repair ? juce::Colours::orange.withAlpha ((juce::uint8) 0xdb) : p.textSecondary;
+    const auto authorColour = repair ? repairInk (p, (float) 0xdb / 255.0f) : p.textSecondary;
     const auto authorFont = browserFont (compact ? 12.5f : 13.5f, false, 0.02f);
     g.setColour (authorColour);
     if (! c.authorColumn.isEmpty())

@@ -1,6 +1,7 @@
 #include "ui/sample/SampleEditorBay.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/sample/SamplerStyle.h"
 
 #include <cmath>
@@ -193,7 +194,8 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
     g.fillEllipse (p.x + 0.55f, p.y + 0.55f, 2.7f, 2.7f);
 
     const auto faint = light ? m.lightFaintText : m.faintText;
-    g.setColour (withAlphaByte (active ? m.warmAccentHot : faint, pick (0xD1, 0x85)));
+    // The light shell's pale warm accent vanishes on its panel: there the word takes the deep one.
+    g.setColour (withAlphaByte (active ? (light ? m.coolAccent : m.warmAccentHot) : faint, pick (0xD1, 0x85)));
     g.setFont (SamplerStyle::font (9.5f, true));
     g.drawText (active ? "ACTIVE" : "STANDBY",
                 Rectangle<float> (T.getX(), T.getBottom(), juce::jmax (0.0f, T.getWidth() - lampWidth),
@@ -201,16 +203,19 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
                 juce::Justification::centredLeft, true);
 
     // Mode line, status chip, name and facts.
-    g.setColour (withAlphaByte (m.coolAccent, 0x7A));
+    g.setColour (withAlphaByte (m.coolAccent, 0xC7));
     g.drawText (isGrainStoredApplicable() ? "SAMPLE / GRAINFIELD" : "SAMPLE BAY", layout.modeLine, juce::Justification::centredLeft, true);
     const auto chip = cartridgeChipFor (slotState.status, m);
     SamplerStyle::drawStatusChip (g, layout.chip, chip.label, chip.colour, chip.active);
 
     const bool empty = slotState.status == MirewhelpAudioProcessor::SampleSlotUIState::Empty;
-    g.setColour (withAlphaByte (SamplerStyle::text(), empty ? 0x7A : 0xC7));
+    g.setColour (withAlphaByte (SamplerStyle::text(), empty ? 0xA6 : 0xC7));
     g.setFont (SamplerStyle::font (11.0f, true));
     g.drawFittedText (cartridgeNameText(), layout.name, juce::Justification::topLeft, 2, 0.82f);
-    g.setColour (faint);
+    // The facts read on the plate's body, lighter or darker (its gradient's middle and low end).
+    const auto factsInk = light ? OrluneUI::inkReaching (faint, {m.lightWellTop, m.lightPanelLow, m.lightWellBottom}, OrluneUI::bodyTextContrast + 0.2f)
+                                : OrluneUI::inkReaching (faint, {m.panelBody, m.panelLow}, OrluneUI::bodyTextContrast + 0.4f);
+    g.setColour (factsInk);
     g.setFont (SamplerStyle::font (10.0f, false));
     g.drawFittedText (cartridgeFactsText(), layout.facts, juce::Justification::topLeft, 2, 0.78f);
 

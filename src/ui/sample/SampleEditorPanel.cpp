@@ -43,6 +43,8 @@ SampleEditorPanel::SampleEditorPanel (MirewhelpAudioProcessor& p, juce::AudioPro
     addAndMakeVisible (bayB);
     addAndMakeVisible (advancedDock);
 
+    for (auto* bay : {&bayA, &bayB})
+        bay->waveformEditor.readoutHost = this;
     bayA.onSlotSelected = [this] (int slot) { setActiveSlot (slot); };
     bayB.onSlotSelected = [this] (int slot) { setActiveSlot (slot); };
     advancedDock.onCollapsedChanged = [this] (bool)
@@ -319,7 +321,7 @@ void SampleEditorPanel::paintFace (juce::Graphics& g)
         g.setColour (light ? m.lightPrimaryText : m.primaryText);
         g.drawFittedText ("SAMPLER EDITOR", title.toNearestInt(), juce::Justification::centredLeft, 1, 0.82f);
         g.setFont (SamplerStyle::font (10.5f, true));
-        g.setColour (withAlphaByte (m.warmAccentHot, 0xD1));
+        g.setColour (withAlphaByte (light ? m.coolAccent : m.warmAccentHot, 0xD1));
         g.drawFittedText ("DUAL SAMPLE ENGINE", text.toNearestInt(), juce::Justification::centredLeft, 1, 0.9f);
     }
 

@@ -407,7 +407,8 @@ void SampleWaveformEditor::showNativeMarkerReadout (OrluneNativeReadoutOverlay::
         valueLine = juce::String (seconds, seconds < 10.0 ? 2 : 1) + " s";
     }
     const auto& info = markerInfo (draggedMarker);
-    readoutOverlay->showFor (*this, *getTopLevelComponent(), {x, a.getY() + a.getHeight() * 0.5f},
+    auto& host = readoutHost != nullptr ? *readoutHost : *getTopLevelComponent();
+    readoutOverlay->showFor (*this, host, {x, a.getY() + a.getHeight() * 0.5f},
                              {x - 12.0f, a.getY(), 24.0f, a.getHeight()}, info.title, valueLine, percent, info.letter,
                              markerColour (draggedMarker), false, trigger, force);
 }

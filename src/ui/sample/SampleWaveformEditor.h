@@ -89,6 +89,9 @@ public:
     // The inline readout of the legacy readout mode for the dragged marker (empty when none).
     juce::String makeInlineReadoutText() const;
     OrluneNativeReadoutOverlay* getReadoutOverlay() const noexcept { return readoutOverlay.get(); }
+    // Where the marker readouts are placed (the sample editor, so a marker at either end keeps
+    // its readout on it); the top-level component while null.
+    juce::Component::SafePointer<juce::Component> readoutHost;
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;

@@ -2,6 +2,7 @@
 
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/synth/DeltaSectionKnob.h"
@@ -89,14 +90,30 @@ void DeltaRoutingComponent::paint (juce::Graphics& g)
         deltaLookAndFeel.drawTriangleChassis (g, chassisBounds, false, 0.5f, *this);
     }
 
-    g.setColour (OrluneUI::withAlphaByte (deltaLookAndFeel.palette.labelText, 0xE6));
+    // A caption on the chassis reads on its bevel and core; the others sit on the page around it.
+    const auto& palette = deltaLookAndFeel.palette;
+    const auto ink = OrluneUI::withAlphaByte (palette.labelText, 0xE6);
+    auto chassis = DeltaLookAndFeel::createArchitecturalDelta (chassisBounds);
+    chassis.applyTransform (juce::AffineTransform::verticalFlip ((float)getHeight()));
+    // The page is the parent's (the themed look's); this component's own look keeps its
+    // constructor's colours.
+    const auto* parent = getParentComponent();
+    const auto page = (parent != nullptr ? *parent : static_cast<juce::Component&> (*this))
+                          .findColour (juce::ResizableWindow::backgroundColourId);
+    // The core glows behind the middle caption, its spokes and tile brightest near it.
+    const auto glow = DeltaLookAndFeel::glowColour (palette, 0.5f).withMultipliedAlpha (0.6f);
     g.setFont (labelFont);
     for (const auto& row : routingKnobs)
     {
         const auto knob = (this->*row.knob)->getBounds();
-        g.drawText (row.label,
-                    juce::Rectangle<int> (knob.getX(), knob.getY() + knob.getHeight() / 2 + 4, knob.getWidth(),
-                                          knob.getHeight()),
-                    juce::Justification::centred, false);
+        const juce::Rectangle<int> area (knob.getX(), knob.getY() + knob.getHeight() / 2 + 4, knob.getWidth(),
+                                         knob.getHeight());
+        const auto onChassis = chassis.contains (area.toFloat().getCentre());
+        g.setColour (onChassis ? OrluneUI::inkReaching (ink, {palette.bevelTop, palette.bevelBottom, palette.coreTop,
+                                                              palette.coreBottom, palette.coreTop.overlaidWith (glow),
+                                                              palette.coreBottom.overlaidWith (glow)},
+                                                        OrluneUI::largeTextContrast + 0.3f)
+                               : OrluneUI::inkReaching (ink, page, OrluneUI::largeTextContrast + 0.2f));
+        g.drawText (row.label, area, juce::Justification::centred, false);
     }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 namespace
 {
 LFO makeLfo (LFO::Shape shape, bool bipolar, float rate, double sampleRate = 1000.0)
@@ -100,4 +104,40 @@ TEST (LFO, SampleAndHoldJumpsAndGlideRamps)
     EXPECT_NEAR (glided[k + 24], target * 25.0f / 50.0f, 1.0e-5f);
     for (size_t i = k + 49; i < k + 400; ++i)
         ASSERT_EQ (glided[i], target) << i;
+}
+
+// Rendering a run gives, bit for bit, the outputs and phases of processing its samples one by
+// one: every shape (and one past the last, which is silent), both polarities, free running
+// through wraps and in envelope mode up to phase 1, in runs of several lengths.
+TEST (LFO, RenderingARunMatchesProcessingItsSamples)
+{
+    const auto bits = [] (float x)
+    {
+        uint32_t b;
+        std::memcpy (&b, &x, sizeof (b));
+        return b;
+    };
+    for (int shape = 0; shape <= 6; ++shape)
+        for (const bool bipolar : {true, false})
+            for (const bool envelope : {false, true})
+            {
+                SCOPED_TRACE (testing::Message() << "shape " << shape << " bipolar " << bipolar << " envelope " << envelope);
+                auto processed = makeLfo ((LFO::Shape)shape, bipolar, 37.0f);
+                processed.setShape (shape);
+                processed.setEnvelopeMode (envelope);
+                auto rendered = processed; // the same random stream
+                std::vector<float> out, phases;
+                for (const int count : {1, 7, 64, 33, 64, 5})
+                {
+                    out.assign ((size_t)count, 0.0f);
+                    phases.assign ((size_t)count, 0.0f);
+                    rendered.render (out.data(), phases.data(), count);
+                    for (int i = 0; i < count; ++i)
+                    {
+                        const float y = processed.process();
+                        ASSERT_EQ (bits (out[(size_t)i]), bits (y)) << count << " " << i;
+                        ASSERT_EQ (bits (phases[(size_t)i]), bits (processed.getPhase())) << count << " " << i;
+                    }
+                }
+            }
 }

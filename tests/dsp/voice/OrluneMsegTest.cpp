@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -331,7 +333,8 @@ TEST (OrluneMseg, DisplayReadsNeverChangeTheSound)
 // A chunk-wise advance, and a chunk rendered at once, leave the envelope exactly where as many
 // single samples do (the rendered chunk holding their outputs), in every play mode, through
 // loops, wraps, holds, a host transport and a release into silence, and with positions that
-// land exactly on the points, one of them doubled (a segment of no length).
+// land exactly on the points, one of them doubled (a segment of no length), and through flat
+// segments of several shapes (a level of 0, of -0, held and negative levels), bit for bit.
 TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
 {
     const auto shape = PointBuffer::prepare ({{0.0, 0.2, 0.0f}, {0.3, 1.0, 0.4f}, {0.7, 0.4, -0.3f}, {1.2, 0.9, 0.0f}},
@@ -340,6 +343,21 @@ TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
     const auto onTheGrid = PointBuffer::prepare (
         {{0.0, 0.0, 0.0f}, {0.25, 0.8, 0.5f}, {0.25, 0.3, 0.0f}, {0.5, 0.6, -0.4f}, {0.75, 0.1, 0.0f}},
         {SegmentShape::CustomCurve, SegmentShape::Square, SegmentShape::ExpUp, SegmentShape::CustomCurve});
+    const auto flat = PointBuffer::prepare ({{0.0, 0.0, 0.0f},
+                                             {0.05, 0.0, 0.0f},
+                                             {0.1, 0.5, 0.0f},
+                                             {0.2, 0.5, 0.0f},
+                                             {0.3, 0.5, 0.3f},
+                                             {0.4, 0.5, 0.0f},
+                                             {0.5, -0.25, 0.0f},
+                                             {0.6, -0.25, 0.0f},
+                                             {0.7, -0.0, 0.0f},
+                                             {0.8, -0.0, 0.0f},
+                                             {0.9, 0.0, 0.0f}},
+                                            {SegmentShape::Sine, SegmentShape::Linear, SegmentShape::Linear,
+                                             SegmentShape::Square, SegmentShape::CustomCurve, SegmentShape::Bounce,
+                                             SegmentShape::Chaos, SegmentShape::Linear, SegmentShape::Step,
+                                             SegmentShape::Square});
     struct Case
     {
         const char* name;
@@ -355,6 +373,14 @@ TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
         { "retriggered LFO", OrluneMseg::LfoRetrigger, false, false, shape, 1.3f },
         { "tempo-synced LFO following the host", OrluneMseg::LfoSync, false, true, shape, 1.3f },
         { "looping envelope landing on its points", OrluneMseg::Envelope, true, false, onTheGrid, 1.0f },
+        { "envelope through flat segments", OrluneMseg::Envelope, false, false, flat, 1.1f },
+        { "retriggered LFO through flat segments", OrluneMseg::LfoRetrigger, false, false, flat, 2.9f },
+    };
+    const auto bits = [] (const std::vector<float>& values)
+    {
+        std::vector<uint32_t> b (values.size());
+        std::memcpy (b.data(), values.data(), values.size() * sizeof (float));
+        return b;
     };
     const int chunks[] = { 16, 7, 1, 300, 16, 0, 33 };
 
@@ -383,7 +409,7 @@ TEST (OrluneMseg, AdvancingAChunkMatchesSteppingItsSamples)
                 out = stepped.getNextSample();
             advanced.advance (n);
             rendered.render (renderedOutputs.data(), n);
-            ASSERT_EQ (renderedOutputs, outputs) << "round " << round;
+            ASSERT_EQ (bits (renderedOutputs), bits (outputs)) << "round " << round;
             for (const auto* m : { &advanced, &rendered })
             {
                 ASSERT_EQ (m->getLastOutput(), stepped.getLastOutput()) << "round " << round;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
 using orlune::test::allFinite;
 using orlune::test::peakOf;
 using orlune::test::VoiceRig;
@@ -202,6 +207,115 @@ TEST (SynthVoiceRender, MixZeroPlaysSlotAOnly)
     for (int i = 0; i < mixedSaw.getNumSamples(); ++i)
         difference = std::max (difference, std::abs (mixedSaw.getSample (0, i) - mixedSine.getSample (0, i)));
     EXPECT_GT (difference, 0.05f);
+}
+
+// After the first chunk of a render call, the chunks of a voice whose controls rest render as
+// one run. Rendered in calls of 512 samples, notes sound bit for bit as in calls of one chunk
+// (where no run can form), and leave the same envelopes, filter settings and pitch behind:
+// at every oversampling setting, with a filter that follows its moving envelope, a filter
+// cutoff gliding under resting oscillators, a route from a source that holds for the call (and
+// one from a moving envelope, whose chunks stay apart), a silent slot, a forge table, a drawn
+// amplitude envelope and a note released along the way (a voice that falls silent stops at
+// the end of its render call, so no note ends here).
+TEST (SynthVoiceRender, RestingChunksSoundAsChunkByChunk)
+{
+    using Settings = std::vector<std::pair<const char*, float>>;
+    struct Case
+    {
+        const char* name;
+        Settings settings;
+        bool drawnAmplitude = false;
+        bool filterFollowsEnvelope = false; // else a run keeps its first chunk's envelope value
+    };
+    const Case cases[] = {
+        {"two wavetables", {}},
+        {"2x", {{"OVERSAMPLING", 1.0f}}},
+        {"4x", {{"OVERSAMPLING", 2.0f}}},
+        {"filter envelope",
+         {{"FILTER_MODE_SWITCH", 0.0f}, {"FILTER1_CUTOFF", 900.0f}, {"FILTER1_ENV_AMOUNT", 5000.0f}},
+         false,
+         true},
+        {"velocity and a mod envelope to cutoff",
+         {{"MOD1_SRC", 13.0f}, {"MOD1_DST", 8.0f}, {"MOD1_DEPTH", -0.4f}, {"MOD2_SRC", 7.0f}, {"MOD2_DST", 11.0f},
+          {"MOD2_DEPTH", -0.5f}, {"FILTER2_CUTOFF", 3000.0f}, {"MOD1_DECAY", 0.8f}, {"MOD1_SUSTAIN", 0.2f}}},
+        {"velocity to cutoff alone", {{"MOD1_SRC", 13.0f}, {"MOD1_DST", 8.0f}, {"MOD1_DEPTH", -0.4f}}},
+        {"slot B silent, forge A", {{"OSC2_ENGINE_TYPE", 3.0f}, {"osc1_forge_mode", 1.0f}, {"OSC1_LEVEL", 0.8f}}},
+        {"drawn amplitude, 2x", {{"OVERSAMPLING", 1.0f}, {"AMP_MSEG_RELEASE_TIME", 1.0f}}, true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto render = [&c] (int block, std::vector<SynthVoice*>& kept)
+        {
+            auto rig = std::make_unique<VoiceRig> (48000.0, block);
+            const auto table = orlune::test::sawWavetable();
+            for (auto* voice : rig->voices)
+            {
+                voice->setWavetableForOsc (1, table);
+                voice->setWavetableForOsc (2, table);
+                voice->setForgeWavetableForOsc (1, table);
+            }
+            if (c.drawnAmplitude)
+                rig->msegSets[0] = ORLUNE::Envelopes::PointBuffer::prepare (
+                    {{0.0, 0.0, 0.0f}, {0.01, 1.0, 0.0f}, {0.05, 0.6, 0.0f}, {0.3, 0.6, 0.0f}},
+                    {ORLUNE::Envelopes::SegmentShape::Linear, ORLUNE::Envelopes::SegmentShape::ExpDown,
+                     ORLUNE::Envelopes::SegmentShape::Linear});
+            for (const auto& [id, value] : c.settings)
+                rig->set (id, value);
+
+            juce::Random::getSystemRandom().setSeed (2718);
+            auto events = VoiceRig::noteOn (45);
+            events.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8)70), 1024);
+            auto out = rig->render (6144, events);
+            rig->set ("FILTER1_CUTOFF", 2500.0f); // glides over the next chunks
+            juce::MidiBuffer release;
+            release.addEvent (juce::MidiMessage::noteOff (1, 45), 3584);
+            const auto rest = rig->render (8192, release);
+            out.setSize (2, 6144 + 8192, true);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, 6144, rest, ch, 0, 8192);
+            for (auto* voice : rig->voices)
+                if (voice->isVoiceActive())
+                    kept.push_back (voice);
+            return std::make_pair (std::move (rig), std::move (out));
+        };
+
+        std::vector<SynthVoice*> byRuns, byChunks;
+        const auto [runRig, runs] = render (512, byRuns);
+        const auto [chunkRig, chunks] = render (SynthVoice::kChunkSize, byChunks);
+        ASSERT_GT (peakOf (runs), 0.01f);
+        int differing = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < runs.getNumSamples(); ++i)
+                differing += std::memcmp (runs.getReadPointer (ch) + i, chunks.getReadPointer (ch) + i,
+                                          sizeof (float)) != 0;
+        EXPECT_EQ (differing, 0);
+
+        ASSERT_EQ (byRuns.size(), byChunks.size());
+        for (size_t v = 0; v < byRuns.size(); ++v)
+        {
+            const auto& a = *byRuns[v];
+            const auto& b = *byChunks[v];
+            for (int role = 0; role < 4; ++role)
+            {
+                EXPECT_EQ (a.getDahdrs (role).getStage(), b.getDahdrs (role).getStage()) << role;
+                EXPECT_EQ (a.getDahdrs (role).getLevel(), b.getDahdrs (role).getLevel()) << role;
+                EXPECT_EQ (a.getDahdrs (role).getSamplesRun(), b.getDahdrs (role).getSamplesRun()) << role;
+                EXPECT_EQ (a.getMseg (role).getPosition(), b.getMseg (role).getPosition()) << role;
+                EXPECT_EQ (a.getMseg (role).getLastOutput(), b.getMseg (role).getLastOutput()) << role;
+            }
+            EXPECT_EQ (a.getCurrentFrequencyHz(), b.getCurrentFrequencyHz());
+            const auto& last = a.getChunkStates().back();
+            const auto& lastByChunk = b.getChunkStates().back();
+            EXPECT_EQ (last.cutoff1, lastByChunk.cutoff1);
+            if (c.filterFollowsEnvelope)
+            {
+                EXPECT_EQ (last.envValue, lastByChunk.envValue);
+            }
+            EXPECT_EQ (last.frequencyHz, lastByChunk.frequencyHz);
+        }
+    }
 }
 
 // Chaos unison keeps its layout while its settings hold: level, pan and detune do not step at

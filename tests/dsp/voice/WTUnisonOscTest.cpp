@@ -321,9 +321,9 @@ TEST (WTUnisonOsc, TablesSwapSafelyWhileRendering)
 
 // Runs rendered at once (the SIMD kernel) give exactly the samples, wraps and phases of the
 // same calls made sample by sample, across voice counts, layouts, warps, interpolation, flux,
-// level boundaries, run lengths, phase offsets that move between runs, drift (which keeps
-// the per-sample path) and tables whose reads are not finite; with every instruction set the
-// kernel was built for and this CPU runs.
+// level boundaries, run lengths (and runs longer than the kernel takes at once), phase offsets
+// that move between runs, drift (which keeps the per-sample path) and tables whose reads are
+// not finite; with every instruction set the kernel was built for and this CPU runs.
 TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
 {
     struct Case
@@ -369,8 +369,8 @@ TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
                                          << c.mode << ", warp " << c.warp << ", " << c.frequency << " Hz at "
                                          << c.rate << ", runs of " << c.run);
         const auto table = makeSawFrames (c.nonFiniteAt);
-        WTUnisonOsc runs, samples;
-        for (WTUnisonOsc* o : {&runs, &samples})
+        WTUnisonOsc runs, samples, longRuns, longSamples;
+        for (WTUnisonOsc* o : {&runs, &samples, &longRuns, &longSamples})
         {
             auto settings = core (c.voices, c.drift);
             settings.mode = c.mode;
@@ -404,6 +404,28 @@ TEST (WTUnisonOsc, RunsMatchTheSampleBySampleRead)
         }
         for (int v = 0; v < c.voices; ++v)
             EXPECT_EQ (runs.getPhase (v), samples.getPhase (v));
+
+        // Runs longer than the kernel takes at once, rendered in one call.
+        const int length = 5 * c.run + 3;
+        std::vector<float> longLeft ((size_t)(length + WavetableChunkKernel::kPadding));
+        std::vector<float> longRight (longLeft.size());
+        for (int k = 0; k < 8; ++k)
+        {
+            const float offset = c.offsetStep * (float)k;
+            WTUnisonOsc::Chunk (longRuns, c.warp, c.interpolation, c.rate)
+                .renderRun (c.frequency, c.position, offset, c.warpAmount, longLeft.data(), longRight.data(), length);
+            WTUnisonOsc::Chunk chunk (longSamples, c.warp, c.interpolation, c.rate);
+            for (int i = 0; i < length; ++i)
+            {
+                float l = 0.0f, r = 0.0f;
+                chunk.process (c.frequency, c.position, offset, c.warpAmount, l, r);
+                ASSERT_EQ (longLeft[(size_t)i], l) << "long run " << k << ", sample " << i;
+                ASSERT_EQ (longRight[(size_t)i], r) << "long run " << k << ", sample " << i;
+            }
+            ASSERT_EQ (longRuns.wrapped, longSamples.wrapped);
+        }
+        for (int v = 0; v < c.voices; ++v)
+            EXPECT_EQ (longRuns.getPhase (v), longSamples.getPhase (v));
     }
     SimdTargets::use (0);
 }

@@ -136,6 +136,36 @@ TEST_F (EditorPagesTest, ArpeggiatorPageShowsTheProcessorsEngineAndFirstStep)
     EXPECT_DOUBLE_EQ (processor->getHostTempo(), 120.0);
 }
 
+// The mutation page has a way in from the main menu; on it, and on the envelope page, no page
+// button is lit, however the page was reached.
+TEST_F (EditorPagesTest, TheMainMenuOpensTheMutationPageAndPagesWithoutAButtonLightNone)
+{
+    editor->setPage (2);
+    ASSERT_EQ (litButtons(), juce::StringArray ("ARP"));
+    bool found = false;
+    const auto menu = editor->headerPanel->createQuickMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == "Open Mutation Page" && it.getItem().action)
+        {
+            found = true;
+            it.getItem().action();
+        }
+    ASSERT_TRUE (found);
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
+    EXPECT_EQ (editor->currentPage, 7);
+    EXPECT_TRUE (editor->rdPanel->isVisible());
+    EXPECT_TRUE (litButtons().isEmpty());
+
+    for (const int page : {1000, 1001})
+    {
+        SCOPED_TRACE (page);
+        editor->setPage (2);
+        editor->setPage (page);
+        EXPECT_GE (editor->currentPage, 7);
+        EXPECT_TRUE (litButtons().isEmpty());
+    }
+}
+
 TEST_F (EditorPagesTest, ArpeggiatorStripMovesItsParametersAndOpensThePage)
 {
     auto& strip = *editor->heliosMiniPanel;

@@ -136,8 +136,9 @@ TEST_F (PluginEditorTest, NavigationShowsOnePageAndKeepsHeaderAndStateInStep)
         int storedPage;
     };
     const Case cases[] = {
-        {"setPage 1000", [] (Editor& e) { e.setPage (1000); }, 7, {"SYNTH"}, 0},
-        {"setPage 1001", [] (Editor& e) { e.setPage (1001); }, 8, {"SYNTH"}, 0},
+        // Pages 6 to 8 have no page button: none is lit on them.
+        {"setPage 1000", [] (Editor& e) { e.setPage (1000); }, 7, {}, 0},
+        {"setPage 1001", [] (Editor& e) { e.setPage (1001); }, 8, {}, 0},
         {"setPage 6", [] (Editor& e) { e.setPage (6); }, 6, {}, 0},
         {"setPage 4", [] (Editor& e) { e.setPage (4); }, 4, {"GLOBAL"}, 4},
         {"setPage 9", [] (Editor& e) { e.setPage (9); }, 0, {"SYNTH"}, 0},
@@ -153,7 +154,7 @@ TEST_F (PluginEditorTest, NavigationShowsOnePageAndKeepsHeaderAndStateInStep)
          1,
          {"MATRIX"},
          1},
-        {"header right-click", [] (Editor& e) { e.headerPanel->onPageSelected (1000); }, 7, {"SYNTH"}, 0},
+        {"header right-click", [] (Editor& e) { e.headerPanel->onPageSelected (1000); }, 7, {}, 0},
         {"arpeggiator strip OPEN", [] (Editor& e) { e.heliosMiniPanel->onOpen(); }, 2, {"ARP"}, 2},
     };
 

@@ -490,7 +490,12 @@ TEST_F (AdvancedEnvelopePanelTest, FullLookHeaderAndControlStrip)
     EXPECT_EQ (filter.viewLockButton->getX(), 378);
     EXPECT_EQ (filter.shapesToggle.getBounds(), Rect (333, 2, 41, 21));
     EXPECT_EQ (filter.lfoLabel.getX(), 302);
-    EXPECT_EQ (filter.display->getBounds(), Rect (5, 30, 390, 195));
+    EXPECT_EQ (filter.display->getBounds(), Rect (5, 30, 368, 195));
+    EXPECT_EQ (filter.modSourceChip->getBounds(), Rect (377, 36, 16, 16)) << "beside the display";
+    // The last point of a shape at full level sits in the display's top right corner: a press
+    // there reaches the display, not the chip.
+    const auto lastPointPlace = filter.display->getBounds().getTopRight() + juce::Point<int> (-3, 4);
+    EXPECT_EQ (filter.getComponentAt (lastPointPlace), filter.display.get());
 
     // The envelope play mode's strip: time, release, play mode, rate and loop.
     ASSERT_TRUE (filter.loopToggle->isVisible());
@@ -535,7 +540,9 @@ TEST_F (AdvancedEnvelopePanelTest, CompactLookCaptionsAndHeaderDoubleClick)
     for (auto* label : captions)
         EXPECT_TRUE (label->getBounds().isEmpty());
     EXPECT_EQ (pair.delayKnob->getY(), 3);
-    EXPECT_EQ (pair.modSourceChip->getBounds(), juce::Rectangle<int> (250, 28, 14, 14));
+    EXPECT_EQ (pair.modSourceChip->getBounds(), juce::Rectangle<int> (252, 28, 14, 14));
+    EXPECT_FALSE (pair.modSourceChip->getBounds().intersects (pair.display->getBounds())) << "beside the display";
+    EXPECT_EQ (pair.getComponentAt (pair.display->getBounds().getTopRight() + juce::Point<int> (-3, 4)), pair.display.get());
 
     pair.labelsToggle.setToggleState (true, juce::dontSendNotification);
     pair.labelsToggle.onClick();

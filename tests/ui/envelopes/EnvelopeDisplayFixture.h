@@ -32,8 +32,12 @@ protected:
     EnvelopeDisplayTest()
         : previousPresenter (orlune::ui::menuPresenter())
     {
-        orlune::ui::menuPresenter() = [this] (juce::PopupMenu menu, const juce::PopupMenu::Options&,
-                                              std::function<void (int)>) { menus.push_back (std::move (menu)); };
+        orlune::ui::menuPresenter() = [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                              std::function<void (int)>)
+        {
+            menus.push_back (std::move (menu));
+            menuPoints.push_back (display.getLocalPoint (nullptr, options.getTargetScreenArea().getPosition()));
+        };
         display.onShapeChanged = [this] (const juce::String& text) { published.push_back (text); };
         display.setInteractivity (true);
         display.setSize (500, 200);
@@ -175,6 +179,7 @@ protected:
     Display display{clipboard};
     std::vector<juce::String> published;
     std::vector<juce::PopupMenu> menus;
+    std::vector<juce::Point<int>> menuPoints; // where each menu opens, in the display's coordinates
 
 private:
     orlune::ui::MenuPresenter previousPresenter;

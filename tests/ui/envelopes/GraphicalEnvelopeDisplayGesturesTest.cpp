@@ -278,7 +278,8 @@ TEST_F (DisplayGestures, RightPressSelectsAndOpensTheMatchingMenuEvenOnTheDahdsr
 {
     loadThreePoints();
     select ({0, 1});
-    display.mouseDown (mouse (atPoint (1), right()));
+    const auto onPoint = atPoint (1);
+    display.mouseDown (mouse (onPoint, right()));
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_EQ (display.selectedPoints.size(), 2); // a selected point keeps the selection
     EXPECT_NE (findItem (menus.back(), {"Insert Point"}), nullptr);
@@ -293,6 +294,8 @@ TEST_F (DisplayGestures, RightPressSelectsAndOpensTheMatchingMenuEvenOnTheDahdsr
     display.setInteractivity (false);
     display.mouseDown (mouse ({250.0f, 100.0f}, right()));
     EXPECT_EQ (menus.size(), 3u);
+    // Each menu opens where the press was, not at the display's corner.
+    EXPECT_EQ (menuPoints, (std::vector<juce::Point<int>>{onPoint.roundToInt(), middle.roundToInt(), {250, 100}}));
     display.mouseDown (mouse ({250.0f, 100.0f}, left())); // the picture takes no other press
     EXPECT_TRUE (display.undoStack.empty());
 }

@@ -45,8 +45,8 @@ TEST_F (ForgePanelLayout, ThreeColumnsAt1000By600)
         {p.parentPreviews[1].get(), {25, 157, 112, 112}, "preview 1"},
         {p.parentPreviews[2].get(), {25, 269, 113, 113}, "preview 2"},
         {p.parentSelectors[3].get(), {143, 387, 92, 103}, "selector 3"},
-        {&p.mutationAmountLabel, {25, 495, 120, 30}, "Mutation Amount:"},
-        {&p.mutationAmountSlider, {145, 495, 95, 30}, "mutation slider"},
+        {&p.mutationAmountLabel, {25, 495, 91, 30}, "Mutation Amount:"},
+        {&p.mutationAmountSlider, {116, 495, 124, 30}, "mutation slider"},
         {&p.mutateAllButton, {25, 540, 215, 40}, "MUTATE ALL"},
         // Middle: the pad over the rail.
         {p.xyPad.get(), {270, 45, 460, 491}, "pad"},
@@ -80,6 +80,29 @@ TEST_F (ForgePanelLayout, ThreeColumnsAt1000By600)
     EXPECT_FALSE (p.subPresetSelector.isVisible());
     EXPECT_TRUE (p.subPresetSelector.getBounds().isEmpty());
     EXPECT_TRUE (p.sendButton.isVisible());
+}
+
+// A recipe box is about 100 px tall; its popup still opens with rows a list of 23 recipes can
+// be read and chosen in, and the mutation slider's track takes most of the slider.
+TEST_F (ForgePanelLayout, RecipePopupsHaveListRowsAndTheMutationTrackHasRoom)
+{
+    auto panel = makePanel (1000, 600);
+    auto& box = *panel->parentSelectors[0];
+    ASSERT_GT (box.getHeight(), 90);
+    ASSERT_GT (box.getNumItems(), 20);
+    auto& look = box.getLookAndFeel();
+    juce::Label label;
+    label.setBounds (box.getLocalBounds());
+    const auto options = look.getOptionsForComboBoxPopupMenu (box, label);
+    int width = 0, height = 0;
+    look.getIdealPopupMenuItemSize (box.getItemText (0), false, options.getStandardItemHeight(), width, height);
+    EXPECT_LE (height, 26);
+    EXPECT_GT (height, 12);
+
+    auto& slider = panel->mutationAmountSlider;
+    const auto layout = slider.getLookAndFeel().getSliderLayout (slider);
+    EXPECT_GT (layout.sliderBounds.getWidth(), slider.getWidth() / 2) << "the track takes most of the slider";
+    EXPECT_FALSE (layout.textBoxBounds.isEmpty()) << "the value still shows";
 }
 
 TEST_F (ForgePanelLayout, ASubPresetSelectorPushesTheParametersDownAndTheHotspotStaysInFrontInHelpMode)

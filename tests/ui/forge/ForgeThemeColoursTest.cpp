@@ -65,7 +65,7 @@ TEST_F (ForgeThemeColours, TheLightThemeDerivesItsWidgetColours)
             EXPECT_EQ (OrluneUI::getForgeSlotColour (derived, slot), OrluneUI::getForgeSlotColour (own, slot)) << slot;
         }
     EXPECT_EQ (derived.shell.tone, 1);
-    const std::pair<int, int> sources[] = {{84, 9}, {88, 25}, {93, 0}, {94, 17}, {96, 19}, {104, 20}, {105, 25}};
+    const std::pair<int, int> sources[] = {{84, 9}, {88, 25}, {93, 0}, {94, 17}, {96, 19}, {104, 19}, {105, 25}};
     for (const auto& [slot, source] : sources)
         EXPECT_EQ (OrluneUI::getForgeSlotColour (derived, slot), OrluneUI::getForgeSlotColour (own, source)) << slot;
     EXPECT_EQ (derived.rangeAccentSoft, own.control.accent.withAlpha ((juce::uint8)0xeb));

@@ -129,12 +129,13 @@ TEST_F (CanonicalMenuRows, TickedRowsDrawTheirTextAndBarInTheAccentUntilHighligh
     }
 }
 
-TEST_F (CanonicalMenuRows, InactiveRowsAreNeitherDimmedNorHighlighted)
+// How far an inactive row is dimmed is tested over every menu look (PopupMenuLooksTest).
+TEST_F (CanonicalMenuRows, InactiveRowsAreDimmedAndNeverHighlighted)
 {
-    const auto active = drawRow (true, false, false);
-    EXPECT_TRUE (sameImages (drawRow (false, false, false), active));
-    EXPECT_TRUE (sameImages (drawRow (false, true, false), active));
-    EXPECT_TRUE (sameImages (drawRow (false, true, true), drawRow (true, false, true)));
+    const auto inactive = drawRow (false, false, false);
+    EXPECT_FALSE (sameImages (inactive, drawRow (true, false, false)));
+    EXPECT_TRUE (sameImages (drawRow (false, true, false), inactive));
+    EXPECT_TRUE (sameImages (drawRow (false, true, true), drawRow (false, false, true)));
 }
 
 TEST_F (CanonicalMenuRows, SectionHeadersAreUpperCaseAndUnderlinedInTheAccent)

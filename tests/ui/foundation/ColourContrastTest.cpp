@@ -41,6 +41,62 @@ TEST (ColourContrast, RatiosFollowTheLuminanceFormulaAndTheBestInkIsComposited)
                plate.overlaidWith (juce::Colours::white.withAlpha (0.5f)));
 }
 
+// An ink that reads is kept as it is, alpha and all; one that falls short moves away from the
+// plate (lighter on a dark plate, darker on a light one) just far enough, keeping its hue.
+TEST (ColourContrast, AnInkShortOfTheLineMovesJustFarEnoughToReachIt)
+{
+    struct Case
+    {
+        juce::uint32 ink, plate;
+        float minimum;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0xFFD86A00, 0xFF12141A, 4.5f, true},  // 5.2:1 already
+        {0x80FFFFFF, 0xFF05060A, 4.5f, true},  // translucent, 5.3:1 as it looks
+        {0xFFD86A00, 0xFF27292E, 4.5f, false}, // 4.15:1: lighter
+        {0xD9D86A00, 0xFF12141A, 4.5f, false}, // 4.08:1 once composited
+        {0xFF808080, 0xFFF5F3EF, 4.5f, false}, // 3.6:1 on a light plate: darker
+        {0xFFC8102E, 0xFF101010, 7.0f, false},
+        {0xFFFFFFFF, 0xFFA9733F, 4.5f, false},  // white cannot reach it on a mid plate: black can
+        {0xFF777777, 0xFF777777, 21.0f, false}, // out of reach: as far as it goes
+        {0x00FFFFFF, 0xFF101010, 4.5f, true},   // draws nothing, and keeps doing so
+    };
+    for (const auto& c : cases)
+    {
+        const juce::Colour ink (c.ink), plate (c.plate);
+        SCOPED_TRACE (ink.toDisplayString (true) + " on " + plate.toDisplayString (false));
+        const auto reached = OrluneUI::inkReaching (ink, plate, c.minimum);
+        if (c.kept)
+        {
+            EXPECT_EQ (reached, ink);
+            continue;
+        }
+        EXPECT_TRUE (reached.isOpaque());
+        if (c.minimum > 20.0f)
+        {
+            const bool whiteReadsBetter = contrastRatio (juce::Colours::white, plate) > contrastRatio (juce::Colours::black, plate);
+            EXPECT_EQ (reached, whiteReadsBetter ? juce::Colours::white : juce::Colours::black);
+            continue;
+        }
+        const float ratio = contrastRatio (reached, plate);
+        EXPECT_GE (ratio, c.minimum);
+        if (ink == juce::Colours::white)
+        {
+            EXPECT_EQ (reached, juce::Colours::black);
+            continue;
+        }
+        EXPECT_LT (ratio, c.minimum + 0.25f) << "no further than needed";
+        EXPECT_NEAR (reached.getHue(), ink.getHue(), 0.03f);
+    }
+
+    // Over the two ends of a gradient, the ink reads on both.
+    const juce::Colour top (0xFF2C2E33), bottom (0xFF1D1F23);
+    const auto overBoth = OrluneUI::inkReaching (juce::Colour (0xFFD86A00), {top, bottom}, 4.5f);
+    EXPECT_GE (contrastRatio (overBoth, top), 4.5f);
+    EXPECT_GE (contrastRatio (overBoth, bottom), 4.5f);
+}
+
 
 // Every theme the user can choose, drawn and measured: the lit page button's caption on its
 // plate, the caption of an active toggle on its fill, and a linear slider's value track on

@@ -63,7 +63,7 @@ TEST (CustomLookAndFeelTheme, LoadThemeMapsPaletteAndMaterialsOntoJuceColourIds)
         {1, juce::Slider::textBoxOutlineColourId, 0x99D86A00},
         {1, juce::TextButton::buttonColourId, 0xFF27292E},
         {1, juce::Slider::rotarySliderOutlineColourId, 0xFF393B40},
-        {1, juce::Label::textColourId, 0xD9D86A00},
+        {1, juce::Label::textColourId, 0xFFD86A00},
         {1, juce::Slider::thumbColourId, 0xFFD86A00},
         {1, juce::Slider::rotarySliderFillColourId, 0xFF242629},
         {1, juce::TextEditor::highlightColourId, 0x73D86A00},

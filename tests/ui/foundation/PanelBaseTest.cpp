@@ -288,18 +288,20 @@ TEST_P (PanelGallery, PanelAndMenusDrawInTheRowsColours)
     }
     const auto binding =
         sheet.inSheet (*sheet.context, sheet.context->rowArea (juce::String::fromUTF8 ("MIDI: CC 74 · Ch 1")));
-    // Dimmed text would reach about half the contrast; drawn as other rows, nearly all of it.
+    // The binding is shown, not chosen: an inactive row, drawn at 0x99 of an active row's ink,
+    // so it reaches well under all of the contrast and well over none of it.
     const auto rowInk = menu.popupBackground.overlaidWith (menu.popupText);
     const auto fullContrast = colourDistance (menu.popupBackground, rowInk);
-    EXPECT_GE (colourDistance (menu.popupBackground, nearest (image, binding, rowInk)), fullContrast * 4 / 5)
-        << "not dimmed";
+    const auto bindingContrast = colourDistance (menu.popupBackground, nearest (image, binding, rowInk));
+    EXPECT_LE (bindingContrast, fullContrast * 3 / 4) << "dimmed";
+    EXPECT_GE (bindingContrast, fullContrast * 2 / 5) << "still drawn";
     EXPECT_FALSE (sheet.context->separatorArea (0).isEmpty());
     EXPECT_TRUE (sheet.context->separatorArea (1).isEmpty()) << "one separator between the sections";
 
     if (GetParam() == 1)
     {
         EXPECT_EQ (accent, Colour (0xFFD86A00));
-        EXPECT_EQ (sheet.look.findColour (juce::Label::textColourId), Colour (0xD9D86A00));
+        EXPECT_EQ (sheet.look.findColour (juce::Label::textColourId), Colour (0xFFD86A00));
     }
     if (GetParam() == 9)
     {

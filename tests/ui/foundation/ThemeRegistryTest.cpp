@@ -18,8 +18,8 @@ constexpr juce::uint32 kGoldenPalettes[Theme::numSlots][8] = {
     { 0xFF1F2126, 0xFF212339, 0xFF151515, 0xFF161F28, 0xFF1E1729, 0xFF181A1D, 0xFF0B1320, 0xFFEAE5DE }, // panel
     { 0xFF242629, 0xFF242629, 0xFF2A2A2A, 0xFF1E2A36, 0xFF281E36, 0xFF22252A, 0xFF131F30, 0xFFD2CAC0 }, // controlSurface
     { 0xFF27292E, 0xFF0D2C54, 0xFF202020, 0xFF0A0F14, 0xFF0F0B16, 0xFF090B0D, 0xFF02060B, 0xFFFCF8F4 }, // inset
-    { 0xD9D86A00, 0xD9FFFFFF, 0xD9E0B853, 0xFFEAF2F6, 0xFFF0EAF6, 0xFFE8E5DF, 0xFFEAF1F7, 0xFF2A1A1A }, // text
-    { 0xE6D86A00, 0xFFFFFFFF, 0xE6E0B853, 0xFF9FD8E8, 0xFFCBA6E6, 0xFFD0C4A8, 0xFFD8924A, 0xFF5C1010 }, // titleText
+    { 0xFFD86A00, 0xD9FFFFFF, 0xD9E0B853, 0xFFEAF2F6, 0xFFF0EAF6, 0xFFE8E5DF, 0xFFEAF1F7, 0xFF2A1A1A }, // text
+    { 0xFFD86A00, 0xFFFFFFFF, 0xE6E0B853, 0xFF9FD8E8, 0xFFCBA6E6, 0xFFD0C4A8, 0xFFD8924A, 0xFF5C1010 }, // titleText
     { 0x80D86A00, 0x80FF8C00, 0x80E0B853, 0x8038C7E6, 0x80B36BE0, 0x66B87333, 0x66325A7D, 0x8CC8102E }, // outline
     { 0xFFD86A00, 0xFFFF8C00, 0xFFE0B853, 0xFF38C7E6, 0xFFB36BE0, 0xFFB87333, 0xFF55D2FF, 0xFFC8102E }, // thumb
     { 0xFFF07500, 0xFFFF8C00, 0xFFE0B853, 0xFF38C7E6, 0xFFB36BE0, 0xFFB87333, 0xFFD97A28, 0xFFC8102E }, // accentStrong
@@ -107,8 +107,8 @@ TEST (ThemePalette, DerivedCellsFollowTheirColourRules)
     const Derived derived[] = {
         { ThemeID::emberNight, &Theme::panel, [] (const Theme& t) { return t.background.brighter (0.06f); } },
         { ThemeID::emberNight, &Theme::inset, [] (const Theme& t) { return t.background.brighter (0.1f); } },
-        { ThemeID::emberNight, &Theme::text, [] (const Theme& t) { return a (t.accent, 0xD9); } },
-        { ThemeID::emberNight, &Theme::titleText, [] (const Theme& t) { return a (t.accent, 0xE6); } },
+        { ThemeID::emberNight, &Theme::text, [] (const Theme& t) { return t.accent; } },
+        { ThemeID::emberNight, &Theme::titleText, [] (const Theme& t) { return t.accent; } },
         { ThemeID::emberNight, &Theme::outline, [] (const Theme& t) { return a (t.accent, 0x80); } },
         { ThemeID::emberNight, &Theme::thumb, [] (const Theme& t) { return t.accent; } },
         { ThemeID::emberNight, &Theme::secondaryAccentDim, [] (const Theme& t) { return a (t.accent, 0x66); } },

@@ -134,7 +134,7 @@ TEST_F (DelayCard, BindsEveryControlToItsLane)
     EXPECT_EQ (panel->rateSyncBox.getSelectedId(), 10);
     rateSync->setValueNotifyingHost (rateSync->getDefaultValue());
 
-    const char* captions[] = {"TIME", "FEEDBACK", "MIX", "RHYTHM", "SPREAD", "CHAR", "TONE", "MOD RT", "MOD DP"};
+    const char* captions[] = {"TIME", "FDBK", "MIX", "RHYTHM", "SPREAD", "CHAR", "TONE", "MOD RT", "MOD DP"};
     for (size_t i = 0; i < panel->labels.size(); ++i)
     {
         const auto& label = panel->labels[i];

@@ -1,6 +1,7 @@
 #include "FxRackTestSupport.h"
 
 #include "support/MessagePump.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/fx/RackColours.h"
@@ -133,7 +134,8 @@ TEST_F (FXModuleBase, GlobalIdsResolveToTheLanesParameter)
 }
 
 // The light theme colours the title and the buttons from the rack colours; a dark theme
-// gives them back to the look-and-feel.
+// gives the title and the unlit buttons back to the look-and-feel and lights a lit button in
+// the accent.
 TEST_F (FXModuleBase, TitleAndButtonsTakeTheThemesColours)
 {
     Zuzorudiv::ZuzorudivFXModuleBase panel (*editor, "Reverb", "Reverb", 0);
@@ -156,7 +158,8 @@ TEST_F (FXModuleBase, TitleAndButtonsTakeTheThemesColours)
         const bool light = Zuzorudiv::isLightRack (materials);
         EXPECT_EQ (light, row == 8);
         EXPECT_EQ (panel.titleLabel.isColourSpecified (juce::Label::textColourId), light);
-        EXPECT_EQ (panel.bypassButton.isColourSpecified (juce::TextButton::textColourOnId), light);
+        EXPECT_EQ (panel.bypassButton.isColourSpecified (juce::TextButton::textColourOffId), light);
+        EXPECT_TRUE (panel.bypassButton.isColourSpecified (juce::TextButton::textColourOnId));
         if (light)
         {
             EXPECT_EQ (panel.titleLabel.findColour (juce::Label::textColourId), rack[2]);
@@ -175,6 +178,34 @@ TEST_F (FXModuleBase, TitleAndButtonsTakeTheThemesColours)
             orlune::test::ui::countPixelsDifferingFrom (picture, panel.bypassButton.getBounds().reduced (4), plate, 8),
             4)
             << "the B is drawn";
+    }
+}
+
+// A bypassed module's B is lit: in every dark theme (Foundry Steel included, whose stock
+// on-colours matched the unlit look) its fill and its caption differ from an active module's,
+// and the caption reads on the fill. The light rack keeps its own tinted lit look.
+TEST_F (FXModuleBase, ABypassedModulesBDiffersFromAnActiveOnesInEveryTheme)
+{
+    Zuzorudiv::ZuzorudivFXModuleBase active (*editor, "Chorus", "Chorus", 0), bypassed (*editor, "Chorus", "Chorus", 1);
+    bypassed.bypassButton.setToggleState (true, juce::dontSendNotification);
+    for (auto* panel : {&active, &bypassed})
+        panel->setSize (220, 320);
+    for (const auto& row : registry())
+    {
+        if (!row.listedInThemeMenu)
+            continue;
+        SCOPED_TRACE (row.key);
+        editor->applyThemeByKey (row.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+        if (Zuzorudiv::isLightRack (editor->lookAndFeel->materials))
+            continue;
+        const auto on = orlune::test::ui::paintToImage (bypassed), off = orlune::test::ui::paintToImage (active);
+        const auto b = bypassed.bypassButton.getBounds();
+        const auto fillOn = on.getPixelAt (b.getX() + 3, b.getCentreY()), fillOff = off.getPixelAt (b.getX() + 3, b.getCentreY());
+        EXPECT_GT (orlune::test::ui::colourDistance (fillOn, fillOff), 40) << "fill";
+        const auto inkOn = orlune::test::ui::mostContrasting (on, b.reduced (5), fillOn);
+        const auto inkOff = orlune::test::ui::mostContrasting (off, b.reduced (5), fillOff);
+        EXPECT_GT (orlune::test::ui::colourDistance (inkOn, inkOff), 40) << "caption";
+        EXPECT_GE (OrluneUI::contrastRatio (inkOn, fillOn), 3.0f) << "the lit caption reads on its fill";
     }
 }
 

@@ -130,7 +130,7 @@ TEST_F (ReverbCard, BindsEveryControlToItsLane)
     const char* suffixes[] = {"size", "tone", "mix", "pre_delay", "width", "low_decay", "character"};
     const char* names[] = {"Size", "Tone", "Mix", "Pre Delay", "Width", "Low Decay", "Character"};
     const int destinations[] = {140, 142, 141, 143, 144, 145, 146};
-    const char* captions[] = {"Room Size", "Damping", "MIX", "PRE", "WIDTH", "LOW D", "Color"};
+    const char* captions[] = {"Room", "Damping", "MIX", "PRE", "WIDTH", "LOW D", "Color"};
     for (const int lane : {0, 7})
     {
         SCOPED_TRACE (lane);
@@ -205,7 +205,7 @@ TEST_F (ReverbCard, CaptionsAndTooltipsFollowTheAlgorithm)
     setParameter ("zuzorudiv_7_reverb_algorithm", 3.0f);
     EXPECT_EQ (panel->algorithmBox.getSelectedId(), 4);
     EXPECT_EQ (panel->captions[Panel::sizeKnob].getText(), "Gravity");
-    EXPECT_EQ (panel->captions[Panel::toneKnob].getText(), "Event Color");
+    EXPECT_EQ (panel->captions[Panel::toneKnob].getText(), "Color");
     EXPECT_EQ (panel->captions[Panel::characterKnob].getText(), "Orbit");
     EXPECT_EQ (panel->captions[Panel::preDelayKnob].getText(), "PRE");
     EXPECT_EQ (panel->captions[Panel::widthKnob].getText(), "WIDTH");
@@ -228,9 +228,9 @@ TEST_F (ReverbCard, CaptionsAndTooltipsFollowTheAlgorithm)
         int algorithm;
         const char *size, *tone, *character, *sizeTip;
     };
-    for (const auto& c : {Case{0, "Room Size", "Damping", "Color", "Classic room size (legacy reverb)"},
-                          Case{1, "Event Size", "Spectrum", "Warp", "FDN decay and size macro for Event Horizon"},
-                          Case{2, "Crystal Size", "Sheen", "Shift", "Crystal-like space size"}})
+    for (const auto& c : {Case{0, "Room", "Damping", "Color", "Classic room size (legacy reverb)"},
+                          Case{1, "Size", "Tilt", "Warp", "FDN decay and size macro for Event Horizon"},
+                          Case{2, "Crystal", "Sheen", "Shift", "Crystal-like space size"}})
     {
         SCOPED_TRACE (c.algorithm);
         setParameter ("zuzorudiv_7_reverb_algorithm", (float)c.algorithm);
@@ -242,7 +242,7 @@ TEST_F (ReverbCard, CaptionsAndTooltipsFollowTheAlgorithm)
 
     // An index outside the table keeps the three renamed captions and their tooltips.
     panel->updateLabelsForAlgorithm (9);
-    EXPECT_EQ (panel->captions[Panel::sizeKnob].getText(), "Crystal Size");
+    EXPECT_EQ (panel->captions[Panel::sizeKnob].getText(), "Crystal");
     EXPECT_EQ (panel->knobs[Panel::sizeKnob]->getTooltip(), "Crystal-like space size");
 
     panel->tooltipToggle.setToggleState (false, juce::sendNotificationSync);

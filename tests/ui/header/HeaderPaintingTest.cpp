@@ -3,12 +3,17 @@
 #include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/ThemeRegistry.h"
+#include "ui/header/HeaderHeroPainting.h"
 #include "ui/header/HeaderPanel.h"
+#include "ui/support/FillRecorder.h"
 #include "ui/support/SmallParameterTree.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -161,5 +166,46 @@ TEST_F (HeaderPaintingTest, CaptionsAndMenuItemsUsePlainRajdhani)
         EXPECT_EQ (header->colours.navTextOn, light ? juce::Colour (0xFF1A1216u) : juce::Colour (0xF2F5F7FAu));
         EXPECT_EQ (header->colours.navTextOff, light ? juce::Colour (0xC71A1216u) : juce::Colour (0xC7B4B9C4u));
         EXPECT_EQ (header->colours.signalAccent, light ? juce::Colour (0xFFC8102Eu) : juce::Colour (0xFF20A0E0u));
+    }
+}
+
+// Undo, redo and help at rest, in every theme the menu offers: each glyph's ink, as it lands on
+// its housing (alpha and all), stands out from the housing's face by at least 3:1. In the light
+// theme the housing takes the display's dark colours, where the deep red indicator did not.
+TEST (HeaderGlyphs, UndoRedoAndHelpReadOnTheirHousingInEveryListedTheme)
+{
+    const HeaderHeroPainting::ButtonLook resting{{0.0f, 0.0f, 34.0f, 34.0f}, false, false, true};
+    for (const auto& row : registry())
+    {
+        if (!row.listedInThemeMenu)
+            continue;
+        SCOPED_TRACE (row.key);
+        const auto materials = buildMaterialsForDescriptor (row);
+        juce::Image housing = orlune::test::ui::blankImage (34, 34);
+        juce::Rectangle<float> inner;
+        {
+            juce::Graphics g (housing);
+            inner = HeaderHeroPainting::drawHeroSystemHousing (g, resting, materials, juce::Colours::cyan, false, false);
+        }
+        ASSERT_FALSE (inner.isEmpty());
+        const auto face = housing.getPixelAt (juce::roundToInt (inner.getCentreX()), juce::roundToInt (inner.getCentreY()));
+
+        const std::pair<const char*, std::function<void (juce::Graphics&)>> glyphs[] = {
+            {"undo", [&] (juce::Graphics& g) { HeaderHeroPainting::drawUndoRedoGlyph (g, inner, resting, false, materials); }},
+            {"redo", [&] (juce::Graphics& g) { HeaderHeroPainting::drawUndoRedoGlyph (g, inner, resting, true, materials); }},
+            {"help",
+             [&] (juce::Graphics& g)
+             { HeaderHeroPainting::drawHelpGlyph (g, inner, resting, false, juce::Colours::cyan, materials); }},
+        };
+        for (const auto& [name, draw] : glyphs)
+        {
+            SCOPED_TRACE (name);
+            // The glyph is a dark under-stroke, then its ink on top: the last fill.
+            const auto fills = orlune::test::ui::recordFills (34, 34, draw);
+            ASSERT_FALSE (fills.empty());
+            const auto ink = fills.back().fill.colour;
+            EXPECT_GE (contrastRatio (face.overlaidWith (ink), face), 3.0f) << ink.toDisplayString (true) << " on "
+                                                                             << face.toDisplayString (false);
+        }
     }
 }

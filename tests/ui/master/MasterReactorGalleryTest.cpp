@@ -2,6 +2,7 @@
 
 #include "support/MessagePump.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/support/ContrastCensus.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
 #include "ui/support/HeadlessWindow.h"
@@ -101,7 +102,7 @@ TEST_F (MasterReactorGalleryTest, MenuRowsAreSizedToTheirTextAndInactiveTextFade
         { look.drawPopupMenuItem (g, row, false, false, true, false, false, "Plasma Meter", {}, nullptr, nullptr); });
     ASSERT_TRUE (text.contains ("PlasmaMeter"));
     for (const auto& glyph : text.glyphs)
-        EXPECT_EQ (glyph.colour.getAlpha(), 0x61);
+        EXPECT_EQ (glyph.colour.getAlpha(), 0x99);
 
     // A ticked row carries the accent bar.
     const auto ticked = orlune::test::ui::recordFills (
@@ -119,6 +120,27 @@ TEST_F (MasterReactorGalleryTest, MenuRowsAreSizedToTheirTextAndInactiveTextFade
 // theme: the Plasma Meter at -12 dB with a peak marker, the clip light and the readout over
 // the knob; the closed shield; the Silk-Grain shield closed and half open; the Hyper-Flux
 // Core. Plus the settings menu.
+// The section's two captions are drawn whole, at 11 px or more, so their S reads as an S.
+TEST_F (MasterReactorGalleryTest, CaptionsAreDrawnWholeAtElevenPixelsOrMore)
+{
+    for (const char* key : {"orlune.ember_night", "orlune.paper_lantern"})
+    {
+        SCOPED_TRACE (key);
+        orlune::test::ui::MasterReactorRig rig (*processor, orlune::test::ui::masterReactorTheme (key));
+        rig.panel->setCurrentThemeKey (key);
+        rig.openShieldAtRest();
+        const auto texts = orlune::test::ui::measureTexts (*rig.panel);
+        for (const char* caption : {"MASTER", "MACROS"})
+        {
+            SCOPED_TRACE (caption);
+            const auto found = std::find_if (texts.begin(), texts.end(),
+                                             [caption] (const auto& text) { return text.text == caption; });
+            ASSERT_NE (found, texts.end()) << "drawn whole";
+            EXPECT_GE (found->height, 11.0f);
+        }
+    }
+}
+
 TEST_F (MasterReactorGalleryTest, MasterSectionGallery)
 {
     for (const char* key : {"orlune.ember_night", "orlune.paper_lantern"})

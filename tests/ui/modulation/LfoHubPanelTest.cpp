@@ -3,6 +3,7 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/modulation/LFOVisualizer.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/modulation/LfoHubPanel.h"
 #include "ui/modulation/LfoModulePanel.h"
 #include "ui/modulation/LfoPanelsHarness.h"
@@ -351,7 +352,11 @@ TEST_F (LfoHubPanelTest, ThemesColourTheCurrentTabAndTheLamps)
         const auto* other = text.find ("LFO5" + dash() + "8");
         ASSERT_TRUE (current != nullptr && other != nullptr) << text.all();
         EXPECT_EQ (current->colour, c.light ? signal : thumb);
-        EXPECT_EQ (other->colour, c.light ? look.materials.shell.textSecondary : juce::Colours::grey);
+        // An idle tab's caption is dimmer than the current one's, and reads on its plate.
+        const auto picture = orlune::test::ui::paintToImage (hub);
+        const auto idlePlate = picture.getPixelAt (juce::roundToInt (8.0f + tw + 10.0f), 12);
+        EXPECT_GE (OrluneUI::contrastRatio (idlePlate.overlaidWith (other->colour), idlePlate), 4.5f);
+        EXPECT_NE (other->colour, current->colour);
     }
 }
 

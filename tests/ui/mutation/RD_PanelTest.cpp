@@ -7,6 +7,7 @@
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/mutation/RDLocalPalette.h"
 #include "ui/mutation/RDOrluneLookAndFeel.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/mutation/RD_Panel.h"
 #include "ui/panels/PrismCoreComponent.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
@@ -292,7 +293,8 @@ TEST_F (RDPanelTest, MutateAndZozActOnTheirOwnOscillator)
     EXPECT_EQ (lane2.autoButton.findColour (juce::TextButton::buttonColourId), juce::Colour (0xff090b0du));
     EXPECT_EQ (lane2.autoButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff4b535cu));
     EXPECT_EQ (lane2.zozButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff70d7ffu));
-    EXPECT_EQ (paintedFill (lane2.autoButton), juce::Colour (0xff090b0du));
+    // Resting, the button is disabled: its fill is drawn at half over the control strip.
+    EXPECT_NE (paintedFill (lane2.autoButton), juce::Colour (0xff090b0du));
     EXPECT_TRUE (page->lane1.mutateButton.isEnabled());
     EXPECT_TRUE (page->lane1.autoButton.isEnabled());
     lane2.autoButton.setToggleState (true, juce::dontSendNotification);
@@ -305,6 +307,64 @@ TEST_F (RDPanelTest, MutateAndZozActOnTheirOwnOscillator)
     page->handleUpdateNowIfNeeded();
     EXPECT_TRUE (lane2.mutateButton.isEnabled());
     EXPECT_TRUE (deferred.empty()) << "turning ZOZ off starts no re-mutation";
+}
+
+// With ZOZ flux on, the lane's MUTATE rests: it is disabled, and it looks it beside the
+// other lane's live MUTATE, in its fill and its caption, in the dark and the light look.
+TEST_F (RDPanelTest, ADisabledMutateLooksDisabled)
+{
+    for (const char* key : {"orlune.ember_night", "orlune.paper_lantern"})
+    {
+        SCOPED_TRACE (key);
+        editor->applyThemeByKey (key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+        setParameter ("OSC2_DNAFLUX_ENABLE", 1.0f);
+        page->handleUpdateNowIfNeeded();
+        ASSERT_TRUE (page->lane1.mutateButton.isEnabled());
+        ASSERT_FALSE (page->lane2.mutateButton.isEnabled());
+
+        const auto picture = orlune::test::ui::paintToImage (*page);
+        const auto look = [&picture] (const juce::TextButton& button)
+        {
+            const auto b = button.getBounds();
+            const auto fill = picture.getPixelAt (b.getX() + 3, b.getY() + 3);
+            return std::pair{fill, orlune::test::ui::mostContrasting (picture, b.reduced (6, 3), fill)};
+        };
+        const auto [liveFill, liveInk] = look (page->lane1.mutateButton);
+        const auto [restingFill, restingInk] = look (page->lane2.mutateButton);
+        EXPECT_GE (orlune::test::ui::colourDistance (liveFill, restingFill), 5) << "fill, faded into the strip";
+        EXPECT_GT (OrluneUI::contrastRatio (liveInk, liveFill), 1.6f * OrluneUI::contrastRatio (restingInk, restingFill))
+            << "caption";
+        setParameter ("OSC2_DNAFLUX_ENABLE", 0.0f);
+        page->handleUpdateNowIfNeeded();
+    }
+}
+
+// MUTATE, and ZOZ switched on, at the default amount of 0 record a mutation that changes
+// nothing: each says so over the lane's AMOUNT. With an amount to hear, no hint.
+TEST_F (RDPanelTest, MutateAndZozAtAmountZeroSayToRaiseTheAmount)
+{
+    auto& lane = page->lane1;
+    for (const auto& [amount, hinted] : {std::pair{0.0f, true}, std::pair{0.8f, false}})
+    {
+        SCOPED_TRACE (amount);
+        setParameter ("OSC1_MUTATE_AMOUNT", amount);
+        setParameter ("OSC1_DNAFLUX_AMOUNT", amount);
+        page->amountHint.hide();
+        lane.mutateButton.onClick();
+        EXPECT_EQ (page->amountHint.bubbleShowing() != nullptr, hinted) << "MUTATE";
+
+        page->amountHint.hide();
+        lane.zozButton.setToggleState (true, juce::dontSendNotification);
+        lane.zozButton.onClick();
+        EXPECT_EQ (page->amountHint.bubbleShowing() != nullptr, hinted) << "ZOZ";
+        if (hinted)
+        {
+            EXPECT_EQ (page->amountHint.bubbleShowing()->getParentComponent(), page);
+        }
+        lane.zozButton.setToggleState (false, juce::dontSendNotification);
+        lane.zozButton.onClick();
+        page->handleUpdateNowIfNeeded();
+    }
 }
 
 TEST_F (RDPanelTest, AutoReMutatesOnceAfterABurstAndPulses)
@@ -396,7 +456,7 @@ TEST_F (RDPanelTest, ThemeDrawsTheDarkSetOrTheDerivedOne)
     EXPECT_EQ (p.knobFaceTop, control.body.brighter (0.06f));
     EXPECT_EQ (p.actionButton, light.forge.buttonBackground);
     EXPECT_EQ (p.zozActiveText, light.fxDisplays.signalBlueEcho);
-    EXPECT_EQ (p.menuTextInactive, light.menu.popupText.withAlpha ((juce::uint8)0x8c));
+    EXPECT_EQ (p.menuTextInactive, light.menu.popupText.withAlpha ((juce::uint8)0x99));
 
     // A light Dedav material under a dark shell: the Dedav shell and control.
     OrluneUI::ThemeMaterials mixed;

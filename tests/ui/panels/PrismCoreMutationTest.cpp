@@ -209,6 +209,22 @@ TEST_F (PrismCoreMutationTest, ReforgeDrawsFreshVariationsThatAutoKeeps)
     processor->setAutoMutateEnabled (1, false);
 }
 
+// Reforge at the default amount of 0 records a mutation that changes nothing: it says so over
+// the amount control. With an amount to hear, no hint.
+TEST_F (PrismCoreMutationTest, ReforgeAtAmountZeroSaysToRaiseTheAmount)
+{
+    auto core = makeCore();
+    show (*core);
+    for (const auto& [amount, hinted] : {std::pair{0.0f, true}, std::pair{0.8f, false}})
+    {
+        SCOPED_TRACE (amount);
+        setParameter ("OSC1_MUTATE_AMOUNT", amount);
+        core->amountHint.hide();
+        core->triggerReforge();
+        EXPECT_EQ (core->amountHint.bubbleShowing() != nullptr, hinted);
+    }
+}
+
 TEST_F (PrismCoreMutationTest, FollowsZOZFluxSwitchedElsewhere)
 {
     auto core = makeCore();

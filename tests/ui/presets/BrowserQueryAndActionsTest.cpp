@@ -72,6 +72,23 @@ TEST (BrowserQueryRefresh, LocalSourcesListTheirOwnRows)
     EXPECT_EQ (listedNames (browser), (std::vector<juce::String> { "Lower" }));
 }
 
+// An empty Factory list says so; an empty User list shows only its header.
+TEST (BrowserQueryRefresh, AnEmptyFactoryListShowsItsLine)
+{
+    QueryRig rig;
+    auto& browser = *rig.browser;
+    chooseSource (browser, orlune::PresetSourceType::Factory);
+    browser.topBar.onSearchTextChanged ("nothing like it");
+    EXPECT_TRUE (browser.presetList.results.empty());
+    EXPECT_EQ (browser.presetList.emptyMessage, orlune::PresetBrowserOverlay::factoryEmptyMessage);
+    EXPECT_TRUE (orlune::test::ui::recordText (browser.presetList.getWidth(), browser.presetList.getHeight(),
+                                                [&] (juce::Graphics& g) { browser.presetList.paintEntireComponent (g, true); })
+                     .contains ("No factory presets to show."));
+
+    chooseSource (browser, orlune::PresetSourceType::User);
+    EXPECT_TRUE (browser.presetList.emptyMessage.isEmpty());
+}
+
 TEST (BrowserQueryRefresh, InstalledRowsPassEveryTagAndSortByName)
 {
     InstalledCache cache;

@@ -441,4 +441,33 @@ TEST (SampleOverviewStrip, DragsTheWindowWithinTheSampleAndFitsOnDoubleClick)
     EXPECT_EQ (reported.size(), 3u); // already whole: only the fit request
     EXPECT_EQ (fits, 2);
 }
+
+// The sample editor sits in a wider window: a marker dragged at either end of the waveform
+// keeps its readout inside the sample editor, not beside it in the window, where it was cut.
+TEST_F (SampleWaveformEditorTest, MarkerReadoutsStayInsideTheSampleEditor)
+{
+    juce::Component window, sampleEditor;
+    window.setSize (1200, 400);
+    sampleEditor.setBounds (100, 50, 440, 260);
+    window.addAndMakeVisible (sampleEditor);
+    editor.setTopLeftPosition (10, 30);
+    sampleEditor.addAndMakeVisible (editor);
+    editor.readoutHost = &sampleEditor;
+
+    using orlune::test::ui::syntheticMouseEvent;
+    for (const auto& [marker, at] : {std::pair{"start", 0.0f}, std::pair{"end", 1.0f}})
+    {
+        SCOPED_TRACE (marker);
+        const juce::Point<float> press (xOf (at), 100.0f);
+        editor.mouseDown (syntheticMouseEvent (editor, press, press, {}));
+        editor.mouseDrag (syntheticMouseEvent (editor, press, press, {}));
+        const auto* readout = editor.getReadoutOverlay();
+        ASSERT_NE (readout, nullptr);
+        EXPECT_EQ (readout->getParentComponent(), &sampleEditor);
+        EXPECT_TRUE (readout->isVisible());
+        EXPECT_TRUE (sampleEditor.getLocalBounds().contains (readout->getBounds())) << readout->getBounds().toString();
+        editor.mouseUp (syntheticMouseEvent (editor, press, press, {}));
+    }
+    window.removeAllChildren();
+}
 } // namespace sample_waveform_editor_test

@@ -88,14 +88,19 @@ const RecordedGlyph* RecordedText::find (const juce::String& wanted) const
     return index < 0 ? nullptr : &glyphs[(size_t)index];
 }
 
-RecordedText recordText (int width, int height, const std::function<void (juce::Graphics&)>& draw)
+RecordedText recordText (int width, int height, const std::function<void (juce::Graphics&)>& draw,
+                         juce::Image* picture)
 {
     RecordedText text;
     juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true,
                        juce::SoftwareImageType());
-    GlyphRecordingRenderer renderer (image, text);
-    juce::Graphics g (renderer);
-    draw (g);
+    {
+        GlyphRecordingRenderer renderer (image, text);
+        juce::Graphics g (renderer);
+        draw (g);
+    }
+    if (picture != nullptr)
+        *picture = image;
     return text;
 }
 } // namespace orlune::test::ui

@@ -30,6 +30,8 @@ struct RecordedText
 };
 
 // Draws into a transparent ARGB image of the given size, noting every glyph of the embedded
-// Rajdhani and Orbitron faces (OrluneFonts) it draws. Message thread.
-RecordedText recordText (int width, int height, const std::function<void (juce::Graphics&)>& draw);
+// Rajdhani and Orbitron faces (OrluneFonts) it draws; `picture`, when given, receives the
+// image. Message thread.
+RecordedText recordText (int width, int height, const std::function<void (juce::Graphics&)>& draw,
+                         juce::Image* picture = nullptr);
 } // namespace orlune::test::ui

@@ -1,3 +1,4 @@
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
@@ -91,8 +92,9 @@ TEST_P (DeltaGallery, BothSectionsInTheTheme)
         routingPictures[r] = paintToImage (section, scale);
         place (g, routingPictures[r], 3, r, "Routing " + juce::String (size));
 
-        // Each caption is drawn in the label colour, centred 4 px below its knob; three of them
-        // sit on the page, so the ink must stand out from it.
+        // The three captions on the page are drawn in the label colour, centred 4 px below
+        // their knobs, so the ink must stand out from the page; the one on the chassis (B-A)
+        // takes an ink that reads on the chassis' core.
         const auto ink = page.overlaidWith (palette.labelText.withAlpha ((juce::uint8)0xE6));
         EXPECT_GT (orlune::test::ui::colourDistance (ink, page), 100) << "captions readable on the page";
         for (auto* knob : {section.abKnob.get(), section.baKnob.get(), section.daKnob.get(), section.dbKnob.get()})
@@ -100,7 +102,13 @@ TEST_P (DeltaGallery, BothSectionsInTheTheme)
             const auto area =
                 (juce::Rectangle<int> (knob->getX(), knob->getBottom(), knob->getWidth(), 9).toFloat() * scale)
                     .toNearestInt();
-            EXPECT_LT (nearestDistance (routingPictures[r], area, ink), 40) << knob->getName();
+            if (knob == section.baKnob.get())
+                EXPECT_GE (OrluneUI::contrastRatio (orlune::test::ui::mostContrasting (routingPictures[r], area, palette.coreBottom),
+                                                    palette.coreBottom),
+                           3.0f)
+                    << knob->getName();
+            else
+                EXPECT_LT (nearestDistance (routingPictures[r], area, ink), 40) << knob->getName();
         }
         sliderAttachments.clear();
         routing.reset();

@@ -108,8 +108,8 @@ TEST_F (RoutingTest, PlacesTheKnobsAndTheChassisCentredInTheirArea)
 TEST_F (RoutingTest, DrawsTheChassisTipUpWithCaptionsBelowTheKnobs)
 {
     auto& section = makeRouting();
-    const juce::Colour red (0xFFFF0000);
-    section.deltaLookAndFeel.palette.labelText = red;
+    // White captions: they read on the chassis and the page alike, so they keep their ink.
+    section.deltaLookAndFeel.palette.labelText = juce::Colours::white;
     for (auto* child : section.getChildren())
         child->setVisible (false);
     const auto image = orlune::test::ui::paintToImage (section);
@@ -121,7 +121,7 @@ TEST_F (RoutingTest, DrawsTheChassisTipUpWithCaptionsBelowTheKnobs)
     EXPECT_EQ (image.getPixelAt (90, 30).getAlpha(), 0) << "beside the tip";
 
     const auto isCaptionInk = [] (juce::Colour c)
-    { return c.getAlpha() > 60 && c.getRed() > 150 && c.getGreen() < 90 && c.getBlue() < 90; };
+    { return c.getAlpha() > 60 && c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200; };
     const auto font = OrluneFonts::bold (9.0f);
     for (const auto& row : rows)
     {

@@ -1,9 +1,9 @@
 #include "dsp/voice/filters/DualFilter.h"
 
 #include "dsp/voice/filters/LadderFilterModel.h"
+#include "dsp/voice/VoiceRunKernel.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -146,6 +146,16 @@ void DualFilter::setParams (float cutoffA, float resonanceA, float driveA, Chara
                   juce::jlimit (0.0f, 1.0f, finiteOr (driveA, 0.0f)), character (characterA) };
     values[1] = { juce::jlimit (20.0f, 20000.0f, finiteOr (fb, 20000.0f)), resonanceB,
                   juce::jlimit (0.0f, 1.0f, finiteOr (driveB, 0.0f)), character (characterB) };
+}
+
+bool DualFilter::readsEnvelope (const BlockSettings& settings) const noexcept
+{
+    // An amount of 0 adds nothing to the cutoff, whatever the (finite) envelope value.
+    const bool followsA = (settings.linked || filterType[0] != kPhaseFilterType)
+                          && finiteOr (settings.envAmountA, 0.0f) != 0.0f;
+    const bool followsB = ! settings.linked && filterType[1] != kPhaseFilterType
+                          && finiteOr (settings.envAmountB, 0.0f) != 0.0f;
+    return followsA || followsB;
 }
 
 void DualFilter::processChunks (juce::AudioBuffer<float>& buffer, const Chunk* chunks, size_t numChunks,
@@ -392,16 +402,8 @@ void DualFilter::applyLadderDrive (juce::AudioBuffer<float>& target, float drive
 
 bool DualFilter::hasNonFinite (const float* samples, int numSamples) noexcept
 {
-    // Integer test of the exponent bits: cheap enough to run on every chunk.
-    constexpr std::uint32_t exponentMask = 0x7f800000u;
-    std::uint32_t nonFinite = 0;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, samples + i, sizeof (bits));
-        nonFinite |= static_cast<std::uint32_t> ((bits & exponentMask) == exponentMask);
-    }
-    return nonFinite != 0;
+    // A test of the exponent bits, a vector at a time: cheap enough to run on every chunk.
+    return ! VoiceRunKernel::allFinite (samples, static_cast<size_t> (juce::jmax (numSamples, 0)));
 }
 
 bool DualFilter::clearNonFinite (juce::AudioBuffer<float>& target) noexcept

@@ -109,6 +109,11 @@ public:
     void processChunks (juce::AudioBuffer<float>& buffer, const Chunk* chunks, size_t numChunks,
                         const BlockSettings& settings);
 
+    // Whether the slots' values follow the envelope value with these settings and the types set
+    // now: a slot's cutoff follows it through an envelope amount other than 0 unless the slot
+    // is a phase filter (which takes its sweep instead); linked, A's cutoff leads both.
+    bool readsEnvelope (const BlockSettings& settings) const noexcept;
+
     int getFilterType (int slot) const noexcept { return filterType[static_cast<size_t> (slot)]; }
     float getCutoff (int slot) const noexcept { return values[static_cast<size_t> (slot)].cutoff; }
     float getResonance (int slot) const noexcept { return values[static_cast<size_t> (slot)].resonance; }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // The waveform mandala: a short waveform wrapped six times around the centre of a hexagonal
 // screen, once per 60-degree sector, as filled petals and outlines in two counter-rotating
@@ -41,6 +42,8 @@ public:
     // The clock gives milliseconds; empty means the high-resolution counter.
     explicit MandalaVisualizer (orlune::ui::AtlasMillisecondClock clock = {});
     ~MandalaVisualizer() override;
+    // Replaces the clock (a picture of the petals at a fixed moment gives one that stands still).
+    void setClock (orlune::ui::AtlasMillisecondClock newClock) { clock = std::move (newClock); }
 
     // Takes channel 0 of `buffer`, resampled linearly to 1024 points (High) or 256 (Standard,
     // and always in reduced detail, where inputs closer than 30 ms to the last one taken are

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+// The guided tours' pictures, drawn from the real pages: an editor built headless over a fresh
+// processor (the initial sound) in the first-run theme, each page or overlay shown and painted,
+// and cut to what its tour step describes. The files go to resources/onboarding under the
+// names the tours look up. Message thread, JUCE's GUI initialised, ORLUNE's editor factory
+// installed.
+namespace orlune::tour
+{
+struct Picture
+{
+    juce::String fileName; // "synth_overview.png"
+    juce::Image image;
+};
+
+// Paints a component, with its children, into a new image (opaque black where nothing is
+// drawn) at a scale: the software renderer unless a caller (a test that reads the texts drawn)
+// gives another way.
+using Painter = std::function<juce::Image (juce::Component&, float scale)>;
+juce::Image paintWithSoftwareRenderer (juce::Component&, float scale);
+
+// Every picture of both tours, in the order the tours show them.
+std::vector<Picture> renderTourPictures (const Painter& painter = paintWithSoftwareRenderer);
+} // namespace orlune::tour
