@@ -2,7 +2,6 @@
 
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/modulation/DestOrbComponent.h"
-#include "ui/modulation/MatrixMenuPresenter.h"
 #include "ui/modulation/OrbCluster.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/GlyphRecorder.h"
@@ -133,7 +132,7 @@ TEST_F (ModulationFooterTest, CtrlWheelZoomStopsAtOnePointSix)
 // menu showed; every orb follows.
 TEST_F (ModulationFooterTest, TheLabelMenuSwitchesEveryOrbToItsCode)
 {
-    orlune::test::ui::RecordedMenus<MatrixMenus> menus;
+    orlune::test::ui::RecordedMenus menus;
     ModulationFooter footer (*processor);
     footer.setSize (1176, 266);
     const auto popup = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
