@@ -8,6 +8,8 @@
 # queues its notes), ROUNDS times each, and prints the medians as a Markdown table.
 #
 # usage: rest-cost.sh APP            (ROUNDS=3 PAGE_SECONDS=8 SETTLE=3 PAGES="SYNTH FORGE ..." MODES="rest chord")
+# PERF_DIR=<folder> also records each page's message thread with perf (call graphs) into
+# <folder>/<mode>.<page>.data, to see what paints: perf report -i <file> --children.
 # Needs xvfb, xdotool and jackd2 (make deps installs them).
 set -euo pipefail
 
@@ -23,6 +25,12 @@ if [ -z "${REST_COST_INNER:-}" ]; then
     for tool in xvfb-run xdotool jackd; do
         command -v "$tool" >/dev/null || { echo "rest-cost: $tool missing (make deps installs it)" >&2; exit 2; }
     done
+    if [ -n "${PERF_DIR:-}" ]; then
+        command -v perf >/dev/null || { echo "rest-cost: perf missing (linux-perf)" >&2; exit 2; }
+        mkdir -p "$PERF_DIR"
+        PERF_DIR=$(realpath "$PERF_DIR")
+        export PERF_DIR
+    fi
     work=$(mktemp -d /tmp/orlune-rest-cost.XXXXXX)
     trap 'rm -rf "$work"' EXIT
     for mode in $MODES; do
@@ -98,7 +106,12 @@ for page in $PAGES; do
     xdotool mousemove 1500 950
     sleep "$SETTLE"
     m0=$(cpu_ns "$app_pid"); a0=$(all_ns); t0=$(date +%s%N)
-    sleep "$SECONDS_PER_PAGE"
+    if [ -n "${PERF_DIR:-}" ]; then # a profile of the message thread per page, for perf report
+        perf record -q -F 400 --call-graph dwarf,16384 -t "$app_pid" -o "$PERF_DIR/$mode.$page.data" \
+            -- sleep "$SECONDS_PER_PAGE" >/dev/null 2>&1
+    else
+        sleep "$SECONDS_PER_PAGE"
+    fi
     m1=$(cpu_ns "$app_pid"); a1=$(all_ns); t1=$(date +%s%N)
     echo "$page $(( (m1 - m0) )) $(( (a1 - a0) - (m1 - m0) )) $(( t1 - t0 ))" >>"$out"
 done

@@ -9,6 +9,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/envelopes/EnvelopeViewLockButton.h"
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/OrluneKeysealDiscreteComboBox.h"
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 #include "ui/panels/ModSourceComponent.h"
@@ -158,15 +159,13 @@ void AdvancedEnvelopePanel::setPage (bool secondPage)
     {
         if (routeModeClickToKeySeal (dahdsrModeButton, modeSwitchId, 0))
             return;
-        if (auto* parameter = apvts.getParameter (modeSwitchId))
-            parameter->setValueNotifyingHost (0.0f);
+        orlune::ui::writeNormalised (apvts, "Envelope Mode", apvts.getParameter (modeSwitchId), 0.0f);
     };
     msegModeButton.onClick = [this, modeSwitchId]
     {
         if (routeModeClickToKeySeal (msegModeButton, modeSwitchId, 1))
             return;
-        if (auto* parameter = apvts.getParameter (modeSwitchId))
-            parameter->setValueNotifyingHost (1.0f);
+        orlune::ui::writeNormalised (apvts, "Envelope Mode", apvts.getParameter (modeSwitchId), 1.0f);
     };
 
     const bool mseg = rawValue (apvts, params.modeSwitchId) > 0.5f;

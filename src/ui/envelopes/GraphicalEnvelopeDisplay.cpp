@@ -19,16 +19,6 @@ constexpr float kMinVisibleSpan = 0.05f;
 constexpr float kMaxVisibleSpan = 30.0f;
 } // namespace
 
-GraphicalEnvelopeDisplay::MenuPresenter& GraphicalEnvelopeDisplay::menuPresenterStorage()
-{
-    static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Component& target, juce::Point<int> at)
-    {
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target).withTargetScreenArea (
-            juce::Rectangle<int> (1, 1).withPosition (target.localPointToGlobal (at))));
-    };
-    return presenter;
-}
-
 GraphicalEnvelopeDisplay::GraphicalEnvelopeDisplay (PlainTextClipboard& clipboardToUse)
     : materials (buildMaterialsForDescriptor (registry().front()))
     , clipboard (clipboardToUse)

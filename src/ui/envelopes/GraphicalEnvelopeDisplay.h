@@ -58,12 +58,6 @@ public:
         StepSequencer,
     };
 
-    // How the context menu is put on screen: asynchronously at `at` (the click, in the target's
-    // coordinates), the display as its target, no result callback (each item carries its
-    // action). Tests replace it to read the menu.
-    using MenuPresenter = std::function<void (juce::PopupMenu menu, juce::Component& target, juce::Point<int> at)>;
-    static MenuPresenter& menuPresenterStorage();
-
     // "Copy Shape" and "Paste Shape" go through `clipboard`, which must outlive the display.
     explicit GraphicalEnvelopeDisplay (PlainTextClipboard& clipboard = PlainTextClipboard::system());
     ~GraphicalEnvelopeDisplay() override;

@@ -6,6 +6,7 @@
 
 #include "core/JsonValue.h"
 #include "core/ShallowParsing.h"
+#include "ui/foundation/MenuPresenter.h"
 
 #include <algorithm>
 #include <numeric>
@@ -134,7 +135,9 @@ void addEntries (juce::PopupMenu& menu, const Entry (&entries)[size], AddItem ad
 
 void GraphicalEnvelopeDisplay::showContextMenu (bool segmentContext, juce::Point<int> at)
 {
-    menuPresenterStorage() (buildContextMenu (segmentContext), *this, at);
+    orlune::ui::showMenu (buildContextMenu (segmentContext),
+                          juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
+                              juce::Rectangle<int> (1, 1).withPosition (localPointToGlobal (at))));
 }
 
 juce::PopupMenu GraphicalEnvelopeDisplay::buildContextMenu (bool segmentContext)

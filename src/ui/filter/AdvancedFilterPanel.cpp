@@ -6,8 +6,10 @@
 #include "ui/filter/AdvancedFilterLabelsToggleLookAndFeel.h"
 #include "ui/filter/FilterCoreColours.h"
 #include "ui/filter/FilterUiSemantics.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneParameterReadouts.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/modulation/OrluneSourceOrbs.h"
 #include "ui/modulation/SourceOrb.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -50,22 +52,7 @@ int characterSegmentAt (juce::Rectangle<int> area, int x)
 {
     return juce::jlimit (0, 3, (x - area.getX()) / juce::jmax (area.getWidth() / 4, 1));
 }
-
-void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalised);
-    parameter.endChangeGesture();
-}
 } // namespace
-
-AdvancedFilterPanel::MenuPresenter& AdvancedFilterPanel::menuPresenterStorage()
-{
-    static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Rectangle<int> screenArea,
-                                         std::function<void (int)> onResult)
-    { menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (screenArea), std::move (onResult)); };
-    return presenter;
-}
 
 AdvancedFilterPanel::AdvancedFilterPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcessorValueTreeState& state)
     : editor (owner)
@@ -367,7 +354,7 @@ void AdvancedFilterPanel::flipLink()
     if (linkParameter == nullptr)
         return;
     const bool on = linkParameter->convertFrom0to1 (linkParameter->getValue()) >= 0.5f;
-    writeAsGesture (*linkParameter, linkParameter->convertTo0to1 (on ? 0.0f : 1.0f));
+    orlune::ui::writeValue (apvts, "Filter Link", linkParameter, on ? 0.0f : 1.0f);
 }
 
 void AdvancedFilterPanel::applyLabelsToggle()
@@ -392,16 +379,17 @@ void AdvancedFilterPanel::showFilterTypeMenu (bool filterA)
         menu.addItem (i + 1, type->choices[i], true, i == current);
 
     const auto screenArea = localAreaToGlobal (filterA ? kATypeSelector : kBTypeSelector);
-    menuPresenterStorage() (std::move (menu), screenArea,
-                            [page = juce::Component::SafePointer<AdvancedFilterPanel> (this), filterA, parameterId] (int result)
-                            {
-                                if (result == 0 || page == nullptr)
-                                    return;
-                                auto* choice = page->findChoice (parameterId);
-                                if (choice == nullptr || result - 1 >= choice->choices.size())
-                                    return;
-                                page->selectFilterType (filterA, result - 1);
-                            });
+    orlune::ui::showMenu (
+        std::move (menu), juce::PopupMenu::Options().withTargetScreenArea (screenArea),
+        [page = juce::Component::SafePointer<AdvancedFilterPanel> (this), filterA, parameterId] (int result)
+        {
+            if (result == 0 || page == nullptr)
+                return;
+            auto* choice = page->findChoice (parameterId);
+            if (choice == nullptr || result - 1 >= choice->choices.size())
+                return;
+            page->selectFilterType (filterA, result - 1);
+        });
 }
 
 void AdvancedFilterPanel::selectFilterType (bool filterA, int index)
@@ -414,7 +402,7 @@ void AdvancedFilterPanel::setChoiceParameter (const char* parameterId, int index
     auto* choice = findChoice (parameterId);
     if (choice == nullptr || index < 0 || index >= choice->choices.size() || index == choice->getIndex())
         return;
-    writeAsGesture (*choice, choice->convertTo0to1 ((float)index));
+    orlune::ui::writeValue (apvts, parameterId, choice, (float)index);
 }
 
 void AdvancedFilterPanel::setRoutingMode (int mode)
@@ -424,7 +412,7 @@ void AdvancedFilterPanel::setRoutingMode (int mode)
         return;
     const float target = routing->convertTo0to1 (mode > 0 ? 1.0f : 0.0f);
     if (std::abs (routing->getValue() - target) > 1.0e-6f)
-        writeAsGesture (*routing, target);
+        orlune::ui::writeNormalised (apvts, "Filter Routing", routing, target);
     syncRoutingButtons();
     repaint (kRouting.expanded (2).getIntersection (getLocalBounds()));
 }

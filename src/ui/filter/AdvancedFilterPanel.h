@@ -54,12 +54,6 @@ public:
         kBCharacterSegments{882, 512, 178, 30}, kViewFrequency{930, 19, 106, 23},
         kControlLabelsToggle{532, 500, 30, 30};
 
-    // How the filter-type menu is put on screen: asynchronously, under `screenArea`, with
-    // `onResult` receiving the chosen id (0 dismissed). Tests replace it.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Rectangle<int> screenArea, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
-
     AdvancedFilterPanel (MirewhelpAudioProcessorEditor& editor, juce::AudioProcessorValueTreeState& apvts);
     ~AdvancedFilterPanel() override;
 

@@ -5,6 +5,7 @@
 #include "ui/filter/FilterDisplay.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/panels/ModulatableKnob.h"
 
 namespace
@@ -123,12 +124,7 @@ void FilterPanel::typeMenuChanged()
         return;
     const int index = typeMenu.getSelectedId() - 1;
     currentTypeIndex = index;
-    if (auto* type = typeParameter())
-    {
-        type->beginChangeGesture();
-        type->setValueNotifyingHost (type->convertTo0to1 ((float)index));
-        type->endChangeGesture();
-    }
+    orlune::ui::writeValue (valueTreeState, "Filter Type", typeParameter(), (float)index);
 }
 
 void FilterPanel::refreshFilterMenu()

@@ -1,6 +1,7 @@
 #include "ui/forge/ForgeVisualizerSlot.h"
 
 #include "core/WavetableAtlasStructureProfile.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneIconography.h"
 
 #include <cmath>
@@ -248,12 +249,12 @@ juce::PopupMenu ForgeVisualizerSlot::buildContextMenu() const
 
 void ForgeVisualizerSlot::showContextMenu()
 {
-    buildContextMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
-                                      [safe = juce::Component::SafePointer<ForgeVisualizerSlot> (this)] (int result)
-                                      {
-                                          if (safe != nullptr)
-                                              safe->handleMenuResult (result);
-                                      });
+    orlune::ui::showMenu (buildContextMenu(), *this,
+                          [safe = juce::Component::SafePointer<ForgeVisualizerSlot> (this)] (int result)
+                          {
+                              if (safe != nullptr)
+                                  safe->handleMenuResult (result);
+                          });
 }
 
 void ForgeVisualizerSlot::handleMenuResult (int itemId)

@@ -1,5 +1,7 @@
 #include "ui/foundation/LayerImageCache.h"
 
+#include "ui/foundation/RendererPixels.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,22 +12,6 @@ namespace
 constexpr std::size_t maxEntries = 64;
 constexpr int maxTotalPixels = 4 * 1024 * 1024;
 constexpr int maxImagePixels = 1024 * 1024;
-
-// The software renderer keeps its user-to-device transform, target image and clip in its state
-// stack, which JUCE does not publish; a class derived from the renderer may name it.
-struct SoftwareRendererTransform : juce::LowLevelGraphicsSoftwareRenderer
-{
-    static juce::RenderingHelpers::SoftwareRendererSavedState& stateOf (juce::LowLevelGraphicsSoftwareRenderer& renderer)
-    {
-        auto& stack = renderer.*(&SoftwareRendererTransform::stack);
-        return *stack;
-    }
-
-    static juce::AffineTransform of (juce::LowLevelGraphicsSoftwareRenderer& renderer)
-    {
-        return stateOf (renderer).transform.getTransform();
-    }
-};
 
 int pixelCount (const juce::Image& image) noexcept
 {
@@ -56,11 +42,11 @@ bool LayerKey::operator== (const LayerKey& other) const noexcept
 std::optional<LayerImageCache::Placement> LayerImageCache::placeOnDevice (juce::Graphics& g,
                                                                           juce::Rectangle<float> area)
 {
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
-    if (renderer == nullptr || area.isEmpty())
+    const auto transform = orlune::ui::softwareRendererTransformOf (g);
+    if (!transform || area.isEmpty())
         return std::nullopt;
 
-    const auto t = SoftwareRendererTransform::of (*renderer);
+    const auto& t = *transform;
     if (t.mat01 != 0.0f || t.mat10 != 0.0f || t.mat00 != t.mat11 || t.mat00 <= 0.0f)
         return std::nullopt;
 
@@ -74,19 +60,6 @@ std::optional<LayerImageCache::Placement> LayerImageCache::placeOnDevice (juce::
     p.offsetInImage = p.origin - p.device.getPosition().toFloat();
     p.wholePixels = p.device.toFloat() == onDevice;
     return p;
-}
-
-std::optional<LayerImageCache::ImageTarget> LayerImageCache::imageTargetOf (juce::Graphics& g)
-{
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
-    if (renderer == nullptr)
-        return std::nullopt;
-    auto& state = SoftwareRendererTransform::stateOf (*renderer);
-    using Regions = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>;
-    const auto* rectangles = dynamic_cast<const Regions::RectangleListRegion*> (state.clip.get());
-    if (!state.transform.isOnlyTranslated || rectangles == nullptr || !state.image.isValid())
-        return std::nullopt;
-    return ImageTarget{state.image, state.transform.offset, &rectangles->clip};
 }
 
 const juce::Image* LayerImageCache::find (const LayerKey& key, const Placement& p, juce::Image::PixelFormat format)

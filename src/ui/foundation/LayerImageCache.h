@@ -96,18 +96,6 @@ public:
     // one to one onto the device's.
     static void blit (juce::Graphics&, const juce::Image&, const Placement&);
 
-    // The pixels g draws into, where it draws them one to one: the software renderer with only
-    // a whole-pixel offset and a clip of rectangles. `origin` is where g's (0, 0) lies in
-    // `image`, `clip` the image's rectangles g may still draw in (valid until g's state
-    // changes). A painter may then write those pixels itself.
-    struct ImageTarget
-    {
-        juce::Image image;
-        juce::Point<int> origin;
-        const juce::RectangleList<int>* clip = nullptr;
-    };
-    static std::optional<ImageTarget> imageTargetOf (juce::Graphics&);
-
 private:
     struct Entry
     {

@@ -1,6 +1,7 @@
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
 
 #include "ui/foundation/KeysealGestureSource.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneMidiLearnMenu.h"
 #include "ui/foundation/OrluneParameterReadouts.h"
 #include "ui/foundation/OrluneReadouts.h"
@@ -41,17 +42,7 @@ juce::String valueText (const juce::Slider& slider, const juce::String& paramete
     return OrluneParameterReadouts::formatPercent01 ((float)v, 0);
 }
 
-void showMenuAsync (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-{
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
-}
 } // namespace
-
-OrlunePlainSliderReadoutAdapter::MenuPresenter& OrlunePlainSliderReadoutAdapter::menuPresenterStorage()
-{
-    static MenuPresenter presenter = showMenuAsync;
-    return presenter;
-}
 
 OrlunePlainSliderReadoutAdapter::OrlunePlainSliderReadoutAdapter() = default;
 
@@ -272,5 +263,5 @@ void OrlunePlainSliderReadoutAdapter::openContextMenu()
                 OrluneMidiLearnMenu::performAction (itemId, id, *midiProcessor);
         };
     }
-    menuPresenterStorage() (std::move (menu), *slider, std::move (onResult));
+    orlune::ui::showMenu (std::move (menu), *slider, std::move (onResult));
 }

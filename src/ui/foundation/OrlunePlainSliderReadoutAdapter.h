@@ -30,13 +30,6 @@ class OrlunePlainSliderReadoutAdapter : public juce::MouseListener, public juce:
 public:
     using Trigger = OrluneNativeReadoutOverlay::Trigger;
 
-    // How the context menu is put on screen: asynchronously, targeted at the slider, with
-    // `onResult` (empty for a readout-only menu) receiving the chosen id. Tests replace it to
-    // read the menu and choose an item later.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
-
     static constexpr juce::uint32 defaultAccent = 0xffff9a2e;
 
     OrlunePlainSliderReadoutAdapter();

@@ -1,4 +1,5 @@
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/MenuPresenter.h"
 
 namespace OrluneReadouts
 {
@@ -31,6 +32,6 @@ void showReadoutModeMenu (juce::Component& component)
 {
     juce::PopupMenu menu;
     addReadoutModeItems (menu, &component);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&component));
+    orlune::ui::showMenu (std::move (menu), component);
 }
 } // namespace OrluneReadouts

@@ -49,4 +49,38 @@ void SoundEdit::setChoiceIndex (juce::AudioParameterChoice* choice, int index) c
 {
     orlune::state::setChoiceIndex (choice, index);
 }
+
+namespace
+{
+template <typename Parameter, typename Write>
+void writeAsOneAction (juce::AudioProcessorValueTreeState& parameters, const juce::String& name, Parameter* parameter,
+                       Write&& write)
+{
+    if (parameter == nullptr)
+        return;
+    const SoundEdit edit (parameters, name);
+    parameter->beginChangeGesture();
+    write (edit);
+    parameter->endChangeGesture();
+}
+} // namespace
+
+void writeNormalised (juce::AudioProcessorValueTreeState& parameters, const juce::String& name,
+                      juce::AudioProcessorParameter* parameter, float normalised)
+{
+    writeAsOneAction (parameters, name, parameter,
+                      [&] (const SoundEdit& edit) { edit.setNormalised (parameter, normalised); });
+}
+
+void writeValue (juce::AudioProcessorValueTreeState& parameters, const juce::String& name,
+                 juce::RangedAudioParameter* parameter, float value)
+{
+    writeAsOneAction (parameters, name, parameter, [&] (const SoundEdit& edit) { edit.setValue (parameter, value); });
+}
+
+void writeChoiceIndex (juce::AudioProcessorValueTreeState& parameters, const juce::String& name,
+                       juce::AudioParameterChoice* choice, int index)
+{
+    writeAsOneAction (parameters, name, choice, [&] (const SoundEdit& edit) { edit.setChoiceIndex (choice, index); });
+}
 } // namespace orlune::ui

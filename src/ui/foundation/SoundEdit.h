@@ -49,4 +49,15 @@ public:
     SoundEdit (const SoundEdit&) = delete;
     SoundEdit& operator= (const SoundEdit&) = delete;
 };
+
+// A user action that is one write of one parameter, as every control makes it: a SoundEdit
+// named `name` around a host change gesture holding the write, so the action is one undo step
+// (or part of the edit already open around it) and a host records one move. The value forms
+// are SoundEdit's; a null parameter is skipped.
+void writeNormalised (juce::AudioProcessorValueTreeState& parameters, const juce::String& name,
+                      juce::AudioProcessorParameter* parameter, float normalised);
+void writeValue (juce::AudioProcessorValueTreeState& parameters, const juce::String& name,
+                 juce::RangedAudioParameter* parameter, float value);
+void writeChoiceIndex (juce::AudioProcessorValueTreeState& parameters, const juce::String& name,
+                       juce::AudioParameterChoice* choice, int index);
 } // namespace orlune::ui

@@ -16,13 +16,15 @@ namespace Zuzorudiv
 class ZuzorudivFXModuleBase;
 
 // One modulatable knob of a module card: the global parameter ID it binds to on the card's
-// lane, the name after "<module> <lane + 1> · ", its caption and its modulation destination.
+// lane, the name after "<module> <lane + 1> · ", its caption (null where the card captions its
+// knobs otherwise), its modulation destination and its tooltip (UTF-8; null for none).
 struct CardKnobSpec
 {
     const char* parameterId;
     const char* name;
     const char* caption;
     int destination;
+    const char* tooltip = nullptr;
 };
 
 using CardSliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;

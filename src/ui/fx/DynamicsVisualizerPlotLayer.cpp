@@ -1,5 +1,7 @@
 #include "ui/fx/DynamicsVisualizer.h"
 
+#include "ui/foundation/RendererPixels.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -23,28 +25,6 @@ bool everyPixelOpaque (const juce::Image& image)
                 return false;
     return true;
 }
-
-// The software renderer's target image and the device position of the context's origin on it,
-// when the context only translates and its clip holds `area` (context coordinates) whole: then
-// `area` may be written straight into the image. JUCE does not publish the renderer's state; a
-// class derived from the renderer may name it.
-struct RendererTarget : juce::LowLevelGraphicsSoftwareRenderer
-{
-    static juce::Image* find (juce::LowLevelGraphicsSoftwareRenderer& renderer, juce::Rectangle<int> area,
-                              juce::Point<int>& origin, const juce::RectangleList<int>*& clipOnImage)
-    {
-        using Clip = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>;
-        auto& state = *(renderer.*(&RendererTarget::stack));
-        if (!state.transform.isOnlyTranslated)
-            return nullptr;
-        origin = state.transform.offset;
-        const auto* clip = dynamic_cast<const Clip::RectangleListRegion*> (state.clip.get());
-        if (clip == nullptr || !clip->clip.containsRectangle (area + origin))
-            return nullptr;
-        clipOnImage = &clip->clip;
-        return &state.image;
-    }
-};
 
 // The renderer's blend of one premultiplied colour (PixelARGB::blend, PixelRGB::blend) over a
 // run of pixels, sixteen bytes at a time where SSE2 is there. The sum never exceeds 255 for a
@@ -243,15 +223,20 @@ bool DynamicsVisualizer::preparePlotLayer (juce::Graphics& g, const OrluneUI::La
     const auto area = plotLayerArea();
     if (!getLocalBounds().contains (area) || area.toFloat().intersects (headerBounds))
         return false;
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
-    auto* image = renderer != nullptr ? RendererTarget::find (*renderer, area, targetOrigin, targetClip) : nullptr;
-    if (image == nullptr || !(image->getFormat() == juce::Image::ARGB || image->getFormat() == juce::Image::RGB))
+    // The area is written straight into the renderer's image when its clip holds the area whole.
+    const auto target = orlune::ui::pixelTargetOf (g);
+    if (!target || !target->clip->containsRectangle (area + target->origin))
+        return false;
+    const auto* image = &target->image;
+    if (!(image->getFormat() == juce::Image::ARGB || image->getFormat() == juce::Image::RGB))
         return false;
     {
         const juce::Image::BitmapData probe (*image, 0, 0, 1, 1);
         if (probe.pixelStride != (image->getFormat() == juce::Image::ARGB ? 4 : 3) && probe.pixelStride != 4)
             return false;
     }
+    targetOrigin = target->origin;
+    targetClip = target->clip;
 
     if (!(plotBackdropKey == key) || plotBackdropArea != area || !backdropPixels.isValid())
     {

@@ -2,8 +2,8 @@
 #include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/arp/ArpCorePainters.h"
+#include "ui/foundation/RendererPixels.h"
 #include "ui/fx/ActiveMaterials.h"
-#include "ui/fx/PremultipliedBlend.h"
 #include "ui/fx/SoftEllipseGlow.h"
 
 #include <array>
@@ -564,8 +564,7 @@ bool ParallaxFieldVisualizer::paintLiveInPlace (juce::Graphics& g, const FieldPa
     const auto interior = opaqueInterior (p);
     if (stillFixedPaints < 2 || interior.isEmpty())
         return false;
-    if (const auto target = OrluneUI::LayerImageCache::imageTargetOf (g);
-        !target || target->image.getFormat() != juce::Image::ARGB)
+    if (const auto target = orlune::ui::pixelTargetOf (g); !target || target->image.getFormat() != juce::Image::ARGB)
         return false;
     if (!(fixedPixelsKey == lastFixedKey) || fixedPixels.getWidth() != getWidth() || fixedPixels.getHeight() != getHeight())
     {
@@ -592,7 +591,7 @@ bool ParallaxFieldVisualizer::paintLiveInPlace (juce::Graphics& g, const FieldPa
 
 void ParallaxFieldVisualizer::copyInPlace (juce::Graphics& g, const juce::Image& source, juce::Rectangle<int> area)
 {
-    const auto target = OrluneUI::LayerImageCache::imageTargetOf (g);
+    const auto target = orlune::ui::pixelTargetOf (g);
     if (!target)
         return;
     const auto origin = target->origin;
@@ -612,7 +611,7 @@ void ParallaxFieldVisualizer::blendGlowInPlace (juce::Graphics& g, juce::Rectang
 {
     glowContext.reset();
     glowTouched.clipTo (target);
-    const auto image = OrluneUI::LayerImageCache::imageTargetOf (g);
+    const auto image = orlune::ui::pixelTargetOf (g);
     if (!image || glowTouched.isEmpty())
         return;
     const auto origin = image->origin;
@@ -622,11 +621,13 @@ void ParallaxFieldVisualizer::blendGlowInPlace (juce::Graphics& g, juce::Rectang
         for (const auto& touched : glowTouched)
         {
             const auto area = touched.getIntersection (clip - origin).getIntersection (inImage);
-            upscaleTwice (glowLayer, area, spreadRows, [&] (int y, const juce::uint32* pixels)
-            {
-                blendRowOver (reinterpret_cast<juce::uint32*> (to.getPixelPointer (area.getX() + origin.x, y + origin.y)),
-                              pixels, area.getWidth());
-            });
+            upscaleTwice (glowLayer, area, spreadRows,
+                          [&] (int y, const juce::uint32* pixels)
+                          {
+                              orlune::ui::blendRowOver (reinterpret_cast<juce::uint32*> (
+                                                            to.getPixelPointer (area.getX() + origin.x, y + origin.y)),
+                                                        pixels, area.getWidth());
+                          });
         }
 }
 

@@ -1,6 +1,6 @@
 #include "ui/fx/SoftEllipseGlow.h"
 
-#include "ui/fx/PremultipliedBlend.h"
+#include "ui/foundation/RendererPixels.h"
 
 #include <array>
 #include <cmath>
@@ -136,11 +136,11 @@ void draw (juce::Image& image, juce::Rectangle<int> clip, juce::Colour colour, c
                 const auto src = fill[(size_t)i];
                 auto* __restrict row = out;
                 if (x0 >= c.fullLeft && x0 < c.fullRight)
-                    blendRowOver (row + x0, x1 - x0, src);
+                    orlune::ui::blendRowOver (row + x0, x1 - x0, src);
                 else if (x0 >= c.anyLeft && x0 < c.anyRight)
                     for (int x = x0; x < x1; ++x)
                         if (const int level = (int)(255.0f * c.coverage (x) + 0.5f); level > 0)
-                            row[x] = blendOver (row[x], level >= 255 ? src : atLevel (src, level));
+                            row[x] = orlune::ui::blendOver (row[x], level >= 255 ? src : atLevel (src, level));
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "ui/fx/SoftPolylineStroke.h"
 
-#include "ui/fx/PremultipliedBlend.h"
+#include "ui/foundation/RendererPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +112,7 @@ juce::Rectangle<int> SoftPolylineStroke::draw (juce::Image& image, juce::Rectang
         for (int x = 0; x < w; ++x)
             if (row[x] < r2)
                 if (const auto src = colourAt[(size_t)(int)(std::sqrt (row[x]) * (float)stepsPerPixel + 0.5f)]; src != 0)
-                    out[x] = blendOver (out[x], src);
+                    out[x] = orlune::ui::blendOver (out[x], src);
     }
     return area;
 }

@@ -5,6 +5,7 @@
 #include "processor/feeds/DelayTelemetryFeed.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/fx/CardKnobs.h"
 #include "ui/fx/RackColours.h"
 #include "ui/panels/ModulatableKnob.h"
 
@@ -20,23 +21,15 @@ constexpr const char* kCaptions[] = {"TIME", "FDBK", "MIX", "RHYTHM", "SPREAD", 
 constexpr const char* kDivisions[] = {"4 Bars", "2 Bars", "1 Bar", "1/2",  "1/2D", "1/2T", "1/4",  "1/4D",
                                       "1/4T",   "1/8",    "1/8D",  "1/8T", "1/16", "1/16D", "1/16T", "1/32"};
 
-struct KnobSpec
-{
-    const char* parameterId;
-    const char* name;
-    int destination;
-    const char* tooltip;
-};
-
-// In the order of ZuzorudivDelayPanel::Knob.
-const KnobSpec kKnobs[] = {
-    {"DELAY_TIME", "Time", 134, nullptr},
-    {"DELAY_FEEDBACK", "Feedback", 135, nullptr},
-    {"DELAY_MIX", "Mix", 136, nullptr},
-    {"DELAY_TONE", "Tone", 137, nullptr},
-    {"DELAY_RHYTHM", "Rhythm", 244, "Rhythmic pattern: 1/4, 1/8, dotted, triplets, gallop"},
-    {"DELAY_SPREAD", "Spread", 245, "Stereo width of taps"},
-    {"DELAY_CHARACTER", "Character", 246, "Delay character: clean \xe2\x86\x92 smeared / saturated"},
+// In the order of ZuzorudivDelayPanel::Knob; the captions are the panel's labels (kKnobCaption).
+const CardKnobSpec kKnobs[] = {
+    {"DELAY_TIME", "Time", nullptr, 134},
+    {"DELAY_FEEDBACK", "Feedback", nullptr, 135},
+    {"DELAY_MIX", "Mix", nullptr, 136},
+    {"DELAY_TONE", "Tone", nullptr, 137},
+    {"DELAY_RHYTHM", "Rhythm", nullptr, 244, "Rhythmic pattern: 1/4, 1/8, dotted, triplets, gallop"},
+    {"DELAY_SPREAD", "Spread", nullptr, 245, "Stereo width of taps"},
+    {"DELAY_CHARACTER", "Character", nullptr, 246, "Delay character: clean \xe2\x86\x92 smeared / saturated"},
 };
 
 // The caption under each knob, in the order of ZuzorudivDelayPanel::Knob.

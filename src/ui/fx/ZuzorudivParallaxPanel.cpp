@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/arp/ArpCorePainters.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/fx/CardKnobs.h"
 #include "ui/fx/LaneModule.h"
 #include "ui/fx/ParallaxFieldVisualizer.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -13,29 +14,24 @@ namespace Zuzorudiv
 {
 namespace
 {
-struct KnobRow
-{
-    const char* parameterId;
-    int destination;
-    const char* label;
-    const char* tooltip;
-};
-
-constexpr KnobRow kKnobRows[ZuzorudivParallaxPanel::numKnobs] = {
-    {"PARALLAX_WIDTH", 153, "WIDTH",
+// The label is the knob's name and its caption.
+constexpr CardKnobSpec kKnobRows[ZuzorudivParallaxPanel::numKnobs] = {
+    {"PARALLAX_WIDTH", "WIDTH", "WIDTH", 153,
      "Stereo span of the Parallax field. Low values stay centered; higher values push energy outward."},
-    {"PARALLAX_DEPTH", 154, "DEPTH",
+    {"PARALLAX_DEPTH", "DEPTH", "DEPTH", 154,
      "Front-to-back field depth and decorrelation density. Higher values feel larger and more immersive."},
-    {"PARALLAX_MIX", 158, "MIX",
+    {"PARALLAX_MIX", "MIX", "MIX", 158,
      "Dry/wet balance for the Parallax field. Use lower values for enhancement and higher values for full "
      "transformation."},
-    {"PARALLAX_BLOOM", 155, "BLOOM",
+    {"PARALLAX_BLOOM", "BLOOM", "BLOOM", 155,
      "How far the widened field blooms beyond the anchor. Higher values feel larger, softer, and more cinematic."},
-    {"PARALLAX_AIR", 157, "AIR", "Upper-band sheen on the wet field. Adds gloss, lift, and perceived openness."},
-    {"PARALLAX_SKEW", 156, "SKEW", "Left/right field bias. Lean the image without collapsing the dry center."},
-    {"PARALLAX_CENTER_LOCK", 239, "CENTER LOCK", "Preserve mono image and vocal/core material in the center."},
-    {"PARALLAX_PRECEDENCE", 240, "PRECEDENCE", "Micro-timing lead bias that nudges the field forward or back."},
-    {"PARALLAX_ANCHOR", 241, "ANCHOR",
+    {"PARALLAX_AIR", "AIR", "AIR", 157, "Upper-band sheen on the wet field. Adds gloss, lift, and perceived openness."},
+    {"PARALLAX_SKEW", "SKEW", "SKEW", 156, "Left/right field bias. Lean the image without collapsing the dry center."},
+    {"PARALLAX_CENTER_LOCK", "CENTER LOCK", "CENTER LOCK", 239,
+     "Preserve mono image and vocal/core material in the center."},
+    {"PARALLAX_PRECEDENCE", "PRECEDENCE", "PRECEDENCE", 240,
+     "Micro-timing lead bias that nudges the field forward or back."},
+    {"PARALLAX_ANCHOR", "ANCHOR", "ANCHOR", 241,
      "Center frequency where the field anchors before widening blooms outward."},
 };
 
@@ -96,7 +92,7 @@ ZuzorudivParallaxPanel::ZuzorudivParallaxPanel (MirewhelpAudioProcessorEditor& o
 
     for (int i = 0; i < numKnobs; ++i)
         createModKnob (knobs[(size_t)i], knobAttachments[(size_t)i], parameters, kKnobRows[i].parameterId,
-                       kKnobRows[i].destination, kKnobRows[i].label, kKnobRows[i].tooltip, knobLabels[(size_t)i]);
+                       kKnobRows[i].destination, kKnobRows[i].name, kKnobRows[i].tooltip, knobLabels[(size_t)i]);
     startTimer (timerIntervalMs);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/fx/CardKnobs.h"
 #include "ui/fx/LaneModule.h"
 #include "ui/fx/PrismSpectralVisualizer.h"
 #include "ui/fx/RackColours.h"
@@ -25,20 +26,23 @@ const juce::Colour kFrame (0xff162c36);
 
 constexpr int kDragSensitivity = 190;
 
-struct KnobSpec
+// The name is the caption too.
+constexpr CardKnobSpec kKnobs[ZuzorudivPrismPanel::numKnobs] = {
+    {"PRISM_FOCUS", "Focus", "Focus", 175},    {"PRISM_SPAN", "Span", "Span", 176},
+    {"PRISM_WARP", "Warp", "Warp", 177},       {"PRISM_DIFFUSE", "Diffuse", "Diffuse", 178},
+    {"PRISM_MEMORY", "Memory", "Memory", 179}, {"PRISM_TILT", "Tilt", "Tilt", 180},
+    {"PRISM_SPLIT", "Split", "Split", 181},    {"PRISM_MIX", "Mix", "Mix", 182},
+};
+
+// How each knob shows, in the order of kKnobs.
+struct KnobView
 {
-    const char* caption;
-    const char* parameterId;
-    int destination;
     bool compact;        // shown in the compact view too
     bool showValuePopup; // JUCE's value popup in the Legacy readout mode
 };
-
-constexpr KnobSpec kKnobs[ZuzorudivPrismPanel::numKnobs] = {
-    {"Focus", "PRISM_FOCUS", 175, true, true},        {"Span", "PRISM_SPAN", 176, false, false},
-    {"Warp", "PRISM_WARP", 177, true, true},          {"Diffuse", "PRISM_DIFFUSE", 178, false, false},
-    {"Memory", "PRISM_MEMORY", 179, false, false},    {"Tilt", "PRISM_TILT", 180, false, false},
-    {"Split", "PRISM_SPLIT", 181, false, false},      {"Mix", "PRISM_MIX", 182, true, true},
+constexpr KnobView kKnobViews[ZuzorudivPrismPanel::numKnobs] = {
+    {true, true},   {false, false}, {true, true},   {false, false},
+    {false, false}, {false, false}, {false, false}, {true, true},
 };
 } // namespace prism_card
 } // namespace
@@ -86,17 +90,16 @@ void ZuzorudivPrismPanel::createModKnob (int index)
     const juce::String laneNumber (lane + 1);
     auto& knob = knobs[(size_t)index];
     knob = std::make_unique<ModulatableKnob> (editor, spec.destination, lane, id,
-                                              "Prism " + laneNumber + juce::String::fromUTF8 (" \xc2\xb7 ") +
-                                                  spec.caption,
+                                              "Prism " + laneNumber + juce::String::fromUTF8 (" \xc2\xb7 ") + spec.name,
                                               0);
     knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
     knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     knob->setMouseDragSensitivity (kDragSensitivity);
-    knob->setLegacyValuePopup ({spec.showValuePopup, true, this});
+    knob->setLegacyValuePopup ({kKnobViews[index].showValuePopup, true, this});
     knob->setColour (juce::Slider::rotarySliderFillColourId, kCyan.withAlpha ((juce::uint8)0xbf));
     knob->setColour (juce::Slider::rotarySliderOutlineColourId, kFrame.withAlpha ((juce::uint8)0xf2));
     knob->setColour (juce::Slider::thumbColourId, kCyanHot.withAlpha ((juce::uint8)0xf0));
-    knob->setTooltip (juce::String (spec.caption) + " modulation target for PRISM lane " + laneNumber + ".");
+    knob->setTooltip (juce::String (spec.name) + " modulation target for PRISM lane " + laneNumber + ".");
     addAndMakeVisible (*knob);
     attachments[(size_t)index] =
         std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, id, *knob);
@@ -114,7 +117,7 @@ void ZuzorudivPrismPanel::updateControlVisibility()
 {
     for (int i = 0; i < numKnobs; ++i)
     {
-        const bool shown = prism_card::kKnobs[i].compact || expandedView;
+        const bool shown = prism_card::kKnobViews[i].compact || expandedView;
         knobs[(size_t)i]->setVisible (shown);
         captions[(size_t)i].setVisible (shown);
     }

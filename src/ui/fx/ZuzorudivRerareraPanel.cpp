@@ -6,6 +6,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/fx/CardKnobs.h"
 #include "ui/fx/LaneModule.h"
 #include "ui/fx/RerareraVisualizer.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -91,26 +92,21 @@ public:
     juce::String getTextFromValue (double value) override { return ZuzorudivRerareraPanel::repeatText (value); }
 };
 
-struct KnobRow
-{
-    const char* name;
-    const char* parameterId;
-    int destination;
-    bool valuePopup;
-    const char* tooltip; // null: set by the sync presentation
+// The caption is the name in capitals; a null tooltip is set by the sync presentation.
+constexpr CardKnobSpec kKnobRows[ZuzorudivRerareraPanel::numKnobs] = {
+    {"RERARERA_RATE", "Rate", nullptr, 166},
+    {"RERARERA_SLICE", "Slice", nullptr, 168, "Length of each captured fragment before repeat looping."},
+    {"RERARERA_GATE", "Gate", nullptr, 169, "How much of each step stays open before the fragment is cut."},
+    {"RERARERA_CHANCE", "Chance", nullptr, 170, "Probability that a step actually fires."},
+    {"RERARERA_SWING", "Swing", nullptr, 167, "Pushes alternating synced steps later for groove and shuffle."},
+    {"RERARERA_JITTER", "Jitter", nullptr, 171, "Randomly nudges the capture point around the step anchor."},
+    {"RERARERA_REVERSE", "Reverse", nullptr, 172, "Probability that a triggered fragment plays backwards."},
+    {"RERARERA_SPREAD", "Spread", nullptr, 173, "Stereo offset between left and right capture playback."},
+    {"RERARERA_MIX", "Mix", nullptr, 174, "Dry and wet balance for the fractured signal."},
 };
-
-constexpr KnobRow kKnobRows[ZuzorudivRerareraPanel::numKnobs] = {
-    {"Rate", "RERARERA_RATE", 166, true, nullptr},
-    {"Slice", "RERARERA_SLICE", 168, true, "Length of each captured fragment before repeat looping."},
-    {"Gate", "RERARERA_GATE", 169, false, "How much of each step stays open before the fragment is cut."},
-    {"Chance", "RERARERA_CHANCE", 170, false, "Probability that a step actually fires."},
-    {"Swing", "RERARERA_SWING", 167, false, "Pushes alternating synced steps later for groove and shuffle."},
-    {"Jitter", "RERARERA_JITTER", 171, false, "Randomly nudges the capture point around the step anchor."},
-    {"Reverse", "RERARERA_REVERSE", 172, false, "Probability that a triggered fragment plays backwards."},
-    {"Spread", "RERARERA_SPREAD", 173, false, "Stereo offset between left and right capture playback."},
-    {"Mix", "RERARERA_MIX", 174, true, "Dry and wet balance for the fractured signal."},
-};
+// Which knobs show JUCE's value popup in the Legacy readout mode, in the order of kKnobRows.
+constexpr bool kKnobValuePopup[ZuzorudivRerareraPanel::numKnobs] = {true,  true,  false, false, false,
+                                                                    false, false, false, true};
 
 constexpr const char* kTitleTooltip =
     "Rhythmic fragment repeater with step-locked capture, chance, reverse, and stereo spread.";
@@ -235,7 +231,7 @@ ZuzorudivRerareraPanel::ZuzorudivRerareraPanel (MirewhelpAudioProcessorEditor& o
         auto& knob = *knobs[(size_t)i];
         knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        knob.setLegacyValuePopup ({row.valuePopup, false, nullptr});
+        knob.setLegacyValuePopup ({kKnobValuePopup[i], false, nullptr});
         addAndMakeVisible (knob);
         knobAttachments[(size_t)i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, id, knob);
         styleMicroLabel (knobLabels[(size_t)i], juce::String (row.name).toUpperCase());

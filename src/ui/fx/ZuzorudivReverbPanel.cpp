@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ThemeManager.h"
+#include "ui/fx/CardKnobs.h"
 #include "ui/fx/LaneModule.h"
 #include "ui/fx/RackColours.h"
 #include "ui/fx/ReverbNebulaVisualizer.h"
@@ -18,23 +19,15 @@ namespace
 {
 namespace reverb_card
 {
-struct KnobSpec
-{
-    const char* parameterId;
-    int destination;
-    const char* nameSuffix;
-    const char* caption;
-};
-
 // In the panel's knob order.
-constexpr KnobSpec kKnobs[ZuzorudivReverbPanel::numKnobs] = {
-    {"REVERB_SIZE", 140, "Size", "SIZE"},
-    {"REVERB_TONE", 142, "Tone", "TONE"},
-    {"REVERB_MIX", 141, "Mix", "MIX"},
-    {"REVERB_PRE_DELAY", 143, "Pre Delay", "PRE"},
-    {"REVERB_WIDTH", 144, "Width", "WIDTH"},
-    {"REVERB_LOW_DECAY", 145, "Low Decay", "LOW D"},
-    {"REVERB_CHARACTER", 146, "Character", "CHAR"},
+constexpr CardKnobSpec kKnobs[ZuzorudivReverbPanel::numKnobs] = {
+    {"REVERB_SIZE", "Size", "SIZE", 140},
+    {"REVERB_TONE", "Tone", "TONE", 142},
+    {"REVERB_MIX", "Mix", "MIX", 141},
+    {"REVERB_PRE_DELAY", "Pre Delay", "PRE", 143},
+    {"REVERB_WIDTH", "Width", "WIDTH", 144},
+    {"REVERB_LOW_DECAY", "Low Decay", "LOW D", 145},
+    {"REVERB_CHARACTER", "Character", "CHAR", 146},
 };
 
 constexpr const char* kAlgorithms[] = {"Legacy", "Event Horizon", "Prism", "Singularity"};
@@ -125,18 +118,12 @@ ZuzorudivReverbPanel::ZuzorudivReverbPanel (MirewhelpAudioProcessorEditor& owner
     visualizer->setOpaque (false);
     addAndMakeVisible (*visualizer);
 
-    const juce::String prefix = "Reverb " + juce::String (lane + 1) + juce::String::fromUTF8 (" \xc2\xb7 ");
-    for (int i = 0; i < numKnobs; ++i)
+    buildCardKnobs (*this, parameters, "Reverb", reverb_card::kKnobs, knobs.size(), knobs.data(),
+                    knobAttachments.data());
+    for (auto& knob : knobs)
     {
-        const auto& spec = reverb_card::kKnobs[i];
-        const auto id = getResolvedParamID (spec.parameterId);
-        auto& knob = knobs[(size_t)i];
-        knob = std::make_unique<ModulatableKnob> (editor, spec.destination, lane, id, prefix + spec.nameSuffix, 0);
         knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        addAndMakeVisible (*knob);
-        knobAttachments[(size_t)i] =
-            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, id, *knob);
     }
 
     const juce::Font captionFont ("Orbitron", 11.0f, juce::Font::plain);

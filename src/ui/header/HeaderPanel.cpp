@@ -4,6 +4,7 @@
 #include "core/FolderContainment.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetStorage.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OpenUrlInBrowser.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeManager.h"
@@ -272,13 +273,12 @@ void HeaderPanel::mouseDown (const juce::MouseEvent& event)
         if (event.mods.isRightButtonDown() || event.mods.isCtrlDown())
         {
             juce::Component::SafePointer<HeaderPanel> safeThis (this);
-            createKeysealWriteMenu().showMenuAsync (
-                juce::PopupMenu::Options().withTargetComponent (&keysealWriteButton),
-                [safeThis] (int itemId)
-                {
-                    if (safeThis != nullptr)
-                        safeThis->keysealWriteMenuItemChosen (itemId);
-                });
+            orlune::ui::showMenu (createKeysealWriteMenu(), keysealWriteButton,
+                                  [safeThis] (int itemId)
+                                  {
+                                      if (safeThis != nullptr)
+                                          safeThis->keysealWriteMenuItemChosen (itemId);
+                                  });
             return;
         }
         if (event.mods.isLeftButtonDown())
@@ -583,7 +583,7 @@ juce::PopupMenu HeaderPanel::createQuickMenu()
 
 void HeaderPanel::showQuickMenu()
 {
-    createQuickMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&mainMenuButton));
+    orlune::ui::showMenu (createQuickMenu(), mainMenuButton);
 }
 
 void HeaderPanel::setActivePage (int pageIndex)

@@ -205,11 +205,6 @@ public:
     // The menu's "Accept as Current" and "Save This Candidate...": makes slot `index` the
     // live preview when it is not, accepts it, and saves it when asked.
     void acceptOrSaveFromMenu (int index, bool save);
-    // How the slot menu goes on screen: asynchronously, targeted at the panel, the chosen id
-    // handed to `onResult`. Tests put a recording one in place.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
 
     // Slot hover, clicks and the context menu; a press in the header band drags the panel.
     void mouseMove (const juce::MouseEvent&) override;

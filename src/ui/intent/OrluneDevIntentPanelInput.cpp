@@ -3,6 +3,7 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/intent/AcceptedBaseEdits.h"
 
 namespace orlune::intent
@@ -11,14 +12,6 @@ namespace
 {
 constexpr int kHeaderBandHeight = 36;
 constexpr int kHeaderButtonsWidth = 72; // MED, feedback and close stay clickable
-
-// Attached to the panel and to a 1 x 1 area at the pointer, where the menu click happened.
-void showMenuAtPointer (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-{
-    const auto at = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target).withTargetScreenArea ({at.x, at.y, 1, 1}),
-                        std::move (onResult));
-}
 
 enum CandidateMenuItem : int
 {
@@ -120,12 +113,6 @@ bool OrluneDevIntentPanel::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-OrluneDevIntentPanel::MenuPresenter& OrluneDevIntentPanel::menuPresenterStorage()
-{
-    static MenuPresenter presenter = showMenuAtPointer;
-    return presenter;
-}
-
 void OrluneDevIntentPanel::showCandidateContextMenu (int index)
 {
     juce::PopupMenu menu;
@@ -135,26 +122,27 @@ void OrluneDevIntentPanel::showCandidateContextMenu (int index)
     menu.addSeparator();
     menu.addItem (DetailsItem, "Show Technical Details");
 
-    menuPresenterStorage() (std::move (menu), *this,
-                            [safe = juce::Component::SafePointer<OrluneDevIntentPanel> (this), index] (int chosen)
-    {
-        if (safe == nullptr || chosen == 0)
-            return;
-        auto& panel = *safe;
-        if (chosen == PreviewItem)
-        {
-            panel.previewCandidate (index);
-        }
-        else if (chosen == AcceptItem || chosen == SaveItem)
-        {
-            panel.acceptOrSaveFromMenu (index, chosen == SaveItem);
-        }
-        else if (chosen == DetailsItem)
-        {
-            panel.buildDetailsText ("Candidate " + juce::String (index + 1) + ": " + panel.candidateLongLabel (index));
-            panel.setDetailsExpanded (true);
-        }
-    });
+    orlune::ui::showMenu (std::move (menu), orlune::ui::menuOptionsAtPointer (*this),
+                          [safe = juce::Component::SafePointer<OrluneDevIntentPanel> (this), index] (int chosen)
+                          {
+                              if (safe == nullptr || chosen == 0)
+                                  return;
+                              auto& panel = *safe;
+                              if (chosen == PreviewItem)
+                              {
+                                  panel.previewCandidate (index);
+                              }
+                              else if (chosen == AcceptItem || chosen == SaveItem)
+                              {
+                                  panel.acceptOrSaveFromMenu (index, chosen == SaveItem);
+                              }
+                              else if (chosen == DetailsItem)
+                              {
+                                  panel.buildDetailsText ("Candidate " + juce::String (index + 1) + ": " +
+                                                          panel.candidateLongLabel (index));
+                                  panel.setDetailsExpanded (true);
+                              }
+                          });
 }
 
 void OrluneDevIntentPanel::acceptOrSaveFromMenu (int index, bool save)

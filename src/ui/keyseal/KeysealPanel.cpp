@@ -128,11 +128,6 @@ KeysealPanel::Hit KeysealPanel::hitTestPanel (juce::Point<float> p) const
 }
 
 //==============================================================================
-KeysealPanel::MenuPresenter& KeysealPanel::menuPresenterStorage()
-{
-    static MenuPresenter presenter;
-    return presenter;
-}
 
 KeysealPanel::KeysealPanel (MirewhelpAudioProcessor& owner, KeysealInteractionService& interactionService)
     : processor (owner)

@@ -94,13 +94,6 @@ public:
         bool operator== (const Hit&) const = default;
     };
 
-    // How the page's menus are put on screen: asynchronously, with `onResult` receiving the
-    // chosen item id (0 when dismissed). Empty: the page shows them itself, targeted at the
-    // action row or the value dial. Tests set it to read a menu and answer later.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
-
     KeysealPanel (MirewhelpAudioProcessor& processor, KeysealInteractionService& service);
     ~KeysealPanel() override;
 

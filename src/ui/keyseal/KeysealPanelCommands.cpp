@@ -5,6 +5,7 @@
 #include "keyseal/TargetRegistry.h"
 #include "keyseal/ValueCodec.h"
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <bitset>
@@ -17,18 +18,14 @@ namespace KS = ORLUNE::KeySeal;
 const char* const entryErrorDetail =
     "Enter a numeric native value. Hz, kHz, ms, s, st, ct, x, x/s, /s and % suffixes are accepted.";
 
-// Puts a page menu on screen, or hands it to the test presenter when one is set.
+// Puts a page menu on screen, targeted at the page and opening beside `area`.
 void presentMenu (KeysealPanel& page, juce::PopupMenu menu, juce::Rectangle<float> area,
                   std::function<void (int)> onResult)
 {
-    if (const auto& presenter = KeysealPanel::menuPresenterStorage())
-    {
-        presenter (std::move (menu), page, std::move (onResult));
-        return;
-    }
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&page).withTargetScreenArea (
-                            page.localAreaToGlobal (area).getSmallestIntegerContainer()),
-                        std::move (onResult));
+    orlune::ui::showMenu (std::move (menu),
+                          juce::PopupMenu::Options().withTargetComponent (&page).withTargetScreenArea (
+                              page.localAreaToGlobal (area).getSmallestIntegerContainer()),
+                          std::move (onResult));
 }
 
 bool isRouteDestination (KS::TargetId id)

@@ -1,23 +1,10 @@
 #include "ui/keyseal/OrluneKeysealDiscreteChoiceMenu.h"
 
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 #include "ui/keyseal/OrluneKeysealDiscreteControlBridge.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-namespace
-{
-void showMenuAsync (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-{
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
-}
-} // namespace
-
-OrluneKeysealDiscreteChoiceMenu::MenuPresenter& OrluneKeysealDiscreteChoiceMenu::menuPresenterStorage()
-{
-    static MenuPresenter presenter = showMenuAsync;
-    return presenter;
-}
 
 OrluneKeysealDiscreteChoiceMenu::OrluneKeysealDiscreteChoiceMenu (juce::ComboBox& boxToUse,
                                                                   OrluneKeysealDiscreteControlBridge& bridgeToUse,
@@ -61,12 +48,12 @@ void OrluneKeysealDiscreteChoiceMenu::showKeysealChoiceMenu()
     for (int i = 0; i < choice->choices.size(); ++i)
         menu.addItem (i + 1, choice->choices[i], true, i == ticked);
 
-    menuPresenterStorage() (std::move (menu), box,
-                            [safeBox = juce::Component::SafePointer<juce::ComboBox> (&box), this] (int result)
-                            {
-                                if (safeBox != nullptr) // the box owns this menu helper
-                                    menuResult (result);
-                            });
+    orlune::ui::showMenu (std::move (menu), box,
+                          [safeBox = juce::Component::SafePointer<juce::ComboBox> (&box), this] (int result)
+                          {
+                              if (safeBox != nullptr) // the box owns this menu helper
+                                  menuResult (result);
+                          });
 }
 
 void OrluneKeysealDiscreteChoiceMenu::menuResult (int result)

@@ -19,13 +19,6 @@ class AudioProcessorValueTreeState;
 class OrluneKeysealDiscreteChoiceMenu
 {
 public:
-    // How the choice menu is put on screen: asynchronously, targeted at the box, with
-    // `onResult` receiving the chosen item id (0 when dismissed). Tests replace it to read the
-    // menu and answer later.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
-
     static constexpr const char* gestureName = "Key Seal Discrete Choice";
 
     OrluneKeysealDiscreteChoiceMenu (juce::ComboBox& box, OrluneKeysealDiscreteControlBridge& bridge,

@@ -2,6 +2,7 @@
 
 #include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneMidiLearnMenu.h"
 #include "ui/foundation/OrluneReadouts.h"
@@ -321,12 +322,12 @@ juce::PopupMenu MasterMacroOverlay::MacroOrb::buildContextMenu()
 
 void MasterMacroOverlay::MacroOrb::showContextMenu()
 {
-    menuPresenterStorage() (buildContextMenu(), *this,
-                            [safeThis = juce::Component::SafePointer<MacroOrb> (this)] (int result)
-                            {
-                                if (safeThis != nullptr)
-                                    safeThis->handleMenuResult (result);
-                            });
+    orlune::ui::showMenu (buildContextMenu(), *this,
+                          [safeThis = juce::Component::SafePointer<MacroOrb> (this)] (int result)
+                          {
+                              if (safeThis != nullptr)
+                                  safeThis->handleMenuResult (result);
+                          });
 }
 
 void MasterMacroOverlay::MacroOrb::handleMenuResult (int result)

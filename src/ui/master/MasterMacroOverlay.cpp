@@ -3,6 +3,7 @@
 #include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/NearestThemeMaterials.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneReadouts.h"
@@ -20,19 +21,8 @@ int macroIndexOfLabel (const juce::Identifier& property)
     return -1;
 }
 
-void showMenuAsync (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-{
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
-}
-
 constexpr int headerHeight = 24;
 } // namespace
-
-MasterMacroOverlay::MenuPresenter& MasterMacroOverlay::menuPresenterStorage()
-{
-    static MenuPresenter presenter = showMenuAsync;
-    return presenter;
-}
 
 MasterMacroOverlay::MasterMacroOverlay (MirewhelpAudioProcessor& owningProcessor)
     : processor (owningProcessor)
@@ -144,7 +134,7 @@ void MasterMacroOverlay::mouseDown (const juce::MouseEvent& e)
         return;
     juce::PopupMenu menu;
     addVisualSettingsItems (menu, *this);
-    menuPresenterStorage() (std::move (menu), *this, {});
+    orlune::ui::showMenu (std::move (menu), *this);
 }
 
 void MasterMacroOverlay::setPerformanceRuntimeSuspended (bool suspended)

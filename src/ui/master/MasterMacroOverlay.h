@@ -41,12 +41,6 @@ public:
         float value = 0.0f;
     };
 
-    // How a context menu goes on screen: asynchronously, targeted at the component, with the
-    // chosen id handed to `onResult` (which may be empty). Tests put a recording one in place.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
-
     // The control of one macro: a hexagon with a 270-degree value ring, dragged vertically to
     // turn the macro (200 px span its range) or, while Key Seal WRITE is on, the selected
     // note's lock of it. Its badge at the lower right drags the macro as modulation source

@@ -1,6 +1,7 @@
 #include "ui/master/MasterReactorPanel.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/NearestThemeMaterials.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeManager.h"
@@ -338,7 +339,7 @@ void MasterReactorPanel::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isRightButtonDown())
     {
-        buildSettingsMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this));
+        orlune::ui::showMenu (buildSettingsMenu(), *this);
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "ui/modulation/EnvSourceOrb.h"
 
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/HolographicPath.h"
 #include "ui/modulation/SourceOrbParameters.h"
@@ -158,8 +159,8 @@ void EnvSourceOrb::handleContextMenuResult (int itemId)
 
         case dahdsrItem:
         case msegItem:
-            if (auto* mode = findMode())
-                SourceOrbParameters::writeAsGesture (*mode, itemId == dahdsrItem ? 0.0f : 1.0f);
+            orlune::ui::writeNormalised (valueTreeState, "Envelope Mode", findMode(),
+                                         itemId == dahdsrItem ? 0.0f : 1.0f);
             return;
 
         case resetTimeScaleItem:
@@ -184,7 +185,7 @@ void EnvSourceOrb::handleContextMenuResult (int itemId)
                 return;
             }
             const auto position = juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (target));
-            SourceOrbParameters::writeAsGesture (*timeScale, position);
+            orlune::ui::writeNormalised (valueTreeState, "Envelope Time Scale", timeScale, position);
             value = position;
             repaint();
             return;

@@ -193,15 +193,26 @@ void LFOVisualizer::update()
     // glow change only between the marker's old and new place.
     const float pw = (float)juce::jmax (getWidth() - 17, 0);
     const bool envelopeDone = envelopeMode && std::isfinite (publishedPhase) && publishedPhase >= 1.0f;
-    const float x = kPlotLeft + (envelopeDone ? 0.0f : phase) * pw;
+    const float m = envelopeDone ? 0.0f : phase;
+    const float x = kPlotLeft + m * pw;
     const auto& painted = paintedMarker;
     if (!isRecorded (shape) && painted.shape == shape && painted.bipolar == bipolar &&
         painted.envelopeMode == envelopeMode && painted.width == getWidth() && painted.height == getHeight() &&
         x >= painted.x)
     {
-        repaint (juce::Rectangle<float>::leftTopRightBottom (painted.x - kMarkerReach, 0.0f, x + kMarkerReach,
-                                                             (float)getHeight())
+        // The played part grows by the columns between the two places, top to bottom; the
+        // marker and its glow leave one square and enter another.
+        const float ph = (float)juce::jmax (getHeight() - 17, 0);
+        const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
+        const float y = ph > 0.0f && pw > 0.0f ? plot.yOf (analyticValue (juce::jlimit (0, 5, shape), m, bipolar)) : kPlotLeft + ph / 2.0f;
+        const auto square = [] (float cx, float cy)
+        {
+            return juce::Rectangle<float> (2.0f * kMarkerReach, 2.0f * kMarkerReach).withCentre ({cx, cy});
+        };
+        repaint (juce::Rectangle<float>::leftTopRightBottom (painted.x - 1.5f, 0.0f, x + 1.5f, (float)getHeight())
                      .getSmallestIntegerContainer());
+        repaint (square (painted.x, painted.y).getSmallestIntegerContainer());
+        repaint (square (x, y).getSmallestIntegerContainer());
         return;
     }
     repaint();
@@ -438,8 +449,13 @@ void LFOVisualizer::paint (juce::Graphics& g)
     const bool bipolar = currentBipolar();
     const bool envelopeMode = currentEnvelopeMode();
     followSettings (shape, bipolar);
-    const float publishedPhase = liveValues->getPhase (lfoIndex);
-    const float value = finiteValue (liveValues->getOutput (lfoIndex), bipolar);
+    // An analytic sweep draws the marker where the last tick saw it, so a strip that tick asked
+    // for holds the marker it paints (the LFO runs on while the repaint waits for the display).
+    const auto& shown = shownValues;
+    const bool fromTick = !isRecorded (shape) && shown.shape == shape && shown.bipolar == bipolar &&
+                          shown.envelopeMode == envelopeMode && shown.width == W && shown.height == H;
+    const float publishedPhase = fromTick ? shown.phase : liveValues->getPhase (lfoIndex);
+    const float value = fromTick ? shown.value : finiteValue (liveValues->getOutput (lfoIndex), bipolar);
     if (isRecorded (shape))
         syncRecordedShapeFromProcessorTrace (shape, bipolar, wrapPhase (publishedPhase), value);
     const auto model = buildVisualModel (shape, bipolar, envelopeMode, publishedPhase, value);
@@ -457,7 +473,7 @@ void LFOVisualizer::paint (juce::Graphics& g)
                                .getSmallestIntegerContainer()
                                .getIntersection (getLocalBounds());
         if (!recorded && (clip.contains (getLocalBounds()) || (sameSweep && clip.contains (strip))))
-            paintedMarker = {shape, bipolar, envelopeMode, W, H, model.marker.x};
+            paintedMarker = {shape, bipolar, envelopeMode, W, H, model.marker.x, model.marker.y};
         else
             paintedMarker.shape = -1;
     }

@@ -142,7 +142,7 @@ private:
         int shape = -1;
         bool bipolar = false, envelopeMode = false;
         int width = 0, height = 0;
-        float x = 0.0f;
+        float x = 0.0f, y = 0.0f;
     } paintedMarker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOVisualizer)

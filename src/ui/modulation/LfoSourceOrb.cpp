@@ -1,5 +1,6 @@
 #include "ui/modulation/LfoSourceOrb.h"
 
+#include "ui/foundation/SoundEdit.h"
 #include "ui/modulation/HolographicPath.h"
 #include "ui/modulation/SourceOrbParameters.h"
 
@@ -189,7 +190,7 @@ void LfoSourceOrb::handleContextMenuResult (int itemId)
         if (sync == nullptr)
             return;
         const bool lock = itemId == beatLockedItem;
-        SourceOrbParameters::writeAsGesture (*sync, lock ? 1.0f : 0.0f);
+        orlune::ui::writeNormalised (valueTreeState, "LFO Sync", sync, lock ? 1.0f : 0.0f);
         if (lock)
         {
             if (auto* rateSync = findRateSync())
@@ -213,10 +214,10 @@ void LfoSourceOrb::handleContextMenuResult (int itemId)
         if (i >= n)
             return;
         const auto position = SourceOrbParameters::choicePosition (i, n);
-        SourceOrbParameters::writeAsGesture (*rateSync, position);
+        orlune::ui::writeNormalised (valueTreeState, "LFO Division", rateSync, position);
         // Choosing a division turns sync on.
         if (auto* sync = findSync(); sync != nullptr && !SourceOrbParameters::isOn (*sync))
-            SourceOrbParameters::writeAsGesture (*sync, 1.0f);
+            orlune::ui::writeNormalised (valueTreeState, "LFO Sync", sync, 1.0f);
         value = position;
         repaint();
         return;
@@ -229,6 +230,7 @@ void LfoSourceOrb::handleContextMenuResult (int itemId)
             return;
         const int i = itemId - firstShapeItem;
         if (i < shape->choices.size())
-            SourceOrbParameters::writeAsGesture (*shape, SourceOrbParameters::choicePosition (i, shape->choices.size()));
+            orlune::ui::writeNormalised (valueTreeState, "LFO Shape", shape,
+                                         SourceOrbParameters::choicePosition (i, shape->choices.size()));
     }
 }

@@ -1,4 +1,5 @@
 #include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneModRouting.h"
@@ -8,7 +9,6 @@
 #include "ui/foundation/SoundEdit.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/modulation/DestOrbComponent.h"
-#include "ui/modulation/MatrixMenuPresenter.h"
 #include "ui/modulation/ModSourceProvider.h"
 #include "ui/modulation/ModulationFooter.h"
 #include "ui/modulation/OrbCluster.h"
@@ -210,18 +210,18 @@ void LivingMatrixPanel::mouseDown (const juce::MouseEvent& event)
     juce::PopupMenu menu;
     menu.setLookAndFeel (&forgeLookAndFeel);
     menu.addItem (1, showLivingCables ? "Hide living cables" : "Show living cables", true, showLivingCables);
-    MatrixMenus::menuPresenterStorage() (std::move (menu), *this,
-                           [safe = juce::Component::SafePointer<LivingMatrixPanel> (this)] (int result)
-                           {
-                               if (result != 1 || safe == nullptr)
-                                   return;
-                               safe->showLivingCables = !safe->showLivingCables;
-                               // Hiding them clears the host's cables too.
-                               safe->repaint();
-                               if (safe->cablesDrawnByHost)
-                                   if (auto* top = safe->getTopLevelComponent())
-                                       top->repaint (safe->cableArea (*top));
-                           });
+    orlune::ui::showMenu (std::move (menu), orlune::ui::menuOptionsAtPress (*this),
+                          [safe = juce::Component::SafePointer<LivingMatrixPanel> (this)] (int result)
+                          {
+                              if (result != 1 || safe == nullptr)
+                                  return;
+                              safe->showLivingCables = !safe->showLivingCables;
+                              // Hiding them clears the host's cables too.
+                              safe->repaint();
+                              if (safe->cablesDrawnByHost)
+                                  if (auto* top = safe->getTopLevelComponent())
+                                      top->repaint (safe->cableArea (*top));
+                          });
 }
 
 //==============================================================================

@@ -1,8 +1,8 @@
 #include "ui/modulation/ModulationFooter.h"
 
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/modulation/DestOrbComponent.h"
-#include "ui/modulation/MatrixMenuPresenter.h"
 #include "ui/modulation/OrbCluster.h"
 
 #include <cmath>
@@ -164,13 +164,13 @@ void ModulationFooter::showLabelMenu (juce::Component& target)
     juce::PopupMenu menu;
     menu.addItem (1, shown ? "Hide destination labels" : "Show destination labels", true, shown);
     const bool fromFooter = &target == this;
-    MatrixMenus::menuPresenterStorage() (std::move (menu), target,
-                           [safe = juce::Component::SafePointer<ModulationFooter> (this), fromFooter, shown] (int result)
-                           {
-                               if (result != 1 || safe == nullptr)
-                                   return;
-                               safe->setShowDestinationLabels (fromFooter ? !safe->showDestinationLabels : !shown);
-                           });
+    orlune::ui::showMenu (std::move (menu), orlune::ui::menuOptionsAtPress (target),
+                          [safe = juce::Component::SafePointer<ModulationFooter> (this), fromFooter, shown] (int result)
+                          {
+                              if (result != 1 || safe == nullptr)
+                                  return;
+                              safe->setShowDestinationLabels (fromFooter ? !safe->showDestinationLabels : !shown);
+                          });
 }
 
 void ModulationFooter::setShowDestinationLabels (bool show)

@@ -152,8 +152,11 @@ void OrbCluster::timerCallback()
         updateLayout();
         repaint(); // the scroll thumb moves
     }
-    else
+    else if (const auto step = watermarkStep(); step != shownWatermarkStep)
+    {
+        shownWatermarkStep = step;
         repaint (watermarkArea()); // the turning watermark is all that moves by itself
+    }
     for (auto* orb : orbs)
         if (orb->isVisible() && orb->isMouseOverOrDragging())
         {
@@ -225,6 +228,29 @@ juce::Rectangle<int> OrbCluster::watermarkArea() const
                                                        cy + reachY + 2.0f)
         .getSmallestIntegerContainer()
         .getIntersection ({0, 24, getWidth(), (int)std::ceil (24.0f + body) - 24});
+}
+
+std::int64_t OrbCluster::watermarkStep() const
+{
+    const float w = (float)getWidth(), body = juce::jmax (0.0f, (float)getHeight() - 24.0f);
+    const float radius = 0.4f * juce::jmin (body, w);
+    const float phase = animationPhase;
+    const auto steps = [] (float pixels) { return (std::int64_t)std::floor (pixels); };
+    switch (glyphType)
+    {
+        case GlyphType::Wave: return steps (0.6f * radius * phase); // the crests travel along the wave
+        case GlyphType::Ring: return steps (radius * (0.8f + 0.2f * std::sin (phase)));
+        case GlyphType::Ripples:
+        {
+            // Each ring's radius, 1.5 rho; its alpha falls with it by less than a step per pixel.
+            std::int64_t key = 0;
+            for (const float offset : {0.0f, 0.33f, 0.66f})
+                key = (key << 20) | (steps (1.5f * std::fmod (0.2f * phase + offset, 1.0f) * radius) & 0xFFFFF);
+            return key;
+        }
+        case GlyphType::Triangle:
+        default: return steps (0.5f * phase * radius); // the corners' path as it turns
+    }
 }
 
 void OrbCluster::paintWatermark (juce::Graphics& g, float w, float h) const

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
+
 class DestOrbComponent;
 class MirewhelpAudioProcessor;
 
@@ -73,9 +75,13 @@ private:
     void clampScroll();
     // What the watermark can cover as it turns, within the body below the title.
     juce::Rectangle<int> watermarkArea() const;
+    // Where the watermark's glyph stands, in whole-pixel steps of its widest move: the faint
+    // glyph (a tenth of full alpha) is repainted when this changes.
+    std::int64_t watermarkStep() const;
     void paintWatermark (juce::Graphics&, float w, float h) const;
 
     const juce::Font titleFont;
+    std::int64_t shownWatermarkStep = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrbCluster)
 };

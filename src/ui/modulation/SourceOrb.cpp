@@ -2,6 +2,7 @@
 
 #include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneFonts.h"
 
 namespace
@@ -31,14 +32,6 @@ juce::Font orbFont (float height)
     return juce::Font (OrluneFonts::typefaceName, height, juce::Font::bold);
 }
 } // namespace
-
-SourceOrb::MenuPresenter& SourceOrb::menuPresenterStorage()
-{
-    static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Component& target,
-                                         std::function<void (int)> onResult)
-    { menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult)); };
-    return presenter;
-}
 
 SourceOrb::SourceOrb (juce::AudioProcessorValueTreeState& parameters, int id, juce::Colour sourceColour,
                       juce::String name, SourceDetailRequest::Kind kind, int index, DetailHandler handler)
@@ -185,12 +178,12 @@ void SourceOrb::showContextMenu()
     // getNumItems leaves separators out.
     if (menu.getNumItems() == 0)
         return;
-    menuPresenterStorage() (std::move (menu), *this,
-                            [orb = juce::Component::SafePointer<SourceOrb> (this)] (int result)
-                            {
-                                if (result != 0 && orb != nullptr)
-                                    orb->handleContextMenuResult (result);
-                            });
+    orlune::ui::showMenu (std::move (menu), *this,
+                          [orb = juce::Component::SafePointer<SourceOrb> (this)] (int result)
+                          {
+                              if (result != 0 && orb != nullptr)
+                                  orb->handleContextMenuResult (result);
+                          });
 }
 
 juce::Colour SourceOrb::getBaseColour() const

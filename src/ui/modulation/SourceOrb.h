@@ -29,12 +29,6 @@ class SourceOrb : public juce::Component
 public:
     using DetailHandler = std::function<void (const SourceDetailRequest&)>;
 
-    // How a context menu is put on screen: asynchronously, targeted at `target`, with
-    // `onResult` receiving the chosen id (0 dismissed). Tests replace it.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
-
     // The squares the hit tests and the painting use, in the orb's coordinates.
     struct Geometry
     {

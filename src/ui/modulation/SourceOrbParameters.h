@@ -34,12 +34,4 @@ inline bool isOn (const juce::AudioParameterBool& parameter)
 {
     return static_cast<const juce::AudioProcessorParameter&> (parameter).getValue() >= 0.5f;
 }
-
-// One host gesture holding a single write.
-inline void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalised);
-    parameter.endChangeGesture();
-}
 } // namespace SourceOrbParameters

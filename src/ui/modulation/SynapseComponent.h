@@ -97,11 +97,6 @@ public:
     void copyFromSlot (int sourceSlot);
     void swapWithSlot (int otherSlot);
 
-    // How a menu is put on screen: asynchronously, targeted at `target`; the items carry
-    // their own actions. Tests replace it.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
     // Keeps the source box and the destination tooltip in step with the slot, reads the
     // source's live value and rebuilds the tracer curve when it is dirty; repaints on changes,
     // and on every tick while the route has a source and tracers are on.

@@ -4,6 +4,7 @@
 
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 #include "ui/modulation/OrluneEQModRoutePublisher.h"
@@ -170,7 +171,7 @@ void SynapseComponent::showDestinationSelectionMenu()
     if (!modules.empty() || !owners.empty())
         menu.addSubMenu ("Zuzorudiv", rack);
 
-    menuPresenterStorage() (std::move (menu), destinationBox, nullptr);
+    orlune::ui::showMenu (std::move (menu), destinationBox, nullptr);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 #include "ui/modulation/SynapseComponent.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 
@@ -16,14 +17,6 @@ bool synapseHasProperty (const juce::DynamicObject& object, const char* name)
     return object.hasProperty (name) && !object.getProperty (name).isMethod();
 }
 } // namespace
-
-SynapseComponent::MenuPresenter& SynapseComponent::menuPresenterStorage()
-{
-    static MenuPresenter presenter = [] (juce::PopupMenu menu, juce::Component& target,
-                                         std::function<void (int)> onResult)
-    { menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult)); };
-    return presenter;
-}
 
 bool SynapseComponent::isInDepthStrip (juce::Point<int> position) const noexcept
 {
@@ -194,7 +187,7 @@ void SynapseComponent::showOptionsMenu()
                       if (safe != nullptr && safe->onRemoveRequested)
                           safe->onRemoveRequested (safe.getComponent());
                   });
-    menuPresenterStorage() (std::move (menu), optionsButton, nullptr);
+    orlune::ui::showMenu (std::move (menu), optionsButton, nullptr);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 #include "ui/mutation/RD_Panel.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/mutation/RDLocalPalette.h"
 #include "ui/mutation/RebakeSignature.h"
 
@@ -81,13 +82,10 @@ void RD_Panel::onZozClicked (int osc)
     auto& controls = laneOf (osc);
     controls.lastAutoMutateSignature.clear();
     const bool on = controls.zozButton.getToggleState();
-    if (auto* flux = processor.getValueTreeState().getParameter ("OSC" + juce::String (osc) + "_DNAFLUX_ENABLE"))
-    {
-        flux->beginChangeGesture();
-        flux->setValueNotifyingHost (on ? 1.0f : 0.0f);
-        flux->endChangeGesture();
-    }
-    if (const auto* fluxAmount = processor.getValueTreeState().getRawParameterValue ("OSC" + juce::String (osc) + "_DNAFLUX_AMOUNT");
+    auto& tree = processor.getValueTreeState();
+    orlune::ui::writeNormalised (tree, "DNA Flux", tree.getParameter ("OSC" + juce::String (osc) + "_DNAFLUX_ENABLE"),
+                                 on ? 1.0f : 0.0f);
+    if (const auto* fluxAmount = tree.getRawParameterValue ("OSC" + juce::String (osc) + "_DNAFLUX_AMOUNT");
         on && fluxAmount != nullptr)
         amountHint.showIfSilent (controls.amountSlider, fluxAmount->load());
     triggerAsyncUpdate();

@@ -1,4 +1,5 @@
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/OrluneEQSchema.h"
@@ -52,22 +53,11 @@ float liveValue (float value, float lo, float hi) noexcept
     return std::abs (clamped) < 0.0005f ? 0.0f : clamped;
 }
 
-void showMenuAsync (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-{
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
-}
-
 void showFailureAlert (const juce::String& title, const juce::String& message)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {});
 }
 } // namespace
-
-ModulatableKnob::MenuPresenter& ModulatableKnob::menuPresenterStorage()
-{
-    static MenuPresenter presenter = showMenuAsync;
-    return presenter;
-}
 
 ModulatableKnob::FailurePresenter& ModulatableKnob::failurePresenterStorage()
 {
@@ -429,14 +419,14 @@ void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
     {
         hideReadout();
         contextMenuOpen = true;
-        menuPresenterStorage() (buildContextMenu(), *this,
-                                [safeThis = juce::Component::SafePointer<ModulatableKnob> (this)] (int result)
-                                {
-                                    if (safeThis == nullptr)
-                                        return;
-                                    safeThis->contextMenuOpen = false;
-                                    safeThis->handleMenuResult (result);
-                                });
+        orlune::ui::showMenu (buildContextMenu(), *this,
+                              [safeThis = juce::Component::SafePointer<ModulatableKnob> (this)] (int result)
+                              {
+                                  if (safeThis == nullptr)
+                                      return;
+                                  safeThis->contextMenuOpen = false;
+                                  safeThis->handleMenuResult (result);
+                              });
         return;
     }
 

@@ -63,12 +63,6 @@ public:
         bool isPreview = false;
     };
 
-    // How the context menu is put on screen: asynchronously, targeted at the knob, with
-    // `onResult` receiving the chosen id. Tests replace it to read the menu and choose later.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
-
     // How a route that could not be published is reported: by default an asynchronous alert
     // with the warning icon and JUCE's default button. Tests replace it to record the texts.
     using FailurePresenter = std::function<void (const juce::String& title, const juce::String& message)>;

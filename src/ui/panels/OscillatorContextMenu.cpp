@@ -1,5 +1,7 @@
 #include "ui/panels/OscillatorPanel.h"
 
+#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/panels/OscVisualizerHost.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 
@@ -10,14 +12,6 @@ constexpr const char* unisonModeMenuTexts[OscillatorPanel::UnisonModeStrip::mode
     "Chaos (Random)",   "Shadow (Octaves)",  "Fifth (Power)"};
 constexpr int firstModeResult = 100;
 } // namespace
-
-OscillatorPanel::MenuPresenter& OscillatorPanel::menuPresenterStorage()
-{
-    static MenuPresenter presenter =
-        [] (juce::PopupMenu menu, const juce::PopupMenu::Options& options, std::function<void (int)> onResult)
-    { menu.showMenuAsync (options, std::move (onResult)); };
-    return presenter;
-}
 
 void OscillatorPanel::mouseDown (const juce::MouseEvent& event)
 {
@@ -62,13 +56,14 @@ void OscillatorPanel::showOscillatorContextMenu (const juce::MouseEvent& event)
     menu.addSubMenu ("Select Mode", modes, true);
 
     const auto at = event.getScreenPosition();
-    menuPresenterStorage() (std::move (menu),
-                            juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea ({at.x, at.y, 1, 1}),
-                            [safe = juce::Component::SafePointer<OscillatorPanel> (this), modeId] (int result)
-                            {
-                                if (auto* panel = safe.getComponent())
-                                    panel->applyContextMenuResult (result, modeId);
-                            });
+    orlune::ui::showMenu (
+        std::move (menu),
+        juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea ({at.x, at.y, 1, 1}),
+        [safe = juce::Component::SafePointer<OscillatorPanel> (this), modeId] (int result)
+        {
+            if (auto* panel = safe.getComponent())
+                panel->applyContextMenuResult (result, modeId);
+        });
 }
 
 void OscillatorPanel::applyContextMenuResult (int result, const juce::String& modeParameterId)
@@ -78,12 +73,8 @@ void OscillatorPanel::applyContextMenuResult (int result, const juce::String& mo
     if (result >= firstModeResult)
     {
         if (result < firstModeResult + UnisonModeStrip::modeCount)
-            if (auto* mode = parameter (modeParameterId))
-            {
-                mode->beginChangeGesture();
-                mode->setValueNotifyingHost (mode->convertTo0to1 ((float)(result - firstModeResult)));
-                mode->endChangeGesture();
-            }
+            orlune::ui::writeValue (valueTreeState, "Unison Mode", parameter (modeParameterId),
+                                    (float)(result - firstModeResult));
         return;
     }
     switch (result)

@@ -10,6 +10,7 @@
 #include "ui/foundation/OrluneIconography.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
@@ -654,12 +655,7 @@ bool OscillatorPanel::grainFlagOn() const
 
 void OscillatorPanel::writeInGesture (const juce::String& id, float normalised)
 {
-    if (auto* p = parameter (id))
-    {
-        p->beginChangeGesture();
-        p->setValueNotifyingHost (normalised);
-        p->endChangeGesture();
-    }
+    orlune::ui::writeNormalised (valueTreeState, id, parameter (id), normalised);
 }
 
 void OscillatorPanel::writeEngine (int engine)

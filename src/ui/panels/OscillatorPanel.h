@@ -263,12 +263,6 @@ public:
     // Whether the event lies on a visible display or visualizer of the stack.
     bool isEventInsideVisualizerArea (const juce::MouseEvent&) const;
 
-    // How the panel's menus go on screen: asynchronously, with `onResult` getting the chosen
-    // id. Tests replace it to read the menu and choose later.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu, const juce::PopupMenu::Options&, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
-
     // The context menu: the visual options and the unison modes of this oscillator. On a
     // sample oscillator a click on a shown display asks for the slot menu instead.
     void showOscillatorContextMenu (const juce::MouseEvent&);
@@ -340,11 +334,8 @@ public:
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    // How the panel's source menus, choosers and warnings reach the screen. Tests replace
-    // them to read what would be shown and answer later.
-    using SourceMenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static SourceMenuPresenter& sourceMenuPresenter();
+    // How the panel's choosers and warnings reach the screen. Tests replace them to read what
+    // would be shown and answer later.
     using ChooserLauncher = std::function<void (OscillatorPanel& panel, const juce::String& title,
                                                 const juce::String& patterns, std::function<void (const juce::File&)>)>;
     static ChooserLauncher& fileChooserLauncher();

@@ -3,6 +3,7 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OpenUrlInBrowser.h"
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/PlainTextClipboard.h"
@@ -82,11 +83,6 @@ juce::String slotTooltip (const SlotUIState& slot)
     return tip.isEmpty() ? juce::String ("Load or manage sample slot") : tip;
 }
 
-void showSourceMenuAsync (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-{
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
-}
-
 void launchPanelFileChooser (OscillatorPanel& panel, const juce::String& title, const juce::String& patterns,
                              std::function<void (const juce::File&)> onResult)
 {
@@ -100,12 +96,6 @@ void showWarningAsync (const juce::String& title, const juce::String& message)
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {});
 }
 } // namespace
-
-OscillatorPanel::SourceMenuPresenter& OscillatorPanel::sourceMenuPresenter()
-{
-    static SourceMenuPresenter presenter = showSourceMenuAsync;
-    return presenter;
-}
 
 OscillatorPanel::ChooserLauncher& OscillatorPanel::fileChooserLauncher()
 {
@@ -217,12 +207,12 @@ juce::PopupMenu OscillatorPanel::buildSampleSlotMenu()
 void OscillatorPanel::showSampleSlotMenu()
 {
     const auto path = audioProcessor.getSampleSlotUIState (oscillatorNumber()).originalPath;
-    sourceMenuPresenter() (buildSampleSlotMenu(), *sampleSlotDropdown,
-                           [safe = juce::Component::SafePointer<OscillatorPanel> (this), path] (int result)
-                           {
-                               if (auto* panel = safe.getComponent())
-                                   panel->handleSampleSlotCommand (result, path);
-                           });
+    orlune::ui::showMenu (buildSampleSlotMenu(), *sampleSlotDropdown,
+                          [safe = juce::Component::SafePointer<OscillatorPanel> (this), path] (int result)
+                          {
+                              if (auto* panel = safe.getComponent())
+                                  panel->handleSampleSlotCommand (result, path);
+                          });
 }
 
 void OscillatorPanel::chooseSampleSlotItem()

@@ -1,6 +1,8 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/foundation/WavetableVisualizer.h"
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/OscVisualizerHost.h"
@@ -61,12 +63,7 @@ int OscillatorPanel::visualizationMode() const
 
 void OscillatorPanel::setVisualizationModeInGesture (int mode)
 {
-    if (auto* p = parameter ("VISUALIZATION_MODE"))
-    {
-        p->beginChangeGesture();
-        p->setValueNotifyingHost (p->convertTo0to1 ((float)mode));
-        p->endChangeGesture();
-    }
+    orlune::ui::writeValue (valueTreeState, "Visualization Mode", parameter ("VISUALIZATION_MODE"), (float)mode);
 }
 
 void OscillatorPanel::refreshAdvancedVisTogglePresentation()
@@ -162,12 +159,12 @@ void OscillatorPanel::showVisualizationModeMenu()
     menu.addItem (14, "Alien Compass", true, current == 4);
     menu.addItem (15, "Hyper Core", true, current == 5);
 
-    menuPresenterStorage() (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&advancedVisToggle),
-                            [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (int itemId)
-                            {
-                                if (auto* panel = safe.getComponent())
-                                    panel->applyVisualizationMenuSelection (itemId);
-                            });
+    orlune::ui::showMenu (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&advancedVisToggle),
+                          [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (int itemId)
+                          {
+                              if (auto* panel = safe.getComponent())
+                                  panel->applyVisualizationMenuSelection (itemId);
+                          });
 }
 
 void OscillatorPanel::applyVisualizationMenuSelection (int itemId)

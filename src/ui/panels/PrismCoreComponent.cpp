@@ -5,6 +5,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/mutation/RebakeSignature.h"
@@ -368,12 +369,8 @@ void PrismCoreComponent::applyThemeDescriptor (const ThemeDescriptor& descriptor
 
 void PrismCoreComponent::writeToggleToParameter (const juce::String& parameterId, bool on)
 {
-    auto* parameter = parameterId.isEmpty() ? nullptr : tree().getParameter (parameterId);
-    if (parameter == nullptr)
-        return;
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (on ? 1.0f : 0.0f);
-    parameter->endChangeGesture();
+    if (parameterId.isNotEmpty())
+        orlune::ui::writeNormalised (tree(), parameterId, tree().getParameter (parameterId), on ? 1.0f : 0.0f);
 }
 
 void PrismCoreComponent::auditionClicked()

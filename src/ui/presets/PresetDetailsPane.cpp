@@ -3,6 +3,7 @@
 #include "core/DisplayText.h"
 #include "presets/PresetFileIdentity.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/PresetIdentity.h"
 #include "ui/presets/TagVocabulary.h"
@@ -329,7 +330,7 @@ void PresetDetailsPane::showTagMenu()
 {
     if (! hasValidPreset())
         return;
-    makeTagMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&editTagsButton), [] (int) {});
+    orlune::ui::showMenu (makeTagMenu(), editTagsButton);
 }
 
 void PresetDetailsPane::toggleTag (int category, const juce::String& word)

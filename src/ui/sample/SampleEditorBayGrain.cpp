@@ -5,6 +5,7 @@
 #include "ui/sample/SampleEditorBay.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 #include "ui/keyseal/OrluneKeysealDiscreteControlBridge.h"
 #include "ui/panels/GrainTelemetry.h"
@@ -17,13 +18,6 @@ namespace
 {
 constexpr int sampleEngine = 2;
 const juce::Identifier grainPrimaryProperty ("orlunePrimary");
-
-void writeInGesture (juce::RangedAudioParameter& parameter, float normalised)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalised);
-    parameter.endChangeGesture();
-}
 
 void setPrimary (juce::Button& button, bool primary)
 {
@@ -64,15 +58,15 @@ void SampleEditorBay::setGrainMode (bool grain)
         auto* enable = state.getParameter (enableId);
         if (engine != nullptr && enable != nullptr)
         {
-            if (auto* forge = state.getParameter (slot == 2 ? "osc2_forge_mode" : "osc1_forge_mode"))
-                writeInGesture (*forge, 0.0f);
+            orlune::ui::writeNormalised (state, "Forge Mode",
+                                         state.getParameter (slot == 2 ? "osc2_forge_mode" : "osc1_forge_mode"), 0.0f);
             // Both buttons leave the oscillator on the sample engine; the gesture is bracketed
             // even when it already is.
             engine->beginChangeGesture();
             if (engineIndex() != sampleEngine)
                 engine->setValueNotifyingHost (engine->convertTo0to1 ((float)sampleEngine));
             engine->endChangeGesture();
-            writeInGesture (*enable, grain ? 1.0f : 0.0f);
+            orlune::ui::writeNormalised (state, "Grainfield Enable", enable, grain ? 1.0f : 0.0f);
         }
     }
     refreshFromProcessor();

@@ -3,7 +3,9 @@
 #include "keyseal/TargetRegistry.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneMidiLearnMenu.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/synth/DeltaSectionKnob.h"
@@ -13,11 +15,6 @@
 namespace
 {
 const juce::String waveParameterId ("DELTA_WAVE");
-
-void showMenuAsync (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-{
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
-}
 
 // On Linux JUCE counts only the right button as a popup click; Ctrl with the left button
 // opens the menu too.
@@ -47,12 +44,6 @@ bool isDiscreteLockTarget (const juce::String& parameterId)
 } // namespace
 
 //==============================================================================
-DeltaCoreComponent::WaveStepper::MenuPresenter& DeltaCoreComponent::WaveStepper::menuPresenterStorage()
-{
-    static MenuPresenter presenter = showMenuAsync;
-    return presenter;
-}
-
 DeltaCoreComponent::WaveStepper::WaveStepper (DeltaLookAndFeel& ownerLookAndFeel,
                                               MirewhelpAudioProcessor& processorToUse,
                                               juce::AudioProcessorValueTreeState& parametersToUse)
@@ -143,7 +134,7 @@ void DeltaCoreComponent::WaveStepper::mouseDown (const juce::MouseEvent& e)
     {
         juce::PopupMenu menu;
         OrluneMidiLearnMenu::addItems (menu, processor, waveParameterId, false);
-        menuPresenterStorage() (
+        orlune::ui::showMenu (
             std::move (menu), *this,
             [safeThis = juce::Component::SafePointer<WaveStepper> (this), &owner = processor] (int result)
             {
@@ -337,9 +328,7 @@ void DeltaCoreComponent::stepWave()
     lastWaveIndex = next;
     waveStepper->repaint();
 
-    choice->beginChangeGesture();
-    choice->setValueNotifyingHost (choice->convertTo0to1 ((float)next));
-    choice->endChangeGesture();
+    orlune::ui::writeValue (parameters, waveParameterId, choice, (float)next);
 }
 
 void DeltaCoreComponent::resized()

@@ -33,12 +33,6 @@ public:
     class WaveStepper : public juce::Button
     {
     public:
-        // How the MIDI-learn menu is put on screen: asynchronously, targeted at the stepper,
-        // `onResult` receiving the chosen id. Tests replace it to choose later.
-        using MenuPresenter =
-            std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-        static MenuPresenter& menuPresenterStorage();
-
         WaveStepper (DeltaLookAndFeel& ownerLookAndFeel, MirewhelpAudioProcessor& processor,
                      juce::AudioProcessorValueTreeState& parameters);
         ~WaveStepper() override;

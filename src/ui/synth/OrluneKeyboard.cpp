@@ -2,6 +2,7 @@
 
 #include "dsp/arpeggiator/HeliosController.h"
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/keyseal/KeysealInteractionService.h"
@@ -45,21 +46,6 @@ int scaledStripValue (float value, int maximum)
 } // namespace
 
 static_assert (HeliosController::kNumSteps == 16, "one step-on parameter per arpeggiator step");
-
-OrluneKeyboard::MenuPresenter& OrluneKeyboard::menuPresenterStorage()
-{
-    static MenuPresenter presenter =
-        [] (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)
-    {
-        // The menu hangs off the control column.
-        const juce::Rectangle<int> column (0, 0, juce::jmin (target.getWidth(), controlColumnWidth),
-                                           target.getHeight());
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target).withTargetScreenArea (
-                                target.localAreaToGlobal (column)),
-                            std::move (onResult));
-    };
-    return presenter;
-}
 
 OrluneKeyboard::OrluneKeyboard (MirewhelpAudioProcessor& owner)
     : processor (owner)
@@ -368,12 +354,16 @@ juce::PopupMenu OrluneKeyboard::createExpressionTargetMenu() const
 void OrluneKeyboard::showExpressionTargetMenu()
 {
     juce::Component::SafePointer<OrluneKeyboard> safeThis (this);
-    menuPresenterStorage() (createExpressionTargetMenu(), *this,
-                            [safeThis] (int result)
-                            {
-                                if (safeThis != nullptr)
-                                    safeThis->expressionTargetChosen (result);
-                            });
+    // The menu hangs off the control column.
+    const juce::Rectangle<int> column (0, 0, juce::jmin (getWidth(), controlColumnWidth), getHeight());
+    orlune::ui::showMenu (
+        createExpressionTargetMenu(),
+        juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (localAreaToGlobal (column)),
+        [safeThis] (int result)
+        {
+            if (safeThis != nullptr)
+                safeThis->expressionTargetChosen (result);
+        });
 }
 
 void OrluneKeyboard::expressionTargetChosen (int result)

@@ -58,13 +58,6 @@ public:
         bool isRoot = false;     // pitch class of the scale root
     };
 
-    // How the expression-target menu is put on screen: asynchronously, targeted at the
-    // keyboard's control column, `onResult` receiving the chosen id (0 when dismissed). Tests
-    // replace it to read the menu and choose later.
-    using MenuPresenter =
-        std::function<void (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> onResult)>;
-    static MenuPresenter& menuPresenterStorage();
-
     explicit OrluneKeyboard (MirewhelpAudioProcessor&);
     // Releases what the keyboard still plays: the held key's note-off and, when the bend is
     // off centre, a bend of 8192, so closing the editor mid-press leaves nothing hanging.

@@ -21,7 +21,6 @@
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/modulation/DestOrbComponent.h"
 #include "ui/modulation/LivingMatrixPanel.h"
-#include "ui/modulation/MatrixMenuPresenter.h"
 #include "ui/modulation/ModulationFooter.h"
 #include "ui/modulation/OrbCluster.h"
 #include "ui/modulation/SourceBar.h"
@@ -376,7 +375,7 @@ public:
     // Opens the row's destination menu with a click on its name and picks an item.
     void pickDestination (int slot, const juce::String& first, int depth)
     {
-        RecordedMenus<SynapseComponent> menus;
+        RecordedMenus menus;
         pointer.click (pointer.centreOf (row (slot).destinationBox));
         ASSERT_EQ (menus.menus.size(), 1u);
         chooseItem (menus.menus[0].menu, first, depth);
@@ -385,7 +384,7 @@ public:
     // Opens the row's options menu with a click on its button and picks an item.
     void pickOption (int slot, const juce::String& item)
     {
-        RecordedMenus<SynapseComponent> menus;
+        RecordedMenus menus;
         pointer.click (pointer.centreOf (row (slot).optionsButton));
         ASSERT_EQ (menus.menus.size(), 1u);
         chooseItem (menus.menus[0].menu, item, 1);
@@ -448,7 +447,7 @@ const C::Row kCensus[] = {
     {"matrix: the cable menu switch", C::Page::matrix, 0, nullptr,
      [] (C& c)
      {
-         RecordedMenus<MatrixMenus> menus;
+         RecordedMenus menus;
          auto& page = c.matrix();
          c.pointer.rightClick (c.pointer.in (page, {5.0f, 5.0f}));
          ASSERT_EQ (menus.menus.size(), 1u);
@@ -488,7 +487,7 @@ const C::Row kCensus[] = {
     {"knob: Add Modulation", C::Page::filter, 1, nullptr,
      [] (C& c)
      {
-         RecordedMenus<ModulatableKnob> menus;
+         RecordedMenus menus;
          c.pointer.rightClick (c.pointer.centreOf (c.cutoffKnob()));
          ASSERT_EQ (menus.menus.size(), 1u);
          menus.menus[0].onResult (4);
@@ -496,7 +495,7 @@ const C::Row kCensus[] = {
     {"knob: Remove a route", C::Page::filter, 1, nullptr,
      [] (C& c)
      {
-         RecordedMenus<ModulatableKnob> menus;
+         RecordedMenus menus;
          c.pointer.rightClick (c.pointer.centreOf (c.cutoffKnob()));
          ASSERT_EQ (menus.menus.size(), 1u);
          menus.menus[0].onResult (ModulatableKnob::removeRouteFirstItemId);
@@ -599,7 +598,7 @@ const C::Row kCensus[] = {
     {"keyseal: add", C::Page::keyseal, 1, nullptr,
      [] (C& c)
      {
-         RecordedMenus<KeysealPanel> menus;
+         RecordedMenus menus;
          c.pointer.click (c.keysealAt (100, 650));
          ASSERT_EQ (menus.menus.size(), 1u);
          menus.menus[0].onResult (C::target ("FILTER1_CUTOFF") + 1);

@@ -461,16 +461,23 @@ TEST_F (AdvancedEnvelopePanelTest, ModeButtonsLockThePerNoteModeWhileKeySealWrit
     EXPECT_EQ (adapter.discreteWrites, (std::vector<std::pair<std::string, int>>{{"AMP_MODE_SWITCH", 0}}));
     EXPECT_EQ (adapter.ends, 1);
 
-    // Key Seal not writing: the parameter changes and the panel follows on its next tick.
+    // Key Seal not writing: the parameter changes, each click one undo step, and the panel
+    // follows on its next tick.
     adapter.beginAnswer = KeysealGestureAdapter::NotHandled;
+    const auto steps = processor->getUndoStack().size();
     amp.dahdsrModeButton.onClick();
     EXPECT_EQ (valueOf ("AMP_MODE_SWITCH"), 0.0f);
+    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
     EXPECT_TRUE (amp.msegModeActive);
     amp.timerCallback();
     EXPECT_FALSE (amp.msegModeActive);
     EXPECT_EQ (amp.display->msegMode, 0);
     amp.msegModeButton.onClick();
     EXPECT_EQ (valueOf ("AMP_MODE_SWITCH"), 1.0f);
+    EXPECT_EQ (processor->getUndoStack().size(), steps + 2);
+    processor->performUndo();
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); }));
+    EXPECT_EQ (valueOf ("AMP_MODE_SWITCH"), 0.0f);
 }
 
 TEST_F (AdvancedEnvelopePanelTest, FullLookHeaderAndControlStrip)

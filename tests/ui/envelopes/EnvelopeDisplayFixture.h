@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
+#include "ui/foundation/MenuPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +30,20 @@ protected:
     using Shape = Display::EnvelopeSegment::Shape;
 
     EnvelopeDisplayTest()
-        : previousPresenter (Display::menuPresenterStorage())
+        : previousPresenter (orlune::ui::menuPresenter())
     {
-        Display::menuPresenterStorage() = [this] (juce::PopupMenu menu, juce::Component&, juce::Point<int> at)
+        orlune::ui::menuPresenter() = [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                              std::function<void (int)>)
         {
             menus.push_back (std::move (menu));
-            menuPoints.push_back (at);
+            menuPoints.push_back (display.getLocalPoint (nullptr, options.getTargetScreenArea().getPosition()));
         };
         display.onShapeChanged = [this] (const juce::String& text) { published.push_back (text); };
         display.setInteractivity (true);
         display.setSize (500, 200);
     }
 
-    ~EnvelopeDisplayTest() override { Display::menuPresenterStorage() = previousPresenter; }
+    ~EnvelopeDisplayTest() override { orlune::ui::menuPresenter() = previousPresenter; }
 
     // Replaces the shape and fits the view to it (its length plus 5 %).
     void load (std::vector<ModPoint> points, std::vector<Shape> shapes)
@@ -180,6 +182,6 @@ protected:
     std::vector<juce::Point<int>> menuPoints; // where each menu opens, in the display's coordinates
 
 private:
-    Display::MenuPresenter previousPresenter;
+    orlune::ui::MenuPresenter previousPresenter;
 };
 } // namespace orlune::test::ui

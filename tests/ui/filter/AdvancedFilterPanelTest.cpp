@@ -9,6 +9,7 @@
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/RecordedMenus.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/SyntheticMouseEvent.h"
 
@@ -60,28 +61,6 @@ struct FilterPageParameterWatch : juce::AudioProcessorParameter::Listener
 
     juce::AudioProcessorParameter& watched;
     int changes = 0, begins = 0, ends = 0;
-};
-
-// Holds the type menus the page would show, for the scope of a test.
-struct FilterPageRecordedMenus
-{
-    FilterPageRecordedMenus()
-        : previous (AdvancedFilterPanel::menuPresenterStorage())
-    {
-        AdvancedFilterPanel::menuPresenterStorage() = [this] (juce::PopupMenu menu, juce::Rectangle<int> area,
-                                                               std::function<void (int)> onResult)
-        {
-            menus.push_back (std::move (menu));
-            areas.push_back (area);
-            results.push_back (std::move (onResult));
-        };
-    }
-    ~FilterPageRecordedMenus() { AdvancedFilterPanel::menuPresenterStorage() = previous; }
-
-    AdvancedFilterPanel::MenuPresenter previous;
-    std::vector<juce::PopupMenu> menus;
-    std::vector<juce::Rectangle<int>> areas;
-    std::vector<std::function<void (int)>> results;
 };
 
 struct FilterPageClickCounter : juce::Button::Listener
@@ -279,11 +258,12 @@ TEST_F (AdvancedFilterPanelTest, TypeMenuListsTheThirteenTypesAndWritesOnlyAChan
 {
     auto& p = page();
     setParameter ("FILTER2_TYPE", 6.0f);
-    FilterPageRecordedMenus recorded;
+    orlune::test::ui::RecordedMenus recorded;
     click ({900, 340});
     ASSERT_EQ (recorded.menus.size(), 1u);
-    EXPECT_EQ (recorded.areas[0], p.localAreaToGlobal (AdvancedFilterPanel::kBTypeSelector));
-    const auto items = orlune::test::ui::describe (recorded.menus[0]);
+    EXPECT_EQ (recorded.menus[0].options.getTargetScreenArea(),
+               p.localAreaToGlobal (AdvancedFilterPanel::kBTypeSelector));
+    const auto items = orlune::test::ui::describe (recorded.menus[0].menu);
     const std::vector<std::string> expected = {"1 LP24 Ladder", "2 LP12",  "3 HP12",          "4 BP12",
                                                "5 Notch",       "6 Peak",  "7 Formant (ticked)", "8 Comb",
                                                "9 Morph",       "10 Vowel", "11 Phase Filter", "12 SEM",
@@ -291,11 +271,11 @@ TEST_F (AdvancedFilterPanelTest, TypeMenuListsTheThirteenTypesAndWritesOnlyAChan
     EXPECT_EQ (items, expected);
 
     FilterPageParameterWatch type (parameter ("FILTER2_TYPE"));
-    recorded.results[0] (7); // the current type
-    recorded.results[0] (0); // dismissed
-    recorded.results[0] (14); // beyond the choices
+    recorded.menus[0].onResult (7);  // the current type
+    recorded.menus[0].onResult (0);  // dismissed
+    recorded.menus[0].onResult (14); // beyond the choices
     EXPECT_EQ (type.changes + type.begins, 0);
-    recorded.results[0] (11);
+    recorded.menus[0].onResult (11);
     EXPECT_EQ (p.getChoiceIndex ("FILTER2_TYPE"), 10);
     EXPECT_EQ (type.begins, 1);
     EXPECT_EQ (type.ends, 1);
@@ -303,8 +283,8 @@ TEST_F (AdvancedFilterPanelTest, TypeMenuListsTheThirteenTypesAndWritesOnlyAChan
     // Filter A's selector opens A's menu.
     click ({200, 340});
     ASSERT_EQ (recorded.menus.size(), 2u);
-    EXPECT_EQ (orlune::test::ui::describe (recorded.menus[1])[0], "1 LP24 Ladder (ticked)");
-    recorded.results[1] (13);
+    EXPECT_EQ (orlune::test::ui::describe (recorded.menus[1].menu)[0], "1 LP24 Ladder (ticked)");
+    recorded.menus[1].onResult (13);
     EXPECT_EQ (p.getChoiceIndex ("FILTER1_TYPE"), 12);
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 namespace
 {
@@ -131,55 +130,5 @@ TEST (LayerImageCache, KeepsABoundedNumberOfImagesDroppingTheLeastRecentlyUsed)
     EXPECT_EQ (paints, 201);
     drawKey (1); // long unused: dropped
     EXPECT_EQ (paints, 202);
-}
-
-TEST (LayerImageCache, NamesTheImageAContextDrawsOneToOne)
-{
-    // A painter that writes the pixels itself needs the very image, where the context's origin
-    // lies on it and the rectangles it may still draw in; any other context gets nothing.
-    struct Case
-    {
-        const char* name;
-        std::function<void (juce::Graphics&)> set;
-        bool named;
-        juce::Point<int> origin;
-        juce::Rectangle<int> clipBounds; // in the image
-    };
-    const Case cases[] = {
-        {"as made", [] (juce::Graphics&) {}, true, {0, 0}, {0, 0, 80, 60}},
-        {"origin moved, clipped", [] (juce::Graphics& g)
-         {
-             g.setOrigin ({7, 5});
-             g.reduceClipRegion (10, 4, 30, 20);
-         },
-         true, {7, 5}, {17, 9, 30, 20}},
-        {"translated by whole pixels", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (3.0f, 2.0f)); },
-         true, {3, 2}, {0, 0, 80, 60}},
-        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); }, false, {}, {}},
-        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f)); },
-         false, {}, {}},
-        {"clipped to a path", [] (juce::Graphics& g)
-         {
-             juce::Path disc;
-             disc.addEllipse (5.0f, 5.0f, 30.0f, 30.0f);
-             g.reduceClipRegion (disc);
-         },
-         false, {}, {}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        auto image = blankImage (80, 60);
-        juce::Graphics g (image);
-        c.set (g);
-        const auto target = LayerImageCache::imageTargetOf (g);
-        ASSERT_EQ (target.has_value(), c.named);
-        if (!c.named)
-            continue;
-        EXPECT_EQ (target->image, image);
-        EXPECT_EQ (target->origin, c.origin);
-        ASSERT_NE (target->clip, nullptr);
-        EXPECT_EQ (target->clip->getBounds(), c.clipBounds);
-    }
 }
 } // namespace

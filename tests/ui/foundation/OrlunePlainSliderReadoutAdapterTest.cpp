@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/KeysealGestureSource.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneMidiLearnMenu.h"
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/foundation/ThemeRegistry.h"
@@ -56,12 +57,12 @@ class PlainSliderReadout : public ::testing::Test
 {
 protected:
     PlainSliderReadout()
-        : previousPresenter (Adapter::menuPresenterStorage())
+        : previousPresenter (orlune::ui::menuPresenter())
     {
         OrluneReadouts::modeStorage() = OrluneReadouts::native;
-        Adapter::menuPresenterStorage() = [this] (juce::PopupMenu menu, juce::Component& target,
-                                                  std::function<void (int)> onResult) {
-            menus.push_back ({describe (menu), &target, std::move (onResult)});
+        orlune::ui::menuPresenter() = [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                              std::function<void (int)> onResult) {
+            menus.push_back ({describe (menu), options.getTargetComponent(), std::move (onResult)});
         };
 
         host->setSize (1000, 600);
@@ -81,7 +82,7 @@ protected:
     ~PlainSliderReadout() override
     {
         OrluneReadouts::modeStorage() = OrluneReadouts::native;
-        Adapter::menuPresenterStorage() = previousPresenter;
+        orlune::ui::menuPresenter() = previousPresenter;
     }
 
     void attach (const juce::String& id = "MYSTERY_KNOB", const juce::String& title = "Mystery")
@@ -110,7 +111,7 @@ protected:
     // One processor for the suite, as in the app it outlives every panel.
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
     ManualReadoutClock clock;
-    Adapter::MenuPresenter previousPresenter;
+    orlune::ui::MenuPresenter previousPresenter;
     std::vector<ChosenMenu> menus;
     orlune::test::InertAudioProcessor inert{"Room"};
     juce::AudioProcessorValueTreeState tree{inert, nullptr, "PARAMS", roomLayout()};

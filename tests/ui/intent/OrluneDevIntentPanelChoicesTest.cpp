@@ -255,7 +255,7 @@ TEST_F (OrluneDevIntentPanelChoicesTest, SaveNeedsAnAcceptedSoundAndADialog)
 
 TEST_F (OrluneDevIntentPanelChoicesTest, TheSlotMenuAcceptsSavesAndExplains)
 {
-    orlune::test::ui::RecordedMenus<GeneratePanel> menus;
+    orlune::test::ui::RecordedMenus menus;
     int saves = 0;
     panel->onSaveAsPreset = [&saves] { ++saves; };
     generateFour();

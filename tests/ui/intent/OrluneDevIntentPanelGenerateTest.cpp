@@ -346,7 +346,7 @@ TEST_F (OrluneDevIntentPanelGenerateTest, PreviewsTakeTheirPathLogTheirDiagnosti
 TEST_F (OrluneDevIntentPanelGenerateTest, SlotsAndKeysAnswerTheMouseAndTheKeyboard)
 {
     using orlune::test::ui::syntheticMouseEvent;
-    orlune::test::ui::RecordedMenus<GeneratePanel> menus;
+    orlune::test::ui::RecordedMenus menus;
     engine->result = scriptedCandidates (2);
     setPrompt ("dark psy bass");
     panel->generate();

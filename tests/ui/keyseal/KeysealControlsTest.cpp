@@ -100,7 +100,7 @@ protected:
 //==============================================================================
 TEST_F (KeysealControlsTest, WithWriteOffEveryControlIsItsBase)
 {
-    orlune::test::ui::RecordedMenus<OrluneKeysealDiscreteChoiceMenu> menus;
+    orlune::test::ui::RecordedMenus menus;
     setPlainValue ("OSC1_LEVEL", 0.3f);
     auto slider = makeSlider ("OSC1_LEVEL");
     drag (*slider, 40.0f, 0.0f, leftButton);
@@ -368,7 +368,7 @@ TYPED_TEST_SUITE (KeysealChoiceControlTest, ChoiceControls);
 
 TYPED_TEST (KeysealChoiceControlTest, TheChoiceMenuLocksTheChosenItem)
 {
-    orlune::test::ui::RecordedMenus<OrluneKeysealDiscreteChoiceMenu> menus;
+    orlune::test::ui::RecordedMenus menus;
     this->setPlainValue ("SUB_WAVE", 1.0f);
     auto box = this->makeBox ("SUB_WAVE");
     this->armWithNote (60);
@@ -444,7 +444,7 @@ TYPED_TEST (KeysealChoiceControlTest, AWheelStepMovesTheLockOneChoice)
 // bracket open; a menu answer arriving after its box is gone does nothing.
 TYPED_TEST (KeysealChoiceControlTest, DeletingTheBoxWithItsMenuOpenLeavesTheLocks)
 {
-    orlune::test::ui::RecordedMenus<OrluneKeysealDiscreteChoiceMenu> menus;
+    orlune::test::ui::RecordedMenus menus;
     auto box = this->makeBox ("SUB_WAVE");
     this->armWithNote (60);
     ASSERT_TRUE (this->controller().setDiscreteLock (60, this->target ("SUB_WAVE"), 2));

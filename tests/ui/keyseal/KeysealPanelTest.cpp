@@ -370,7 +370,7 @@ TEST_F (KeysealPageTest, ClosingTheEditorMidDragKeepsTheDragAsOneStep)
 TEST_F (KeysealPageTest, TheTargetPickerListsTheRegistryByGroup)
 {
     lockTargets (60, {"OSC1_LEVEL"});
-    orlune::test::ui::RecordedMenus<KeysealPanel> menus;
+    orlune::test::ui::RecordedMenus menus;
     press (at (100, 650));
     ASSERT_EQ (menus.menus.size(), 1u);
     const auto& menu = menus.menus.front().menu;
@@ -412,7 +412,7 @@ TEST_F (KeysealPageTest, TheTargetPickerListsTheRegistryByGroup)
 TEST_F (KeysealPageTest, AddingALockKeepsTheSoundAndSelectsIt)
 {
     setPlainValue ("OSC1_WAVE", 2.0f);
-    orlune::test::ui::RecordedMenus<KeysealPanel> menus;
+    orlune::test::ui::RecordedMenus menus;
     const auto before = soundKey();
 
     press (at (100, 650));
@@ -475,7 +475,7 @@ TEST_F (KeysealPageTest, AStaleChoiceMenuDoesNothing)
         ASSERT_TRUE (controller().setDiscreteLock (note, wave, 1));
     service->selectNoteFromUi (60);
     showLocks();
-    orlune::test::ui::RecordedMenus<KeysealPanel> menus;
+    orlune::test::ui::RecordedMenus menus;
     const auto shownIndex = controller().readEffectiveDiscreteIndex (60, wave);
     const int other = shownIndex == 2 ? 1 : 2;
 
@@ -512,7 +512,7 @@ TEST_F (KeysealPageTest, TheRouteDestinationMenuGroupsDestinations)
     const auto destination = ORLUNE::KeySeal::KnownTargets::firstRouteDestination;
     ASSERT_TRUE (controller().setDiscreteLock (60, destination, 0));
     showLocks();
-    orlune::test::ui::RecordedMenus<KeysealPanel> menus;
+    orlune::test::ui::RecordedMenus menus;
     page().showDiscreteValueMenu();
     ASSERT_EQ (menus.menus.size(), 1u);
     const auto& menu = menus.menus.back().menu;

@@ -546,7 +546,7 @@ TEST_F (MasterMacroOverlayTest, AMidiLearnFromTheOrbShowsWaitingThenTheBindingFo
 TEST_F (MasterMacroOverlayTest, TheMenusShareTheSwitchesOfTheWholeStrip)
 {
     auto strip = makeStrip();
-    orlune::test::ui::RecordedMenus<MasterMacroOverlay> menus;
+    orlune::test::ui::RecordedMenus menus;
     auto& orb = *strip->orbs[3];
 
     // A control-click is an ordinary press; the right button opens the menu.

@@ -331,21 +331,67 @@ TEST_F (LFOVisualizerTest, CurveColoursFollowTheTheme)
     }
 }
 
+// The picture alone in a desktop window, so it shows and its repaints reach the window.
+struct PictureInWindow
+{
+    explicit PictureInWindow (juce::Component& c)
+        : picture (c)
+    {
+        window.setBounds (0, 0, c.getWidth(), c.getHeight());
+        window.addAndMakeVisible (c);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+    ~PictureInWindow() { window.removeChildComponent (&picture); }
+
+    juce::Component& picture;
+    orlune::test::ui::HeadlessWindow window;
+};
+
+// The LFO runs on while a repaint waits for the display: the paint still draws the marker where
+// the tick that asked for it saw it, so the next tick again repaints only a strip (drawn at the
+// live place, the marker would lie outside the strip and every other tick repaint it whole).
+TEST_F (LFOVisualizerTest, APaintDrawsTheMarkerWhereItsTickSawIt)
+{
+    PictureInWindow inWindow (picture);
+    auto& window = inWindow.window;
+    juce::Image image (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+    const auto paintArea = [&] (juce::Rectangle<int> area)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        picture.paintEntireComponent (g, true);
+    };
+
+    values.phases[2] = 0.3f;
+    picture.update();
+    paintArea (picture.getLocalBounds());
+    for (const float phase : {0.31f, 0.32f, 0.33f})
+    {
+        SCOPED_TRACE (phase);
+        window.clearRepaintedArea();
+        values.phases[2] = phase;
+        picture.update();
+        const auto area = window.getRepaintedArea().getBounds();
+        EXPECT_FALSE (area.contains (picture.getLocalBounds())) << area.toString();
+        values.phases[2] = phase + 0.006f; // where the LFO stands when the display paints
+        paintArea (area);
+    }
+}
+
 // A tick repaints what the new values move: nothing for still values, only the strip the
 // marker crossed while it sweeps on (and that strip painted over the old picture gives the
 // new one), the whole picture when the sweep starts again.
 TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
 {
-    orlune::test::ui::HeadlessWindow window;
-    window.setBounds (0, 0, picture.getWidth(), picture.getHeight());
-    window.addAndMakeVisible (picture);
-    window.addToDesktop (0);
-    window.setVisible (true);
+    PictureInWindow inWindow (picture);
+    auto& window = inWindow.window;
 
     // As the window repaints an area: cleared (the picture is not opaque), then painted.
-    const auto paintInto = [this] (juce::Image& image, juce::Rectangle<int> clip)
+    const auto paintInto = [this] (juce::Image& image, const juce::RectangleList<int>& clip)
     {
-        image.clear (clip);
+        for (const auto& r : clip)
+            image.clear (r);
         juce::Graphics g (image);
         g.reduceClipRegion (clip);
         picture.paintEntireComponent (g, true);
@@ -365,6 +411,7 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
         {"still", 0.3f, false, false},
         {"sweeping on", 0.34f, true, false},
         {"sweeping on again", 0.36f, true, false},
+        {"sweeping on by a frame's step", 0.365f, true, false},
         {"starting the next cycle", 0.05f, true, true},
     };
     for (const auto& step : steps)
@@ -373,13 +420,21 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
         window.clearRepaintedArea();
         values.phases[2] = step.phase;
         picture.update();
-        const auto area = window.getRepaintedArea().getBounds();
+        const auto& repainted = window.getRepaintedArea();
+        const auto area = repainted.getBounds();
         ASSERT_EQ (!area.isEmpty(), step.repaints);
         if (!step.repaints)
             continue;
         EXPECT_EQ (area.contains (picture.getLocalBounds()), step.whole) << area.toString();
+        if (!step.whole) // the columns the marker crossed and the squares of its two places
+        {
+            int covered = 0; // the list's rectangles do not overlap
+            for (const auto& r : repainted)
+                covered += r.getWidth() * r.getHeight();
+            EXPECT_LT (covered * 3, area.getWidth() * area.getHeight() * 2) << area.toString();
+        }
 
-        paintInto (shown, area);
+        paintInto (shown, repainted);
         juce::Image whole (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
         paintInto (whole, picture.getLocalBounds());
         int worst = 0;
@@ -392,5 +447,4 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
             }
         EXPECT_LE (worst, 6) << "the old picture with the strip repainted looks like the new one";
     }
-    window.removeChildComponent (&picture);
 }

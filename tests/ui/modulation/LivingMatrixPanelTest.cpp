@@ -6,7 +6,6 @@
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/modulation/DestOrbComponent.h"
-#include "ui/modulation/MatrixMenuPresenter.h"
 #include "ui/modulation/ModSourceProvider.h"
 #include "ui/modulation/ModulationFooter.h"
 #include "ui/modulation/OrbCluster.h"
@@ -15,6 +14,7 @@
 #include "ui/modulation/SynapseComponent.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/MenuDescription.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
 #include "ui/support/SyntheticMouseEvent.h"
@@ -293,7 +293,7 @@ TEST_F (MatrixPageTest, TheTickCountsRoutesOnTheOrbsAndFeedsPreviews)
 
 TEST_F (MatrixPageTest, TheCableMenuSwitchesTheCables)
 {
-    orlune::test::ui::RecordedMenus<MatrixMenus> menus;
+    orlune::test::ui::RecordedMenus menus;
     const auto popup = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
     page->mouseDown (orlune::test::ui::syntheticMouseEvent (*page, {600, 200}, {600, 200}, popup));
     ASSERT_EQ (menus.menus.size(), 1u);
@@ -314,42 +314,25 @@ TEST_F (MatrixPageTest, TheCableMenuSwitchesTheCables)
 }
 
 // A right click on the rows' empty area or on the page's margin, from the pointer, opens the
-// real cable menu at the click (placed against the whole page it opened far below the click).
+// cable menu at the click (placed against the whole page it opened far below the click).
 TEST_F (MatrixPageTest, TheCableMenuOpensAtARightClickOnTheRowsOrTheMargin)
 {
-    const auto openMenus = []
-    {
-        std::vector<juce::Component*> menus;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c->getName() == "menu" && c->isVisible())
-                menus.push_back (c);
-        return menus;
-    };
-    const auto itemTitles = [] (juce::Component& menu)
-    {
-        juce::StringArray titles;
-        for (auto* child : menu.getChildren())
-            if (auto* handler = child->getAccessibilityHandler())
-                titles.add (handler->getTitle());
-        return titles;
-    };
-
+    orlune::test::ui::RecordedMenus menus;
     juce::int64 time = juce::Time::currentTimeMillis();
     for (const juce::Point<float> at : {juce::Point<float> (600.0f, 200.0f), juce::Point<float> (4.0f, 300.0f)})
     {
         SCOPED_TRACE (at.toString());
-        for (const int pressed : {(int)juce::ModifierKeys::rightButtonModifier, 0})
+        menus.menus.clear();
+        for (const int held : {(int)juce::ModifierKeys::rightButtonModifier, 0})
             window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                                juce::ModifierKeys (pressed), juce::MouseInputSource::defaultPressure,
+                                                juce::ModifierKeys (held), juce::MouseInputSource::defaultPressure,
                                                 juce::MouseInputSource::defaultOrientation, time += 1000);
-        const auto menus = openMenus();
-        ASSERT_EQ (menus.size(), 1u);
+        ASSERT_EQ (menus.menus.size(), 1u);
+        const auto& shown = menus.menus[0];
+        EXPECT_EQ (shown.target, page.get());
         const auto click = window.localPointToGlobal (at).roundToInt();
-        EXPECT_LE (menus[0]->getScreenPosition().getDistanceFrom (click), 8) << menus[0]->getScreenBounds().toString();
-        EXPECT_EQ (itemTitles (*menus[0]), juce::StringArray ("Show living cables"));
-        juce::PopupMenu::dismissAllActiveMenus();
-        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return openMenus().empty(); }));
+        EXPECT_EQ (shown.options.getTargetScreenArea(), juce::Rectangle<int> (click.x, click.y, 1, 1));
+        EXPECT_EQ (orlune::test::ui::describe (shown.menu), std::vector<std::string>{"1 Show living cables"});
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/modulation/DestOrbComponent.h"
-#include "ui/modulation/MatrixMenuPresenter.h"
 #include "ui/modulation/OrbCluster.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/GlyphRecorder.h"
@@ -133,7 +132,7 @@ TEST_F (ModulationFooterTest, CtrlWheelZoomStopsAtOnePointSix)
 // menu showed; every orb follows.
 TEST_F (ModulationFooterTest, TheLabelMenuSwitchesEveryOrbToItsCode)
 {
-    orlune::test::ui::RecordedMenus<MatrixMenus> menus;
+    orlune::test::ui::RecordedMenus menus;
     ModulationFooter footer (*processor);
     footer.setSize (1176, 266);
     const auto popup = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
@@ -243,5 +242,43 @@ TEST (MatrixFooterHover, HoveringAnOrbShowsItsLabel)
     EXPECT_EQ (hover.label, "Macro 1");
     EXPECT_EQ (hover.orbBounds, m1->getBounds());
     EXPECT_FALSE (footer.clusters[0]->getActiveHoverInfo().active);
+}
+} // namespace orlune::test::matrixfooter
+
+namespace orlune::test::matrixfooter
+{
+// A second of ticks on the showing footer: each cluster's faint watermark repaints when its
+// glyph moved on by a pixel, less often than every tick, but at least a few times a second,
+// and never outside its own area.
+TEST (MatrixFooterWatermark, RepaintsWhenItsGlyphMovedOnAPixel)
+{
+    MirewhelpAudioProcessor processor;
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1200, 300);
+    ModulationFooter footer (processor);
+    footer.setBounds (0, 0, 1176, 266);
+    window.addAndMakeVisible (footer);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    for (auto* cluster : footer.clusters)
+    {
+        SCOPED_TRACE (cluster->title);
+        cluster->stopTimer();
+        cluster->timerCallback();
+        window.clearRepaintedArea();
+        int repaints = 0;
+        for (int tick = 0; tick < 60; ++tick)
+        {
+            const auto before = window.getRepaintRequests();
+            cluster->timerCallback();
+            repaints += window.getRepaintRequests() - before;
+        }
+        EXPECT_GE (repaints, 5);
+        EXPECT_LT (repaints, 55);
+        const auto body = window.getLocalArea (cluster, cluster->getLocalBounds().withTrimmedTop (24));
+        EXPECT_TRUE (body.contains (window.getRepaintedArea().getBounds()));
+    }
 }
 } // namespace orlune::test::matrixfooter

@@ -161,7 +161,7 @@ TEST (SourceOrbGestures, ARingDragFollowsThePointerFromWhereItWasPressed)
 // never start a value gesture or arm a drag, and an orb whose menu is empty shows none.
 TEST (SourceOrbGestures, PopupClicksOpenOnlyAMenuWithItems)
 {
-    orlune::test::ui::RecordedMenus<SourceOrb> menus;
+    orlune::test::ui::RecordedMenus menus;
     orlune::test::ui::SmallParameterTree tree;
     SimpleSourceOrb simple (tree.parameters, 13, juce::Colours::lime, "VEL");
     simple.setSize (40, 40);
@@ -192,7 +192,7 @@ TEST (SourceOrbGestures, PopupClicksOpenOnlyAMenuWithItems)
 
 TEST (SourceOrbGestures, AMenuResultAfterTheOrbWentIsDropped)
 {
-    orlune::test::ui::RecordedMenus<SourceOrb> menus;
+    orlune::test::ui::RecordedMenus menus;
     orlune::test::ui::SmallParameterTree tree;
     auto orb = std::make_unique<RecordingOrb> (tree.parameters, true);
     orb->withMenu = true;

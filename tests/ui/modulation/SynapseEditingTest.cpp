@@ -22,7 +22,7 @@
 
 namespace orlune::test::synapseediting
 {
-using RowMenus = orlune::test::ui::RecordedMenus<SynapseComponent>;
+using RowMenus = orlune::test::ui::RecordedMenus;
 
 // Counts the host gestures a parameter opens.
 struct GestureCounter final : juce::AudioProcessorParameter::Listener
@@ -766,7 +766,7 @@ TEST (SynapseRowDrag, TheHeaderCarriesTheSlotTheRestTheSource)
 {
     MirewhelpAudioProcessor processor;
     orlune::test::ui::setRoute (processor, 4, 9, 8);
-    orlune::test::ui::RecordedMenus<SynapseComponent> menus;
+    orlune::test::ui::RecordedMenus menus;
     SynapseDragWindow window;
     SynapseComponent row (processor.getValueTreeState(), "MOD5_SRC", "MOD5_DST", "MOD5_DEPTH");
     row.setBounds (10, 10, 216, 70);

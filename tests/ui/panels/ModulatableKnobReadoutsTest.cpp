@@ -207,7 +207,7 @@ TEST_F (KnobReadouts, NoHoverReadoutWhileTheKnobsMenuIsOpen)
     hover (knob);
     ASSERT_NE (shown (knob), "hidden");
 
-    orlune::test::ui::RecordedMenus<ModulatableKnob> menus;
+    orlune::test::ui::RecordedMenus menus;
     knob.mouseDown (mouseEventAt (knob, {27.0f, 27.0f}, juce::ModifierKeys::rightButtonModifier));
     ASSERT_EQ (menus.menus.size(), 1u);
     for (int tick = 0; tick < 3; ++tick)

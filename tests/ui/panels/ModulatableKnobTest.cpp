@@ -43,7 +43,7 @@ struct RecordedFailures
     std::vector<std::string> reports;
 };
 
-using RecordedMenus = orlune::test::ui::RecordedMenus<ModulatableKnob>;
+using orlune::test::ui::RecordedMenus;
 using RecordingAdapter = orlune::test::ui::RecordingGestureAdapter;
 
 // A press at (40, 100), a drag `up` pixels upward and the release, with the buttons given.

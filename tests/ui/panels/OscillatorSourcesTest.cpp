@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/foundation/VaWaveformDisplay.h"
@@ -122,12 +123,13 @@ protected:
             uiState().removeProperty (key, nullptr);
         for (int osc : {1, 2})
             processor->clearSampleForOsc (osc);
-        savedMenus = OscillatorPanel::sourceMenuPresenter();
+        savedMenus = orlune::ui::menuPresenter();
         savedChoosers = OscillatorPanel::fileChooserLauncher();
         savedWarnings = OscillatorPanel::warningPresenter();
-        OscillatorPanel::sourceMenuPresenter() = [this] (juce::PopupMenu menu, juce::Component& target,
-                                                         std::function<void (int)> onResult)
-        { menus.push_back ({std::move (menu), &target, std::move (onResult)}); };
+        orlune::ui::menuPresenter() = [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                              std::function<void (int)> onResult) {
+            menus.push_back ({std::move (menu), options.getTargetComponent(), std::move (onResult)});
+        };
         OscillatorPanel::fileChooserLauncher() = [this] (OscillatorPanel&, const juce::String& title,
                                                          const juce::String& patterns,
                                                          std::function<void (const juce::File&)> onResult)
@@ -143,7 +145,7 @@ protected:
     void TearDown() override
     {
         OpenEditorTestFixture::TearDown();
-        OscillatorPanel::sourceMenuPresenter() = savedMenus;
+        orlune::ui::menuPresenter() = savedMenus;
         OscillatorPanel::fileChooserLauncher() = savedChoosers;
         OscillatorPanel::warningPresenter() = savedWarnings;
     }
@@ -186,7 +188,7 @@ protected:
     std::vector<Shown> menus;
     std::vector<Chooser> choosers;
     juce::StringArray warnings;
-    OscillatorPanel::SourceMenuPresenter savedMenus;
+    orlune::ui::MenuPresenter savedMenus;
     OscillatorPanel::ChooserLauncher savedChoosers;
     OscillatorPanel::WarningPresenter savedWarnings;
 };

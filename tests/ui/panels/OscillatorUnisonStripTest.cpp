@@ -8,7 +8,8 @@
 #include "ui/panels/OscVisualizerHost.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
-#include "ui/panels/OscillatorPanelMenus.h"
+#include "ui/support/GestureCount.h"
+#include "ui/support/RecordedMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -319,17 +320,17 @@ TEST_F (OscillatorUnisonPanelTest, StripWritesItsOwnModeAndFollowsVoicesAndPrese
 
 TEST_F (OscillatorUnisonPanelTest, ContextMenuOffersVisualOptionsAndWritesTheOscillatorsOwnMode)
 {
-    orlune::test::ui::OscPanelRecordedMenus menus;
+    orlune::test::ui::RecordedMenus menus;
     auto& two = panel (1);
     setParameter ("OSC2_UNISON_MODE", 2.0f);
 
     // Right button and Ctrl both open it on the panel; a plain click does not.
     two.mouseDown (orlune::test::ui::mouseEventAt (two, {5.0f, 370.0f}, juce::ModifierKeys::leftButtonModifier));
-    EXPECT_TRUE (menus.shown.empty());
+    EXPECT_TRUE (menus.menus.empty());
     two.mouseDown (orlune::test::ui::mouseEventAt (two, {5.0f, 370.0f}, juce::ModifierKeys::rightButtonModifier));
     two.mouseDown (orlune::test::ui::mouseEventAt (
         two, {5.0f, 370.0f}, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
-    ASSERT_EQ (menus.shown.size(), 2u);
+    ASSERT_EQ (menus.menus.size(), 2u);
 
     const std::vector<std::string> expected = {"0 VISUALIZATION (header)",
                                                "1 Boost key flashes",
@@ -341,8 +342,8 @@ TEST_F (OscillatorUnisonPanelTest, ContextMenuOffersVisualOptionsAndWritesTheOsc
                                                "---",
                                                "0 UNISON MODE (header)",
                                                "0 Select Mode"};
-    EXPECT_EQ (orlune::test::ui::describe (menus.shown[0].menu), expected);
-    juce::PopupMenu::MenuItemIterator it (menus.shown[0].menu);
+    EXPECT_EQ (orlune::test::ui::describe (menus.menus[0].menu), expected);
+    juce::PopupMenu::MenuItemIterator it (menus.menus[0].menu);
     const juce::PopupMenu* modes = nullptr;
     while (it.next())
         if (it.getItem().subMenu != nullptr)
@@ -353,27 +354,27 @@ TEST_F (OscillatorUnisonPanelTest, ContextMenuOffersVisualOptionsAndWritesTheOsc
     EXPECT_EQ (modeLines[0], "100 Classic (Linear)");
     EXPECT_EQ (modeLines[2], "102 Diffused (Gaussian) (ticked)");
     EXPECT_EQ (modeLines[6], "106 Fifth (Power)");
-    EXPECT_EQ (menus.shown[0].options.getTargetComponent(), &two);
-    EXPECT_EQ (menus.shown[0].options.getTargetScreenArea().getWidth(), 1);
+    EXPECT_EQ (menus.menus[0].options.getTargetComponent(), &two);
+    EXPECT_EQ (menus.menus[0].options.getTargetScreenArea().getWidth(), 1);
 
     // 103 writes the second oscillator's mode in one gesture.
-    orlune::test::ui::OscPanelGestureCount mode2 (parameter ("OSC2_UNISON_MODE")), mode1 (parameter ("OSC1_UNISON_MODE"));
-    menus.shown[0].onResult (103);
-    EXPECT_EQ (mode2.gestures, 1);
-    EXPECT_EQ (mode1.gestures, 0);
+    orlune::test::ui::GestureCount mode2 (parameter ("OSC2_UNISON_MODE")), mode1 (parameter ("OSC1_UNISON_MODE"));
+    menus.menus[0].onResult (103);
+    EXPECT_EQ (mode2.begins, 1);
+    EXPECT_EQ (mode1.begins, 0);
     EXPECT_EQ (juce::roundToInt (parameter ("OSC2_UNISON_MODE").convertFrom0to1 (parameter ("OSC2_UNISON_MODE").getValue())), 3);
-    menus.shown[0].onResult (107);
-    menus.shown[0].onResult (0);
-    EXPECT_EQ (mode2.gestures, 1) << "nothing beyond the seven modes";
+    menus.menus[0].onResult (107);
+    menus.menus[0].onResult (0);
+    EXPECT_EQ (mode2.begins, 1) << "nothing beyond the seven modes";
 
     // Visual options flip; boost sets the key-flash sensitivity.
-    menus.shown[1].onResult (1);
+    menus.menus[1].onResult (1);
     EXPECT_TRUE (two.boostKeyFlashes);
     EXPECT_FLOAT_EQ (two.visualizerHost->keyFlashSensitivity, 1.7f);
-    menus.shown[1].onResult (1);
+    menus.menus[1].onResult (1);
     EXPECT_FALSE (two.boostKeyFlashes);
     EXPECT_FLOAT_EQ (two.visualizerHost->keyFlashSensitivity, 1.0f);
-    menus.shown[1].onResult (14);
+    menus.menus[1].onResult (14);
     EXPECT_FALSE (two.showLfoTrails);
     EXPECT_TRUE (two.showWarpRing);
     setParameter ("OSC2_UNISON_MODE", 0.0f);
@@ -381,7 +382,7 @@ TEST_F (OscillatorUnisonPanelTest, ContextMenuOffersVisualOptionsAndWritesTheOsc
 
 TEST_F (OscillatorUnisonPanelTest, SamplePopupClickOpensOneSlotMenu)
 {
-    orlune::test::ui::OscPanelRecordedMenus menus;
+    orlune::test::ui::RecordedMenus menus;
     auto& two = panel (1);
     setParameter ("OSC2_ENGINE_TYPE", 2.0f);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
@@ -397,16 +398,16 @@ TEST_F (OscillatorUnisonPanelTest, SamplePopupClickOpensOneSlotMenu)
     two.mouseDown (orlune::test::ui::mouseEventAt (waveform, {60.0f, 60.0f}, right));
     two.mouseDown (orlune::test::ui::mouseEventAt (waveform.grainView, {4.0f, 4.0f}, right));
     EXPECT_EQ (slotMenus, 1);
-    EXPECT_TRUE (menus.shown.empty());
+    EXPECT_TRUE (menus.menus.empty());
 
     // On a shown display in panel coordinates the slot menu comes instead of the panel's;
     // on the background the panel's menu.
     const auto inside = waveform.getBounds().getCentre().toFloat();
     two.mouseDown (orlune::test::ui::mouseEventAt (two, inside, right));
     EXPECT_EQ (slotMenus, 2);
-    EXPECT_TRUE (menus.shown.empty());
+    EXPECT_TRUE (menus.menus.empty());
     two.mouseDown (orlune::test::ui::mouseEventAt (two, {5.0f, 370.0f}, right));
-    EXPECT_EQ (menus.shown.size(), 1u);
+    EXPECT_EQ (menus.menus.size(), 1u);
     setParameter ("OSC2_ENGINE_TYPE", 0.0f);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
 }

@@ -12,7 +12,8 @@
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
-#include "ui/panels/OscillatorPanelMenus.h"
+#include "ui/support/GestureCount.h"
+#include "ui/support/RecordedMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -205,21 +206,21 @@ TEST_F (OscillatorVisualizationTest, FeedAllocatesNothingPerTick)
 
 TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGesture)
 {
-    orlune::test::ui::OscPanelRecordedMenus menus;
+    orlune::test::ui::RecordedMenus menus;
     auto& two = panel (1);
     EXPECT_EQ (two.advancedVisToggle.getButtonText(), "CL");
 
     // On VA the atlas item is there but disabled; a plain click shows the menu.
     two.buttonClicked (&two.advancedVisToggle);
-    ASSERT_EQ (menus.shown.size(), 1u);
-    EXPECT_EQ (menus.shown[0].options.getTargetComponent(), &two.advancedVisToggle);
+    ASSERT_EQ (menus.menus.size(), 1u);
+    EXPECT_EQ (menus.menus[0].options.getTargetComponent(), &two.advancedVisToggle);
     const std::vector<std::string> va = {"0 VISUALIZER (header)", "10 Classic Mandala (ticked)", "11 Advanced HUD",
                                          "12 Clockwork Viz",      "13 Orrery Viz",
                                          "16 Atlas WT (WT / Dedav only) (disabled)",
                                          "14 Alien Compass",      "15 Hyper Core"};
-    EXPECT_EQ (orlune::test::ui::describe (menus.shown[0].menu), va);
+    EXPECT_EQ (orlune::test::ui::describe (menus.menus[0].menu), va);
     EXPECT_FALSE (two.advancedVisToggle.getToggleState());
-    menus.shown[0].onResult (16);
+    menus.menus[0].onResult (16);
     EXPECT_EQ (mode(), 0) << "no atlas on VA";
 
     struct Step
@@ -229,7 +230,7 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
     };
     for (const auto& s : {Step{11, "AD"}, Step{12, "CK"}, Step{13, "OR"}, Step{14, "AL"}, Step{15, "HY"}, Step{10, "CL"}})
     {
-        menus.shown[0].onResult (s.item);
+        menus.menus[0].onResult (s.item);
         EXPECT_EQ (two.advancedVisToggle.getButtonText(), s.text) << s.item;
         EXPECT_EQ (panel (0).advancedVisToggle.getButtonText(), s.text) << "one mode for both panels";
     }
@@ -238,9 +239,9 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
     setParameter ("OSC2_ENGINE_TYPE", 1.0f);
     settle();
     setParameter ("VISUALIZATION_MODE", 5.0f);
-    orlune::test::ui::OscPanelGestureCount gestures (parameter ("VISUALIZATION_MODE"));
+    orlune::test::ui::GestureCount gestures (parameter ("VISUALIZATION_MODE"));
     two.applyVisualizationMenuSelection (16);
-    EXPECT_EQ (gestures.gestures, 1);
+    EXPECT_EQ (gestures.begins, 1);
     EXPECT_EQ (mode(), 3);
     EXPECT_TRUE (atlasKey());
     EXPECT_EQ (two.advancedVisToggle.getButtonText(), "AT");
@@ -251,7 +252,7 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
                "Option+Click toggles ATLAS isometric QA view.");
     // Orrery Viz while the atlas is on switches it off without a gesture.
     two.applyVisualizationMenuSelection (13);
-    EXPECT_EQ (gestures.gestures, 1);
+    EXPECT_EQ (gestures.begins, 1);
     EXPECT_FALSE (atlasKey());
     EXPECT_EQ (two.advancedVisToggle.getButtonText(), "OR");
     EXPECT_EQ (two.advancedVisToggle.getTooltip(),
@@ -279,13 +280,13 @@ TEST_F (OscillatorVisualizationTest, OptionAndShiftClicksDriveTheAtlasCameraAndS
 
     setParameter ("OSC2_ENGINE_TYPE", 1.0f);
     settle();
-    orlune::test::ui::OscPanelGestureCount gestures (parameter ("VISUALIZATION_MODE"));
+    orlune::test::ui::GestureCount gestures (parameter ("VISUALIZATION_MODE"));
     click (alt);
     EXPECT_EQ (two.atlasCameraOverride, 1);
     EXPECT_EQ ((int)state.getProperty ("ui.atlasCameraOverride"), 1);
     EXPECT_TRUE (atlasKey());
     EXPECT_EQ (mode(), 3);
-    EXPECT_EQ (gestures.gestures, 1);
+    EXPECT_EQ (gestures.begins, 1);
     EXPECT_EQ (two.advancedVisToggle.getButtonText(), "AT");
     EXPECT_TRUE (two.advancedVisToggle.getTooltip().contains ("Camera=True Isometric."));
     EXPECT_FALSE (two.advancedVisToggle.shiftHeldAtPress || two.advancedVisToggle.altHeldAtPress);
@@ -294,7 +295,7 @@ TEST_F (OscillatorVisualizationTest, OptionAndShiftClicksDriveTheAtlasCameraAndS
     EXPECT_EQ (two.atlasCameraOverride, 0);
     EXPECT_TRUE (atlasKey()) << "back to Auto only";
     EXPECT_EQ (mode(), 3);
-    EXPECT_EQ (gestures.gestures, 1);
+    EXPECT_EQ (gestures.begins, 1);
 
     click (shift);
     EXPECT_FALSE (atlasKey());

@@ -1,38 +1,39 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/foundation/MenuPresenter.h"
 
 #include <functional>
 #include <vector>
 
 namespace orlune::test::ui
 {
-// Holds the menus a control would show, with their result callbacks, for the scope of a test:
-// `Control` is a class whose static menuPresenterStorage() puts its menus on screen
-// (asynchronously, targeted at a component, with a result callback).
-template <typename Control> struct RecordedMenus
+// Holds the menus the editor would show, with their options and result callbacks, for the
+// scope of a test: while one lives, every control's menu lands here instead of on screen, and
+// a test chooses later through onResult.
+struct RecordedMenus
 {
     struct Menu
     {
         juce::PopupMenu menu;
-        juce::Component* target;
+        juce::PopupMenu::Options options;
+        juce::Component* target; // the options' target component
         std::function<void (int)> onResult;
     };
 
     RecordedMenus()
-        : previous (Control::menuPresenterStorage())
+        : previous (orlune::ui::menuPresenter())
     {
-        Control::menuPresenterStorage() = [this] (juce::PopupMenu menu, juce::Component& target,
-                                                  std::function<void (int)> onResult) {
-            menus.push_back ({std::move (menu), &target, std::move (onResult)});
+        orlune::ui::menuPresenter() = [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                              std::function<void (int)> onResult) {
+            menus.push_back ({std::move (menu), options, options.getTargetComponent(), std::move (onResult)});
         };
     }
-    ~RecordedMenus() { Control::menuPresenterStorage() = previous; }
+    ~RecordedMenus() { orlune::ui::menuPresenter() = previous; }
 
     RecordedMenus (const RecordedMenus&) = delete;
     RecordedMenus& operator= (const RecordedMenus&) = delete;
 
-    typename std::remove_reference_t<decltype (Control::menuPresenterStorage())> previous;
+    orlune::ui::MenuPresenter previous;
     std::vector<Menu> menus;
 };
 } // namespace orlune::test::ui

@@ -26,7 +26,7 @@ using orlune::test::ui::HeadlessWindow;
 using orlune::test::ui::mouseEventAt;
 using Stepper = DeltaCoreComponent::WaveStepper;
 
-using RecordedMenus = orlune::test::ui::RecordedMenus<Stepper>;
+using orlune::test::ui::RecordedMenus;
 using DiscreteRecordingAdapter = orlune::test::ui::RecordingGestureAdapter;
 
 // Records the change gestures and values of one parameter, in order.

@@ -208,7 +208,7 @@ TEST_F (KeyboardTest, ExpressionDrivesTheTargetMacroFromItsValueAtThePress)
 
 TEST_F (KeyboardTest, TheExpressionMenuOpensOnPopupClicksAndStoresTheTargetInTheSound)
 {
-    orlune::test::ui::RecordedMenus<OrluneKeyboard> menus;
+    orlune::test::ui::RecordedMenus menus;
     const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
     const juce::ModifierKeys ctrlLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
     press (onWhiteKey (3), right);

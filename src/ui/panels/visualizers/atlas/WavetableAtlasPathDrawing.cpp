@@ -10,6 +10,22 @@ void stroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, flo
     g.strokePath (path, juce::PathStrokeType (width));
 }
 
+namespace
+{
+// `top` laid over `under`, worked out in floating point (the framework's overlay truncates).
+juce::Colour laidOver (juce::Colour under, juce::Colour top)
+{
+    const float ta = top.getFloatAlpha(), ua = under.getFloatAlpha() * (1.0f - ta);
+    const float a = ta + ua;
+    if (!(a > 0.0f))
+        return juce::Colours::transparentBlack;
+    const auto channel = [&] (float t, float u) { return (juce::uint8)juce::roundToInt ((t * ta + u * ua) / a); };
+    return juce::Colour (channel ((float)top.getRed(), (float)under.getRed()),
+                         channel ((float)top.getGreen(), (float)under.getGreen()),
+                         channel ((float)top.getBlue(), (float)under.getBlue()), a);
+}
+} // namespace
+
 void fillBody (juce::Graphics& g, const juce::Path& body, juce::Colour lift, const juce::ColourGradient& gradient)
 {
     bool gradientShows = false;
@@ -17,14 +33,21 @@ void fillBody (juce::Graphics& g, const juce::Path& body, juce::Colour lift, con
         gradientShows = gradient.getColour (i).getAlpha() != 0;
     if ((lift.getAlpha() == 0 && !gradientShows) || body.isEmpty())
         return;
-    if (lift.getAlpha() != 0)
+    if (!gradientShows)
     {
         g.setColour (lift);
         g.fillPath (body);
-    }
-    if (!gradientShows)
         return;
-    g.setGradientFill (gradient);
+    }
+    // The gradient over the lift in one fill: the renderer blends a gradient's stops linearly
+    // in premultiplied colour, and laying a colour over the lift is linear in it too, so each
+    // stop laid over the lift gives the same colours as the two fills (but at the body's
+    // anti-aliased edge, where the lift no longer shows under the gradient's own coverage).
+    auto over = gradient;
+    if (lift.getAlpha() != 0)
+        for (int i = 0; i < over.getNumColours(); ++i)
+            over.setColour (i, laidOver (lift, gradient.getColour (i)));
+    g.setGradientFill (over);
     g.fillPath (body);
 }
 } // namespace orlune::ui::WavetableAtlasPathDrawing

@@ -9,8 +9,8 @@ namespace orlune::ui::WavetableAtlasPathDrawing
 // a width that is not above 0.
 void stroke (juce::Graphics&, const juce::Path& path, juce::Colour colour, float width);
 
-// A slice body: a solid lift, then `gradient` (a gradient whose every stop is transparent is
-// skipped), each filled straight into the path (cheaper than clipping to the body first and
-// filling the clip).
+// A slice body: `gradient` over a solid lift (a gradient whose every stop is transparent is
+// skipped), in one fill straight into the path (cheaper than two fills, or than clipping to
+// the body first and filling the clip).
 void fillBody (juce::Graphics&, const juce::Path& body, juce::Colour lift, const juce::ColourGradient& gradient);
 } // namespace orlune::ui::WavetableAtlasPathDrawing

@@ -3,6 +3,7 @@
 #include "ui/support/UiTestSupport.h"
 
 #include "ui/support/FillRecorder.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasPathDrawing.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,52 @@ TEST (WavetableAtlasMaterials, RimAndHighlightFollowProximityNearnessAndCrispnes
     }
 }
 
+// A body filled once with the gradient laid over the lift looks as the lift filled first and
+// the gradient over it: inside the body every pixel within three steps (each of the two fills
+// rounds on its own), over a dark and a light ground, with translucent and opaque lifts.
+TEST (WavetableAtlasMaterials, ABodyInOneFillMatchesTheLiftWithTheGradientOverIt)
+{
+    juce::Path body;
+    body.addEllipse (10.0f, 8.0f, 100.0f, 60.0f);
+    const juce::Colour lifts[] = {juce::Colour (0x5a2a3038u), juce::Colour (0xff303840u), juce::Colour (0x00000000u)};
+    const juce::Colour grounds[] = {juce::Colour (0xff101216u), juce::Colour (0xffe8e4dcu)};
+    for (const auto lift : lifts)
+        for (const auto ground : grounds)
+        {
+            SCOPED_TRACE (lift.toDisplayString (true) + " over " + ground.toDisplayString (true));
+            juce::ColourGradient gradient (juce::Colour (0x9020a0e0u), 10.0f, 8.0f, juce::Colour (0x30d05c00u), 110.0f,
+                                           68.0f, false);
+            gradient.addColour (0.4, juce::Colour (0x00ffffffu));
+            gradient.addColour (0.7, juce::Colour (0xc0ffe0a0u));
+            juce::Image once (juce::Image::ARGB, 120, 76, true), twice (juce::Image::ARGB, 120, 76, true);
+            {
+                juce::Graphics g (once);
+                g.fillAll (ground);
+                orlune::ui::WavetableAtlasPathDrawing::fillBody (g, body, lift, gradient);
+            }
+            {
+                juce::Graphics g (twice);
+                g.fillAll (ground);
+                g.setColour (lift);
+                g.fillPath (body);
+                g.setGradientFill (gradient);
+                g.fillPath (body);
+            }
+            int largest = 0;
+            for (int y = 12; y < 64; ++y)
+                for (int x = 14; x < 106; ++x)
+                    if (body.contains ((float)x - 2.0f, (float)y) && body.contains ((float)x + 2.0f, (float)y) &&
+                        body.contains ((float)x, (float)y - 2.0f) && body.contains ((float)x, (float)y + 2.0f))
+                    {
+                        const auto a = once.getPixelAt (x, y), b = twice.getPixelAt (x, y);
+                        largest = juce::jmax (largest, std::abs ((int)a.getRed() - (int)b.getRed()),
+                                              std::abs ((int)a.getGreen() - (int)b.getGreen()),
+                                              std::abs ((int)a.getBlue() - (int)b.getBlue()));
+                    }
+            EXPECT_LE (largest, 3);
+        }
+}
+
 TEST (WavetableAtlasMaterials, ASliceWithoutAreaDrawsOnlyItsLines)
 {
     MaterialBench bench;
@@ -194,8 +241,8 @@ TEST (WavetableAtlasMaterials, ASliceWithoutAreaDrawsOnlyItsLines)
             n += f.fill.isGradient() || f.fill.colour.withAlpha ((juce::uint8)255) == juce::Colour (0xff202020u).brighter (0.035f);
         return n;
     };
-    EXPECT_EQ (bodyFills (lit), 2); // the lift and the gradient
-    EXPECT_EQ (lit.size(), 5u);     // ... the outline, the base and the colour line
+    EXPECT_EQ (bodyFills (lit), 1); // the gradient laid over the lift
+    EXPECT_EQ (lit.size(), 4u);     // ... the outline, the base and the colour line
 
     // A vertical slice: body and waveform bounds without width.
     const auto upright = materialSliceThrough ({{50.0f, 20.0f}, {50.0f, 90.0f}});

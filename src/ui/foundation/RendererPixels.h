@@ -2,15 +2,45 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 #if defined(__SSE2__)
-    #include <emmintrin.h>
+#include <emmintrin.h>
 #endif
 
-namespace Zuzorudiv
+namespace orlune::ui
 {
-// A premultiplied ARGB pixel laid over another with the software renderer's byte arithmetic
-// (keeping 256 - alpha / 256 of what lies under it, sums limited at 255), for painters that
-// write an image's pixels themselves.
+// For painters that write the software renderer's pixels themselves, or that make an image
+// the renderer then copies one to one, instead of drawing through juce::Graphics.
+//
+// What this relies on in JUCE 7's software renderer, none of which JUCE publishes:
+// - juce::LowLevelGraphicsSoftwareRenderer keeps its state stack in the protected member
+//   `stack` of its base (RenderingHelpers::StackBasedLowLevelGraphicsContext); a class derived
+//   from the renderer may name it. The current SoftwareRendererSavedState holds the image drawn
+//   into (`image`), the user-to-device transform (`transform`: isOnlyTranslated, offset,
+//   getTransform()) and the clip (`clip`, a ClipRegions<>::RectangleListRegion while it is
+//   made of rectangles).
+// - A solid fill lays a premultiplied colour over a pixel as PixelARGB::blend does: each
+//   channel becomes source + destination x (256 - source alpha) / 256, limited at 255.
+// RendererPixelsTest fails when an update of JUCE changes either; then this file, and only
+// this file, needs mending.
+
+// The user-to-device transform of g, when g is the software renderer.
+std::optional<juce::AffineTransform> softwareRendererTransformOf (juce::Graphics& g);
+
+// The pixels g draws into, where it draws them one to one: the software renderer with only
+// a whole-pixel offset and a clip of rectangles. `origin` is where g's (0, 0) lies in
+// `image`, `clip` the image's rectangles g may still draw in (valid until g's state
+// changes). A painter may then write those pixels itself.
+struct PixelTarget
+{
+    juce::Image image;
+    juce::Point<int> origin;
+    const juce::RectangleList<int>* clip = nullptr;
+};
+std::optional<PixelTarget> pixelTargetOf (juce::Graphics& g);
+
+// A premultiplied ARGB pixel laid over another with the renderer's byte arithmetic.
 inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
 {
     const juce::uint32 keep = 0x100u - (src >> 24);
@@ -31,7 +61,8 @@ inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int co
     const auto blendHalf = [&] (__m128i pixels, __m128i source)
     {
         // Each pixel's alpha spread over its four lanes.
-        const auto alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (source, _MM_SHUFFLE (3, 3, 3, 3)), _MM_SHUFFLE (3, 3, 3, 3));
+        const auto alpha =
+            _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (source, _MM_SHUFFLE (3, 3, 3, 3)), _MM_SHUFFLE (3, 3, 3, 3));
         return _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (pixels, _mm_sub_epi16 (whole, alpha)), 8), source);
     };
     for (; x + 4 <= count; x += 4)
@@ -60,12 +91,14 @@ inline void blendRowOver (juce::uint32* row, int count, juce::uint32 src) noexce
     for (; x + 4 <= count; x += 4)
     {
         const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + x));
-        const auto low = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (pixels, zero), keep), 8), source);
-        const auto high = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (pixels, zero), keep), 8), source);
+        const auto low =
+            _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (pixels, zero), keep), 8), source);
+        const auto high =
+            _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (pixels, zero), keep), 8), source);
         _mm_storeu_si128 (reinterpret_cast<__m128i*> (row + x), _mm_packus_epi16 (low, high));
     }
 #endif
     for (; x < count; ++x)
         row[x] = blendOver (row[x], src);
 }
-} // namespace Zuzorudiv
+} // namespace orlune::ui

@@ -1,0 +1,161 @@
+#include "ui/foundation/RendererPixels.h"
+
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+// The painters that write pixels themselves rely on what RendererPixels.h names of JUCE's
+// software renderer. When one of these fails after an update of JUCE, the renderer changed
+// under them: mend RendererPixels, do not loosen the test.
+namespace
+{
+using orlune::test::ui::blankImage;
+
+TEST (RendererPixels, NameTheImageAContextDrawsOneToOne)
+{
+    // A painter that writes the pixels itself needs the very image, where the context's origin
+    // lies on it and the rectangles it may still draw in; any other context gets nothing.
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::Graphics&)> set;
+        bool named;
+        juce::Point<int> origin;
+        juce::Rectangle<int> clipBounds; // in the image
+    };
+    const Case cases[] = {
+        {"as made", [] (juce::Graphics&) {}, true, {0, 0}, {0, 0, 80, 60}},
+        {"origin moved, clipped",
+         [] (juce::Graphics& g)
+         {
+             g.setOrigin ({7, 5});
+             g.reduceClipRegion (10, 4, 30, 20);
+         },
+         true,
+         {7, 5},
+         {17, 9, 30, 20}},
+        {"translated by whole pixels",
+         [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (3.0f, 2.0f)); },
+         true,
+         {3, 2},
+         {0, 0, 80, 60}},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); }, false, {}, {}},
+        {"half a pixel off",
+         [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f)); },
+         false,
+         {},
+         {}},
+        {"clipped to a path",
+         [] (juce::Graphics& g)
+         {
+             juce::Path disc;
+             disc.addEllipse (5.0f, 5.0f, 30.0f, 30.0f);
+             g.reduceClipRegion (disc);
+         },
+         false,
+         {},
+         {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto image = blankImage (80, 60);
+        juce::Graphics g (image);
+        c.set (g);
+        const auto target = orlune::ui::pixelTargetOf (g);
+        ASSERT_EQ (target.has_value(), c.named);
+        if (!c.named)
+            continue;
+        EXPECT_EQ (target->image, image);
+        EXPECT_EQ (target->origin, c.origin);
+        ASSERT_NE (target->clip, nullptr);
+        EXPECT_EQ (target->clip->getBounds(), c.clipBounds);
+    }
+}
+
+TEST (RendererPixels, NameTheRenderersTransform)
+{
+    auto image = blankImage (40, 40);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (2.0f).translated (3.0f, 4.0f));
+    const auto transform = orlune::ui::softwareRendererTransformOf (g);
+    ASSERT_TRUE (transform.has_value());
+    EXPECT_EQ (*transform, juce::AffineTransform::scale (2.0f).translated (3.0f, 4.0f));
+}
+
+// The premultiplied colours of the table over the backgrounds of the table, filled by the
+// renderer into one pixel of an ARGB and of an RGB image, must come out as blendOver (on an
+// RGB image, its colour channels) says, byte for byte; and the row forms must agree with it
+// for every length, their four-pixel steps and the rest.
+TEST (RendererPixels, BlendAsTheRendererFillsAColour)
+{
+    const juce::uint32 backgrounds[] = {0x00000000u, 0xff000000u, 0xffffffffu, 0xff204060u, 0x80402010u, 0xfff0e0d0u};
+    const juce::Colour colours[] = {juce::Colour (0xff3399ccu), juce::Colour (0x80ffffffu), juce::Colour (0x01ff0000u),
+                                    juce::Colour (0xfe102030u), juce::Colour (0x40c08040u), juce::Colour (0x00ffffffu)};
+    for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
+        for (const auto background : backgrounds)
+            for (const auto& colour : colours)
+            {
+                SCOPED_TRACE (juce::String::toHexString ((int)background) + " under " + colour.toDisplayString (true) +
+                              (format == juce::Image::ARGB ? " (ARGB)" : " (RGB)"));
+                juce::Image image (format, 1, 1, false, juce::SoftwareImageType());
+                // A software image's pixels stay where they are for its life.
+                juce::uint8* const bytes =
+                    juce::Image::BitmapData (image, juce::Image::BitmapData::readWrite).getPixelPointer (0, 0);
+                const auto pixel = [bytes] { return bytes; };
+                // The raw bytes, premultiplied, as the painters read them.
+                const auto read = [&]
+                {
+                    return image.getFormat() == juce::Image::ARGB
+                               ? reinterpret_cast<const juce::PixelARGB*> (pixel())->getNativeARGB()
+                               : reinterpret_cast<const juce::PixelRGB*> (pixel())->getNativeARGB();
+                };
+                const auto bits = format == juce::Image::ARGB ? background : (background | 0xff000000u);
+                const juce::PixelARGB under ((juce::uint8) (bits >> 24), (juce::uint8) (bits >> 16),
+                                             (juce::uint8) (bits >> 8), (juce::uint8)bits);
+                if (format == juce::Image::ARGB)
+                    reinterpret_cast<juce::PixelARGB*> (pixel())->set (under);
+                else
+                    reinterpret_cast<juce::PixelRGB*> (pixel())->set (under);
+                const auto before = read();
+                {
+                    juce::Graphics g (image);
+                    g.setColour (colour);
+                    g.fillRect (0, 0, 1, 1);
+                }
+                const auto after = read();
+                auto expected = orlune::ui::blendOver (before, colour.getPixelARGB().getNativeARGB());
+                if (format == juce::Image::RGB)
+                    expected |= 0xff000000u; // no alpha byte: read back opaque
+                EXPECT_EQ (after, expected);
+            }
+
+    std::vector<juce::uint32> sources, row, expected;
+    for (int count = 0; count <= 11; ++count)
+    {
+        SCOPED_TRACE (count);
+        sources.clear();
+        row.clear();
+        for (int i = 0; i < count; ++i)
+        {
+            sources.push_back (colours[(size_t)i % std::size (colours)].getPixelARGB().getNativeARGB());
+            row.push_back (backgrounds[(size_t)i % std::size (backgrounds)]);
+        }
+        expected = row;
+        for (int i = 0; i < count; ++i)
+            expected[(size_t)i] = orlune::ui::blendOver (row[(size_t)i], sources[(size_t)i]);
+        auto many = row;
+        orlune::ui::blendRowOver (many.data(), sources.data(), count);
+        EXPECT_EQ (many, expected);
+
+        const auto one = colours[0].getPixelARGB().getNativeARGB();
+        for (int i = 0; i < count; ++i)
+            expected[(size_t)i] = orlune::ui::blendOver (row[(size_t)i], one);
+        orlune::ui::blendRowOver (row.data(), count, one);
+        EXPECT_EQ (row, expected);
+    }
+}
+} // namespace
