@@ -20,6 +20,7 @@
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/panels/OscillatorChromeColours.h"
 #include "ui/panels/OscVisualizerHost.h"
 #include "ui/panels/visualizers/AlienCompassViz.h"
 #include "ui/panels/visualizers/HyperUnisonViz.h"
@@ -39,7 +40,11 @@ constexpr int vaEngine = 0;
 constexpr int wavetableEngine = 1;
 constexpr int sampleEngine = 2;
 constexpr int mutationPage = 7;
-constexpr juce::uint32 darkToggleAccent = 0xFFFF8C00u;
+
+using orlune::ui::oscillator::darkToggleAccent;
+using orlune::ui::oscillator::disabledTickOf;
+using orlune::ui::oscillator::isLight;
+using orlune::ui::oscillator::toggleAccentOf;
 
 PrismOrreryHybrid::HostMode hostModeFor (int engine)
 {
@@ -47,232 +52,7 @@ PrismOrreryHybrid::HostMode hostModeFor (int engine)
         return PrismOrreryHybrid::HostMode::VirtualAnalog;
     return engine == sampleEngine ? PrismOrreryHybrid::HostMode::Sample : PrismOrreryHybrid::HostMode::Wavetable;
 }
-
-juce::Colour scaledAlpha (juce::Colour colour, float factor)
-{
-    return colour.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (colour.getAlpha() * factor)));
-}
-
-juce::uint8 alphaOf (float fraction)
-{
-    return (juce::uint8)juce::jlimit (0, 255, juce::roundToInt (fraction * 255.0f));
-}
-
-bool isLight (const OrluneUI::ThemeMaterials& materials)
-{
-    return materials.shell.tone == 1;
-}
-
-// The accent the labels and "Adv" toggles tick in.
-juce::Colour toggleAccentOf (const OrluneUI::ThemeMaterials& materials)
-{
-    return isLight (materials) ? materials.brand.accent : juce::Colour (darkToggleAccent);
-}
-
-juce::Colour disabledTickOf (const OrluneUI::ThemeMaterials& materials)
-{
-    return isLight (materials) ? materials.shell.textSecondary.withAlpha ((juce::uint8)82) : juce::Colours::grey;
-}
-
-// A regular hexagon centred in the box with flat top and bottom edges.
-juce::Path chromeHexagon (juce::Rectangle<float> box)
-{
-    juce::Path path;
-    path.addPolygon (box.getCentre(), 6, juce::jmin (box.getWidth(), box.getHeight()) * 0.5f,
-                     -juce::MathConstants<float>::pi / 6.0f);
-    return path;
-}
-
 } // namespace
-
-const ThemeDescriptor& OscillatorPanel::themeRowFor (const juce::String& key)
-{
-    if (const auto* row = ThemeManager::findThemeByKey (key))
-        return *row;
-    return registry().front();
-}
-
-// ---- Engine-bay chrome -----------------------------------------------------------------
-
-OscillatorPanel::EngineChromePalette
-OscillatorPanel::EngineChromePalette::pearlLight (const OrluneUI::ThemeMaterials& materials)
-{
-    const auto brand = materials.brand.accent;
-    return {juce::Colour (0xFFB46F4Cu), juce::Colour (0xFFD84A3Au),
-            brand.getAlpha() != 0 ? brand : juce::Colour (0xFFC92F2Fu), juce::Colour (0xFF567386u)};
-}
-
-OscillatorPanel::EngineBayChromeLookAndFeel::EngineBayChromeLookAndFeel()
-{
-    applyMaterials ({});
-}
-
-void OscillatorPanel::EngineBayChromeLookAndFeel::applyMaterials (const OrluneUI::ThemeMaterials& materials)
-{
-    shell = materials.shell;
-    screen = materials.display;
-    light = isLight (materials);
-    if (light)
-    {
-        engines = EngineChromePalette::pearlLight (materials);
-        plateTop = screen.bezel.brighter (0.06f);
-        plateBottom = screen.screenDeep;
-        bezelTop = screen.screenTintTop.brighter (0.08f);
-        bezelBottom = screen.screenTintBottom.brighter (0.04f);
-        faceTop = screen.screenTintTop.brighter (0.26f);
-        faceBottom = screen.screenTintBottom.brighter (0.12f);
-        plateOutline = scaledAlpha (screen.glassEdge, 1.15f);
-        plateEdge = scaledAlpha (shell.shadow, 0.85f);
-        idleGlyph = scaledAlpha (shell.textSecondary, 0.7f);
-        return;
-    }
-    const juce::Colour plate (0xFF0B0D12u), bezel (0xFF111317u);
-    engines = {};
-    plateTop = plate.brighter (0.12f);
-    plateBottom = plate.darker (0.12f);
-    bezelTop = juce::Colours::black.withAlpha ((juce::uint8)242);
-    bezelBottom = bezel;
-    faceTop = bezel.brighter (0.1f);
-    faceBottom = bezel.darker (0.1f);
-    plateOutline = juce::Colours::white.withAlpha ((juce::uint8)31);
-    plateEdge = juce::Colours::black.withAlpha ((juce::uint8)140);
-    idleGlyph = juce::Colour (0xFF7A828Fu);
-}
-
-juce::Colour OscillatorPanel::EngineBayChromeLookAndFeel::engineColourFor (const juce::ToggleButton& button) const
-{
-    const auto text = button.getButtonText().trim();
-    if (text == "VA")
-        return engines.va;
-    if (text == "WT")
-        return engines.wt;
-    if (text == "FORGE")
-        return engines.forge;
-    if (text == "SMP")
-        return engines.smp;
-    const auto tick = button.findColour (juce::ToggleButton::tickColourId);
-    return tick.getAlpha() != 0 ? tick : engines.wt;
-}
-
-void OscillatorPanel::EngineBayChromeLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
-                                                                    bool highlighted, bool down)
-{
-    const float h = highlighted ? 1.0f : 0.0f, d = down ? 1.0f : 0.0f;
-    const bool on = button.getToggleState();
-    const float width = (float)button.getWidth(), height = (float)button.getHeight();
-    const auto engine = engineColourFor (button);
-
-    const juce::Rectangle<float> plateBox (2.0f, 2.0f, juce::jmax (0.0f, width - 4.0f), juce::jmax (0.0f, height - 4.0f));
-    if (plateBox.getWidth() <= 2.0f || plateBox.getHeight() <= 2.0f)
-        return;
-    const juce::Rectangle<float> bezelBox (4.2f, 4.2f, juce::jmax (0.0f, plateBox.getWidth() - 4.4f),
-                                           juce::jmax (0.0f, plateBox.getHeight() - 4.4f));
-    const juce::Rectangle<float> faceBox (5.8f, 5.8f + 1.4f * d, juce::jmax (0.0f, bezelBox.getWidth() - 3.2f),
-                                          juce::jmax (0.0f, bezelBox.getHeight() - 3.2f));
-    const auto plate = chromeHexagon (plateBox), bezel = chromeHexagon (bezelBox), face = chromeHexagon (faceBox);
-    const juce::PathStrokeType thin (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-    const auto stroke = [] (float thickness)
-    { return juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt); };
-    const auto offset = [] (juce::Path path, float dx, float dy)
-    {
-        path.applyTransform (juce::AffineTransform::translation (dx, dy));
-        return path;
-    };
-
-    g.setColour (juce::Colours::black.withAlpha (alphaOf (0.4f + 0.1f * d)));
-    g.fillPath (offset (plate, 1.2f, 1.6f));
-
-    g.setGradientFill (juce::ColourGradient (plateTop.brighter (0.04f * h), 2.0f, 2.0f, plateBottom.darker (0.02f * d),
-                                             width - 2.0f, height - 2.0f, false));
-    g.fillPath (plate);
-    g.setColour (scaledAlpha (plateOutline, 1.0f + 0.33f * h));
-    g.strokePath (plate, thin);
-    g.setColour (plateEdge);
-    g.strokePath (offset (plate, 0.6f, 0.8f), thin);
-
-    g.setGradientFill (juce::ColourGradient (bezelTop, bezelBox.getTopLeft(), bezelBottom, bezelBox.getBottomRight(),
-                                             false));
-    g.fillPath (bezel);
-    g.setColour (juce::Colours::black.withAlpha (alphaOf (0.6f + 0.1f * d)));
-    g.strokePath (bezel, stroke (2.2f));
-    g.setColour (juce::Colours::black.withAlpha (alphaOf (0.35f + 0.1f * d)));
-    g.strokePath (offset (bezel, 0.5f, 0.7f), stroke (2.0f));
-
-    g.setGradientFill (juce::ColourGradient (faceTop.brighter (0.08f * h), faceBox.getTopLeft(),
-                                             faceBottom.darker (0.1f * d), faceBox.getBottomRight(), false));
-    g.fillPath (face);
-    g.setColour (juce::Colours::white.withAlpha (alphaOf (0.1f + 0.06f * h - 0.02f * d)));
-    g.strokePath (face, thin);
-
-    if (on)
-    {
-        g.setGradientFill (juce::ColourGradient (engine.withAlpha ((juce::uint8)82), faceBox.getCentre(),
-                                                 engine.withAlpha ((juce::uint8)13), faceBox.getBottomRight(), true));
-        g.fillPath (face);
-        g.setColour (engine.withAlpha ((juce::uint8)217));
-        g.strokePath (face, stroke (1.25f));
-        g.setColour (engine.withAlpha ((juce::uint8)26));
-        g.strokePath (plate, stroke (2.6f));
-        const float r = juce::jmax (0.05f * faceBox.getWidth(), 1.4f);
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8)46));
-        g.fillEllipse (faceBox.getX() + 0.32f * faceBox.getWidth() - r, faceBox.getY() + 0.28f * faceBox.getHeight() - r,
-                       2.0f * r, 2.0f * r);
-    }
-    else if (highlighted)
-    {
-        g.setColour (engine.withAlpha ((juce::uint8)41));
-        g.strokePath (face, thin);
-    }
-
-    const juce::Rectangle<float> glyphBox (faceBox.getX() + 0.34f * faceBox.getWidth(),
-                                           faceBox.getY() + 0.34f * faceBox.getHeight(), 0.32f * faceBox.getWidth(),
-                                           0.32f * faceBox.getHeight());
-    juce::Colour glyph;
-    if (on)
-        glyph = juce::Colours::white.withAlpha (alphaOf (0.88f));
-    else if (light)
-        glyph = screen.label.interpolatedWith (engine, 0.22f).withAlpha (alphaOf (0.5f + 0.24f * h));
-    else
-        glyph = idleGlyph.withAlpha (alphaOf (0.3f + 0.25f * h));
-
-    const auto text = button.getButtonText().trim();
-    const float x = glyphBox.getX(), y = glyphBox.getY(), w = glyphBox.getWidth(), gh = glyphBox.getHeight();
-    const float cy = y + gh / 2.0f;
-    juce::Path line;
-    if (text == "VA")
-    {
-        line.startNewSubPath (x, cy);
-        line.lineTo (x + w / 2.0f, y);
-        line.lineTo (x + w / 2.0f, y + gh);
-        line.lineTo (x + w, cy);
-    }
-    else if (text == "WT")
-    {
-        line.startNewSubPath (x, cy);
-        line.quadraticTo (x + w / 4.0f, y, x + w / 2.0f, cy);
-        line.quadraticTo (x + 3.0f * w / 4.0f, y + gh, x + w, cy);
-    }
-    else if (text == "FORGE")
-    {
-        line.startNewSubPath (x, y);
-        line.lineTo (x + w / 2.0f, y + gh);
-        line.lineTo (x + w, y);
-    }
-    else if (text == "SMP")
-    {
-        OrluneIconography::drawGlyph (g, glyphBox.expanded (1.0f), OrluneIconography::GlyphArchetype::sample, glyph,
-                                      1.0f, 0.0f);
-        return;
-    }
-    else
-        return;
-
-    const juce::uint8 shadowAlpha = on ? 76 : (light ? 41 : 0);
-    g.setColour (juce::Colours::black.withAlpha (shadowAlpha));
-    g.strokePath (offset (line, 0.5f, 0.6f), stroke (1.5f));
-    g.setColour (glyph);
-    g.strokePath (line, stroke (1.6f));
-}
 
 // ---- Construction and teardown ---------------------------------------------------------
 
@@ -910,79 +690,6 @@ bool OscillatorPanel::playsGrainField() const
     return currentEngine() == sampleEngine && grainFlagOn();
 }
 
-// ---- Theme -----------------------------------------------------------------------------
-
-void OscillatorPanel::applyEngineChromeMaterials (const OrluneUI::ThemeMaterials& materials)
-{
-    if (engineBayLookAndFeel != nullptr)
-        engineBayLookAndFeel->applyMaterials (materials);
-    const auto engines = isLight (materials) ? EngineChromePalette::pearlLight (materials) : EngineChromePalette{};
-    const std::pair<juce::ToggleButton*, juce::Colour> toggles[] = {
-        {&vaToggle, engines.va}, {&wtToggle, engines.wt}, {&forgeToggle, engines.forge}, {&smpToggle, engines.smp}};
-    for (auto [toggle, colour] : toggles)
-        toggle->setColour (juce::ToggleButton::tickColourId, colour.withAlpha ((juce::uint8)235));
-    unisonModeStripLookAndFeel.applyMaterials (materials);
-    if (isLight (materials))
-    {
-        const auto brand = materials.brand.accent;
-        const juce::uint32 light[] = {0xFF567386u, 0xFFD84A3Au, 0xFFB46F4Cu, 0xFF5F7D65u, 0u, 0xFF6B638Cu, 0xFFA9893Fu};
-        for (size_t i = 0; i < unisonModeStrip.modeColours.size(); ++i)
-            unisonModeStrip.modeColours[i] = juce::Colour (light[i]);
-        unisonModeStrip.modeColours[4] = brand.getAlpha() != 0 ? brand : juce::Colour (0xFFC92F2Fu);
-    }
-    else
-        unisonModeStrip.applyLegacyModeColours();
-    unisonModeStrip.repaint();
-
-    const auto accent = toggleAccentOf (materials);
-    advancedVisToggle.setColour (juce::ToggleButton::tickColourId, accent.withAlpha ((juce::uint8)209));
-    knobLabelsToggle.setColour (juce::ToggleButton::tickColourId, accent.withAlpha ((juce::uint8)184));
-    for (juce::Component* c : {(juce::Component*)&vaToggle, (juce::Component*)&wtToggle, (juce::Component*)&forgeToggle,
-                               (juce::Component*)&smpToggle, (juce::Component*)&advancedVisToggle,
-                               (juce::Component*)&knobLabelsToggle})
-        c->repaint();
-}
-
-void OscillatorPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
-{
-    wavetableMenuLookAndFeel.loadTheme (descriptor);
-    for (juce::Component* box : {(juce::Component*)&wavetableSelector, (juce::Component*)sampleSlotDropdown.get(),
-                                 (juce::Component*)&forgeRecipeSelector})
-    {
-        box->sendLookAndFeelChange();
-        box->repaint();
-    }
-    currentMaterials = buildMaterialsForDescriptor (descriptor);
-    applyEngineChromeMaterials (currentMaterials);
-    vaWaveformDisplay->applyThemeMaterials (currentMaterials);
-    sampleWaveform->applyThemeMaterials (currentMaterials);
-    alienCompass->applyThemeMaterials (currentMaterials);
-    hyperCore->applyThemeMaterials (currentMaterials);
-
-    const auto disabledTick = disabledTickOf (currentMaterials);
-    for (auto* toggle : {&vaToggle, &wtToggle, &forgeToggle, &smpToggle, (juce::ToggleButton*)&advancedVisToggle,
-                         &knobLabelsToggle})
-        toggle->setColour (juce::ToggleButton::tickDisabledColourId, disabledTick);
-
-    const bool light = isLight (currentMaterials);
-    wavetableVisualizer->display = currentMaterials.display;
-    wavetableVisualizer->themed = true;
-    if (light)
-    {
-        wavetableVisualizer->primaryColour = currentMaterials.oscillatorVisuals.atlasTrace;
-        wavetableVisualizer->secondaryColour = currentMaterials.oscillatorVisuals.atlasTraceAlt;
-    }
-    wavetableVisualizer->repaint();
-
-    if (light)
-        forgeMandala->setThemeColours (currentMaterials.oscillatorVisuals.forgeTrace,
-                                       currentMaterials.oscillatorVisuals.forgeTraceAlt);
-    else
-        forgeMandala->setThemeColours (juce::Colour (0xFF20A0E0u), juce::Colour (0xFFD05C00u));
-    forgeMandala->repaint();
-    orreryHost->applyThemeMaterials (currentMaterials);
-}
-
 // ---- Layout and mouse ------------------------------------------------------------------
 
 juce::String OscillatorPanel::semitoneText (double value)
@@ -994,76 +701,6 @@ juce::String OscillatorPanel::semitoneText (double value)
 juce::String OscillatorPanel::grainPositionText (double value)
 {
     return juce::String (value * 100.0, 1) + "%";
-}
-
-std::array<std::pair<juce::Component*, juce::Label*>, 11> OscillatorPanel::captionedControls()
-{
-    return {{{fineKnob.get(), &fineLabel},
-             {levelKnob.get(), &levelLabel},
-             {detuneKnob.get(), &detuneLabel},
-             {&unisonVoicesSlider, &unisonVoicesLabel},
-             {spreadKnob.get(), &spreadLabel},
-             {blendKnob.get(), &blendLabel},
-             {driftKnob.get(), &driftLabel},
-             {wtPositionKnob.get(), &wtPositionLabel},
-             {sampleStartKnob.get(), &sampleStartLabel},
-             {grainPositionKnob.get(), &grainPositionLabel},
-             {pulseWidthKnob.get(), &pulseWidthLabel}}};
-}
-
-void OscillatorPanel::resized()
-{
-    const int width = getWidth();
-    const bool mirrored = oscIndex == 0;
-    const auto place = [&] (juce::Component& c, int x, int y, int w, int h)
-    { c.setBounds (mirrored ? width - x - w : x, y, w, h); };
-    const auto centred = [&] (juce::Component& c, int cx, int cy, int w, int h)
-    { place (c, cx - w / 2, cy - h / 2, w, h); };
-
-    centred (*driftKnob, 20, 25, 35, 35);
-    centred (*levelKnob, 197, 25, 35, 35);
-    centred (*detuneKnob, 205, 127, 35, 35);
-    centred (*blendKnob, 14, 127, 35, 35);
-    centred (*fineKnob, 170, 285, 49, 49);
-    for (auto* engineKnob : {wtPositionKnob.get(), sampleStartKnob.get(), grainPositionKnob.get(), pulseWidthKnob.get()})
-        centred (*engineKnob, 52, 285, 49, 49);
-    centred (unisonVoicesSlider, 40, 79, 36, 36);
-    centred (*spreadKnob, 182, 79, 36, 36);
-    centred (loadButton, 28, 226, 17, 17);
-    centred (knobLabelsToggle, 190, 226, 21, 21);
-    centred (advancedVisToggle, 112, 274, 17, 17);
-    centred (unisonModeStrip, 110, 82, 122, 24);
-    for (juce::Component* selector : {(juce::Component*)&waveformSelector, (juce::Component*)&wavetableSelector,
-                                      (juce::Component*)&forgeRecipeSelector, (juce::Component*)sampleSlotDropdown.get()})
-        centred (*selector, 110, 16, 86, 16);
-
-    place (*semitoneKnob, 82, 310, 60, 60);
-    const auto semitone = semitoneKnob->getBounds();
-    semitoneLabel.setBounds (semitone.getX() + semitone.getWidth() / 2 - 30, semitone.getY() - 18, 60, 15);
-
-    // The toggle row mirrors as a block and keeps VA leftmost.
-    const int x0 = mirrored ? width - 177 : 43;
-    int i = 0;
-    for (auto* toggle : {&vaToggle, &wtToggle, &forgeToggle, &smpToggle})
-        toggle->setBounds (x0 + 34 * i++, 33, 32, 32);
-
-    for (auto* layer : visualizerStack())
-        place (*layer, 25, 93, 170, 170);
-
-    const juce::Font captionFont (OrluneFonts::typefaceName, 10.0f, juce::Font::plain);
-    for (auto [control, label] : captionedControls())
-    {
-        label->setFont (captionFont);
-        label->setJustificationType (juce::Justification::centredTop);
-        label->setBorderSize (juce::BorderSize<int> (0));
-        const auto box = control->getBounds();
-        label->setBounds (box.getX() - 12, box.getBottom() + 1, box.getWidth() + 24, 14);
-    }
-}
-
-void OscillatorPanel::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::transparentBlack);
 }
 
 bool OscillatorPanel::isEventInsideVisualizerArea (const juce::MouseEvent& event) const
