@@ -2,6 +2,17 @@
 
 namespace orlune
 {
+std::unique_ptr<CancellableWebStream> CancellableWebStream::forRequest (const juce::URL& address, bool usePost,
+                                                                        const juce::String& extraHeaders,
+                                                                        int connectionTimeoutMs)
+{
+    auto web = std::make_unique<juce::WebInputStream> (address, usePost);
+    web->withExtraHeaders (extraHeaders);
+    web->withConnectionTimeout (connectionTimeoutMs);
+    web->withNumRedirectsToFollow (0);
+    return std::make_unique<CancellableWebStream> (std::move (web));
+}
+
 CancellableWebStream::CancellableWebStream (std::unique_ptr<juce::WebInputStream> streamToUse)
     : stream (std::move (streamToUse))
 {

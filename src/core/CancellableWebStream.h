@@ -27,6 +27,11 @@ public:
     static constexpr int stalledCallGraceMs = 100;
 
     explicit CancellableWebStream (std::unique_ptr<juce::WebInputStream> stream);
+    // One request of the app's HTTP clients, not yet connected: JUCE follows no redirect, the
+    // client does (see HttpRedirectPolicy). `extraHeaders`: header lines, each ending in CR LF.
+    static std::unique_ptr<CancellableWebStream> forRequest (const juce::URL& address, bool usePost,
+                                                             const juce::String& extraHeaders,
+                                                             int connectionTimeoutMs);
     ~CancellableWebStream() override;
 
     // Sends the request and waits for the answer's status and headers (JUCE returns with the

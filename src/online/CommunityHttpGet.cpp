@@ -1,30 +1,12 @@
 #include "online/CommunityHttpGet.h"
 
 #include "core/CancellableWebStream.h"
+#include "core/HttpRedirects.h"
 #include "core/StreamDeadline.h"
 #include "intent/IngestEndpoint.h"
 
 namespace orlune::online
 {
-namespace
-{
-bool isRedirectStatus (int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// "scheme://authority" of an absolute address.
-juce::String originOf (const juce::String& address)
-{
-    const auto schemeEnd = address.indexOf ("://");
-    if (schemeEnd < 0)
-        return {};
-    const auto authorityStart = schemeEnd + 3;
-    const auto pathStart = address.indexOfAnyOf ("/?#", authorityStart);
-    return pathStart < 0 ? address : address.substring (0, pathStart);
-}
-} // namespace
-
 CommunityHttpGet::CommunityHttpGet (juce::Thread& workerThread, juce::String headers, int timeoutMs, int budgetMs,
                                     int redirects)
     : CommunityHttpGet (&workerThread, nullptr, std::move (headers), timeoutMs, budgetMs, redirects)
@@ -106,28 +88,7 @@ void CommunityHttpGet::close()
 
 juce::String CommunityHttpGet::resolveRedirect (const juce::String& current, const juce::String& location)
 {
-    const auto target = location.trim();
-    if (target.isEmpty())
-        return {};
-
-    const auto colon = target.indexOfChar (':');
-    const auto firstSeparator = target.indexOfAnyOf ("/?#");
-    if (colon > 0 && (firstSeparator < 0 || colon < firstSeparator))
-        return target;
-
-    if (target.startsWith ("//"))
-        return current.upToFirstOccurrenceOf ("://", false, false) + ":" + target;
-
-    const auto origin = originOf (current);
-    if (origin.isEmpty())
-        return {};
-    if (target.startsWithChar ('/'))
-        return origin + target;
-
-    // Relative to the current path's folder.
-    auto path = current.substring (origin.length());
-    path = path.substring (0, path.indexOfAnyOf ("?#") < 0 ? path.length() : path.indexOfAnyOf ("?#"));
-    return origin + path.upToLastOccurrenceOf ("/", true, false) + (path.isEmpty() ? "/" : "") + target;
+    return HttpRedirectPolicy::resolve (current, location);
 }
 
 bool CommunityHttpGet::connectOnce (const juce::URL& address, bool usePost)
@@ -141,11 +102,7 @@ bool CommunityHttpGet::connectOnce (const juce::URL& address, bool usePost)
         deadline = std::make_unique<StreamDeadline> (nullptr, clock, clock(), (double) deadlineMs, 0.0);
     }
 
-    auto next = std::make_unique<juce::WebInputStream> (address, usePost);
-    next->withExtraHeaders (extraHeaders);
-    next->withConnectionTimeout (connectionTimeoutMs);
-    next->withNumRedirectsToFollow (0);
-    replaceStream (std::make_unique<CancellableWebStream> (std::move (next)));
+    replaceStream (CancellableWebStream::forRequest (address, usePost, extraHeaders, connectionTimeoutMs));
     bodyFailed = false;
 
     // Only this thread replaces the stream, so it stays valid while a call blocks. An answer
@@ -162,6 +119,11 @@ bool CommunityHttpGet::connectOnce (const juce::URL& address, bool usePost)
 
 bool CommunityHttpGet::open (const juce::String& url)
 {
+    // A redirect this client does not follow ends the request with the redirect's answer.
+    HttpRedirectPolicy policy;
+    policy.mostRedirects = redirectsToFollow;
+    policy.isAllowed = [] (const juce::String& address) { return intent::isIngestEndpointAllowed (address); };
+
     auto address = url;
     for (int redirects = 0;; ++redirects)
     {
@@ -169,11 +131,8 @@ bool CommunityHttpGet::open (const juce::String& url)
             || ! connectOnce (juce::URL::createWithoutParsing (address), false))
             return false;
 
-        if (! isRedirectStatus (statusCode) || redirects == redirectsToFollow)
-            return true;
-
-        const auto next = resolveRedirect (address, responseHeaders.getValue ("Location", {}));
-        if (next.isEmpty() || ! intent::isIngestEndpointAllowed (next))
+        juce::String next;
+        if (policy.nextStep (address, statusCode, responseHeaders, redirects, next) != HttpRedirectPolicy::Step::follow)
             return true;
         address = next;
     }

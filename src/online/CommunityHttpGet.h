@@ -79,7 +79,7 @@ public:
     void cancel();
 
     // The address `location` (a Location header) names, relative to `current`; empty when it
-    // names none. Any thread.
+    // names none (HttpRedirectPolicy::resolve). Any thread.
     static juce::String resolveRedirect (const juce::String& current, const juce::String& location);
 
 private:

@@ -15,10 +15,7 @@ HttpResponse JuceTransport::open (const std::string& url, int connectionTimeoutM
 
     // The stream is made here rather than through URL::createInputStream so that the deadline
     // watches it while it connects: JUCE's connect returns only with the first body bytes.
-    auto web = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
-    web->withConnectionTimeout (connectionTimeoutMs);
-    web->withNumRedirectsToFollow (0);
-    auto stream = std::make_unique<orlune::CancellableWebStream> (std::move (web));
+    auto stream = orlune::CancellableWebStream::forRequest (juce::URL (address), false, {}, connectionTimeoutMs);
     if (deadline != nullptr)
         deadline->watch (stream.get());
 

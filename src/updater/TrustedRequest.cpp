@@ -1,5 +1,6 @@
 #include "updater/TrustedRequest.h"
 
+#include "core/HttpRedirects.h"
 #include "core/StreamDeadline.h"
 #include "updater/UrlRules.h"
 
@@ -21,6 +22,15 @@ UpdateFailure openTrusted (IUpdaterTransport& transport, std::string url, const 
                            const RequestLimits& limits, const std::function<double()>& clock, double startMs,
                            StreamDeadline& deadline, const std::atomic<bool>& cancelRequested, HttpResponse& response)
 {
+    // Any 3xx answer is a redirect, its Location taken as it stands; a redirect this request
+    // does not follow fails it.
+    orlune::HttpRedirectPolicy policy;
+    policy.mostRedirects = kMostRedirects;
+    policy.everyThreeHundredRedirects = true;
+    policy.resolvesRelativeTargets = false;
+    policy.isAllowed = [&] (const juce::String& address)
+    { return validateTrustedUrl (address.toStdString(), trustedPrefix, limits.expectedFileName); };
+
     if (!validateTrustedUrl (url, trustedPrefix, limits.expectedFileName))
         return UpdateFailure::untrustedUrl;
 
@@ -44,13 +54,14 @@ UpdateFailure openTrusted (IUpdaterTransport& transport, std::string url, const 
         if (response.stream == nullptr)
             return UpdateFailure::network;
 
-        if (response.statusCode >= 300 && response.statusCode <= 399)
+        juce::String target;
+        const auto step = policy.nextStep (juce::String::fromUTF8 (url.c_str()), response.statusCode,
+                                           response.headers, redirects, target);
+        if (step == orlune::HttpRedirectPolicy::Step::overLimit || step == orlune::HttpRedirectPolicy::Step::refused)
+            return UpdateFailure::untrustedUrl;
+        if (step == orlune::HttpRedirectPolicy::Step::follow)
         {
-            auto target =
-                response.headers.getValue ("location", response.headers.getValue ("Location", {})).toStdString();
-            if (redirects == kMostRedirects || !validateTrustedUrl (target, trustedPrefix, limits.expectedFileName))
-                return UpdateFailure::untrustedUrl;
-            url = std::move (target);
+            url = target.toStdString();
             continue;
         }
         if (response.statusCode < 200 || response.statusCode > 299)
