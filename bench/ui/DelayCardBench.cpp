@@ -1,8 +1,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/feeds/DelayTelemetryFeed.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/fx/DelayVisualizer.h"
-#include "ui/fx/ZuzorudivDelayPanel.h"
+#include "ui/fx/delay/DelayVisualizer.h"
+#include "ui/fx/delay/ZuzorudivDelayPanel.h"
 #include "ui/support/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>

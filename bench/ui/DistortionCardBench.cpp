@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/fx/DistortionScope.h"
-#include "ui/fx/ZuzorudivDistortionPanel.h"
+#include "ui/fx/distortion/DistortionScope.h"
+#include "ui/fx/distortion/ZuzorudivDistortionPanel.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
 

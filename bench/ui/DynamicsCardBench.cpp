@@ -1,7 +1,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/fx/ZuzorudivDynamicsPanel.h"
+#include "ui/fx/dynamics/ZuzorudivDynamicsPanel.h"
 #include "ui/support/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>

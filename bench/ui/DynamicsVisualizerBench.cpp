@@ -1,4 +1,4 @@
-#include "ui/fx/DynamicsVisualizer.h"
+#include "ui/fx/dynamics/DynamicsVisualizer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/fx/ZuzorudivPanel.h"
+#include "ui/fx/rack/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #include "dsp/fx/OrluneEQResponseTopology.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/fx/OrluneEQParameterResponse.h"
-#include "ui/fx/ZuzorudivOrluneEQPanel.h"
+#include "ui/fx/orluneeq/OrluneEQParameterResponse.h"
+#include "ui/fx/orluneeq/ZuzorudivOrluneEQPanel.h"
 #include "ui/support/FakeOrluneEQAnalyzerLink.h"
 #include "ui/support/HeadlessWindow.h"
 

@@ -1,10 +1,10 @@
 #include "dsp/fx/Parallax.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/fx/LaneModule.h"
-#include "ui/fx/ParallaxFieldVisualizer.h"
-#include "ui/fx/RerareraVisualizer.h"
-#include "ui/fx/ZuzorudivParallaxPanel.h"
+#include "ui/fx/shared/LaneModule.h"
+#include "ui/fx/parallax/ParallaxFieldVisualizer.h"
+#include "ui/fx/rerarera/RerareraVisualizer.h"
+#include "ui/fx/parallax/ZuzorudivParallaxPanel.h"
 #include "ui/support/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>

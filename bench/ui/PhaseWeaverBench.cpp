@@ -1,4 +1,4 @@
-#include "ui/fx/PhaseWeaverVisualizer.h"
+#include "ui/fx/shared/PhaseWeaverVisualizer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "ui/fx/PrismSpectralVisualizer.h"
-#include "ui/fx/ReverbNebulaVisualizer.h"
+#include "ui/fx/prism/PrismSpectralVisualizer.h"
+#include "ui/fx/reverb/ReverbNebulaVisualizer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "ui/mutation/RD_Panel2.h"
 
-#include "ui/fx/ZuzorudivPanel.h"
+#include "ui/fx/rack/ZuzorudivPanel.h"
 
 RD_Panel2::RD_Panel2 (MirewhelpAudioProcessorEditor& owner, juce::AudioProcessorValueTreeState& parameters,
                       SliderAttachments& sliders, ComboBoxAttachments& comboBoxes, ButtonAttachments& buttons)

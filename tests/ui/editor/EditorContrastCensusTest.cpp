@@ -8,7 +8,7 @@
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
-#include "ui/fx/ZuzorudivPanel.h"
+#include "ui/fx/rack/ZuzorudivPanel.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/modulation/LfoHubPanel.h"
 #include "ui/mutation/RD_Panel.h"

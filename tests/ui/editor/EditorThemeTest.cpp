@@ -1,6 +1,6 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/presets/PresetBrowserOverlay.h"
-#include "ui/fx/ZuzorudivPanel.h"
+#include "ui/fx/rack/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/forge/ForgePanel.h"

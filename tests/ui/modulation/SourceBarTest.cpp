@@ -2,7 +2,7 @@
 
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/filter/AdvancedFilterPanel.h"
-#include "ui/fx/ZuzorudivPanel.h"
+#include "ui/fx/rack/ZuzorudivPanel.h"
 #include "ui/modulation/LivingMatrixPanel.h"
 #include "ui/modulation/OrluneSourceOrbs.h"
 #include "ui/modulation/SourceOrb.h"

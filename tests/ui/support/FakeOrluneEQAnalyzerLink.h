@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ZuzorudivStateIds.h"
-#include "ui/fx/OrluneEQAnalyzerLink.h"
+#include "ui/fx/orluneeq/OrluneEQAnalyzerLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
