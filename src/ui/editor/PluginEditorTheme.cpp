@@ -9,7 +9,7 @@
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/forge/ForgePanel.h"
-#include "ui/fx/ZuzorudivPanel.h"
+#include "ui/fx/rack/ZuzorudivPanel.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
