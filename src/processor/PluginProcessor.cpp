@@ -23,6 +23,7 @@
 #include "processor/params/FxLaneParameterPush.h"
 #include "processor/params/OrluneEQLanePush.h"
 #include "processor/params/ProcessorParamsPush.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
@@ -39,6 +40,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
       undoHistory (std::make_unique<orlune::state::UndoHistory> (*this)),
       voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts, ProcessorParamsPush::Routes::fromRouteMirror)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
+      sampleSlotState (std::make_unique<orlune::samples::OscillatorSampleSlots> (apvts.state, *this,
+                                                                                 [this] { updateVoiceSourceAssignments(); })),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
 {
     // Both analyzer threads start at once and sleep until something asks for a spectrum.
@@ -95,9 +98,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     resolveMutationParameters();
 
     // The sample loader's and the sample-to-wavetable conversion's threads start here.
-    sampleAssetManager = std::make_unique<ORLUNE::Sampling::SampleAssetManager> (
-        getSampleDataRootDirectory(),
-        [this] (ORLUNE::Sampling::SampleAssetManager::LoadResult result) { handleSampleLoadResult (std::move (result)); });
+    sampleSlotState->startLoader (getSampleDataRootDirectory());
     setSampleToWavetableConversionHooks ({});
 
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
@@ -184,7 +185,7 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     // The conversion worker leaves its conversion at the next check and the sample loader its
     // decode at the next chunk; results still travelling are dropped.
     sampleToWTConversionManager.reset();
-    sampleAssetManager.reset();
+    sampleSlotState->stopLoader();
 
     stopTimer();
     // The worker leaves its render at the next frame; it is waited for, never killed.

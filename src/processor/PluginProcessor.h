@@ -11,14 +11,12 @@
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/ProcessorParams.h"
 #include "dsp/voice/VoiceHost.h"
-#include "dsp/voice/sampling/SampleAssetPublication.h"
 #include "keyseal/Controller.h"
 #include "keyseal/RuntimePublication.h"
 #include "presets/PresetHost.h"
 #include "processor/assets/AtlasPreviewCache.h"
 #include "processor/assets/ForgeJobQueues.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
-#include "processor/assets/SampleAssetManager.h"
 #include "processor/assets/SampleToWavetableConversionManager.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/audio/HostTransport.h"
@@ -76,6 +74,19 @@ namespace ORLUNE::Visualization
 {
 class AdvancedFilterAnalyzer;
 }
+
+namespace ORLUNE::Sampling
+{
+struct SampleAsset;
+struct SampleAssetDescriptor;
+class SampleAssetPublication;
+} // namespace ORLUNE::Sampling
+
+namespace orlune::samples
+{
+struct SampleSlotUIState;
+class OscillatorSampleSlots;
+} // namespace orlune::samples
 
 namespace orlune::online
 {
@@ -589,58 +600,21 @@ public:
     int addOrRefreshFileBackedWavetableCatalogEntry (WavetableCatalogEntry entry);
     juce::String makeWavetableSourceSignature (const WavetableCatalogEntry& entry) const;
     //==============================================================================
-    // Oscillator sample slots (samples/ProcessorSampleSlots.cpp). "osc" is 1 or 2; any other number
-    // does nothing (and reads a default record). Message thread only unless a line says
-    // otherwise.
-    struct SampleSlotUIState
-    {
-        enum Status : int32_t
-        {
-            Empty = 0,
-            Loading = 1,
-            Loaded = 2,
-            Missing = 3,
-            Error = 4,
-        };
-
-        Status status = Empty;
-        juce::String displayName;
-        juce::String originalPath;
-        juce::String cachedRelativePath;
-        juce::String contentHash;
-        juce::String message;
-        bool hasDescriptor = false;
-        bool missing = false;
-        bool rootDetected = false;
-        int32_t detectedRootNote = 60;
-        double sourceSampleRate = 0.0;
-        int32_t numChannels = 0;
-        int64_t lengthSamples = 0;
-        uint64_t revision = 0; // the slot revision at the time of the call
-    };
-
-    // Queues the file for decoding; the sample playing now keeps playing until it arrives.
+    // Oscillator sample slots (samples/OscillatorSampleSlots.h), and the names the oscillator
+    // panel and the sound state reach them by. Message thread only unless the slots' header
+    // says otherwise.
+    using SampleSlotUIState = orlune::samples::SampleSlotUIState;
+    orlune::samples::OscillatorSampleSlots& sampleSlots() noexcept { return *sampleSlotState; }
+    const orlune::samples::OscillatorSampleSlots& sampleSlots() const noexcept { return *sampleSlotState; }
     void loadSampleForOsc (int osc, const juce::File& file);
-    // Queues a replacement for a missing sample; it must hold the audio the slot's stored
-    // content hash names.
     void locateMissingSampleForOsc (int osc, const juce::File& file);
-    // Shows an error for a file refused before any load started (empty: "Unsupported sample
-    // file.").
     void reportSampleSlotErrorForOsc (int osc, const juce::String& message);
     void clearSampleForOsc (int osc);
     SampleSlotUIState getSampleSlotUIState (int osc) const;
-    // Publishes the asset (null: none) and records the slot's descriptor, filled from the
-    // asset where `descriptor` leaves it empty; commits the sound state.
     void setSampleAssetForOsc (int osc, std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset,
                                const ORLUNE::Sampling::SampleAssetDescriptor* descriptor);
-    // Rewrites the sound state's "SampleAssets" from the slots' descriptors.
     void commitSampleAssetStateToAPVTS();
-    // The hand-over of an oscillator's sample to the voices (any other number than 1 means
-    // oscillator 2). Readers: the voices on the audio thread.
-    ORLUNE::Sampling::SampleAssetPublication& getSamplePublication (int osc) noexcept
-    {
-        return samplePublications[osc == 1 ? 0 : 1];
-    }
+    ORLUNE::Sampling::SampleAssetPublication& getSamplePublication (int osc) noexcept;
 
     // Scan, capacity and read-failure messages of the catalog. Any thread.
     juce::StringArray getWavetableCatalogDiagnostics() const;
@@ -1014,16 +988,6 @@ private:
     // the publications' retired nodes that no voice holds any more.
     void updateVoiceSourceAssignments();
 
-    // Sets the slot to Loading ("Loading " or "Locating " and the file name) and queues the file.
-    void submitSampleLoad (int osc, const juce::File& file, const char* verb,
-                           ORLUNE::Sampling::SampleAssetManager::SourceKind kind);
-    // Empty: no descriptor, status or message.
-    void resetSampleSlot (size_t slot);
-    // The loader's answer, applied when it is still the oscillator's newest request.
-    void handleSampleLoadResult (ORLUNE::Sampling::SampleAssetManager::LoadResult result);
-    // Writes "SampleAssets" from the slots into `state` (the live tree or a copy).
-    void writeSampleAssetStateInto (juce::ValueTree& state) const;
-
     void registerBuiltInWavetables();
     // Writes "GeneratedWavetables" from the registry and the assignments into `state` (the live
     // tree or a copy); none when there is nothing to record.
@@ -1139,9 +1103,9 @@ private:
     std::array<const std::atomic<float>*, kNumMsegEnvelopes> msegModeSwitchParameters{};
     std::array<const std::atomic<float>*, kNumMsegEnvelopes> msegPlayModeParameters{};
     std::atomic<uint32_t> pendingMsegParameterChanges{0};
-    // Each oscillator's sample hand-over, declared before the voices that read it so it goes
-    // after them.
-    std::array<ORLUNE::Sampling::SampleAssetPublication, 2> samplePublications;
+    // The sample slots with each oscillator's sample hand-over, declared before the voices that
+    // read it so it goes after them.
+    std::unique_ptr<orlune::samples::OscillatorSampleSlots> sampleSlotState;
     Synth synth;
     std::array<SynthVoice*, kNumVoices> voices{}; // owned by the synthesiser
     // The EQ modules' telemetry sink; its thread stops when it goes, after the rack's modules.
@@ -1267,15 +1231,6 @@ private:
     ORLUNE::ForgeJobQueues forgeJobQueues;
     std::unique_ptr<ORLUNE::ForgeGenerationThread> forgeGenerationThread;
 
-    // Sample slots, indexed by oscillator (index 0 unused). Message thread, except the
-    // revision, which any thread may read.
-    std::array<ORLUNE::Sampling::SampleAssetDescriptor, 3> sampleSlotDescriptors;
-    std::array<bool, 3> sampleSlotHasDescriptor{};
-    std::array<SampleSlotUIState::Status, 3> sampleSlotStatus{};
-    std::array<juce::String, 3> sampleSlotMessages;
-    std::atomic<uint64_t> sampleSlotRevision{0};
-    // The loader; the destructor stops it before the listeners go.
-    std::unique_ptr<ORLUNE::Sampling::SampleAssetManager> sampleAssetManager;
     // The conversion worker and the status of each oscillator's conversion (index 0 unused);
     // the destructor stops the worker before the loader.
     std::unique_ptr<SampleToWavetableConversionManager> sampleToWTConversionManager;
