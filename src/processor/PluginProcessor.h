@@ -17,7 +17,6 @@
 #include "processor/assets/AtlasPreviewCache.h"
 #include "processor/assets/ForgeJobQueues.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
-#include "processor/assets/SampleToWavetableConversionManager.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/audio/HostTransport.h"
 #include "processor/audio/LevelMeters.h"
@@ -82,11 +81,32 @@ struct SampleAssetDescriptor;
 class SampleAssetPublication;
 } // namespace ORLUNE::Sampling
 
+namespace ORLUNE::Conversion
+{
+class SampleToWavetableConversionManager;
+struct SampleToWavetableConversionHooks;
+struct SampleToWTJobResult;
+enum class SampleToWavetableMode : int32_t;
+} // namespace ORLUNE::Conversion
+
+namespace ORLUNE::GeneratedWT
+{
+struct GeneratedWavetableDescriptor;
+}
+
 namespace orlune::samples
 {
 struct SampleSlotUIState;
 class OscillatorSampleSlots;
+struct SampleToWTUIState;
+class SampleToWavetableConversions;
 } // namespace orlune::samples
+
+namespace orlune::wavetables
+{
+struct GeneratedWavetableRegistryEntry;
+class GeneratedWavetableRegistry;
+} // namespace orlune::wavetables
 
 namespace orlune::online
 {
@@ -644,74 +664,33 @@ public:
     juce::String getGeneratedWavetableIdForOsc (int osc) const;
 
     //==============================================================================
-    // Sample-to-wavetable conversion (samples/ProcessorSampleToWavetable.cpp): "Convert to Wavetable"
-    // of the oscillator panel runs on the conversion worker; the finished table is registered,
-    // selected on the oscillator and recorded in the sound state. "osc" is 1 or 2. Message
-    // thread only.
+    // Sample-to-wavetable conversion (samples/SampleToWavetableConversions.h), and the names the
+    // oscillator panel reaches it by. Message thread only.
     using SampleToWavetableConversionManager = ORLUNE::Conversion::SampleToWavetableConversionManager;
     using SampleToWTJobResult = ORLUNE::Conversion::SampleToWTJobResult;
-    using GeneratedWavetableDescriptor = ORLUNE::GeneratedWT::GeneratedWavetableDescriptor;
-
-    // The conversion status the oscillator panel shows.
-    struct SampleToWTUIState
-    {
-        enum State : int32_t
-        {
-            Idle = 0,
-            Converting = 1, // 1 to 3 count as busy
-            Done = 4,
-            Failed = 5,
-            Cancelled = 6,
-            MissingTable = 7, // a restored sound names a generated table that is not there
-        };
-
-        int32_t state = Idle;
-        juce::String message;
-        juce::String generatedId; // of the last table made or named
-        juce::String displayName;
-        float progress = 0.0f; // 0.05 while converting, 1 when done
-        uint64_t jobNumber = 0;
-    };
-
-    // Converts the oscillator's loaded sample (its SAMPLE_START..SAMPLE_END region, the whole
-    // sample when the end is not after the start); a newer request replaces an older one.
+    using SampleToWTUIState = orlune::samples::SampleToWTUIState;
+    orlune::samples::SampleToWavetableConversions& sampleConversions() noexcept { return *sampleConversionState; }
     void requestSampleToWavetableConversion (int osc, ORLUNE::Conversion::SampleToWavetableMode mode);
-    // Stops the oscillator's conversion: shown as cancelled at once, its result dropped.
     void cancelSampleToWavetableConversion (int osc);
-    // Applies a finished job that is still the oscillator's newest.
     void handleSampleToWTCompletion (SampleToWTJobResult result);
     SampleToWTUIState getSampleToWTUIState (int osc) const;
-    // Replaces the conversion worker by one with test seams (pending jobs are dropped).
     void setSampleToWavetableConversionHooks (ORLUNE::Conversion::SampleToWavetableConversionHooks hooks);
 
     //==============================================================================
-    // Generated-wavetable registry (assets/ProcessorGeneratedWavetables.cpp): tables converted from
-    // samples, by generated id, each with a catalog entry "generated:sample:" + id. Message
-    // thread only.
-    struct GeneratedWavetableRegistryEntry
+    // Generated-wavetable registry (wavetables/GeneratedWavetableRegistry.h), and the names the
+    // conversions, the sound state and the tests reach it by. Message thread only.
+    using GeneratedWavetableDescriptor = ORLUNE::GeneratedWT::GeneratedWavetableDescriptor;
+    using GeneratedWavetableRegistryEntry = orlune::wavetables::GeneratedWavetableRegistryEntry;
+    orlune::wavetables::GeneratedWavetableRegistry& generatedWavetables() noexcept { return *generatedWavetableState; }
+    const orlune::wavetables::GeneratedWavetableRegistry& generatedWavetables() const noexcept
     {
-        GeneratedWavetableDescriptor descriptor;
-        std::shared_ptr<WavetableSet> table; // empty while missing
-        int slot = 0;                        // 0 while missing
-    };
-
-    // Registers the table (null: recorded missing) and returns its slot, or 0 without one. An
-    // id registered with a table before keeps its slot and table.
-    int registerGeneratedWavetable (GeneratedWavetableDescriptor descriptor, std::shared_ptr<WavetableSet> table);
-    // The cached WAV the descriptor names, or an empty File: a path that is absolute, has a
-    // ".." step or leads outside "Generated/Wavetables" counts as absent, as does anything
-    // but a regular file.
-    juce::File resolveGeneratedWavetableFileFromDescriptor (const GeneratedWavetableDescriptor& descriptor) const;
-    // Registers every table of the cache folder's "metadata.json" files; a file that is no
-    // JSON object leaves a line in the catalog diagnostics.
-    void scanGeneratedWavetableCacheMetadata();
-    // Rewrites the sound state's "GeneratedWavetables".
-    void commitGeneratedWavetableStateToAPVTS();
-    const std::vector<GeneratedWavetableRegistryEntry>& getGeneratedWavetableRegistry() const noexcept
-    {
-        return generatedWavetableRegistry;
+        return *generatedWavetableState;
     }
-    // The slot of a generated id registered with a table, else 0.
+    int registerGeneratedWavetable (GeneratedWavetableDescriptor descriptor, std::shared_ptr<WavetableSet> table);
+    juce::File resolveGeneratedWavetableFileFromDescriptor (const GeneratedWavetableDescriptor& descriptor) const;
+    void scanGeneratedWavetableCacheMetadata();
+    void commitGeneratedWavetableStateToAPVTS();
+    const std::vector<GeneratedWavetableRegistryEntry>& getGeneratedWavetableRegistry() const noexcept;
     int getGeneratedWavetableSlot (const juce::String& generatedId) const;
 
     // Gives every SynthVoice of the synthesiser the tables both oscillators select now (the
@@ -989,9 +968,10 @@ private:
     void updateVoiceSourceAssignments();
 
     void registerBuiltInWavetables();
-    // Writes "GeneratedWavetables" from the registry and the assignments into `state` (the live
-    // tree or a copy); none when there is nothing to record.
-    void writeGeneratedWavetableStateInto (juce::ValueTree& state) const;
+    // Registers a finished conversion's table and selects it on the oscillator's wavetable
+    // engine from its first frame, recorded in the sound state: its slot, 0 when it could not
+    // be given one.
+    int selectConvertedWavetableForOsc (int osc, const SampleToWTJobResult& result);
     // Each oscillator's "OSCn_WT_STABLE_ID" in `state` brought in line with its table choice,
     // when the chosen slot has a stable id.
     void writeWavetableStableIdsInto (juce::ValueTree& state) const;
@@ -1166,9 +1146,7 @@ private:
     ORLUNE::WavetableCatalog wavetableCatalog{wavetableSetsMutex, realtimeWavetableSlots};
     std::vector<juce::File> userWavetableFiles;
     std::vector<juce::File> userForgePresetFiles;
-    std::vector<GeneratedWavetableRegistryEntry> generatedWavetableRegistry; // registration order
-    juce::HashMap<juce::String, int> generatedWavetableSlotsById; // ids registered with a table
-    std::array<juce::String, 2> generatedWavetableIdForOsc;
+    std::unique_ptr<orlune::wavetables::GeneratedWavetableRegistry> generatedWavetableState;
     // Raw values of OSCn_WT_TABLE and oscn_forge_mode, resolved once.
     const std::array<const std::atomic<float>*, 2> wavetableTableParameters{
         apvts.getRawParameterValue (ParamIDs::OSC1_WT_TABLE), apvts.getRawParameterValue (ParamIDs::OSC2_WT_TABLE)};
@@ -1231,10 +1209,8 @@ private:
     ORLUNE::ForgeJobQueues forgeJobQueues;
     std::unique_ptr<ORLUNE::ForgeGenerationThread> forgeGenerationThread;
 
-    // The conversion worker and the status of each oscillator's conversion (index 0 unused);
-    // the destructor stops the worker before the loader.
-    std::unique_ptr<SampleToWavetableConversionManager> sampleToWTConversionManager;
-    std::array<SampleToWTUIState, 3> sampleToWTUIStates;
+    // The conversions and their worker; the destructor stops the worker before the loader.
+    std::unique_ptr<orlune::samples::SampleToWavetableConversions> sampleConversionState;
 
     // Key Seal: the publication outlives the controller that writes to it.
     ORLUNE::KeySeal::RuntimePublication keySealPublication;

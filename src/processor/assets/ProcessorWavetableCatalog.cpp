@@ -8,6 +8,7 @@
 #include "processor/assets/VoiceWavetableAssignment.h"
 #include "processor/assets/WavetableLibraryScan.h"
 #include "processor/state/StateSyncParameterWrites.h"
+#include "processor/wavetables/GeneratedWavetableRegistry.h"
 
 #include <algorithm>
 
@@ -194,16 +195,7 @@ void MirewhelpAudioProcessor::selectWavetableForOscFromUI (int osc, int slot)
 
     setWavetableStableIdForOsc (osc, getWavetableStableIdForSlot (chosen));
 
-    juce::String generatedId;
-    for (const auto& entry : generatedWavetableRegistry)
-    {
-        if (entry.slot == chosen && !entry.descriptor.missing)
-        {
-            generatedId = entry.descriptor.generatedId;
-            break;
-        }
-    }
-    generatedWavetableIdForOsc[osc == 1 ? 0 : 1] = generatedId;
+    generatedWavetables().assign (osc, generatedWavetables().idAtSlot (chosen));
 
     commitGeneratedWavetableStateToAPVTS();
     updateVoiceWavetableAssignments();
@@ -217,15 +209,14 @@ void MirewhelpAudioProcessor::selectWavetableForOscFromUI (int osc, int slot)
 
 void MirewhelpAudioProcessor::clearGeneratedWavetableAssignmentForOsc (int osc)
 {
-    auto& assigned = generatedWavetableIdForOsc[osc == 1 ? 0 : 1];
-    if (assigned.isEmpty())
+    if (generatedWavetables().assignedId (osc).isEmpty())
         return;
-    assigned = juce::String();
+    generatedWavetables().assign (osc, {});
     commitGeneratedWavetableStateToAPVTS();
     sendChangeMessage();
 }
 
 juce::String MirewhelpAudioProcessor::getGeneratedWavetableIdForOsc (int osc) const
 {
-    return generatedWavetableIdForOsc[osc == 1 ? 0 : 1];
+    return generatedWavetables().assignedId (osc);
 }
