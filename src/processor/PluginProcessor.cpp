@@ -15,7 +15,7 @@
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
-#include "processor/assets/ForgeGenerationThread.h"
+#include "processor/forge/ForgeTables.h"
 #include "processor/feeds/DelayTelemetryFeed.h"
 #include "processor/feeds/FilterResponseCache.h"
 #include "processor/midilearn/MidiLearnManager.h"
@@ -75,6 +75,9 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
     heliosController = std::make_unique<HeliosController>();
 
+    forgeState = std::make_unique<ORLUNE::ForgeTables> (ORLUNE::ForgeTables::Host{
+        apvts, wavetableSetsMutex, synth, *this, [this] { publishVisualizerWavetables(); }});
+
     for (const auto& id : getAllParameterIDs())
         apvts.addParameterListener (id, this);
 
@@ -126,16 +129,12 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     refreshRealtimeWavetableSlotsFromCatalog();
 
     // Each oscillator's Dedav table is a one-frame saw until its first render.
-    {
-        const juce::ScopedLock lock (wavetableSetsMutex);
-        forgeWavetables = {makeInitialForgeTable ("Dedav 1"), makeInitialForgeTable ("Dedav 2")};
-    }
+    forgeState->installInitialTables();
 
     updateParamsFromAPVTS();
     updateVoiceSourceAssignments();
 
-    forgeGenerationThread = std::make_unique<ORLUNE::ForgeGenerationThread> (forgeJobQueues, forgeGeneration);
-    forgeGenerationThread->start();
+    forgeState->startWorker();
     startTimer (16);
 
     {
@@ -189,7 +188,7 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
 
     stopTimer();
     // The worker leaves its render at the next frame; it is waited for, never killed.
-    forgeGenerationThread->stop();
+    forgeState->stopWorker();
 
     apvts.state.removeListener (this);
 

@@ -15,7 +15,7 @@
 #include "keyseal/RuntimePublication.h"
 #include "presets/PresetHost.h"
 #include "processor/assets/AtlasPreviewCache.h"
-#include "processor/assets/ForgeJobQueues.h"
+#include "processor/forge/ForgeGenerationJobs.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 #include "processor/assets/SampleToWavetableConversionManager.h"
 #include "processor/assets/WavetableCatalog.h"
@@ -61,8 +61,10 @@ class ScopedNonParameterUndoTransaction;
 
 namespace ORLUNE
 {
-class ForgeGenerationThread;
-}
+class ForgeTables;
+struct ForgeJobCounts;
+struct OrluneForgePreset;
+} // namespace ORLUNE
 
 namespace ORLUNE::DSP
 {
@@ -721,44 +723,21 @@ public:
     void assignWavetablesToVoices (juce::Synthesiser& target) const;
 
     //==============================================================================
-    // Dedav tables (forge/ProcessorForge.cpp). Each oscillator plays its Dedav table in Dedav mode: a
-    // one-frame saw until the first render of a design is installed. Targets: 1 oscillator 1,
-    // 2 oscillator 2, 3 both. Message thread only unless a line says otherwise.
-    using ForgeJobCounts = ORLUNE::ForgeJobQueues::Counts;
-
-    // Stores the design as the target oscillators' design (and its JSON in OSCn_FORGE_JSON)
-    // and queues its render; a newer request replaces waiting and finished renders of the
-    // same oscillators. Returns the request id (1, 2, ...), or 0 while requests are suspended
-    // (then nothing is stored or queued).
+    // Dedav tables (forge/ForgeTables.h, which says what each call does). Message thread
+    // unless ForgeTables says otherwise.
+    ORLUNE::ForgeTables& forgeTables() noexcept { return *forgeState; }
+    using ForgeJobCounts = ORLUNE::ForgeJobCounts;
     int requestForgeWavetableUpdateFromPreset (const ORLUNE::OrluneForgePreset& preset, int target);
-    // Installs a finished table as the target oscillators' Dedav table, in the processor and
-    // in every voice. Nothing for a null table or another target.
     void updateForgeWavetable (std::shared_ptr<const WavetableSet> table, int target);
-    // The same from a rendered buffer (frames of 2048 samples in channel 0), named "Live Dedav
-    // 1", "Live Dedav 2" or "Live Dedav Both"; nothing for less than one frame.
     void updateForgeWavetable (const juce::AudioBuffer<float>& buffer, int target);
-    // Writes OSCn_FORGE_JSON of the target oscillators.
     void updateForgeJSON (int target, const juce::String& json);
-    // Renders the oscillator's stored design (OSCn_FORGE_JSON) again; nothing without one or
-    // when it does not parse.
     void syncForgeFromStateForOsc (int osc);
-    // Puts a Dedav design file (".orluneforge") on oscillator 1 or 2: the oscillator goes to
-    // the wavetable engine in Dedav mode, stores the file's JSON and both oscillators render
-    // their stored designs. A file that is not JSON changes nothing and gives false.
     bool loadUserForgePreset (const juce::File& file, int osc);
-    // Drops every waiting and finished render and restarts the worker; requests made meanwhile
-    // are refused. False, touching nothing, while requests are suspended (a restart runs), or
-    // when the worker did not start again.
     bool restartForgeGenerationWorker();
-    // While suspended, requestForgeWavetableUpdateFromPreset refuses requests. Any thread.
-    void setForgeRequestsSuspended (bool shouldSuspend) noexcept { forgeRequestsSuspended.store (shouldSuspend); }
-    // The request id of the render installed last (0 before the first).
-    int getLastCompletedForgeRequestId() const noexcept { return lastCompletedForgeRequestId; }
-    // The design last requested for the oscillator.
+    void setForgeRequestsSuspended (bool shouldSuspend) noexcept;
+    int getLastCompletedForgeRequestId() const noexcept;
     ORLUNE::OrluneForgePreset getLiveForgePreset (int osc) const;
-    // Any thread.
     std::shared_ptr<const WavetableSet> getForgeWavetableForOsc (int osc) const;
-    // The worker's queues, for progress displays and tests. Any thread.
     ForgeJobCounts getForgeJobCounts() const;
 
     // The generation steps of the processor's 16 ms timer: installs at most one finished
@@ -919,8 +898,7 @@ private:
     // and envelope-mode changes noted off the message thread.
     void timerCallback() override;
 
-    // Dedav, ZOZ-flux and mutation helpers.
-    static std::shared_ptr<const WavetableSet> makeInitialForgeTable (const char* name);
+    // ZOZ-flux and mutation helpers.
     void resolveMutationParameters();
     // The oscillator's ZOZ-flux controls (k: 0 or 1) with the given mode and seed.
     ZOZFluxSettings currentZOZFluxSettings (size_t k, int mode, int64_t seed) const;
@@ -929,8 +907,7 @@ private:
     // the source switch on, else its mutated table while it plays one, else its catalog table
     // (slot 1 when that has none).
     std::shared_ptr<const WavetableSet> chooseZOZFluxSource (size_t k, bool sourceForge);
-    // Advances the Dedav generation and drops every waiting and finished render: renders of
-    // the sound being replaced never reach it.
+    // The restore's drop of every Dedav render (ForgeTables::abandonForgeJobsForRestore).
     void abandonForgeJobsForRestore();
     std::shared_ptr<WavetableSet> mutateForOsc (int osc, const WavetableSet& source, int64_t seed) const;
 
@@ -1175,9 +1152,8 @@ private:
     const std::array<const std::atomic<float>*, 2> forgeModeParameters{
         apvts.getRawParameterValue (ParamIDs::OSC1_FORGE_MODE), apvts.getRawParameterValue (ParamIDs::OSC2_FORGE_MODE)};
 
-    // Each oscillator's Dedav, mutated and ZOZ-flux tables, replaced only under
-    // wavetableSetsMutex (the voice assignment reads them on any thread but the audio thread).
-    std::array<std::shared_ptr<const WavetableSet>, 2> forgeWavetables;
+    // Each oscillator's mutated and ZOZ-flux tables, replaced only under wavetableSetsMutex
+    // (the voice assignment reads them on any thread but the audio thread).
     std::array<std::shared_ptr<const WavetableSet>, 2> mutatedWavetables;
     std::array<std::shared_ptr<const WavetableSet>, 2> zozFluxWavetables;
     std::array<std::atomic<bool>, 2> zozFluxActive{};
@@ -1215,21 +1191,12 @@ private:
     };
     std::array<OscillatorMutationParameters, 2> mutationParameters;
 
-    // Dedav designs and renders: the designs last requested, request ids and the generation
-    // that a restore advances to abandon older renders. Message thread, except the atomics.
-    std::array<ORLUNE::OrluneForgePreset, 2> liveForgePresets;
-    std::atomic<int32_t> forgeRequestCounter{0};
-    int32_t lastCompletedForgeRequestId = 0;
-    std::atomic<uint32_t> forgeGeneration{1};
-    std::atomic<bool> forgeRequestsSuspended{false};
     std::array<ZOZFluxRequestRecord, 2> zozFluxLastRequests;
     std::array<std::weak_ptr<const WavetableSet>, 2> zozFluxSources; // of the last requests
     std::function<uint32_t()> millisecondClock{[] { return juce::Time::getMillisecondCounter(); }};
     juce::Random mutationRandom;
-    // The Dedav worker and its queues; the worker is declared after what it reads, so it
-    // stops before they go.
-    ORLUNE::ForgeJobQueues forgeJobQueues;
-    std::unique_ptr<ORLUNE::ForgeGenerationThread> forgeGenerationThread;
+    // The Dedav tables and their worker.
+    std::unique_ptr<ORLUNE::ForgeTables> forgeState;
 
     // The conversion worker and the status of each oscillator's conversion (index 0 unused);
     // the destructor stops the worker before the loader.
