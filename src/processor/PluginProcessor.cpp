@@ -12,6 +12,7 @@
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
 #include "processor/assets/ForgeGenerationThread.h"
+#include "processor/assets/WavetableLibrary.h"
 #include "processor/datasharing/DataSharing.h"
 #include "processor/feeds/FilterResponseCache.h"
 #include "processor/feeds/VisualizerFeeds.h"
@@ -36,7 +37,10 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
       undoHistory (std::make_unique<orlune::state::UndoHistory> (*this)),
       voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts, ProcessorParamsPush::Routes::fromRouteMirror)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
-      zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
+      zuzorudivEngine (std::make_unique<ZuzorudivEngine>()),
+      wavetableLibrary (std::make_unique<WavetableLibrary> (wavetableSetsMutex)),
+      wavetableCatalog (wavetableLibrary->getCatalog()),
+      realtimeWavetableSlots (wavetableLibrary->getRealtimeSlots())
 {
     visualizerFeeds = std::make_unique<VisualizerFeeds> (wavetableSetsMutex, processorParams, globalModulation, synth);
 

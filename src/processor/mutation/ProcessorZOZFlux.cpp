@@ -6,6 +6,7 @@
 #include "dsp/generators/BoundedConversions.h"
 #include "processor/assets/ForgeGenerationThread.h"
 #include "processor/assets/MutationSeeds.h"
+#include "processor/assets/WavetableCatalog.h"
 
 namespace
 {

@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/ParamIDs.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 namespace

@@ -2,6 +2,7 @@
 #include "core/ParamIDs.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/SampleToWavetableCacheWriter.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
