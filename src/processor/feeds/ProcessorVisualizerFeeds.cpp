@@ -6,6 +6,7 @@
 #include "dsp/fx/ParallaxTelemetry.h"
 #include "dsp/fx/RerareraTelemetry.h"
 #include "processor/feeds/VisualizerFeeds.h"
+#include "processor/forge/ForgeTables.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::resolveVisualizerWa
     const auto k = (size_t)(osc == 1 ? 0 : 1);
     const auto* forgeMode = forgeModeParameters[k];
     if (forgeMode != nullptr && forgeMode->load() > 0.5f)
-        return osc == 1 || osc == 2 ? forgeWavetables[k] : nullptr;
+        return osc == 1 || osc == 2 ? forgeState->getForgeWavetableForOsc_NoLock (osc) : nullptr;
 
     if (wavetableIsMutated[k].load() && mutatedWavetables[k] != nullptr)
         return mutatedWavetables[k];

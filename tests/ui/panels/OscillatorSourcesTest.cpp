@@ -4,6 +4,7 @@
 #include "processor/assets/HeldSampleConversion.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/assets/WavetableFixtures.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
