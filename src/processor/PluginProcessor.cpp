@@ -11,6 +11,7 @@
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
+#include "processor/assets/WavetableLibrary.h"
 #include "processor/datasharing/DataSharing.h"
 #include "processor/forge/ForgeTables.h"
 #include "processor/feeds/FilterResponseCache.h"
@@ -42,6 +43,9 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
       sampleSlotState (std::make_unique<orlune::samples::OscillatorSampleSlots> (apvts.state, *this,
                                                                                  [this] { updateVoiceSourceAssignments(); })),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>()),
+      wavetableLibrary (std::make_unique<WavetableLibrary> (wavetableSetsMutex)),
+      wavetableCatalog (wavetableLibrary->getCatalog()),
+      realtimeWavetableSlots (wavetableLibrary->getRealtimeSlots()),
       generatedWavetableState (std::make_unique<orlune::wavetables::GeneratedWavetableRegistry> (wavetableCatalog, apvts.state))
 {
     visualizerFeeds = std::make_unique<VisualizerFeeds> (wavetableSetsMutex, processorParams, globalModulation, synth);

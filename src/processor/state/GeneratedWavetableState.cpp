@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/ParamIDs.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "processor/samples/SampleToWavetableConversions.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"

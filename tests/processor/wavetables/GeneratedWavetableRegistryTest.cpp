@@ -4,6 +4,7 @@
 #include "processor/assets/SampleToWavetableCacheWriter.h"
 #include "processor/samples/SampleToWavetableConversions.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

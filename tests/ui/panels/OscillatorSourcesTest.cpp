@@ -2,6 +2,7 @@
 #include "dsp/voice/sampling/SampleFixtures.h"
 #include "processor/PluginProcessor.h"
 #include "processor/assets/HeldSampleConversion.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "processor/assets/WavetableFixtures.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
