@@ -308,7 +308,7 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     intentPanel->setLookAndFeel (lookAndFeel.get());
     velmiraMediumPanelPreferred = orlune::ui::velmiraMediumPanelPreferredAtStartUp (orlune::ui::getGlobalUiProps());
     intentMediumPanel =
-        std::make_unique<orlune::intent::VelmiraMediumPanel> (intentPanel->viewModel, intentPanel->controller);
+        std::make_unique<orlune::intent::VelmiraMediumPanel> (intentPanel->getViewModel(), intentPanel->getController());
     intentMediumPanel->setVisible (false);
     intentMediumPanel->setLookAndFeel (lookAndFeel.get());
     connectPromptSurfaces();

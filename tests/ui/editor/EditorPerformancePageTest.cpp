@@ -23,6 +23,7 @@
 #include "ui/sample/SampleEditorPanel.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
@@ -313,7 +314,7 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     EXPECT_TRUE (mini.isOnDesktop());
     EXPECT_TRUE (mini.isAlwaysOnTop());
     EXPECT_TRUE (mini.isVisible());
-    EXPECT_TRUE (mini.surfaceShown);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::surfaceShown (mini));
     EXPECT_TRUE (editor->intentOpenedFromPerformance);
     EXPECT_TRUE (editor->headerPanel->velmiraActive);
     EXPECT_TRUE (page.isVisible());
@@ -322,7 +323,7 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
 
     // Floating, with no parent to inherit from, the rail still paints in the editor's theme.
     editor->applyThemeByKey (registry()[8].key, Editor::ThemeApplyReason::UserChoice, false);
-    const auto& floatingMaterials = orlune::intent::OrluneDevIntentPanel::materialsFor (mini);
+    const auto& floatingMaterials = OrluneDevIntentPanelTestAccess::materialsFor (mini);
     EXPECT_EQ (&floatingMaterials, &editor->lookAndFeel->materials);
     EXPECT_EQ (floatingMaterials.shell, buildMaterialsForDescriptor (registry()[8]).shell);
     {
@@ -449,14 +450,14 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
         ASSERT_NE (editor, nullptr);
         editor->openPerformancePage();
         auto& page = *editor->performancePage;
-        ASSERT_EQ (editor->intentPanel->participationEnabled, sharing);
+        ASSERT_EQ (OrluneDevIntentPanelTestAccess::participationEnabled (*editor->intentPanel), sharing);
 
         for (const bool medium : {false, true})
         {
             editor->setVelmiraMediumPanelPreference (medium);
             ASSERT_EQ (editor->velmiraMediumPanelPreferred, medium);
             juce::Component& surface = medium ? (juce::Component&) *editor->intentMediumPanel : *editor->intentPanel;
-            auto& prompt = medium ? editor->intentMediumPanel->promptEditor : editor->intentPanel->promptEditor;
+            auto& prompt = medium ? editor->intentMediumPanel->promptEditor : OrluneDevIntentPanelTestAccess::promptEditor (*editor->intentPanel);
             for (const auto& route : routes)
             {
                 // A disabled prompt never holds the focus.

@@ -4,6 +4,7 @@
 #include "ui/intent/IntentPanelTestFixture.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 // The sound a candidate left as Current stays "Candidate N is Current" until someone edits it:
@@ -98,13 +99,13 @@ TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStay
 
     // A new sound, previewed whole and accepted at once, before the rack editor caught up with
     // the rack the preview rebuilt.
-    panel.promptEditor.setText ("warm pad", false);
-    panel.updateGenerateButtonState();
-    panel.generate();
-    ASSERT_TRUE (panel.lastResult.passed) << panel.lastResult.userMessage;
-    ASSERT_EQ (panel.activePreviewCandidateIndex, 0);
-    panel.acceptCurrentPreview();
-    ASSERT_EQ (panel.acceptedCurrentCandidateIndex, 0);
+    OrluneDevIntentPanelTestAccess::promptEditor (panel).setText ("warm pad", false);
+    OrluneDevIntentPanelTestAccess::updateGenerateButtonState (panel);
+    OrluneDevIntentPanelTestAccess::generate (panel);
+    ASSERT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (panel).passed) << OrluneDevIntentPanelTestAccess::lastResult (panel).userMessage;
+    ASSERT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (panel), 0);
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (panel);
+    ASSERT_EQ (OrluneDevIntentPanelTestAccess::acceptedCurrentCandidateIndex (panel), 0);
 
     page.viewSettings.semanticSurfaceVisible = true;
     page.engineReady = true;
@@ -126,15 +127,15 @@ TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStay
             act();
             page.timerCallback();
             panel.timerCallback();
-            EXPECT_EQ (panel.compactVelmiraBaseLabel(), "Base: Candidate 1 is Current") << "tick " << tick;
-            EXPECT_FALSE (panel.manualEditsSinceAccept);
+            EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (panel), "Base: Candidate 1 is Current") << "tick " << tick;
+            EXPECT_FALSE (OrluneDevIntentPanelTestAccess::manualEditsSinceAccept (panel));
         }
 
     // An edit of the sound still counts, and the details say what it touched.
     auto& cutoff = parameter (ParamIDs::FILTER1_CUTOFF);
     cutoff.setValueNotifyingHost (cutoff.getValue() > 0.5f ? 0.1f : 0.9f);
     panel.timerCallback();
-    EXPECT_EQ (panel.compactVelmiraBaseLabel(), "Base: Current sound + edits");
-    EXPECT_TRUE (panel.detailsText.contains ("Edited since the accept: PARAM FILTER1_CUTOFF")) << panel.detailsText;
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (panel), "Base: Current sound + edits");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (panel).contains ("Edited since the accept: PARAM FILTER1_CUTOFF")) << OrluneDevIntentPanelTestAccess::detailsText (panel);
 }
 } // namespace
