@@ -15,7 +15,7 @@
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
-#include "processor/assets/ForgeGenerationThread.h"
+#include "processor/forge/ForgeTables.h"
 #include "processor/feeds/DelayTelemetryFeed.h"
 #include "processor/feeds/FilterResponseCache.h"
 #include "processor/midilearn/MidiLearnManager.h"
@@ -23,6 +23,7 @@
 #include "processor/params/FxLaneParameterPush.h"
 #include "processor/params/OrluneEQLanePush.h"
 #include "processor/params/ProcessorParamsPush.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
@@ -39,6 +40,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
       undoHistory (std::make_unique<orlune::state::UndoHistory> (*this)),
       voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts, ProcessorParamsPush::Routes::fromRouteMirror)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
+      sampleSlotState (std::make_unique<orlune::samples::OscillatorSampleSlots> (apvts.state, *this,
+                                                                                 [this] { updateVoiceSourceAssignments(); })),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
 {
     // Both analyzer threads start at once and sleep until something asks for a spectrum.
@@ -72,6 +75,9 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
     heliosController = std::make_unique<HeliosController>();
 
+    forgeState = std::make_unique<ORLUNE::ForgeTables> (ORLUNE::ForgeTables::Host{
+        apvts, wavetableSetsMutex, synth, *this, [this] { publishVisualizerWavetables(); }});
+
     for (const auto& id : getAllParameterIDs())
         apvts.addParameterListener (id, this);
 
@@ -95,9 +101,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     resolveMutationParameters();
 
     // The sample loader's and the sample-to-wavetable conversion's threads start here.
-    sampleAssetManager = std::make_unique<ORLUNE::Sampling::SampleAssetManager> (
-        getSampleDataRootDirectory(),
-        [this] (ORLUNE::Sampling::SampleAssetManager::LoadResult result) { handleSampleLoadResult (std::move (result)); });
+    sampleSlotState->startLoader (getSampleDataRootDirectory());
     setSampleToWavetableConversionHooks ({});
 
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
@@ -125,16 +129,12 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     refreshRealtimeWavetableSlotsFromCatalog();
 
     // Each oscillator's Dedav table is a one-frame saw until its first render.
-    {
-        const juce::ScopedLock lock (wavetableSetsMutex);
-        forgeWavetables = {makeInitialForgeTable ("Dedav 1"), makeInitialForgeTable ("Dedav 2")};
-    }
+    forgeState->installInitialTables();
 
     updateParamsFromAPVTS();
     updateVoiceSourceAssignments();
 
-    forgeGenerationThread = std::make_unique<ORLUNE::ForgeGenerationThread> (forgeJobQueues, forgeGeneration);
-    forgeGenerationThread->start();
+    forgeState->startWorker();
     startTimer (16);
 
     {
@@ -184,11 +184,11 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     // The conversion worker leaves its conversion at the next check and the sample loader its
     // decode at the next chunk; results still travelling are dropped.
     sampleToWTConversionManager.reset();
-    sampleAssetManager.reset();
+    sampleSlotState->stopLoader();
 
     stopTimer();
     // The worker leaves its render at the next frame; it is waited for, never killed.
-    forgeGenerationThread->stop();
+    forgeState->stopWorker();
 
     apvts.state.removeListener (this);
 

@@ -9,6 +9,7 @@
 #include "dsp/voice/SynthVoice.h"
 #include "processor/feeds/DelayTelemetryFeed.h"
 #include "processor/feeds/VisualizerWaveform.h"
+#include "processor/forge/ForgeTables.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::resolveVisualizerWa
     const auto k = (size_t)(osc == 1 ? 0 : 1);
     const auto* forgeMode = forgeModeParameters[k];
     if (forgeMode != nullptr && forgeMode->load() > 0.5f)
-        return osc == 1 || osc == 2 ? forgeWavetables[k] : nullptr;
+        return osc == 1 || osc == 2 ? forgeState->getForgeWavetableForOsc_NoLock (osc) : nullptr;
 
     if (wavetableIsMutated[k].load() && mutatedWavetables[k] != nullptr)
         return mutatedWavetables[k];
