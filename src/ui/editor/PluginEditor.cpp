@@ -632,7 +632,7 @@ void MirewhelpAudioProcessorEditor::connectHeaderAppearanceSlots()
     header.isStartupCameraFree = [this]
     {
         if (performancePage != nullptr)
-            return performancePage->startupCameraMode == 1;
+            return performancePage->isStartupCameraFree();
         return orlune::ui::getGenomeStartupCamera() == "free";
     };
     header.onStartupCameraSelected = [this] (bool free)
@@ -641,7 +641,7 @@ void MirewhelpAudioProcessorEditor::connectHeaderAppearanceSlots()
         // with the same camera.
         if (performancePage == nullptr)
             return;
-        performancePage->startupCameraMode = free ? 1 : 0;
+        performancePage->setStartupCameraFree (free);
         orlune::ui::setGenomeStartupCamera (free ? "free" : "overview");
         performancePage->repaint();
     };
