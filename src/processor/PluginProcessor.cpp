@@ -1,23 +1,20 @@
-// Construction and teardown of the processor, its listeners, the forwarding of the FX
-// rack edits and the rack's telemetry getters.
+// Construction and teardown of the processor, its listeners and the forwarding of the FX
+// rack edits.
 #include "processor/PluginProcessor.h"
 
-#include "core/DataSharingConsent.h"
 #include "core/OrluneDataPaths.h"
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/OrluneEQAnalyzerService.h"
-#include "dsp/fx/Parallax.h"
-#include "dsp/fx/Rerarera.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
-#include "intent/VelmiraDataSubmitter.h"
 #include "online/CommunityApi.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
+#include "processor/datasharing/DataSharing.h"
 #include "processor/forge/ForgeTables.h"
-#include "processor/feeds/DelayTelemetryFeed.h"
 #include "processor/feeds/FilterResponseCache.h"
+#include "processor/feeds/VisualizerFeeds.h"
 #include "processor/midilearn/MidiLearnManager.h"
 #include "processor/modulation/KeySealTargetResolvers.h"
 #include "processor/params/FxLaneParameterPush.h"
@@ -44,6 +41,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
                                                                                  [this] { updateVoiceSourceAssignments(); })),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
 {
+    visualizerFeeds = std::make_unique<VisualizerFeeds> (wavetableSetsMutex, processorParams, globalModulation, synth);
+
     // Both analyzer threads start at once and sleep until something asks for a spectrum.
     eqAnalyzer = std::make_unique<ORLUNE::DSP::OrluneEQAnalyzerService>();
 
@@ -63,15 +62,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
         updaterConsumer = plinkhaus::updater::acquireConsumer (plinkhaus::updater::orluneProductConfiguration (releaseHost),
                                                                plinkhaus::updater::productionDependencies());
 
-    // The saved data-sharing choice rules the data log and the uploader from the start. The
-    // uploader's switch starts on, so a start with sharing off has it archive what waits.
-    velmiraDataSubmitter = std::make_unique<orlune::intent::VelmiraDataSubmitter>();
-    {
-        const bool sharing = orlune::isDataSharingSettingOn();
-        orlune::DataSharingConsent::setOn (sharing);
-        velmiraDataSubmitter->setParticipationEnabled (sharing);
-        velmiraDataSubmitter->start();
-    }
+    // The saved data-sharing choice rules the data log and the uploader from the start.
+    dataSharing = std::make_unique<DataSharing>();
 
     heliosController = std::make_unique<HeliosController>();
 
@@ -86,7 +78,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     for (auto* parameter : getParameters())
         parameter->addListener (this);
 
-    midiLearnManager = std::make_unique<MidiLearnManager> (*this);
+    midiLearnManager = std::make_unique<MidiLearnManager> (apvts);
     attachMidiLearnParticipant (midiLearnManager.get());
 
     stateCoordinator = std::make_unique<orlune::state::StateTransitionCoordinator> (
@@ -137,17 +129,6 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     forgeState->startWorker();
     startTimer (16);
 
-    {
-        const juce::ScopedLock lock (wavetableSetsMutex);
-        for (auto& buffer : oscVisualizerBuffers)
-        {
-            buffer.setSize (1, 256);
-            buffer.clear();
-        }
-    }
-    for (auto& feed : delayTelemetry)
-        feed = std::make_unique<DelayTelemetryFeed>();
-
     initializeDefaultMsegs();
 
     // Two empty routes: each sets the first free slot's depth to 0 and leaves it free.
@@ -178,8 +159,7 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     // to exit and waited for, never killed.
 
     // The uploader abandons a request in flight and is waited for, never killed.
-    velmiraDataSubmitter->wakeUp();
-    velmiraDataSubmitter->stop();
+    dataSharing->stop();
 
     // The conversion worker leaves its conversion at the next check and the sample loader its
     // decode at the next chunk; results still travelling are dropped.
@@ -217,27 +197,6 @@ void MirewhelpAudioProcessor::resolveMutationParameters()
         p.mutateMode = raw ("MUTATE_MODE");
         p.mutateAmount = raw ("MUTATE_AMOUNT");
     }
-}
-
-MidiLearnBindingInfo MirewhelpAudioProcessor::getMidiLearnBindingInfo (const juce::String& parameterId) const
-{
-    return midiLearnManager != nullptr ? midiLearnManager->getBindingInfo (parameterId) : MidiLearnBindingInfo{};
-}
-
-bool MirewhelpAudioProcessor::armMidiLearnForParameter (const juce::String& parameterId)
-{
-    return midiLearnManager != nullptr && midiLearnManager->arm (parameterId);
-}
-
-bool MirewhelpAudioProcessor::removeMidiLearnForParameter (const juce::String& parameterId)
-{
-    return midiLearnManager != nullptr && midiLearnManager->remove (parameterId);
-}
-
-void MirewhelpAudioProcessor::cancelMidiLearn()
-{
-    if (midiLearnManager != nullptr)
-        midiLearnManager->cancel();
 }
 
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
@@ -288,32 +247,6 @@ void MirewhelpAudioProcessor::openModuleEditor (const juce::String& id)
 {
     if (zuzorudivEngine != nullptr)
         zuzorudivEngine->openModuleEditor (id);
-}
-
-namespace
-{
-// Takes the oldest telemetry record out of the ring of the module of that type the editor
-// shows; false when there is none or nothing waits.
-template <typename Module, typename Record>
-bool readEditorTargetTelemetry (ZuzorudivEngine* rack, const juce::String& type, Record& telemetry)
-{
-    auto* module = rack != nullptr ? dynamic_cast<Module*> (rack->getEditorTargetModuleForType (type)) : nullptr;
-    return module != nullptr
-           && module->getTelemetrySnapshots().readOldest ([&telemetry] (const Record& record) { telemetry = record; });
-}
-} // namespace
-
-bool MirewhelpAudioProcessor::getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry)
-{
-    // The type names are made once: the page and the panels ask every 33 ms.
-    static const juce::String type ("Parallax");
-    return readEditorTargetTelemetry<Parallax> (zuzorudivEngine.get(), type, telemetry);
-}
-
-bool MirewhelpAudioProcessor::getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry)
-{
-    static const juce::String type ("Rerarera");
-    return readEditorTargetTelemetry<Rerarera> (zuzorudivEngine.get(), type, telemetry);
 }
 
 juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()

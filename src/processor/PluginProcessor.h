@@ -1,13 +1,10 @@
 #pragma once
 
 #include "core/ParamIDs.h"
-#include "core/RealtimePublication.h"
 #include "core/StateAuthorityToken.h"
 #include "core/StateAuthorityTransactionKind.h"
 #include "core/UndoSnapshot.h"
 #include "dsp/fx/ModularFXEngine.h"
-#include "dsp/fx/ParallaxTelemetry.h"
-#include "dsp/fx/RerareraTelemetry.h"
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/ProcessorParams.h"
 #include "dsp/voice/VoiceHost.h"
@@ -24,8 +21,8 @@
 #include "processor/audio/MsegPointSets.h"
 #include "processor/audio/Synth.h"
 #include "processor/audio/UiMidiQueue.h"
-#include "processor/feeds/OscillatorTelemetryFeed.h"
 #include "processor/feeds/PerformanceTelemetry.h"
+#include "processor/feeds/VisualizerTelemetry.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/modulation/GlobalModulation.h"
 #include "processor/modulation/OrluneEQModRouting.h"
@@ -47,12 +44,14 @@
 #include <vector>
 
 struct DelayTelemetry;
-class DelayTelemetryFeed;
+class DataSharing;
+class VisualizerFeeds;
 class FilterResponseCache;
 class FxLaneParameterPush;
 class HeliosController;
 class OrluneEQLanePush;
 class KeySealTargetResolvers;
+class MidiLearnManager;
 class PresetManager;
 class ProcessorParamsPush;
 class SynthVoice;
@@ -75,7 +74,9 @@ class OrluneEQAnalyzerService;
 namespace ORLUNE::Visualization
 {
 class AdvancedFilterAnalyzer;
-}
+struct ParallaxTelemetry;
+struct RerareraTelemetry;
+} // namespace ORLUNE::Visualization
 
 namespace ORLUNE::Sampling
 {
@@ -216,16 +217,11 @@ public:
     void attachMidiLearnParticipant (orlune::state::MidiLearnStateParticipant* participant) noexcept;
 
     //==============================================================================
-    // MIDI learn (src/processor/midilearn/). Message thread only.
-    class MidiLearnManager;
+    // MIDI learn, forwarded to the manager (midilearn/MidiLearnManager.h). Message thread only.
+    using MidiLearnManager = ::MidiLearnManager;
 
-    // A parameter's learn state for its context menu; the not-found record for a parameter
-    // that cannot learn now.
     MidiLearnBindingInfo getMidiLearnBindingInfo (const juce::String& parameterId) const;
-    // Arms a learn: the next controller message binds to the parameter (replacing an earlier
-    // arm). False when the parameter cannot learn now.
     bool armMidiLearnForParameter (const juce::String& parameterId);
-    // Unbinds the parameter and cancels its armed learn; true also when it was not bound.
     bool removeMidiLearnForParameter (const juce::String& parameterId);
     void cancelMidiLearn();
     // The manager itself, for tests and the state code; null only during teardown.
@@ -360,12 +356,10 @@ public:
     // the processor's whole life. Its requests run on the message thread; playback preparation
     // prepares and releases it, and the audio block mixes it in before the master level.
     orlune::online::PresetPreviewEngine& getPresetPreviewEngine() noexcept { return *presetPreviewEngine; }
-    // The uploader of shared generation data. Any thread.
-    orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept { return *velmiraDataSubmitter; }
-    // The data-sharing switch: saves the choice as "velmiraParticipationEnabled", sets the
-    // process's consent (the data log stops or resumes at once) and hands the saved value to
-    // the uploader; switching off always has the uploader archive what waits. Tells the change
-    // listeners. Never waits for the uploader. Message thread only.
+    // Data sharing, forwarded to its component (datasharing/DataSharing.h): the uploader of
+    // shared generation data (any thread) and the switch, which also tells the change
+    // listeners (message thread).
+    orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept;
     void setVelmiraParticipationEnabled (bool enabled);
 
     // The handle on the product's update coordinator, acquired at construction when the build
@@ -558,14 +552,6 @@ public:
 
     // The FX rack, owned for the processor's whole life. Message thread only.
     ZuzorudivEngine* getZuzorudivEngine() noexcept override { return zuzorudivEngine.get(); }
-
-    // The oldest telemetry record of the Parallax module the editor shows, taken out of
-    // its ring; false when there is no such module or nothing waits. Message thread (the
-    // panel's timer).
-    bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
-
-    // The same for the Rerarera module the editor shows. Message thread (the panel's timer).
-    bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
 
     // FX rack state (src/processor/state/FxRackChainState.cpp, FxModuleState.cpp). Message
     // thread only.
@@ -833,16 +819,12 @@ public:
     // reads the cache.
     bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
     const ORLUNE::AtlasPreviewCache& getAtlasPreviewCache_NoLock (int osc) const noexcept;
-    // A copy of the oscillator's single-cycle display waveform (1 channel x 256 samples); for
-    // another oscillator number `out` is cleared. Any thread but the audio thread.
-    void getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const;
     // The name of loaded set `index` (slot - 1); "Unknown" outside the list. Any thread.
     juce::String getWavetableSetName (int index) const;
 
     //==============================================================================
-    // Visualizer and telemetry feeds (feeds/): records the audio
-    // block leaves for the interface's timers. Readers take them without a lock, except the
-    // display waveforms (getVisualizerWaveformForOsc).
+    // Visualizer and telemetry feeds, forwarded to their component (feeds/VisualizerFeeds.h),
+    // except the performance telemetry, which holds the wheels the voices play.
 
     // Follows one MIDI message into the performance telemetry and, for controller 1, the mod
     // wheel as a modulation source. The audio block calls it for every message it plays; the
@@ -851,11 +833,14 @@ public:
     // Wheels and held keys. Any thread.
     const PerformanceTelemetry& getPerformanceTelemetry() const noexcept { return performanceTelemetry; }
 
-    // The oscillator's (1, else 2) telemetry record as the last block left it. Any thread.
-    ORLUNE::Visualization::VisualizerTelemetry getVisualizerTelemetry (int osc) const noexcept
-    {
-        return oscillatorTelemetry.read (osc);
-    }
+    // The feeds themselves, for callers that read one record. Exists for the processor's whole life.
+    const VisualizerFeeds& getVisualizerFeeds() const noexcept { return *visualizerFeeds; }
+    ORLUNE::Visualization::VisualizerTelemetry getVisualizerTelemetry (int osc) const noexcept;
+    void getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const;
+    bool readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept;
+    uint32_t getDelayTelemetryWriteCount (int lane) const noexcept;
+    bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
+    bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
 
     // The table the oscillator's display waveform draws: in Dedav mode its Dedav table (empty
     // for an oscillator number other than 1 or 2), else its mutated table while it plays one,
@@ -863,15 +848,7 @@ public:
     // holds getWavetableSetsMutex().
     std::shared_ptr<const WavetableSet> resolveVisualizerWavetableSetForOsc_NoLock (int osc) const;
 
-    // The delay of a rack lane (0..7) as the last block that had one there left it (the initial
-    // record before that); false for another lane or while that record is being rewritten (try
-    // again). Each lane holds at most one delay, so each record has one reader. Any thread.
-    bool readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept;
-    // Records written so far for a lane (0 for another lane). Any thread.
-    uint32_t getDelayTelemetryWriteCount (int lane) const noexcept;
-
-    // The feeds' step at the end of each audio block: the delay record, both display waveforms
-    // and both telemetry records. Audio thread (benchmarks run it alone).
+    // The feeds' step at the end of each audio block. Audio thread (benchmarks run it alone).
     void runVisualizerFeeds (double tempo) noexcept;
 
 private:
@@ -929,9 +906,6 @@ private:
     void retriggerEnvelopeLfos (const juce::MidiBuffer& midi) noexcept;
     void runGlobalModulationAndFx (juce::AudioBuffer<float>& buffer);
     void applyMasterLevel (juce::AudioBuffer<float>& buffer) noexcept;
-    void updateDelayTelemetry (double tempo) noexcept;
-    void updateVisualizerBufferForUI (int osc) noexcept;
-    void updateOscillatorTelemetry() noexcept;
     // Hands the audio block the tables the display waveforms draw now. Wherever the voices'
     // tables change; any thread but the audio thread.
     void publishVisualizerWavetables();
@@ -1157,24 +1131,10 @@ private:
     std::array<std::shared_ptr<const WavetableSet>, 2> mutatedWavetables;
     std::array<std::shared_ptr<const WavetableSet>, 2> zozFluxWavetables;
     std::array<std::atomic<bool>, 2> zozFluxActive{};
-    // Atlas previews and display waveforms, under wavetableSetsMutex.
+    // Atlas previews, under wavetableSetsMutex.
     std::array<ORLUNE::AtlasPreviewCache, 2> atlasPreviewCaches;
-    std::array<juce::AudioBuffer<float>, 2> oscVisualizerBuffers;
-    // The tables the display waveforms draw, resolved on the message thread: the audio block
-    // reads them without the lock and never holds the last reference.
-    std::array<RealtimePublication<WavetableSet>, 2> visualizerWavetables;
-    // Counts the publications above; the audio block redraws a waveform only when the table or
-    // its position changed since it last drew it. Both under wavetableSetsMutex.
-    struct DrawnWaveform
-    {
-        bool valid = false;
-        uint32_t tablesVersion = 0;
-        float position = 0.0f;
-    };
-    uint32_t visualizerTablesVersion = 0;
-    std::array<DrawnWaveform, 2> drawnVisualizerWaveforms{};
-    OscillatorTelemetryFeed oscillatorTelemetry;
-    std::array<std::unique_ptr<DelayTelemetryFeed>, ProcessorParams::kNumFxLanes> delayTelemetry;
+    // Created first in the constructor; reads the parameters, modulation and voices above.
+    std::unique_ptr<VisualizerFeeds> visualizerFeeds;
 
     // Raw values of one oscillator's ZOZ-flux and mutation parameters, resolved once (null
     // when the tree lacks one).
@@ -1214,7 +1174,7 @@ private:
     std::unique_ptr<FilterResponseCache> filterResponseCache;
 
     std::unique_ptr<orlune::online::PresetPreviewEngine> presetPreviewEngine;
-    std::unique_ptr<orlune::intent::VelmiraDataSubmitter> velmiraDataSubmitter;
+    std::unique_ptr<DataSharing> dataSharing;
 
     // Declared last so it goes first: its scan thread stops before anything it reads.
     std::unique_ptr<PresetManager> presetManager;
