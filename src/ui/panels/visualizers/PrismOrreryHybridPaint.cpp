@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
+#include "ui/foundation/RendererPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
 
     const auto frame = hexFramePath.getBounds();
     paintStars (g, frame, nowSeconds());
-    paintRingsAndMarker (g, frame);
+    paintMarker (g, frame);
     if (ghostActive && ghostLabel.isNotEmpty())
         paintGhost (g, frame);
 }
@@ -32,9 +33,11 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g)
     const juce::Colour end = themedDisplays ? display.screenDeep : juce::Colour (0xFF222224u);
     const juce::Colour inner = themedDisplays ? display.screen : juce::Colour (0xFF111213u);
     const auto area = getLocalBounds().toFloat();
+    const bool rings = !(atlasEnabled || hostMode == HostMode::Sample);
 
     OrluneUI::LayerKey key;
     key.add (area).add (start).add (end).add (inner).add ((std::uint32_t)hexSides).add (hexInset);
+    key.add ((std::uint32_t)(rings ? 1 + (forgeActive ? 1 : 0) : 0)).add (primaryColour);
     backdropCache.draw (g, key, area,
                         [&] (juce::Graphics& layer)
                         {
@@ -47,6 +50,10 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g)
                             layer.setColour (inner);
                             layer.fillPath (hexFramePath);
                             juce::DropShadow (juce::Colour (0x80000000u), 4, {0, 2}).drawForPath (layer, hexFramePath);
+                            // The rings lie well inside the frame and never move: they go under
+                            // the faint stars rather than over them.
+                            if (rings)
+                                paintRings (layer, hexFramePath.getBounds());
                         });
 }
 
@@ -77,25 +84,82 @@ juce::Path PrismOrreryHybrid::Impl::starOutline (const Star& s)
     return outline;
 }
 
-void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds) const
+juce::Point<float> PrismOrreryHybrid::Impl::starPosition (const Star& s, juce::Rectangle<float> frame,
+                                                          float seconds) const noexcept
 {
-    // Each star's glyph is stroked once when the star is made: a frame only moves and fades it.
+    const float a = seconds * 0.3f * s.depth;
+    return {frame.getX() + s.x * frame.getWidth() + std::cos (a) * 10.0f * s.depth,
+            frame.getY() + s.y * frame.getHeight() + std::sin (a) * 10.0f * s.depth};
+}
+
+float PrismOrreryHybrid::Impl::starAlpha (const Star& s, float seconds) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f,
+                         (std::sin (s.depth * 11.0f + seconds * (s.depth * 0.7f + 1.5f)) * 0.25f + 0.75f) * s.brightness *
+                             0.5f);
+}
+
+void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds)
+{
     const auto colour = primaryColour.interpolatedWith (juce::Colours::white, 0.78f);
     const float T = (float)seconds;
-    for (const auto& s : stars)
+    const auto transform = orlune::ui::softwareRendererTransformOf (g);
+    const bool evenScale = transform && transform->mat01 == 0.0f && transform->mat10 == 0.0f &&
+                           transform->mat00 == transform->mat11 && transform->mat00 > 0.0f;
+    if (!starSprites || !evenScale)
     {
-        const float alpha =
-            juce::jlimit (0.0f, 1.0f,
-                          (std::sin (s.depth * 11.0f + T * (s.depth * 0.7f + 1.5f)) * 0.25f + 0.75f) * s.brightness * 0.5f);
-        const float a = T * 0.3f * s.depth;
-        const float px = frame.getX() + s.x * frame.getWidth() + std::cos (a) * 10.0f * s.depth;
-        const float py = frame.getY() + s.y * frame.getHeight() + std::sin (a) * 10.0f * s.depth;
-        g.setColour (colour.withAlpha (alpha));
-        g.fillPath (s.outline, juce::AffineTransform::translation (px, py));
+        for (const auto& s : stars)
+        {
+            const auto p = starPosition (s, frame, T);
+            g.setColour (colour.withAlpha (starAlpha (s, T)));
+            g.fillPath (s.outline, juce::AffineTransform::translation (p));
+        }
+        return;
+    }
+
+    // A glyph reaches at most 2.3 units from its centre.
+    const float scale = transform->mat00;
+    const juce::Point<float> origin (transform->mat02, transform->mat12);
+    const int pad = (int)std::ceil (2.5f * scale) + 1;
+    if (colour != starImageColour || scale != starImageScale)
+    {
+        for (auto& images : starImages)
+            for (auto& image : images)
+                image = {};
+        starImageColour = colour;
+        starImageScale = scale;
+    }
+
+    // In device pixels, each image to whole pixels.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / scale));
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    constexpr float steps = (float)spriteSteps;
+    for (size_t i = 0; i < stars.size(); ++i)
+    {
+        const auto& s = stars[i];
+        const float alpha = starAlpha (s, T);
+        if (alpha <= 0.0f)
+            continue;
+        const auto p = origin + starPosition (s, frame, T) * scale;
+        const int qx = (int)std::floor (p.x * steps + 0.5f), qy = (int)std::floor (p.y * steps + 0.5f);
+        const int stepX = qx & (spriteSteps - 1), stepY = qy & (spriteSteps - 1);
+        auto& image = starImages[i][(size_t)(stepY * spriteSteps + stepX)];
+        if (!image.isValid())
+        {
+            image = juce::Image (juce::Image::ARGB, 2 * pad + 1, 2 * pad + 1, true, juce::SoftwareImageType());
+            juce::Graphics sprite (image);
+            sprite.setColour (colour);
+            sprite.fillPath (s.outline, juce::AffineTransform::scale (scale).translated ((float)pad + (float)stepX / steps,
+                                                                                       (float)pad + (float)stepY / steps));
+        }
+        g.setOpacity (alpha);
+        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)((qx - stepX) / spriteSteps - pad) - origin.x,
+                                                                           (float)((qy - stepY) / spriteSteps - pad) - origin.y));
     }
 }
 
-void PrismOrreryHybrid::Impl::paintRingsAndMarker (juce::Graphics& g, juce::Rectangle<float> frame) const
+void PrismOrreryHybrid::Impl::paintRings (juce::Graphics& g, juce::Rectangle<float> frame) const
 {
     const auto c = frame.getCentre();
     const float R = std::min (frame.getWidth(), frame.getHeight());
@@ -108,10 +172,15 @@ void PrismOrreryHybrid::Impl::paintRingsAndMarker (juce::Graphics& g, juce::Rect
         g.setColour (primaryColour.withAlpha ((juce::uint8)0x24));
     }
     g.drawEllipse (c.x - r1, c.y - r1, 2.0f * r1, 2.0f * r1, 1.0f);
+}
 
+void PrismOrreryHybrid::Impl::paintMarker (juce::Graphics& g, juce::Rectangle<float> frame)
+{
+    const auto c = frame.getCentre();
+    const float r2 = 0.47f * std::min (frame.getWidth(), frame.getHeight());
     const float theta = orbitPhaseSmoothedF * hostTwoPi;
     const juce::Point<float> p (c.x + r2 * std::cos (theta), c.y + r2 * std::sin (theta));
-    juce::Path marker;
+    marker.clear();
     for (int k = 0; k < 3; ++k)
     {
         const float angle = theta + (float)k * hostTwoPi / 3.0f;
