@@ -126,7 +126,10 @@ private:
     void paintBackdrop (juce::Graphics&);
     // The stroked glyph of a star, drawn in place on every frame.
     static juce::Path starOutline (const Star&);
-    void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds);
+    // Before the frame's clip (`straightIntoPixels`), the stars wholly inside the frame, laid
+    // into the pixels where the renderer draws one to one; after it, the others.
+    void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds, bool straightIntoPixels);
+    bool insideFrame (juce::Rectangle<float> area) const noexcept;
     // Where a star lies at `seconds` and how bright it is.
     juce::Point<float> starPosition (const Star&, juce::Rectangle<float> frame, float seconds) const noexcept;
     static float starAlpha (const Star&, float seconds) noexcept;
@@ -156,6 +159,7 @@ private:
     std::vector<std::array<juce::Image, spriteSteps * spriteSteps>> starImages;
     juce::Colour starImageColour;
     float starImageScale = 0.0f;
+    bool starsStraightIntoPixels = false; // this paint laid the stars inside the frame already
     juce::Path marker;
 
     orlune::ui::AtlasMillisecondClock clock;

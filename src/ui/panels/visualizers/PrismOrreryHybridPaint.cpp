@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -13,14 +14,19 @@ constexpr float hostTwoPi = juce::MathConstants<float>::twoPi;
 void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
 {
     paintBackdrop (g);
+    const bool pictures = !(atlasEnabled || hostMode == HostMode::Sample);
+    const auto frame = hexFramePath.getBounds();
+    const double seconds = nowSeconds();
+    // The stars wholly inside the frame go straight into the pixels; the rest under its clip.
+    if (pictures)
+        paintStars (g, frame, seconds, true);
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (hexFramePath);
-    if (atlasEnabled || hostMode == HostMode::Sample)
+    if (!pictures)
         return;
 
-    const auto frame = hexFramePath.getBounds();
-    paintStars (g, frame, nowSeconds());
+    paintStars (g, frame, seconds, false);
     paintMarker (g, frame);
     if (ghostActive && ghostLabel.isNotEmpty())
         paintGhost (g, frame);
@@ -99,13 +105,64 @@ float PrismOrreryHybrid::Impl::starAlpha (const Star& s, float seconds) noexcept
                              0.5f);
 }
 
-void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds)
+bool PrismOrreryHybrid::Impl::insideFrame (juce::Rectangle<float> area) const noexcept
+{
+    // The frame is a hexagon with flat top and bottom edges.
+    if (hexSides != 6)
+        return false;
+    const auto c = getLocalBounds().toFloat().getCentre();
+    const float radius = 0.5f * (float)std::min (getWidth(), getHeight()) * hexInset;
+    const float dx = std::max (std::abs (area.getX() - c.x), std::abs (area.getRight() - c.x));
+    const float dy = std::max (std::abs (area.getY() - c.y), std::abs (area.getBottom() - c.y));
+    constexpr float root3 = 1.7320508f;
+    return dy <= 0.5f * root3 * radius && root3 * dx + dy <= root3 * radius;
+}
+
+namespace
+{
+// Lays `sprite` (premultiplied ARGB) at `alpha` (0 .. 255) over the pixels of `target` at
+// `topLeft`, within its clip, as the renderer lays an image drawn with that opacity.
+template <typename Pixel>
+void laySprite (juce::Image::BitmapData& target, const juce::RectangleList<int>& clip, const juce::Image& sprite,
+                juce::Point<int> topLeft, juce::uint8 alpha)
+{
+    const juce::Image::BitmapData from (sprite, juce::Image::BitmapData::readOnly);
+    const auto area = juce::Rectangle<int> (topLeft.x, topLeft.y, sprite.getWidth(), sprite.getHeight())
+                          .getIntersection ({target.width, target.height});
+    const auto extraAlpha = (juce::uint32)alpha + 1;
+    for (const auto& rectangle : clip)
+    {
+        const auto pixels = rectangle.getIntersection (area);
+        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
+        {
+            auto* to = target.getPixelPointer (pixels.getX(), y);
+            const auto* source = reinterpret_cast<const juce::PixelARGB*> (
+                from.getPixelPointer (pixels.getX() - topLeft.x, y - topLeft.y));
+            for (int x = pixels.getX(); x < pixels.getRight(); ++x, to += target.pixelStride, ++source)
+                if (source->getAlpha() != 0) // most of a glyph's square is empty
+                    reinterpret_cast<Pixel*> (to)->blend (*source, extraAlpha);
+        }
+    }
+}
+} // namespace
+
+void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds,
+                                          bool straightIntoPixels)
 {
     const auto colour = primaryColour.interpolatedWith (juce::Colours::white, 0.78f);
     const float T = (float)seconds;
     const auto transform = orlune::ui::softwareRendererTransformOf (g);
     const bool evenScale = transform && transform->mat01 == 0.0f && transform->mat10 == 0.0f &&
                            transform->mat00 == transform->mat11 && transform->mat00 > 0.0f;
+    std::optional<orlune::ui::PixelTarget> target;
+    if (straightIntoPixels)
+    {
+        target = starSprites && evenScale ? orlune::ui::pixelTargetOf (g) : std::nullopt;
+        const auto format = target ? target->image.getFormat() : juce::Image::UnknownFormat;
+        starsStraightIntoPixels = format == juce::Image::ARGB || format == juce::Image::RGB;
+        if (!starsStraightIntoPixels)
+            return;
+    }
     if (!starSprites || !evenScale)
     {
         for (const auto& s : stars)
@@ -134,6 +191,9 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::scale (1.0f / scale));
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    std::optional<juce::Image::BitmapData> pixels;
+    if (target)
+        pixels.emplace (target->image, juce::Image::BitmapData::readWrite);
     constexpr float steps = (float)spriteSteps;
     for (size_t i = 0; i < stars.size(); ++i)
     {
@@ -144,6 +204,12 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
         const auto p = origin + starPosition (s, frame, T) * scale;
         const int qx = (int)std::floor (p.x * steps + 0.5f), qy = (int)std::floor (p.y * steps + 0.5f);
         const int stepX = qx & (spriteSteps - 1), stepY = qy & (spriteSteps - 1);
+        const juce::Point<int> topLeft ((qx - stepX) / spriteSteps - pad, (qy - stepY) / spriteSteps - pad);
+        const float side = (float)(2 * pad + 1);
+        const auto corner = (topLeft.toFloat() - origin) / scale;
+        const bool inside = starsStraightIntoPixels && insideFrame ({corner.x, corner.y, side / scale, side / scale});
+        if (inside != straightIntoPixels)
+            continue;
         auto& image = starImages[i][(size_t)(stepY * spriteSteps + stepX)];
         if (!image.isValid())
         {
@@ -153,9 +219,18 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
             sprite.fillPath (s.outline, juce::AffineTransform::scale (scale).translated ((float)pad + (float)stepX / steps,
                                                                                        (float)pad + (float)stepY / steps));
         }
+        if (pixels)
+        {
+            const auto opacity = juce::Colours::black.withAlpha (alpha).getAlpha();
+            if (target->image.getFormat() == juce::Image::ARGB)
+                laySprite<juce::PixelARGB> (*pixels, *target->clip, image, topLeft, opacity);
+            else
+                laySprite<juce::PixelRGB> (*pixels, *target->clip, image, topLeft, opacity);
+            continue;
+        }
         g.setOpacity (alpha);
-        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)((qx - stepX) / spriteSteps - pad) - origin.x,
-                                                                           (float)((qy - stepY) / spriteSteps - pad) - origin.y));
+        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)topLeft.x - origin.x,
+                                                                           (float)topLeft.y - origin.y));
     }
 }
 
