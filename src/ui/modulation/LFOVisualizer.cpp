@@ -118,9 +118,11 @@ LFOVisualizer::LFOVisualizer (juce::AudioProcessor& processor, juce::AudioProces
     , processorValues (LfoLiveValues::of (processor))
     , liveValues (processorValues.get())
     , labelFont (OrluneFonts::typefaceName, 8.6f, juce::Font::bold)
+    , labelText ("L" + juce::String (index + 1))
 {
     resetCapturedShape();
     setInterceptsMouseClicks (false, false);
+    addChildComponent (screenPane);
     repaint();
 }
 
@@ -129,6 +131,7 @@ LFOVisualizer::~LFOVisualizer() = default;
 void LFOVisualizer::setLiveValues (const LfoLiveValues* source)
 {
     liveValues = source;
+    placeScreenPane();
     resetCapturedShape();
     repaint();
 }
@@ -171,6 +174,7 @@ void LFOVisualizer::followSettings (int shape, bool bipolar)
 
 void LFOVisualizer::update()
 {
+    placeScreenPane(); // the theme may have changed the screen's colour
     if (liveValues == nullptr)
         return;
     const int shape = currentShape();
@@ -196,23 +200,19 @@ void LFOVisualizer::update()
     const float m = envelopeDone ? 0.0f : phase;
     const float x = kPlotLeft + m * pw;
     const auto& painted = paintedMarker;
-    if (!isRecorded (shape) && painted.shape == shape && painted.bipolar == bipolar &&
+    if (!isRecorded (shape) && painted.complete() && painted.shape == shape && painted.bipolar == bipolar &&
         painted.envelopeMode == envelopeMode && painted.width == getWidth() && painted.height == getHeight() &&
         x >= painted.x)
     {
-        // The played part grows by the columns between the two places, top to bottom; the
-        // marker and its glow leave one square and enter another.
-        const float ph = (float)juce::jmax (getHeight() - 17, 0);
-        const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
-        const float y = ph > 0.0f && pw > 0.0f ? plot.yOf (analyticValue (juce::jlimit (0, 5, shape), m, bipolar)) : kPlotLeft + ph / 2.0f;
-        const auto square = [] (float cx, float cy)
-        {
-            return juce::Rectangle<float> (2.0f * kMarkerReach, 2.0f * kMarkerReach).withCentre ({cx, cy});
-        };
-        repaint (juce::Rectangle<float>::leftTopRightBottom (painted.x - 1.5f, 0.0f, x + 1.5f, (float)getHeight())
-                     .getSmallestIntegerContainer());
-        repaint (square (painted.x, painted.y).getSmallestIntegerContainer());
-        repaint (square (x, y).getSmallestIntegerContainer());
+        // The played part grows by the columns between the two places, top to bottom, and the
+        // marker and its glow leave one place for the other: one rectangle inside the frame,
+        // where everything that moves is drawn. (Its pieces alone would be a little less area,
+        // but a clip of several rectangles makes each fill of the paint cut its edge table to
+        // them, which costs far more than the pixels saved.)
+        repaint (juce::Rectangle<float>::leftTopRightBottom (painted.x - kMarkerReach, 0.0f, x + kMarkerReach,
+                                                             (float)getHeight())
+                     .getSmallestIntegerContainer()
+                     .getIntersection (frameBounds()));
         return;
     }
     repaint();
@@ -419,12 +419,60 @@ void LFOVisualizer::buildRecordedModel (VisualModel& model, int shape, bool bipo
     model.markerValue = value;
 }
 
+juce::Rectangle<int> LFOVisualizer::frameBounds() const noexcept
+{
+    return {3, 3, juce::jmax (getWidth() - 6, 0), juce::jmax (getHeight() - 6, 0)};
+}
+
+namespace
+{
+constexpr int kFrameCorner = 6;
+}
+
+LFOVisualizer::OpaqueScreen::OpaqueScreen (LFOVisualizer& owner)
+    : picture (owner)
+{
+    setOpaque (true);
+    setInterceptsMouseClicks (false, false);
+}
+
+void LFOVisualizer::OpaqueScreen::paint (juce::Graphics& g)
+{
+    g.setOrigin (-getPosition());
+    picture.paintPicture (g, true);
+}
+
+void LFOVisualizer::placeScreenPane()
+{
+    const auto* themed = dynamic_cast<const CustomLookAndFeel*> (&getLookAndFeel());
+    const auto screen = themed != nullptr ? themed->materials.display.screen : materials.display.screen;
+    const auto area = frameBounds().reduced (kFrameCorner, 0);
+    if (screenPane.getBounds() != area)
+        screenPane.setBounds (area);
+    screenPane.setVisible (liveValues != nullptr && screen.isOpaque() && !area.isEmpty());
+}
+
+void LFOVisualizer::clipToFrame (juce::Graphics& g, const juce::Path& frame) const
+{
+    const auto clip = g.getClipBounds();
+    const auto frameArea = frameBounds();
+    if (frameArea.reduced (kFrameCorner, 0).contains (clip) || frameArea.reduced (0, kFrameCorner).contains (clip))
+        return;
+    g.reduceClipRegion (frame);
+}
+
 void LFOVisualizer::resized()
 {
+    placeScreenPane();
     repaint();
 }
 
 void LFOVisualizer::paint (juce::Graphics& g)
+{
+    paintPicture (g, false);
+}
+
+void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
 {
     const int W = getWidth(), H = getHeight();
     if (W < 1 || H < 1 || liveValues == nullptr)
@@ -464,18 +512,43 @@ void LFOVisualizer::paint (juce::Graphics& g)
         // The marker counts as painted where the paint reached both its old and its new place
         // (a neighbour's repaint may cover only part of the picture).
         const auto clip = g.getClipBounds();
-        const auto& last = paintedMarker;
-        const bool sameSweep = last.shape == shape && !recorded && last.bipolar == bipolar &&
-                               last.envelopeMode == envelopeMode && last.width == W && last.height == H;
-        const auto strip = juce::Rectangle<float>::leftTopRightBottom (
-                               juce::jmin (last.x, model.marker.x) - kMarkerReach, 0.0f,
-                               juce::jmax (last.x, model.marker.x) + kMarkerReach, (float)H)
-                               .getSmallestIntegerContainer()
-                               .getIntersection (getLocalBounds());
-        if (!recorded && (clip.contains (getLocalBounds()) || (sameSweep && clip.contains (strip))))
-            paintedMarker = {shape, bipolar, envelopeMode, W, H, model.marker.x, model.marker.y};
+        auto& last = paintedMarker;
+        const bool sameSettings = !recorded && last.shape == shape && last.bipolar == bipolar &&
+                                  last.envelopeMode == envelopeMode && last.width == W && last.height == H;
+        if (recorded)
+            last.shape = -1;
         else
-            paintedMarker.shape = -1;
+        {
+            if (!(sameSettings && last.x == model.marker.x && last.y == model.marker.y))
+            {
+                // A new place: the strip from the old one is enough only where the old one was
+                // painted in full, else it takes the whole picture.
+                const bool fromPainted = sameSettings && last.complete();
+                last = {shape, bipolar, envelopeMode, W, H, model.marker.x, model.marker.y, last.x, fromPainted, false, false};
+            }
+            const auto strip = last.fromValid ? juce::Rectangle<float>::leftTopRightBottom (
+                                                    juce::jmin (last.fromX, last.x) - kMarkerReach, 0.0f,
+                                                    juce::jmax (last.fromX, last.x) + kMarkerReach, (float)H)
+                                                    .getSmallestIntegerContainer()
+                                                    .getIntersection (frameBounds())
+                                              : getLocalBounds();
+            // Which part of the strip each paint draws: the screen its rectangle, the component
+            // the columns either side of it.
+            const auto pane = screenPane.isVisible() ? screenPane.getBounds() : juce::Rectangle<int>();
+            const auto inner = strip.getIntersection (pane);
+            auto outer = strip;
+            if (!inner.isEmpty())
+            {
+                const auto leftPart = strip.withRight (juce::jmax (strip.getX(), pane.getX()));
+                const auto rightPart = strip.withLeft (juce::jmin (strip.getRight(), pane.getRight()));
+                outer = leftPart.isEmpty() ? rightPart : (rightPart.isEmpty() ? leftPart : leftPart.getUnion (rightPart));
+            }
+            const auto& part = onScreenPane ? inner : outer;
+            if (part.isEmpty() || clip.contains (part))
+                (onScreenPane ? last.screenPart : last.outerPart) = true;
+            if ((onScreenPane ? outer : inner).isEmpty())
+                (onScreenPane ? last.outerPart : last.screenPart) = true;
+        }
     }
 
     juce::Path frame;
@@ -486,7 +559,7 @@ void LFOVisualizer::paint (juce::Graphics& g)
     const auto paintCurveArea = [&] (juce::Graphics& target)
     {
         const juce::Graphics::ScopedSaveState inFrame (target);
-        target.reduceClipRegion (frame);
+        clipToFrame (target, frame);
         target.setColour (a (accent, 0x29));
         target.drawLine (kPlotLeft, model.baselineY, right, model.baselineY, 1.1f);
         if (model.curve.isEmpty())
@@ -515,7 +588,7 @@ void LFOVisualizer::paint (juce::Graphics& g)
     const auto paintCurveStrokes = [&] (juce::Graphics& target)
     {
         const juce::Graphics::ScopedSaveState inFrame (target);
-        target.reduceClipRegion (frame);
+        clipToFrame (target, frame);
         if (recorded)
         {
             strokeOn (target, model.curve, a (accent, 0x26), 7.0f);
@@ -554,7 +627,7 @@ void LFOVisualizer::paint (juce::Graphics& g)
     }
 
     juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (frame);
+    clipToFrame (g, frame);
 
     const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
     // A strip repaint needs the played part only from the strip's left edge on.
@@ -615,11 +688,13 @@ void LFOVisualizer::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white.withAlpha (0.92f * k));
     g.fillEllipse (mx - 2.25f, my - 2.25f, 4.5f, 4.5f);
 
-    g.setFont (labelFont);
-    g.setColour (a (highlight, 0xB8));
-    g.drawFittedText ("L" + juce::String (lfoIndex + 1),
-                      {10, juce::roundToInt (juce::jmax (fh - 10.0f, 0.0f)) - 4, 26, 11},
-                      juce::Justification::centredLeft, 1);
+    const juce::Rectangle<int> labelArea (10, juce::roundToInt (juce::jmax (fh - 10.0f, 0.0f)) - 4, 26, 11);
+    if (g.clipRegionIntersects (labelArea))
+    {
+        g.setFont (labelFont);
+        g.setColour (a (highlight, 0xB8));
+        g.drawFittedText (labelText, labelArea, juce::Justification::centredLeft, 1);
+    }
 
     g.setGradientFill (juce::ColourGradient (a (juce::Colours::white, 0x09), 3.0f, 3.0f,
                                              juce::Colours::transparentWhite, 3.0f + fw / 2.0f, 3.0f + fh / 2.0f, false));
