@@ -456,15 +456,8 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
             paintInto (shown, repainted);
             juce::Image whole (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
             paintInto (whole, picture.getLocalBounds());
-            int worst = 0;
-            for (int y = 0; y < whole.getHeight(); ++y)
-                for (int x = 0; x < whole.getWidth(); ++x)
-                {
-                    const auto a = shown.getPixelAt (x, y), b = whole.getPixelAt (x, y);
-                    worst = std::max ({worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                       std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha())});
-                }
-            EXPECT_LE (worst, 6) << "the old picture with the strip repainted looks like the new one";
+            EXPECT_LE (orlune::test::ui::largestChannelDifference (shown, whole), 6)
+                << "the old picture with the strip repainted looks like the new one";
         }
     }
     picture.setLookAndFeel (nullptr);
