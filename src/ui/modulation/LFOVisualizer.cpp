@@ -429,19 +429,6 @@ namespace
 constexpr int kFrameCorner = 6;
 }
 
-LFOVisualizer::OpaqueScreen::OpaqueScreen (LFOVisualizer& owner)
-    : picture (owner)
-{
-    setOpaque (true);
-    setInterceptsMouseClicks (false, false);
-}
-
-void LFOVisualizer::OpaqueScreen::paint (juce::Graphics& g)
-{
-    g.setOrigin (-getPosition());
-    picture.paintPicture (g, true);
-}
-
 void LFOVisualizer::placeScreenPane()
 {
     const auto* themed = dynamic_cast<const CustomLookAndFeel*> (&getLookAndFeel());

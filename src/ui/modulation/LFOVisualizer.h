@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/OpaquePane.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -94,19 +95,10 @@ public:
     void resized() override;
 
     // The inside of the glass frame between its rounded corners, which the picture covers with
-    // opaque colour: a child that paints this part of the picture and tells the framework it
-    // is opaque, so a sweep's strip there repaints the picture alone, not the module, hub and
-    // page under it. Hidden while the screen colour is translucent.
-    class OpaqueScreen : public juce::Component
-    {
-    public:
-        explicit OpaqueScreen (LFOVisualizer& owner);
-        void paint (juce::Graphics& g) override;
-
-    private:
-        LFOVisualizer& picture;
-    };
-    const OpaqueScreen& opaqueScreen() const noexcept { return screenPane; }
+    // opaque colour: a child paints this part of the picture, so a sweep's strip there
+    // repaints the picture alone, not the module, hub and page under it. Hidden while the
+    // screen colour is translucent.
+    const juce::Component& opaqueScreen() const noexcept { return screenPane; }
 
     const int lfoIndex;
     OrluneUI::ThemeMaterials materials;
@@ -176,7 +168,7 @@ private:
 
         bool complete() const noexcept { return shape >= 0 && screenPart && outerPart; }
     } paintedMarker;
-    OpaqueScreen screenPane{*this};
+    OrluneUI::OpaquePane screenPane{[this] (juce::Graphics& g) { paintPicture (g, true); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOVisualizer)
 };
