@@ -213,14 +213,18 @@ void DestOrbComponent::paint (juce::Graphics& g)
         return;
     }
     // Apart from a routed orb's turning spokes, an orb changes only with its slow pulses: drawn
-    // at 16 steps of each, once for all orbs of its cluster that share size, glyph and state.
-    const Pulse stepped{std::round (pulse.q * 8.0f) / 8.0f, std::round (pulse.u * 16.0f) / 16.0f};
+    // at 16 steps of the first (which moves the gloss by 3 steps of its alpha byte) and 8 of the
+    // second (the glyph's backdrop by 2), once for all orbs of its cluster that share size,
+    // glyph and state.
+    const Pulse stepped{std::round (pulse.q * 8.0f) / 8.0f, std::round (pulse.u * 8.0f) / 8.0f};
     const auto keyOf = [&] (std::uint32_t layer)
     {
         OrluneUI::LayerKey key;
         key.add (layer).add ((float)getWidth()).add ((float)getHeight()).add (colour).add ((std::uint32_t)glyph);
         key.add ((std::uint32_t)visualState).add (isHighlighted() ? 1u : 0u).add ((std::uint32_t)juce::jmin (routeCount, 1));
-        key.add (showLabel ? (std::uint32_t)code.hashCode() : 0u).add (stepped.q).add (stepped.u);
+        key.add (showLabel ? (std::uint32_t)code.hashCode() : 0u).add (stepped.q);
+        if (layer != 1) // the layer under the spokes does not follow the second pulse
+            key.add (stepped.u);
         return key;
     };
     const auto bounds = getLocalBounds().toFloat();

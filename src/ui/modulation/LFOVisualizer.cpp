@@ -313,6 +313,20 @@ LFOVisualizer::VisualModel LFOVisualizer::buildVisualModel (int shape, bool bipo
     return model;
 }
 
+LFOVisualizer::VisualModel LFOVisualizer::buildMarkerModel (int shape, bool bipolar, float phase) const
+{
+    VisualModel model;
+    shape = juce::jlimit (0, 5, shape);
+    const float pw = (float)juce::jmax (getWidth() - 17, 0);
+    const float ph = (float)juce::jmax (getHeight() - 17, 0);
+    const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
+    model.baselineY = plot.baseline();
+    model.markerPhase = phase;
+    model.markerValue = analyticValue (shape, phase, bipolar);
+    model.marker = {kPlotLeft + phase * pw, plot.yOf (model.markerValue)};
+    return model;
+}
+
 void LFOVisualizer::buildAnalyticModel (VisualModel& model, int shape, bool bipolar, bool envelopeDone, float p,
                                         float pw, float ph) const
 {
@@ -493,7 +507,12 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
     const float value = fromTick ? shown.value : finiteValue (liveValues->getOutput (lfoIndex), bipolar);
     if (isRecorded (shape))
         syncRecordedShapeFromProcessorTrace (shape, bipolar, wrapPhase (publishedPhase), value);
-    const auto model = buildVisualModel (shape, bipolar, envelopeMode, publishedPhase, value);
+    // An analytic sweep draws from two cached layers and needs only the marker's place; the
+    // rest builds the picture's paths.
+    const bool envelopeDone = envelopeMode && std::isfinite (publishedPhase) && publishedPhase >= 1.0f;
+    const bool sweep = !isRecorded (shape) && !envelopeDone && pw > 0.0f && ph > 0.0f;
+    const auto model = sweep ? buildMarkerModel (shape, bipolar, wrapPhase (publishedPhase))
+                             : buildVisualModel (shape, bipolar, envelopeMode, publishedPhase, value);
     const bool recorded = model.isRecordedShape;
     {
         // The marker counts as painted where the paint reached both its old and its new place
@@ -543,17 +562,17 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
     const auto verticalFill = [&] (juce::Graphics& target, juce::Colour top, juce::Colour bottom)
     { target.setGradientFill (juce::ColourGradient (top, kPlotLeft, kPlotLeft, bottom, kPlotLeft, yBottom, false)); };
     // The baseline and the area under the curve, inside the frame.
-    const auto paintCurveArea = [&] (juce::Graphics& target)
+    const auto paintCurveArea = [&] (juce::Graphics& target, const VisualModel& drawn)
     {
         const juce::Graphics::ScopedSaveState inFrame (target);
         clipToFrame (target, frame);
         target.setColour (a (accent, 0x29));
-        target.drawLine (kPlotLeft, model.baselineY, right, model.baselineY, 1.1f);
-        if (model.curve.isEmpty())
+        target.drawLine (kPlotLeft, drawn.baselineY, right, drawn.baselineY, 1.1f);
+        if (drawn.curve.isEmpty())
             return;
-        juce::Path area (model.curve);
-        area.lineTo (right, model.baselineY);
-        area.lineTo (kPlotLeft, model.baselineY);
+        juce::Path area (drawn.curve);
+        area.lineTo (right, drawn.baselineY);
+        area.lineTo (kPlotLeft, drawn.baselineY);
         area.closeSubPath();
         if (light)
             verticalFill (target, screen.traceGlow, screen.traceHaze);
@@ -572,45 +591,93 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
     const auto stroke = [&] (const juce::Path& path, juce::Colour colour, float thickness)
     { strokeOn (g, path, colour, thickness); };
     // The curve's three strokes, inside the frame.
-    const auto paintCurveStrokes = [&] (juce::Graphics& target)
+    const auto paintCurveStrokes = [&] (juce::Graphics& target, const VisualModel& drawn)
     {
         const juce::Graphics::ScopedSaveState inFrame (target);
         clipToFrame (target, frame);
         if (recorded)
         {
-            strokeOn (target, model.curve, a (accent, 0x26), 7.0f);
-            strokeOn (target, model.curve, a (accent, 0x40), 4.0f);
-            strokeOn (target, model.curve, a (accent, 0xE0), 2.15f);
+            strokeOn (target, drawn.curve, a (accent, 0x26), 7.0f);
+            strokeOn (target, drawn.curve, a (accent, 0x40), 4.0f);
+            strokeOn (target, drawn.curve, a (accent, 0xE0), 2.15f);
         }
         else
         {
-            strokeOn (target, model.curve, a (accent, 0x21), 8.0f);
-            strokeOn (target, model.curve, a (accent, 0x42), 4.6f);
-            strokeOn (target, model.curve, a (accent, 0xE0), 2.1f);
+            strokeOn (target, drawn.curve, a (accent, 0x21), 8.0f);
+            strokeOn (target, drawn.curve, a (accent, 0x42), 4.6f);
+            strokeOn (target, drawn.curve, a (accent, 0xE0), 2.1f);
         }
     };
 
     // The glass and its grid change only with the size and the theme; an analytic curve only
     // with its shape and polarity too, so its area joins the glass and its strokes are a layer
     // of their own: a frame draws only the played part and the marker itself.
-    const bool curveLayers = !recorded && !model.curve.isEmpty();
+    const bool curveLayers = sweep || (!recorded && !model.curve.isEmpty());
     OrluneUI::LayerKey key;
     key.add ((float)W).add ((float)H).add (body).add (screen.gridMajor).add (screen.gridMinor);
     if (curveLayers)
     {
         key.add ((std::uint32_t)shape).add (bipolar ? 1u : 0u).add (accent).add (light ? 1u : 0u);
-        key.add (screen.traceGlow).add (screen.traceHaze);
+        key.add (screen.traceGlow).add (screen.traceHaze).add (highlight);
+    }
+    if (sweep)
+    {
+        // Left of the marker the picture is the whole cycle played, right of it the cycle not
+        // yet played: two layers, each copied where it shows (the played part's edge falls on
+        // the pixel nearest the marker, under its glow).
+        const int cut = juce::jlimit (0, W, juce::roundToInt (juce::jlimit (kPlotLeft, right, model.marker.x)));
+        const auto bounds = getLocalBounds().toFloat();
+        const auto wholeCycle = [&] { return buildVisualModel (shape, bipolar, false, 1.0f, value); };
+        if (g.clipRegionIntersects ({cut, 0, W - cut, H}))
+        {
+            const juce::Graphics::ScopedSaveState unplayedPart (g);
+            g.reduceClipRegion (juce::Rectangle<int> (cut, 0, W - cut, H));
+            auto unplayedKey = key;
+            backdropCache.draw (g, unplayedKey.add (0u), bounds,
+                                [&] (juce::Graphics& layer)
+                                {
+                                    const auto cycle = wholeCycle();
+                                    paintBackdrop (layer);
+                                    paintCurveArea (layer, cycle);
+                                    paintCurveStrokes (layer, cycle);
+                                });
+        }
+        if (g.clipRegionIntersects ({0, 0, cut, H}))
+        {
+            const juce::Graphics::ScopedSaveState playedPart (g);
+            g.reduceClipRegion (juce::Rectangle<int> (0, 0, cut, H));
+            auto playedKey = key;
+            curveStrokeCache.draw (g, playedKey.add (1u), bounds,
+                                   [&] (juce::Graphics& layer)
+                                   {
+                                       const auto cycle = wholeCycle();
+                                       paintBackdrop (layer);
+                                       paintCurveArea (layer, cycle);
+                                       const juce::Graphics::ScopedSaveState inFrame (layer);
+                                       clipToFrame (layer, frame);
+                                       juce::Path played (cycle.elapsed);
+                                       played.lineTo (right, cycle.baselineY);
+                                       played.lineTo (kPlotLeft, cycle.baselineY);
+                                       played.closeSubPath();
+                                       verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
+                                       layer.fillPath (played);
+                                       paintCurveStrokes (layer, cycle);
+                                       strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
+                                       strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
+                                   });
+        }
+    }
+    else if (curveLayers)
         backdropCache.draw (g, key, getLocalBounds().toFloat(),
                             [&] (juce::Graphics& layer)
                             {
                                 paintBackdrop (layer);
-                                paintCurveArea (layer);
+                                paintCurveArea (layer, model);
                             });
-    }
     else
     {
         backdropCache.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer) { paintBackdrop (layer); });
-        paintCurveArea (g);
+        paintCurveArea (g, model);
     }
 
     juce::Graphics::ScopedSaveState saved (g);
@@ -618,9 +685,9 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
 
     const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
     // A strip repaint needs the played part only from the strip's left edge on.
-    const auto elapsed = recorded ? model.elapsed
-                                  : polylineFrom (model.elapsed, (float)g.getClipBounds().getX() - kMarkerReach);
-    if (!model.curve.isEmpty())
+    const auto elapsed = recorded || sweep ? model.elapsed
+                                           : polylineFrom (model.elapsed, (float)g.getClipBounds().getX() - kMarkerReach);
+    if (!sweep && !model.curve.isEmpty())
     {
         if (!recorded && !elapsed.isEmpty())
         {
@@ -633,9 +700,10 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         }
 
         if (curveLayers)
-            curveStrokeCache.draw (g, key, getLocalBounds().toFloat(), paintCurveStrokes);
+            curveStrokeCache.draw (g, key, getLocalBounds().toFloat(),
+                                   [&] (juce::Graphics& layer) { paintCurveStrokes (layer, model); });
         else
-            paintCurveStrokes (g);
+            paintCurveStrokes (g, model);
         if (!elapsed.isEmpty())
             stroke (elapsed, a (highlight, recorded ? 0x9E : 0xB8), recorded ? 1.05f : 1.15f);
         stroke (elapsed.isEmpty() ? model.curve : elapsed, a (juce::Colours::white, recorded ? 0x33 : 0x47),

@@ -117,6 +117,8 @@ public:
 private:
     // Takes the shape and polarity; a change empties the recording.
     void followSettings (int shape, bool bipolar);
+    // An analytic sweep's marker alone (its paint draws the curve from layers).
+    VisualModel buildMarkerModel (int shape, bool bipolar, float phase) const;
     void buildAnalyticModel (VisualModel& model, int shape, bool bipolar, bool envelopeDone, float phase,
                              float pw, float ph) const;
     void buildRecordedModel (VisualModel& model, int shape, bool bipolar, float phase, float value, float pw,

@@ -309,24 +309,22 @@ TEST_F (LFOVisualizerTest, CurveColoursFollowTheTheme)
         const auto played = light ? look.materials.display.secondTrace
                                   : juce::Colour (tint (thumb.getRed()), tint (thumb.getGreen()), tint (thumb.getBlue()));
         values.phases[2] = 0.5f;
-        juce::Image image;
-        const auto fills =
-            orlune::test::ui::recordFills (293, 134, [this] (juce::Graphics& g) { picture.paint (g); }, &image);
-        const auto drawn = [&fills] (juce::Colour c)
-        { return std::any_of (fills.begin(), fills.end(), [c] (const auto& f) { return f.isColour (c); }); };
-        EXPECT_TRUE (drawn (played.withAlpha ((juce::uint8)0xB8))) << "the played part";
-        // The curve's core (kept as a layer, so read from the pixels): at three quarters of the
-        // cycle, past the marker, some pixel of the column is nearly the accent.
-        const int column = juce::roundToInt (8.5f + 0.75f * pw());
-        int nearest = 255;
-        for (int y = 0; y < image.getHeight(); ++y)
+        const auto image = orlune::test::ui::paintToImage (picture);
+        // The curve is kept as layers, so read from the pixels: the smallest channel distance
+        // to `c` in the column at `phase`.
+        const auto nearestIn = [&] (float phase, juce::Colour c)
         {
-            const auto p = image.getPixelAt (column, y);
-            nearest = std::min (nearest, std::max ({std::abs (p.getRed() - accent.getRed()),
-                                                    std::abs (p.getGreen() - accent.getGreen()),
-                                                    std::abs (p.getBlue() - accent.getBlue())}));
-        }
-        EXPECT_LE (nearest, 40) << "the curve's core in the accent";
+            const int column = juce::roundToInt (8.5f + phase * pw());
+            int nearest = 255;
+            for (int y = 0; y < image.getHeight(); ++y)
+                nearest = std::min (nearest, orlune::test::ui::colourDistance (image.getPixelAt (column, y), c));
+            return nearest;
+        };
+        // Before the marker the played part's tint lies over the curve; past it the curve's core
+        // is nearly the accent.
+        EXPECT_LT (nearestIn (0.25f, played), nearestIn (0.75f, played)) << "the played part";
+        EXPECT_LE (nearestIn (0.25f, played), 48) << "the played part";
+        EXPECT_LE (nearestIn (0.75f, accent), 40) << "the curve's core in the accent";
         picture.setLookAndFeel (nullptr);
     }
 }
