@@ -627,45 +627,40 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         // the pixel nearest the marker, under its glow).
         const int cut = juce::jlimit (0, W, juce::roundToInt (juce::jlimit (kPlotLeft, right, model.marker.x)));
         const auto bounds = getLocalBounds().toFloat();
-        const auto wholeCycle = [&] { return buildVisualModel (shape, bipolar, false, 1.0f, value); };
-        if (g.clipRegionIntersects ({cut, 0, W - cut, H}))
+        // One layer where it shows: the cycle's glass, area and strokes, and `played` drawn over.
+        const auto drawPart = [&] (juce::Rectangle<int> part, OrluneUI::LayerImageCache& cache, bool played)
         {
-            const juce::Graphics::ScopedSaveState unplayedPart (g);
-            g.reduceClipRegion (juce::Rectangle<int> (cut, 0, W - cut, H));
-            auto unplayedKey = key;
-            backdropCache.draw (g, unplayedKey.add (0u), bounds,
-                                [&] (juce::Graphics& layer)
-                                {
-                                    const auto cycle = wholeCycle();
-                                    paintBackdrop (layer);
-                                    paintCurveArea (layer, cycle);
-                                    paintCurveStrokes (layer, cycle);
-                                });
-        }
-        if (g.clipRegionIntersects ({0, 0, cut, H}))
-        {
-            const juce::Graphics::ScopedSaveState playedPart (g);
-            g.reduceClipRegion (juce::Rectangle<int> (0, 0, cut, H));
-            auto playedKey = key;
-            curveStrokeCache.draw (g, playedKey.add (1u), bounds,
-                                   [&] (juce::Graphics& layer)
-                                   {
-                                       const auto cycle = wholeCycle();
-                                       paintBackdrop (layer);
-                                       paintCurveArea (layer, cycle);
-                                       const juce::Graphics::ScopedSaveState inFrame (layer);
-                                       clipToFrame (layer, frame);
-                                       juce::Path played (cycle.elapsed);
-                                       played.lineTo (right, cycle.baselineY);
-                                       played.lineTo (kPlotLeft, cycle.baselineY);
-                                       played.closeSubPath();
-                                       verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
-                                       layer.fillPath (played);
-                                       paintCurveStrokes (layer, cycle);
-                                       strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
-                                       strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
-                                   });
-        }
+            if (!g.clipRegionIntersects (part))
+                return;
+            const juce::Graphics::ScopedSaveState inPart (g);
+            g.reduceClipRegion (part);
+            auto partKey = key;
+            cache.draw (g, partKey.add (played ? 1u : 0u), bounds,
+                        [&] (juce::Graphics& layer)
+                        {
+                            const auto cycle = buildVisualModel (shape, bipolar, false, 1.0f, value);
+                            paintBackdrop (layer);
+                            paintCurveArea (layer, cycle);
+                            if (!played)
+                            {
+                                paintCurveStrokes (layer, cycle);
+                                return;
+                            }
+                            const juce::Graphics::ScopedSaveState inFrame (layer);
+                            clipToFrame (layer, frame);
+                            juce::Path playedArea (cycle.elapsed);
+                            playedArea.lineTo (right, cycle.baselineY);
+                            playedArea.lineTo (kPlotLeft, cycle.baselineY);
+                            playedArea.closeSubPath();
+                            verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
+                            layer.fillPath (playedArea);
+                            paintCurveStrokes (layer, cycle);
+                            strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
+                            strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
+                        });
+        };
+        drawPart ({cut, 0, W - cut, H}, backdropCache, false);
+        drawPart ({0, 0, cut, H}, curveStrokeCache, true);
     }
     else if (curveLayers)
         backdropCache.draw (g, key, getLocalBounds().toFloat(),
