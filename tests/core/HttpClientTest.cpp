@@ -166,7 +166,9 @@ TEST (HttpClient, ACallersFlagAndConnectionServeInsteadOfTheClientsOwn)
     const double began = juce::Time::getMillisecondCounterHiRes();
     EXPECT_EQ (client.get (server.urlFor ("/first")), Outcome::cancelled);
     raiser.join();
-    EXPECT_LE (juce::Time::getMillisecondCounterHiRes() - began, 1000.0 * orlune::test::wallClockLimit (1.0));
+    // The watchdog's wake, then curl's wait for data, as in the table.
+    EXPECT_LE (juce::Time::getMillisecondCounterHiRes() - began,
+               (200.0 + 100.0 + 1300.0) * orlune::test::wallClockLimit (1.0));
 
     std::vector<std::pair<juce::String, int>> asked;
     auto rules = localRules (server);
