@@ -154,6 +154,16 @@ void MandalaVisualizer::setFrameMode (int mode)
     repaint();
 }
 
+void MandalaVisualizer::setPrerenderedFrames (bool on)
+{
+    if (on == prerenderedFrames)
+        return;
+    prerenderedFrames = on;
+    if (!on)
+        frames.release();
+    repaint();
+}
+
 void MandalaVisualizer::mouseDown (const juce::MouseEvent&)
 {
     if (onClick)
@@ -168,7 +178,11 @@ void MandalaVisualizer::timerCallback()
     // pulses. A repaint when the rim moved on by half a pixel or the frame's alpha stepped.
     const auto t = (float)clock();
     const float rim = 1.02f * ringRadius;
-    const auto turnStep = rim > 0.0f ? (std::int64_t)std::floor (t * 0.0005f * rim / 0.5f) : (std::int64_t)t;
+    const auto turnStep = prerenderedFrames && rim > 0.0f
+                              ? (std::int64_t)std::floor ((double)t * (double)turnRate * (double)turnFrameCount() /
+                                                          (double)turnPeriod)
+                          : rim > 0.0f ? (std::int64_t)std::floor (t * turnRate * rim / 0.5f)
+                                       : (std::int64_t)t;
     const int pulseStep = frameMode == 1 ? (int)vp::at (juce::Colours::white, 0.85f + 0.15f * std::sin (t * 0.003f)).getAlpha()
                                          : 0;
     if (turnStep == shownTurnStep && pulseStep == shownPulseStep)
@@ -192,6 +206,44 @@ void MandalaVisualizer::paint (juce::Graphics& g)
     hexPath.clear();
     hexPath.addPolygon (centre, 6, hexRadius, vp::pi / 6.0f);
 
+    if (!(prerenderedFrames && paintScreenFromFrames (g, t)))
+        paintScreen (g, t);
+    paintFrame (g, t);
+}
+
+int MandalaVisualizer::turnFrameCount() const noexcept
+{
+    // One frame per half pixel the outer petals' rim travels in a turn of a third: then both
+    // layers stand as they started (each has six sectors, the second turns half as fast back).
+    const float rim = 1.02f * ringRadius;
+    return juce::jmax (1, (int)std::ceil (turnPeriod * rim / 0.5f));
+}
+
+bool MandalaVisualizer::paintScreenFromFrames (juce::Graphics& g, float t)
+{
+    const int count = turnFrameCount();
+    const double turn = (double)t * (double)turnRate;
+    const auto step = (double)turnPeriod / (double)count;
+    const auto index = (int)((std::int64_t)std::floor (turn / step) % count);
+    const auto frameTime = (float)((double)index * step / (double)turnRate);
+
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)waveformRevision);
+    key.add ((std::uint32_t)quality | (reducedDetail.load() ? 2u : 0u) | (themePaletteActive ? 4u : 0u) |
+             (hasThemeDefault ? 8u : 0u) | ((std::uint32_t)screenStyle << 4));
+    key.add (primaryColour).add (secondaryColour);
+    key.add (displayPalette.screenTintTop).add (displayPalette.screenTintBottom).add (displayPalette.gridMinor);
+    const auto& look = themeDefault;
+    key.add (look.primaryLine).add (look.secondaryLine).add (look.hexEdge).add (look.centreDot).add (look.centreCore);
+    key.add (look.glow).add (look.lineAlpha).add (look.lineWidth).add (look.glowAlpha).add (look.fillAlpha);
+    key.add (look.intensity);
+    return frames.draw (g, key, hexPath.getBounds(), index, count, maxFrameBytes,
+                        [&] (juce::Graphics& frame) { paintScreen (frame, frameTime); });
+}
+
+void MandalaVisualizer::paintScreen (juce::Graphics& g, float t)
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
     {
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (hexPath);
@@ -267,7 +319,10 @@ void MandalaVisualizer::paint (juce::Graphics& g)
             }
         }
     }
+}
 
+void MandalaVisualizer::paintFrame (juce::Graphics& g, float t)
+{
     if (frameMode == 1)
     {
         const float pulse = 0.85f + 0.15f * std::sin (t * 0.003f);
@@ -354,7 +409,7 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, 
     const auto& shape = petalShapes[(size_t)index];
     const auto colour = layer.primary ? primary : secondary;
     // The layer turns about the centre; its gradient is centred there, so it turns with it.
-    const auto turn = juce::AffineTransform::rotation (t * 0.0005f * layer.direction, centre.x, centre.y);
+    const auto turn = juce::AffineTransform::rotation (t * turnRate * layer.direction, centre.x, centre.y);
 
     if (layer.filled)
     {

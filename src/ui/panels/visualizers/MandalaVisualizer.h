@@ -2,12 +2,14 @@
 
 #include "processor/atlas/AtlasClock.h"
 #include "ui/foundation/ThemeMaterials.h"
+#include "ui/panels/visualizers/TurnFrameStrip.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -85,6 +87,15 @@ public:
     void setReducedDetail (bool reduced) noexcept { reducedDetail.store (reduced); }
     bool isReducedDetail() const noexcept { return reducedDetail.load(); }
 
+    // For hosts that show several at rest: the screen inside the frame (backdrop, glow and
+    // petals) is drawn once per step of a turn and copied from then on, until the waveform,
+    // size or look changes (as long as the frames take at most maxFrameBytes; a larger
+    // picture is drawn on every paint). Off by default.
+    void setPrerenderedFrames (bool on);
+    static constexpr std::size_t maxFrameBytes = 8u << 20;
+    // The frames kept and how many were drawn (not copied) so far.
+    const TurnFrameStrip& getFrames() const noexcept { return frames; }
+
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override {}
@@ -107,6 +118,16 @@ public:
     bool hasThemeDefault = false;
 
 private:
+    // The petals turn at turnRate radians per millisecond (the second layer half as fast
+    // back); after turnPeriod radians the picture is as it started.
+    static constexpr float turnRate = 0.0005f;
+    static constexpr float turnPeriod = juce::MathConstants<float>::twoPi / 3.0f;
+
+    // Everything inside the hexagon at time t (clipped to it), and the pulsing frame on it.
+    void paintScreen (juce::Graphics&, float t);
+    void paintFrame (juce::Graphics&, float t);
+    bool paintScreenFromFrames (juce::Graphics&, float t);
+    int turnFrameCount() const noexcept;
     void paintPetalLayer (juce::Graphics&, int layer, float t, float lineAlpha, float glowAlpha, float fillAlpha,
                           float intensity, juce::Colour primary, juce::Colour secondary);
     // Lays out layer `index` unturned: its six wedges (a filled layer) or its outline strokes.
@@ -150,6 +171,8 @@ private:
     // The turn and the pulse as the timer last repainted them.
     std::int64_t shownTurnStep = -1;
     int shownPulseStep = -1;
+    bool prerenderedFrames = false;
+    TurnFrameStrip frames;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MandalaVisualizer)
 };

@@ -236,6 +236,108 @@ TEST (MandalaVisualizer, ThemePalettesSetTheLineColoursUntilAHostSetsItsOwn)
     EXPECT_EQ (visualizer.secondaryColour, juce::Colours::green);
 }
 
+// The frames a host can ask for show the picture the visualizer draws itself at the frame's
+// moment, in the plain look and in a themed one, and at rest cost copies only: a second turn
+// draws no frame again, the timer repaints once per frame step, and a new waveform or look is
+// drawn afresh.
+TEST (MandalaVisualizer, PrerenderedFramesShowThePictureAndAreDrawnOncePerTurn)
+{
+    OrluneUI::DisplayScreenPalette palette;
+    std::array<juce::Colour, 8> accents;
+    accents.fill (juce::Colour (0xFF8090A0u));
+    Appearance look;
+    look.primaryLine = juce::Colour (0xFAB03020u);
+    look.secondaryLine = juce::Colour (0xD62060B0u);
+    look.hexEdge = juce::Colour (0x80FFFFFFu);
+    look.centreDot = juce::Colour (0xFF303030u);
+    look.glow = juce::Colour (0x4C40C0FFu);
+    look.lineWidth = 1.7f;
+    look.fillAlpha = 0.56f;
+
+    for (const bool themed : {false, true})
+    {
+        SCOPED_TRACE (themed ? "themed" : "plain");
+        orlune::test::classicviz::SteppedClock clock;
+        MandalaVisualizer live (clock.clock()), cached (clock.clock());
+        for (auto* v : {&live, &cached})
+        {
+            v->setSize (120, 120);
+            v->setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+            if (themed)
+            {
+                v->setDisplayPalette (palette, accents, true);
+                v->setScreenStyle (2);
+                v->setThemeDefaultAppearance (look);
+            }
+        }
+        cached.setPrerenderedFrames (true);
+
+        // The petals' rim, 1.02 x 0.92 x 0.408 of the side, travels a third of a turn in
+        // half-pixel steps; a frame is drawn at the start of its step.
+        const double rim = 1.02 * 0.92 * 120.0 * 0.48 * 0.85;
+        const int frames = (int)std::ceil (juce::MathConstants<double>::twoPi / 3.0 * rim / 0.5);
+        const double stepMs = juce::MathConstants<double>::twoPi / 3.0 / frames / 0.0005;
+        for (const int frame : {0, 1, 37, frames - 1})
+        {
+            *clock.ms = frame * stepMs + 0.3 * stepMs;
+            const auto fromFrames = orlune::test::ui::paintToImage (cached);
+            *clock.ms = frame * stepMs;
+            EXPECT_LE (orlune::test::ui::largestChannelDifference (fromFrames, orlune::test::ui::paintToImage (live)), 3)
+                << "frame " << frame;
+        }
+        EXPECT_EQ (cached.getFrames().size(), frames);
+
+        // A whole turn at rest: every frame drawn once, then only copied.
+        orlune::test::classicviz::ShownPicture shown (cached, 120, 120);
+        const auto turnAtRest = [&]
+        {
+            int repaints = 0;
+            for (int tick = 0; tick < (int)(frames * stepMs / 16.0) + 1; ++tick)
+            {
+                clock.advance (16.0);
+                const int before = shown.window.getRepaintRequests();
+                cached.timerCallback();
+                if (shown.window.getRepaintRequests() != before)
+                {
+                    ++repaints;
+                    orlune::test::ui::paintToImage (cached);
+                }
+            }
+            return repaints;
+        };
+        turnAtRest();
+        const int painted = cached.getFrames().paintedCount();
+        const int repaints = turnAtRest();
+        EXPECT_EQ (cached.getFrames().paintedCount(), painted);
+        EXPECT_NEAR (repaints, juce::jmin (frames, (int)(frames * stepMs / 16.0)), 2);
+
+        // A new waveform, or a new colour, is drawn into the frames again.
+        cached.setWaveformToDisplay (bufferOf ({0.0f, 1.0f, -1.0f, 0.5f}));
+        orlune::test::ui::paintToImage (cached);
+        EXPECT_EQ (cached.getFrames().paintedCount(), painted + 1);
+        cached.primaryColour = juce::Colours::yellow;
+        orlune::test::ui::paintToImage (cached);
+        EXPECT_EQ (cached.getFrames().paintedCount(), painted + 2);
+    }
+}
+
+// A picture whose frames would take more than the budget keeps drawing itself.
+TEST (MandalaVisualizer, APictureTooLargeForFramesDrawsItself)
+{
+    orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer live (clock.clock()), cached (clock.clock());
+    for (auto* v : {&live, &cached})
+    {
+        v->setSize (400, 400);
+        v->setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    }
+    cached.setPrerenderedFrames (true);
+    EXPECT_EQ (orlune::test::ui::largestChannelDifference (orlune::test::ui::paintToImage (cached),
+                                                           orlune::test::ui::paintToImage (live)),
+               0);
+    EXPECT_EQ (cached.getFrames().size(), 0);
+}
+
 TEST (MandalaVisualizer, AClickCallsTheHostsCallback)
 {
     MandalaVisualizer visualizer;
