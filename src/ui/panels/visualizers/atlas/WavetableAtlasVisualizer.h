@@ -364,6 +364,10 @@ private:
             ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass::Structured;
     };
     SceneTerms makeSceneTerms() const;
+    // A signature of everything a tick can change in the picture; the tick repaints when it
+    // differs from the last one it repainted for.
+    uint64_t makeShownSignature() const;
+    uint64_t shownSignature = 0;
     // The ground every baked front scene is drawn on: the presentation uses it and there is a
     // table with slices to bake.
     bool wantsFrontLiteScene() const;
