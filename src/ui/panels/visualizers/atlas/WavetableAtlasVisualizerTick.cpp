@@ -205,7 +205,11 @@ uint64_t WavetableAtlasVisualizer::makeShownSignature() const
     // The phases run on for ever; only the echo ghost (a live frame) and the sculpted ribs
     // (an estimated table) draw them.
     const auto terms = makeSceneTerms();
-    if (terms.liveFrame)
+    const int active = getActiveFrameIndex();
+    const bool echoGhost = terms.liveFrame && cameraOverride != WavetableAtlasCameraOverride::TrueIsometric &&
+                           getEchoAlphaScale() > 0.0f && active >= 0 && active < (int)projectedSlices.size() &&
+                           !projectedSlices[(size_t)active].points.empty();
+    if (echoGhost)
         s.add (step (c.breathPhase));
     if (presentation.sculptedFallback && terms.estimated)
         s.add (step (c.swayPhase));
