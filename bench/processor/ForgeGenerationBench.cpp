@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "processor/assets/AtlasPreviewCache.h"
-#include "processor/assets/ForgeGenerationThread.h"
+#include "processor/forge/ForgeGenerationThread.h"
 
 #include <cmath>
 

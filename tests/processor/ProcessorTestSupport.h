@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "processor/forge/ForgeJobQueues.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "dsp/generators/WavetableGenerator.h"
 #include "processor/assets/VoiceWavetableAssignment.h"
 #include "processor/assets/WavetableLibraryScan.h"
+#include "processor/forge/ForgeTables.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ void MirewhelpAudioProcessor::assignWavetablesToVoices (juce::Synthesiser& targe
         {
             sources[k].tableParameter = wavetableTableParameters[k];
             sources[k].forgeModeParameter = forgeModeParameters[k];
-            sources[k].forgeTable = forgeWavetables[k];
+            sources[k].forgeTable = forgeState->getForgeWavetableForOsc_NoLock ((int)k + 1);
             sources[k].mutatedTable = mutatedWavetables[k];
             sources[k].isMutated = wavetableIsMutated[k].load();
             sources[k].zozFluxTable = zozFluxWavetables[k];

@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/atlas/WavetableStructureClassifier.h"
+#include "processor/feeds/VisualizerTelemetry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,7 @@
 #include "dsp/generators/MutatorEngine.h"
 #include "processor/assets/MutationControls.h"
 #include "processor/assets/MutationSeeds.h"
+#include "processor/forge/ForgeTables.h"
 
 namespace
 {
@@ -123,7 +124,7 @@ bool MirewhelpAudioProcessor::applyForgeWavetableMutation (int osc, MutationSeed
 
     // The design rendered as the worker renders it, without cleaning the corner frames.
     juce::AudioBuffer<float> rendered;
-    ORLUNE::DSP::ForgeTableRenderer::render (liveForgePresets[k], rendered, false);
+    ORLUNE::DSP::ForgeTableRenderer::render (forgeState->getLiveForgePreset (osc), rendered, false);
     const auto* samples = rendered.getReadPointer (0);
     WavetableSet design;
     design.loadFromFloatVector (std::vector<float> (samples, samples + rendered.getNumSamples()),

@@ -4,7 +4,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "dsp/generators/BoundedConversions.h"
-#include "processor/assets/ForgeGenerationThread.h"
+#include "processor/forge/ForgeTables.h"
 #include "processor/assets/MutationSeeds.h"
 
 namespace
@@ -104,7 +104,7 @@ std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::chooseZOZFluxSource
     std::shared_ptr<const WavetableSet> source;
     const juce::ScopedLock lock (wavetableSetsMutex);
     if (sourceForge)
-        source = forgeWavetables[k];
+        source = forgeState->getForgeWavetableForOsc_NoLock ((int)k + 1);
     else if (wavetableIsMutated[k].load())
         source = mutatedWavetables[k];
     else if (const int slot = truncatedOr (wavetableTableParameters[k], 0); slot >= 1)
@@ -126,8 +126,7 @@ void MirewhelpAudioProcessor::requestZOZFluxRegenerate (int osc, ZOZFluxSettings
 
     zozFluxSources[k] = source;
     settings.amount = 1.0f;
-    forgeJobQueues.queueZOZFluxJob ({osc, settings, std::move (source), nullptr});
-    forgeGenerationThread->notify();
+    forgeState->queueZOZFluxJob ({osc, settings, std::move (source), nullptr});
 }
 
 void MirewhelpAudioProcessor::clearZOZFlux (int osc)
@@ -136,7 +135,7 @@ void MirewhelpAudioProcessor::clearZOZFlux (int osc)
         return;
     const auto k = (size_t)(osc - 1);
 
-    forgeJobQueues.clearZOZFluxJobsOf (osc);
+    forgeState->clearZOZFluxJobsOf (osc);
     std::shared_ptr<const WavetableSet> released;
     {
         const juce::ScopedLock lock (wavetableSetsMutex);

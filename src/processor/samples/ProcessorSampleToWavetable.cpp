@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/ParamIDs.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 using ORLUNE::Conversion::ConvertOptions;
@@ -77,7 +78,7 @@ void MirewhelpAudioProcessor::requestSampleToWavetableConversion (int osc, Sampl
     ui.jobNumber = job;
     ui.generatedId.clear();
     ui.displayName.clear();
-    sampleSlotMessages[(size_t)osc] = ui.message;
+    sampleSlots().showMessage (osc, ui.message);
     sendChangeMessage();
 }
 
@@ -92,7 +93,7 @@ void MirewhelpAudioProcessor::cancelSampleToWavetableConversion (int osc)
     ui.state = UIState::Cancelled;
     ui.message = "Conversion cancelled.";
     ui.progress = 0.0f;
-    sampleSlotMessages[(size_t)osc] = ui.message;
+    sampleSlots().showMessage (osc, ui.message);
     sendChangeMessage();
 }
 
@@ -132,7 +133,7 @@ void MirewhelpAudioProcessor::handleSampleToWTCompletion (SampleToWTJobResult re
             ui.message = (madeBefore ? "Selected existing generated WT: " : "Created generated WT: ") +
                          result.descriptor.displayName;
             ui.progress = 1.0f;
-            sampleSlotMessages[(size_t)osc] = ui.message;
+            sampleSlots().showMessage (osc, ui.message);
             updateVoiceSourceAssignments();
             updateHostDisplay (juce::AudioProcessorListener::ChangeDetails{});
         }
@@ -140,7 +141,7 @@ void MirewhelpAudioProcessor::handleSampleToWTCompletion (SampleToWTJobResult re
         {
             ui.state = UIState::Failed;
             ui.message = "Could not register generated WT. Wavetable index range may be full.";
-            sampleSlotMessages[(size_t)osc] = ui.message;
+            sampleSlots().showMessage (osc, ui.message);
         }
     }
     else
@@ -148,7 +149,7 @@ void MirewhelpAudioProcessor::handleSampleToWTCompletion (SampleToWTJobResult re
         ui.state = result.status == (int32_t)ConvertStatus::Cancelled ? UIState::Cancelled : UIState::Failed;
         ui.message = result.message.isNotEmpty() ? result.message : juce::String ("Sample-to-wavetable conversion failed.");
         ui.progress = 0.0f;
-        sampleSlotMessages[(size_t)osc] = ui.message;
+        sampleSlots().showMessage (osc, ui.message);
     }
     sendChangeMessage();
 }

@@ -217,8 +217,13 @@ void HeliosArpComponent::mouseDown (const juce::MouseEvent& e)
             {
                 selectColumn (k, shift);
                 dragMode = stepToggled;
+                // The parameter, not the display, says whether the step is on: the display
+                // follows the parameters only while the audio runs, so after an undo with the
+                // audio stopped it still shows the value before.
                 auto& shown = controller->getDisplayStep (k);
-                const auto wasOn = shown.on.load (std::memory_order_relaxed);
+                const auto* onParameter = stepOnParameters[(size_t)k];
+                const auto wasOn = onParameter != nullptr ? onParameter->getValue() >= 0.5f
+                                                          : shown.on.load (std::memory_order_relaxed);
                 shown.on.store (! wasOn, std::memory_order_relaxed);
                 const orlune::ui::SoundEdit edit (apvts, "Arp Step Toggle");
                 edit.setValue (stepOnParameters[(size_t)k], wasOn ? 0.0f : 1.0f);

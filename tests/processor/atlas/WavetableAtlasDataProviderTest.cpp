@@ -1,5 +1,7 @@
 #include "AtlasTestSupport.h"
 
+#include "processor/feeds/VisualizerTelemetry.h"
+
 #include <cmath>
 
 namespace orlune::test::atlas

@@ -119,6 +119,21 @@ TEST_F (StepMatrixFixture, PressesToggleSelectAndDragValues)
     EXPECT_EQ (matrix->focusLane, lane);
 }
 
+// With the audio stopped the display keeps what the last press showed; an undo in between
+// sets the parameter back, and the next press toggles from the parameter's value.
+TEST_F (StepMatrixFixture, AToggleStartsFromTheParameterNotTheDisplay)
+{
+    setReal ("ARP_STEP_1", 1.0f);
+    press ({20, 50});
+    release ({20, 50});
+    ASSERT_EQ (real ("ARP_STEP_1"), 0.0f);
+    setReal ("ARP_STEP_1", 1.0f); // what an undo does
+    press ({20, 50});
+    release ({20, 50});
+    EXPECT_EQ (real ("ARP_STEP_1"), 0.0f);
+    EXPECT_FALSE (helios.getDisplayStep (0).on.load());
+}
+
 TEST_F (StepMatrixFixture, WithoutAControllerNothingReacts)
 {
     matrix->setController (nullptr);

@@ -99,16 +99,16 @@ inline void endPanelSession (GeneratePanel& panel, MirewhelpAudioProcessor& proc
     orlune::DataSharingConsent::setOn (false);
 }
 
-// Ready panels (sharing on, welcome seen) over one processor per suite, each driving a scripted
-// engine; every test leaves the processor's sound and preview as it found them.
+// Ready panels (sharing on, welcome seen), each over a processor of its own and driving a
+// scripted engine; every test leaves the sound and preview as it found them. A processor per
+// test, because the sharing switched off after a test asks the processor's uploader to move the
+// waiting session files away: on a shared processor that move could take the next test's file.
 class OrluneDevIntentPanelGenerateTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
-    static void TearDownTestSuite() { processor.reset(); }
-
     void SetUp() override
     {
+        processor = std::make_unique<MirewhelpAudioProcessor>();
         settings().setValue ("velmiraParticipationEnabled", true);
         settings().setValue ("velmiraWelcomeSeen", true);
         orlune::DataSharingConsent::setOn (true);
@@ -124,6 +124,7 @@ protected:
     {
         endPanelSession (*panel, *processor, initialState);
         panel.reset();
+        processor.reset();
     }
 
     static juce::PropertiesFile& settings() { return orlune::ui::getGlobalUiProps(); }

@@ -1,4 +1,4 @@
-#include "processor/assets/ForgeGenerationThread.h"
+#include "processor/forge/ForgeGenerationThread.h"
 
 #include "dsp/generators/ForgeTableRenderer.h"
 #include "dsp/generators/MutatorEngine.h"

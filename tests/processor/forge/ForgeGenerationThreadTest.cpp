@@ -1,4 +1,4 @@
-#include "processor/assets/ForgeGenerationThread.h"
+#include "processor/forge/ForgeGenerationThread.h"
 #include "support/ProcessCpuTime.h"
 #include "support/WallClockLimits.h"
 

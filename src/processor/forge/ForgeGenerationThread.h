@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/assets/ForgeJobQueues.h"
+#include "processor/forge/ForgeJobQueues.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/assets/ForgeJobQueues.h"
+#include "processor/forge/ForgeJobQueues.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/assets/ForgeGenerationJobs.h"
+#include "processor/forge/ForgeGenerationJobs.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,6 +10,16 @@
 
 namespace ORLUNE
 {
+// How many jobs of the Dedav worker wait where, and whether the worker holds one.
+struct ForgeJobCounts
+{
+    int pendingForge = 0;
+    int completedForge = 0;
+    int pendingZOZFlux = 0;
+    int completedZOZFlux = 0;
+    bool workerBusy = false;
+};
+
 // The four job queues of the Dedav worker: Dedav and ZOZ-flux jobs waiting for it and the
 // ones it finished, waiting for the processor's timer. One lock (`forgeQueueLock`) guards
 // them and is held only while a queue is edited, never while a job renders or a table is
@@ -17,15 +27,7 @@ namespace ORLUNE
 class ForgeJobQueues
 {
 public:
-    // How many jobs wait where, and whether the worker holds one.
-    struct Counts
-    {
-        int pendingForge = 0;
-        int completedForge = 0;
-        int pendingZOZFlux = 0;
-        int completedZOZFlux = 0;
-        bool workerBusy = false;
-    };
+    using Counts = ForgeJobCounts;
 
     ForgeJobQueues() = default;
 

@@ -1,4 +1,4 @@
-#include "processor/assets/ForgeJobQueues.h"
+#include "processor/forge/ForgeJobQueues.h"
 
 #include <algorithm>
 

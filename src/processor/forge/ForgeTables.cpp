@@ -1,0 +1,260 @@
+// The oscillators' Dedav tables: the designs requested for them and stored in the sound state,
+// the renders queued for the Dedav worker, and the installation of finished tables, which the
+// processor's timer runs together with the ZOZ-flux steps.
+#include "processor/forge/ForgeTables.h"
+
+#include "core/ParamIDs.h"
+#include "core/ShallowParsing.h"
+#include "dsp/generators/Source_Oscillator.h"
+#include "dsp/voice/SynthVoice.h"
+#include "processor/forge/ForgeGenerationThread.h"
+#include "processor/state/StateSyncParameterWrites.h"
+
+namespace
+{
+using ORLUNE::ForgeGenerationJob;
+
+const juce::Identifier forgeJsonProperty[] = {"OSC1_FORGE_JSON", "OSC2_FORGE_JSON"};
+
+bool targetsOsc1 (int target) noexcept
+{
+    return target == ForgeGenerationJob::kTargetOsc1 || target == ForgeGenerationJob::kTargetBoth;
+}
+
+bool targetsOsc2 (int target) noexcept
+{
+    return target == ForgeGenerationJob::kTargetOsc2 || target == ForgeGenerationJob::kTargetBoth;
+}
+
+bool isTarget (int target) noexcept
+{
+    return target >= ForgeGenerationJob::kTargetOsc1 && target <= ForgeGenerationJob::kTargetBoth;
+}
+
+// A stored design or design file: JSON text, or nothing when it does not parse or nests too
+// deeply to read safely.
+juce::var parseDesignText (const juce::String& text)
+{
+    return orlune::parsing::parseJson (text);
+}
+} // namespace
+
+namespace ORLUNE
+{
+ForgeTables::ForgeTables (Host h) : host (std::move (h)) {}
+
+ForgeTables::~ForgeTables()
+{
+    stopWorker();
+}
+
+void ForgeTables::installInitialTables()
+{
+    const juce::ScopedLock lock (host.tablesLock);
+    forgeWavetables = {makeInitialForgeTable ("Dedav 1"), makeInitialForgeTable ("Dedav 2")};
+}
+
+void ForgeTables::startWorker()
+{
+    forgeGenerationThread = std::make_unique<ForgeGenerationThread> (forgeJobQueues, forgeGeneration);
+    forgeGenerationThread->start();
+}
+
+void ForgeTables::stopWorker()
+{
+    if (forgeGenerationThread != nullptr)
+        forgeGenerationThread->stop();
+}
+
+std::shared_ptr<const WavetableSet> ForgeTables::makeInitialForgeTable (const char* name)
+{
+    Generators::Source_Oscillator saw (Generators::Source_Oscillator::Waveform::Saw, 1.0f);
+    juce::AudioBuffer<float> frame (1, WavetableSet::kFrameSize);
+    saw.generateFrame (0.0f, frame);
+    const auto* samples = frame.getReadPointer (0);
+    auto table = std::make_shared<WavetableSet>();
+    table->loadFromFloatVector (std::vector<float> (samples, samples + WavetableSet::kFrameSize), std::string (name));
+    return table;
+}
+
+int ForgeTables::requestForgeWavetableUpdateFromPreset (const OrluneForgePreset& preset,
+                                                                     int target)
+{
+    OrluneForgePreset design = preset;
+    if (forgeRequestsSuspended.load())
+        return 0;
+
+    if (targetsOsc1 (target))
+        liveForgePresets[0] = design;
+    if (targetsOsc2 (target))
+        liveForgePresets[1] = design;
+
+    updateForgeJSON (target, juce::JSON::toString (design.toVar()));
+
+    ForgeGenerationJob job;
+    job.preset = std::move (design);
+    job.target = target;
+    job.requestId = forgeRequestCounter.fetch_add (1) + 1;
+    job.generation = forgeGeneration.load();
+    const auto requestId = job.requestId;
+
+    forgeJobQueues.queueForgeJob (std::move (job));
+    forgeGenerationThread->notify();
+    return requestId;
+}
+
+void ForgeTables::updateForgeWavetable (std::shared_ptr<const WavetableSet> table, int target)
+{
+    if (!isTarget (target) || table == nullptr)
+        return;
+
+    std::array<std::shared_ptr<const WavetableSet>, 2> replaced; // released after the lock
+    {
+        const juce::ScopedLock lock (host.tablesLock);
+        if (targetsOsc1 (target))
+            replaced[0] = std::exchange (forgeWavetables[0], table);
+        if (targetsOsc2 (target))
+            replaced[1] = std::exchange (forgeWavetables[1], table);
+    }
+
+    for (int v = 0; v < host.synth.getNumVoices(); ++v)
+    {
+        auto* voice = dynamic_cast<SynthVoice*> (host.synth.getVoice (v));
+        if (voice == nullptr)
+            continue;
+        if (targetsOsc1 (target))
+            voice->setForgeWavetableForOsc (1, table);
+        if (targetsOsc2 (target))
+            voice->setForgeWavetableForOsc (2, table);
+    }
+    if (host.tablesChanged)
+        host.tablesChanged();
+}
+
+void ForgeTables::updateForgeWavetable (const juce::AudioBuffer<float>& buffer, int target)
+{
+    if (!isTarget (target) || buffer.getNumSamples() <= 0 || buffer.getNumChannels() < 1
+        || buffer.getNumSamples() < WavetableSet::kFrameSize)
+        return;
+
+    const auto* samples = buffer.getReadPointer (0);
+    const char* name = target == ForgeGenerationJob::kTargetOsc1   ? "Live Dedav 1"
+                       : target == ForgeGenerationJob::kTargetOsc2 ? "Live Dedav 2"
+                                                                   : "Live Dedav Both";
+    auto table = std::make_shared<WavetableSet>();
+    if (table->loadFromFloatVector (std::vector<float> (samples, samples + buffer.getNumSamples()), std::string (name)))
+        updateForgeWavetable (std::shared_ptr<const WavetableSet> (std::move (table)), target);
+}
+
+void ForgeTables::updateForgeJSON (int target, const juce::String& json)
+{
+    if (targetsOsc1 (target))
+        host.apvts.state.setProperty (forgeJsonProperty[0], json, nullptr);
+    if (targetsOsc2 (target))
+        host.apvts.state.setProperty (forgeJsonProperty[1], json, nullptr);
+}
+
+void ForgeTables::syncForgeFromStateForOsc (int osc)
+{
+    const auto& property = forgeJsonProperty[osc == 1 ? 0 : 1];
+    if (!host.apvts.state.hasProperty (property))
+        return;
+    const auto text = host.apvts.state.getProperty (property).toString();
+    if (text.isEmpty())
+        return;
+    const auto parsed = parseDesignText (text);
+    if (parsed.isVoid())
+        return;
+    requestForgeWavetableUpdateFromPreset (OrluneForgePreset::fromVar (parsed), osc == 1 ? 1 : 2);
+}
+
+bool ForgeTables::loadUserForgePreset (const juce::File& file, int osc)
+{
+    if (osc != 1 && osc != 2)
+        return false;
+    const auto parsed = parseDesignText (file.loadFileAsString());
+    if (parsed.isVoid())
+        return false;
+
+    orlune::state::setDiscreteParameterByNativeValue (host.apvts, osc == 1 ? ParamIDs::OSC1_ENGINE_TYPE
+                                                                      : ParamIDs::OSC2_ENGINE_TYPE, 1.0f);
+    orlune::state::setDiscreteParameterByNativeValue (host.apvts, osc == 1 ? ParamIDs::OSC1_FORGE_MODE
+                                                                      : ParamIDs::OSC2_FORGE_MODE, 1.0f);
+
+    // The file's content is stored as read, not rebuilt from a design.
+    updateForgeJSON (osc, juce::JSON::toString (parsed));
+    syncForgeFromStateForOsc (1);
+    syncForgeFromStateForOsc (2);
+    host.changes.sendChangeMessage();
+    return true;
+}
+
+bool ForgeTables::restartForgeGenerationWorker()
+{
+    if (forgeRequestsSuspended.exchange (true))
+        return false;
+
+    forgeGeneration.fetch_add (1);
+    forgeJobQueues.clearForgeJobs();
+    // The worker leaves a render at its next frame, so this waits at most one frame.
+    forgeGenerationThread->stop();
+    forgeGenerationThread->start();
+    forgeRequestsSuspended.store (false);
+    return forgeGenerationThread->isThreadRunning();
+}
+
+OrluneForgePreset ForgeTables::getLiveForgePreset (int osc) const
+{
+    return liveForgePresets[osc == 1 ? 0 : 1];
+}
+
+std::shared_ptr<const WavetableSet> ForgeTables::getForgeWavetableForOsc (int osc) const
+{
+    const juce::ScopedLock lock (host.tablesLock);
+    return forgeWavetables[osc == 1 ? 0 : 1];
+}
+
+ForgeJobCounts ForgeTables::getForgeJobCounts() const
+{
+    return forgeJobQueues.getCounts();
+}
+
+void ForgeTables::abandonForgeJobsForRestore()
+{
+    forgeGeneration.fetch_add (1);
+    forgeJobQueues.clearForgeJobs();
+}
+
+const std::shared_ptr<const WavetableSet>& ForgeTables::getForgeWavetableForOsc_NoLock (int osc) const noexcept
+{
+    return forgeWavetables[osc == 1 ? 0 : 1];
+}
+
+bool ForgeTables::installFinishedRender (std::optional<ZOZFluxJob>& finishedZOZFlux)
+{
+    std::optional<ForgeGenerationJob> forgeJob;
+    forgeJobQueues.takeCompleted (forgeJob, finishedZOZFlux);
+
+    // A render of an older generation (queued before a restore) is dropped.
+    if (!forgeJob.has_value() || forgeJob->generation != forgeGeneration.load())
+        return false;
+
+    if (forgeJob->result != nullptr)
+        updateForgeWavetable (std::shared_ptr<const WavetableSet> (forgeJob->result), forgeJob->target);
+    else
+        updateForgeWavetable (forgeJob->output, forgeJob->target);
+    lastCompletedForgeRequestId = forgeJob->requestId;
+    return true;
+}
+
+void ForgeTables::queueZOZFluxJob (ZOZFluxJob job)
+{
+    forgeJobQueues.queueZOZFluxJob (std::move (job));
+    forgeGenerationThread->notify();
+}
+
+void ForgeTables::clearZOZFluxJobsOf (int osc)
+{
+    forgeJobQueues.clearZOZFluxJobsOf (osc);
+}
+} // namespace ORLUNE
