@@ -24,7 +24,9 @@ void SoftPolylineStroke::setPasses (const Pass* passes, int count)
     for (int p = 0; p < count; ++p)
         widest = juce::jmax (widest, passes[p].halfWidth);
     reach = juce::jmin (widest + 0.5f, (float)(tableSize - 1) / (float)stepsPerPixel);
-    for (int i = 0; i < tableSize; ++i)
+    // Distances from the reach on are never looked up.
+    const int used = juce::jmin (tableSize, (int)std::ceil (reach * (float)stepsPerPixel) + 2);
+    for (int i = 0; i < used; ++i)
     {
         const float d = (float)i / (float)stepsPerPixel;
         // Each pass over the ones before: premultiplied colour and alpha.
