@@ -2,6 +2,8 @@
 // per-oscillator atlas preview cache and table names.
 #include "processor/PluginProcessor.h"
 
+#include "processor/assets/WavetableCatalog.h"
+
 bool MirewhelpAudioProcessor::rebuildAtlasPreviewCache_NoLock (int osc,
                                                               const std::shared_ptr<const WavetableSet>& table)
 {

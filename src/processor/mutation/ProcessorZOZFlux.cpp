@@ -6,6 +6,7 @@
 #include "dsp/generators/BoundedConversions.h"
 #include "processor/forge/ForgeTables.h"
 #include "processor/assets/MutationSeeds.h"
+#include "processor/assets/WavetableCatalog.h"
 
 namespace
 {

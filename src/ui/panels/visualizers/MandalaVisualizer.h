@@ -1,18 +1,18 @@
 #pragma once
 
 #include "processor/atlas/AtlasClock.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
-#include "ui/panels/visualizers/TurnFrameStrip.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 // The waveform mandala: a short waveform wrapped six times around the centre of a hexagonal
 // screen, once per 60-degree sector, as filled petals and outlines in two counter-rotating
@@ -87,14 +87,12 @@ public:
     void setReducedDetail (bool reduced) noexcept { reducedDetail.store (reduced); }
     bool isReducedDetail() const noexcept { return reducedDetail.load(); }
 
-    // For hosts that show several at rest: the screen inside the frame (backdrop, glow and
-    // petals) is drawn once per step of a turn and copied from then on, until the waveform,
-    // size or look changes (as long as the frames take at most maxFrameBytes; a larger
-    // picture is drawn on every paint). Off by default.
-    void setPrerenderedFrames (bool on);
-    static constexpr std::size_t maxFrameBytes = 8u << 20;
-    // The frames kept and how many were drawn (not copied) so far.
-    const TurnFrameStrip& getFrames() const noexcept { return frames; }
+    // Keeps each turning colour layer as images, one per pixel of its rim's travel over a sixth
+    // of a turn (after which the petals repeat), made the first time the picture turns
+    // through them, and copies them to whole pixels instead of filling the petals' paths; also
+    // under a host's sway. For hosts whose waveform stays the same for seconds; a waveform
+    // that changed within the last quarter second is drawn directly. Off at start.
+    void setTurnImagesEnabled (bool enabled);
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
@@ -118,18 +116,16 @@ public:
     bool hasThemeDefault = false;
 
 private:
-    // The petals turn at turnRate radians per millisecond (the second layer half as fast
-    // back); after turnPeriod radians the picture is as it started.
-    static constexpr float turnRate = 0.0005f;
-    static constexpr float turnPeriod = juce::MathConstants<float>::twoPi / 3.0f;
-
-    // Everything inside the hexagon at time t (clipped to it), and the pulsing frame on it.
-    void paintScreen (juce::Graphics&, float t);
-    void paintFrame (juce::Graphics&, float t);
-    bool paintScreenFromFrames (juce::Graphics&, float t);
-    int turnFrameCount() const noexcept;
-    void paintPetalLayer (juce::Graphics&, int layer, float t, float lineAlpha, float glowAlpha, float fillAlpha,
+    // Layer `layer` turned by `turn` radians about the centre.
+    void paintPetalLayer (juce::Graphics&, int layer, float turn, float lineAlpha, float glowAlpha, float fillAlpha,
                           float intensity, juce::Colour primary, juce::Colour secondary);
+    struct PetalLook
+    {
+        float lineAlpha, glowAlpha, fillAlpha, intensity;
+        juce::Colour primary, secondary;
+    };
+    // The petals from the turn images; false (nothing drawn) where they cannot serve.
+    bool paintTurnImages (juce::Graphics&, float t, const PetalLook&);
     // Lays out layer `index` unturned: its six wedges (a filled layer) or its outline strokes.
     void buildPetalShape (int index, float lineWidth);
 
@@ -168,11 +164,22 @@ private:
     };
     PetalShapeKey petalShapeKey;
     std::uint64_t waveformRevision = 1; // grows whenever the displayed samples change
+    // The images of one colour's layers (its fills, its outline) per turn step, for the picture
+    // `key` names; a null image is made when first needed.
+    struct TurnImages
+    {
+        OrluneUI::LayerKey key;
+        std::vector<juce::Image> fills, lines;
+        int half = 0; // the images are 2 half + 1 pixels square, the centre in the middle pixel
+    };
+    std::array<TurnImages, 2> turnImages; // primary, secondary
+    bool turnImagesEnabled = false;
+    std::uint64_t steadyRevision = 0;
+    double steadySinceMs = 0.0;
+
     // The turn and the pulse as the timer last repainted them.
     std::int64_t shownTurnStep = -1;
     int shownPulseStep = -1;
-    bool prerenderedFrames = false;
-    TurnFrameStrip frames;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MandalaVisualizer)
 };

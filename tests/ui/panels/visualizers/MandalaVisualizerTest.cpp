@@ -236,108 +236,6 @@ TEST (MandalaVisualizer, ThemePalettesSetTheLineColoursUntilAHostSetsItsOwn)
     EXPECT_EQ (visualizer.secondaryColour, juce::Colours::green);
 }
 
-// The frames a host can ask for show the picture the visualizer draws itself at the frame's
-// moment, in the plain look and in a themed one, and at rest cost copies only: a second turn
-// draws no frame again, the timer repaints once per frame step, and a new waveform or look is
-// drawn afresh.
-TEST (MandalaVisualizer, PrerenderedFramesShowThePictureAndAreDrawnOncePerTurn)
-{
-    OrluneUI::DisplayScreenPalette palette;
-    std::array<juce::Colour, 8> accents;
-    accents.fill (juce::Colour (0xFF8090A0u));
-    Appearance look;
-    look.primaryLine = juce::Colour (0xFAB03020u);
-    look.secondaryLine = juce::Colour (0xD62060B0u);
-    look.hexEdge = juce::Colour (0x80FFFFFFu);
-    look.centreDot = juce::Colour (0xFF303030u);
-    look.glow = juce::Colour (0x4C40C0FFu);
-    look.lineWidth = 1.7f;
-    look.fillAlpha = 0.56f;
-
-    for (const bool themed : {false, true})
-    {
-        SCOPED_TRACE (themed ? "themed" : "plain");
-        orlune::test::classicviz::SteppedClock clock;
-        MandalaVisualizer live (clock.clock()), cached (clock.clock());
-        for (auto* v : {&live, &cached})
-        {
-            v->setSize (120, 120);
-            v->setWaveformToDisplay (orlune::test::classicviz::sawCycle());
-            if (themed)
-            {
-                v->setDisplayPalette (palette, accents, true);
-                v->setScreenStyle (2);
-                v->setThemeDefaultAppearance (look);
-            }
-        }
-        cached.setPrerenderedFrames (true);
-
-        // The petals' rim, 1.02 x 0.92 x 0.408 of the side, travels a third of a turn in
-        // half-pixel steps; a frame is drawn at the start of its step.
-        const double rim = 1.02 * 0.92 * 120.0 * 0.48 * 0.85;
-        const int frames = (int)std::ceil (juce::MathConstants<double>::twoPi / 3.0 * rim / 0.5);
-        const double stepMs = juce::MathConstants<double>::twoPi / 3.0 / frames / 0.0005;
-        for (const int frame : {0, 1, 37, frames - 1})
-        {
-            *clock.ms = frame * stepMs + 0.3 * stepMs;
-            const auto fromFrames = orlune::test::ui::paintToImage (cached);
-            *clock.ms = frame * stepMs;
-            EXPECT_LE (orlune::test::ui::largestChannelDifference (fromFrames, orlune::test::ui::paintToImage (live)), 3)
-                << "frame " << frame;
-        }
-        EXPECT_EQ (cached.getFrames().size(), frames);
-
-        // A whole turn at rest: every frame drawn once, then only copied.
-        orlune::test::classicviz::ShownPicture shown (cached, 120, 120);
-        const auto turnAtRest = [&]
-        {
-            int repaints = 0;
-            for (int tick = 0; tick < (int)(frames * stepMs / 16.0) + 1; ++tick)
-            {
-                clock.advance (16.0);
-                const int before = shown.window.getRepaintRequests();
-                cached.timerCallback();
-                if (shown.window.getRepaintRequests() != before)
-                {
-                    ++repaints;
-                    orlune::test::ui::paintToImage (cached);
-                }
-            }
-            return repaints;
-        };
-        turnAtRest();
-        const int painted = cached.getFrames().paintedCount();
-        const int repaints = turnAtRest();
-        EXPECT_EQ (cached.getFrames().paintedCount(), painted);
-        EXPECT_NEAR (repaints, juce::jmin (frames, (int)(frames * stepMs / 16.0)), 2);
-
-        // A new waveform, or a new colour, is drawn into the frames again.
-        cached.setWaveformToDisplay (bufferOf ({0.0f, 1.0f, -1.0f, 0.5f}));
-        orlune::test::ui::paintToImage (cached);
-        EXPECT_EQ (cached.getFrames().paintedCount(), painted + 1);
-        cached.primaryColour = juce::Colours::yellow;
-        orlune::test::ui::paintToImage (cached);
-        EXPECT_EQ (cached.getFrames().paintedCount(), painted + 2);
-    }
-}
-
-// A picture whose frames would take more than the budget keeps drawing itself.
-TEST (MandalaVisualizer, APictureTooLargeForFramesDrawsItself)
-{
-    orlune::test::classicviz::SteppedClock clock;
-    MandalaVisualizer live (clock.clock()), cached (clock.clock());
-    for (auto* v : {&live, &cached})
-    {
-        v->setSize (400, 400);
-        v->setWaveformToDisplay (orlune::test::classicviz::sawCycle());
-    }
-    cached.setPrerenderedFrames (true);
-    EXPECT_EQ (orlune::test::ui::largestChannelDifference (orlune::test::ui::paintToImage (cached),
-                                                           orlune::test::ui::paintToImage (live)),
-               0);
-    EXPECT_EQ (cached.getFrames().size(), 0);
-}
-
 TEST (MandalaVisualizer, AClickCallsTheHostsCallback)
 {
     MandalaVisualizer visualizer;
@@ -349,3 +247,73 @@ TEST (MandalaVisualizer, AClickCallsTheHostsCallback)
     EXPECT_EQ (clicks, 1);
 }
 } // namespace
+
+namespace
+{
+// Pixels of `a` and `b` that differ in some channel by more than `tolerance`.
+int pixelsDiffering (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance ||
+                std::abs (p.getBlue() - q.getBlue()) > tolerance || std::abs (p.getAlpha() - q.getAlpha()) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
+juce::Image paintTurned (MandalaVisualizer& mandala, float sway)
+{
+    juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::rotation (sway, 85.0f, 85.0f));
+    mandala.paintEntireComponent (g, true);
+    return image;
+}
+} // namespace
+
+TEST (MandalaVisualizer, TurnImagesShowWhatThePetalsDrawnDirectlyShow)
+{
+    // The same picture on one clock, with and without the images, straight and swayed as the
+    // oscillator host sways it, while it turns, after a new waveform and once it settled.
+    const orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer direct (clock.clock()), imaged (clock.clock());
+    imaged.setTurnImagesEnabled (true);
+    for (auto* mandala : {&direct, &imaged})
+    {
+        mandala->setBounds (0, 0, 170, 170);
+        mandala->setQuality (MandalaVisualizer::High);
+        mandala->setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    }
+    auto sine = orlune::test::classicviz::sawCycle();
+    for (int i = 0; i < sine.getNumSamples(); ++i)
+        sine.setSample (0, i, std::sin (juce::MathConstants<float>::twoPi * (float)i / (float)sine.getNumSamples()));
+
+    struct Step
+    {
+        double advanceMs;
+        float sway;
+        bool newWaveform;
+    };
+    const Step steps[] = {{300.0, 0.0f, false}, {16.0, 0.0f, false},  {700.0, 0.012f, false}, {1900.0, -0.015f, false},
+                          {16.0, 0.0f, true},   {300.0, 0.0f, false}, {4200.0, 0.004f, false}};
+    int totalInk = 0;
+    for (const auto& step : steps)
+    {
+        clock.advance (step.advanceMs);
+        if (step.newWaveform)
+            for (auto* mandala : {&direct, &imaged})
+                mandala->setWaveformToDisplay (sine);
+        const auto expected = paintTurned (direct, step.sway);
+        const auto actual = paintTurned (imaged, step.sway);
+        const int ink = orlune::test::classicviz::inkPixels (expected);
+        totalInk += ink;
+        // A step of the turn is at most half a pixel at the rim: edge pixels change a little (a
+        // turn two steps on changes half the picture's pixels).
+        EXPECT_LT (pixelsDiffering (expected, actual, 40), ink / 8) << "at +" << step.advanceMs << " ms";
+    }
+    EXPECT_GT (totalInk, 7 * 5000);
+}

@@ -6,6 +6,8 @@
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/HeldSampleConversion.h"
 #include "processor/samples/OscillatorSampleSlots.h"
+#include "processor/samples/SampleToWavetableConversions.h"
+#include "processor/wavetables/GeneratedWavetableRegistry.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 
