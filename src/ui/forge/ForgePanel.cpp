@@ -49,6 +49,7 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
         auto& preview = parentPreviews[corner];
         preview = std::make_unique<MandalaVisualizer>();
         preview->setQuality (MandalaVisualizer::Standard);
+        preview->setTurnImagesEnabled (true);
         preview->setThemeColours (cornerColours[corner].first, cornerColours[corner].second);
         addAndMakeVisible (*preview);
         parentSelectors[corner] = std::make_unique<juce::ComboBox>();
@@ -82,6 +83,7 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     xyPad->setCornerColours (cornerColours[0].first, cornerColours[1].first, cornerColours[2].first,
                              cornerColours[3].first);
     xyPad->updateVisuals();
+    xyPad->getPuck().setTurnImagesEnabled (true);
     addAndMakeVisible (*xyPad);
     zDomainRail = std::make_unique<ForgeZDomainRail> (forgeMaterial);
     zDomainRail->setRange (zStart, zEnd);

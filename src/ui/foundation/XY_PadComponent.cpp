@@ -61,6 +61,7 @@ void XY_PadComponent::setPadStyle (const PadStyle& newStyle)
 {
     const bool changed = !(newStyle == style);
     style = newStyle;
+    setOpaque (style.styled && style.backgroundStart.isOpaque() && style.backgroundEnd.isOpaque());
     updateVisuals();
     if (changed)
         repaint();
@@ -261,6 +262,23 @@ void XY_PadComponent::paintPlain (juce::Graphics& g)
 
 void XY_PadComponent::paintStyled (juce::Graphics& g)
 {
+    // The puck repaints its square on every step of its turn: the background under it is a
+    // copy, only the flash is drawn.
+    OrluneUI::LayerKey key;
+    key.add (getLocalBounds().toFloat()).add (style.backgroundStart).add (style.backgroundEnd);
+    key.add (style.topHighlight).add (style.outline).add (style.insetOutline).add (style.crosshair);
+    backgroundCache.draw (g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStyledBackground (layer); },
+                          isOpaque());
+
+    if (flashAmount > 0.001f)
+    {
+        g.fillAll (style.flash.withAlpha (0.1f * flashAmount));
+        drawOutline (g, getLocalBounds(), 3, style.flash.withAlpha (0.72f * flashAmount));
+    }
+}
+
+void XY_PadComponent::paintStyledBackground (juce::Graphics& g)
+{
     const int w = getWidth(), h = getHeight();
     g.setGradientFill (
         juce::ColourGradient (style.backgroundStart, 0.0f, 0.0f, style.backgroundEnd, (float)w, (float)h, false));
@@ -280,10 +298,4 @@ void XY_PadComponent::paintStyled (juce::Graphics& g)
         g.fillRect (4, h / 2, w - 8, 1);
     if (h > 8)
         g.fillRect (w / 2, 4, 1, h - 8);
-
-    if (flashAmount > 0.001f)
-    {
-        g.fillAll (style.flash.withAlpha (0.1f * flashAmount));
-        drawOutline (g, getLocalBounds(), 3, style.flash.withAlpha (0.72f * flashAmount));
-    }
 }

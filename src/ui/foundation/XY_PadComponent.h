@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,7 +52,9 @@ public:
 
     void setCornerColours (juce::Colour topLeft, juce::Colour topRight, juce::Colour bottomLeft,
                            juce::Colour bottomRight);
-    // Stores the style and recolours the puck; repaints when the style changed.
+    // Stores the style and recolours the puck; repaints when the style changed. A styled look
+    // with an opaque background makes the pad opaque: what lies under it is not painted again
+    // when the puck turns.
     void setPadStyle (const PadStyle& newStyle);
     const PadStyle& getPadStyle() const noexcept { return style; }
 
@@ -86,8 +89,10 @@ private:
     void followPointer (const juce::MouseEvent&);
     void paintPlain (juce::Graphics&);
     void paintStyled (juce::Graphics&);
+    void paintStyledBackground (juce::Graphics&);
 
     MandalaVisualizer puck;
+    OrluneUI::LayerImageCache backgroundCache; // the styled look but the flash
     PadStyle style;
     float x = 0.5f, y = 0.5f;
     juce::Colour topLeft = juce::Colours::grey, topRight = juce::Colours::grey;

@@ -3,7 +3,7 @@
 #include "dsp/fx/ParallaxTelemetry.h"
 #include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
-#include "ui/fx/parallax/SoftPolylineStroke.h"
+#include "ui/foundation/SoftPolylineStroke.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>

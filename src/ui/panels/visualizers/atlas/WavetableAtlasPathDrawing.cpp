@@ -1,5 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasPathDrawing.h"
 
+#include "ui/foundation/RendererPixels.h"
+
 namespace orlune::ui::WavetableAtlasPathDrawing
 {
 void stroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width)
@@ -49,5 +51,30 @@ void fillBody (juce::Graphics& g, const juce::Path& body, juce::Colour lift, con
             over.setColour (i, laidOver (lift, gradient.getColour (i)));
     g.setGradientFill (over);
     g.fillPath (body);
+}
+
+void strokePasses (juce::Graphics& g, const juce::Path& path, const float* xy, int count, int stride,
+                   const StrokePass* passes, int passCount, Zuzorudiv::SoftPolylineStroke* stroker)
+{
+    Zuzorudiv::SoftPolylineStroke::Pass shown[Zuzorudiv::SoftPolylineStroke::maxPasses];
+    int n = 0;
+    for (int i = 0; i < passCount && n < Zuzorudiv::SoftPolylineStroke::maxPasses; ++i)
+        if (passes[i].colour.getAlpha() != 0 && passes[i].width > 0.0f)
+            shown[n++] = {0.5f * passes[i].width, passes[i].colour};
+    if (n == 0 || path.isEmpty())
+        return;
+
+    auto target = stroker != nullptr && count >= 2 ? pixelTargetOf (g) : std::nullopt;
+    if (target && target->image.getFormat() == juce::Image::ARGB)
+    {
+        stroker->setPasses (shown, n);
+        stroker->setFlatEnds (true);
+        const auto offset = target->origin.toFloat();
+        for (const auto& area : *target->clip)
+            stroker->draw (target->image, area, xy, count, stride, 1.0f, offset);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        stroke (g, path, shown[i].colour, 2.0f * shown[i].halfWidth);
 }
 } // namespace orlune::ui::WavetableAtlasPathDrawing

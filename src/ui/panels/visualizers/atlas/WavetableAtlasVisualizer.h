@@ -4,6 +4,7 @@
 #include "processor/atlas/AtlasClock.h"
 #include "processor/atlas/WavetableVizTelemetry.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/SoftPolylineStroke.h"
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasAnalyzerCacheRecords.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasCacheStamp.h"
@@ -275,6 +276,7 @@ public:
     bool frontLiteDeferred = false;
     int32_t frontLiteBuildCount = 0;
     double frontLiteBuiltAt = 0.0; // seconds
+    bool softBakedStrokes = true; // the bake lays each waveform's passes in one walk (false: strokes)
     WavetableAtlasHostRecord hostRecord;
 
     // ---- Flags ---------------------------------------------------------------------------
@@ -362,6 +364,10 @@ private:
             ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass::Structured;
     };
     SceneTerms makeSceneTerms() const;
+    // A signature of everything a tick can change in the picture; the tick repaints when it
+    // differs from the last one it repainted for.
+    uint64_t makeShownSignature() const;
+    uint64_t shownSignature = 0;
     // The ground every baked front scene is drawn on: the presentation uses it and there is a
     // table with slices to bake.
     bool wantsFrontLiteScene() const;
@@ -390,5 +396,7 @@ private:
     ShowingWatcher showingWatcher{*this}; // last: it may refresh the timer as soon as it exists
     OrluneUI::LayerImageCache backdropCache;
     juce::Path scratchPath; // the echo ghost and scan plates, refilled in place on every paint
+    mutable Zuzorudiv::SoftPolylineStroke waveStroker; // the slices' waveform passes in baked scenes
+    bool bakingScene = false;                          // while the front scene is baked
 };
 } // namespace orlune::ui

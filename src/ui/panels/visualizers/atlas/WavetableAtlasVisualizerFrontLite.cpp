@@ -133,6 +133,7 @@ void WavetableAtlasVisualizer::drawFrontLiteStaticScene (juce::Graphics& g, juce
     const int n = (int)projectedSlices.size();
     if (n == 0)
         return;
+    const juce::ScopedValueSetter<bool> baking (bakingScene, true);
     const auto& an = analyzerSurface;
     g.setOpacity (1.0f);
     if (an.showDensityField && densityFieldImage.isValid())

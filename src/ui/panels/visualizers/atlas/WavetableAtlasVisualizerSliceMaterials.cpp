@@ -107,14 +107,21 @@ void WavetableAtlasVisualizer::drawSliceMaterial (juce::Graphics& g, const Proje
         stroke (g, slice.bodyPath, withAlphaAmount (C2, 0.22f * glint), std::max (0.24f * W, 0.26f));
     }
 
-    const auto& wave = slice.wavePath;
-    stroke (g, wave, withAlphaAmount (C2, bl), K.baseLineWidth + W);
-    stroke (g, wave, withAlphaAmount (C1, glint * (estimated ? 0.82f : 1.05f)), K.colourLineWidth + W);
+    // The waveform's base line, its colour line and, nearer the viewer, its rims.
+    WavetableAtlasPathDrawing::StrokePass passes[4];
+    int count = 0;
+    passes[count++] = {withAlphaAmount (C2, bl), K.baseLineWidth + W};
+    passes[count++] = {withAlphaAmount (C1, glint * (estimated ? 0.82f : 1.05f)), K.colourLineWidth + W};
     const float r = (0.34f + 0.34f * prox + 0.24f * near + 0.16f * act) * K.rimGain * A;
     if (prox > 0.1f || near > 0.52f || context.crisp)
-        stroke (g, wave, withAlphaAmount (C2, 0.74f * r), std::max (0.56f * W, 0.46f));
+        passes[count++] = {withAlphaAmount (C2, 0.74f * r), std::max (0.56f * W, 0.46f)};
     if (prox > 0.18f || near > 0.62f)
-        stroke (g, wave, withAlphaAmount (L, r * s), std::max (0.32f * W, 0.32f));
+        passes[count++] = {withAlphaAmount (L, r * s), std::max (0.32f * W, 0.32f)};
+    const auto& points = slice.points;
+    static_assert (sizeof (WavetableAtlasProjectedPoint) == 3 * sizeof (float));
+    WavetableAtlasPathDrawing::strokePasses (g, slice.wavePath, points.empty() ? nullptr : &points[0].x,
+                                             (int)points.size(), 3, passes, count,
+                                             bakingScene && softBakedStrokes ? &waveStroker : nullptr);
 }
 
 int WavetableAtlasVisualizer::drawSculptedFallbackSurface (juce::Graphics& g, const ProjectedSlice& slice,

@@ -1,5 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
+#include "ui/panels/visualizers/atlas/WavetableAtlasSignature.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,7 +166,57 @@ void WavetableAtlasVisualizer::timerCallback()
         rebuildFrontLiteSceneCacheIfNeeded (contentRect);
     else
         frontLiteUsed = false;
-    repaint();
+
+    // At rest the picture stands still: a repaint only when something it shows moved.
+    if (const auto shown = makeShownSignature(); shown != shownSignature)
+    {
+        shownSignature = shown;
+        repaint();
+    }
+}
+
+uint64_t WavetableAtlasVisualizer::makeShownSignature() const
+{
+    // What the tick moves that paint reads: the caches it rebuilt, the layout, and the values
+    // the backdrop, the slices' lighting and the live layers are drawn from, in steps far
+    // finer than a pixel or a colour step.
+    const auto step = [] (float v) { return (int32_t)juce::jlimit (-2.0e9f, 2.0e9f, std::round (v * 4096.0f)); };
+    WavetableAtlasSignature s (0x6a09e667f3bcc909ULL);
+    s.add ((int32_t)getWidth()).add ((int32_t)getHeight()).add (guardMode);
+    s.add (preview.previewRevision).add (resampledPreview.previewRevision).add (renderPolicy.policyRevision);
+    s.add (geometryGeneration).add (continuitySignature).add (performanceTextsSignature);
+    s.add ((int64_t)projectedSlices.size()).add ((int64_t)shellTriangles.size()).add (getActiveFrameIndex());
+    s.add ((float)shellStamp.timeSeconds).add ((float)densityStamp.timeSeconds); // rebuilt then
+    for (const auto* key : {&activeFramePaneKey, &frameRibbonKey, &densityFieldKey, &microSpectrumKey})
+        s.add (key->previewRevision).add (key->frame);
+    s.add (frontLiteBuildCount).add (frontLiteUsed).add (frontLiteValid);
+
+    const auto& t = smoothedTelemetry;
+    for (float v : {t.scanPosition, t.level, t.warp, t.mutate, t.warpMagnitude, t.mutateMagnitude, t.cutoffNorm,
+                    t.resonance, t.cutoffMotion, t.transient, t.unisonSpread, t.swarmDrive, t.swarmSpread,
+                    t.pitchOffsetNorm, t.eventEnvelope, t.scanVelocity, t.scanAcceleration, t.warpVelocity,
+                    t.mutateVelocity, t.lfoPhase1, t.lfoPhase2, t.lfoPhase3, t.lfoPhase4})
+        s.add (step (v));
+    s.add (t.voiceCount).add (t.hasMotion);
+
+    const auto& c = cadence;
+    for (float v : {c.pulseLevel, c.scanCursor, c.scanWake, c.motionLevel})
+        s.add (step (v));
+    // The phases run on for ever; only the echo ghost (a live frame) and the sculpted ribs
+    // (an estimated table) draw them.
+    const auto terms = makeSceneTerms();
+    const int active = getActiveFrameIndex();
+    const bool echoGhost = terms.liveFrame && cameraOverride != WavetableAtlasCameraOverride::TrueIsometric &&
+                           getEchoAlphaScale() > 0.0f && active >= 0 && active < (int)projectedSlices.size() &&
+                           !projectedSlices[(size_t)active].points.empty();
+    if (echoGhost)
+        s.add (step (c.breathPhase));
+    if (presentation.sculptedFallback && terms.estimated)
+        s.add (step (c.swayPhase));
+    // The metrics overlay shows the paint's own times: it repaints on every tick.
+    if (diagnostics.metricsOverlay)
+        s.add ((float)c.lastTickTime);
+    return s.get();
 }
 
 void WavetableAtlasVisualizer::rebuildSceneCaches()

@@ -149,4 +149,47 @@ TEST (WavetableAtlasFrontLite, ChangesCloserThanAnEighteenthOfASecondWaitForTheN
     EXPECT_LE (builds, 36);
     EXPECT_GE (builds, 24);
 }
+// The bake lays each waveform's passes in one walk over its pixels instead of stroking the
+// waveform once per pass: the scene looks the same, within a few steps of the anti-aliasing
+// at the lines' edges and of the strokes' rounding down at every blend.
+TEST (WavetableAtlasFrontLite, TheBakedWaveformsLookAsTheirStrokes)
+{
+    FrontLiteBench baked (WavetableAtlasPresentationMode::FullPresentationV2);
+    auto& atlas = baked.shown.atlas;
+    const auto bake = [&] (bool walk)
+    {
+        atlas.softBakedStrokes = walk;
+        atlas.frontLiteValid = false;
+        atlas.frontLiteBuiltAt = 0.0;
+        atlas.rebuildFrontLiteSceneCacheIfNeeded (atlas.contentRect);
+        return atlas.frontLiteImage.createCopy();
+    };
+    const auto walked = bake (true), stroked = bake (false);
+    ASSERT_EQ (atlas.metrics.materialSlices, 24);
+
+    // Per pixel the largest difference of a premultiplied channel, as the pixels are kept.
+    const auto content = atlas.contentRect.toNearestInt();
+    int ink = 0, apart = 0, largest = 0;
+    double sum = 0.0, alpha[2] = {};
+    for (int y = content.getY(); y < content.getBottom(); ++y)
+        for (int x = content.getX(); x < content.getRight(); ++x)
+        {
+            const auto a = walked.getPixelAt (x, y).getPixelARGB(), b = stroked.getPixelAt (x, y).getPixelARGB();
+            const int d = juce::jmax (std::abs ((int)a.getRed() - (int)b.getRed()),
+                                      std::abs ((int)a.getGreen() - (int)b.getGreen()),
+                                      std::abs ((int)a.getBlue() - (int)b.getBlue()),
+                                      std::abs ((int)a.getAlpha() - (int)b.getAlpha()));
+            ink += b.getAlpha() > 8;
+            apart += d > 6;
+            largest = juce::jmax (largest, d);
+            sum += d;
+            alpha[0] += a.getAlpha();
+            alpha[1] += b.getAlpha();
+        }
+    EXPECT_GT (ink, 2000);
+    EXPECT_LT (sum / ((double)content.getWidth() * content.getHeight()), 1.0);
+    EXPECT_LT (apart, ink / 5);
+    EXPECT_LE (largest, 32);
+    EXPECT_NEAR (alpha[0] / alpha[1], 1.0, 0.05);
+}
 } // namespace

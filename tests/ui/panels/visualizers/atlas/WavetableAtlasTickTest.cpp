@@ -223,3 +223,61 @@ TEST (WavetableAtlasTick, RebuildReasonsDescribeTheCacheState)
     EXPECT_EQ (atlas.geometryStamp.area, orlune::ui::roundedToEvenInts (atlas.makeViewport().content));
 }
 } // namespace
+
+namespace
+{
+// An atlas left alone repaints nothing once its values settled, in both cadences: a second of
+// ticks at rest; a new preview or moving telemetry repaints it at the next tick. Under the
+// front camera a live frame's echo ghost breathes by itself and repaints it on every tick.
+TEST (WavetableAtlasTick, AtRestATickRepaintsNothingAndAChangeRepaintsAtTheNextTick)
+{
+    for (const bool guard : {false, true})
+    {
+        SCOPED_TRACE (guard ? "guard" : "normal");
+        SteppingClock clock;
+        ShownAtlas shown (clock.make());
+        auto& atlas = shown.atlas;
+        atlas.setGuardMode (guard);
+        atlas.setCameraOverride (orlune::ui::WavetableAtlasCameraOverride::TrueIsometric);
+        atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 16, 64));
+        const double stepMs = guard ? 33.0 : 1000.0 / 60.0;
+        const int ticksPerSecond = (int)(1000.0 / stepMs);
+        const auto tick = [&]
+        {
+            clock.nowMs += stepMs;
+            return shown.repaintsDuring ([&] { atlas.timerCallback(); });
+        };
+        const auto secondOfTicks = [&]
+        {
+            int repaints = 0;
+            for (int i = 0; i < ticksPerSecond; ++i)
+                repaints += tick();
+            return repaints;
+        };
+        for (int i = 0; i < 20; ++i) // the smoothing, the pulse and the shell's cadence settle
+            secondOfTicks();
+        const int shellCadence = (int)(1.0f / 0.3f) + 1; // the shell's own rebuilds, if it shows one
+        EXPECT_LE (secondOfTicks(), atlas.shellTriangles.empty() ? 0 : shellCadence);
+
+        atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.4f, 0.2f, 16, 64));
+        shown.repaintsDuring ([] {}); // the preview's own repaint
+        EXPECT_EQ (tick(), 1);
+        for (int i = 0; i < 20; ++i)
+            secondOfTicks();
+        auto t = atlas.targetTelemetry;
+        t.level = 0.8f;
+        atlas.setAtlasTelemetry (t);
+        EXPECT_EQ (tick(), 1);
+
+        // Guard mode draws no echo ghost.
+        atlas.setAtlasTelemetry ({});
+        atlas.setCameraOverride (orlune::ui::WavetableAtlasCameraOverride::Auto);
+        for (int i = 0; i < 20; ++i)
+            secondOfTicks();
+        if (guard)
+            EXPECT_LE (secondOfTicks(), atlas.shellTriangles.empty() ? 0 : shellCadence);
+        else
+            EXPECT_GE (secondOfTicks(), ticksPerSecond - 1);
+    }
+}
+} // namespace

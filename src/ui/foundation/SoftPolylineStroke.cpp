@@ -1,4 +1,4 @@
-#include "ui/fx/parallax/SoftPolylineStroke.h"
+#include "ui/foundation/SoftPolylineStroke.h"
 
 #include "ui/foundation/RendererPixels.h"
 
@@ -24,7 +24,9 @@ void SoftPolylineStroke::setPasses (const Pass* passes, int count)
     for (int p = 0; p < count; ++p)
         widest = juce::jmax (widest, passes[p].halfWidth);
     reach = juce::jmin (widest + 0.5f, (float)(tableSize - 1) / (float)stepsPerPixel);
-    for (int i = 0; i < tableSize; ++i)
+    // Distances from the reach on are never looked up.
+    const int used = juce::jmin (tableSize, (int)std::ceil (reach * (float)stepsPerPixel) + 2);
+    for (int i = 0; i < used; ++i)
     {
         const float d = (float)i / (float)stepsPerPixel;
         // Each pass over the ones before: premultiplied colour and alpha.
@@ -43,20 +45,23 @@ void SoftPolylineStroke::setPasses (const Pass* passes, int count)
     }
 }
 
-juce::Rectangle<int> SoftPolylineStroke::draw (juce::Image& image, juce::Rectangle<int> clip,
-                                               const juce::Point<float>* points, int count, float scale)
+juce::Rectangle<int> SoftPolylineStroke::draw (juce::Image& image, juce::Rectangle<int> clip, const float* xy,
+                                               int count, int stride, float scale, juce::Point<float> offset)
 {
     if (count < 1 || reach <= 0.0f)
         return {};
-    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    const auto pointAt = [&] (int i)
+    { return juce::Point<float> (xy[i * stride], xy[i * stride + 1]) * scale + offset; };
+    float minX = pointAt (0).x, maxX = minX, minY = pointAt (0).y, maxY = minY;
     for (int i = 1; i < count; ++i)
     {
-        minX = juce::jmin (minX, points[i].x);
-        maxX = juce::jmax (maxX, points[i].x);
-        minY = juce::jmin (minY, points[i].y);
-        maxY = juce::jmax (maxY, points[i].y);
+        const auto p = pointAt (i);
+        minX = juce::jmin (minX, p.x);
+        maxX = juce::jmax (maxX, p.x);
+        minY = juce::jmin (minY, p.y);
+        maxY = juce::jmax (maxY, p.y);
     }
-    const auto bounds = juce::Rectangle<float>::leftTopRightBottom (minX, minY, maxX, maxY) * scale;
+    const auto bounds = juce::Rectangle<float>::leftTopRightBottom (minX, minY, maxX, maxY);
     const auto area = bounds.expanded (reach).getSmallestIntegerContainer().getIntersection (clip).getIntersection (
         image.getBounds());
     if (area.isEmpty())
@@ -66,14 +71,23 @@ juce::Rectangle<int> SoftPolylineStroke::draw (juce::Image& image, juce::Rectang
     // Sized for the whole image, so a trace that wanders never allocates again.
     if (nearest.size() < (size_t)(image.getWidth() * image.getHeight()))
         nearest.resize ((size_t)(image.getWidth() * image.getHeight()));
+    if (rowFirst.size() < (size_t)image.getHeight())
+    {
+        rowFirst.resize ((size_t)image.getHeight());
+        rowLast.resize ((size_t)image.getHeight());
+    }
     std::fill (nearest.begin(), nearest.begin() + (std::ptrdiff_t)(w * h), r2);
+    std::fill (rowFirst.begin(), rowFirst.begin() + h, left + w);
+    std::fill (rowLast.begin(), rowLast.begin() + h, left - 1);
 
     // The squared distance of every pixel centre near the line to its nearest segment.
     for (int s = 0; s < juce::jmax (1, count - 1); ++s)
     {
-        const auto a = points[s] * scale, b = points[juce::jmin (s + 1, count - 1)] * scale;
+        const auto a = pointAt (s), b = pointAt (juce::jmin (s + 1, count - 1));
         const float dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
         const float inverse = length2 > 1.0e-12f ? 1.0f / length2 : 0.0f;
+        // Flat ends: nothing beyond the first and the last point along their segments.
+        const bool cutStart = flatEnds && s == 0 && inverse > 0.0f, cutEnd = flatEnds && s == count - 2 && inverse > 0.0f;
         const int firstRow = juce::jmax (top, (int)std::ceil (juce::jmin (a.y, b.y) - reach - 0.5f));
         const int lastRow = juce::jmin (top + h - 1, (int)std::floor (juce::jmax (a.y, b.y) + reach - 0.5f));
         for (int y = firstRow; y <= lastRow; ++y)
@@ -92,12 +106,19 @@ juce::Rectangle<int> SoftPolylineStroke::draw (juce::Image& image, juce::Rectang
             }
             const int firstColumn = juce::jmax (left, (int)std::ceil (xl - reach - 0.5f));
             const int lastColumn = juce::jmin (left + w - 1, (int)std::floor (xr + reach - 0.5f));
+            if (firstColumn > lastColumn)
+                continue;
+            rowFirst[(size_t)(y - top)] = juce::jmin (rowFirst[(size_t)(y - top)], firstColumn);
+            rowLast[(size_t)(y - top)] = juce::jmax (rowLast[(size_t)(y - top)], lastColumn);
             float* row = nearest.data() + (std::ptrdiff_t)((y - top) * w - left);
             const float ey0 = py - a.y;
             for (int x = firstColumn; x <= lastColumn; ++x)
             {
                 const float ex0 = (float)x + 0.5f - a.x;
-                const float t = juce::jlimit (0.0f, 1.0f, (ex0 * dx + ey0 * dy) * inverse);
+                const float along = (ex0 * dx + ey0 * dy) * inverse;
+                if ((cutStart && along < 0.0f) || (cutEnd && along > 1.0f))
+                    continue;
+                const float t = juce::jlimit (0.0f, 1.0f, along);
                 const float ex = ex0 - t * dx, ey = ey0 - t * dy;
                 row[x] = juce::jmin (row[x], ex * ex + ey * ey);
             }
@@ -109,7 +130,7 @@ juce::Rectangle<int> SoftPolylineStroke::draw (juce::Image& image, juce::Rectang
     {
         const float* row = nearest.data() + (std::ptrdiff_t)(y * w);
         auto* out = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
-        for (int x = 0; x < w; ++x)
+        for (int x = rowFirst[(size_t)y] - left, end = rowLast[(size_t)y] - left; x <= end; ++x)
             if (row[x] < r2)
                 if (const auto src = colourAt[(size_t)(int)(std::sqrt (row[x]) * (float)stepsPerPixel + 0.5f)]; src != 0)
                     out[x] = orlune::ui::blendOver (out[x], src);
