@@ -10,6 +10,7 @@
 #include "processor/feeds/DelayTelemetryFeed.h"
 #include "processor/feeds/VisualizerWaveform.h"
 #include "processor/forge/ForgeTables.h"
+#include "processor/mutation/WavetableMutation.h"
 
 #include <cmath>
 
@@ -26,8 +27,8 @@ std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::resolveVisualizerWa
     if (forgeMode != nullptr && forgeMode->load() > 0.5f)
         return osc == 1 || osc == 2 ? forgeState->getForgeWavetableForOsc_NoLock (osc) : nullptr;
 
-    if (wavetableIsMutated[k].load() && mutatedWavetables[k] != nullptr)
-        return mutatedWavetables[k];
+    if (auto mutated = mutationState->getPlayedMutatedWavetable_NoLock ((int)k + 1))
+        return mutated;
 
     int index = -1;
     if (const auto* table = wavetableTableParameters[k]; table != nullptr)

@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/ParamIDs.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 namespace
@@ -20,8 +21,8 @@ const char* tableParameterId (int osc)
 
 void MirewhelpAudioProcessor::syncAWCFromState()
 {
-    for (auto& flag : wavetableIsMutated)
-        flag.store (false);
+    mutationState->stopPlayingMutatedTable (1);
+    mutationState->stopPlayingMutatedTable (2);
     rebuildMutatedWavetableFromState (1);
     rebuildMutatedWavetableFromState (2);
     updateVoiceWavetableAssignments();

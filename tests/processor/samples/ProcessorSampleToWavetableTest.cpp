@@ -5,6 +5,7 @@
 #include "presets/PresetManager.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/HeldSampleConversion.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 
