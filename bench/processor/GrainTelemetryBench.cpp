@@ -1,6 +1,7 @@
 #include "dsp/voice/SynthVoice.h"
 #include "dsp/voice/sampling/SampleFixtures.h"
 #include "processor/PluginProcessor.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/panels/GrainTelemetry.h"
 
 #include <benchmark/benchmark.h>

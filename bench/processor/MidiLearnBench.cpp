@@ -1,3 +1,4 @@
+#include "processor/PluginProcessor.h"
 #include "processor/midilearn/MidiLearnManager.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "support/MessagePump.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/sample/GrainFieldView.h"

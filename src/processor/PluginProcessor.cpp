@@ -1,24 +1,21 @@
-// Construction and teardown of the processor, its listeners, the forwarding of the FX
-// rack edits and the rack's telemetry getters.
+// Construction and teardown of the processor, its listeners and the forwarding of the FX
+// rack edits.
 #include "processor/PluginProcessor.h"
 
-#include "core/DataSharingConsent.h"
 #include "core/OrluneDataPaths.h"
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/OrluneEQAnalyzerService.h"
-#include "dsp/fx/Parallax.h"
-#include "dsp/fx/Rerarera.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
-#include "intent/VelmiraDataSubmitter.h"
 #include "online/CommunityApi.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
 #include "processor/atlas/AtlasPreviews.h"
+#include "processor/datasharing/DataSharing.h"
 #include "processor/forge/ForgeTables.h"
-#include "processor/feeds/DelayTelemetryFeed.h"
 #include "processor/feeds/FilterResponseCache.h"
+#include "processor/feeds/VisualizerFeeds.h"
 #include "processor/midilearn/MidiLearnManager.h"
 #include "processor/modulation/KeySealTargetResolvers.h"
 #include "processor/mutation/WavetableMutation.h"
@@ -26,6 +23,7 @@
 #include "processor/params/FxLaneParameterPush.h"
 #include "processor/params/OrluneEQLanePush.h"
 #include "processor/params/ProcessorParamsPush.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
@@ -42,8 +40,12 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
       undoHistory (std::make_unique<orlune::state::UndoHistory> (*this)),
       voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts, ProcessorParamsPush::Routes::fromRouteMirror)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
+      sampleSlotState (std::make_unique<orlune::samples::OscillatorSampleSlots> (apvts.state, *this,
+                                                                                 [this] { updateVoiceSourceAssignments(); })),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
 {
+    visualizerFeeds = std::make_unique<VisualizerFeeds> (wavetableSetsMutex, processorParams, globalModulation, synth);
+
     // Both analyzer threads start at once and sleep until something asks for a spectrum.
     eqAnalyzer = std::make_unique<ORLUNE::DSP::OrluneEQAnalyzerService>();
 
@@ -63,15 +65,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
         updaterConsumer = plinkhaus::updater::acquireConsumer (plinkhaus::updater::orluneProductConfiguration (releaseHost),
                                                                plinkhaus::updater::productionDependencies());
 
-    // The saved data-sharing choice rules the data log and the uploader from the start. The
-    // uploader's switch starts on, so a start with sharing off has it archive what waits.
-    velmiraDataSubmitter = std::make_unique<orlune::intent::VelmiraDataSubmitter>();
-    {
-        const bool sharing = orlune::isDataSharingSettingOn();
-        orlune::DataSharingConsent::setOn (sharing);
-        velmiraDataSubmitter->setParticipationEnabled (sharing);
-        velmiraDataSubmitter->start();
-    }
+    // The saved data-sharing choice rules the data log and the uploader from the start.
+    dataSharing = std::make_unique<DataSharing>();
 
     heliosController = std::make_unique<HeliosController>();
 
@@ -93,7 +88,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     for (auto* parameter : getParameters())
         parameter->addListener (this);
 
-    midiLearnManager = std::make_unique<MidiLearnManager> (*this);
+    midiLearnManager = std::make_unique<MidiLearnManager> (apvts);
     attachMidiLearnParticipant (midiLearnManager.get());
 
     stateCoordinator = std::make_unique<orlune::state::StateTransitionCoordinator> (
@@ -102,9 +97,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     addVoices();
 
     // The sample loader's and the sample-to-wavetable conversion's threads start here.
-    sampleAssetManager = std::make_unique<ORLUNE::Sampling::SampleAssetManager> (
-        getSampleDataRootDirectory(),
-        [this] (ORLUNE::Sampling::SampleAssetManager::LoadResult result) { handleSampleLoadResult (std::move (result)); });
+    sampleSlotState->startLoader (getSampleDataRootDirectory());
     setSampleToWavetableConversionHooks ({});
 
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
@@ -140,17 +133,6 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     forgeState->startWorker();
     startTimer (16);
 
-    {
-        const juce::ScopedLock lock (wavetableSetsMutex);
-        for (auto& buffer : oscVisualizerBuffers)
-        {
-            buffer.setSize (1, 256);
-            buffer.clear();
-        }
-    }
-    for (auto& feed : delayTelemetry)
-        feed = std::make_unique<DelayTelemetryFeed>();
-
     initializeDefaultMsegs();
 
     // Two empty routes: each sets the first free slot's depth to 0 and leaves it free.
@@ -181,13 +163,12 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     // to exit and waited for, never killed.
 
     // The uploader abandons a request in flight and is waited for, never killed.
-    velmiraDataSubmitter->wakeUp();
-    velmiraDataSubmitter->stop();
+    dataSharing->stop();
 
     // The conversion worker leaves its conversion at the next check and the sample loader its
     // decode at the next chunk; results still travelling are dropped.
     sampleToWTConversionManager.reset();
-    sampleAssetManager.reset();
+    sampleSlotState->stopLoader();
 
     stopTimer();
     // The worker leaves its render at the next frame; it is waited for, never killed.
@@ -202,27 +183,6 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
         parameter->removeListener (this);
 
     synth.allNotesOff (0, false);
-}
-
-MidiLearnBindingInfo MirewhelpAudioProcessor::getMidiLearnBindingInfo (const juce::String& parameterId) const
-{
-    return midiLearnManager != nullptr ? midiLearnManager->getBindingInfo (parameterId) : MidiLearnBindingInfo{};
-}
-
-bool MirewhelpAudioProcessor::armMidiLearnForParameter (const juce::String& parameterId)
-{
-    return midiLearnManager != nullptr && midiLearnManager->arm (parameterId);
-}
-
-bool MirewhelpAudioProcessor::removeMidiLearnForParameter (const juce::String& parameterId)
-{
-    return midiLearnManager != nullptr && midiLearnManager->remove (parameterId);
-}
-
-void MirewhelpAudioProcessor::cancelMidiLearn()
-{
-    if (midiLearnManager != nullptr)
-        midiLearnManager->cancel();
 }
 
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
@@ -273,32 +233,6 @@ void MirewhelpAudioProcessor::openModuleEditor (const juce::String& id)
 {
     if (zuzorudivEngine != nullptr)
         zuzorudivEngine->openModuleEditor (id);
-}
-
-namespace
-{
-// Takes the oldest telemetry record out of the ring of the module of that type the editor
-// shows; false when there is none or nothing waits.
-template <typename Module, typename Record>
-bool readEditorTargetTelemetry (ZuzorudivEngine* rack, const juce::String& type, Record& telemetry)
-{
-    auto* module = rack != nullptr ? dynamic_cast<Module*> (rack->getEditorTargetModuleForType (type)) : nullptr;
-    return module != nullptr
-           && module->getTelemetrySnapshots().readOldest ([&telemetry] (const Record& record) { telemetry = record; });
-}
-} // namespace
-
-bool MirewhelpAudioProcessor::getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry)
-{
-    // The type names are made once: the page and the panels ask every 33 ms.
-    static const juce::String type ("Parallax");
-    return readEditorTargetTelemetry<Parallax> (zuzorudivEngine.get(), type, telemetry);
-}
-
-bool MirewhelpAudioProcessor::getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry)
-{
-    static const juce::String type ("Rerarera");
-    return readEditorTargetTelemetry<Rerarera> (zuzorudivEngine.get(), type, telemetry);
 }
 
 juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()

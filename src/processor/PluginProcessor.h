@@ -1,22 +1,17 @@
 #pragma once
 
 #include "core/ParamIDs.h"
-#include "core/RealtimePublication.h"
 #include "core/StateAuthorityToken.h"
 #include "core/StateAuthorityTransactionKind.h"
 #include "core/UndoSnapshot.h"
 #include "dsp/fx/ModularFXEngine.h"
-#include "dsp/fx/ParallaxTelemetry.h"
-#include "dsp/fx/RerareraTelemetry.h"
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/ProcessorParams.h"
 #include "dsp/voice/VoiceHost.h"
-#include "dsp/voice/sampling/SampleAssetPublication.h"
 #include "keyseal/Controller.h"
 #include "keyseal/RuntimePublication.h"
 #include "presets/PresetHost.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
-#include "processor/assets/SampleAssetManager.h"
 #include "processor/assets/SampleToWavetableConversionManager.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/audio/HostTransport.h"
@@ -24,8 +19,8 @@
 #include "processor/audio/MsegPointSets.h"
 #include "processor/audio/Synth.h"
 #include "processor/audio/UiMidiQueue.h"
-#include "processor/feeds/OscillatorTelemetryFeed.h"
 #include "processor/feeds/PerformanceTelemetry.h"
+#include "processor/feeds/VisualizerTelemetry.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/modulation/GlobalModulation.h"
 #include "processor/modulation/OrluneEQModRouting.h"
@@ -47,12 +42,14 @@
 #include <vector>
 
 struct DelayTelemetry;
-class DelayTelemetryFeed;
+class DataSharing;
+class VisualizerFeeds;
 class FilterResponseCache;
 class FxLaneParameterPush;
 class HeliosController;
 class OrluneEQLanePush;
 class KeySealTargetResolvers;
+class MidiLearnManager;
 class PresetManager;
 class ProcessorParamsPush;
 class SynthVoice;
@@ -82,7 +79,22 @@ class OrluneEQAnalyzerService;
 namespace ORLUNE::Visualization
 {
 class AdvancedFilterAnalyzer;
-}
+struct ParallaxTelemetry;
+struct RerareraTelemetry;
+} // namespace ORLUNE::Visualization
+
+namespace ORLUNE::Sampling
+{
+struct SampleAsset;
+struct SampleAssetDescriptor;
+class SampleAssetPublication;
+} // namespace ORLUNE::Sampling
+
+namespace orlune::samples
+{
+struct SampleSlotUIState;
+class OscillatorSampleSlots;
+} // namespace orlune::samples
 
 namespace orlune::online
 {
@@ -210,16 +222,11 @@ public:
     void attachMidiLearnParticipant (orlune::state::MidiLearnStateParticipant* participant) noexcept;
 
     //==============================================================================
-    // MIDI learn (src/processor/midilearn/). Message thread only.
-    class MidiLearnManager;
+    // MIDI learn, forwarded to the manager (midilearn/MidiLearnManager.h). Message thread only.
+    using MidiLearnManager = ::MidiLearnManager;
 
-    // A parameter's learn state for its context menu; the not-found record for a parameter
-    // that cannot learn now.
     MidiLearnBindingInfo getMidiLearnBindingInfo (const juce::String& parameterId) const;
-    // Arms a learn: the next controller message binds to the parameter (replacing an earlier
-    // arm). False when the parameter cannot learn now.
     bool armMidiLearnForParameter (const juce::String& parameterId);
-    // Unbinds the parameter and cancels its armed learn; true also when it was not bound.
     bool removeMidiLearnForParameter (const juce::String& parameterId);
     void cancelMidiLearn();
     // The manager itself, for tests and the state code; null only during teardown.
@@ -354,12 +361,10 @@ public:
     // the processor's whole life. Its requests run on the message thread; playback preparation
     // prepares and releases it, and the audio block mixes it in before the master level.
     orlune::online::PresetPreviewEngine& getPresetPreviewEngine() noexcept { return *presetPreviewEngine; }
-    // The uploader of shared generation data. Any thread.
-    orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept { return *velmiraDataSubmitter; }
-    // The data-sharing switch: saves the choice as "velmiraParticipationEnabled", sets the
-    // process's consent (the data log stops or resumes at once) and hands the saved value to
-    // the uploader; switching off always has the uploader archive what waits. Tells the change
-    // listeners. Never waits for the uploader. Message thread only.
+    // Data sharing, forwarded to its component (datasharing/DataSharing.h): the uploader of
+    // shared generation data (any thread) and the switch, which also tells the change
+    // listeners (message thread).
+    orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept;
     void setVelmiraParticipationEnabled (bool enabled);
 
     // The handle on the product's update coordinator, acquired at construction when the build
@@ -553,14 +558,6 @@ public:
     // The FX rack, owned for the processor's whole life. Message thread only.
     ZuzorudivEngine* getZuzorudivEngine() noexcept override { return zuzorudivEngine.get(); }
 
-    // The oldest telemetry record of the Parallax module the editor shows, taken out of
-    // its ring; false when there is no such module or nothing waits. Message thread (the
-    // panel's timer).
-    bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
-
-    // The same for the Rerarera module the editor shows. Message thread (the panel's timer).
-    bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
-
     // FX rack state (src/processor/state/FxRackChainState.cpp, FxModuleState.cpp). Message
     // thread only.
     // Rewrites the sound state's "ZuzorudivModuleStates" from the running rack: each module's
@@ -596,58 +593,21 @@ public:
     int addOrRefreshFileBackedWavetableCatalogEntry (WavetableCatalogEntry entry);
     juce::String makeWavetableSourceSignature (const WavetableCatalogEntry& entry) const;
     //==============================================================================
-    // Oscillator sample slots (samples/ProcessorSampleSlots.cpp). "osc" is 1 or 2; any other number
-    // does nothing (and reads a default record). Message thread only unless a line says
-    // otherwise.
-    struct SampleSlotUIState
-    {
-        enum Status : int32_t
-        {
-            Empty = 0,
-            Loading = 1,
-            Loaded = 2,
-            Missing = 3,
-            Error = 4,
-        };
-
-        Status status = Empty;
-        juce::String displayName;
-        juce::String originalPath;
-        juce::String cachedRelativePath;
-        juce::String contentHash;
-        juce::String message;
-        bool hasDescriptor = false;
-        bool missing = false;
-        bool rootDetected = false;
-        int32_t detectedRootNote = 60;
-        double sourceSampleRate = 0.0;
-        int32_t numChannels = 0;
-        int64_t lengthSamples = 0;
-        uint64_t revision = 0; // the slot revision at the time of the call
-    };
-
-    // Queues the file for decoding; the sample playing now keeps playing until it arrives.
+    // Oscillator sample slots (samples/OscillatorSampleSlots.h), and the names the oscillator
+    // panel and the sound state reach them by. Message thread only unless the slots' header
+    // says otherwise.
+    using SampleSlotUIState = orlune::samples::SampleSlotUIState;
+    orlune::samples::OscillatorSampleSlots& sampleSlots() noexcept { return *sampleSlotState; }
+    const orlune::samples::OscillatorSampleSlots& sampleSlots() const noexcept { return *sampleSlotState; }
     void loadSampleForOsc (int osc, const juce::File& file);
-    // Queues a replacement for a missing sample; it must hold the audio the slot's stored
-    // content hash names.
     void locateMissingSampleForOsc (int osc, const juce::File& file);
-    // Shows an error for a file refused before any load started (empty: "Unsupported sample
-    // file.").
     void reportSampleSlotErrorForOsc (int osc, const juce::String& message);
     void clearSampleForOsc (int osc);
     SampleSlotUIState getSampleSlotUIState (int osc) const;
-    // Publishes the asset (null: none) and records the slot's descriptor, filled from the
-    // asset where `descriptor` leaves it empty; commits the sound state.
     void setSampleAssetForOsc (int osc, std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset,
                                const ORLUNE::Sampling::SampleAssetDescriptor* descriptor);
-    // Rewrites the sound state's "SampleAssets" from the slots' descriptors.
     void commitSampleAssetStateToAPVTS();
-    // The hand-over of an oscillator's sample to the voices (any other number than 1 means
-    // oscillator 2). Readers: the voices on the audio thread.
-    ORLUNE::Sampling::SampleAssetPublication& getSamplePublication (int osc) noexcept
-    {
-        return samplePublications[osc == 1 ? 0 : 1];
-    }
+    ORLUNE::Sampling::SampleAssetPublication& getSamplePublication (int osc) noexcept;
 
     // Scan, capacity and read-failure messages of the catalog. Any thread.
     juce::StringArray getWavetableCatalogDiagnostics() const;
@@ -816,16 +776,12 @@ public:
     // The caller holds getWavetableSetsMutex() for this call and while it reads the cache.
     bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
     const ORLUNE::AtlasPreviewCache& getAtlasPreviewCache_NoLock (int osc) const noexcept;
-    // A copy of the oscillator's single-cycle display waveform (1 channel x 256 samples); for
-    // another oscillator number `out` is cleared. Any thread but the audio thread.
-    void getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const;
     // The name of loaded set `index` (slot - 1); "Unknown" outside the list. Any thread.
     juce::String getWavetableSetName (int index) const;
 
     //==============================================================================
-    // Visualizer and telemetry feeds (feeds/): records the audio
-    // block leaves for the interface's timers. Readers take them without a lock, except the
-    // display waveforms (getVisualizerWaveformForOsc).
+    // Visualizer and telemetry feeds, forwarded to their component (feeds/VisualizerFeeds.h),
+    // except the performance telemetry, which holds the wheels the voices play.
 
     // Follows one MIDI message into the performance telemetry and, for controller 1, the mod
     // wheel as a modulation source. The audio block calls it for every message it plays; the
@@ -834,11 +790,14 @@ public:
     // Wheels and held keys. Any thread.
     const PerformanceTelemetry& getPerformanceTelemetry() const noexcept { return performanceTelemetry; }
 
-    // The oscillator's (1, else 2) telemetry record as the last block left it. Any thread.
-    ORLUNE::Visualization::VisualizerTelemetry getVisualizerTelemetry (int osc) const noexcept
-    {
-        return oscillatorTelemetry.read (osc);
-    }
+    // The feeds themselves, for callers that read one record. Exists for the processor's whole life.
+    const VisualizerFeeds& getVisualizerFeeds() const noexcept { return *visualizerFeeds; }
+    ORLUNE::Visualization::VisualizerTelemetry getVisualizerTelemetry (int osc) const noexcept;
+    void getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const;
+    bool readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept;
+    uint32_t getDelayTelemetryWriteCount (int lane) const noexcept;
+    bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
+    bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
 
     // The table the oscillator's display waveform draws: in Dedav mode its Dedav table (empty
     // for an oscillator number other than 1 or 2), else its mutated table while it plays one,
@@ -846,15 +805,7 @@ public:
     // holds getWavetableSetsMutex().
     std::shared_ptr<const WavetableSet> resolveVisualizerWavetableSetForOsc_NoLock (int osc) const;
 
-    // The delay of a rack lane (0..7) as the last block that had one there left it (the initial
-    // record before that); false for another lane or while that record is being rewritten (try
-    // again). Each lane holds at most one delay, so each record has one reader. Any thread.
-    bool readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept;
-    // Records written so far for a lane (0 for another lane). Any thread.
-    uint32_t getDelayTelemetryWriteCount (int lane) const noexcept;
-
-    // The feeds' step at the end of each audio block: the delay record, both display waveforms
-    // and both telemetry records. Audio thread (benchmarks run it alone).
+    // The feeds' step at the end of each audio block. Audio thread (benchmarks run it alone).
     void runVisualizerFeeds (double tempo) noexcept;
 
 private:
@@ -902,9 +853,6 @@ private:
     void retriggerEnvelopeLfos (const juce::MidiBuffer& midi) noexcept;
     void runGlobalModulationAndFx (juce::AudioBuffer<float>& buffer);
     void applyMasterLevel (juce::AudioBuffer<float>& buffer) noexcept;
-    void updateDelayTelemetry (double tempo) noexcept;
-    void updateVisualizerBufferForUI (int osc) noexcept;
-    void updateOscillatorTelemetry() noexcept;
     // Hands the audio block the tables the display waveforms draw now. Wherever the voices'
     // tables change; any thread but the audio thread.
     void publishVisualizerWavetables();
@@ -937,16 +885,6 @@ private:
     // Wavetable assignment plus the hand-over of the sample publications to the voices; frees
     // the publications' retired nodes that no voice holds any more.
     void updateVoiceSourceAssignments();
-
-    // Sets the slot to Loading ("Loading " or "Locating " and the file name) and queues the file.
-    void submitSampleLoad (int osc, const juce::File& file, const char* verb,
-                           ORLUNE::Sampling::SampleAssetManager::SourceKind kind);
-    // Empty: no descriptor, status or message.
-    void resetSampleSlot (size_t slot);
-    // The loader's answer, applied when it is still the oscillator's newest request.
-    void handleSampleLoadResult (ORLUNE::Sampling::SampleAssetManager::LoadResult result);
-    // Writes "SampleAssets" from the slots into `state` (the live tree or a copy).
-    void writeSampleAssetStateInto (juce::ValueTree& state) const;
 
     void registerBuiltInWavetables();
     // Writes "GeneratedWavetables" from the registry and the assignments into `state` (the live
@@ -1062,9 +1000,9 @@ private:
     std::array<const std::atomic<float>*, kNumMsegEnvelopes> msegModeSwitchParameters{};
     std::array<const std::atomic<float>*, kNumMsegEnvelopes> msegPlayModeParameters{};
     std::atomic<uint32_t> pendingMsegParameterChanges{0};
-    // Each oscillator's sample hand-over, declared before the voices that read it so it goes
-    // after them.
-    std::array<ORLUNE::Sampling::SampleAssetPublication, 2> samplePublications;
+    // The sample slots with each oscillator's sample hand-over, declared before the voices that
+    // read it so it goes after them.
+    std::unique_ptr<orlune::samples::OscillatorSampleSlots> sampleSlotState;
     Synth synth;
     std::array<SynthVoice*, kNumVoices> voices{}; // owned by the synthesiser
     // The EQ modules' telemetry sink; its thread stops when it goes, after the rack's modules.
@@ -1132,23 +1070,8 @@ private:
     const std::array<const std::atomic<float>*, 2> forgeModeParameters{
         apvts.getRawParameterValue (ParamIDs::OSC1_FORGE_MODE), apvts.getRawParameterValue (ParamIDs::OSC2_FORGE_MODE)};
 
-    // Display waveforms, under wavetableSetsMutex.
-    std::array<juce::AudioBuffer<float>, 2> oscVisualizerBuffers;
-    // The tables the display waveforms draw, resolved on the message thread: the audio block
-    // reads them without the lock and never holds the last reference.
-    std::array<RealtimePublication<WavetableSet>, 2> visualizerWavetables;
-    // Counts the publications above; the audio block redraws a waveform only when the table or
-    // its position changed since it last drew it. Both under wavetableSetsMutex.
-    struct DrawnWaveform
-    {
-        bool valid = false;
-        uint32_t tablesVersion = 0;
-        float position = 0.0f;
-    };
-    uint32_t visualizerTablesVersion = 0;
-    std::array<DrawnWaveform, 2> drawnVisualizerWaveforms{};
-    OscillatorTelemetryFeed oscillatorTelemetry;
-    std::array<std::unique_ptr<DelayTelemetryFeed>, ProcessorParams::kNumFxLanes> delayTelemetry;
+    // Created first in the constructor; reads the parameters, modulation and voices above.
+    std::unique_ptr<VisualizerFeeds> visualizerFeeds;
 
     // The oscillators' Dedav tables with their worker, mutated tables, ZOZ-flux tables and
     // atlas previews. Each later one reads the ones before it.
@@ -1157,15 +1080,6 @@ private:
     std::unique_ptr<ORLUNE::ZOZFlux> zozFluxState;
     std::unique_ptr<ORLUNE::AtlasPreviews> atlasState;
 
-    // Sample slots, indexed by oscillator (index 0 unused). Message thread, except the
-    // revision, which any thread may read.
-    std::array<ORLUNE::Sampling::SampleAssetDescriptor, 3> sampleSlotDescriptors;
-    std::array<bool, 3> sampleSlotHasDescriptor{};
-    std::array<SampleSlotUIState::Status, 3> sampleSlotStatus{};
-    std::array<juce::String, 3> sampleSlotMessages;
-    std::atomic<uint64_t> sampleSlotRevision{0};
-    // The loader; the destructor stops it before the listeners go.
-    std::unique_ptr<ORLUNE::Sampling::SampleAssetManager> sampleAssetManager;
     // The conversion worker and the status of each oscillator's conversion (index 0 unused);
     // the destructor stops the worker before the loader.
     std::unique_ptr<SampleToWavetableConversionManager> sampleToWTConversionManager;
@@ -1182,7 +1096,7 @@ private:
     std::unique_ptr<FilterResponseCache> filterResponseCache;
 
     std::unique_ptr<orlune::online::PresetPreviewEngine> presetPreviewEngine;
-    std::unique_ptr<orlune::intent::VelmiraDataSubmitter> velmiraDataSubmitter;
+    std::unique_ptr<DataSharing> dataSharing;
 
     // Declared last so it goes first: its scan thread stops before anything it reads.
     std::unique_ptr<PresetManager> presetManager;

@@ -3,6 +3,8 @@
 #include "dsp/fx/Dynamics.h"
 #include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/OrluneEQTelemetrySink.h"
+#include "dsp/fx/ParallaxTelemetry.h"
+#include "dsp/fx/RerareraTelemetry.h"
 #include "dsp/fx/Phaser.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/ShallowParsing.h"
+#include "processor/assets/SampleAssetManager.h"
 
 namespace
 {

@@ -1,6 +1,5 @@
 // What the interface's wavetable atlas and oscillator displays read of the processor: the
-// per-oscillator atlas preview cache (forwarded to its AtlasPreviews), the oscillators'
-// visualizer waveforms and table names.
+// per-oscillator atlas preview cache (forwarded to its AtlasPreviews) and table names.
 #include "processor/PluginProcessor.h"
 
 #include "processor/atlas/AtlasPreviews.h"
@@ -14,15 +13,6 @@ bool MirewhelpAudioProcessor::rebuildAtlasPreviewCache_NoLock (int osc,
 const ORLUNE::AtlasPreviewCache& MirewhelpAudioProcessor::getAtlasPreviewCache_NoLock (int osc) const noexcept
 {
     return atlasState->getAtlasPreviewCache_NoLock (osc);
-}
-
-void MirewhelpAudioProcessor::getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const
-{
-    const juce::ScopedLock lock (wavetableSetsMutex);
-    if (osc == 1 || osc == 2)
-        out.makeCopyOf (oscVisualizerBuffers[(size_t)(osc - 1)]);
-    else if (!out.hasBeenCleared())
-        out.clear();
 }
 
 juce::String MirewhelpAudioProcessor::getWavetableSetName (int index) const

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/atlas/AtlasPreviewCache.h"
 #include "processor/atlas/WavetableStructureClassifier.h"
+#include "processor/feeds/VisualizerTelemetry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "dsp/voice/SynthSound.h"
 #include "dsp/voice/SynthVoice.h"
 #include "processor/params/ProcessorParamsPush.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 
 void MirewhelpAudioProcessor::addVoices()
 {
@@ -33,10 +34,9 @@ int32_t MirewhelpAudioProcessor::getFilterSettingsVersion() const noexcept
 void MirewhelpAudioProcessor::updateVoiceSourceAssignments()
 {
     updateVoiceWavetableAssignments();
-    for (auto& publication : samplePublications)
-        publication.collectRetired();
+    sampleSlots().collectRetired();
     for (auto* voice : voices)
-        voice->setSamplePublications (&samplePublications[0], &samplePublications[1]);
+        voice->setSamplePublications (&sampleSlots().publication (1), &sampleSlots().publication (2));
 }
 
 void MirewhelpAudioProcessor::enqueueUiMidiMessage (const juce::MidiMessage& message)

@@ -1,27 +1,15 @@
-// The data-sharing switch of the prompt-to-patch panel.
+// The data-sharing switch of the prompt-to-patch panel, forwarded to its component.
 #include "processor/PluginProcessor.h"
 
-#include "core/DataSharingConsent.h"
-#include "core/GlobalUiProps.h"
-#include "intent/VelmiraDataSubmitter.h"
+#include "processor/datasharing/DataSharing.h"
 
-#include <juce_data_structures/juce_data_structures.h>
+orlune::intent::VelmiraDataSubmitter& MirewhelpAudioProcessor::getVelmiraDataSubmitter() noexcept
+{
+    return dataSharing->getSubmitter();
+}
 
 void MirewhelpAudioProcessor::setVelmiraParticipationEnabled (bool enabled)
 {
-    auto& settings = orlune::ui::getGlobalUiProps();
-    settings.setValue ("velmiraParticipationEnabled", enabled);
-    settings.saveIfNeeded();
-
-    // What the settings now hold counts, not the argument.
-    const bool sharing = orlune::isDataSharingSettingOn();
-
-    // The log stops first: once this returns, no line logged before it reaches a file.
-    orlune::DataSharingConsent::setOn (sharing);
-    velmiraDataSubmitter->setParticipationEnabled (sharing);
-    if (! sharing)
-        velmiraDataSubmitter->requestPurge();
-    velmiraDataSubmitter->wakeUp();
-
+    dataSharing->setParticipationEnabled (enabled);
     sendChangeMessage();
 }

@@ -1,14 +1,11 @@
-// The records the interface polls while the engine plays: the performance telemetry of the
-// played MIDI, the oscillators' display waveforms and telemetry records, and each lane's delay
-// tap pattern. The audio block fills them at its end; the message thread resolves and publishes
-// the tables the display waveforms draw.
+// The processor's side of the feeds the interface polls: the performance telemetry of the
+// played MIDI, and the tables the display waveforms draw, resolved and published on the
+// message thread. The rest forwards to the feeds component.
 #include "processor/PluginProcessor.h"
 
-#include "dsp/fx/Delay.h"
-#include "dsp/fx/ZuzorudivEngine.h"
-#include "dsp/voice/SynthVoice.h"
-#include "processor/feeds/DelayTelemetryFeed.h"
-#include "processor/feeds/VisualizerWaveform.h"
+#include "dsp/fx/ParallaxTelemetry.h"
+#include "dsp/fx/RerareraTelemetry.h"
+#include "processor/feeds/VisualizerFeeds.h"
 #include "processor/forge/ForgeTables.h"
 #include "processor/mutation/WavetableMutation.h"
 
@@ -42,88 +39,41 @@ void MirewhelpAudioProcessor::publishVisualizerWavetables()
     // Resolved and published under the lock, so two threads publishing at once leave the
     // newer choice in place.
     const juce::ScopedLock lock (wavetableSetsMutex);
-    for (int osc = 1; osc <= 2; ++osc)
-        visualizerWavetables[(size_t)(osc - 1)].publish (resolveVisualizerWavetableSetForOsc_NoLock (osc));
-    ++visualizerTablesVersion;
-}
-
-void MirewhelpAudioProcessor::updateVisualizerBufferForUI (int osc) noexcept
-{
-    // A message-thread holder of the lock (an atlas rebuild, a table install) never delays the
-    // block: the waveform then keeps its previous content.
-    const juce::ScopedTryLock lock (wavetableSetsMutex);
-    if (!lock.isLocked())
-        return;
-
-    const auto k = (size_t)(osc == 1 ? 0 : 1);
-    const float position = globalModulation.getModulatedWavetablePosition (osc);
-    auto& drawn = drawnVisualizerWaveforms[k];
-    if (drawn.valid && drawn.tablesVersion == visualizerTablesVersion && drawn.position == position)
-        return; // the buffer shows this table at this position already
-
-    const auto table = visualizerWavetables[k].read();
-    drawVisualizerWaveform (table.get(), position, oscVisualizerBuffers[k]);
-    drawn = {true, visualizerTablesVersion, position};
-}
-
-void MirewhelpAudioProcessor::updateDelayTelemetry (double tempo) noexcept
-{
-    // Each delay fills the record of its own lane with that lane's sync and tone; a lane
-    // without a delay keeps its last record.
-    const auto& rows = processorParams.fxLanes.delay;
-    for (int position = 0; position < zuzorudivEngine->getActiveCount(); ++position)
-    {
-        const auto* delay = dynamic_cast<const Delay*> (zuzorudivEngine->getChainModule (position));
-        const int lane = zuzorudivEngine->getChainLane (position);
-        if (delay == nullptr || lane < 0 || lane >= ProcessorParams::kNumFxLanes)
-            continue;
-        const auto l = (size_t)lane;
-        delayTelemetry[l]->write (*delay, rows.sync[l], tempo, rows.tone[l]);
-    }
-}
-
-void MirewhelpAudioProcessor::updateOscillatorTelemetry() noexcept
-{
-    OscillatorTelemetryFeed::DisplayVoice shown;
-    if (const auto* voice = dynamic_cast<const SynthVoice*> (synth.getLastStartedVoice()))
-    {
-        shown.exists = true;
-        shown.active = voice->isVoiceActive();
-        shown.amplitudeEnvelope = globalModulation.getDisplayEnvelopes (0).amp;
-        shown.visualValues = {voice->telemetryPitch, voice->telemetryCutoff1, voice->telemetryResonance1,
-                              voice->telemetryFmAtoB, voice->telemetryWarp1};
-    }
-
-    std::array<OscillatorTelemetryFeed::Oscillator, 2> oscillators;
-    for (size_t k = 0; k < oscillators.size(); ++k)
-    {
-        const auto& o = processorParams.oscillators[k];
-        oscillators[k] = {o.unisonSpread, o.unisonVoices, o.zozFluxAmount};
-    }
-
-    oscillatorTelemetry.update (shown, oscillators,
-                                {globalModulation.getLfoPhase (0), globalModulation.getLfoPhase (1),
-                                 globalModulation.getLfoPhase (2), globalModulation.getLfoPhase (3)});
+    visualizerFeeds->publishTables_NoLock (
+        {resolveVisualizerWavetableSetForOsc_NoLock (1), resolveVisualizerWavetableSetForOsc_NoLock (2)});
 }
 
 void MirewhelpAudioProcessor::runVisualizerFeeds (double tempo) noexcept
 {
-    updateDelayTelemetry (tempo);
-    updateVisualizerBufferForUI (1);
-    updateVisualizerBufferForUI (2);
-    updateOscillatorTelemetry();
+    visualizerFeeds->run (tempo, *zuzorudivEngine);
+}
+
+ORLUNE::Visualization::VisualizerTelemetry MirewhelpAudioProcessor::getVisualizerTelemetry (int osc) const noexcept
+{
+    return visualizerFeeds->readTelemetry (osc);
+}
+
+void MirewhelpAudioProcessor::getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const
+{
+    visualizerFeeds->copyWaveform (osc, out);
 }
 
 bool MirewhelpAudioProcessor::readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept
 {
-    if (lane < 0 || lane >= ProcessorParams::kNumFxLanes)
-        return false;
-    return delayTelemetry[(size_t)lane]->read (out);
+    return visualizerFeeds->readDelayTelemetry (lane, out);
 }
 
 uint32_t MirewhelpAudioProcessor::getDelayTelemetryWriteCount (int lane) const noexcept
 {
-    if (lane < 0 || lane >= ProcessorParams::kNumFxLanes)
-        return 0;
-    return delayTelemetry[(size_t)lane]->getWriteCount();
+    return visualizerFeeds->getDelayTelemetryWriteCount (lane);
+}
+
+bool MirewhelpAudioProcessor::getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry)
+{
+    return VisualizerFeeds::readParallaxTelemetry (zuzorudivEngine.get(), telemetry);
+}
+
+bool MirewhelpAudioProcessor::getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry)
+{
+    return VisualizerFeeds::readRerareraTelemetry (zuzorudivEngine.get(), telemetry);
 }

@@ -55,7 +55,7 @@ constexpr uint64_t arrive (uint64_t old, uint32_t value, uint32_t sequence) noex
     if (valueSequenceOf (old) != sequence)
         return makeValue (value, 1, sequence);
     const auto counter = counterOf (old);
-    if (counter >= MirewhelpAudioProcessor::MidiLearnManager::kMaxArrivalCounter)
+    if (counter >= MidiLearnManager::kMaxArrivalCounter)
         return old;
     return makeValue (value, counter + 1, sequence);
 }
@@ -86,7 +86,7 @@ const juce::Identifier pendingValueProperty{"pendingValue7"};
 const juce::Identifier value7Property{"value7"};
 } // namespace
 
-class MirewhelpAudioProcessor::MidiLearnManager::InFlightScope
+class MidiLearnManager::InFlightScope
 {
 public:
     explicit InFlightScope (MidiLearnManager& m) noexcept : manager (m) { ++manager.inFlight; }
@@ -103,13 +103,11 @@ private:
     MidiLearnManager& manager;
 };
 
-MirewhelpAudioProcessor::MidiLearnManager::MidiLearnManager (MirewhelpAudioProcessor& owner)
-    : processor (owner)
-    , clock ([] { return juce::Time::getMillisecondCounter(); })
+MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& parameters)
+    : clock ([] { return juce::Time::getMillisecondCounter(); })
 {
-    auto& parameters = processor.getValueTreeState();
     std::vector<juce::RangedAudioParameter*> ranged;
-    for (auto* parameter : processor.getParameters())
+    for (auto* parameter : parameters.processor.getParameters())
         if (auto* r = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             if (r->getParameterID().isNotEmpty() && parameters.getParameter (r->getParameterID()) == r)
                 ranged.push_back (r);
@@ -141,7 +139,7 @@ MirewhelpAudioProcessor::MidiLearnManager::MidiLearnManager (MirewhelpAudioProce
     startTimer (8);
 }
 
-MirewhelpAudioProcessor::MidiLearnManager::~MidiLearnManager()
+MidiLearnManager::~MidiLearnManager()
 {
     shutdown();
 }
@@ -149,7 +147,7 @@ MirewhelpAudioProcessor::MidiLearnManager::~MidiLearnManager()
 //==============================================================================
 // Audio thread
 
-bool MirewhelpAudioProcessor::MidiLearnManager::isSlotStructurallyAvailable (int index) const noexcept
+bool MidiLearnManager::isSlotStructurallyAvailable (int index) const noexcept
 {
     if (!ready || index < 0 || index >= slotCount)
         return false;
@@ -166,7 +164,7 @@ bool MirewhelpAudioProcessor::MidiLearnManager::isSlotStructurallyAvailable (int
            && grainfield->load() >= 0.5f;
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::recordValue (Slot& slot, uint32_t value) noexcept
+void MidiLearnManager::recordValue (Slot& slot, uint32_t value) noexcept
 {
     const auto sequence = bindingSequenceOf (slot.bindingWord.load());
     auto old = slot.valueWord.load();
@@ -175,7 +173,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::recordValue (Slot& slot, uint32_
     }
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept
+void MidiLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept
 {
     if (!ready || stopping.load() || captureSuspend.load() != 0)
         return;
@@ -218,7 +216,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::processMidi (const juce::MidiBuf
 //==============================================================================
 // Message thread
 
-int MirewhelpAudioProcessor::MidiLearnManager::findSlot (const juce::String& parameterId) const noexcept
+int MidiLearnManager::findSlot (const juce::String& parameterId) const noexcept
 {
     if (!ready || parameterId.isEmpty())
         return -1;
@@ -228,12 +226,12 @@ int MirewhelpAudioProcessor::MidiLearnManager::findSlot (const juce::String& par
     return -1;
 }
 
-bool MirewhelpAudioProcessor::MidiLearnManager::suspendedOrStopping() const noexcept
+bool MidiLearnManager::suspendedOrStopping() const noexcept
 {
     return shutdownRequested.load() || stopping.load() || transitionSuspend.load() != 0;
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::resequence (Slot& slot, uint32_t key) noexcept
+void MidiLearnManager::resequence (Slot& slot, uint32_t key) noexcept
 {
     const auto sequence = nextSequence (bindingSequenceOf (slot.bindingWord.load()));
     // The binding goes first: a value the audio thread records meanwhile carries the new
@@ -243,7 +241,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::resequence (Slot& slot, uint32_t
     slot.appliedWord.store (makeValue (0, 0, sequence));
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::closeGesture (Slot& slot)
+void MidiLearnManager::closeGesture (Slot& slot)
 {
     if (!slot.gestureOpen)
         return;
@@ -255,7 +253,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::closeGesture (Slot& slot)
     }
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::clearLearnWords() noexcept
+void MidiLearnManager::clearLearnWords() noexcept
 {
     armedRequest.store (0);
     armedLearn.store (0);
@@ -263,7 +261,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::clearLearnWords() noexcept
     lastAcceptedCapture.store (0);
 }
 
-uint32_t MirewhelpAudioProcessor::MidiLearnManager::nextArmToken() noexcept
+uint32_t MidiLearnManager::nextArmToken() noexcept
 {
     auto token = ++armSequence;
     if (token == 0)
@@ -271,7 +269,7 @@ uint32_t MirewhelpAudioProcessor::MidiLearnManager::nextArmToken() noexcept
     return token;
 }
 
-MidiLearnBindingInfo MirewhelpAudioProcessor::MidiLearnManager::getBindingInfo (const juce::String& parameterId) const
+MidiLearnBindingInfo MidiLearnManager::getBindingInfo (const juce::String& parameterId) const
 {
     const auto index = findSlot (parameterId);
     if (index < 0 || !isSlotStructurallyAvailable (index))
@@ -291,7 +289,7 @@ MidiLearnBindingInfo MirewhelpAudioProcessor::MidiLearnManager::getBindingInfo (
     return info;
 }
 
-bool MirewhelpAudioProcessor::MidiLearnManager::arm (const juce::String& parameterId)
+bool MidiLearnManager::arm (const juce::String& parameterId)
 {
     const auto index = findSlot (parameterId);
     if (index < 0 || !isSlotStructurallyAvailable (index) || suspendedOrStopping())
@@ -307,7 +305,7 @@ bool MirewhelpAudioProcessor::MidiLearnManager::arm (const juce::String& paramet
     return true;
 }
 
-bool MirewhelpAudioProcessor::MidiLearnManager::remove (const juce::String& parameterId)
+bool MidiLearnManager::remove (const juce::String& parameterId)
 {
     const auto index = findSlot (parameterId);
     if (index < 0 || suspendedOrStopping())
@@ -332,7 +330,7 @@ bool MirewhelpAudioProcessor::MidiLearnManager::remove (const juce::String& para
     return true;
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::cancel()
+void MidiLearnManager::cancel()
 {
     if (suspendedOrStopping())
         return;
@@ -345,7 +343,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::cancel()
     armedRequest.store (0);
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::acceptPendingLearnCapture()
+void MidiLearnManager::acceptPendingLearnCapture()
 {
     const auto capture = pendingCapture.load();
     if (capture == 0 || capture == lastAcceptedCapture.load())
@@ -377,7 +375,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::acceptPendingLearnCapture()
     armedRequest.store (0);
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::applyValue (Slot& slot, uint64_t value, uint32_t now)
+void MidiLearnManager::applyValue (Slot& slot, uint64_t value, uint32_t now)
 {
     const auto binding = slot.bindingWord.load();
     if (slot.parameter == nullptr)
@@ -409,7 +407,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::applyValue (Slot& slot, uint64_t
     slot.lastAppliedMs = now;
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::timerCallback()
+void MidiLearnManager::timerCallback()
 {
     if (suspendedOrStopping())
         return;
@@ -468,7 +466,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::timerCallback()
 //==============================================================================
 // Shutdown and state transitions
 
-void MirewhelpAudioProcessor::MidiLearnManager::waitForInFlightToDrain()
+void MidiLearnManager::waitForInFlightToDrain()
 {
     if (gOrluneMidiLearnPublicationContext == this)
         return;
@@ -476,23 +474,23 @@ void MirewhelpAudioProcessor::MidiLearnManager::waitForInFlightToDrain()
     inFlightDrained.wait (lock, [this] { return inFlight.load() == 0; });
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::waitUntilDrained()
+void MidiLearnManager::waitUntilDrained()
 {
     waitForInFlightToDrain();
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::closeAllGesturesHere()
+void MidiLearnManager::closeAllGesturesHere()
 {
     for (int i = 0; i < slotCount; ++i)
         closeGesture (slots[(size_t)i]);
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::closeAllGesturesForStateTransition()
+void MidiLearnManager::closeAllGesturesForStateTransition()
 {
     runOnMessageThreadSync ([this] { closeAllGesturesHere(); });
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::shutdown()
+void MidiLearnManager::shutdown()
 {
     bool expected = false;
     if (!shutdownStarted.compare_exchange_strong (expected, true))
@@ -505,7 +503,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::shutdown()
     runOnMessageThreadSync ([this] { closeAllGesturesHere(); });
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::runOnMessageThreadSync (const std::function<void()>& job)
+void MidiLearnManager::runOnMessageThreadSync (const std::function<void()>& job)
 {
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager == nullptr || messageManager->isThisTheMessageThread()
@@ -543,14 +541,14 @@ void MirewhelpAudioProcessor::MidiLearnManager::runOnMessageThreadSync (const st
     handshake->condition.wait (lock, [&handshake] { return handshake->done; });
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::startNewBindingGeneration()
+void MidiLearnManager::startNewBindingGeneration()
 {
     clearLearnWords();
     for (int i = 0; i < slotCount; ++i)
         resequence (slots[(size_t)i], keyOf (slots[(size_t)i].bindingWord.load()));
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::applySessionMapNoCallbacks (const juce::ValueTree& map)
+void MidiLearnManager::applySessionMapNoCallbacks (const juce::ValueTree& map)
 {
     std::vector<uint32_t> keys ((size_t)slotCount, kUnboundKey);
     std::vector<int> pendingValues ((size_t)slotCount, -1);
@@ -604,7 +602,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::applySessionMapNoCallbacks (cons
     pendingCapture.store (makeCapture ((uint32_t)value, keyFor (channel, cc), (uint32_t)index, token));
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::appendSessionMapEntries (juce::ValueTree& map) const
+void MidiLearnManager::appendSessionMapEntries (juce::ValueTree& map) const
 {
     for (int i = 0; i < slotCount; ++i)
     {
@@ -645,12 +643,12 @@ void MirewhelpAudioProcessor::MidiLearnManager::appendSessionMapEntries (juce::V
 //==============================================================================
 // Test seams
 
-void MirewhelpAudioProcessor::MidiLearnManager::setClockForTesting (std::function<uint32_t()> newClock)
+void MidiLearnManager::setClockForTesting (std::function<uint32_t()> newClock)
 {
     clock = std::move (newClock);
 }
 
-void MirewhelpAudioProcessor::MidiLearnManager::setArrivalCounterForTesting (const juce::String& parameterId,
+void MidiLearnManager::setArrivalCounterForTesting (const juce::String& parameterId,
                                                                             uint64_t counter)
 {
     if (const auto index = findSlot (parameterId); index >= 0)
@@ -663,7 +661,7 @@ void MirewhelpAudioProcessor::MidiLearnManager::setArrivalCounterForTesting (con
     }
 }
 
-uint64_t MirewhelpAudioProcessor::MidiLearnManager::getValueWordForTesting (const juce::String& parameterId) const
+uint64_t MidiLearnManager::getValueWordForTesting (const juce::String& parameterId) const
 {
     const auto index = findSlot (parameterId);
     return index >= 0 ? slots[(size_t)index].valueWord.load() : 0;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/state/MidiLearnStateParticipant.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -21,8 +22,11 @@
 //
 // Threads: processMidi is the audio thread's only entry and never blocks or allocates; the
 // participant members say their own; everything else runs on the message thread.
-class MirewhelpAudioProcessor::MidiLearnManager final : public juce::Timer,
-                                                        public orlune::state::MidiLearnStateParticipant
+//
+// The processor owns one (MirewhelpAudioProcessor::MidiLearnManager) and forwards its
+// interface's operations to it; tests and the state code reach it through
+// getMidiLearnManager().
+class MidiLearnManager final : public juce::Timer, public orlune::state::MidiLearnStateParticipant
 {
 public:
     static constexpr int kMaxSlots = 16384;          // slot indices travel in 14 bits
@@ -31,7 +35,8 @@ public:
     static constexpr uint64_t kMaxArrivalCounter = (uint64_t{1} << 33) - 1;
     static constexpr uint64_t kRenewArrivalCounter = kMaxArrivalCounter - 4096;
 
-    explicit MidiLearnManager (MirewhelpAudioProcessor& owner);
+    // Takes a slot for every ranged parameter of the tree's processor that the tree knows by ID.
+    explicit MidiLearnManager (juce::AudioProcessorValueTreeState& parameters);
     ~MidiLearnManager() override;
 
     // Audio thread: captures an armed learn and records the values of bound controllers for
@@ -41,8 +46,13 @@ public:
 
     // The interface's operations (message thread). Each fails (false or the not-found record)
     // for an unknown or unlearnable parameter, once shut down and during a transaction.
+    // A parameter's learn state for its context menu; the not-found record for a parameter
+    // that cannot learn now.
     MidiLearnBindingInfo getBindingInfo (const juce::String& parameterId) const;
+    // Arms a learn: the next controller message binds to the parameter (replacing an earlier
+    // arm). False when the parameter cannot learn now.
     bool arm (const juce::String& parameterId);
+    // Unbinds the parameter and cancels its armed learn; true also when it was not bound.
     bool remove (const juce::String& parameterId);
     void cancel();
 
@@ -109,7 +119,6 @@ private:
     void waitForInFlightToDrain();
     void closeAllGesturesHere();
 
-    MirewhelpAudioProcessor& processor;
     std::unique_ptr<Slot[]> slots;
     int slotCount = 0;
     bool ready = false;

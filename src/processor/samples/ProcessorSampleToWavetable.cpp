@@ -4,6 +4,7 @@
 
 #include "core/ParamIDs.h"
 #include "processor/mutation/WavetableMutation.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 using ORLUNE::Conversion::ConvertOptions;
@@ -78,7 +79,7 @@ void MirewhelpAudioProcessor::requestSampleToWavetableConversion (int osc, Sampl
     ui.jobNumber = job;
     ui.generatedId.clear();
     ui.displayName.clear();
-    sampleSlotMessages[(size_t)osc] = ui.message;
+    sampleSlots().showMessage (osc, ui.message);
     sendChangeMessage();
 }
 
@@ -93,7 +94,7 @@ void MirewhelpAudioProcessor::cancelSampleToWavetableConversion (int osc)
     ui.state = UIState::Cancelled;
     ui.message = "Conversion cancelled.";
     ui.progress = 0.0f;
-    sampleSlotMessages[(size_t)osc] = ui.message;
+    sampleSlots().showMessage (osc, ui.message);
     sendChangeMessage();
 }
 
@@ -133,7 +134,7 @@ void MirewhelpAudioProcessor::handleSampleToWTCompletion (SampleToWTJobResult re
             ui.message = (madeBefore ? "Selected existing generated WT: " : "Created generated WT: ") +
                          result.descriptor.displayName;
             ui.progress = 1.0f;
-            sampleSlotMessages[(size_t)osc] = ui.message;
+            sampleSlots().showMessage (osc, ui.message);
             updateVoiceSourceAssignments();
             updateHostDisplay (juce::AudioProcessorListener::ChangeDetails{});
         }
@@ -141,7 +142,7 @@ void MirewhelpAudioProcessor::handleSampleToWTCompletion (SampleToWTJobResult re
         {
             ui.state = UIState::Failed;
             ui.message = "Could not register generated WT. Wavetable index range may be full.";
-            sampleSlotMessages[(size_t)osc] = ui.message;
+            sampleSlots().showMessage (osc, ui.message);
         }
     }
     else
@@ -149,7 +150,7 @@ void MirewhelpAudioProcessor::handleSampleToWTCompletion (SampleToWTJobResult re
         ui.state = result.status == (int32_t)ConvertStatus::Cancelled ? UIState::Cancelled : UIState::Failed;
         ui.message = result.message.isNotEmpty() ? result.message : juce::String ("Sample-to-wavetable conversion failed.");
         ui.progress = 0.0f;
-        sampleSlotMessages[(size_t)osc] = ui.message;
+        sampleSlots().showMessage (osc, ui.message);
     }
     sendChangeMessage();
 }

@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/MidiLearnStateParticipant.h"
 #include "processor/state/StateSyncParameterWrites.h"
@@ -62,7 +63,7 @@ void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
     // which the copy already carries.
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        writeSampleAssetStateInto (state);
+        sampleSlots().writeStateInto (state);
         writeGeneratedWavetableStateInto (state);
         if (zuzorudivEngine != nullptr)
         {

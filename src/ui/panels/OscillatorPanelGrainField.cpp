@@ -6,6 +6,7 @@
 #include "ui/foundation/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/sample/GrainParameterId.h"
 #include "ui/sample/GrainPositionGesture.h"

@@ -3,6 +3,7 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OpenUrlInBrowser.h"
 #include "ui/foundation/OrluneDropdown.h"

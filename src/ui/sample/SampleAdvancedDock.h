@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -61,7 +62,7 @@ public:
     int slot = 1;
     bool collapsed = true;
     bool snapToZero = true;
-    MirewhelpAudioProcessor::SampleSlotUIState slotState;
+    orlune::samples::SampleSlotUIState slotState;
     std::shared_ptr<const ORLUNE::Sampling::SampleAsset> currentAsset;
 
     // Draws the close button as a glyph on a disc that shows while hovered or pressed.

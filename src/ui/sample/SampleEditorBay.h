@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
@@ -175,7 +176,7 @@ public:
     // The route of the position drag begun in the grain field: 0 plain gesture (or none),
     // 1 Key Seal lock gesture, 2 refused by Key Seal.
     int grainGestureActive = 0;
-    MirewhelpAudioProcessor::SampleSlotUIState slotState;
+    orlune::samples::SampleSlotUIState slotState;
     std::shared_ptr<const ORLUNE::Sampling::SampleAsset> currentAsset;
     RailLookAndFeel railLookAndFeel;
     // The rail knobs' readouts keep their own light-on-dark colours in every theme (the
@@ -254,7 +255,7 @@ private:
     // changed (the editor, strip and controls repaint themselves).
     struct ShownSlot
     {
-        MirewhelpAudioProcessor::SampleSlotUIState state;
+        orlune::samples::SampleSlotUIState state;
         const void* asset = nullptr;
         int peakTables = -1;
         bool reversed = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/sample/SamplePeakCache.h"
 
@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+class MirewhelpAudioProcessor;
 
 // The large, zoomable waveform of one oscillator's sample slot in the sample editor: peak
 // lanes (one for mono, "L" and "R" for stereo) under a time ruler, the range outside start and
@@ -49,7 +51,7 @@ public:
 
     // The owner's refresh: the slot's state and asset; repaints when the revision, status,
     // display name or asset changed.
-    void setSlotState (const MirewhelpAudioProcessor::SampleSlotUIState& state,
+    void setSlotState (const orlune::samples::SampleSlotUIState& state,
                        std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset);
     // The slot plays reversed: the display is mirrored.
     void setReversedDisplay (bool reversed);
@@ -130,7 +132,7 @@ private:
     const int oscIndex;
     SamplePeakCache* const peakCache;
 
-    MirewhelpAudioProcessor::SampleSlotUIState slotState;
+    orlune::samples::SampleSlotUIState slotState;
     std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset;
     bool reversedDisplay = false;
     bool active = false;

@@ -1,6 +1,8 @@
 #include "AtlasTestSupport.h"
 #include "processor/atlas/AtlasPreviewCache.h"
 
+#include "processor/feeds/VisualizerTelemetry.h"
+
 #include <cmath>
 
 namespace orlune::test::atlas

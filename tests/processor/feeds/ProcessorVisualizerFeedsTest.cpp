@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/feeds/DelayTelemetryFeed.h"
+#include "processor/feeds/VisualizerFeeds.h"
 #include "support/AllocationCounter.h"
 
 #include <chrono>
@@ -29,7 +30,7 @@ std::shared_ptr<const WavetableSet> constantFrames (int count, float offset = 0.
 juce::AudioBuffer<float> waveformOf (const MirewhelpAudioProcessor& processor, int osc)
 {
     juce::AudioBuffer<float> waveform;
-    processor.getVisualizerWaveformForOsc (osc, waveform);
+    processor.getVisualizerFeeds().copyWaveform (osc, waveform);
     return waveform;
 }
 
@@ -154,11 +155,11 @@ TEST (ProcessorVisualizerFeeds, DelayRecordPerLane)
 {
     MirewhelpAudioProcessor processor;
     DelayTelemetry record;
-    ASSERT_TRUE (processor.readDelayTelemetry (4, record));
+    ASSERT_TRUE (processor.getVisualizerFeeds().readDelayTelemetry (4, record));
     EXPECT_EQ (record.tapCount, 0);
-    EXPECT_FALSE (processor.readDelayTelemetry (8, record));
-    EXPECT_FALSE (processor.readDelayTelemetry (-1, record));
-    EXPECT_EQ (processor.getDelayTelemetryWriteCount (8), 0u);
+    EXPECT_FALSE (processor.getVisualizerFeeds().readDelayTelemetry (8, record));
+    EXPECT_FALSE (processor.getVisualizerFeeds().readDelayTelemetry (-1, record));
+    EXPECT_EQ (processor.getVisualizerFeeds().getDelayTelemetryWriteCount (8), 0u);
 
     auto& engine = *processor.getZuzorudivEngine();
     ASSERT_FALSE (engine.insertModuleAtWithLane (0, "Phaser", 0).isEmpty());
@@ -184,10 +185,10 @@ TEST (ProcessorVisualizerFeeds, DelayRecordPerLane)
     for (const auto& c : {Case{4, 1, 1, 0.25f}, Case{1, 2, 0, 0.75f}})
     {
         SCOPED_TRACE (c.lane);
-        EXPECT_EQ (processor.getDelayTelemetryWriteCount (c.lane), 2u);
+        EXPECT_EQ (processor.getVisualizerFeeds().getDelayTelemetryWriteCount (c.lane), 2u);
         const auto* delay = dynamic_cast<const Delay*> (engine.getChainModule (c.position));
         ASSERT_NE (delay, nullptr);
-        ASSERT_TRUE (processor.readDelayTelemetry (c.lane, record));
+        ASSERT_TRUE (processor.getVisualizerFeeds().readDelayTelemetry (c.lane, record));
         const auto taps = delay->getTapTelemetry();
         ASSERT_EQ (taps.size(), (size_t)Delay::kNumTaps);
         ASSERT_EQ (record.tapCount, (int32_t)taps.size());
@@ -204,17 +205,17 @@ TEST (ProcessorVisualizerFeeds, DelayRecordPerLane)
         EXPECT_EQ (record.onsetCount, delay->getOnsetCount());
     }
     DelayTelemetry one, four;
-    ASSERT_TRUE (processor.readDelayTelemetry (1, one));
-    ASSERT_TRUE (processor.readDelayTelemetry (4, four));
+    ASSERT_TRUE (processor.getVisualizerFeeds().readDelayTelemetry (1, one));
+    ASSERT_TRUE (processor.getVisualizerFeeds().readDelayTelemetry (4, four));
     EXPECT_NE (one.taps[0].timeSeconds, four.taps[0].timeSeconds) << "each lane shows its own delay";
-    EXPECT_EQ (processor.getDelayTelemetryWriteCount (0), 0u);
+    EXPECT_EQ (processor.getVisualizerFeeds().getDelayTelemetryWriteCount (0), 0u);
 
     processor.removeModule (laneFour);
     render (processor, 512, 256);
-    EXPECT_EQ (processor.getDelayTelemetryWriteCount (4), 2u);
-    EXPECT_EQ (processor.getDelayTelemetryWriteCount (1), 4u);
+    EXPECT_EQ (processor.getVisualizerFeeds().getDelayTelemetryWriteCount (4), 2u);
+    EXPECT_EQ (processor.getVisualizerFeeds().getDelayTelemetryWriteCount (1), 4u);
     DelayTelemetry kept;
-    ASSERT_TRUE (processor.readDelayTelemetry (4, kept));
+    ASSERT_TRUE (processor.getVisualizerFeeds().readDelayTelemetry (4, kept));
     EXPECT_EQ (kept.tapCount, four.tapCount);
     EXPECT_EQ (kept.taps[0].timeSeconds, four.taps[0].timeSeconds);
     EXPECT_EQ (kept.lineSeconds, four.lineSeconds);
@@ -313,15 +314,15 @@ TEST (ProcessorVisualizerFeeds, OscillatorTelemetryFollowsTheDisplayVoice)
     {
         processor.processBlock (buffer, midi);
         midi.clear();
-        transients += processor.getVisualizerTelemetry (1).transient == 1.0f;
+        transients += processor.getVisualizerFeeds().readTelemetry (1).transient == 1.0f;
     }
     EXPECT_EQ (transients, 1);
 
     const auto* voice = dynamic_cast<const SynthVoice*> (processor.getSynth().getLastStartedVoice());
     ASSERT_NE (voice, nullptr);
     const auto& modulation = processor.getGlobalModulation();
-    const auto one = processor.getVisualizerTelemetry (1);
-    const auto two = processor.getVisualizerTelemetry (2);
+    const auto one = processor.getVisualizerFeeds().readTelemetry (1);
+    const auto two = processor.getVisualizerFeeds().readTelemetry (2);
     EXPECT_GT (one.level, 0.5f);
     EXPECT_EQ (one.level, modulation.getDisplayEnvelopes (0).amp);
     EXPECT_EQ (one.cutoffHz, voice->telemetryCutoff1);
@@ -339,8 +340,8 @@ TEST (ProcessorVisualizerFeeds, OscillatorTelemetryFollowsTheDisplayVoice)
         midi.clear();
     }
     ASSERT_FALSE (voice->isVoiceActive());
-    EXPECT_EQ (processor.getVisualizerTelemetry (1).level, 0.0f);
-    EXPECT_EQ (processor.getVisualizerTelemetry (2).cutoffMotion, 0.0f);
+    EXPECT_EQ (processor.getVisualizerFeeds().readTelemetry (1).level, 0.0f);
+    EXPECT_EQ (processor.getVisualizerFeeds().readTelemetry (2).cutoffMotion, 0.0f);
 }
 
 // While another thread holds the wavetable lock no block waits for it and the display
@@ -438,7 +439,7 @@ TEST (ProcessorVisualizerFeeds, FeedsAllocateNothing)
         processor.processBlock (buffer, midi);
     }
     EXPECT_EQ (allocations.count(), 0u);
-    EXPECT_GT (processor.getDelayTelemetryWriteCount (0), 100u);
-    EXPECT_GT (processor.getDelayTelemetryWriteCount (1), 100u);
-    EXPECT_GT (processor.getVisualizerTelemetry (1).level, 0.0f);
+    EXPECT_GT (processor.getVisualizerFeeds().getDelayTelemetryWriteCount (0), 100u);
+    EXPECT_GT (processor.getVisualizerFeeds().getDelayTelemetryWriteCount (1), 100u);
+    EXPECT_GT (processor.getVisualizerFeeds().readTelemetry (1).level, 0.0f);
 }

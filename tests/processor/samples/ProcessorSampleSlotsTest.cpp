@@ -1,6 +1,7 @@
 #include "dsp/voice/sampling/SampleFixtures.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/SampleFileFixtures.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "support/AllocationCounter.h"
 #include "support/TempFolder.h"
 

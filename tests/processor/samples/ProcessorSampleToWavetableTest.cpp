@@ -6,6 +6,7 @@
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/HeldSampleConversion.h"
 #include "processor/mutation/WavetableMutation.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 

@@ -6,6 +6,7 @@
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/SampleFileFixtures.h"
 #include "processor/midilearn/MidiLearnManager.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/state/FxStateTestSupport.h"
 #include "support/TempFolder.h"
 

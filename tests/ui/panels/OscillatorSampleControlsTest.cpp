@@ -1,6 +1,7 @@
 #include "dsp/voice/SynthVoice.h"
 #include "dsp/voice/sampling/SampleFixtures.h"
 #include "processor/PluginProcessor.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/PluginEditor.h"

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/assets/HeldSampleConversion.h"
 #include "processor/assets/WavetableFixtures.h"
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"

@@ -1,13 +1,15 @@
 // The sound state's record of the oscillators' samples ("SampleAssets"), the withdrawal of
-// the published samples (and of running conversions) before a restore and the reloads after
-// it.
-#include "processor/PluginProcessor.h"
+// the published samples before a restore and the reloads after it.
+#include "processor/samples/OscillatorSampleSlots.h"
 
+#include "core/OrluneDataPaths.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
 using ORLUNE::Sampling::SampleAssetDescriptor;
 using ORLUNE::Sampling::SampleAssetManager;
 
+namespace orlune::samples
+{
 namespace
 {
 const juce::Identifier kSampleAssetsNode{"SampleAssets"};
@@ -69,76 +71,61 @@ SampleAssetDescriptor fromOscSample (const juce::ValueTree& node, int osc)
 }
 } // namespace
 
-void MirewhelpAudioProcessor::writeSampleAssetStateInto (juce::ValueTree& state) const
+void OscillatorSampleSlots::writeStateInto (juce::ValueTree& state) const
 {
     juce::ValueTree assets (kSampleAssetsNode);
     assets.setProperty (Key::schemaVersion, 1, nullptr);
     for (int osc = 1; osc <= 2; ++osc)
-        if (sampleSlotHasDescriptor[(size_t)osc])
-            assets.appendChild (toOscSample (osc, sampleSlotDescriptors[(size_t)osc]), nullptr);
+        if (hasDescriptor[(size_t)osc])
+            assets.appendChild (toOscSample (osc, descriptors[(size_t)osc]), nullptr);
     orlune::state::replaceStateChild (state, assets);
 }
 
-void MirewhelpAudioProcessor::commitSampleAssetStateToAPVTS()
+void OscillatorSampleSlots::commitState()
 {
-    writeSampleAssetStateInto (apvts.state);
+    writeStateInto (soundState);
 }
 
-bool MirewhelpAudioProcessor::clearPublishedSampleAssetsForRestore()
+bool OscillatorSampleSlots::clearPublishedForRestore()
 {
     // What plays now, kept so a refused withdrawal can be undone.
     const std::array<std::shared_ptr<const ORLUNE::Sampling::SampleAsset>, 2> before{
-        samplePublications[0].snapshot(), samplePublications[1].snapshot()};
+        publications[0].snapshot(), publications[1].snapshot()};
 
     // A refused withdrawal leaves its publication as it was; the other one, withdrawn, gets its
     // asset back, so a failed restore changes nothing the voices play.
-    const std::array<bool, 2> cleared{samplePublications[0].clearForRestore(),
-                                      samplePublications[1].clearForRestore()};
+    const std::array<bool, 2> cleared{publications[0].clearForRestore(),
+                                      publications[1].clearForRestore()};
     if (! cleared[0] || ! cleared[1])
     {
         for (size_t k = 0; k < 2; ++k)
             if (cleared[k] && before[k] != nullptr)
-                samplePublications[k].publish (before[k]);
+                publications[k].publish (before[k]);
         return false;
     }
 
-    if (sampleAssetManager != nullptr)
+    if (loader != nullptr)
     {
-        sampleAssetManager->invalidateSlot (1);
-        sampleAssetManager->invalidateSlot (2);
+        loader->invalidateSlot (1);
+        loader->invalidateSlot (2);
     }
 
-    // A conversion of the sound being replaced must never change the restored one: cancelling
-    // makes every job asked for until now stale, so a result that finishes later is dropped.
-    if (sampleToWTConversionManager != nullptr)
-        for (int osc = 1; osc <= 2; ++osc)
-        {
-            sampleToWTConversionManager->cancel (osc);
-            auto& conversion = sampleToWTUIStates[(size_t)osc];
-            if (conversion.state == SampleToWTUIState::Converting)
-            {
-                conversion.state = SampleToWTUIState::Cancelled;
-                conversion.message = "Conversion cancelled.";
-                conversion.progress = 0.0f;
-            }
-        }
-
     for (size_t slot = 0; slot < 3; ++slot)
-        resetSampleSlot (slot);
-    ++sampleSlotRevision;
-    updateVoiceSourceAssignments();
+        reset (slot);
+    ++revision;
+    sourcesChanged();
     return true;
 }
 
-void MirewhelpAudioProcessor::syncSamplesFromState()
+void OscillatorSampleSlots::syncFromState()
 {
-    if (sampleAssetManager == nullptr)
+    if (loader == nullptr)
         return;
-    const auto assets = apvts.state.getChildWithName (kSampleAssetsNode);
+    const auto assets = soundState.getChildWithName (kSampleAssetsNode);
     if (! assets.isValid())
         return;
 
-    const auto dataRoot = getSampleDataRootDirectory();
+    const auto dataRoot = orlune::OrluneDataPaths::getSampleDataRoot();
     for (const auto& node : assets)
     {
         if (! node.hasType (kOscSampleNode))
@@ -149,9 +136,9 @@ void MirewhelpAudioProcessor::syncSamplesFromState()
 
         const auto slot = (size_t)osc;
         auto descriptor = fromOscSample (node, osc);
-        sampleSlotDescriptors[slot] = descriptor;
-        sampleSlotHasDescriptor[slot] = true;
-        ++sampleSlotRevision;
+        descriptors[slot] = descriptor;
+        hasDescriptor[slot] = true;
+        ++revision;
 
         // The cached copy first, then the user's source file. Only regular files count, and a
         // cached path only inside the sample cache: a stored path must never name just any
@@ -170,15 +157,15 @@ void MirewhelpAudioProcessor::syncSamplesFromState()
 
         if (file == juce::File())
         {
-            sampleSlotDescriptors[slot].missing = true;
-            ++sampleSlotRevision;
-            sampleSlotStatus[slot] = SampleSlotUIState::Missing;
-            sampleSlotMessages[slot] = "Sample file is missing.";
+            descriptors[slot].missing = true;
+            ++revision;
+            status[slot] = SampleSlotUIState::Missing;
+            messages[slot] = "Sample file is missing.";
             continue;
         }
 
-        sampleSlotStatus[slot] = SampleSlotUIState::Loading;
-        sampleSlotMessages[slot] = "Restoring " + descriptor.displayName;
+        status[slot] = SampleSlotUIState::Loading;
+        messages[slot] = "Restoring " + descriptor.displayName;
 
         SampleAssetManager::LoadRequest request;
         request.osc = osc;
@@ -187,9 +174,10 @@ void MirewhelpAudioProcessor::syncSamplesFromState()
         request.descriptor = descriptor;
         request.sourceKind = kind;
         request.hasDescriptor = true;
-        sampleAssetManager->enqueueRequest (std::move (request));
+        loader->enqueueRequest (std::move (request));
     }
 
-    commitSampleAssetStateToAPVTS();
-    sendChangeMessage();
+    commitState();
+    changes.sendChangeMessage();
 }
+} // namespace orlune::samples
