@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/synth/SynthPanel.h"

@@ -30,7 +30,7 @@ HttpRedirectPolicy::Step HttpRedirectPolicy::nextStep (const juce::String& curre
 
     // Keys are normally compared ignoring case; a header set that does not still finds both.
     const auto location = headers.getValue ("location", headers.getValue ("Location", {}));
-    target = resolvesRelativeTargets ? resolve (current, location) : location;
+    target = resolvesRelativeTargets ? resolve (current, location) : location.trim();
     if (target.isEmpty() || isAllowed == nullptr || ! isAllowed (target))
         return Step::refused;
     return Step::follow;

@@ -21,7 +21,7 @@ struct HttpRedirectPolicy
     // True: every 3xx answer is a redirect. False: only 301, 302, 303, 307 and 308.
     bool everyThreeHundredRedirects = false;
     // True: a relative Location is resolved against the address that answered. False: the
-    // Location is checked as it stands.
+    // Location is checked as it stands, but for white space around it.
     bool resolvesRelativeTargets = true;
 
     enum class Step

@@ -43,6 +43,17 @@ void StreamDeadline::watch (juce::InputStream* stream)
         webStream->cancel();
 }
 
+void StreamDeadline::fire()
+{
+    {
+        const std::lock_guard lock (mutex);
+        fired = true;
+        if (webStream != nullptr)
+            webStream->cancel();
+    }
+    wakeUp.notify_all();
+}
+
 void StreamDeadline::markProgress()
 {
     lastProgressMs = clock();
@@ -57,12 +68,12 @@ bool StreamDeadline::shouldFire (double now) const
 void StreamDeadline::run()
 {
     std::unique_lock lock (mutex);
-    while (!stopping)
+    while (!stopping && !fired)
     {
         const double remaining = budgetMs - (clock() - startMs);
         const auto waitMs = (int64_t)std::max (1.0, std::min (remaining, kLongestWaitMs));
-        wakeUp.wait_for (lock, std::chrono::milliseconds (waitMs), [this] { return stopping.load(); });
-        if (stopping || !shouldFire (clock()))
+        wakeUp.wait_for (lock, std::chrono::milliseconds (waitMs), [this] { return stopping || fired; });
+        if (stopping || fired || !shouldFire (clock()))
             continue;
 
         fired = true;

@@ -36,6 +36,9 @@ public:
     void watch (juce::InputStream* stream);
     // Records progress now. The transferring thread.
     void markProgress();
+    // Gives up on the transfer now, as the watchdog does once the budget is spent: sets the
+    // fired flag and cancels the watched stream. Any thread.
+    void fire();
     // True once the watchdog gave up on the transfer. Any thread.
     bool hasFired() const noexcept { return fired.load(); }
 

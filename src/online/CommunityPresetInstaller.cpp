@@ -7,6 +7,7 @@
 #include "online/CommunityHttpGet.h"
 #include "online/CommunityPresetCache.h"
 #include "online/OrlSharePackageImporter.h"
+#include "online/SharePackageLayout.h"
 
 #include <optional>
 
@@ -79,7 +80,7 @@ public:
                                              "Could not create temporary download folder."));
             return;
         }
-        const auto file = folder.getNonexistentChildFile (packageKey, ".orlshare", true);
+        const auto file = folder.getNonexistentChildFile (packageKey, sharepackage::shareExtension, true);
 
         const auto failure = download (file, packageKey, expectedDigest);
         if (failure.has_value())

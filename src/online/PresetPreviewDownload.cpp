@@ -2,6 +2,7 @@
 
 #include "online/CommunityHttpGet.h"
 #include "online/PresetPreviewDecoding.h"
+#include "intent/IngestEndpoint.h"
 
 namespace orlune::online
 {
@@ -71,34 +72,43 @@ private:
 
 void PresetPreviewDownload::run()
 {
-    CommunityHttpGet download (*this, "Accept: audio/mpeg, audio/mp3\r\nUser-Agent: Orlune/preset-preview\r\n",
-                               connectionTimeoutMs, downloadDeadlineMs, 0);
+    HttpClient::Rules rules;
+    rules.redirects.mostRedirects = maxRedirects;
+    rules.redirects.everyThreeHundredRedirects = true;
+    rules.redirects.resolvesRelativeTargets = false;
+    rules.redirects.isAllowed = [this] (const juce::String& location) { return mayFollow (location); };
+    rules.mayRequest = [this] (const juce::String& address) { return engine.isAllowedUrl (juce::URL (address)); };
+    rules.connectionTimeoutMs = connectionTimeoutMs;
+    rules.deadlineMs = downloadDeadlineMs;
+    rules.extraHeaders = "Accept: audio/mpeg, audio/mp3\r\nUser-Agent: Orlune/preset-preview\r\n";
+    // The approved hosts decide; the app's outgoing-address policy still holds beneath them.
+    rules.connect = [headers = rules.extraHeaders] (const juce::String& address, int timeoutMs, StreamDeadline& deadline)
+    {
+        if (! intent::isIngestEndpointAllowed (address))
+            return HttpAnswer{};
+        return HttpClient::connectWeb (juce::URL::createWithoutParsing (address), false, headers, timeoutMs, &deadline);
+    };
+    CommunityHttpGet download (*this, std::move (rules));
     const ActiveStreamScope registered (engine, download);
     // A request or a stop before the registration could not cancel it.
     if (isSuperseded())
         return;
 
-    auto address = getUrl();
-    for (int redirects = 0;; ++redirects)
+    using Outcome = HttpClient::Outcome;
+    switch (download.fetch (getUrl()))
     {
-        if (shouldExit())
-            return;
-        if (! engine.isAllowedUrl (juce::URL (address)))
+        case Outcome::answer: break;
+        case Outcome::refused:
             return failUnlessSuperseded ("Preview redirect refused: target is not on an approved HTTPS host.");
-        if (! download.open (address))
-            return failUnlessSuperseded ("Preview connection failed.");
-
-        const int status = download.getStatusCode();
-        if (status < 300 || status > 399)
-            break;
-
-        download.close();
-        if (redirects == maxRedirects)
+        case Outcome::redirectOverLimit:
             return failUnlessSuperseded ("Preview redirect refused: redirect limit exceeded.");
-        const auto location = download.getResponseHeaders().getValue ("Location", {}).trim();
-        if (! mayFollow (location))
-            return failUnlessSuperseded ("Preview redirect refused: target is not HTTPS.");
-        address = location;
+        case Outcome::redirectRefused: return failUnlessSuperseded ("Preview redirect refused: target is not HTTPS.");
+        case Outcome::cancelled:
+            if (shouldExit())
+                return;
+            return failUnlessSuperseded ("Preview connection failed.");
+        case Outcome::noAnswer:
+        case Outcome::timedOut: return failUnlessSuperseded ("Preview connection failed.");
     }
 
     if (isSuperseded())

@@ -11,6 +11,7 @@
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
+#include "processor/assets/WavetableLibrary.h"
 #include "processor/atlas/AtlasPreviews.h"
 #include "processor/datasharing/DataSharing.h"
 #include "processor/forge/ForgeTables.h"
@@ -24,12 +25,14 @@
 #include "processor/params/OrluneEQLanePush.h"
 #include "processor/params/ProcessorParamsPush.h"
 #include "processor/samples/OscillatorSampleSlots.h"
+#include "processor/samples/SampleToWavetableConversions.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
 #include "processor/state/UndoHistory.h"
+#include "processor/wavetables/GeneratedWavetableRegistry.h"
 #include "updater/OrluneProductConfiguration.h"
 #include "updater/ProductionDependencies.h"
 
@@ -42,7 +45,11 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
       sampleSlotState (std::make_unique<orlune::samples::OscillatorSampleSlots> (apvts.state, *this,
                                                                                  [this] { updateVoiceSourceAssignments(); })),
-      zuzorudivEngine (std::make_unique<ZuzorudivEngine>())
+      zuzorudivEngine (std::make_unique<ZuzorudivEngine>()),
+      wavetableLibrary (std::make_unique<WavetableLibrary> (wavetableSetsMutex)),
+      wavetableCatalog (wavetableLibrary->getCatalog()),
+      realtimeWavetableSlots (wavetableLibrary->getRealtimeSlots()),
+      generatedWavetableState (std::make_unique<orlune::wavetables::GeneratedWavetableRegistry> (wavetableCatalog, apvts.state))
 {
     visualizerFeeds = std::make_unique<VisualizerFeeds> (wavetableSetsMutex, processorParams, globalModulation, synth);
 
@@ -98,6 +105,14 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
     // The sample loader's and the sample-to-wavetable conversion's threads start here.
     sampleSlotState->startLoader (getSampleDataRootDirectory());
+    sampleConversionState = std::make_unique<orlune::samples::SampleToWavetableConversions> (
+        sampleSlots(), apvts, *this,
+        [this] (int osc, const SampleToWTJobResult& result)
+        {
+            const bool madeBefore = getGeneratedWavetableSlot (result.descriptor.generatedId) > 0;
+            return orlune::samples::SampleToWavetableConversions::PlacedTable{selectConvertedWavetableForOsc (osc, result),
+                                                                              madeBefore};
+        });
     setSampleToWavetableConversionHooks ({});
 
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
@@ -167,7 +182,7 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
 
     // The conversion worker leaves its conversion at the next check and the sample loader its
     // decode at the next chunk; results still travelling are dropped.
-    sampleToWTConversionManager.reset();
+    sampleConversionState->stopWorker();
     sampleSlotState->stopLoader();
 
     stopTimer();

@@ -4,6 +4,7 @@
 #include "core/StateAuthorityToken.h"
 #include "core/StateAuthorityTransactionKind.h"
 #include "core/UndoSnapshot.h"
+#include "core/WavetableCatalogEntry.h"
 #include "dsp/fx/ModularFXEngine.h"
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/ProcessorParams.h"
@@ -11,9 +12,6 @@
 #include "keyseal/Controller.h"
 #include "keyseal/RuntimePublication.h"
 #include "presets/PresetHost.h"
-#include "processor/assets/RealtimeWavetableSlots.h"
-#include "processor/assets/SampleToWavetableConversionManager.h"
-#include "processor/assets/WavetableCatalog.h"
 #include "processor/audio/HostTransport.h"
 #include "processor/audio/LevelMeters.h"
 #include "processor/audio/MsegPointSets.h"
@@ -21,6 +19,7 @@
 #include "processor/audio/UiMidiQueue.h"
 #include "processor/feeds/PerformanceTelemetry.h"
 #include "processor/feeds/VisualizerTelemetry.h"
+#include "processor/forge/ForgeGenerationJobs.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/modulation/GlobalModulation.h"
 #include "processor/modulation/OrluneEQModRouting.h"
@@ -44,6 +43,7 @@
 struct DelayTelemetry;
 class DataSharing;
 class VisualizerFeeds;
+class WavetableLibrary;
 class FilterResponseCache;
 class FxLaneParameterPush;
 class HeliosController;
@@ -61,6 +61,8 @@ namespace ORLUNE
 class AtlasPreviewCache;
 class AtlasPreviews;
 class ForgeTables;
+class RealtimeWavetableSlots;
+class WavetableCatalog;
 class WavetableMutation;
 class ZOZFlux;
 enum class MutationSeedPolicy : int;
@@ -90,11 +92,32 @@ struct SampleAssetDescriptor;
 class SampleAssetPublication;
 } // namespace ORLUNE::Sampling
 
+namespace ORLUNE::Conversion
+{
+class SampleToWavetableConversionManager;
+struct SampleToWavetableConversionHooks;
+struct SampleToWTJobResult;
+enum class SampleToWavetableMode : int32_t;
+} // namespace ORLUNE::Conversion
+
+namespace ORLUNE::GeneratedWT
+{
+struct GeneratedWavetableDescriptor;
+}
+
 namespace orlune::samples
 {
 struct SampleSlotUIState;
 class OscillatorSampleSlots;
+struct SampleToWTUIState;
+class SampleToWavetableConversions;
 } // namespace orlune::samples
+
+namespace orlune::wavetables
+{
+struct GeneratedWavetableRegistryEntry;
+class GeneratedWavetableRegistry;
+} // namespace orlune::wavetables
 
 namespace orlune::online
 {
@@ -204,21 +227,12 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    // Sound state: transactions (src/processor/state/StateAuthority.cpp)
-
-    // Begins a state-authority transaction of `kind` (waiting while another thread holds
-    // one) and, for a granted outermost token, opens the route-bank write transaction.
-    // Token value 0: refused. Any thread; sound-changing kinds run on the message thread.
+    // Sound state: transactions (documented in state/StateTransitionCoordinator.h).
     StateAuthorityToken beginStateAuthorityTransaction (StateAuthorityTransactionKind kind) override;
-    // True while `token`'s transaction is open and no host restore has superseded it. Any thread.
     bool isStateAuthorityStillFinal (StateAuthorityToken token) const override;
-    // Ends `token`'s transaction (exactly once per begin, on every path) and releases its
-    // route guards. The begin's thread.
     void finishStateAuthorityTransaction (StateAuthorityToken token) override;
-    // Advanced by every begin attempt except host saves. Any thread.
     std::uint64_t getStateAuthorityGeneration() const noexcept { return stateAuthorityGeneration.load(); }
 
-    // Set once, by the constructor, when the MIDI-learn manager exists. Message thread.
     void attachMidiLearnParticipant (orlune::state::MidiLearnStateParticipant* participant) noexcept;
 
     //==============================================================================
@@ -233,123 +247,52 @@ public:
     MidiLearnManager* getMidiLearnManager() noexcept { return midiLearnManager.get(); }
 
     //==============================================================================
-    // Sound state: canonical state and blobs (src/processor/state/CanonicalSoundState.cpp).
-    // Each works on a copy of the live state and never edits it. Message thread, or a host
-    // save's thread inside its transaction.
-
-    // The whole sound in one tree, without the MIDI-learn map; invalid without a state.
+    // Sound state: canonical state and blobs (documented in state/CanonicalRestoreStage.h).
     juce::ValueTree createCanonicalFullSoundState() override;
-    // The canonical state in binary XML form; empty when the state is invalid.
     juce::MemoryBlock createCanonicalFullSoundBlob();
-    // The canonical state plus a fresh "MidiLearnMap" (when a MIDI-learn manager exists).
     juce::MemoryBlock createSessionStateBlobWithoutCoordinator() override;
 
     //==============================================================================
-    // Sound state: canonical restore (src/processor/state/CanonicalRestore.cpp)
-
-    // Replaces the whole sound with a session blob inside `token`'s open transaction, stage
-    // by stage. True when it completed and was not superseded; the outcome is kept as the
-    // last restore diagnostics. `liveStateReplaced`, when given, tells whether the new tree
-    // went live (so the sound changed) even if the restore then failed. Owner thread of
-    // the transaction (the message thread).
+    // Sound state: canonical restore (documented in state/CanonicalRestoreStage.h).
     bool applyCanonicalStateRestoreSubstep (const void* data, int sizeInBytes, StateAuthorityToken token,
                                             bool* liveStateReplaced = nullptr) override;
     CanonicalRestoreDiagnostics getLastCanonicalRestoreDiagnostics() const; // any thread
-    // The last restore's stage name and message, "STAGE: message" (just the stage without a
-    // message), for failure texts. Any thread.
     juce::String describeLastCanonicalRestoreFailure() const override;
     static juce::String canonicalRestoreStageToString (CanonicalRestoreStage stage);
 
-    // Set while a restore is applied and until the message thread has handled the
-    // notifications it queued. Any thread.
     bool isStateLoadInProgress() const noexcept override { return stateLoadInProgress.load(); }
 
     //==============================================================================
-    // Sound state: undo history (src/processor/state/ProcessorUndoCommands.cpp and
-    // UndoHistory.cpp). Message thread only.
-
-    // A snapshot of the current sound: canonical blob and its MD5 key.
+    // Sound state: undo history (documented in state/UndoHistory.h).
     UndoSnapshot captureUndoSnapshot() override;
     void flushPendingUndoCommit() override;
     void commitStagedUndoSnapshot (StagedUndoSnapshot&& staged) override;
-    // Drops the baseline of a parameter gesture in progress, so its end records no step.
     void discardOpenGestureUndoBaseline() override;
-    // A bracket around an edit of state that is not a parameter (a Key Seal lock, an envelope
-    // shape, the FX chain): the outermost end records one step when the sound changed.
     void beginNonParameterUndoTransaction (const juce::String& name);
     void endNonParameterUndoTransaction();
     void cancelNonParameterUndoTransaction();
-    // The history's count of stack changes, and a bracket that continues the steps recorded
-    // since a count was read (UndoHistory::beginContinuingNonParameter).
     std::uint64_t getUndoHistoryGeneration() const noexcept;
     void beginContinuingNonParameterUndoTransaction (const juce::String& name, std::uint64_t sinceGeneration);
     void performUndo();
     void performRedo();
     const std::vector<UndoSnapshot>& getUndoStack() const noexcept;
     const std::vector<UndoSnapshot>& getRedoStack() const noexcept;
-    // Replaces the clock that commits a gesture's step 150 ms after it ends (a timer of the
-    // message loop; tests step a clock by hand).
     void setDeferredUndoCommitScheduler (std::unique_ptr<orlune::state::DeferredCommitScheduler> scheduler);
-    // True while an undo or redo step is being applied.
     bool isUndoRedoInProgress() const noexcept override;
 
     //==============================================================================
-    // Sound state: prompt-to-patch transactions (src/processor/state/IntentStateTransactions.cpp,
-    // IntentLivePreview.cpp, IntentFullCandidatePreview.cpp and IntentPreviewEnding.cpp).
-    // Message thread only; each whole-state change runs inside one state-authority
-    // transaction, and none records an undo step of its own: the first preview stages the
-    // step back to the sound before it (see IntentPreviewRecord).
-
-    // A copy of the live state whose global FX parameters carry the lane values of the
-    // module of each classic type that the rack's editor shows: the seed of a transform.
+    // Sound state: prompt-to-patch transactions (documented in state/IntentPreviewRecord.h).
     juce::ValueTree copyCurrentStateForIntentTransformSeed();
-
-    // Puts a copy of the parameter state back (kind IntentSnapshotRestore; inside this
-    // thread's open IntentCandidate transaction it joins it) and proves by hash that the
-    // state now equals the snapshot. True only when it does. `report`, when given, receives
-    // the failure text or the hash line ("... passed=true.").
     bool restoreIntentStateSnapshotOnMessageThread (const juce::ValueTree& snapshot, juce::String* report = nullptr);
-
-    // True when `token`'s transaction may no longer change the state: it is gone, or a newer
-    // host restore superseded it. Any thread.
     bool stateAuthoritySupersededAtCheckpoint (StateAuthorityToken token) const;
-
-    // Lets the user hear a candidate sound live: writes, as host-visible gestures, each
-    // approved parameter whose candidate value differs from the live one, projects the
-    // classic FX values into the rack's lanes (inserting a classic module the candidate asks
-    // for and the rack lacks) and reads every write back. True when every write verified;
-    // the sound from before the first preview stays recorded for a restore. Otherwise the
-    // sound goes back exactly to that state. `error` receives the report (or the failure
-    // with the rollback report); `diagnostics` the details.
     bool applyIntentCandidateStateOnMessageThread (const juce::ValueTree& candidate, juce::String* error = nullptr,
                                                    IntentPreviewTransactionDiagnostics* diagnostics = nullptr);
-
-    // Removes the FX modules live previews inserted from the rack and forgets them.
     void removeIntentPreviewInsertedZuzorudivModules();
-
-    // Lets the user hear a whole candidate sound (FX rack, tables, samples, locks, routes):
-    // loads it through the canonical restore, as a preset load does. True when the candidate
-    // is live; `error` receives the confirmation or the failure. A preview that fails after
-    // the candidate went live goes back to the sound before the first preview; one that
-    // fails before changes nothing.
     bool applyIntentFullCandidateStateOnMessageThread (const juce::ValueTree& candidate, juce::String* error = nullptr);
-
-    // Ends the open preview by bringing back the sound from before the first preview: through
-    // the canonical restore and then the exact snapshot restore after a full-candidate
-    // preview, through the exact snapshot restore after a live one. True when that sound is back; a restore that failed while
-    // nothing superseded it keeps the preview open for another try.
     bool restoreIntentPreviewStateOnMessageThread (juce::String* error = nullptr,
                                                    IntentPreviewTransactionDiagnostics* diagnostics = nullptr);
-
-    // Ends the open preview by keeping the previewed sound, which becomes one undo step away
-    // from the sound before the first preview. The sound itself does not change.
     bool acceptIntentPreviewOnMessageThread (juce::String* report = nullptr) override;
-
-    // Records the staged pre-preview step in the undo history, if it still waits: the undo
-    // history calls it before the first user step of an open preview takes its baseline.
     void commitStagedIntentPreviewUndoStep();
-
-    // Whether a preview is open (its pre-preview sound can be restored).
     bool isIntentPreviewActive() const noexcept override { return intentPreview.snapshotActive; }
     const IntentPreviewRecord& getIntentPreviewRecord() const noexcept { return intentPreview; }
 
@@ -477,70 +420,32 @@ public:
     ORLUNE::DSP::OrluneEQModRouting& getOrluneEQModRouting() noexcept { return eqModRouting; }
 
     //==============================================================================
-    // Modulation routes (src/processor/state/ModulationRouteState.cpp). A route slot is free
-    // while its source, destination, grain and EQ destinations are all 0. Message thread only.
+    // Modulation routes (documented in state/RouteSlotParameters.h).
     using RuntimeModDestinationDescriptor = orlune::state::RuntimeModDestinationDescriptor;
 
-    // Writes a route into the first free slot (depth 0) and returns its index 0..31, or -1
-    // when no slot is free. A lane destination with a lane 0..7 stores that lane and, for an
-    // empty parameter ID or display, the rack's own; anything else stores lane -1. One undo
-    // step, or part of the bracket it runs in.
     int addModulationRoute (int source, int destination, int lane, const juce::String& paramId,
                             const juce::String& displayName);
-    // Empties slot 0..31 (depth back to its default, route properties removed); any other
-    // index does nothing. One undo step, or part of the bracket it runs in.
     void clearModulationRoute (int slot);
-    // The rack's lane destination `destination` on `lane`, preferring the entry with
-    // `paramId`; false for a lane outside 0..7 or a destination no module there offers.
     bool resolveRuntimeModDestination (int destination, int lane, const juce::String& paramId,
                                        RuntimeModDestinationDescriptor& out) const;
-    // The lane destinations the running rack offers, in chain order.
     std::vector<RuntimeModDestinationDescriptor> getRuntimeZuzorudivDestinationCatalog() const;
 
     //==============================================================================
-    // Dynamic-EQ owners and route bindings (src/processor/state/OrluneEQOwners.cpp). An EQ
-    // instance is named in the sound state by its "oeqInstanceId" (32 lower-case hex digits)
-    // and at run time by (lane, owner token, generation). Message thread only.
-
-    // Writes an EQ "Slot" at chain position `chainIndex` (clamped) and its "ModuleState" for
-    // `lane` and registers the owner. Returns the new instance id, or "" when the lane is
-    // outside 0..7 or taken, the chain is full, or registration fails (nothing is left behind).
+    // Dynamic-EQ owners and route bindings (documented in modulation/OrluneEQModRouting.h).
     juce::String createOrluneEQLogicalOwner (int chainIndex, int lane);
-    // Moves the instance to `lane` after the rack gave its module another lane: its chain
-    // slot (to chain position `chainPosition` at most) and module state take the lane, and so
-    // does every route bound to it, in the state and in the route bank (one bank write); the
-    // old lane's analyzer is reset and the new one bound. Stops, changing nothing, when the id
-    // names no single owner or another owner holds the lane. Sends a change message.
     void moveOrluneEQInstanceToLane (const juce::String& instanceId, int lane, int chainPosition);
-    // Removes the owner and releases the routes bound to it: their EQ destination goes to Off
-    // and their EQ descriptions go. False, changing nothing, for an id that names no single owner.
     bool deleteOrluneEQLogicalOwner (const juce::String& instanceId);
-    // Binds route slot 0..31 to the owner (its id and lane into the route's properties). True
-    // when the route is live; false for a bad slot or id, or, with the binding stored, when the
-    // bank has no owner for the id on that lane.
     bool bindOrluneEQRouteOwner (int slot, const juce::String& instanceId);
-    // Unbinds slot 0..31 from its owner.
     void clearOrluneEQRouteOwner (int slot);
-    // Re-binds route slot 0..31 from its lane, owner id and EQ destination in the sound state.
     void refreshOrluneEQRouteBindingFromState (int slot);
-    // Rebuilds every route cell and every owner from the sound state under a new generation,
-    // and binds each owner's analyzer lane and module telemetry to its new identity.
     void rebuildOrluneEQModRoutingFromState();
-    // The owner's identity: true when the id names a registered owner in the current
-    // generation (lane -1 and zero words otherwise).
     bool resolveOrluneEQTelemetryIdentity (const juce::String& instanceId, int& lane, uint64_t& ownerToken,
                                            uint64_t& generation);
-    // Binds the module's telemetry to the EQ analyzer under the owner's identity; false (and
-    // the binding cleared) when the identity is not valid or the analyzer refuses it.
     bool attachOrluneEQTelemetry (ORLUNE::DSP::OrluneEQ& eq, const juce::String& instanceId);
-    // The analyzer switches of the owner's lane; nothing without a valid identity.
     void setOrluneEQAnalyzerEnabled (const juce::String& instanceId, bool on);
     void setOrluneEQAnalyzerVisibleCount (const juce::String& instanceId, int count);
     void setOrluneEQAnalyzerRackBypassed (const juce::String& instanceId, bool bypassed);
-    // Rewrites the parameter ID and display of every route into a live EQ lane field, and
-    // empties EQ descriptions that no longer belong to one (other descriptions stay).
     void refreshOrluneEQRouteDescriptionsInState();
-    // Replaces the source of new instance ids (tests); an empty function restores random ids.
     void setOrluneEQInstanceIdSource (std::function<juce::String()> source);
 
     // The most recent note-on with a velocity above 0 of the host's MIDI, and how many there
@@ -573,9 +478,10 @@ public:
     void focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType);
 
     //==============================================================================
-    // Wavetable catalog, stable ids and realtime slots. "osc" is 1 or 2; any value other
+    // Wavetable catalog, stable ids and realtime slots, forwarded to the wavetable library
+    // (assets/WavetableLibrary.h, assets/WavetableCatalog.h). "osc" is 1 or 2; any value other
     // than 1 means oscillator 2. Message thread only unless a line says otherwise.
-    using WavetableCatalogEntry = ORLUNE::WavetableCatalog::Entry;
+    using WavetableCatalogEntry = ORLUNE::WavetableCatalogEntry;
 
     // Per-user sample data root ("ORLUNE/ORLUNE" in the user's application data) and the
     // generated-table cache below it. Create nothing. Any thread.
@@ -584,10 +490,8 @@ public:
 
     WavetableCatalogEntry getWavetableCatalogEntryForSlot (int slot) const;
     juce::String getWavetableStableIdForSlot (int slot) const;
-    // The "OSCn_WT_STABLE_ID" property of the sound state; setting an empty id removes it.
     juce::String getWavetableStableIdForOsc (int osc) const;
     void setWavetableStableIdForOsc (int osc, const juce::String& stableId);
-    // The catalog sorted for the table menu.
     std::vector<WavetableCatalogEntry> getWavetableCatalogEntries() const;
     bool ensureWavetableCatalogEntryLoaded (int slot);
     int addOrRefreshFileBackedWavetableCatalogEntry (WavetableCatalogEntry entry);
@@ -627,8 +531,8 @@ public:
     // names a file, analyses the built-in and factory tables on oscillator 1 and writes their
     // behaviour models there; one line on stderr says what happened and how long it took.
     void runWavetableBehaviorPrecomputeIfRequested();
-    const std::vector<juce::File>& getUserWavetableFiles() const noexcept { return userWavetableFiles; }
-    const std::vector<juce::File>& getUserForgePresetFiles() const noexcept { return userForgePresetFiles; }
+    const std::vector<juce::File>& getUserWavetableFiles() const noexcept;
+    const std::vector<juce::File>& getUserForgePresetFiles() const noexcept;
 
     // The oscillator panel's choice of a catalog slot: loads it, sets the table parameter and
     // the stable id, and reassigns the voices' tables. Does nothing when it cannot be loaded.
@@ -637,74 +541,33 @@ public:
     juce::String getGeneratedWavetableIdForOsc (int osc) const;
 
     //==============================================================================
-    // Sample-to-wavetable conversion (samples/ProcessorSampleToWavetable.cpp): "Convert to Wavetable"
-    // of the oscillator panel runs on the conversion worker; the finished table is registered,
-    // selected on the oscillator and recorded in the sound state. "osc" is 1 or 2. Message
-    // thread only.
+    // Sample-to-wavetable conversion (samples/SampleToWavetableConversions.h), and the names the
+    // oscillator panel reaches it by. Message thread only.
     using SampleToWavetableConversionManager = ORLUNE::Conversion::SampleToWavetableConversionManager;
     using SampleToWTJobResult = ORLUNE::Conversion::SampleToWTJobResult;
-    using GeneratedWavetableDescriptor = ORLUNE::GeneratedWT::GeneratedWavetableDescriptor;
-
-    // The conversion status the oscillator panel shows.
-    struct SampleToWTUIState
-    {
-        enum State : int32_t
-        {
-            Idle = 0,
-            Converting = 1, // 1 to 3 count as busy
-            Done = 4,
-            Failed = 5,
-            Cancelled = 6,
-            MissingTable = 7, // a restored sound names a generated table that is not there
-        };
-
-        int32_t state = Idle;
-        juce::String message;
-        juce::String generatedId; // of the last table made or named
-        juce::String displayName;
-        float progress = 0.0f; // 0.05 while converting, 1 when done
-        uint64_t jobNumber = 0;
-    };
-
-    // Converts the oscillator's loaded sample (its SAMPLE_START..SAMPLE_END region, the whole
-    // sample when the end is not after the start); a newer request replaces an older one.
+    using SampleToWTUIState = orlune::samples::SampleToWTUIState;
+    orlune::samples::SampleToWavetableConversions& sampleConversions() noexcept { return *sampleConversionState; }
     void requestSampleToWavetableConversion (int osc, ORLUNE::Conversion::SampleToWavetableMode mode);
-    // Stops the oscillator's conversion: shown as cancelled at once, its result dropped.
     void cancelSampleToWavetableConversion (int osc);
-    // Applies a finished job that is still the oscillator's newest.
     void handleSampleToWTCompletion (SampleToWTJobResult result);
     SampleToWTUIState getSampleToWTUIState (int osc) const;
-    // Replaces the conversion worker by one with test seams (pending jobs are dropped).
     void setSampleToWavetableConversionHooks (ORLUNE::Conversion::SampleToWavetableConversionHooks hooks);
 
     //==============================================================================
-    // Generated-wavetable registry (assets/ProcessorGeneratedWavetables.cpp): tables converted from
-    // samples, by generated id, each with a catalog entry "generated:sample:" + id. Message
-    // thread only.
-    struct GeneratedWavetableRegistryEntry
+    // Generated-wavetable registry (wavetables/GeneratedWavetableRegistry.h), and the names the
+    // conversions, the sound state and the tests reach it by. Message thread only.
+    using GeneratedWavetableDescriptor = ORLUNE::GeneratedWT::GeneratedWavetableDescriptor;
+    using GeneratedWavetableRegistryEntry = orlune::wavetables::GeneratedWavetableRegistryEntry;
+    orlune::wavetables::GeneratedWavetableRegistry& generatedWavetables() noexcept { return *generatedWavetableState; }
+    const orlune::wavetables::GeneratedWavetableRegistry& generatedWavetables() const noexcept
     {
-        GeneratedWavetableDescriptor descriptor;
-        std::shared_ptr<WavetableSet> table; // empty while missing
-        int slot = 0;                        // 0 while missing
-    };
-
-    // Registers the table (null: recorded missing) and returns its slot, or 0 without one. An
-    // id registered with a table before keeps its slot and table.
-    int registerGeneratedWavetable (GeneratedWavetableDescriptor descriptor, std::shared_ptr<WavetableSet> table);
-    // The cached WAV the descriptor names, or an empty File: a path that is absolute, has a
-    // ".." step or leads outside "Generated/Wavetables" counts as absent, as does anything
-    // but a regular file.
-    juce::File resolveGeneratedWavetableFileFromDescriptor (const GeneratedWavetableDescriptor& descriptor) const;
-    // Registers every table of the cache folder's "metadata.json" files; a file that is no
-    // JSON object leaves a line in the catalog diagnostics.
-    void scanGeneratedWavetableCacheMetadata();
-    // Rewrites the sound state's "GeneratedWavetables".
-    void commitGeneratedWavetableStateToAPVTS();
-    const std::vector<GeneratedWavetableRegistryEntry>& getGeneratedWavetableRegistry() const noexcept
-    {
-        return generatedWavetableRegistry;
+        return *generatedWavetableState;
     }
-    // The slot of a generated id registered with a table, else 0.
+    int registerGeneratedWavetable (GeneratedWavetableDescriptor descriptor, std::shared_ptr<WavetableSet> table);
+    juce::File resolveGeneratedWavetableFileFromDescriptor (const GeneratedWavetableDescriptor& descriptor) const;
+    void scanGeneratedWavetableCacheMetadata();
+    void commitGeneratedWavetableStateToAPVTS();
+    const std::vector<GeneratedWavetableRegistryEntry>& getGeneratedWavetableRegistry() const noexcept;
     int getGeneratedWavetableSlot (const juce::String& generatedId) const;
 
     // Gives every SynthVoice of the synthesiser the tables both oscillators select now (the
@@ -853,6 +716,7 @@ private:
     void retriggerEnvelopeLfos (const juce::MidiBuffer& midi) noexcept;
     void runGlobalModulationAndFx (juce::AudioBuffer<float>& buffer);
     void applyMasterLevel (juce::AudioBuffer<float>& buffer) noexcept;
+    void updateVisualizerBufferForUI (int osc) noexcept; // forwarded to the feeds
     // Hands the audio block the tables the display waveforms draw now. Wherever the voices'
     // tables change; any thread but the audio thread.
     void publishVisualizerWavetables();
@@ -887,9 +751,10 @@ private:
     void updateVoiceSourceAssignments();
 
     void registerBuiltInWavetables();
-    // Writes "GeneratedWavetables" from the registry and the assignments into `state` (the live
-    // tree or a copy); none when there is nothing to record.
-    void writeGeneratedWavetableStateInto (juce::ValueTree& state) const;
+    // Registers a finished conversion's table and selects it on the oscillator's wavetable
+    // engine from its first frame, recorded in the sound state: its slot, 0 when it could not
+    // be given one.
+    int selectConvertedWavetableForOsc (int osc, const SampleToWTJobResult& result);
     // Each oscillator's "OSCn_WT_STABLE_ID" in `state` brought in line with its table choice,
     // when the chosen slot has a stable id.
     void writeWavetableStableIdsInto (juce::ValueTree& state) const;
@@ -1057,13 +922,11 @@ private:
     // Guards the list of loaded wavetable sets held by the catalog, and the per-oscillator
     // tables below; readers copy the pointers under it.
     juce::CriticalSection wavetableSetsMutex;
-    ORLUNE::RealtimeWavetableSlots realtimeWavetableSlots;
-    ORLUNE::WavetableCatalog wavetableCatalog{wavetableSetsMutex, realtimeWavetableSlots};
-    std::vector<juce::File> userWavetableFiles;
-    std::vector<juce::File> userForgePresetFiles;
-    std::vector<GeneratedWavetableRegistryEntry> generatedWavetableRegistry; // registration order
-    juce::HashMap<juce::String, int> generatedWavetableSlotsById; // ids registered with a table
-    std::array<juce::String, 2> generatedWavetableIdForOsc;
+    std::unique_ptr<WavetableLibrary> wavetableLibrary;
+    // The library's catalog and realtime slots, for the features that read them.
+    ORLUNE::WavetableCatalog& wavetableCatalog;
+    ORLUNE::RealtimeWavetableSlots& realtimeWavetableSlots;
+    std::unique_ptr<orlune::wavetables::GeneratedWavetableRegistry> generatedWavetableState;
     // Raw values of OSCn_WT_TABLE and oscn_forge_mode, resolved once.
     const std::array<const std::atomic<float>*, 2> wavetableTableParameters{
         apvts.getRawParameterValue (ParamIDs::OSC1_WT_TABLE), apvts.getRawParameterValue (ParamIDs::OSC2_WT_TABLE)};
@@ -1080,10 +943,8 @@ private:
     std::unique_ptr<ORLUNE::ZOZFlux> zozFluxState;
     std::unique_ptr<ORLUNE::AtlasPreviews> atlasState;
 
-    // The conversion worker and the status of each oscillator's conversion (index 0 unused);
-    // the destructor stops the worker before the loader.
-    std::unique_ptr<SampleToWavetableConversionManager> sampleToWTConversionManager;
-    std::array<SampleToWTUIState, 3> sampleToWTUIStates;
+    // The conversions and their worker; the destructor stops the worker before the loader.
+    std::unique_ptr<orlune::samples::SampleToWavetableConversions> sampleConversionState;
 
     // Key Seal: the publication outlives the controller that writes to it.
     ORLUNE::KeySeal::RuntimePublication keySealPublication;

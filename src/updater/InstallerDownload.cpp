@@ -4,7 +4,6 @@
 #include "updater/InstallerFiles.h"
 #include "updater/NameRules.h"
 #include "updater/ProductUpdaterCoordinator.h"
-#include "core/StreamDeadline.h"
 #include "updater/TrustedRequest.h"
 #include "updater/UrlRules.h"
 
@@ -78,7 +77,7 @@ UpdateFailure createPartFile (PartFile& part, const juce::File& downloads, const
 }
 
 // Streams the body into the part file, one chunk at a time, publishing the progress of each.
-UpdateFailure receiveBody (juce::InputStream& stream, StreamDeadline& deadline, const std::function<double()>& clock,
+UpdateFailure receiveBody (juce::InputStream& stream, orlune::HttpClient& client, const std::function<double()>& clock,
                            double start, const std::atomic<bool>& cancelRequested, ExclusivePartWriter& writer,
                            int64_t expectedBytes, const std::function<void (double)>& progress, int64_t& total)
 {
@@ -86,7 +85,7 @@ UpdateFailure receiveBody (juce::InputStream& stream, StreamDeadline& deadline, 
     {
         if (cancelRequested)
             return UpdateFailure::cancelled;
-        return deadline.hasFired() ? UpdateFailure::timeout : UpdateFailure::none;
+        return client.deadlineFired() ? UpdateFailure::timeout : UpdateFailure::none;
     };
 
     std::vector<char> buffer (kChunkBytes);
@@ -109,7 +108,7 @@ UpdateFailure receiveBody (juce::InputStream& stream, StreamDeadline& deadline, 
             return UpdateFailure::network;
         if (n == 0)
             return UpdateFailure::none;
-        deadline.markProgress();
+        client.markProgress();
 
         // Nothing beyond the chunk that passes the size is read.
         total += n;
@@ -127,22 +126,18 @@ UpdateFailure fetchInto (PartFile& part, const ProductConfiguration& configurati
                          const std::atomic<bool>& cancelRequested, const std::function<void (double)>& progress)
 {
     const auto& clock = dependencies.monotonicMillis;
-    const double start = clock();
-    // Watches every request while it connects (JUCE's connect returns only with the first
-    // bytes of the body) and the body while it is read.
-    StreamDeadline deadline (nullptr, clock, start, kBudgetMs, kStallMs, &cancelRequested);
-    HttpResponse response;
-    const StreamUnwatch unwatch{deadline};
+    // Its watchdog watches every request while it connects (JUCE's connect returns only with
+    // the first bytes of the body) and the body while it is read.
+    orlune::HttpClient client (
+        trustedRules (*dependencies.transport, configuration.trustedUrlPrefix,
+                      {kBudgetMs, kLongestConnectionTimeoutMs, kStallMs, release.installerFilename}, clock),
+        &cancelRequested);
 
-    const auto failure =
-        openTrusted (*dependencies.transport, release.url, configuration.trustedUrlPrefix,
-                     {kBudgetMs, kLongestConnectionTimeoutMs, release.installerFilename}, clock, start, deadline,
-                     cancelRequested, response);
-    if (failure != UpdateFailure::none)
+    if (const auto failure = openTrusted (client, release.url); failure != UpdateFailure::none)
         return failure;
 
     int64_t total = 0;
-    if (const auto received = receiveBody (*response.stream, deadline, clock, start, cancelRequested, part.writer,
+    if (const auto received = receiveBody (*client.getBody(), client, clock, client.getStartMs(), cancelRequested, part.writer,
                                            *release.sizeBytes, progress, total);
         received != UpdateFailure::none)
         return received;

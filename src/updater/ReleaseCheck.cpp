@@ -1,7 +1,6 @@
 #include "updater/ReleaseCheck.h"
 
 #include "updater/ReleaseSelection.h"
-#include "core/StreamDeadline.h"
 #include "updater/TrustedRequest.h"
 
 #include <vector>
@@ -21,14 +20,14 @@ struct Fetched
     juce::MemoryBlock body;
 };
 
-UpdateFailure readBody (juce::InputStream& stream, StreamDeadline& deadline, const std::function<double()>& clock,
+UpdateFailure readBody (juce::InputStream& stream, orlune::HttpClient& client, const std::function<double()>& clock,
                         double start, const std::atomic<bool>& cancelRequested, juce::MemoryBlock& body)
 {
     const auto stopped = [&]
     {
         if (cancelRequested)
             return UpdateFailure::cancelled;
-        if (deadline.hasFired() || clock() - start >= kBudgetMs)
+        if (client.deadlineFired() || clock() - start >= kBudgetMs)
             return UpdateFailure::timeout;
         return UpdateFailure::none;
     };
@@ -43,7 +42,6 @@ UpdateFailure readBody (juce::InputStream& stream, StreamDeadline& deadline, con
         return declared >= 0 && (int64_t)body.getSize() < declared ? UpdateFailure::network : UpdateFailure::none;
     };
 
-    deadline.watch (&stream);
     std::vector<char> buffer (kChunkBytes);
     for (;;)
     {
@@ -63,7 +61,7 @@ UpdateFailure readBody (juce::InputStream& stream, StreamDeadline& deadline, con
         if (body.getSize() + (size_t)n > kLargestFeedBytes)
             return UpdateFailure::invalidFeed;
         body.append (buffer.data(), (size_t)n);
-        deadline.markProgress();
+        client.markProgress();
     }
 }
 
@@ -71,19 +69,17 @@ Fetched fetchFeed (const ProductConfiguration& configuration, const RuntimeDepen
                    const std::atomic<bool>& cancelRequested)
 {
     const auto& clock = dependencies.monotonicMillis;
-    const double start = clock();
-    // One watchdog for the whole fetch: it cancels a request that hangs while connecting or
-    // reading once the budget is spent or the check is cancelled.
-    StreamDeadline deadline (nullptr, clock, start, kBudgetMs, 0.0, &cancelRequested);
-    HttpResponse response;
-    const StreamUnwatch unwatch{deadline};
+    // One client for the whole fetch: its watchdog cancels a request that hangs while
+    // connecting or reading once the budget is spent or the check is cancelled.
+    orlune::HttpClient client (
+        trustedRules (*dependencies.transport, configuration.trustedUrlPrefix,
+                      {kBudgetMs, kLongestConnectionTimeoutMs, 0.0, std::nullopt}, clock),
+        &cancelRequested);
 
     Fetched fetched;
-    fetched.failure = openTrusted (*dependencies.transport, configuration.feedUrl, configuration.trustedUrlPrefix,
-                                   {kBudgetMs, kLongestConnectionTimeoutMs, std::nullopt}, clock, start, deadline,
-                                   cancelRequested, response);
+    fetched.failure = openTrusted (client, configuration.feedUrl);
     if (fetched.failure == UpdateFailure::none)
-        fetched.failure = readBody (*response.stream, deadline, clock, start, cancelRequested, fetched.body);
+        fetched.failure = readBody (*client.getBody(), client, clock, client.getStartMs(), cancelRequested, fetched.body);
     return fetched;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HttpClient.h"
+
 #include <juce_core/juce_core.h>
 
 #include <compare>
@@ -12,11 +14,6 @@
 // The records every part of the updater shares: the product's fixed facts, the services it
 // takes from the outside world, the transport and its answer, and what the coordinator
 // publishes and keeps across restarts. Plain values, except the transport interface.
-namespace orlune
-{
-class StreamDeadline;
-}
-
 namespace plinkhaus::updater
 {
 using orlune::StreamDeadline;
@@ -72,13 +69,10 @@ struct ProductConfiguration
     std::string storageKey; // names the state folder and its lock
 };
 
-// The answer to one request. Moving it moves the stream.
-struct HttpResponse
-{
-    int statusCode = 0;
-    juce::StringPairArray headers; // keys compared without regard to case
-    std::unique_ptr<juce::InputStream> stream; // the body; null when the request failed
-};
+// The answer to one request (the app's HTTP client's answer): `statusCode`, `headers` (keys
+// compared without regard to case) and the body `stream`, null when the request failed.
+// Moving it moves the stream.
+using HttpResponse = orlune::HttpAnswer;
 
 // Performs every HTTP request of the updater.
 class IUpdaterTransport

@@ -11,6 +11,7 @@
 #include "intent/perception/WavetableBehaviorLibrary.h"
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "intent/WavetableBehaviorAccess.h"
 #include "intent/perception/WavetableBehaviorFixtures.h"
 #include "processor/PluginProcessor.h"
+#include "processor/assets/WavetableCatalog.h"
 
 #include <gtest/gtest.h>
 

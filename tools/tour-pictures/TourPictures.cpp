@@ -11,6 +11,7 @@
 #include "ui/synth/SynthPanel.h"
 
 #include <memory>
+#include <vector>
 
 namespace juce
 {
@@ -44,6 +45,25 @@ juce::Image cut (const juce::Image& picture, juce::Rectangle<int> area)
 juce::Rectangle<int> areaOf (Editor& editor, juce::Component& component)
 {
     return editor.getLocalArea (&component, component.getLocalBounds());
+}
+
+// The page's own children of one kind.
+template <typename Child> std::vector<Child*> childrenOfType (juce::Component& page)
+{
+    std::vector<Child*> found;
+    for (auto* child : page.getChildren())
+        if (auto* typed = dynamic_cast<Child*> (child))
+            found.push_back (typed);
+    return found;
+}
+
+// The page's framed column of that title; the page itself when it has none.
+juce::Component& groupTitled (juce::Component& page, const juce::String& title)
+{
+    for (auto* group : childrenOfType<juce::GroupComponent> (page))
+        if (group->getText() == title)
+            return *group;
+    return page;
 }
 
 // Four panels of the synth page framed on a dark ground, two by two: the order a sound is
@@ -126,15 +146,16 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     auto& forge = *editor->forgePanel;
     // The petals turn with the clock: at a fixed moment, every drawing is alike.
     const auto still = [] { return 0.0; };
-    for (auto& preview : forge.parentPreviews)
+    for (auto* preview : childrenOfType<MandalaVisualizer> (forge)) // the corner previews
         preview->setClock (still);
-    forge.xyPad->getPuck().setClock (still);
+    for (auto* pad : childrenOfType<XY_PadComponent> (forge))
+        pad->getPuck().setClock (still);
     settle();
     const auto dedav = painter (*editor, 1.0f);
     add ("forge_hero_mandala_overview.png", cut (dedav, areaOf (*editor, forge)));
-    add ("forge_parent_zoz_bank.png", cut (dedav, areaOf (*editor, forge.parentBankGroup)));
-    add ("forge_incubator_workspace.png", cut (dedav, areaOf (*editor, forge.incubatorGroup)));
-    add ("forge_controls_zoz_inspector.png", cut (dedav, areaOf (*editor, forge.inspectorGroup)));
+    add ("forge_parent_zoz_bank.png", cut (dedav, areaOf (*editor, groupTitled (forge, "PARENT ZOZ BANK"))));
+    add ("forge_incubator_workspace.png", cut (dedav, areaOf (*editor, groupTitled (forge, "INCUBATOR"))));
+    add ("forge_controls_zoz_inspector.png", cut (dedav, areaOf (*editor, groupTitled (forge, "ZOZ INSPECTOR"))));
 
     editor.reset();
     settle (100);

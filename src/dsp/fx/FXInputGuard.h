@@ -27,4 +27,24 @@ inline void sanitize (const juce::dsp::AudioBlock<float>& block) noexcept
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
         sanitize (block.getChannelPointer (ch), block.getNumSamples());
 }
+
+// The first two channels of a guarded block and its length, for a module that plays one or
+// two channels: `right` is null for a mono block; an empty block (no samples or no channels)
+// has every member 0.
+struct StereoChannels
+{
+    float* left = nullptr;
+    float* right = nullptr;
+    int numSamples = 0;
+};
+
+// Cleans the block, then names its channels.
+inline StereoChannels guardStereo (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    sanitize (block);
+    if (block.getNumSamples() == 0 || block.getNumChannels() == 0)
+        return {};
+    return { block.getChannelPointer (0), block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr,
+             (int) block.getNumSamples() };
+}
 } // namespace FXInputGuard

@@ -109,17 +109,11 @@ void Parallax::applyModulation (const ModTargets& targets)
 
 void Parallax::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::sanitize (context.getOutputBlock());
-
-    auto& block = context.getOutputBlock();
-    const auto numSamples = (int) block.getNumSamples();
-    if (numSamples == 0 || block.getNumChannels() == 0)
+    const auto [left, right, numSamples] = FXInputGuard::guardStereo (context.getOutputBlock());
+    if (numSamples == 0)
         return;
 
     const juce::ScopedNoDenormals noDenormals;
-
-    auto* left = block.getChannelPointer (0);
-    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
 
     // Work in stretches that end where a 512-sample window ends.
     for (int done = 0; done < numSamples;)

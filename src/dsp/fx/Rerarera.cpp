@@ -172,17 +172,11 @@ void Rerarera::applyModulation (const ModTargets& t)
 
 void Rerarera::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::sanitize (context.getOutputBlock());
-
-    auto& block = context.getOutputBlock();
-    const auto numSamples = (int) block.getNumSamples();
-    if (numSamples == 0 || block.getNumChannels() == 0)
+    const auto [left, right, numSamples] = FXInputGuard::guardStereo (context.getOutputBlock());
+    if (numSamples == 0)
         return;
 
     const juce::ScopedNoDenormals noDenormals;
-
-    auto* left = block.getChannelPointer (0);
-    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
     auto* captureLeft = captureBuffer.getWritePointer (0);
     auto* captureRight = captureBuffer.getWritePointer (1);
     const auto* sliceLeft = sliceBuffer.getReadPointer (0);

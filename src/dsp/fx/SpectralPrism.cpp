@@ -124,17 +124,11 @@ void SpectralPrism::applyModulation (const ModTargets& t)
 
 void SpectralPrism::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    FXInputGuard::sanitize (context.getOutputBlock());
-
-    auto& block = context.getOutputBlock();
-    const auto numSamples = (int) block.getNumSamples();
-    if (numSamples == 0 || block.getNumChannels() == 0)
+    const auto [left, right, numSamples] = FXInputGuard::guardStereo (context.getOutputBlock());
+    if (numSamples == 0)
         return;
 
     const juce::ScopedNoDenormals noDenormals;
-
-    auto* left = block.getChannelPointer (0);
-    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
     const auto stereo = right != nullptr;
     const auto olaMask = olaLength - 1;
     auto* dryLeft = dryDelay[0].data();

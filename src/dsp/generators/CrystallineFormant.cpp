@@ -4,6 +4,7 @@
 #include "dsp/generators/BoundedConversions.h"
 #include "dsp/generators/FramePeak.h"
 #include "dsp/generators/IdParameterTable.h"
+#include "dsp/generators/MutationWalk.h"
 
 #include <cmath>
 
@@ -344,18 +345,12 @@ juce::String CrystallineFormant::getRecipeName() const
 
 void CrystallineFormant::mutate (float amount)
 {
-    if (!std::isfinite (amount))
-        amount = 0.0f;
-
-    juce::Random random;
-    random.setSeedRandomly();
-    const auto walk = [&] (int id, float scale, float lo, float hi)
-    { value (id) = Bounded::clamp (value (id) + (random.nextFloat() - 0.5f) * scale * amount, lo, hi); };
-    walk (kVowel, 0.18f, 0.0f, 1.0f);
-    walk (kBandwidth, 1.2f, 1.0f, 10.0f);
-    walk (kNoiseColor, 0.18f, 0.0f, 1.0f);
-    walk (kCrackliness, 0.24f, 0.0f, 1.0f);
-    walk (kFormantSpread, 0.18f, 0.0f, 1.0f);
+    MutationWalk walk (amount);
+    walk.step (value (kVowel), 0.18f);
+    walk.step (value (kBandwidth), 1.2f, 1.0f, 10.0f);
+    walk.step (value (kNoiseColor), 0.18f);
+    walk.step (value (kCrackliness), 0.24f);
+    walk.step (value (kFormantSpread), 0.18f);
 }
 
 std::unique_ptr<IGenerator> createCrystallineFormant()

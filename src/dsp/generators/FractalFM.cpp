@@ -3,6 +3,7 @@
 #include "dsp/generators/BoundedConversions.h"
 #include "dsp/generators/FramePeak.h"
 #include "dsp/generators/IdParameterTable.h"
+#include "dsp/generators/MutationWalk.h"
 
 #include <cmath>
 
@@ -194,19 +195,13 @@ juce::String FractalFM::getRecipeName() const
 
 void FractalFM::mutate (float amount)
 {
-    if (!std::isfinite (amount))
-        amount = 0.0f;
-
-    juce::Random random;
-    random.setSeedRandomly();
-    const auto walk = [&] (int id, float scale, float lo, float hi)
-    { value (id) = Bounded::clamp (value (id) + (random.nextFloat() - 0.5f) * scale * amount, lo, hi); };
-    walk (kRatio, 0.8f, 0.1f, 10.0f);
-    walk (kIndex, 2.2f, 0.0f, 16.0f);
-    walk (kFeedback, 0.22f, 0.0f, 1.0f);
-    walk (kInstability, 0.2f, 0.0f, 1.0f);
-    walk (kLevel, 0.18f, 0.0f, 2.0f);
-    const float step = (random.nextFloat() - 0.5f) * 2.0f * amount;
+    MutationWalk walk (amount);
+    walk.step (value (kRatio), 0.8f, 0.1f, 10.0f);
+    walk.step (value (kIndex), 2.2f, 0.0f, 16.0f);
+    walk.step (value (kFeedback), 0.22f);
+    walk.step (value (kInstability), 0.2f);
+    walk.step (value (kLevel), 0.18f, 0.0f, 2.0f);
+    const float step = (walk.random.nextFloat() - 0.5f) * 2.0f * walk.amount;
     value (kRecursionDepth) = limitDepth (Bounded::roundHalfEven (value (kRecursionDepth) + step, 0, kStages + 1));
 }
 

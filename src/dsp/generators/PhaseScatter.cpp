@@ -4,6 +4,7 @@
 #include "dsp/generators/BoundedConversions.h"
 #include "dsp/generators/FramePeak.h"
 #include "dsp/generators/IdParameterTable.h"
+#include "dsp/generators/MutationWalk.h"
 
 #include <cmath>
 
@@ -264,16 +265,10 @@ juce::String PhaseScatter::getRecipeName() const
 
 void PhaseScatter::mutate (float amount)
 {
-    if (!std::isfinite (amount))
-        amount = 0.0f;
-
-    juce::Random random;
-    random.setSeedRandomly();
-    const auto walk = [&] (int id, float scale)
-    { value (id) = clamp01 (value (id) + (random.nextFloat() - 0.5f) * scale * amount); };
-    walk (kScatter, 0.18f);
-    walk (kSpread, 0.14f);
-    walk (kMix, 0.12f);
+    MutationWalk walk (amount);
+    walk.step (value (kScatter), 0.18f);
+    walk.step (value (kSpread), 0.14f);
+    walk.step (value (kMix), 0.12f);
 }
 
 std::unique_ptr<IGenerator> createPhaseScatter()

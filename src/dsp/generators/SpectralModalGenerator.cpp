@@ -3,6 +3,7 @@
 #include "dsp/generators/BoundedConversions.h"
 #include "dsp/generators/FramePeak.h"
 #include "dsp/generators/IdParameterTable.h"
+#include "dsp/generators/MutationWalk.h"
 #include "dsp/generators/Radix2Fft.h"
 
 #include <cmath>
@@ -186,19 +187,13 @@ void SpectralModalGenerator::markDirty()
 
 void SpectralModalGenerator::mutate (float amount)
 {
-    if (!std::isfinite (amount))
-        amount = 0.0f;
-
-    juce::Random random;
-    random.setSeedRandomly();
-    const auto walk = [&] (int id, float scale)
-    { value (id) = Bounded::clamp (value (id) + (random.nextFloat() - 0.5f) * scale * amount, 0.0f, 1.0f); };
-    walk (kStiffness, 0.3f);
-    walk (kDamping, 0.3f);
-    walk (kStrike, 0.4f);
-    walk (kGeometry, 0.2f);
-    if (amount > random.nextFloat())
-        value (kMaterial) += random.nextFloat() * 0.5f;
+    MutationWalk walk (amount);
+    walk.step (value (kStiffness), 0.3f);
+    walk.step (value (kDamping), 0.3f);
+    walk.step (value (kStrike), 0.4f);
+    walk.step (value (kGeometry), 0.2f);
+    if (walk.amount > walk.random.nextFloat())
+        value (kMaterial) += walk.random.nextFloat() * 0.5f;
     markDirty();
 }
 

@@ -1,26 +1,18 @@
-// The processor's wavetable catalog, library scans and realtime slot members.
+// The processor's wavetable catalog, library scans and realtime slots, forwarded to its
+// wavetable library, and the oscillators' table choice.
 #include "processor/PluginProcessor.h"
 
-#include "core/HelperThreads.h"
 #include "core/OrluneDataPaths.h"
 #include "core/ParamIDs.h"
-#include "dsp/generators/WavetableGenerator.h"
 #include "processor/assets/VoiceWavetableAssignment.h"
-#include "processor/assets/WavetableLibraryScan.h"
+#include "processor/assets/WavetableLibrary.h"
 #include "processor/forge/ForgeTables.h"
 #include "processor/mutation/WavetableMutation.h"
 #include "processor/mutation/ZOZFlux.h"
 #include "processor/state/StateSyncParameterWrites.h"
+#include "processor/wavetables/GeneratedWavetableRegistry.h"
 
 #include <algorithm>
-
-namespace
-{
-juce::Identifier stableIdPropertyFor (int osc)
-{
-    return osc == 1 ? "OSC1_WT_STABLE_ID" : "OSC2_WT_STABLE_ID";
-}
-} // namespace
 
 juce::File MirewhelpAudioProcessor::getSampleDataRootDirectory() const
 {
@@ -30,6 +22,16 @@ juce::File MirewhelpAudioProcessor::getSampleDataRootDirectory() const
 juce::File MirewhelpAudioProcessor::getGeneratedWavetableRootDirectory() const
 {
     return orlune::OrluneDataPaths::getGeneratedWavetableRoot();
+}
+
+const std::vector<juce::File>& MirewhelpAudioProcessor::getUserWavetableFiles() const noexcept
+{
+    return wavetableLibrary->getUserWavetableFiles();
+}
+
+const std::vector<juce::File>& MirewhelpAudioProcessor::getUserForgePresetFiles() const noexcept
+{
+    return wavetableLibrary->getUserForgePresetFiles();
 }
 
 MirewhelpAudioProcessor::WavetableCatalogEntry MirewhelpAudioProcessor::getWavetableCatalogEntryForSlot (int slot) const
@@ -44,29 +46,17 @@ juce::String MirewhelpAudioProcessor::getWavetableStableIdForSlot (int slot) con
 
 juce::String MirewhelpAudioProcessor::getWavetableStableIdForOsc (int osc) const
 {
-    return apvts.state.getProperty (stableIdPropertyFor (osc)).toString();
+    return WavetableLibrary::getStableIdForOsc (apvts.state, osc);
 }
 
 void MirewhelpAudioProcessor::setWavetableStableIdForOsc (int osc, const juce::String& stableId)
 {
-    if (stableId.isEmpty())
-        apvts.state.removeProperty (stableIdPropertyFor (osc), nullptr);
-    else
-        apvts.state.setProperty (stableIdPropertyFor (osc), stableId, nullptr);
+    WavetableLibrary::setStableIdForOsc (apvts.state, osc, stableId);
 }
 
 void MirewhelpAudioProcessor::writeWavetableStableIdsInto (juce::ValueTree& state) const
 {
-    // A table chosen by automation, MIDI learn or an undo step may not have reached the live
-    // stable id yet; the copy names the table that plays.
-    for (int osc = 1; osc <= 2; ++osc)
-    {
-        const auto* table = wavetableTableParameters[(size_t)(osc - 1)];
-        if (table == nullptr)
-            continue;
-        if (const auto id = getWavetableStableIdForSlot ((int)std::lround (table->load())); id.isNotEmpty())
-            state.setProperty (stableIdPropertyFor (osc), id, nullptr);
-    }
+    wavetableLibrary->writeStableIdsInto (state, wavetableTableParameters);
 }
 
 std::vector<MirewhelpAudioProcessor::WavetableCatalogEntry> MirewhelpAudioProcessor::getWavetableCatalogEntries() const
@@ -117,33 +107,21 @@ void MirewhelpAudioProcessor::refreshRealtimeWavetableSlotsFromCatalog()
 
 void MirewhelpAudioProcessor::registerBuiltInWavetables()
 {
-    // The 34 builders are independent, so they run side by side; the bank is the same
-    // whatever the thread count.
-    const int threads = std::min (orlune::usableCores(), 8);
-    wavetableCatalog.registerBuiltInTables (WavetableGenerator::buildBuiltInBank (threads));
+    wavetableLibrary->registerBuiltInTables();
     scanNativeFactoryWavetableManifests();
 }
 
 void MirewhelpAudioProcessor::scanNativeFactoryWavetableManifests()
 {
-    ORLUNE::WavetableLibraryScan::scanNativeFactoryManifests (wavetableCatalog,
-                                                              orlune::OrluneDataPaths::getWavetableCatalogDir());
-    refreshRealtimeWavetableSlotsFromCatalog();
+    wavetableLibrary->scanFactoryManifests();
 }
 
 void MirewhelpAudioProcessor::scanUserLibraries()
 {
-    const auto library = orlune::OrluneDataPaths::getUserLibraryDir();
-    const auto wavetablesFolder = library.getChildFile ("Wavetables");
-    const auto forgeFolder = library.getChildFile ("Dedav");
-    for (const auto& folder : {wavetablesFolder, forgeFolder})
-        if (!folder.isDirectory())
-            folder.createDirectory();
-
+    wavetableLibrary->createUserFolders();
     scanNativeFactoryWavetableManifests();
     scanGeneratedWavetableCacheMetadata();
-    userWavetableFiles = ORLUNE::WavetableLibraryScan::scanUserWavetables (wavetableCatalog, wavetablesFolder);
-    userForgePresetFiles = ORLUNE::WavetableLibraryScan::listForgePresetFiles (forgeFolder);
+    wavetableLibrary->scanUserFiles();
 
     refreshRealtimeWavetableSlotsFromCatalog();
     sendChangeMessage();
@@ -197,16 +175,7 @@ void MirewhelpAudioProcessor::selectWavetableForOscFromUI (int osc, int slot)
 
     setWavetableStableIdForOsc (osc, getWavetableStableIdForSlot (chosen));
 
-    juce::String generatedId;
-    for (const auto& entry : generatedWavetableRegistry)
-    {
-        if (entry.slot == chosen && !entry.descriptor.missing)
-        {
-            generatedId = entry.descriptor.generatedId;
-            break;
-        }
-    }
-    generatedWavetableIdForOsc[osc == 1 ? 0 : 1] = generatedId;
+    generatedWavetables().assign (osc, generatedWavetables().idAtSlot (chosen));
 
     commitGeneratedWavetableStateToAPVTS();
     updateVoiceWavetableAssignments();
@@ -220,15 +189,14 @@ void MirewhelpAudioProcessor::selectWavetableForOscFromUI (int osc, int slot)
 
 void MirewhelpAudioProcessor::clearGeneratedWavetableAssignmentForOsc (int osc)
 {
-    auto& assigned = generatedWavetableIdForOsc[osc == 1 ? 0 : 1];
-    if (assigned.isEmpty())
+    if (generatedWavetables().assignedId (osc).isEmpty())
         return;
-    assigned = juce::String();
+    generatedWavetables().assign (osc, {});
     commitGeneratedWavetableStateToAPVTS();
     sendChangeMessage();
 }
 
 juce::String MirewhelpAudioProcessor::getGeneratedWavetableIdForOsc (int osc) const
 {
-    return generatedWavetableIdForOsc[osc == 1 ? 0 : 1];
+    return generatedWavetables().assignedId (osc);
 }

@@ -2,6 +2,7 @@
 // per-oscillator atlas preview cache (forwarded to its AtlasPreviews) and table names.
 #include "processor/PluginProcessor.h"
 
+#include "processor/assets/WavetableCatalog.h"
 #include "processor/atlas/AtlasPreviews.h"
 
 bool MirewhelpAudioProcessor::rebuildAtlasPreviewCache_NoLock (int osc,

@@ -48,6 +48,11 @@ void MirewhelpAudioProcessor::runVisualizerFeeds (double tempo) noexcept
     visualizerFeeds->run (tempo, *zuzorudivEngine);
 }
 
+void MirewhelpAudioProcessor::updateVisualizerBufferForUI (int osc) noexcept
+{
+    visualizerFeeds->updateVisualizerBufferForUI (osc);
+}
+
 ORLUNE::Visualization::VisualizerTelemetry MirewhelpAudioProcessor::getVisualizerTelemetry (int osc) const noexcept
 {
     return visualizerFeeds->readTelemetry (osc);

@@ -44,7 +44,7 @@ void VisualizerFeeds::copyWaveform (int osc, juce::AudioBuffer<float>& out) cons
         out.clear();
 }
 
-void VisualizerFeeds::updateWaveform (int osc) noexcept
+void VisualizerFeeds::updateVisualizerBufferForUI (int osc) noexcept
 {
     // A message-thread holder of the lock (an atlas rebuild, a table install) never delays the
     // block: the waveform then keeps its previous content.
@@ -106,8 +106,8 @@ void VisualizerFeeds::updateOscillatorTelemetry() noexcept
 void VisualizerFeeds::run (double tempo, const ZuzorudivEngine& rack) noexcept
 {
     updateDelayTelemetry (tempo, rack);
-    updateWaveform (1);
-    updateWaveform (2);
+    updateVisualizerBufferForUI (1);
+    updateVisualizerBufferForUI (2);
     updateOscillatorTelemetry();
 }
 

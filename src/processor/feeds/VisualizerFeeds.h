@@ -44,6 +44,11 @@ public:
     // holds a delay, both display waveforms and both telemetry records. Audio thread.
     void run (double tempo, const ZuzorudivEngine& rack) noexcept;
 
+    // The oscillator's (1, else 2) display waveform redrawn from its published table at its
+    // modulated table position, when either changed since it was last drawn; nothing while
+    // another thread holds the wavetable lock. Audio thread.
+    void updateVisualizerBufferForUI (int osc) noexcept;
+
     // Makes `tables` (oscillator 1, 2) the tables the display waveforms draw: the audio block
     // reads them without the lock and never holds the last reference. The caller holds the
     // wavetable lock, so two threads publishing at once leave the newer choice in place.
@@ -75,7 +80,6 @@ public:
 
 private:
     void updateDelayTelemetry (double tempo, const ZuzorudivEngine& rack) noexcept;
-    void updateWaveform (int osc) noexcept;
     void updateOscillatorTelemetry() noexcept;
 
     const juce::CriticalSection& wavetableLock;

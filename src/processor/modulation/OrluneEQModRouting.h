@@ -237,3 +237,43 @@ private:
     std::vector<std::string> rememberedIds;
 };
 } // namespace ORLUNE::DSP
+
+// MirewhelpAudioProcessor's dynamic-EQ owners and route bindings
+// (src/processor/state/OrluneEQOwners.cpp). An EQ instance is named in the sound state by its
+// "oeqInstanceId" (32 lower-case hex digits) and at run time by (lane, owner token,
+// generation). Message thread only.
+//
+// createOrluneEQLogicalOwner: Writes an EQ "Slot" at chain position `chainIndex` (clamped) and
+//   its "ModuleState" for `lane` and registers the owner. Returns the new instance id, or ""
+//   when the lane is outside 0..7 or taken, the chain is full, or registration fails (nothing
+//   is left behind).
+// moveOrluneEQInstanceToLane: Moves the instance to `lane` after the rack gave its module
+//   another lane: its chain slot (to chain position `chainPosition` at most) and module state
+//   take the lane, and so does every route bound to it, in the state and in the route bank (one
+//   bank write); the old lane's analyzer is reset and the new one bound. Stops, changing
+//   nothing, when the id names no single owner or another owner holds the lane. Sends a change
+//   message.
+// deleteOrluneEQLogicalOwner: Removes the owner and releases the routes bound to it: their EQ
+//   destination goes to Off and their EQ descriptions go. False, changing nothing, for an id
+//   that names no single owner.
+// bindOrluneEQRouteOwner: Binds route slot 0..31 to the owner (its id and lane into the route's
+//   properties). True when the route is live; false for a bad slot or id, or, with the binding
+//   stored, when the bank has no owner for the id on that lane.
+// clearOrluneEQRouteOwner: Unbinds slot 0..31 from its owner.
+// refreshOrluneEQRouteBindingFromState: Re-binds route slot 0..31 from its lane, owner id and
+//   EQ destination in the sound state.
+// rebuildOrluneEQModRoutingFromState: Rebuilds every route cell and every owner from the sound
+//   state under a new generation, and binds each owner's analyzer lane and module telemetry to
+//   its new identity.
+// resolveOrluneEQTelemetryIdentity: The owner's identity: true when the id names a registered
+//   owner in the current generation (lane -1 and zero words otherwise).
+// attachOrluneEQTelemetry: Binds the module's telemetry to the EQ analyzer under the owner's
+//   identity; false (and the binding cleared) when the identity is not valid or the analyzer
+//   refuses it.
+// setOrluneEQAnalyzerEnabled: The analyzer switches of the owner's lane; nothing without a
+//   valid identity.
+// refreshOrluneEQRouteDescriptionsInState: Rewrites the parameter ID and display of every route
+//   into a live EQ lane field, and empties EQ descriptions that no longer belong to one (other
+//   descriptions stay).
+// setOrluneEQInstanceIdSource: Replaces the source of new instance ids (tests); an empty
+//   function restores random ids.

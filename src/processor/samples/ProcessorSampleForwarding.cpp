@@ -1,7 +1,9 @@
-// The processor's names for the oscillator sample slots, forwarded to the slots.
+// The processor's names for the oscillator sample slots and their conversions, forwarded to
+// them.
 #include "processor/PluginProcessor.h"
 
 #include "processor/samples/OscillatorSampleSlots.h"
+#include "processor/samples/SampleToWavetableConversions.h"
 
 void MirewhelpAudioProcessor::loadSampleForOsc (int osc, const juce::File& file)
 {
@@ -54,19 +56,31 @@ bool MirewhelpAudioProcessor::clearPublishedSampleAssetsForRestore()
     if (! sampleSlots().clearPublishedForRestore())
         return false;
 
-    // A conversion of the sound being replaced must never change the restored one: cancelling
-    // makes every job asked for until now stale, so a result that finishes later is dropped.
-    if (sampleToWTConversionManager != nullptr)
-        for (int osc = 1; osc <= 2; ++osc)
-        {
-            sampleToWTConversionManager->cancel (osc);
-            auto& conversion = sampleToWTUIStates[(size_t)osc];
-            if (conversion.state == SampleToWTUIState::Converting)
-            {
-                conversion.state = SampleToWTUIState::Cancelled;
-                conversion.message = "Conversion cancelled.";
-                conversion.progress = 0.0f;
-            }
-        }
+    sampleConversions().cancelAllForRestore();
     return true;
+}
+
+void MirewhelpAudioProcessor::requestSampleToWavetableConversion (int osc, ORLUNE::Conversion::SampleToWavetableMode mode)
+{
+    sampleConversions().request (osc, mode);
+}
+
+void MirewhelpAudioProcessor::cancelSampleToWavetableConversion (int osc)
+{
+    sampleConversions().cancel (osc);
+}
+
+void MirewhelpAudioProcessor::handleSampleToWTCompletion (SampleToWTJobResult result)
+{
+    sampleConversions().handleCompletion (std::move (result));
+}
+
+MirewhelpAudioProcessor::SampleToWTUIState MirewhelpAudioProcessor::getSampleToWTUIState (int osc) const
+{
+    return sampleConversionState->getUIState (osc);
+}
+
+void MirewhelpAudioProcessor::setSampleToWavetableConversionHooks (ORLUNE::Conversion::SampleToWavetableConversionHooks hooks)
+{
+    sampleConversions().setHooks (std::move (hooks));
 }

@@ -40,3 +40,26 @@ struct CanonicalRestoreDiagnostics
     juce::String message;
 };
 } // namespace orlune::state
+
+// MirewhelpAudioProcessor's canonical state and blobs
+// (src/processor/state/CanonicalSoundState.cpp). Each works on a copy of the live state and
+// never edits it. Message thread, or a host save's thread inside its transaction.
+//
+// createCanonicalFullSoundState: The whole sound in one tree, without the MIDI-learn map;
+//   invalid without a state.
+// createCanonicalFullSoundBlob: The canonical state in binary XML form; empty when the state is
+//   invalid.
+// createSessionStateBlobWithoutCoordinator: The canonical state plus a fresh "MidiLearnMap"
+//   (when a MIDI-learn manager exists).
+
+// MirewhelpAudioProcessor's canonical restore (src/processor/state/CanonicalRestore.cpp)
+//
+// applyCanonicalStateRestoreSubstep: Replaces the whole sound with a session blob inside
+//   `token`'s open transaction, stage by stage. True when it completed and was not superseded;
+//   the outcome is kept as the last restore diagnostics. `liveStateReplaced`, when given, tells
+//   whether the new tree went live (so the sound changed) even if the restore then failed.
+//   Owner thread of the transaction (the message thread).
+// describeLastCanonicalRestoreFailure: The last restore's stage name and message, "STAGE:
+//   message" (just the stage without a message), for failure texts. Any thread.
+// isStateLoadInProgress: Set while a restore is applied and until the message thread has
+//   handled the notifications it queued. Any thread.

@@ -7,6 +7,7 @@
 #include "processor/state/MidiLearnStateParticipant.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
+#include "processor/wavetables/GeneratedWavetableRegistry.h"
 
 namespace
 {
@@ -64,7 +65,7 @@ void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         sampleSlots().writeStateInto (state);
-        writeGeneratedWavetableStateInto (state);
+        generatedWavetables().writeStateInto (state);
         if (zuzorudivEngine != nullptr)
         {
             writeZuzorudivChainStateInto (state);

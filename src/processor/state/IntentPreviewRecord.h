@@ -51,3 +51,46 @@ struct IntentPreviewRecord
     }
 };
 } // namespace orlune::state
+
+// MirewhelpAudioProcessor's prompt-to-patch transactions
+// (src/processor/state/IntentStateTransactions.cpp, IntentLivePreview.cpp,
+// IntentFullCandidatePreview.cpp and IntentPreviewEnding.cpp). Message thread only; each
+// whole-state change runs inside one state-authority transaction, and none records an undo step
+// of its own: the first preview stages the step back to the sound before it (see
+// IntentPreviewRecord).
+//
+// copyCurrentStateForIntentTransformSeed: A copy of the live state whose global FX parameters
+//   carry the lane values of the module of each classic type that the rack's editor shows: the
+//   seed of a transform.
+// restoreIntentStateSnapshotOnMessageThread: Puts a copy of the parameter state back (kind
+//   IntentSnapshotRestore; inside this thread's open IntentCandidate transaction it joins it)
+//   and proves by hash that the state now equals the snapshot. True only when it does.
+//   `report`, when given, receives the failure text or the hash line ("... passed=true.").
+// stateAuthoritySupersededAtCheckpoint: True when `token`'s transaction may no longer change
+//   the state: it is gone, or a newer host restore superseded it. Any thread.
+// applyIntentCandidateStateOnMessageThread: Lets the user hear a candidate sound live: writes,
+//   as host-visible gestures, each approved parameter whose candidate value differs from the
+//   live one, projects the classic FX values into the rack's lanes (inserting a classic module
+//   the candidate asks for and the rack lacks) and reads every write back. True when every
+//   write verified; the sound from before the first preview stays recorded for a restore.
+//   Otherwise the sound goes back exactly to that state. `error` receives the report (or the
+//   failure with the rollback report); `diagnostics` the details.
+// removeIntentPreviewInsertedZuzorudivModules: Removes the FX modules live previews inserted
+//   from the rack and forgets them.
+// applyIntentFullCandidateStateOnMessageThread: Lets the user hear a whole candidate sound (FX
+//   rack, tables, samples, locks, routes): loads it through the canonical restore, as a preset
+//   load does. True when the candidate is live; `error` receives the confirmation or the
+//   failure. A preview that fails after the candidate went live goes back to the sound before
+//   the first preview; one that fails before changes nothing.
+// restoreIntentPreviewStateOnMessageThread: Ends the open preview by bringing back the sound
+//   from before the first preview: through the canonical restore and then the exact snapshot
+//   restore after a full-candidate preview, through the exact snapshot restore after a live
+//   one. True when that sound is back; a restore that failed while nothing superseded it keeps
+//   the preview open for another try.
+// acceptIntentPreviewOnMessageThread: Ends the open preview by keeping the previewed sound,
+//   which becomes one undo step away from the sound before the first preview. The sound itself
+//   does not change.
+// commitStagedIntentPreviewUndoStep: Records the staged pre-preview step in the undo history,
+//   if it still waits: the undo history calls it before the first user step of an open preview
+//   takes its baseline.
+// isIntentPreviewActive: Whether a preview is open (its pre-preview sound can be restored).

@@ -123,3 +123,17 @@ private:
     std::deque<std::shared_ptr<MessageThreadJob>> messageThreadWork;
 };
 } // namespace orlune::state
+
+// MirewhelpAudioProcessor's transactions (src/processor/state/StateAuthority.cpp)
+//
+// beginStateAuthorityTransaction: Begins a state-authority transaction of `kind` (waiting while
+//   another thread holds one) and, for a granted outermost token, opens the route-bank write
+//   transaction. Token value 0: refused. Any thread; sound-changing kinds run on the message
+//   thread.
+// isStateAuthorityStillFinal: True while `token`'s transaction is open and no host restore has
+//   superseded it. Any thread.
+// finishStateAuthorityTransaction: Ends `token`'s transaction (exactly once per begin, on every
+//   path) and releases its route guards. The begin's thread.
+// getStateAuthorityGeneration: Advanced by every begin attempt except host saves. Any thread.
+// attachMidiLearnParticipant: Set once, by the constructor, when the MIDI-learn manager exists.
+//   Message thread.

@@ -308,7 +308,7 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     intentPanel->setLookAndFeel (lookAndFeel.get());
     velmiraMediumPanelPreferred = orlune::ui::velmiraMediumPanelPreferredAtStartUp (orlune::ui::getGlobalUiProps());
     intentMediumPanel =
-        std::make_unique<orlune::intent::VelmiraMediumPanel> (intentPanel->viewModel, intentPanel->controller);
+        std::make_unique<orlune::intent::VelmiraMediumPanel> (intentPanel->getViewModel(), intentPanel->getController());
     intentMediumPanel->setVisible (false);
     intentMediumPanel->setLookAndFeel (lookAndFeel.get());
     connectPromptSurfaces();
@@ -632,7 +632,7 @@ void MirewhelpAudioProcessorEditor::connectHeaderAppearanceSlots()
     header.isStartupCameraFree = [this]
     {
         if (performancePage != nullptr)
-            return performancePage->startupCameraMode == 1;
+            return performancePage->isStartupCameraFree();
         return orlune::ui::getGenomeStartupCamera() == "free";
     };
     header.onStartupCameraSelected = [this] (bool free)
@@ -641,7 +641,7 @@ void MirewhelpAudioProcessorEditor::connectHeaderAppearanceSlots()
         // with the same camera.
         if (performancePage == nullptr)
             return;
-        performancePage->startupCameraMode = free ? 1 : 0;
+        performancePage->setStartupCameraFree (free);
         orlune::ui::setGenomeStartupCamera (free ? "free" : "overview");
         performancePage->repaint();
     };

@@ -54,14 +54,14 @@ int MirewhelpAudioProcessorEditor::intentRailWidth() const
 {
     if (activeIntentSurface() == intentMediumPanel.get())
         return 600;
-    return intentPanel != nullptr && intentPanel->detailsExpanded ? 508 : 480;
+    return intentPanel != nullptr && intentPanel->isDetailsExpanded() ? 508 : 480;
 }
 
 int MirewhelpAudioProcessorEditor::intentRailTopLimit() const
 {
     if (activeIntentSurface() == intentMediumPanel.get())
         return intentMediumPanel->detailsExpanded ? 92 : 138;
-    return intentPanel != nullptr && intentPanel->detailsExpanded ? 168 : 214;
+    return intentPanel != nullptr && intentPanel->isDetailsExpanded() ? 168 : 214;
 }
 
 int MirewhelpAudioProcessorEditor::getActiveVelmiraPreferredHeight() const
@@ -76,10 +76,10 @@ int MirewhelpAudioProcessorEditor::getActiveVelmiraPreferredHeight() const
         return intentMediumPanel->detailsExpanded ? 704 : 522;
     }
     const auto& mini = *intentPanel;
-    if (!mini.participationEnabled || !mini.welcomeSeen)
+    if (!mini.isReady())
         return 266;
-    const int feedback = !mini.feedbackExpanded ? 0 : mini.feedbackPopover.preferredHeight() + 8;
-    return (mini.detailsExpanded ? 472 : 270) + feedback;
+    const int feedback = !mini.isFeedbackExpanded() ? 0 : mini.feedbackCardHeight() + 8;
+    return (mini.isDetailsExpanded() ? 472 : 270) + feedback;
 }
 
 juce::Rectangle<int> MirewhelpAudioProcessorEditor::getIntentRailDefaultLocalBounds() const
@@ -307,7 +307,7 @@ void MirewhelpAudioProcessorEditor::hideIntentPanel()
         return;
 
     const bool openedFromPerformance = intentOpenedFromPerformance;
-    intentPanel->surfaceShown = false;
+    intentPanel->notifyVelmiraSurfaceHidden();
     intentPanel->setVisible (false);
     if (intentMediumPanel != nullptr)
         intentMediumPanel->setVisible (false);
@@ -407,15 +407,5 @@ void MirewhelpAudioProcessorEditor::moveFeedbackControlsToActiveSurface()
     auto* surface = activeIntentSurface();
     if (surface == nullptr)
         return;
-    auto& mini = *intentPanel;
-    if (mini.feedbackButton.getParentComponent() != surface)
-    {
-        mini.feedbackButton.setVisible (true);
-        surface->addChildComponent (mini.feedbackButton);
-    }
-    if (mini.feedbackPopover.getParentComponent() != surface)
-        surface->addChildComponent (mini.feedbackPopover);
-    mini.updateSurfaceVisibility();
-    mini.updateActionStates();
-    mini.layoutFeedbackPresentation();
+    intentPanel->moveFeedbackControlsTo (*surface);
 }

@@ -220,13 +220,7 @@ void MirewhelpAudioProcessorEditor::presetBrowserHidden()
     page.setVisible (true);
     page.setPremiumBrowserBackdropActive (false);
     page.resetPerformanceVisualStateAfterPresetLoad();
-    if (!page.performanceModeActive || page.backdropSnapshotActive)
-    {
-        page.browserBackdropActive = false;
-        page.backdropSnapshotActive = false;
-        page.macroGestureActive.fill (0);
-        page.startPerformanceMode();
-    }
+    page.resumeLiveViewAfterBrowser();
     page.toFront (false);
     page.grabKeyboardFocus();
 

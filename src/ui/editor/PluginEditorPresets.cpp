@@ -3,7 +3,6 @@
 
 #include "ui/editor/PluginEditor.h"
 
-#include "intent/OrluneIntentDataLog.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
@@ -101,31 +100,6 @@ void MirewhelpAudioProcessorEditor::finishPresetSaveDialog (int result, const ju
 
 void MirewhelpAudioProcessorEditor::presetSavedFromManager()
 {
-    if (intentPanel == nullptr)
-        return;
-    auto& panel = *intentPanel;
-    panel.refreshVelmiraParticipationState();
-    const auto& capture = panel.acceptedCapture;
-    if (!panel.participationEnabled || !capture.baseState.isValid())
-        return;
-
-    // What the user refined after accepting a generated candidate goes to the data log.
-    const auto saved = audioProcessor.getValueTreeState().copyState();
-    panel.dataLog.logRefinementDelta (capture.baseState, saved, capture.candidateId, capture.rawPrompt,
-                                      capture.redactedPrompt, capture.promptHash);
-    if (panel.dataLog.enabled)
-    {
-        juce::DynamicObject::Ptr fields (new juce::DynamicObject());
-        fields->setProperty ("outcome", "saved");
-        if (capture.candidateId.isNotEmpty())
-            fields->setProperty ("acceptedCandidateId", capture.candidateId);
-        fields->setProperty ("presetStateHash", orlune::intent::OrluneIntentDataLog::stateHash (saved));
-        panel.dataLog.writeEvent ("save_outcome", fields); // wakes the uploader once written
-    }
-
-    panel.clearAcceptedDeltaCapture();
-    panel.accepted = false;
-    panel.acceptedAndSaved = true;
-    panel.updateActionStates();
-    panel.repaint();
+    if (intentPanel != nullptr)
+        intentPanel->notePresetSaved();
 }

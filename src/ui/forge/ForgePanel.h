@@ -108,6 +108,16 @@ public:
     // RESET and the control policies.
     void applyThemeMaterials (const OrluneUI::ThemeMaterials& newMaterials);
 
+    // The recipes that cost most to render: a corner running one throttles regeneration, and
+    // an extreme density setting warns.
+    static bool isHeavyRecipe (const juce::String& recipeName);
+    // "a" → "Osc A", "b" → "Osc B", "carrier", "modulator", "fm" capitalised as their
+    // owners; any other token unchanged.
+    static juce::String tokenToOwnerLabel (const juce::String& token);
+
+private:
+    friend struct ForgePanelTestAccess;
+
     // ---- Control callbacks -------------------------------------------------------------
     // Those marked "(not while refreshing)" do nothing while isRefreshingSelectors is set.
 
@@ -221,9 +231,6 @@ public:
     // The recipe's own label for a key; empty when the recipe or the key has none. Names
     // and keys compare exactly.
     static juce::String lookupRecipeSpecificInspectorLabel (const juce::String& recipeName, const juce::String& key);
-    // "a" → "Osc A", "b" → "Osc B", "carrier", "modulator", "fm" capitalised as their
-    // owners; any other token unchanged.
-    static juce::String tokenToOwnerLabel (const juce::String& token);
 
     // ---- Colour policies ---------------------------------------------------------------
     // Under a light Dedav material each control gets explicit colours from the material;
@@ -270,7 +277,6 @@ public:
     void refreshParentSelectors();
     // Fills recipeBook with the recipes in display order.
     void buildRecipeBook();
-    static bool isHeavyRecipe (const juce::String& recipeName);
     // With LAST EDIT on and a target, commits the design to the live oscillators after the
     // delay, unless a later request or a toggle change supersedes it (not while refreshing).
     void scheduleAutoSendLastEdit (int delayMs);
@@ -310,7 +316,13 @@ public:
     bool keysealPreviewGestureActive = false;
     bool keysealPreviewGestureClaimed = false;
     std::unique_ptr<ForgeVisualizerSlot> visualizerSlot;
+
+public:
+    // The editor's help mode: the hotspot shows and stays in front while it is on.
     std::unique_ptr<FeatureHelpHotspot> helpHotspot; // "help.forge", hidden until help mode
+    bool helpModeActive = false;
+
+private:
     std::uint64_t blendRevision = 0;                 // one more per blend
     juce::ComboBox subPresetSelector;                // hidden unless the recipe has sub-presets
     juce::TextEditor presetNameEditor;
@@ -379,9 +391,6 @@ public:
 
     // Each corner row's tile (preview and selector), written by resized.
     std::array<juce::Rectangle<int>, 4> cornerBounds;
-    bool helpModeActive = false; // the editor's help mode: the hotspot stays in front
-
-private:
     // Queues an auto-send while a send runs, else sends it; nothing for a design applied, on
     // its way or already queued.
     void queueOrDispatchAutoSend (const ORLUNE::OrluneForgePreset& preset, int targetMask);

@@ -15,6 +15,8 @@
 
 class MirewhelpAudioProcessor;
 
+struct OrluneDevIntentPanelTestAccess;
+
 namespace OrluneUI
 {
 struct ThemeMaterials;
@@ -154,11 +156,63 @@ public:
     explicit OrluneDevIntentPanel (MirewhelpAudioProcessor&);
     ~OrluneDevIntentPanel() override;
 
-    // The materials to paint `component` with: its look's, or the first theme's, built once.
-    static const OrluneUI::ThemeMaterials& materialsFor (const juce::Component& component);
-
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Every 500 ms while a surface shows: notices knob turns on an accepted sound.
+    void timerCallback() override;
+    // Slot hover, clicks and the context menu; a press in the header band drags the panel.
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    // Return generates (when ready) and Escape asks to close; both are used up.
+    bool keyPressed (const juce::KeyPress&) override;
+    juce::String getTooltip() override { return hoverTooltipText; }
+
+    // Re-reads the consent (isDataSharingSettingOn, off unless opted in); an opt-out forgets
+    // the session: previews, the accepted sound, the interlock, the candidates and the result.
+    // The data log runs only with sharing on and after a generation turned it on.
+    void refreshVelmiraParticipationState();
+    // A prompt-to-patch surface is shown (the argument is not used): the timer's poll runs at
+    // once and then on every tick, until the owner says the surfaces are hidden.
+    void notifyVelmiraSurfaceVisibility (bool);
+    // The owner has hidden its prompt-to-patch surfaces: the timer's poll stops.
+    void notifyVelmiraSurfaceHidden() noexcept { surfaceShown = false; }
+    // After the owner saved the sound as a preset: logs what was refined since the accept and
+    // the save, and takes the saved preset as the current base.
+    void notePresetSaved();
+
+    // Makes `surface` (this panel or the medium one) hold the feedback button and card, then
+    // shows and places them there.
+    void moveFeedbackControlsTo (juce::Component& surface);
+    // Where the feedback controls sit on the surface that holds them.
+    void layoutFeedbackPresentation();
+
+    // Sharing on and the welcome acknowledged.
+    bool isReady() const noexcept { return participationEnabled && welcomeSeen; }
+    bool isDetailsExpanded() const noexcept { return detailsExpanded; }
+    bool isFeedbackExpanded() const noexcept { return feedbackExpanded; }
+    // The height the feedback card takes while it shows.
+    int feedbackCardHeight() const noexcept { return feedbackPopover.preferredHeight(); }
+
+    // What the medium surface shows and drives.
+    VelmiraViewModel& getViewModel() noexcept { return viewModel; }
+    VelmiraController& getController() noexcept { return controller; }
+
+    // Set by the owner; an empty slot does nothing.
+    std::function<void()> onClose;
+    std::function<void()> onPreferredHeightChanged;
+    std::function<void()> onSwitchToMedium;
+    std::function<void()> onSaveAsPreset;
+    std::function<juce::Rectangle<int> (juce::Rectangle<int>)> constrainBounds; // while dragged
+    std::function<void()> onUserMoved; // after each step of a header drag
+
+private:
+    friend struct ::OrluneDevIntentPanelTestAccess;
+
+    // The materials to paint `component` with: its look's, or the first theme's, built once.
+    static const OrluneUI::ThemeMaterials& materialsFor (const juce::Component& component);
 
     // Turns the prompt into four candidates and previews the first: the gates (sharing, the
     // welcome, a prompt), the mode, the seed (the current sound, a library preset scoring 2.5
@@ -198,33 +252,14 @@ public:
     // The feedback form's Send: one "feedback" line about the accepted or previewed candidate.
     // Only a line that was queued counts as sent.
     void submitFeedback (const juce::String& sentiment, const juce::StringArray& tags, const juce::String& note);
-    // Every 500 ms while a surface shows: notices knob turns on an accepted sound.
-    void timerCallback() override;
     // The menu of a filled slot, at the pointer.
     void showCandidateContextMenu (int index);
     // The menu's "Accept as Current" and "Save This Candidate...": makes slot `index` the
     // live preview when it is not, accepts it, and saves it when asked.
     void acceptOrSaveFromMenu (int index, bool save);
 
-    // Slot hover, clicks and the context menu; a press in the header band drags the panel.
-    void mouseMove (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    // Return generates (when ready) and Escape asks to close; both are used up.
-    bool keyPressed (const juce::KeyPress&) override;
-    juce::String getTooltip() override { return hoverTooltipText; }
     // The slot under `position`, whether it holds a candidate or not; -1 for none.
     int slotAt (juce::Point<float> position) const;
-
-    // Re-reads the consent (isDataSharingSettingOn, off unless opted in); an opt-out forgets
-    // the session: previews, the accepted sound, the interlock, the candidates and the result.
-    // The data log runs only with sharing on and after a generation turned it on.
-    void refreshVelmiraParticipationState();
-    // A prompt-to-patch surface is shown (the argument is not used): the timer's poll runs at
-    // once and then on every tick, until the owner clears `surfaceShown`.
-    void notifyVelmiraSurfaceVisibility (bool);
 
     // Modes: 0 Create, 1 Transform, 2 Library Seed; anything else counts as Create.
     void applyModeIndex (int mode, const juce::String& reason, bool showInDetails);
@@ -276,13 +311,11 @@ public:
 
     void setDetailsExpanded (bool expanded);
     void setFeedbackExpanded (bool expanded);
-    // Which parts show, which actions work and what they say, and where the feedback controls
-    // sit on the surface that holds them.
+    // Which parts show, which actions work and what they say.
     void updateSurfaceVisibility();
     void updateGenerateButtonState();
     void updateActionStates();
     void updateActionLabels();
-    void layoutFeedbackPresentation();
     // The restore, details and accept buttons and the controller's same actions.
     void restoreAction();
     void detailsAction();
@@ -293,21 +326,11 @@ public:
     // Copies the panel's state into the view model and broadcasts it.
     void publishViewModel();
 
-    // Sharing on and the welcome acknowledged.
-    bool isReady() const noexcept { return participationEnabled && welcomeSeen; }
     // The accepted candidate while its capture is pending, else the previewed one.
     const juce::String& feedbackTargetId() const noexcept;
     bool isFeedbackAllowed() const;
     // A candidate previewed live right now.
     bool hasLivePreview() const;
-
-    // Set by the owner; an empty slot does nothing.
-    std::function<void()> onClose;
-    std::function<void()> onPreferredHeightChanged;
-    std::function<void()> onSwitchToMedium;
-    std::function<void()> onSaveAsPreset;
-    std::function<juce::Rectangle<int> (juce::Rectangle<int>)> constrainBounds; // while dragged
-    std::function<void()> onUserMoved; // after each step of a header drag
 
     VelmiraViewModel viewModel;
     VelmiraController controller;
@@ -381,7 +404,6 @@ public:
     int participationRefreshes = 0;
     bool surfaceShown = false;
 
-private:
     // What the next Transform would start from, taken before a generation changes anything.
     struct GenerationBase
     {

@@ -240,4 +240,33 @@ void OrluneDevIntentPanel::forgetRestoredPreview()
     clearAcceptedCurrentBase();
     restoredPreviousIsCurrent = true;
 }
+
+void OrluneDevIntentPanel::notePresetSaved()
+{
+    refreshVelmiraParticipationState();
+    const auto& capture = acceptedCapture;
+    if (!participationEnabled || !capture.baseState.isValid())
+        return;
+
+    // What the user refined after accepting a generated candidate goes to the data log.
+    const auto saved = processor.getValueTreeState().copyState();
+    dataLog.logRefinementDelta (capture.baseState, saved, capture.candidateId, capture.rawPrompt,
+                                capture.redactedPrompt, capture.promptHash);
+    if (dataLog.enabled)
+    {
+        juce::DynamicObject::Ptr fields (new juce::DynamicObject());
+        fields->setProperty ("outcome", "saved");
+        if (capture.candidateId.isNotEmpty())
+            fields->setProperty ("acceptedCandidateId", capture.candidateId);
+        fields->setProperty ("presetStateHash", OrluneIntentDataLog::stateHash (saved));
+        dataLog.writeEvent ("save_outcome", fields); // wakes the uploader once written
+    }
+
+    clearAcceptedDeltaCapture();
+    accepted = false;
+    acceptedAndSaved = true;
+    updateActionStates();
+    repaint();
+}
+
 } // namespace orlune::intent

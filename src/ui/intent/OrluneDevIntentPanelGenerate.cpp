@@ -13,6 +13,7 @@
 #include "presets/PresetManager.h"
 #include "presets/PresetStorage.h"
 #include "processor/PluginProcessor.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "processor/state/IntentStateTree.h"
 #include "ui/intent/AcceptedBaseEdits.h"
 #include "ui/intent/VelmiraGenerationEngine.h"

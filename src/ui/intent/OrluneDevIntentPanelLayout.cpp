@@ -154,6 +154,20 @@ void OrluneDevIntentPanel::resized()
     layoutFeedbackPresentation();
 }
 
+void OrluneDevIntentPanel::moveFeedbackControlsTo (juce::Component& surface)
+{
+    if (feedbackButton.getParentComponent() != &surface)
+    {
+        feedbackButton.setVisible (true);
+        surface.addChildComponent (feedbackButton);
+    }
+    if (feedbackPopover.getParentComponent() != &surface)
+        surface.addChildComponent (feedbackPopover);
+    updateSurfaceVisibility();
+    updateActionStates();
+    layoutFeedbackPresentation();
+}
+
 void OrluneDevIntentPanel::layoutFeedbackPresentation()
 {
     auto* parent = feedbackButton.getParentComponent();

@@ -207,20 +207,47 @@ void DestOrbComponent::paint (juce::Graphics& g)
     updateVisualState();
     const auto pulse = pulseAt (seconds);
     auto* cluster = findParentComponentOfClass<OrbCluster>();
-    if (routeCount >= 1 || cluster == nullptr)
+    if (cluster == nullptr)
     {
-        // Routed orbs turn their spokes continuously: drawn each time.
         paintOrb (g, pulse, seconds);
         return;
     }
-    // An orb without routes changes only with its slow pulses: drawn at 16 steps of each,
-    // once for all orbs of its cluster that share size, glyph and state.
-    const Pulse stepped{std::round (pulse.q * 8.0f) / 8.0f, std::round (pulse.u * 16.0f) / 16.0f};
-    OrluneUI::LayerKey key;
-    key.add ((float)getWidth()).add ((float)getHeight()).add (colour).add ((std::uint32_t)glyph).add ((std::uint32_t)visualState);
-    key.add (isHighlighted() ? 1u : 0u).add (showLabel ? (std::uint32_t)code.hashCode() : 0u).add (stepped.q).add (stepped.u);
-    cluster->orbLayers.draw (g, key, getLocalBounds().toFloat(),
-                             [this, stepped, seconds] (juce::Graphics& layer) { paintOrb (layer, stepped, seconds); });
+    // Apart from a routed orb's turning spokes, an orb changes only with its slow pulses: drawn
+    // at 16 steps of the first (which moves the gloss by 3 steps of its alpha byte) and 8 of the
+    // second (the glyph's backdrop by 2), once for all orbs of its cluster that share size,
+    // glyph and state.
+    const Pulse stepped{std::round (pulse.q * 8.0f) / 8.0f, std::round (pulse.u * 8.0f) / 8.0f};
+    const auto keyOf = [&] (std::uint32_t layer)
+    {
+        OrluneUI::LayerKey key;
+        key.add (layer).add ((float)getWidth()).add ((float)getHeight()).add (colour).add ((std::uint32_t)glyph);
+        key.add ((std::uint32_t)visualState).add (isHighlighted() ? 1u : 0u).add ((std::uint32_t)juce::jmin (routeCount, 1));
+        key.add (showLabel ? (std::uint32_t)code.hashCode() : 0u).add (stepped.q);
+        if (layer != 1) // the layer under the spokes does not follow the second pulse
+            key.add (stepped.u);
+        return key;
+    };
+    const auto bounds = getLocalBounds().toFloat();
+    if (routeCount < 1)
+    {
+        cluster->orbLayers.draw (g, keyOf (0), bounds,
+                                 [this, stepped, seconds] (juce::Graphics& layer) { paintOrb (layer, stepped, seconds); });
+        return;
+    }
+    // A routed orb: the layers under and over its spokes, and the spokes drawn live between.
+    const auto r = gemArea (getWidth(), getHeight());
+    const auto look = computeLook (stepped);
+    cluster->orbLayers.draw (g, keyOf (1), bounds, [&] (juce::Graphics& layer) { paintGemBase (layer, r, look); });
+    paintSpokes (g, r, look, seconds);
+    cluster->orbLayers.draw (g, keyOf (2), bounds,
+                             [&] (juce::Graphics& layer)
+                             {
+                                 paintGemTop (layer, r, look, stepped);
+                                 if (showLabel)
+                                     paintLabel (layer, r);
+                                 else
+                                     paintZOZIcon (layer, r, look, stepped);
+                             });
 }
 
 void DestOrbComponent::paintOrb (juce::Graphics& g, Pulse pulse, double seconds) const
@@ -237,8 +264,14 @@ void DestOrbComponent::paintOrb (juce::Graphics& g, Pulse pulse, double seconds)
 void DestOrbComponent::paintGem (juce::Graphics& g, juce::Rectangle<float> r, const Look& look, Pulse pulse,
                                  double seconds) const
 {
-    const float q = pulse.q;
-    const bool highlighted = isHighlighted();
+    paintGemBase (g, r, look);
+    if (look.spokes)
+        paintSpokes (g, r, look, seconds);
+    paintGemTop (g, r, look, pulse);
+}
+
+void DestOrbComponent::paintGemBase (juce::Graphics& g, juce::Rectangle<float> r, const Look& look) const
+{
     const auto base = colour.interpolatedWith (juce::Colours::black, 0.35f);
     const float x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
 
@@ -263,33 +296,41 @@ void DestOrbComponent::paintGem (juce::Graphics& g, juce::Rectangle<float> r, co
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8)0xcc));
     g.drawEllipse (i.getX() + 0.8f, i.getY() + 0.8f, juce::jmax (0.0f, i.getWidth() - 1.6f),
                    juce::jmax (0.0f, i.getHeight() - 1.6f), 1.1f);
+}
 
+void DestOrbComponent::paintSpokes (juce::Graphics& g, juce::Rectangle<float> r, const Look& look, double seconds) const
+{
     // Spokes turning in the core while routes reach the orb.
-    if (look.spokes)
+    const juce::Rectangle<float> i (r.getX() + 2.0f, r.getY() + 2.0f, juce::jmax (0.0f, r.getWidth() - 4.0f),
+                                    juce::jmax (0.0f, r.getHeight() - 4.0f));
+    const juce::Graphics::ScopedSaveState saved (g);
+    const auto coreBounds = juce::Rectangle<float> (i.getX() + 0.12f * i.getWidth(), i.getY() + 0.16f * i.getHeight(),
+                                                    i.getWidth() * 0.76f, i.getHeight() * 0.68f)
+                                .toNearestInt();
+    g.reduceClipRegion (coreBounds);
+    const auto core = coreBounds.toFloat();
+    const bool routedState = look.state == VisualState::Routed;
+    g.setColour (colour.brighter (1.0f).withAlpha (look.spokeAlpha));
+    const auto centre = core.getCentre();
+    const float radius = 0.45f * core.getWidth();
+    const double t1 = 1.3 * seconds;
+    for (int k = 0; k < 6; ++k)
     {
-        const juce::Graphics::ScopedSaveState saved (g);
-        const auto coreBounds = juce::Rectangle<float> (i.getX() + 0.12f * i.getWidth(),
-                                                        i.getY() + 0.16f * i.getHeight(), i.getWidth() * 0.76f,
-                                                        i.getHeight() * 0.68f)
-                                    .toNearestInt();
-        g.reduceClipRegion (coreBounds);
-        const auto core = coreBounds.toFloat();
-        const bool routedState = look.state == VisualState::Routed;
-        g.setColour (colour.brighter (1.0f).withAlpha (look.spokeAlpha));
-        const auto centre = core.getCentre();
-        const float radius = 0.45f * core.getWidth();
-        const double t1 = 1.3 * seconds;
-        for (int k = 0; k < 6; ++k)
-        {
-            const double theta = t1 + k * juce::MathConstants<double>::pi / 3.0;
-            const auto outer = (float)((0.85 + 0.1 * std::sin (1.3 * t1 + k * 0.3666667)) * radius);
-            const auto inner = (float)((0.25 + 0.1 * std::sin (1.7 * t1 + k * 0.5166667)) * radius);
-            const auto direction = juce::Point<float> ((float)std::cos (theta), (float)std::sin (theta));
-            g.drawLine ({centre + direction * inner, centre + direction * outer}, look.spokeThickness);
-        }
-        g.setColour (colour.brighter (1.3f).withAlpha ((juce::uint8)(routedState ? 0x4c : 0x2e)));
-        g.fillEllipse (core.reduced (0.22f * core.getWidth(), 0.28f * core.getHeight()));
+        const double theta = t1 + k * juce::MathConstants<double>::pi / 3.0;
+        const auto outer = (float)((0.85 + 0.1 * std::sin (1.3 * t1 + k * 0.3666667)) * radius);
+        const auto inner = (float)((0.25 + 0.1 * std::sin (1.7 * t1 + k * 0.5166667)) * radius);
+        const auto direction = juce::Point<float> ((float)std::cos (theta), (float)std::sin (theta));
+        g.drawLine ({centre + direction * inner, centre + direction * outer}, look.spokeThickness);
     }
+    g.setColour (colour.brighter (1.3f).withAlpha ((juce::uint8)(routedState ? 0x4c : 0x2e)));
+    g.fillEllipse (core.reduced (0.22f * core.getWidth(), 0.28f * core.getHeight()));
+}
+
+void DestOrbComponent::paintGemTop (juce::Graphics& g, juce::Rectangle<float> r, const Look& look, Pulse pulse) const
+{
+    const float q = pulse.q;
+    const bool highlighted = isHighlighted();
+    const float x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
 
     // Rim.
     const juce::Rectangle<float> e (x + 0.8f, y + 0.8f, juce::jmax (0.0f, w - 1.6f), juce::jmax (0.0f, h - 1.6f));

@@ -90,6 +90,11 @@ public:
 private:
     void paintOrb (juce::Graphics&, Pulse, double seconds) const;
     void paintGem (juce::Graphics&, juce::Rectangle<float> area, const Look&, Pulse, double seconds) const;
+    // The gem's layers: under the spokes (shadow and body), the spokes, and over them (rim and
+    // gloss).
+    void paintGemBase (juce::Graphics&, juce::Rectangle<float> area, const Look&) const;
+    void paintSpokes (juce::Graphics&, juce::Rectangle<float> area, const Look&, double seconds) const;
+    void paintGemTop (juce::Graphics&, juce::Rectangle<float> area, const Look&, Pulse) const;
     void paintZOZIcon (juce::Graphics&, juce::Rectangle<float> area, const Look&, Pulse) const;
     void paintLabel (juce::Graphics&, juce::Rectangle<float> area) const;
 

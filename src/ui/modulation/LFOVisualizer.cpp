@@ -118,9 +118,11 @@ LFOVisualizer::LFOVisualizer (juce::AudioProcessor& processor, juce::AudioProces
     , processorValues (LfoLiveValues::of (processor))
     , liveValues (processorValues.get())
     , labelFont (OrluneFonts::typefaceName, 8.6f, juce::Font::bold)
+    , labelText ("L" + juce::String (index + 1))
 {
     resetCapturedShape();
     setInterceptsMouseClicks (false, false);
+    addChildComponent (screenPane);
     repaint();
 }
 
@@ -129,6 +131,7 @@ LFOVisualizer::~LFOVisualizer() = default;
 void LFOVisualizer::setLiveValues (const LfoLiveValues* source)
 {
     liveValues = source;
+    placeScreenPane();
     resetCapturedShape();
     repaint();
 }
@@ -171,6 +174,7 @@ void LFOVisualizer::followSettings (int shape, bool bipolar)
 
 void LFOVisualizer::update()
 {
+    placeScreenPane(); // the theme may have changed the screen's colour
     if (liveValues == nullptr)
         return;
     const int shape = currentShape();
@@ -196,23 +200,19 @@ void LFOVisualizer::update()
     const float m = envelopeDone ? 0.0f : phase;
     const float x = kPlotLeft + m * pw;
     const auto& painted = paintedMarker;
-    if (!isRecorded (shape) && painted.shape == shape && painted.bipolar == bipolar &&
+    if (!isRecorded (shape) && painted.complete() && painted.shape == shape && painted.bipolar == bipolar &&
         painted.envelopeMode == envelopeMode && painted.width == getWidth() && painted.height == getHeight() &&
         x >= painted.x)
     {
-        // The played part grows by the columns between the two places, top to bottom; the
-        // marker and its glow leave one square and enter another.
-        const float ph = (float)juce::jmax (getHeight() - 17, 0);
-        const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
-        const float y = ph > 0.0f && pw > 0.0f ? plot.yOf (analyticValue (juce::jlimit (0, 5, shape), m, bipolar)) : kPlotLeft + ph / 2.0f;
-        const auto square = [] (float cx, float cy)
-        {
-            return juce::Rectangle<float> (2.0f * kMarkerReach, 2.0f * kMarkerReach).withCentre ({cx, cy});
-        };
-        repaint (juce::Rectangle<float>::leftTopRightBottom (painted.x - 1.5f, 0.0f, x + 1.5f, (float)getHeight())
-                     .getSmallestIntegerContainer());
-        repaint (square (painted.x, painted.y).getSmallestIntegerContainer());
-        repaint (square (x, y).getSmallestIntegerContainer());
+        // The played part grows by the columns between the two places, top to bottom, and the
+        // marker and its glow leave one place for the other: one rectangle inside the frame,
+        // where everything that moves is drawn. (Its pieces alone would be a little less area,
+        // but a clip of several rectangles makes each fill of the paint cut its edge table to
+        // them, which costs far more than the pixels saved.)
+        repaint (juce::Rectangle<float>::leftTopRightBottom (painted.x - kMarkerReach, 0.0f, x + kMarkerReach,
+                                                             (float)getHeight())
+                     .getSmallestIntegerContainer()
+                     .getIntersection (frameBounds()));
         return;
     }
     repaint();
@@ -310,6 +310,20 @@ LFOVisualizer::VisualModel LFOVisualizer::buildVisualModel (int shape, bool bipo
         const bool envelopeDone = envelopeMode && std::isfinite (publishedPhase) && publishedPhase >= 1.0f;
         buildAnalyticModel (model, shape, bipolar, envelopeDone, phase, pw, ph);
     }
+    return model;
+}
+
+LFOVisualizer::VisualModel LFOVisualizer::buildMarkerModel (int shape, bool bipolar, float phase) const
+{
+    VisualModel model;
+    shape = juce::jlimit (0, 5, shape);
+    const float pw = (float)juce::jmax (getWidth() - 17, 0);
+    const float ph = (float)juce::jmax (getHeight() - 17, 0);
+    const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
+    model.baselineY = plot.baseline();
+    model.markerPhase = phase;
+    model.markerValue = analyticValue (shape, phase, bipolar);
+    model.marker = {kPlotLeft + phase * pw, plot.yOf (model.markerValue)};
     return model;
 }
 
@@ -419,12 +433,47 @@ void LFOVisualizer::buildRecordedModel (VisualModel& model, int shape, bool bipo
     model.markerValue = value;
 }
 
+juce::Rectangle<int> LFOVisualizer::frameBounds() const noexcept
+{
+    return {3, 3, juce::jmax (getWidth() - 6, 0), juce::jmax (getHeight() - 6, 0)};
+}
+
+namespace
+{
+constexpr int kFrameCorner = 6;
+}
+
+void LFOVisualizer::placeScreenPane()
+{
+    const auto* themed = dynamic_cast<const CustomLookAndFeel*> (&getLookAndFeel());
+    const auto screen = themed != nullptr ? themed->materials.display.screen : materials.display.screen;
+    const auto area = frameBounds().reduced (kFrameCorner, 0);
+    if (screenPane.getBounds() != area)
+        screenPane.setBounds (area);
+    screenPane.setVisible (liveValues != nullptr && screen.isOpaque() && !area.isEmpty());
+}
+
+void LFOVisualizer::clipToFrame (juce::Graphics& g, const juce::Path& frame) const
+{
+    const auto clip = g.getClipBounds();
+    const auto frameArea = frameBounds();
+    if (frameArea.reduced (kFrameCorner, 0).contains (clip) || frameArea.reduced (0, kFrameCorner).contains (clip))
+        return;
+    g.reduceClipRegion (frame);
+}
+
 void LFOVisualizer::resized()
 {
+    placeScreenPane();
     repaint();
 }
 
 void LFOVisualizer::paint (juce::Graphics& g)
+{
+    paintPicture (g, false);
+}
+
+void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
 {
     const int W = getWidth(), H = getHeight();
     if (W < 1 || H < 1 || liveValues == nullptr)
@@ -458,24 +507,54 @@ void LFOVisualizer::paint (juce::Graphics& g)
     const float value = fromTick ? shown.value : finiteValue (liveValues->getOutput (lfoIndex), bipolar);
     if (isRecorded (shape))
         syncRecordedShapeFromProcessorTrace (shape, bipolar, wrapPhase (publishedPhase), value);
-    const auto model = buildVisualModel (shape, bipolar, envelopeMode, publishedPhase, value);
+    // An analytic sweep draws from two cached layers and needs only the marker's place; the
+    // rest builds the picture's paths.
+    const bool envelopeDone = envelopeMode && std::isfinite (publishedPhase) && publishedPhase >= 1.0f;
+    const bool sweep = !isRecorded (shape) && !envelopeDone && pw > 0.0f && ph > 0.0f;
+    const auto model = sweep ? buildMarkerModel (shape, bipolar, wrapPhase (publishedPhase))
+                             : buildVisualModel (shape, bipolar, envelopeMode, publishedPhase, value);
     const bool recorded = model.isRecordedShape;
     {
         // The marker counts as painted where the paint reached both its old and its new place
         // (a neighbour's repaint may cover only part of the picture).
         const auto clip = g.getClipBounds();
-        const auto& last = paintedMarker;
-        const bool sameSweep = last.shape == shape && !recorded && last.bipolar == bipolar &&
-                               last.envelopeMode == envelopeMode && last.width == W && last.height == H;
-        const auto strip = juce::Rectangle<float>::leftTopRightBottom (
-                               juce::jmin (last.x, model.marker.x) - kMarkerReach, 0.0f,
-                               juce::jmax (last.x, model.marker.x) + kMarkerReach, (float)H)
-                               .getSmallestIntegerContainer()
-                               .getIntersection (getLocalBounds());
-        if (!recorded && (clip.contains (getLocalBounds()) || (sameSweep && clip.contains (strip))))
-            paintedMarker = {shape, bipolar, envelopeMode, W, H, model.marker.x, model.marker.y};
+        auto& last = paintedMarker;
+        const bool sameSettings = !recorded && last.shape == shape && last.bipolar == bipolar &&
+                                  last.envelopeMode == envelopeMode && last.width == W && last.height == H;
+        if (recorded)
+            last.shape = -1;
         else
-            paintedMarker.shape = -1;
+        {
+            if (!(sameSettings && last.x == model.marker.x && last.y == model.marker.y))
+            {
+                // A new place: the strip from the old one is enough only where the old one was
+                // painted in full, else it takes the whole picture.
+                const bool fromPainted = sameSettings && last.complete();
+                last = {shape, bipolar, envelopeMode, W, H, model.marker.x, model.marker.y, last.x, fromPainted, false, false};
+            }
+            const auto strip = last.fromValid ? juce::Rectangle<float>::leftTopRightBottom (
+                                                    juce::jmin (last.fromX, last.x) - kMarkerReach, 0.0f,
+                                                    juce::jmax (last.fromX, last.x) + kMarkerReach, (float)H)
+                                                    .getSmallestIntegerContainer()
+                                                    .getIntersection (frameBounds())
+                                              : getLocalBounds();
+            // Which part of the strip each paint draws: the screen its rectangle, the component
+            // the columns either side of it.
+            const auto pane = screenPane.isVisible() ? screenPane.getBounds() : juce::Rectangle<int>();
+            const auto inner = strip.getIntersection (pane);
+            auto outer = strip;
+            if (!inner.isEmpty())
+            {
+                const auto leftPart = strip.withRight (juce::jmax (strip.getX(), pane.getX()));
+                const auto rightPart = strip.withLeft (juce::jmin (strip.getRight(), pane.getRight()));
+                outer = leftPart.isEmpty() ? rightPart : (rightPart.isEmpty() ? leftPart : leftPart.getUnion (rightPart));
+            }
+            const auto& part = onScreenPane ? inner : outer;
+            if (part.isEmpty() || clip.contains (part))
+                (onScreenPane ? last.screenPart : last.outerPart) = true;
+            if ((onScreenPane ? outer : inner).isEmpty())
+                (onScreenPane ? last.outerPart : last.screenPart) = true;
+        }
     }
 
     juce::Path frame;
@@ -483,17 +562,17 @@ void LFOVisualizer::paint (juce::Graphics& g)
     const auto verticalFill = [&] (juce::Graphics& target, juce::Colour top, juce::Colour bottom)
     { target.setGradientFill (juce::ColourGradient (top, kPlotLeft, kPlotLeft, bottom, kPlotLeft, yBottom, false)); };
     // The baseline and the area under the curve, inside the frame.
-    const auto paintCurveArea = [&] (juce::Graphics& target)
+    const auto paintCurveArea = [&] (juce::Graphics& target, const VisualModel& drawn)
     {
         const juce::Graphics::ScopedSaveState inFrame (target);
-        target.reduceClipRegion (frame);
+        clipToFrame (target, frame);
         target.setColour (a (accent, 0x29));
-        target.drawLine (kPlotLeft, model.baselineY, right, model.baselineY, 1.1f);
-        if (model.curve.isEmpty())
+        target.drawLine (kPlotLeft, drawn.baselineY, right, drawn.baselineY, 1.1f);
+        if (drawn.curve.isEmpty())
             return;
-        juce::Path area (model.curve);
-        area.lineTo (right, model.baselineY);
-        area.lineTo (kPlotLeft, model.baselineY);
+        juce::Path area (drawn.curve);
+        area.lineTo (right, drawn.baselineY);
+        area.lineTo (kPlotLeft, drawn.baselineY);
         area.closeSubPath();
         if (light)
             verticalFill (target, screen.traceGlow, screen.traceHaze);
@@ -512,55 +591,98 @@ void LFOVisualizer::paint (juce::Graphics& g)
     const auto stroke = [&] (const juce::Path& path, juce::Colour colour, float thickness)
     { strokeOn (g, path, colour, thickness); };
     // The curve's three strokes, inside the frame.
-    const auto paintCurveStrokes = [&] (juce::Graphics& target)
+    const auto paintCurveStrokes = [&] (juce::Graphics& target, const VisualModel& drawn)
     {
         const juce::Graphics::ScopedSaveState inFrame (target);
-        target.reduceClipRegion (frame);
+        clipToFrame (target, frame);
         if (recorded)
         {
-            strokeOn (target, model.curve, a (accent, 0x26), 7.0f);
-            strokeOn (target, model.curve, a (accent, 0x40), 4.0f);
-            strokeOn (target, model.curve, a (accent, 0xE0), 2.15f);
+            strokeOn (target, drawn.curve, a (accent, 0x26), 7.0f);
+            strokeOn (target, drawn.curve, a (accent, 0x40), 4.0f);
+            strokeOn (target, drawn.curve, a (accent, 0xE0), 2.15f);
         }
         else
         {
-            strokeOn (target, model.curve, a (accent, 0x21), 8.0f);
-            strokeOn (target, model.curve, a (accent, 0x42), 4.6f);
-            strokeOn (target, model.curve, a (accent, 0xE0), 2.1f);
+            strokeOn (target, drawn.curve, a (accent, 0x21), 8.0f);
+            strokeOn (target, drawn.curve, a (accent, 0x42), 4.6f);
+            strokeOn (target, drawn.curve, a (accent, 0xE0), 2.1f);
         }
     };
 
     // The glass and its grid change only with the size and the theme; an analytic curve only
     // with its shape and polarity too, so its area joins the glass and its strokes are a layer
     // of their own: a frame draws only the played part and the marker itself.
-    const bool curveLayers = !recorded && !model.curve.isEmpty();
+    const bool curveLayers = sweep || (!recorded && !model.curve.isEmpty());
     OrluneUI::LayerKey key;
     key.add ((float)W).add ((float)H).add (body).add (screen.gridMajor).add (screen.gridMinor);
     if (curveLayers)
     {
         key.add ((std::uint32_t)shape).add (bipolar ? 1u : 0u).add (accent).add (light ? 1u : 0u);
-        key.add (screen.traceGlow).add (screen.traceHaze);
+        key.add (screen.traceGlow).add (screen.traceHaze).add (highlight);
+    }
+    if (sweep)
+    {
+        // Left of the marker the picture is the whole cycle played, right of it the cycle not
+        // yet played: two layers, each copied where it shows (the played part's edge falls on
+        // the pixel nearest the marker, under its glow).
+        const int cut = juce::jlimit (0, W, juce::roundToInt (juce::jlimit (kPlotLeft, right, model.marker.x)));
+        const auto bounds = getLocalBounds().toFloat();
+        // One layer where it shows: the cycle's glass, area and strokes, and `played` drawn over.
+        const auto drawPart = [&] (juce::Rectangle<int> part, OrluneUI::LayerImageCache& cache, bool played)
+        {
+            if (!g.clipRegionIntersects (part))
+                return;
+            const juce::Graphics::ScopedSaveState inPart (g);
+            g.reduceClipRegion (part);
+            auto partKey = key;
+            cache.draw (g, partKey.add (played ? 1u : 0u), bounds,
+                        [&] (juce::Graphics& layer)
+                        {
+                            const auto cycle = buildVisualModel (shape, bipolar, false, 1.0f, value);
+                            paintBackdrop (layer);
+                            paintCurveArea (layer, cycle);
+                            if (!played)
+                            {
+                                paintCurveStrokes (layer, cycle);
+                                return;
+                            }
+                            const juce::Graphics::ScopedSaveState inFrame (layer);
+                            clipToFrame (layer, frame);
+                            juce::Path playedArea (cycle.elapsed);
+                            playedArea.lineTo (right, cycle.baselineY);
+                            playedArea.lineTo (kPlotLeft, cycle.baselineY);
+                            playedArea.closeSubPath();
+                            verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
+                            layer.fillPath (playedArea);
+                            paintCurveStrokes (layer, cycle);
+                            strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
+                            strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
+                        });
+        };
+        drawPart ({cut, 0, W - cut, H}, backdropCache, false);
+        drawPart ({0, 0, cut, H}, curveStrokeCache, true);
+    }
+    else if (curveLayers)
         backdropCache.draw (g, key, getLocalBounds().toFloat(),
                             [&] (juce::Graphics& layer)
                             {
                                 paintBackdrop (layer);
-                                paintCurveArea (layer);
+                                paintCurveArea (layer, model);
                             });
-    }
     else
     {
         backdropCache.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer) { paintBackdrop (layer); });
-        paintCurveArea (g);
+        paintCurveArea (g, model);
     }
 
     juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (frame);
+    clipToFrame (g, frame);
 
     const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
     // A strip repaint needs the played part only from the strip's left edge on.
-    const auto elapsed = recorded ? model.elapsed
-                                  : polylineFrom (model.elapsed, (float)g.getClipBounds().getX() - kMarkerReach);
-    if (!model.curve.isEmpty())
+    const auto elapsed = recorded || sweep ? model.elapsed
+                                           : polylineFrom (model.elapsed, (float)g.getClipBounds().getX() - kMarkerReach);
+    if (!sweep && !model.curve.isEmpty())
     {
         if (!recorded && !elapsed.isEmpty())
         {
@@ -573,9 +695,10 @@ void LFOVisualizer::paint (juce::Graphics& g)
         }
 
         if (curveLayers)
-            curveStrokeCache.draw (g, key, getLocalBounds().toFloat(), paintCurveStrokes);
+            curveStrokeCache.draw (g, key, getLocalBounds().toFloat(),
+                                   [&] (juce::Graphics& layer) { paintCurveStrokes (layer, model); });
         else
-            paintCurveStrokes (g);
+            paintCurveStrokes (g, model);
         if (!elapsed.isEmpty())
             stroke (elapsed, a (highlight, recorded ? 0x9E : 0xB8), recorded ? 1.05f : 1.15f);
         stroke (elapsed.isEmpty() ? model.curve : elapsed, a (juce::Colours::white, recorded ? 0x33 : 0x47),
@@ -615,11 +738,13 @@ void LFOVisualizer::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white.withAlpha (0.92f * k));
     g.fillEllipse (mx - 2.25f, my - 2.25f, 4.5f, 4.5f);
 
-    g.setFont (labelFont);
-    g.setColour (a (highlight, 0xB8));
-    g.drawFittedText ("L" + juce::String (lfoIndex + 1),
-                      {10, juce::roundToInt (juce::jmax (fh - 10.0f, 0.0f)) - 4, 26, 11},
-                      juce::Justification::centredLeft, 1);
+    const juce::Rectangle<int> labelArea (10, juce::roundToInt (juce::jmax (fh - 10.0f, 0.0f)) - 4, 26, 11);
+    if (g.clipRegionIntersects (labelArea))
+    {
+        g.setFont (labelFont);
+        g.setColour (a (highlight, 0xB8));
+        g.drawFittedText (labelText, labelArea, juce::Justification::centredLeft, 1);
+    }
 
     g.setGradientFill (juce::ColourGradient (a (juce::Colours::white, 0x09), 3.0f, 3.0f,
                                              juce::Colours::transparentWhite, 3.0f + fw / 2.0f, 3.0f + fh / 2.0f, false));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/OpaquePane.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -93,6 +94,12 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // The inside of the glass frame between its rounded corners, which the picture covers with
+    // opaque colour: a child paints this part of the picture, so a sweep's strip there
+    // repaints the picture alone, not the module, hub and page under it. Hidden while the
+    // screen colour is translucent.
+    const juce::Component& opaqueScreen() const noexcept { return screenPane; }
+
     const int lfoIndex;
     OrluneUI::ThemeMaterials materials;
 
@@ -110,6 +117,8 @@ public:
 private:
     // Takes the shape and polarity; a change empties the recording.
     void followSettings (int shape, bool bipolar);
+    // An analytic sweep's marker alone (its paint draws the curve from layers).
+    VisualModel buildMarkerModel (int shape, bool bipolar, float phase) const;
     void buildAnalyticModel (VisualModel& model, int shape, bool bipolar, bool envelopeDone, float phase,
                              float pw, float ph) const;
     void buildRecordedModel (VisualModel& model, int shape, bool bipolar, float phase, float value, float pw,
@@ -117,6 +126,15 @@ private:
     void clearBins();
     // The glass: shadow, body, bevel, gloss, screen and grid.
     void paintBackdrop (juce::Graphics& g) const;
+    // The glass frame's inside, and where its rounded corners do not cut into it.
+    juce::Rectangle<int> frameBounds() const noexcept;
+    // Clips g to the frame, unless g's clip lies where the frame covers everything anyway (a
+    // rounded clip region makes every later fill slower).
+    void clipToFrame (juce::Graphics& g, const juce::Path& frame) const;
+    // The picture as the component or its opaque screen paints its part of it.
+    void paintPicture (juce::Graphics& g, bool onScreenPane);
+    // Shows the opaque screen where it fits and the screen colour is opaque.
+    void placeScreenPane();
 
     juce::AudioParameterChoice* shapeParameter = nullptr;
     std::atomic<float>* bipolarValue = nullptr;
@@ -124,6 +142,7 @@ private:
     std::unique_ptr<LfoLiveValues> processorValues;
     const LfoLiveValues* liveValues = nullptr;
     juce::Font labelFont;
+    const juce::String labelText;
     OrluneUI::LayerImageCache backdropCache, curveStrokeCache;
 
     // What the picture draws from, as the last tick read it.
@@ -137,13 +156,21 @@ private:
     };
     ShownValues shownValues;
     // Where the last paint put the marker, and for which settings and size (shape -1: none).
+    // The component and its opaque screen each paint their part of a strip: the marker counts
+    // as painted once both parts of the strip from `fromX` to it (or of the whole picture) were
+    // reached.
     struct PaintedMarker
     {
         int shape = -1;
         bool bipolar = false, envelopeMode = false;
         int width = 0, height = 0;
-        float x = 0.0f, y = 0.0f;
+        float x = 0.0f, y = 0.0f, fromX = 0.0f;
+        bool fromValid = false;               // the old place `fromX` was painted in full
+        bool screenPart = false, outerPart = false;
+
+        bool complete() const noexcept { return shape >= 0 && screenPart && outerPart; }
     } paintedMarker;
+    OrluneUI::OpaquePane screenPane{[this] (juce::Graphics& g) { paintPicture (g, true); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOVisualizer)
 };

@@ -127,11 +127,36 @@ juce::Colour LivingMatrixPanel::dotColour() const
     return roles.light ? grid.withMultipliedAlpha (breathing / 0.07f) : grid.withAlpha (breathing);
 }
 
+namespace
+{
+// Takes out of `area` what the visible opaque components under `c` cover, `offset` being c's
+// place in area's coordinates.
+void subtractOpaqueChildren (const juce::Component& c, juce::Point<int> offset, juce::RectangleList<int>& area)
+{
+    for (auto* child : c.getChildren())
+    {
+        if (!child->isVisible() || child->isTransformed())
+            continue;
+        const auto bounds = child->getBounds() + offset;
+        if (!area.intersectsRectangle (bounds))
+            continue;
+        if (child->isOpaque())
+            area.subtract (bounds);
+        else
+            subtractOpaqueChildren (*child, bounds.getPosition(), area);
+    }
+}
+} // namespace
+
 void LivingMatrixPanel::repaintDotRows()
 {
     // Each row of dots lies in a strip three pixels high (paint's grid).
+    dotRowArea.clear(); // keeps its storage
     for (int y = 0; y < getHeight(); y += 44)
-        repaint (0, y, getWidth(), 3);
+        dotRowArea.addWithoutMerging ({0, y, getWidth(), 3});
+    subtractOpaqueChildren (*this, {}, dotRowArea);
+    for (const auto& r : dotRowArea)
+        repaint (r);
 }
 
 void LivingMatrixPanel::paint (juce::Graphics& g)
@@ -145,12 +170,14 @@ void LivingMatrixPanel::paint (juce::Graphics& g)
     // The dots are too small for their round outline to show: one list of anti-aliased
     // squares fills far faster than four hundred ellipse paths.
     const int w = getWidth(), h = getHeight();
-    juce::RectangleList<float> dots;
-    dots.ensureStorageAllocated ((w / 44 + 1) * (h / 44 + 1));
-    for (int x = 0; x < w; x += 44)
-        for (int y = 0; y < h; y += 44)
-            dots.addWithoutMerging ({(float)x + 0.5f, (float)y + 0.5f, 1.4f, 1.4f});
-    g.fillRectList (dots);
+    // Only the dots the clip reaches, in a list that keeps its storage.
+    const auto clip = g.getClipBounds();
+    dotsToPaint.clear();
+    for (int x = juce::jmax (0, clip.getX() - 1) / 44 * 44; x < juce::jmin (w, clip.getRight()); x += 44)
+        for (int y = juce::jmax (0, clip.getY() - 1) / 44 * 44; y < juce::jmin (h, clip.getBottom()); y += 44)
+            dotsToPaint.addWithoutMerging ({(float)x + 0.5f, (float)y + 0.5f, 1.4f, 1.4f});
+    if (!dotsToPaint.isEmpty())
+        g.fillRectList (dotsToPaint);
 
     if (isDragOver)
     {

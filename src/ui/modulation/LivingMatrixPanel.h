@@ -120,8 +120,12 @@ private:
     void repaintCables();
     // The grid dots' colour now: it breathes slowly, in steps of its alpha byte.
     juce::Colour dotColour() const;
+    // Repaints the rows of dots where they can show: not under an opaque child at any depth
+    // (the orb clusters' cards), which would only repaint itself there.
     void repaintDotRows();
     juce::Colour shownDotColour;
+    juce::RectangleList<int> dotRowArea;      // kept, so a step allocates nothing
+    juce::RectangleList<float> dotsToPaint;   // the same for paint's dots
     bool cablesShown = false; // the last tick drew cables
     juce::AudioParameterChoice* findChoice (const juce::String& parameterId) const;
     int choiceIndex (const juce::String& parameterId) const;

@@ -16,7 +16,25 @@ OrbCluster::OrbCluster (MirewhelpAudioProcessor& owner, const juce::String& titl
     , glyphType (glyph)
     , titleFont (OrluneFonts::bold (11.0f))
 {
+    // Below the orbs, which are added later.
+    addChildComponent (bodyPane);
+    addChildComponent (bottomPane);
     startTimer (timerIntervalMs);
+}
+
+void OrbCluster::placePanes()
+{
+    const int w = getWidth(), h = getHeight();
+    constexpr int corner = 10, titleBand = 24;
+    const bool fits = w > 2 * corner && h > titleBand + corner;
+    const bool opaque = fits && cardColours().fill.isOpaque();
+    const juce::Rectangle<int> body (0, titleBand, w, h - titleBand - corner), bottom (corner, h - corner, w - 2 * corner, corner);
+    if (fits && bodyPane.getBounds() != body)
+        bodyPane.setBounds (body);
+    if (fits && bottomPane.getBounds() != bottom)
+        bottomPane.setBounds (bottom);
+    bodyPane.setVisible (opaque);
+    bottomPane.setVisible (opaque);
 }
 
 OrbCluster::~OrbCluster()
@@ -65,6 +83,7 @@ void OrbCluster::resized()
     maxScroll = juce::jmax (0.0f, (float)rows * cell + 6.0f - ((float)getHeight() - 24.0f));
     clampScroll();
     updateLayout();
+    placePanes();
 }
 
 void OrbCluster::updateLayout()
@@ -143,6 +162,7 @@ void OrbCluster::timerCallback()
     // The animation and the fling only matter while the page shows.
     if (!OrluneUI::isShowingOnScreen (*this))
         return;
+    placePanes(); // the theme may have changed the card's fill
     animationPhase = std::fmod (animationPhase + 0.012f, juce::MathConstants<float>::twoPi);
     if (!isDragging && std::abs (scrollVelocity) > 0.1f)
     {
@@ -168,26 +188,20 @@ void OrbCluster::timerCallback()
 }
 
 //==============================================================================
+OrbCluster::CardColours OrbCluster::cardColours() const
+{
+    const auto& shell = OrluneUI::nearestThemeMaterials (*this).shell;
+    if (shell.tone == 1)
+        return {shell.voidColour, shell.highlightStrong, shell.textSecondary.withMultipliedAlpha (0.95f), shell.highlight};
+    const auto background = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    return {background.darker (0.7f), background.brighter (0.35f).withAlpha ((juce::uint8)0xd9),
+            getLookAndFeel().findColour (juce::Label::textColourId).withAlpha ((juce::uint8)0xe6),
+            juce::Colours::white.withAlpha ((juce::uint8)0x1a)};
+}
+
 void OrbCluster::paint (juce::Graphics& g)
 {
-    const auto& materials = OrluneUI::nearestThemeMaterials (*this);
-    const auto& shell = materials.shell;
-    juce::Colour fill, border, titleColour, thumb;
-    if (shell.tone == 1)
-    {
-        fill = shell.voidColour;
-        border = shell.highlightStrong;
-        titleColour = shell.textSecondary.withMultipliedAlpha (0.95f);
-        thumb = shell.highlight;
-    }
-    else
-    {
-        const auto background = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
-        fill = background.darker (0.7f);
-        border = background.brighter (0.35f).withAlpha ((juce::uint8)0xd9);
-        titleColour = getLookAndFeel().findColour (juce::Label::textColourId).withAlpha ((juce::uint8)0xe6);
-        thumb = juce::Colours::white.withAlpha ((juce::uint8)0x1a);
-    }
+    const auto [fill, border, titleColour, thumb] = cardColours();
 
     const float w = (float)getWidth(), h = (float)getHeight();
     g.setColour (fill);
@@ -241,13 +255,11 @@ std::int64_t OrbCluster::watermarkStep() const
         case GlyphType::Wave: return steps (0.6f * radius * phase); // the crests travel along the wave
         case GlyphType::Ring: return steps (radius * (0.8f + 0.2f * std::sin (phase)));
         case GlyphType::Ripples:
-        {
-            // Each ring's radius, 1.5 rho; its alpha falls with it by less than a step per pixel.
-            std::int64_t key = 0;
-            for (const float offset : {0.0f, 0.33f, 0.66f})
-                key = (key << 20) | (steps (1.5f * std::fmod (0.2f * phase + offset, 1.0f) * radius) & 0xFFFFF);
-            return key;
-        }
+            // The three rings grow together, 1.5 rho each, from different sub-pixel places:
+            // stepping on each one's pixels would repaint three times as often while every
+            // ring still moves on by a pixel per repaint. (Their alpha falls by less than a
+            // step per pixel.)
+            return steps (1.5f * 0.2f * phase * radius);
         case GlyphType::Triangle:
         default: return steps (0.5f * phase * radius); // the corners' path as it turns
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/OpaquePane.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -80,8 +81,21 @@ private:
     std::int64_t watermarkStep() const;
     void paintWatermark (juce::Graphics&, float w, float h) const;
 
+    struct CardColours
+    {
+        juce::Colour fill, border, title, thumb;
+    };
+    CardColours cardColours() const;
+    // Shows the opaque panes over the card's body where it fits and its fill is opaque.
+    void placePanes();
+
     const juce::Font titleFont;
     std::int64_t shownWatermarkStep = -1;
+    // The card's body between its rounded corners, and the band between its two lower corners:
+    // the card covers them with opaque colour, so the turning watermark repaints the card and
+    // the orbs over it, not the footer and the page under the card.
+    OrluneUI::OpaquePane bodyPane{[this] (juce::Graphics& g) { paint (g); }};
+    OrluneUI::OpaquePane bottomPane{[this] (juce::Graphics& g) { paint (g); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrbCluster)
 };

@@ -4,6 +4,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/samples/OscillatorSampleSlots.h"
+#include "processor/samples/SampleToWavetableConversions.h"
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OpenUrlInBrowser.h"
 #include "ui/foundation/OrluneDropdown.h"

@@ -3,6 +3,7 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "ui/panels/WavetableChoiceMenus.h"
 
 #include <cmath>

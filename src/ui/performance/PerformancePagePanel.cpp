@@ -252,6 +252,16 @@ void PerformancePagePanel::suspendLiveViewForBrowser()
     repaint();
 }
 
+void PerformancePagePanel::resumeLiveViewAfterBrowser()
+{
+    if (performanceModeActive && !backdropSnapshotActive)
+        return;
+    browserBackdropActive = false;
+    backdropSnapshotActive = false;
+    macroGestureActive.fill (0);
+    startPerformanceMode();
+}
+
 void PerformancePagePanel::setPremiumBrowserBackdropActive (bool active)
 {
     browserBackdropActive = active;

@@ -100,12 +100,6 @@ public:
         bool active = false;
     };
     static constexpr int settingsControlCount = 17;
-    // The settings panel (320 x 436 from y 79, 446 in from the right edge, at least 12 from the
-    // left) and the function inspector (380 wide from y 24, 404 in from the right edge) on a
-    // page of a given width. The inspector is as high as its rows need.
-    static juce::Rectangle<float> settingsPanelBounds (float width) noexcept;
-    static juce::Rectangle<float> functionInspectorBounds (float width) noexcept;
-    std::array<SettingsControl, settingsControlCount> settingsControls() const;
 
     // One bar of the function inspector.
     struct FunctionInspectorRow
@@ -115,13 +109,6 @@ public:
         juce::Colour colour;
     };
     static constexpr int functionInspectorRowCount = 37;
-    // The inspector's bars in order: the renderer's visual function frame, the eight macros,
-    // the slow and the fast key telemetry and the two derived drives.
-    std::array<FunctionInspectorRow, functionInspectorRowCount> functionInspectorRows() const;
-    std::array<float, functionInspectorRowCount> functionInspectorValues() const;
-    // The two panels' painters (the page's layers 8 and 11).
-    void drawSettingsPanel (juce::Graphics&);
-    void drawFunctionInspector (juce::Graphics&);
 
     // Where the macro orbs sit on a page of a given size: four rows per bank, macros 0..3 down
     // the left, 4..7 down the right.
@@ -229,8 +216,9 @@ public:
     static constexpr int rendererWindowSlots = 53;
     static constexpr int maxPublishedRegionRuns = 24;
 
-    // A macro card's percentage: the value x 100 to the nearest whole number (halves to even).
-    static juce::String macroPercentText (float value);
+    // The name a macro shows without a label of its own: "EVOLUTION", "MORPH", "ENERGY",
+    // "TEXTURE", "SPACE", "PULSE", "CHAOS", "OUTPUT" (empty outside 0..7).
+    static const char* fallbackMacroName (int macro) noexcept;
 
     PerformancePagePanel (MirewhelpAudioProcessor&, PresetManager&);
     ~PerformancePagePanel() override;
@@ -252,14 +240,6 @@ public:
     // While space holds a snipe the page takes every key-state change.
     bool keyStateChanged (bool isKeyDown) override;
 
-    // The control under a point (page pixels), None where there is none. No side effects.
-    ButtonRole hitTestButton (juce::Point<int>) const;
-    // What a control does when it is clicked.
-    void activateButton (ButtonRole);
-    // The wheel without a modifier over the genome steps the focus one rung and centres the
-    // window on it: true when the page takes the wheel for that.
-    bool scrollSemanticWindow (const juce::MouseEvent&, const juce::MouseWheelDetails&);
-
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
     void openGLContextClosing() override;
@@ -274,6 +254,9 @@ public:
     // (its surface would cover the browser) and marks the live view suspended rather than
     // closed.
     void suspendLiveViewForBrowser();
+    // The browser has closed over the page: a live view that was suspended or only shows the
+    // backdrop starts again, with no macro gesture left set.
+    void resumeLiveViewAfterBrowser();
     // The backdrop mode while the preset browser covers the page; switching it on shows the
     // backdrop snapshot until rendering starts again.
     void setPremiumBrowserBackdropActive (bool active);
@@ -286,6 +269,43 @@ public:
     // newest published telemetry frame and the macro values (set at once the first time, then
     // eased a third of the way per call; a macro being set from the page shows that value).
     void updateChromeFromClientState();
+
+    std::function<void()> onBrowsePresets; // BROWSE
+    std::function<void()> onOpenPromptRail; // VELMIRA
+    std::function<void()> onClose;          // EXIT and the last Escape
+
+    // The camera the page starts in: the free camera, or the overview.
+    bool isStartupCameraFree() const noexcept { return startupCameraMode == 1; }
+    void setStartupCameraFree (bool free) noexcept { startupCameraMode = free ? 1 : 0; }
+
+private:
+    friend struct PerformancePagePanelTestAccess;
+
+    // The settings panel (320 x 436 from y 79, 446 in from the right edge, at least 12 from the
+    // left) and the function inspector (380 wide from y 24, 404 in from the right edge) on a
+    // page of a given width. The inspector is as high as its rows need.
+    static juce::Rectangle<float> settingsPanelBounds (float width) noexcept;
+    static juce::Rectangle<float> functionInspectorBounds (float width) noexcept;
+    std::array<SettingsControl, settingsControlCount> settingsControls() const;
+
+    // The inspector's bars in order: the renderer's visual function frame, the eight macros,
+    // the slow and the fast key telemetry and the two derived drives.
+    std::array<FunctionInspectorRow, functionInspectorRowCount> functionInspectorRows() const;
+    std::array<float, functionInspectorRowCount> functionInspectorValues() const;
+    // The two panels' painters (the page's layers 8 and 11).
+    void drawSettingsPanel (juce::Graphics&);
+    void drawFunctionInspector (juce::Graphics&);
+
+    // A macro card's percentage: the value x 100 to the nearest whole number (halves to even).
+    static juce::String macroPercentText (float value);
+
+    // The control under a point (page pixels), None where there is none. No side effects.
+    ButtonRole hitTestButton (juce::Point<int>) const;
+    // What a control does when it is clicked.
+    void activateButton (ButtonRole);
+    // The wheel without a modifier over the genome steps the focus one rung and centres the
+    // window on it: true when the page takes the wheel for that.
+    bool scrollSemanticWindow (const juce::MouseEvent&, const juce::MouseWheelDetails&);
 
     // Preferences: each stores its key in the UI settings and saves at once, then passes the
     // value to the renderer. Out-of-range values are limited, never refused.
@@ -307,19 +327,12 @@ public:
     // The name a macro's card shows: its label from the sound's state, trimmed and in capitals,
     // or the macro's fallback name.
     juce::String macroLabel (int macro) const;
-    // "EVOLUTION", "MORPH", "ENERGY", "TEXTURE", "SPACE", "PULSE", "CHAOS", "OUTPUT" (empty
-    // outside 0..7).
-    static const char* fallbackMacroName (int macro) noexcept;
 
     // Whether the context is attached to the page and came up.
     bool isRenderingWithOpenGL() const;
     // Whether the tick would ask for a frame now: the last one has been drawn and at least
     // as long ago as it took.
     bool readyForPacedFrame() const;
-
-    std::function<void()> onBrowsePresets; // BROWSE
-    std::function<void()> onOpenPromptRail; // VELMIRA
-    std::function<void()> onClose;          // EXIT and the last Escape
 
     // Display switches of the overlay.
     bool functionInspectorVisible = false, settingsPanelOpen = false, debugOverlayVisible = false;
@@ -529,7 +542,6 @@ public:
     // The tick, also called directly by tests.
     void timerCallback() override;
 
-private:
     // Painting.
     void drawProductOverlay (juce::Graphics&);
     void drawPremiumBrowserBackdrop (juce::Graphics&);

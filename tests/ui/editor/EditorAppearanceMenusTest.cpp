@@ -2,6 +2,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 
 namespace
 {
@@ -80,7 +81,7 @@ TEST_F (EditorAppearanceMenusTest, HeaderAndMasterChoicesEndInTheEditorsOperatio
     EXPECT_EQ (settings().getValue ("genomeStartupCamera"), "free");
     header.onStartupCameraSelected (false);
     EXPECT_FALSE (header.isStartupCameraFree());
-    EXPECT_EQ (editor->performancePage->startupCameraMode, 0);
+    EXPECT_EQ (PerformancePagePanelTestAccess::startupCameraMode (*editor->performancePage), 0);
     EXPECT_EQ (settings().getValue ("genomeStartupCamera"), "overview");
 }
 

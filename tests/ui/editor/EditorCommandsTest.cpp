@@ -9,6 +9,7 @@
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -118,13 +119,13 @@ TEST_F (EditorCommandsTest, UndoAndRedoButtonsFollowTheStacksAndMoveTheSound)
     // A completed knob gesture reaches the buttons through the change message, which also
     // refreshes the preset selector and the prompt panel's data-sharing state.
     const int selectorUpdates = header.presetSelectorUpdates;
-    const int participationRefreshes = editor->intentPanel->participationRefreshes;
+    const int participationRefreshes = OrluneDevIntentPanelTestAccess::participationRefreshes (*editor->intentPanel);
     turnCutoffTo (turned);
     const float afterTurn = cutoff().getValue();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return undo.isEnabled(); }));
     EXPECT_FALSE (redo.isEnabled());
     EXPECT_GT (header.presetSelectorUpdates, selectorUpdates);
-    EXPECT_GT (editor->intentPanel->participationRefreshes, participationRefreshes);
+    EXPECT_GT (OrluneDevIntentPanelTestAccess::participationRefreshes (*editor->intentPanel), participationRefreshes);
 
     undo.triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return redo.isEnabled() && restoreSettled(); }));

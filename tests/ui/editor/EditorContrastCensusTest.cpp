@@ -18,6 +18,7 @@
 #include "ui/support/ContrastCensus.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/PopupMenuPicture.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -224,8 +225,8 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            settle();
                            // The region picker open over the macro banks.
                            auto& page = *e.performancePage;
-                           page.rebuildGenomeMapLayoutIfNeeded();
-                           page.genomePickerOpen = !page.genomePickerEntries.empty();
+                           PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
+                           PerformancePagePanelTestAccess::genomePickerOpen (page) = !PerformancePagePanelTestAccess::genomePickerEntries (page).empty();
                        },
                        {}});
     scenes.push_back ({"help-card",

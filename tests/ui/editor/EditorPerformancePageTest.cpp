@@ -23,6 +23,8 @@
 #include "ui/sample/SampleEditorPanel.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
@@ -161,24 +163,24 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
         EXPECT_FALSE (component->isVisible()) << component->getName();
     auto& page = *editor->performancePage;
     EXPECT_TRUE (page.isShowing());
-    EXPECT_TRUE (page.performanceModeActive);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::performanceModeActive (page));
     EXPECT_EQ (page.getBounds(), juce::Rectangle<int> (0, 0, 1340, 832)) << "the whole window";
     EXPECT_TRUE (editor->contentRoot.getLocalBounds().contains (page.getBounds()));
     EXPECT_TRUE (editor->headerPanel->genomeActive);
 
-    EXPECT_TRUE (page.renderEngine.performanceModeActive.load());
+    EXPECT_TRUE (PerformancePagePanelTestAccess::renderEngine (page).performanceModeActive.load());
     EXPECT_TRUE (page.isTimerRunning());
-    EXPECT_FALSE (page.openGLContext->isAttached()) << "no native window under the page here";
+    EXPECT_FALSE (PerformancePagePanelTestAccess::openGLContext (page)->isAttached()) << "no native window under the page here";
 
     // Opening again only refreshes the page: one fresh telemetry frame and the chrome, the
     // mode left running.
-    const auto sequence = page.telemetryFrame.sequence;
+    const auto sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
     processor->getValueTreeState().state.setProperty ("uiPresetName", " Night Bloom ", nullptr);
     editor->openPerformancePage();
     processor->getValueTreeState().state.removeProperty ("uiPresetName", nullptr);
-    EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
-    EXPECT_EQ (page.presetName, "Night Bloom");
-    EXPECT_TRUE (page.performanceModeActive);
+    EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, sequence + 1);
+    EXPECT_EQ (PerformancePagePanelTestAccess::presetName (page), "Night Bloom");
+    EXPECT_TRUE (PerformancePagePanelTestAccess::performanceModeActive (page));
     EXPECT_TRUE (page.isTimerRunning());
 
     // While the page is open, a grain tick of the hidden panel does not bring the interest
@@ -222,8 +224,8 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
 
         EXPECT_FALSE (editor->performancePageOpen);
         EXPECT_FALSE (editor->performancePage->isVisible());
-        EXPECT_FALSE (editor->performancePage->performanceModeActive);
-        EXPECT_FALSE (editor->performancePage->renderEngine.performanceModeActive.load());
+        EXPECT_FALSE (PerformancePagePanelTestAccess::performanceModeActive (*editor->performancePage));
+        EXPECT_FALSE (PerformancePagePanelTestAccess::renderEngine (*editor->performancePage).performanceModeActive.load());
         EXPECT_FALSE (editor->performancePage->isTimerRunning());
         EXPECT_FALSE (header.genomeActive);
         for (juce::Component* shown : {(juce::Component*)&header, (juce::Component*)editor->masterReactorPanel.get(),
@@ -313,7 +315,7 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     EXPECT_TRUE (mini.isOnDesktop());
     EXPECT_TRUE (mini.isAlwaysOnTop());
     EXPECT_TRUE (mini.isVisible());
-    EXPECT_TRUE (mini.surfaceShown);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::surfaceShown (mini));
     EXPECT_TRUE (editor->intentOpenedFromPerformance);
     EXPECT_TRUE (editor->headerPanel->velmiraActive);
     EXPECT_TRUE (page.isVisible());
@@ -322,7 +324,7 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
 
     // Floating, with no parent to inherit from, the rail still paints in the editor's theme.
     editor->applyThemeByKey (registry()[8].key, Editor::ThemeApplyReason::UserChoice, false);
-    const auto& floatingMaterials = orlune::intent::OrluneDevIntentPanel::materialsFor (mini);
+    const auto& floatingMaterials = OrluneDevIntentPanelTestAccess::materialsFor (mini);
     EXPECT_EQ (&floatingMaterials, &editor->lookAndFeel->materials);
     EXPECT_EQ (floatingMaterials.shell, buildMaterialsForDescriptor (registry()[8]).shell);
     {
@@ -449,14 +451,14 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
         ASSERT_NE (editor, nullptr);
         editor->openPerformancePage();
         auto& page = *editor->performancePage;
-        ASSERT_EQ (editor->intentPanel->participationEnabled, sharing);
+        ASSERT_EQ (OrluneDevIntentPanelTestAccess::participationEnabled (*editor->intentPanel), sharing);
 
         for (const bool medium : {false, true})
         {
             editor->setVelmiraMediumPanelPreference (medium);
             ASSERT_EQ (editor->velmiraMediumPanelPreferred, medium);
             juce::Component& surface = medium ? (juce::Component&) *editor->intentMediumPanel : *editor->intentPanel;
-            auto& prompt = medium ? editor->intentMediumPanel->promptEditor : editor->intentPanel->promptEditor;
+            auto& prompt = medium ? editor->intentMediumPanel->promptEditor : OrluneDevIntentPanelTestAccess::promptEditor (*editor->intentPanel);
             for (const auto& route : routes)
             {
                 // A disabled prompt never holds the focus.
@@ -529,30 +531,30 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     } endsListener (gestureEnds);
     auto* macro3 = processor->getValueTreeState().getParameter ("MACRO3");
     macro3->addListener (&endsListener);
-    page.pressedMacro = 2;
-    page.beginMacroGesture (2);
-    page.setMacroValueFromControl (2, 0.4f);
+    PerformancePagePanelTestAccess::pressedMacro (page) = 2;
+    PerformancePagePanelTestAccess::beginMacroGesture (page, 2);
+    PerformancePagePanelTestAccess::setMacroValueFromControl (page, 2, 0.4f);
     page.onBrowsePresets();
     macro3->removeListener (&endsListener);
     macro3->setValueNotifyingHost (0.0f);
     EXPECT_EQ (gestureEnds, 1);
-    EXPECT_FALSE (page.macroChangeGestureOpen);
-    EXPECT_TRUE (page.backdropSnapshotActive);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::macroChangeGestureOpen (page));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::backdropSnapshotActive (page));
     EXPECT_TRUE (browser.isShowing());
     EXPECT_TRUE (browser.performanceBackdrop);
     EXPECT_TRUE (editor->browserOpenedFromPerformance);
     EXPECT_TRUE (page.isVisible());
-    EXPECT_TRUE (page.liveViewSuspended);
-    EXPECT_FALSE (page.performanceModeActive);
-    EXPECT_TRUE (page.browserBackdropActive);
-    EXPECT_EQ (page.macroGestureActive[2], 0);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::liveViewSuspended (page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::performanceModeActive (page));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::browserBackdropActive (page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroGestureActive (page)[2], 0);
     EXPECT_EQ (browser.getBounds(), page.getBounds());
 
     EXPECT_FALSE (page.isTimerRunning()) << "the tick rests under the browser";
     // A preset loaded in the browser starts the page's picture over from a fresh frame.
-    auto sequence = page.telemetryFrame.sequence;
+    auto sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
     browser.onPresetLoaded();
-    EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
+    EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, sequence + 1);
 
     EXPECT_TRUE (browser.hasKeyboardFocus (false));
     EXPECT_TRUE (browser.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &browser)); // hides it
@@ -561,11 +563,11 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     EXPECT_FALSE (browser.isVisible());
     EXPECT_FALSE (browser.performanceBackdrop);
     EXPECT_FALSE (editor->browserOpenedFromPerformance);
-    EXPECT_TRUE (page.performanceModeActive);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::performanceModeActive (page));
     EXPECT_TRUE (page.isTimerRunning());
-    EXPECT_FALSE (page.liveViewSuspended);
-    EXPECT_FALSE (page.browserBackdropActive);
-    EXPECT_FALSE (page.backdropSnapshotActive);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::liveViewSuspended (page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::browserBackdropActive (page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::backdropSnapshotActive (page));
     EXPECT_TRUE (page.hasKeyboardFocus (false));
     for (auto* component : hiddenBehindThePage (*editor))
         EXPECT_FALSE (component->isVisible()) << component->getName();
@@ -574,16 +576,16 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     editor->closePerformancePage();
     browser.show();
     browser.setPerformanceBackdrop (true);
-    sequence = page.telemetryFrame.sequence;
+    sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
     browser.hide();
     finishBrowserFade (browser);
-    EXPECT_EQ (page.telemetryFrame.sequence, sequence);
+    EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, sequence);
     EXPECT_FALSE (browser.performanceBackdrop);
     EXPECT_FALSE (page.isVisible());
     EXPECT_FALSE (page.isTimerRunning());
     // A preset loaded while the page is closed leaves it alone.
     browser.onPresetLoaded();
-    EXPECT_EQ (page.telemetryFrame.sequence, sequence);
+    EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, sequence);
 }
 
 TEST_F (EditorPerformancePageTest, TheSampleEditorOpenedOnPageZeroClosesThePageFirst)

@@ -9,6 +9,7 @@
 #include "ui/presets/BrowserFadeSupport.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/support/BareXServer.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -159,26 +160,26 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
         auto& panel = *editor->intentPanel;
-        panel.featureFlags.dataLogEnabled = true; // a generation has run
+        OrluneDevIntentPanelTestAccess::featureFlags (panel).dataLogEnabled = true; // a generation has run
         panel.refreshVelmiraParticipationState();
-        panel.acceptedCapture = {processor->getValueTreeState().copyState(), "cand-2", "Warm pad", "warm pad",
+        OrluneDevIntentPanelTestAccess::acceptedCapture (panel) = {processor->getValueTreeState().copyState(), "cand-2", "Warm pad", "warm pad",
                                  "sha256:prompt"};
-        panel.accepted = true;
+        OrluneDevIntentPanelTestAccess::accepted (panel) = true;
         if (c.edited)
             masterLevel->setValueNotifyingHost (0.75f);
         const int wakeUps = processor->getVelmiraDataSubmitter().getWakeUpCount();
 
         processor->getPresetManager().onPresetSaved ("Saved Sound");
-        panel.dataLog.waitUntilWritten();
+        OrluneDevIntentPanelTestAccess::dataLog (panel).waitUntilWritten();
 
         if (c.logged)
             EXPECT_GT (processor->getVelmiraDataSubmitter().getWakeUpCount(), wakeUps)
                 << "the uploader is woken after the lines are written";
         else
             EXPECT_EQ (processor->getVelmiraDataSubmitter().getWakeUpCount(), wakeUps);
-        EXPECT_EQ (panel.acceptedCapture.baseState.isValid(), !c.logged) << "the capture is kept with sharing off";
-        EXPECT_EQ (panel.acceptedAndSaved, c.logged);
-        const auto lines = orlune::test::readLogLines (panel.dataLog.getSessionFile());
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCapture (panel).baseState.isValid(), !c.logged) << "the capture is kept with sharing off";
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedAndSaved (panel), c.logged);
+        const auto lines = orlune::test::readLogLines (OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile());
         if (!c.logged)
         {
             EXPECT_TRUE (lines.isEmpty());
@@ -204,14 +205,14 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         EXPECT_EQ (outcome["acceptedCandidateId"].toString(), "cand-2");
         EXPECT_EQ (outcome["presetStateHash"].toString(),
                    orlune::intent::OrluneIntentDataLog::stateHash (processor->getValueTreeState().copyState()));
-        EXPECT_FALSE (panel.accepted);
+        EXPECT_FALSE (OrluneDevIntentPanelTestAccess::accepted (panel));
 
         // The save used up the capture: the next save logs nothing.
         masterLevel->setValueNotifyingHost (0.25f);
         processor->getPresetManager().onPresetSaved ("Saved Again");
-        panel.dataLog.waitUntilWritten();
-        EXPECT_EQ (orlune::test::readLogLines (panel.dataLog.getSessionFile()).size(), lines.size());
-        panel.dataLog.getSessionFile().deleteFile();
+        OrluneDevIntentPanelTestAccess::dataLog (panel).waitUntilWritten();
+        EXPECT_EQ (orlune::test::readLogLines (OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile()).size(), lines.size());
+        OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile().deleteFile();
     }
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/presets/BrowserFadeSupport.h"
 #include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/SyntheticMouseEvent.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST_F (EditorPromptRailTest, TheRailSitsAtItsDefaultPlaceAndIsPulledBackInsideO
     EXPECT_EQ (mini.getPosition(), juce::Point<int> (8, 8));
 
     // Opening the details grows the rail; the preferred-height callback lays it out again.
-    mini.setDetailsExpanded (true);
+    OrluneDevIntentPanelTestAccess::setDetailsExpanded (mini, true);
     EXPECT_EQ (mini.getBounds().getWidth(), 508);
     EXPECT_EQ (mini.getBounds().getHeight(), 472);
 
@@ -113,7 +114,7 @@ TEST_F (EditorPromptRailTest, TheRailSitsAtItsDefaultPlaceAndIsPulledBackInsideO
     EXPECT_EQ (editor->getIntentRailDefaultLocalBounds(), juce::Rectangle<int> (546, 56, 600, 704));
     EXPECT_TRUE (medium.isVisible());
     EXPECT_FALSE (mini.isVisible());
-    EXPECT_EQ (mini.feedbackButton.getParentComponent(), &medium) << "the feedback controls move along";
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::feedbackButton (mini).getParentComponent(), &medium) << "the feedback controls move along";
 }
 
 // From a fresh install through the medium surface's card: the rail stays 520 high until the

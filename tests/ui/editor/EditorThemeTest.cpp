@@ -15,6 +15,7 @@
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
+#include "ui/support/ForgePanelTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -152,7 +153,7 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     editor->presetBrowserOverlay->setVisible (true);
     editor->presetBrowserOverlay->setCachedComponentImage (new RepaintRecorder (repaints, "presetBrowserOverlay"));
 
-    const auto before = editor->forgePanel->materials;
+    const auto before = ForgePanelTestAccess::materials (*editor->forgePanel);
     repaints.clear();
     editor->applyThemeByKey ("orlune.glacier_drift", Reason::UserChoice, false);
 
@@ -171,17 +172,17 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     EXPECT_EQ (rack.bayCards[0]->rackColours, rackColours);
     // The Key Seal page repaints with the new theme's materials.
     EXPECT_EQ (editor->keysealPanel->theme.key, "orlune.glacier_drift");
-    EXPECT_TRUE (editor->keysealPanel->materials.shell == editor->forgePanel->materials.shell);
+    EXPECT_TRUE (editor->keysealPanel->materials.shell == ForgePanelTestAccess::materials (*editor->forgePanel).shell);
 
     // What the targets hold afterwards: the editor's look first, then one material set,
     // taken from it, for the shared menu look and the Dedav page.
     const auto& glacier = row ("orlune.glacier_drift");
     EXPECT_EQ (editor->lookAndFeel->theme.background, glacier.theme.background);
-    EXPECT_TRUE (editor->forgePanel->materials == editor->lookAndFeel->materials);
+    EXPECT_TRUE (ForgePanelTestAccess::materials (*editor->forgePanel) == editor->lookAndFeel->materials);
     EXPECT_TRUE (editor->presetBrowserOverlay->browserLookAndFeel.materials == editor->lookAndFeel->materials)
         << "the browser re-themed from the editor's look";
-    EXPECT_TRUE (editor->forgePanel->materials == buildMaterialsForDescriptor (glacier));
-    EXPECT_FALSE (editor->forgePanel->materials == before);
+    EXPECT_TRUE (ForgePanelTestAccess::materials (*editor->forgePanel) == buildMaterialsForDescriptor (glacier));
+    EXPECT_FALSE (ForgePanelTestAccess::materials (*editor->forgePanel) == before);
     EXPECT_EQ (OrluneUI::canonicalMenuLnF().findColour (juce::PopupMenu::backgroundColourId),
                editor->lookAndFeel->materials.menu.popupBackground);
     EXPECT_EQ (editor->globalPanel->oversamplingLookAndFeel.theme.background, glacier.theme.background);

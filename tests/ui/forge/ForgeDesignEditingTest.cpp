@@ -8,6 +8,7 @@
 
 #include "support/MessagePump.h"
 #include "ui/support/BareXServer.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,8 @@ TEST_F (ForgeDesignEditing, ABurstOfEditsIsWrittenOnceAsOneUndoStep)
     // loaded machine cannot stretch the gaps past the debounce delay.
     for (int i = 0; i < 10; ++i)
     {
-        panel->xyPad->setPadPosition (0.1f + 0.05f * (float)i, 0.3f);
-        panel->schedulePersistence();
+        ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.1f + 0.05f * (float)i, 0.3f);
+        ForgePanelTestAccess::schedulePersistence (*panel);
     }
     EXPECT_TRUE (stored (osc1Json).isEmpty()) << "written before the burst ended";
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return stored (osc1Json).isNotEmpty(); }));
@@ -75,15 +76,16 @@ TEST_F (ForgeDesignEditing, ABurstOfEditsIsWrittenOnceAsOneUndoStep)
     EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 1);
 
     // The same design again writes nothing and records no step.
-    panel->schedulePersistence();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! panel->persistencePending.load(); }));
+    ForgePanelTestAccess::schedulePersistence (*panel);
+    ASSERT_TRUE (
+        orlune::test::pumpMessagesUntil ([&] { return !ForgePanelTestAccess::persistencePending (*panel).load(); }));
     EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 1);
 
     // "OSC 2" alone: only its property changes.
-    panel->osc1TargetButton.setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::osc1TargetButton (*panel).setToggleState (false, juce::dontSendNotification);
     const auto osc1Before = stored (osc1Json);
-    panel->xyPad->setPadPosition (0.9f, 0.9f);
-    panel->schedulePersistence();
+    ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.9f, 0.9f);
+    ForgePanelTestAccess::schedulePersistence (*panel);
     orlune::test::pumpMessagesUntil ([&] { return processor->getUndoStack().size() == stepsBefore + 2; });
     EXPECT_EQ (stored (osc1Json), osc1Before);
     EXPECT_FLOAT_EQ (ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc2Json))).xyPadX, 0.9f);
@@ -93,16 +95,17 @@ TEST_F (ForgeDesignEditing, ABurstOfEditsIsWrittenOnceAsOneUndoStep)
 TEST_F (ForgeDesignEditing, UndoOfAnEditShowsThePreviousDesign)
 {
     auto panel = makeSettledPanel();
-    panel->xyPad->setPadPosition (0.2f, 0.2f);
-    panel->serializeCurrentStateToJSON (3);
-    panel->xyPad->setPadPosition (0.8f, 0.7f);
-    panel->serializeCurrentStateToJSON (3);
+    ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.2f, 0.2f);
+    ForgePanelTestAccess::serializeCurrentStateToJSON (*panel, 3);
+    ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.8f, 0.7f);
+    ForgePanelTestAccess::serializeCurrentStateToJSON (*panel, 3);
     ASSERT_FLOAT_EQ (ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json))).xyPadX, 0.8f);
 
     processor->performUndo();
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->xyPad->getPadX() == 0.2f; }));
-    EXPECT_FLOAT_EQ (panel->xyPad->getPadX(), 0.2f);
-    EXPECT_FLOAT_EQ (panel->xyPad->getPadY(), 0.2f);
+    EXPECT_TRUE (
+        orlune::test::pumpMessagesUntil ([&] { return ForgePanelTestAccess::xyPad (*panel)->getPadX() == 0.2f; }));
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadX(), 0.2f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadY(), 0.2f);
 }
 
 // What a stored text makes the panel show; hydrating writes nothing and records no step.
@@ -116,15 +119,15 @@ TEST_F (ForgeDesignEditing, HydrationShowsStoredDesignsLimitedAndNamed)
     store (osc1Json, text);
     panel->changeListenerCallback (processor.get());
 
-    EXPECT_EQ (panel->presetNameEditor.getText(), "MyForgeSound");
-    EXPECT_FLOAT_EQ (panel->xyPad->getPadX(), 1.0f);
-    EXPECT_FLOAT_EQ (panel->xyPad->getPadY(), 0.0f);
-    EXPECT_FLOAT_EQ (panel->zStart, 0.1f);
-    EXPECT_FLOAT_EQ (panel->zEnd, 0.9f);
-    EXPECT_EQ (panel->finishSelector.getSelectedId(), 2);
-    EXPECT_EQ (panel->getCleanRecipeNameFromSelector (0), "Metallic Bell");
-    EXPECT_EQ (panel->getCleanRecipeNameFromSelector (1), "Classic Saw");
-    EXPECT_EQ (panel->lastForgeJson[0], text);
+    EXPECT_EQ (ForgePanelTestAccess::presetNameEditor (*panel).getText(), "MyForgeSound");
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadX(), 1.0f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadY(), 0.0f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::zStart (*panel), 0.1f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::zEnd (*panel), 0.9f);
+    EXPECT_EQ (ForgePanelTestAccess::finishSelector (*panel).getSelectedId(), 2);
+    EXPECT_EQ (ForgePanelTestAccess::getCleanRecipeNameFromSelector (*panel, 0), "Metallic Bell");
+    EXPECT_EQ (ForgePanelTestAccess::getCleanRecipeNameFromSelector (*panel, 1), "Classic Saw");
+    EXPECT_EQ (ForgePanelTestAccess::lastForgeJson (*panel)[0], text);
 
     orlune::test::pumpMessagesFor (150);
     EXPECT_EQ (stored (osc1Json), text) << "hydration wrote the design back";
@@ -135,8 +138,8 @@ TEST_F (ForgeDesignEditing, HydrationShowsStoredDesignsLimitedAndNamed)
     {
         store (osc1Json, kept);
         panel->changeListenerCallback (processor.get());
-        EXPECT_EQ (panel->getCleanRecipeNameFromSelector (0), "Metallic Bell") << kept;
-        EXPECT_FLOAT_EQ (panel->xyPad->getPadX(), 1.0f) << kept;
+        EXPECT_EQ (ForgePanelTestAccess::getCleanRecipeNameFromSelector (*panel, 0), "Metallic Bell") << kept;
+        EXPECT_FLOAT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadX(), 1.0f) << kept;
     }
 }
 
@@ -146,18 +149,19 @@ TEST_F (ForgeDesignEditing, BlendFollowsThePuckAndTheZRange)
     store (osc1Json, designText (R"("finishMode": "raw", "zStart": 0.6, "zEnd": 0.2, "corners": [
         {"recipe": "Classic Saw"}, {"recipe": "Metallic Bell"}, {"recipe": "FM Growl"}, {"recipe": "Glassy Pad"}])"));
     panel->changeListenerCallback (processor.get());
-    panel->zPreview = 0.5f;
-    panel->requestGenerateAndBlend();
-    panel->requestGenerateAndBlend();
-    const auto revisionBefore = panel->blendRevision;
+    ForgePanelTestAccess::zPreview (*panel) = 0.5f;
+    ForgePanelTestAccess::requestGenerateAndBlend (*panel);
+    ForgePanelTestAccess::requestGenerateAndBlend (*panel);
+    const auto revisionBefore = ForgePanelTestAccess::blendRevision (*panel);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    EXPECT_EQ (panel->blendRevision, revisionBefore + 1) << "two requests, one regeneration";
+    EXPECT_EQ (ForgePanelTestAccess::blendRevision (*panel), revisionBefore + 1) << "two requests, one regeneration";
 
     // Corner 1 rendered at Z 0.2 + 0.4 x 0.5 = 0.4.
     auto expected = ORLUNE::Generators::createGeneratorByName_ThreadSafe ("Metallic Bell");
     juce::AudioBuffer<float> frame (1, 2048);
     expected->generateFrame (0.2f + (0.6f - 0.2f) * 0.5f, frame);
-    EXPECT_EQ (std::memcmp (frame.getReadPointer (0), panel->cornerBuffers[1].getReadPointer (0), 2048 * sizeof (float)),
+    EXPECT_EQ (std::memcmp (frame.getReadPointer (0),
+                            ForgePanelTestAccess::cornerBuffers (*panel)[1].getReadPointer (0), 2048 * sizeof (float)),
                0);
 
     struct Case
@@ -167,25 +171,28 @@ TEST_F (ForgeDesignEditing, BlendFollowsThePuckAndTheZRange)
     };
     for (const auto& c : {Case{0.0f, 0.0f, 0}, Case{1.0f, 1.0f, 3}, Case{0.5f, 0.5f, -1}})
     {
-        panel->xyPad->setPadPosition (c.x, c.y);
-        panel->finishState = 1.0f;
-        panel->updateBlendBufferAndVisuals();
+        ForgePanelTestAccess::xyPad (*panel)->setPadPosition (c.x, c.y);
+        ForgePanelTestAccess::finishState (*panel) = 1.0f;
+        ForgePanelTestAccess::updateBlendBufferAndVisuals (*panel);
         juce::AudioBuffer<float> want (1, 2048);
         for (int s = 0; s < 2048; ++s)
         {
             float v = 0.0f;
             for (int k = 0; k < 4; ++k)
-                v += panel->cornerBuffers[(std::size_t)k].getSample (0, s) * 0.25f;
-            want.setSample (0, s, c.alone >= 0 ? panel->cornerBuffers[(std::size_t)c.alone].getSample (0, s) : v);
+                v += ForgePanelTestAccess::cornerBuffers (*panel)[(std::size_t)k].getSample (0, s) * 0.25f;
+            want.setSample (
+                0, s,
+                c.alone >= 0 ? ForgePanelTestAccess::cornerBuffers (*panel)[(std::size_t)c.alone].getSample (0, s) : v);
         }
         float state = 1.0f;
         ORLUNE::DSP::ForgePostProcessor::processFinalBlendedFrame (
             want.getWritePointer (0), 2048, ORLUNE::DSP::ForgeFinalFinishConfig::forFinishMode (0), &state);
         float worst = 0.0f;
         for (int s = 0; s < 2048; ++s)
-            worst = std::max (worst, std::abs (want.getSample (0, s) - panel->blendBuffer.getSample (0, s)));
+            worst = std::max (
+                worst, std::abs (want.getSample (0, s) - ForgePanelTestAccess::blendBuffer (*panel).getSample (0, s)));
         EXPECT_LT (worst, 1.0e-5f) << c.x << ", " << c.y;
-        EXPECT_LE (panel->blendBuffer.getMagnitude (0, 2048), 0.98f + 1.0e-6f);
+        EXPECT_LE (ForgePanelTestAccess::blendBuffer (*panel).getMagnitude (0, 2048), 0.98f + 1.0e-6f);
     }
 }
 
@@ -193,26 +200,29 @@ TEST_F (ForgeDesignEditing, BlendFollowsThePuckAndTheZRange)
 TEST_F (ForgeDesignEditing, ThrottledHeavyRegenerationRunsWhenTheWindowEnds)
 {
     auto panel = makeSettledPanel();
-    panel->parentSelectors[0]->setSelectedId (20, juce::dontSendNotification); // Spectral Lattice Resonator
-    panel->updateGeneratorForCorner (0, false);
+    ForgePanelTestAccess::parentSelectors (*panel)[0]->setSelectedId (
+        20, juce::dontSendNotification); // Spectral Lattice Resonator
+    ForgePanelTestAccess::updateGeneratorForCorner (*panel, 0, false);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
     orlune::test::pumpMessagesFor (60);
 
     // The first render starts after the message posted just before its request, so the time
     // taken there is a lower bound of the render's own start however long it then takes.
-    const auto start = panel->blendRevision;
+    const auto start = ForgePanelTestAccess::blendRevision (*panel);
     double firstRenderMs = 0.0;
     juce::MessageManager::callAsync ([&] { firstRenderMs = juce::Time::getMillisecondCounterHiRes(); });
-    panel->requestGenerateAndBlend();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 1; }));
+    ForgePanelTestAccess::requestGenerateAndBlend (*panel);
+    ASSERT_TRUE (
+        orlune::test::pumpMessagesUntil ([&] { return ForgePanelTestAccess::blendRevision (*panel) == start + 1; }));
     ASSERT_GT (firstRenderMs, 0.0);
     orlune::test::pumpMessagesFor (10);
-    panel->requestGenerateAndBlend();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return panel->blendRevision == start + 2; }))
+    ForgePanelTestAccess::requestGenerateAndBlend (*panel);
+    ASSERT_TRUE (
+        orlune::test::pumpMessagesUntil ([&] { return ForgePanelTestAccess::blendRevision (*panel) == start + 2; }))
         << "the request inside the window never rendered";
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - firstRenderMs, 30.0) << "rendered inside the window";
     orlune::test::pumpMessagesFor (80);
-    EXPECT_EQ (panel->blendRevision, start + 2) << "rendered more than once";
+    EXPECT_EQ (ForgePanelTestAccess::blendRevision (*panel), start + 2) << "rendered more than once";
 }
 
 TEST_F (ForgeDesignEditing, ZPreviewMovesOnlyTheTargetedPositions)
@@ -222,12 +232,12 @@ TEST_F (ForgeDesignEditing, ZPreviewMovesOnlyTheTargetedPositions)
     auto* osc1 = parameters.getParameter ("OSC1_WT_POSITION");
     auto* osc2 = parameters.getParameter ("OSC2_WT_POSITION");
     const auto osc1Before = osc1->getValue();
-    panel->osc1TargetButton.setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::osc1TargetButton (*panel).setToggleState (false, juce::dontSendNotification);
 
-    panel->applyZPreviewToWtPosition (0.73f);
+    ForgePanelTestAccess::applyZPreviewToWtPosition (*panel, 0.73f);
     EXPECT_FLOAT_EQ (osc2->getValue(), 0.73f);
     EXPECT_FLOAT_EQ (osc1->getValue(), osc1Before);
-    panel->applyZPreviewToWtPosition (7.0f);
+    ForgePanelTestAccess::applyZPreviewToWtPosition (*panel, 7.0f);
     EXPECT_FLOAT_EQ (osc2->getValue(), 1.0f);
 
     // A value equal within 1e-6 is not sent to the host.
@@ -238,9 +248,9 @@ TEST_F (ForgeDesignEditing, ZPreviewMovesOnlyTheTargetedPositions)
         void parameterGestureChanged (int, bool) override {}
     } changes;
     osc2->addListener (&changes);
-    panel->applyZPreviewToWtPosition (1.0f - 5.0e-7f);
+    ForgePanelTestAccess::applyZPreviewToWtPosition (*panel, 1.0f - 5.0e-7f);
     EXPECT_EQ (changes.count, 0);
-    panel->applyZPreviewToWtPosition (0.5f);
+    ForgePanelTestAccess::applyZPreviewToWtPosition (*panel, 0.5f);
     EXPECT_EQ (changes.count, 1);
     osc2->removeListener (&changes);
 }
@@ -248,12 +258,12 @@ TEST_F (ForgeDesignEditing, ZPreviewMovesOnlyTheTargetedPositions)
 TEST_F (ForgeDesignEditing, SelectingACornerBuildsOneRowPerParameterIdentity)
 {
     auto panel = makeSettledPanel();
-    panel->parentSelectors[1]->setSelectedId (5, juce::dontSendNotification); // Metallic Bell
-    panel->updateGeneratorForCorner (1, false);
-    panel->setSelectedCorner (1);
-    ASSERT_FALSE (panel->inspectorSliders.empty());
-    const auto rows = panel->inspectorSliders.size();
-    for (auto& [slider, label] : panel->inspectorSliders)
+    ForgePanelTestAccess::parentSelectors (*panel)[1]->setSelectedId (5, juce::dontSendNotification); // Metallic Bell
+    ForgePanelTestAccess::updateGeneratorForCorner (*panel, 1, false);
+    ForgePanelTestAccess::setSelectedCorner (*panel, 1);
+    ASSERT_FALSE (ForgePanelTestAccess::inspectorSliders (*panel).empty());
+    const auto rows = ForgePanelTestAccess::inspectorSliders (*panel).size();
+    for (auto& [slider, label] : ForgePanelTestAccess::inspectorSliders (*panel))
     {
         EXPECT_TRUE (slider->getProperties().contains ("paramId"));
         EXPECT_TRUE (label->getText().isNotEmpty());
@@ -261,13 +271,13 @@ TEST_F (ForgeDesignEditing, SelectingACornerBuildsOneRowPerParameterIdentity)
 
     for (int outside : {-1, 4})
     {
-        panel->setSelectedCorner (outside);
-        EXPECT_EQ (panel->selectedCorner, 1);
-        EXPECT_EQ (panel->inspectorSliders.size(), rows);
+        ForgePanelTestAccess::setSelectedCorner (*panel, outside);
+        EXPECT_EQ (ForgePanelTestAccess::selectedCorner (*panel), 1);
+        EXPECT_EQ (ForgePanelTestAccess::inspectorSliders (*panel).size(), rows);
     }
 
     // A slider edit reaches the generator and, after its refresh, the stored design.
-    auto& [slider, label] = panel->inspectorSliders.front();
+    auto& [slider, label] = ForgePanelTestAccess::inspectorSliders (*panel).front();
     slider->setValue (slider->getMaximum(), juce::sendNotificationSync);
     const auto tweakStored = [&]
     {
@@ -327,16 +337,16 @@ private:
 TEST_F (ForgeDesignEditing, DuplicateAndKeylessParametersAndResizedFrames)
 {
     auto panel = makeSettledPanel();
-    panel->generators[2] = std::make_unique<FixtureRecipe>();
+    ForgePanelTestAccess::generators (*panel)[2] = std::make_unique<FixtureRecipe>();
     {
         StderrCapture errors;
-        panel->setSelectedCorner (2);
+        ForgePanelTestAccess::setSelectedCorner (*panel, 2);
         EXPECT_EQ (errors.text(), "ForgePanel duplicate parameter identities hidden | recipe=Vowel Morph | corner=2 | "
                                   "collisions=identity=shape x2 names=[A|B]\n");
     }
-    ASSERT_EQ (panel->inspectorSliders.size(), 2u);
-    auto& keyed = *panel->inspectorSliders[0].first;
-    auto& keyless = *panel->inspectorSliders[1].first;
+    ASSERT_EQ (ForgePanelTestAccess::inspectorSliders (*panel).size(), 2u);
+    auto& keyed = *ForgePanelTestAccess::inspectorSliders (*panel)[0].first;
+    auto& keyless = *ForgePanelTestAccess::inspectorSliders (*panel)[1].first;
     EXPECT_EQ (keyed.getProperties()["paramKey"].toString(), "shape");
     EXPECT_EQ ((int)keyless.getProperties()["paramId"], 2);
     EXPECT_FALSE (keyless.getProperties().contains ("paramKey"));
@@ -344,13 +354,13 @@ TEST_F (ForgeDesignEditing, DuplicateAndKeylessParametersAndResizedFrames)
 
     // The keyless row writes by id.
     keyless.setValue (1.5, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (static_cast<FixtureRecipe&> (*panel->generators[2]).values[2], 1.5f);
+    EXPECT_FLOAT_EQ (static_cast<FixtureRecipe&> (*ForgePanelTestAccess::generators (*panel)[2]).values[2], 1.5f);
 
     // A 512-sample corner frame is set back before the next render and blends as 2048.
-    panel->requestGenerateAndBlend();
+    ForgePanelTestAccess::requestGenerateAndBlend (*panel);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    EXPECT_EQ (panel->blendBuffer.getNumSamples(), 2048);
-    EXPECT_EQ (panel->blendBuffer.getNumChannels(), 1);
+    EXPECT_EQ (ForgePanelTestAccess::blendBuffer (*panel).getNumSamples(), 2048);
+    EXPECT_EQ (ForgePanelTestAccess::blendBuffer (*panel).getNumChannels(), 1);
 }
 
 // Sub-presets: "CUSTOM" first, then each sub-preset from id 2; a stored id beyond the list
@@ -358,23 +368,23 @@ TEST_F (ForgeDesignEditing, DuplicateAndKeylessParametersAndResizedFrames)
 TEST_F (ForgeDesignEditing, SubPresetSelectorListsCustomFirst)
 {
     auto panel = makeSettledPanel();
-    panel->recipeBook[0].subPresets = {{"Soft", {{0, 0.1f}}}, {"Hard", {{0, 0.9f}}}};
-    panel->subPresetIds[0] = 3;
-    panel->setSelectedCorner (0);
-    ASSERT_TRUE (panel->subPresetSelector.isVisible());
-    EXPECT_EQ (panel->subPresetSelector.getItemText (0), "CUSTOM");
-    EXPECT_EQ (panel->subPresetSelector.getItemId (0), 1);
-    EXPECT_EQ (panel->subPresetSelector.getItemId (2), 3);
-    EXPECT_EQ (panel->subPresetSelector.getText(), "Hard");
+    ForgePanelTestAccess::recipeBook (*panel)[0].subPresets = {{"Soft", {{0, 0.1f}}}, {"Hard", {{0, 0.9f}}}};
+    ForgePanelTestAccess::subPresetIds (*panel)[0] = 3;
+    ForgePanelTestAccess::setSelectedCorner (*panel, 0);
+    ASSERT_TRUE (ForgePanelTestAccess::subPresetSelector (*panel).isVisible());
+    EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getItemText (0), "CUSTOM");
+    EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getItemId (0), 1);
+    EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getItemId (2), 3);
+    EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getText(), "Hard");
 
-    panel->subPresetIds[0] = 7;
-    panel->setSelectedCorner (0);
-    EXPECT_EQ (panel->subPresetSelector.getSelectedId(), 1);
+    ForgePanelTestAccess::subPresetIds (*panel)[0] = 7;
+    ForgePanelTestAccess::setSelectedCorner (*panel, 0);
+    EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getSelectedId(), 1);
 
-    panel->recipeBook[0].subPresets.clear();
-    panel->setSelectedCorner (0);
-    EXPECT_FALSE (panel->subPresetSelector.isVisible());
-    EXPECT_EQ (panel->subPresetIds[0], 1);
+    ForgePanelTestAccess::recipeBook (*panel)[0].subPresets.clear();
+    ForgePanelTestAccess::setSelectedCorner (*panel, 0);
+    EXPECT_FALSE (ForgePanelTestAccess::subPresetSelector (*panel).isVisible());
+    EXPECT_EQ (ForgePanelTestAccess::subPresetIds (*panel)[0], 1);
 }
 
 // A drag sends its last edit 110 ms after release, only when it changed something; a change
@@ -382,10 +392,10 @@ TEST_F (ForgeDesignEditing, SubPresetSelectorListsCustomFirst)
 TEST_F (ForgeDesignEditing, EditsScheduleTheLastEditSend)
 {
     auto panel = makeSettledPanel();
-    ASSERT_FALSE (panel->inspectorSliders.empty());
-    auto& slider = *panel->inspectorSliders.front().first;
+    ASSERT_FALSE (ForgePanelTestAccess::inspectorSliders (*panel).empty());
+    auto& slider = *ForgePanelTestAccess::inspectorSliders (*panel).front().first;
     juce::Array<int> sendDelays; // every delayed call but the 75 ms design write
-    panel->callAfterDelay = [&sendDelays] (int delayMs, std::function<void()>)
+    ForgePanelTestAccess::callAfterDelay (*panel) = [&sendDelays] (int delayMs, std::function<void()>)
     {
         if (delayMs != 75)
             sendDelays.add (delayMs);
@@ -396,9 +406,10 @@ TEST_F (ForgeDesignEditing, EditsScheduleTheLastEditSend)
     orlune::test::pumpPostedMessages();
     EXPECT_TRUE (sendDelays.isEmpty()) << "an unchanged drag sent";
 
-    const auto generation = panel->autoSendEditGeneration.load();
+    const auto generation = ForgePanelTestAccess::autoSendEditGeneration (*panel).load();
     slider.onDragStart();
-    EXPECT_EQ (panel->autoSendEditGeneration.load(), generation + 1) << "a new drag keeps an earlier send";
+    EXPECT_EQ (ForgePanelTestAccess::autoSendEditGeneration (*panel).load(), generation + 1)
+        << "a new drag keeps an earlier send";
     slider.setValue (slider.getMinimum() + 0.001, juce::sendNotificationSync);
     orlune::test::pumpPostedMessages();
     EXPECT_TRUE (sendDelays.isEmpty()) << "sent during the drag";
@@ -420,10 +431,11 @@ TEST_F (ForgeDesignEditing, ExtremeDensityWarnsOncePerProcess)
 {
     orlune::test::ui::ignoreXErrorsOnABareServer(); // the warning is a window of its own
     auto panel = makeSettledPanel();
-    panel->parentSelectors[0]->setSelectedId (20, juce::dontSendNotification); // Spectral Lattice Resonator
-    panel->updateGeneratorForCorner (0, false);
+    ForgePanelTestAccess::parentSelectors (*panel)[0]->setSelectedId (
+        20, juce::dontSendNotification); // Spectral Lattice Resonator
+    ForgePanelTestAccess::updateGeneratorForCorner (*panel, 0, false);
     juce::Slider* density = nullptr;
-    for (auto& [slider, label] : panel->inspectorSliders)
+    for (auto& [slider, label] : ForgePanelTestAccess::inspectorSliders (*panel))
         if (label->getText().containsIgnoreCase ("density"))
             density = slider.get();
     ASSERT_NE (density, nullptr);

@@ -2,6 +2,7 @@
 #include "ui/foundation/XY_PadComponent.h"
 
 #include "support/MessagePump.h"
+#include "ui/support/ForgePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,35 +25,37 @@ TEST_F (ForgeDesignGallery, DrawsTheSelectedCornersParameterRows)
         const auto& descriptor = registry()[row];
         SCOPED_TRACE (descriptor.key);
         auto panel = makePanel (1000, 600);
-        panel->selectedCorner = 1;
-        panel->hydrateFromJSON (design);
+        ForgePanelTestAccess::selectedCorner (*panel) = 1;
+        ForgePanelTestAccess::hydrateFromJSON (*panel, design);
         orlune::test::pumpMessagesFor (40);
-        panel->sendStatusLabel.setText ("Idle", juce::dontSendNotification);
+        ForgePanelTestAccess::sendStatusLabel (*panel).setText ("Idle", juce::dontSendNotification);
         const auto material = dedavMaterialOfRow (row);
-        panel->resetButton.setColour (juce::TextButton::textColourOffId, material.utilityText);
+        ForgePanelTestAccess::resetButton (*panel).setColour (juce::TextButton::textColourOffId, material.utilityText);
         applyDedavMaterial (*panel, material);
 
-        ASSERT_EQ (panel->selectedCorner, 1);
-        ASSERT_GE (panel->inspectorSliders.size(), 4u);
-        EXPECT_EQ (panel->inspectorSliders.front().second->getText(), "Bell Fundamental");
-        EXPECT_EQ (panel->inspectorSliders.back().second->getText(), "Bell Partial 3");
-        EXPECT_EQ (panel->presetNameEditor.getText(), "Bell Blend");
+        ASSERT_EQ (ForgePanelTestAccess::selectedCorner (*panel), 1);
+        ASSERT_GE (ForgePanelTestAccess::inspectorSliders (*panel).size(), 4u);
+        EXPECT_EQ (ForgePanelTestAccess::inspectorSliders (*panel).front().second->getText(), "Bell Fundamental");
+        EXPECT_EQ (ForgePanelTestAccess::inspectorSliders (*panel).back().second->getText(), "Bell Partial 3");
+        EXPECT_EQ (ForgePanelTestAccess::presetNameEditor (*panel).getText(), "Bell Blend");
 
         const auto picture = orlune::test::ui::paintToImage (*panel);
         orlune::test::ui::writeToGallery (picture, "dedav-design-" + descriptor.key + ".png");
 
         // Each visible row's label and value box carry ink of their own.
-        const auto viewportTop = panel->inspectorViewport.getY();
-        for (auto& [slider, label] : panel->inspectorSliders)
+        const auto viewportTop = ForgePanelTestAccess::inspectorViewport (*panel).getY();
+        for (auto& [slider, label] : ForgePanelTestAccess::inspectorSliders (*panel))
         {
-            const auto labelArea = label->getBounds().translated (panel->inspectorViewport.getX(), viewportTop);
-            if (labelArea.getBottom() > panel->inspectorViewport.getBottom())
+            const auto labelArea =
+                label->getBounds().translated (ForgePanelTestAccess::inspectorViewport (*panel).getX(), viewportTop);
+            if (labelArea.getBottom() > ForgePanelTestAccess::inspectorViewport (*panel).getBottom())
                 break;
             SCOPED_TRACE (label->getText());
             EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
                            picture, labelArea.reduced (2), picture.getPixelAt (labelArea.getX() + 1, labelArea.getY() + 1)),
                        20);
-            const auto sliderArea = slider->getBounds().translated (panel->inspectorViewport.getX(), viewportTop);
+            const auto sliderArea =
+                slider->getBounds().translated (ForgePanelTestAccess::inspectorViewport (*panel).getX(), viewportTop);
             const auto valueBox = sliderArea.withLeft (sliderArea.getRight() - 70);
             EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
                            picture, valueBox.reduced (3), picture.getPixelAt (valueBox.getX() + 3, valueBox.getY() + 3)),

@@ -4,6 +4,7 @@
 #include "ui/foundation/XY_PadComponent.h"
 
 #include "support/MessagePump.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
         panel = std::make_unique<ForgePanel> (*processor);
         panel->setSize (1000, 600);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        panel->callAfterDelay = [this] (int delayMs, std::function<void()> call)
+        ForgePanelTestAccess::callAfterDelay (*panel) = [this] (int delayMs, std::function<void()> call)
         { scheduled.emplace_back (delayMs, std::move (call)); };
     }
 
@@ -58,10 +59,10 @@ protected:
 
     bool waitForApplied()
     {
-        return orlune::test::pumpMessagesUntil ([this] { return panel->sendState == 2; });
+        return orlune::test::pumpMessagesUntil ([this] { return ForgePanelTestAccess::sendState (*panel) == 2; });
     }
 
-    void movePuck (float x, float y) { panel->xyPad->setPadPosition (x, y); }
+    void movePuck (float x, float y) { ForgePanelTestAccess::xyPad (*panel)->setPadPosition (x, y); }
 
     std::unique_ptr<MirewhelpAudioProcessor> processor = std::make_unique<MirewhelpAudioProcessor>();
     std::unique_ptr<ForgePanel> panel;
@@ -70,56 +71,56 @@ protected:
 
 TEST_F (ForgeLiveSend, TargetTogglesNeverLeaveBothOffAndTheClickedOneIsFollowed)
 {
-    panel->osc2TargetButton.setToggleState (false, juce::dontSendNotification);
-    panel->handleTargetButtonClicked (2);
-    EXPECT_EQ (panel->preferredHydrationTarget, 2);
+    ForgePanelTestAccess::osc2TargetButton (*panel).setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::handleTargetButtonClicked (*panel, 2);
+    EXPECT_EQ (ForgePanelTestAccess::preferredHydrationTarget (*panel), 2);
 
-    panel->osc1TargetButton.setToggleState (false, juce::dontSendNotification);
-    panel->handleTargetButtonClicked (1);
-    EXPECT_TRUE (panel->osc1TargetButton.getToggleState());
-    EXPECT_FALSE (panel->osc2TargetButton.getToggleState());
-    EXPECT_EQ (panel->preferredHydrationTarget, 1);
+    ForgePanelTestAccess::osc1TargetButton (*panel).setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::handleTargetButtonClicked (*panel, 1);
+    EXPECT_TRUE (ForgePanelTestAccess::osc1TargetButton (*panel).getToggleState());
+    EXPECT_FALSE (ForgePanelTestAccess::osc2TargetButton (*panel).getToggleState());
+    EXPECT_EQ (ForgePanelTestAccess::preferredHydrationTarget (*panel), 1);
 
     processor->getValueTreeState().state.setProperty ("OSC2_FORGE_JSON", "{\"x\":1}", nullptr);
-    panel->osc2TargetButton.setToggleState (true, juce::dontSendNotification);
-    panel->handleTargetButtonClicked (2);
-    EXPECT_EQ (panel->preferredHydrationTarget, 2);
-    EXPECT_EQ (panel->lastForgeJson[1], "{\"x\":1}");
+    ForgePanelTestAccess::osc2TargetButton (*panel).setToggleState (true, juce::dontSendNotification);
+    ForgePanelTestAccess::handleTargetButtonClicked (*panel, 2);
+    EXPECT_EQ (ForgePanelTestAccess::preferredHydrationTarget (*panel), 2);
+    EXPECT_EQ (ForgePanelTestAccess::lastForgeJson (*panel)[1], "{\"x\":1}");
 }
 
 TEST_F (ForgeLiveSend, ManualSendStartsOneCommitAndCompletes)
 {
     const auto steps = processor->getUndoStack().size();
-    panel->sendToLiveOscillator();
-    panel->sendToLiveOscillator();
-    EXPECT_EQ (panel->sendState, 1);
-    EXPECT_EQ (panel->sendStatusLabel.getText(), "Sending...");
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 1);
+    EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Sending...");
     EXPECT_EQ (countScheduled (7000), 1);
-    EXPECT_TRUE (panel->pendingSendSignature.startsWith ("3|"));
+    EXPECT_TRUE (ForgePanelTestAccess::pendingSendSignature (*panel).startsWith ("3|"));
     EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
 
     ASSERT_TRUE (waitForApplied());
-    EXPECT_EQ (panel->sendStatusLabel.getText(), "Applied");
-    EXPECT_EQ (panel->pendingSendRequestId, 0);
-    EXPECT_TRUE (panel->lastAppliedSendSignature.startsWith ("3|"));
+    EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Applied");
+    EXPECT_EQ (ForgePanelTestAccess::pendingSendRequestId (*panel), 0);
+    EXPECT_TRUE (ForgePanelTestAccess::lastAppliedSendSignature (*panel).startsWith ("3|"));
     EXPECT_EQ (runScheduled (7000), 1); // the watch of a completed send does nothing
-    EXPECT_EQ (panel->sendState, 2);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 2);
     EXPECT_EQ (runScheduled (1200), 1);
-    EXPECT_EQ (panel->sendStatusLabel.getText(), "Idle");
+    EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Idle");
 
     // Only "OSC 2": another signature, so the same design goes out again.
-    panel->osc1TargetButton.setToggleState (false, juce::dontSendNotification);
-    panel->sendToLiveOscillator();
-    EXPECT_TRUE (panel->pendingSendSignature.startsWith ("2|"));
+    ForgePanelTestAccess::osc1TargetButton (*panel).setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
+    EXPECT_TRUE (ForgePanelTestAccess::pendingSendSignature (*panel).startsWith ("2|"));
 }
 
 TEST_F (ForgeLiveSend, ARefusedRequestLeavesNoStepAndNoStatus)
 {
     processor->setForgeRequestsSuspended (true);
     const auto steps = processor->getUndoStack().size();
-    panel->sendToLiveOscillator();
-    EXPECT_EQ (panel->sendState, 0);
-    EXPECT_EQ (panel->pendingSendRequestId, 0);
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 0);
+    EXPECT_EQ (ForgePanelTestAccess::pendingSendRequestId (*panel), 0);
     EXPECT_TRUE (scheduled.empty());
     EXPECT_EQ (processor->getUndoStack().size(), steps);
     processor->setForgeRequestsSuspended (false);
@@ -127,68 +128,68 @@ TEST_F (ForgeLiveSend, ARefusedRequestLeavesNoStepAndNoStatus)
 
 TEST_F (ForgeLiveSend, AnUncompletedSendFailsAfterTheWatchAndALateCompletionChangesNothing)
 {
-    panel->sendToLiveOscillator();
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
     movePuck (0.9f, 0.1f);
-    panel->requestAutoSendLastEdit();
-    ASSERT_TRUE (panel->hasQueuedAutoSend);
+    ForgePanelTestAccess::requestAutoSendLastEdit (*panel);
+    ASSERT_TRUE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
 
     ASSERT_EQ (runScheduled (7000), 1);
-    EXPECT_EQ (panel->sendStatusLabel.getText(), "Send failed");
-    EXPECT_FALSE (panel->hasQueuedAutoSend);
-    EXPECT_EQ (panel->pendingSendRequestId, 0);
+    EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Send failed");
+    EXPECT_FALSE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
+    EXPECT_EQ (ForgePanelTestAccess::pendingSendRequestId (*panel), 0);
 
     // The render still finishes; its completion finds nothing in flight.
     orlune::test::pumpMessagesUntil ([this] { return processor->getLastCompletedForgeRequestId() > 0; });
-    panel->checkForgeSendCompletion();
-    EXPECT_EQ (panel->sendState, 3);
+    ForgePanelTestAccess::checkForgeSendCompletion (*panel);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 3);
     EXPECT_EQ (runScheduled (1600), 1);
-    EXPECT_EQ (panel->sendStatusLabel.getText(), "Idle");
+    EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Idle");
 }
 
 TEST_F (ForgeLiveSend, EditsDuringACommitQueueOnlyTheLastOne)
 {
-    panel->sendToLiveOscillator();
-    const auto applied = panel->pendingSendSignature;
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
+    const auto applied = ForgePanelTestAccess::pendingSendSignature (*panel);
     for (const auto x : {0.2f, 0.4f, 0.6f})
     {
         movePuck (x, 0.5f);
-        panel->requestAutoSendLastEdit();
+        ForgePanelTestAccess::requestAutoSendLastEdit (*panel);
     }
-    ASSERT_TRUE (panel->hasQueuedAutoSend);
-    EXPECT_FLOAT_EQ (panel->queuedAutoSendPreset.xyPadX, 0.6f);
+    ASSERT_TRUE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::queuedAutoSendPreset (*panel).xyPadX, 0.6f);
 
     const auto steps = processor->getUndoStack().size();
     // On completion the queued design goes out at once, as one more step.
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! panel->hasQueuedAutoSend; }));
-    EXPECT_NE (panel->pendingSendSignature, applied);
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !ForgePanelTestAccess::hasQueuedAutoSend (*panel); }));
+    EXPECT_NE (ForgePanelTestAccess::pendingSendSignature (*panel), applied);
     EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
     EXPECT_FLOAT_EQ (processor->getLiveForgePreset (1).xyPadX, 0.6f);
     ASSERT_TRUE (waitForApplied());
 
     // The design just applied is not sent again.
-    panel->requestAutoSendLastEdit();
-    EXPECT_EQ (panel->sendState, 2);
+    ForgePanelTestAccess::requestAutoSendLastEdit (*panel);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 2);
 }
 
 TEST_F (ForgeLiveSend, AManualSendDropsTheQueuedAutoSend)
 {
-    panel->sendToLiveOscillator();
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
     movePuck (0.3f, 0.3f);
-    panel->requestAutoSendLastEdit();
-    ASSERT_TRUE (panel->hasQueuedAutoSend);
-    panel->sendToLiveOscillator();
-    EXPECT_FALSE (panel->hasQueuedAutoSend);
+    ForgePanelTestAccess::requestAutoSendLastEdit (*panel);
+    ASSERT_TRUE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
+    EXPECT_FALSE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
     EXPECT_EQ (countScheduled (7000), 2);
 }
 
 TEST_F (ForgeLiveSend, LastEditOffSoonAfterAnEditCancelsItsCommit)
 {
-    panel->scheduleAutoSendLastEdit (140);
-    panel->autoSendLastEditButton.setToggleState (false, juce::dontSendNotification);
-    panel->handleAutoSendToggle (false);
+    ForgePanelTestAccess::scheduleAutoSendLastEdit (*panel, 140);
+    ForgePanelTestAccess::autoSendLastEditButton (*panel).setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::handleAutoSendToggle (*panel, false);
     EXPECT_EQ (runScheduled (140), 1);
-    EXPECT_EQ (panel->sendState, 0);
-    EXPECT_EQ (panel->pendingSendRequestId, 0);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 0);
+    EXPECT_EQ (ForgePanelTestAccess::pendingSendRequestId (*panel), 0);
 }
 
 TEST_F (ForgeLiveSend, PuckReleasesSendTheLastReleasesDesignOnce)
@@ -196,89 +197,90 @@ TEST_F (ForgeLiveSend, PuckReleasesSendTheLastReleasesDesignOnce)
     for (const auto x : {0.1f, 0.5f, 0.8f})
     {
         movePuck (x, 0.25f);
-        panel->scheduleAutoSendLastPuck();
+        ForgePanelTestAccess::scheduleAutoSendLastPuck (*panel);
     }
     movePuck (0.0f, 0.0f); // after the last release: not what is sent
     const auto steps = processor->getUndoStack().size();
     EXPECT_EQ (runScheduled (85), 3);
-    EXPECT_EQ (panel->sendState, 1);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 1);
     EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
     EXPECT_FLOAT_EQ (processor->getLiveForgePreset (1).xyPadX, 0.8f);
     ASSERT_TRUE (waitForApplied());
 
     // A release of the design just applied sends nothing.
     movePuck (0.8f, 0.25f);
-    panel->scheduleAutoSendLastPuck();
+    ForgePanelTestAccess::scheduleAutoSendLastPuck (*panel);
     runScheduled (85);
-    EXPECT_EQ (panel->sendState, 2);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 2);
 }
 
 TEST_F (ForgeLiveSend, PuckReleasesDuringACommitQueueAndTheNewestReplacesTheQueue)
 {
-    panel->sendToLiveOscillator();
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
     movePuck (0.3f, 0.3f);
-    panel->scheduleAutoSendLastPuck();
+    ForgePanelTestAccess::scheduleAutoSendLastPuck (*panel);
     runScheduled (85);
     movePuck (0.7f, 0.7f);
-    panel->scheduleAutoSendLastPuck();
+    ForgePanelTestAccess::scheduleAutoSendLastPuck (*panel);
     runScheduled (85);
-    ASSERT_TRUE (panel->hasQueuedAutoSend);
-    EXPECT_FLOAT_EQ (panel->queuedAutoSendPreset.xyPadX, 0.7f);
+    ASSERT_TRUE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::queuedAutoSendPreset (*panel).xyPadX, 0.7f);
 
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! panel->hasQueuedAutoSend; }));
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !ForgePanelTestAccess::hasQueuedAutoSend (*panel); }));
     EXPECT_FLOAT_EQ (processor->getLiveForgePreset (1).xyPadX, 0.7f);
 }
 
 TEST_F (ForgeLiveSend, LastPuckOffCancelsTheReleaseForgetsTheQueueAndIsStored)
 {
-    panel->sendToLiveOscillator();
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
     movePuck (0.3f, 0.3f);
-    panel->scheduleAutoSendLastPuck();
+    ForgePanelTestAccess::scheduleAutoSendLastPuck (*panel);
     runScheduled (85);
     movePuck (0.6f, 0.3f);
-    panel->scheduleAutoSendLastPuck();
-    ASSERT_TRUE (panel->hasQueuedAutoSend);
+    ForgePanelTestAccess::scheduleAutoSendLastPuck (*panel);
+    ASSERT_TRUE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
 
-    panel->autoSendLastPuckButton.setToggleState (false, juce::dontSendNotification);
-    panel->handleAutoSendToggle (true);
-    EXPECT_FALSE (panel->hasQueuedAutoSend);
+    ForgePanelTestAccess::autoSendLastPuckButton (*panel).setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::handleAutoSendToggle (*panel, true);
+    EXPECT_FALSE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
     runScheduled (85);
-    EXPECT_FALSE (panel->hasQueuedAutoSend);
+    EXPECT_FALSE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
 
     // A new panel (a restart) reads the stored choice.
     ForgePanel again (*processor);
-    EXPECT_FALSE (again.autoSendLastPuckButton.getToggleState());
+    EXPECT_FALSE (ForgePanelTestAccess::autoSendLastPuckButton (again).getToggleState());
     EXPECT_FALSE (orlune::ui::getGlobalUiProps().getBoolValue ("forge.autoSendLastPuck.v1", true));
 }
 
 TEST_F (ForgeLiveSend, ResetRestartsTheWorkerAndForgetsTheSendInFlight)
 {
-    panel->sendToLiveOscillator();
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
     std::vector<juce::String> seen;
-    panel->sendStatusLabel.onTextChange = [&] { seen.push_back (panel->sendStatusLabel.getText()); };
-    panel->resetForgeEngineFromUI();
-    EXPECT_EQ (panel->sendState, 0);
-    EXPECT_TRUE (panel->resetButton.isEnabled());
-    EXPECT_EQ (panel->pendingSendRequestId, 0);
-    EXPECT_TRUE (panel->pendingSendSignature.isEmpty());
+    ForgePanelTestAccess::sendStatusLabel (*panel).onTextChange = [&]
+    { seen.push_back (ForgePanelTestAccess::sendStatusLabel (*panel).getText()); };
+    ForgePanelTestAccess::resetForgeEngineFromUI (*panel);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 0);
+    EXPECT_TRUE (ForgePanelTestAccess::resetButton (*panel).isEnabled());
+    EXPECT_EQ (ForgePanelTestAccess::pendingSendRequestId (*panel), 0);
+    EXPECT_TRUE (ForgePanelTestAccess::pendingSendSignature (*panel).isEmpty());
 
     // The abandoned send's watch and any completion change nothing.
     runScheduled (7000);
-    panel->checkForgeSendCompletion();
-    EXPECT_EQ (panel->sendState, 0);
+    ForgePanelTestAccess::checkForgeSendCompletion (*panel);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 0);
 }
 
 TEST_F (ForgeLiveSend, ResetWhileARestartIsInForceFails)
 {
     processor->setForgeRequestsSuspended (true);
-    panel->resetForgeEngineFromUI();
-    EXPECT_EQ (panel->sendStatusLabel.getText(), "Send failed");
-    EXPECT_TRUE (panel->resetButton.isEnabled());
+    ForgePanelTestAccess::resetForgeEngineFromUI (*panel);
+    EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Send failed");
+    EXPECT_TRUE (ForgePanelTestAccess::resetButton (*panel).isEnabled());
     processor->setForgeRequestsSuspended (false);
     // The worker was left alone: a send still completes.
     ASSERT_EQ (runScheduled (1600), 1);
-    EXPECT_EQ (panel->sendStatusLabel.getText(), "Idle");
-    panel->sendToLiveOscillator();
+    EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Idle");
+    ForgePanelTestAccess::sendToLiveOscillator (*panel);
     EXPECT_TRUE (waitForApplied());
 }
 
@@ -300,13 +302,17 @@ TEST_F (ForgeLiveSend, StatusColoursInADarkTheme)
     };
     for (const auto& row : rows)
     {
-        panel->sendState = row.state;
-        panel->updateSendStatusUI();
+        ForgePanelTestAccess::sendState (*panel) = row.state;
+        ForgePanelTestAccess::updateSendStatusUI (*panel);
         SCOPED_TRACE (row.text);
-        EXPECT_EQ (panel->sendStatusLabel.getText(), row.text);
-        EXPECT_EQ (panel->sendStatusLabel.findColour (juce::Label::textColourId).getARGB(), row.label);
-        EXPECT_EQ (panel->sendStatusLabel.findColour (juce::Label::backgroundColourId).getARGB(), row.background);
-        EXPECT_EQ (panel->resetButton.findColour (juce::TextButton::textColourOffId).getARGB(), row.reset);
+        EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), row.text);
+        EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).findColour (juce::Label::textColourId).getARGB(),
+                   row.label);
+        EXPECT_EQ (
+            ForgePanelTestAccess::sendStatusLabel (*panel).findColour (juce::Label::backgroundColourId).getARGB(),
+            row.background);
+        EXPECT_EQ (ForgePanelTestAccess::resetButton (*panel).findColour (juce::TextButton::textColourOffId).getARGB(),
+                   row.reset);
     }
 }
 } // namespace forge_live_send_test

@@ -3,6 +3,7 @@
 #include "ui/forge/ForgeZDomainRail.h"
 
 #include "support/MessagePump.h"
+#include "ui/support/ForgePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,27 +32,32 @@ TEST_F (ForgePageGallery, DrawsThePageInThreeColumns)
         const auto& descriptor = registry()[row];
         SCOPED_TRACE (descriptor.key);
         auto panel = themedPage (descriptor);
-        EXPECT_EQ (panel->forgeMaterial.shell.tone, row == 8 ? 1 : 0);
-        ASSERT_EQ (panel->sendStatusLabel.getText(), "Idle");
+        EXPECT_EQ (ForgePanelTestAccess::forgeMaterial (*panel).shell.tone, row == 8 ? 1 : 0);
+        ASSERT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Idle");
 
         const auto picture = orlune::test::ui::paintToImage (*panel);
         orlune::test::ui::writeToGallery (picture, "dedav-page-" + descriptor.key + ".png");
         const auto background = picture.getPixelAt (3, 3);
 
         // Three columns: a quarter, a half and a quarter of the width less the margins.
-        EXPECT_EQ (panel->parentBankGroup.getBounds(), juce::Rectangle<int> (10, 10, 260, 650));
-        EXPECT_EQ (panel->incubatorGroup.getBounds(), juce::Rectangle<int> (270, 10, 520, 650));
-        EXPECT_EQ (panel->inspectorGroup.getBounds(), juce::Rectangle<int> (790, 10, 260, 650));
+        EXPECT_EQ (ForgePanelTestAccess::parentBankGroup (*panel).getBounds(), juce::Rectangle<int> (10, 10, 260, 650));
+        EXPECT_EQ (ForgePanelTestAccess::incubatorGroup (*panel).getBounds(), juce::Rectangle<int> (270, 10, 520, 650));
+        EXPECT_EQ (ForgePanelTestAccess::inspectorGroup (*panel).getBounds(), juce::Rectangle<int> (790, 10, 260, 650));
 
         std::vector<std::pair<juce::String, juce::Rectangle<int>>> inked;
-        for (auto* group : {&panel->parentBankGroup, &panel->incubatorGroup, &panel->inspectorGroup})
+        for (auto* group :
+             {&ForgePanelTestAccess::parentBankGroup (*panel), &ForgePanelTestAccess::incubatorGroup (*panel),
+              &ForgePanelTestAccess::inspectorGroup (*panel)})
             inked.emplace_back (group->getText(), group->getBounds().withHeight (22).reduced (20, 2));
-        for (auto& selector : panel->parentSelectors)
+        for (auto& selector : ForgePanelTestAccess::parentSelectors (*panel))
             inked.emplace_back (selector->getText(), selector->getBounds().reduced (4));
         for (juce::Component* c : std::initializer_list<juce::Component*>{
-                 &panel->mutateAllButton, &panel->saveButton, &panel->loadButton, &panel->exportButton,
-                 &panel->saveToLibraryButton, &panel->sendButton, &panel->resetButton, &panel->finishLabel,
-                 &panel->autoSendLabel, &panel->sendStatusLabel, &panel->osc1TargetButton, &panel->finishSelector})
+                 &ForgePanelTestAccess::mutateAllButton (*panel), &ForgePanelTestAccess::saveButton (*panel),
+                 &ForgePanelTestAccess::loadButton (*panel), &ForgePanelTestAccess::exportButton (*panel),
+                 &ForgePanelTestAccess::saveToLibraryButton (*panel), &ForgePanelTestAccess::sendButton (*panel),
+                 &ForgePanelTestAccess::resetButton (*panel), &ForgePanelTestAccess::finishLabel (*panel),
+                 &ForgePanelTestAccess::autoSendLabel (*panel), &ForgePanelTestAccess::sendStatusLabel (*panel),
+                 &ForgePanelTestAccess::osc1TargetButton (*panel), &ForgePanelTestAccess::finishSelector (*panel)})
             inked.emplace_back (c->getName().isNotEmpty() ? c->getName() : c->getTitle(), c->getBounds().reduced (2));
         for (const auto& [what, area] : inked)
         {
@@ -59,7 +65,9 @@ TEST_F (ForgePageGallery, DrawsThePageInThreeColumns)
             ASSERT_FALSE (area.isEmpty());
             EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, area, picture.getPixelAt (area.getX(), area.getY())), 15);
         }
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, panel->resetButton.getBounds(), background), 10);
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
+                       picture, ForgePanelTestAccess::resetButton (*panel).getBounds(), background),
+                   10);
     }
 }
 
@@ -73,12 +81,12 @@ TEST_F (ForgePageGallery, DrawsTheRailAndBothViewsOfTheSlot)
         SCOPED_TRACE (descriptor.key);
         auto panel = themedPage (descriptor);
 
-        auto& rail = *panel->zDomainRail;
+        auto& rail = *ForgePanelTestAccess::zDomainRail (*panel);
         rail.setSize (400, 32);
         rail.setRange (0.25f, 0.8f);
         rail.setPreview (0.5f);
         const auto railPicture = orlune::test::ui::paintToImage (rail);
-        auto& slot = *panel->visualizerSlot;
+        auto& slot = *ForgePanelTestAccess::visualizerSlot (*panel);
         slot.setSize (300, 200);
         const auto atlasPicture = orlune::test::ui::paintToImage (slot);
         slot.toggleMode();
@@ -87,7 +95,7 @@ TEST_F (ForgePageGallery, DrawsTheRailAndBothViewsOfTheSlot)
         juce::Image sheet (juce::Image::ARGB, 620, 250, true);
         {
             juce::Graphics g (sheet);
-            g.fillAll (panel->forgeMaterial.shell.background);
+            g.fillAll (ForgePanelTestAccess::forgeMaterial (*panel).shell.background);
             g.drawImageAt (railPicture, 10, 6);
             g.drawImageAt (atlasPicture, 10, 44);
             g.drawImageAt (classicPicture, 310, 44);
@@ -132,22 +140,23 @@ TEST_F (ForgePageGallery, DrawsTheSendStates)
         const auto& descriptor = registry()[row];
         SCOPED_TRACE (descriptor.key);
         auto panel = themedPage (descriptor);
-        const auto strip = panel->sendStatusLabel.getBounds()
-                               .getUnion (panel->resetButton.getBounds())
-                               .getUnion (panel->sendButton.getBounds())
+        const auto strip = ForgePanelTestAccess::sendStatusLabel (*panel)
+                               .getBounds()
+                               .getUnion (ForgePanelTestAccess::resetButton (*panel).getBounds())
+                               .getUnion (ForgePanelTestAccess::sendButton (*panel).getBounds())
                                .expanded (4);
         juce::Image sheet (juce::Image::ARGB, strip.getWidth(), strip.getHeight() * 5, true);
         juce::Graphics g (sheet);
         const char* texts[] = {"Idle", "Sending...", "Applied", "Send failed", "Resetting..."};
         for (int state = 0; state < 5; ++state)
         {
-            panel->sendState = state;
-            panel->updateSendStatusUI();
-            ASSERT_EQ (panel->sendStatusLabel.getText(), texts[state]);
+            ForgePanelTestAccess::sendState (*panel) = state;
+            ForgePanelTestAccess::updateSendStatusUI (*panel);
+            ASSERT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), texts[state]);
             const auto picture = orlune::test::ui::paintToImage (*panel);
             g.drawImageAt (picture.getClippedImage (strip), 0, state * strip.getHeight());
 
-            const auto label = panel->sendStatusLabel.getBounds().reduced (2);
+            const auto label = ForgePanelTestAccess::sendStatusLabel (*panel).getBounds().reduced (2);
             EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, label, picture.getPixelAt (label.getX(), label.getY())), 15)
                 << texts[state];
         }

@@ -7,6 +7,7 @@
 
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
+#include "ui/support/ForgePanelTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ protected:
         panel = std::make_unique<ForgePanel> (*processor);
         panel->setSize (1000, 600);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        panel->callAfterDelay = [this] (int delayMs, std::function<void()> call)
+        ForgePanelTestAccess::callAfterDelay (*panel) = [this] (int delayMs, std::function<void()> call)
         { scheduled.emplace_back (delayMs, std::move (call)); };
     }
 
@@ -55,82 +56,85 @@ protected:
 // on the next turn of the message loop and then writes the design.
 TEST_F (ForgePanelCallbacks, RecipeChangesBuildOneGeneratorOnTheNextTurn)
 {
-    auto* before = panel->generators[2].get();
-    panel->parentSelectors[2]->onChange();
-    EXPECT_EQ (panel->selectedCorner, 2);
+    auto* before = ForgePanelTestAccess::generators (*panel)[2].get();
+    ForgePanelTestAccess::parentSelectors (*panel)[2]->onChange();
+    EXPECT_EQ (ForgePanelTestAccess::selectedCorner (*panel), 2);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    EXPECT_EQ (panel->generators[2].get(), before) << "the corner's own recipe rebuilt its generator";
+    EXPECT_EQ (ForgePanelTestAccess::generators (*panel)[2].get(), before)
+        << "the corner's own recipe rebuilt its generator";
     EXPECT_TRUE (scheduled.empty());
 
-    panel->parentSelectors[1]->setSelectedId (5, juce::sendNotificationSync); // Metallic Bell
-    EXPECT_EQ (panel->selectedCorner, 1);
-    EXPECT_EQ (panel->selectedRecipeIds[1], 5);
-    auto* other = panel->generators[1].get();
+    ForgePanelTestAccess::parentSelectors (*panel)[1]->setSelectedId (5, juce::sendNotificationSync); // Metallic Bell
+    EXPECT_EQ (ForgePanelTestAccess::selectedCorner (*panel), 1);
+    EXPECT_EQ (ForgePanelTestAccess::selectedRecipeIds (*panel)[1], 5);
+    auto* other = ForgePanelTestAccess::generators (*panel)[1].get();
     EXPECT_TRUE (scheduled.empty()) << "written before the generator was built";
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    ASSERT_NE (panel->generators[1].get(), other);
-    EXPECT_EQ (panel->generators[1]->getRecipeName(), panel->recipeBook[4].factory()->getRecipeName());
-    EXPECT_EQ (panel->generators[2].get(), before);
+    ASSERT_NE (ForgePanelTestAccess::generators (*panel)[1].get(), other);
+    EXPECT_EQ (ForgePanelTestAccess::generators (*panel)[1]->getRecipeName(),
+               ForgePanelTestAccess::recipeBook (*panel)[4].factory()->getRecipeName());
+    EXPECT_EQ (ForgePanelTestAccess::generators (*panel)[2].get(), before);
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75}));
-    EXPECT_TRUE (panel->persistencePending.load());
+    EXPECT_TRUE (ForgePanelTestAccess::persistencePending (*panel).load());
 
     // Stepping through three recipes within one turn builds only the last.
     scheduled.clear();
     for (const int id : {2, 10, 11})
-        panel->parentSelectors[3]->setSelectedId (id, juce::sendNotificationSync);
+        ForgePanelTestAccess::parentSelectors (*panel)[3]->setSelectedId (id, juce::sendNotificationSync);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    EXPECT_EQ (panel->generators[3]->getRecipeName(), panel->recipeBook[10].factory()->getRecipeName());
+    EXPECT_EQ (ForgePanelTestAccess::generators (*panel)[3]->getRecipeName(),
+               ForgePanelTestAccess::recipeBook (*panel)[10].factory()->getRecipeName());
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75})) << "one write per burst";
 
     // While the panel rewrites its selectors a change is no edit.
     scheduled.clear();
-    panel->isRefreshingSelectors.store (true);
-    panel->parentSelectors[0]->setSelectedId (2, juce::sendNotificationSync);
-    panel->isRefreshingSelectors.store (false);
-    EXPECT_EQ (panel->selectedRecipeIds[0], 1);
-    EXPECT_EQ (panel->selectedCorner, 3);
+    ForgePanelTestAccess::isRefreshingSelectors (*panel).store (true);
+    ForgePanelTestAccess::parentSelectors (*panel)[0]->setSelectedId (2, juce::sendNotificationSync);
+    ForgePanelTestAccess::isRefreshingSelectors (*panel).store (false);
+    EXPECT_EQ (ForgePanelTestAccess::selectedRecipeIds (*panel)[0], 1);
+    EXPECT_EQ (ForgePanelTestAccess::selectedCorner (*panel), 3);
 }
 
 // A range drag renders every step; only its release, and a double-click reset, write the
 // design and schedule the LAST EDIT send, once each.
 TEST_F (ForgePanelCallbacks, RangeDragsRenderEveryStepAndCommitOnce)
 {
-    auto& rail = *panel->zDomainRail;
-    const auto sends = panel->autoSendEditGeneration.load();
+    auto& rail = *ForgePanelTestAccess::zDomainRail (*panel);
+    const auto sends = ForgePanelTestAccess::autoSendEditGeneration (*panel).load();
     const std::pair<float, float> steps[] = {{0.1f, 0.9f}, {0.7f, 0.2f}, {0.3f, 1.4f}};
     for (const auto& [start, end] : steps)
     {
-        const auto revision = panel->blendRevision;
+        const auto revision = ForgePanelTestAccess::blendRevision (*panel);
         rail.onRangeChanged (start, end, Rail::RangeDrag);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        EXPECT_EQ (panel->blendRevision, revision + 1);
+        EXPECT_EQ (ForgePanelTestAccess::blendRevision (*panel), revision + 1);
     }
-    EXPECT_FLOAT_EQ (panel->zStart, 0.3f);
-    EXPECT_FLOAT_EQ (panel->zEnd, 1.0f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::zStart (*panel), 0.3f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::zEnd (*panel), 1.0f);
     EXPECT_FLOAT_EQ (rail.zStart, 0.3f);
     EXPECT_FLOAT_EQ (rail.zEnd, 1.0f);
     EXPECT_TRUE (scheduled.empty());
-    EXPECT_FALSE (panel->persistencePending.load());
-    EXPECT_EQ (panel->autoSendEditGeneration.load(), sends);
+    EXPECT_FALSE (ForgePanelTestAccess::persistencePending (*panel).load());
+    EXPECT_EQ (ForgePanelTestAccess::autoSendEditGeneration (*panel).load(), sends);
 
     rail.onRangeChanged (0.3f, 0.8f, Rail::RangeCommit);
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75, 140}));
-    EXPECT_EQ (panel->autoSendEditGeneration.load(), sends + 1);
-    EXPECT_TRUE (panel->persistencePending.load());
+    EXPECT_EQ (ForgePanelTestAccess::autoSendEditGeneration (*panel).load(), sends + 1);
+    EXPECT_TRUE (ForgePanelTestAccess::persistencePending (*panel).load());
 
     scheduled.clear();
     rail.onRangeChanged (0.0f, 1.0f, Rail::RangeCommit); // the double-click reset
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75, 140}));
-    EXPECT_FLOAT_EQ (panel->zEnd, 1.0f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::zEnd (*panel), 1.0f);
 
     // The write runs when its delay ends; the send only when nothing superseded it.
     scheduled[0].second();
-    EXPECT_FALSE (panel->persistencePending.load());
+    EXPECT_FALSE (ForgePanelTestAccess::persistencePending (*panel).load());
     EXPECT_TRUE (processor->getValueTreeState().state.getProperty ("OSC1_FORGE_JSON").toString().isNotEmpty());
 
     // LAST EDIT off schedules no send.
     scheduled.clear();
-    panel->autoSendLastEditButton.setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::autoSendLastEditButton (*panel).setToggleState (false, juce::dontSendNotification);
     rail.onRangeChanged (0.2f, 0.4f, Rail::RangeCommit);
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75}));
 }
@@ -139,19 +143,19 @@ TEST_F (ForgePanelCallbacks, RangeDragsRenderEveryStepAndCommitOnce)
 // sends it at once (the send's 7000 ms watch).
 TEST_F (ForgePanelCallbacks, FinishChangeRestartsTheFinishingGain)
 {
-    panel->finishState = 0.3f;
-    panel->finishSelector.setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (panel->finishState, 1.0f);
-    EXPECT_TRUE (panel->generatePending.load());
+    ForgePanelTestAccess::finishState (*panel) = 0.3f;
+    ForgePanelTestAccess::finishSelector (*panel).setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::finishState (*panel), 1.0f);
+    EXPECT_TRUE (ForgePanelTestAccess::generatePending (*panel).load());
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75, 7000}));
-    EXPECT_EQ (panel->sendState, 1);
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 1);
 }
 
 // LINK WT on, Key Seal off: a scrub moves the wavetable position of the toggled oscillators;
 // LINK off moves nothing; switching LINK on moves them to the preview at once.
 TEST_F (ForgePanelCallbacks, LinkedPreviewMovesTheWavetablePosition)
 {
-    auto& rail = *panel->zDomainRail;
+    auto& rail = *ForgePanelTestAccess::zDomainRail (*panel);
     const auto scrubTo = [&rail] (float z)
     {
         rail.onPreviewChanged (0.5f, Rail::PreviewBegin);
@@ -166,21 +170,21 @@ TEST_F (ForgePanelCallbacks, LinkedPreviewMovesTheWavetablePosition)
 
     reset();
     scrubTo (0.3f);
-    EXPECT_FLOAT_EQ (panel->zPreview, 0.3f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::zPreview (*panel), 0.3f);
     EXPECT_NEAR (wtPosition ("OSC1_WT_POSITION"), 0.3f, 1.0e-6f);
     EXPECT_NEAR (wtPosition ("OSC2_WT_POSITION"), 0.3f, 1.0e-6f);
 
     reset();
-    panel->osc1TargetButton.setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::osc1TargetButton (*panel).setToggleState (false, juce::dontSendNotification);
     scrubTo (0.3f);
     EXPECT_FLOAT_EQ (wtPosition ("OSC1_WT_POSITION"), 0.0f);
     EXPECT_NEAR (wtPosition ("OSC2_WT_POSITION"), 0.3f, 1.0e-6f);
 
     reset();
-    panel->osc1TargetButton.setToggleState (true, juce::dontSendNotification);
+    ForgePanelTestAccess::osc1TargetButton (*panel).setToggleState (true, juce::dontSendNotification);
     rail.linkEnabled = false;
     scrubTo (0.6f);
-    EXPECT_FLOAT_EQ (panel->zPreview, 0.6f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::zPreview (*panel), 0.6f);
     EXPECT_FLOAT_EQ (wtPosition ("OSC1_WT_POSITION"), 0.0f);
     EXPECT_FLOAT_EQ (wtPosition ("OSC2_WT_POSITION"), 0.0f);
 
@@ -197,26 +201,26 @@ TEST_F (ForgePanelCallbacks, LinkedPreviewMovesTheWavetablePosition)
 // Turning LAST EDIT off stores it, voids the scheduled edit sends and forgets a queued send.
 TEST_F (ForgePanelCallbacks, TurningAnAutoSendOffVoidsItsSends)
 {
-    panel->scheduleAutoSendLastEdit (140);
+    ForgePanelTestAccess::scheduleAutoSendLastEdit (*panel, 140);
     ASSERT_EQ (scheduled.size(), 1u);
-    panel->hasQueuedAutoSend = true;
-    panel->queuedAutoSendMask = 3;
-    panel->queuedAutoSendSignature = "3|{}";
-    panel->queuedAutoSendPreset.presetName = "Queued";
+    ForgePanelTestAccess::hasQueuedAutoSend (*panel) = true;
+    ForgePanelTestAccess::queuedAutoSendMask (*panel) = 3;
+    ForgePanelTestAccess::queuedAutoSendSignature (*panel) = "3|{}";
+    ForgePanelTestAccess::queuedAutoSendPreset (*panel).presetName = "Queued";
 
-    const auto generation = panel->autoSendEditGeneration.load();
-    panel->autoSendLastEditButton.setToggleState (false, juce::dontSendNotification);
-    panel->autoSendLastEditButton.onClick();
-    EXPECT_EQ (panel->autoSendEditGeneration.load(), generation + 1);
+    const auto generation = ForgePanelTestAccess::autoSendEditGeneration (*panel).load();
+    ForgePanelTestAccess::autoSendLastEditButton (*panel).setToggleState (false, juce::dontSendNotification);
+    ForgePanelTestAccess::autoSendLastEditButton (*panel).onClick();
+    EXPECT_EQ (ForgePanelTestAccess::autoSendEditGeneration (*panel).load(), generation + 1);
     EXPECT_FALSE (orlune::ui::getGlobalUiProps().getBoolValue ("forge.autoSendLastEdit.v1", true));
-    EXPECT_FALSE (panel->hasQueuedAutoSend);
-    EXPECT_EQ (panel->queuedAutoSendMask, 0);
-    EXPECT_TRUE (panel->queuedAutoSendSignature.isEmpty());
-    EXPECT_EQ (panel->queuedAutoSendPreset.presetName, "Untitled");
+    EXPECT_FALSE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
+    EXPECT_EQ (ForgePanelTestAccess::queuedAutoSendMask (*panel), 0);
+    EXPECT_TRUE (ForgePanelTestAccess::queuedAutoSendSignature (*panel).isEmpty());
+    EXPECT_EQ (ForgePanelTestAccess::queuedAutoSendPreset (*panel).presetName, "Untitled");
 
-    panel->autoSendLastEditButton.setToggleState (true, juce::dontSendNotification);
-    panel->autoSendLastEditButton.onClick();
-    EXPECT_EQ (panel->autoSendEditGeneration.load(), generation + 1);
+    ForgePanelTestAccess::autoSendLastEditButton (*panel).setToggleState (true, juce::dontSendNotification);
+    ForgePanelTestAccess::autoSendLastEditButton (*panel).onClick();
+    EXPECT_EQ (ForgePanelTestAccess::autoSendEditGeneration (*panel).load(), generation + 1);
     EXPECT_TRUE (orlune::ui::getGlobalUiProps().getBoolValue ("forge.autoSendLastEdit.v1", false));
 }
 
@@ -226,18 +230,18 @@ TEST_F (ForgePanelCallbacks, FileDialogsReplaceEachOther)
 {
     std::vector<ForgePanel::FileDialogRequest> requests;
     std::vector<std::function<void (const juce::File&)>> results;
-    panel->showFileDialog = [&] (const ForgePanel::FileDialogRequest& request,
-                                 std::function<void (const juce::File&)> result)
+    ForgePanelTestAccess::showFileDialog (*panel) =
+        [&] (const ForgePanel::FileDialogRequest& request, std::function<void (const juce::File&)> result)
     {
         requests.push_back (request);
         results.push_back (std::move (result));
     };
 
-    panel->saveButton.onClick();
-    panel->loadButton.onClick();
-    panel->exportButton.onClick();
+    ForgePanelTestAccess::saveButton (*panel).onClick();
+    ForgePanelTestAccess::loadButton (*panel).onClick();
+    ForgePanelTestAccess::exportButton (*panel).onClick();
     ASSERT_EQ (requests.size(), 3u);
-    EXPECT_NE (panel->fileChooser, nullptr);
+    EXPECT_NE (ForgePanelTestAccess::fileChooser (*panel), nullptr);
     const struct
     {
         const char* title;
@@ -258,15 +262,15 @@ TEST_F (ForgePanelCallbacks, FileDialogsReplaceEachOther)
     std::vector<juce::String> delivered;
     const auto record = [&delivered] (const char* which)
     { return [&delivered, which] (const juce::File& file) { delivered.push_back (which + file.getFileName()); }; };
-    panel->openFileDialog ({"A", "*", 0}, record ("a:"));
-    panel->openFileDialog ({"B", "*", 0}, record ("b:"));
+    ForgePanelTestAccess::openFileDialog (*panel, {"A", "*", 0}, record ("a:"));
+    ForgePanelTestAccess::openFileDialog (*panel, {"B", "*", 0}, record ("b:"));
     const juce::File chosen ("/tmp/chosen.orluneforge");
     results[3] (chosen);
     EXPECT_TRUE (delivered.empty()) << "the replaced dialog's result was handled";
     results[4] (chosen);
     EXPECT_EQ (delivered, std::vector<juce::String> ({"b:chosen.orluneforge"}));
 
-    panel->openFileDialog ({"C", "*", 0}, record ("c:"));
+    ForgePanelTestAccess::openFileDialog (*panel, {"C", "*", 0}, record ("c:"));
     panel.reset();
     results[5] (chosen);
     EXPECT_EQ (delivered.size(), 1u) << "a result reached a closed panel";
@@ -284,7 +288,7 @@ TEST_F (ForgePanelKeyseal, LinkedScrubLocksThroughKeysealWhileWriteIsArmed)
     auto& adapter = orlune::test::ui::RecordingGestureAdapter::installOn (service);
     service.writeState = KeysealInteractionService::NoteSelected;
     auto panel = std::make_unique<ForgePanel> (*processor);
-    auto& rail = *panel->zDomainRail;
+    auto& rail = *ForgePanelTestAccess::zDomainRail (*panel);
     for (const auto* id : {"OSC1_WT_POSITION", "OSC2_WT_POSITION"})
         processor->getValueTreeState().getParameter (id)->setValueNotifyingHost (0.1f);
     const auto position = [] (const char* id) { return processor->getValueTreeState().getParameter (id)->getValue(); };
@@ -301,7 +305,7 @@ TEST_F (ForgePanelKeyseal, LinkedScrubLocksThroughKeysealWhileWriteIsArmed)
     EXPECT_FLOAT_EQ (position ("OSC2_WT_POSITION"), 0.1f);
     rail.onPreviewChanged (0.3f, ForgePanel::ForgeZDomainRail::PreviewEnd);
     EXPECT_EQ (adapter.ends, 1);
-    EXPECT_FALSE (panel->keysealPreviewGestureActive);
+    EXPECT_FALSE (ForgePanelTestAccess::keysealPreviewGestureActive (*panel));
 
     // Switching LINK on while WRITE is armed moves nothing.
     rail.onLinkToggled (true);
@@ -336,20 +340,20 @@ namespace forge_panel_callbacks_test
 TEST_F (ForgePanelCallbacks, HeavyRecipesThrottleTheirCornerPreview)
 {
     int heavyId = 0;
-    for (std::size_t i = 0; i < panel->recipeBook.size() && heavyId == 0; ++i)
-        if (ForgePanel::isHeavyRecipe (panel->recipeBook[i].name))
+    for (std::size_t i = 0; i < ForgePanelTestAccess::recipeBook (*panel).size() && heavyId == 0; ++i)
+        if (ForgePanel::isHeavyRecipe (ForgePanelTestAccess::recipeBook (*panel)[i].name))
             heavyId = (int)i + 1;
     ASSERT_NE (heavyId, 0);
-    auto& preview = *panel->parentPreviews[1];
+    auto& preview = *ForgePanelTestAccess::parentPreviews (*panel)[1];
     EXPECT_FALSE (preview.isReducedDetail());
 
-    panel->parentSelectors[1]->setSelectedId (heavyId, juce::dontSendNotification);
-    panel->updateGeneratorForCorner (1, false);
+    ForgePanelTestAccess::parentSelectors (*panel)[1]->setSelectedId (heavyId, juce::dontSendNotification);
+    ForgePanelTestAccess::updateGeneratorForCorner (*panel, 1, false);
     EXPECT_TRUE (preview.isReducedDetail());
     EXPECT_EQ (preview.getTimerInterval(), 33);
 
-    panel->parentSelectors[1]->setSelectedId (1, juce::dontSendNotification);
-    panel->updateGeneratorForCorner (1, false);
+    ForgePanelTestAccess::parentSelectors (*panel)[1]->setSelectedId (1, juce::dontSendNotification);
+    ForgePanelTestAccess::updateGeneratorForCorner (*panel, 1, false);
     EXPECT_FALSE (preview.isReducedDetail());
     EXPECT_EQ (preview.getTimerInterval(), 16);
 }

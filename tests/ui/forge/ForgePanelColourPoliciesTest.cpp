@@ -1,5 +1,6 @@
 #include "ui/forge/ForgePanelFixture.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -68,27 +69,30 @@ protected:
                 {&t, juce::ToggleButton::tickDisabledColourId, c.valueTextFaint, t.getButtonText() + " tick off"});
         };
 
-        slider (panel.mutationAmountSlider, "mutation amount");
-        for (std::size_t row = 0; row < panel.inspectorSliders.size(); ++row)
+        slider (ForgePanelTestAccess::mutationAmountSlider (panel), "mutation amount");
+        for (std::size_t row = 0; row < ForgePanelTestAccess::inspectorSliders (panel).size(); ++row)
         {
-            slider (*panel.inspectorSliders[row].first, "row " + juce::String (row));
-            label (*panel.inspectorSliders[row].second, "row " + juce::String (row) + " label");
+            slider (*ForgePanelTestAccess::inspectorSliders (panel)[row].first, "row " + juce::String (row));
+            label (*ForgePanelTestAccess::inspectorSliders (panel)[row].second, "row " + juce::String (row) + " label");
         }
-        combo (panel.subPresetSelector, m.comboBackground, m.comboOutline, "sub-presets");
-        combo (panel.finishSelector, m.comboBackground, m.comboOutline, "finish");
+        combo (ForgePanelTestAccess::subPresetSelector (panel), m.comboBackground, m.comboOutline, "sub-presets");
+        combo (ForgePanelTestAccess::finishSelector (panel), m.comboBackground, m.comboOutline, "finish");
         const auto recipeFill = m.shell.background.interpolatedWith (m.shell.textPrimary, 0.045f)
                                     .interpolatedWith (m.shell.highlightFaint, 0.08f);
         const auto recipeOutline = OrluneUI::withScaledAlpha (m.shell.highlightStrong, 1.25f);
         for (std::size_t corner = 0; corner < 4; ++corner)
-            combo (*panel.parentSelectors[corner], recipeFill, recipeOutline, "recipe " + juce::String (corner));
-        for (auto* t : {&panel.osc1TargetButton, &panel.osc2TargetButton, &panel.autoSendLastPuckButton,
-                        &panel.autoSendLastEditButton})
+            combo (*ForgePanelTestAccess::parentSelectors (panel)[corner], recipeFill, recipeOutline,
+                   "recipe " + juce::String (corner));
+        for (auto* t :
+             {&ForgePanelTestAccess::osc1TargetButton (panel), &ForgePanelTestAccess::osc2TargetButton (panel),
+              &ForgePanelTestAccess::autoSendLastPuckButton (panel),
+              &ForgePanelTestAccess::autoSendLastEditButton (panel)})
             toggle (*t);
-        label (panel.mutationAmountLabel, "Mutation Amount:");
-        label (panel.finishLabel, "FINISH");
-        label (panel.autoSendLabel, "AUTO SEND");
+        label (ForgePanelTestAccess::mutationAmountLabel (panel), "Mutation Amount:");
+        label (ForgePanelTestAccess::finishLabel (panel), "FINISH");
+        label (ForgePanelTestAccess::autoSendLabel (panel), "AUTO SEND");
 
-        auto& name = panel.presetNameEditor;
+        auto& name = ForgePanelTestAccess::presetNameEditor (panel);
         all.push_back ({&name, juce::TextEditor::backgroundColourId, c.valueBox, "name fill"});
         all.push_back ({&name, juce::TextEditor::outlineColourId, c.valueBoxOutline, "name outline"});
         all.push_back ({&name, juce::TextEditor::textColourId, c.valueText, "name text"});
@@ -105,7 +109,8 @@ protected:
             EXPECT_TRUE (p.control->isColourSpecified (p.id));
             EXPECT_EQ (p.control->findColour (p.id), p.lightColour);
         }
-        for (auto* slider : {&panel.mutationAmountSlider, panel.inspectorSliders.front().first.get()})
+        for (auto* slider : {&ForgePanelTestAccess::mutationAmountSlider (panel),
+                             ForgePanelTestAccess::inspectorSliders (panel).front().first.get()})
             EXPECT_TRUE (valueBoxOf (*slider)->isOpaque());
     }
 };
@@ -121,8 +126,8 @@ TEST_F (ForgeColourPolicies, TheLightRowColoursEveryControlFromTheMaterial)
     expectLightColours (*panel, light);
 
     // The name already typed is drawn in the new text colour.
-    panel->presetNameEditor.setBounds (0, 0, 200, 28);
-    const auto picture = orlune::test::ui::paintToImage (panel->presetNameEditor);
+    ForgePanelTestAccess::presetNameEditor (*panel).setBounds (0, 0, 200, 28);
+    const auto picture = orlune::test::ui::paintToImage (ForgePanelTestAccess::presetNameEditor (*panel));
     EXPECT_LE (orlune::test::ui::nearestDistance (picture, {0, 0, 200, 28}, light.control.valueText), 24);
 }
 
@@ -148,11 +153,11 @@ TEST_F (ForgeColourPolicies, EveryDarkMaterialRemovesExactlyThePolicyColours)
 
         // Colours the policies do not own.
         const Colour own (0xFF102030u);
-        panel->mutationAmountSlider.setColour (juce::Slider::rotarySliderFillColourId, own);
-        panel->finishSelector.setColour (juce::ComboBox::buttonColourId, own);
-        panel->finishLabel.setColour (juce::Label::textWhenEditingColourId, own);
-        panel->osc1TargetButton.setColour (juce::TextButton::buttonColourId, own);
-        panel->presetNameEditor.setColour (juce::TextEditor::focusedOutlineColourId, own);
+        ForgePanelTestAccess::mutationAmountSlider (*panel).setColour (juce::Slider::rotarySliderFillColourId, own);
+        ForgePanelTestAccess::finishSelector (*panel).setColour (juce::ComboBox::buttonColourId, own);
+        ForgePanelTestAccess::finishLabel (*panel).setColour (juce::Label::textWhenEditingColourId, own);
+        ForgePanelTestAccess::osc1TargetButton (*panel).setColour (juce::TextButton::buttonColourId, own);
+        ForgePanelTestAccess::presetNameEditor (*panel).setColour (juce::TextEditor::focusedOutlineColourId, own);
 
         const auto before = policyColours (*panel, light);
         applyDedavMaterial (*panel, darkMaterials[i]);
@@ -160,16 +165,20 @@ TEST_F (ForgeColourPolicies, EveryDarkMaterialRemovesExactlyThePolicyColours)
             EXPECT_FALSE (p.control->isColourSpecified (p.id)) << p.what;
         ASSERT_EQ (policyColours (*panel, light).size(), before.size());
 
-        EXPECT_EQ (panel->mutationAmountSlider.findColour (juce::Slider::rotarySliderFillColourId), own);
-        EXPECT_EQ (panel->finishSelector.findColour (juce::ComboBox::buttonColourId), own);
-        EXPECT_EQ (panel->finishLabel.findColour (juce::Label::textWhenEditingColourId), own);
-        EXPECT_EQ (panel->osc1TargetButton.findColour (juce::TextButton::buttonColourId), own);
-        EXPECT_EQ (panel->presetNameEditor.findColour (juce::TextEditor::focusedOutlineColourId), own);
+        EXPECT_EQ (
+            ForgePanelTestAccess::mutationAmountSlider (*panel).findColour (juce::Slider::rotarySliderFillColourId),
+            own);
+        EXPECT_EQ (ForgePanelTestAccess::finishSelector (*panel).findColour (juce::ComboBox::buttonColourId), own);
+        EXPECT_EQ (ForgePanelTestAccess::finishLabel (*panel).findColour (juce::Label::textWhenEditingColourId), own);
+        EXPECT_EQ (ForgePanelTestAccess::osc1TargetButton (*panel).findColour (juce::TextButton::buttonColourId), own);
+        EXPECT_EQ (
+            ForgePanelTestAccess::presetNameEditor (*panel).findColour (juce::TextEditor::focusedOutlineColourId), own);
 
         // The look-and-feel's colours show again, e.g. the legacy label grey.
         if (i + 2 == darkMaterials.size())
         {
-            EXPECT_EQ (panel->finishLabel.findColour (juce::Label::textColourId).getARGB(), 0xB2C0C0C0u);
+            EXPECT_EQ (ForgePanelTestAccess::finishLabel (*panel).findColour (juce::Label::textColourId).getARGB(),
+                       0xB2C0C0C0u);
         }
     }
 }
@@ -187,7 +196,7 @@ TEST_F (ForgeColourPolicies, LightThenDarkThenLightGivesTheSameColoursBack)
 
     // A rebuild of the rows under the light material colours the new rows too.
     giveInspectorRows (*panel, 1);
-    panel->refreshForgeControlPolicyColours();
+    ForgePanelTestAccess::refreshForgeControlPolicyColours (*panel);
     expectLightColours (*panel, light);
 }
 
@@ -206,14 +215,17 @@ TEST_F (ForgeColourPolicies, RecipeSelectorOutlineAlphaRisesByAQuarterUpToOpaque
         SCOPED_TRACE (juce::String::toHexString ((int)c.alpha));
         auto material = dedavMaterialOfRow (8);
         material.shell.highlightStrong = Colour (0xFF336699u).withAlpha (c.alpha);
-        panel->forgeMaterial = material;
-        panel->applyForgeComboBoxPolicy (*panel->parentSelectors[0], true);
-        panel->applyForgeComboBoxPolicy (panel->finishSelector, false);
+        ForgePanelTestAccess::forgeMaterial (*panel) = material;
+        ForgePanelTestAccess::applyForgeComboBoxPolicy (*panel, *ForgePanelTestAccess::parentSelectors (*panel)[0],
+                                                        true);
+        ForgePanelTestAccess::applyForgeComboBoxPolicy (*panel, ForgePanelTestAccess::finishSelector (*panel), false);
 
-        const auto outline = panel->parentSelectors[0]->findColour (juce::ComboBox::outlineColourId);
+        const auto outline =
+            ForgePanelTestAccess::parentSelectors (*panel)[0]->findColour (juce::ComboBox::outlineColourId);
         EXPECT_EQ (outline.getAlpha(), c.expected);
         EXPECT_EQ (outline.withAlpha ((juce::uint8)0xFF).getARGB(), 0xFF336699u);
-        EXPECT_EQ (panel->finishSelector.findColour (juce::ComboBox::outlineColourId), material.comboOutline);
+        EXPECT_EQ (ForgePanelTestAccess::finishSelector (*panel).findColour (juce::ComboBox::outlineColourId),
+                   material.comboOutline);
     }
 }
 } // namespace forge_panel_colour_policies_test

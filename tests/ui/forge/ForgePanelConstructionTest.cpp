@@ -7,6 +7,7 @@
 #include "ui/foundation/XY_PadComponent.h"
 
 #include "support/MessagePump.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,12 @@ TEST_F (ForgePanelConstruction, OpensOnTheDefaultDesign)
 {
     auto panel = makePanel();
 
-    ASSERT_EQ (panel->recipeBook.size(), 23u);
-    EXPECT_EQ (panel->recipeBook.front().name, "Classic Saw");
-    EXPECT_EQ (panel->recipeBook.back().name, "Bioformant Tensor Organism");
-    panel->buildRecipeBook();
-    EXPECT_EQ (panel->recipeBook.size(), 23u) << "a rebuild duplicated entries";
-    for (const auto& recipe : panel->recipeBook)
+    ASSERT_EQ (ForgePanelTestAccess::recipeBook (*panel).size(), 23u);
+    EXPECT_EQ (ForgePanelTestAccess::recipeBook (*panel).front().name, "Classic Saw");
+    EXPECT_EQ (ForgePanelTestAccess::recipeBook (*panel).back().name, "Bioformant Tensor Organism");
+    ForgePanelTestAccess::buildRecipeBook (*panel);
+    EXPECT_EQ (ForgePanelTestAccess::recipeBook (*panel).size(), 23u) << "a rebuild duplicated entries";
+    for (const auto& recipe : ForgePanelTestAccess::recipeBook (*panel))
         ASSERT_NE (recipe.factory, nullptr) << recipe.name;
 
     const char* const recipes[] = {"Classic Saw", "Gritty PWM", "Vowel Morph", "FM Growl"};
@@ -67,45 +68,46 @@ TEST_F (ForgePanelConstruction, OpensOnTheDefaultDesign)
     for (std::size_t corner = 0; corner < 4; ++corner)
     {
         SCOPED_TRACE (corner);
-        EXPECT_EQ (panel->parentSelectors[corner]->getText(), recipes[corner]);
-        EXPECT_EQ (panel->parentSelectors[corner]->getNumItems(), 23);
-        EXPECT_EQ (panel->selectedRecipeIds[corner], ids[corner]);
-        EXPECT_EQ (panel->subPresetIds[corner], 1);
-        EXPECT_EQ (panel->cornerColours[corner].first.getARGB(), primaries[corner]);
-        ASSERT_NE (panel->generators[corner], nullptr);
-        distinct.insert (panel->generators[corner].get());
+        EXPECT_EQ (ForgePanelTestAccess::parentSelectors (*panel)[corner]->getText(), recipes[corner]);
+        EXPECT_EQ (ForgePanelTestAccess::parentSelectors (*panel)[corner]->getNumItems(), 23);
+        EXPECT_EQ (ForgePanelTestAccess::selectedRecipeIds (*panel)[corner], ids[corner]);
+        EXPECT_EQ (ForgePanelTestAccess::subPresetIds (*panel)[corner], 1);
+        EXPECT_EQ (ForgePanelTestAccess::cornerColours (*panel)[corner].first.getARGB(), primaries[corner]);
+        ASSERT_NE (ForgePanelTestAccess::generators (*panel)[corner], nullptr);
+        distinct.insert (ForgePanelTestAccess::generators (*panel)[corner].get());
     }
     EXPECT_EQ (distinct.size(), 4u);
 
-    EXPECT_EQ (panel->presetNameEditor.getText(), "MyForgeSound");
-    EXPECT_EQ (panel->finishSelector.getSelectedId(), 3);
-    EXPECT_EQ (panel->finishSelector.getText(), "STANDARD");
-    EXPECT_TRUE (panel->osc1TargetButton.getToggleState());
-    EXPECT_TRUE (panel->osc2TargetButton.getToggleState());
-    EXPECT_EQ (panel->sendStatusLabel.getText(), "Idle");
-    EXPECT_EQ (panel->sendState, 0);
-    EXPECT_FLOAT_EQ (panel->xyPad->getPadX(), 0.5f);
-    EXPECT_FLOAT_EQ (panel->xyPad->getPadY(), 0.5f);
-    EXPECT_FLOAT_EQ (panel->zStart, 0.0f);
-    EXPECT_FLOAT_EQ (panel->zEnd, 1.0f);
-    EXPECT_EQ (panel->selectedCorner, 0);
-    EXPECT_FALSE (panel->subPresetSelector.isVisible());
+    EXPECT_EQ (ForgePanelTestAccess::presetNameEditor (*panel).getText(), "MyForgeSound");
+    EXPECT_EQ (ForgePanelTestAccess::finishSelector (*panel).getSelectedId(), 3);
+    EXPECT_EQ (ForgePanelTestAccess::finishSelector (*panel).getText(), "STANDARD");
+    EXPECT_TRUE (ForgePanelTestAccess::osc1TargetButton (*panel).getToggleState());
+    EXPECT_TRUE (ForgePanelTestAccess::osc2TargetButton (*panel).getToggleState());
+    EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Idle");
+    EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 0);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadX(), 0.5f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadY(), 0.5f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::zStart (*panel), 0.0f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::zEnd (*panel), 1.0f);
+    EXPECT_EQ (ForgePanelTestAccess::selectedCorner (*panel), 0);
+    EXPECT_FALSE (ForgePanelTestAccess::subPresetSelector (*panel).isVisible());
     EXPECT_EQ (panel->helpHotspot->getParentComponent(), panel.get());
     EXPECT_FALSE (panel->helpHotspot->isVisible());
     EXPECT_EQ (panel->helpHotspot->helpId, "help.forge");
     bool clicks = true, childClicks = true;
-    panel->sendStatusLabel.getInterceptsMouseClicks (clicks, childClicks);
+    ForgePanelTestAccess::sendStatusLabel (*panel).getInterceptsMouseClicks (clicks, childClicks);
     EXPECT_FALSE (clicks);
     EXPECT_FALSE (childClicks);
     EXPECT_FALSE (panel->isTimerRunning());
-    EXPECT_FALSE (panel->persistencePending.load());
-    EXPECT_EQ (panel->exportButton.getTooltip(), "Export the current Dedav wavetable sweep as a .wav file.");
+    EXPECT_FALSE (ForgePanelTestAccess::persistencePending (*panel).load());
+    EXPECT_EQ (ForgePanelTestAccess::exportButton (*panel).getTooltip(),
+               "Export the current Dedav wavetable sweep as a .wav file.");
 
     // One generation was asked for; it renders on the next turn of the message loop.
-    EXPECT_TRUE (panel->generatePending.load());
-    const auto revision = panel->blendRevision;
+    EXPECT_TRUE (ForgePanelTestAccess::generatePending (*panel).load());
+    const auto revision = ForgePanelTestAccess::blendRevision (*panel);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    EXPECT_EQ (panel->blendRevision, revision + 1);
+    EXPECT_EQ (ForgePanelTestAccess::blendRevision (*panel), revision + 1);
 }
 
 // Missing auto-send keys are created as true and saved; a stored false keeps its toggle off.
@@ -113,8 +115,8 @@ TEST_F (ForgePanelConstruction, AutoSendTogglesFollowTheUiSettings)
 {
     {
         auto panel = makePanel();
-        EXPECT_TRUE (panel->autoSendLastPuckButton.getToggleState());
-        EXPECT_TRUE (panel->autoSendLastEditButton.getToggleState());
+        EXPECT_TRUE (ForgePanelTestAccess::autoSendLastPuckButton (*panel).getToggleState());
+        EXPECT_TRUE (ForgePanelTestAccess::autoSendLastEditButton (*panel).getToggleState());
     }
     EXPECT_TRUE (settings().getBoolValue (lastPuckKey, false));
     EXPECT_TRUE (settings().getBoolValue (lastEditKey, false));
@@ -125,9 +127,9 @@ TEST_F (ForgePanelConstruction, AutoSendTogglesFollowTheUiSettings)
     settings().setValue (lastPuckKey, false);
     {
         auto panel = makePanel();
-        EXPECT_FALSE (panel->autoSendLastPuckButton.getToggleState());
-        EXPECT_TRUE (panel->autoSendLastEditButton.getToggleState());
-        EXPECT_TRUE (panel->autoSendLastPuckButton.isEnabled());
+        EXPECT_FALSE (ForgePanelTestAccess::autoSendLastPuckButton (*panel).getToggleState());
+        EXPECT_TRUE (ForgePanelTestAccess::autoSendLastEditButton (*panel).getToggleState());
+        EXPECT_TRUE (ForgePanelTestAccess::autoSendLastPuckButton (*panel).isEnabled());
     }
     EXPECT_FALSE (settings().getBoolValue (lastPuckKey, true)) << "a stored false was overwritten";
 }
@@ -146,10 +148,11 @@ TEST_F (ForgePanelConstruction, LoadsOscillatorOnesDesignOrTheDefault)
     store ("OSC2_FORGE_JSON", juce::JSON::toString (two.toVar()));
     {
         auto panel = makePanel();
-        EXPECT_EQ (panel->presetNameEditor.getText(), "One");
-        EXPECT_FLOAT_EQ (panel->xyPad->getPadX(), 0.2f);
-        EXPECT_EQ (panel->parentSelectors[2]->getText(), "Chaos Core");
-        EXPECT_EQ (panel->parentSelectors[1]->getText(), "Classic Saw") << "an empty recipe name";
+        EXPECT_EQ (ForgePanelTestAccess::presetNameEditor (*panel).getText(), "One");
+        EXPECT_FLOAT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadX(), 0.2f);
+        EXPECT_EQ (ForgePanelTestAccess::parentSelectors (*panel)[2]->getText(), "Chaos Core");
+        EXPECT_EQ (ForgePanelTestAccess::parentSelectors (*panel)[1]->getText(), "Classic Saw")
+            << "an empty recipe name";
     }
 
     const struct
@@ -166,11 +169,11 @@ TEST_F (ForgePanelConstruction, LoadsOscillatorOnesDesignOrTheDefault)
         SCOPED_TRACE (c.what);
         store ("OSC1_FORGE_JSON", c.text);
         auto panel = makePanel();
-        EXPECT_EQ (panel->presetNameEditor.getText(), "MyForgeSound");
-        EXPECT_EQ (panel->parentSelectors[3]->getText(), "FM Growl");
-        EXPECT_EQ (panel->lastForgeJson[0], c.text);
+        EXPECT_EQ (ForgePanelTestAccess::presetNameEditor (*panel).getText(), "MyForgeSound");
+        EXPECT_EQ (ForgePanelTestAccess::parentSelectors (*panel)[3]->getText(), "FM Growl");
+        EXPECT_EQ (ForgePanelTestAccess::lastForgeJson (*panel)[0], c.text);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        EXPECT_GT (panel->blendRevision, 0u);
+        EXPECT_GT (ForgePanelTestAccess::blendRevision (*panel), 0u);
     }
 }
 } // namespace forge_panel_construction_test

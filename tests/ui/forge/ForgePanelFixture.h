@@ -6,6 +6,7 @@
 #include "ui/foundation/LegacyDarkForgeMaterial.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -38,30 +39,31 @@ protected:
 
     static void applyDedavMaterial (ForgePanel& panel, const OrluneUI::ForgeMaterial& material)
     {
-        panel.forgeMaterial = material;
-        panel.forgeLookAndFeel->applyForgeMaterial (material);
+        ForgePanelTestAccess::forgeMaterial (panel) = material;
+        ForgePanelTestAccess::forgeLookAndFeel (panel)->applyForgeMaterial (material);
         panel.sendLookAndFeelChange();
-        panel.refreshForgeControlPolicyColours();
+        ForgePanelTestAccess::refreshForgeControlPolicyColours (panel);
     }
 
     // Gives the inspector a content component with `rows` slider rows, as selecting a
     // corner does.
     static void giveInspectorRows (ForgePanel& panel, int rows)
     {
-        if (panel.inspectorContent == nullptr)
+        if (ForgePanelTestAccess::inspectorContent (panel) == nullptr)
         {
-            panel.inspectorContent = std::make_unique<juce::Component>();
-            panel.inspectorViewport.setViewedComponent (panel.inspectorContent.get(), false);
+            ForgePanelTestAccess::inspectorContent (panel) = std::make_unique<juce::Component>();
+            ForgePanelTestAccess::inspectorViewport (panel).setViewedComponent (
+                ForgePanelTestAccess::inspectorContent (panel).get(), false);
         }
-        panel.inspectorContent->removeAllChildren();
-        panel.inspectorSliders.clear();
+        ForgePanelTestAccess::inspectorContent (panel)->removeAllChildren();
+        ForgePanelTestAccess::inspectorSliders (panel).clear();
         for (int i = 0; i < rows; ++i)
         {
             auto slider = std::make_unique<juce::Slider> (juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight);
             auto label = std::make_unique<juce::Label> (juce::String(), "Osc A Ratio");
-            panel.inspectorContent->addAndMakeVisible (*label);
-            panel.inspectorContent->addAndMakeVisible (*slider);
-            panel.inspectorSliders.emplace_back (std::move (slider), std::move (label));
+            ForgePanelTestAccess::inspectorContent (panel)->addAndMakeVisible (*label);
+            ForgePanelTestAccess::inspectorContent (panel)->addAndMakeVisible (*slider);
+            ForgePanelTestAccess::inspectorSliders (panel).emplace_back (std::move (slider), std::move (label));
         }
         panel.resized();
     }

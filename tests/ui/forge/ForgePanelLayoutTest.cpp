@@ -6,6 +6,7 @@
 #include "ui/foundation/XY_PadComponent.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
+#include "ui/support/ForgePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,51 +36,51 @@ TEST_F (ForgePanelLayout, ThreeColumnsAt1000By600)
         const char* what;
     };
     const Case cases[] = {
-        {&p.parentBankGroup, {10, 10, 245, 580}, "PARENT ZOZ BANK"},
-        {&p.incubatorGroup, {255, 10, 490, 580}, "INCUBATOR"},
-        {&p.inspectorGroup, {745, 10, 245, 580}, "ZOZ INSPECTOR"},
+        {&ForgePanelTestAccess::parentBankGroup (p), {10, 10, 245, 580}, "PARENT ZOZ BANK"},
+        {&ForgePanelTestAccess::incubatorGroup (p), {255, 10, 490, 580}, "INCUBATOR"},
+        {&ForgePanelTestAccess::inspectorGroup (p), {745, 10, 245, 580}, "ZOZ INSPECTOR"},
         {p.helpHotspot.get(), {960, 10, 24, 24}, "help hotspot"},
         // Left: four corner rows over the mutation row and MUTATE ALL.
-        {p.parentPreviews[0].get(), {25, 45, 112, 112}, "preview 0"},
-        {p.parentSelectors[0].get(), {142, 50, 93, 102}, "selector 0"},
-        {p.parentPreviews[1].get(), {25, 157, 112, 112}, "preview 1"},
-        {p.parentPreviews[2].get(), {25, 269, 113, 113}, "preview 2"},
-        {p.parentSelectors[3].get(), {143, 387, 92, 103}, "selector 3"},
-        {&p.mutationAmountLabel, {25, 495, 91, 30}, "Mutation Amount:"},
-        {&p.mutationAmountSlider, {116, 495, 124, 30}, "mutation slider"},
-        {&p.mutateAllButton, {25, 540, 215, 40}, "MUTATE ALL"},
+        {ForgePanelTestAccess::parentPreviews (p)[0].get(), {25, 45, 112, 112}, "preview 0"},
+        {ForgePanelTestAccess::parentSelectors (p)[0].get(), {142, 50, 93, 102}, "selector 0"},
+        {ForgePanelTestAccess::parentPreviews (p)[1].get(), {25, 157, 112, 112}, "preview 1"},
+        {ForgePanelTestAccess::parentPreviews (p)[2].get(), {25, 269, 113, 113}, "preview 2"},
+        {ForgePanelTestAccess::parentSelectors (p)[3].get(), {143, 387, 92, 103}, "selector 3"},
+        {&ForgePanelTestAccess::mutationAmountLabel (p), {25, 495, 91, 30}, "Mutation Amount:"},
+        {&ForgePanelTestAccess::mutationAmountSlider (p), {116, 495, 124, 30}, "mutation slider"},
+        {&ForgePanelTestAccess::mutateAllButton (p), {25, 540, 215, 40}, "MUTATE ALL"},
         // Middle: the pad over the rail.
-        {p.xyPad.get(), {270, 45, 460, 491}, "pad"},
-        {p.zDomainRail.get(), {274, 547, 452, 32}, "rail"},
+        {ForgePanelTestAccess::xyPad (p).get(), {270, 45, 460, 491}, "pad"},
+        {ForgePanelTestAccess::zDomainRail (p).get(), {274, 547, 452, 32}, "rail"},
         // Right, top down.
-        {p.visualizerSlot.get(), {760, 45, 215, 107}, "visualizer slot"},
-        {&p.inspectorViewport, {760, 167, 215, 160}, "parameter viewport"},
-        {&p.presetNameEditor, {761, 328, 89, 28}, "name"},
-        {&p.saveButton, {855, 328, 58, 28}, "SAVE"},
-        {&p.loadButton, {917, 328, 58, 28}, "LOAD"},
-        {&p.saveToLibraryButton, {760, 374, 125, 31}, "SAVE TO LIBRARY"},
-        {&p.exportButton, {891, 374, 84, 31}, "EXPORT"},
-        {&p.osc1TargetButton, {788, 424, 74, 21}, "OSC 1"},
-        {&p.osc2TargetButton, {872, 424, 74, 21}, "OSC 2"},
-        {&p.finishLabel, {760, 462, 68, 24}, "FINISH"},
-        {&p.finishSelector, {828, 463, 118, 22}, "finish selector"},
-        {&p.autoSendLabel, {760, 501, 90, 24}, "AUTO SEND"},
-        {&p.autoSendLastPuckButton, {852, 503, 58, 20}, "LAST PUCK"},
-        {&p.autoSendLastEditButton, {914, 503, 59, 20}, "LAST EDIT"},
-        {&p.sendStatusLabel, {762, 542, 72, 36}, "status"},
-        {&p.resetButton, {840, 548, 42, 24}, "RESET"},
-        {&p.sendButton, {888, 540, 87, 40}, "SEND"},
+        {ForgePanelTestAccess::visualizerSlot (p).get(), {760, 45, 215, 107}, "visualizer slot"},
+        {&ForgePanelTestAccess::inspectorViewport (p), {760, 167, 215, 160}, "parameter viewport"},
+        {&ForgePanelTestAccess::presetNameEditor (p), {761, 328, 89, 28}, "name"},
+        {&ForgePanelTestAccess::saveButton (p), {855, 328, 58, 28}, "SAVE"},
+        {&ForgePanelTestAccess::loadButton (p), {917, 328, 58, 28}, "LOAD"},
+        {&ForgePanelTestAccess::saveToLibraryButton (p), {760, 374, 125, 31}, "SAVE TO LIBRARY"},
+        {&ForgePanelTestAccess::exportButton (p), {891, 374, 84, 31}, "EXPORT"},
+        {&ForgePanelTestAccess::osc1TargetButton (p), {788, 424, 74, 21}, "OSC 1"},
+        {&ForgePanelTestAccess::osc2TargetButton (p), {872, 424, 74, 21}, "OSC 2"},
+        {&ForgePanelTestAccess::finishLabel (p), {760, 462, 68, 24}, "FINISH"},
+        {&ForgePanelTestAccess::finishSelector (p), {828, 463, 118, 22}, "finish selector"},
+        {&ForgePanelTestAccess::autoSendLabel (p), {760, 501, 90, 24}, "AUTO SEND"},
+        {&ForgePanelTestAccess::autoSendLastPuckButton (p), {852, 503, 58, 20}, "LAST PUCK"},
+        {&ForgePanelTestAccess::autoSendLastEditButton (p), {914, 503, 59, 20}, "LAST EDIT"},
+        {&ForgePanelTestAccess::sendStatusLabel (p), {762, 542, 72, 36}, "status"},
+        {&ForgePanelTestAccess::resetButton (p), {840, 548, 42, 24}, "RESET"},
+        {&ForgePanelTestAccess::sendButton (p), {888, 540, 87, 40}, "SEND"},
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.component->getBounds(), c.bounds) << c.what;
 
     const Bounds corners[] = {{25, 45, 215, 112}, {25, 157, 215, 112}, {25, 269, 215, 113}, {25, 382, 215, 113}};
     for (std::size_t corner = 0; corner < 4; ++corner)
-        EXPECT_EQ (p.cornerBounds[corner], corners[corner]) << corner;
+        EXPECT_EQ (ForgePanelTestAccess::cornerBounds (p)[corner], corners[corner]) << corner;
 
-    EXPECT_FALSE (p.subPresetSelector.isVisible());
-    EXPECT_TRUE (p.subPresetSelector.getBounds().isEmpty());
-    EXPECT_TRUE (p.sendButton.isVisible());
+    EXPECT_FALSE (ForgePanelTestAccess::subPresetSelector (p).isVisible());
+    EXPECT_TRUE (ForgePanelTestAccess::subPresetSelector (p).getBounds().isEmpty());
+    EXPECT_TRUE (ForgePanelTestAccess::sendButton (p).isVisible());
 }
 
 // A recipe box is about 100 px tall; its popup still opens with rows a list of 23 recipes can
@@ -87,7 +88,7 @@ TEST_F (ForgePanelLayout, ThreeColumnsAt1000By600)
 TEST_F (ForgePanelLayout, RecipePopupsHaveListRowsAndTheMutationTrackHasRoom)
 {
     auto panel = makePanel (1000, 600);
-    auto& box = *panel->parentSelectors[0];
+    auto& box = *ForgePanelTestAccess::parentSelectors (*panel)[0];
     ASSERT_GT (box.getHeight(), 90);
     ASSERT_GT (box.getNumItems(), 20);
     auto& look = box.getLookAndFeel();
@@ -99,7 +100,7 @@ TEST_F (ForgePanelLayout, RecipePopupsHaveListRowsAndTheMutationTrackHasRoom)
     EXPECT_LE (height, 26);
     EXPECT_GT (height, 12);
 
-    auto& slider = panel->mutationAmountSlider;
+    auto& slider = ForgePanelTestAccess::mutationAmountSlider (*panel);
     const auto layout = slider.getLookAndFeel().getSliderLayout (slider);
     EXPECT_GT (layout.sliderBounds.getWidth(), slider.getWidth() / 2) << "the track takes most of the slider";
     EXPECT_FALSE (layout.textBoxBounds.isEmpty()) << "the value still shows";
@@ -108,20 +109,20 @@ TEST_F (ForgePanelLayout, RecipePopupsHaveListRowsAndTheMutationTrackHasRoom)
 TEST_F (ForgePanelLayout, ASubPresetSelectorPushesTheParametersDownAndTheHotspotStaysInFrontInHelpMode)
 {
     auto panel = makePanel (1000, 600);
-    panel->subPresetSelector.setVisible (true);
+    ForgePanelTestAccess::subPresetSelector (*panel).setVisible (true);
     panel->helpModeActive = true;
     panel->helpHotspot->setVisible (true);
     panel->resized();
 
-    EXPECT_EQ (panel->subPresetSelector.getBounds(), Bounds (760, 167, 215, 26));
-    EXPECT_EQ (panel->inspectorViewport.getBounds(), Bounds (760, 208, 215, 119));
+    EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getBounds(), Bounds (760, 167, 215, 26));
+    EXPECT_EQ (ForgePanelTestAccess::inspectorViewport (*panel).getBounds(), Bounds (760, 208, 215, 119));
     EXPECT_EQ (panel->getChildren().getLast(), panel->helpHotspot.get());
 }
 
 TEST_F (ForgePanelLayout, ParameterRowsStackIn35PixelStepsWithA20PixelFoot)
 {
     auto panel = makePanel (1000, 600);
-    const int width = 215 - panel->inspectorViewport.getScrollBarThickness();
+    const int width = 215 - ForgePanelTestAccess::inspectorViewport (*panel).getScrollBarThickness();
 
     struct Case
     {
@@ -132,10 +133,10 @@ TEST_F (ForgePanelLayout, ParameterRowsStackIn35PixelStepsWithA20PixelFoot)
     {
         SCOPED_TRACE (c.rows);
         giveInspectorRows (*panel, c.rows);
-        EXPECT_EQ (panel->inspectorContent->getBounds(), Bounds (0, 0, width, c.contentHeight));
+        EXPECT_EQ (ForgePanelTestAccess::inspectorContent (*panel)->getBounds(), Bounds (0, 0, width, c.contentHeight));
         for (int row = 0; row < c.rows; ++row)
         {
-            const auto& [slider, label] = panel->inspectorSliders[(std::size_t)row];
+            const auto& [slider, label] = ForgePanelTestAccess::inspectorSliders (*panel)[(std::size_t)row];
             EXPECT_EQ (label->getBounds(), Bounds (0, 35 * row, 80, 30)) << row;
             EXPECT_EQ (slider->getBounds(), Bounds (80, 35 * row, width - 80, 30)) << row;
         }
@@ -158,13 +159,14 @@ TEST_F (ForgePanelLayout, AShortPanelGivesUpTheParametersThenThePresetRowKeeping
     {
         SCOPED_TRACE (c.height);
         auto panel = makePanel (1000, c.height);
-        EXPECT_EQ (panel->inspectorViewport.getHeight(), c.viewport);
-        EXPECT_EQ (panel->sendButton.getHeight(), c.send);
-        EXPECT_EQ (panel->sendButton.getBottom(), juce::jmax (c.height - 20, 20)); // the column's foot
-        EXPECT_EQ (panel->autoSendLabel.getHeight(), c.autoSend);
-        EXPECT_EQ (panel->finishLabel.getHeight(), c.finish);
-        EXPECT_EQ (panel->exportButton.getHeight(), juce::jmax (c.exportRow - 4, 0));
-        EXPECT_EQ (panel->loadButton.getHeight(), juce::jmax (c.preset - 2, 0));
+        EXPECT_EQ (ForgePanelTestAccess::inspectorViewport (*panel).getHeight(), c.viewport);
+        EXPECT_EQ (ForgePanelTestAccess::sendButton (*panel).getHeight(), c.send);
+        EXPECT_EQ (ForgePanelTestAccess::sendButton (*panel).getBottom(),
+                   juce::jmax (c.height - 20, 20)); // the column's foot
+        EXPECT_EQ (ForgePanelTestAccess::autoSendLabel (*panel).getHeight(), c.autoSend);
+        EXPECT_EQ (ForgePanelTestAccess::finishLabel (*panel).getHeight(), c.finish);
+        EXPECT_EQ (ForgePanelTestAccess::exportButton (*panel).getHeight(), juce::jmax (c.exportRow - 4, 0));
+        EXPECT_EQ (ForgePanelTestAccess::loadButton (*panel).getHeight(), juce::jmax (c.preset - 2, 0));
     }
 }
 
@@ -240,15 +242,16 @@ TEST_F (ForgePanelLayout, GalleryDrawsTheThreeColumnsInTheDedavMaterial)
         auto panel = makePanel (1000, 600);
         for (int corner = 0; corner < 4; ++corner)
         {
-            panel->parentSelectors[(std::size_t)corner]->addItemList (recipes, 1);
-            panel->parentSelectors[(std::size_t)corner]->setSelectedItemIndex (corner, juce::dontSendNotification);
+            ForgePanelTestAccess::parentSelectors (*panel)[(std::size_t)corner]->addItemList (recipes, 1);
+            ForgePanelTestAccess::parentSelectors (*panel)[(std::size_t)corner]->setSelectedItemIndex (
+                corner, juce::dontSendNotification);
         }
         giveInspectorRows (*panel, 3);
-        panel->sendStatusLabel.setText ("Idle", juce::dontSendNotification);
+        ForgePanelTestAccess::sendStatusLabel (*panel).setText ("Idle", juce::dontSendNotification);
         const auto material = dedavMaterialOfRow (row);
-        panel->resetButton.setColour (juce::TextButton::textColourOffId, material.utilityText);
+        ForgePanelTestAccess::resetButton (*panel).setColour (juce::TextButton::textColourOffId, material.utilityText);
         applyDedavMaterial (*panel, material);
-        panel->selectedCorner = 0;
+        ForgePanelTestAccess::selectedCorner (*panel) = 0;
 
         const auto picture = paintToImage (*panel);
         orlune::test::ui::writeToGallery (picture, "dedav-layout-" + descriptor.key + ".png");
@@ -269,7 +272,9 @@ TEST_F (ForgePanelLayout, GalleryDrawsTheThreeColumnsInTheDedavMaterial)
         }
 
         // Each title in bold Rajdhani 16, centred in its group's 25 px band.
-        for (auto* group : {&panel->parentBankGroup, &panel->incubatorGroup, &panel->inspectorGroup})
+        for (auto* group :
+             {&ForgePanelTestAccess::parentBankGroup (*panel), &ForgePanelTestAccess::incubatorGroup (*panel),
+              &ForgePanelTestAccess::inspectorGroup (*panel)})
         {
             SCOPED_TRACE (group->getText());
             const Bounds band (group->getX(), group->getY(), group->getWidth(), 25);
@@ -291,9 +296,11 @@ TEST_F (ForgePanelLayout, GalleryDrawsTheThreeColumnsInTheDedavMaterial)
 
         // Button captions and labels are drawn.
         for (juce::Component* drawn : std::initializer_list<juce::Component*>{
-                 &panel->mutateAllButton, &panel->sendButton, &panel->saveToLibraryButton, &panel->finishLabel,
-                 &panel->autoSendLabel, &panel->mutationAmountLabel, panel->parentSelectors[0].get(),
-                 &panel->presetNameEditor})
+                 &ForgePanelTestAccess::mutateAllButton (*panel), &ForgePanelTestAccess::sendButton (*panel),
+                 &ForgePanelTestAccess::saveToLibraryButton (*panel), &ForgePanelTestAccess::finishLabel (*panel),
+                 &ForgePanelTestAccess::autoSendLabel (*panel), &ForgePanelTestAccess::mutationAmountLabel (*panel),
+                 ForgePanelTestAccess::parentSelectors (*panel)[0].get(),
+                 &ForgePanelTestAccess::presetNameEditor (*panel)})
             EXPECT_GT (countPixelsDifferingFrom (picture, drawn->getBounds().reduced (2),
                                                  picture.getPixelAt (drawn->getX() + 1, drawn->getY() + 1)),
                        20)

@@ -1,5 +1,6 @@
 #include "dsp/generators/ParameterInfo.h"
 #include "ui/forge/ForgePanel.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -61,17 +62,18 @@ TEST (ForgeParameterLabels, ReadTheRecipeTableThenTheKey)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.recipe) + " / " + c.key);
-        EXPECT_EQ (ForgePanel::buildParameterLabel (c.recipe, parameter (c.key, c.name)), juce::String (c.label));
+        EXPECT_EQ (ForgePanelTestAccess::buildParameterLabel (c.recipe, parameter (c.key, c.name)),
+                   juce::String (c.label));
     }
 }
 
 TEST (ForgeParameterLabels, TheTableAndTheOwnerWordsAnswerOnlyForWhatTheyHold)
 {
-    EXPECT_EQ (ForgePanel::lookupRecipeSpecificInspectorLabel ("Dirty Sub", "a.pulsewidth"), "Square PWM");
-    EXPECT_EQ (ForgePanel::lookupRecipeSpecificInspectorLabel ("Buzzy Reed", "fm.index"), "FM Index");
-    EXPECT_EQ (ForgePanel::lookupRecipeSpecificInspectorLabel ("Dirty Sub", "b.pulsewidth"), "");
-    EXPECT_EQ (ForgePanel::lookupRecipeSpecificInspectorLabel ("Chaos Core", "a.ratio"), "");
-    EXPECT_EQ (ForgePanel::lookupRecipeSpecificInspectorLabel ("", ""), "");
+    EXPECT_EQ (ForgePanelTestAccess::lookupRecipeSpecificInspectorLabel ("Dirty Sub", "a.pulsewidth"), "Square PWM");
+    EXPECT_EQ (ForgePanelTestAccess::lookupRecipeSpecificInspectorLabel ("Buzzy Reed", "fm.index"), "FM Index");
+    EXPECT_EQ (ForgePanelTestAccess::lookupRecipeSpecificInspectorLabel ("Dirty Sub", "b.pulsewidth"), "");
+    EXPECT_EQ (ForgePanelTestAccess::lookupRecipeSpecificInspectorLabel ("Chaos Core", "a.ratio"), "");
+    EXPECT_EQ (ForgePanelTestAccess::lookupRecipeSpecificInspectorLabel ("", ""), "");
 
     const std::pair<const char*, const char*> words[] = {
         {"a", "Osc A"}, {"b", "Osc B"}, {"carrier", "Carrier"}, {"modulator", "Modulator"}, {"fm", "FM"}, {"A", "A"},

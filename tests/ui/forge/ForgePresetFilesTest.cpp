@@ -6,6 +6,7 @@
 #include "ui/foundation/XY_PadComponent.h"
 
 #include "support/MessagePump.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -31,9 +32,11 @@ protected:
         panel = std::make_unique<ForgePanel> (*processor);
         panel->setSize (1000, 600);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        panel->callAfterDelay = [] (int, std::function<void()>) {};
-        panel->showMessageBox = [this] (juce::MessageBoxIconType, const juce::String& title, const juce::String& text)
-        { boxes.push_back ({title, text}); };
+        ForgePanelTestAccess::callAfterDelay (*panel) = [] (int, std::function<void()>) {};
+        ForgePanelTestAccess::showMessageBox (*panel) = [this] (juce::MessageBoxIconType, const juce::String& title,
+                                                                const juce::String& text) {
+            boxes.push_back ({title, text});
+        };
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getChildFile ("dedav-files-" + juce::String (::getpid()) + "-"
                                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -49,7 +52,10 @@ protected:
 
     static juce::File libraryFolder() { return orlune::OrluneDataPaths::getUserLibraryDir().getChildFile ("Dedav"); }
 
-    juce::String designJson() const { return juce::JSON::toString (panel->captureCurrentForgePreset().toVar(), true); }
+    juce::String designJson() const
+    {
+        return juce::JSON::toString (ForgePanelTestAccess::captureCurrentForgePreset (*panel).toVar(), true);
+    }
 
     std::unique_ptr<MirewhelpAudioProcessor> processor = std::make_unique<MirewhelpAudioProcessor>();
     std::unique_ptr<ForgePanel> panel;
@@ -66,15 +72,16 @@ TEST_F (ForgePresetFiles, SaveNamesTheFileAndWritesOneLineOfUtf8WithCrLf)
     } names[] = {{"Bass", "Bass.orluneforge"}, {"Bass.ORLUNEFORGE", "Bass.ORLUNEFORGE"}, {"Pad.txt", "Pad.orluneforge"}};
     for (const auto& name : names)
     {
-        panel->showFileDialog = [&] (const ForgePanel::FileDialogRequest&, std::function<void (const juce::File&)> done)
+        ForgePanelTestAccess::showFileDialog (*panel) =
+            [&] (const ForgePanel::FileDialogRequest&, std::function<void (const juce::File&)> done)
         {
             // The design at the press is what is written, whatever changes meanwhile.
-            panel->xyPad->setPadPosition (0.9f, 0.1f);
+            ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.9f, 0.1f);
             done (folder.getChildFile (name.chosen));
         };
-        panel->xyPad->setPadPosition (0.25f, 0.75f);
+        ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.25f, 0.75f);
         const auto expected = designJson();
-        panel->launchSaveDialog();
+        ForgePanelTestAccess::launchSaveDialog (*panel);
 
         const auto file = folder.getChildFile (name.written);
         SCOPED_TRACE (name.chosen);
@@ -95,7 +102,7 @@ TEST_F (ForgePresetFiles, AFailedSaveReportsThePathAndKeepsTheOldFile)
     const auto blocked = folder.getChildFile ("Blocked.orluneforge");
     ASSERT_TRUE (blocked.createDirectory().wasOk());
     ASSERT_TRUE (blocked.getChildFile ("inside").replaceWithText ("old"));
-    panel->saveDesignToFile (blocked, designJson());
+    ForgePanelTestAccess::saveDesignToFile (*panel, blocked, designJson());
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].title, "Save Error");
     EXPECT_EQ (boxes[0].text, "Could not save preset to file: " + blocked.getFullPathName());
@@ -107,14 +114,14 @@ TEST_F (ForgePresetFiles, AFailedSaveReportsThePathAndKeepsTheOldFile)
     const auto old = folder.getChildFile ("Old.orluneforge");
     ASSERT_TRUE (old.replaceWithText ("older design"));
     ASSERT_TRUE (folder.setReadOnly (true));
-    panel->saveDesignToFile (old, designJson());
+    ForgePanelTestAccess::saveDesignToFile (*panel, old, designJson());
     EXPECT_EQ (old.loadFileAsString(), "older design");
     EXPECT_EQ (boxes.back().text, "Could not save preset to file: " + old.getFullPathName());
 }
 
 TEST_F (ForgePresetFiles, LoadRefusesWhatIsNotADesignAndLoadsBothFormats)
 {
-    panel->xyPad->setPadPosition (0.2f, 0.3f);
+    ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.2f, 0.3f);
     const auto before = designJson();
     const struct
     {
@@ -127,7 +134,7 @@ TEST_F (ForgePresetFiles, LoadRefusesWhatIsNotADesignAndLoadsBothFormats)
         const auto f = folder.getChildFile ("bad.orluneforge");
         ASSERT_TRUE (f.replaceWithText (file.text));
         boxes.clear();
-        panel->loadDesignFromFile (f);
+        ForgePanelTestAccess::loadDesignFromFile (*panel, f);
         ASSERT_EQ (boxes.size(), 1u) << file.text;
         EXPECT_EQ (boxes[0].title, "Load Error");
         EXPECT_EQ (boxes[0].text, file.message);
@@ -135,16 +142,16 @@ TEST_F (ForgePresetFiles, LoadRefusesWhatIsNotADesignAndLoadsBothFormats)
     }
 
     // A single-line file and a library file of the same design load alike.
-    panel->xyPad->setPadPosition (0.8f, 0.6f);
-    panel->saveDesignToFile (folder.getChildFile ("one"), designJson());
-    panel->saveDesignToLibrary ("Multi");
+    ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.8f, 0.6f);
+    ForgePanelTestAccess::saveDesignToFile (*panel, folder.getChildFile ("one"), designJson());
+    ForgePanelTestAccess::saveDesignToLibrary (*panel, "Multi");
     const auto saved = designJson();
     for (const auto& file : {folder.getChildFile ("one.orluneforge"), libraryFolder().getChildFile ("Multi.orluneforge")})
     {
-        panel->xyPad->setPadPosition (0.1f, 0.1f);
-        panel->loadDesignFromFile (file);
-        EXPECT_FLOAT_EQ (panel->captureCurrentForgePreset().xyPadX, 0.8f) << file.getFileName();
-        EXPECT_FLOAT_EQ (panel->captureCurrentForgePreset().xyPadY, 0.6f);
+        ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.1f, 0.1f);
+        ForgePanelTestAccess::loadDesignFromFile (*panel, file);
+        EXPECT_FLOAT_EQ (ForgePanelTestAccess::captureCurrentForgePreset (*panel).xyPadX, 0.8f) << file.getFileName();
+        EXPECT_FLOAT_EQ (ForgePanelTestAccess::captureCurrentForgePreset (*panel).xyPadY, 0.6f);
     }
 }
 
@@ -165,10 +172,10 @@ TEST_F (ForgePresetFiles, LibraryNamesFilesSafelyAndRescans)
         SCOPED_TRACE (entry.typed);
         boxes.clear();
         libraryFolder().deleteRecursively(); // created when missing
-        panel->saveDesignToLibrary (entry.typed);
+        ForgePanelTestAccess::saveDesignToLibrary (*panel, entry.typed);
         const auto file = libraryFolder().getChildFile (entry.file);
         ASSERT_TRUE (file.existsAsFile());
-        EXPECT_EQ (panel->presetNameEditor.getText(), entry.name);
+        EXPECT_EQ (ForgePanelTestAccess::presetNameEditor (*panel).getText(), entry.name);
         EXPECT_TRUE (file.loadFileAsString().contains ("\r\n"));
         EXPECT_EQ (ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (file)).presetName, entry.name);
         ASSERT_EQ (boxes.size(), 1u);
@@ -177,7 +184,8 @@ TEST_F (ForgePresetFiles, LibraryNamesFilesSafelyAndRescans)
         const auto& listed = processor->getUserForgePresetFiles();
         EXPECT_NE (std::find (listed.begin(), listed.end(), file), listed.end());
     }
-    EXPECT_EQ (ForgePanel::libraryFileForName (folder, "a/../../b"), folder.getChildFile ("a_.._.._b.orluneforge"));
+    EXPECT_EQ (ForgePanelTestAccess::libraryFileForName (folder, "a/../../b"),
+               folder.getChildFile ("a_.._.._b.orluneforge"));
 }
 
 TEST_F (ForgePresetFiles, AFailedLibraryWriteIsReported)
@@ -186,7 +194,7 @@ TEST_F (ForgePresetFiles, AFailedLibraryWriteIsReported)
     libraryFolder().deleteRecursively();
     blocker.createDirectory();
     ASSERT_TRUE (libraryFolder().replaceWithText ("a file where the folder belongs"));
-    panel->saveDesignToLibrary ("Keys");
+    ForgePanelTestAccess::saveDesignToLibrary (*panel, "Keys");
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].title, "Save Error");
     EXPECT_EQ (boxes[0].text, "Could not save preset to file: " + libraryFolder().getChildFile ("Keys.orluneforge").getFullPathName());
@@ -225,11 +233,12 @@ TEST_F (ForgePresetFiles, ExportWritesTheRenderedTableAsA24BitWav)
         const char* chosen;
         const char* written;
     } names[] = {{"Table", "Table.wav"}, {"Table.WAV", "Table.WAV"}, {"Table.aif", "Table.wav"}};
-    panel->showFileDialog = [] (const ForgePanel::FileDialogRequest&, std::function<void (const juce::File&)>) {};
+    ForgePanelTestAccess::showFileDialog (*panel) = [] (const ForgePanel::FileDialogRequest&,
+                                                        std::function<void (const juce::File&)>) {};
     for (const auto& name : names)
     {
         boxes.clear();
-        panel->exportWavetableToFile (folder.getChildFile (name.chosen));
+        ForgePanelTestAccess::exportWavetableToFile (*panel, folder.getChildFile (name.chosen));
         const auto file = folder.getChildFile (name.written);
         SCOPED_TRACE (name.chosen);
         const auto table = readDedavExport (file);
@@ -243,11 +252,11 @@ TEST_F (ForgePresetFiles, ExportWritesTheRenderedTableAsA24BitWav)
     }
 
     // The table is the design's render, finished with its own gain; a second export replaces it.
-    panel->xyPad->setPadPosition (0.3f, 0.7f);
+    ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.3f, 0.7f);
     const auto target = folder.getChildFile ("Table.wav");
-    panel->exportWavetableToFile (target);
+    ForgePanelTestAccess::exportWavetableToFile (*panel, target);
     juce::AudioBuffer<float> expected;
-    ORLUNE::DSP::ForgeTableRenderer::render (panel->captureCurrentForgePreset(), expected, false);
+    ORLUNE::DSP::ForgeTableRenderer::render (ForgePanelTestAccess::captureCurrentForgePreset (*panel), expected, false);
     const auto table = readDedavExport (target);
     ASSERT_EQ (table.samples.getNumSamples(), expected.getNumSamples());
     float worst = 0.0f;
@@ -261,12 +270,12 @@ TEST_F (ForgePresetFiles, ExportWritesTheRenderedTableAsA24BitWav)
 TEST_F (ForgePresetFiles, AnExportHeldAtOneZHasOneLevelFromItsFirstFrame)
 {
     const auto target = folder.getChildFile ("Level.wav");
-    panel->zStart = panel->zEnd = 0.4f;
+    ForgePanelTestAccess::zStart (*panel) = ForgePanelTestAccess::zEnd (*panel) = 0.4f;
     for (const int finish : {2, 3}) // GENTLE, STANDARD
     {
         SCOPED_TRACE (finish);
-        panel->finishSelector.setSelectedId (finish, juce::dontSendNotification);
-        panel->exportWavetableToFile (target);
+        ForgePanelTestAccess::finishSelector (*panel).setSelectedId (finish, juce::dontSendNotification);
+        ForgePanelTestAccess::exportWavetableToFile (*panel, target);
         const auto table = readDedavExport (target);
         ASSERT_EQ (table.frames, 524288);
         const auto first = table.samples.getRMSLevel (0, 0, 2048);
@@ -278,13 +287,13 @@ TEST_F (ForgePresetFiles, AnExportHeldAtOneZHasOneLevelFromItsFirstFrame)
 
 TEST_F (ForgePresetFiles, ExportWalksTheZRangeAndCornersShowAtThePadsCorners)
 {
-    panel->finishSelector.setSelectedId (1, juce::dontSendNotification); // RAW
+    ForgePanelTestAccess::finishSelector (*panel).setSelectedId (1, juce::dontSendNotification); // RAW
     const auto target = folder.getChildFile ("Walk.wav");
     const auto frameOf = [] (const ReadTable& t, int frame) { return t.samples.getReadPointer (0) + frame * 2048; };
 
     // A zero-width range: 256 equal frames.
-    panel->zStart = panel->zEnd = 0.4f;
-    panel->exportWavetableToFile (target);
+    ForgePanelTestAccess::zStart (*panel) = ForgePanelTestAccess::zEnd (*panel) = 0.4f;
+    ForgePanelTestAccess::exportWavetableToFile (*panel, target);
     auto table = readDedavExport (target);
     ASSERT_EQ (table.frames, 524288);
     EXPECT_EQ (std::memcmp (frameOf (table, 0), frameOf (table, 255), 2048 * sizeof (float)), 0);
@@ -297,34 +306,35 @@ TEST_F (ForgePresetFiles, ExportWalksTheZRangeAndCornersShowAtThePadsCorners)
     const auto frameAt = [this] (int recipeId, float z)
     {
         juce::AudioBuffer<float> own (1, 2048);
-        panel->recipeBook[(std::size_t)recipeId - 1].factory()->generateFrame (z, own);
+        ForgePanelTestAccess::recipeBook (*panel)[(std::size_t)recipeId - 1].factory()->generateFrame (z, own);
         return own;
     };
     for (const auto& [corner, name] : {std::pair{0, "Fractal FM"}, std::pair{3, "Phase Scatter"}})
     {
         int id = 0;
-        for (size_t row = 0; row < panel->recipeBook.size(); ++row)
-            if (panel->recipeBook[row].name == name)
+        for (size_t row = 0; row < ForgePanelTestAccess::recipeBook (*panel).size(); ++row)
+            if (ForgePanelTestAccess::recipeBook (*panel)[row].name == name)
                 id = (int)row + 1;
         ASSERT_GT (id, 0) << name;
         for (const float z : {0.0f, 1.0f})
             ASSERT_LT (frameAt (id, z).getMagnitude (0, 0, 2048), 0.95f) << name << " at Z " << z;
-        panel->parentSelectors[(std::size_t)corner]->setSelectedId (id, juce::sendNotificationSync);
-        ASSERT_EQ (panel->selectedRecipeIds[corner], id) << name;
+        ForgePanelTestAccess::parentSelectors (*panel)[(std::size_t)corner]->setSelectedId (id,
+                                                                                            juce::sendNotificationSync);
+        ASSERT_EQ (ForgePanelTestAccess::selectedRecipeIds (*panel)[corner], id) << name;
     }
 
-    panel->zStart = 0.0f;
-    panel->zEnd = 1.0f;
+    ForgePanelTestAccess::zStart (*panel) = 0.0f;
+    ForgePanelTestAccess::zEnd (*panel) = 1.0f;
     int compared = 0;
     for (const auto corner : {0, 3})
     {
         const auto p = corner == 0 ? 0.0f : 1.0f;
-        panel->xyPad->setPadPosition (p, p);
-        panel->exportWavetableToFile (target);
+        ForgePanelTestAccess::xyPad (*panel)->setPadPosition (p, p);
+        ForgePanelTestAccess::exportWavetableToFile (*panel, target);
         table = readDedavExport (target);
         for (const auto& [frame, z] : {std::pair{0, 0.0f}, std::pair{255, 1.0f}})
         {
-            const auto own = frameAt (panel->selectedRecipeIds[corner], z);
+            const auto own = frameAt (ForgePanelTestAccess::selectedRecipeIds (*panel)[corner], z);
             float worst = 0.0f;
             for (int j = 0; j < 2048; ++j)
                 worst = std::max (worst, std::abs (frameOf (table, frame)[j] - own.getSample (0, j)));
@@ -340,7 +350,7 @@ TEST_F (ForgePresetFiles, AFailedExportReportsThePathAndKeepsTheOldFile)
     const auto blocked = folder.getChildFile ("Blocked.wav");
     ASSERT_TRUE (blocked.createDirectory().wasOk());
     ASSERT_TRUE (blocked.getChildFile ("inside").replaceWithText ("old"));
-    panel->exportWavetableToFile (blocked);
+    ForgePanelTestAccess::exportWavetableToFile (*panel, blocked);
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].title, "Export Failed");
     EXPECT_EQ (boxes[0].text, "Could not write to file:\n" + blocked.getFullPathName());
@@ -348,7 +358,7 @@ TEST_F (ForgePresetFiles, AFailedExportReportsThePathAndKeepsTheOldFile)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 
     boxes.clear();
-    panel->exportWavetableToFile (folder.getChildFile ("missing/Table.wav"));
+    ForgePanelTestAccess::exportWavetableToFile (*panel, folder.getChildFile ("missing/Table.wav"));
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].title, "Export Failed");
 }

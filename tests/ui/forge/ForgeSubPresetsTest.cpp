@@ -3,6 +3,7 @@
 #include "ui/forge/ForgePanel.h"
 
 #include "support/MessagePump.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -55,18 +56,19 @@ protected:
         panel = std::make_unique<ForgePanel> (*processor);
         panel->setSize (1000, 600);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        panel->callAfterDelay = [this] (int delayMs, std::function<void()>) { delays.push_back (delayMs); };
+        ForgePanelTestAccess::callAfterDelay (*panel) = [this] (int delayMs, std::function<void()>)
+        { delays.push_back (delayMs); };
     }
 
     // Corner 0 runs "Chaos Core" (book id 19), its generator replaced by a recording one.
     RecordingRecipe& chaosCornerWithRecorder()
     {
-        panel->parentSelectors[0]->setSelectedId (19, juce::dontSendNotification);
-        panel->selectedRecipeIds[0] = 19;
+        ForgePanelTestAccess::parentSelectors (*panel)[0]->setSelectedId (19, juce::dontSendNotification);
+        ForgePanelTestAccess::selectedRecipeIds (*panel)[0] = 19;
         auto recipe = std::make_unique<RecordingRecipe>();
         auto& recorder = *recipe;
-        panel->generators[0] = std::move (recipe);
-        panel->setSelectedCorner (0);
+        ForgePanelTestAccess::generators (*panel)[0] = std::move (recipe);
+        ForgePanelTestAccess::setSelectedCorner (*panel, 0);
         return recorder;
     }
 
@@ -78,7 +80,7 @@ protected:
 // Which recipes offer sub-presets, how many, and a few of their exact values.
 TEST_F (ForgeSubPresets, TheBookCarriesTheNamedSubPresets)
 {
-    const auto& book = panel->recipeBook;
+    const auto& book = ForgePanelTestAccess::recipeBook (*panel);
     ASSERT_EQ (book.size(), 23u);
     for (std::size_t id = 1; id <= 23; ++id)
     {
@@ -103,8 +105,8 @@ TEST_F (ForgeSubPresets, TheBookCarriesTheNamedSubPresets)
 
     // A rebuild copies the same lists again.
     const auto before = book[18].subPresets;
-    panel->buildRecipeBook();
-    EXPECT_EQ (panel->recipeBook[18].subPresets, before);
+    ForgePanelTestAccess::buildRecipeBook (*panel);
+    EXPECT_EQ (ForgePanelTestAccess::recipeBook (*panel)[18].subPresets, before);
 }
 
 // "Lorenz Attractor" writes its three values in stored order and the inspector shows them
@@ -113,42 +115,42 @@ TEST_F (ForgeSubPresets, TheBookCarriesTheNamedSubPresets)
 TEST_F (ForgeSubPresets, NamedSubPresetWritesTheCornerAndRefreshesTheInspector)
 {
     auto& recorder = chaosCornerWithRecorder();
-    ASSERT_TRUE (panel->subPresetSelector.isVisible());
+    ASSERT_TRUE (ForgePanelTestAccess::subPresetSelector (*panel).isVisible());
     const char* const items[] = {"CUSTOM", "Lorenz Attractor", "Rossler Orbit", "Chua Circuit"};
-    ASSERT_EQ (panel->subPresetSelector.getNumItems(), 4);
+    ASSERT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getNumItems(), 4);
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ (panel->subPresetSelector.getItemText (i), items[i]);
-        EXPECT_EQ (panel->subPresetSelector.getItemId (i), i + 1);
+        EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getItemText (i), items[i]);
+        EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getItemId (i), i + 1);
     }
-    ASSERT_EQ (panel->inspectorSliders.size(), 7u);
+    ASSERT_EQ (ForgePanelTestAccess::inspectorSliders (*panel).size(), 7u);
 
-    panel->subPresetSelector.setSelectedId (2, juce::sendNotificationSync);
+    ForgePanelTestAccess::subPresetSelector (*panel).setSelectedId (2, juce::sendNotificationSync);
     const std::vector<std::pair<int, float>> lorenz{{0, 0.0f}, {4, 0.6f}, {1, 0.1f}};
     EXPECT_EQ (recorder.writes, lorenz) << "a slider wrote back, or the order differs";
-    EXPECT_EQ (panel->subPresetIds[0], 2);
+    EXPECT_EQ (ForgePanelTestAccess::subPresetIds (*panel)[0], 2);
     const float shown[] = {0.0f, 0.1f, -0.5f, -0.5f, 0.6f, -0.5f, -0.5f};
     for (std::size_t row = 0; row < 7; ++row)
-        EXPECT_NEAR (panel->inspectorSliders[row].first->getValue(), shown[row], 1.0e-3) << row;
-    EXPECT_FALSE (panel->cornerRefreshPending.load());
-    EXPECT_FALSE (panel->isRefreshingSelectors.load());
+        EXPECT_NEAR (ForgePanelTestAccess::inspectorSliders (*panel)[row].first->getValue(), shown[row], 1.0e-3) << row;
+    EXPECT_FALSE (ForgePanelTestAccess::cornerRefreshPending (*panel).load());
+    EXPECT_FALSE (ForgePanelTestAccess::isRefreshingSelectors (*panel).load());
 
     recorder.writes.clear();
-    panel->applySubPresetToSelectedCorner (5);
+    ForgePanelTestAccess::applySubPresetToSelectedCorner (*panel, 5);
     EXPECT_TRUE (recorder.writes.empty());
 
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    panel->subPresetIds[0] = 3;
+    ForgePanelTestAccess::subPresetIds (*panel)[0] = 3;
     delays.clear();
-    panel->applySubPresetToSelectedCorner (1);
-    EXPECT_EQ (panel->subPresetIds[0], 1);
+    ForgePanelTestAccess::applySubPresetToSelectedCorner (*panel, 1);
+    EXPECT_EQ (ForgePanelTestAccess::subPresetIds (*panel)[0], 1);
     EXPECT_TRUE (recorder.writes.empty());
-    EXPECT_FALSE (panel->subPresetApplyPending.load());
+    EXPECT_FALSE (ForgePanelTestAccess::subPresetApplyPending (*panel).load());
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
     EXPECT_TRUE (delays.empty());
 
     // The last row of a list is exactly that row.
-    panel->applySubPresetToSelectedCorner (4);
+    ForgePanelTestAccess::applySubPresetToSelectedCorner (*panel, 4);
     EXPECT_EQ (recorder.writes, (std::vector<std::pair<int, float>>{{0, 2.0f}, {4, 0.9f}, {6, 0.5f}}));
 }
 
@@ -159,23 +161,23 @@ TEST_F (ForgeSubPresets, QuickChoicesRenderOnceAtThePreviewPosition)
     auto& recorder = chaosCornerWithRecorder();
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
     recorder.morphs.clear();
-    panel->zStart = 0.8f;
-    panel->zEnd = 0.2f;
-    panel->zPreview = 0.5f;
-    const auto revision = panel->blendRevision;
+    ForgePanelTestAccess::zStart (*panel) = 0.8f;
+    ForgePanelTestAccess::zEnd (*panel) = 0.2f;
+    ForgePanelTestAccess::zPreview (*panel) = 0.5f;
+    const auto revision = ForgePanelTestAccess::blendRevision (*panel);
 
     for (const int item : {2, 3, 4})
-        panel->applySubPresetToSelectedCorner (item);
+        ForgePanelTestAccess::applySubPresetToSelectedCorner (*panel, item);
     EXPECT_TRUE (recorder.morphs.empty()) << "rendered before the next turn";
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
     ASSERT_EQ (recorder.morphs.size(), 1u);
     EXPECT_NEAR (recorder.morphs[0], 0.5f, 1.0e-6f);
-    EXPECT_EQ (panel->blendRevision, revision + 1);
+    EXPECT_EQ (ForgePanelTestAccess::blendRevision (*panel), revision + 1);
     EXPECT_EQ (delays, std::vector<int> ({75, 140}));
 
     recorder.morphs.clear();
-    panel->zPreview = 2.0f;
-    panel->applySubPresetToSelectedCorner (2);
+    ForgePanelTestAccess::zPreview (*panel) = 2.0f;
+    ForgePanelTestAccess::applySubPresetToSelectedCorner (*panel, 2);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
     ASSERT_EQ (recorder.morphs.size(), 1u);
     EXPECT_NEAR (recorder.morphs[0], 0.8f, 1.0e-6f);
@@ -185,20 +187,20 @@ TEST_F (ForgeSubPresets, QuickChoicesRenderOnceAtThePreviewPosition)
 // the corner recorded a choice in range.
 TEST_F (ForgeSubPresets, SelectorFollowsTheSelectedCornersRecipe)
 {
-    panel->setSelectedCorner (0);
-    EXPECT_FALSE (panel->subPresetSelector.isVisible());
+    ForgePanelTestAccess::setSelectedCorner (*panel, 0);
+    EXPECT_FALSE (ForgePanelTestAccess::subPresetSelector (*panel).isVisible());
 
-    panel->parentSelectors[1]->setSelectedId (13, juce::sendNotificationSync); // Aetheric Glass
+    ForgePanelTestAccess::parentSelectors (*panel)[1]->setSelectedId (13, juce::sendNotificationSync); // Aetheric Glass
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    ASSERT_TRUE (panel->subPresetSelector.isVisible());
-    EXPECT_EQ (panel->subPresetSelector.getText(), "CUSTOM");
-    EXPECT_EQ (panel->subPresetSelector.getItemText (3), "Deep Glass Drone");
+    ASSERT_TRUE (ForgePanelTestAccess::subPresetSelector (*panel).isVisible());
+    EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getText(), "CUSTOM");
+    EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getItemText (3), "Deep Glass Drone");
 
-    panel->subPresetSelector.setSelectedId (3, juce::sendNotificationSync);
-    EXPECT_EQ (panel->subPresetIds[1], 3);
-    panel->setSelectedCorner (0);
-    EXPECT_FALSE (panel->subPresetSelector.isVisible());
-    panel->setSelectedCorner (1);
-    EXPECT_EQ (panel->subPresetSelector.getText(), "Metallic Bells");
+    ForgePanelTestAccess::subPresetSelector (*panel).setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (ForgePanelTestAccess::subPresetIds (*panel)[1], 3);
+    ForgePanelTestAccess::setSelectedCorner (*panel, 0);
+    EXPECT_FALSE (ForgePanelTestAccess::subPresetSelector (*panel).isVisible());
+    ForgePanelTestAccess::setSelectedCorner (*panel, 1);
+    EXPECT_EQ (ForgePanelTestAccess::subPresetSelector (*panel).getText(), "Metallic Bells");
 }
 } // namespace forge_sub_presets_test

@@ -4,6 +4,7 @@
 #include "ui/foundation/ForgeMaterialSlots.h"
 #include "ui/foundation/XY_PadComponent.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,15 @@ protected:
 
     static void expectResetColours (ForgePanel& panel)
     {
-        const auto& m = panel.forgeMaterial;
-        EXPECT_EQ (panel.resetButton.findColour (juce::TextButton::buttonColourId), m.utilityFill);
-        EXPECT_EQ (panel.resetButton.findColour (juce::TextButton::buttonOnColourId), m.utilityFill);
-        EXPECT_EQ (panel.resetButton.findColour (juce::TextButton::textColourOffId), m.utilityText);
-        EXPECT_EQ (panel.resetButton.findColour (juce::TextButton::textColourOnId), m.utilityTextOn);
+        const auto& m = ForgePanelTestAccess::forgeMaterial (panel);
+        EXPECT_EQ (ForgePanelTestAccess::resetButton (panel).findColour (juce::TextButton::buttonColourId),
+                   m.utilityFill);
+        EXPECT_EQ (ForgePanelTestAccess::resetButton (panel).findColour (juce::TextButton::buttonOnColourId),
+                   m.utilityFill);
+        EXPECT_EQ (ForgePanelTestAccess::resetButton (panel).findColour (juce::TextButton::textColourOffId),
+                   m.utilityText);
+        EXPECT_EQ (ForgePanelTestAccess::resetButton (panel).findColour (juce::TextButton::textColourOnId),
+                   m.utilityTextOn);
     }
 };
 
@@ -34,17 +39,19 @@ TEST_F (ForgeThemeColours, DarkThemesTakeTheLegacyDarkMaterial)
     materials.forge.shell.tone = 2;
     panel->applyThemeMaterials (materials);
 
-    EXPECT_TRUE (panel->materials == materials);
-    EXPECT_TRUE (panel->forgeMaterial == OrluneUI::makeLegacyDarkForgeMaterial());
-    EXPECT_TRUE (panel->forgeLookAndFeel->material == panel->forgeMaterial);
-    EXPECT_TRUE (panel->zDomainRail->material == panel->forgeMaterial);
-    EXPECT_EQ (panel->xyPad->getPadStyle().flash, juce::Colour (0xffff8c00u));
-    EXPECT_TRUE (panel->xyPad->getPadStyle().styled);
-    const auto& button = panel->visualizerSlot->modeButton;
+    EXPECT_TRUE (ForgePanelTestAccess::materials (*panel) == materials);
+    EXPECT_TRUE (ForgePanelTestAccess::forgeMaterial (*panel) == OrluneUI::makeLegacyDarkForgeMaterial());
+    EXPECT_TRUE (ForgePanelTestAccess::forgeLookAndFeel (*panel)->material ==
+                 ForgePanelTestAccess::forgeMaterial (*panel));
+    EXPECT_TRUE (ForgePanelTestAccess::zDomainRail (*panel)->material == ForgePanelTestAccess::forgeMaterial (*panel));
+    EXPECT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadStyle().flash, juce::Colour (0xffff8c00u));
+    EXPECT_TRUE (ForgePanelTestAccess::xyPad (*panel)->getPadStyle().styled);
+    const auto& button = ForgePanelTestAccess::visualizerSlot (*panel)->modeButton;
     for (const auto colour : {button.glyphColour, button.fillColour, button.outlineColour})
         EXPECT_EQ (colour, juce::Colour (0xffbee6ffu));
     expectResetColours (*panel);
-    EXPECT_EQ (panel->parentPreviews[1]->primaryColour, panel->forgeMaterial.corners[1].colour);
+    EXPECT_EQ (ForgePanelTestAccess::parentPreviews (*panel)[1]->primaryColour,
+               ForgePanelTestAccess::forgeMaterial (*panel).corners[1].colour);
 }
 
 // The light theme keeps its own slots 0..83 and derives the widget slots; its accent pair
@@ -58,7 +65,7 @@ TEST_F (ForgeThemeColours, TheLightThemeDerivesItsWidgetColours)
     panel->applyThemeMaterials (materials);
 
     const auto& own = materials.forge;
-    const auto& derived = panel->forgeMaterial;
+    const auto& derived = ForgePanelTestAccess::forgeMaterial (*panel);
     for (int slot = 0; slot < 84; ++slot)
         if (OrluneUI::isForgeColourSlot (slot))
         {
@@ -72,26 +79,27 @@ TEST_F (ForgeThemeColours, TheLightThemeDerivesItsWidgetColours)
     EXPECT_EQ (derived.utilityFill, juce::Colour());
     expectResetColours (*panel);
 
-    EXPECT_EQ (panel->xyPad->getPadStyle().flash, juce::Colour (0xffcf304au));
-    EXPECT_EQ (panel->xyPad->getPadStyle().backgroundStart, materials.fxDisplays.padSurface.surfaceTop);
-    const auto& button = panel->visualizerSlot->modeButton;
+    EXPECT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadStyle().flash, juce::Colour (0xffcf304au));
+    EXPECT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadStyle().backgroundStart,
+               materials.fxDisplays.padSurface.surfaceTop);
+    const auto& button = ForgePanelTestAccess::visualizerSlot (*panel)->modeButton;
     EXPECT_EQ (button.glyphColour, juce::Colour (0xffd0344du));
     EXPECT_EQ (button.fillColour, juce::Colour (0xffc8102eu));
     EXPECT_EQ (button.outlineColour, derived.accentText);
 
-    auto& preview = *panel->parentPreviews[2];
+    auto& preview = *ForgePanelTestAccess::parentPreviews (*panel)[2];
     EXPECT_TRUE (preview.hasThemeDefault);
     EXPECT_EQ (preview.primaryColour.getAlpha(), 0xf5);
     EXPECT_FLOAT_EQ (preview.themeDefault.lineWidth, 1.72f);
 
     // A preview with colours of its own keeps them through both modes.
-    panel->parentPreviews[3]->setColours (juce::Colours::red, juce::Colours::green);
+    ForgePanelTestAccess::parentPreviews (*panel)[3]->setColours (juce::Colours::red, juce::Colours::green);
     panel->applyThemeMaterials (rowMaterials (0));
     EXPECT_FALSE (preview.hasThemeDefault);
     EXPECT_TRUE (preview.themeDefault == MandalaVisualizer::ThemeDefaultAppearance());
     EXPECT_EQ (preview.themeDefault.primaryLine, juce::Colour());
-    EXPECT_EQ (panel->parentPreviews[3]->primaryColour, juce::Colours::red);
+    EXPECT_EQ (ForgePanelTestAccess::parentPreviews (*panel)[3]->primaryColour, juce::Colours::red);
     panel->applyThemeMaterials (materials);
-    EXPECT_EQ (panel->parentPreviews[3]->primaryColour, juce::Colours::red);
+    EXPECT_EQ (ForgePanelTestAccess::parentPreviews (*panel)[3]->primaryColour, juce::Colours::red);
 }
 } // namespace forge_theme_colours_test

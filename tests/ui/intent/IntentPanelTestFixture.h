@@ -14,6 +14,7 @@
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/intent/VelmiraGenerationEngine.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/SyntheticMouseEvent.h"
@@ -89,8 +90,8 @@ struct ScriptedVelmiraEngine final : orlune::intent::VelmiraGenerationEngine
 // changed, the panel's settings and the sharing consent.
 inline void endPanelSession (GeneratePanel& panel, MirewhelpAudioProcessor& processor, const juce::ValueTree& initialState)
 {
-    panel.dataLog.waitUntilWritten();
-    panel.dataLog.getSessionFile().deleteFile();
+    OrluneDevIntentPanelTestAccess::dataLog (panel).waitUntilWritten();
+    OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile().deleteFile();
     if (processor.isIntentPreviewActive())
         processor.restoreIntentPreviewStateOnMessageThread();
     processor.restoreIntentStateSnapshotOnMessageThread (initialState);
@@ -118,7 +119,7 @@ protected:
         panel->refreshVelmiraParticipationState();
         auto scripted = std::make_unique<ScriptedVelmiraEngine>();
         engine = scripted.get();
-        panel->generationEngine = std::move (scripted);
+        OrluneDevIntentPanelTestAccess::generationEngine (*panel) = std::move (scripted);
     }
     void TearDown() override
     {
@@ -131,8 +132,8 @@ protected:
 
     void setPrompt (const juce::String& text)
     {
-        panel->promptEditor.setText (text, false);
-        panel->updateGenerateButtonState();
+        OrluneDevIntentPanelTestAccess::promptEditor (*panel).setText (text, false);
+        OrluneDevIntentPanelTestAccess::updateGenerateButtonState (*panel);
     }
 
     // Distinct candidates of the live sound (each moves the cutoff), each named by its own
@@ -172,9 +173,9 @@ protected:
     // The events of the session file, in order, once every line is on disk.
     std::vector<juce::var> loggedEvents()
     {
-        panel->dataLog.waitUntilWritten();
+        OrluneDevIntentPanelTestAccess::dataLog (*panel).waitUntilWritten();
         std::vector<juce::var> events;
-        for (const auto& line : juce::StringArray::fromLines (panel->dataLog.getSessionFile().loadFileAsString()))
+        for (const auto& line : juce::StringArray::fromLines (OrluneDevIntentPanelTestAccess::dataLog (*panel).getSessionFile().loadFileAsString()))
             if (line.trim().isNotEmpty())
                 events.push_back (juce::JSON::parse (line));
         return events;

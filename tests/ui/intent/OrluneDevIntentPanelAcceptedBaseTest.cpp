@@ -4,6 +4,8 @@
 #include "ui/intent/IntentPanelTestFixture.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 // The sound a candidate left as Current stays "Candidate N is Current" until someone edits it:
@@ -42,13 +44,13 @@ protected:
     void pressRungWithoutChange (PerformancePagePanel& page, const char* id)
     {
         const auto rung = page.getLocalBounds().getCentre().toFloat();
-        const int index = page.genomeModel.strandIndexOf (juce::Identifier (id));
+        const int index = PerformancePagePanelTestAccess::genomeModel (page).strandIndexOf (juce::Identifier (id));
         ASSERT_GE (index, 0) << id;
-        page.genomeModel.centerWindowOnIndex (index);
-        page.genomeModel.refreshEngagedTopologyIfNeeded();
-        page.genomeModel.publishVisibleValueSnapshot();
+        PerformancePagePanelTestAccess::genomeModel (page).centerWindowOnIndex (index);
+        PerformancePagePanelTestAccess::genomeModel (page).refreshEngagedTopologyIfNeeded();
+        PerformancePagePanelTestAccess::genomeModel (page).publishVisibleValueSnapshot();
         auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
-        frame->snapshotIdentity = page.genomeModel.snapshot.revision;
+        frame->snapshotIdentity = PerformancePagePanelTestAccess::genomeModel (page).snapshot.revision;
         frame->sequence = ++pickSequence;
         frame->viewportWidth = page.getWidth();
         frame->viewportHeight = page.getHeight();
@@ -63,9 +65,9 @@ protected:
         entry.screenRadius = 20.0f;
         entry.depth = 3.0f;
         frame->entries = {entry};
-        page.renderEngine.publishSemanticPickFrameForTesting (frame);
-        ASSERT_TRUE (page.beginSemanticEdit (orlune::test::ui::mouseEventAt (page, rung)));
-        page.endSemanticEdit();
+        PerformancePagePanelTestAccess::renderEngine (page).publishSemanticPickFrameForTesting (frame);
+        ASSERT_TRUE (PerformancePagePanelTestAccess::beginSemanticEdit (page, orlune::test::ui::mouseEventAt (page, rung)));
+        PerformancePagePanelTestAccess::endSemanticEdit (page);
     }
 
     // Plays a note into the page's telemetry.
@@ -98,25 +100,25 @@ TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStay
 
     // A new sound, previewed whole and accepted at once, before the rack editor caught up with
     // the rack the preview rebuilt.
-    panel.promptEditor.setText ("warm pad", false);
-    panel.updateGenerateButtonState();
-    panel.generate();
-    ASSERT_TRUE (panel.lastResult.passed) << panel.lastResult.userMessage;
-    ASSERT_EQ (panel.activePreviewCandidateIndex, 0);
-    panel.acceptCurrentPreview();
-    ASSERT_EQ (panel.acceptedCurrentCandidateIndex, 0);
+    OrluneDevIntentPanelTestAccess::promptEditor (panel).setText ("warm pad", false);
+    OrluneDevIntentPanelTestAccess::updateGenerateButtonState (panel);
+    OrluneDevIntentPanelTestAccess::generate (panel);
+    ASSERT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (panel).passed) << OrluneDevIntentPanelTestAccess::lastResult (panel).userMessage;
+    ASSERT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (panel), 0);
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (panel);
+    ASSERT_EQ (OrluneDevIntentPanelTestAccess::acceptedCurrentCandidateIndex (panel), 0);
 
-    page.viewSettings.semanticSurfaceVisible = true;
-    page.engineReady = true;
-    page.captureSemanticSpikeIfEnabled();
-    ASSERT_TRUE (page.genomeModel.ready) << page.genomeModel.lastError;
+    PerformancePagePanelTestAccess::viewSettings (page).semanticSurfaceVisible = true;
+    PerformancePagePanelTestAccess::engineReady (page) = true;
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (page);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::genomeModel (page).ready) << PerformancePagePanelTestAccess::genomeModel (page).lastError;
 
     const std::function<void()> activity[] = {
         [] { orlune::test::runMessageLoopFor (50); },
         [&] { pressRungWithoutChange (page, "FILTER1_RESONANCE"); },
         [&] {
             playNote();
-            page.timerCallback();
+            PerformancePagePanelTestAccess::timerCallback (page);
         },
         [&] { editor->openPerformancePage(); },
     };
@@ -124,17 +126,17 @@ TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStay
         for (const auto& act : activity)
         {
             act();
-            page.timerCallback();
+            PerformancePagePanelTestAccess::timerCallback (page);
             panel.timerCallback();
-            EXPECT_EQ (panel.compactVelmiraBaseLabel(), "Base: Candidate 1 is Current") << "tick " << tick;
-            EXPECT_FALSE (panel.manualEditsSinceAccept);
+            EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (panel), "Base: Candidate 1 is Current") << "tick " << tick;
+            EXPECT_FALSE (OrluneDevIntentPanelTestAccess::manualEditsSinceAccept (panel));
         }
 
     // An edit of the sound still counts, and the details say what it touched.
     auto& cutoff = parameter (ParamIDs::FILTER1_CUTOFF);
     cutoff.setValueNotifyingHost (cutoff.getValue() > 0.5f ? 0.1f : 0.9f);
     panel.timerCallback();
-    EXPECT_EQ (panel.compactVelmiraBaseLabel(), "Base: Current sound + edits");
-    EXPECT_TRUE (panel.detailsText.contains ("Edited since the accept: PARAM FILTER1_CUTOFF")) << panel.detailsText;
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (panel), "Base: Current sound + edits");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (panel).contains ("Edited since the accept: PARAM FILTER1_CUTOFF")) << OrluneDevIntentPanelTestAccess::detailsText (panel);
 }
 } // namespace

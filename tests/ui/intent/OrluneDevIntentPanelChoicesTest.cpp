@@ -4,6 +4,7 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/intent/AcceptedBaseEdits.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 namespace
@@ -16,8 +17,8 @@ protected:
     {
         engine->result = scriptedCandidates (4);
         setPrompt ("dark psy bass");
-        panel->generate();
-        ASSERT_EQ (panel->activePreviewCandidateIndex, 0);
+        OrluneDevIntentPanelTestAccess::generate (*panel);
+        ASSERT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 0);
     }
 
     // The events of one name, in order.
@@ -47,37 +48,37 @@ protected:
     void startTransformInterlockOnCandidate2()
     {
         generateFour();
-        panel->previewCandidate (1);
-        panel->setModeIndexFromUser (1);
-        panel->generate();
-        ASSERT_TRUE (panel->transformBaseInterlockVisible);
+        OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 1);
+        OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+        OrluneDevIntentPanelTestAccess::generate (*panel);
+        ASSERT_TRUE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
     }
 };
 
 TEST_F (OrluneDevIntentPanelChoicesTest, AcceptMakesThePreviewCurrentAndLogsItsBase)
 {
     // Without a preview: a red status and nothing logged.
-    panel->acceptCurrentPreview();
-    EXPECT_EQ (panel->statusText, "Accept failed: no preview is active.");
-    EXPECT_TRUE (panel->statusIsError);
-    EXPECT_EQ (panel->dataLog.getSeq(), 0);
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Accept failed: no preview is active.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::dataLog (*panel).getSeq(), 0);
 
     generateFour();
-    panel->previewCandidate (2);
-    panel->acceptCurrentPreview();
-    EXPECT_EQ (panel->statusText, "Candidate 3 is Current: " + panel->candidateLongLabel (2) + ". Transform or Save.");
-    EXPECT_TRUE (panel->statusMarksCurrent);
-    EXPECT_FALSE (panel->statusIsError);
-    EXPECT_EQ (panel->activePreviewCandidateIndex, -1);
-    EXPECT_EQ (panel->acceptedCandidateIndex, 2);
-    EXPECT_EQ (panel->acceptedCurrentCandidateIndex, 2);
-    EXPECT_TRUE (panel->accepted);
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 2);
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Candidate 3 is Current: " + OrluneDevIntentPanelTestAccess::candidateLongLabel (*panel, 2) + ". Transform or Save.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusMarksCurrent (*panel));
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), -1);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel), 2);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCurrentCandidateIndex (*panel), 2);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::accepted (*panel));
     EXPECT_FALSE (processor->isIntentPreviewActive());
-    EXPECT_EQ (panel->acceptedBaseSnapshotHash,
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedBaseSnapshotHash (*panel),
                orlune::state::hashIntentValueTree (orlune::intent::editableSoundView (*processor)));
-    EXPECT_EQ (panel->acceptedCapture.candidateId, "candidate_3");
-    EXPECT_EQ (panel->acceptedCapture.rawPrompt, "dark psy bass");
-    EXPECT_TRUE (panel->saveButton.isEnabled());
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCapture (*panel).candidateId, "candidate_3");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCapture (*panel).rawPrompt, "dark psy bass");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::saveButton (*panel).isEnabled());
 
     const auto accepts = eventsNamed ("accept");
     ASSERT_EQ (accepts.size(), 1u);
@@ -92,20 +93,20 @@ TEST_F (OrluneDevIntentPanelChoicesTest, AcceptMakesThePreviewCurrentAndLogsItsB
     EXPECT_EQ (accepts[0]["acceptedCandidateId"].toString(), "candidate_3");
 
     // Sharing off: the accept works and writes no event.
-    panel->previewCandidate (1);
-    panel->dataLog.enabled = false;
-    panel->acceptCurrentPreview();
-    EXPECT_EQ (panel->acceptedCandidateIndex, 1);
-    panel->dataLog.enabled = true;
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 1);
+    OrluneDevIntentPanelTestAccess::dataLog (*panel).enabled = false;
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel), 1);
+    OrluneDevIntentPanelTestAccess::dataLog (*panel).enabled = true;
     EXPECT_EQ (eventsNamed ("accept").size(), 1u);
 
     // A previewed id the last result no longer holds: the preview ends, `accepted` stays.
-    panel->previewCandidate (0);
-    panel->accepted = false;
-    panel->lastResult.candidates.getReference (0).id = "elsewhere";
-    panel->acceptCurrentPreview();
-    EXPECT_EQ (panel->acceptedCandidateIndex, 0);
-    EXPECT_FALSE (panel->accepted);
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 0);
+    OrluneDevIntentPanelTestAccess::accepted (*panel) = false;
+    OrluneDevIntentPanelTestAccess::lastResult (*panel).candidates.getReference (0).id = "elsewhere";
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel), 0);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::accepted (*panel));
 }
 
 TEST_F (OrluneDevIntentPanelChoicesTest, RestoreGoesBackExactlyOrSaysItFailed)
@@ -116,23 +117,23 @@ TEST_F (OrluneDevIntentPanelChoicesTest, RestoreGoesBackExactlyOrSaysItFailed)
     {
         SCOPED_TRACE (mode == 1 ? "Transform" : "Create");
         const auto before = liveHash();
-        panel->setModeIndexFromUser (mode);
+        OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, mode);
         generateFour();
         ASSERT_EQ (processor->getIntentPreviewRecord().fullPresetPreviewActive, mode == 0);
         ASSERT_NE (liveHash(), before);
-        panel->restorePrevious();
-        EXPECT_EQ (panel->statusText, "Restored previous sound. Preview cleared.");
-        EXPECT_FALSE (panel->statusIsError);
+        OrluneDevIntentPanelTestAccess::restorePrevious (*panel);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Restored previous sound. Preview cleared.");
+        EXPECT_FALSE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
         EXPECT_EQ (liveHash(), before);
-        EXPECT_TRUE (panel->restoredPreviousIsCurrent);
-        EXPECT_EQ (panel->activePreviewCandidateIndex, -1);
+        EXPECT_TRUE (OrluneDevIntentPanelTestAccess::restoredPreviousIsCurrent (*panel));
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), -1);
     }
 
     // Nothing left to restore: the processor's error in the details, nothing else changed.
-    panel->restorePrevious();
-    EXPECT_EQ (panel->statusText, "Restore failed.");
-    EXPECT_TRUE (panel->statusIsError);
-    EXPECT_TRUE (panel->restoredPreviousIsCurrent);
+    OrluneDevIntentPanelTestAccess::restorePrevious (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Restore failed.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::restoredPreviousIsCurrent (*panel));
     const auto restores = eventsNamed ("restore");
     ASSERT_EQ (restores.size(), 3u);
     EXPECT_TRUE ((bool) restores[0]["success"]);
@@ -140,7 +141,7 @@ TEST_F (OrluneDevIntentPanelChoicesTest, RestoreGoesBackExactlyOrSaysItFailed)
     EXPECT_FALSE ((bool) restores[2]["success"]);
     const auto error = restores[2]["report"].toString();
     EXPECT_TRUE (error.isNotEmpty());
-    EXPECT_TRUE (panel->detailsText.contains (error));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (*panel).contains (error));
     EXPECT_TRUE ((bool) restores[2]["uiExitedWaitingState"]);
 }
 
@@ -148,73 +149,73 @@ TEST_F (OrluneDevIntentPanelChoicesTest, TheInterlockHoldsATransformUntilTheUser
 {
     startTransformInterlockOnCandidate2();
     EXPECT_EQ (engine->requests.size(), 1u) << "the Transform did not run";
-    EXPECT_TRUE (panel->detailsText.startsWith ("ORLUNE VELMIRA TECHNICAL DETAILS\n"
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (*panel).startsWith ("ORLUNE VELMIRA TECHNICAL DETAILS\n"
                                                 "Candidate 2 is only previewed. Accept it as Current before Transforming.\n"
                                                 "Transform changes the current sound. Preview is temporary.\n"));
-    EXPECT_EQ (panel->statusText, "Accept Candidate 2 as Current before Transforming.");
-    EXPECT_EQ (panel->restoreButton.getButtonText(), "Restore Previous");
-    EXPECT_EQ (panel->detailsButton.getButtonText(), "Cancel");
-    EXPECT_EQ (panel->acceptButton.getButtonText(), "Accept + Generate");
-    EXPECT_FALSE (panel->saveButton.isEnabled());
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Accept Candidate 2 as Current before Transforming.");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::restoreButton (*panel).getButtonText(), "Restore Previous");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::detailsButton (*panel).getButtonText(), "Cancel");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptButton (*panel).getButtonText(), "Accept + Generate");
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::saveButton (*panel).isEnabled());
     auto interlocks = eventsNamed ("transform_base_interlock");
     ASSERT_EQ (interlocks.size(), 1u);
     EXPECT_EQ (interlocks[0]["transformBaseInterlockChoice"].toString(), "shown");
     EXPECT_EQ (interlocks[0]["velmiraBaseState"].toString(), "preview_unaccepted");
 
     // Cancel: the preview stays live.
-    panel->detailsButton.triggerClick();
+    OrluneDevIntentPanelTestAccess::detailsButton (*panel).triggerClick();
     orlune::test::pumpPostedMessages();
-    EXPECT_EQ (panel->statusText, "Preview still active. Accept as Current before Transforming.");
-    EXPECT_FALSE (panel->transformBaseInterlockVisible);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Preview still active. Accept as Current before Transforming.");
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
     EXPECT_TRUE (processor->isIntentPreviewActive());
-    EXPECT_EQ (panel->activePreviewCandidateIndex, 1);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 1);
 
     // Restore Previous: back to the sound from before, the Transform dropped.
-    panel->setModeIndexFromUser (1);
-    panel->generate();
-    ASSERT_TRUE (panel->transformBaseInterlockVisible);
-    panel->restoreAction();
-    EXPECT_EQ (panel->statusText, "Restored previous sound. Transform canceled.");
-    EXPECT_FALSE (panel->transformBaseInterlockVisible);
-    EXPECT_TRUE (panel->pendingTransformPrompt.isEmpty());
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    ASSERT_TRUE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
+    OrluneDevIntentPanelTestAccess::restoreAction (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Restored previous sound. Transform canceled.");
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::pendingTransformPrompt (*panel).isEmpty());
     EXPECT_FALSE (processor->isIntentPreviewActive());
 
     // A restore the processor refuses keeps the interlock up and the Transform held.
-    panel->previewCandidate (1);
-    panel->setModeIndexFromUser (1);
-    panel->generate();
-    ASSERT_TRUE (panel->transformBaseInterlockVisible);
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 1);
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    ASSERT_TRUE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
     processor->restoreIntentPreviewStateOnMessageThread();
-    panel->restoreAction();
-    EXPECT_EQ (panel->statusText, "Restore failed. Transform canceled.");
-    EXPECT_TRUE (panel->statusIsError);
-    EXPECT_TRUE (panel->transformBaseInterlockVisible);
-    EXPECT_EQ (panel->pendingTransformPrompt, "dark psy bass");
+    OrluneDevIntentPanelTestAccess::restoreAction (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Restore failed. Transform canceled.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::pendingTransformPrompt (*panel), "dark psy bass");
     EXPECT_EQ (engine->requests.size(), 1u);
 }
 
 TEST_F (OrluneDevIntentPanelChoicesTest, AcceptAndGenerateRunsOneTransformOnTheNextTurn)
 {
     startTransformInterlockOnCandidate2();
-    panel->acceptAction();
-    EXPECT_TRUE (panel->accepted);
-    EXPECT_EQ (panel->acceptedCandidateIndex, 1);
+    OrluneDevIntentPanelTestAccess::acceptAction (*panel);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::accepted (*panel));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel), 1);
     EXPECT_EQ (engine->requests.size(), 1u) << "not before the next turn of the message loop";
 
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([this] { return engine->requests.size() == 2u; }));
     EXPECT_TRUE (engine->requests.back().refineCurrent);
-    EXPECT_EQ (panel->modeReasonText, "Base: Current sound");
-    EXPECT_FALSE (panel->transformBaseInterlockVisible);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::modeReasonText (*panel), "Base: Current sound");
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
     EXPECT_EQ (eventsNamed ("transform_base_interlock").size(), 2u) << "shown, then the answer; no second shown";
 
     // Deleted before its turn: the posted run finds no panel.
-    panel->previewCandidate (2);
-    panel->setModeIndexFromUser (1);
-    panel->generate();
-    ASSERT_TRUE (panel->transformBaseInterlockVisible);
-    panel->acceptAction();
-    panel->dataLog.waitUntilWritten();
-    panel->dataLog.getSessionFile().deleteFile();
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 2);
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    ASSERT_TRUE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
+    OrluneDevIntentPanelTestAccess::acceptAction (*panel);
+    OrluneDevIntentPanelTestAccess::dataLog (*panel).waitUntilWritten();
+    OrluneDevIntentPanelTestAccess::dataLog (*panel).getSessionFile().deleteFile();
     panel.reset();
     orlune::test::pumpPostedMessages();
     panel = std::make_unique<GeneratePanel> (*processor);
@@ -227,28 +228,28 @@ TEST_F (OrluneDevIntentPanelChoicesTest, SaveNeedsAnAcceptedSoundAndADialog)
     panel->onSaveAsPreset = [&saves] { ++saves; };
 
     generateFour();
-    panel->saveGeneratedPreset();
-    EXPECT_EQ (panel->statusText, "Preview a candidate, then Accept as Current to enable Save Preset.");
-    EXPECT_TRUE (panel->statusIsError);
+    OrluneDevIntentPanelTestAccess::saveGeneratedPreset (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Preview a candidate, then Accept as Current to enable Save Preset.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
     EXPECT_TRUE (eventsNamed ("save_dialog").empty());
 
-    panel->acceptCurrentPreview();
-    panel->dataLog.waitUntilWritten();
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (*panel);
+    OrluneDevIntentPanelTestAccess::dataLog (*panel).waitUntilWritten();
     const int wakesBefore = submitter.getWakeUpCount();
-    panel->saveButton.triggerClick();
+    OrluneDevIntentPanelTestAccess::saveButton (*panel).triggerClick();
     orlune::test::pumpPostedMessages();
     EXPECT_EQ (saves, 1);
-    EXPECT_EQ (panel->statusText, "Opening Save Preset dialog.");
-    EXPECT_TRUE (panel->statusMarksCurrent);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Opening Save Preset dialog.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusMarksCurrent (*panel));
     EXPECT_EQ (eventsNamed ("save_dialog").size(), 1u);
-    panel->dataLog.waitUntilWritten();
+    OrluneDevIntentPanelTestAccess::dataLog (*panel).waitUntilWritten();
     EXPECT_EQ (submitter.getWakeUpCount(), wakesBefore + 1);
 
     // No dialog to open: an error, nothing logged, nothing woken.
     panel->onSaveAsPreset = nullptr;
-    panel->saveGeneratedPreset();
-    EXPECT_EQ (panel->statusText, "Save dialog unavailable in this editor context.");
-    EXPECT_TRUE (panel->statusIsError);
+    OrluneDevIntentPanelTestAccess::saveGeneratedPreset (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Save dialog unavailable in this editor context.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
     EXPECT_EQ (eventsNamed ("save_dialog").size(), 1u);
     EXPECT_EQ (submitter.getWakeUpCount(), wakesBefore + 1);
 }
@@ -261,39 +262,39 @@ TEST_F (OrluneDevIntentPanelChoicesTest, TheSlotMenuAcceptsSavesAndExplains)
     generateFour();
     const auto choose = [&] (int slot, int item)
     {
-        panel->showCandidateContextMenu (slot);
+        OrluneDevIntentPanelTestAccess::showCandidateContextMenu (*panel, slot);
         ASSERT_FALSE (menus.menus.empty());
         menus.menus.back().onResult (item);
     };
 
     // Accept as Current on slot 2 previews it first; again on it, it is already Current.
     choose (1, 2);
-    EXPECT_EQ (panel->acceptedCandidateIndex, 1);
-    EXPECT_TRUE (panel->accepted);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel), 1);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::accepted (*panel));
     choose (1, 2);
-    EXPECT_EQ (panel->statusText, "Candidate 2 is already Current: " + panel->candidateLongLabel (1) + ".");
-    EXPECT_TRUE (panel->statusMarksCurrent);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Candidate 2 is already Current: " + OrluneDevIntentPanelTestAccess::candidateLongLabel (*panel, 1) + ".");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusMarksCurrent (*panel));
     EXPECT_FALSE (processor->isIntentPreviewActive()) << "not previewed again";
 
     // Save This Candidate... on another slot: previews, accepts, saves.
     choose (3, 3);
-    EXPECT_EQ (panel->acceptedCandidateIndex, 3);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel), 3);
     EXPECT_EQ (saves, 1);
-    EXPECT_EQ (panel->statusText, "Opening Save Preset dialog.");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Opening Save Preset dialog.");
     // On the current one: saves at once.
     choose (3, 3);
     EXPECT_EQ (saves, 2);
 
     choose (1, 4);
-    EXPECT_TRUE (panel->detailsText.startsWith ("ORLUNE VELMIRA TECHNICAL DETAILS\nCandidate 2: " +
-                                                panel->candidateLongLabel (1) + "\n"));
-    EXPECT_TRUE (panel->detailsExpanded);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (*panel).startsWith ("ORLUNE VELMIRA TECHNICAL DETAILS\nCandidate 2: " +
+                                                OrluneDevIntentPanelTestAccess::candidateLongLabel (*panel, 1) + "\n"));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsExpanded (*panel));
 
     // A choice after the panel is gone.
-    panel->showCandidateContextMenu (0);
+    OrluneDevIntentPanelTestAccess::showCandidateContextMenu (*panel, 0);
     auto late = menus.menus.back().onResult;
-    panel->dataLog.waitUntilWritten();
-    panel->dataLog.getSessionFile().deleteFile();
+    OrluneDevIntentPanelTestAccess::dataLog (*panel).waitUntilWritten();
+    OrluneDevIntentPanelTestAccess::dataLog (*panel).getSessionFile().deleteFile();
     panel.reset();
     if (processor->isIntentPreviewActive())
         processor->restoreIntentPreviewStateOnMessageThread();
@@ -305,43 +306,43 @@ TEST_F (OrluneDevIntentPanelChoicesTest, TheSlotMenuAcceptsSavesAndExplains)
 TEST_F (OrluneDevIntentPanelChoicesTest, TheTimerNoticesEditsOnlyWhileASurfaceShows)
 {
     generateFour();
-    panel->acceptCurrentPreview();
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (*panel);
     const auto cutoff = processor->getValueTreeState().getParameter (ParamIDs::FILTER1_CUTOFF)->getValue();
     panel->notifyVelmiraSurfaceVisibility (true);
-    EXPECT_EQ (panel->compactVelmiraBaseLabel(), "Base: Candidate 1 is Current");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (*panel), "Base: Candidate 1 is Current");
 
     turnCutoff (cutoff > 0.5f ? 0.1f : 0.9f);
     panel->timerCallback();
-    EXPECT_TRUE (panel->manualEditsSinceAccept);
-    EXPECT_EQ (panel->compactVelmiraBaseLabel(), "Base: Current sound + edits");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::manualEditsSinceAccept (*panel));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (*panel), "Base: Current sound + edits");
     turnCutoff (cutoff);
     panel->timerCallback();
-    EXPECT_FALSE (panel->manualEditsSinceAccept);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::manualEditsSinceAccept (*panel));
 
     // Hidden: a tick looks at nothing; shown again, the base updates at once.
-    panel->surfaceShown = false;
+    OrluneDevIntentPanelTestAccess::surfaceShown (*panel) = false;
     turnCutoff (cutoff > 0.5f ? 0.1f : 0.9f);
     panel->timerCallback();
-    EXPECT_FALSE (panel->manualEditsSinceAccept);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::manualEditsSinceAccept (*panel));
     panel->notifyVelmiraSurfaceVisibility (true);
-    EXPECT_TRUE (panel->manualEditsSinceAccept);
-    EXPECT_EQ (panel->compactVelmiraBaseLabel(), "Base: Current sound + edits");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::manualEditsSinceAccept (*panel));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (*panel), "Base: Current sound + edits");
     EXPECT_TRUE (panel->isTimerRunning());
 }
 
 TEST_F (OrluneDevIntentPanelChoicesTest, FeedbackCountsOnlyWhenItsLineIsQueued)
 {
     // Before any generation a preview id alone is refused.
-    panel->activePreviewCandidateId = "candidate_1";
-    panel->setFeedbackExpanded (true);
-    panel->submitFeedback ("positive", {}, {});
-    EXPECT_EQ (panel->statusText, "Feedback not recorded.");
-    EXPECT_TRUE (panel->statusIsError);
-    panel->activePreviewCandidateId.clear();
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateId (*panel) = "candidate_1";
+    OrluneDevIntentPanelTestAccess::setFeedbackExpanded (*panel, true);
+    OrluneDevIntentPanelTestAccess::submitFeedback (*panel, "positive", {}, {});
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Feedback not recorded.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateId (*panel).clear();
 
     generateFour();
-    panel->setFeedbackExpanded (true);
-    panel->feedbackPopover.onSubmit ("Positive ", {"Nailed_It", "nailed_it", "banana", "other"}, "");
+    OrluneDevIntentPanelTestAccess::setFeedbackExpanded (*panel, true);
+    OrluneDevIntentPanelTestAccess::feedbackPopover (*panel).onSubmit ("Positive ", {"Nailed_It", "nailed_it", "banana", "other"}, "");
     auto lines = eventsNamed ("feedback");
     ASSERT_EQ (lines.size(), 1u);
     EXPECT_EQ (lines[0]["stage"].toString(), "on_candidate");
@@ -351,17 +352,17 @@ TEST_F (OrluneDevIntentPanelChoicesTest, FeedbackCountsOnlyWhenItsLineIsQueued)
     for (const auto& tag : *lines[0]["tags"].getArray())
         tags.add (tag.toString());
     EXPECT_EQ (tags, juce::StringArray ({"nailed_it", "other"}));
-    EXPECT_EQ (panel->statusText, "Feedback sent");
-    EXPECT_FALSE (panel->feedbackExpanded);
-    EXPECT_TRUE (panel->feedbackSentCandidateIds.contains ("candidate_1"));
-    EXPECT_FALSE (panel->feedbackButton.isEnabled());
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Feedback sent");
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::feedbackExpanded (*panel));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::feedbackSentCandidateIds (*panel).contains ("candidate_1"));
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::feedbackButton (*panel).isEnabled());
 
     // After an accept both ids name the accepted candidate, though another one plays.
-    panel->previewCandidate (2);
-    panel->acceptCurrentPreview();
-    panel->previewCandidate (1);
-    panel->setFeedbackExpanded (true);
-    panel->submitFeedback ("mixed", {}, {});
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 2);
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (*panel);
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 1);
+    OrluneDevIntentPanelTestAccess::setFeedbackExpanded (*panel, true);
+    OrluneDevIntentPanelTestAccess::submitFeedback (*panel, "mixed", {}, {});
     lines = eventsNamed ("feedback");
     ASSERT_EQ (lines.size(), 2u);
     EXPECT_EQ (lines[1]["stage"].toString(), "after_accept");
@@ -369,15 +370,15 @@ TEST_F (OrluneDevIntentPanelChoicesTest, FeedbackCountsOnlyWhenItsLineIsQueued)
     EXPECT_EQ (lines[1]["acceptedCandidateId"].toString(), "candidate_3");
 
     // A sentiment outside the three: the form stays open to try again.
-    panel->clearAcceptedDeltaCapture();
-    panel->updateActionStates();
-    panel->setFeedbackExpanded (true);
-    panel->submitFeedback ("ecstatic", {}, {});
-    EXPECT_EQ (panel->statusText, "Feedback not recorded.");
-    EXPECT_TRUE (panel->statusIsError);
-    EXPECT_TRUE (panel->feedbackExpanded);
-    EXPECT_FALSE (panel->feedbackSentCandidateIds.contains ("candidate_2"));
-    EXPECT_TRUE (panel->feedbackButton.isEnabled());
+    OrluneDevIntentPanelTestAccess::clearAcceptedDeltaCapture (*panel);
+    OrluneDevIntentPanelTestAccess::updateActionStates (*panel);
+    OrluneDevIntentPanelTestAccess::setFeedbackExpanded (*panel, true);
+    OrluneDevIntentPanelTestAccess::submitFeedback (*panel, "ecstatic", {}, {});
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Feedback not recorded.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::feedbackExpanded (*panel));
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::feedbackSentCandidateIds (*panel).contains ("candidate_2"));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::feedbackButton (*panel).isEnabled());
     EXPECT_EQ (eventsNamed ("feedback").size(), 2u);
 }
 
@@ -386,10 +387,10 @@ TEST_F (OrluneDevIntentPanelChoicesTest, FeedbackCountsOnlyWhenItsLineIsQueued)
 TEST_F (OrluneDevIntentPanelChoicesTest, TheInterlockIsDrawnWithItsAnswersLit)
 {
     startTransformInterlockOnCandidate2();
-    EXPECT_TRUE (panel->restoreButton.selected);
-    EXPECT_TRUE (panel->acceptButton.selected);
-    EXPECT_FALSE (panel->saveButton.isEnabled());
-    EXPECT_TRUE (panel->statusText.contains ("Candidate 2"));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::restoreButton (*panel).selected);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::acceptButton (*panel).selected);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::saveButton (*panel).isEnabled());
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusText (*panel).contains ("Candidate 2"));
 
     const struct
     {
@@ -406,7 +407,7 @@ TEST_F (OrluneDevIntentPanelChoicesTest, TheInterlockIsDrawnWithItsAnswersLit)
         panel->setLookAndFeel (nullptr);
         EXPECT_EQ (image.getWidth(), 480);
         EXPECT_EQ (image.getHeight(), 270);
-        for (auto* button : {&panel->restoreButton, &panel->detailsButton, &panel->acceptButton, &panel->saveButton})
+        for (auto* button : {&OrluneDevIntentPanelTestAccess::restoreButton (*panel), &OrluneDevIntentPanelTestAccess::detailsButton (*panel), &OrluneDevIntentPanelTestAccess::acceptButton (*panel), &OrluneDevIntentPanelTestAccess::saveButton (*panel)})
         {
             const auto face = image.getPixelAt (button->getX() + 3, button->getY() + button->getHeight() / 2);
             EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, button->getBounds().reduced (4, 3), face,

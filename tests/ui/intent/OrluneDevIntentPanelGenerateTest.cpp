@@ -1,4 +1,5 @@
 #include "ui/intent/IntentPanelTestFixture.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 
 namespace
 {
@@ -7,30 +8,30 @@ TEST_F (OrluneDevIntentPanelGenerateTest, GatesStopARunBeforeTheEngine)
     // Sharing off: a red status, no engine, no line.
     settings().setValue ("velmiraParticipationEnabled", false);
     setPrompt ("dark psy bass");
-    panel->generate();
-    EXPECT_EQ (panel->statusText, "Velmira Learning is turned off.");
-    EXPECT_TRUE (panel->statusIsError);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Velmira Learning is turned off.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
     EXPECT_TRUE (engine->requests.empty());
-    EXPECT_EQ (panel->dataLog.getSeq(), 0);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::dataLog (*panel).getSeq(), 0);
 
     // The welcome not yet acknowledged: nothing at all.
     settings().setValue ("velmiraParticipationEnabled", true);
     settings().setValue ("velmiraWelcomeSeen", false);
-    panel->welcomeSeen = false;
-    panel->setStatus ("before", false, false);
-    panel->generate();
-    EXPECT_EQ (panel->statusText, "before");
+    OrluneDevIntentPanelTestAccess::welcomeSeen (*panel) = false;
+    OrluneDevIntentPanelTestAccess::setStatus (*panel, "before", false, false);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "before");
     EXPECT_TRUE (engine->requests.empty());
 
     // A prompt of spaces only: Generate is disabled and says why.
-    panel->welcomeSeen = true;
+    OrluneDevIntentPanelTestAccess::welcomeSeen (*panel) = true;
     setPrompt ("   \t ");
-    EXPECT_FALSE (panel->generateButton.isEnabled());
-    panel->generate();
-    EXPECT_EQ (panel->statusText, "Enter a sound description first.");
-    EXPECT_TRUE (panel->statusIsError);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::generateButton (*panel).isEnabled());
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Enter a sound description first.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
     EXPECT_TRUE (engine->requests.empty());
-    EXPECT_EQ (panel->dataLog.getSeq(), 0);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::dataLog (*panel).getSeq(), 0);
 }
 
 TEST_F (OrluneDevIntentPanelGenerateTest, TheRequestCarriesThePromptAndTheModeOfThisRunOnly)
@@ -41,9 +42,9 @@ TEST_F (OrluneDevIntentPanelGenerateTest, TheRequestCarriesThePromptAndTheModeOf
     engine->result.passed = false;
 
     // No suggestion and no context: Create, even with Library Seed shown.
-    panel->applyModeIndex (2, {}, false);
+    OrluneDevIntentPanelTestAccess::applyModeIndex (*panel, 2, {}, false);
     setPrompt ("  " + prompt + "  ");
-    panel->generate();
+    OrluneDevIntentPanelTestAccess::generate (*panel);
     ASSERT_EQ (engine->requests.size(), 1u);
     const auto& first = engine->requests[0];
     EXPECT_EQ (first.prompt, prompt);
@@ -54,36 +55,36 @@ TEST_F (OrluneDevIntentPanelGenerateTest, TheRequestCarriesThePromptAndTheModeOf
     EXPECT_EQ (first.seedMode, OrluneSeedMode::CreateFromInit);
     EXPECT_FALSE (first.refineCurrent);
     EXPECT_FALSE (first.manuallySelectedMode);
-    EXPECT_EQ (panel->modeReasonText, "Context: Create");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::modeReasonText (*panel), "Context: Create");
     EXPECT_TRUE (engine->lastFlags.engineEnabled && engine->lastFlags.intentPanelEnabled && engine->lastFlags.dataLogEnabled);
     EXPECT_FALSE (engine->lastFlags.renderValidationWarnings);
     EXPECT_TRUE (engine->hadAccess);
     EXPECT_TRUE (engine->hadResolver);
-    EXPECT_TRUE (panel->dataLog.enabled);
-    EXPECT_TRUE (panel->dataLog.includeRawPrompt);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::dataLog (*panel).enabled);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::dataLog (*panel).includeRawPrompt);
 
     // A manual Transform seeds from the live sound and is the only mode with refineCurrent.
-    panel->setModeIndexFromUser (1);
-    panel->generate();
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
     ASSERT_EQ (engine->requests.size(), 2u);
     EXPECT_EQ (engine->requests[1].seedMode, OrluneSeedMode::VariationOfCurrent);
     EXPECT_TRUE (engine->requests[1].refineCurrent);
     EXPECT_TRUE (engine->requests[1].manuallySelectedMode);
     EXPECT_EQ (engine->seeds[1].sourceName, "current_loaded_patch");
     EXPECT_FALSE (engine->seeds[1].loadedPatchIndependent);
-    EXPECT_EQ (panel->modeReasonText, "Manual: Transform");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::modeReasonText (*panel), "Manual: Transform");
 
     // A manual Library Seed holds for one run; the next is automatic again.
-    panel->setModeIndexFromUser (2);
-    panel->generate();
-    panel->generate();
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 2);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
     ASSERT_EQ (engine->requests.size(), 4u);
     EXPECT_TRUE (engine->requests[2].manuallySelectedMode);
     EXPECT_FALSE (engine->requests[2].refineCurrent);
     EXPECT_EQ (engine->seedLimit, 8);
     EXPECT_FALSE (engine->requests[3].manuallySelectedMode);
     EXPECT_EQ (engine->requests[3].seedMode, OrluneSeedMode::CreateFromInit);
-    EXPECT_FALSE (panel->modeManuallySelected);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::modeManuallySelected (*panel));
 }
 
 TEST_F (OrluneDevIntentPanelGenerateTest, ALibrarySeedNeedsAScoreOf2Point5AndAFileThatLoads)
@@ -130,8 +131,8 @@ TEST_F (OrluneDevIntentPanelGenerateTest, ALibrarySeedNeedsAScoreOf2Point5AndAFi
     {
         SCOPED_TRACE (row.note);
         engine->seedResults = row.results;
-        panel->setModeIndexFromUser (2);
-        panel->generate();
+        OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 2);
+        OrluneDevIntentPanelTestAccess::generate (*panel);
         ASSERT_FALSE (engine->requests.empty());
         EXPECT_EQ (engine->requests.back().seedMode, row.mode);
         EXPECT_EQ (engine->seeds.back().seedMode, row.mode);
@@ -141,7 +142,7 @@ TEST_F (OrluneDevIntentPanelGenerateTest, ALibrarySeedNeedsAScoreOf2Point5AndAFi
             EXPECT_EQ (engine->seeds.back().sourceName, row.source);
         else
             EXPECT_FALSE (engine->seeds.back().sourceName.startsWith ("library:"));
-        EXPECT_EQ (panel->seedNotes, juce::StringArray (row.note)) << "skipped files leave no note";
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::seedNotes (*panel), juce::StringArray (row.note)) << "skipped files leave no note";
     }
 }
 
@@ -149,18 +150,18 @@ TEST_F (OrluneDevIntentPanelGenerateTest, FourCandidatesPublishLogAndPreviewTheF
 {
     engine->result = scriptedCandidates (4);
     setPrompt ("dark psy bass");
-    panel->generate();
+    OrluneDevIntentPanelTestAccess::generate (*panel);
 
-    EXPECT_EQ (panel->statusText, "Preview 1: Safe Core - not Current");
-    EXPECT_FALSE (panel->statusIsError);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Preview 1: Safe Core - not Current");
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
     EXPECT_TRUE (processor->isIntentPreviewActive());
-    EXPECT_EQ (panel->activePreviewCandidateIndex, 0);
-    EXPECT_EQ (panel->activePreviewCandidateId, "candidate_1");
-    EXPECT_EQ (panel->candidateManager.candidates.size(), 4);
-    EXPECT_TRUE (panel->lastResult.transformBasePreserved);
-    EXPECT_TRUE (panel->lastResult.uiExitedWaitingState);
-    EXPECT_EQ (panel->lastResult.velmiraBaseState, "none");
-    EXPECT_EQ (panel->lastResult.baseSnapshotHashBeforeGenerate, orlune::state::hashIntentValueTree (initialState));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 0);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateId (*panel), "candidate_1");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateManager (*panel).candidates.size(), 4);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (*panel).transformBasePreserved);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (*panel).uiExitedWaitingState);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).velmiraBaseState, "none");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).baseSnapshotHashBeforeGenerate, orlune::state::hashIntentValueTree (initialState));
     EXPECT_EQ (loggedEventNames(), juce::StringArray ({"generate", "preview"}));
 
     // No candidate: the engine's message, else the plain one, and no preview.
@@ -169,10 +170,10 @@ TEST_F (OrluneDevIntentPanelGenerateTest, FourCandidatesPublishLogAndPreviewTheF
         SCOPED_TRACE (message);
         engine->result = scriptedCandidates (0);
         engine->result.userMessage = message;
-        panel->generate();
-        EXPECT_EQ (panel->statusText, message.isNotEmpty() ? message : "Velmira finished without changing your patch.");
-        EXPECT_EQ (panel->activePreviewCandidateIndex, -1);
-        EXPECT_TRUE (panel->candidateManager.candidates.isEmpty());
+        OrluneDevIntentPanelTestAccess::generate (*panel);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), message.isNotEmpty() ? message : "Velmira finished without changing your patch.");
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), -1);
+        EXPECT_TRUE (OrluneDevIntentPanelTestAccess::candidateManager (*panel).candidates.isEmpty());
     }
 }
 
@@ -186,15 +187,15 @@ TEST_F (OrluneDevIntentPanelGenerateTest, AFailedTransformKeepsOrRestoresTheSoun
 
     // The sound did not move: nothing to roll back.
     const auto before = liveHash();
-    panel->setModeIndexFromUser (1);
-    panel->generate();
-    EXPECT_FALSE (panel->lastResult.liveStateMutatedDuringFailedGenerate);
-    EXPECT_FALSE (panel->lastResult.restoreAppliedOnFailure);
-    EXPECT_TRUE (panel->lastResult.failureWasSafeNoMutation);
-    EXPECT_EQ (panel->lastResult.preTransformSnapshotHash, before);
-    EXPECT_EQ (panel->statusText, "That Transform found nothing to change. Base preserved: Current sound.");
-    EXPECT_FALSE (panel->statusIsError);
-    EXPECT_FALSE (panel->detailsText.contains ("R2-f"));
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::lastResult (*panel).liveStateMutatedDuringFailedGenerate);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::lastResult (*panel).restoreAppliedOnFailure);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (*panel).failureWasSafeNoMutation);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).preTransformSnapshotHash, before);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "That Transform found nothing to change. Base preserved: Current sound.");
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::detailsText (*panel).contains ("R2-f"));
 
     // The sound moved during the run: back to the pre-Transform state, said in the details.
     engine->duringGenerate = []
@@ -202,14 +203,14 @@ TEST_F (OrluneDevIntentPanelGenerateTest, AFailedTransformKeepsOrRestoresTheSoun
         auto* cutoff = processor->getValueTreeState().getParameter (ParamIDs::FILTER1_CUTOFF);
         cutoff->setValueNotifyingHost (cutoff->getValue() > 0.5f ? 0.1f : 0.9f);
     };
-    panel->setModeIndexFromUser (1);
-    panel->generate();
-    EXPECT_TRUE (panel->lastResult.liveStateMutatedDuringFailedGenerate);
-    EXPECT_TRUE (panel->lastResult.restoreAppliedOnFailure);
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (*panel).liveStateMutatedDuringFailedGenerate);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (*panel).restoreAppliedOnFailure);
     EXPECT_EQ (liveHash(), before);
-    EXPECT_EQ (panel->lastResult.postFailureSnapshotHash, before);
-    EXPECT_TRUE (panel->detailsText.contains ("R2-f failed-generation rollback: "));
-    EXPECT_TRUE (panel->statusText.endsWith (" Base preserved: Current sound."));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).postFailureSnapshotHash, before);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (*panel).contains ("R2-f failed-generation rollback: "));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusText (*panel).endsWith (" Base preserved: Current sound."));
     EXPECT_EQ (loggedEventNames(), juce::StringArray ({"generate", "generate"}));
 }
 
@@ -226,27 +227,27 @@ TEST_F (OrluneDevIntentPanelGenerateTest, AThrowingEngineOrAFailedInitEndsTheRun
                             Row{1, "Velmira could not run this Transform safely. Your patch is unchanged."}})
     {
         SCOPED_TRACE (row.message);
-        panel->setModeIndexFromUser (row.mode);
-        const int linesBefore = panel->dataLog.getSeq();
-        EXPECT_NO_THROW (panel->generate());
-        EXPECT_EQ (panel->statusText, row.message);
-        EXPECT_TRUE (panel->statusIsError);
-        EXPECT_EQ (panel->lastResult.userOutcomeKind, VelmiraUserOutcomeKind::HardSafetyFailure);
-        EXPECT_EQ (panel->lastResult.developerFailureReason, "Generation left without an explicit engine outcome.");
-        EXPECT_TRUE (panel->lastResult.uiExitedWaitingState);
-        EXPECT_EQ (panel->heardTerms, juce::StringArray ("Unchanged")) << "the chips were rebuilt";
-        EXPECT_EQ (panel->dataLog.getSeq(), linesBefore) << "nothing is logged for the run";
+        OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, row.mode);
+        const int linesBefore = OrluneDevIntentPanelTestAccess::dataLog (*panel).getSeq();
+        EXPECT_NO_THROW (OrluneDevIntentPanelTestAccess::generate (*panel));
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), row.message);
+        EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).userOutcomeKind, VelmiraUserOutcomeKind::HardSafetyFailure);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).developerFailureReason, "Generation left without an explicit engine outcome.");
+        EXPECT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (*panel).uiExitedWaitingState);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::heardTerms (*panel), juce::StringArray ("Unchanged")) << "the chips were rebuilt";
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::dataLog (*panel).getSeq(), linesBefore) << "nothing is logged for the run";
     }
 
     engine->throws = false;
     engine->failInit = true;
-    panel->setModeIndexFromUser (0);
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 0);
     const auto calls = engine->requests.size();
-    panel->generate();
+    OrluneDevIntentPanelTestAccess::generate (*panel);
     EXPECT_EQ (engine->requests.size(), calls) << "the engine is not called";
-    EXPECT_EQ (panel->statusText, "Velmira could not start Create safely. Your current patch is unchanged.");
-    EXPECT_TRUE (panel->statusIsError);
-    EXPECT_EQ (panel->lastResult.developerFailureReason, "Create init failed: no defaults");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Velmira could not start Create safely. Your current patch is unchanged.");
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).developerFailureReason, "Create init failed: no defaults");
     EXPECT_EQ (loggedEventNames(), juce::StringArray ("generate"));
 }
 
@@ -255,26 +256,26 @@ TEST_F (OrluneDevIntentPanelGenerateTest, PreviewsTakeTheirPathLogTheirDiagnosti
     // A Create candidate with child trees is loaded whole.
     engine->result = scriptedCandidates (4);
     setPrompt ("dark psy bass");
-    panel->generate();
+    OrluneDevIntentPanelTestAccess::generate (*panel);
     EXPECT_TRUE (processor->getIntentPreviewRecord().fullPresetPreviewActive);
 
     // A Transform asked for while that preview is live waits for the user: no run.
     const auto runs = engine->requests.size();
-    panel->setModeIndexFromUser (1);
-    panel->generate();
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
     EXPECT_EQ (engine->requests.size(), runs);
-    EXPECT_TRUE (panel->transformBaseInterlockVisible);
-    EXPECT_EQ (panel->pendingTransformPrompt, "dark psy bass");
-    EXPECT_EQ (panel->activePreviewCandidateIndex, 0) << "the preview stays";
-    panel->transformBaseInterlockVisible = false;
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::pendingTransformPrompt (*panel), "dark psy bass");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 0) << "the preview stays";
+    OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel) = false;
 
     // A Transform's candidate goes the live way; the line lists the diagnostics in its order.
     processor->restoreIntentPreviewStateOnMessageThread();
-    panel->activePreviewCandidateId.clear();
-    panel->activePreviewCandidateIndex = -1;
-    panel->setModeIndexFromUser (1);
-    panel->generate();
-    ASSERT_EQ (panel->lastResult.seedMode, OrluneSeedMode::VariationOfCurrent);
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateId (*panel).clear();
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) = -1;
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    ASSERT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).seedMode, OrluneSeedMode::VariationOfCurrent);
     EXPECT_TRUE (processor->isIntentPreviewActive());
     EXPECT_FALSE (processor->getIntentPreviewRecord().fullPresetPreviewActive);
     const auto events = loggedEvents();
@@ -302,45 +303,45 @@ TEST_F (OrluneDevIntentPanelGenerateTest, PreviewsTakeTheirPathLogTheirDiagnosti
 
     // Candidate 2 cannot be applied: the sound stays, the slot is marked, the line says so.
     processor->restoreIntentPreviewStateOnMessageThread();
-    panel->activePreviewCandidateId.clear();
-    panel->activePreviewCandidateIndex = -1;
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateId (*panel).clear();
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) = -1;
     auto broken = scriptedCandidates (4);
     juce::ValueTree wrongRoot ("NOT_A_SOUND");
     wrongRoot.appendChild (juce::ValueTree ("PARAM"), nullptr);
     broken.candidates.getReference (1).state = wrongRoot;
     broken.candidates.getReference (2).state = wrongRoot;
     engine->result = broken;
-    panel->setModeIndexFromUser (0);
-    panel->generate();
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 0);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
     const auto soundBefore = liveHash();
     for (int slot : {1, 2})
     {
-        panel->previewCandidate (slot);
-        EXPECT_EQ (panel->statusText, "Preview could not be applied safely. Your patch was restored.");
-        EXPECT_FALSE (panel->statusIsError);
-        EXPECT_TRUE (panel->candidatePreviewFailed[(size_t) slot]);
-        EXPECT_EQ (panel->activePreviewCandidateIndex, -1);
-        EXPECT_EQ (panel->lastResult.userOutcomeKind, VelmiraUserOutcomeKind::PreviewRestored);
+        OrluneDevIntentPanelTestAccess::previewCandidate (*panel, slot);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Preview could not be applied safely. Your patch was restored.");
+        EXPECT_FALSE (OrluneDevIntentPanelTestAccess::statusIsError (*panel));
+        EXPECT_TRUE (OrluneDevIntentPanelTestAccess::candidatePreviewFailed (*panel)[(size_t) slot]);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), -1);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).userOutcomeKind, VelmiraUserOutcomeKind::PreviewRestored);
     }
-    EXPECT_TRUE (panel->detailsText.contains ("Preview apply failed for candidate 2."));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (*panel).contains ("Preview apply failed for candidate 2."));
     EXPECT_EQ (liveHash(), soundBefore);
     const auto failed = loggedEvents().back();
     EXPECT_EQ (failed["event"].toString(), "preview");
     EXPECT_FALSE ((bool) failed["success"]);
 
     // A good preview after two failures gives the result its own outcome back.
-    panel->previewCandidate (3);
-    EXPECT_EQ (panel->lastResult.userOutcomeKind, VelmiraUserOutcomeKind::Success);
-    EXPECT_EQ (panel->statusText, "Preview 4: Polished Space - not Current");
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 3);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).userOutcomeKind, VelmiraUserOutcomeKind::Success);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Preview 4: Polished Space - not Current");
 
     // With sharing off a click changes nothing.
     settings().setValue ("velmiraParticipationEnabled", false);
     panel->refreshVelmiraParticipationState();
-    const int lines = panel->dataLog.getSeq();
-    const auto status = panel->statusText;
-    panel->previewCandidate (0);
-    EXPECT_EQ (panel->statusText, status);
-    EXPECT_EQ (panel->dataLog.getSeq(), lines);
+    const int lines = OrluneDevIntentPanelTestAccess::dataLog (*panel).getSeq();
+    const auto status = OrluneDevIntentPanelTestAccess::statusText (*panel);
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 0);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), status);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::dataLog (*panel).getSeq(), lines);
 }
 
 TEST_F (OrluneDevIntentPanelGenerateTest, SlotsAndKeysAnswerTheMouseAndTheKeyboard)
@@ -349,9 +350,9 @@ TEST_F (OrluneDevIntentPanelGenerateTest, SlotsAndKeysAnswerTheMouseAndTheKeyboa
     orlune::test::ui::RecordedMenus menus;
     engine->result = scriptedCandidates (2);
     setPrompt ("dark psy bass");
-    panel->generate();
-    ASSERT_EQ (panel->activePreviewCandidateIndex, 0);
-    const auto centre = [this] (int slot) { return panel->slotBounds[(size_t) slot].getCentre(); };
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    ASSERT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 0);
+    const auto centre = [this] (int slot) { return OrluneDevIntentPanelTestAccess::slotBounds (*panel)[(size_t) slot].getCentre(); };
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
 
     // Hover: the tooltip of the slot, and a repaint only when the slot changes.
@@ -359,7 +360,7 @@ TEST_F (OrluneDevIntentPanelGenerateTest, SlotsAndKeysAnswerTheMouseAndTheKeyboa
     panel->setVisible (true);
     panel->setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints)); // owned by the panel
     panel->mouseMove (syntheticMouseEvent (*panel, centre (0), centre (0), {}));
-    EXPECT_EQ (panel->hoveredCandidateIndex, 0);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::hoveredCandidateIndex (*panel), 0);
     EXPECT_EQ (panel->getTooltip(), "Candidate 1 - Safe Core (Core)");
     const int afterEntering = repaints;
     EXPECT_GT (afterEntering, 0);
@@ -367,36 +368,36 @@ TEST_F (OrluneDevIntentPanelGenerateTest, SlotsAndKeysAnswerTheMouseAndTheKeyboa
     EXPECT_EQ (repaints, afterEntering) << "moving within the slot repaints nothing";
     panel->setCachedComponentImage (nullptr); // before the counter goes
     panel->mouseMove (syntheticMouseEvent (*panel, centre (3), centre (3), {}));
-    EXPECT_EQ (panel->hoveredCandidateIndex, 3) << "an empty slot is hovered too";
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::hoveredCandidateIndex (*panel), 3) << "an empty slot is hovered too";
     EXPECT_EQ (panel->getTooltip(), "");
     panel->mouseExit (syntheticMouseEvent (*panel, {1.0f, 1.0f}, {1.0f, 1.0f}, {}));
-    EXPECT_EQ (panel->hoveredCandidateIndex, -1);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::hoveredCandidateIndex (*panel), -1);
 
     // A left click previews; a right click on an empty slot does nothing; Ctrl+left on a filled
     // slot opens the menu and previews nothing.
     panel->mouseDown (syntheticMouseEvent (*panel, centre (1), centre (1), left));
-    EXPECT_EQ (panel->activePreviewCandidateIndex, 1);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 1);
     panel->mouseDown (syntheticMouseEvent (*panel, centre (2), centre (2), juce::ModifierKeys::rightButtonModifier));
     EXPECT_TRUE (menus.menus.empty());
-    EXPECT_EQ (panel->activePreviewCandidateIndex, 1);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 1);
     panel->mouseDown (syntheticMouseEvent (*panel, centre (0), centre (0), left.withFlags (juce::ModifierKeys::ctrlModifier)));
     ASSERT_EQ (menus.menus.size(), 1u);
     EXPECT_EQ (orlune::test::ui::describe (menus.menus[0].menu),
                (std::vector<std::string>{"1 Preview Candidate", "2 Accept as Current", "3 Save This Candidate...", "---",
                                          "4 Show Technical Details"}));
-    EXPECT_EQ (panel->activePreviewCandidateIndex, 1);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 1);
     menus.menus[0].onResult (1); // "Preview Candidate"
-    EXPECT_EQ (panel->activePreviewCandidateIndex, 0);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 0);
 
     // Return generates when ready and is used up, on the working surface and on a card.
     const auto runs = engine->requests.size();
     EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_EQ (engine->requests.size(), runs + 1);
-    panel->welcomeSeen = false;
+    OrluneDevIntentPanelTestAccess::welcomeSeen (*panel) = false;
     EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_EQ (engine->requests.size(), runs + 1);
     EXPECT_FALSE (panel->keyPressed (juce::KeyPress ('a')));
-    panel->welcomeSeen = true;
+    OrluneDevIntentPanelTestAccess::welcomeSeen (*panel) = true;
 
     // The header band drags the panel through the owner's clamp; its edges start no drag.
     juce::Component parent;
@@ -406,16 +407,16 @@ TEST_F (OrluneDevIntentPanelGenerateTest, SlotsAndKeysAnswerTheMouseAndTheKeyboa
     for (const auto press : {juce::Point<float> (50.0f, 36.0f), juce::Point<float> (480.0f - 72.0f, 10.0f)})
     {
         panel->mouseDown (syntheticMouseEvent (*panel, press, press, left));
-        EXPECT_FALSE (panel->headerDragActive) << press.toString();
+        EXPECT_FALSE (OrluneDevIntentPanelTestAccess::headerDragActive (*panel)) << press.toString();
     }
     int moves = 0;
     panel->onUserMoved = [&moves] { ++moves; };
     panel->constrainBounds = [] (juce::Rectangle<int> r) { return r.withY (juce::jmax (r.getY(), 90)); };
     const juce::Point<float> grab (50.0f, 10.0f);
     panel->mouseDown (syntheticMouseEvent (*panel, grab, grab, left));
-    ASSERT_TRUE (panel->headerDragActive);
+    ASSERT_TRUE (OrluneDevIntentPanelTestAccess::headerDragActive (*panel));
     // The drag reads the pointer's screen position; the panel's own position moves with it.
-    const auto screenGrab = panel->dragStartScreenPos;
+    const auto screenGrab = OrluneDevIntentPanelTestAccess::dragStartScreenPos (*panel);
     const auto dragTo = [&] (juce::Point<float> screenOffset)
     {
         const auto local = panel->getLocalPoint (nullptr, screenGrab + screenOffset);
@@ -427,7 +428,7 @@ TEST_F (OrluneDevIntentPanelGenerateTest, SlotsAndKeysAnswerTheMouseAndTheKeyboa
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (90, 90, 480, 270)) << "clamped by the owner";
     EXPECT_EQ (moves, 2);
     panel->mouseUp (syntheticMouseEvent (*panel, grab, grab, {}));
-    EXPECT_FALSE (panel->headerDragActive);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::headerDragActive (*panel));
     parent.removeChildComponent (panel.get());
 }
 } // namespace

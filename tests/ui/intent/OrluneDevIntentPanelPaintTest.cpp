@@ -5,6 +5,7 @@
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/intent/CandidateReportNaming.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ protected:
     // Four bass candidates along the axes body, motion, space and play.
     static void giveFixtureResult (PaintedPanel& panel)
     {
-        auto& result = panel.lastResult;
+        auto& result = OrluneDevIntentPanelTestAccess::lastResult (panel);
         result = {};
         result.passed = result.resolved = true;
         result.spec.soundType = orlune::intent::SoundType::bass;
@@ -78,9 +79,9 @@ protected:
 TEST_F (OrluneDevIntentPanelPaintTest, CandidateNamesAndCompactTextsFollowTheLabelRules)
 {
     auto panel = makePanelInState (2, 480, 270);
-    EXPECT_EQ (panel->compactVelmiraBaseLabel(), "Base: No Velmira sound");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (*panel), "Base: No Velmira sound");
 
-    auto& result = panel->lastResult;
+    auto& result = OrluneDevIntentPanelTestAccess::lastResult (*panel);
     result.passed = result.resolved = true;
     const struct
     {
@@ -110,24 +111,24 @@ TEST_F (OrluneDevIntentPanelPaintTest, CandidateNamesAndCompactTextsFollowTheLab
     for (int i = 0; i < 4; ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_EQ (panel->candidateLongLabel (i), rows[i].longLabel);
-        EXPECT_EQ (panel->candidateShortLabel (i), rows[i].shortLabel);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateLongLabel (*panel, i), rows[i].longLabel);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateShortLabel (*panel, i), rows[i].shortLabel);
     }
-    EXPECT_EQ (panel->candidateAxis (3), PanelAxis::FXDepth);
-    EXPECT_EQ (panel->candidateLongLabel (-1), "Candidate 0");
-    EXPECT_EQ (panel->candidateLongLabel (7), "Candidate 8");
-    EXPECT_EQ (PaintedPanel::axisShortLabel ((PanelAxis) 9), "Variant");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateAxis (*panel, 3), PanelAxis::FXDepth);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateLongLabel (*panel, -1), "Candidate 0");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateLongLabel (*panel, 7), "Candidate 8");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::axisShortLabel ((PanelAxis) 9), "Variant");
 
-    EXPECT_EQ (panel->candidateTooltip (0), "Candidate 1 - 2 (Body)\nNight Bass");
-    EXPECT_EQ (panel->candidateTooltip (1), "Candidate 2 - warm pad (Core)") << "the preset name is the label";
-    EXPECT_EQ (panel->candidateTooltip (4), "");
-    EXPECT_EQ (panel->compactVelmiraBaseLabel(), "Base: Preview a candidate");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateTooltip (*panel, 0), "Candidate 1 - 2 (Body)\nNight Bass");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateTooltip (*panel, 1), "Candidate 2 - warm pad (Core)") << "the preset name is the label";
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateTooltip (*panel, 4), "");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (*panel), "Base: Preview a candidate");
 
-    panel->accepted = panel->manualEditsSinceAccept = true;
-    EXPECT_EQ (panel->compactVelmiraBaseLabel(), "Base: Current sound + edits");
-    panel->transformBaseInterlockVisible = true;
-    panel->activePreviewCandidateIndex = 1;
-    EXPECT_EQ (panel->compactVelmiraBaseLabel(), "Previewing Candidate 2 - not Current");
+    OrluneDevIntentPanelTestAccess::accepted (*panel) = OrluneDevIntentPanelTestAccess::manualEditsSinceAccept (*panel) = true;
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (*panel), "Base: Current sound + edits");
+    OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel) = true;
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) = 1;
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (*panel), "Previewing Candidate 2 - not Current");
 
     const auto of = [] (int length) { return juce::String::repeatedString ("a", length); };
     const struct
@@ -143,14 +144,14 @@ TEST_F (OrluneDevIntentPanelPaintTest, CandidateNamesAndCompactTextsFollowTheLab
         {"  ", ""},
     };
     for (const auto& row : statuses)
-        EXPECT_EQ (PaintedPanel::compactStatusMessage (row.status), row.compact) << row.status;
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactStatusMessage (row.status), row.compact) << row.status;
 }
 
 TEST_F (OrluneDevIntentPanelPaintTest, CardsWrapTheirTextsAndDrawNothingOfTheWorkingSurface)
 {
-    EXPECT_EQ (PaintedPanel::cardLineBudget (412.0f, 12.0f), 75);
-    EXPECT_EQ (PaintedPanel::cardLineBudget (20.0f, 12.0f), 38);
-    const auto wrapped = PaintedPanel::wrapCardText ("aa bb cc\n\n" + juce::String::repeatedString ("x", 50) + " y", 38);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::cardLineBudget (412.0f, 12.0f), 75);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::cardLineBudget (20.0f, 12.0f), 38);
+    const auto wrapped = OrluneDevIntentPanelTestAccess::wrapCardText ("aa bb cc\n\n" + juce::String::repeatedString ("x", 50) + " y", 38);
     EXPECT_EQ (wrapped, juce::StringArray (juce::String ("aa bb cc"), juce::String::repeatedString ("x", 50), juce::String ("y")));
 
     for (int state = 0; state < 2; ++state)
@@ -172,15 +173,15 @@ TEST_F (OrluneDevIntentPanelPaintTest, CardsWrapTheirTextsAndDrawNothingOfTheWor
         }
 
         // Nothing else of the panel's state shows on a card.
-        panel->modeReasonText = "Auto: Create";
+        OrluneDevIntentPanelTestAccess::modeReasonText (*panel) = "Auto: Create";
         giveFixtureResult (*panel);
-        panel->activePreviewCandidateIndex = 0;
-        panel->setStatus ("Something failed.", true, false);
+        OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) = 0;
+        OrluneDevIntentPanelTestAccess::setStatus (*panel, "Something failed.", true, false);
         EXPECT_TRUE (orlune::test::ui::sameImages (orlune::test::ui::paintToImage (*panel), plain));
     }
 
     auto panel = makePanelInState (0, 480, 266);
-    const auto lines = PaintedPanel::wrapCardText (
+    const auto lines = OrluneDevIntentPanelTestAccess::wrapCardText (
         "Velmira works by learning from how musicians generate, choose, and refine sounds. Participation keeps Velmira "
         "unlocked and helps improve the Velmira brain for the ORLUNE community.\nTurning Velmira on shares the prompts you "
         "type, the sounds it generates and your choices with ORLUNE.",
@@ -191,29 +192,29 @@ TEST_F (OrluneDevIntentPanelPaintTest, CardsWrapTheirTextsAndDrawNothingOfTheWor
 
 TEST_F (OrluneDevIntentPanelPaintTest, ChipsSlotsAndTheStatusStripShowTheResult)
 {
-    EXPECT_EQ (PaintedPanel::heardChipWidth (juce::String::repeatedString ("t", 20)), 86.0f);
-    EXPECT_EQ (PaintedPanel::heardChipWidth ("ab"), 44.0f);
-    EXPECT_FLOAT_EQ (PaintedPanel::heardChipWidth ("abcdef"), 45.4f);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::heardChipWidth (juce::String::repeatedString ("t", 20)), 86.0f);
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::heardChipWidth ("ab"), 44.0f);
+    EXPECT_FLOAT_EQ (OrluneDevIntentPanelTestAccess::heardChipWidth ("abcdef"), 45.4f);
 
     // At 380 wide three 20-character chips fit; the fourth crosses the strip's edge and ends
     // the row, so nothing after it is drawn either.
     {
         auto panel = makePanelInState (2, 380, 270);
         const auto term = juce::String::repeatedString ("t", 20);
-        panel->heardTerms = {term, term, term};
+        OrluneDevIntentPanelTestAccess::heardTerms (*panel) = {term, term, term};
         const auto three = orlune::test::ui::paintToImage (*panel);
-        panel->heardTerms = {term, term, term, term, "ab"};
+        OrluneDevIntentPanelTestAccess::heardTerms (*panel) = {term, term, term, term, "ab"};
         EXPECT_TRUE (orlune::test::ui::sameImages (orlune::test::ui::paintToImage (*panel), three));
-        panel->heardTerms = {"ab", "cd", "ef", "gh"};
+        OrluneDevIntentPanelTestAccess::heardTerms (*panel) = {"ab", "cd", "ef", "gh"};
         const auto four = orlune::test::ui::paintToImage (*panel);
-        panel->heardTerms.add ("ij");
+        OrluneDevIntentPanelTestAccess::heardTerms (*panel).add ("ij");
         EXPECT_TRUE (orlune::test::ui::sameImages (orlune::test::ui::paintToImage (*panel), four)) << "at most four";
     }
 
     auto panel = makePanelInState (2, 480, 270);
     for (int i = 0; i < 4; ++i)
     {
-        const auto look = panel->slotLook (i);
+        const auto look = OrluneDevIntentPanelTestAccess::slotLook (*panel, i);
         EXPECT_FALSE (look.available);
         EXPECT_EQ (look.body, juce::Colour (0x5c030405));
         EXPECT_FLOAT_EQ (look.edgeStrength, 0.66f * 0.34f);
@@ -226,50 +227,50 @@ TEST_F (OrluneDevIntentPanelPaintTest, ChipsSlotsAndTheStatusStripShowTheResult)
     const int bassGlyphs[] = {5, 8, 0, 11};
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ (panel->slotLook (i).glyph, bassGlyphs[i]);
-        EXPECT_TRUE (panel->slotLook (i).bottomBar);
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::slotLook (*panel, i).glyph, bassGlyphs[i]);
+        EXPECT_TRUE (OrluneDevIntentPanelTestAccess::slotLook (*panel, i).bottomBar);
     }
     const juce::uint32 axisColours[] = {0xff14c7e6, 0xffffb34a, 0xff3ba7ff, 0xffb66bff, 0xff42e6a4, 0xffff6a3d, 0xff14c7e6};
-    auto& firstReport = panel->lastResult.candidates.getReference (0).reportJson;
+    auto& firstReport = OrluneDevIntentPanelTestAccess::lastResult (*panel).candidates.getReference (0).reportJson;
     const auto fixtureReport = firstReport;
     for (int axis = 0; axis <= 6; ++axis)
     {
         firstReport = orlune::test::reportNaming ((PanelAxis) axis, "Take");
-        EXPECT_EQ (panel->slotLook (0).axisColour, juce::Colour (axisColours[axis])) << axis;
+        EXPECT_EQ (OrluneDevIntentPanelTestAccess::slotLook (*panel, 0).axisColour, juce::Colour (axisColours[axis])) << axis;
     }
     firstReport = fixtureReport;
 
-    panel->acceptedCandidateIndex = 1;
-    panel->candidatePreviewFailed[1] = true;
-    EXPECT_EQ (panel->slotLook (1).accent, juce::Colour (0xffff6b14));
-    EXPECT_EQ (panel->slotLook (1).marker, PaintedPanel::SlotLook::CurrentTick);
-    EXPECT_FALSE (panel->slotLook (1).bottomBar);
-    panel->activePreviewCandidateIndex = 1;
-    EXPECT_EQ (panel->slotLook (1).marker, PaintedPanel::SlotLook::PreviewTriangle);
+    OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel) = 1;
+    OrluneDevIntentPanelTestAccess::candidatePreviewFailed (*panel)[1] = true;
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::slotLook (*panel, 1).accent, juce::Colour (0xffff6b14));
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::slotLook (*panel, 1).marker, PaintedPanel::SlotLook::CurrentTick);
+    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::slotLook (*panel, 1).bottomBar);
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) = 1;
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::slotLook (*panel, 1).marker, PaintedPanel::SlotLook::PreviewTriangle);
 
     // The status strip: tone, then the hovered slot, else the previewed one, over the message.
-    panel->acceptedCandidateIndex = -1;
-    panel->activePreviewCandidateIndex = -1;
-    panel->setStatus ("Four candidates ready.", false, false);
-    auto texts = panel->statusStripTexts();
+    OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel) = -1;
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) = -1;
+    OrluneDevIntentPanelTestAccess::setStatus (*panel, "Four candidates ready.", false, false);
+    auto texts = OrluneDevIntentPanelTestAccess::statusStripTexts (*panel);
     EXPECT_EQ (texts.tone, juce::Colour (0xff14c7e6));
     EXPECT_EQ (texts.message, "Four candidates ready.");
-    panel->hoveredCandidateIndex = 3;
-    EXPECT_EQ (panel->statusStripTexts().message, "Candidate 4: Playable Shape");
-    panel->hoveredCandidateIndex = 7; // beyond the candidates: no description, not even the preview's
-    panel->activePreviewCandidateIndex = 1;
-    EXPECT_EQ (panel->statusStripTexts().message, "Four candidates ready.");
-    panel->hoveredCandidateIndex = -1;
-    EXPECT_EQ (panel->statusStripTexts().message, "Preview 2: Living Motion - not Current");
-    panel->activePreviewCandidateIndex = -1;
-    panel->acceptedCandidateIndex = 0;
-    panel->hoveredCandidateIndex = 0;
-    panel->setStatus ("Candidate 1 is now Current.", false, true);
-    texts = panel->statusStripTexts();
+    OrluneDevIntentPanelTestAccess::hoveredCandidateIndex (*panel) = 3;
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusStripTexts (*panel).message, "Candidate 4: Playable Shape");
+    OrluneDevIntentPanelTestAccess::hoveredCandidateIndex (*panel) = 7; // beyond the candidates: no description, not even the preview's
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) = 1;
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusStripTexts (*panel).message, "Four candidates ready.");
+    OrluneDevIntentPanelTestAccess::hoveredCandidateIndex (*panel) = -1;
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusStripTexts (*panel).message, "Preview 2: Living Motion - not Current");
+    OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) = -1;
+    OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel) = 0;
+    OrluneDevIntentPanelTestAccess::hoveredCandidateIndex (*panel) = 0;
+    OrluneDevIntentPanelTestAccess::setStatus (*panel, "Candidate 1 is now Current.", false, true);
+    texts = OrluneDevIntentPanelTestAccess::statusStripTexts (*panel);
     EXPECT_EQ (texts.tone, juce::Colour (0xffff6b14));
     EXPECT_EQ (texts.message, "Current 1: Richer Body");
-    panel->setStatus ("Velmira could not finish safely.", true, false);
-    texts = panel->statusStripTexts();
+    OrluneDevIntentPanelTestAccess::setStatus (*panel, "Velmira could not finish safely.", true, false);
+    texts = OrluneDevIntentPanelTestAccess::statusStripTexts (*panel);
     EXPECT_EQ (texts.tone, juce::Colour (0xffff2e1a));
     EXPECT_EQ (texts.message, "Velmira could not finish safely.") << "an error keeps its message";
 }
@@ -357,28 +358,28 @@ TEST_F (OrluneDevIntentPanelPaintTest, GalleryInADarkAndALightTheme)
             if (state == 2)
             {
                 giveFixtureResult (*panel);
-                panel->heardTerms = {"Dark", "Psy", "Bass", "Sub Weight"};
-                panel->candidatePreviewFailed[2] = true;
-                panel->hoveredCandidateIndex = 3;
+                OrluneDevIntentPanelTestAccess::heardTerms (*panel) = {"Dark", "Psy", "Bass", "Sub Weight"};
+                OrluneDevIntentPanelTestAccess::candidatePreviewFailed (*panel)[2] = true;
+                OrluneDevIntentPanelTestAccess::hoveredCandidateIndex (*panel) = 3;
                 if (shot == 2)
                 {
-                    panel->activePreviewCandidateIndex = 0;
-                    panel->setStatus ("Previewing 1 - not Current.", false, false);
+                    OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) = 0;
+                    OrluneDevIntentPanelTestAccess::setStatus (*panel, "Previewing 1 - not Current.", false, false);
                 }
                 else
                 {
-                    panel->acceptedCandidateIndex = 1;
-                    panel->setStatus ("Candidate 2 is now Current.", false, true);
+                    OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel) = 1;
+                    OrluneDevIntentPanelTestAccess::setStatus (*panel, "Candidate 2 is now Current.", false, true);
                 }
             }
             const auto image = orlune::test::ui::paintToImage (*panel);
             EXPECT_GT (textPixels (image, {48, 8, 120, 14}), 50) << "the title";
             if (shot == 2)
             {
-                const auto slot = panel->slotBounds[0].getSmallestIntegerContainer();
+                const auto slot = OrluneDevIntentPanelTestAccess::slotBounds (*panel)[0].getSmallestIntegerContainer();
                 const auto triangle = image.getPixelAt (slot.getRight() - 7, slot.getY() + 5);
                 EXPECT_GT ((int) triangle.getBlue(), (int) triangle.getRed() + 60) << "the preview triangle is cyan";
-                const auto failed = panel->slotBounds[2];
+                const auto failed = OrluneDevIntentPanelTestAccess::slotBounds (*panel)[2];
                 const auto cross = orlune::test::ui::nearest (
                     image, juce::Rectangle<float> (failed.getX() + 21.0f, failed.getY() + 21.0f, 7.0f, 7.0f).toNearestInt(),
                     juce::Colour (0xffff2e1a));

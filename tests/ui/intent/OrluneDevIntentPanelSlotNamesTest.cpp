@@ -1,4 +1,5 @@
 #include "ui/intent/IntentPanelTestFixture.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 
 // Every slot is named for the candidate it plays: its name, tag, colour, tooltip and details
 // line follow that candidate's own report, never the recipe at the slot's position in the
@@ -12,7 +13,7 @@ class OrluneDevIntentPanelSlotNamesTest : public OrluneDevIntentPanelGenerateTes
 protected:
     static juce::String reportText (const orlune::intent::OrluneCandidate& candidate, const char* property)
     {
-        return GeneratePanel::reportStringProperty (candidate.reportJson, property);
+        return OrluneDevIntentPanelTestAccess::reportStringProperty (candidate.reportJson, property);
     }
 
     static PanelAxis reportAxis (const orlune::intent::OrluneCandidate& candidate)
@@ -33,46 +34,46 @@ protected:
 
     void expectEverySlotNamedByItsReport()
     {
-        const auto& result = panel->lastResult;
+        const auto& result = OrluneDevIntentPanelTestAccess::lastResult (*panel);
         ASSERT_GT (result.candidates.size(), 0);
-        const auto details = juce::StringArray::fromLines (panel->detailsText);
+        const auto details = juce::StringArray::fromLines (OrluneDevIntentPanelTestAccess::detailsText (*panel));
         for (int slot = 0; slot < result.candidates.size(); ++slot)
         {
             SCOPED_TRACE ("slot " + juce::String (slot + 1));
             const auto& candidate = result.candidates.getReference (slot);
             const auto name = reportText (candidate, "variationName");
             const auto axis = reportAxis (candidate);
-            const auto longLabel = GeneratePanel::cleanCandidateLabel (name, axis);
+            const auto longLabel = OrluneDevIntentPanelTestAccess::cleanCandidateLabel (name, axis);
 
-            EXPECT_EQ (panel->candidateAxis (slot), axis);
-            EXPECT_EQ (panel->candidateLongLabel (slot), longLabel) << name;
-            EXPECT_EQ (panel->slotLook (slot).axisColour, axisColour (axis));
-            const auto tag = panel->candidateShortLabel (slot);
-            EXPECT_TRUE (tag == GeneratePanel::axisShortLabel (axis) || longLabel.containsIgnoreCase (tag)) << tag;
-            const auto tooltip = panel->candidateTooltip (slot);
+            EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateAxis (*panel, slot), axis);
+            EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateLongLabel (*panel, slot), longLabel) << name;
+            EXPECT_EQ (OrluneDevIntentPanelTestAccess::slotLook (*panel, slot).axisColour, axisColour (axis));
+            const auto tag = OrluneDevIntentPanelTestAccess::candidateShortLabel (*panel, slot);
+            EXPECT_TRUE (tag == OrluneDevIntentPanelTestAccess::axisShortLabel (axis) || longLabel.containsIgnoreCase (tag)) << tag;
+            const auto tooltip = OrluneDevIntentPanelTestAccess::candidateTooltip (*panel, slot);
             EXPECT_TRUE (tooltip.startsWith ("Candidate " + juce::String (slot + 1) + " - " + longLabel + " (" + tag + ")"))
                 << tooltip;
             const auto line = "  " + juce::String (slot + 1) + ". " + candidate.presetInfo.name + " / " + name;
             EXPECT_TRUE (std::any_of (details.begin(), details.end(),
                                       [&line] (const juce::String& l) { return l.startsWith (line); }))
                 << line << "\n"
-                << panel->detailsText;
+                << OrluneDevIntentPanelTestAccess::detailsText (*panel);
         }
     }
 };
 
 TEST_F (OrluneDevIntentPanelSlotNamesTest, TheRealEngineNamesEverySlotByItsCandidate)
 {
-    panel->generationEngine = std::make_unique<orlune::intent::VelmiraGenerationEngine>();
+    OrluneDevIntentPanelTestAccess::generationEngine (*panel) = std::make_unique<orlune::intent::VelmiraGenerationEngine>();
     for (const auto* prompt : {"warm analog pad", "glassy bell"})
     {
         SCOPED_TRACE (prompt);
-        panel->applyModeIndex (0, {}, false);
+        OrluneDevIntentPanelTestAccess::applyModeIndex (*panel, 0, {}, false);
         setPrompt (prompt);
-        panel->generate();
-        ASSERT_TRUE (panel->lastResult.passed) << panel->lastResult.userMessage;
-        ASSERT_EQ (panel->lastResult.candidates.size(), 4);
-        EXPECT_GT (panel->lastResult.recipes.size(), 4) << "every attempt keeps its recipe";
+        OrluneDevIntentPanelTestAccess::generate (*panel);
+        ASSERT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (*panel).passed) << OrluneDevIntentPanelTestAccess::lastResult (*panel).userMessage;
+        ASSERT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).candidates.size(), 4);
+        EXPECT_GT (OrluneDevIntentPanelTestAccess::lastResult (*panel).recipes.size(), 4) << "every attempt keeps its recipe";
         expectEverySlotNamedByItsReport();
         if (processor->isIntentPreviewActive())
             processor->restoreIntentPreviewStateOnMessageThread();
@@ -84,9 +85,9 @@ TEST_F (OrluneDevIntentPanelSlotNamesTest, SixRecipesForFourCandidatesNameTheSlo
     engine->result = scriptedCandidates (4);
     ASSERT_EQ (engine->result.recipes.size(), 6);
     setPrompt ("dark psy bass");
-    panel->generate();
+    OrluneDevIntentPanelTestAccess::generate (*panel);
     expectEverySlotNamedByItsReport();
-    EXPECT_EQ (panel->candidateLongLabel (1), "Richer Body") << "the second recipe is a rejected attempt's";
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::candidateLongLabel (*panel, 1), "Richer Body") << "the second recipe is a rejected attempt's";
 
     const auto events = loggedEvents();
     ASSERT_FALSE (events.empty());

@@ -4,6 +4,7 @@
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/intent/VelmiraMediumPanel.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 namespace
@@ -439,7 +440,7 @@ protected:
     void SetUp() override
     {
         OrluneDevIntentPanelGenerateTest::SetUp();
-        surface = std::make_unique<MediumSurface> (panel->viewModel, panel->controller);
+        surface = std::make_unique<MediumSurface> (OrluneDevIntentPanelTestAccess::viewModel (*panel), OrluneDevIntentPanelTestAccess::controller (*panel));
         surface->setSize (600, 522);
     }
     void TearDown() override
@@ -452,11 +453,11 @@ protected:
     {
         engine->result = scriptedCandidates (4);
         setPrompt ("dark psy bass");
-        panel->generate();
-        ASSERT_EQ (panel->activePreviewCandidateIndex, 0);
+        OrluneDevIntentPanelTestAccess::generate (*panel);
+        ASSERT_EQ (OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel), 0);
     }
 
-    const orlune::intent::VelmiraViewState& published() const { return panel->viewModel.state; }
+    const orlune::intent::VelmiraViewState& published() const { return OrluneDevIntentPanelTestAccess::viewModel (*panel).state; }
 
     std::unique_ptr<MediumSurface> surface;
 };
@@ -481,27 +482,27 @@ TEST_F (VelmiraMediumPanelTest, PublishesSlotsStatesAndFlags)
     generateFourCandidates();
     EXPECT_EQ (published().candidates[0].state, SlotState::Previewing);
     EXPECT_EQ (published().candidates[1].state, SlotState::Ready);
-    EXPECT_EQ (published().candidates[0].longLabel, panel->candidateLongLabel (0));
-    EXPECT_EQ (published().statusMessage, panel->compactStatusMessage (panel->statusText));
+    EXPECT_EQ (published().candidates[0].longLabel, OrluneDevIntentPanelTestAccess::candidateLongLabel (*panel, 0));
+    EXPECT_EQ (published().statusMessage, OrluneDevIntentPanelTestAccess::compactStatusMessage (OrluneDevIntentPanelTestAccess::statusText (*panel)));
     EXPECT_TRUE (published().acceptEnabled);
-    panel->acceptCurrentPreview();
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (*panel);
     EXPECT_EQ (published().candidates[0].state, SlotState::Current);
     EXPECT_TRUE (published().statusMarksCurrent);
 
     // A failed slot is Failed even when previewed or accepted.
-    panel->previewCandidate (2);
-    panel->candidatePreviewFailed[2] = true;
-    panel->acceptedCandidateIndex = 2;
-    panel->publishViewModel();
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 2);
+    OrluneDevIntentPanelTestAccess::candidatePreviewFailed (*panel)[2] = true;
+    OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel) = 2;
+    OrluneDevIntentPanelTestAccess::publishViewModel (*panel);
     EXPECT_EQ (published().candidates[2].state, SlotState::Failed);
     EXPECT_EQ (surface->candidateRows[2].summary.state, SlotState::Failed);
-    panel->candidatePreviewFailed[2] = false;
-    panel->acceptedCandidateIndex = -1;
+    OrluneDevIntentPanelTestAccess::candidatePreviewFailed (*panel)[2] = false;
+    OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel) = -1;
 
     // During the interlock the details button is its "Cancel".
-    panel->setModeIndexFromUser (1);
-    panel->generate();
-    ASSERT_TRUE (panel->transformBaseInterlockVisible);
+    OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, 1);
+    OrluneDevIntentPanelTestAccess::generate (*panel);
+    ASSERT_TRUE (OrluneDevIntentPanelTestAccess::transformBaseInterlockVisible (*panel));
     EXPECT_EQ (published().detailsButtonText, "Cancel");
     EXPECT_EQ (surface->detailsButton.getButtonText(), "Cancel");
 
@@ -532,32 +533,32 @@ TEST_F (VelmiraMediumPanelTest, EveryControlReachesThePanelsOperation)
         std::function<void()> act;
         std::function<bool()> reached;
     } steps[] = {
-        {"Library Seed", [&] { s.modeButtons[2].onClick(); }, [&] { return panel->modeIndex == 2; }},
-        {"Transform", [&] { s.modeButtons[1].onClick(); }, [&] { return panel->modeIndex == 1; }},
-        {"Create", [&] { s.modeButtons[0].onClick(); }, [&] { return panel->modeIndex == 0; }},
+        {"Library Seed", [&] { s.modeButtons[2].onClick(); }, [&] { return OrluneDevIntentPanelTestAccess::modeIndex (*panel) == 2; }},
+        {"Transform", [&] { s.modeButtons[1].onClick(); }, [&] { return OrluneDevIntentPanelTestAccess::modeIndex (*panel) == 1; }},
+        {"Create", [&] { s.modeButtons[0].onClick(); }, [&] { return OrluneDevIntentPanelTestAccess::modeIndex (*panel) == 0; }},
         {"Idea",
          [&]
          {
-             promptBefore = panel->promptEditor.getText();
+             promptBefore = OrluneDevIntentPanelTestAccess::promptEditor (*panel).getText();
              s.ideaButton.onClick();
          },
-         [&] { return panel->promptEditor.getText().isNotEmpty() && panel->promptEditor.getText() != promptBefore; }},
+         [&] { return OrluneDevIntentPanelTestAccess::promptEditor (*panel).getText().isNotEmpty() && OrluneDevIntentPanelTestAccess::promptEditor (*panel).getText() != promptBefore; }},
         {"Generate Candidates",
          [&]
          {
              setPrompt ("dark psy bass");
              s.generateButton.onClick();
          },
-         [&] { return engine->requests.size() == 1 && panel->activePreviewCandidateIndex == 0; }},
-        {"row 2", [&] { release (s.candidateRows[1]); }, [&] { return panel->activePreviewCandidateIndex == 1; }},
-        {"row 3", [&] { release (s.candidateRows[2]); }, [&] { return panel->activePreviewCandidateIndex == 2; }},
-        {"row 4", [&] { release (s.candidateRows[3]); }, [&] { return panel->activePreviewCandidateIndex == 3; }},
+         [&] { return engine->requests.size() == 1 && OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) == 0; }},
+        {"row 2", [&] { release (s.candidateRows[1]); }, [&] { return OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) == 1; }},
+        {"row 3", [&] { release (s.candidateRows[2]); }, [&] { return OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) == 2; }},
+        {"row 4", [&] { release (s.candidateRows[3]); }, [&] { return OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) == 3; }},
         {"Restore Previous", [&] { s.restoreButton.onClick(); },
-         [&] { return panel->activePreviewCandidateIndex == -1 && panel->statusText.startsWith ("Restored previous sound"); }},
-        {"row 1", [&] { release (s.candidateRows[0]); }, [&] { return panel->activePreviewCandidateIndex == 0; }},
-        {"Accept as Current", [&] { s.acceptButton.onClick(); }, [&] { return panel->acceptedCandidateIndex == 0; }},
+         [&] { return OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) == -1 && OrluneDevIntentPanelTestAccess::statusText (*panel).startsWith ("Restored previous sound"); }},
+        {"row 1", [&] { release (s.candidateRows[0]); }, [&] { return OrluneDevIntentPanelTestAccess::activePreviewCandidateIndex (*panel) == 0; }},
+        {"Accept as Current", [&] { s.acceptButton.onClick(); }, [&] { return OrluneDevIntentPanelTestAccess::acceptedCandidateIndex (*panel) == 0; }},
         {"Save Preset", [&] { s.saveButton.onClick(); }, [&] { return saves == 1; }},
-        {"Technical Details", [&] { s.detailsButton.onClick(); }, [&] { return panel->detailsExpanded && s.detailsView.isVisible(); }},
+        {"Technical Details", [&] { s.detailsButton.onClick(); }, [&] { return OrluneDevIntentPanelTestAccess::detailsExpanded (*panel) && s.detailsView.isVisible(); }},
         {"x", [&] { s.closeButton.onClick(); }, [&] { return closes == 1; }},
         {"Escape", [&] { s.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, [&] { return closes == 2; }},
     };
@@ -578,26 +579,26 @@ TEST_F (VelmiraMediumPanelTest, EveryPublishSyncsAndAnUnchangedPromptPublishesNo
         void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
         int count = 0;
     } counter;
-    panel->viewModel.addChangeListener (&counter);
+    OrluneDevIntentPanelTestAccess::viewModel (*panel).addChangeListener (&counter);
     for (int i = 0; i < 10; ++i)
     {
-        panel->promptEditor.setText ("prompt " + juce::String (i), false);
-        panel->publishViewModel();
+        OrluneDevIntentPanelTestAccess::promptEditor (*panel).setText ("prompt " + juce::String (i), false);
+        OrluneDevIntentPanelTestAccess::publishViewModel (*panel);
     }
     EXPECT_EQ (counter.count, 10);
     EXPECT_EQ (surface->promptEditor.getText(), "prompt 9");
 
     // The editor's change message is posted: only the new text publishes, on a later turn.
     counter.count = 0;
-    panel->controller.onPromptChanged ("prompt 9");
-    panel->controller.onPromptChanged ("prompt 10");
+    OrluneDevIntentPanelTestAccess::controller (*panel).onPromptChanged ("prompt 9");
+    OrluneDevIntentPanelTestAccess::controller (*panel).onPromptChanged ("prompt 10");
     EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return surface->promptEditor.getText() == "prompt 10"; }));
-    EXPECT_EQ (panel->viewModel.state.prompt, "prompt 10");
+    EXPECT_EQ (OrluneDevIntentPanelTestAccess::viewModel (*panel).state.prompt, "prompt 10");
     const int afterNewText = counter.count;
-    panel->controller.onPromptChanged ("prompt 10");
+    OrluneDevIntentPanelTestAccess::controller (*panel).onPromptChanged ("prompt 10");
     orlune::test::pumpPostedMessages();
     EXPECT_EQ (counter.count, afterNewText);
-    panel->viewModel.removeChangeListener (&counter);
+    OrluneDevIntentPanelTestAccess::viewModel (*panel).removeChangeListener (&counter);
 }
 
 // From a fresh install the card leads through sharing and the welcome to a working surface.
@@ -609,7 +610,7 @@ TEST_F (VelmiraMediumPanelTest, TheCardLeadsFromSharingOffToAWorkingSurface)
     surface.reset();
     panel = std::make_unique<GeneratePanel> (*processor);
     panel->setSize (480, 266);
-    surface = std::make_unique<MediumSurface> (panel->viewModel, panel->controller);
+    surface = std::make_unique<MediumSurface> (OrluneDevIntentPanelTestAccess::viewModel (*panel), OrluneDevIntentPanelTestAccess::controller (*panel));
     surface->setSize (600, 520);
 
     auto& card = surface->notReadyCard;
@@ -641,10 +642,10 @@ TEST_F (VelmiraMediumPanelTest, TheCardLeadsFromSharingOffToAWorkingSurface)
 TEST_F (VelmiraMediumPanelTest, Gallery)
 {
     generateFourCandidates();
-    panel->previewCandidate (1);
-    panel->acceptCurrentPreview();
-    panel->candidatePreviewFailed[2] = true;
-    panel->publishViewModel();
+    OrluneDevIntentPanelTestAccess::previewCandidate (*panel, 1);
+    OrluneDevIntentPanelTestAccess::acceptCurrentPreview (*panel);
+    OrluneDevIntentPanelTestAccess::candidatePreviewFailed (*panel)[2] = true;
+    OrluneDevIntentPanelTestAccess::publishViewModel (*panel);
     EXPECT_EQ (surface->candidateRows[1].summary.state, SlotState::Current);
     EXPECT_EQ (surface->candidateRows[2].summary.state, SlotState::Failed);
     EXPECT_EQ (MediumSurface::CandidateRow::chipText (surface->candidateRows[3].summary), "IDLE");
@@ -668,6 +669,6 @@ TEST_F (VelmiraMediumPanelTest, Gallery)
         }
         orlune::test::ui::writeToGallery (image, "prompt-medium-" + theme.key.fromLastOccurrenceOf (".", false, false) + ".png");
     }
-    panel->candidatePreviewFailed[2] = false;
+    OrluneDevIntentPanelTestAccess::candidatePreviewFailed (*panel)[2] = false;
 }
 } // namespace

@@ -309,24 +309,22 @@ TEST_F (LFOVisualizerTest, CurveColoursFollowTheTheme)
         const auto played = light ? look.materials.display.secondTrace
                                   : juce::Colour (tint (thumb.getRed()), tint (thumb.getGreen()), tint (thumb.getBlue()));
         values.phases[2] = 0.5f;
-        juce::Image image;
-        const auto fills =
-            orlune::test::ui::recordFills (293, 134, [this] (juce::Graphics& g) { picture.paint (g); }, &image);
-        const auto drawn = [&fills] (juce::Colour c)
-        { return std::any_of (fills.begin(), fills.end(), [c] (const auto& f) { return f.isColour (c); }); };
-        EXPECT_TRUE (drawn (played.withAlpha ((juce::uint8)0xB8))) << "the played part";
-        // The curve's core (kept as a layer, so read from the pixels): at three quarters of the
-        // cycle, past the marker, some pixel of the column is nearly the accent.
-        const int column = juce::roundToInt (8.5f + 0.75f * pw());
-        int nearest = 255;
-        for (int y = 0; y < image.getHeight(); ++y)
+        const auto image = orlune::test::ui::paintToImage (picture);
+        // The curve is kept as layers, so read from the pixels: the smallest channel distance
+        // to `c` in the column at `phase`.
+        const auto nearestIn = [&] (float phase, juce::Colour c)
         {
-            const auto p = image.getPixelAt (column, y);
-            nearest = std::min (nearest, std::max ({std::abs (p.getRed() - accent.getRed()),
-                                                    std::abs (p.getGreen() - accent.getGreen()),
-                                                    std::abs (p.getBlue() - accent.getBlue())}));
-        }
-        EXPECT_LE (nearest, 40) << "the curve's core in the accent";
+            const int column = juce::roundToInt (8.5f + phase * pw());
+            int nearest = 255;
+            for (int y = 0; y < image.getHeight(); ++y)
+                nearest = std::min (nearest, orlune::test::ui::colourDistance (image.getPixelAt (column, y), c));
+            return nearest;
+        };
+        // Before the marker the played part's tint lies over the curve; past it the curve's core
+        // is nearly the accent.
+        EXPECT_LT (nearestIn (0.25f, played), nearestIn (0.75f, played)) << "the played part";
+        EXPECT_LE (nearestIn (0.25f, played), 48) << "the played part";
+        EXPECT_LE (nearestIn (0.75f, accent), 40) << "the curve's core in the accent";
         picture.setLookAndFeel (nullptr);
     }
 }
@@ -381,70 +379,84 @@ TEST_F (LFOVisualizerTest, APaintDrawsTheMarkerWhereItsTickSawIt)
 
 // A tick repaints what the new values move: nothing for still values, only the strip the
 // marker crossed while it sweeps on (and that strip painted over the old picture gives the
-// new one), the whole picture when the sweep starts again.
+// new one), the whole picture when the sweep starts again. The inside of the frame is an
+// opaque child that paints its part of the picture, so a strip there repaints nothing under
+// the picture; the marker still counts as painted when the picture and that child each drew
+// their part of the strip (near the frame's corners).
 TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
 {
-    PictureInWindow inWindow (picture);
-    auto& window = inWindow.window;
-
-    // As the window repaints an area: cleared (the picture is not opaque), then painted.
-    const auto paintInto = [this] (juce::Image& image, const juce::RectangleList<int>& clip)
+    CustomLookAndFeel themed;
+    themed.loadTheme (ThemeManager::findThemeByKey ("orlune.ember_night"));
+    for (const bool inTheme : {false, true})
     {
-        for (const auto& r : clip)
-            image.clear (r);
-        juce::Graphics g (image);
-        g.reduceClipRegion (clip);
-        picture.paintEntireComponent (g, true);
-    };
-    juce::Image shown (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
-    values.phases[2] = 0.3f;
-    picture.update();
-    paintInto (shown, picture.getLocalBounds());
-
-    struct Step
-    {
-        const char* what;
-        float phase;
-        bool repaints, whole;
-    };
-    const Step steps[] = {
-        {"still", 0.3f, false, false},
-        {"sweeping on", 0.34f, true, false},
-        {"sweeping on again", 0.36f, true, false},
-        {"sweeping on by a frame's step", 0.365f, true, false},
-        {"starting the next cycle", 0.05f, true, true},
-    };
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE (step.what);
-        window.clearRepaintedArea();
-        values.phases[2] = step.phase;
+        SCOPED_TRACE (inTheme ? "in a theme" : "without a theme");
+        picture.setLookAndFeel (inTheme ? &themed : nullptr);
+        PictureInWindow inWindow (picture);
+        auto& window = inWindow.window;
         picture.update();
-        const auto& repainted = window.getRepaintedArea();
-        const auto area = repainted.getBounds();
-        ASSERT_EQ (!area.isEmpty(), step.repaints);
-        if (!step.repaints)
-            continue;
-        EXPECT_EQ (area.contains (picture.getLocalBounds()), step.whole) << area.toString();
-        if (!step.whole) // the columns the marker crossed and the squares of its two places
-        {
-            int covered = 0; // the list's rectangles do not overlap
-            for (const auto& r : repainted)
-                covered += r.getWidth() * r.getHeight();
-            EXPECT_LT (covered * 3, area.getWidth() * area.getHeight() * 2) << area.toString();
-        }
+        const auto& pane = picture.opaqueScreen();
+        ASSERT_TRUE (pane.isVisible() && pane.isOpaque());
+        EXPECT_EQ (pane.getBounds(), juce::Rectangle<int> (9, 3, picture.getWidth() - 18, picture.getHeight() - 6));
 
-        paintInto (shown, repainted);
-        juce::Image whole (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
-        paintInto (whole, picture.getLocalBounds());
-        int worst = 0;
-        for (int y = 0; y < whole.getHeight(); ++y)
-            for (int x = 0; x < whole.getWidth(); ++x)
+        // As the window repaints an area: cleared (the picture is not opaque), then painted.
+        const auto paintInto = [this] (juce::Image& image, const juce::RectangleList<int>& clip)
+        {
+            for (const auto& r : clip)
+                image.clear (r);
+            juce::Graphics g (image);
+            g.reduceClipRegion (clip);
+            picture.paintEntireComponent (g, true);
+        };
+        juce::Image shown (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+        values.phases[2] = 0.3f;
+        picture.update();
+        paintInto (shown, picture.getLocalBounds());
+
+        struct Step
+        {
+            const char* what;
+            float phase;
+            bool repaints, whole;
+        };
+        const Step steps[] = {
+            {"still", 0.3f, false, false},
+            {"sweeping on", 0.34f, true, false},
+            {"sweeping on again", 0.36f, true, false},
+            {"sweeping on by a frame's step", 0.365f, true, false},
+            {"sweeping past the frame's right corner", 0.995f, true, false},
+            {"starting the next cycle", 0.01f, true, true},
+            {"sweeping out of the frame's left corner", 0.04f, true, false},
+            {"sweeping on after it", 0.06f, true, false},
+        };
+        float lastPhase = 0.3f;
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE (step.what);
+            window.clearRepaintedArea();
+            values.phases[2] = step.phase;
+            picture.update();
+            const auto& repainted = window.getRepaintedArea();
+            const auto area = repainted.getBounds();
+            ASSERT_EQ (!area.isEmpty(), step.repaints);
+            if (!step.repaints)
+                continue;
+            EXPECT_EQ (area.contains (picture.getLocalBounds()), step.whole) << area.toString();
+            if (!step.whole)
             {
-                const auto a = shown.getPixelAt (x, y), b = whole.getPixelAt (x, y);
-                worst = std::max ({worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                   std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha())});
+                // One rectangle inside the frame: the columns the marker crossed and its glow.
+                EXPECT_EQ (repainted.getNumRectangles(), 1);
+                EXPECT_TRUE (juce::Rectangle<int> (3, 3, picture.getWidth() - 6, picture.getHeight() - 6).contains (area))
+                    << area.toString();
+                EXPECT_LE ((float)area.getWidth(), (step.phase - lastPhase) * pw() + 2.0f * 9.0f + 2.0f) << area.toString();
             }
-        EXPECT_LE (worst, 6) << "the old picture with the strip repainted looks like the new one";
+            lastPhase = step.phase;
+
+            paintInto (shown, repainted);
+            juce::Image whole (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+            paintInto (whole, picture.getLocalBounds());
+            EXPECT_LE (orlune::test::ui::largestChannelDifference (shown, whole), 6)
+                << "the old picture with the strip repainted looks like the new one";
+        }
     }
+    picture.setLookAndFeel (nullptr);
 }

@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/performance/GenomeValueText.h"
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,9 @@ TEST (GenomeValueText, ThePageGivesTheGenomeCellOfTheTableSlotItsTablesName)
     ASSERT_TRUE (entry.name.isNotEmpty());
 
     PerformancePagePanel page (processor, processor.getPresetManager());
-    page.renderEngine.performanceModeActive = true;
-    page.captureSemanticSpikeIfEnabled();
-    auto& model = page.genomeModel;
+    PerformancePagePanelTestAccess::renderEngine (page).performanceModeActive = true;
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (page);
+    auto& model = PerformancePagePanelTestAccess::genomeModel (page);
     ASSERT_TRUE (model.ready) << model.lastError;
     const juce::Identifier handle ("OSC1_WT_TABLE");
     const int index = model.strandIndexOf (handle);

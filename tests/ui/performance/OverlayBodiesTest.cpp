@@ -5,6 +5,7 @@
 #include "ui/intent/VelmiraMediumPanel.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/performance/PerformanceRenderEngine.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,18 +53,18 @@ TEST (OverlayBodies, TheRegionPickerHidesThePageUnderItsRows)
     MirewhelpAudioProcessor processor;
     PerformancePagePanel page (processor, processor.getPresetManager());
     page.setSize (1000, 600);
-    page.renderEngine.performanceModeActive = true;
-    page.captureSemanticSpikeIfEnabled();
-    ASSERT_TRUE (page.genomeModel.ready);
-    page.rebuildGenomeMapLayoutIfNeeded();
-    ASSERT_FALSE (page.genomePickerEntries.empty());
-    const auto list = page.genomePickerListBounds().toNearestInt();
+    PerformancePagePanelTestAccess::renderEngine (page).performanceModeActive = true;
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (page);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::genomeModel (page).ready);
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
+    ASSERT_FALSE (PerformancePagePanelTestAccess::genomePickerEntries (page).empty());
+    const auto list = PerformancePagePanelTestAccess::genomePickerListBounds (page).toNearestInt();
     ASSERT_FALSE (list.isEmpty());
     std::vector<juce::Rectangle<int>> rows;
-    for (size_t i = 0; i < page.genomePickerEntries.size(); ++i)
+    for (size_t i = 0; i < PerformancePagePanelTestAccess::genomePickerEntries (page).size(); ++i)
         rows.push_back ({list.getX() + 8, list.getY() + 8 + 26 * (int)i, list.getWidth() - 16, 22});
 
-    EXPECT_LE (throughShowing (page.getLocalBounds(), rows, [&] (juce::Graphics& g) { page.drawGenomePicker (g); }),
+    EXPECT_LE (throughShowing (page.getLocalBounds(), rows, [&] (juce::Graphics& g) { PerformancePagePanelTestAccess::drawGenomePicker (page, g); }),
                kHint);
 }
 

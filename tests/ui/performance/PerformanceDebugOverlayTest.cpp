@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/performance/PerformanceRenderEngine.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -191,15 +192,15 @@ TEST_F (PerformanceDebugOverlayTest, ThePageDrawsTheBoxOnlyWhileItsFlagAndTheEng
     const auto plain = orlune::test::ui::paintToImage (page);
     for (const auto& [pageFlag, engineFlag] : {std::pair{true, false}, std::pair{false, true}})
     {
-        page.debugOverlayVisible = pageFlag;
-        page.renderEngine.debugOverlayVisible = engineFlag;
+        PerformancePagePanelTestAccess::debugOverlayVisible (page) = pageFlag;
+        PerformancePagePanelTestAccess::renderEngine (page).debugOverlayVisible = engineFlag;
         EXPECT_TRUE (orlune::test::ui::sameImages (orlune::test::ui::paintToImage (page), plain))
             << "page " << pageFlag << ", engine " << engineFlag;
     }
 
     // No context was ever made: no helix renderer, 19 lines from y 402.
-    page.debugOverlayVisible = true;
-    page.renderEngine.debugOverlayVisible = true;
+    PerformancePagePanelTestAccess::debugOverlayVisible (page) = true;
+    PerformancePagePanelTestAccess::renderEngine (page).debugOverlayVisible = true;
     const auto shown = orlune::test::ui::paintToImage (page);
     EXPECT_FALSE (rowDiffers (shown, plain, 401, 840, 1320));
     EXPECT_TRUE (rowDiffers (shown, plain, 404, 840, 1320));
@@ -208,7 +209,7 @@ TEST_F (PerformanceDebugOverlayTest, ThePageDrawsTheBoxOnlyWhileItsFlagAndTheEng
     EXPECT_FALSE (rowDiffers (shown, plain, 600, 0, 838));
 
     // What people look at: the page under the box of a running helix.
-    page.debugOverlayVisible = false;
+    PerformancePagePanelTestAccess::debugOverlayVisible (page) = false;
     auto picture = orlune::test::ui::paintToImage (page);
     {
         juce::Graphics g (picture);

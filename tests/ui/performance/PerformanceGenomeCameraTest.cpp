@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/ManualReadoutClock.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,43 +20,43 @@ protected:
     {
         page = std::make_unique<PerformancePagePanel> (*processor, processor->getPresetManager());
         page->setSize (1000, 600);
-        page->cameraClock = [this] { return nowMs; };
-        page->renderEngine.performanceModeActive = true;
-        page->captureSemanticSpikeIfEnabled();
-        ASSERT_TRUE (page->genomeModel.ready);
-        page->updateGenomeCameraController();
+        PerformancePagePanelTestAccess::cameraClock (*page) = [this] { return nowMs; };
+        PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = true;
+        PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
+        ASSERT_TRUE (PerformancePagePanelTestAccess::genomeModel (*page).ready);
+        PerformancePagePanelTestAccess::updateGenomeCameraController (*page);
     }
 
     // Lets the running transition end and publishes its pose.
     void settle()
     {
         nowMs += 1000.0;
-        page->updateGenomeCameraController();
+        PerformancePagePanelTestAccess::updateGenomeCameraController (*page);
     }
-    float publishedDistance() const { return page->renderEngine.camera.distance.load(); }
+    float publishedDistance() const { return PerformancePagePanelTestAccess::renderEngine (*page).camera.distance.load(); }
 
     // A pick frame that holds the focused rung at a world position.
     void publishFocusAt (std::array<float, 3> centre)
     {
         auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
-        frame->snapshotIdentity = page->genomeModel.snapshot.revision;
+        frame->snapshotIdentity = PerformancePagePanelTestAccess::genomeModel (*page).snapshot.revision;
         frame->viewportWidth = 1000;
         frame->viewportHeight = 600;
         orlune::performance::GenomePickEntry entry;
-        entry.parameterId = page->focus.handle.toString();
+        entry.parameterId = PerformancePagePanelTestAccess::focus (*page).handle.toString();
         entry.centre = centre;
         entry.screenX = 500.0f;
         entry.screenY = 300.0f;
         entry.screenRadius = 20.0f;
         entry.depth = 3.0f;
         frame->entries.push_back (entry);
-        page->renderEngine.publishSemanticPickFrameForTesting (frame);
+        PerformancePagePanelTestAccess::renderEngine (*page).publishSemanticPickFrameForTesting (frame);
     }
 
     // The strand's region runs replaced by these, one after the other from index 0.
     void useRuns (const std::vector<std::pair<const char*, int>>& runs)
     {
-        auto& snapshot = page->genomeModel.snapshot;
+        auto& snapshot = PerformancePagePanelTestAccess::genomeModel (*page).snapshot;
         snapshot.regionRuns.clear();
         int start = 0;
         for (const auto& [region, count] : runs)
@@ -84,9 +85,9 @@ TEST_F (PerformanceGenomeCameraTest, EachGuidedStageFramesTheFocusAtItsDistance)
     for (const auto& [stage, distance] : stages)
     {
         SCOPED_TRACE ((int)stage);
-        page->requestGenomeCameraStage (stage, false);
+        PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, stage, false);
         settle();
-        const auto& camera = page->renderEngine.camera;
+        const auto& camera = PerformancePagePanelTestAccess::renderEngine (*page).camera;
         EXPECT_FLOAT_EQ (publishedDistance(), distance);
         EXPECT_FLOAT_EQ (camera.yawDegrees.load(), -18.0f);
         EXPECT_FLOAT_EQ (camera.pitchDegrees.load(), 8.0f);
@@ -98,22 +99,22 @@ TEST_F (PerformanceGenomeCameraTest, EachGuidedStageFramesTheFocusAtItsDistance)
     }
     // With the focused rung in the pick frame the close stages centre on it; Overview never.
     publishFocusAt ({0.1f, 0.2f, 0.3f});
-    page->requestGenomeCameraStage (Stage::Region, false);
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Region, false);
     settle();
-    EXPECT_FLOAT_EQ (page->renderEngine.camera.pivotWeight.load(), 1.0f);
-    EXPECT_FLOAT_EQ (page->renderEngine.camera.pivotY.load(), 0.2f);
-    page->requestGenomeCameraStage (Stage::Overview, false);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::renderEngine (*page).camera.pivotWeight.load(), 1.0f);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::renderEngine (*page).camera.pivotY.load(), 0.2f);
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Overview, false);
     settle();
-    EXPECT_FLOAT_EQ (page->renderEngine.camera.pivotWeight.load(), 0.0f);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::renderEngine (*page).camera.pivotWeight.load(), 0.0f);
 
     // Without a genome, or with the renderer inactive, the controller does nothing.
-    page->renderEngine.camera.distance = 2.0f;
-    page->renderEngine.performanceModeActive = false;
-    page->updateGenomeCameraController();
+    PerformancePagePanelTestAccess::renderEngine (*page).camera.distance = 2.0f;
+    PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = false;
+    PerformancePagePanelTestAccess::updateGenomeCameraController (*page);
     EXPECT_FLOAT_EQ (publishedDistance(), 2.0f);
-    page->renderEngine.performanceModeActive = true;
-    page->genomeModel.reset();
-    page->updateGenomeCameraController();
+    PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = true;
+    PerformancePagePanelTestAccess::genomeModel (*page).reset();
+    PerformancePagePanelTestAccess::updateGenomeCameraController (*page);
     EXPECT_FLOAT_EQ (publishedDistance(), 2.0f);
 }
 
@@ -125,118 +126,118 @@ TEST_F (PerformanceGenomeCameraTest, TransitionsEaseOverTheirStagesLengths)
     {
         SCOPED_TRACE ((int)stage);
         const float from = publishedDistance();
-        page->requestGenomeCameraStage (stage, false);
-        EXPECT_TRUE (page->cameraTransitionActive);
-        EXPECT_DOUBLE_EQ (page->transitionDurationMs, length);
+        PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, stage, false);
+        EXPECT_TRUE (PerformancePagePanelTestAccess::cameraTransitionActive (*page));
+        EXPECT_DOUBLE_EQ (PerformancePagePanelTestAccess::transitionDurationMs (*page), length);
         nowMs += length / 2.0;
-        page->updateGenomeCameraController();
-        const float to = page->cameraTo.distance;
+        PerformancePagePanelTestAccess::updateGenomeCameraController (*page);
+        const float to = PerformancePagePanelTestAccess::cameraTo (*page).distance;
         EXPECT_NEAR (publishedDistance(), from + (to - from) * 0.5f, 1.0e-4f) << "smootherstep is 0.5 halfway";
         settle();
-        EXPECT_FALSE (page->cameraTransitionActive);
+        EXPECT_FALSE (PerformancePagePanelTestAccess::cameraTransitionActive (*page));
     }
     // A target within the tolerance starts no transition.
-    page->guidedOrbitOffset = {0.001f, 0.0f};
-    page->updateGenomeCameraController();
-    EXPECT_FALSE (page->cameraTransitionActive);
-    page->guidedOrbitOffset = {0.01f, 0.0f};
-    page->updateGenomeCameraController();
-    EXPECT_TRUE (page->cameraTransitionActive);
+    PerformancePagePanelTestAccess::guidedOrbitOffset (*page) = {0.001f, 0.0f};
+    PerformancePagePanelTestAccess::updateGenomeCameraController (*page);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::cameraTransitionActive (*page));
+    PerformancePagePanelTestAccess::guidedOrbitOffset (*page) = {0.01f, 0.0f};
+    PerformancePagePanelTestAccess::updateGenomeCameraController (*page);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::cameraTransitionActive (*page));
 }
 
 TEST_F (PerformanceGenomeCameraTest, ReturnMovesInAndStagesRestartOrHoldAsAsked)
 {
-    page->enterDetailOnFocusedRung();
-    EXPECT_EQ (page->cameraStage, Stage::Detail);
-    EXPECT_EQ (page->focus.mode, PerformancePagePanel::GenomeFocusMode::Picked);
-    EXPECT_TRUE (page->selectionValid);
+    PerformancePagePanelTestAccess::enterDetailOnFocusedRung (*page);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Detail);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).mode, PerformancePagePanel::GenomeFocusMode::Picked);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::selectionValid (*page));
     settle();
-    page->enterDetailOnFocusedRung();
-    EXPECT_EQ (page->cameraStage, Stage::Inspection);
-    EXPECT_DOUBLE_EQ (page->transitionDurationMs, 220.0);
+    PerformancePagePanelTestAccess::enterDetailOnFocusedRung (*page);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Inspection);
+    EXPECT_DOUBLE_EQ (PerformancePagePanelTestAccess::transitionDurationMs (*page), 220.0);
     settle();
-    page->guidedOrbitOffset = {5.0f, 2.0f};
+    PerformancePagePanelTestAccess::guidedOrbitOffset (*page) = {5.0f, 2.0f};
     publishFocusAt ({0.0f, 0.0f, 0.0f});
-    page->enterDetailOnFocusedRung();
-    EXPECT_EQ (page->cameraStage, Stage::Inspection);
-    EXPECT_TRUE (page->cameraTransitionActive) << "forced: the transition starts again";
-    EXPECT_EQ (page->guidedOrbitOffset, juce::Point<float> (5.0f, 2.0f)) << "and the offsets stay";
-    EXPECT_TRUE (page->readoutShowing) << "the focused readout is pinned again";
+    PerformancePagePanelTestAccess::enterDetailOnFocusedRung (*page);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Inspection);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::cameraTransitionActive (*page)) << "forced: the transition starts again";
+    EXPECT_EQ (PerformancePagePanelTestAccess::guidedOrbitOffset (*page), juce::Point<float> (5.0f, 2.0f)) << "and the offsets stay";
+    EXPECT_TRUE (PerformancePagePanelTestAccess::readoutShowing (*page)) << "the focused readout is pinned again";
 
     // The same guided stage again: a fresh 180 ms transition and no offsets.
-    page->requestGenomeCameraStage (Stage::Detail, false);
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Detail, false);
     settle();
-    page->guidedOrbitOffset = {4.0f, 1.0f};
-    page->requestGenomeCameraStage (Stage::Detail, false);
-    EXPECT_TRUE (page->cameraTransitionActive);
-    EXPECT_DOUBLE_EQ (page->transitionDurationMs, 180.0);
-    EXPECT_EQ (page->guidedOrbitOffset, juce::Point<float>());
+    PerformancePagePanelTestAccess::guidedOrbitOffset (*page) = {4.0f, 1.0f};
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Detail, false);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::cameraTransitionActive (*page));
+    EXPECT_DOUBLE_EQ (PerformancePagePanelTestAccess::transitionDurationMs (*page), 180.0);
+    EXPECT_EQ (PerformancePagePanelTestAccess::guidedOrbitOffset (*page), juce::Point<float>());
 
     // Free in Free changes nothing; a snipe from Free returns to Free at the pose of its start.
-    page->requestGenomeCameraStage (Stage::Free, false);
-    page->renderEngine.camera.yawDegrees = 33.0f;
-    page->renderEngine.camera.distance = 2.5f;
-    page->requestGenomeCameraStage (Stage::Free, false);
-    EXPECT_EQ (page->cameraStage, Stage::Free);
-    page->beginSnipeZoom();
-    ASSERT_TRUE (page->snipeActive);
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Free, false);
+    PerformancePagePanelTestAccess::renderEngine (*page).camera.yawDegrees = 33.0f;
+    PerformancePagePanelTestAccess::renderEngine (*page).camera.distance = 2.5f;
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Free, false);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Free);
+    PerformancePagePanelTestAccess::beginSnipeZoom (*page);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::snipeActive (*page));
     settle();
     EXPECT_FLOAT_EQ (publishedDistance(), 1.035f);
-    page->finishSnipeReturn();
-    EXPECT_DOUBLE_EQ (page->transitionDurationMs, 150.0);
+    PerformancePagePanelTestAccess::finishSnipeReturn (*page);
+    EXPECT_DOUBLE_EQ (PerformancePagePanelTestAccess::transitionDurationMs (*page), 150.0);
     settle();
-    EXPECT_EQ (page->cameraStage, Stage::Free);
-    EXPECT_FALSE (page->snipeReturning);
-    EXPECT_FLOAT_EQ (page->renderEngine.camera.yawDegrees.load(), 33.0f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Free);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::snipeReturning (*page));
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::renderEngine (*page).camera.yawDegrees.load(), 33.0f);
     EXPECT_FLOAT_EQ (publishedDistance(), 2.5f);
 
     // Space let go during a rung press keeps the snipe until the press ends.
-    page->beginSnipeZoom();
-    page->rungPressed = true;
-    page->pressedPickEntry.parameterId = page->focus.handle.toString();
-    page->snipeHeldByKey = true; // the tick sees the key up (no key is down under the test)
-    page->timerCallback();
-    EXPECT_TRUE (page->snipeActive);
-    EXPECT_TRUE (page->snipeReturnPending);
-    const auto* sniped = page->genomeModel.findDescriptor (page->snipeHandle);
-    const auto* snipedCell = page->genomeModel.findValueCell (page->snipeHandle);
+    PerformancePagePanelTestAccess::beginSnipeZoom (*page);
+    PerformancePagePanelTestAccess::rungPressed (*page) = true;
+    PerformancePagePanelTestAccess::pressedPickEntry (*page).parameterId = PerformancePagePanelTestAccess::focus (*page).handle.toString();
+    PerformancePagePanelTestAccess::snipeHeldByKey (*page) = true; // the tick sees the key up (no key is down under the test)
+    PerformancePagePanelTestAccess::timerCallback (*page);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::snipeActive (*page));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::snipeReturnPending (*page));
+    const auto* sniped = PerformancePagePanelTestAccess::genomeModel (*page).findDescriptor (PerformancePagePanelTestAccess::snipeHandle (*page));
+    const auto* snipedCell = PerformancePagePanelTestAccess::genomeModel (*page).findValueCell (PerformancePagePanelTestAccess::snipeHandle (*page));
     ASSERT_TRUE (sniped != nullptr && snipedCell != nullptr);
-    EXPECT_EQ (page->snipeHudText (*sniped, *snipedCell).returnText, "Returns after edit");
-    page->rungPressed = false;
-    page->timerCallback();
-    EXPECT_FALSE (page->snipeActive);
-    EXPECT_TRUE (page->snipeReturning);
-    EXPECT_DOUBLE_EQ (page->transitionDurationMs, 150.0);
+    EXPECT_EQ (PerformancePagePanelTestAccess::snipeHudText (*page, *sniped, *snipedCell).returnText, "Returns after edit");
+    PerformancePagePanelTestAccess::rungPressed (*page) = false;
+    PerformancePagePanelTestAccess::timerCallback (*page);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::snipeActive (*page));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::snipeReturning (*page));
+    EXPECT_DOUBLE_EQ (PerformancePagePanelTestAccess::transitionDurationMs (*page), 150.0);
 }
 
 TEST_F (PerformanceGenomeCameraTest, AGuidedDragTurnsOrPansWithinTheStagesLimits)
 {
     const auto drag = [this] (float dx, float dy, juce::ModifierKeys mods)
     {
-        page->guidedDragLastPosition = {500.0f, 300.0f};
-        page->applyGuidedCameraDrag (orlune::test::ui::dragEventAt (*page, {500.0f + dx, 300.0f + dy}, {500.0f, 300.0f}, mods));
+        PerformancePagePanelTestAccess::guidedDragLastPosition (*page) = {500.0f, 300.0f};
+        PerformancePagePanelTestAccess::applyGuidedCameraDrag (*page, orlune::test::ui::dragEventAt (*page, {500.0f + dx, 300.0f + dy}, {500.0f, 300.0f}, mods));
     };
-    page->cameraStage = Stage::Overview;
+    PerformancePagePanelTestAccess::cameraStage (*page) = Stage::Overview;
     drag (100.0f, 0.0f, {});
-    EXPECT_FLOAT_EQ (page->guidedOrbitOffset.x, -12.0f) << "-30 limited to the overview's 12";
-    EXPECT_TRUE (page->renderEngine.camera.manual.load());
-    EXPECT_FLOAT_EQ (page->renderEngine.camera.yawDegrees.load(), -30.0f);
-    page->guidedOrbitOffset = {};
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::guidedOrbitOffset (*page).x, -12.0f) << "-30 limited to the overview's 12";
+    EXPECT_TRUE (PerformancePagePanelTestAccess::renderEngine (*page).camera.manual.load());
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::renderEngine (*page).camera.yawDegrees.load(), -30.0f);
+    PerformancePagePanelTestAccess::guidedOrbitOffset (*page) = {};
     drag (10.0f, 0.0f, {});
-    EXPECT_FLOAT_EQ (page->guidedOrbitOffset.x, -3.0f);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::guidedOrbitOffset (*page).x, -3.0f);
     drag (100.0f, -50.0f, juce::ModifierKeys::shiftModifier);
-    EXPECT_FLOAT_EQ (page->guidedPanOffset.x, -0.16f);
-    EXPECT_FLOAT_EQ (page->guidedPanOffset.y, -0.08f);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::guidedPanOffset (*page).x, -0.16f);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::guidedPanOffset (*page).y, -0.08f);
     drag (1000.0f, 0.0f, juce::ModifierKeys::shiftModifier);
-    EXPECT_FLOAT_EQ (page->guidedPanOffset.x, -0.3f);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::guidedPanOffset (*page).x, -0.3f);
     for (const auto stage : {Stage::Snipe, Stage::Free})
     {
-        page->cameraStage = stage;
-        page->guidedOrbitOffset = page->guidedPanOffset = {};
+        PerformancePagePanelTestAccess::cameraStage (*page) = stage;
+        PerformancePagePanelTestAccess::guidedOrbitOffset (*page) = PerformancePagePanelTestAccess::guidedPanOffset (*page) = {};
         drag (100.0f, 40.0f, {});
         drag (100.0f, 40.0f, juce::ModifierKeys::shiftModifier);
-        EXPECT_EQ (page->guidedOrbitOffset, juce::Point<float>());
-        EXPECT_EQ (page->guidedPanOffset, juce::Point<float>());
+        EXPECT_EQ (PerformancePagePanelTestAccess::guidedOrbitOffset (*page), juce::Point<float>());
+        EXPECT_EQ (PerformancePagePanelTestAccess::guidedPanOffset (*page), juce::Point<float>());
     }
 
     // The published distance keeps its limits: 1.02 to 8 guided, from 1.25 free.
@@ -245,119 +246,119 @@ TEST_F (PerformanceGenomeCameraTest, AGuidedDragTurnsOrPansWithinTheStagesLimits
         PerformancePagePanel::GenomeCameraTarget pose;
         pose.stage = Stage::Detail;
         pose.distance = distance;
-        page->cameraStage = Stage::Detail;
-        page->snipeReturnTarget = page->cameraFrom = page->cameraTo = pose;
-        page->snipeReturning = page->cameraTransitionActive = true;
-        page->transitionStartMs = nowMs;
-        page->updateGenomeCameraController();
+        PerformancePagePanelTestAccess::cameraStage (*page) = Stage::Detail;
+        PerformancePagePanelTestAccess::snipeReturnTarget (*page) = PerformancePagePanelTestAccess::cameraFrom (*page) = PerformancePagePanelTestAccess::cameraTo (*page) = pose;
+        PerformancePagePanelTestAccess::snipeReturning (*page) = PerformancePagePanelTestAccess::cameraTransitionActive (*page) = true;
+        PerformancePagePanelTestAccess::transitionStartMs (*page) = nowMs;
+        PerformancePagePanelTestAccess::updateGenomeCameraController (*page);
         EXPECT_FLOAT_EQ (publishedDistance(), published) << distance;
     }
-    page->snipeReturning = false;
-    page->cameraStage = Stage::Free;
-    page->renderEngine.camera.distance = 0.9f;
-    page->updateGenomeCameraController();
+    PerformancePagePanelTestAccess::snipeReturning (*page) = false;
+    PerformancePagePanelTestAccess::cameraStage (*page) = Stage::Free;
+    PerformancePagePanelTestAccess::renderEngine (*page).camera.distance = 0.9f;
+    PerformancePagePanelTestAccess::updateGenomeCameraController (*page);
     EXPECT_FLOAT_EQ (publishedDistance(), 1.25f);
 }
 
 TEST_F (PerformanceGenomeCameraTest, TheMapTilesTheStrandsRunsAcrossTheStrip)
 {
     useRuns ({{"OSC", 1}, {"FILTER", 1}, {"LFO", 98}});
-    page->rebuildGenomeMapLayoutIfNeeded();
-    EXPECT_EQ (page->genomeMapBounds, juce::Rectangle<float> (60.0f, 516.0f, 880.0f, 66.0f));
-    ASSERT_EQ (page->genomeMapSegments.size(), 3u);
-    const auto& segments = page->genomeMapSegments;
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+    EXPECT_EQ (PerformancePagePanelTestAccess::genomeMapBounds (*page), juce::Rectangle<float> (60.0f, 516.0f, 880.0f, 66.0f));
+    ASSERT_EQ (PerformancePagePanelTestAccess::genomeMapSegments (*page).size(), 3u);
+    const auto& segments = PerformancePagePanelTestAccess::genomeMapSegments (*page);
     EXPECT_FLOAT_EQ (segments[0].bounds.getX(), 70.0f);
     EXPECT_FLOAT_EQ (segments[0].bounds.getY(), 534.0f);
     EXPECT_FLOAT_EQ (segments[0].bounds.getHeight(), 42.0f);
     EXPECT_NEAR (segments[0].bounds.getWidth(), 22.18f, 0.01f);
     EXPECT_NEAR (segments[2].bounds.getWidth(), 815.64f, 0.01f);
     EXPECT_EQ (segments[0].label, "OSCILLATOR");
-    EXPECT_FLOAT_EQ (page->genomeMapXForIndex (0), 70.0f + segments[0].bounds.getWidth() * 0.5f) << "a run of one: its centre";
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::genomeMapXForIndex (*page, 0), 70.0f + segments[0].bounds.getWidth() * 0.5f) << "a run of one: its centre";
 
-    page->genomeMapCollapsed = true;
-    page->rebuildGenomeMapLayoutIfNeeded();
-    EXPECT_EQ (page->genomeMapBounds, juce::Rectangle<float> (60.0f, 566.0f, 880.0f, 16.0f));
-    EXPECT_FLOAT_EQ (page->genomeMapSegments[0].bounds.getY(), 572.0f);
-    EXPECT_FLOAT_EQ (page->genomeMapSegments[0].bounds.getHeight(), 4.0f);
-    page->genomeMapCollapsed = false;
+    PerformancePagePanelTestAccess::genomeMapCollapsed (*page) = true;
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+    EXPECT_EQ (PerformancePagePanelTestAccess::genomeMapBounds (*page), juce::Rectangle<float> (60.0f, 566.0f, 880.0f, 16.0f));
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::genomeMapSegments (*page)[0].bounds.getY(), 572.0f);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::genomeMapSegments (*page)[0].bounds.getHeight(), 4.0f);
+    PerformancePagePanelTestAccess::genomeMapCollapsed (*page) = false;
 
     std::vector<std::pair<const char*, int>> many (70, {"OSC", 2});
     useRuns (many);
-    page->rebuildGenomeMapLayoutIfNeeded();
-    EXPECT_NEAR (page->genomeMapSegments[5].bounds.getWidth(), 860.0f / 70.0f, 0.01f);
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+    EXPECT_NEAR (PerformancePagePanelTestAccess::genomeMapSegments (*page)[5].bounds.getWidth(), 860.0f / 70.0f, 0.01f);
 
     // Two runs of one group apart: one picker entry, counts summed, the first start.
     useRuns ({{"OSC", 3}, {"FILTER", 2}, {"MIXER", 4}, {"ARP", 5}});
-    page->rebuildGenomeMapLayoutIfNeeded();
-    ASSERT_EQ (page->genomePickerEntries.size(), 3u);
-    EXPECT_EQ (page->genomePickerEntries[0].label, "OSCILLATOR");
-    EXPECT_EQ (page->genomePickerEntries[0].activeCount, 7);
-    EXPECT_EQ (page->genomePickerEntries[0].firstStart, 0);
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+    ASSERT_EQ (PerformancePagePanelTestAccess::genomePickerEntries (*page).size(), 3u);
+    EXPECT_EQ (PerformancePagePanelTestAccess::genomePickerEntries (*page)[0].label, "OSCILLATOR");
+    EXPECT_EQ (PerformancePagePanelTestAccess::genomePickerEntries (*page)[0].activeCount, 7);
+    EXPECT_EQ (PerformancePagePanelTestAccess::genomePickerEntries (*page)[0].firstStart, 0);
     // Start 10, count 5: index 10 on the left edge, 14 on the right.
-    const auto& arp = page->genomeMapSegments[3];
+    const auto& arp = PerformancePagePanelTestAccess::genomeMapSegments (*page)[3];
     ASSERT_EQ (arp.start, 9);
-    EXPECT_FLOAT_EQ (page->genomeMapXForIndex (9), arp.bounds.getX());
-    EXPECT_FLOAT_EQ (page->genomeMapXForIndex (13), arp.bounds.getRight());
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::genomeMapXForIndex (*page, 9), arp.bounds.getX());
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::genomeMapXForIndex (*page, 13), arp.bounds.getRight());
 
     // Index for x over two hand-placed segments.
-    page->genomeMapSegments.resize (2);
-    page->genomeMapSegments[0].start = 0;
-    page->genomeMapSegments[0].count = 10;
-    page->genomeMapSegments[0].bounds = {100.0f, 0.0f, 200.0f, 10.0f};
-    page->genomeMapSegments[1].start = 10;
-    page->genomeMapSegments[1].count = 5;
-    page->genomeMapSegments[1].bounds = {320.0f, 0.0f, 100.0f, 10.0f};
+    PerformancePagePanelTestAccess::genomeMapSegments (*page).resize (2);
+    PerformancePagePanelTestAccess::genomeMapSegments (*page)[0].start = 0;
+    PerformancePagePanelTestAccess::genomeMapSegments (*page)[0].count = 10;
+    PerformancePagePanelTestAccess::genomeMapSegments (*page)[0].bounds = {100.0f, 0.0f, 200.0f, 10.0f};
+    PerformancePagePanelTestAccess::genomeMapSegments (*page)[1].start = 10;
+    PerformancePagePanelTestAccess::genomeMapSegments (*page)[1].count = 5;
+    PerformancePagePanelTestAccess::genomeMapSegments (*page)[1].bounds = {320.0f, 0.0f, 100.0f, 10.0f};
     for (const auto& [x, index] : {std::pair{50.0f, 0}, std::pair{200.0f, 4}, std::pair{310.0f, -1}, std::pair{450.0f, 14}})
-        EXPECT_EQ (page->mapStrandIndexForX (x), index) << x;
-    page->genomeMapSegments.clear();
-    EXPECT_EQ (page->mapStrandIndexForX (200.0f), -1);
+        EXPECT_EQ (PerformancePagePanelTestAccess::mapStrandIndexForX (*page, x), index) << x;
+    PerformancePagePanelTestAccess::genomeMapSegments (*page).clear();
+    EXPECT_EQ (PerformancePagePanelTestAccess::mapStrandIndexForX (*page, 200.0f), -1);
 
     page->setSize (359, 600);
-    page->rebuildGenomeMapLayoutIfNeeded();
-    EXPECT_TRUE (page->genomeMapBounds.isEmpty());
-    EXPECT_TRUE (page->genomeMapSegments.empty());
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::genomeMapBounds (*page).isEmpty());
+    EXPECT_TRUE (PerformancePagePanelTestAccess::genomeMapSegments (*page).empty());
 }
 
 TEST_F (PerformanceGenomeCameraTest, TheChipTheMapAndThePickerAreDrawn)
 {
-    const int filter = page->genomeModel.strandIndexOf (juce::Identifier ("FILTER1_CUTOFF"));
+    const int filter = PerformancePagePanelTestAccess::genomeModel (*page).strandIndexOf (juce::Identifier ("FILTER1_CUTOFF"));
     ASSERT_GE (filter, 0);
-    page->jumpFocusToStrandIndex (filter, PerformancePagePanel::GenomeFocusState::Cause::Refresh);
-    page->setGenomeSelectionFromHandle (page->genomeModel.snapshot.strandOrder[2]);
-    page->requestGenomeCameraStage (Stage::Detail, false);
+    PerformancePagePanelTestAccess::jumpFocusToStrandIndex (*page, filter, PerformancePagePanel::GenomeFocusState::Cause::Refresh);
+    PerformancePagePanelTestAccess::setGenomeSelectionFromHandle (*page, PerformancePagePanelTestAccess::genomeModel (*page).snapshot.strandOrder[2]);
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Detail, false);
     settle();
-    page->rebuildGenomeMapLayoutIfNeeded();
-    page->genomePickerOpen = true;
-    EXPECT_EQ (page->focus.region, "FILTER");
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+    PerformancePagePanelTestAccess::genomePickerOpen (*page) = true;
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).region, "FILTER");
 
     const auto picture = orlune::test::ui::paintToImage (*page);
     orlune::test::ui::writeToGallery (picture, "performance-genome.png");
     const juce::Colour ground (PerformancePagePanel::unattachedFill);
-    const auto chip = page->getSemanticRegionLabelBounds().toNearestInt();
+    const auto chip = PerformancePagePanelTestAccess::getSemanticRegionLabelBounds (*page).toNearestInt();
     EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, {chip.getX() + 20, chip.getY() + 7, 120, 15}, ground, 60), 30)
         << "the region's name";
     EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, {60, 583, 300, 11}, ground, 40), 10) << "the legend";
-    const auto& first = page->genomeMapSegments.front();
+    const auto& first = PerformancePagePanelTestAccess::genomeMapSegments (*page).front();
     EXPECT_LT (orlune::test::ui::nearestDistance (picture, first.bounds.reduced (3.0f).toNearestInt(),
                                                   juce::Colour::fromFloatRGBA (first.r, first.g, first.b, 1.0f).darker (0.6f)),
                80);
 
     // Too small for the map and the stage widget, not for the chip; 219 wide: none.
     page->setSize (300, 200);
-    page->rebuildGenomeMapLayoutIfNeeded();
-    EXPECT_TRUE (page->genomeMapBounds.isEmpty());
-    EXPECT_FALSE (page->getSemanticRegionLabelBounds().isEmpty());
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::genomeMapBounds (*page).isEmpty());
+    EXPECT_FALSE (PerformancePagePanelTestAccess::getSemanticRegionLabelBounds (*page).isEmpty());
     page->setSize (219, 200);
-    EXPECT_TRUE (page->getSemanticRegionLabelBounds().isEmpty());
+    EXPECT_TRUE (PerformancePagePanelTestAccess::getSemanticRegionLabelBounds (*page).isEmpty());
 }
 
 TEST_F (PerformanceGenomeCameraTest, TheSnipePanelFollowsItsReticle)
 {
     page->setSize (1000, 700);
-    auto& model = page->genomeModel;
+    auto& model = PerformancePagePanelTestAccess::genomeModel (*page);
     const auto handle = model.snapshot.visibleHandles[3];
-    page->snipeHandle = handle;
-    page->snipeIndex = model.strandIndexOf (handle);
+    PerformancePagePanelTestAccess::snipeHandle (*page) = handle;
+    PerformancePagePanelTestAccess::snipeIndex (*page) = model.strandIndexOf (handle);
     const auto publishAt = [&] (float x, float y, std::uint64_t identity)
     {
         auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
@@ -369,40 +370,40 @@ TEST_F (PerformanceGenomeCameraTest, TheSnipePanelFollowsItsReticle)
         entry.screenX = x;
         entry.screenY = y;
         frame->entries.push_back (entry);
-        page->renderEngine.publishSemanticPickFrameForTesting (frame);
+        PerformancePagePanelTestAccess::renderEngine (*page).publishSemanticPickFrameForTesting (frame);
     };
     const auto revision = model.snapshot.revision;
     publishAt (900.0f, 100.0f, revision);
-    auto hud = page->snipeHudGeometry();
+    auto hud = PerformancePagePanelTestAccess::snipeHudGeometry (*page);
     EXPECT_EQ (hud.reticle, juce::Point<float> (900.0f, 100.0f));
     EXPECT_EQ (hud.panel, juce::Rectangle<float> (682.0f, 132.0f, 278.0f, 150.0f));
     publishAt (300.0f, 650.0f, revision);
-    EXPECT_FLOAT_EQ (page->snipeHudGeometry().panel.getY(), 492.0f);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::snipeHudGeometry (*page).panel.getY(), 492.0f);
     publishAt (300.0f, 650.0f, revision + 1);
-    EXPECT_EQ (page->snipeHudGeometry().reticle, juce::Point<float> (500.0f, 350.0f)) << "a stale frame";
+    EXPECT_EQ (PerformancePagePanelTestAccess::snipeHudGeometry (*page).reticle, juce::Point<float> (500.0f, 350.0f)) << "a stale frame";
 
     // A rung without a value cell: the reticle alone.
-    page->snipeHandle = juce::Identifier ("__zuzorudiv_header_9_none");
-    EXPECT_TRUE (page->snipeHudGeometry().panel.isEmpty());
+    PerformancePagePanelTestAccess::snipeHandle (*page) = juce::Identifier ("__zuzorudiv_header_9_none");
+    EXPECT_TRUE (PerformancePagePanelTestAccess::snipeHudGeometry (*page).panel.isEmpty());
 
     // The value line of a choice: its name at the nearest index, limited to the choices.
     const auto* engine = model.findDescriptor (juce::Identifier ("OSC1_ENGINE_TYPE"));
     ASSERT_NE (engine, nullptr);
-    EXPECT_EQ (page->semanticPrimaryText (*engine, {engine->handle, 1.0f, 2.6f, "x"}), "Sample");
-    EXPECT_EQ (page->semanticPrimaryText (*engine, {engine->handle, 0.0f, -1.0f, "x"}), "Virtual Analog");
+    EXPECT_EQ (PerformancePagePanelTestAccess::semanticPrimaryText (*page, *engine, {engine->handle, 1.0f, 2.6f, "x"}), "Sample");
+    EXPECT_EQ (PerformancePagePanelTestAccess::semanticPrimaryText (*page, *engine, {engine->handle, 0.0f, -1.0f, "x"}), "Virtual Analog");
 
     // Drawn while a snipe runs over a live surface.
-    page->snipeHandle = handle;
-    page->snipeActive = true;
+    PerformancePagePanelTestAccess::snipeHandle (*page) = handle;
+    PerformancePagePanelTestAccess::snipeActive (*page) = true;
     publishAt (400.0f, 300.0f, revision);
     const auto picture = orlune::test::ui::paintToImage (*page);
-    const auto panel = page->snipeHudGeometry().panel.toNearestInt();
+    const auto panel = PerformancePagePanelTestAccess::snipeHudGeometry (*page).panel.toNearestInt();
     EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, panel.reduced (20), juce::Colour (PerformancePagePanel::unattachedFill), 40), 50);
 }
 
 TEST_F (PerformanceGenomeCameraTest, TheChipsSubtitleCountsTheFocusedRunAndItsPlace)
 {
-    auto& snapshot = page->genomeModel.snapshot;
+    auto& snapshot = PerformancePagePanelTestAccess::genomeModel (*page).snapshot;
     snapshot.strandOrder.resize (5);
     snapshot.regionRuns.clear();
     orlune::performance::GenomeRegionRun run;
@@ -410,7 +411,7 @@ TEST_F (PerformanceGenomeCameraTest, TheChipsSubtitleCountsTheFocusedRunAndItsPl
     run.count = 4;
     run.activeCount = 3;
     snapshot.regionRuns.push_back (run);
-    page->focus.region = "Filter";
+    PerformancePagePanelTestAccess::focus (*page).region = "Filter";
     struct Case
     {
         int focusIndex;
@@ -418,8 +419,8 @@ TEST_F (PerformanceGenomeCameraTest, TheChipsSubtitleCountsTheFocusedRunAndItsPl
     };
     for (const auto& c : {Case{1, "3 active  |  2 / 5"}, Case{4, "0 active  |  5 / 5"}, Case{7, "0 active  |  5 / 5"}})
     {
-        page->focus.index = c.focusIndex;
-        const auto text = page->semanticRegionLabelText();
+        PerformancePagePanelTestAccess::focus (*page).index = c.focusIndex;
+        const auto text = PerformancePagePanelTestAccess::semanticRegionLabelText (*page);
         EXPECT_EQ (text.title, "FILTER");
         EXPECT_EQ (text.subtitle, juce::String (c.subtitle)) << "focus " << c.focusIndex;
     }
@@ -468,19 +469,19 @@ TEST_F (PerformanceGenomeCameraTest, TheMapAndThePickerPaintByTheirRules)
         const auto colour = juce::Colours::black.overlaidWith (juce::Colour::fromFloatRGBA (entry.r, entry.g, entry.b, 0.9f));
         return orlune::test::ui::nearestDistance (image, {50, (int)rowTop + 7, 4, 12}, colour) < 30;
     };
-    auto& snapshot = page->genomeModel.snapshot;
+    auto& snapshot = PerformancePagePanelTestAccess::genomeModel (*page).snapshot;
     const auto focusAndWindow = [&] (int focusIndex, int windowStart, int windowSize)
     {
-        page->focus.index = focusIndex;
+        PerformancePagePanelTestAccess::focus (*page).index = focusIndex;
         snapshot.windowStart = windowStart;
         snapshot.windowSize = windowSize;
-        page->selectionValid = false;
+        PerformancePagePanelTestAccess::selectionValid (*page) = false;
     };
     // Tall enough that the macro banks end above the map.
     page->setSize (1000, 800);
     const auto paint = [this]
     {
-        page->rebuildGenomeMapLayoutIfNeeded();
+        PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
         return orlune::test::ui::paintToImage (*page);
     };
 
@@ -489,12 +490,12 @@ TEST_F (PerformanceGenomeCameraTest, TheMapAndThePickerPaintByTheirRules)
         useRuns ({{"OSC", 33}, {"FILTER", 35}, {"LFO", 932}});
         focusAndWindow (500, 490, 20);
         const auto picture = paint();
-        const auto& s = page->genomeMapSegments;
+        const auto& s = PerformancePagePanelTestAccess::genomeMapSegments (*page);
         ASSERT_NEAR (s[0].bounds.getWidth(), 41.0f, 0.1f);
         ASSERT_GT (s[1].bounds.getWidth(), 42.5f);
         const auto labelArea = [this] (const PerformancePagePanel::GenomeMapSegment& segment)
         {
-            return juce::Rectangle<float> (segment.bounds.getX() + 1.0f, page->genomeMapBounds.getY() + 5.0f,
+            return juce::Rectangle<float> (segment.bounds.getX() + 1.0f, PerformancePagePanelTestAccess::genomeMapBounds (*page).getY() + 5.0f,
                                            segment.bounds.getWidth() - 2.0f, 12.0f).toNearestInt();
         };
         EXPECT_EQ (brightPixels (picture, labelArea (s[0])), 0) << "41 px: no label";
@@ -505,23 +506,23 @@ TEST_F (PerformanceGenomeCameraTest, TheMapAndThePickerPaintByTheirRules)
         useRuns ({{"OSC", 12}, {"FILTER", 20}, {"LFO", 21}});
         focusAndWindow (40, 34, 5);
         auto picture = paint();
-        ASSERT_NEAR (page->genomeMapSegments[0].bounds.getWidth(), 199.2f, 0.1f);
-        EXPECT_EQ (ticksOf (picture, page->genomeMapSegments[0]), 12) << "199 px of 12 rungs: one per rung";
+        ASSERT_NEAR (PerformancePagePanelTestAccess::genomeMapSegments (*page)[0].bounds.getWidth(), 199.2f, 0.1f);
+        EXPECT_EQ (ticksOf (picture, PerformancePagePanelTestAccess::genomeMapSegments (*page)[0]), 12) << "199 px of 12 rungs: one per rung";
 
         useRuns ({{"OSC", 30}, {"FILTER", 12}, {"LFO", 400}});
         focusAndWindow (35, 30, 10);
         picture = paint();
-        ASSERT_NEAR (page->genomeMapSegments[0].bounds.getWidth(), 69.5f, 0.1f);
-        EXPECT_EQ (ticksOf (picture, page->genomeMapSegments[0]), 17) << "69.5 px of 30 rungs: one per 4 px";
-        EXPECT_EQ (ticksOf (picture, page->genomeMapSegments[2]), 40) << "754 px of 400 rungs: at most 40";
+        ASSERT_NEAR (PerformancePagePanelTestAccess::genomeMapSegments (*page)[0].bounds.getWidth(), 69.5f, 0.1f);
+        EXPECT_EQ (ticksOf (picture, PerformancePagePanelTestAccess::genomeMapSegments (*page)[0]), 17) << "69.5 px of 30 rungs: one per 4 px";
+        EXPECT_EQ (ticksOf (picture, PerformancePagePanelTestAccess::genomeMapSegments (*page)[2]), 40) << "754 px of 400 rungs: at most 40";
     }
     {
         SCOPED_TRACE ("the window band's minimum");
         useRuns ({{"OSC", 12}, {"FILTER", 20}, {"LFO", 21}});
         focusAndWindow (5, 40, 0);
         const auto picture = paint();
-        const float x0 = page->genomeMapXForIndex (40);
-        const int y = (int)page->genomeMapSegments[2].bounds.getCentreY();
+        const float x0 = PerformancePagePanelTestAccess::genomeMapXForIndex (*page, 40);
+        const int y = (int)PerformancePagePanelTestAccess::genomeMapSegments (*page)[2].bounds.getCentreY();
         const auto base = picture.getPixelAt ((int)x0 - 6, y);
         const auto inkAt = [&] (float x) { return orlune::test::ui::colourDistance (picture.getPixelAt ((int)std::floor (x), y), base); };
         EXPECT_GT (inkAt (x0 + 0.5f), 20) << "its left edge";
@@ -531,31 +532,31 @@ TEST_F (PerformanceGenomeCameraTest, TheMapAndThePickerPaintByTheirRules)
     {
         SCOPED_TRACE ("the folded map");
         useRuns ({{"OSC", 30}, {"FILTER", 12}, {"LFO", 400}});
-        page->genomeMapCollapsed = true;
+        PerformancePagePanelTestAccess::genomeMapCollapsed (*page) = true;
         const auto picture = paint();
-        const auto map = page->genomeMapBounds.toNearestInt();
+        const auto map = PerformancePagePanelTestAccess::genomeMapBounds (*page).toNearestInt();
         ASSERT_EQ (map, juce::Rectangle<int> (60, 766, 880, 16));
         EXPECT_GT (brightPixels (picture, {68, 766, 70, 16}), 10) << "GENOME MAP";
-        const auto& lfo = page->genomeMapSegments[2];
+        const auto& lfo = PerformancePagePanelTestAccess::genomeMapSegments (*page)[2];
         const auto strip = juce::Colours::black.overlaidWith (juce::Colour::fromFloatRGBA (lfo.r, lfo.g, lfo.b, 0.62f));
         EXPECT_LT (orlune::test::ui::nearestDistance (picture, {(int)lfo.bounds.getCentreX(), 772, 20, 4}, strip), 30)
             << "the colour strip";
         EXPECT_EQ (brightPixels (picture, {60, 783, 880, 12}), 0) << "no legend";
-        page->genomeMapCollapsed = false;
+        PerformancePagePanelTestAccess::genomeMapCollapsed (*page) = false;
     }
     {
         SCOPED_TRACE ("the picker below the chip, or above it when the page has no room");
         useRuns ({{"OSC", 3}, {"FILTER", 2}, {"MIXER", 4}, {"ARP", 5}});
-        page->genomePickerOpen = true;
-        const auto label = page->getSemanticRegionLabelBounds();
+        PerformancePagePanelTestAccess::genomePickerOpen (*page) = true;
+        const auto label = PerformancePagePanelTestAccess::getSemanticRegionLabelBounds (*page);
         auto picture = paint();
-        ASSERT_EQ (page->genomePickerEntries.size(), 3u);
-        EXPECT_TRUE (barShows (picture, page->genomePickerEntries[0], label.getBottom() + 12.0f)) << "3 entries open downwards";
+        ASSERT_EQ (PerformancePagePanelTestAccess::genomePickerEntries (*page).size(), 3u);
+        EXPECT_TRUE (barShows (picture, PerformancePagePanelTestAccess::genomePickerEntries (*page)[0], label.getBottom() + 12.0f)) << "3 entries open downwards";
 
-        const auto entries = page->genomePickerEntries;
-        page->genomePickerEntries.clear();
+        const auto entries = PerformancePagePanelTestAccess::genomePickerEntries (*page);
+        PerformancePagePanelTestAccess::genomePickerEntries (*page).clear();
         for (int i = 0; i < 30; ++i)
-            page->genomePickerEntries.push_back (entries[(size_t)i % entries.size()]);
+            PerformancePagePanelTestAccess::genomePickerEntries (*page).push_back (entries[(size_t)i % entries.size()]);
         picture = orlune::test::ui::paintToImage (*page);
         EXPECT_TRUE (barShows (picture, entries[0], 16.0f)) << "30 entries open upwards, held at y 10";
         EXPECT_TRUE (barShows (picture, entries[1], 42.0f));
@@ -567,46 +568,46 @@ TEST_F (PerformanceGenomeCameraTest, TheLayersImagesFollowWhatTheyShow)
     const auto publishSnipeAt = [this] (float x, float y)
     {
         auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
-        frame->snapshotIdentity = page->genomeModel.snapshot.revision;
+        frame->snapshotIdentity = PerformancePagePanelTestAccess::genomeModel (*page).snapshot.revision;
         frame->viewportWidth = page->getWidth();
         frame->viewportHeight = page->getHeight();
         orlune::performance::GenomePickEntry entry;
-        entry.parameterId = page->snipeHandle.toString();
+        entry.parameterId = PerformancePagePanelTestAccess::snipeHandle (*page).toString();
         entry.screenX = x;
         entry.screenY = y;
         frame->entries.push_back (entry);
-        page->renderEngine.publishSemanticPickFrameForTesting (frame);
+        PerformancePagePanelTestAccess::renderEngine (*page).publishSemanticPickFrameForTesting (frame);
     };
     // Each step changes what a layer shows; the picture from the images kept so far must be
     // the one drawn afresh.
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"as it starts", [] {}},
         {"the focus moves to another region",
-         [this] { page->jumpFocusToStrandIndex (page->genomeModel.strandIndexOf (juce::Identifier ("FILTER1_CUTOFF")),
+         [this] { PerformancePagePanelTestAccess::jumpFocusToStrandIndex (*page, PerformancePagePanelTestAccess::genomeModel (*page).strandIndexOf (juce::Identifier ("FILTER1_CUTOFF")),
                                                 PerformancePagePanel::GenomeFocusState::Cause::Refresh); }},
         {"the focus moves within its region",
          [this]
          {
-             const auto region = page->focus.region;
-             page->jumpFocusToStrandIndex (page->focus.index + 1, PerformancePagePanel::GenomeFocusState::Cause::Refresh);
-             EXPECT_EQ (page->focus.region, region);
+             const auto region = PerformancePagePanelTestAccess::focus (*page).region;
+             PerformancePagePanelTestAccess::jumpFocusToStrandIndex (*page, PerformancePagePanelTestAccess::focus (*page).index + 1, PerformancePagePanel::GenomeFocusState::Cause::Refresh);
+             EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).region, region);
          }},
-        {"the chip is hovered", [this] { page->hoveredButton = PerformancePagePanel::ButtonRole::RegionLabel; }},
-        {"the picker opens", [this] { page->genomePickerOpen = true; }},
-        {"the map folds", [this] { page->genomeMapCollapsed = true; }},
-        {"the map unfolds on a larger page", [this] { page->genomeMapCollapsed = false; page->setSize (1280, 800); }},
+        {"the chip is hovered", [this] { PerformancePagePanelTestAccess::hoveredButton (*page) = PerformancePagePanel::ButtonRole::RegionLabel; }},
+        {"the picker opens", [this] { PerformancePagePanelTestAccess::genomePickerOpen (*page) = true; }},
+        {"the map folds", [this] { PerformancePagePanelTestAccess::genomeMapCollapsed (*page) = true; }},
+        {"the map unfolds on a larger page", [this] { PerformancePagePanelTestAccess::genomeMapCollapsed (*page) = false; page->setSize (1280, 800); }},
         {"the strand's runs change", [this] { useRuns ({{"OSC", 40}, {"FILTER", 60}, {"LFO", 149}}); }},
         {"a snipe shows its panel",
          [&, this]
          {
-             page->snipeHandle = page->genomeModel.snapshot.visibleHandles[3];
-             page->snipeIndex = page->genomeModel.strandIndexOf (page->snipeHandle);
-             page->snipeActive = true;
+             PerformancePagePanelTestAccess::snipeHandle (*page) = PerformancePagePanelTestAccess::genomeModel (*page).snapshot.visibleHandles[3];
+             PerformancePagePanelTestAccess::snipeIndex (*page) = PerformancePagePanelTestAccess::genomeModel (*page).strandIndexOf (PerformancePagePanelTestAccess::snipeHandle (*page));
+             PerformancePagePanelTestAccess::snipeActive (*page) = true;
              publishSnipeAt (400.3f, 300.6f);
          }},
         {"the panel follows its rung", [&] { publishSnipeAt (452.7f, 341.2f); }},
-        {"the snipe's return waits", [this] { page->snipeReturnPending = true; }},
-        {"the sniped rung changes", [this] { page->snipeHandle = page->genomeModel.snapshot.visibleHandles[5]; }},
+        {"the snipe's return waits", [this] { PerformancePagePanelTestAccess::snipeReturnPending (*page) = true; }},
+        {"the sniped rung changes", [this] { PerformancePagePanelTestAccess::snipeHandle (*page) = PerformancePagePanelTestAccess::genomeModel (*page).snapshot.visibleHandles[5]; }},
     };
     for (const auto& [change, apply] : steps)
     {
@@ -618,8 +619,8 @@ TEST_F (PerformanceGenomeCameraTest, TheLayersImagesFollowWhatTheyShow)
         {
             const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
             kept = orlune::test::ui::paintToImage (*page);
-            page->genomeLayerCache.clear();
-            page->snipePanelCache.clear();
+            PerformancePagePanelTestAccess::genomeLayerCache (*page).clear();
+            PerformancePagePanelTestAccess::snipePanelCache (*page).clear();
             fresh = orlune::test::ui::paintToImage (*page);
             if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition() == pointer)
                 break;

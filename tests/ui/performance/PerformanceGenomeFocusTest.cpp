@@ -2,6 +2,7 @@
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/ManualReadoutClock.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,9 @@ protected:
         page = std::make_unique<PerformancePagePanel> (*processor, processor->getPresetManager());
         page->setSize (1000, 600);
         // The renderer's active flag without a context: the genome steps run as in the page.
-        page->renderEngine.performanceModeActive = true;
-        page->captureSemanticSpikeIfEnabled();
-        ASSERT_TRUE (page->genomeModel.ready) << page->genomeModel.lastError;
+        PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = true;
+        PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
+        ASSERT_TRUE (PerformancePagePanelTestAccess::genomeModel (*page).ready) << PerformancePagePanelTestAccess::genomeModel (*page).lastError;
     }
 
     void TearDown() override
@@ -38,14 +39,14 @@ protected:
         cutoff->setValueNotifyingHost (cutoff->getDefaultValue());
     }
 
-    juce::Identifier strandAt (int i) const { return page->genomeModel.snapshot.strandOrder[(size_t)i]; }
+    juce::Identifier strandAt (int i) const { return PerformancePagePanelTestAccess::genomeModel (*page).snapshot.strandOrder[(size_t)i]; }
 
     // A pick frame of the page's size with an identity camera: a rung at page point (x, y) and
     // view depth d sits on the ray through that point.
     Frame frameOf (std::vector<Entry> entries, std::uint64_t identity = 0) const
     {
         Frame frame;
-        frame.snapshotIdentity = identity != 0 ? identity : page->genomeModel.snapshot.revision;
+        frame.snapshotIdentity = identity != 0 ? identity : PerformancePagePanelTestAccess::genomeModel (*page).snapshot.revision;
         frame.sequence = 1;
         frame.viewportWidth = page->getWidth();
         frame.viewportHeight = page->getHeight();
@@ -69,27 +70,27 @@ protected:
     }
     void publish (Frame frame)
     {
-        page->renderEngine.publishSemanticPickFrameForTesting (std::make_shared<Frame> (std::move (frame)));
+        PerformancePagePanelTestAccess::renderEngine (*page).publishSemanticPickFrameForTesting (std::make_shared<Frame> (std::move (frame)));
     }
 
     // The readout's texts once its hover delay has passed.
     const OrluneNativeReadoutOverlay::Payload& shownPayload()
     {
         clock.advance (400.0);
-        page->readoutOverlay->timerCallback();
-        return page->readoutOverlay->getPayload();
+        PerformancePagePanelTestAccess::readoutOverlay (*page)->timerCallback();
+        return PerformancePagePanelTestAccess::readoutOverlay (*page)->getPayload();
     }
 
     // Shows the pinned readout of a rung whose value cell holds v.
     const OrluneNativeReadoutOverlay::Payload& readoutOf (const juce::String& id, float v)
     {
-        auto& cells = page->genomeModel.valueSnapshot.cells;
+        auto& cells = PerformancePagePanelTestAccess::genomeModel (*page).valueSnapshot.cells;
         const juce::Identifier handle (id);
         const auto kept = cells;
         cells.erase (std::remove_if (cells.begin(), cells.end(), [&] (const auto& cell) { return cell.handle == handle; }),
                      cells.end());
         cells.push_back ({handle, 0.5f, v, "cell text"});
-        page->showSemanticReadout (entryAt (handle, 500.0f, 300.0f, 3.0f), {500.0f, 300.0f}, Mode::Inspect, true);
+        PerformancePagePanelTestAccess::showSemanticReadout (*page, entryAt (handle, 500.0f, 300.0f, 3.0f), {500.0f, 300.0f}, Mode::Inspect, true);
         const auto& payload = shownPayload();
         cells = kept;
         return payload;
@@ -107,11 +108,11 @@ TEST_F (PerformanceGenomeFocusTest, PickFramesHitTheNearestRungCloseToThePointer
     Entry hit;
     // Two rungs at the same spot: the first one is kept.
     publish (frameOf ({entryAt (strandAt (0), 400.0f, 250.0f, 3.0f), entryAt (strandAt (1), 400.0f, 250.0f, 3.0f)}));
-    ASSERT_TRUE (page->hitTestSemanticPickFrame ({400.0f, 250.0f}, frame, hit));
+    ASSERT_TRUE (PerformancePagePanelTestAccess::hitTestSemanticPickFrame (*page, {400.0f, 250.0f}, frame, hit));
     EXPECT_EQ (hit.parameterId, strandAt (0).toString());
     // The nearer of two rungs on the ray wins.
     publish (frameOf ({entryAt (strandAt (0), 400.0f, 250.0f, 4.0f), entryAt (strandAt (1), 400.0f, 250.0f, 3.0f)}));
-    ASSERT_TRUE (page->hitTestSemanticPickFrame ({400.0f, 250.0f}, frame, hit));
+    ASSERT_TRUE (PerformancePagePanelTestAccess::hitTestSemanticPickFrame (*page, {400.0f, 250.0f}, frame, hit));
     EXPECT_EQ (hit.parameterId, strandAt (1).toString());
 
     // A sphere on the ray but its screen position 12 px away at screen radius 5: no hit (the
@@ -121,37 +122,37 @@ TEST_F (PerformanceGenomeFocusTest, PickFramesHitTheNearestRungCloseToThePointer
         auto entry = entryAt (strandAt (0), 400.0f, 250.0f, 3.0f, 5.0f);
         entry.screenX += offset;
         publish (frameOf ({entry}));
-        EXPECT_EQ (page->hitTestSemanticPickFrame ({400.0f, 250.0f}, frame, hit), expected) << offset;
+        EXPECT_EQ (PerformancePagePanelTestAccess::hitTestSemanticPickFrame (*page, {400.0f, 250.0f}, frame, hit), expected) << offset;
     }
     // A frame of another snapshot is ignored.
-    publish (frameOf ({entryAt (strandAt (0), 400.0f, 250.0f, 3.0f)}, page->genomeModel.snapshot.revision + 1));
-    EXPECT_FALSE (page->hitTestSemanticPickFrame ({400.0f, 250.0f}, frame, hit));
-    EXPECT_FALSE (page->updateSemanticHover ({400.0f, 250.0f}));
-    EXPECT_FALSE (page->readoutShowing);
+    publish (frameOf ({entryAt (strandAt (0), 400.0f, 250.0f, 3.0f)}, PerformancePagePanelTestAccess::genomeModel (*page).snapshot.revision + 1));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::hitTestSemanticPickFrame (*page, {400.0f, 250.0f}, frame, hit));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::updateSemanticHover (*page, {400.0f, 250.0f}));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page));
 }
 
 TEST_F (PerformanceGenomeFocusTest, WithoutAFocusTheRungNearestTheScreenCentreInFrontIsChosen)
 {
     // At the centre but at view depth 0 (scores at least 5000), against one 100 px off.
     publish (frameOf ({entryAt (strandAt (2), 500.0f, 300.0f, 0.0f), entryAt (strandAt (3), 600.0f, 300.0f, 3.0f)}));
-    page->resetGenomeFocus();
-    page->resolveGenomeFocus (Cause::Refresh, true);
-    EXPECT_EQ (page->focus.handle, strandAt (3));
-    EXPECT_EQ (page->focus.index, 3);
-    EXPECT_EQ (page->focus.mode, PerformancePagePanel::GenomeFocusMode::Tracked);
+    PerformancePagePanelTestAccess::resetGenomeFocus (*page);
+    PerformancePagePanelTestAccess::resolveGenomeFocus (*page, Cause::Refresh, true);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).handle, strandAt (3));
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, 3);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).mode, PerformancePagePanel::GenomeFocusMode::Tracked);
 
     // Without screen-centre choice the window's middle is focused.
-    page->resetGenomeFocus();
-    page->resolveGenomeFocus (Cause::Capture, false);
-    const auto& snapshot = page->genomeModel.snapshot;
-    EXPECT_EQ (page->focus.index, snapshot.windowStart + snapshot.windowSize / 2);
-    EXPECT_EQ (page->focus.windowSlot, page->focus.index - snapshot.windowStart);
+    PerformancePagePanelTestAccess::resetGenomeFocus (*page);
+    PerformancePagePanelTestAccess::resolveGenomeFocus (*page, Cause::Capture, false);
+    const auto& snapshot = PerformancePagePanelTestAccess::genomeModel (*page).snapshot;
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, snapshot.windowStart + snapshot.windowSize / 2);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).windowSlot, PerformancePagePanelTestAccess::focus (*page).index - snapshot.windowStart);
 }
 
 TEST_F (PerformanceGenomeFocusTest, TheReadoutNamesTheRungItsValueAndItsRange)
 {
     const auto& cutoff = readoutOf ("FILTER1_CUTOFF", 1500.0f);
-    EXPECT_EQ (cutoff.title, page->genomeModel.findDescriptor (juce::Identifier ("FILTER1_CUTOFF"))->display);
+    EXPECT_EQ (cutoff.title, PerformancePagePanelTestAccess::genomeModel (*page).findDescriptor (juce::Identifier ("FILTER1_CUTOFF"))->display);
     EXPECT_EQ (cutoff.value, "1.5 kHz");
     EXPECT_EQ (cutoff.note, "20 Hz - 20 kHz");
     EXPECT_EQ (cutoff.badge, "FILTER");
@@ -173,37 +174,37 @@ TEST_F (PerformanceGenomeFocusTest, TheReadoutNamesTheRungItsValueAndItsRange)
     orphan.handle = juce::Identifier (orphan.id);
     orphan.display = "Orphan";
     orphan.region = "OSC";
-    page->genomeModel.snapshot.descriptors.push_back (orphan);
+    PerformancePagePanelTestAccess::genomeModel (*page).snapshot.descriptors.push_back (orphan);
     EXPECT_EQ (readoutOf ("osc1_wt_table", 0.0f).note, "Slot 1 / 4096");
 
     // No value cell: no readout.
-    page->clearSemanticHover();
-    page->showSemanticReadout (entryAt (juce::Identifier ("VOICES"), 10.0f, 10.0f, 3.0f), {10.0f, 10.0f}, Mode::Inspect, true);
-    EXPECT_FALSE (page->readoutShowing);
+    PerformancePagePanelTestAccess::clearSemanticHover (*page);
+    PerformancePagePanelTestAccess::showSemanticReadout (*page, entryAt (juce::Identifier ("VOICES"), 10.0f, 10.0f, 3.0f), {10.0f, 10.0f}, Mode::Inspect, true);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page));
 }
 
 TEST_F (PerformanceGenomeFocusTest, HoveringTheShownRungAgainDoesNotForceItsReadout)
 {
     const auto first = strandAt (1), second = strandAt (2);
     publish (frameOf ({entryAt (first, 300.0f, 200.0f, 3.0f), entryAt (second, 600.0f, 200.0f, 3.0f)}));
-    ASSERT_TRUE (page->updateSemanticHover ({300.0f, 200.0f}));
-    EXPECT_TRUE (page->readoutShowing);
-    EXPECT_EQ (page->readoutHandle, first);
-    EXPECT_TRUE (page->readoutForced) << "a rung not shown yet";
-    EXPECT_EQ (shownPayload().title, page->genomeModel.findDescriptor (first)->display);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::updateSemanticHover (*page, {300.0f, 200.0f}));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::readoutShowing (*page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::readoutHandle (*page), first);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::readoutForced (*page)) << "a rung not shown yet";
+    EXPECT_EQ (shownPayload().title, PerformancePagePanelTestAccess::genomeModel (*page).findDescriptor (first)->display);
 
-    ASSERT_TRUE (page->updateSemanticHover ({302.0f, 201.0f}));
-    EXPECT_FALSE (page->readoutForced) << "the rung on show";
-    page->showSemanticReadout (entryAt (first, 300.0f, 200.0f, 3.0f), {300.0f, 200.0f}, Mode::Inspect, true);
-    EXPECT_TRUE (page->readoutForced) << "pinned";
-    ASSERT_TRUE (page->updateSemanticHover ({600.0f, 200.0f}));
-    EXPECT_TRUE (page->readoutForced) << "another rung";
-    EXPECT_EQ (page->readoutHandle, second);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::updateSemanticHover (*page, {302.0f, 201.0f}));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutForced (*page)) << "the rung on show";
+    PerformancePagePanelTestAccess::showSemanticReadout (*page, entryAt (first, 300.0f, 200.0f, 3.0f), {300.0f, 200.0f}, Mode::Inspect, true);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::readoutForced (*page)) << "pinned";
+    ASSERT_TRUE (PerformancePagePanelTestAccess::updateSemanticHover (*page, {600.0f, 200.0f}));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::readoutForced (*page)) << "another rung";
+    EXPECT_EQ (PerformancePagePanelTestAccess::readoutHandle (*page), second);
 
     // Off every rung: hidden.
-    EXPECT_FALSE (page->updateSemanticHover ({900.0f, 550.0f}));
-    EXPECT_FALSE (page->readoutShowing);
-    EXPECT_TRUE (page->readoutHandle.isNull());
+    EXPECT_FALSE (PerformancePagePanelTestAccess::updateSemanticHover (*page, {900.0f, 550.0f}));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::readoutHandle (*page).isNull());
 }
 
 TEST_F (PerformanceGenomeFocusTest, AFocusedRungThatLeavesTheStrandMovesIntoItsRegionsRun)
@@ -211,28 +212,28 @@ TEST_F (PerformanceGenomeFocusTest, AFocusedRungThatLeavesTheStrandMovesIntoItsR
     auto& tree = processor->getValueTreeState();
     auto* engine = tree.getParameter ("OSC1_ENGINE_TYPE");
     const auto defaultEngine = engine->getValue();
-    const auto& snapshot = page->genomeModel.snapshot;
-    const int wave = page->genomeModel.strandIndexOf (juce::Identifier ("OSC1_WAVE"));
+    const auto& snapshot = PerformancePagePanelTestAccess::genomeModel (*page).snapshot;
+    const int wave = PerformancePagePanelTestAccess::genomeModel (*page).strandIndexOf (juce::Identifier ("OSC1_WAVE"));
     engine->setValueNotifyingHost (0.0f); // virtual analog: the wave rung is in
-    page->captureSemanticSpikeIfEnabled();
-    const int index = page->genomeModel.strandIndexOf (juce::Identifier ("OSC1_WAVE"));
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
+    const int index = PerformancePagePanelTestAccess::genomeModel (*page).strandIndexOf (juce::Identifier ("OSC1_WAVE"));
     ASSERT_GE (index, 0) << wave;
-    page->setGenomeFocusFromIndex (index, PerformancePagePanel::GenomeFocusMode::Tracked, Cause::Refresh, false);
+    PerformancePagePanelTestAccess::setGenomeFocusFromIndex (*page, index, PerformancePagePanel::GenomeFocusMode::Tracked, Cause::Refresh, false);
 
     engine->setValueNotifyingHost (1.0f); // samples: the wave rung leaves
-    page->captureSemanticSpikeIfEnabled();
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
     engine->setValueNotifyingHost (defaultEngine);
-    ASSERT_LT (page->genomeModel.strandIndexOf (juce::Identifier ("OSC1_WAVE")), 0);
+    ASSERT_LT (PerformancePagePanelTestAccess::genomeModel (*page).strandIndexOf (juce::Identifier ("OSC1_WAVE")), 0);
     const auto& run = snapshot.regionRuns.front();
     ASSERT_EQ (run.region, "OSC");
-    EXPECT_EQ (page->focus.index, juce::jlimit (run.start, run.start + run.count - 1, index));
-    EXPECT_EQ (page->focus.region, "OSC");
-    EXPECT_EQ (page->focus.topologyRevision, snapshot.topologyRevision);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, juce::jlimit (run.start, run.start + run.count - 1, index));
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).region, "OSC");
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).topologyRevision, snapshot.topologyRevision);
 }
 
 TEST_F (PerformanceGenomeFocusTest, RegionRunsArePublishedOverTheRenderersSlots)
 {
-    auto& model = page->genomeModel;
+    auto& model = PerformancePagePanelTestAccess::genomeModel (*page);
     auto& snapshot = model.snapshot;
     // A strand of 30 rungs in three regions: OSC 0..9, FILTER 10..19, LFO 20..29.
     snapshot.strandOrder.clear();
@@ -243,37 +244,37 @@ TEST_F (PerformanceGenomeFocusTest, RegionRunsArePublishedOverTheRenderersSlots)
     model.rebuildRegionRunsForCurrentTopology();
     ++snapshot.topologyRevision;
     ASSERT_EQ (snapshot.windowSize, 30);
-    page->setGenomeFocusFromIndex (12, PerformancePagePanel::GenomeFocusMode::Tracked, Cause::Refresh, false);
+    PerformancePagePanelTestAccess::setGenomeFocusFromIndex (*page, 12, PerformancePagePanel::GenomeFocusMode::Tracked, Cause::Refresh, false);
 
-    const int runs = page->regionRunRecordCount;
+    const int runs = PerformancePagePanelTestAccess::regionRunRecordCount (*page);
     ASSERT_GE (runs, 2);
     // 30 rungs centred in 53 slots start at slot 26 - 15 = 11.
     const float step = 1.0f / 52.0f;
-    const auto& first = page->regionRunRecords[0];
+    const auto& first = PerformancePagePanelTestAccess::regionRunRecords (*page)[0];
     EXPECT_NEAR (first.from, 11.0f * step - 0.5f * step, 1.0e-5f);
-    EXPECT_NEAR (page->renderEngine.focusS01.load(), (12.0f + 11.0f) * step, 1.0e-5f);
-    EXPECT_EQ (page->renderEngine.semanticFocusSlot.load(), 12);
+    EXPECT_NEAR (PerformancePagePanelTestAccess::renderEngine (*page).focusS01.load(), (12.0f + 11.0f) * step, 1.0e-5f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::renderEngine (*page).semanticFocusSlot.load(), 12);
     EXPECT_FLOAT_EQ (first.intensity, 1.1f);
-    const auto& group = PerformancePagePanel::displayGroupFor (model.findDescriptor (snapshot.strandOrder[0])->region);
+    const auto& group = PerformancePagePanelTestAccess::displayGroupFor (model.findDescriptor (snapshot.strandOrder[0])->region);
     EXPECT_FLOAT_EQ (first.red, group.colour[0]);
 
-    page->setGenomeSelectionFromHandle (snapshot.strandOrder[29]);
-    EXPECT_EQ (page->selectionIndex, 29);
-    EXPECT_EQ (page->selectionSlot, 29);
-    EXPECT_NEAR (page->renderEngine.selectedS01.load(), 40.0f * step, 1.0e-5f);
-    page->setGenomeSelectionFromHandle (juce::Identifier ("NOT_IN_THE_STRAND"));
-    EXPECT_FALSE (page->selectionValid);
-    EXPECT_FLOAT_EQ (page->renderEngine.selectedS01.load(), -1.0f);
+    PerformancePagePanelTestAccess::setGenomeSelectionFromHandle (*page, snapshot.strandOrder[29]);
+    EXPECT_EQ (PerformancePagePanelTestAccess::selectionIndex (*page), 29);
+    EXPECT_EQ (PerformancePagePanelTestAccess::selectionSlot (*page), 29);
+    EXPECT_NEAR (PerformancePagePanelTestAccess::renderEngine (*page).selectedS01.load(), 40.0f * step, 1.0e-5f);
+    PerformancePagePanelTestAccess::setGenomeSelectionFromHandle (*page, juce::Identifier ("NOT_IN_THE_STRAND"));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::selectionValid (*page));
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::renderEngine (*page).selectedS01.load(), -1.0f);
 
-    EXPECT_EQ (PerformancePagePanel::displayGroupFor ("delta_fm").label, "OSCILLATOR");
-    EXPECT_EQ (PerformancePagePanel::displayGroupFor ("ARP").label, "TAIL");
-    EXPECT_EQ (PerformancePagePanel::displayGroupFor ("odd").label, "ODD");
+    EXPECT_EQ (PerformancePagePanelTestAccess::displayGroupFor ("delta_fm").label, "OSCILLATOR");
+    EXPECT_EQ (PerformancePagePanelTestAccess::displayGroupFor ("ARP").label, "TAIL");
+    EXPECT_EQ (PerformancePagePanelTestAccess::displayGroupFor ("odd").label, "ODD");
 
-    EXPECT_EQ (page->getSemanticRegionLabelBounds(), juce::Rectangle<float> (44.0f, 118.0f, 286.0f, 38.0f));
+    EXPECT_EQ (PerformancePagePanelTestAccess::getSemanticRegionLabelBounds (*page), juce::Rectangle<float> (44.0f, 118.0f, 286.0f, 38.0f));
     page->setSize (219, 600);
-    EXPECT_TRUE (page->getSemanticRegionLabelBounds().isEmpty());
+    EXPECT_TRUE (PerformancePagePanelTestAccess::getSemanticRegionLabelBounds (*page).isEmpty());
     page->setSize (400, 179);
-    EXPECT_TRUE (page->getSemanticRegionLabelBounds().isEmpty());
+    EXPECT_TRUE (PerformancePagePanelTestAccess::getSemanticRegionLabelBounds (*page).isEmpty());
 }
 
 TEST_F (PerformanceGenomeFocusTest, StopResetAndBrowsingClearTheGenomeState)
@@ -282,44 +283,44 @@ TEST_F (PerformanceGenomeFocusTest, StopResetAndBrowsingClearTheGenomeState)
     const auto readoutAndFocus = [&]
     {
         publish (frameOf ({entryAt (handle, 300.0f, 200.0f, 3.0f)}));
-        ASSERT_TRUE (page->updateSemanticHover ({300.0f, 200.0f}));
-        ASSERT_GE (page->focus.index, 0);
-        ASSERT_TRUE (page->genomeSnapshotPushed);
+        ASSERT_TRUE (PerformancePagePanelTestAccess::updateSemanticHover (*page, {300.0f, 200.0f}));
+        ASSERT_GE (PerformancePagePanelTestAccess::focus (*page).index, 0);
+        ASSERT_TRUE (PerformancePagePanelTestAccess::genomeSnapshotPushed (*page));
     };
     Frame frame;
 
     readoutAndFocus();
-    const auto revision = page->genomeModel.snapshot.revision;
+    const auto revision = PerformancePagePanelTestAccess::genomeModel (*page).snapshot.revision;
     page->resetPerformanceVisualStateAfterPresetLoad();
-    EXPECT_FALSE (page->readoutShowing);
-    EXPECT_EQ (page->genomeModel.snapshot.revision, revision + 1) << "the next build has a new revision";
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::genomeModel (*page).snapshot.revision, revision + 1) << "the next build has a new revision";
     Entry hit;
-    EXPECT_FALSE (page->hitTestSemanticPickFrame ({300.0f, 200.0f}, frame, hit)) << "the old snapshot's frame";
+    EXPECT_FALSE (PerformancePagePanelTestAccess::hitTestSemanticPickFrame (*page, {300.0f, 200.0f}, frame, hit)) << "the old snapshot's frame";
 
-    page->renderEngine.performanceModeActive = true;
-    page->captureSemanticSpikeIfEnabled();
+    PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = true;
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
     readoutAndFocus();
     page->suspendLiveViewForBrowser();
-    EXPECT_FALSE (page->readoutShowing);
-    EXPECT_EQ (page->focus.index, -1);
-    EXPECT_FALSE (page->genomeSnapshotPushed);
-    EXPECT_FALSE (page->renderEngine.copySemanticPickFrame (frame));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, -1);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::genomeSnapshotPushed (*page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::renderEngine (*page).copySemanticPickFrame (frame));
 
-    page->renderEngine.performanceModeActive = true;
-    page->captureSemanticSpikeIfEnabled();
+    PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = true;
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
     readoutAndFocus();
     page->stopPerformanceMode();
-    EXPECT_FALSE (page->readoutShowing);
-    EXPECT_EQ (page->focus.index, -1);
-    EXPECT_FALSE (page->genomeModel.enabled);
-    EXPECT_FALSE (page->genomeSnapshotPushed);
-    EXPECT_FLOAT_EQ (page->renderEngine.focusS01.load(), -1.0f);
-    EXPECT_FALSE (page->renderEngine.copySemanticPickFrame (frame));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, -1);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::genomeModel (*page).enabled);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::genomeSnapshotPushed (*page));
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::renderEngine (*page).focusS01.load(), -1.0f);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::renderEngine (*page).copySemanticPickFrame (frame));
 
     // The next tick of an inactive renderer keeps it all cleared.
-    page->captureSemanticSpikeIfEnabled();
-    EXPECT_EQ (page->focus.index, -1);
-    EXPECT_FALSE (page->selectionValid);
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, -1);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::selectionValid (*page));
 }
 
 TEST_F (PerformanceGenomeFocusTest, TheCutoffReadoutOnTheLiveGenomeIsDrawn)
@@ -327,31 +328,31 @@ TEST_F (PerformanceGenomeFocusTest, TheCutoffReadoutOnTheLiveGenomeIsDrawn)
     auto* cutoff = processor->getValueTreeState().getParameter ("FILTER1_CUTOFF");
     cutoff->setValueNotifyingHost (cutoff->convertTo0to1 (2400.0f));
     const juce::Identifier handle ("FILTER1_CUTOFF");
-    const int index = page->genomeModel.strandIndexOf (handle);
+    const int index = PerformancePagePanelTestAccess::genomeModel (*page).strandIndexOf (handle);
     ASSERT_GE (index, 0);
-    page->genomeModel.centerWindowOnIndex (index);
-    page->captureSemanticSpikeIfEnabled();
-    ASSERT_NE (page->genomeModel.findValueCell (handle), nullptr);
+    PerformancePagePanelTestAccess::genomeModel (*page).centerWindowOnIndex (index);
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
+    ASSERT_NE (PerformancePagePanelTestAccess::genomeModel (*page).findValueCell (handle), nullptr);
 
     publish (frameOf ({entryAt (handle, 560.0f, 320.0f, 3.0f)}));
-    page->setGenomeFocusFromHandle (handle, PerformancePagePanel::GenomeFocusMode::Picked, Cause::Pick, true);
-    page->showFocusedSemanticReadout();
+    PerformancePagePanelTestAccess::setGenomeFocusFromHandle (*page, handle, PerformancePagePanel::GenomeFocusMode::Picked, Cause::Pick, true);
+    PerformancePagePanelTestAccess::showFocusedSemanticReadout (*page);
     const auto& payload = shownPayload();
-    EXPECT_EQ (payload.title, page->genomeModel.findDescriptor (handle)->display);
+    EXPECT_EQ (payload.title, PerformancePagePanelTestAccess::genomeModel (*page).findDescriptor (handle)->display);
     EXPECT_EQ (payload.value, "2.4 kHz");
     EXPECT_EQ (payload.note, "20 Hz - 20 kHz");
     EXPECT_EQ (payload.badge, "FILTER");
-    EXPECT_EQ (page->readoutPosition, juce::Point<float> (560.0f, 320.0f));
+    EXPECT_EQ (PerformancePagePanelTestAccess::readoutPosition (*page), juce::Point<float> (560.0f, 320.0f));
     for (int i = 0; i < 20; ++i)
     {
         clock.advance (40.0);
-        page->readoutOverlay->timerCallback();
+        PerformancePagePanelTestAccess::readoutOverlay (*page)->timerCallback();
     }
-    ASSERT_TRUE (page->readoutOverlay->isVisible());
+    ASSERT_TRUE (PerformancePagePanelTestAccess::readoutOverlay (*page)->isVisible());
 
     const auto picture = orlune::test::ui::paintToImage (*page);
     orlune::test::ui::writeToGallery (picture, "genome-readout.png");
-    const auto box = page->readoutOverlay->getBounds();
+    const auto box = PerformancePagePanelTestAccess::readoutOverlay (*page)->getBounds();
     EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, box.reduced (4), juce::Colour (PerformancePagePanel::unattachedFill)), 40);
     EXPECT_LT (orlune::test::ui::nearestDistance (picture, box, juce::Colour (255, 128, 9)), 60) << "the filter's accent";
 }

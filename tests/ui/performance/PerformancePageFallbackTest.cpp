@@ -3,6 +3,7 @@
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/GlTestWindow.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,10 @@ TEST (PerformancePageFallbackChildProcess, WithoutAContextThePagePaintsItsOverla
 
     // Either the page never attached (no GLX) or it gave up on a context that did not come up.
     ASSERT_TRUE (orlune::test::pumpMessagesUntil (
-        [&page] { return ! page.openGLContext->isAttached() || page.isRenderingWithOpenGL(); }, 60000));
-    EXPECT_FALSE (page.isRenderingWithOpenGL()) << "this display was meant to have no usable OpenGL";
-    const auto sequence = page.telemetryFrame.sequence;
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return page.telemetryFrame.sequence >= sequence + 3; }, 60000))
+        [&page] { return ! PerformancePagePanelTestAccess::openGLContext (page)->isAttached() || PerformancePagePanelTestAccess::isRenderingWithOpenGL (page); }, 60000));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::isRenderingWithOpenGL (page)) << "this display was meant to have no usable OpenGL";
+    const auto sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return PerformancePagePanelTestAccess::telemetryFrame (page).sequence >= sequence + 3; }, 60000))
         << "the tick runs on";
 
     const auto image = orlune::test::ui::paintToImage (page);

@@ -4,6 +4,7 @@
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/GlTestWindow.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,13 @@ protected:
     // false when no context comes up.
     static bool startShown (PerformancePagePanel& page, int width, int height)
     {
-        page.renderEngine.renderStyle = 0;
-        page.renderEngine.pendingQualityTier = 0;
+        PerformancePagePanelTestAccess::renderEngine (page).renderStyle = 0;
+        PerformancePagePanelTestAccess::renderEngine (page).pendingQualityTier = 0;
         page.setBounds (0, 0, width, height);
         page.addToDesktop (0);
         page.setVisible (true);
         page.startPerformanceMode();
-        return orlune::test::pumpMessagesUntil ([&page] { return page.isRenderingWithOpenGL(); }, 60000);
+        return orlune::test::pumpMessagesUntil ([&page] { return PerformancePagePanelTestAccess::isRenderingWithOpenGL (page); }, 60000);
     }
 
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
@@ -78,29 +79,29 @@ TEST_F (PerformancePageGl, ThePageRendersTheClassicSceneStartsOnceAndLetsGoWhenS
     if (! startShown (page, 640, 360))
         GTEST_SKIP() << "no OpenGL 3.2 core context came up";
 
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return page.renderEngine.copyStatus().framesDrawn >= 30; },
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return PerformancePagePanelTestAccess::renderEngine (page).copyStatus().framesDrawn >= 30; },
                                                   300000));
-    const auto running = page.renderEngine.copyStatus();
+    const auto running = PerformancePagePanelTestAccess::renderEngine (page).copyStatus();
     EXPECT_EQ (running.contextsCreated, 1);
     EXPECT_EQ (running.sceneRestarts, 1);
     EXPECT_TRUE (page.isTimerRunning());
     EXPECT_EQ (page.getTimerInterval(), PerformancePagePanel::tickMs);
 
     // A second start only refreshes: no new context, no new scene.
-    const auto sequence = page.telemetryFrame.sequence;
+    const auto sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
     page.startPerformanceMode();
-    EXPECT_GT (page.telemetryFrame.sequence, sequence);
+    EXPECT_GT (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, sequence);
     ASSERT_TRUE (orlune::test::pumpMessagesUntil (
-        [&page, running] { return page.renderEngine.copyStatus().framesDrawn >= running.framesDrawn + 2; }, 120000));
-    const auto again = page.renderEngine.copyStatus();
+        [&page, running] { return PerformancePagePanelTestAccess::renderEngine (page).copyStatus().framesDrawn >= running.framesDrawn + 2; }, 120000));
+    const auto again = PerformancePagePanelTestAccess::renderEngine (page).copyStatus();
     EXPECT_EQ (again.contextsCreated, 1);
     EXPECT_EQ (again.sceneRestarts, 1);
 
     juce::Image picture;
     auto read = std::make_shared<std::atomic<bool>> (false);
-    page.openGLContext->executeOnGLThread (
+    PerformancePagePanelTestAccess::openGLContext (page)->executeOnGLThread (
         [&page, &picture, read] (juce::OpenGLContext& context) {
-            page.renderEngine.renderOpenGL (context, 640, 360);
+            PerformancePagePanelTestAccess::renderEngine (page).renderOpenGL (context, 640, 360);
             picture = orlune::test::ui::GlTestWindow::readPixels (640, 360);
             read->store (true);
         },
@@ -125,10 +126,10 @@ TEST_F (PerformancePageGl, ThePageRendersTheClassicSceneStartsOnceAndLetsGoWhenS
     EXPECT_GT (right.getRed(), right.getBlue()) << right.toDisplayString (false);
 
     page.stopPerformanceMode();
-    EXPECT_FALSE (page.openGLContext->isAttached());
-    EXPECT_FALSE (page.renderEngine.performanceModeActive.load());
+    EXPECT_FALSE (PerformancePagePanelTestAccess::openGLContext (page)->isAttached());
+    EXPECT_FALSE (PerformancePagePanelTestAccess::renderEngine (page).performanceModeActive.load());
     EXPECT_FALSE (page.isTimerRunning());
-    EXPECT_FALSE (page.performanceModeActive);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::performanceModeActive (page));
     page.removeFromDesktop();
 }
 
@@ -143,11 +144,11 @@ TEST_F (PerformancePageGl, EveryTickIsFollowedByARenderedFrame)
     for (int tick = 0; tick < 3; ++tick)
     {
         SCOPED_TRACE (tick);
-        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return page.readyForPacedFrame(); }, 120000));
-        const auto drawn = page.renderEngine.copyStatus().framesDrawn;
-        page.timerCallback();
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&page] { return PerformancePagePanelTestAccess::readyForPacedFrame (page); }, 120000));
+        const auto drawn = PerformancePagePanelTestAccess::renderEngine (page).copyStatus().framesDrawn;
+        PerformancePagePanelTestAccess::timerCallback (page);
         EXPECT_TRUE (orlune::test::pumpMessagesUntil (
-            [&page, drawn] { return page.renderEngine.copyStatus().framesDrawn > drawn; }, 120000));
+            [&page, drawn] { return PerformancePagePanelTestAccess::renderEngine (page).copyStatus().framesDrawn > drawn; }, 120000));
     }
     page.stopPerformanceMode();
     page.removeFromDesktop();

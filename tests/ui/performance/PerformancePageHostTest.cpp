@@ -2,6 +2,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/performance/PerformancePageProbes.h"
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ protected:
 TEST_F (PerformancePageHostTest, EveryPreferenceIsLimitedSavedAtOnceAndHandedToTheRenderer)
 {
     auto page = makePage();
-    auto& engine = page->renderEngine;
+    auto& engine = PerformancePagePanelTestAccess::renderEngine (*page);
     struct Case
     {
         const char* what;
@@ -81,26 +82,26 @@ TEST_F (PerformancePageHostTest, EveryPreferenceIsLimitedSavedAtOnceAndHandedToT
         std::function<bool (PerformancePagePanel&)> rendererHasIt;
     };
     const Case cases[] = {
-        {"tier 7", [] (auto& p) { p.applyQualityTierPreference (7); }, "performanceQualityTier", "3",
+        {"tier 7", [] (auto& p) { PerformancePagePanelTestAccess::applyQualityTierPreference (p, 7); }, "performanceQualityTier", "3",
          [&engine] (auto&) { return engine.pendingQualityTier.load() == 3; }},
-        {"tier -2", [] (auto& p) { p.applyQualityTierPreference (-2); }, "performanceQualityTier", "0",
+        {"tier -2", [] (auto& p) { PerformancePagePanelTestAccess::applyQualityTierPreference (p, -2); }, "performanceQualityTier", "0",
          [&engine] (auto&) { return engine.pendingQualityTier.load() == 0; }},
-        {"brightness -5", [] (auto& p) { p.applyBrightnessModePreference (-5); }, "performanceBrightnessMode", "-1",
+        {"brightness -5", [] (auto& p) { PerformancePagePanelTestAccess::applyBrightnessModePreference (p, -5); }, "performanceBrightnessMode", "-1",
          [&engine] (auto&) { return engine.pendingBrightnessOffset.load() == -0.2f; }},
-        {"brightness 4", [] (auto& p) { p.applyBrightnessModePreference (4); }, "performanceBrightnessMode", "1",
+        {"brightness 4", [] (auto& p) { PerformancePagePanelTestAccess::applyBrightnessModePreference (p, 4); }, "performanceBrightnessMode", "1",
          [&engine] (auto&) { return engine.pendingBrightnessOffset.load() == 0.2f; }},
-        {"bloom amount -1", [] (auto& p) { p.applyBloomAmountModePreference (-1); }, "performanceBloomAmountMode", "-1",
+        {"bloom amount -1", [] (auto& p) { PerformancePagePanelTestAccess::applyBloomAmountModePreference (p, -1); }, "performanceBloomAmountMode", "-1",
          [&engine] (auto&) { return engine.pendingBloomAmountOffset.load() == -0.18f; }},
-        {"bloom amount 1", [] (auto& p) { p.applyBloomAmountModePreference (1); }, "performanceBloomAmountMode", "1",
+        {"bloom amount 1", [] (auto& p) { PerformancePagePanelTestAccess::applyBloomAmountModePreference (p, 1); }, "performanceBloomAmountMode", "1",
          [&engine] (auto&) { return engine.pendingBloomAmountOffset.load() == 0.18f; }},
-        {"bloom off", [] (auto& p) { p.applyBloomEnabledPreference (false); }, "performanceBloomEnabled", "0",
+        {"bloom off", [] (auto& p) { PerformancePagePanelTestAccess::applyBloomEnabledPreference (p, false); }, "performanceBloomEnabled", "0",
          [&engine] (auto&) { return engine.pendingBloomEnabled.load() == 0; }},
-        {"auto-orbit off", [] (auto& p) { p.toggleAutoOrbitPreference(); }, "genomeAutoOrbitEnabled", "0",
-         [&engine] (auto& p) { return ! engine.autoOrbitEnabled.load() && (p.interactionFlags & 1) == 0; }},
-        {"surface hidden", [] (auto& p) { p.toggleSemanticSurfaceVisible(); }, "genomeSemanticSurfaceVisible", "0",
-         [] (auto& p) { return ! p.viewSettings.semanticSurfaceVisible; }},
-        {"surface shown", [] (auto& p) { p.toggleSemanticSurfaceVisible(); }, "genomeSemanticSurfaceVisible", "1",
-         [] (auto& p) { return p.viewSettings.semanticSurfaceVisible; }},
+        {"auto-orbit off", [] (auto& p) { PerformancePagePanelTestAccess::toggleAutoOrbitPreference (p); }, "genomeAutoOrbitEnabled", "0",
+         [&engine] (auto& p) { return ! engine.autoOrbitEnabled.load() && (PerformancePagePanelTestAccess::interactionFlags (p) & 1) == 0; }},
+        {"surface hidden", [] (auto& p) { PerformancePagePanelTestAccess::toggleSemanticSurfaceVisible (p); }, "genomeSemanticSurfaceVisible", "0",
+         [] (auto& p) { return ! PerformancePagePanelTestAccess::viewSettings (p).semanticSurfaceVisible; }},
+        {"surface shown", [] (auto& p) { PerformancePagePanelTestAccess::toggleSemanticSurfaceVisible (p); }, "genomeSemanticSurfaceVisible", "1",
+         [] (auto& p) { return PerformancePagePanelTestAccess::viewSettings (p).semanticSurfaceVisible; }},
     };
     for (const auto& c : cases)
     {
@@ -113,15 +114,15 @@ TEST_F (PerformancePageHostTest, EveryPreferenceIsLimitedSavedAtOnceAndHandedToT
 
     // A page built now starts from what was stored.
     const auto next = makePage();
-    EXPECT_EQ (next->viewSettings.qualityTier, 0);
-    EXPECT_EQ (next->viewSettings.brightnessMode, 1);
-    EXPECT_FALSE (next->viewSettings.bloomEnabled);
-    EXPECT_FALSE (next->viewSettings.autoOrbitEnabled);
-    EXPECT_EQ (next->interactionFlags, 0);
-    EXPECT_EQ (next->cameraStage, orlune::performance::GenomeCameraStage::Overview);
+    EXPECT_EQ (PerformancePagePanelTestAccess::viewSettings (*next).qualityTier, 0);
+    EXPECT_EQ (PerformancePagePanelTestAccess::viewSettings (*next).brightnessMode, 1);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::viewSettings (*next).bloomEnabled);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::viewSettings (*next).autoOrbitEnabled);
+    EXPECT_EQ (PerformancePagePanelTestAccess::interactionFlags (*next), 0);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*next), orlune::performance::GenomeCameraStage::Overview);
 
     orlune::ui::getGlobalUiProps().setValue ("genomeStartupCamera", " FREE ");
-    EXPECT_EQ (makePage()->cameraStage, orlune::performance::GenomeCameraStage::Free);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*makePage()), orlune::performance::GenomeCameraStage::Free);
     orlune::ui::getGlobalUiProps().removeValue ("genomeStartupCamera");
 }
 
@@ -131,35 +132,35 @@ TEST_F (PerformancePageHostTest, TheChromeNamesThePresetAndEasesTheMacrosAfterSh
     state.setProperty ("uiPresetName", "   ", nullptr);
     tree().getParameter ("MACRO1")->setValueNotifyingHost (0.8f);
     auto page = makePage();
-    EXPECT_EQ (page->presetName, "INIT PERFORMANCE");
-    EXPECT_FLOAT_EQ (page->macroDisplayValues[0], 0.8f) << "the first update shows the value at once";
+    EXPECT_EQ (PerformancePagePanelTestAccess::presetName (*page), "INIT PERFORMANCE");
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::macroDisplayValues (*page)[0], 0.8f) << "the first update shows the value at once";
 
     state.setProperty ("uiPresetName", "  Glass Choir ", nullptr);
     tree().getParameter ("MACRO1")->setValueNotifyingHost (0.2f);
     page->updateChromeFromClientState();
-    EXPECT_EQ (page->presetName, "Glass Choir");
-    EXPECT_FLOAT_EQ (page->macroDisplayValues[0], 0.8f - 0.6f * 0.34f);
-    page->timerCallback();
-    EXPECT_FLOAT_EQ (page->macroDisplayValues[0], 0.596f + (0.2f - 0.596f) * 0.34f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::presetName (*page), "Glass Choir");
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::macroDisplayValues (*page)[0], 0.8f - 0.6f * 0.34f);
+    PerformancePagePanelTestAccess::timerCallback (*page);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::macroDisplayValues (*page)[0], 0.596f + (0.2f - 0.596f) * 0.34f);
 
     // A macro the page is setting shows that value, whatever the parameter says.
-    page->macroDragValues[1] = 0.7f;
-    page->macroGestureActive[1] = 1;
+    PerformancePagePanelTestAccess::macroDragValues (*page)[1] = 0.7f;
+    PerformancePagePanelTestAccess::macroGestureActive (*page)[1] = 1;
     page->updateChromeFromClientState();
-    EXPECT_EQ (page->macroDisplayValues[1], 0.7f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroDisplayValues (*page)[1], 0.7f);
 
     // After a preset change the values jump again.
     page->resetPerformanceVisualStateAfterPresetLoad();
-    EXPECT_FLOAT_EQ (page->macroDisplayValues[0], 0.2f);
-    EXPECT_EQ (page->macroDisplayValues[1], 0.0f);
-    EXPECT_EQ (page->macroGestureActive[1], 0);
+    EXPECT_FLOAT_EQ (PerformancePagePanelTestAccess::macroDisplayValues (*page)[0], 0.2f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroDisplayValues (*page)[1], 0.0f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroGestureActive (*page)[1], 0);
 }
 
 TEST_F (PerformancePageHostTest, TheTickRunsTheGenomeStepsAndDefersASnipeReturnDuringAnEdit)
 {
     auto page = makePage();
     // The renderer's active flag without a context: the tick's genome steps run in full.
-    page->renderEngine.performanceModeActive = true;
+    PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = true;
     struct Case
     {
         const char* what;
@@ -168,42 +169,42 @@ TEST_F (PerformancePageHostTest, TheTickRunsTheGenomeStepsAndDefersASnipeReturnD
     };
     const Case cases[] = {
         {"idle", [] (auto&) {}, false, false, false, false},
-        {"space let go in a snipe", [] (auto& p) { p.snipeHeldByKey = p.snipeActive = true; }, false, true, false, false},
+        {"space let go in a snipe", [] (auto& p) { PerformancePagePanelTestAccess::snipeHeldByKey (p) = PerformancePagePanelTestAccess::snipeActive (p) = true; }, false, true, false, false},
         {"space let go during an edit",
          [] (auto& p)
          {
-             p.snipeHeldByKey = p.snipeActive = true;
-             p.semanticEditActive = true;
-             p.editCoordinator.activeEdit.emplace();
-             p.editCoordinator.activeEdit->pickHandle = p.editCoordinator.activeEdit->parameterId = "OSC1_ENGINE_TYPE";
-             p.readoutShowing = true;
+             PerformancePagePanelTestAccess::snipeHeldByKey (p) = PerformancePagePanelTestAccess::snipeActive (p) = true;
+             PerformancePagePanelTestAccess::semanticEditActive (p) = true;
+             PerformancePagePanelTestAccess::editCoordinator (p).activeEdit.emplace();
+             PerformancePagePanelTestAccess::editCoordinator (p).activeEdit->pickHandle = PerformancePagePanelTestAccess::editCoordinator (p).activeEdit->parameterId = "OSC1_ENGINE_TYPE";
+             PerformancePagePanelTestAccess::readoutShowing (p) = true;
          },
          true, false, true, true},
-        {"a pending return once the edit ended", [] (auto& p) { p.snipeActive = p.snipeReturnPending = true; }, false, true, false, false},
+        {"a pending return once the edit ended", [] (auto& p) { PerformancePagePanelTestAccess::snipeActive (p) = PerformancePagePanelTestAccess::snipeReturnPending (p) = true; }, false, true, false, false},
         // The readout follows its rung: with no rung under it any more, it hides.
-        {"a readout follows its rung", [] (auto& p) { p.readoutShowing = true; }, false, false, false, false},
+        {"a readout follows its rung", [] (auto& p) { PerformancePagePanelTestAccess::readoutShowing (p) = true; }, false, false, false, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        page->snipeHeldByKey = page->snipeActive = page->snipeReturnPending = page->snipeReturning = false;
-        page->semanticEditActive = page->rungPressed = page->readoutShowing = false;
-        page->cameraTransitionActive = false;
-        page->editCoordinator.activeEdit.reset();
+        PerformancePagePanelTestAccess::snipeHeldByKey (*page) = PerformancePagePanelTestAccess::snipeActive (*page) = PerformancePagePanelTestAccess::snipeReturnPending (*page) = PerformancePagePanelTestAccess::snipeReturning (*page) = false;
+        PerformancePagePanelTestAccess::semanticEditActive (*page) = PerformancePagePanelTestAccess::rungPressed (*page) = PerformancePagePanelTestAccess::readoutShowing (*page) = false;
+        PerformancePagePanelTestAccess::cameraTransitionActive (*page) = false;
+        PerformancePagePanelTestAccess::editCoordinator (*page).activeEdit.reset();
         // The snipe's rung stays in the strand.
-        page->snipeHandle = juce::Identifier ("OSC1_ENGINE_TYPE");
+        PerformancePagePanelTestAccess::snipeHandle (*page) = juce::Identifier ("OSC1_ENGINE_TYPE");
         c.arrange (*page);
-        page->timerCallback();
-        EXPECT_EQ (page->snipeActive, c.snipeAfter);
-        EXPECT_EQ (page->snipeReturning, c.returningAfter);
-        EXPECT_EQ (page->snipeReturnPending, c.pendingAfter);
-        EXPECT_EQ (page->readoutShowing, c.readoutAfter);
-        EXPECT_TRUE (page->genomeModel.ready) << "the tick captured the genome";
-        EXPECT_TRUE (page->cameraControllerReady) << "and ran the camera";
+        PerformancePagePanelTestAccess::timerCallback (*page);
+        EXPECT_EQ (PerformancePagePanelTestAccess::snipeActive (*page), c.snipeAfter);
+        EXPECT_EQ (PerformancePagePanelTestAccess::snipeReturning (*page), c.returningAfter);
+        EXPECT_EQ (PerformancePagePanelTestAccess::snipeReturnPending (*page), c.pendingAfter);
+        EXPECT_EQ (PerformancePagePanelTestAccess::readoutShowing (*page), c.readoutAfter);
+        EXPECT_TRUE (PerformancePagePanelTestAccess::genomeModel (*page).ready) << "the tick captured the genome";
+        EXPECT_TRUE (PerformancePagePanelTestAccess::cameraControllerReady (*page)) << "and ran the camera";
     }
-    EXPECT_FALSE (page->snipeHeldByKey);
-    EXPECT_EQ (page->interactionFlags, 1) << "auto-orbit only";
-    page->editCoordinator.activeEdit.reset();
+    EXPECT_FALSE (PerformancePagePanelTestAccess::snipeHeldByKey (*page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::interactionFlags (*page), 1) << "auto-orbit only";
+    PerformancePagePanelTestAccess::editCoordinator (*page).activeEdit.reset();
 }
 
 TEST_F (PerformancePageHostTest, StoppingOrBrowsingDuringAMacroDragEndsItsGestureOnce)
@@ -214,24 +215,24 @@ TEST_F (PerformancePageHostTest, StoppingOrBrowsingDuringAMacroDragEndsItsGestur
         auto page = makePage();
         page->startPerformanceMode();
         orlune::test::performance::MacroGestureLog log (tree());
-        page->pressedMacro = 2;
-        page->beginMacroGesture (2);
-        page->setMacroValueFromControl (2, 0.6f);
+        PerformancePagePanelTestAccess::pressedMacro (*page) = 2;
+        PerformancePagePanelTestAccess::beginMacroGesture (*page, 2);
+        PerformancePagePanelTestAccess::setMacroValueFromControl (*page, 2, 0.6f);
         if (browse)
             page->suspendLiveViewForBrowser();
         page->stopPerformanceMode();
         page->stopPerformanceMode();
         EXPECT_EQ (log.events, juce::StringArray ({"begin 2", "end 2"}));
-        EXPECT_FALSE (page->macroChangeGestureOpen);
-        EXPECT_EQ (page->pressedMacro, -1);
-        EXPECT_EQ (page->macroGestureActive[2], 0);
+        EXPECT_FALSE (PerformancePagePanelTestAccess::macroChangeGestureOpen (*page));
+        EXPECT_EQ (PerformancePagePanelTestAccess::pressedMacro (*page), -1);
+        EXPECT_EQ (PerformancePagePanelTestAccess::macroGestureActive (*page)[2], 0);
         if (browse)
         {
             page->startPerformanceMode();
             page->suspendLiveViewForBrowser();
-            EXPECT_TRUE (page->backdropSnapshotActive);
-            EXPECT_TRUE (page->liveViewSuspended);
-            EXPECT_FALSE (page->performanceModeActive);
+            EXPECT_TRUE (PerformancePagePanelTestAccess::backdropSnapshotActive (*page));
+            EXPECT_TRUE (PerformancePagePanelTestAccess::liveViewSuspended (*page));
+            EXPECT_FALSE (PerformancePagePanelTestAccess::performanceModeActive (*page));
             EXPECT_FALSE (page->isTimerRunning());
         }
     }
@@ -260,44 +261,44 @@ TEST_F (PerformancePageHostTest, TheMacroBankSitsHitsAndPlaysTheMacros)
     for (const auto& h : hits)
     {
         page->setSize (h.width, h.height);
-        EXPECT_EQ (page->hitTestMacro ({h.x, h.y}), h.macro) << h.x << ", " << h.y << " on " << h.width;
+        EXPECT_EQ (PerformancePagePanelTestAccess::hitTestMacro (*page, {h.x, h.y}), h.macro) << h.x << ", " << h.y << " on " << h.width;
     }
 
     for (const auto& [value, text] : {std::pair{0.0f, "0%"}, std::pair{0.125f, "12%"}, std::pair{0.996f, "100%"}})
-        EXPECT_EQ (PerformancePagePanel::macroPercentText (value), text) << value;
+        EXPECT_EQ (PerformancePagePanelTestAccess::macroPercentText (value), text) << value;
 
     auto& state = tree().state;
     state.setProperty ("MACRO1_LABEL", "  warm pad ", nullptr);
     state.setProperty ("MACRO2_LABEL", "   ", nullptr);
-    EXPECT_EQ (page->macroLabel (0), "WARM PAD");
-    EXPECT_EQ (page->macroLabel (1), "MORPH");
-    EXPECT_EQ (page->macroLabel (2), "ENERGY");
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroLabel (*page, 0), "WARM PAD");
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroLabel (*page, 1), "MORPH");
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroLabel (*page, 2), "ENERGY");
 
     orlune::test::performance::MacroGestureLog log (tree());
-    page->setMacroValueFromControl (3, 1.7f);
+    PerformancePagePanelTestAccess::setMacroValueFromControl (*page, 3, 1.7f);
     EXPECT_EQ (macro (3), 1.0f);
-    EXPECT_EQ (page->macroDisplayValues[3], 1.0f);
-    EXPECT_EQ (page->macroGestureActive[3], 1);
-    page->setMacroValueFromControl (3, -0.2f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroDisplayValues (*page)[3], 1.0f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroGestureActive (*page)[3], 1);
+    PerformancePagePanelTestAccess::setMacroValueFromControl (*page, 3, -0.2f);
     EXPECT_EQ (macro (3), 0.0f);
 
     // One gesture at a time: macro 5's ends before macro 2's begins; a second begin on the
     // open one does nothing.
-    page->pressedMacro = 5;
-    page->beginMacroGesture (5);
-    page->beginMacroGesture (5);
-    page->beginMacroGesture (2);
-    page->pressedMacro = 2;
-    page->endMacroGesture (2);
-    page->endMacroGesture (2);
+    PerformancePagePanelTestAccess::pressedMacro (*page) = 5;
+    PerformancePagePanelTestAccess::beginMacroGesture (*page, 5);
+    PerformancePagePanelTestAccess::beginMacroGesture (*page, 5);
+    PerformancePagePanelTestAccess::beginMacroGesture (*page, 2);
+    PerformancePagePanelTestAccess::pressedMacro (*page) = 2;
+    PerformancePagePanelTestAccess::endMacroGesture (*page, 2);
+    PerformancePagePanelTestAccess::endMacroGesture (*page, 2);
     for (const int ignored : {-1, 8})
     {
-        page->beginMacroGesture (ignored);
-        page->setMacroValueFromControl (ignored, 0.5f);
-        page->endMacroGesture (ignored);
+        PerformancePagePanelTestAccess::beginMacroGesture (*page, ignored);
+        PerformancePagePanelTestAccess::setMacroValueFromControl (*page, ignored, 0.5f);
+        PerformancePagePanelTestAccess::endMacroGesture (*page, ignored);
     }
     EXPECT_EQ (log.events, juce::StringArray ({"begin 5", "end 5", "begin 2", "end 2"}));
-    EXPECT_EQ (page->pressedMacro, -1);
+    EXPECT_EQ (PerformancePagePanelTestAccess::pressedMacro (*page), -1);
 }
 
 TEST_F (PerformancePageHostTest, TheChromeIsLaidOutByWidth)
@@ -365,7 +366,7 @@ TEST_F (PerformancePageHostTest, TheStageWidgetTintsByStageAndMarksTheCurrentBut
     {
         SCOPED_TRACE (c.label);
         EXPECT_STREQ (orlune::performance::cameraStageLabel (c.stage), c.label);
-        page->cameraStage = c.stage;
+        PerformancePagePanelTestAccess::cameraStage (*page) = c.stage;
         const auto image = orlune::test::ui::paintToImage (*page);
         EXPECT_TRUE (holdsBrightInk (image, {x + 16, 113, 100, 24})) << "the stage name";
         EXPECT_TRUE (holdsBrightInk (image, {x + 16, 98, 166, 14})) << "CAMERA STAGE";
@@ -396,15 +397,15 @@ TEST_F (PerformancePageHostTest, BehindTheBrowserOnlyTheBackdropShows)
     auto page = makePage();
     page->setSize (900, 600);
     page->startPerformanceMode();
-    page->backdropSnapshotActive = true;
+    PerformancePagePanelTestAccess::backdropSnapshotActive (*page) = true;
     const auto plain = orlune::test::ui::paintToImage (*page);
 
-    page->functionInspectorVisible = true;
-    page->settingsPanelOpen = true;
-    page->debugOverlayVisible = true;
-    page->cameraStage = orlune::performance::GenomeCameraStage::Free;
-    page->macroDisplayValues.fill (1.0f);
-    page->hoveredButton = PerformancePagePanel::ButtonRole::Close;
+    PerformancePagePanelTestAccess::functionInspectorVisible (*page) = true;
+    PerformancePagePanelTestAccess::settingsPanelOpen (*page) = true;
+    PerformancePagePanelTestAccess::debugOverlayVisible (*page) = true;
+    PerformancePagePanelTestAccess::cameraStage (*page) = orlune::performance::GenomeCameraStage::Free;
+    PerformancePagePanelTestAccess::macroDisplayValues (*page).fill (1.0f);
+    PerformancePagePanelTestAccess::hoveredButton (*page) = PerformancePagePanel::ButtonRole::Close;
     const auto busy = orlune::test::ui::paintToImage (*page);
     EXPECT_TRUE (orlune::test::ui::sameImages (plain, busy));
 
@@ -425,10 +426,10 @@ TEST_F (PerformancePageHostTest, TheChromeDrawsItsTextsAndOrbsOverTheScene)
     page->setSize (1280, 800);
     page->startPerformanceMode();
     for (size_t i = 0; i < 8; ++i)
-        page->macroDisplayValues[i] = i % 2 == 0 ? 0.25f : 0.75f;
-    page->hoveredMacro = 1;
-    page->pressedMacro = 6;
-    page->hoveredButton = PerformancePagePanel::ButtonRole::Settings;
+        PerformancePagePanelTestAccess::macroDisplayValues (*page)[i] = i % 2 == 0 ? 0.25f : 0.75f;
+    PerformancePagePanelTestAccess::hoveredMacro (*page) = 1;
+    PerformancePagePanelTestAccess::pressedMacro (*page) = 6;
+    PerformancePagePanelTestAccess::hoveredButton (*page) = PerformancePagePanel::ButtonRole::Settings;
     const auto image = orlune::test::ui::paintToImage (*page);
     orlune::test::ui::writeToGallery (image, "performance-chrome.png");
 
@@ -478,31 +479,31 @@ TEST_F (PerformancePageHostTest, TheChromesImagesFollowWhatTheyShow)
     page->setSize (1000, 600);
     page->startPerformanceMode();
     for (size_t i = 0; i < 8; ++i)
-        page->macroDisplayValues[i] = 0.1f * (float)(i + 1);
+        PerformancePagePanelTestAccess::macroDisplayValues (*page)[i] = 0.1f * (float)(i + 1);
     float scale = 1.0f;
     // Each step changes what the chrome shows; the picture from the images kept so far must
     // be the one drawn afresh. Values 0.1 and 0.11 light the same four ring segments, 0.13 five.
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"as it starts", [] {}},
-        {"a value moves within its ring segment", [&] { page->macroDisplayValues[0] = 0.11f; }},
-        {"a value lights one more segment", [&] { page->macroDisplayValues[0] = 0.13f; }},
+        {"a value moves within its ring segment", [&] { PerformancePagePanelTestAccess::macroDisplayValues (*page)[0] = 0.11f; }},
+        {"a value lights one more segment", [&] { PerformancePagePanelTestAccess::macroDisplayValues (*page)[0] = 0.13f; }},
         {"values reach the ends or are not numbers",
          [&]
          {
-             page->macroDisplayValues[5] = 1.0f;
-             page->macroDisplayValues[6] = 0.0f;
-             page->macroDisplayValues[7] = std::numeric_limits<float>::quiet_NaN();
+             PerformancePagePanelTestAccess::macroDisplayValues (*page)[5] = 1.0f;
+             PerformancePagePanelTestAccess::macroDisplayValues (*page)[6] = 0.0f;
+             PerformancePagePanelTestAccess::macroDisplayValues (*page)[7] = std::numeric_limits<float>::quiet_NaN();
          }},
-        {"an orb is hovered", [&] { page->hoveredMacro = 1; }},
-        {"the hovered orb's value moves", [&] { page->macroDisplayValues[1] = 0.61f; }},
-        {"the orb is pressed", [&] { page->pressedMacro = 1; }},
-        {"the pointer leaves a pressed orb on the right", [&] { page->hoveredMacro = -1; page->pressedMacro = 6; }},
+        {"an orb is hovered", [&] { PerformancePagePanelTestAccess::hoveredMacro (*page) = 1; }},
+        {"the hovered orb's value moves", [&] { PerformancePagePanelTestAccess::macroDisplayValues (*page)[1] = 0.61f; }},
+        {"the orb is pressed", [&] { PerformancePagePanelTestAccess::pressedMacro (*page) = 1; }},
+        {"the pointer leaves a pressed orb on the right", [&] { PerformancePagePanelTestAccess::hoveredMacro (*page) = -1; PerformancePagePanelTestAccess::pressedMacro (*page) = 6; }},
         {"a macro is renamed", [] { tree().state.setProperty ("MACRO3_LABEL", "Glass Bloom", nullptr); }},
-        {"the camera stage moves", [&] { page->cameraStage = orlune::performance::GenomeCameraStage::Free; }},
-        {"a stage button is hovered", [&] { page->hoveredButton = Role::StageDetail; }},
-        {"a toggle is pressed", [&] { page->pressedButton = Role::AutoOrbitToggle; }},
-        {"the auto-orbit is switched off", [&] { page->viewSettings.autoOrbitEnabled = false; }},
-        {"the surface is hidden", [&] { page->viewSettings.semanticSurfaceVisible = false; }},
+        {"the camera stage moves", [&] { PerformancePagePanelTestAccess::cameraStage (*page) = orlune::performance::GenomeCameraStage::Free; }},
+        {"a stage button is hovered", [&] { PerformancePagePanelTestAccess::hoveredButton (*page) = Role::StageDetail; }},
+        {"a toggle is pressed", [&] { PerformancePagePanelTestAccess::pressedButton (*page) = Role::AutoOrbitToggle; }},
+        {"the auto-orbit is switched off", [&] { PerformancePagePanelTestAccess::viewSettings (*page).autoOrbitEnabled = false; }},
+        {"the surface is hidden", [&] { PerformancePagePanelTestAccess::viewSettings (*page).semanticSurfaceVisible = false; }},
         {"the page grows", [&] { page->setSize (1280, 800); }},
         {"it is painted at twice the scale", [&] { scale = 2.0f; }},
     };
@@ -510,8 +511,8 @@ TEST_F (PerformancePageHostTest, TheChromesImagesFollowWhatTheyShow)
     {
         apply();
         const auto kept = orlune::test::ui::paintToImage (*page, scale);
-        page->staticChromeImage = {};
-        page->chromeLayerCache.clear();
+        PerformancePagePanelTestAccess::staticChromeImage (*page) = {};
+        PerformancePagePanelTestAccess::chromeLayerCache (*page).clear();
         const auto fresh = orlune::test::ui::paintToImage (*page, scale);
         EXPECT_TRUE (orlune::test::ui::sameImages (kept, fresh)) << change;
     }
@@ -525,16 +526,16 @@ TEST_F (PerformancePageHostTest, AnIdleTickRepaintsNothingAndAMovedMacroOnlyItsO
     page->setVisible (true);
     auto* log = new orlune::test::performance::RepaintLog();
     page->setCachedComponentImage (log);
-    page->timerCallback(); // the preset name of the first update
+    PerformancePagePanelTestAccess::timerCallback (*page); // the preset name of the first update
     log->areas.clear();
     log->whole = 0;
 
-    page->timerCallback();
+    PerformancePagePanelTestAccess::timerCallback (*page);
     EXPECT_TRUE (log->areas.empty());
     EXPECT_EQ (log->whole, 0);
 
     tree().getParameter ("MACRO3")->setValueNotifyingHost (0.9f);
-    page->timerCallback();
+    PerformancePagePanelTestAccess::timerCallback (*page);
     ASSERT_EQ (log->areas.size(), 1u);
     const auto layout = PerformancePagePanel::MacroBankLayout::forSize (1280.0f, 800.0f);
     const auto area = log->areas.front();

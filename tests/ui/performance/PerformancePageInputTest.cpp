@@ -5,6 +5,7 @@
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformancePageProbes.h"
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,9 @@ protected:
     // The renderer's active flag without a context, and the genome captured, as the tick does.
     void activate()
     {
-        page->renderEngine.performanceModeActive = true;
-        page->captureSemanticSpikeIfEnabled();
-        ASSERT_TRUE (page->genomeModel.ready);
+        PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = true;
+        PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
+        ASSERT_TRUE (PerformancePagePanelTestAccess::genomeModel (*page).ready);
     }
 
     static juce::AudioProcessorValueTreeState& tree() { return processor->getValueTreeState(); }
@@ -70,13 +71,13 @@ protected:
     void clickRole (Role role)
     {
         const auto centre = centreOf (role);
-        ASSERT_EQ (page->hitTestButton (centre.roundToInt()), role);
+        ASSERT_EQ (PerformancePagePanelTestAccess::hitTestButton (*page, centre.roundToInt()), role);
         click (centre);
     }
     juce::Point<float> centreOf (Role role) const
     {
         if ((int)role >= (int)Role::QualityLow && (int)role <= (int)Role::SettingsAutoOrbitToggle)
-            return page->settingsControls()[(size_t)((int)role - (int)Role::QualityLow)].area.getCentre();
+            return PerformancePagePanelTestAccess::settingsControls (*page)[(size_t)((int)role - (int)Role::QualityLow)].area.getCentre();
         const float w = (float)page->getWidth();
         const auto chrome = PerformancePagePanel::ChromeLayout::forWidth (w);
         const std::pair<Role, juce::Point<float>> centres[] = {
@@ -104,8 +105,8 @@ protected:
     }
     juce::Point<float> mapPoint (int segment, float fraction = 0.5f)
     {
-        page->rebuildGenomeMapLayoutIfNeeded();
-        const auto& b = page->genomeMapSegments[(size_t)segment].bounds;
+        PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+        const auto& b = PerformancePagePanelTestAccess::genomeMapSegments (*page)[(size_t)segment].bounds;
         return {b.getX() + fraction * b.getWidth(), b.getCentreY()};
     }
 
@@ -160,13 +161,13 @@ TEST_F (PerformancePageInputTest, ControlsAreFoundByTheirAreasInTheirOrder)
     {
         SCOPED_TRACE (c.what);
         page->setSize (c.width, 600);
-        page->renderEngine.performanceModeActive = c.active;
-        page->captureSemanticSpikeIfEnabled();
-        page->settingsPanelOpen = c.settingsOpen;
+        PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = c.active;
+        PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
+        PerformancePagePanelTestAccess::settingsPanelOpen (*page) = c.settingsOpen;
         Role found = Role::None;
         {
             orlune::test::ScopedAllocationCount heapCalls;
-            found = page->hitTestButton (c.point);
+            found = PerformancePagePanelTestAccess::hitTestButton (*page, c.point);
             EXPECT_EQ (heapCalls.count(), 0u) << "a hit test is geometry only";
         }
         EXPECT_EQ (found, c.expected);
@@ -182,16 +183,16 @@ TEST_F (PerformancePageInputTest, ButtonsActOnReleaseOverTheControlTheyWerePress
 
     click (centreOf (Role::PresetBrowser), {10.0f, 300.0f});
     EXPECT_EQ (browsed, 0) << "let go elsewhere";
-    EXPECT_EQ (page->pressedButton, Role::None);
+    EXPECT_EQ (PerformancePagePanelTestAccess::pressedButton (*page), Role::None);
     clickRole (Role::PresetBrowser);
     EXPECT_EQ (browsed, 1);
     clickRole (Role::PromptPanel);
     EXPECT_EQ (prompted, 1);
 
     clickRole (Role::Settings);
-    ASSERT_TRUE (page->settingsPanelOpen);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::settingsPanelOpen (*page));
     page->mouseDown (at (centreOf (Role::Close)));
-    EXPECT_FALSE (page->settingsPanelOpen) << "a press outside the panel closes it";
+    EXPECT_FALSE (PerformancePagePanelTestAccess::settingsPanelOpen (*page)) << "a press outside the panel closes it";
     EXPECT_EQ (closed, 0);
     page->mouseUp (at (centreOf (Role::Close)));
     EXPECT_EQ (closed, 1);
@@ -199,10 +200,10 @@ TEST_F (PerformancePageInputTest, ButtonsActOnReleaseOverTheControlTheyWerePress
     // The panel's own controls and its ground keep it open.
     clickRole (Role::Settings);
     click ({(float)page->getWidth() - 440.0f, 300.0f});
-    EXPECT_TRUE (page->settingsPanelOpen);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::settingsPanelOpen (*page));
 
     clickRole (Role::StartupCameraFree);
-    EXPECT_EQ (page->startupCameraMode, 1);
+    EXPECT_EQ (PerformancePagePanelTestAccess::startupCameraMode (*page), 1);
     EXPECT_EQ (orlune::ui::getGenomeStartupCamera(), "free");
     const auto xml = juce::parseXML (orlune::ui::getGlobalUiProps().getFile());
     ASSERT_NE (xml, nullptr);
@@ -210,29 +211,29 @@ TEST_F (PerformancePageInputTest, ButtonsActOnReleaseOverTheControlTheyWerePress
     ASSERT_NE (stored, nullptr);
     EXPECT_EQ (stored->getStringAttribute ("val"), "free") << "on disk";
     clickRole (Role::StartupCameraOverview);
-    EXPECT_EQ (page->startupCameraMode, 0);
+    EXPECT_EQ (PerformancePagePanelTestAccess::startupCameraMode (*page), 0);
     EXPECT_EQ (orlune::ui::getGenomeStartupCamera(), "overview");
 
     // Each of the panel's other controls.
-    auto& engine = page->renderEngine;
+    auto& engine = PerformancePagePanelTestAccess::renderEngine (*page);
     struct Case
     {
         Role role;
         std::function<bool()> done;
     };
     const Case cases[] = {
-        {Role::QualityHigh, [&] { return page->viewSettings.qualityTier == 2 && engine.pendingQualityTier.load() == 2; }},
-        {Role::QualityUltra, [&] { return page->viewSettings.qualityTier == 3; }},
-        {Role::QualityLow, [&] { return page->viewSettings.qualityTier == 0; }},
-        {Role::BrightnessDim, [&] { return page->viewSettings.brightnessMode == -1; }},
-        {Role::BrightnessBright, [&] { return page->viewSettings.brightnessMode == 1; }},
-        {Role::BrightnessNormal, [&] { return page->viewSettings.brightnessMode == 0; }},
-        {Role::BloomToggle, [&] { return ! page->viewSettings.bloomEnabled && engine.pendingBloomEnabled.load() == 0; }},
-        {Role::BloomMore, [&] { return page->viewSettings.bloomAmountMode == 1; }},
-        {Role::BloomLess, [&] { return page->viewSettings.bloomAmountMode == -1; }},
-        {Role::SettingsAutoOrbitToggle, [&] { return ! page->viewSettings.autoOrbitEnabled; }},
-        {Role::FunctionInspectorToggle, [&] { return page->functionInspectorVisible; }},
-        {Role::DebugOverlayToggle, [&] { return page->debugOverlayVisible && engine.debugOverlayVisible.load(); }},
+        {Role::QualityHigh, [&] { return PerformancePagePanelTestAccess::viewSettings (*page).qualityTier == 2 && engine.pendingQualityTier.load() == 2; }},
+        {Role::QualityUltra, [&] { return PerformancePagePanelTestAccess::viewSettings (*page).qualityTier == 3; }},
+        {Role::QualityLow, [&] { return PerformancePagePanelTestAccess::viewSettings (*page).qualityTier == 0; }},
+        {Role::BrightnessDim, [&] { return PerformancePagePanelTestAccess::viewSettings (*page).brightnessMode == -1; }},
+        {Role::BrightnessBright, [&] { return PerformancePagePanelTestAccess::viewSettings (*page).brightnessMode == 1; }},
+        {Role::BrightnessNormal, [&] { return PerformancePagePanelTestAccess::viewSettings (*page).brightnessMode == 0; }},
+        {Role::BloomToggle, [&] { return ! PerformancePagePanelTestAccess::viewSettings (*page).bloomEnabled && engine.pendingBloomEnabled.load() == 0; }},
+        {Role::BloomMore, [&] { return PerformancePagePanelTestAccess::viewSettings (*page).bloomAmountMode == 1; }},
+        {Role::BloomLess, [&] { return PerformancePagePanelTestAccess::viewSettings (*page).bloomAmountMode == -1; }},
+        {Role::SettingsAutoOrbitToggle, [&] { return ! PerformancePagePanelTestAccess::viewSettings (*page).autoOrbitEnabled; }},
+        {Role::FunctionInspectorToggle, [&] { return PerformancePagePanelTestAccess::functionInspectorVisible (*page); }},
+        {Role::DebugOverlayToggle, [&] { return PerformancePagePanelTestAccess::debugOverlayVisible (*page) && engine.debugOverlayVisible.load(); }},
         {Role::RegenerateSeed, [&] { return engine.resetRequested.load(); }},
     };
     for (const auto& c : cases)
@@ -240,13 +241,13 @@ TEST_F (PerformancePageInputTest, ButtonsActOnReleaseOverTheControlTheyWerePress
         SCOPED_TRACE ((int)c.role);
         clickRole (c.role);
         EXPECT_TRUE (c.done());
-        EXPECT_TRUE (page->settingsPanelOpen);
+        EXPECT_TRUE (PerformancePagePanelTestAccess::settingsPanelOpen (*page));
     }
     clickRole (Role::DebugOverlayToggle);
-    EXPECT_FALSE (page->debugOverlayVisible);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::debugOverlayVisible (*page));
     EXPECT_FALSE (engine.debugOverlayVisible.load()) << "the two switches move together";
     clickRole (Role::Settings);
-    EXPECT_FALSE (page->settingsPanelOpen);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::settingsPanelOpen (*page));
 }
 
 TEST_F (PerformancePageInputTest, TheStepButtonsAndArrowsLoadTheNeighbouringPresetOnRelease)
@@ -263,17 +264,17 @@ TEST_F (PerformancePageInputTest, TheStepButtonsAndArrowsLoadTheNeighbouringPres
     PerformancePagePanel stepPage (rig.processor, rig.manager);
     stepPage.setSize (1000, 600);
     const juce::Point<float> next (PerformancePagePanel::ChromeLayout::forWidth (1000.0f).nextX + 21.0f, 103.0f);
-    const auto sequence = stepPage.telemetryFrame.sequence;
+    const auto sequence = PerformancePagePanelTestAccess::telemetryFrame (stepPage).sequence;
     stepPage.mouseDown (at (stepPage, next));
     stepPage.mouseUp (at (stepPage, {500.0f, 400.0f}));
     EXPECT_EQ (rig.manager.getCurrentPreset().name, first) << "let go outside: nothing loads";
-    EXPECT_EQ (stepPage.telemetryFrame.sequence, sequence);
+    EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (stepPage).sequence, sequence);
 
     stepPage.mouseDown (at (stepPage, next));
     stepPage.mouseUp (at (stepPage, next));
     const auto second = rig.manager.getCurrentPreset().name;
     EXPECT_NE (second, first);
-    EXPECT_GT (stepPage.telemetryFrame.sequence, sequence) << "the page starts over from the new sound";
+    EXPECT_GT (PerformancePagePanelTestAccess::telemetryFrame (stepPage).sequence, sequence) << "the page starts over from the new sound";
 
     EXPECT_TRUE (stepPage.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
     EXPECT_EQ (rig.manager.getCurrentPreset().name, first);
@@ -297,14 +298,14 @@ TEST_F (PerformancePageInputTest, MacrosDragAndWheelInOneGestureEach)
         setMacro (0, 0.2f);
         log.events.clear();
         page->mouseDown (at (c));
-        EXPECT_EQ (page->pressedMacro, 0);
+        EXPECT_EQ (PerformancePagePanelTestAccess::pressedMacro (*page), 0);
         for (const float dy : {100.0f, 200.0f, 310.0f})
             page->mouseDrag (orlune::test::ui::dragEventAt (*page, {c.x, c.y - dy}, c,
                                                             drag.mods.withFlags (juce::ModifierKeys::leftButtonModifier)));
         page->mouseUp (at ({c.x, c.y - 310.0f}));
         EXPECT_NEAR (macro (0), drag.expected, 1.0e-4f);
         EXPECT_EQ (log.events.joinIntoString (","), "begin 0,end 0");
-        EXPECT_EQ (page->pressedMacro, -1);
+        EXPECT_EQ (PerformancePagePanelTestAccess::pressedMacro (*page), -1);
     }
 
     // Up past the top stops at 1.
@@ -336,15 +337,15 @@ TEST_F (PerformancePageInputTest, MacrosDragAndWheelInOneGestureEach)
     page->mouseDoubleClick (at (orb (3)));
     EXPECT_EQ (macro (3), 0.0f) << "the default";
     EXPECT_EQ (log.events.joinIntoString (","), "begin 3,end 3");
-    EXPECT_EQ (page->macroGestureActive[3], 0);
+    EXPECT_EQ (PerformancePagePanelTestAccess::macroGestureActive (*page)[3], 0);
 
     // The settings panel lies over the right bank on this page: the wheel and a double-click
     // there belong to the panel, not to the orb under it.
     page->setSize (1200, 800);
-    page->settingsPanelOpen = true;
+    PerformancePagePanelTestAccess::settingsPanelOpen (*page) = true;
     const juce::Point<float> hidden (1060.0f, orb (4).y);
-    ASSERT_EQ (page->hitTestMacro (hidden.roundToInt()), 4);
-    ASSERT_NE (page->hitTestButton (hidden.roundToInt()), Role::None);
+    ASSERT_EQ (PerformancePagePanelTestAccess::hitTestMacro (*page, hidden.roundToInt()), 4);
+    ASSERT_NE (PerformancePagePanelTestAccess::hitTestButton (*page, hidden.roundToInt()), Role::None);
     setMacro (4, 0.5f);
     wheel (*page, hidden, 1.0f);
     page->mouseDoubleClick (at (hidden));
@@ -354,50 +355,50 @@ TEST_F (PerformancePageInputTest, MacrosDragAndWheelInOneGestureEach)
 TEST_F (PerformancePageInputTest, TheMapScrubsTheFocusAndTheWheelStepsItOrZoomsOrChangesStage)
 {
     activate();
-    page->rebuildGenomeMapLayoutIfNeeded();
-    ASSERT_GE (page->genomeMapSegments.size(), 2u);
-    const auto& second = page->genomeMapSegments[1];
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+    ASSERT_GE (PerformancePagePanelTestAccess::genomeMapSegments (*page).size(), 2u);
+    const auto& second = PerformancePagePanelTestAccess::genomeMapSegments (*page)[1];
     page->mouseDown (at (mapPoint (1, 0.6f)));
-    EXPECT_EQ (page->focus.index, second.start) << "a press focuses the segment's first rung";
-    EXPECT_TRUE (page->genomeMapScrubActive);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, second.start) << "a press focuses the segment's first rung";
+    EXPECT_TRUE (PerformancePagePanelTestAccess::genomeMapScrubActive (*page));
     const auto scrubTo = mapPoint (0, 0.5f);
     page->mouseDrag (orlune::test::ui::dragEventAt (*page, scrubTo, mapPoint (1, 0.6f), juce::ModifierKeys::leftButtonModifier));
-    EXPECT_EQ (page->focus.index, page->mapStrandIndexForX (scrubTo.x));
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, PerformancePagePanelTestAccess::mapStrandIndexForX (*page, scrubTo.x));
     page->mouseUp (at (scrubTo));
-    EXPECT_FALSE (page->genomeMapScrubActive);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::genomeMapScrubActive (*page));
 
-    const int before = page->focus.index;
+    const int before = PerformancePagePanelTestAccess::focus (*page).index;
     wheel (*page, mapPoint (0), -1.0f);
-    EXPECT_EQ (page->focus.index, before + 1) << "down steps one rung on";
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, before + 1) << "down steps one rung on";
     wheel (*page, mapPoint (0), 1.0f);
-    EXPECT_EQ (page->focus.index, before);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, before);
 
     // Over the scene a modifier steps the guided stages.
     const juce::Point<float> scene (500.0f, 330.0f);
-    page->requestGenomeCameraStage (Stage::Region, false);
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Region, false);
     wheel (*page, scene, 1.0f, juce::ModifierKeys::shiftModifier);
-    EXPECT_EQ (page->cameraStage, Stage::Detail);
-    page->requestGenomeCameraStage (Stage::Inspection, false);
-    page->guidedOrbitOffset = {5.0f, 3.0f};
-    page->guidedPanOffset = {0.05f, 0.02f};
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Detail);
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Inspection, false);
+    PerformancePagePanelTestAccess::guidedOrbitOffset (*page) = {5.0f, 3.0f};
+    PerformancePagePanelTestAccess::guidedPanOffset (*page) = {0.05f, 0.02f};
     wheel (*page, scene, 1.0f, juce::ModifierKeys::shiftModifier);
-    EXPECT_EQ (page->cameraStage, Stage::Inspection);
-    EXPECT_EQ (page->guidedOrbitOffset, juce::Point<float>()) << "re-framed";
-    EXPECT_EQ (page->guidedPanOffset, juce::Point<float>());
-    page->requestGenomeCameraStage (Stage::Overview, false);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Inspection);
+    EXPECT_EQ (PerformancePagePanelTestAccess::guidedOrbitOffset (*page), juce::Point<float>()) << "re-framed";
+    EXPECT_EQ (PerformancePagePanelTestAccess::guidedPanOffset (*page), juce::Point<float>());
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Overview, false);
     wheel (*page, scene, -1.0f, juce::ModifierKeys::shiftModifier);
-    EXPECT_EQ (page->cameraStage, Stage::Overview);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Overview);
 
     // In Free the wheel zooms, over the map as well.
-    page->requestGenomeCameraStage (Stage::Free, false);
-    auto& camera = page->renderEngine.camera;
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Free, false);
+    auto& camera = PerformancePagePanelTestAccess::renderEngine (*page).camera;
     camera.distance = 3.0f;
     camera.manual = false;
-    const int focused = page->focus.index;
+    const int focused = PerformancePagePanelTestAccess::focus (*page).index;
     wheel (*page, mapPoint (0), -1.0f);
     EXPECT_NEAR (camera.distance.load(), 3.9f, 1.0e-5f);
     EXPECT_TRUE (camera.manual.load());
-    EXPECT_EQ (page->focus.index, focused);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, focused);
     wheel (*page, scene, 9.0f);
     EXPECT_EQ (camera.distance.load(), 1.25f) << "no closer than 1.25";
 }
@@ -405,12 +406,12 @@ TEST_F (PerformancePageInputTest, TheMapScrubsTheFocusAndTheWheelStepsItOrZoomsO
 TEST_F (PerformancePageInputTest, TheFreeCameraOrbitsPansAndResets)
 {
     activate();
-    page->requestGenomeCameraStage (Stage::Free, false);
-    auto& camera = page->renderEngine.camera;
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Free, false);
+    auto& camera = PerformancePagePanelTestAccess::renderEngine (*page).camera;
     const juce::Point<float> from (500.0f, 330.0f);
     const float yaw = camera.yawDegrees.load();
     page->mouseDown (at (from));
-    ASSERT_TRUE (page->freeOrbitDragActive);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::freeOrbitDragActive (*page));
     page->mouseDrag (orlune::test::ui::dragEventAt (*page, {510.0f, 30.0f}, from, juce::ModifierKeys::leftButtonModifier));
     EXPECT_FLOAT_EQ (camera.yawDegrees.load(), yaw - 3.0f);
     EXPECT_EQ (camera.pitchDegrees.load(), 80.0f) << "the pitch stops at 80";
@@ -423,7 +424,7 @@ TEST_F (PerformancePageInputTest, TheFreeCameraOrbitsPansAndResets)
     EXPECT_NEAR (camera.viewOffsetY.load(), panY + 0.016f, 1.0e-5f);
     EXPECT_TRUE (camera.manual.load());
     page->mouseUp (at ({560.0f, 640.0f}));
-    EXPECT_FALSE (page->freeOrbitDragActive);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::freeOrbitDragActive (*page));
 
     camera.pivotX = 0.4f;
     camera.pivotWeight = 1.0f;
@@ -432,7 +433,7 @@ TEST_F (PerformancePageInputTest, TheFreeCameraOrbitsPansAndResets)
     EXPECT_EQ (camera.pivotWeight.load(), 0.0f);
 
     // With the renderer stopped a double-click puts the camera home and clears the hand flag.
-    page->renderEngine.performanceModeActive = false;
+    PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = false;
     page->mouseDoubleClick (at (from));
     EXPECT_EQ (camera.yawDegrees.load(), -24.0f);
     EXPECT_EQ (camera.pitchDegrees.load(), 8.0f);
@@ -443,26 +444,26 @@ TEST_F (PerformancePageInputTest, TheFreeCameraOrbitsPansAndResets)
 TEST_F (PerformancePageInputTest, KeysFollowTheirTable)
 {
     const auto typed = [] (juce::juce_wchar c) { return juce::KeyPress ((int)c, juce::ModifierKeys(), c); };
-    page->applyQualityTierPreference (3);
+    PerformancePagePanelTestAccess::applyQualityTierPreference (*page, 3);
     EXPECT_TRUE (page->keyPressed (typed ('2')));
-    EXPECT_EQ (page->viewSettings.qualityTier, 1) << "without the renderer the digits pick the quality";
+    EXPECT_EQ (PerformancePagePanelTestAccess::viewSettings (*page).qualityTier, 1) << "without the renderer the digits pick the quality";
 
     activate();
     EXPECT_TRUE (page->keyPressed (typed ('2')));
-    EXPECT_EQ (page->cameraStage, Stage::Region);
-    EXPECT_EQ (page->viewSettings.qualityTier, 1);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Region);
+    EXPECT_EQ (PerformancePagePanelTestAccess::viewSettings (*page).qualityTier, 1);
 
     struct Toggle
     {
         juce::juce_wchar key;
         std::function<bool()> state;
     };
-    auto& engine = page->renderEngine;
+    auto& engine = PerformancePagePanelTestAccess::renderEngine (*page);
     const Toggle toggles[] = {
-        {'b', [&] { return page->viewSettings.bloomEnabled; }},
-        {'I', [&] { return page->functionInspectorVisible; }},
-        {'l', [&] { return page->viewSettings.semanticSurfaceVisible; }},
-        {'o', [&] { return page->viewSettings.autoOrbitEnabled; }},
+        {'b', [&] { return PerformancePagePanelTestAccess::viewSettings (*page).bloomEnabled; }},
+        {'I', [&] { return PerformancePagePanelTestAccess::functionInspectorVisible (*page); }},
+        {'l', [&] { return PerformancePagePanelTestAccess::viewSettings (*page).semanticSurfaceVisible; }},
+        {'o', [&] { return PerformancePagePanelTestAccess::viewSettings (*page).autoOrbitEnabled; }},
     };
     for (const auto& t : toggles)
     {
@@ -479,57 +480,57 @@ TEST_F (PerformancePageInputTest, KeysFollowTheirTable)
 
     EXPECT_TRUE (page->keyPressed (typed ('d')));
     EXPECT_TRUE (engine.debugOverlayVisible.load());
-    EXPECT_TRUE (page->debugOverlayVisible) << "the page's switch follows the renderer's";
+    EXPECT_TRUE (PerformancePagePanelTestAccess::debugOverlayVisible (*page)) << "the page's switch follows the renderer's";
     EXPECT_TRUE (page->keyPressed (typed ('D')));
-    EXPECT_FALSE (page->debugOverlayVisible);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::debugOverlayVisible (*page));
     EXPECT_FALSE (page->keyPressed (typed ('x'))) << "keys nobody takes are left to the editor";
 
     int closed = 0;
     page->onClose = [&closed] { ++closed; };
-    page->settingsPanelOpen = true;
-    page->rebuildGenomeMapLayoutIfNeeded();
-    page->genomePickerOpen = true;
+    PerformancePagePanelTestAccess::settingsPanelOpen (*page) = true;
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (*page);
+    PerformancePagePanelTestAccess::genomePickerOpen (*page) = true;
     const juce::KeyPress escape (juce::KeyPress::escapeKey);
     EXPECT_TRUE (page->keyPressed (escape));
-    EXPECT_FALSE (page->settingsPanelOpen);
-    EXPECT_TRUE (page->genomePickerOpen);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::settingsPanelOpen (*page));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::genomePickerOpen (*page));
     EXPECT_TRUE (page->keyPressed (escape));
-    EXPECT_FALSE (page->genomePickerOpen);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::genomePickerOpen (*page));
     EXPECT_EQ (closed, 0);
     EXPECT_TRUE (page->keyPressed (escape));
     EXPECT_EQ (closed, 1);
 
     EXPECT_FALSE (page->keyStateChanged (true));
     EXPECT_TRUE (page->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey, {}, ' ')));
-    ASSERT_TRUE (page->snipeActive);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::snipeActive (*page));
     EXPECT_TRUE (page->keyStateChanged (false)) << "a held snipe takes the key changes";
 }
 
 TEST_F (PerformancePageInputTest, ThePanelsSitByWidthAndShowTheirSettingsAndValues)
 {
-    EXPECT_EQ (PerformancePagePanel::settingsPanelBounds (1200.0f).getX(), 754.0f);
-    EXPECT_EQ (PerformancePagePanel::settingsPanelBounds (400.0f).getX(), 12.0f);
-    EXPECT_EQ (PerformancePagePanel::functionInspectorBounds (1200.0f).getX(), 796.0f);
-    EXPECT_EQ (PerformancePagePanel::functionInspectorBounds (400.0f).getX(), -4.0f);
-    EXPECT_EQ (PerformancePagePanel::functionInspectorBounds (1200.0f).getBottom(), 641.0f)
+    EXPECT_EQ (PerformancePagePanelTestAccess::settingsPanelBounds (1200.0f).getX(), 754.0f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::settingsPanelBounds (400.0f).getX(), 12.0f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::functionInspectorBounds (1200.0f).getX(), 796.0f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::functionInspectorBounds (400.0f).getX(), -4.0f);
+    EXPECT_EQ (PerformancePagePanelTestAccess::functionInspectorBounds (1200.0f).getBottom(), 641.0f)
         << "as high as its rows: 593 and the margins";
 
     const auto activeLabels = [] (const PerformancePagePanel& p)
     {
         juce::StringArray labels;
-        for (const auto& control : p.settingsControls())
+        for (const auto& control : PerformancePagePanelTestAccess::settingsControls (p))
             if (control.active)
                 labels.add (control.label);
         return labels.joinIntoString (" ");
     };
-    page->applyQualityTierPreference (3);
-    page->functionInspectorVisible = true;
+    PerformancePagePanelTestAccess::applyQualityTierPreference (*page, 3);
+    PerformancePagePanelTestAccess::functionInspectorVisible (*page) = true;
     EXPECT_EQ (activeLabels (*page), "ULTRA NORMAL ON NORMAL ON OVERVIEW ON");
-    page->applyBloomEnabledPreference (false);
-    page->applyBloomAmountModePreference (1);
-    page->applyBrightnessModePreference (-1);
+    PerformancePagePanelTestAccess::applyBloomEnabledPreference (*page, false);
+    PerformancePagePanelTestAccess::applyBloomAmountModePreference (*page, 1);
+    PerformancePagePanelTestAccess::applyBrightnessModePreference (*page, -1);
     EXPECT_EQ (activeLabels (*page), "ULTRA DIM MORE ON OVERVIEW ON");
-    EXPECT_STREQ (page->settingsControls()[(size_t)((int)Role::BloomToggle - (int)Role::QualityLow)].label, "OFF");
+    EXPECT_STREQ (PerformancePagePanelTestAccess::settingsControls (*page)[(size_t)((int)Role::BloomToggle - (int)Role::QualityLow)].label, "OFF");
 
     orlune::ui::getGlobalUiProps().setValue ("performanceQualityTier", 7);
     PerformancePagePanel stored (*processor, processor->getPresetManager());
@@ -541,7 +542,7 @@ TEST_F (PerformancePageInputTest, ThePanelsSitByWidthAndShowTheirSettingsAndValu
     auto* m2 = tree().getRawParameterValue ("MACRO2");
     m1->store (1.7f);
     m2->store (-0.2f);
-    const auto rows = page->functionInspectorRows();
+    const auto rows = PerformancePagePanelTestAccess::functionInspectorRows (*page);
     m1->store (0.0f);
     m2->store (0.0f);
     EXPECT_EQ (rows[0].label, "morph01");
@@ -558,29 +559,29 @@ TEST_F (PerformancePageInputTest, ThePanelsSitByWidthAndShowTheirSettingsAndValu
 TEST_F (PerformancePageInputTest, TheSettingsButtonsLightByStateAndHoverOnly)
 {
     page->setSize (1200, 800);
-    page->settingsPanelOpen = true;
+    PerformancePagePanelTestAccess::settingsPanelOpen (*page) = true;
     const auto edge = [this] (Role role)
     {
-        const auto area = page->settingsControls()[(size_t)((int)role - (int)Role::QualityLow)].area;
+        const auto area = PerformancePagePanelTestAccess::settingsControls (*page)[(size_t)((int)role - (int)Role::QualityLow)].area;
         return orlune::test::ui::paintToImage (*page).getPixelAt ((int)area.getCentreX(), (int)area.getY());
     };
     const auto isOrange = [] (juce::Colour c) { return c.getRed() > c.getGreen() + 60 && c.getGreen() > c.getBlue(); };
     const auto isCyan = [] (juce::Colour c) { return c.getBlue() > c.getRed() + 40; };
 
-    ASSERT_EQ (page->viewSettings.qualityTier, 1);
+    ASSERT_EQ (PerformancePagePanelTestAccess::viewSettings (*page).qualityTier, 1);
     const auto idleHigh = edge (Role::QualityHigh);
     EXPECT_TRUE (isOrange (edge (Role::QualityStandard))) << "the active tier";
     EXPECT_TRUE (isCyan (idleHigh));
 
-    page->hoveredButton = Role::QualityStandard;
+    PerformancePagePanelTestAccess::hoveredButton (*page) = Role::QualityStandard;
     EXPECT_TRUE (isOrange (edge (Role::QualityStandard))) << "hovered, the active button stays orange";
-    page->hoveredButton = Role::QualityHigh;
+    PerformancePagePanelTestAccess::hoveredButton (*page) = Role::QualityHigh;
     const auto hoveredHigh = edge (Role::QualityHigh);
     EXPECT_TRUE (isCyan (hoveredHigh));
     EXPECT_GT (hoveredHigh.getBlue(), idleHigh.getBlue() + 10) << "a hovered button lights";
 
-    page->hoveredButton = Role::None;
-    page->pressedButton = Role::QualityHigh;
+    PerformancePagePanelTestAccess::hoveredButton (*page) = Role::None;
+    PerformancePagePanelTestAccess::pressedButton (*page) = Role::QualityHigh;
     EXPECT_EQ (edge (Role::QualityHigh), idleHigh) << "pressed without the pointer over it, no light";
 }
 
@@ -590,8 +591,8 @@ TEST_F (PerformancePageInputTest, TheSettingsPanelAndTheInspectorAreDrawnWithEve
     activate();
     const auto plain = orlune::test::ui::paintToImage (*page);
 
-    page->settingsPanelOpen = true;
-    page->hoveredButton = Role::BloomMore;
+    PerformancePagePanelTestAccess::settingsPanelOpen (*page) = true;
+    PerformancePagePanelTestAccess::hoveredButton (*page) = Role::BloomMore;
     const auto settings = orlune::test::ui::paintToImage (*page);
     orlune::test::ui::writeToGallery (settings, "performance-settings.png");
     // Section titles, row labels and button texts all leave ink.
@@ -601,9 +602,9 @@ TEST_F (PerformancePageInputTest, TheSettingsPanelAndTheInspectorAreDrawnWithEve
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (settings, area, juce::Colour (0xff090b0f), 60), 4)
             << area.toString();
 
-    page->settingsPanelOpen = false;
-    page->hoveredButton = Role::None;
-    page->functionInspectorVisible = true;
+    PerformancePagePanelTestAccess::settingsPanelOpen (*page) = false;
+    PerformancePagePanelTestAccess::hoveredButton (*page) = Role::None;
+    PerformancePagePanelTestAccess::functionInspectorVisible (*page) = true;
     const auto inspector = orlune::test::ui::paintToImage (*page);
     orlune::test::ui::writeToGallery (inspector, "performance-inspector.png");
 
@@ -647,20 +648,20 @@ TEST_F (PerformancePageInputTest, PointerMovesAndTheTickRepaintOnlyWhatChanged)
     page->mouseMove (at (settings + juce::Point<float> (5.0f, 3.0f)));
     EXPECT_TRUE (log->areas.empty()) << "the same control";
     page->mouseExit (at ({640.0f, 0.0f}));
-    EXPECT_EQ (page->hoveredButton, Role::None);
+    EXPECT_EQ (PerformancePagePanelTestAccess::hoveredButton (*page), Role::None);
     EXPECT_EQ (log->areas.size(), 1u);
     EXPECT_EQ (log->whole, 0);
 
     // While the inspector shows, a tick repaints it when one of its values moved.
-    page->functionInspectorVisible = true;
-    page->timerCallback();
-    page->timerCallback();
+    PerformancePagePanelTestAccess::functionInspectorVisible (*page) = true;
+    PerformancePagePanelTestAccess::timerCallback (*page);
+    PerformancePagePanelTestAccess::timerCallback (*page);
     log->clear();
-    page->timerCallback();
+    PerformancePagePanelTestAccess::timerCallback (*page);
     EXPECT_TRUE (log->areas.empty());
     setMacro (6, 0.4f);
-    page->timerCallback();
-    const auto inspector = PerformancePagePanel::functionInspectorBounds (1280.0f).getSmallestIntegerContainer();
+    PerformancePagePanelTestAccess::timerCallback (*page);
+    const auto inspector = PerformancePagePanelTestAccess::functionInspectorBounds (1280.0f).getSmallestIntegerContainer();
     EXPECT_NE (std::find (log->areas.begin(), log->areas.end(), inspector), log->areas.end());
     EXPECT_EQ (log->whole, 0);
     page->setCachedComponentImage (nullptr);
@@ -669,63 +670,63 @@ TEST_F (PerformancePageInputTest, PointerMovesAndTheTickRepaintOnlyWhatChanged)
 TEST_F (PerformancePageInputTest, TheRegionLabelOpensThePickerAndTheWheelWalksTheStrand)
 {
     activate();
-    const auto label = page->getSemanticRegionLabelBounds().getCentre();
+    const auto label = PerformancePagePanelTestAccess::getSemanticRegionLabelBounds (*page).getCentre();
     click (label);
-    ASSERT_TRUE (page->genomePickerOpen);
-    ASSERT_GE (page->genomePickerEntries.size(), 2u);
-    const auto list = page->genomePickerListBounds();
-    const auto& entry = page->genomePickerEntries[1];
+    ASSERT_TRUE (PerformancePagePanelTestAccess::genomePickerOpen (*page));
+    ASSERT_GE (PerformancePagePanelTestAccess::genomePickerEntries (*page).size(), 2u);
+    const auto list = PerformancePagePanelTestAccess::genomePickerListBounds (*page);
+    const auto& entry = PerformancePagePanelTestAccess::genomePickerEntries (*page)[1];
     page->mouseDown (at ({list.getCentreX(), list.getY() + 6.0f + 26.0f + 13.0f}));
-    EXPECT_FALSE (page->genomePickerOpen);
-    EXPECT_EQ (page->focus.index, entry.firstStart) << "a choice jumps to its region";
+    EXPECT_FALSE (PerformancePagePanelTestAccess::genomePickerOpen (*page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, entry.firstStart) << "a choice jumps to its region";
     page->mouseUp (at (label));
 
     click (label);
-    ASSERT_TRUE (page->genomePickerOpen);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::genomePickerOpen (*page));
     click (label);
-    EXPECT_FALSE (page->genomePickerOpen) << "the label closes it again";
+    EXPECT_FALSE (PerformancePagePanelTestAccess::genomePickerOpen (*page)) << "the label closes it again";
     click (label);
     click ({640.0f, 330.0f});
-    EXPECT_FALSE (page->genomePickerOpen) << "a press elsewhere closes it";
+    EXPECT_FALSE (PerformancePagePanelTestAccess::genomePickerOpen (*page)) << "a press elsewhere closes it";
 
     // Over the scene the wheel steps the focus one rung and keeps the window round it.
-    const int from = page->focus.index;
+    const int from = PerformancePagePanelTestAccess::focus (*page).index;
     wheel (*page, {500.0f, 330.0f}, -1.0f);
-    EXPECT_EQ (page->focus.index, from + 1);
-    const auto& snapshot = page->genomeModel.snapshot;
-    EXPECT_LE (snapshot.windowStart, page->focus.index);
-    EXPECT_GT (snapshot.windowStart + snapshot.windowSize, page->focus.index);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, from + 1);
+    const auto& snapshot = PerformancePagePanelTestAccess::genomeModel (*page).snapshot;
+    EXPECT_LE (snapshot.windowStart, PerformancePagePanelTestAccess::focus (*page).index);
+    EXPECT_GT (snapshot.windowStart + snapshot.windowSize, PerformancePagePanelTestAccess::focus (*page).index);
     wheel (*page, {500.0f, 330.0f}, 1.0f);
-    EXPECT_EQ (page->focus.index, from);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).index, from);
 
     // The genome surface switched off closes the picker and no label is offered.
     click (label);
-    ASSERT_TRUE (page->genomePickerOpen);
+    ASSERT_TRUE (PerformancePagePanelTestAccess::genomePickerOpen (*page));
     EXPECT_TRUE (page->keyPressed (juce::KeyPress ((int)'l', juce::ModifierKeys(), 'l')));
-    EXPECT_FALSE (page->genomePickerOpen);
-    EXPECT_EQ (page->hitTestButton (label.roundToInt()), Role::None);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::genomePickerOpen (*page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::hitTestButton (*page, label.roundToInt()), Role::None);
 }
 
 TEST_F (PerformancePageInputTest, ADoubleClickOnARungCentresOnItOrMovesIn)
 {
     activate();
-    const auto rung = page->genomeModel.snapshot.strandOrder[5];
+    const auto rung = PerformancePagePanelTestAccess::genomeModel (*page).snapshot.strandOrder[5];
     const juce::Point<float> where (520.0f, 330.0f);
-    page->requestGenomeCameraStage (Stage::Free, false);
-    auto& camera = page->renderEngine.camera;
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Free, false);
+    auto& camera = PerformancePagePanelTestAccess::renderEngine (*page).camera;
     camera.distance = 5.0f;
     orlune::test::performance::publishRungAt (*page, rung, where.x, where.y, 3.0f);
     page->mouseDoubleClick (at (where));
-    EXPECT_EQ (page->focus.handle, rung);
-    EXPECT_EQ (page->focus.mode, PerformancePagePanel::GenomeFocusMode::Picked);
-    EXPECT_EQ (page->selectionHandle, rung);
-    EXPECT_EQ (page->cameraStage, Stage::Free);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).handle, rung);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).mode, PerformancePagePanel::GenomeFocusMode::Picked);
+    EXPECT_EQ (PerformancePagePanelTestAccess::selectionHandle (*page), rung);
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Free);
     EXPECT_EQ (camera.distance.load(), 2.0f) << "no farther than 2";
     EXPECT_EQ (camera.pivotWeight.load(), 1.0f);
     EXPECT_NEAR (camera.pivotZ.load(), -3.0f, 1.0e-5f) << "the rung's position";
 
-    page->requestGenomeCameraStage (Stage::Overview, false);
+    PerformancePagePanelTestAccess::requestGenomeCameraStage (*page, Stage::Overview, false);
     orlune::test::performance::publishRungAt (*page, rung, where.x, where.y, 3.0f);
     page->mouseDoubleClick (at (where));
-    EXPECT_EQ (page->cameraStage, Stage::Detail) << "a guided stage moves in on the rung";
+    EXPECT_EQ (PerformancePagePanelTestAccess::cameraStage (*page), Stage::Detail) << "a guided stage moves in on the rung";
 }

@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/AllocationCounter.h"
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,61 +22,61 @@ protected:
 TEST_F (PerformancePagePanelTest, EveryStartClearsTheTransientFlagsAndOnlyTheFirstStartsTheMode)
 {
     PerformancePagePanel page (*processor, processor->getPresetManager());
-    EXPECT_EQ (page.telemetryFrame.sequence, 0u) << "the page captures once when it is built";
-    EXPECT_EQ (page.renderEngine.telemetrySource, &page.telemetryBridge);
-    EXPECT_EQ (page.renderEngine.renderStyle.load(), 1);
+    EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, 0u) << "the page captures once when it is built";
+    EXPECT_EQ (PerformancePagePanelTestAccess::renderEngine (page).telemetrySource, &PerformancePagePanelTestAccess::telemetryBridge (page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::renderEngine (page).renderStyle.load(), 1);
 
     for (int start = 0; start < 2; ++start)
     {
         SCOPED_TRACE (start);
-        page.browserBackdropActive = true;
-        page.backdropSnapshotActive = true;
-        page.liveViewSuspended = true;
-        page.macroGestureActive.fill (1);
-        const auto sequence = page.telemetryFrame.sequence;
+        PerformancePagePanelTestAccess::browserBackdropActive (page) = true;
+        PerformancePagePanelTestAccess::backdropSnapshotActive (page) = true;
+        PerformancePagePanelTestAccess::liveViewSuspended (page) = true;
+        PerformancePagePanelTestAccess::macroGestureActive (page).fill (1);
+        const auto sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
 
         page.startPerformanceMode();
 
-        EXPECT_FALSE (page.browserBackdropActive);
-        EXPECT_FALSE (page.backdropSnapshotActive);
-        EXPECT_FALSE (page.liveViewSuspended);
-        for (const auto flag : page.macroGestureActive)
+        EXPECT_FALSE (PerformancePagePanelTestAccess::browserBackdropActive (page));
+        EXPECT_FALSE (PerformancePagePanelTestAccess::backdropSnapshotActive (page));
+        EXPECT_FALSE (PerformancePagePanelTestAccess::liveViewSuspended (page));
+        for (const auto flag : PerformancePagePanelTestAccess::macroGestureActive (page))
             EXPECT_EQ (flag, 0);
-        EXPECT_TRUE (page.performanceModeActive);
-        EXPECT_TRUE (page.engineReady);
-        EXPECT_TRUE (page.renderEngine.performanceModeActive.load());
+        EXPECT_TRUE (PerformancePagePanelTestAccess::performanceModeActive (page));
+        EXPECT_TRUE (PerformancePagePanelTestAccess::engineReady (page));
+        EXPECT_TRUE (PerformancePagePanelTestAccess::renderEngine (page).performanceModeActive.load());
         EXPECT_TRUE (page.isTimerRunning());
         EXPECT_EQ (page.getTimerInterval(), 33);
         // The first start captures a second frame for the scene to start from.
-        EXPECT_EQ (page.telemetryFrame.sequence, sequence + (start == 0 ? 2u : 1u));
+        EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, sequence + (start == 0 ? 2u : 1u));
     }
-    EXPECT_FALSE (page.openGLContext->isAttached()) << "the page is on no window";
+    EXPECT_FALSE (PerformancePagePanelTestAccess::openGLContext (page)->isAttached()) << "the page is on no window";
 
     // The tick: one fresh frame each time, published with one allocation (and the release of
     // the frame it replaces); the genome's steps allocate nothing while the sound stands still
     // (after the first tick has sized their storage) but the copy of the catalog entry, and its
     // release, that each wavetable slot's rung in the window reads its table's name from.
-    page.timerCallback();
-    const auto sequence = page.telemetryFrame.sequence;
-    const auto& window = page.genomeModel.snapshot.visibleHandles;
+    PerformancePagePanelTestAccess::timerCallback (page);
+    const auto sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
+    const auto& window = PerformancePagePanelTestAccess::genomeModel (page).snapshot.visibleHandles;
     const auto tableRungs = (size_t)std::count_if (window.begin(), window.end(), [] (const juce::Identifier& handle)
                                                    { return handle == juce::Identifier ("OSC1_WT_TABLE")
                                                             || handle == juce::Identifier ("OSC2_WT_TABLE"); });
     {
         orlune::test::ScopedAllocationCount heapCalls;
-        page.timerCallback();
+        PerformancePagePanelTestAccess::timerCallback (page);
         EXPECT_LE (heapCalls.count(), 2u + 2u * tableRungs);
     }
-    EXPECT_EQ (page.telemetryFrame.sequence, sequence + 1);
-    EXPECT_EQ (page.telemetryBridge.latestFrame()->sequence, sequence + 1);
+    EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, sequence + 1);
+    EXPECT_EQ (PerformancePagePanelTestAccess::telemetryBridge (page).latestFrame()->sequence, sequence + 1);
 
     page.setPremiumBrowserBackdropActive (true);
-    EXPECT_TRUE (page.browserBackdropActive);
-    EXPECT_TRUE (page.backdropSnapshotActive);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::browserBackdropActive (page));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::backdropSnapshotActive (page));
     page.stopPerformanceMode();
-    EXPECT_FALSE (page.performanceModeActive);
-    EXPECT_FALSE (page.browserBackdropActive);
-    EXPECT_FALSE (page.renderEngine.performanceModeActive.load());
+    EXPECT_FALSE (PerformancePagePanelTestAccess::performanceModeActive (page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::browserBackdropActive (page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::renderEngine (page).performanceModeActive.load());
     EXPECT_FALSE (page.isTimerRunning());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -66,7 +67,7 @@ struct RepaintLog final : juce::CachedComponentImage
 inline void publishRungAt (PerformancePagePanel& page, const juce::Identifier& rung, float x, float y, float depth)
 {
     auto frame = std::make_shared<orlune::performance::GenomePickFrame>();
-    frame->snapshotIdentity = page.genomeModel.snapshot.revision;
+    frame->snapshotIdentity = PerformancePagePanelTestAccess::genomeModel (page).snapshot.revision;
     frame->sequence = 1;
     frame->viewportWidth = page.getWidth();
     frame->viewportHeight = page.getHeight();
@@ -82,6 +83,6 @@ inline void publishRungAt (PerformancePagePanel& page, const juce::Identifier& r
     entry.screenRadius = 20.0f;
     entry.depth = depth;
     frame->entries.push_back (entry);
-    page.renderEngine.publishSemanticPickFrameForTesting (frame);
+    PerformancePagePanelTestAccess::renderEngine (page).publishSemanticPickFrameForTesting (frame);
 }
 } // namespace orlune::test::performance

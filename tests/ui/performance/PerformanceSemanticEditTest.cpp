@@ -1,5 +1,6 @@
 #include "ui/keyseal/KeysealFixture.h"
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -45,11 +46,11 @@ protected:
             parameter (id).setValueNotifyingHost (parameter (id).getDefaultValue());
         page = std::make_unique<PerformancePagePanel> (*processor, processor->getPresetManager());
         page->setSize (1000, 600);
-        page->viewSettings.semanticSurfaceVisible = true;
-        page->renderEngine.performanceModeActive = true;
-        page->engineReady = true;
-        page->captureSemanticSpikeIfEnabled();
-        ASSERT_TRUE (page->genomeModel.ready) << page->genomeModel.lastError;
+        PerformancePagePanelTestAccess::viewSettings (*page).semanticSurfaceVisible = true;
+        PerformancePagePanelTestAccess::renderEngine (*page).performanceModeActive = true;
+        PerformancePagePanelTestAccess::engineReady (*page) = true;
+        PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
+        ASSERT_TRUE (PerformancePagePanelTestAccess::genomeModel (*page).ready) << PerformancePagePanelTestAccess::genomeModel (*page).lastError;
     }
 
     void TearDown() override
@@ -68,7 +69,7 @@ protected:
     void publishRungAt (const juce::String& id, std::uint64_t identity = 0, int density = 1)
     {
         auto frame = std::make_shared<Frame>();
-        frame->snapshotIdentity = identity != 0 ? identity : page->genomeModel.snapshot.revision;
+        frame->snapshotIdentity = identity != 0 ? identity : PerformancePagePanelTestAccess::genomeModel (*page).snapshot.revision;
         frame->sequence = 1;
         frame->viewportWidth = page->getWidth() * density;
         frame->viewportHeight = page->getHeight() * density;
@@ -83,16 +84,16 @@ protected:
         entry.screenRadius = 20.0f;
         entry.depth = 3.0f;
         frame->entries = {entry};
-        page->renderEngine.publishSemanticPickFrameForTesting (frame);
+        PerformancePagePanelTestAccess::renderEngine (*page).publishSemanticPickFrameForTesting (frame);
     }
 
     // Centres the model's window on the parameter's rung (the renderer draws the window's
     // rungs) and publishes a frame with it.
     void showRung (const char* id)
     {
-        const int index = page->genomeModel.strandIndexOf (juce::Identifier (id));
+        const int index = PerformancePagePanelTestAccess::genomeModel (*page).strandIndexOf (juce::Identifier (id));
         EXPECT_GE (index, 0) << id << " is on the strand";
-        page->genomeModel.centerWindowOnIndex (index);
+        PerformancePagePanelTestAccess::genomeModel (*page).centerWindowOnIndex (index);
         publishRungAt (id);
     }
 
@@ -101,12 +102,12 @@ protected:
     {
         parameter (id).setValueNotifyingHost (normalised);
         showRung (id);
-        return page->beginSemanticEdit (orlune::test::ui::mouseEventAt (*page, rung));
+        return PerformancePagePanelTestAccess::beginSemanticEdit (*page, orlune::test::ui::mouseEventAt (*page, rung));
     }
 
     void dragBy (float dx, float dy, juce::ModifierKeys mods = {})
     {
-        page->applySemanticEdit (orlune::test::ui::dragEventAt (*page, rung + juce::Point<float> (dx, dy), rung, mods));
+        PerformancePagePanelTestAccess::applySemanticEdit (*page, orlune::test::ui::dragEventAt (*page, rung + juce::Point<float> (dx, dy), rung, mods));
     }
 
     static float normalisedOf (const char* id) { return parameter (id).getValue(); }
@@ -128,45 +129,45 @@ protected:
 TEST_F (PerformanceSemanticEditTest, APressOnARungPreviewsItAndAPressElsewhereOrOnAnotherSnapshotDoesNothing)
 {
     showRung ("FILTER1_RESONANCE");
-    EXPECT_FALSE (page->beginSemanticEdit (orlune::test::ui::mouseEventAt (*page, {120.0f, 120.0f})));
-    EXPECT_FALSE (page->rungPressed);
-    EXPECT_FALSE (page->readoutShowing);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::beginSemanticEdit (*page, orlune::test::ui::mouseEventAt (*page, {120.0f, 120.0f})));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::rungPressed (*page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page));
 
     // A frame drawn from another snapshot of the genome model is not picked from.
-    publishRungAt ("FILTER1_RESONANCE", page->genomeModel.snapshot.revision + 1);
-    EXPECT_FALSE (page->beginSemanticEdit (orlune::test::ui::mouseEventAt (*page, rung)));
-    EXPECT_FALSE (page->rungPressed);
+    publishRungAt ("FILTER1_RESONANCE", PerformancePagePanelTestAccess::genomeModel (*page).snapshot.revision + 1);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::beginSemanticEdit (*page, orlune::test::ui::mouseEventAt (*page, rung)));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::rungPressed (*page));
 
     // Without the surface shown, or before the engine is ready, presses go to the camera.
     publishRungAt ("FILTER1_RESONANCE");
     for (const auto& hide : std::vector<std::function<void (PerformancePagePanel&)>>{
-             [] (auto& p) { p.viewSettings.semanticSurfaceVisible = false; }, [] (auto& p) { p.engineReady = false; }})
+             [] (auto& p) { PerformancePagePanelTestAccess::viewSettings (p).semanticSurfaceVisible = false; }, [] (auto& p) { PerformancePagePanelTestAccess::engineReady (p) = false; }})
     {
-        auto kept = page->viewSettings;
+        auto kept = PerformancePagePanelTestAccess::viewSettings (*page);
         hide (*page);
-        EXPECT_FALSE (page->beginSemanticEdit (orlune::test::ui::mouseEventAt (*page, rung)));
-        page->viewSettings = kept;
-        page->engineReady = true;
+        EXPECT_FALSE (PerformancePagePanelTestAccess::beginSemanticEdit (*page, orlune::test::ui::mouseEventAt (*page, rung)));
+        PerformancePagePanelTestAccess::viewSettings (*page) = kept;
+        PerformancePagePanelTestAccess::engineReady (*page) = true;
     }
 
-    ASSERT_TRUE (page->beginSemanticEdit (orlune::test::ui::mouseEventAt (*page, rung)));
-    EXPECT_TRUE (page->rungPressed);
-    EXPECT_FALSE (page->semanticEditActive);
-    EXPECT_TRUE (page->readoutShowing);
-    EXPECT_EQ (page->readoutHandle, juce::Identifier ("FILTER1_RESONANCE"));
-    EXPECT_EQ (page->readoutPosition, rung);
-    EXPECT_EQ (page->focus.handle, juce::Identifier ("FILTER1_RESONANCE"));
-    EXPECT_TRUE (page->selectionValid);
-    EXPECT_EQ (page->selectionHandle, juce::Identifier ("FILTER1_RESONANCE"));
-    EXPECT_EQ (page->pressedPickRevision, page->genomeModel.snapshot.revision);
-    page->endSemanticEdit();
+    ASSERT_TRUE (PerformancePagePanelTestAccess::beginSemanticEdit (*page, orlune::test::ui::mouseEventAt (*page, rung)));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::rungPressed (*page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::semanticEditActive (*page));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::readoutShowing (*page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::readoutHandle (*page), juce::Identifier ("FILTER1_RESONANCE"));
+    EXPECT_EQ (PerformancePagePanelTestAccess::readoutPosition (*page), rung);
+    EXPECT_EQ (PerformancePagePanelTestAccess::focus (*page).handle, juce::Identifier ("FILTER1_RESONANCE"));
+    EXPECT_TRUE (PerformancePagePanelTestAccess::selectionValid (*page));
+    EXPECT_EQ (PerformancePagePanelTestAccess::selectionHandle (*page), juce::Identifier ("FILTER1_RESONANCE"));
+    EXPECT_EQ (PerformancePagePanelTestAccess::pressedPickRevision (*page), PerformancePagePanelTestAccess::genomeModel (*page).snapshot.revision);
+    PerformancePagePanelTestAccess::endSemanticEdit (*page);
 
     // On a display of twice the density the readout still sits on the rung.
     publishRungAt ("FILTER1_RESONANCE", 0, 2);
-    ASSERT_TRUE (page->beginSemanticEdit (orlune::test::ui::mouseEventAt (*page, rung)));
-    EXPECT_EQ (page->readoutPosition, rung);
-    EXPECT_EQ (page->activeSemanticPickLocalPosition(), rung);
-    page->endSemanticEdit();
+    ASSERT_TRUE (PerformancePagePanelTestAccess::beginSemanticEdit (*page, orlune::test::ui::mouseEventAt (*page, rung)));
+    EXPECT_EQ (PerformancePagePanelTestAccess::readoutPosition (*page), rung);
+    EXPECT_EQ (PerformancePagePanelTestAccess::activeSemanticPickLocalPosition (*page), rung);
+    PerformancePagePanelTestAccess::endSemanticEdit (*page);
 }
 
 TEST_F (PerformanceSemanticEditTest, TheDragMovesFromThePressRightAndUpAtTheModifiersScale)
@@ -174,17 +175,17 @@ TEST_F (PerformanceSemanticEditTest, TheDragMovesFromThePressRightAndUpAtTheModi
     // Below 4 pixels from the press nothing happens; from 4 on the edit starts.
     ASSERT_TRUE (pressRung ("FILTER1_RESONANCE", 0.2f));
     dragBy (3.0f, 0.0f);
-    EXPECT_TRUE (page->rungPressed);
-    EXPECT_FALSE (page->semanticEditActive);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::rungPressed (*page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::semanticEditActive (*page));
     EXPECT_FLOAT_EQ (normalisedOf ("FILTER1_RESONANCE"), 0.2f);
     dragBy (4.0f, 0.0f);
-    EXPECT_TRUE (page->semanticEditActive);
-    EXPECT_FALSE (page->rungPressed);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::semanticEditActive (*page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::rungPressed (*page));
     EXPECT_GT (normalisedOf ("FILTER1_RESONANCE"), 0.2f);
-    EXPECT_EQ (page->interactionFlags & 4, 4) << "the edit holds the auto orbit";
-    page->endSemanticEdit();
-    EXPECT_FALSE (page->semanticEditActive);
-    EXPECT_FALSE (page->editCoordinator.hasActiveEdit());
+    EXPECT_EQ (PerformancePagePanelTestAccess::interactionFlags (*page) & 4, 4) << "the edit holds the auto orbit";
+    PerformancePagePanelTestAccess::endSemanticEdit (*page);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::semanticEditActive (*page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::editCoordinator (*page).hasActiveEdit());
 
     struct Case
     {
@@ -205,20 +206,20 @@ TEST_F (PerformanceSemanticEditTest, TheDragMovesFromThePressRightAndUpAtTheModi
         ASSERT_TRUE (pressRung ("FILTER1_RESONANCE", 0.2f));
         dragBy (c.dx, c.dy, c.mods);
         EXPECT_NEAR (normalisedOf ("FILTER1_RESONANCE"), 0.7f, 1.0e-5f);
-        page->endSemanticEdit();
+        PerformancePagePanelTestAccess::endSemanticEdit (*page);
     }
 
     // Right 160 and down 160 cancel out, also in a running edit; above 1 the value stays 1.
     ASSERT_TRUE (pressRung ("FILTER1_RESONANCE", 0.2f));
     dragBy (160.0f, 160.0f);
-    EXPECT_TRUE (page->rungPressed) << "no movement of the value yet";
+    EXPECT_TRUE (PerformancePagePanelTestAccess::rungPressed (*page)) << "no movement of the value yet";
     dragBy (160.0f, 0.0f);
     dragBy (160.0f, 160.0f);
     EXPECT_NEAR (normalisedOf ("FILTER1_RESONANCE"), 0.2f, 1.0e-5f);
     dragBy (900.0f, 0.0f);
     EXPECT_FLOAT_EQ (normalisedOf ("FILTER1_RESONANCE"), 1.0f);
-    EXPECT_TRUE (page->readoutShowing);
-    page->endSemanticEdit();
+    EXPECT_TRUE (PerformancePagePanelTestAccess::readoutShowing (*page));
+    PerformancePagePanelTestAccess::endSemanticEdit (*page);
 }
 
 TEST_F (PerformanceSemanticEditTest, TheHostGestureBracketsTheDragsWrites)
@@ -230,7 +231,7 @@ TEST_F (PerformanceSemanticEditTest, TheHostGestureBracketsTheDragsWrites)
     EXPECT_TRUE (log.events.isEmpty()) << "a press alone opens no gesture";
     dragBy (40.0f, 0.0f);
     dragBy (80.0f, 0.0f);
-    page->endSemanticEdit();
+    PerformancePagePanelTestAccess::endSemanticEdit (*page);
     EXPECT_EQ (log.events.joinIntoString (" "), "begin value end");
 }
 
@@ -243,7 +244,7 @@ TEST_F (PerformanceSemanticEditTest, SteppedTogglesAndBipolarRungsWriteTheirOwnV
     dragBy (-300.0f, 0.0f);
     dragBy (300.0f, 0.0f);
     EXPECT_FLOAT_EQ (normalisedOf ("FILTER_LINK"), 1.0f);
-    page->endSemanticEdit();
+    PerformancePagePanelTestAccess::endSemanticEdit (*page);
 
     // Five choices: v 0.6 is 2.4 and v 0.625 is 2.5, both choice 2.
     for (const float v : {0.6f, 0.625f})
@@ -252,7 +253,7 @@ TEST_F (PerformanceSemanticEditTest, SteppedTogglesAndBipolarRungsWriteTheirOwnV
         ASSERT_TRUE (pressRung ("SYNC_MODE", 0.0f));
         dragBy (v * 320.0f, 0.0f);
         EXPECT_FLOAT_EQ (processor->getValueTreeState().getRawParameterValue ("SYNC_MODE")->load(), 2.0f);
-        page->endSemanticEdit();
+        PerformancePagePanelTestAccess::endSemanticEdit (*page);
     }
 
     // A bipolar value within 0.025 of its zero point is written as exactly 0.
@@ -266,7 +267,7 @@ TEST_F (PerformanceSemanticEditTest, SteppedTogglesAndBipolarRungsWriteTheirOwnV
     EXPECT_EQ (plain(), 0.0f);
     dragBy (-0.02f * 320.0f, 0.0f);
     EXPECT_EQ (plain(), 0.0f);
-    page->endSemanticEdit();
+    PerformancePagePanelTestAccess::endSemanticEdit (*page);
 }
 
 TEST_F (PerformanceSemanticEditTest, ANewSoundUnderTheDragEndsItWithoutWriting)
@@ -281,8 +282,8 @@ TEST_F (PerformanceSemanticEditTest, ANewSoundUnderTheDragEndsItWithoutWriting)
         {"the genome model rebuilt",
          [] (auto& p)
          {
-             p.genomeModel.reset();
-             p.captureSemanticSpikeIfEnabled();
+             PerformancePagePanelTestAccess::genomeModel (p).reset();
+             PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (p);
          }},
     };
     for (const auto& c : cases)
@@ -294,24 +295,24 @@ TEST_F (PerformanceSemanticEditTest, ANewSoundUnderTheDragEndsItWithoutWriting)
         dragBy (160.0f, 0.0f);
         ASSERT_NEAR (normalisedOf ("FILTER1_RESONANCE"), 0.7f, 1.0e-5f);
         c.loadSound (*page);
-        ASSERT_TRUE (page->genomeModel.ready);
+        ASSERT_TRUE (PerformancePagePanelTestAccess::genomeModel (*page).ready);
         dragBy (240.0f, 0.0f);
         EXPECT_NEAR (normalisedOf ("FILTER1_RESONANCE"), 0.7f, 1.0e-5f) << "nothing written after the load";
-        EXPECT_FALSE (page->semanticEditActive);
-        EXPECT_FALSE (page->rungPressed);
-        EXPECT_FALSE (page->editCoordinator.hasActiveEdit());
-        EXPECT_FALSE (page->readoutShowing);
+        EXPECT_FALSE (PerformancePagePanelTestAccess::semanticEditActive (*page));
+        EXPECT_FALSE (PerformancePagePanelTestAccess::rungPressed (*page));
+        EXPECT_FALSE (PerformancePagePanelTestAccess::editCoordinator (*page).hasActiveEdit());
+        EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page));
         EXPECT_EQ (log.events.joinIntoString (" "), "begin value end");
-        page->endSemanticEdit();
+        PerformancePagePanelTestAccess::endSemanticEdit (*page);
     }
 
     // A press on the old snapshot's frame and a drag after the model moved on start no edit.
     ASSERT_TRUE (pressRung ("FILTER1_RESONANCE", 0.2f));
-    page->genomeModel.reset();
-    page->captureSemanticSpikeIfEnabled();
+    PerformancePagePanelTestAccess::genomeModel (*page).reset();
+    PerformancePagePanelTestAccess::captureSemanticSpikeIfEnabled (*page);
     dragBy (160.0f, 0.0f);
-    EXPECT_FALSE (page->editCoordinator.hasActiveEdit());
-    EXPECT_FALSE (page->rungPressed);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::editCoordinator (*page).hasActiveEdit());
+    EXPECT_FALSE (PerformancePagePanelTestAccess::rungPressed (*page));
     EXPECT_FLOAT_EQ (normalisedOf ("FILTER1_RESONANCE"), 0.2f);
 }
 
@@ -327,8 +328,8 @@ TEST_F (PerformanceSemanticEditTest, WithWriteArmedTheDragWritesLocksAndLeavesTh
     EXPECT_EQ (adapter.updates[0].first, "FILTER1_RESONANCE");
     EXPECT_NEAR (adapter.updates[0].second, 0.8f, 1.0e-5f) << "from the note's value, not the parameter's";
     EXPECT_FLOAT_EQ (normalisedOf ("FILTER1_RESONANCE"), 0.2f);
-    EXPECT_FALSE (page->readoutShowing) << "the adapter shows the lock's readout";
-    page->endSemanticEdit();
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page)) << "the adapter shows the lock's readout";
+    PerformancePagePanelTestAccess::endSemanticEdit (*page);
     EXPECT_EQ (adapter.ends, 1);
     EXPECT_EQ (adapter.cancels, 0);
 
@@ -338,7 +339,7 @@ TEST_F (PerformanceSemanticEditTest, WithWriteArmedTheDragWritesLocksAndLeavesTh
     ASSERT_EQ (adapter.discreteWrites.size(), 1u);
     EXPECT_EQ (adapter.discreteWrites[0], (std::pair<std::string, int>{"FILTER1_CHARACTER", 2}));
     EXPECT_EQ (adapter.updates.size(), 1u) << "no native update for it";
-    page->endSemanticEdit();
+    PerformancePagePanelTestAccess::endSemanticEdit (*page);
     EXPECT_EQ (adapter.ends, 2);
 }
 
@@ -346,13 +347,13 @@ TEST_F (PerformanceSemanticEditTest, ARefusedLockGestureStartsNoEditAndShowsNoRe
 {
     auto& adapter = armRecordingAdapter (Adapter::Blocked);
     ASSERT_TRUE (pressRung ("FILTER1_RESONANCE", 0.2f));
-    EXPECT_TRUE (page->readoutShowing) << "the press previews";
+    EXPECT_TRUE (PerformancePagePanelTestAccess::readoutShowing (*page)) << "the press previews";
     dragBy (160.0f, 0.0f);
     EXPECT_EQ (adapter.begun.size(), 1u);
-    EXPECT_TRUE (page->keysealBlocked);
-    EXPECT_FALSE (page->editCoordinator.hasActiveEdit());
-    EXPECT_FALSE (page->rungPressed);
-    EXPECT_FALSE (page->readoutShowing);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::keysealBlocked (*page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::editCoordinator (*page).hasActiveEdit());
+    EXPECT_FALSE (PerformancePagePanelTestAccess::rungPressed (*page));
+    EXPECT_FALSE (PerformancePagePanelTestAccess::readoutShowing (*page));
     dragBy (200.0f, 0.0f);
     EXPECT_TRUE (adapter.updates.empty());
     EXPECT_EQ (adapter.begun.size(), 1u) << "the rest of the drag asks nothing";
@@ -366,8 +367,8 @@ TEST_F (PerformanceSemanticEditTest, ALockValueTheAdapterRejectsClosesItsGesture
     armWithNote (60);
     ASSERT_TRUE (pressRung ("OSC1_UNISON_MODE", 0.0f));
     dragBy (100.0f, 0.0f);
-    EXPECT_FALSE (page->editCoordinator.hasActiveEdit());
-    EXPECT_FALSE (page->semanticEditActive);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::editCoordinator (*page).hasActiveEdit());
+    EXPECT_FALSE (PerformancePagePanelTestAccess::semanticEditActive (*page));
     EXPECT_FALSE (service->gestureAdapter->isGestureActive());
     EXPECT_EQ (service->activeGesture, nullptr);
 

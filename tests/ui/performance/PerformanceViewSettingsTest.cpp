@@ -3,6 +3,7 @@
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/performance/PerformanceViewSettings.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -65,10 +66,10 @@ TEST (PerformanceViewSettings, ThePageReadsTheUiSettingsAndTheStartUpCameraWhenB
     settings.setValue ("genomeStartupCamera", " FREE ");
 
     PerformancePagePanel page (processor, processor.getPresetManager());
-    EXPECT_EQ (page.renderSettings.qualityTier, 3);
-    EXPECT_TRUE (page.viewSettings.freeCamera);
-    EXPECT_EQ (page.startupCameraMode, 1);
-    EXPECT_FALSE (page.performanceModeActive);
+    EXPECT_EQ (PerformancePagePanelTestAccess::renderSettings (page).qualityTier, 3);
+    EXPECT_TRUE (PerformancePagePanelTestAccess::viewSettings (page).freeCamera);
+    EXPECT_EQ (PerformancePagePanelTestAccess::startupCameraMode (page), 1);
+    EXPECT_FALSE (PerformancePagePanelTestAccess::performanceModeActive (page));
 
     int closes = 0;
     page.onClose = [&closes] { ++closes; };

@@ -41,7 +41,10 @@ public:
 
     void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
     {
-        fills.push_back ({path.getBoundsTransformed (transform), current});
+        int shapes = 0;
+        for (juce::Path::Iterator element (path); element.next();)
+            shapes += element.elementType == juce::Path::Iterator::startNewSubPath ? 1 : 0;
+        fills.push_back ({path.getBoundsTransformed (transform), current, shapes});
         LowLevelGraphicsSoftwareRenderer::fillPath (path, transform);
     }
 

@@ -13,6 +13,7 @@ struct RecordedFill
 {
     juce::Rectangle<float> bounds;
     juce::FillType fill;
+    int shapes = 1; // the sub-paths of a filled path
 
     bool isColour (juce::Colour colour) const { return fill.isColour() && fill.colour == colour; }
 };

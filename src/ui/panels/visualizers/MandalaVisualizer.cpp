@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
+#include "ui/foundation/RendererPixels.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
@@ -249,9 +250,10 @@ void MandalaVisualizer::paint (juce::Graphics& g)
                 for (int layer = 0; layer < 6; ++layer)
                     buildPetalShape (layer, lineWidth);
             }
-            for (int layer = 0; layer < 6; ++layer)
-                paintPetalLayer (g, layer, t, lineAlpha, glowAlpha, fillAlpha, intensity, primary,
-                                 secondary);
+            if (!paintTurnImages (g, t, {lineAlpha, glowAlpha, fillAlpha, intensity, primary, secondary}))
+                for (int layer = 0; layer < 6; ++layer)
+                    paintPetalLayer (g, layer, t * 0.0005f * petalLayers[layer].direction, lineAlpha, glowAlpha,
+                                     fillAlpha, intensity, primary, secondary);
         }
 
         if (themeLook && themeDefault.centreDot.getAlpha() > 0)
@@ -346,7 +348,125 @@ void MandalaVisualizer::buildPetalShape (int index, float lineWidth)
         vp::sharpStroke (0.8f * lineWidth).createStrokedPath (shape.lineStroke, petalPath);
 }
 
-void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, float lineAlpha, float glowAlpha,
+void MandalaVisualizer::setTurnImagesEnabled (bool enabled)
+{
+    turnImagesEnabled = enabled;
+    if (!enabled)
+        for (auto& images : turnImages)
+            images = {};
+}
+
+bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const PetalLook& look)
+{
+    if (!turnImagesEnabled)
+        return false;
+    if (waveformRevision != steadyRevision)
+    {
+        steadyRevision = waveformRevision;
+        steadySinceMs = t;
+    }
+    if ((double)t - steadySinceMs < 250.0)
+        return false;
+
+    // Only a uniform scale, a turn (a host's sway about the centre) and a shift.
+    const auto transform = orlune::ui::softwareRendererTransformOf (g);
+    if (!transform)
+        return false;
+    const auto& m = *transform;
+    // The sway leaves rounding noise in the matrix: the scale and the centre's place within its
+    // pixel count in 1/1024 and 1/64 steps, so that the images outlive it.
+    const float scale = std::round (std::hypot (m.mat00, m.mat10) * 1024.0f) / 1024.0f;
+    if (scale <= 0.0f || std::abs (m.mat11 - m.mat00) > 1.0e-4f * scale || std::abs (m.mat01 + m.mat10) > 1.0e-4f * scale)
+        return false;
+    const double sway = std::atan2 ((double)m.mat10, (double)m.mat00);
+    const juce::Point<float> deviceCentre (m.mat00 * centre.x + m.mat01 * centre.y + m.mat02,
+                                           m.mat10 * centre.x + m.mat11 * centre.y + m.mat12);
+    const juce::Point<float> whole (std::floor (deviceCentre.x), std::floor (deviceCentre.y));
+    const auto fraction = ((deviceCentre - whole) * 64.0f).roundToInt().toFloat() / 64.0f;
+    const float lineWidth = petalShapeKey.lineWidth;
+
+    // Primary: layers 1 and 3 filled, 5 outlined; secondary: 2 and 4, 6. The two faint halos
+    // swap places in the drawing order (the primary fill goes under the secondary halo).
+    struct Colouring
+    {
+        double direction;
+        float rimScale;
+        int fillA, fillB, line;
+    };
+    constexpr Colouring colourings[2] = {{1.0, 1.02f, 0, 2, 4}, {-0.5, 0.62f, 1, 3, 5}};
+    constexpr int maxPixels = 4 * 1024 * 1024;
+    constexpr double sixth = juce::MathConstants<double>::pi / 3.0;
+    std::array<int, 2> stepShown{};
+    int pixels = 0;
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& colouring = colourings[i];
+        const float rim = colouring.rimScale * 0.95f * ringRadius * scale;
+        const int steps = juce::jmax (6, (int)std::ceil (sixth * rim));
+        const int half = (int)std::ceil ((colouring.rimScale * 0.95f * ringRadius + 2.0f * lineWidth + 1.0f) * scale) + 1;
+        pixels += 2 * steps * (2 * half + 1) * (2 * half + 1);
+        if (pixels > maxPixels)
+            return false;
+
+        OrluneUI::LayerKey key;
+        key.add ((std::uint32_t)waveformRevision).add ((std::uint32_t)(waveformRevision >> 32));
+        key.add ((float)getWidth()).add ((float)getHeight()).add (scale).add (fraction.x).add (fraction.y);
+        key.add (lineWidth).add ((std::uint32_t)quality).add ((std::uint32_t)(reducedDetail.load() ? 1 : 0));
+        key.add (look.primary).add (look.secondary).add (look.lineAlpha).add (look.glowAlpha).add (look.fillAlpha);
+        key.add (look.intensity);
+        auto& images = turnImages[i];
+        if (!(key == images.key) || (int)images.fills.size() != steps || images.half != half)
+        {
+            images.key = key;
+            images.fills.assign ((size_t)steps, {});
+            images.lines.assign ((size_t)steps, {});
+            images.half = half;
+        }
+        const double stepAngle = sixth / steps;
+        const double turn = (double)t * 0.0005 * colouring.direction + sway;
+        int step = (int)std::fmod (std::floor (turn / stepAngle + 0.5), (double)steps);
+        stepShown[i] = step < 0 ? step + steps : step;
+    }
+
+    const auto imageOf = [&] (size_t i, bool lines) -> const juce::Image&
+    {
+        auto& images = turnImages[i];
+        const int step = stepShown[i];
+        auto& image = (lines ? images.lines : images.fills)[(size_t)step];
+        if (!image.isValid())
+        {
+            const int side = 2 * images.half + 1;
+            image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+            juce::Graphics layer (image);
+            layer.addTransform (juce::AffineTransform::translation (-centre.x, -centre.y)
+                                    .scaled (scale)
+                                    .translated ((float)images.half + fraction.x, (float)images.half + fraction.y));
+            const auto& colouring = colourings[i];
+            const float angle = (float)(step * (sixth / (double)images.fills.size()));
+            for (const int index : {lines ? colouring.line : colouring.fillA, lines ? -1 : colouring.fillB})
+                if (index >= 0)
+                    paintPetalLayer (layer, index, angle, look.lineAlpha, look.glowAlpha, look.fillAlpha, look.intensity,
+                                     look.primary, look.secondary);
+        }
+        return image;
+    };
+
+    // In device pixels from here: each image lands on whole pixels.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (m.inverted());
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setColour (juce::Colours::black);
+    for (const bool lines : {false, true})
+        for (size_t i = 0; i < 2; ++i)
+        {
+            const float corner = -(float)turnImages[i].half;
+            g.drawImageTransformed (imageOf (i, lines),
+                                    juce::AffineTransform::translation (whole.x + corner, whole.y + corner));
+        }
+    return true;
+}
+
+void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float turnAngle, float lineAlpha, float glowAlpha,
                                          float fillAlpha, float intensity, juce::Colour primary,
                                          juce::Colour secondary)
 {
@@ -354,7 +474,7 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float t, 
     const auto& shape = petalShapes[(size_t)index];
     const auto colour = layer.primary ? primary : secondary;
     // The layer turns about the centre; its gradient is centred there, so it turns with it.
-    const auto turn = juce::AffineTransform::rotation (t * 0.0005f * layer.direction, centre.x, centre.y);
+    const auto turn = juce::AffineTransform::rotation (turnAngle, centre.x, centre.y);
 
     if (layer.filled)
     {

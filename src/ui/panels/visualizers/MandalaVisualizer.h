@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/atlas/AtlasClock.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 // The waveform mandala: a short waveform wrapped six times around the centre of a hexagonal
 // screen, once per 60-degree sector, as filled petals and outlines in two counter-rotating
@@ -85,6 +87,13 @@ public:
     void setReducedDetail (bool reduced) noexcept { reducedDetail.store (reduced); }
     bool isReducedDetail() const noexcept { return reducedDetail.load(); }
 
+    // Keeps each turning colour layer as images, one per pixel of its rim's travel over a sixth
+    // of a turn (after which the petals repeat), made the first time the picture turns
+    // through them, and copies them to whole pixels instead of filling the petals' paths; also
+    // under a host's sway. For hosts whose waveform stays the same for seconds; a waveform
+    // that changed within the last quarter second is drawn directly. Off at start.
+    void setTurnImagesEnabled (bool enabled);
+
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override {}
@@ -107,8 +116,16 @@ public:
     bool hasThemeDefault = false;
 
 private:
-    void paintPetalLayer (juce::Graphics&, int layer, float t, float lineAlpha, float glowAlpha, float fillAlpha,
+    // Layer `layer` turned by `turn` radians about the centre.
+    void paintPetalLayer (juce::Graphics&, int layer, float turn, float lineAlpha, float glowAlpha, float fillAlpha,
                           float intensity, juce::Colour primary, juce::Colour secondary);
+    struct PetalLook
+    {
+        float lineAlpha, glowAlpha, fillAlpha, intensity;
+        juce::Colour primary, secondary;
+    };
+    // The petals from the turn images; false (nothing drawn) where they cannot serve.
+    bool paintTurnImages (juce::Graphics&, float t, const PetalLook&);
     // Lays out layer `index` unturned: its six wedges (a filled layer) or its outline strokes.
     void buildPetalShape (int index, float lineWidth);
 
@@ -147,6 +164,19 @@ private:
     };
     PetalShapeKey petalShapeKey;
     std::uint64_t waveformRevision = 1; // grows whenever the displayed samples change
+    // The images of one colour's layers (its fills, its outline) per turn step, for the picture
+    // `key` names; a null image is made when first needed.
+    struct TurnImages
+    {
+        OrluneUI::LayerKey key;
+        std::vector<juce::Image> fills, lines;
+        int half = 0; // the images are 2 half + 1 pixels square, the centre in the middle pixel
+    };
+    std::array<TurnImages, 2> turnImages; // primary, secondary
+    bool turnImagesEnabled = false;
+    std::uint64_t steadyRevision = 0;
+    double steadySinceMs = 0.0;
+
     // The turn and the pulse as the timer last repainted them.
     std::int64_t shownTurnStep = -1;
     int shownPulseStep = -1;

@@ -40,6 +40,7 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
         picture->setInterceptsMouseClicks (false, false);
     }
     mandala.setScreenStyle (1);
+    mandala.setTurnImagesEnabled (true);
     orrery.setVisible (false);
     atlas.setVisible (false);
 
@@ -72,6 +73,8 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
         s.outline = starOutline (s);
         stars.push_back (std::move (s));
     }
+    starImages.resize (stars.size());
+    marker.preallocateSpace (16);
 
     ready = true;
     updateHostedAtlasRuntime();

@@ -9,6 +9,7 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -112,17 +113,28 @@ public:
     std::uniform_real_distribution<float> starDistribution{0.0f, 1.0f};
     std::function<void()> altClickHandler;
 
-    // The frame (paint steps 1 to 5) as one cached image per size and colours, since its
-    // shadows blur a fresh image on every call.
+    // The frame (paint steps 1 to 5) and the still rings as one cached image per size and
+    // colours, since its shadows blur a fresh image on every call.
     OrluneUI::LayerImageCache backdropCache;
     int32_t backdropPaints = 0; // frames drawn into the cache (a miss)
+    // Stars are copied from small images of their glyphs, made on first use at each quarter
+    // pixel of position across and down; false fills each glyph's path instead (what the
+    // images stand for), as on a context that scales unevenly or turns.
+    bool starSprites = true;
 
 private:
     void paintBackdrop (juce::Graphics&);
     // The stroked glyph of a star, drawn in place on every frame.
     static juce::Path starOutline (const Star&);
-    void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds) const;
-    void paintRingsAndMarker (juce::Graphics&, juce::Rectangle<float> frame) const;
+    // Before the frame's clip (`straightIntoPixels`), the stars wholly inside the frame, laid
+    // into the pixels where the renderer draws one to one; after it, the others.
+    void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds, bool straightIntoPixels);
+    bool insideFrame (juce::Rectangle<float> area) const noexcept;
+    // Where a star lies at `seconds` and how bright it is.
+    juce::Point<float> starPosition (const Star&, juce::Rectangle<float> frame, float seconds) const noexcept;
+    static float starAlpha (const Star&, float seconds) noexcept;
+    void paintRings (juce::Graphics&, juce::Rectangle<float> frame) const;
+    void paintMarker (juce::Graphics&, juce::Rectangle<float> frame);
     void paintGhost (juce::Graphics&, juce::Rectangle<float> frame) const;
     double nowSeconds() const { return clock() * 0.001; }
 
@@ -141,6 +153,14 @@ private:
     private:
         Impl& host;
     };
+
+    // The star glyphs' images, 16 per star (a quarter pixel apart), for one colour and scale.
+    static constexpr int spriteSteps = 4;
+    std::vector<std::array<juce::Image, spriteSteps * spriteSteps>> starImages;
+    juce::Colour starImageColour;
+    float starImageScale = 0.0f;
+    bool starsStraightIntoPixels = false; // this paint laid the stars inside the frame already
+    juce::Path marker;
 
     orlune::ui::AtlasMillisecondClock clock;
     std::unique_ptr<ShowingWatcher> showingWatcher; // made once construction is complete

@@ -1,7 +1,9 @@
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
+#include "ui/foundation/RendererPixels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -12,15 +14,20 @@ constexpr float hostTwoPi = juce::MathConstants<float>::twoPi;
 void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
 {
     paintBackdrop (g);
+    const bool pictures = !(atlasEnabled || hostMode == HostMode::Sample);
+    const auto frame = hexFramePath.getBounds();
+    const double seconds = nowSeconds();
+    // The stars wholly inside the frame go straight into the pixels; the rest under its clip.
+    if (pictures)
+        paintStars (g, frame, seconds, true);
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (hexFramePath);
-    if (atlasEnabled || hostMode == HostMode::Sample)
+    if (!pictures)
         return;
 
-    const auto frame = hexFramePath.getBounds();
-    paintStars (g, frame, nowSeconds());
-    paintRingsAndMarker (g, frame);
+    paintStars (g, frame, seconds, false);
+    paintMarker (g, frame);
     if (ghostActive && ghostLabel.isNotEmpty())
         paintGhost (g, frame);
 }
@@ -32,9 +39,11 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g)
     const juce::Colour end = themedDisplays ? display.screenDeep : juce::Colour (0xFF222224u);
     const juce::Colour inner = themedDisplays ? display.screen : juce::Colour (0xFF111213u);
     const auto area = getLocalBounds().toFloat();
+    const bool rings = !(atlasEnabled || hostMode == HostMode::Sample);
 
     OrluneUI::LayerKey key;
     key.add (area).add (start).add (end).add (inner).add ((std::uint32_t)hexSides).add (hexInset);
+    key.add ((std::uint32_t)(rings ? 1 + (forgeActive ? 1 : 0) : 0)).add (primaryColour);
     backdropCache.draw (g, key, area,
                         [&] (juce::Graphics& layer)
                         {
@@ -47,6 +56,10 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g)
                             layer.setColour (inner);
                             layer.fillPath (hexFramePath);
                             juce::DropShadow (juce::Colour (0x80000000u), 4, {0, 2}).drawForPath (layer, hexFramePath);
+                            // The rings lie well inside the frame and never move: they go under
+                            // the faint stars rather than over them.
+                            if (rings)
+                                paintRings (layer, hexFramePath.getBounds());
                         });
 }
 
@@ -77,25 +90,151 @@ juce::Path PrismOrreryHybrid::Impl::starOutline (const Star& s)
     return outline;
 }
 
-void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds) const
+juce::Point<float> PrismOrreryHybrid::Impl::starPosition (const Star& s, juce::Rectangle<float> frame,
+                                                          float seconds) const noexcept
 {
-    // Each star's glyph is stroked once when the star is made: a frame only moves and fades it.
+    const float a = seconds * 0.3f * s.depth;
+    return {frame.getX() + s.x * frame.getWidth() + std::cos (a) * 10.0f * s.depth,
+            frame.getY() + s.y * frame.getHeight() + std::sin (a) * 10.0f * s.depth};
+}
+
+float PrismOrreryHybrid::Impl::starAlpha (const Star& s, float seconds) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f,
+                         (std::sin (s.depth * 11.0f + seconds * (s.depth * 0.7f + 1.5f)) * 0.25f + 0.75f) * s.brightness *
+                             0.5f);
+}
+
+bool PrismOrreryHybrid::Impl::insideFrame (juce::Rectangle<float> area) const noexcept
+{
+    // The frame is a hexagon with flat top and bottom edges.
+    if (hexSides != 6)
+        return false;
+    const auto c = getLocalBounds().toFloat().getCentre();
+    const float radius = 0.5f * (float)std::min (getWidth(), getHeight()) * hexInset;
+    const float dx = std::max (std::abs (area.getX() - c.x), std::abs (area.getRight() - c.x));
+    const float dy = std::max (std::abs (area.getY() - c.y), std::abs (area.getBottom() - c.y));
+    constexpr float root3 = 1.7320508f;
+    return dy <= 0.5f * root3 * radius && root3 * dx + dy <= root3 * radius;
+}
+
+namespace
+{
+// Lays `sprite` (premultiplied ARGB) at `alpha` (0 .. 255) over the pixels of `target` at
+// `topLeft`, within its clip, as the renderer lays an image drawn with that opacity.
+template <typename Pixel>
+void laySprite (juce::Image::BitmapData& target, const juce::RectangleList<int>& clip, const juce::Image& sprite,
+                juce::Point<int> topLeft, juce::uint8 alpha)
+{
+    const juce::Image::BitmapData from (sprite, juce::Image::BitmapData::readOnly);
+    const auto area = juce::Rectangle<int> (topLeft.x, topLeft.y, sprite.getWidth(), sprite.getHeight())
+                          .getIntersection ({target.width, target.height});
+    const auto extraAlpha = (juce::uint32)alpha + 1;
+    for (const auto& rectangle : clip)
+    {
+        const auto pixels = rectangle.getIntersection (area);
+        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
+        {
+            auto* to = target.getPixelPointer (pixels.getX(), y);
+            const auto* source = reinterpret_cast<const juce::PixelARGB*> (
+                from.getPixelPointer (pixels.getX() - topLeft.x, y - topLeft.y));
+            for (int x = pixels.getX(); x < pixels.getRight(); ++x, to += target.pixelStride, ++source)
+                if (source->getAlpha() != 0) // most of a glyph's square is empty
+                    reinterpret_cast<Pixel*> (to)->blend (*source, extraAlpha);
+        }
+    }
+}
+} // namespace
+
+void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds,
+                                          bool straightIntoPixels)
+{
     const auto colour = primaryColour.interpolatedWith (juce::Colours::white, 0.78f);
     const float T = (float)seconds;
-    for (const auto& s : stars)
+    const auto transform = orlune::ui::softwareRendererTransformOf (g);
+    const bool evenScale = transform && transform->mat01 == 0.0f && transform->mat10 == 0.0f &&
+                           transform->mat00 == transform->mat11 && transform->mat00 > 0.0f;
+    std::optional<orlune::ui::PixelTarget> target;
+    if (straightIntoPixels)
     {
-        const float alpha =
-            juce::jlimit (0.0f, 1.0f,
-                          (std::sin (s.depth * 11.0f + T * (s.depth * 0.7f + 1.5f)) * 0.25f + 0.75f) * s.brightness * 0.5f);
-        const float a = T * 0.3f * s.depth;
-        const float px = frame.getX() + s.x * frame.getWidth() + std::cos (a) * 10.0f * s.depth;
-        const float py = frame.getY() + s.y * frame.getHeight() + std::sin (a) * 10.0f * s.depth;
-        g.setColour (colour.withAlpha (alpha));
-        g.fillPath (s.outline, juce::AffineTransform::translation (px, py));
+        target = starSprites && evenScale ? orlune::ui::pixelTargetOf (g) : std::nullopt;
+        const auto format = target ? target->image.getFormat() : juce::Image::UnknownFormat;
+        starsStraightIntoPixels = format == juce::Image::ARGB || format == juce::Image::RGB;
+        if (!starsStraightIntoPixels)
+            return;
+    }
+    if (!starSprites || !evenScale)
+    {
+        for (const auto& s : stars)
+        {
+            const auto p = starPosition (s, frame, T);
+            g.setColour (colour.withAlpha (starAlpha (s, T)));
+            g.fillPath (s.outline, juce::AffineTransform::translation (p));
+        }
+        return;
+    }
+
+    // A glyph reaches at most 2.3 units from its centre.
+    const float scale = transform->mat00;
+    const juce::Point<float> origin (transform->mat02, transform->mat12);
+    const int pad = (int)std::ceil (2.5f * scale) + 1;
+    if (colour != starImageColour || scale != starImageScale)
+    {
+        for (auto& images : starImages)
+            for (auto& image : images)
+                image = {};
+        starImageColour = colour;
+        starImageScale = scale;
+    }
+
+    // In device pixels, each image to whole pixels.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / scale));
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    std::optional<juce::Image::BitmapData> pixels;
+    if (target)
+        pixels.emplace (target->image, juce::Image::BitmapData::readWrite);
+    constexpr float steps = (float)spriteSteps;
+    for (size_t i = 0; i < stars.size(); ++i)
+    {
+        const auto& s = stars[i];
+        const float alpha = starAlpha (s, T);
+        if (alpha <= 0.0f)
+            continue;
+        const auto p = origin + starPosition (s, frame, T) * scale;
+        const int qx = (int)std::floor (p.x * steps + 0.5f), qy = (int)std::floor (p.y * steps + 0.5f);
+        const int stepX = qx & (spriteSteps - 1), stepY = qy & (spriteSteps - 1);
+        const juce::Point<int> topLeft ((qx - stepX) / spriteSteps - pad, (qy - stepY) / spriteSteps - pad);
+        const float side = (float)(2 * pad + 1);
+        const auto corner = (topLeft.toFloat() - origin) / scale;
+        const bool inside = starsStraightIntoPixels && insideFrame ({corner.x, corner.y, side / scale, side / scale});
+        if (inside != straightIntoPixels)
+            continue;
+        auto& image = starImages[i][(size_t)(stepY * spriteSteps + stepX)];
+        if (!image.isValid())
+        {
+            image = juce::Image (juce::Image::ARGB, 2 * pad + 1, 2 * pad + 1, true, juce::SoftwareImageType());
+            juce::Graphics sprite (image);
+            sprite.setColour (colour);
+            sprite.fillPath (s.outline, juce::AffineTransform::scale (scale).translated ((float)pad + (float)stepX / steps,
+                                                                                       (float)pad + (float)stepY / steps));
+        }
+        if (pixels)
+        {
+            const auto opacity = juce::Colours::black.withAlpha (alpha).getAlpha();
+            if (target->image.getFormat() == juce::Image::ARGB)
+                laySprite<juce::PixelARGB> (*pixels, *target->clip, image, topLeft, opacity);
+            else
+                laySprite<juce::PixelRGB> (*pixels, *target->clip, image, topLeft, opacity);
+            continue;
+        }
+        g.setOpacity (alpha);
+        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)topLeft.x - origin.x,
+                                                                           (float)topLeft.y - origin.y));
     }
 }
 
-void PrismOrreryHybrid::Impl::paintRingsAndMarker (juce::Graphics& g, juce::Rectangle<float> frame) const
+void PrismOrreryHybrid::Impl::paintRings (juce::Graphics& g, juce::Rectangle<float> frame) const
 {
     const auto c = frame.getCentre();
     const float R = std::min (frame.getWidth(), frame.getHeight());
@@ -108,10 +247,15 @@ void PrismOrreryHybrid::Impl::paintRingsAndMarker (juce::Graphics& g, juce::Rect
         g.setColour (primaryColour.withAlpha ((juce::uint8)0x24));
     }
     g.drawEllipse (c.x - r1, c.y - r1, 2.0f * r1, 2.0f * r1, 1.0f);
+}
 
+void PrismOrreryHybrid::Impl::paintMarker (juce::Graphics& g, juce::Rectangle<float> frame)
+{
+    const auto c = frame.getCentre();
+    const float r2 = 0.47f * std::min (frame.getWidth(), frame.getHeight());
     const float theta = orbitPhaseSmoothedF * hostTwoPi;
     const juce::Point<float> p (c.x + r2 * std::cos (theta), c.y + r2 * std::sin (theta));
-    juce::Path marker;
+    marker.clear();
     for (int k = 0; k < 3; ++k)
     {
         const float angle = theta + (float)k * hostTwoPi / 3.0f;

@@ -461,13 +461,19 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
             juce::ColourGradient (glow, c, glow.darker (0.85f), c.translated (0.55f * coreR, 0.55f * coreR), true));
         vp::fillCircle (g, c, coreR);
 
+        // The spokes, and the filter ring's ticks below, are one fill each: the lines (all of
+        // one colour and width) hardly ever touch, and one fill rasterises far less than a
+        // fill per line.
         const int n = juce::jlimit (6, 18, vp::nearestInt (24.0f * B + 6.0f));
         g.setColour (vp::at (white, 0.12f * B + 0.06f));
+        lines.clear();
         for (int i = 0; i < n; ++i)
         {
             const float angle = (float)i / (float)n * vp::twoPi + 0.9f * phi;
-            g.drawLine ({vp::polar (c, 0.25f * coreR, angle), vp::polar (c, (0.25f * B + 0.6f) * coreR, angle)}, 1.0f);
+            lines.addLineSegment ({vp::polar (c, 0.25f * coreR, angle), vp::polar (c, (0.25f * B + 0.6f) * coreR, angle)},
+                                  1.0f);
         }
+        g.fillPath (lines);
     }
 
     // 12. Filter ring.
@@ -477,12 +483,14 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         const float rr = juce::jlimit (0.5f, 1.4f, 0.45f * Z + 0.7f) * (0.14f * E + 0.18f) * R;
         const float Lt = (0.75f * Z + 0.25f) * rr;
         g.setColour (vp::at (colourA, 0.25f * q + 0.15f));
+        lines.clear();
         for (int i = 0; i < 24; ++i)
         {
             const float angle = (float)i / 24.0f * vp::twoPi + phi * (0.6f + 1.2f * q);
             const float length = (0.9f + 0.3f * 0.15f * std::sin (2.0f * t + 6.0f * (float)i / 24.0f)) * Lt;
-            g.drawLine ({vp::polar (c, rr, angle), vp::polar (c, rr + length, angle)}, 1.2f * q + 1.0f);
+            lines.addLineSegment ({vp::polar (c, rr, angle), vp::polar (c, rr + length, angle)}, 1.2f * q + 1.0f);
         }
+        g.fillPath (lines);
         g.setColour (vp::at (colourA.brighter (0.6f), vp::unit (0.3f * q + 0.1f)));
         vp::strokeCircle (g, c, rr, 1.5f * q + 1.0f);
     }

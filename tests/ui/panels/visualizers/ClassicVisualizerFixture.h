@@ -119,6 +119,15 @@ inline int fillsInColour (const std::vector<orlune::test::ui::RecordedFill>& fil
     return n;
 }
 
+// The shapes (a path's sub-paths) filled in exactly `colour`, however many fills drew them.
+inline int shapesInColour (const std::vector<orlune::test::ui::RecordedFill>& fills, juce::Colour colour)
+{
+    int n = 0;
+    for (const auto& fill : fills)
+        n += fill.isColour (colour) ? fill.shapes : 0;
+    return n;
+}
+
 // Fills of a plain colour with the red, green and blue of `colour`, whatever their alpha.
 inline bool hasRgbOf (const orlune::test::ui::RecordedFill& fill, juce::Colour colour)
 {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 // The five pictures of one oscillator (and the master section's swarm) in one theme, fed the
@@ -168,14 +170,17 @@ TEST (ClassicVisualizersGallery, NonFiniteInputsPaintLikeZeros)
     // The hex mandala's star field is random; everything but its white layers matches.
     const auto colouredFills = [] (Rozevorozu_V2& picture)
     {
-        std::vector<std::pair<juce::Rectangle<float>, juce::uint32>> kept;
+        std::vector<std::tuple<juce::Rectangle<float>, juce::uint32, int>> kept;
         for (const auto& fill : orlune::test::classicviz::recordPaint (picture))
             if (!fill.fill.isColour() || fill.fill.colour.withAlpha ((juce::uint8)255) != juce::Colours::white)
-                kept.emplace_back (fill.bounds, fill.fill.isColour() ? fill.fill.colour.getARGB() : 0u);
+                kept.emplace_back (fill.bounds, fill.fill.isColour() ? fill.fill.colour.getARGB() : 0u, fill.shapes);
         return kept;
     };
     const auto fedFills = colouredFills (fed.hexMandala);
-    EXPECT_GT (fedFills.size(), 20u);
+    int fedShapes = 0;
+    for (const auto& fill : fedFills)
+        fedShapes += std::get<2> (fill);
+    EXPECT_GT (fedShapes, 20);
     EXPECT_EQ (fedFills, colouredFills (zero.hexMandala));
 }
 } // namespace

@@ -247,3 +247,73 @@ TEST (MandalaVisualizer, AClickCallsTheHostsCallback)
     EXPECT_EQ (clicks, 1);
 }
 } // namespace
+
+namespace
+{
+// Pixels of `a` and `b` that differ in some channel by more than `tolerance`.
+int pixelsDiffering (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance ||
+                std::abs (p.getBlue() - q.getBlue()) > tolerance || std::abs (p.getAlpha() - q.getAlpha()) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
+juce::Image paintTurned (MandalaVisualizer& mandala, float sway)
+{
+    juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::rotation (sway, 85.0f, 85.0f));
+    mandala.paintEntireComponent (g, true);
+    return image;
+}
+} // namespace
+
+TEST (MandalaVisualizer, TurnImagesShowWhatThePetalsDrawnDirectlyShow)
+{
+    // The same picture on one clock, with and without the images, straight and swayed as the
+    // oscillator host sways it, while it turns, after a new waveform and once it settled.
+    const orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer direct (clock.clock()), imaged (clock.clock());
+    imaged.setTurnImagesEnabled (true);
+    for (auto* mandala : {&direct, &imaged})
+    {
+        mandala->setBounds (0, 0, 170, 170);
+        mandala->setQuality (MandalaVisualizer::High);
+        mandala->setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    }
+    auto sine = orlune::test::classicviz::sawCycle();
+    for (int i = 0; i < sine.getNumSamples(); ++i)
+        sine.setSample (0, i, std::sin (juce::MathConstants<float>::twoPi * (float)i / (float)sine.getNumSamples()));
+
+    struct Step
+    {
+        double advanceMs;
+        float sway;
+        bool newWaveform;
+    };
+    const Step steps[] = {{300.0, 0.0f, false}, {16.0, 0.0f, false},  {700.0, 0.012f, false}, {1900.0, -0.015f, false},
+                          {16.0, 0.0f, true},   {300.0, 0.0f, false}, {4200.0, 0.004f, false}};
+    int totalInk = 0;
+    for (const auto& step : steps)
+    {
+        clock.advance (step.advanceMs);
+        if (step.newWaveform)
+            for (auto* mandala : {&direct, &imaged})
+                mandala->setWaveformToDisplay (sine);
+        const auto expected = paintTurned (direct, step.sway);
+        const auto actual = paintTurned (imaged, step.sway);
+        const int ink = orlune::test::classicviz::inkPixels (expected);
+        totalInk += ink;
+        // A step of the turn is at most half a pixel at the rim: edge pixels change a little (a
+        // turn two steps on changes half the picture's pixels).
+        EXPECT_LT (pixelsDiffering (expected, actual, 40), ink / 8) << "at +" << step.advanceMs << " ms";
+    }
+    EXPECT_GT (totalInk, 7 * 5000);
+}

@@ -350,3 +350,54 @@ TEST (PrismOrreryHybrid, AltReleaseOnTheShownAtlasCallsTheHandler)
     EXPECT_EQ (calls, 1);
 }
 } // namespace
+
+TEST (PrismOrreryHybrid, StarsCopiedFromTheirGlyphImagesLookLikeTheGlyphsFilled)
+{
+    // The host's own layer at a few moments, its stars from images (laid straight into the
+    // pixels inside the frame, under the frame's clip at its edge) and filled as paths, into
+    // an image with alpha and into one without.
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
+        for (const double ms : {0.0, 1234.0, 5000.0, 31000.0})
+        {
+            SCOPED_TRACE (juce::String (format == juce::Image::ARGB ? "ARGB " : "RGB ") + juce::String (ms));
+            fixture.time.advance (ms);
+            std::array<juce::Image, 2> pictures;
+            for (const bool sprites : {true, false})
+            {
+                impl.starSprites = sprites;
+                auto& picture = pictures[sprites ? 0 : 1];
+                picture = juce::Image (format, impl.getWidth(), impl.getHeight(), true, juce::SoftwareImageType());
+                juce::Graphics g (picture);
+                impl.paint (g);
+            }
+            int starPixels = 0, unlike = 0;
+            for (int y = 0; y < pictures[0].getHeight(); ++y)
+                for (int x = 0; x < pictures[0].getWidth(); ++x)
+                {
+                    const int d = orlune::test::ui::colourDistance (pictures[0].getPixelAt (x, y), pictures[1].getPixelAt (x, y));
+                    unlike += d > 24 ? 1 : 0;
+                }
+            // The stars themselves: the layer with stars against the same layer without them.
+            const auto withoutStars = [&]
+            {
+                impl.starSprites = false;
+                const auto brightness = impl.stars;
+                for (auto& s : impl.stars)
+                    s.brightness = 0.0f;
+                juce::Image picture (format, impl.getWidth(), impl.getHeight(), true, juce::SoftwareImageType());
+                juce::Graphics g (picture);
+                impl.paint (g);
+                impl.stars = brightness;
+                return picture;
+            }();
+            for (int y = 0; y < withoutStars.getHeight(); ++y)
+                for (int x = 0; x < withoutStars.getWidth(); ++x)
+                    starPixels += orlune::test::ui::colourDistance (pictures[1].getPixelAt (x, y), withoutStars.getPixelAt (x, y)) > 4;
+            EXPECT_GT (starPixels, 300);
+            // A star lies at most an eighth of a pixel from where its path lies.
+            EXPECT_LT (unlike, starPixels / 20);
+        }
+}

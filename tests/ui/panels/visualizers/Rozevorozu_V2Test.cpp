@@ -65,7 +65,9 @@ TEST (Rozevorozu_V2, WithoutAWaveformItDrawsOnlyItsOuterLayersAtTheFloorIntensit
     EXPECT_TRUE (h.mandala.hasWaveform());
     EXPECT_GT (h.mandala.getRenderState().intensity, 0.12f);
     EXPECT_EQ (h.gradientFills(), 2); // one flower layer and the core glow
-    EXPECT_EQ (h.fillsInColour (OrluneUI::withAlphaAmount (h.mandala.colourA, 0.15f)), 24);
+    EXPECT_EQ (orlune::test::classicviz::shapesInColour (orlune::test::classicviz::recordPaint (h.mandala),
+                                                         OrluneUI::withAlphaAmount (h.mandala.colourA, 0.15f)),
+               24); // the filter ring's ticks
 }
 
 TEST (Rozevorozu_V2, AnUpdateMeetingABusyInputLockIsDropped)

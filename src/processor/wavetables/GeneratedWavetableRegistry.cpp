@@ -1,10 +1,16 @@
 // The generated-wavetable registry: tables converted from samples, registered by generated id
 // in the catalog and the realtime slots, and found again in the cache folder at start-up.
-#include "processor/PluginProcessor.h"
+#include "processor/wavetables/GeneratedWavetableRegistry.h"
 
+#include "core/OrluneDataPaths.h"
 #include "core/ShallowParsing.h"
 #include "processor/assets/SampleAssetManager.h"
+#include "processor/assets/WavetableCatalog.h"
 
+#include <algorithm>
+
+namespace orlune::wavetables
+{
 namespace
 {
 constexpr const char* kGeneratedCacheFolder = "Generated/Wavetables";
@@ -23,21 +29,42 @@ ORLUNE::WavetableCatalog::Entry makeGeneratedEntry (const ORLUNE::GeneratedWT::G
 }
 } // namespace
 
-juce::File MirewhelpAudioProcessor::resolveGeneratedWavetableFileFromDescriptor (
-    const GeneratedWavetableDescriptor& descriptor) const
+GeneratedWavetableRegistry::GeneratedWavetableRegistry (ORLUNE::WavetableCatalog& wavetableCatalog, juce::ValueTree& state)
+    : catalog (wavetableCatalog), soundState (state)
+{
+}
+
+juce::File GeneratedWavetableRegistry::resolveFile (const Descriptor& descriptor) const
 {
     // A path from a state or a metadata file may only name a file of the cache.
-    return ORLUNE::Sampling::SampleAssetManager::resolveCachedFileIn (getSampleDataRootDirectory(),
+    return ORLUNE::Sampling::SampleAssetManager::resolveCachedFileIn (orlune::OrluneDataPaths::getSampleDataRoot(),
                                                                      descriptor.cacheRelativePath, kGeneratedCacheFolder);
 }
 
-int MirewhelpAudioProcessor::getGeneratedWavetableSlot (const juce::String& generatedId) const
+int GeneratedWavetableRegistry::slotOf (const juce::String& generatedId) const
 {
-    return generatedWavetableSlotsById.contains (generatedId) ? generatedWavetableSlotsById[generatedId] : 0;
+    return slotsById.contains (generatedId) ? slotsById[generatedId] : 0;
 }
 
-int MirewhelpAudioProcessor::registerGeneratedWavetable (GeneratedWavetableDescriptor descriptor,
-                                                         std::shared_ptr<WavetableSet> table)
+juce::String GeneratedWavetableRegistry::idAtSlot (int slot) const
+{
+    for (const auto& entry : registry)
+        if (entry.slot == slot && !entry.descriptor.missing)
+            return entry.descriptor.generatedId;
+    return {};
+}
+
+juce::String GeneratedWavetableRegistry::assignedId (int osc) const
+{
+    return assignedIds[osc == 1 ? 0 : 1];
+}
+
+void GeneratedWavetableRegistry::assign (int osc, const juce::String& generatedId)
+{
+    assignedIds[osc == 1 ? 0 : 1] = generatedId;
+}
+
+int GeneratedWavetableRegistry::registerTable (Descriptor descriptor, std::shared_ptr<WavetableSet> table)
 {
     const auto id = descriptor.generatedId;
     if (id.isEmpty())
@@ -45,54 +72,53 @@ int MirewhelpAudioProcessor::registerGeneratedWavetable (GeneratedWavetableDescr
 
     // Registered with a table before: it keeps its slot and table while the catalog still
     // names that slot.
-    if (generatedWavetableSlotsById.contains (id))
+    if (slotsById.contains (id))
     {
-        const int slot = generatedWavetableSlotsById[id];
-        if (wavetableCatalog.getEntryForSlot (slot).slot == slot)
+        const int slot = slotsById[id];
+        if (catalog.getEntryForSlot (slot).slot == slot)
             return slot;
-        auto entry = makeGeneratedEntry (descriptor, resolveGeneratedWavetableFileFromDescriptor (descriptor));
-        wavetableCatalog.reattachGeneratedTable (std::move (entry), slot, std::move (table));
+        auto entry = makeGeneratedEntry (descriptor, resolveFile (descriptor));
+        catalog.reattachGeneratedTable (std::move (entry), slot, std::move (table));
         return slot;
     }
 
-    const auto byId = [&id] (const GeneratedWavetableRegistryEntry& e) { return e.descriptor.generatedId == id; };
-    auto existing = std::find_if (generatedWavetableRegistry.begin(), generatedWavetableRegistry.end(), byId);
+    const auto byId = [&id] (const Entry& e) { return e.descriptor.generatedId == id; };
+    auto existing = std::find_if (registry.begin(), registry.end(), byId);
 
     if (table == nullptr)
     {
-        if (existing == generatedWavetableRegistry.end())
+        if (existing == registry.end())
         {
             descriptor.missing = true;
-            generatedWavetableRegistry.push_back ({descriptor, nullptr, 0});
+            registry.push_back ({descriptor, nullptr, 0});
         }
         // The catalog looks at the file itself: one that is there but failed to read keeps a
         // slot and is read again on first use.
-        addOrRefreshFileBackedWavetableCatalogEntry (
-            makeGeneratedEntry (descriptor, resolveGeneratedWavetableFileFromDescriptor (descriptor)));
+        catalog.addOrRefreshFileBackedEntry (makeGeneratedEntry (descriptor, resolveFile (descriptor)));
         return 0;
     }
 
-    auto entry = makeGeneratedEntry (descriptor, resolveGeneratedWavetableFileFromDescriptor (descriptor));
+    auto entry = makeGeneratedEntry (descriptor, resolveFile (descriptor));
     entry.loaded = true;
     entry.missing = false;
     entry.available = true;
-    const int slot = wavetableCatalog.installGeneratedTable (std::move (entry), table);
+    const int slot = catalog.installGeneratedTable (std::move (entry), table);
     if (slot <= 0)
         return 0;
 
     descriptor.missing = false;
-    GeneratedWavetableRegistryEntry registered{descriptor, std::move (table), slot};
-    if (existing != generatedWavetableRegistry.end())
+    Entry registered{descriptor, std::move (table), slot};
+    if (existing != registry.end())
         *existing = std::move (registered);
     else
-        generatedWavetableRegistry.push_back (std::move (registered));
-    generatedWavetableSlotsById.set (id, slot);
+        registry.push_back (std::move (registered));
+    slotsById.set (id, slot);
     return slot;
 }
 
-void MirewhelpAudioProcessor::scanGeneratedWavetableCacheMetadata()
+void GeneratedWavetableRegistry::scanCacheMetadata()
 {
-    const auto root = getGeneratedWavetableRootDirectory();
+    const auto root = orlune::OrluneDataPaths::getGeneratedWavetableRoot();
     if (!root.isDirectory())
         return;
 
@@ -102,12 +128,12 @@ void MirewhelpAudioProcessor::scanGeneratedWavetableCacheMetadata()
         const auto parsed = orlune::parsing::parseJson (file.loadFileAsString());
         if (parsed.getDynamicObject() == nullptr)
         {
-            wavetableCatalog.addDiagnostic ("Skipped generated wavetable metadata " + file.getFullPathName() +
-                                            ": not a JSON object");
+            catalog.addDiagnostic ("Skipped generated wavetable metadata " + file.getFullPathName() +
+                                   ": not a JSON object");
             continue;
         }
 
-        auto d = GeneratedWavetableDescriptor::fromJson (parsed);
+        auto d = Descriptor::fromJson (parsed);
         if (d.metadataRelativePath.isEmpty())
             d.metadataRelativePath = file.getFileName();
         if (d.generatedId.isEmpty())
@@ -115,12 +141,12 @@ void MirewhelpAudioProcessor::scanGeneratedWavetableCacheMetadata()
         if (d.displayName.isEmpty())
             d.displayName = d.generatedId;
 
-        const auto wav = resolveGeneratedWavetableFileFromDescriptor (d);
+        const auto wav = resolveFile (d);
         auto table = std::make_shared<WavetableSet>();
         if (wav == juce::File() || !table->loadFromFile (wav))
         {
             d.missing = true;
-            registerGeneratedWavetable (d, nullptr);
+            registerTable (d, nullptr);
             continue;
         }
 
@@ -130,6 +156,7 @@ void MirewhelpAudioProcessor::scanGeneratedWavetableCacheMetadata()
             d.frameSize = WavetableSet::kFrameSize;
         table->name = d.displayName.toStdString();
         table->sourceFile = wav;
-        registerGeneratedWavetable (d, std::move (table));
+        registerTable (d, std::move (table));
     }
 }
+} // namespace orlune::wavetables

@@ -7,6 +7,8 @@
 #include "processor/assets/HeldSampleConversion.h"
 #include "processor/mutation/WavetableMutation.h"
 #include "processor/samples/OscillatorSampleSlots.h"
+#include "processor/samples/SampleToWavetableConversions.h"
+#include "processor/wavetables/GeneratedWavetableRegistry.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 

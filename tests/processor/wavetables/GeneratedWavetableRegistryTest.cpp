@@ -2,6 +2,9 @@
 #include "core/ParamIDs.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/SampleToWavetableCacheWriter.h"
+#include "processor/samples/SampleToWavetableConversions.h"
+#include "processor/wavetables/GeneratedWavetableRegistry.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
