@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "processor/assets/AtlasPreviewCache.h"
+#include "processor/atlas/AtlasPreviewCache.h"
 #include "processor/forge/ForgeGenerationThread.h"
 
 #include <cmath>

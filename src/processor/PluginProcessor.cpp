@@ -12,12 +12,15 @@
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
 #include "processor/assets/WavetableLibrary.h"
+#include "processor/atlas/AtlasPreviews.h"
 #include "processor/datasharing/DataSharing.h"
 #include "processor/forge/ForgeTables.h"
 #include "processor/feeds/FilterResponseCache.h"
 #include "processor/feeds/VisualizerFeeds.h"
 #include "processor/midilearn/MidiLearnManager.h"
 #include "processor/modulation/KeySealTargetResolvers.h"
+#include "processor/mutation/WavetableMutation.h"
+#include "processor/mutation/ZOZFlux.h"
 #include "processor/params/FxLaneParameterPush.h"
 #include "processor/params/OrluneEQLanePush.h"
 #include "processor/params/ProcessorParamsPush.h"
@@ -76,6 +79,13 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
 
     forgeState = std::make_unique<ORLUNE::ForgeTables> (ORLUNE::ForgeTables::Host{
         apvts, wavetableSetsMutex, synth, *this, [this] { publishVisualizerWavetables(); }});
+    mutationState = std::make_unique<ORLUNE::WavetableMutation> (
+        ORLUNE::WavetableMutation::Host{apvts, wavetableSetsMutex, *this, realtimeWavetableSlots, *forgeState,
+                                        wavetableTableParameters, [this] { updateVoiceWavetableAssignments(); }});
+    zozFluxState = std::make_unique<ORLUNE::ZOZFlux> (
+        ORLUNE::ZOZFlux::Host{apvts, wavetableSetsMutex, *this, wavetableCatalog, *forgeState, *mutationState,
+                              wavetableTableParameters, [this] { updateVoiceWavetableAssignments(); }});
+    atlasState = std::make_unique<ORLUNE::AtlasPreviews> (ORLUNE::AtlasPreviews::Host{forgeModeParameters, *mutationState});
 
     for (const auto& id : getAllParameterIDs())
         apvts.addParameterListener (id, this);
@@ -92,12 +102,6 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
         static_cast<orlune::state::StateTransitionHost&> (*this));
 
     addVoices();
-
-    // Empty mutated tables until a mutation; mutation seeds drawn from the time of day.
-    for (auto& table : mutatedWavetables)
-        table = std::make_shared<WavetableSet>();
-    mutationRandom.setSeed (juce::Time::currentTimeMillis());
-    resolveMutationParameters();
 
     // The sample loader's and the sample-to-wavetable conversion's threads start here.
     sampleSlotState->startLoader (getSampleDataRootDirectory());
@@ -196,24 +200,6 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     synth.allNotesOff (0, false);
 }
 
-void MirewhelpAudioProcessor::resolveMutationParameters()
-{
-    for (int osc = 1; osc <= 2; ++osc)
-    {
-        const auto raw = [this, osc] (const char* suffix)
-        { return apvts.getRawParameterValue ("OSC" + juce::String (osc) + "_" + suffix); };
-        auto& p = mutationParameters[(size_t)(osc - 1)];
-        p.fluxEnable = raw ("DNAFLUX_ENABLE");
-        p.fluxMode = raw ("DNAFLUX_MODE");
-        p.fluxSourceForge = raw ("DNAFLUX_SOURCE_FORGE");
-        p.fluxDensity = raw ("DNAFLUX_SMF_DENSITY");
-        p.fluxDecay = raw ("DNAFLUX_SMF_DECAY");
-        p.fluxGain = raw ("DNAFLUX_SMF_GAIN");
-        p.mutateMode = raw ("MUTATE_MODE");
-        p.mutateAmount = raw ("MUTATE_AMOUNT");
-    }
-}
-
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
 
 void MirewhelpAudioProcessor::parameterGestureChanged (int, bool gestureIsStarting)
@@ -275,7 +261,7 @@ void MirewhelpAudioProcessor::createKeySealController()
 {
     keySealController = std::make_unique<ORLUNE::KeySeal::Controller> (apvts, keySealPublication);
     keySealResolvers =
-        std::make_unique<KeySealTargetResolvers> (apvts, msegPointSets, zozFluxActive, *keySealController);
+        std::make_unique<KeySealTargetResolvers> (apvts, msegPointSets, zozFluxState->getActiveFlags(), *keySealController);
 
     ORLUNE::KeySeal::Controller::Callbacks callbacks;
     callbacks.beginUndoTransaction = [this] (const juce::String& name) { beginNonParameterUndoTransaction (name); };

@@ -12,8 +12,6 @@
 #include "keyseal/Controller.h"
 #include "keyseal/RuntimePublication.h"
 #include "presets/PresetHost.h"
-#include "processor/assets/AtlasPreviewCache.h"
-#include "processor/forge/ForgeGenerationJobs.h"
 #include "processor/audio/HostTransport.h"
 #include "processor/audio/LevelMeters.h"
 #include "processor/audio/MsegPointSets.h"
@@ -60,11 +58,18 @@ class ScopedNonParameterUndoTransaction;
 
 namespace ORLUNE
 {
+class AtlasPreviewCache;
+class AtlasPreviews;
 class ForgeTables;
 class RealtimeWavetableSlots;
 class WavetableCatalog;
+class WavetableMutation;
+class ZOZFlux;
+enum class MutationSeedPolicy : int;
 struct ForgeJobCounts;
 struct OrluneForgePreset;
+struct ZOZFluxRequestRecord;
+struct ZOZFluxSettings;
 } // namespace ORLUNE
 
 namespace ORLUNE::DSP
@@ -595,91 +600,43 @@ public:
     void runGenerationTimerStep();
 
     //==============================================================================
-    // ZOZ flux (mutation/ProcessorZOZFlux.cpp): while OSCn_DNAFLUX_ENABLE is on, the oscillator's voices
-    // also hold a live-mutated copy of its table (its Dedav table with the source-Dedav switch
-    // on, else its mutated or library table), mutated again on the Dedav worker whenever the
-    // mode, seed (OSCn_DNAFLUX_SEED in the sound state), source switch, SMF controls or that
-    // table itself change (a table choice, a restore), at most once per 40 ms. "osc" is 1 or 2. Message thread only unless a line says otherwise.
+    // ZOZ flux (mutation/ZOZFlux.h, which says what each call does). Message thread unless
+    // ZOZFlux says otherwise.
+    ORLUNE::ZOZFlux& zozFlux() noexcept { return *zozFluxState; }
     using ZOZFluxSettings = ORLUNE::ZOZFluxSettings;
-
-    // What was last queued for an oscillator, and when (millisecond clock).
-    struct ZOZFluxRequestRecord
-    {
-        int32_t mode = -1;
-        int64_t seed = 0;
-        bool sourceForge = false;
-        float smfDensity = 1.0f;
-        float smfDecay = 1.0f;
-        float smfGain = 1.0f;
-        uint32_t requestTimeMs = 0;
-
-        static ZOZFluxRequestRecord of (const ZOZFluxSettings& s, uint32_t timeMs) noexcept
-        {
-            return {s.mode, s.seed, s.sourceForge, s.smfDensity, s.smfDecay, s.smfGain, timeMs};
-        }
-    };
-
-    // Brings the oscillator's ZOZ flux up to date and queues a render: an out-of-range mode is
-    // written back as 2, a missing seed (or any, with forceNewSeed) is drawn and stored. The
-    // resolved mode, or -1 for another oscillator or when its ZOZ flux is off.
+    using ZOZFluxRequestRecord = ORLUNE::ZOZFluxRequestRecord;
     int ensureZOZFluxReadyForOsc (int osc, bool forceNewSeed);
-    // Captures the source table and queues a mutation of it, replacing a waiting one.
     void requestZOZFluxRegenerate (int osc, ZOZFluxSettings settings);
-    // Removes the oscillator's ZOZ-flux jobs and table and turns it off.
     void clearZOZFlux (int osc);
-    // A mode 0..7 is itself; any other value is 2. Any thread.
     static int resolveZOZFluxModeChoiceIndex (int mode) noexcept;
-    // One poll of the timer for an oscillator at time nowMs.
     void pollZOZFluxForOsc (int osc, uint32_t nowMs);
-    // Whether ZOZ flux was requested or installed for the oscillator. Any thread.
     bool isZOZFluxActive (int osc) const noexcept;
-    // Any thread.
     std::shared_ptr<const WavetableSet> getZOZFluxWavetableForOsc (int osc) const;
     ZOZFluxRequestRecord getZOZFluxLastRequest (int osc) const;
-    // The table the oscillator's last queued ZOZ-flux mutation started from; null after a
-    // clear or once nothing else holds that table.
     std::shared_ptr<const WavetableSet> getZOZFluxSourceForOsc (int osc) const;
-    // Replaces the millisecond counter that spaces ZOZ-flux requests (tests step a clock by
-    // hand); an empty function restores the system counter.
     void setMillisecondClock (std::function<uint32_t()> clock);
 
     //==============================================================================
-    // Offline wavetable mutation (mutation/ProcessorMutation.cpp), on the message thread: the
-    // oscillator's OSCn_MUTATE_MODE, _AMOUNT and SMF controls shape a mutated copy. "osc" is 1
-    // or 2; every failure returns false and changes nothing.
-    enum class MutationSeedPolicy
-    {
-        FreshRandom = 0, // explicit mutate and reforge: always a new seed
-        StableSeed = 1   // automatic re-mutation: the stored mutation again, else a seed from the source
-    };
-
-    // Mutates the oscillator's library table into its mutated table (played in place of the
-    // catalog table until the table choice changes) and stores the slot and seed in the sound
-    // state (OSCn_IS_MUTATED, OSCn_MUTATE_SRC_TABLE, OSCn_MUTATE_SEED).
+    // Offline wavetable mutation (mutation/WavetableMutation.h, which says what each call
+    // does). Message thread unless WavetableMutation says otherwise.
+    ORLUNE::WavetableMutation& wavetableMutation() noexcept { return *mutationState; }
+    using MutationSeedPolicy = ORLUNE::MutationSeedPolicy;
     bool applyWavetableMutation (int osc, MutationSeedPolicy policy);
-    // Renders the oscillator's design again and replaces its Dedav table by the mutation of it;
-    // stores the seed (OSCn_FORGE_MUTATE_SEED).
     bool applyForgeWavetableMutation (int osc, MutationSeedPolicy policy);
-    // OSCn_AUTO_MUTATE_ENABLED of the sound state.
     bool isAutoMutateEnabled (int osc) const;
     void setAutoMutateEnabled (int osc, bool enabled);
-    // Makes the table the oscillator's mutated table and marks it as played (the voices take it
-    // at their next assignment). Message thread.
     void installMutatedWavetable (int osc, std::shared_ptr<const WavetableSet> table);
-    // Any thread.
     std::shared_ptr<const WavetableSet> getMutatedWavetableForOsc (int osc) const;
 
     //==============================================================================
-    // Atlas preview cache and display reads (atlas/ProcessorAtlasPreview.cpp).
+    // Atlas preview cache (atlas/AtlasPreviews.h, which says what each call does) and display
+    // reads (atlas/ProcessorAtlasPreview.cpp).
+    ORLUNE::AtlasPreviews& atlasPreviews() noexcept { return *atlasState; }
 
     // The lock that guards the loaded wavetable sets, the oscillators' Dedav, mutated and
     // ZOZ-flux tables, the atlas preview caches and the visualizer waveforms.
     const juce::CriticalSection& getWavetableSetsMutex() const noexcept { return wavetableSetsMutex; }
-    // Brings the oscillator's (1, else 2) atlas preview up to `table`, which the caller keeps
-    // alive: nothing to do when it already shows this table; otherwise a rebuild labelled
-    // "Dedav", "Mutation" or "Library". True when the preview is usable afterwards; false
-    // without a table. The caller holds getWavetableSetsMutex() for this call and while it
-    // reads the cache.
+    // The caller holds getWavetableSetsMutex() for this call and while it reads the cache.
     bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
     const ORLUNE::AtlasPreviewCache& getAtlasPreviewCache_NoLock (int osc) const noexcept;
     // The name of loaded set `index` (slot - 1); "Unknown" outside the list. Any thread.
@@ -738,18 +695,8 @@ private:
     // and envelope-mode changes noted off the message thread.
     void timerCallback() override;
 
-    // ZOZ-flux and mutation helpers.
-    void resolveMutationParameters();
-    // The oscillator's ZOZ-flux controls (k: 0 or 1) with the given mode and seed.
-    ZOZFluxSettings currentZOZFluxSettings (size_t k, int mode, int64_t seed) const;
-    void installZOZFluxResult (ORLUNE::ZOZFluxJob& job);
-    // The table a ZOZ-flux mutation of oscillator k (0 or 1) starts from: its Dedav table with
-    // the source switch on, else its mutated table while it plays one, else its catalog table
-    // (slot 1 when that has none).
-    std::shared_ptr<const WavetableSet> chooseZOZFluxSource (size_t k, bool sourceForge);
     // The restore's drop of every Dedav render (ForgeTables::abandonForgeJobsForRestore).
     void abandonForgeJobsForRestore();
-    std::shared_ptr<WavetableSet> mutateForOsc (int osc, const WavetableSet& source, int64_t seed) const;
 
     // Refills ProcessorParams from the parameter tree: the voice fields, the FX lane rows and
     // the dynamic EQ's lane snapshots.
@@ -811,8 +758,7 @@ private:
     // Each oscillator's "OSCn_WT_STABLE_ID" in `state` brought in line with its table choice,
     // when the chosen slot has a stable id.
     void writeWavetableStableIdsInto (juce::ValueTree& state) const;
-    // The restore's rebuild of the oscillator's mutated table from OSCn_IS_MUTATED, its source
-    // slot and seed (mutation/ProcessorMutation.cpp).
+    // The restore's rebuild of the oscillator's mutated table (WavetableMutation).
     void rebuildMutatedWavetableFromState (int osc);
     // Pushes each oscillator's table into the processor's voices (assignWavetablesToVoices).
     void updateVoiceWavetableAssignments();
@@ -944,11 +890,9 @@ private:
     std::function<juce::String()> orluneEQInstanceIdSource;
 
     // Each oscillator's table choice as parameterChanged last saw it: the first notification
-    // after start only records it. The mutated flag is true while the oscillator plays a
-    // mutated copy of its table.
+    // after start only records it.
     std::array<std::atomic<int>, 2> lastSeenWavetable{1, 1};
     std::array<std::atomic<bool>, 2> wavetableSeenOnce{};
-    std::array<std::atomic<bool>, 2> wavetableIsMutated{};
     // Wavetable changes that arrived off the message thread and wait for the timer: handing
     // tables to the voices waits for their reads, so it never runs on the audio thread. A
     // table change is recorded with whether a state load was applying its values when it
@@ -989,37 +933,15 @@ private:
     const std::array<const std::atomic<float>*, 2> forgeModeParameters{
         apvts.getRawParameterValue (ParamIDs::OSC1_FORGE_MODE), apvts.getRawParameterValue (ParamIDs::OSC2_FORGE_MODE)};
 
-    // Each oscillator's mutated and ZOZ-flux tables, replaced only under wavetableSetsMutex
-    // (the voice assignment reads them on any thread but the audio thread).
-    std::array<std::shared_ptr<const WavetableSet>, 2> mutatedWavetables;
-    std::array<std::shared_ptr<const WavetableSet>, 2> zozFluxWavetables;
-    std::array<std::atomic<bool>, 2> zozFluxActive{};
-    // Atlas previews, under wavetableSetsMutex.
-    std::array<ORLUNE::AtlasPreviewCache, 2> atlasPreviewCaches;
     // Created first in the constructor; reads the parameters, modulation and voices above.
     std::unique_ptr<VisualizerFeeds> visualizerFeeds;
 
-    // Raw values of one oscillator's ZOZ-flux and mutation parameters, resolved once (null
-    // when the tree lacks one).
-    struct OscillatorMutationParameters
-    {
-        const std::atomic<float>* fluxEnable = nullptr;
-        const std::atomic<float>* fluxMode = nullptr;
-        const std::atomic<float>* fluxSourceForge = nullptr;
-        const std::atomic<float>* fluxDensity = nullptr;
-        const std::atomic<float>* fluxDecay = nullptr;
-        const std::atomic<float>* fluxGain = nullptr;
-        const std::atomic<float>* mutateMode = nullptr;
-        const std::atomic<float>* mutateAmount = nullptr;
-    };
-    std::array<OscillatorMutationParameters, 2> mutationParameters;
-
-    std::array<ZOZFluxRequestRecord, 2> zozFluxLastRequests;
-    std::array<std::weak_ptr<const WavetableSet>, 2> zozFluxSources; // of the last requests
-    std::function<uint32_t()> millisecondClock{[] { return juce::Time::getMillisecondCounter(); }};
-    juce::Random mutationRandom;
-    // The Dedav tables and their worker.
+    // The oscillators' Dedav tables with their worker, mutated tables, ZOZ-flux tables and
+    // atlas previews. Each later one reads the ones before it.
     std::unique_ptr<ORLUNE::ForgeTables> forgeState;
+    std::unique_ptr<ORLUNE::WavetableMutation> mutationState;
+    std::unique_ptr<ORLUNE::ZOZFlux> zozFluxState;
+    std::unique_ptr<ORLUNE::AtlasPreviews> atlasState;
 
     // The conversions and their worker; the destructor stops the worker before the loader.
     std::unique_ptr<orlune::samples::SampleToWavetableConversions> sampleConversionState;

@@ -1,5 +1,6 @@
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,8 @@
 #include "processor/assets/VoiceWavetableAssignment.h"
 #include "processor/assets/WavetableLibrary.h"
 #include "processor/forge/ForgeTables.h"
+#include "processor/mutation/WavetableMutation.h"
+#include "processor/mutation/ZOZFlux.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
 
@@ -142,10 +144,10 @@ void MirewhelpAudioProcessor::assignWavetablesToVoices (juce::Synthesiser& targe
             sources[k].tableParameter = wavetableTableParameters[k];
             sources[k].forgeModeParameter = forgeModeParameters[k];
             sources[k].forgeTable = forgeState->getForgeWavetableForOsc_NoLock ((int)k + 1);
-            sources[k].mutatedTable = mutatedWavetables[k];
-            sources[k].isMutated = wavetableIsMutated[k].load();
-            sources[k].zozFluxTable = zozFluxWavetables[k];
-            sources[k].zozFluxActive = zozFluxActive[k].load();
+            sources[k].mutatedTable = mutationState->getMutatedWavetableForOsc_NoLock ((int)k + 1);
+            sources[k].isMutated = mutationState->isPlayingMutatedTable ((int)k + 1);
+            sources[k].zozFluxTable = zozFluxState->getZOZFluxWavetableForOsc_NoLock ((int)k + 1);
+            sources[k].zozFluxActive = zozFluxState->isZOZFluxActive ((int)k + 1);
         }
     }
     ORLUNE::assignVoiceWavetables (target, realtimeWavetableSlots, sources);

@@ -1,27 +1,19 @@
 // What the interface's wavetable atlas and oscillator displays read of the processor: the
-// per-oscillator atlas preview cache and table names.
+// per-oscillator atlas preview cache (forwarded to its AtlasPreviews) and table names.
 #include "processor/PluginProcessor.h"
 
 #include "processor/assets/WavetableCatalog.h"
+#include "processor/atlas/AtlasPreviews.h"
 
 bool MirewhelpAudioProcessor::rebuildAtlasPreviewCache_NoLock (int osc,
                                                               const std::shared_ptr<const WavetableSet>& table)
 {
-    const auto k = (size_t)(osc == 1 ? 0 : 1);
-    auto& cache = atlasPreviewCaches[k];
-    if (cache.isCurrentFor (osc, table))
-        return true;
-
-    const auto* forgeMode = forgeModeParameters[k];
-    const char* label = forgeMode != nullptr && forgeMode->load() > 0.5f ? "Dedav"
-                        : wavetableIsMutated[k].load()                   ? "Mutation"
-                                                                         : "Library";
-    return cache.rebuild (osc, table, label);
+    return atlasState->rebuildAtlasPreviewCache_NoLock (osc, table);
 }
 
 const ORLUNE::AtlasPreviewCache& MirewhelpAudioProcessor::getAtlasPreviewCache_NoLock (int osc) const noexcept
 {
-    return atlasPreviewCaches[osc == 1 ? 0 : 1];
+    return atlasState->getAtlasPreviewCache_NoLock (osc);
 }
 
 juce::String MirewhelpAudioProcessor::getWavetableSetName (int index) const

@@ -1,6 +1,7 @@
 #include "processor/atlas/WavetableAtlasDataProvider.h"
 
 #include "processor/PluginProcessor.h"
+#include "processor/atlas/AtlasPreviewCache.h"
 #include "processor/atlas/WavetableStructureClassifier.h"
 #include "processor/feeds/VisualizerTelemetry.h"
 

@@ -7,6 +7,7 @@
 #include "dsp/fx/RerareraTelemetry.h"
 #include "processor/feeds/VisualizerFeeds.h"
 #include "processor/forge/ForgeTables.h"
+#include "processor/mutation/WavetableMutation.h"
 
 #include <cmath>
 
@@ -23,8 +24,8 @@ std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::resolveVisualizerWa
     if (forgeMode != nullptr && forgeMode->load() > 0.5f)
         return osc == 1 || osc == 2 ? forgeState->getForgeWavetableForOsc_NoLock (osc) : nullptr;
 
-    if (wavetableIsMutated[k].load() && mutatedWavetables[k] != nullptr)
-        return mutatedWavetables[k];
+    if (auto mutated = mutationState->getPlayedMutatedWavetable_NoLock ((int)k + 1))
+        return mutated;
 
     int index = -1;
     if (const auto* table = wavetableTableParameters[k]; table != nullptr)

@@ -2,8 +2,8 @@
 
 #include "dsp/generators/ForgeTableRenderer.h"
 #include "dsp/generators/MutatorEngine.h"
-#include "processor/assets/MutationControls.h"
-#include "processor/assets/MutationSeeds.h"
+#include "processor/mutation/MutationControls.h"
+#include "processor/mutation/MutationSeeds.h"
 
 #include <new>
 

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/forge/ForgeTables.h"
+#include "processor/mutation/ZOZFlux.h"
 
 int MirewhelpAudioProcessor::requestForgeWavetableUpdateFromPreset (const ORLUNE::OrluneForgePreset& preset,
                                                                      int target)
@@ -77,9 +78,7 @@ void MirewhelpAudioProcessor::runGenerationTimerStep()
         sendChangeMessage();
 
     if (zozFluxJob.has_value())
-        installZOZFluxResult (*zozFluxJob);
+        zozFluxState->installZOZFluxResult (*zozFluxJob);
 
-    const auto now = millisecondClock();
-    pollZOZFluxForOsc (1, now);
-    pollZOZFluxForOsc (2, now);
+    zozFluxState->pollBothOscillators();
 }

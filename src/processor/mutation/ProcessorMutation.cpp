@@ -1,190 +1,43 @@
-// Offline wavetable mutation: an oscillator's library table becomes its mutated table, or its
-// Dedav design is rendered again and replaced by its mutation. The seeds are stored in the
-// sound state so that a restore (or an automatic re-mutation) rebuilds the same table.
+// The processor's offline-mutation calls, forwarded to its WavetableMutation.
 #include "processor/PluginProcessor.h"
 
-#include "dsp/generators/BoundedConversions.h"
-#include "dsp/generators/ForgeTableRenderer.h"
-#include "dsp/generators/MutatorEngine.h"
-#include "processor/assets/MutationControls.h"
-#include "processor/assets/MutationSeeds.h"
-#include "processor/forge/ForgeTables.h"
+#include "processor/assets/RealtimeWavetableSlots.h"
+#include "processor/mutation/WavetableMutation.h"
 
-namespace
-{
-struct MutationProperties
-{
-    juce::Identifier isMutated, sourceTable, seed, forgeSeed, autoMutate, forgeJson;
-};
-
-const MutationProperties mutationProperties[] = {
-    {"OSC1_IS_MUTATED", "OSC1_MUTATE_SRC_TABLE", "OSC1_MUTATE_SEED", "OSC1_FORGE_MUTATE_SEED",
-     "OSC1_AUTO_MUTATE_ENABLED", "OSC1_FORGE_JSON"},
-    {"OSC2_IS_MUTATED", "OSC2_MUTATE_SRC_TABLE", "OSC2_MUTATE_SEED", "OSC2_FORGE_MUTATE_SEED",
-     "OSC2_AUTO_MUTATE_ENABLED", "OSC2_FORGE_JSON"}};
-
-// A raw value truncated to an integer (0 for a missing parameter); NaN and far-out values are
-// limited first.
-int truncatedOrZero (const std::atomic<float>* raw) noexcept
-{
-    return raw != nullptr ? (int)ORLUNE::Generators::Bounded::clamp (raw->load(), -1.0e6f, 1.0e6f) : 0;
-}
-
-float rawOrZero (const std::atomic<float>* raw) noexcept
-{
-    return raw != nullptr ? raw->load() : 0.0f;
-}
-
-// A stored slot number (an int, or its text after a reload).
-int slotFromVar (const juce::var& value)
-{
-    return (int)juce::jlimit ((int64_t)-1, (int64_t)1000000, ORLUNE::seedFromVar (value));
-}
-} // namespace
-
-std::shared_ptr<WavetableSet> MirewhelpAudioProcessor::mutateForOsc (int osc, const WavetableSet& source,
-                                                                     int64_t seed) const
-{
-    const auto& p = mutationParameters[(size_t)(osc - 1)];
-    const auto controls = ORLUNE::loadOfflineMutationControlsForOsc (apvts, osc);
-    juce::Random random (seed);
-    return MutatorEngine::generate (source, (MutatorEngine::MutatorMode)truncatedOrZero (p.mutateMode),
-                                    rawOrZero (p.mutateAmount), random, controls[0], controls[1], controls[2]);
-}
+static_assert (ORLUNE::RealtimeWavetableSlots::kNumSlots == MirewhelpAudioProcessor::kMaxWavetableSlots,
+               "a restored mutation's source slot is checked against the realtime slots");
 
 bool MirewhelpAudioProcessor::applyWavetableMutation (int osc, MutationSeedPolicy policy)
 {
-    if (osc != 1 && osc != 2)
-        return false;
-    const auto k = (size_t)(osc - 1);
-    const auto& names = mutationProperties[k];
-    const int current = truncatedOrZero (wavetableTableParameters[k]);
-
-    int slot = current;
-    int64_t seed = 0;
-    if (policy == MutationSeedPolicy::FreshRandom)
-    {
-        seed = ORLUNE::drawFreshMutationSeed (mutationRandom);
-    }
-    else
-    {
-        const auto& state = apvts.state;
-        const auto storedSeed = ORLUNE::seedFromVar (state.getProperty (names.seed));
-        if ((bool)state.getProperty (names.isMutated, false) && state.hasProperty (names.sourceTable) && storedSeed != 0)
-        {
-            // The table mutated before is mutated again with the same seed.
-            slot = slotFromVar (state.getProperty (names.sourceTable));
-            seed = storedSeed;
-        }
-        else
-        {
-            seed = ORLUNE::makeStableAutoMutationSeed (osc, false, "table:" + juce::String (current));
-        }
-    }
-
-    if (slot <= 0 || seed == 0)
-        return false;
-    const auto source = getWavetableSet (slot - 1);
-    if (source == nullptr)
-        return false;
-    auto result = mutateForOsc (osc, *source, seed);
-    if (result == nullptr)
-        return false;
-
-    installMutatedWavetable (osc, std::move (result));
-    apvts.state.setProperty (names.isMutated, true, nullptr);
-    apvts.state.setProperty (names.sourceTable, slot, nullptr);
-    apvts.state.setProperty (names.seed, (juce::int64)seed, nullptr);
-    updateVoiceWavetableAssignments();
-    sendChangeMessage();
-    return true;
+    return mutationState->applyWavetableMutation (osc, policy);
 }
 
 bool MirewhelpAudioProcessor::applyForgeWavetableMutation (int osc, MutationSeedPolicy policy)
 {
-    if (osc != 1 && osc != 2)
-        return false;
-    const auto k = (size_t)(osc - 1);
-    const auto& names = mutationProperties[k];
-
-    int64_t seed = 0;
-    if (policy == MutationSeedPolicy::FreshRandom)
-    {
-        seed = ORLUNE::drawFreshMutationSeed (mutationRandom);
-    }
-    else
-    {
-        seed = ORLUNE::seedFromVar (apvts.state.getProperty (names.forgeSeed));
-        if (seed == 0)
-        {
-            const auto jsonHash = apvts.state.getProperty (names.forgeJson).toString().hashCode64();
-            seed = ORLUNE::makeStableAutoMutationSeed (osc, true, "forge:" + juce::String (jsonHash));
-        }
-    }
-
-    // The design rendered as the worker renders it, without cleaning the corner frames.
-    juce::AudioBuffer<float> rendered;
-    ORLUNE::DSP::ForgeTableRenderer::render (forgeState->getLiveForgePreset (osc), rendered, false);
-    const auto* samples = rendered.getReadPointer (0);
-    WavetableSet design;
-    design.loadFromFloatVector (std::vector<float> (samples, samples + rendered.getNumSamples()),
-                                std::string ("Temp for Mutate"));
-
-    auto result = mutateForOsc (osc, design, seed);
-    if (result == nullptr)
-        return false;
-
-    // The mutated frames become the oscillator's Dedav table, named as a render of it.
-    result->name = osc == 1 ? "Live Dedav 1" : "Live Dedav 2";
-    updateForgeWavetable (std::shared_ptr<const WavetableSet> (std::move (result)), osc);
-    apvts.state.setProperty (names.forgeSeed, (juce::int64)seed, nullptr);
-    return true;
-}
-
-void MirewhelpAudioProcessor::rebuildMutatedWavetableFromState (int osc)
-{
-    const auto& names = mutationProperties[osc == 1 ? 0 : 1];
-    if (!(bool)apvts.state.getProperty (names.isMutated, false))
-        return;
-
-    // The stored mutation of the stored source slot, with the oscillator's mutation controls.
-    const int slot = slotFromVar (apvts.state.getProperty (names.sourceTable, 1));
-    if (slot < 1 || slot > kMaxWavetableSlots)
-        return;
-    const auto source = getWavetableSet (slot - 1);
-    if (source == nullptr)
-        return;
-    if (auto result = mutateForOsc (osc, *source, ORLUNE::seedFromVar (apvts.state.getProperty (names.seed))))
-        installMutatedWavetable (osc, std::move (result));
-}
-
-void MirewhelpAudioProcessor::installMutatedWavetable (int osc, std::shared_ptr<const WavetableSet> table)
-{
-    const auto k = (size_t)(osc == 1 ? 0 : 1);
-    {
-        const juce::ScopedLock lock (wavetableSetsMutex);
-        std::swap (mutatedWavetables[k], table);
-        wavetableIsMutated[k].store (true);
-    }
-    // `table` now holds the replaced one, released here after the lock.
-}
-
-std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getMutatedWavetableForOsc (int osc) const
-{
-    const juce::ScopedLock lock (wavetableSetsMutex);
-    return mutatedWavetables[osc == 1 ? 0 : 1];
+    return mutationState->applyForgeWavetableMutation (osc, policy);
 }
 
 bool MirewhelpAudioProcessor::isAutoMutateEnabled (int osc) const
 {
-    if (osc != 1 && osc != 2)
-        return false;
-    return (bool)apvts.state.getProperty (mutationProperties[(size_t)(osc - 1)].autoMutate, false);
+    return mutationState->isAutoMutateEnabled (osc);
 }
 
 void MirewhelpAudioProcessor::setAutoMutateEnabled (int osc, bool enabled)
 {
-    if (osc != 1 && osc != 2)
-        return;
-    apvts.state.setProperty (mutationProperties[(size_t)(osc - 1)].autoMutate, enabled, nullptr);
+    mutationState->setAutoMutateEnabled (osc, enabled);
+}
+
+void MirewhelpAudioProcessor::installMutatedWavetable (int osc, std::shared_ptr<const WavetableSet> table)
+{
+    mutationState->installMutatedWavetable (osc, std::move (table));
+}
+
+std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getMutatedWavetableForOsc (int osc) const
+{
+    return mutationState->getMutatedWavetableForOsc (osc);
+}
+
+void MirewhelpAudioProcessor::rebuildMutatedWavetableFromState (int osc)
+{
+    mutationState->rebuildMutatedWavetableFromState (osc);
 }

@@ -1,237 +1,54 @@
-// ZOZ flux: each oscillator's live-mutated copy of the table it plays, re-mutated on the Dedav
-// worker whenever its mode, seed, source switch, SMF controls or the table itself change (at
-// most every 40 ms), and handed to the voices with the oscillator's other tables.
+// The processor's ZOZ-flux calls, forwarded to its ZOZFlux.
 #include "processor/PluginProcessor.h"
 
-#include "dsp/generators/BoundedConversions.h"
-#include "processor/forge/ForgeTables.h"
-#include "processor/assets/MutationSeeds.h"
-#include "processor/assets/WavetableCatalog.h"
-
-namespace
-{
-constexpr uint32_t kMinRequestSpacingMs = 40;
-constexpr int kNumMutationModes = 8;
-constexpr int kDefaultMutationMode = 2;
-
-const juce::Identifier fluxSeedProperty[] = {"OSC1_DNAFLUX_SEED", "OSC2_DNAFLUX_SEED"};
-const char* const fluxModeParameter[] = {"OSC1_DNAFLUX_MODE", "OSC2_DNAFLUX_MODE"};
-
-float rawOr (const std::atomic<float>* raw, float absent) noexcept
-{
-    return raw != nullptr ? raw->load() : absent;
-}
-
-// A raw value truncated to an integer; NaN and far-out values are limited first.
-int truncatedOr (const std::atomic<float>* raw, int absent) noexcept
-{
-    if (raw == nullptr)
-        return absent;
-    return (int)ORLUNE::Generators::Bounded::clamp (raw->load(), -1.0e6f, 1.0e6f);
-}
-
-bool sameSmf (float a, float b) noexcept
-{
-    return std::abs (a - b) <= 1.0e-6f;
-}
-} // namespace
-
-int MirewhelpAudioProcessor::resolveZOZFluxModeChoiceIndex (int mode) noexcept
-{
-    return mode >= 0 && mode < kNumMutationModes ? mode : kDefaultMutationMode;
-}
-
-MirewhelpAudioProcessor::ZOZFluxSettings MirewhelpAudioProcessor::currentZOZFluxSettings (size_t k, int mode,
-                                                                                       int64_t seed) const
-{
-    const auto& p = mutationParameters[k];
-    ZOZFluxSettings settings;
-    settings.mode = mode;
-    settings.amount = 1.0f;
-    settings.seed = seed;
-    settings.smfDensity = rawOr (p.fluxDensity, 1.0f);
-    settings.smfDecay = rawOr (p.fluxDecay, 1.0f);
-    settings.smfGain = rawOr (p.fluxGain, 1.0f);
-    settings.sourceForge = rawOr (p.fluxSourceForge, 0.0f) > 0.5f;
-    return settings;
-}
+#include "processor/mutation/ZOZFlux.h"
 
 int MirewhelpAudioProcessor::ensureZOZFluxReadyForOsc (int osc, bool forceNewSeed)
 {
-    if (osc != 1 && osc != 2)
-        return -1;
-    const auto k = (size_t)(osc - 1);
-    const auto& p = mutationParameters[k];
-    if (!(rawOr (p.fluxEnable, 0.0f) > 0.5f))
-        return -1;
-
-    const int mode = truncatedOr (p.fluxMode, kDefaultMutationMode);
-    const int resolved = resolveZOZFluxModeChoiceIndex (mode);
-    if (resolved != mode)
-    {
-        if (auto* parameter = apvts.getParameter (fluxModeParameter[k]))
-        {
-            float normalised = (float)resolved / (float)(kNumMutationModes - 1);
-            if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
-                normalised = choice->choices.size() < 2 ? 0.0f : (float)resolved / (float)(choice->choices.size() - 1);
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (std::min (normalised, 1.0f));
-            parameter->endChangeGesture();
-        }
-    }
-
-    auto seed = ORLUNE::seedFromVar (apvts.state.getProperty (fluxSeedProperty[k]));
-    if (forceNewSeed || seed == 0)
-    {
-        const auto fresh = ORLUNE::drawFreshZOZFluxSeed (seed);
-        if (fresh != seed)
-        {
-            apvts.state.setProperty (fluxSeedProperty[k], (juce::int64)fresh, nullptr);
-            seed = fresh;
-        }
-    }
-
-    const auto settings = currentZOZFluxSettings (k, resolved, seed);
-
-    zozFluxLastRequests[k] = ZOZFluxRequestRecord::of (settings, millisecondClock());
-    zozFluxActive[k].store (true);
-    requestZOZFluxRegenerate (osc, settings);
-    sendChangeMessage();
-    return resolved;
-}
-
-std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::chooseZOZFluxSource (size_t k, bool sourceForge)
-{
-    std::shared_ptr<const WavetableSet> source;
-    const juce::ScopedLock lock (wavetableSetsMutex);
-    if (sourceForge)
-        source = forgeState->getForgeWavetableForOsc_NoLock ((int)k + 1);
-    else if (wavetableIsMutated[k].load())
-        source = mutatedWavetables[k];
-    else if (const int slot = truncatedOr (wavetableTableParameters[k], 0); slot >= 1)
-        source = wavetableCatalog.getSet (slot);
-    if (source == nullptr)
-        source = wavetableCatalog.getSet (1);
-    return source;
+    return zozFluxState->ensureZOZFluxReadyForOsc (osc, forceNewSeed);
 }
 
 void MirewhelpAudioProcessor::requestZOZFluxRegenerate (int osc, ZOZFluxSettings settings)
 {
-    if (osc != 1 && osc != 2)
-        return;
-    const auto k = (size_t)(osc - 1);
-
-    auto source = chooseZOZFluxSource (k, settings.sourceForge);
-    if (source == nullptr)
-        return;
-
-    zozFluxSources[k] = source;
-    settings.amount = 1.0f;
-    forgeState->queueZOZFluxJob ({osc, settings, std::move (source), nullptr});
+    zozFluxState->requestZOZFluxRegenerate (osc, settings);
 }
 
 void MirewhelpAudioProcessor::clearZOZFlux (int osc)
 {
-    if (osc != 1 && osc != 2)
-        return;
-    const auto k = (size_t)(osc - 1);
-
-    forgeState->clearZOZFluxJobsOf (osc);
-    std::shared_ptr<const WavetableSet> released;
-    {
-        const juce::ScopedLock lock (wavetableSetsMutex);
-        released = std::exchange (zozFluxWavetables[k], nullptr);
-    }
-    zozFluxActive[k].store (false);
-    zozFluxSources[k].reset();
-    updateVoiceWavetableAssignments();
+    zozFluxState->clearZOZFlux (osc);
 }
 
-void MirewhelpAudioProcessor::installZOZFluxResult (ORLUNE::ZOZFluxJob& job)
+int MirewhelpAudioProcessor::resolveZOZFluxModeChoiceIndex (int mode) noexcept
 {
-    if (job.result == nullptr)
-        return;
-
-    if (job.osc == 1 || job.osc == 2)
-    {
-        const auto k = (size_t)(job.osc - 1);
-        std::shared_ptr<const WavetableSet> replaced = std::move (job.result);
-        {
-            const juce::ScopedLock lock (wavetableSetsMutex);
-            std::swap (zozFluxWavetables[k], replaced);
-        }
-        zozFluxActive[k].exchange (true);
-    }
-    updateVoiceWavetableAssignments();
+    return ORLUNE::ZOZFlux::resolveZOZFluxModeChoiceIndex (mode);
 }
 
 void MirewhelpAudioProcessor::pollZOZFluxForOsc (int osc, uint32_t nowMs)
 {
-    if (osc != 1 && osc != 2)
-        return;
-    const auto k = (size_t)(osc - 1);
-    const auto& p = mutationParameters[k];
-
-    if (!(rawOr (p.fluxEnable, 0.0f) > 0.5f))
-    {
-        if (zozFluxActive[k].load())
-            clearZOZFlux (osc);
-        return;
-    }
-
-    const int mode = truncatedOr (p.fluxMode, 0);
-    const int resolved = resolveZOZFluxModeChoiceIndex (mode);
-    const auto seed = ORLUNE::seedFromVar (apvts.state.getProperty (fluxSeedProperty[k]));
-    if (resolved != mode || seed == 0)
-    {
-        ensureZOZFluxReadyForOsc (osc, false);
-        return;
-    }
-
-    const auto settings = currentZOZFluxSettings (k, mode, seed);
-
-    // The table it mutates counts as a control too: a new table choice, a restored sound or a
-    // new Dedav or mutated table is mutated afresh, so the flux never plays an earlier table.
-    const auto source = chooseZOZFluxSource (k, settings.sourceForge);
-    const bool sameSource = source == nullptr || source == zozFluxSources[k].lock();
-
-    auto& last = zozFluxLastRequests[k];
-    const bool unchanged = sameSource && last.mode == settings.mode && last.seed == settings.seed
-                           && last.sourceForge == settings.sourceForge && sameSmf (last.smfDensity, settings.smfDensity)
-                           && sameSmf (last.smfDecay, settings.smfDecay) && sameSmf (last.smfGain, settings.smfGain);
-    if (unchanged && zozFluxActive[k].load())
-        return;
-
-    // The record keeps the older values until a request is made, so the last change is
-    // always requested once the spacing allows.
-    if ((uint32_t)(nowMs - last.requestTimeMs) < kMinRequestSpacingMs)
-        return;
-    last = ZOZFluxRequestRecord::of (settings, nowMs);
-    requestZOZFluxRegenerate (osc, settings);
+    zozFluxState->pollZOZFluxForOsc (osc, nowMs);
 }
 
 bool MirewhelpAudioProcessor::isZOZFluxActive (int osc) const noexcept
 {
-    return zozFluxActive[osc == 1 ? 0 : 1].load();
+    return zozFluxState->isZOZFluxActive (osc);
 }
 
 std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getZOZFluxWavetableForOsc (int osc) const
 {
-    const juce::ScopedLock lock (wavetableSetsMutex);
-    return zozFluxWavetables[osc == 1 ? 0 : 1];
-}
-
-std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getZOZFluxSourceForOsc (int osc) const
-{
-    return zozFluxSources[osc == 1 ? 0 : 1].lock();
+    return zozFluxState->getZOZFluxWavetableForOsc (osc);
 }
 
 MirewhelpAudioProcessor::ZOZFluxRequestRecord MirewhelpAudioProcessor::getZOZFluxLastRequest (int osc) const
 {
-    return zozFluxLastRequests[osc == 1 ? 0 : 1];
+    return zozFluxState->getZOZFluxLastRequest (osc);
+}
+
+std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getZOZFluxSourceForOsc (int osc) const
+{
+    return zozFluxState->getZOZFluxSourceForOsc (osc);
 }
 
 void MirewhelpAudioProcessor::setMillisecondClock (std::function<uint32_t()> clock)
 {
-    millisecondClock = clock ? std::move (clock) : [] { return juce::Time::getMillisecondCounter(); };
+    zozFluxState->setMillisecondClock (std::move (clock));
 }

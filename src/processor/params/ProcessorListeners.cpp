@@ -5,6 +5,7 @@
 
 #include "core/ParamIDs.h"
 #include "core/VoiceParameterIds.h"
+#include "processor/mutation/WavetableMutation.h"
 
 namespace
 {
@@ -130,7 +131,7 @@ void MirewhelpAudioProcessor::followWavetableChoice (int oscIndex, float newValu
     // Another table ends the Dedav mode and the mutated copy of the old one.
     if (auto* forgeMode = apvts.getParameter (oscIndex == 0 ? ParamIDs::OSC1_FORGE_MODE : ParamIDs::OSC2_FORGE_MODE))
         forgeMode->setValueNotifyingHost (0.0f);
-    wavetableIsMutated[k].store (false);
+    mutationState->stopPlayingMutatedTable (oscIndex + 1);
     apvts.state.setProperty (oscIndex == 0 ? "OSC1_IS_MUTATED" : "OSC2_IS_MUTATED", false, nullptr);
 }
 

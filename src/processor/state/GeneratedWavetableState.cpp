@@ -5,6 +5,7 @@
 #include "core/ParamIDs.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/samples/SampleToWavetableConversions.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
 
@@ -18,8 +19,8 @@ const char* tableParameterId (int osc)
 
 void MirewhelpAudioProcessor::syncAWCFromState()
 {
-    for (auto& flag : wavetableIsMutated)
-        flag.store (false);
+    mutationState->stopPlayingMutatedTable (1);
+    mutationState->stopPlayingMutatedTable (2);
     rebuildMutatedWavetableFromState (1);
     rebuildMutatedWavetableFromState (2);
     updateVoiceWavetableAssignments();

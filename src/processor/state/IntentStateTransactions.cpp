@@ -7,6 +7,7 @@
 #include "core/ZuzorudivParams.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "keyseal/Controller.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/IntentFxRackLanes.h"
 #include "processor/state/IntentStateTree.h"
@@ -148,21 +149,16 @@ bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree&
 void MirewhelpAudioProcessor::rememberIntentPreviewMutatedTables()
 {
     const juce::ScopedLock lock (wavetableSetsMutex);
-    for (size_t k = 0; k < mutatedWavetables.size(); ++k)
-        intentPreview.mutatedTables[k] = wavetableIsMutated[k].load() ? mutatedWavetables[k] : nullptr;
+    for (size_t k = 0; k < intentPreview.mutatedTables.size(); ++k)
+        intentPreview.mutatedTables[k] = mutationState->getPlayedMutatedWavetable_NoLock ((int)k + 1);
 }
 
 void MirewhelpAudioProcessor::putBackIntentPreviewMutatedTables()
 {
     {
         const juce::ScopedLock lock (wavetableSetsMutex);
-        for (size_t k = 0; k < mutatedWavetables.size(); ++k)
-        {
-            const auto& kept = intentPreview.mutatedTables[k];
-            if (kept != nullptr)
-                mutatedWavetables[k] = kept;
-            wavetableIsMutated[k].store (kept != nullptr);
-        }
+        for (size_t k = 0; k < intentPreview.mutatedTables.size(); ++k)
+            mutationState->putBackPlayedMutatedWavetable_NoLock ((int)k + 1, intentPreview.mutatedTables[k]);
     }
     updateVoiceWavetableAssignments();
 }

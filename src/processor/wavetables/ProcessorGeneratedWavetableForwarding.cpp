@@ -4,6 +4,7 @@
 
 #include "core/ParamIDs.h"
 #include "processor/assets/SampleToWavetableConversionManager.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
 
@@ -50,7 +51,7 @@ int MirewhelpAudioProcessor::selectConvertedWavetableForOsc (int osc, const Samp
     // The oscillator plays the new table on the wavetable engine from its first frame.
     orlune::state::setDiscreteParameterByNativeValue (apvts, osc == 1 ? ParamIDs::OSC1_FORGE_MODE
                                                                       : ParamIDs::OSC2_FORGE_MODE, 0.0f);
-    wavetableIsMutated[(size_t)(osc - 1)].store (false);
+    mutationState->stopPlayingMutatedTable (osc);
     apvts.state.setProperty (osc == 1 ? "OSC1_IS_MUTATED" : "OSC2_IS_MUTATED", false, nullptr);
     orlune::state::setDiscreteParameterByNativeValue (apvts, oscParameter ("ENGINE_TYPE"), 1.0f);
     orlune::state::setDiscreteParameterByNativeValue (apvts, oscParameter ("WT_TABLE"), (float)slot);

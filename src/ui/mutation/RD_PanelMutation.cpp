@@ -2,6 +2,7 @@
 #include "ui/mutation/RD_Panel.h"
 
 #include "processor/PluginProcessor.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "ui/foundation/SoundEdit.h"
 #include "ui/mutation/RDLocalPalette.h"
 #include "ui/mutation/RebakeSignature.h"

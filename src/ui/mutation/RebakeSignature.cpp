@@ -1,6 +1,6 @@
 #include "ui/mutation/RebakeSignature.h"
 
-#include "processor/assets/MutationSeeds.h"
+#include "processor/mutation/MutationSeeds.h"
 
 #include <cstdio>
 

@@ -3,6 +3,7 @@
 #include "ui/panels/PrismCoreComponent.h"
 
 #include "processor/PluginProcessor.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "ui/mutation/RebakeSignature.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"

@@ -1,4 +1,5 @@
 #include "processor/ProcessorTestSupport.h"
+#include "processor/atlas/AtlasPreviewCache.h"
 
 #include <gtest/gtest.h>
 

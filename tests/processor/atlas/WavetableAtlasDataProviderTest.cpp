@@ -1,4 +1,5 @@
 #include "AtlasTestSupport.h"
+#include "processor/atlas/AtlasPreviewCache.h"
 
 #include "processor/feeds/VisualizerTelemetry.h"
 

@@ -1,8 +1,9 @@
 #include "dsp/generators/MutatorEngine.h"
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
-#include "processor/assets/MutationControls.h"
-#include "processor/assets/MutationSeeds.h"
+#include "processor/mutation/MutationControls.h"
+#include "processor/mutation/MutationSeeds.h"
+#include "processor/mutation/WavetableMutation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "processor/ProcessorTestSupport.h"
+#include "processor/mutation/ZOZFlux.h"
 
 #include <gtest/gtest.h>
 

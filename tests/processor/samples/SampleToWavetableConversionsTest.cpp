@@ -5,6 +5,7 @@
 #include "presets/PresetManager.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/HeldSampleConversion.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"

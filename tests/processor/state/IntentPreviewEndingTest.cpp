@@ -3,6 +3,7 @@
 #include "core/ParamIDs.h"
 #include "keyseal/KeySealIds.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "processor/state/FxStateTestSupport.h"
 #include "processor/state/IntentStateTree.h"
 #include "processor/state/PreviewRenderThread.h"

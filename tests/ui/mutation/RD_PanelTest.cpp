@@ -2,7 +2,7 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 
-#include "processor/assets/MutationSeeds.h"
+#include "processor/mutation/MutationSeeds.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
 #include "ui/mutation/RDLocalPalette.h"

@@ -1,7 +1,7 @@
 #include "ui/panels/PrismCoreFixture.h"
 #include "ui/support/UiTestSupport.h"
 
-#include "processor/assets/MutationSeeds.h"
+#include "processor/mutation/MutationSeeds.h"
 #include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"

@@ -1,4 +1,4 @@
-#include "processor/assets/MutationSeeds.h"
+#include "processor/mutation/MutationSeeds.h"
 
 #include <cmath>
 #include <limits>

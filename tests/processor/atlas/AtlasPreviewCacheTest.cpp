@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/assets/AtlasPreviewCache.h"
+#include "processor/atlas/AtlasPreviewCache.h"
 
 #include <cmath>
 #include <new>

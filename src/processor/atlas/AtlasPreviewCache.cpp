@@ -1,4 +1,4 @@
-#include "processor/assets/AtlasPreviewCache.h"
+#include "processor/atlas/AtlasPreviewCache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "processor/assets/MutationControls.h"
+#include "processor/mutation/MutationControls.h"
 
 #include <cmath>
 

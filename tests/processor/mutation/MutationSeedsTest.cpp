@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "processor/assets/MutationControls.h"
-#include "processor/assets/MutationSeeds.h"
+#include "processor/mutation/MutationControls.h"
+#include "processor/mutation/MutationSeeds.h"
 
 #include <limits>
 
