@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "ui/forge/ForgePanel.h"
+#include "ui/support/ForgePanelTestAccess.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,10 +31,10 @@ void BM_DedavPreviewRegeneration (benchmark::State& state)
     const auto recipeId = (int)state.range (0) + 1;
     for (int corner = 0; corner < 4; ++corner)
     {
-        panel.parentSelectors[(std::size_t)corner]->setSelectedId (recipeId, juce::dontSendNotification);
-        panel.updateGeneratorForCorner (corner, false);
+        ForgePanelTestAccess::parentSelectors (panel)[(std::size_t)corner]->setSelectedId (recipeId, juce::dontSendNotification);
+        ForgePanelTestAccess::updateGeneratorForCorner (panel, corner, false);
     }
-    const auto name = panel.getCleanRecipeNameFromSelector (0);
+    const auto name = ForgePanelTestAccess::getCleanRecipeNameFromSelector (panel, 0);
     const auto heavy = ForgePanel::isHeavyRecipe (name);
     orlune::test::pumpMessagesFor (60);
 
@@ -42,10 +43,10 @@ void BM_DedavPreviewRegeneration (benchmark::State& state)
     {
         if (heavy)
             juce::Thread::sleep (45); // outside the 40 ms spacing of heavy regenerations
-        const auto before = panel.blendRevision;
+        const auto before = ForgePanelTestAccess::blendRevision (panel);
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        panel.requestGenerateAndBlend();
-        orlune::test::pumpMessagesUntil ([&] { return panel.blendRevision != before; }, 5000);
+        ForgePanelTestAccess::requestGenerateAndBlend (panel);
+        orlune::test::pumpMessagesUntil ([&] { return ForgePanelTestAccess::blendRevision (panel) != before; }, 5000);
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         times.push_back (elapsed);
         state.SetIterationTime (elapsed * 1.0e-3);
@@ -75,7 +76,7 @@ void BM_DedavPanelConstructionToFirstBlend (benchmark::State& state)
         {
             ForgePanel panel (processor);
             panel.setSize (1060, 670);
-            orlune::test::pumpMessagesUntil ([&] { return panel.blendRevision != 0; }, 5000);
+            orlune::test::pumpMessagesUntil ([&] { return ForgePanelTestAccess::blendRevision (panel) != 0; }, 5000);
             const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
             times.push_back (elapsed);
             state.SetIterationTime (elapsed * 1.0e-3);
@@ -97,20 +98,20 @@ void BM_DedavWavetableExport (benchmark::State& state)
     MirewhelpAudioProcessor processor;
     ForgePanel panel (processor);
     panel.setSize (1060, 670);
-    panel.showMessageBox = [] (juce::MessageBoxIconType, const juce::String&, const juce::String&) {};
+    ForgePanelTestAccess::showMessageBox (panel) = [] (juce::MessageBoxIconType, const juce::String&, const juce::String&) {};
     if (state.range (0) == 1)
     {
-        auto design = panel.captureCurrentForgePreset();
+        auto design = ForgePanelTestAccess::captureCurrentForgePreset (panel);
         for (auto& corner : design.corners)
             corner = {"AION Morphogenetic Field", {}};
-        panel.hydrateFromJSON (juce::JSON::toString (design.toVar()));
+        ForgePanelTestAccess::hydrateFromJSON (panel, juce::JSON::toString (design.toVar()));
     }
     const juce::TemporaryFile target (".wav");
     std::vector<double> times;
     for (auto _ : state)
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        panel.exportWavetableToFile (target.getFile());
+        ForgePanelTestAccess::exportWavetableToFile (panel, target.getFile());
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
         times.push_back (elapsed);
         state.SetIterationTime (elapsed * 1.0e-3);

@@ -2,6 +2,7 @@
 #include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -25,9 +26,9 @@ void BM_IntentPanelEditPollTick (benchmark::State& state)
         panel.setSize (480, 270);
         panel.refreshVelmiraParticipationState();
         panel.stopTimer();
-        panel.surfaceShown = true;
-        panel.accepted = true;
-        panel.acceptedBaseSnapshotHash = "sha256:none"; // never matches: every tick hashes
+        OrluneDevIntentPanelTestAccess::surfaceShown (panel) = true;
+        OrluneDevIntentPanelTestAccess::accepted (panel) = true;
+        OrluneDevIntentPanelTestAccess::acceptedBaseSnapshotHash (panel) = "sha256:none"; // never matches: every tick hashes
         for (auto _ : state)
             panel.timerCallback();
         state.counters["parameters"] = (double) processor.getParameters().size();

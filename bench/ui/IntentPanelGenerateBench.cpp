@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/intent/VelmiraGenerationEngine.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -56,17 +57,17 @@ void BM_IntentPanelGenerate (benchmark::State& state)
         panel.setSize (480, 270);
         auto timed = std::make_unique<TimedGenerationEngine>();
         auto& engine = *timed;
-        panel.generationEngine = std::move (timed);
-        panel.promptEditor.setText ("dark psy bass with a growling low end", false);
+        OrluneDevIntentPanelTestAccess::generationEngine (panel) = std::move (timed);
+        OrluneDevIntentPanelTestAccess::promptEditor (panel).setText ("dark psy bass with a growling low end", false);
 
         for (auto _ : state)
         {
-            panel.setModeIndexFromUser (0);
+            OrluneDevIntentPanelTestAccess::setModeIndexFromUser (panel, 0);
             const auto start = Clock::now();
-            panel.generate();
+            OrluneDevIntentPanelTestAccess::generate (panel);
             pressSeconds += std::chrono::duration<double> (Clock::now() - start).count();
-            candidates = panel.candidateCount();
-            benchmark::DoNotOptimize (panel.statusText);
+            candidates = OrluneDevIntentPanelTestAccess::candidateCount (panel);
+            benchmark::DoNotOptimize (OrluneDevIntentPanelTestAccess::statusText (panel));
 
             state.PauseTiming();
             if (processor.isIntentPreviewActive())
@@ -74,8 +75,8 @@ void BM_IntentPanelGenerate (benchmark::State& state)
             processor.restoreIntentStateSnapshotOnMessageThread (initialState);
             state.ResumeTiming();
         }
-        panel.dataLog.waitUntilWritten();
-        panel.dataLog.getSessionFile().deleteFile();
+        OrluneDevIntentPanelTestAccess::dataLog (panel).waitUntilWritten();
+        OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile().deleteFile();
 
         const auto perPress = [&] (double seconds) { return 1000.0 * seconds / (double) state.iterations(); };
         state.counters["press_ms"] = perPress (pressSeconds);

@@ -3,6 +3,7 @@
 #include "processor/atlas/WavetableVizTelemetry.h"
 #include "ui/performance/PerformanceAtlasVisualBridge.h"
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/support/PerformancePagePanelTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +25,8 @@ void BM_PerformanceOverlayPaint (benchmark::State& state)
     page.setSize (1280, 800);
     page.startPerformanceMode();
     for (size_t i = 0; i < 8; ++i)
-        page.macroDisplayValues[i] = 0.12f * (float)(i + 1);
-    page.hoveredMacro = 2;
+        PerformancePagePanelTestAccess::macroDisplayValues (page)[i] = 0.12f * (float)(i + 1);
+    PerformancePagePanelTestAccess::hoveredMacro (page) = 2;
     juce::Image image (juce::Image::ARGB, 1280, 800, true);
     for (auto _ : state)
     {
@@ -45,12 +46,12 @@ void BM_PerformanceOverlayPaintWithGenome (benchmark::State& state)
     PerformancePagePanel page (processor, processor.getPresetManager());
     page.setSize (1280, 800);
     page.startPerformanceMode();
-    page.rebuildGenomeMapLayoutIfNeeded();
-    page.genomePickerOpen = true;
-    page.snipeHandle = page.genomeModel.snapshot.visibleHandles.empty() ? juce::Identifier()
-                                                                        : page.genomeModel.snapshot.visibleHandles.front();
-    page.snipeIndex = page.genomeModel.strandIndexOf (page.snipeHandle);
-    page.snipeActive = page.snipeIndex >= 0;
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
+    PerformancePagePanelTestAccess::genomePickerOpen (page) = true;
+    PerformancePagePanelTestAccess::snipeHandle (page) = PerformancePagePanelTestAccess::genomeModel (page).snapshot.visibleHandles.empty() ? juce::Identifier()
+                                                                        : PerformancePagePanelTestAccess::genomeModel (page).snapshot.visibleHandles.front();
+    PerformancePagePanelTestAccess::snipeIndex (page) = PerformancePagePanelTestAccess::genomeModel (page).strandIndexOf (PerformancePagePanelTestAccess::snipeHandle (page));
+    PerformancePagePanelTestAccess::snipeActive (page) = PerformancePagePanelTestAccess::snipeIndex (page) >= 0;
     juce::Image image (juce::Image::ARGB, 1280, 800, true);
     for (auto _ : state)
     {
@@ -58,7 +59,7 @@ void BM_PerformanceOverlayPaintWithGenome (benchmark::State& state)
         page.paintEntireComponent (g, true);
         benchmark::DoNotOptimize (image.getPixelAt (640, 700));
     }
-    page.snipeActive = false;
+    PerformancePagePanelTestAccess::snipeActive (page) = false;
     page.stopPerformanceMode();
 }
 BENCHMARK (BM_PerformanceOverlayPaintWithGenome)->Unit (benchmark::kMillisecond);
@@ -74,14 +75,14 @@ void BM_PerformanceSettingsAndInspectorPaint (benchmark::State& state)
         tree.getParameter ("MACRO" + juce::String (i + 1))->setValueNotifyingHost (0.11f * (float)(i + 1));
     PerformancePagePanel page (processor, processor.getPresetManager());
     page.setSize (1280, 800);
-    page.settingsPanelOpen = page.functionInspectorVisible = true;
-    page.hoveredButton = PerformancePagePanel::ButtonRole::QualityHigh;
+    PerformancePagePanelTestAccess::settingsPanelOpen (page) = PerformancePagePanelTestAccess::functionInspectorVisible (page) = true;
+    PerformancePagePanelTestAccess::hoveredButton (page) = PerformancePagePanel::ButtonRole::QualityHigh;
     juce::Image image (juce::Image::ARGB, 1280, 800, true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        page.drawFunctionInspector (g);
-        page.drawSettingsPanel (g);
+        PerformancePagePanelTestAccess::drawFunctionInspector (page, g);
+        PerformancePagePanelTestAccess::drawSettingsPanel (page, g);
         benchmark::DoNotOptimize (image.getPixelAt (900, 300));
     }
     for (int i = 0; i < 8; ++i)
@@ -97,7 +98,7 @@ void BM_PerformancePageTick (benchmark::State& state)
     PerformancePagePanel page (processor, processor.getPresetManager());
     page.setSize (1280, 800);
     for (auto _ : state)
-        page.timerCallback();
+        PerformancePagePanelTestAccess::timerCallback (page);
 }
 BENCHMARK (BM_PerformancePageTick)->Unit (benchmark::kMicrosecond);
 

@@ -98,6 +98,7 @@ struct OrluneDevIntentPanelTestAccess
     static decltype (auto) compactVelmiraBaseLabel (const Panel& p) { return p.compactVelmiraBaseLabel(); }
     static decltype (auto) currentVelmiraBaseLabel (const Panel& p) { return p.currentVelmiraBaseLabel(); }
     static decltype (auto) generate (Panel& p) { return p.generate(); }
+    static int candidateCount (const Panel& p) { return p.candidateCount(); }
     static decltype (auto) previewCandidate (Panel& p, int index) { return p.previewCandidate (index); }
     static decltype (auto) publishViewModel (Panel& p) { return p.publishViewModel(); }
     static decltype (auto) rebuildHeardChips (Panel& p) { return p.rebuildHeardChips(); }

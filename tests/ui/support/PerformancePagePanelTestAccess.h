@@ -33,8 +33,8 @@ struct PerformancePagePanelTestAccess
     static auto& guidedDragLastPosition (PerformancePagePanel& p) { return p.guidedDragLastPosition; }
     static auto& guidedOrbitOffset (PerformancePagePanel& p) { return p.guidedOrbitOffset; }
     static auto& guidedPanOffset (PerformancePagePanel& p) { return p.guidedPanOffset; }
-    static auto& hoveredButton (PerformancePagePanel& p) { return p.hoveredButton; }
     static auto& hoveredMacro (PerformancePagePanel& p) { return p.hoveredMacro; }
+    static auto& hoveredButton (PerformancePagePanel& p) { return p.hoveredButton; }
     static auto& interactionFlags (PerformancePagePanel& p) { return p.interactionFlags; }
     static auto& keysealBlocked (PerformancePagePanel& p) { return p.keysealBlocked; }
     static auto& liveViewSuspended (PerformancePagePanel& p) { return p.liveViewSuspended; }
@@ -233,6 +233,8 @@ struct PerformancePagePanelTestAccess
         return p.snipeHudText (descriptor, cell);
     }
     static decltype (auto) timerCallback (PerformancePagePanel& p) { return p.timerCallback(); }
+    static void drawSettingsPanel (PerformancePagePanel& p, juce::Graphics& g) { p.drawSettingsPanel (g); }
+    static void drawFunctionInspector (PerformancePagePanel& p, juce::Graphics& g) { p.drawFunctionInspector (g); }
     static decltype (auto) toggleAutoOrbitPreference (PerformancePagePanel& p) { return p.toggleAutoOrbitPreference(); }
     static decltype (auto) toggleSemanticSurfaceVisible (PerformancePagePanel& p)
     {
