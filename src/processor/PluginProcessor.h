@@ -148,7 +148,7 @@ class UndoHistory;
 // (PluginProcessor.cpp); the audio block, its stages, playback preparation and the voices'
 // services (audio/); the parameter push, the parameter and state listeners (params/); the
 // global modulation and the route bank (modulation/); the sample slots and their conversions
-// (samples/), the wavetable catalog and generated tables (assets/), the Dedav tables (forge/), ZOZ
+// (samples/), the wavetable library (assets/), the generated tables (wavetables/), the Dedav tables (forge/), ZOZ
 // flux and offline mutation (mutation/), the atlas preview cache (atlas/), the visualizer feeds
 // (feeds/), data sharing (datasharing/); and the sound state: transactions, blobs, restore, undo (state/).
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
