@@ -38,13 +38,19 @@ struct StereoChannels
     int numSamples = 0;
 };
 
-// Cleans the block, then names its channels.
-inline StereoChannels guardStereo (const juce::dsp::AudioBlock<float>& block) noexcept
+// Names the channels of a block as it stands, for a module whose caller has cleaned it.
+inline StereoChannels stereoChannels (const juce::dsp::AudioBlock<float>& block) noexcept
 {
-    sanitize (block);
     if (block.getNumSamples() == 0 || block.getNumChannels() == 0)
         return {};
     return { block.getChannelPointer (0), block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr,
              (int) block.getNumSamples() };
+}
+
+// Cleans the block, then names its channels.
+inline StereoChannels guardStereo (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    sanitize (block);
+    return stereoChannels (block);
 }
 } // namespace FXInputGuard

@@ -1,5 +1,7 @@
 #include "dsp/fx/reverb/EventHorizonEngine.h"
 
+#include "dsp/fx/FXInputGuard.h"
+
 namespace Zuzorudiv
 {
 using namespace ReverbNetwork;
@@ -53,14 +55,12 @@ EventHorizonEngine::EventHorizonEngine()
 void EventHorizonEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = std::max (spec.sampleRate, 1.0);
-    controls.prepare (sampleRate);
 
     const auto capacity = (int) std::ceil (kLongestLineSeconds * sampleRate) + 2;
     for (size_t k = 0; k < lines.size(); ++k)
         lines[k].prepare (sampleRate, capacity, kInitialLfoPhases[k], lfoRateFor ((int) k, 0.0f));
 
-    inputDiffuserL.design (sampleRate, kDiffuserLeftHz, kDiffuserQ);
-    inputDiffuserR.design (sampleRate, kDiffuserRightHz, kDiffuserQ);
+    input.prepare (sampleRate, kDiffuserLeftHz, kDiffuserRightHz, kDiffuserQ);
 
     setDelayTargets (0.5f);
     settleLineDelays (lines);
@@ -73,14 +73,12 @@ void EventHorizonEngine::prepare (const juce::dsp::ProcessSpec& spec)
 void EventHorizonEngine::reset()
 {
     clearLines (lines, lineAllpass, lineDamping);
-    inputDiffuserL.clear();
-    inputDiffuserR.clear();
-    controlCounter = 0;
+    input.clear();
 }
 
 void EventHorizonEngine::updateParameters (const ReverbEngineParameters& parameters)
 {
-    controls.update (parameters);
+    input.controls.update (parameters);
 }
 
 void EventHorizonEngine::setDelayTargets (float size) noexcept
@@ -141,35 +139,31 @@ void EventHorizonEngine::applyFeedbackMatrix (const float* in, float* out) const
 
 void EventHorizonEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    auto& block = context.getOutputBlock();
-    const auto numSamples = block.getNumSamples();
-    if (block.getNumChannels() == 0 || numSamples == 0 || controls.bypassed)
+    if (input.controls.bypassed)
+        return;
+    const auto [left, right, numSamples] = FXInputGuard::stereoChannels (context.getOutputBlock());
+    if (numSamples == 0)
         return;
 
     const juce::ScopedNoDenormals noDenormals;
 
-    auto* left = block.getChannelPointer (0);
-    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
     const auto phasePerHz = kTwoPi / (float) sampleRate;
     std::array<float, kNumLines> y {}, m {};
 
-    for (size_t n = 0; n < numSamples; ++n)
+    for (int n = 0; n < numSamples; ++n)
     {
-        const auto v = controls.next();
+        const auto v = input.controls.next();
         const auto c = v.character;
         const auto fz = v.freeze;
-        const auto frozen = controls.frozen;
+        const auto frozen = input.controls.frozen;
 
-        if (! frozen && controlCounter++ >= kControlInterval - 1)
-        {
-            controlCounter = 0;
+        if (input.controlDue())
             updateControlState (v.size, v.tone, v.lowDecay, c);
-        }
 
         const auto xL = left[n];
         const auto xR = right != nullptr ? right[n] : xL;
-        const auto diffusedL = inputDiffuserL.process (xL);
-        const auto diffusedR = inputDiffuserR.process (xR);
+        const auto diffusedL = input.left.process (xL);
+        const auto diffusedR = input.right.process (xR);
 
         const auto depth = 0.01f + 0.015f * c * c;
         for (size_t k = 0; k < lines.size(); ++k)
@@ -181,15 +175,7 @@ void EventHorizonEngine::process (const juce::dsp::ProcessContextReplacing<float
         for (size_t k : { 0u, 1u, 4u, 5u })
             rotate (m[k], m[k + 2], rotation2Cos, rotation2Sin);
 
-        const auto inputGain = frozen ? 0.0f : 1.0f - fz;
-        const auto lossless = clamp01 (fz);
-        for (size_t k = 0; k < lines.size(); ++k)
-        {
-            auto s = lineAllpass[k].process (m[k]);
-            s = freezeBlend (lineDamping[k].process (s), s, lossless);
-            s = freezeBlend (saturate (s), s, fz);
-            lines[k].line.push (s + 0.25f * inputGain * (k < 4 ? diffusedL : diffusedR));
-        }
+        feedLines (lines, lineAllpass, lineDamping, m, fz, frozen, 0.25f, 4, diffusedL, diffusedR);
 
         left[n] = 0.5f * (y[0] - y[1] + y[2] - y[3]);
         if (right != nullptr)

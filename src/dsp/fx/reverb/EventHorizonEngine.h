@@ -42,11 +42,9 @@ private:
 
     double sampleRate = 44100.0;
     std::array<ReverbNetwork::ModulatedLine, kNumLines> lines;
-    ReverbNetwork::DiffuserChain<4> inputDiffuserL, inputDiffuserR;
     std::array<ReverbNetwork::AllpassBiquad, kNumLines> lineAllpass;
     std::array<ReverbNetwork::BandDamping, kNumLines> lineDamping;
-    ReverbNetwork::ToneControls controls;
-    int controlCounter = 0;
+    ReverbNetwork::NetworkInput<4> input;
     float rotation1Cos = 1.0f, rotation1Sin = 0.0f, rotation2Cos = 1.0f, rotation2Sin = 0.0f;
 
     float designedCharacter = -1.0f; // the character the all-passes were designed for

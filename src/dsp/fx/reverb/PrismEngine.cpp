@@ -1,5 +1,7 @@
 #include "dsp/fx/reverb/PrismEngine.h"
 
+#include "dsp/fx/FXInputGuard.h"
+
 namespace Zuzorudiv
 {
 using namespace ReverbNetwork;
@@ -127,7 +129,6 @@ void PrismEngine::prepare (const juce::dsp::ProcessSpec& spec)
     shifterOctave.prepare (spec.sampleRate);
 
     sampleRate = std::max (spec.sampleRate, 1.0);
-    controls.prepare (sampleRate);
 
     const auto capacity = (int) std::ceil (kLongestLineSeconds * sampleRate) + 2;
     for (size_t k = 0; k < lines.size(); ++k)
@@ -140,8 +141,7 @@ void PrismEngine::prepare (const juce::dsp::ProcessSpec& spec)
         lineAllpass[k].design (sampleRate, frequency, 0.5f);
     }
 
-    inputDiffuserL.design (sampleRate, kDiffuserLeftHz, kDiffuserQ);
-    inputDiffuserR.design (sampleRate, kDiffuserRightHz, kDiffuserQ);
+    input.prepare (sampleRate, kDiffuserLeftHz, kDiffuserRightHz, kDiffuserQ);
 
     setDelayTargets (0.5f);
     settleLineDelays (lines);
@@ -153,16 +153,14 @@ void PrismEngine::prepare (const juce::dsp::ProcessSpec& spec)
 void PrismEngine::reset()
 {
     clearLines (lines, lineAllpass, lineDamping);
-    inputDiffuserL.clear();
-    inputDiffuserR.clear();
+    input.clear();
     shifterFifth.reset();
     shifterOctave.reset();
-    controlCounter = 0;
 }
 
 void PrismEngine::updateParameters (const ReverbEngineParameters& parameters)
 {
-    controls.update (parameters);
+    input.controls.update (parameters);
 }
 
 void PrismEngine::setDelayTargets (float size) noexcept
@@ -183,34 +181,30 @@ void PrismEngine::updateControlState (float size, float tone, float lowDecay) no
 
 void PrismEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    auto& block = context.getOutputBlock();
-    const auto numSamples = block.getNumSamples();
-    if (block.getNumChannels() == 0 || numSamples == 0 || controls.bypassed)
+    if (input.controls.bypassed)
+        return;
+    const auto [left, right, numSamples] = FXInputGuard::stereoChannels (context.getOutputBlock());
+    if (numSamples == 0)
         return;
 
     const juce::ScopedNoDenormals noDenormals;
 
-    auto* left = block.getChannelPointer (0);
-    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
     const auto phasePerHz = kTwoPi / (float) sampleRate;
     std::array<float, kNumLines> y {}, f {};
 
-    for (size_t n = 0; n < numSamples; ++n)
+    for (int n = 0; n < numSamples; ++n)
     {
-        const auto v = controls.next();
+        const auto v = input.controls.next();
         const auto fz = v.freeze;
-        const auto frozen = controls.frozen;
+        const auto frozen = input.controls.frozen;
 
-        if (! frozen && controlCounter++ >= kControlInterval - 1)
-        {
-            controlCounter = 0;
+        if (input.controlDue())
             updateControlState (v.size, v.tone, v.lowDecay);
-        }
 
         const auto xL = left[n];
         const auto xR = right != nullptr ? right[n] : xL;
-        const auto diffusedL = inputDiffuserL.process (xL);
-        const auto diffusedR = inputDiffuserR.process (xR);
+        const auto diffusedL = input.left.process (xL);
+        const auto diffusedR = input.right.process (xR);
 
         for (size_t k = 0; k < lines.size(); ++k)
             y[k] = lines[k].read (frozen, kModulationDepth, phasePerHz);
@@ -231,15 +225,7 @@ void PrismEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
         f[0] = f[0] * (1.0f - amounts.fifth) + shifterFifth.process (f[0]) * amounts.fifth;
         f[3] = f[3] * (1.0f - amounts.octave) + shifterOctave.process (f[3]) * amounts.octave;
 
-        const auto inputGain = frozen ? 0.0f : 1.0f - fz;
-        const auto lossless = clamp01 (fz);
-        for (size_t k = 0; k < lines.size(); ++k)
-        {
-            auto sample = lineAllpass[k].process (f[k]);
-            sample = freezeBlend (lineDamping[k].process (sample), sample, lossless);
-            sample = freezeBlend (saturate (sample), sample, fz);
-            lines[k].line.push (sample + kInputGain * inputGain * (k < 3 ? diffusedL : diffusedR));
-        }
+        feedLines (lines, lineAllpass, lineDamping, f, fz, frozen, kInputGain, 3, diffusedL, diffusedR);
 
         constexpr float oneOverRootThree = 0.57735026f;
         left[n] = (y[0] - y[2] + y[4]) * oneOverRootThree;

@@ -75,11 +75,9 @@ private:
     ShimmerPitchShifter shifterOctave { 2.0f, 0.625f };
     double sampleRate = 44100.0;
     std::array<ReverbNetwork::ModulatedLine, kNumLines> lines;
-    ReverbNetwork::DiffuserChain<2> inputDiffuserL, inputDiffuserR;
     std::array<ReverbNetwork::AllpassBiquad, kNumLines> lineAllpass;
     std::array<ReverbNetwork::BandDamping, kNumLines> lineDamping;
-    ReverbNetwork::ToneControls controls;
-    int controlCounter = 0;
+    ReverbNetwork::NetworkInput<2> input;
 
     // The shimmer amounts of the last character and freeze amount seen.
     float shimmerCharacter = 0.0f, shimmerFreeze = 0.0f;

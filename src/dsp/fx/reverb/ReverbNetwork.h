@@ -355,10 +355,65 @@ struct ToneControls
     }
 };
 
+// The input side of a network engine: the smoothed tone controls, the left and right input
+// diffusers and the count towards the next control update.
+template <size_t Stages>
+struct NetworkInput
+{
+    ToneControls controls;
+    DiffuserChain<Stages> left, right;
+    int controlCounter = 0;
+
+    void prepare (double sampleRate, const std::array<float, Stages>& leftHz, const std::array<float, Stages>& rightHz,
+                  float q) noexcept
+    {
+        controls.prepare (sampleRate);
+        left.design (sampleRate, leftHz, q);
+        right.design (sampleRate, rightHz, q);
+    }
+
+    void clear() noexcept
+    {
+        left.clear();
+        right.clear();
+        controlCounter = 0;
+    }
+
+    // True on every kControlInterval-th sample while not frozen; a frozen network keeps
+    // its count where it stopped.
+    bool controlDue() noexcept
+    {
+        if (controls.frozen || ++controlCounter < kControlInterval)
+            return false;
+        controlCounter = 0;
+        return true;
+    }
+};
+
 // The loop-side blend of a network line while freezing: the damped (and saturated)
 // signal fades out as the freeze amount rises, leaving the loop lossless.
 inline float freezeBlend (float processed, float raw, float amount) noexcept
 {
     return processed + (raw - processed) * amount;
+}
+
+// Sends every line's mixed signal back into it through its all-pass, its decay filter and
+// the saturator (both faded out by the freeze amount), adding inputScale x the diffused
+// input, muted while frozen and faded by the freeze amount: the left input into the lines
+// below firstRightLine, the right into the others.
+template <size_t N>
+inline void feedLines (std::array<ModulatedLine, N>& lines, std::array<AllpassBiquad, N>& allpass,
+                       std::array<BandDamping, N>& damping, const std::array<float, N>& mixed, float freeze,
+                       bool frozen, float inputScale, size_t firstRightLine, float diffusedL, float diffusedR) noexcept
+{
+    const auto inputGain = frozen ? 0.0f : 1.0f - freeze;
+    const auto lossless = clamp01 (freeze);
+    for (size_t k = 0; k < N; ++k)
+    {
+        auto s = allpass[k].process (mixed[k]);
+        s = freezeBlend (damping[k].process (s), s, lossless);
+        s = freezeBlend (saturate (s), s, freeze);
+        lines[k].line.push (s + inputScale * inputGain * (k < firstRightLine ? diffusedL : diffusedR));
+    }
 }
 } // namespace Zuzorudiv::ReverbNetwork

@@ -1,5 +1,7 @@
 #include "dsp/fx/reverb/SingularityEngine.h"
 
+#include "dsp/fx/FXInputGuard.h"
+
 namespace Zuzorudiv
 {
 using namespace ReverbNetwork;
@@ -46,9 +48,7 @@ void SingularityEngine::prepare (const juce::dsp::ProcessSpec& spec)
     preparePath (pathA, sampleRate, capacity, kDiffuserMsA, diffusionSamplesA);
     preparePath (pathB, sampleRate, capacity, kDiffuserMsB, diffusionSamplesB);
 
-    controls.prepare (sampleRate);
-    inputDiffuserL.design (sampleRate, kInputDiffuserLeftHz, kInputDiffuserQ);
-    inputDiffuserR.design (sampleRate, kInputDiffuserRightHz, kInputDiffuserQ);
+    input.prepare (sampleRate, kInputDiffuserLeftHz, kInputDiffuserRightHz, kInputDiffuserQ);
 
     setDelayTargets (0.5f);
     pathA.delaySmoother.setCurrentAndTargetValue (delayTargetA);
@@ -70,14 +70,12 @@ void SingularityEngine::reset()
         }
         path->damping.clear();
     }
-    inputDiffuserL.clear();
-    inputDiffuserR.clear();
-    controlCounter = 0;
+    input.clear();
 }
 
 void SingularityEngine::updateParameters (const ReverbEngineParameters& parameters)
 {
-    controls.update (parameters);
+    input.controls.update (parameters);
 }
 
 void SingularityEngine::setDelayTargets (float size) noexcept
@@ -136,23 +134,22 @@ void SingularityEngine::updatePathGains (Path& path, const std::array<int, kNumD
 
 void SingularityEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    auto& block = context.getOutputBlock();
-    const auto numSamples = block.getNumSamples();
-    if (block.getNumChannels() == 0 || numSamples == 0 || controls.bypassed)
+    if (input.controls.bypassed)
+        return;
+    const auto [left, right, numSamples] = FXInputGuard::stereoChannels (context.getOutputBlock());
+    if (numSamples == 0)
         return;
 
     const juce::ScopedNoDenormals noDenormals;
 
-    auto* left = block.getChannelPointer (0);
-    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
     const auto sr = (float) sampleRate;
     const auto longest = (float) pathA.line.getMaximumDelayInSamples();
 
-    for (size_t n = 0; n < numSamples; ++n)
+    for (int n = 0; n < numSamples; ++n)
     {
-        const auto v = controls.next();
+        const auto v = input.controls.next();
         const auto fz = v.freeze;
-        const auto frozen = controls.frozen;
+        const auto frozen = input.controls.frozen;
 
         float delayA = 0.0f, delayB = 0.0f;
         if (frozen)
@@ -180,19 +177,16 @@ void SingularityEngine::process (const juce::dsp::ProcessContextReplacing<float>
             delayA = std::max (delayA + depth * lfoSine (modPhaseA), 1.0f);
             delayB = std::max (delayB + depth * lfoSine (modPhaseB), 1.0f);
 
-            if (++controlCounter >= kControlInterval)
-            {
-                controlCounter = 0;
+            if (input.controlDue())
                 updateControlState (v.size, v.tone, v.lowDecay, v.character, delayA, delayB);
-            }
         }
         delayA = std::min (delayA, longest);
         delayB = std::min (delayB, longest);
 
         const auto xL = left[n];
         const auto xR = right != nullptr ? right[n] : xL;
-        const auto diffusedL = inputDiffuserL.process (xL);
-        const auto diffusedR = inputDiffuserR.process (xR);
+        const auto diffusedL = input.left.process (xL);
+        const auto diffusedR = input.right.process (xR);
 
         const auto yA = pathA.line.read (delayA);
         const auto yB = pathB.line.read (delayB);

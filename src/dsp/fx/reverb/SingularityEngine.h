@@ -76,11 +76,9 @@ private:
                           const ReverbNetwork::DecayTimes& times) noexcept;
 
     double sampleRate = 44100.0;
-    ReverbNetwork::DiffuserChain<6> inputDiffuserL, inputDiffuserR;
     Path pathA, pathB;
     std::array<int, kNumDiffusers> diffusionSamplesA { 1, 1, 1, 1 }, diffusionSamplesB { 1, 1, 1, 1 };
-    ReverbNetwork::ToneControls controls;
-    int controlCounter = 0;
+    ReverbNetwork::NetworkInput<6> input;
     float modPhaseA = 0.0f;
     float modPhaseB = juce::MathConstants<float>::pi;
     float rotationPhase = 0.37f;
