@@ -117,17 +117,7 @@ void AethericGlass::generateFrame (float morph, juce::AudioBuffer<float>& buffer
             phases[(size_t)(first - 1 + j)] = std::isfinite (phase[j]) ? phase[j] : 0.0f;
     }
 
-    for (int s = 0; s < n; ++s)
-        if (!std::isfinite (out[s]))
-            out[s] = 0.0f;
-
-    const float peak = FramePeak::of (out, n);
-    if (peak > 0.000001f)
-    {
-        const float gain = Bounded::clamp (FramePeak::gainTo (0.95f, peak), 0.2f, 1.0f);
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            FramePeak::scale (buffer.getWritePointer (channel), n, gain);
-    }
+    FramePeak::finishChannels (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n, 0.95f, 0.2f);
 }
 
 juce::String AethericGlass::getRecipeName() const

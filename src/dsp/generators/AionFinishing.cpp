@@ -1,6 +1,7 @@
 #include "dsp/generators/AionFinishing.h"
 
 #include "dsp/generators/AionMath.h"
+#include "dsp/generators/FrameInverseFFT.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -12,27 +13,6 @@ namespace ORLUNE::Generators::Aion
 namespace
 {
 constexpr float kWorldJitter[kWorldCount] = {0.008f, 0.035f, 0.015f, 0.035f, 0.025f, 0.04f, 0.018f, 0.018f, 0.04f};
-
-// The inverse transform and its work vector (2048 interleaved complex values) of the calling
-// thread: created by its first rebuild, reused by every later one, freed when the thread ends.
-struct SharedAionFFT
-{
-    juce::dsp::FFT fft{11};
-    std::vector<float> work = std::vector<float> (2 * (size_t)kFrameSize);
-};
-
-SharedAionFFT& getSharedAionFFT()
-{
-    thread_local SharedAionFFT shared;
-    return shared;
-}
-
-// Inverse transform of the work vector, whose bins the caller has set, into out.
-void inverseInto (SharedAionFFT& shared, float* out) noexcept
-{
-    shared.fft.performRealOnlyInverseTransform (shared.work.data());
-    std::copy_n (shared.work.begin(), kFrameSize, out);
-}
 
 // Non-finite samples become 0, then the mean is removed.
 void sanitizeAndCentre (float* x) noexcept
@@ -99,27 +79,17 @@ FallbackShape fallbackShape (const Setting& s, int frame) noexcept
 
 void renderFrameIFFT (const Workspace& w, int frame, float* out) noexcept
 {
-    auto& shared = getSharedAionFFT();
-    auto& work = shared.work;
-    std::fill (work.begin(), work.end(), 0.0f);
-    const float* mag = &w.magnitudes[(size_t)frame * kBins];
-    const float* phase = &w.phases[(size_t)frame * kBins];
-    for (size_t h = 1; h < (size_t)kBins - 1; ++h)
-    {
-        work[2 * h] = mag[h] * std::cos (phase[h]);
-        work[2 * h + 1] = mag[h] * std::sin (phase[h]);
-    }
-    inverseInto (shared, out);
+    FrameInverseFFT::fromPolar (&w.magnitudes[(size_t)frame * kBins], &w.phases[(size_t)frame * kBins], out);
 }
 
 void renderFallbackFrame (const Setting& s, float* out, int frame) noexcept
 {
     const FallbackShape shape = fallbackShape (s, frame);
-    auto& shared = getSharedAionFFT();
-    std::fill (shared.work.begin(), shared.work.end(), 0.0f);
+    auto& scratch = FrameInverseFFT::ofThisThread();
+    std::fill (scratch.work.begin(), scratch.work.end(), 0.0f);
     for (int h = 1; h <= shape.harmonics; ++h)
-        shared.work[2 * (size_t)h] = shape.amplitude / std::pow ((float)h, shape.exponent);
-    inverseInto (shared, out);
+        scratch.work[2 * (size_t)h] = shape.amplitude / std::pow ((float)h, shape.exponent);
+    FrameInverseFFT::inverseInto (scratch, out);
 
     sanitizeAndCentre (out);
     const float peak = levelOf (out).peak;

@@ -1,6 +1,7 @@
 #include "dsp/generators/BioformantFrameSpectrum.h"
 
 #include "dsp/generators/BoundedConversions.h"
+#include "dsp/generators/PhaseWrap.h"
 
 #include <cmath>
 
@@ -50,17 +51,6 @@ float ramp (float x, float start, float width) noexcept
     return smoothstep (clamp01 ((x - start) / width));
 }
 } // namespace
-
-float wrapPhase (float phase) noexcept
-{
-    if (!std::isfinite (phase))
-        return 0.0f;
-    while (phase > kPi)
-        phase -= kTwoPi;
-    while (phase < -kPi)
-        phase += kTwoPi;
-    return phase;
-}
 
 int formantCountFor (float cavityCount) noexcept
 {

@@ -42,8 +42,4 @@ TractResponse buildTractResponse (const Parameters& p, uint32_t organismSeed, co
 void designFrameSpectrum (const Parameters& p, uint32_t organismSeed, int k, const BioLatent& latent,
                           const AreaFunction& area, const TopologyFeatures& topology, float* magnitudes,
                           float* phases) noexcept;
-
-// A phase brought into [-pi, pi] by whole turns, one turn at a time; a phase that is not finite
-// becomes 0.
-float wrapPhase (float phase) noexcept;
 } // namespace ORLUNE::Generators::Bioformant

@@ -1,6 +1,8 @@
 #include "dsp/generators/BioformantTensorOrganism.h"
 
 #include "dsp/generators/BoundedConversions.h"
+#include "dsp/generators/PhaseWrap.h"
+#include "dsp/generators/FrameInverseFFT.h"
 #include "dsp/generators/FramePeak.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -41,34 +43,6 @@ constexpr KeyedParameter kParamDescriptors[kParameterCount] = {
 constexpr float kSpeciesDriveBias[kSpeciesCount] = {0.96f, 1.08f, 1.02f, 1.16f, 1.12f, 0.92f, 0.76f, 1.18f};
 constexpr float kSpeciesGainTrim[kSpeciesCount] = {1.0f, 1.18f, 1.04f, 1.3f, 1.22f, 1.06f, 1.0f, 1.12f};
 
-// The inverse transform and its scratch spectrum (2048 interleaved complex values) of the calling
-// thread: created by its first rebuild, reused by every later one, freed when the thread ends.
-struct RenderScratch
-{
-    juce::dsp::FFT fft{11};
-    std::vector<float> spectrum = std::vector<float> (2 * (size_t)kFrameSize);
-};
-
-RenderScratch& renderScratch()
-{
-    thread_local RenderScratch scratch;
-    return scratch;
-}
-
-// One cycle from a frame's magnitudes and phases: bins 1 .. 1023, DC and Nyquist left at 0.
-void renderFrameIFFT (const float* magnitudes, const float* phases, float* frame)
-{
-    auto& scratch = renderScratch();
-    auto& spectrum = scratch.spectrum;
-    std::fill (spectrum.begin(), spectrum.end(), 0.0f);
-    for (size_t b = 1; b < (size_t)kFrameSize / 2; ++b)
-    {
-        spectrum[2 * b] = magnitudes[b] * std::cos (phases[b]);
-        spectrum[2 * b + 1] = magnitudes[b] * std::sin (phases[b]);
-    }
-    scratch.fft.performRealOnlyInverseTransform (spectrum.data());
-    std::copy_n (spectrum.begin(), kFrameSize, frame);
-}
 
 // The saturating tissue model: an asymmetric, folding drive whose depth and evenness wobble over
 // the cycle, blended into the frame by the wet amount.
@@ -259,7 +233,7 @@ void BioformantTensorOrganism::rebuildCacheLocked()
     for (int k = 0; k < kFrames; ++k)
     {
         float* frame = &frameCache[(size_t)k * kFrameSize];
-        renderFrameIFFT (&magnitudeCache[(size_t)k * kBins], &phaseCache[(size_t)k * kBins], frame);
+        FrameInverseFFT::fromPolar (&magnitudeCache[(size_t)k * kBins], &phaseCache[(size_t)k * kBins], frame);
         const auto& model = frameModels[(size_t)k];
         applyTissuePostShape (params, organismSeed, k, model.latent, model.topology, frame);
         cleanUpFrame (frame);

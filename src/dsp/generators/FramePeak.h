@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/generators/BoundedConversions.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,5 +31,25 @@ inline void scale (float* samples, int count, float gain) noexcept
 {
     for (int i = 0; i < count; ++i)
         samples[i] *= gain;
+}
+
+// The end of a frame rendered into channels[0]: its non-finite samples become 0, then the first
+// count samples of every channel are scaled by the gain that brings the first channel's peak to
+// target, kept within [minimumGain, 1]. A silent frame (peak up to 1e-6) is left as it is.
+inline void finishChannels (float* const* channels, int numChannels, int count, float target,
+                            float minimumGain) noexcept
+{
+    float* out = channels[0];
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite (out[i]))
+            out[i] = 0.0f;
+
+    const float peak = of (out, count);
+    if (peak > 0.000001f)
+    {
+        const float gain = Bounded::clamp (gainTo (target, peak), minimumGain, 1.0f);
+        for (int channel = 0; channel < numChannels; ++channel)
+            scale (channels[channel], count, gain);
+    }
 }
 } // namespace ORLUNE::Generators::FramePeak

@@ -94,17 +94,7 @@ void GranularHybrid::generateFrame (float morph, juce::AudioBuffer<float>& buffe
         }
     }
 
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite (out[i]))
-            out[i] = 0.0f;
-
-    const float peak = FramePeak::of (out, n);
-    if (peak > 0.000001f)
-    {
-        const float gain = Bounded::clamp (FramePeak::gainTo (0.8f, peak), 0.1f, 1.0f);
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            FramePeak::scale (buffer.getWritePointer (channel), n, gain);
-    }
+    FramePeak::finishChannels (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n, 0.8f, 0.1f);
 }
 
 juce::String GranularHybrid::getRecipeName() const

@@ -1,5 +1,7 @@
 #include "dsp/generators/Source_Oscillator.h"
 
+#include "dsp/voice/Oscillator.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,23 +11,6 @@ namespace
 {
 const juce::String kRatioKey ("ratio");
 const juce::String kPulseWidthKey ("pulsewidth");
-
-// Polynomial band-limited step correction around a discontinuity at t = 0 (mod 1);
-// dt is the phase advance per sample.
-inline float polyBlep (float t, float dt) noexcept
-{
-    if (t < dt)
-    {
-        const float u = t / dt;
-        return 2.0f * u - u * u - 1.0f;
-    }
-    if (t > 1.0f - dt)
-    {
-        const float u = (t - 1.0f) / dt;
-        return u * u + 2.0f * u + 1.0f;
-    }
-    return 0.0f;
-}
 
 inline float fractionalPart (float x) noexcept
 {
@@ -61,13 +46,13 @@ void Source_Oscillator::generateFrame (float morph, juce::AudioBuffer<float>& bu
         switch (waveform)
         {
         case Waveform::Saw:
-            out[i] = (2.0f * t - 1.0f) - polyBlep (t, dt);
+            out[i] = (2.0f * t - 1.0f) - ::Oscillator::polyBlep (t, dt);
             break;
         case Waveform::Square:
         {
             const float s = t < pw ? 1.0f : -1.0f;
             const float t2 = fractionalPart (t - pw + 1.0f);
-            out[i] = s + polyBlep (t, dt) - polyBlep (t2, dt);
+            out[i] = s + ::Oscillator::polyBlep (t, dt) - ::Oscillator::polyBlep (t2, dt);
             break;
         }
         case Waveform::Sine:

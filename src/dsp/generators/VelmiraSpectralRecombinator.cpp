@@ -2,6 +2,7 @@
 
 #include "core/Lowbias32.h"
 #include "dsp/generators/BoundedConversions.h"
+#include "dsp/generators/PhaseWrap.h"
 #include "dsp/generators/IdParameterTable.h"
 #include "dsp/generators/SpectralModalForge.h"
 
@@ -105,18 +106,6 @@ uint32_t lowbias32WithoutFirstStep (uint32_t x) noexcept
     x *= 0x846ca68bu;
     x ^= x >> 16;
     return x;
-}
-
-// The angle in [-pi, pi]; an angle that is not finite becomes 0.
-float wrapAngle (float angle) noexcept
-{
-    if (!std::isfinite (angle))
-        return 0.0f;
-    while (angle > kPi)
-        angle -= kTwoPi;
-    while (angle < -kPi)
-        angle += kTwoPi;
-    return angle;
 }
 
 float unitClamp (float v) noexcept
@@ -259,7 +248,7 @@ void renderSetFromSourceFrame0 (const float* x, int frameCount, std::vector<floa
     for (size_t j = 0; j < s.peaks.size(); ++j)
     {
         const float p = s.sourcePhases[j];
-        s.peaks[j].phase = wrapAngle (p + wrapAngle (s.peaks[j].phase - p) * memory);
+        s.peaks[j].phase = wrapPhase (p + wrapPhase (s.peaks[j].phase - p) * memory);
     }
 
     const float base = 0.9f + 0.099f * bs;
@@ -293,7 +282,7 @@ void renderSetFromSourceFrame0 (const float* x, int frameCount, std::vector<floa
                 const float u3 =
                     unitHash (seed ^ ORLUNE::lowbias32 (frameIndex ^ ORLUNE::lowbias32 (index)) ^ 0x9e3779b9u);
                 peak.amplitude *= 1.0f + (2.0f * u1 - 1.0f) * 0.04f * inst;
-                peak.phase = wrapAngle (peak.phase + (2.0f * u2 - 1.0f) * 0.6f * inst);
+                peak.phase = wrapPhase (peak.phase + (2.0f * u2 - 1.0f) * 0.6f * inst);
                 peak.width = std::clamp (peak.width * (1.0f + (2.0f * u3 - 1.0f) * 0.5f * inst), 0.75f, 6.0f);
             }
             render = &s.working;
