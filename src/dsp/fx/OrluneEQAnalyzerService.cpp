@@ -20,6 +20,13 @@ struct TaggedSample
     float inLeft, inRight, outLeft, outRight;
     uint64_t ownerKey, instanceKey, generation, sequence;
 };
+
+// A counter of a lane, 0 for a lane outside 0..7 (no state).
+template <typename State>
+uint64_t counterOf (const State* state, std::atomic<uint64_t> State::* counter) noexcept
+{
+    return state != nullptr ? (state->*counter).load() : 0;
+}
 } // namespace
 
 struct alignas (64) OrluneEQAnalyzerService::Lane
@@ -275,32 +282,27 @@ bool OrluneEQAnalyzerService::isLaneBoundTo (int lane, uint64_t ownerKey, uint64
 
 uint64_t OrluneEQAnalyzerService::getLaneGeneration (int lane) const noexcept
 {
-    const auto* state = laneAt (lane);
-    return state != nullptr ? state->generation.load() : 0;
+    return counterOf<Lane> (laneAt (lane), &Lane::generation);
 }
 
 uint64_t OrluneEQAnalyzerService::getDroppedSamples (int lane) const noexcept
 {
-    const auto* state = laneAt (lane);
-    return state != nullptr ? state->droppedSamples.load() : 0;
+    return counterOf<Lane> (laneAt (lane), &Lane::droppedSamples);
 }
 
 uint64_t OrluneEQAnalyzerService::getStaleHops (int lane) const noexcept
 {
-    const auto* state = laneAt (lane);
-    return state != nullptr ? state->staleHops.load() : 0;
+    return counterOf<Lane> (laneAt (lane), &Lane::staleHops);
 }
 
 uint64_t OrluneEQAnalyzerService::getDroppedResponses (int lane) const noexcept
 {
-    const auto* state = laneAt (lane);
-    return state != nullptr ? state->droppedResponses.load() : 0;
+    return counterOf<Lane> (laneAt (lane), &Lane::droppedResponses);
 }
 
 uint64_t OrluneEQAnalyzerService::getTotalPushes (int lane) const noexcept
 {
-    const auto* state = laneAt (lane);
-    return state != nullptr ? state->totalPushes.load() : 0;
+    return counterOf<Lane> (laneAt (lane), &Lane::totalPushes);
 }
 
 void OrluneEQAnalyzerService::resetAnalysis (Lane& lane) noexcept
