@@ -141,30 +141,6 @@ float WavetableOscillator::warpSoftSync (float p, float a) noexcept
     return p;
 }
 
-float WavetableOscillator::bandwidthFactor (int warpMode, float warpAmount) noexcept
-{
-    const float c = std::isfinite (warpAmount) ? std::min (std::abs (warpAmount), 1.0f) : 0.0f;
-    switch (warpMode)
-    {
-    case Bend:
-        return 1.0f + 3.0f * c;
-    case Sync:
-        return 1.0f + 8.0f * c;
-    case Mirror:
-        return 1.0f + 2.0f * c;
-    case FM:
-        return 1.0f + 1.6f * c;
-    case Quantize:
-        return 1.0f + 4.0f * c;
-    case FormantShift:
-        return 1.0f + 1.55f * c;
-    case SoftSync:
-        return 1.0f + 17.0f * c * c * (3.0f - 2.0f * c);
-    default:
-        return 1.0f;
-    }
-}
-
 void WavetableOscillator::reset (float startPhase) noexcept
 {
     phase = FastMath::fractionalPart (startPhase);

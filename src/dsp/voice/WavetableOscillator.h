@@ -156,7 +156,30 @@ public:
     static float warp (int warpMode, float phase, float amount) noexcept;
 
     // How much a warp widens the spectrum: the factor applied to the level-choosing frequency.
-    static float bandwidthFactor (int warpMode, float warpAmount) noexcept;
+    // Inline, so that every voice path that sets up a table read folds it in.
+    static float bandwidthFactor (int warpMode, float warpAmount) noexcept
+    {
+        const float c = std::isfinite (warpAmount) ? std::min (std::abs (warpAmount), 1.0f) : 0.0f;
+        switch (warpMode)
+        {
+        case Bend:
+            return 1.0f + 3.0f * c;
+        case Sync:
+            return 1.0f + 8.0f * c;
+        case Mirror:
+            return 1.0f + 2.0f * c;
+        case FM:
+            return 1.0f + 1.6f * c;
+        case Quantize:
+            return 1.0f + 4.0f * c;
+        case FormantShift:
+            return 1.0f + 1.55f * c;
+        case SoftSync:
+            return 1.0f + 17.0f * c * c * (3.0f - 2.0f * c);
+        default:
+            return 1.0f;
+        }
+    }
 
 private:
     static constexpr float kFallbackSampleRate = 44100.0f;
