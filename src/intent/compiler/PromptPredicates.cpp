@@ -62,6 +62,20 @@ bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phr
     return promptContainsWhole (spec, phrase);
 }
 
+bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms)
+{
+    return anyTermHolds (spec, terms, promptContainsWhole);
+}
+
+bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
+                   bool (*test) (const OrluneIntentSpec&, const juce::String&))
+{
+    for (const auto* term : terms)
+        if (test (spec, term))
+            return true;
+    return false;
+}
+
 bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term)
 {
     const auto needle = normalisedTerm (term);
