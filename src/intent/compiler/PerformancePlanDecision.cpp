@@ -119,7 +119,7 @@ bool isTonal (SoundType type)
 
 bool hasAnyDescriptor (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms)
 {
-    return std::any_of (terms.begin(), terms.end(), [&spec] (const char* t) { return hasDescriptor (spec, t); });
+    return anyTermHolds (spec, terms, hasDescriptor);
 }
 
 ScreeningContext screeningContext (const PerformancePlanInputs& in, const perf::IndexedState& state)

@@ -25,10 +25,7 @@ bool containsAny (const juce::String& text, std::initializer_list<const char*> p
 
 bool hasAnyIntent (const OrluneIntentSpec& spec, std::initializer_list<const char*> tokens)
 {
-    for (const auto* token : tokens)
-        if (hasCanonicalIntent (spec, token))
-            return true;
-    return false;
+    return anyTermHolds (spec, tokens, hasCanonicalIntent);
 }
 
 // A microphone close to the source reads as dry, unless "close" qualifies an effect.
