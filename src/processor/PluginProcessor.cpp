@@ -11,6 +11,7 @@
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "processor/assets/WavetableLibrary.h"
 #include "processor/atlas/AtlasPreviews.h"
 #include "processor/datasharing/DataSharing.h"
@@ -47,9 +48,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
                                                                                  [this] { updateVoiceSourceAssignments(); })),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>()),
       wavetableLibrary (std::make_unique<WavetableLibrary> (wavetableSetsMutex)),
-      wavetableCatalog (wavetableLibrary->getCatalog()),
-      realtimeWavetableSlots (wavetableLibrary->getRealtimeSlots()),
-      generatedWavetableState (std::make_unique<orlune::wavetables::GeneratedWavetableRegistry> (wavetableCatalog, apvts.state))
+      generatedWavetableState (std::make_unique<orlune::wavetables::GeneratedWavetableRegistry> (wavetableLibrary->getCatalog(), apvts.state))
 {
     visualizerFeeds = std::make_unique<VisualizerFeeds> (wavetableSetsMutex, processorParams, globalModulation, synth);
 
@@ -80,10 +79,10 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     forgeState = std::make_unique<ORLUNE::ForgeTables> (ORLUNE::ForgeTables::Host{
         apvts, wavetableSetsMutex, synth, *this, [this] { publishVisualizerWavetables(); }});
     mutationState = std::make_unique<ORLUNE::WavetableMutation> (
-        ORLUNE::WavetableMutation::Host{apvts, wavetableSetsMutex, *this, realtimeWavetableSlots, *forgeState,
+        ORLUNE::WavetableMutation::Host{apvts, wavetableSetsMutex, *this, wavetableLibrary->getRealtimeSlots(), *forgeState,
                                         wavetableTableParameters, [this] { updateVoiceWavetableAssignments(); }});
     zozFluxState = std::make_unique<ORLUNE::ZOZFlux> (
-        ORLUNE::ZOZFlux::Host{apvts, wavetableSetsMutex, *this, wavetableCatalog, *forgeState, *mutationState,
+        ORLUNE::ZOZFlux::Host{apvts, wavetableSetsMutex, *this, wavetableLibrary->getCatalog(), *forgeState, *mutationState,
                               wavetableTableParameters, [this] { updateVoiceWavetableAssignments(); }});
     atlasState = std::make_unique<ORLUNE::AtlasPreviews> (ORLUNE::AtlasPreviews::Host{forgeModeParameters, *mutationState});
 
@@ -109,11 +108,11 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
         sampleSlots(), apvts, *this,
         [this] (int osc, const SampleToWTJobResult& result)
         {
-            const bool madeBefore = getGeneratedWavetableSlot (result.descriptor.generatedId) > 0;
+            const bool madeBefore = generatedWavetables().slotOf (result.descriptor.generatedId) > 0;
             return orlune::samples::SampleToWavetableConversions::PlacedTable{selectConvertedWavetableForOsc (osc, result),
                                                                               madeBefore};
         });
-    setSampleToWavetableConversionHooks ({});
+    sampleConversions().setHooks ({});
 
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
     registerBuiltInWavetables();

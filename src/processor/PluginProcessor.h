@@ -61,8 +61,6 @@ namespace ORLUNE
 class AtlasPreviewCache;
 class AtlasPreviews;
 class ForgeTables;
-class RealtimeWavetableSlots;
-class WavetableCatalog;
 class WavetableMutation;
 class ZOZFlux;
 enum class MutationSeedPolicy : int;
@@ -482,6 +480,8 @@ public:
     // (assets/WavetableLibrary.h, assets/WavetableCatalog.h). "osc" is 1 or 2; any value other
     // than 1 means oscillator 2. Message thread only unless a line says otherwise.
     using WavetableCatalogEntry = ORLUNE::WavetableCatalogEntry;
+    WavetableLibrary& getWavetableLibrary() noexcept { return *wavetableLibrary; }
+    const WavetableLibrary& getWavetableLibrary() const noexcept { return *wavetableLibrary; }
 
     // Per-user sample data root ("ORLUNE/ORLUNE" in the user's application data) and the
     // generated-table cache below it. Create nothing. Any thread.
@@ -511,10 +511,8 @@ public:
     void setSampleAssetForOsc (int osc, std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset,
                                const ORLUNE::Sampling::SampleAssetDescriptor* descriptor);
     void commitSampleAssetStateToAPVTS();
-    ORLUNE::Sampling::SampleAssetPublication& getSamplePublication (int osc) noexcept;
 
     // Scan, capacity and read-failure messages of the catalog. Any thread.
-    juce::StringArray getWavetableCatalogDiagnostics() const;
 
     // The realtime table of a 0-based index (slot - 1), falling back to slot 1. Any thread.
     std::shared_ptr<const WavetableSet> getWavetableSet (int index) const;
@@ -531,8 +529,6 @@ public:
     // names a file, analyses the built-in and factory tables on oscillator 1 and writes their
     // behaviour models there; one line on stderr says what happened and how long it took.
     void runWavetableBehaviorPrecomputeIfRequested();
-    const std::vector<juce::File>& getUserWavetableFiles() const noexcept;
-    const std::vector<juce::File>& getUserForgePresetFiles() const noexcept;
 
     // The oscillator panel's choice of a catalog slot: loads it, sets the table parameter and
     // the stable id, and reassigns the voices' tables. Does nothing when it cannot be loaded.
@@ -547,11 +543,10 @@ public:
     using SampleToWTJobResult = ORLUNE::Conversion::SampleToWTJobResult;
     using SampleToWTUIState = orlune::samples::SampleToWTUIState;
     orlune::samples::SampleToWavetableConversions& sampleConversions() noexcept { return *sampleConversionState; }
+    const orlune::samples::SampleToWavetableConversions& sampleConversions() const noexcept { return *sampleConversionState; }
     void requestSampleToWavetableConversion (int osc, ORLUNE::Conversion::SampleToWavetableMode mode);
     void cancelSampleToWavetableConversion (int osc);
     void handleSampleToWTCompletion (SampleToWTJobResult result);
-    SampleToWTUIState getSampleToWTUIState (int osc) const;
-    void setSampleToWavetableConversionHooks (ORLUNE::Conversion::SampleToWavetableConversionHooks hooks);
 
     //==============================================================================
     // Generated-wavetable registry (wavetables/GeneratedWavetableRegistry.h), and the names the
@@ -567,8 +562,6 @@ public:
     juce::File resolveGeneratedWavetableFileFromDescriptor (const GeneratedWavetableDescriptor& descriptor) const;
     void scanGeneratedWavetableCacheMetadata();
     void commitGeneratedWavetableStateToAPVTS();
-    const std::vector<GeneratedWavetableRegistryEntry>& getGeneratedWavetableRegistry() const noexcept;
-    int getGeneratedWavetableSlot (const juce::String& generatedId) const;
 
     // Gives every SynthVoice of the synthesiser the tables both oscillators select now (the
     // table parameters, Dedav mode and the realtime slots). The work of
@@ -580,6 +573,7 @@ public:
     // Dedav tables (forge/ForgeTables.h, which says what each call does). Message thread
     // unless ForgeTables says otherwise.
     ORLUNE::ForgeTables& forgeTables() noexcept { return *forgeState; }
+    const ORLUNE::ForgeTables& forgeTables() const noexcept { return *forgeState; }
     using ForgeJobCounts = ORLUNE::ForgeJobCounts;
     int requestForgeWavetableUpdateFromPreset (const ORLUNE::OrluneForgePreset& preset, int target);
     void updateForgeWavetable (std::shared_ptr<const WavetableSet> table, int target);
@@ -587,12 +581,6 @@ public:
     void updateForgeJSON (int target, const juce::String& json);
     void syncForgeFromStateForOsc (int osc);
     bool loadUserForgePreset (const juce::File& file, int osc);
-    bool restartForgeGenerationWorker();
-    void setForgeRequestsSuspended (bool shouldSuspend) noexcept;
-    int getLastCompletedForgeRequestId() const noexcept;
-    ORLUNE::OrluneForgePreset getLiveForgePreset (int osc) const;
-    std::shared_ptr<const WavetableSet> getForgeWavetableForOsc (int osc) const;
-    ForgeJobCounts getForgeJobCounts() const;
 
     // The generation steps of the processor's 16 ms timer: installs at most one finished
     // Dedav render (unless a restore made it stale) and one ZOZ-flux result, then polls ZOZ
@@ -603,42 +591,36 @@ public:
     // ZOZ flux (mutation/ZOZFlux.h, which says what each call does). Message thread unless
     // ZOZFlux says otherwise.
     ORLUNE::ZOZFlux& zozFlux() noexcept { return *zozFluxState; }
+    const ORLUNE::ZOZFlux& zozFlux() const noexcept { return *zozFluxState; }
     using ZOZFluxSettings = ORLUNE::ZOZFluxSettings;
     using ZOZFluxRequestRecord = ORLUNE::ZOZFluxRequestRecord;
     int ensureZOZFluxReadyForOsc (int osc, bool forceNewSeed);
     void requestZOZFluxRegenerate (int osc, ZOZFluxSettings settings);
     void clearZOZFlux (int osc);
     static int resolveZOZFluxModeChoiceIndex (int mode) noexcept;
-    void pollZOZFluxForOsc (int osc, uint32_t nowMs);
-    bool isZOZFluxActive (int osc) const noexcept;
-    std::shared_ptr<const WavetableSet> getZOZFluxWavetableForOsc (int osc) const;
-    ZOZFluxRequestRecord getZOZFluxLastRequest (int osc) const;
-    std::shared_ptr<const WavetableSet> getZOZFluxSourceForOsc (int osc) const;
-    void setMillisecondClock (std::function<uint32_t()> clock);
 
     //==============================================================================
     // Offline wavetable mutation (mutation/WavetableMutation.h, which says what each call
     // does). Message thread unless WavetableMutation says otherwise.
     ORLUNE::WavetableMutation& wavetableMutation() noexcept { return *mutationState; }
+    const ORLUNE::WavetableMutation& wavetableMutation() const noexcept { return *mutationState; }
     using MutationSeedPolicy = ORLUNE::MutationSeedPolicy;
     bool applyWavetableMutation (int osc, MutationSeedPolicy policy);
     bool applyForgeWavetableMutation (int osc, MutationSeedPolicy policy);
     bool isAutoMutateEnabled (int osc) const;
     void setAutoMutateEnabled (int osc, bool enabled);
-    void installMutatedWavetable (int osc, std::shared_ptr<const WavetableSet> table);
-    std::shared_ptr<const WavetableSet> getMutatedWavetableForOsc (int osc) const;
 
     //==============================================================================
     // Atlas preview cache (atlas/AtlasPreviews.h, which says what each call does) and display
     // reads (atlas/ProcessorAtlasPreview.cpp).
     ORLUNE::AtlasPreviews& atlasPreviews() noexcept { return *atlasState; }
+    const ORLUNE::AtlasPreviews& atlasPreviews() const noexcept { return *atlasState; }
 
     // The lock that guards the loaded wavetable sets, the oscillators' Dedav, mutated and
     // ZOZ-flux tables, the atlas preview caches and the visualizer waveforms.
     const juce::CriticalSection& getWavetableSetsMutex() const noexcept { return wavetableSetsMutex; }
     // The caller holds getWavetableSetsMutex() for this call and while it reads the cache.
     bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
-    const ORLUNE::AtlasPreviewCache& getAtlasPreviewCache_NoLock (int osc) const noexcept;
     // The name of loaded set `index` (slot - 1); "Unknown" outside the list. Any thread.
     juce::String getWavetableSetName (int index) const;
 
@@ -655,10 +637,7 @@ public:
 
     // The feeds themselves, for callers that read one record. Exists for the processor's whole life.
     const VisualizerFeeds& getVisualizerFeeds() const noexcept { return *visualizerFeeds; }
-    ORLUNE::Visualization::VisualizerTelemetry getVisualizerTelemetry (int osc) const noexcept;
     void getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const;
-    bool readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept;
-    uint32_t getDelayTelemetryWriteCount (int lane) const noexcept;
     bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
     bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
 
@@ -923,9 +902,6 @@ private:
     // tables below; readers copy the pointers under it.
     juce::CriticalSection wavetableSetsMutex;
     std::unique_ptr<WavetableLibrary> wavetableLibrary;
-    // The library's catalog and realtime slots, for the features that read them.
-    ORLUNE::WavetableCatalog& wavetableCatalog;
-    ORLUNE::RealtimeWavetableSlots& realtimeWavetableSlots;
     std::unique_ptr<orlune::wavetables::GeneratedWavetableRegistry> generatedWavetableState;
     // Raw values of OSCn_WT_TABLE and oscn_forge_mode, resolved once.
     const std::array<const std::atomic<float>*, 2> wavetableTableParameters{

@@ -53,24 +53,9 @@ void MirewhelpAudioProcessor::updateVisualizerBufferForUI (int osc) noexcept
     visualizerFeeds->updateVisualizerBufferForUI (osc);
 }
 
-ORLUNE::Visualization::VisualizerTelemetry MirewhelpAudioProcessor::getVisualizerTelemetry (int osc) const noexcept
-{
-    return visualizerFeeds->readTelemetry (osc);
-}
-
 void MirewhelpAudioProcessor::getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const
 {
     visualizerFeeds->copyWaveform (osc, out);
-}
-
-bool MirewhelpAudioProcessor::readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept
-{
-    return visualizerFeeds->readDelayTelemetry (lane, out);
-}
-
-uint32_t MirewhelpAudioProcessor::getDelayTelemetryWriteCount (int lane) const noexcept
-{
-    return visualizerFeeds->getDelayTelemetryWriteCount (lane);
 }
 
 bool MirewhelpAudioProcessor::getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry)

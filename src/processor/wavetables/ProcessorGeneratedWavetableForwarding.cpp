@@ -30,17 +30,6 @@ void MirewhelpAudioProcessor::commitGeneratedWavetableStateToAPVTS()
     generatedWavetables().commitState();
 }
 
-const std::vector<MirewhelpAudioProcessor::GeneratedWavetableRegistryEntry>&
-MirewhelpAudioProcessor::getGeneratedWavetableRegistry() const noexcept
-{
-    return generatedWavetables().entries();
-}
-
-int MirewhelpAudioProcessor::getGeneratedWavetableSlot (const juce::String& generatedId) const
-{
-    return generatedWavetables().slotOf (generatedId);
-}
-
 int MirewhelpAudioProcessor::selectConvertedWavetableForOsc (int osc, const SampleToWTJobResult& result)
 {
     const int slot = registerGeneratedWavetable (result.descriptor, result.table);
