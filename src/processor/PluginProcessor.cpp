@@ -37,11 +37,16 @@
 #include "updater/OrluneProductConfiguration.h"
 #include "updater/ProductionDependencies.h"
 
+orlune::state::SoundStateRecords::SoundStateRecords (MirewhelpAudioProcessor& processor)
+    : deferredStateLoadClear (std::make_unique<DeferredStateLoadClear> (stateLoadInProgress)),
+      undoHistory (std::make_unique<UndoHistory> (processor))
+{
+}
+
 MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMS_V2", createLayout()),
-      deferredStateLoadClear (std::make_unique<orlune::state::DeferredStateLoadClear> (stateLoadInProgress)),
-      undoHistory (std::make_unique<orlune::state::UndoHistory> (*this)),
+      stateRecords (*this),
       voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts, ProcessorParamsPush::Routes::fromRouteMirror)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
       sampleSlotState (std::make_unique<orlune::samples::OscillatorSampleSlots> (apvts.state, *this,
@@ -97,7 +102,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     midiLearnManager = std::make_unique<MidiLearnManager> (apvts);
     attachMidiLearnParticipant (midiLearnManager.get());
 
-    stateCoordinator = std::make_unique<orlune::state::StateTransitionCoordinator> (
+    stateRecords.stateCoordinator = std::make_unique<orlune::state::StateTransitionCoordinator> (
         static_cast<orlune::state::StateTransitionHost&> (*this));
 
     addVoices();
@@ -199,12 +204,14 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     synth.allNotesOff (0, false);
 }
 
+// Value and gesture notifications of every parameter object. Gestures made on the
+// message thread feed the undo history; values are not acted on yet.
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
 
 void MirewhelpAudioProcessor::parameterGestureChanged (int, bool gestureIsStarting)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
-        undoHistory->gestureChanged (gestureIsStarting);
+        stateRecords.undoHistory->gestureChanged (gestureIsStarting);
 }
 
 // Each rack edit is one undo step of its own, named as the rack editor names it; inside an

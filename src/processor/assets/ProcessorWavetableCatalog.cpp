@@ -45,6 +45,8 @@ void MirewhelpAudioProcessor::setWavetableStableIdForOsc (int osc, const juce::S
     WavetableLibrary::setStableIdForOsc (apvts.state, osc, stableId);
 }
 
+// Each oscillator's "OSCn_WT_STABLE_ID" in `state` brought in line with its table choice,
+// when the chosen slot has a stable id.
 void MirewhelpAudioProcessor::writeWavetableStableIdsInto (juce::ValueTree& state) const
 {
     wavetableLibrary->writeStableIdsInto (state, wavetableTableParameters);
@@ -113,6 +115,7 @@ void MirewhelpAudioProcessor::scanUserLibraries()
     sendChangeMessage();
 }
 
+// Pushes each oscillator's table into the processor's voices (assignWavetablesToVoices).
 void MirewhelpAudioProcessor::updateVoiceWavetableAssignments()
 {
     assignWavetablesToVoices (synth);

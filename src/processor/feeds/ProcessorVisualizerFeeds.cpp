@@ -34,6 +34,8 @@ std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::resolveVisualizerWa
     return getWavetableSet (index);
 }
 
+// Hands the audio block the tables the display waveforms draw now. Wherever the voices'
+// tables change; any thread but the audio thread.
 void MirewhelpAudioProcessor::publishVisualizerWavetables()
 {
     // Resolved and published under the lock, so two threads publishing at once leave the

@@ -36,11 +36,6 @@ bool MirewhelpAudioProcessor::loadUserForgePreset (const juce::File& file, int o
     return forgeState->loadUserForgePreset (file, osc);
 }
 
-void MirewhelpAudioProcessor::abandonForgeJobsForRestore()
-{
-    forgeState->abandonForgeJobsForRestore();
-}
-
 void MirewhelpAudioProcessor::runGenerationTimerStep()
 {
     std::optional<ORLUNE::ZOZFluxJob> zozFluxJob;

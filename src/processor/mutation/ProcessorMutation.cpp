@@ -26,8 +26,3 @@ void MirewhelpAudioProcessor::setAutoMutateEnabled (int osc, bool enabled)
 {
     mutationState->setAutoMutateEnabled (osc, enabled);
 }
-
-void MirewhelpAudioProcessor::rebuildMutatedWavetableFromState (int osc)
-{
-    mutationState->rebuildMutatedWavetableFromState (osc);
-}

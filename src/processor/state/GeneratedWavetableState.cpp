@@ -22,8 +22,8 @@ void MirewhelpAudioProcessor::syncAWCFromState()
 {
     mutationState->stopPlayingMutatedTable (1);
     mutationState->stopPlayingMutatedTable (2);
-    rebuildMutatedWavetableFromState (1);
-    rebuildMutatedWavetableFromState (2);
+    mutationState->rebuildMutatedWavetableFromState (1);
+    mutationState->rebuildMutatedWavetableFromState (2);
     updateVoiceWavetableAssignments();
 }
 

@@ -30,6 +30,9 @@ void MirewhelpAudioProcessor::commitGeneratedWavetableStateToAPVTS()
     generatedWavetables().commitState();
 }
 
+// Registers a finished conversion's table and selects it on the oscillator's wavetable
+// engine from its first frame, recorded in the sound state: its slot, 0 when it could not
+// be given one.
 int MirewhelpAudioProcessor::selectConvertedWavetableForOsc (int osc, const SampleToWTJobResult& result)
 {
     const int slot = registerGeneratedWavetable (result.descriptor, result.table);
