@@ -11,6 +11,7 @@
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "processor/assets/WavetableLibrary.h"
 #include "processor/atlas/AtlasPreviews.h"
 #include "processor/datasharing/DataSharing.h"
@@ -36,20 +37,23 @@
 #include "updater/OrluneProductConfiguration.h"
 #include "updater/ProductionDependencies.h"
 
+orlune::state::SoundStateRecords::SoundStateRecords (MirewhelpAudioProcessor& processor)
+    : deferredStateLoadClear (std::make_unique<DeferredStateLoadClear> (stateLoadInProgress)),
+      undoHistory (std::make_unique<UndoHistory> (processor))
+{
+}
+
 MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMS_V2", createLayout()),
-      deferredStateLoadClear (std::make_unique<orlune::state::DeferredStateLoadClear> (stateLoadInProgress)),
-      undoHistory (std::make_unique<orlune::state::UndoHistory> (*this)),
+      stateRecords (*this),
       voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts, ProcessorParamsPush::Routes::fromRouteMirror)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
       sampleSlotState (std::make_unique<orlune::samples::OscillatorSampleSlots> (apvts.state, *this,
                                                                                  [this] { updateVoiceSourceAssignments(); })),
       zuzorudivEngine (std::make_unique<ZuzorudivEngine>()),
       wavetableLibrary (std::make_unique<WavetableLibrary> (wavetableSetsMutex)),
-      wavetableCatalog (wavetableLibrary->getCatalog()),
-      realtimeWavetableSlots (wavetableLibrary->getRealtimeSlots()),
-      generatedWavetableState (std::make_unique<orlune::wavetables::GeneratedWavetableRegistry> (wavetableCatalog, apvts.state))
+      generatedWavetableState (std::make_unique<orlune::wavetables::GeneratedWavetableRegistry> (wavetableLibrary->getCatalog(), apvts.state))
 {
     visualizerFeeds = std::make_unique<VisualizerFeeds> (wavetableSetsMutex, processorParams, globalModulation, synth);
 
@@ -80,10 +84,10 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     forgeState = std::make_unique<ORLUNE::ForgeTables> (ORLUNE::ForgeTables::Host{
         apvts, wavetableSetsMutex, synth, *this, [this] { publishVisualizerWavetables(); }});
     mutationState = std::make_unique<ORLUNE::WavetableMutation> (
-        ORLUNE::WavetableMutation::Host{apvts, wavetableSetsMutex, *this, realtimeWavetableSlots, *forgeState,
+        ORLUNE::WavetableMutation::Host{apvts, wavetableSetsMutex, *this, wavetableLibrary->getRealtimeSlots(), *forgeState,
                                         wavetableTableParameters, [this] { updateVoiceWavetableAssignments(); }});
     zozFluxState = std::make_unique<ORLUNE::ZOZFlux> (
-        ORLUNE::ZOZFlux::Host{apvts, wavetableSetsMutex, *this, wavetableCatalog, *forgeState, *mutationState,
+        ORLUNE::ZOZFlux::Host{apvts, wavetableSetsMutex, *this, wavetableLibrary->getCatalog(), *forgeState, *mutationState,
                               wavetableTableParameters, [this] { updateVoiceWavetableAssignments(); }});
     atlasState = std::make_unique<ORLUNE::AtlasPreviews> (ORLUNE::AtlasPreviews::Host{forgeModeParameters, *mutationState});
 
@@ -98,7 +102,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     midiLearnManager = std::make_unique<MidiLearnManager> (apvts);
     attachMidiLearnParticipant (midiLearnManager.get());
 
-    stateCoordinator = std::make_unique<orlune::state::StateTransitionCoordinator> (
+    stateRecords.stateCoordinator = std::make_unique<orlune::state::StateTransitionCoordinator> (
         static_cast<orlune::state::StateTransitionHost&> (*this));
 
     addVoices();
@@ -109,11 +113,11 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
         sampleSlots(), apvts, *this,
         [this] (int osc, const SampleToWTJobResult& result)
         {
-            const bool madeBefore = getGeneratedWavetableSlot (result.descriptor.generatedId) > 0;
+            const bool madeBefore = generatedWavetables().slotOf (result.descriptor.generatedId) > 0;
             return orlune::samples::SampleToWavetableConversions::PlacedTable{selectConvertedWavetableForOsc (osc, result),
                                                                               madeBefore};
         });
-    setSampleToWavetableConversionHooks ({});
+    sampleConversions().setHooks ({});
 
     // The built-in wavetables take slots 1 to 34, then the factory packs follow.
     registerBuiltInWavetables();
@@ -200,12 +204,14 @@ MirewhelpAudioProcessor::~MirewhelpAudioProcessor()
     synth.allNotesOff (0, false);
 }
 
+// Value and gesture notifications of every parameter object. Gestures made on the
+// message thread feed the undo history; values are not acted on yet.
 void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
 
 void MirewhelpAudioProcessor::parameterGestureChanged (int, bool gestureIsStarting)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
-        undoHistory->gestureChanged (gestureIsStarting);
+        stateRecords.undoHistory->gestureChanged (gestureIsStarting);
 }
 
 // Each rack edit is one undo step of its own, named as the rack editor names it; inside an

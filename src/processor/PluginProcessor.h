@@ -12,21 +12,21 @@
 #include "keyseal/Controller.h"
 #include "keyseal/RuntimePublication.h"
 #include "presets/PresetHost.h"
-#include "processor/audio/HostTransport.h"
-#include "processor/audio/LevelMeters.h"
+#include "processor/ProcessorForwardDeclarations.h"
+#include "processor/audio/AudioBlockState.h"
 #include "processor/audio/MsegPointSets.h"
 #include "processor/audio/Synth.h"
-#include "processor/audio/UiMidiQueue.h"
 #include "processor/feeds/PerformanceTelemetry.h"
-#include "processor/feeds/VisualizerTelemetry.h"
-#include "processor/forge/ForgeGenerationJobs.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/modulation/GlobalModulation.h"
 #include "processor/modulation/OrluneEQModRouting.h"
+#include "processor/params/ParameterFollowRecords.h"
 #include "processor/state/CanonicalRestoreStage.h"
 #include "processor/state/IntentPreviewRecord.h"
 #include "processor/state/IntentPreviewTransactionDiagnostics.h"
+#include "processor/state/MsegShapeRecords.h"
 #include "processor/state/RuntimeModDestinationCatalog.h"
+#include "processor/state/SoundStateRecords.h"
 #include "processor/state/StateTransitionHost.h"
 #include "updater/ProductUpdaterCoordinator.h"
 
@@ -37,106 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
-
-struct DelayTelemetry;
-class DataSharing;
-class VisualizerFeeds;
-class WavetableLibrary;
-class FilterResponseCache;
-class FxLaneParameterPush;
-class HeliosController;
-class OrluneEQLanePush;
-class KeySealTargetResolvers;
-class MidiLearnManager;
-class PresetManager;
-class ProcessorParamsPush;
-class SynthVoice;
-class ZuzorudivEngine;
-class ScopedNonParameterUndoTransaction;
-
-namespace ORLUNE
-{
-class AtlasPreviewCache;
-class AtlasPreviews;
-class ForgeTables;
-class RealtimeWavetableSlots;
-class WavetableCatalog;
-class WavetableMutation;
-class ZOZFlux;
-enum class MutationSeedPolicy : int;
-struct ForgeJobCounts;
-struct OrluneForgePreset;
-struct ZOZFluxRequestRecord;
-struct ZOZFluxSettings;
-} // namespace ORLUNE
-
-namespace ORLUNE::DSP
-{
-class OrluneEQ;
-class OrluneEQAnalyzerService;
-}
-
-namespace ORLUNE::Visualization
-{
-class AdvancedFilterAnalyzer;
-struct ParallaxTelemetry;
-struct RerareraTelemetry;
-} // namespace ORLUNE::Visualization
-
-namespace ORLUNE::Sampling
-{
-struct SampleAsset;
-struct SampleAssetDescriptor;
-class SampleAssetPublication;
-} // namespace ORLUNE::Sampling
-
-namespace ORLUNE::Conversion
-{
-class SampleToWavetableConversionManager;
-struct SampleToWavetableConversionHooks;
-struct SampleToWTJobResult;
-enum class SampleToWavetableMode : int32_t;
-} // namespace ORLUNE::Conversion
-
-namespace ORLUNE::GeneratedWT
-{
-struct GeneratedWavetableDescriptor;
-}
-
-namespace orlune::samples
-{
-struct SampleSlotUIState;
-class OscillatorSampleSlots;
-struct SampleToWTUIState;
-class SampleToWavetableConversions;
-} // namespace orlune::samples
-
-namespace orlune::wavetables
-{
-struct GeneratedWavetableRegistryEntry;
-class GeneratedWavetableRegistry;
-} // namespace orlune::wavetables
-
-namespace orlune::online
-{
-class PresetPreviewEngine;
-}
-
-namespace orlune::intent
-{
-class VelmiraDataSubmitter;
-}
-
-namespace orlune::state
-{
-class DeferredCommitScheduler;
-class DeferredStateLoadClear;
-class MidiLearnStateParticipant;
-class StateTransitionCoordinator;
-class UndoHistory;
-} // namespace orlune::state
 
 // The one processor object the standalone wrapper hosts. It owns the parameter tree, the
 // synthesiser with its 16 voices, the FX rack and, as the system grows, every other engine
@@ -231,7 +132,7 @@ public:
     StateAuthorityToken beginStateAuthorityTransaction (StateAuthorityTransactionKind kind) override;
     bool isStateAuthorityStillFinal (StateAuthorityToken token) const override;
     void finishStateAuthorityTransaction (StateAuthorityToken token) override;
-    std::uint64_t getStateAuthorityGeneration() const noexcept { return stateAuthorityGeneration.load(); }
+    std::uint64_t getStateAuthorityGeneration() const noexcept { return stateRecords.stateAuthorityGeneration.load(); }
 
     void attachMidiLearnParticipant (orlune::state::MidiLearnStateParticipant* participant) noexcept;
 
@@ -260,7 +161,7 @@ public:
     juce::String describeLastCanonicalRestoreFailure() const override;
     static juce::String canonicalRestoreStageToString (CanonicalRestoreStage stage);
 
-    bool isStateLoadInProgress() const noexcept override { return stateLoadInProgress.load(); }
+    bool isStateLoadInProgress() const noexcept override { return stateRecords.stateLoadInProgress.load(); }
 
     //==============================================================================
     // Sound state: undo history (documented in state/UndoHistory.h).
@@ -293,8 +194,8 @@ public:
                                                    IntentPreviewTransactionDiagnostics* diagnostics = nullptr);
     bool acceptIntentPreviewOnMessageThread (juce::String* report = nullptr) override;
     void commitStagedIntentPreviewUndoStep();
-    bool isIntentPreviewActive() const noexcept override { return intentPreview.snapshotActive; }
-    const IntentPreviewRecord& getIntentPreviewRecord() const noexcept { return intentPreview; }
+    bool isIntentPreviewActive() const noexcept override { return stateRecords.intentPreview.snapshotActive; }
+    const IntentPreviewRecord& getIntentPreviewRecord() const noexcept { return stateRecords.intentPreview; }
 
     // The preset manager: loads, saves, A/B slots, history, navigation and the init patch. It
     // exists for the processor's whole life. Message thread only.
@@ -331,24 +232,16 @@ public:
     // Asks for a fresh parameter push. The push itself runs only at the start of the next audio
     // block (or in playback preparation), so the engine's parameter record has one writer.
     // Any thread.
-    void requestParameterPush() noexcept { parameterPushRequested.store (true); }
+    void requestParameterPush() noexcept { audioBlock.parameterPushRequested.store (true); }
 
     // The current MSEG point sets of the four envelope roles. Message thread for writes.
     MsegPointSets& getMsegPointSets() noexcept { return msegPointSets; }
 
     //==============================================================================
-    // Envelope shapes of the sound state (src/processor/state/MsegShapeState.cpp): the
-    // properties "AMP_MSEG_JSON", "FILTER_MSEG_JSON", "MOD1_MSEG_JSON" and "MOD2_MSEG_JSON"
-    // of envelopes 0..3. Message thread only.
-    static constexpr int kNumMsegEnvelopes = 4;
-
-    // One envelope's shape as read from the sound state: points in stored order and one
-    // segment code per segment.
-    struct MsegShape
-    {
-        std::vector<ORLUNE::Envelopes::ModPoint> points;
-        std::vector<ORLUNE::Envelopes::SegmentShape> codes;
-    };
+    // Envelope shapes of the sound state (state/MsegShapeRecords.h, state/MsegShapeState.cpp).
+    // Message thread only.
+    static constexpr int kNumMsegEnvelopes = orlune::state::kNumMsegEnvelopes;
+    using MsegShape = orlune::state::MsegShape;
 
     // Plays the shape text (a shape pair, a single shape or an array of points) on envelope
     // 0..3: picks the pair's side by the envelope's play mode, hands every voice the shape's
@@ -362,7 +255,7 @@ public:
     // means the amplitude envelope.
     MsegShape getMsegShape (int index) const
     {
-        return msegShapes[juce::isPositiveAndBelow (index, kNumMsegEnvelopes) ? (size_t)index : 0];
+        return msegRecords.msegShapes[juce::isPositiveAndBelow (index, kNumMsegEnvelopes) ? (size_t)index : 0];
     }
 
     // The per-note lock controller, the only path that changes Key Seal locks. Message thread only.
@@ -373,25 +266,25 @@ public:
     ORLUNE::KeySeal::RuntimePublication& getKeySealPublication() noexcept { return keySealPublication; }
 
     // The transport of the last audio block. Audio thread.
-    const HostTransport& getHostTransport() const noexcept { return hostTransport; }
+    const HostTransport& getHostTransport() const noexcept { return audioBlock.hostTransport; }
 
     // The global LFOs, macros and global modulation matrix with the values they publish for
     // the interface (any thread for the published values).
     const GlobalModulation& getGlobalModulation() const noexcept { return globalModulation; }
     // The 16-channel source buffer of the last block: LFO 1..8 per sample, macro 1..8. Audio
     // thread.
-    const juce::AudioBuffer<float>& getGlobalSourceBuffer() const noexcept { return globalSourceBuffer; }
+    const juce::AudioBuffer<float>& getGlobalSourceBuffer() const noexcept { return audioBlock.globalSourceBuffer; }
 
     // The arpeggiator. Audio thread, except its step display values (any thread).
     const HeliosController& getHeliosController() const noexcept { return *heliosController; }
     // The step the arpeggiator's grid plays next, 0..15. Any thread.
-    int getCurrentArpStep() const noexcept { return currentArpStep.load(); }
+    int getCurrentArpStep() const noexcept { return audioBlock.currentArpStep.load(); }
     // The arpeggiator's rate index and the host tempo (BPM) of the last audio block, copied
     // for the interface; 120 BPM before the first block. Any thread.
-    int getArpRateIndex() const noexcept { return arpRateIndex.load(); }
-    double getHostTempo() const noexcept { return hostTempo.load(); }
+    int getArpRateIndex() const noexcept { return audioBlock.arpRateIndex.load(); }
+    double getHostTempo() const noexcept { return audioBlock.hostTempo.load(); }
     // The transport position in seconds of the last audio block; 0 before the first. Any thread.
-    double getPlayheadSeconds() const noexcept { return playheadSeconds.load (std::memory_order_relaxed); }
+    double getPlayheadSeconds() const noexcept { return audioBlock.playheadSeconds.load (std::memory_order_relaxed); }
 
     // The linear magnitude at `frequency` of filter 0 or 1 with its current parameters (a
     // positive `cutoffOverride` replaces its cutoff), measured from the voice's dual filter at
@@ -405,9 +298,9 @@ public:
                                   float cutoffOverride);
 
     // The output meters. Any thread.
-    const LevelMeters& getLevelMeters() const noexcept { return levelMeters; }
+    const LevelMeters& getLevelMeters() const noexcept { return audioBlock.levelMeters; }
     // Clears the clip indicator; returns whether it was lit. Any thread.
-    bool clearClipIndicator() noexcept { return levelMeters.clearClip(); }
+    bool clearClipIndicator() noexcept { return audioBlock.levelMeters.clearClip(); }
 
     // The spectrum analyzers, built at construction and kept for the processor's whole life:
     // the dual filter view's (fed with the voices' dry output while it is active) and the
@@ -450,8 +343,8 @@ public:
 
     // The most recent note-on with a velocity above 0 of the host's MIDI, and how many there
     // were, for the Key Seal authoring of the played note. Any thread.
-    int getLastPlayedNote() const noexcept { return lastPlayedNote.load(); }
-    uint64_t getPlayedNoteCount() const noexcept { return playedNoteCounter.load(); }
+    int getLastPlayedNote() const noexcept { return audioBlock.lastPlayedNote.load(); }
+    uint64_t getPlayedNoteCount() const noexcept { return audioBlock.playedNoteCounter.load(); }
 
     // The FX rack edits of the rack editor, forwarded to the rack. Message thread only.
     juce::String insertModuleAt (int index, const juce::String& type) override;
@@ -482,6 +375,8 @@ public:
     // (assets/WavetableLibrary.h, assets/WavetableCatalog.h). "osc" is 1 or 2; any value other
     // than 1 means oscillator 2. Message thread only unless a line says otherwise.
     using WavetableCatalogEntry = ORLUNE::WavetableCatalogEntry;
+    WavetableLibrary& getWavetableLibrary() noexcept { return *wavetableLibrary; }
+    const WavetableLibrary& getWavetableLibrary() const noexcept { return *wavetableLibrary; }
 
     // Per-user sample data root ("ORLUNE/ORLUNE" in the user's application data) and the
     // generated-table cache below it. Create nothing. Any thread.
@@ -511,10 +406,8 @@ public:
     void setSampleAssetForOsc (int osc, std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset,
                                const ORLUNE::Sampling::SampleAssetDescriptor* descriptor);
     void commitSampleAssetStateToAPVTS();
-    ORLUNE::Sampling::SampleAssetPublication& getSamplePublication (int osc) noexcept;
 
     // Scan, capacity and read-failure messages of the catalog. Any thread.
-    juce::StringArray getWavetableCatalogDiagnostics() const;
 
     // The realtime table of a 0-based index (slot - 1), falling back to slot 1. Any thread.
     std::shared_ptr<const WavetableSet> getWavetableSet (int index) const;
@@ -531,8 +424,6 @@ public:
     // names a file, analyses the built-in and factory tables on oscillator 1 and writes their
     // behaviour models there; one line on stderr says what happened and how long it took.
     void runWavetableBehaviorPrecomputeIfRequested();
-    const std::vector<juce::File>& getUserWavetableFiles() const noexcept;
-    const std::vector<juce::File>& getUserForgePresetFiles() const noexcept;
 
     // The oscillator panel's choice of a catalog slot: loads it, sets the table parameter and
     // the stable id, and reassigns the voices' tables. Does nothing when it cannot be loaded.
@@ -543,21 +434,18 @@ public:
     //==============================================================================
     // Sample-to-wavetable conversion (samples/SampleToWavetableConversions.h), and the names the
     // oscillator panel reaches it by. Message thread only.
-    using SampleToWavetableConversionManager = ORLUNE::Conversion::SampleToWavetableConversionManager;
     using SampleToWTJobResult = ORLUNE::Conversion::SampleToWTJobResult;
     using SampleToWTUIState = orlune::samples::SampleToWTUIState;
     orlune::samples::SampleToWavetableConversions& sampleConversions() noexcept { return *sampleConversionState; }
+    const orlune::samples::SampleToWavetableConversions& sampleConversions() const noexcept { return *sampleConversionState; }
     void requestSampleToWavetableConversion (int osc, ORLUNE::Conversion::SampleToWavetableMode mode);
     void cancelSampleToWavetableConversion (int osc);
     void handleSampleToWTCompletion (SampleToWTJobResult result);
-    SampleToWTUIState getSampleToWTUIState (int osc) const;
-    void setSampleToWavetableConversionHooks (ORLUNE::Conversion::SampleToWavetableConversionHooks hooks);
 
     //==============================================================================
     // Generated-wavetable registry (wavetables/GeneratedWavetableRegistry.h), and the names the
     // conversions, the sound state and the tests reach it by. Message thread only.
     using GeneratedWavetableDescriptor = ORLUNE::GeneratedWT::GeneratedWavetableDescriptor;
-    using GeneratedWavetableRegistryEntry = orlune::wavetables::GeneratedWavetableRegistryEntry;
     orlune::wavetables::GeneratedWavetableRegistry& generatedWavetables() noexcept { return *generatedWavetableState; }
     const orlune::wavetables::GeneratedWavetableRegistry& generatedWavetables() const noexcept
     {
@@ -567,8 +455,6 @@ public:
     juce::File resolveGeneratedWavetableFileFromDescriptor (const GeneratedWavetableDescriptor& descriptor) const;
     void scanGeneratedWavetableCacheMetadata();
     void commitGeneratedWavetableStateToAPVTS();
-    const std::vector<GeneratedWavetableRegistryEntry>& getGeneratedWavetableRegistry() const noexcept;
-    int getGeneratedWavetableSlot (const juce::String& generatedId) const;
 
     // Gives every SynthVoice of the synthesiser the tables both oscillators select now (the
     // table parameters, Dedav mode and the realtime slots). The work of
@@ -580,6 +466,7 @@ public:
     // Dedav tables (forge/ForgeTables.h, which says what each call does). Message thread
     // unless ForgeTables says otherwise.
     ORLUNE::ForgeTables& forgeTables() noexcept { return *forgeState; }
+    const ORLUNE::ForgeTables& forgeTables() const noexcept { return *forgeState; }
     using ForgeJobCounts = ORLUNE::ForgeJobCounts;
     int requestForgeWavetableUpdateFromPreset (const ORLUNE::OrluneForgePreset& preset, int target);
     void updateForgeWavetable (std::shared_ptr<const WavetableSet> table, int target);
@@ -587,12 +474,6 @@ public:
     void updateForgeJSON (int target, const juce::String& json);
     void syncForgeFromStateForOsc (int osc);
     bool loadUserForgePreset (const juce::File& file, int osc);
-    bool restartForgeGenerationWorker();
-    void setForgeRequestsSuspended (bool shouldSuspend) noexcept;
-    int getLastCompletedForgeRequestId() const noexcept;
-    ORLUNE::OrluneForgePreset getLiveForgePreset (int osc) const;
-    std::shared_ptr<const WavetableSet> getForgeWavetableForOsc (int osc) const;
-    ForgeJobCounts getForgeJobCounts() const;
 
     // The generation steps of the processor's 16 ms timer: installs at most one finished
     // Dedav render (unless a restore made it stale) and one ZOZ-flux result, then polls ZOZ
@@ -603,42 +484,35 @@ public:
     // ZOZ flux (mutation/ZOZFlux.h, which says what each call does). Message thread unless
     // ZOZFlux says otherwise.
     ORLUNE::ZOZFlux& zozFlux() noexcept { return *zozFluxState; }
+    const ORLUNE::ZOZFlux& zozFlux() const noexcept { return *zozFluxState; }
     using ZOZFluxSettings = ORLUNE::ZOZFluxSettings;
-    using ZOZFluxRequestRecord = ORLUNE::ZOZFluxRequestRecord;
     int ensureZOZFluxReadyForOsc (int osc, bool forceNewSeed);
     void requestZOZFluxRegenerate (int osc, ZOZFluxSettings settings);
     void clearZOZFlux (int osc);
     static int resolveZOZFluxModeChoiceIndex (int mode) noexcept;
-    void pollZOZFluxForOsc (int osc, uint32_t nowMs);
-    bool isZOZFluxActive (int osc) const noexcept;
-    std::shared_ptr<const WavetableSet> getZOZFluxWavetableForOsc (int osc) const;
-    ZOZFluxRequestRecord getZOZFluxLastRequest (int osc) const;
-    std::shared_ptr<const WavetableSet> getZOZFluxSourceForOsc (int osc) const;
-    void setMillisecondClock (std::function<uint32_t()> clock);
 
     //==============================================================================
     // Offline wavetable mutation (mutation/WavetableMutation.h, which says what each call
     // does). Message thread unless WavetableMutation says otherwise.
     ORLUNE::WavetableMutation& wavetableMutation() noexcept { return *mutationState; }
+    const ORLUNE::WavetableMutation& wavetableMutation() const noexcept { return *mutationState; }
     using MutationSeedPolicy = ORLUNE::MutationSeedPolicy;
     bool applyWavetableMutation (int osc, MutationSeedPolicy policy);
     bool applyForgeWavetableMutation (int osc, MutationSeedPolicy policy);
     bool isAutoMutateEnabled (int osc) const;
     void setAutoMutateEnabled (int osc, bool enabled);
-    void installMutatedWavetable (int osc, std::shared_ptr<const WavetableSet> table);
-    std::shared_ptr<const WavetableSet> getMutatedWavetableForOsc (int osc) const;
 
     //==============================================================================
     // Atlas preview cache (atlas/AtlasPreviews.h, which says what each call does) and display
     // reads (atlas/ProcessorAtlasPreview.cpp).
     ORLUNE::AtlasPreviews& atlasPreviews() noexcept { return *atlasState; }
+    const ORLUNE::AtlasPreviews& atlasPreviews() const noexcept { return *atlasState; }
 
     // The lock that guards the loaded wavetable sets, the oscillators' Dedav, mutated and
     // ZOZ-flux tables, the atlas preview caches and the visualizer waveforms.
     const juce::CriticalSection& getWavetableSetsMutex() const noexcept { return wavetableSetsMutex; }
     // The caller holds getWavetableSetsMutex() for this call and while it reads the cache.
     bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
-    const ORLUNE::AtlasPreviewCache& getAtlasPreviewCache_NoLock (int osc) const noexcept;
     // The name of loaded set `index` (slot - 1); "Unknown" outside the list. Any thread.
     juce::String getWavetableSetName (int index) const;
 
@@ -655,10 +529,7 @@ public:
 
     // The feeds themselves, for callers that read one record. Exists for the processor's whole life.
     const VisualizerFeeds& getVisualizerFeeds() const noexcept { return *visualizerFeeds; }
-    ORLUNE::Visualization::VisualizerTelemetry getVisualizerTelemetry (int osc) const noexcept;
     void getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const;
-    bool readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept;
-    uint32_t getDelayTelemetryWriteCount (int lane) const noexcept;
     bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
     bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
 
@@ -672,36 +543,16 @@ public:
     void runVisualizerFeeds (double tempo) noexcept;
 
 private:
-    // Value and gesture notifications of every parameter object. Gestures made on the
-    // message thread feed the undo history; values are not acted on yet.
+    // The parameter and state listeners and the 16 ms timer (params/ProcessorListeners.cpp),
+    // and the parameter push (params/ProcessorParameterPush.cpp).
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
-
-    // State-tree properties: envelope shapes, route bindings and views that follow the sound
-    // state. Message thread.
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
-
-    // parameterChanged's steps (params/ProcessorListeners.cpp): a route-slot parameter into the route
-    // mirror (true when the ID was one), and an oscillator's table choice.
     void initialiseRouteSlotIds();
     bool writeRouteSlotParameter (const juce::String& parameterID, float newValue) noexcept;
     void followWavetableChoice (int oscIndex, float newValue);
-    // The wavetable work of table, Dedav-mode and engine changes (PendingWavetableChange bits):
-    // each table choice changed outside a state load is followed at its parameter's present
-    // value, then the voices take their tables. Message thread.
     void followWavetableChanges (uint32_t changes);
-
-    // The processor's 16 ms message-thread timer: the generation steps, then the wavetable
-    // and envelope-mode changes noted off the message thread.
     void timerCallback() override;
-
-    // The restore's drop of every Dedav render (ForgeTables::abandonForgeJobsForRestore).
-    void abandonForgeJobsForRestore();
-
-    // Refills ProcessorParams from the parameter tree: the voice fields, the FX lane rows and
-    // the dynamic EQ's lane snapshots.
-    // Runs where nothing else writes the record: the audio block, playback preparation, and
-    // the constructor before audio starts.
     void updateParamsFromAPVTS() noexcept;
 
     // One audio block of at most the prepared block size (audio/ProcessorAudioBlock.cpp).
@@ -717,8 +568,6 @@ private:
     void runGlobalModulationAndFx (juce::AudioBuffer<float>& buffer);
     void applyMasterLevel (juce::AudioBuffer<float>& buffer) noexcept;
     void updateVisualizerBufferForUI (int osc) noexcept; // forwarded to the feeds
-    // Hands the audio block the tables the display waveforms draw now. Wherever the voices'
-    // tables change; any thread but the audio thread.
     void publishVisualizerWavetables();
 
     // VoiceHost: what the voices read from the processor (audio/ProcessorVoices.cpp).
@@ -727,7 +576,7 @@ private:
     float getModWheelValue() const noexcept override { return performanceTelemetry.getModWheel(); }
     int32_t getFilterSettingsVersion() const noexcept override;
     int32_t getCutoffEnvLawVersion() const noexcept override { return cutoffEnvLawVersion.load(); }
-    juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return msegHostPosition; }
+    juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return audioBlock.msegHostPosition; }
 
     void addVoices();
 
@@ -736,31 +585,19 @@ private:
     void initialiseMsegIds();
     void initializeDefaultMsegs();
     void publishMsegShape (int index, MsegShape shape);
-    // A mode switch or play-mode parameter of an envelope (true when the ID is one).
     bool followMsegParameter (const juce::String& parameterID);
-    // Bits 0..3: mode switch of envelope 0..3 changed; bits 4..7: its play mode changed.
     void followMsegParameterChanges (uint32_t changes);
-    // A "..._MSEG_JSON" property of the state root (true when it was one).
     bool followMsegProperty (const juce::ValueTree& tree, const juce::Identifier& property);
 
     // Key Seal: the controller with its callbacks and the first runtime (PluginProcessor.cpp).
     void createKeySealController();
     void keySealStateChanged();
-    // Wavetable assignment plus the hand-over of the sample publications to the voices; frees
-    // the publications' retired nodes that no voice holds any more.
-    void updateVoiceSourceAssignments();
 
+    // The tables and samples the voices play (audio/ProcessorVoices.cpp, assets/, wavetables/).
+    void updateVoiceSourceAssignments();
     void registerBuiltInWavetables();
-    // Registers a finished conversion's table and selects it on the oscillator's wavetable
-    // engine from its first frame, recorded in the sound state: its slot, 0 when it could not
-    // be given one.
     int selectConvertedWavetableForOsc (int osc, const SampleToWTJobResult& result);
-    // Each oscillator's "OSCn_WT_STABLE_ID" in `state` brought in line with its table choice,
-    // when the chosen slot has a stable id.
     void writeWavetableStableIdsInto (juce::ValueTree& state) const;
-    // The restore's rebuild of the oscillator's mutated table (WavetableMutation).
-    void rebuildMutatedWavetableFromState (int osc);
-    // Pushes each oscillator's table into the processor's voices (assignWavetablesToVoices).
     void updateVoiceWavetableAssignments();
 
     // Sound state, defined with the state code in src/processor/state/.
@@ -769,36 +606,19 @@ private:
                                     bool& liveStateReplaced);
     void applyHostRestoreHere (const void* data, int sizeInBytes);
     void discardIntentPreviewRecord() override;
-    // The first preview since the last restore, rollback or accept: the whole sound before it
-    // becomes the record's blob and the staged undo step back to it.
     void stageIntentPreviewUndoStep();
-    // Brings back the sound from before the first preview inside `token`'s transaction: the
-    // engine-owned state (rack, tables, samples, locks, routes) through the canonical restore
-    // of the record's blob, then the parameter tree exactly as it was (when the record holds
-    // it). False, with the failure in `failure`, when either step fails.
     bool bringBackSoundBeforeFirstPreview (StateAuthorityToken token, juce::String& failure);
-    // The body of restoreIntentStateSnapshotOnMessageThread inside `token`'s open transaction.
     bool putIntentStateSnapshotBack (const juce::ValueTree& snapshot, StateAuthorityToken token, juce::String* report);
-    // The first live preview keeps the oscillators' mutated tables in the preview record; the
-    // exact restore of the pre-preview parameter state puts them back (a table choice the
-    // preview wrote ended the mutation, and the tree alone cannot bring that table back).
     void rememberIntentPreviewMutatedTables();
     void putBackIntentPreviewMutatedTables();
-    // After a restore replaced the state: its table choices become the oscillators'
-    // remembered ones, so a later change is told from the restore.
     void rememberRestoredWavetableChoices();
-    orlune::state::MidiLearnStateParticipant* getMidiLearnParticipant() noexcept override { return midiLearnParticipant; }
+    orlune::state::MidiLearnStateParticipant* getMidiLearnParticipant() noexcept override { return stateRecords.midiLearnParticipant; }
     void writeEngineOwnedStateInto (juce::ValueTree& state);
     bool clearPublishedSampleAssetsForRestore();
-    // Routes into the old fixed FX move to the restored rack's lanes, and lane routes take the
-    // rack's descriptions; stops early (false) when `isSuperseded` says so. Restore stage.
     bool migrateModulationRoutesFromState (const std::function<bool()>& isSuperseded);
-    // addModulationRoute's writes, with no undo bracket of their own.
     int writeModulationRoute (int source, int destination, int lane, const juce::String& paramId,
                               const juce::String& displayName);
-    // The description pass on `state` (the live state or a copy of it). Message thread.
     void refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state);
-    // Re-binds the analyzer lane and module telemetry of every owner after a rebuild.
     void bindOrluneEQTelemetryAfterRebuild();
     void syncMsegsFromState();
     void syncForgeFromState();
@@ -807,15 +627,9 @@ private:
     void hydrateWavetableStableIdSelectionsFromState();
     void syncSamplesFromState();
     void rebuildZuzorudivChainFromState();
-    // Applies "ZuzorudivModuleStates" to a freshly rebuilt rack (the last step of the rebuild).
     void restoreZuzorudivModuleStatesFromState();
-    // A new "ZuzorudivModuleStates" tree of the running rack (which must exist).
     juce::ValueTree createZuzorudivModuleStateTree() const;
-    // Replaces every "ZuzorudivChain" of `state` (the live tree or a copy) by the running
-    // rack's (which must exist), appended as the last child.
     void writeZuzorudivChainStateInto (juce::ValueTree& state) const;
-    // Brings the engine state outside the tree in line with a state the preset manager wrote
-    // into the parameter tree itself (the init patch). Message thread.
     void onStateReplaced();
     void setCanonicalRestoreDiagnostics (CanonicalRestoreStage stage, juce::String message);
     void openRouteBankWriteTransaction();
@@ -827,44 +641,21 @@ private:
     // shuts it down first).
     std::unique_ptr<MidiLearnManager> midiLearnManager;
 
-    // Sound state. The coordinator is created by the constructor and kept for the
-    // processor's whole life.
-    std::unique_ptr<orlune::state::StateTransitionCoordinator> stateCoordinator;
-    orlune::state::MidiLearnStateParticipant* midiLearnParticipant = nullptr;
-    std::atomic<std::uint64_t> stateAuthorityGeneration { 1 };
-    std::atomic<bool> stateLoadInProgress { false };
-    std::unique_ptr<orlune::state::DeferredStateLoadClear> deferredStateLoadClear;
-    mutable std::mutex canonicalRestoreDiagnosticsLock;
-    CanonicalRestoreDiagnostics canonicalRestoreDiagnostics;
-    std::unique_ptr<orlune::state::UndoHistory> undoHistory;
-    IntentPreviewRecord intentPreview; // message thread
+    orlune::state::SoundStateRecords stateRecords;
 
-    // Audio-block values kept from block to block.
-    std::atomic<int> lastPlayedNote{60};
-    std::atomic<uint64_t> playedNoteCounter{0};
+    AudioBlockState audioBlock;
     PerformanceTelemetry performanceTelemetry; // also the wheels the voices play
-    HostTransport hostTransport;
-    juce::AudioPlayHead::CurrentPositionInfo msegHostPosition; // handed to the MSEG host sync
 
     ProcessorParams processorParams;
     std::unique_ptr<ProcessorParamsPush> voiceParameterPush;
     std::unique_ptr<FxLaneParameterPush> fxLaneParameterPush;
     std::unique_ptr<OrluneEQLanePush> eqLanePush;
-    std::atomic<bool> parameterPushRequested{false};
     // The cutoff-envelope law of the sound: 2 for new sounds; a restored sound without the
     // "cutoffEnvLawVersion" property uses 1 (set by the state restore).
     std::atomic<int32_t> cutoffEnvLawVersion{2};
 
-    UiMidiQueue uiMidiQueue;
     MsegPointSets msegPointSets;
-    // Envelope shapes as read from the state, and the IDs that lead to them. Message thread.
-    std::array<MsegShape, kNumMsegEnvelopes> msegShapes;
-    std::array<juce::Identifier, kNumMsegEnvelopes> msegJsonProperties;
-    std::array<juce::String, kNumMsegEnvelopes> msegModeSwitchIds;
-    std::array<juce::String, kNumMsegEnvelopes> msegPlayModeIds;
-    std::array<const std::atomic<float>*, kNumMsegEnvelopes> msegModeSwitchParameters{};
-    std::array<const std::atomic<float>*, kNumMsegEnvelopes> msegPlayModeParameters{};
-    std::atomic<uint32_t> pendingMsegParameterChanges{0};
+    orlune::state::MsegShapeRecords msegRecords;
     // The sample slots with each oscillator's sample hand-over, declared before the voices that
     // read it so it goes after them.
     std::unique_ptr<orlune::samples::OscillatorSampleSlots> sampleSlotState;
@@ -873,59 +664,25 @@ private:
     // The EQ modules' telemetry sink; its thread stops when it goes, after the rack's modules.
     std::unique_ptr<ORLUNE::DSP::OrluneEQAnalyzerService> eqAnalyzer;
 
-    // Playback preparation.
     // The rate of the last playback preparation, 0 before the first.
     std::atomic<double> preparedSampleRate{0.0};
-    int preparedBlockSize = 0;
-    juce::AudioBuffer<float> globalSourceBuffer; // LFO 1..8 and macro 1..8 per sample
-    juce::MidiBuffer subBlockMidi;               // the MIDI of one part of a split block
-    std::vector<float*> subBlockChannels;
 
-    // Route mirror and the route-slot IDs and state properties it follows, slot 1 first.
+    // The route mirror the parameter push reads, and what the listeners follow.
     ORLUNE::DSP::OrluneEQModRouting eqModRouting;
-    std::array<std::array<juce::String, 5>, ORLUNE::DSP::OrluneEQModRouting::kNumRoutes> routeSlotIds;
-    std::array<juce::Identifier, ORLUNE::DSP::OrluneEQModRouting::kNumRoutes> routeLaneProperties;
-    std::array<juce::Identifier, ORLUNE::DSP::OrluneEQModRouting::kNumRoutes> routeInstanceProperties;
+    ParameterFollowRecords listenerRecords;
     // Source of new EQ instance ids; random version-4 UUIDs when empty. Message thread.
     std::function<juce::String()> orluneEQInstanceIdSource;
 
-    // Each oscillator's table choice as parameterChanged last saw it: the first notification
-    // after start only records it.
-    std::array<std::atomic<int>, 2> lastSeenWavetable{1, 1};
-    std::array<std::atomic<bool>, 2> wavetableSeenOnce{};
-    // Wavetable changes that arrived off the message thread and wait for the timer: handing
-    // tables to the voices waits for their reads, so it never runs on the audio thread. A
-    // table change is recorded with whether a state load was applying its values when it
-    // arrived, since the load may be over by the time the timer runs.
-    enum PendingWavetableChange : uint32_t
-    {
-        osc1TableChanged = 1,
-        osc2TableChanged = 2,
-        wavetableSourceChanged = 4, // a Dedav mode or an engine type
-        osc1TableLoaded = 8,        // osc1TableChanged during a state load
-        osc2TableLoaded = 16,       // osc2TableChanged during a state load
-    };
-    std::atomic<uint32_t> pendingWavetableChanges{0};
-
     GlobalModulation globalModulation;
     std::unique_ptr<HeliosController> heliosController;
-    bool previousArpOn = false;
-    std::atomic<int> currentArpStep{0};
-    std::atomic<int> arpRateIndex{10};
-    std::atomic<double> hostTempo{120.0};
-    std::atomic<double> playheadSeconds{0.0};
     std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
 
-    LevelMeters levelMeters;
     const std::atomic<float>* masterLevelParameter = apvts.getRawParameterValue ("MASTER_LEVEL");
 
     // Guards the list of loaded wavetable sets held by the catalog, and the per-oscillator
     // tables below; readers copy the pointers under it.
     juce::CriticalSection wavetableSetsMutex;
     std::unique_ptr<WavetableLibrary> wavetableLibrary;
-    // The library's catalog and realtime slots, for the features that read them.
-    ORLUNE::WavetableCatalog& wavetableCatalog;
-    ORLUNE::RealtimeWavetableSlots& realtimeWavetableSlots;
     std::unique_ptr<orlune::wavetables::GeneratedWavetableRegistry> generatedWavetableState;
     // Raw values of OSCn_WT_TABLE and oscn_forge_mode, resolved once.
     const std::array<const std::atomic<float>*, 2> wavetableTableParameters{

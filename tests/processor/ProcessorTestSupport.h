@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/forge/ForgeJobQueues.h"
+#include "processor/forge/ForgeTables.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ inline bool waitForGenerationWorker (MirewhelpAudioProcessor& processor,
                                      const std::function<bool (const MirewhelpAudioProcessor::ForgeJobCounts&)>& done)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + 60000.0;
-    while (!done (processor.getForgeJobCounts()))
+    while (!done (processor.forgeTables().getForgeJobCounts()))
     {
         if (juce::Time::getMillisecondCounterHiRes() > end)
             return false;

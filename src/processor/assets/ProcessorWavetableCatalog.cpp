@@ -5,6 +5,7 @@
 #include "core/OrluneDataPaths.h"
 #include "core/ParamIDs.h"
 #include "processor/assets/VoiceWavetableAssignment.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "processor/assets/WavetableLibrary.h"
 #include "processor/forge/ForgeTables.h"
 #include "processor/mutation/WavetableMutation.h"
@@ -24,24 +25,14 @@ juce::File MirewhelpAudioProcessor::getGeneratedWavetableRootDirectory() const
     return orlune::OrluneDataPaths::getGeneratedWavetableRoot();
 }
 
-const std::vector<juce::File>& MirewhelpAudioProcessor::getUserWavetableFiles() const noexcept
-{
-    return wavetableLibrary->getUserWavetableFiles();
-}
-
-const std::vector<juce::File>& MirewhelpAudioProcessor::getUserForgePresetFiles() const noexcept
-{
-    return wavetableLibrary->getUserForgePresetFiles();
-}
-
 MirewhelpAudioProcessor::WavetableCatalogEntry MirewhelpAudioProcessor::getWavetableCatalogEntryForSlot (int slot) const
 {
-    return wavetableCatalog.getEntryForSlot (slot);
+    return wavetableLibrary->getCatalog().getEntryForSlot (slot);
 }
 
 juce::String MirewhelpAudioProcessor::getWavetableStableIdForSlot (int slot) const
 {
-    return wavetableCatalog.getStableIdForSlot (slot);
+    return wavetableLibrary->getCatalog().getStableIdForSlot (slot);
 }
 
 juce::String MirewhelpAudioProcessor::getWavetableStableIdForOsc (int osc) const
@@ -54,6 +45,8 @@ void MirewhelpAudioProcessor::setWavetableStableIdForOsc (int osc, const juce::S
     WavetableLibrary::setStableIdForOsc (apvts.state, osc, stableId);
 }
 
+// Each oscillator's "OSCn_WT_STABLE_ID" in `state` brought in line with its table choice,
+// when the chosen slot has a stable id.
 void MirewhelpAudioProcessor::writeWavetableStableIdsInto (juce::ValueTree& state) const
 {
     wavetableLibrary->writeStableIdsInto (state, wavetableTableParameters);
@@ -61,17 +54,17 @@ void MirewhelpAudioProcessor::writeWavetableStableIdsInto (juce::ValueTree& stat
 
 std::vector<MirewhelpAudioProcessor::WavetableCatalogEntry> MirewhelpAudioProcessor::getWavetableCatalogEntries() const
 {
-    return wavetableCatalog.getSortedEntries();
+    return wavetableLibrary->getCatalog().getSortedEntries();
 }
 
 bool MirewhelpAudioProcessor::ensureWavetableCatalogEntryLoaded (int slot)
 {
-    return wavetableCatalog.ensureEntryLoaded (slot);
+    return wavetableLibrary->getCatalog().ensureEntryLoaded (slot);
 }
 
 int MirewhelpAudioProcessor::addOrRefreshFileBackedWavetableCatalogEntry (WavetableCatalogEntry entry)
 {
-    return wavetableCatalog.addOrRefreshFileBackedEntry (std::move (entry));
+    return wavetableLibrary->getCatalog().addOrRefreshFileBackedEntry (std::move (entry));
 }
 
 juce::String MirewhelpAudioProcessor::makeWavetableSourceSignature (const WavetableCatalogEntry& entry) const
@@ -79,30 +72,25 @@ juce::String MirewhelpAudioProcessor::makeWavetableSourceSignature (const Waveta
     return ORLUNE::WavetableCatalog::makeSourceSignature (entry);
 }
 
-juce::StringArray MirewhelpAudioProcessor::getWavetableCatalogDiagnostics() const
-{
-    return wavetableCatalog.getDiagnostics();
-}
-
 std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getWavetableSet (int index) const
 {
-    return realtimeWavetableSlots.getWavetableSet (index);
+    return wavetableLibrary->getRealtimeSlots().getWavetableSet (index);
 }
 
 void MirewhelpAudioProcessor::publishRealtimeWavetableSlot (int slot, std::shared_ptr<WavetableSet> set,
                                                            const WavetableCatalogEntry& entry)
 {
-    realtimeWavetableSlots.publish (slot, std::move (set), ORLUNE::WavetableCatalog::isPlayable (entry));
+    wavetableLibrary->getRealtimeSlots().publish (slot, std::move (set), ORLUNE::WavetableCatalog::isPlayable (entry));
 }
 
 void MirewhelpAudioProcessor::publishRealtimeFallbackForSlot (int slot)
 {
-    realtimeWavetableSlots.publishFallback (slot);
+    wavetableLibrary->getRealtimeSlots().publishFallback (slot);
 }
 
 void MirewhelpAudioProcessor::refreshRealtimeWavetableSlotsFromCatalog()
 {
-    wavetableCatalog.refreshRealtimeSlots();
+    wavetableLibrary->getCatalog().refreshRealtimeSlots();
 }
 
 void MirewhelpAudioProcessor::registerBuiltInWavetables()
@@ -127,6 +115,7 @@ void MirewhelpAudioProcessor::scanUserLibraries()
     sendChangeMessage();
 }
 
+// Pushes each oscillator's table into the processor's voices (assignWavetablesToVoices).
 void MirewhelpAudioProcessor::updateVoiceWavetableAssignments()
 {
     assignWavetablesToVoices (synth);
@@ -150,12 +139,12 @@ void MirewhelpAudioProcessor::assignWavetablesToVoices (juce::Synthesiser& targe
             sources[k].zozFluxActive = zozFluxState->isZOZFluxActive ((int)k + 1);
         }
     }
-    ORLUNE::assignVoiceWavetables (target, realtimeWavetableSlots, sources);
+    ORLUNE::assignVoiceWavetables (target, wavetableLibrary->getRealtimeSlots(), sources);
 }
 
 void MirewhelpAudioProcessor::selectWavetableForOscFromUI (int osc, int slot)
 {
-    const int count = wavetableCatalog.getNumSets();
+    const int count = wavetableLibrary->getCatalog().getNumSets();
     const int chosen = std::min (slot, std::max (count, 1));
     if (!ensureWavetableCatalogEntryLoaded (chosen))
         return;

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/assets/WavetableCatalog.h"
+#include "processor/assets/WavetableLibrary.h"
 #include "processor/atlas/AtlasPreviews.h"
 
 bool MirewhelpAudioProcessor::rebuildAtlasPreviewCache_NoLock (int osc,
@@ -11,16 +12,11 @@ bool MirewhelpAudioProcessor::rebuildAtlasPreviewCache_NoLock (int osc,
     return atlasState->rebuildAtlasPreviewCache_NoLock (osc, table);
 }
 
-const ORLUNE::AtlasPreviewCache& MirewhelpAudioProcessor::getAtlasPreviewCache_NoLock (int osc) const noexcept
-{
-    return atlasState->getAtlasPreviewCache_NoLock (osc);
-}
-
 juce::String MirewhelpAudioProcessor::getWavetableSetName (int index) const
 {
     const juce::ScopedLock lock (wavetableSetsMutex);
-    if (index < 0 || index >= wavetableCatalog.getNumSets())
+    if (index < 0 || index >= wavetableLibrary->getCatalog().getNumSets())
         return "Unknown";
-    const auto set = wavetableCatalog.getSet (index + 1);
+    const auto set = wavetableLibrary->getCatalog().getSet (index + 1);
     return set != nullptr ? juce::String (set->name) : juce::String ("Unknown");
 }

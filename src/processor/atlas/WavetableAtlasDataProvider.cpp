@@ -1,8 +1,10 @@
+#include "processor/atlas/AtlasPreviews.h"
 #include "processor/atlas/WavetableAtlasDataProvider.h"
 
 #include "processor/PluginProcessor.h"
 #include "processor/atlas/AtlasPreviewCache.h"
 #include "processor/atlas/WavetableStructureClassifier.h"
+#include "processor/feeds/VisualizerFeeds.h"
 #include "processor/feeds/VisualizerTelemetry.h"
 
 #include <algorithm>
@@ -80,7 +82,7 @@ bool WavetableAtlasDataProvider::getAtlasPreviewForOsc (int osc, Preview& out) c
 
 bool WavetableAtlasDataProvider::getAtlasTelemetryForOsc (int osc, Telemetry& out) const
 {
-    const auto source = processor.getVisualizerTelemetry (osc == 1 ? 1 : 2);
+    const auto source = processor.getVisualizerFeeds().readTelemetry (osc == 1 ? 1 : 2);
     if (osc == oscIndex)
         out = makeAtlasTelemetry (source);
     else
@@ -106,7 +108,7 @@ bool WavetableAtlasDataProvider::takeLightSnapshot (LightSnapshot& out) const
         const auto table = processor.resolveVisualizerWavetableSetForOsc_NoLock (oscIndex);
         refreshed = processor.rebuildAtlasPreviewCache_NoLock (oscIndex, table);
         if (refreshed)
-            out.fromPreviewHeader (processor.getAtlasPreviewCache_NoLock (oscIndex).getPreview());
+            out.fromPreviewHeader (processor.atlasPreviews().getAtlasPreviewCache_NoLock (oscIndex).getPreview());
     }
     if (!refreshed || !out.hasUsableHeader())
     {
@@ -131,7 +133,7 @@ bool WavetableAtlasDataProvider::pullPreview (Preview& out) const
         const auto table = processor.resolveVisualizerWavetableSetForOsc_NoLock (oscIndex);
         if (processor.rebuildAtlasPreviewCache_NoLock (oscIndex, table))
         {
-            out = processor.getAtlasPreviewCache_NoLock (oscIndex).getPreview();
+            out = processor.atlasPreviews().getAtlasPreviewCache_NoLock (oscIndex).getPreview();
             copied = out.isStructurallyValid();
         }
     }

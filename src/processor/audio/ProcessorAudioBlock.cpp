@@ -20,34 +20,34 @@ void MirewhelpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
     // The on-screen keyboard's messages join the block's MIDI before the block is split, so
     // each part renders its own share.
-    uiMidiQueue.mergeInto (midi, numSamples);
+    audioBlock.uiMidiQueue.mergeInto (midi, numSamples);
 
-    if (preparedBlockSize <= 0)
+    if (audioBlock.preparedBlockSize <= 0)
     {
         buffer.clear();
         return;
     }
 
-    if (numSamples <= preparedBlockSize)
+    if (numSamples <= audioBlock.preparedBlockSize)
     {
         renderBlock (buffer, midi);
         return;
     }
 
     // A block larger than prepared renders in parts of at most the prepared size.
-    const int channels = std::min (buffer.getNumChannels(), (int)subBlockChannels.size());
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    const int channels = std::min (buffer.getNumChannels(), (int)audioBlock.subBlockChannels.size());
+    for (int start = 0; start < numSamples; start += audioBlock.preparedBlockSize)
     {
-        const int length = std::min (preparedBlockSize, numSamples - start);
+        const int length = std::min (audioBlock.preparedBlockSize, numSamples - start);
         for (int ch = 0; ch < channels; ++ch)
-            subBlockChannels[(size_t)ch] = buffer.getWritePointer (ch, start);
-        juce::AudioBuffer<float> part (subBlockChannels.data(), channels, length);
+            audioBlock.subBlockChannels[(size_t)ch] = buffer.getWritePointer (ch, start);
+        juce::AudioBuffer<float> part (audioBlock.subBlockChannels.data(), channels, length);
 
-        subBlockMidi.clear();
+        audioBlock.subBlockMidi.clear();
         for (const auto event : midi)
             if (event.samplePosition >= start && event.samplePosition < start + length)
-                subBlockMidi.addEvent (event.data, event.numBytes, event.samplePosition - start);
-        renderBlock (part, subBlockMidi);
+                audioBlock.subBlockMidi.addEvent (event.data, event.numBytes, event.samplePosition - start);
+        renderBlock (part, audioBlock.subBlockMidi);
     }
 }
 
@@ -55,23 +55,23 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
 {
     const int numSamples = buffer.getNumSamples();
 
-    parameterPushRequested.store (false);
+    audioBlock.parameterPushRequested.store (false);
     updateParamsFromAPVTS();
 
     const juce::ScopedNoDenormals noDenormals;
     buffer.clear();
 
-    const auto& transport = hostTransport.advance (getPlayHead(), numSamples, getSampleRate());
+    const auto& transport = audioBlock.hostTransport.advance (getPlayHead(), numSamples, getSampleRate());
     processorParams.transport = {transport.tempo,   transport.ppqPosition, transport.running,
                                  transport.started, transport.jumped,      transport.runningWithTempo};
     processorParams.hostBpm = transport.tempo;
     // The MSEG host sync sees a playing transport while the arpeggiator runs.
-    msegHostPosition = transport.positionInfo;
-    msegHostPosition.isPlaying = msegHostPosition.isPlaying || processorParams.arp.on;
+    audioBlock.msegHostPosition = transport.positionInfo;
+    audioBlock.msegHostPosition.isPlaying = audioBlock.msegHostPosition.isPlaying || processorParams.arp.on;
     if (!transport.freeRunning && (transport.started || transport.jumped))
         heliosController->resynchronise ((double)transport.timeInSamples, transport.tempo);
 
-    globalModulation.renderSources (processorParams, transport.tempo, globalSourceBuffer, numSamples);
+    globalModulation.renderSources (processorParams, transport.tempo, audioBlock.globalSourceBuffer, numSamples);
     applyArpeggiatorSettings (transport);
 
     setUpVoicesForBlock();
@@ -103,7 +103,7 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
     presetPreviewEngine->mixInto (buffer);
 
     applyMasterLevel (buffer);
-    levelMeters.measure (buffer, numSamples, getSampleRate());
+    audioBlock.levelMeters.measure (buffer, numSamples, getSampleRate());
 }
 
 void MirewhelpAudioProcessor::publishPlayedNotes (const juce::MidiBuffer& midi) noexcept
@@ -113,8 +113,8 @@ void MirewhelpAudioProcessor::publishPlayedNotes (const juce::MidiBuffer& midi) 
         const auto message = event.getMessage();
         if (message.isNoteOn())
         {
-            lastPlayedNote.store (message.getNoteNumber());
-            playedNoteCounter.fetch_add (1);
+            audioBlock.lastPlayedNote.store (message.getNoteNumber());
+            audioBlock.playedNoteCounter.fetch_add (1);
         }
     }
 }
@@ -131,8 +131,8 @@ void MirewhelpAudioProcessor::setUpVoicesForBlock() noexcept
     for (auto* voice : voices)
     {
         voice->setParams (&processorParams);
-        voice->setGlobalModBuffer (&globalSourceBuffer);
+        voice->setGlobalModBuffer (&audioBlock.globalSourceBuffer);
         if (voice->isVoiceActive())
-            voice->updateMsegHostSync (msegHostPosition);
+            voice->updateMsegHostSync (audioBlock.msegHostPosition);
     }
 }

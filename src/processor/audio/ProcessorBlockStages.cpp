@@ -17,13 +17,13 @@ void MirewhelpAudioProcessor::applyArpeggiatorSettings (const HostTransport::Blo
     heliosController->applySettings (processorParams,
                                      {transport.lastPpqPosition, transport.advancing, transport.started || transport.jumped});
 
-    if (processorParams.arp.on != previousArpOn)
+    if (processorParams.arp.on != audioBlock.previousArpOn)
     {
         // Switching the arpeggiator on or off releases what sounds and forgets what it queued.
         synth.allNotesOff (0, true);
         heliosController->discardPendingEvents();
         performanceTelemetry.clearHeldNotes();
-        previousArpOn = processorParams.arp.on;
+        audioBlock.previousArpOn = processorParams.arp.on;
     }
 }
 
@@ -31,10 +31,10 @@ const juce::MidiBuffer& MirewhelpAudioProcessor::runArpeggiator (const juce::Mid
                                                                  const HostTransport::Block& transport)
 {
     const auto& played = heliosController->process (midi, (double)transport.timeInSamples, numSamples, transport.tempo);
-    currentArpStep.store (heliosController->getArpeggiator().getStepIndex());
-    arpRateIndex.store (heliosController->getArpeggiator().getRateIndex());
-    hostTempo.store (transport.tempo);
-    playheadSeconds.store (transport.timeInSeconds, std::memory_order_relaxed);
+    audioBlock.currentArpStep.store (heliosController->getArpeggiator().getStepIndex());
+    audioBlock.arpRateIndex.store (heliosController->getArpeggiator().getRateIndex());
+    audioBlock.hostTempo.store (transport.tempo);
+    audioBlock.playheadSeconds.store (transport.timeInSeconds, std::memory_order_relaxed);
     return played;
 }
 

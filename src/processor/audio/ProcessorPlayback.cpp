@@ -43,18 +43,18 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
     filterAnalyzer->setActive (false);
     filterAnalyzer->setSampleRate (sampleRate);
 
-    globalSourceBuffer.setSize (kGlobalSourceChannels, voiceBlockSize);
-    globalSourceBuffer.clear();
-    preparedBlockSize = voiceBlockSize;
-    subBlockChannels.assign ((size_t)std::max (channels, getTotalNumOutputChannels()), nullptr);
-    subBlockMidi.ensureSize (UiMidiQueue::kReservedBytes);
+    audioBlock.globalSourceBuffer.setSize (kGlobalSourceChannels, voiceBlockSize);
+    audioBlock.globalSourceBuffer.clear();
+    audioBlock.preparedBlockSize = voiceBlockSize;
+    audioBlock.subBlockChannels.assign ((size_t)std::max (channels, getTotalNumOutputChannels()), nullptr);
+    audioBlock.subBlockMidi.ensureSize (UiMidiQueue::kReservedBytes);
 
-    hostTransport.reset();
+    audioBlock.hostTransport.reset();
 
-    levelMeters.reset();
+    audioBlock.levelMeters.reset();
 
     // No audio runs now, so the requested push has this one writer.
-    parameterPushRequested.store (false);
+    audioBlock.parameterPushRequested.store (false);
     updateParamsFromAPVTS();
 }
 

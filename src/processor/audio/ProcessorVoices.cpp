@@ -31,6 +31,8 @@ int32_t MirewhelpAudioProcessor::getFilterSettingsVersion() const noexcept
     return voiceParameterPush->getFilterSettingsVersion();
 }
 
+// Wavetable assignment plus the hand-over of the sample publications to the voices; frees
+// the publications' retired nodes that no voice holds any more.
 void MirewhelpAudioProcessor::updateVoiceSourceAssignments()
 {
     updateVoiceWavetableAssignments();
@@ -42,5 +44,5 @@ void MirewhelpAudioProcessor::updateVoiceSourceAssignments()
 void MirewhelpAudioProcessor::enqueueUiMidiMessage (const juce::MidiMessage& message)
 {
     updatePerformanceTelemetryFromMidiMessage (message);
-    uiMidiQueue.enqueue (message);
+    audioBlock.uiMidiQueue.enqueue (message);
 }

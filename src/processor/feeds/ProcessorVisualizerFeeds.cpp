@@ -34,6 +34,8 @@ std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::resolveVisualizerWa
     return getWavetableSet (index);
 }
 
+// Hands the audio block the tables the display waveforms draw now. Wherever the voices'
+// tables change; any thread but the audio thread.
 void MirewhelpAudioProcessor::publishVisualizerWavetables()
 {
     // Resolved and published under the lock, so two threads publishing at once leave the
@@ -53,24 +55,9 @@ void MirewhelpAudioProcessor::updateVisualizerBufferForUI (int osc) noexcept
     visualizerFeeds->updateVisualizerBufferForUI (osc);
 }
 
-ORLUNE::Visualization::VisualizerTelemetry MirewhelpAudioProcessor::getVisualizerTelemetry (int osc) const noexcept
-{
-    return visualizerFeeds->readTelemetry (osc);
-}
-
 void MirewhelpAudioProcessor::getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const
 {
     visualizerFeeds->copyWaveform (osc, out);
-}
-
-bool MirewhelpAudioProcessor::readDelayTelemetry (int lane, DelayTelemetry& out) const noexcept
-{
-    return visualizerFeeds->readDelayTelemetry (lane, out);
-}
-
-uint32_t MirewhelpAudioProcessor::getDelayTelemetryWriteCount (int lane) const noexcept
-{
-    return visualizerFeeds->getDelayTelemetryWriteCount (lane);
 }
 
 bool MirewhelpAudioProcessor::getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry)

@@ -36,41 +36,6 @@ bool MirewhelpAudioProcessor::loadUserForgePreset (const juce::File& file, int o
     return forgeState->loadUserForgePreset (file, osc);
 }
 
-bool MirewhelpAudioProcessor::restartForgeGenerationWorker()
-{
-    return forgeState->restartForgeGenerationWorker();
-}
-
-void MirewhelpAudioProcessor::setForgeRequestsSuspended (bool shouldSuspend) noexcept
-{
-    forgeState->setForgeRequestsSuspended (shouldSuspend);
-}
-
-int MirewhelpAudioProcessor::getLastCompletedForgeRequestId() const noexcept
-{
-    return forgeState->getLastCompletedForgeRequestId();
-}
-
-ORLUNE::OrluneForgePreset MirewhelpAudioProcessor::getLiveForgePreset (int osc) const
-{
-    return forgeState->getLiveForgePreset (osc);
-}
-
-std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getForgeWavetableForOsc (int osc) const
-{
-    return forgeState->getForgeWavetableForOsc (osc);
-}
-
-MirewhelpAudioProcessor::ForgeJobCounts MirewhelpAudioProcessor::getForgeJobCounts() const
-{
-    return forgeState->getForgeJobCounts();
-}
-
-void MirewhelpAudioProcessor::abandonForgeJobsForRestore()
-{
-    forgeState->abandonForgeJobsForRestore();
-}
-
 void MirewhelpAudioProcessor::runGenerationTimerStep()
 {
     std::optional<ORLUNE::ZOZFluxJob> zozFluxJob;

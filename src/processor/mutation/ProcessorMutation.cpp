@@ -26,18 +26,3 @@ void MirewhelpAudioProcessor::setAutoMutateEnabled (int osc, bool enabled)
 {
     mutationState->setAutoMutateEnabled (osc, enabled);
 }
-
-void MirewhelpAudioProcessor::installMutatedWavetable (int osc, std::shared_ptr<const WavetableSet> table)
-{
-    mutationState->installMutatedWavetable (osc, std::move (table));
-}
-
-std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getMutatedWavetableForOsc (int osc) const
-{
-    return mutationState->getMutatedWavetableForOsc (osc);
-}
-
-void MirewhelpAudioProcessor::rebuildMutatedWavetableFromState (int osc)
-{
-    mutationState->rebuildMutatedWavetableFromState (osc);
-}

@@ -22,33 +22,3 @@ int MirewhelpAudioProcessor::resolveZOZFluxModeChoiceIndex (int mode) noexcept
 {
     return ORLUNE::ZOZFlux::resolveZOZFluxModeChoiceIndex (mode);
 }
-
-void MirewhelpAudioProcessor::pollZOZFluxForOsc (int osc, uint32_t nowMs)
-{
-    zozFluxState->pollZOZFluxForOsc (osc, nowMs);
-}
-
-bool MirewhelpAudioProcessor::isZOZFluxActive (int osc) const noexcept
-{
-    return zozFluxState->isZOZFluxActive (osc);
-}
-
-std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getZOZFluxWavetableForOsc (int osc) const
-{
-    return zozFluxState->getZOZFluxWavetableForOsc (osc);
-}
-
-MirewhelpAudioProcessor::ZOZFluxRequestRecord MirewhelpAudioProcessor::getZOZFluxLastRequest (int osc) const
-{
-    return zozFluxState->getZOZFluxLastRequest (osc);
-}
-
-std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getZOZFluxSourceForOsc (int osc) const
-{
-    return zozFluxState->getZOZFluxSourceForOsc (osc);
-}
-
-void MirewhelpAudioProcessor::setMillisecondClock (std::function<uint32_t()> clock)
-{
-    zozFluxState->setMillisecondClock (std::move (clock));
-}

@@ -10,6 +10,7 @@
 namespace
 {
 using Routing = ORLUNE::DSP::OrluneEQModRouting;
+using enum ParameterFollowRecords::PendingWavetableChange;
 
 // The route-slot parameter suffixes in the order of routeSlotIds.
 constexpr const char* kRouteSuffixes[] = {"SRC", "DST", "GRAIN_DST", "OEQ_DST", "DEPTH"};
@@ -23,14 +24,16 @@ bool sameId (const juce::String& a, const juce::String& b) noexcept
 }
 } // namespace
 
+// parameterChanged's steps (params/ProcessorListeners.cpp): a route-slot parameter into the route
+// mirror (true when the ID was one), and an oscillator's table choice.
 void MirewhelpAudioProcessor::initialiseRouteSlotIds()
 {
-    for (size_t slot = 0; slot < routeSlotIds.size(); ++slot)
+    for (size_t slot = 0; slot < listenerRecords.routeSlotIds.size(); ++slot)
     {
-        for (size_t f = 0; f < routeSlotIds[slot].size(); ++f)
-            routeSlotIds[slot][f] = VoiceParameterIds::route (slot, kRouteSuffixes[f]);
-        routeLaneProperties[slot] = VoiceParameterIds::route (slot, "LANE");
-        routeInstanceProperties[slot] = VoiceParameterIds::route (slot, "OEQ_INSTANCE_ID");
+        for (size_t f = 0; f < listenerRecords.routeSlotIds[slot].size(); ++f)
+            listenerRecords.routeSlotIds[slot][f] = VoiceParameterIds::route (slot, kRouteSuffixes[f]);
+        listenerRecords.routeLaneProperties[slot] = VoiceParameterIds::route (slot, "LANE");
+        listenerRecords.routeInstanceProperties[slot] = VoiceParameterIds::route (slot, "OEQ_INSTANCE_ID");
     }
 }
 
@@ -60,22 +63,27 @@ void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID,
     const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager != nullptr && !messageManager->isThisTheMessageThread())
     {
-        pendingWavetableChanges.fetch_or (change);
+        listenerRecords.pendingWavetableChanges.fetch_or (change);
         return;
     }
     followWavetableChanges (change);
 }
 
+// The processor's 16 ms message-thread timer: the generation steps, then the wavetable
+// and envelope-mode changes noted off the message thread.
 void MirewhelpAudioProcessor::timerCallback()
 {
     runGenerationTimerStep();
 
-    if (const auto changes = pendingWavetableChanges.exchange (0); changes != 0)
+    if (const auto changes = listenerRecords.pendingWavetableChanges.exchange (0); changes != 0)
         followWavetableChanges (changes);
-    if (const auto changes = pendingMsegParameterChanges.exchange (0); changes != 0)
+    if (const auto changes = msegRecords.pendingMsegParameterChanges.exchange (0); changes != 0)
         followMsegParameterChanges (changes);
 }
 
+// The wavetable work of table, Dedav-mode and engine changes (PendingWavetableChange bits):
+// each table choice changed outside a state load is followed at its parameter's present
+// value, then the voices take their tables. Message thread.
 void MirewhelpAudioProcessor::followWavetableChanges (uint32_t changes)
 {
     // Tables a state load chose, or chosen while one runs, only reach the voices: the loaded
@@ -95,11 +103,11 @@ bool MirewhelpAudioProcessor::writeRouteSlotParameter (const juce::String& param
     if (!parameterID.startsWith ("MOD"))
         return false;
 
-    for (size_t slot = 0; slot < routeSlotIds.size(); ++slot)
+    for (size_t slot = 0; slot < listenerRecords.routeSlotIds.size(); ++slot)
     {
-        for (size_t f = 0; f < routeSlotIds[slot].size(); ++f)
+        for (size_t f = 0; f < listenerRecords.routeSlotIds[slot].size(); ++f)
         {
-            if (sameId (parameterID, routeSlotIds[slot][f]))
+            if (sameId (parameterID, listenerRecords.routeSlotIds[slot][f]))
             {
                 eqModRouting.writeRouteField ((int)slot, kRouteFields[f], newValue);
                 return true;
@@ -113,7 +121,7 @@ void MirewhelpAudioProcessor::followWavetableChoice (int oscIndex, float newValu
 {
     const auto k = (size_t)oscIndex;
     const int index = (int)std::lround (newValue);
-    const int previous = lastSeenWavetable[k].exchange (index);
+    const int previous = listenerRecords.lastSeenWavetable[k].exchange (index);
 
     // The stored stable id names the chosen table (a reload prefers it to the slot number).
     if (const auto stableId = getWavetableStableIdForSlot (index);
@@ -122,7 +130,7 @@ void MirewhelpAudioProcessor::followWavetableChoice (int oscIndex, float newValu
 
     // The first notification after start only records the table (the voices still take it,
     // in parameterChanged).
-    if (!wavetableSeenOnce[k].exchange (true))
+    if (!listenerRecords.wavetableSeenOnce[k].exchange (true))
         return;
 
     if (index == previous)
@@ -135,11 +143,13 @@ void MirewhelpAudioProcessor::followWavetableChoice (int oscIndex, float newValu
     apvts.state.setProperty (oscIndex == 0 ? "OSC1_IS_MUTATED" : "OSC2_IS_MUTATED", false, nullptr);
 }
 
+// State-tree properties: envelope shapes, route bindings and views that follow the sound
+// state. Message thread.
 void MirewhelpAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    for (size_t slot = 0; slot < routeLaneProperties.size(); ++slot)
+    for (size_t slot = 0; slot < listenerRecords.routeLaneProperties.size(); ++slot)
     {
-        if (property == routeLaneProperties[slot] || property == routeInstanceProperties[slot])
+        if (property == listenerRecords.routeLaneProperties[slot] || property == listenerRecords.routeInstanceProperties[slot])
         {
             refreshOrluneEQRouteBindingFromState ((int)slot);
             break;

@@ -6,6 +6,10 @@
 #include "processor/params/OrluneEQLanePush.h"
 #include "processor/params/ProcessorParamsPush.h"
 
+// Refills ProcessorParams from the parameter tree: the voice fields, the FX lane rows and
+// the dynamic EQ's lane snapshots.
+// Runs where nothing else writes the record: the audio block, playback preparation, and
+// the constructor before audio starts.
 void MirewhelpAudioProcessor::updateParamsFromAPVTS() noexcept
 {
     voiceParameterPush->push (processorParams);

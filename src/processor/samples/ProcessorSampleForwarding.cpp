@@ -41,11 +41,6 @@ void MirewhelpAudioProcessor::commitSampleAssetStateToAPVTS()
     sampleSlots().commitState();
 }
 
-ORLUNE::Sampling::SampleAssetPublication& MirewhelpAudioProcessor::getSamplePublication (int osc) noexcept
-{
-    return sampleSlots().publication (osc);
-}
-
 void MirewhelpAudioProcessor::syncSamplesFromState()
 {
     sampleSlots().syncFromState();
@@ -73,14 +68,4 @@ void MirewhelpAudioProcessor::cancelSampleToWavetableConversion (int osc)
 void MirewhelpAudioProcessor::handleSampleToWTCompletion (SampleToWTJobResult result)
 {
     sampleConversions().handleCompletion (std::move (result));
-}
-
-MirewhelpAudioProcessor::SampleToWTUIState MirewhelpAudioProcessor::getSampleToWTUIState (int osc) const
-{
-    return sampleConversionState->getUIState (osc);
-}
-
-void MirewhelpAudioProcessor::setSampleToWavetableConversionHooks (ORLUNE::Conversion::SampleToWavetableConversionHooks hooks)
-{
-    sampleConversions().setHooks (std::move (hooks));
 }

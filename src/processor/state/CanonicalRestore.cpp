@@ -7,6 +7,7 @@
 #include "core/ShallowParsing.h"
 #include "keyseal/Controller.h"
 #include "presets/HistoricalGrainMigration.h"
+#include "processor/forge/ForgeTables.h"
 #include "processor/params/ProcessorParamsPush.h"
 #include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
@@ -77,15 +78,15 @@ juce::String MirewhelpAudioProcessor::canonicalRestoreStageToString (CanonicalRe
 
 void MirewhelpAudioProcessor::setCanonicalRestoreDiagnostics (CanonicalRestoreStage stage, juce::String message)
 {
-    const std::lock_guard lock (canonicalRestoreDiagnosticsLock);
-    canonicalRestoreDiagnostics.stage = stage;
-    canonicalRestoreDiagnostics.message = std::move (message);
+    const std::lock_guard lock (stateRecords.canonicalRestoreDiagnosticsLock);
+    stateRecords.canonicalRestoreDiagnostics.stage = stage;
+    stateRecords.canonicalRestoreDiagnostics.message = std::move (message);
 }
 
 MirewhelpAudioProcessor::CanonicalRestoreDiagnostics MirewhelpAudioProcessor::getLastCanonicalRestoreDiagnostics() const
 {
-    const std::lock_guard lock (canonicalRestoreDiagnosticsLock);
-    return canonicalRestoreDiagnostics;
+    const std::lock_guard lock (stateRecords.canonicalRestoreDiagnosticsLock);
+    return stateRecords.canonicalRestoreDiagnostics;
 }
 
 juce::String MirewhelpAudioProcessor::describeLastCanonicalRestoreFailure() const
@@ -108,17 +109,17 @@ bool MirewhelpAudioProcessor::applyCanonicalStateRestoreSubstep (const void* dat
                                              }};
 
     setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN, {});
-    if (!token.isGranted() || !stateCoordinator->isCurrent (token))
+    if (!token.isGranted() || !stateRecords.stateCoordinator->isCurrent (token))
     {
         setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN, substepBeginFailure);
         return false;
     }
 
-    stateCoordinator->markRestoreStarted (token);
+    stateRecords.stateCoordinator->markRestoreStarted (token);
     const bool completed = runCanonicalRestoreStages (data, sizeInBytes, token, replaced);
-    stateCoordinator->markRestoreEnded (token);
+    stateRecords.stateCoordinator->markRestoreEnded (token);
 
-    if (stateCoordinator->isRestoreSuperseded (token))
+    if (stateRecords.stateCoordinator->isRestoreSuperseded (token))
     {
         setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_SUPERSEDED, supersededMessage);
         return false;
@@ -158,17 +159,17 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     const bool hadLaneParams = containsAnyLaneMarker (*xml);
 
     // 3. From here on every exit triggers the deferred clear of the state-load flag.
-    stateLoadInProgress.store (true);
+    stateRecords.stateLoadInProgress.store (true);
     openRouteBankWriteTransaction();
     const juce::ScopeGuard closeRouteBank{[this] { closeRouteBankWriteTransaction(); }};
     // Dedav renders requested for the old sound never reach the new one.
-    abandonForgeJobsForRestore();
+    forgeState->abandonForgeJobsForRestore();
 
     const auto endRestore = [this]
     {
         apvts.state.removeProperty (orlune::state::loadedHadLaneParamsProperty, nullptr);
         voiceParameterPush->advanceFilterSettingsVersion();
-        deferredStateLoadClear->triggerAsyncUpdate();
+        stateRecords.deferredStateLoadClear->triggerAsyncUpdate();
     };
     const auto fail = [&] (CanonicalRestoreStage stage, juce::String message)
     {
@@ -178,7 +179,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     };
     const auto superseded = [&]
     {
-        if (!stateCoordinator->isRestoreSuperseded (token))
+        if (!stateRecords.stateCoordinator->isRestoreSuperseded (token))
             return false;
         endRestore();
         setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_SUPERSEDED, supersededMessage);
@@ -231,7 +232,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     orlune::state::keepStoredParameterValuesAfterReplace (apvts, tree);
     liveStateReplaced = true;
     cutoffEnvLawVersion.store (lawVersion);
-    stateCoordinator->setPendingMidiLearnMap (token, midiLearnMap);
+    stateRecords.stateCoordinator->setPendingMidiLearnMap (token, midiLearnMap);
 
     // 11. The new locks reach the audio thread.
     if (!keySealSync.commit())
@@ -299,7 +300,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     // 16. Routes into the old fixed FX move to the rebuilt rack's lanes here, with a check
     //     after each slot that changed.
     setCanonicalRestoreDiagnostics (CanonicalRestoreStage::MOD_ROUTE_MIGRATION, {});
-    if (!migrateModulationRoutesFromState ([&] { return stateCoordinator->isRestoreSuperseded (token); }) &&
+    if (!migrateModulationRoutesFromState ([&] { return stateRecords.stateCoordinator->isRestoreSuperseded (token); }) &&
         superseded())
         return false;
 
@@ -316,10 +317,12 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     return true;
 }
 
+// After a restore replaced the state: its table choices become the oscillators'
+// remembered ones, so a later change is told from the restore.
 void MirewhelpAudioProcessor::rememberRestoredWavetableChoices()
 {
-    for (size_t k = 0; k < lastSeenWavetable.size(); ++k)
-        lastSeenWavetable[k].store (
+    for (size_t k = 0; k < listenerRecords.lastSeenWavetable.size(); ++k)
+        listenerRecords.lastSeenWavetable[k].store (
             (int)std::lround (orlune::state::loadParamSafe (apvts, k == 0 ? ParamIDs::OSC1_WT_TABLE : ParamIDs::OSC2_WT_TABLE)));
 }
 

@@ -101,18 +101,18 @@ juce::MemoryBlock MirewhelpAudioProcessor::createSessionStateBlobWithoutCoordina
     // A host saves from its own thread while the message thread may be editing the live
     // tree: the copy is made there, between two edits, and this thread waits for it.
     juce::MemoryBlock blob;
-    stateCoordinator->runOnMessageThreadAndWait (
+    stateRecords.stateCoordinator->runOnMessageThreadAndWait (
         [this, &blob]
         {
             auto state = createCanonicalFullSoundState();
             if (!state.isValid())
                 return;
 
-            if (midiLearnParticipant != nullptr)
+            if (stateRecords.midiLearnParticipant != nullptr)
             {
                 juce::ValueTree map (midiLearnMapType);
                 map.setProperty (versionProperty, 1, nullptr);
-                midiLearnParticipant->appendSessionMapEntries (map);
+                stateRecords.midiLearnParticipant->appendSessionMapEntries (map);
                 state.appendChild (map, nullptr);
             }
             blob = toBinary (state);

@@ -3,6 +3,8 @@
 
 #include "processor/PluginProcessor.h"
 
+// Brings the engine state outside the tree in line with a state the preset manager wrote
+// into the parameter tree itself (the init patch). Message thread.
 void MirewhelpAudioProcessor::onStateReplaced()
 {
     syncMsegsFromState();

@@ -116,6 +116,7 @@ void MirewhelpAudioProcessor::syncZuzorudivModuleStateTreeToEngine()
         orlune::state::replaceStateChild (apvts.state, createZuzorudivModuleStateTree());
 }
 
+// A new "ZuzorudivModuleStates" tree of the running rack (which must exist).
 juce::ValueTree MirewhelpAudioProcessor::createZuzorudivModuleStateTree() const
 {
     const auto& rack = *zuzorudivEngine;
@@ -164,6 +165,7 @@ juce::ValueTree MirewhelpAudioProcessor::createZuzorudivModuleStateTree() const
     return states;
 }
 
+// Applies "ZuzorudivModuleStates" to a freshly rebuilt rack (the last step of the rebuild).
 void MirewhelpAudioProcessor::restoreZuzorudivModuleStatesFromState()
 {
     const auto states = apvts.state.getChildWithName (orlune::state::zuzorudivModuleStatesType);

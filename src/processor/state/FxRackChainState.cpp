@@ -24,6 +24,8 @@ juce::ValueTree orlune::state::makeEmptyZuzorudivChainState()
     return chain;
 }
 
+// Replaces every "ZuzorudivChain" of `state` (the live tree or a copy) by the running
+// rack's (which must exist), appended as the last child.
 void MirewhelpAudioProcessor::writeZuzorudivChainStateInto (juce::ValueTree& state) const
 {
     const auto& rack = *zuzorudivEngine;

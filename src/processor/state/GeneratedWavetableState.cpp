@@ -4,6 +4,7 @@
 
 #include "core/ParamIDs.h"
 #include "processor/assets/WavetableCatalog.h"
+#include "processor/assets/WavetableLibrary.h"
 #include "processor/samples/SampleToWavetableConversions.h"
 #include "processor/mutation/WavetableMutation.h"
 #include "processor/state/StateSyncParameterWrites.h"
@@ -21,8 +22,8 @@ void MirewhelpAudioProcessor::syncAWCFromState()
 {
     mutationState->stopPlayingMutatedTable (1);
     mutationState->stopPlayingMutatedTable (2);
-    rebuildMutatedWavetableFromState (1);
-    rebuildMutatedWavetableFromState (2);
+    mutationState->rebuildMutatedWavetableFromState (1);
+    mutationState->rebuildMutatedWavetableFromState (2);
     updateVoiceWavetableAssignments();
 }
 
@@ -67,7 +68,7 @@ void MirewhelpAudioProcessor::hydrateWavetableStableIdSelectionsFromState()
         // A stored stable id the catalog can still serve wins over the stored slot number.
         if (const auto stored = getWavetableStableIdForOsc (osc); stored.isNotEmpty())
         {
-            const int slot = wavetableCatalog.findSlotForStableId (stored);
+            const int slot = wavetableLibrary->getCatalog().findSlotForStableId (stored);
             if (slot > 0 && ensureWavetableCatalogEntryLoaded (slot))
             {
                 orlune::state::setDiscreteParameterByNativeValue (apvts, tableParameterId (osc), (float)slot);

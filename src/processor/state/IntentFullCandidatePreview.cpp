@@ -18,12 +18,14 @@ const char* const loaded = "Loaded full candidate preset via the controlled cano
                            "wavetables and Dedav content are live and audible.";
 } // namespace
 
+// The first preview since the last restore, rollback or accept: the whole sound before it
+// becomes the record's blob and the staged undo step back to it.
 void MirewhelpAudioProcessor::stageIntentPreviewUndoStep()
 {
     auto step = captureUndoSnapshot();
-    intentPreview.snapshotBlob = std::move (step.blob);
-    intentPreview.snapshotBlobKey = std::move (step.key);
-    intentPreview.undoStepStaged = true;
+    stateRecords.intentPreview.snapshotBlob = std::move (step.blob);
+    stateRecords.intentPreview.snapshotBlobKey = std::move (step.key);
+    stateRecords.intentPreview.undoStepStaged = true;
 }
 
 bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (const juce::ValueTree& candidate,
@@ -53,19 +55,19 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
         return false;
     }
     const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
-    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
+    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*stateRecords.undoHistory);
 
     // A preview that fails before anything changed leaves an earlier preview's record as it was.
-    const bool opensPreview = !intentPreview.snapshotActive;
+    const bool opensPreview = !stateRecords.intentPreview.snapshotActive;
     const auto forgetIfOpenedHere = [this, opensPreview]
     {
         if (opensPreview)
-            intentPreview.clear();
+            stateRecords.intentPreview.clear();
     };
     if (opensPreview)
     {
-        intentPreview.clear();
-        intentPreview.snapshot = apvts.copyState();
+        stateRecords.intentPreview.clear();
+        stateRecords.intentPreview.snapshot = apvts.copyState();
         stageIntentPreviewUndoStep();
     }
 
@@ -84,10 +86,10 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
                                                             token, &liveStateReplaced);
     if (applied && isStateAuthorityStillFinal (token))
     {
-        intentPreview.snapshotActive = true;
-        intentPreview.fullPresetPreviewActive = true;
+        stateRecords.intentPreview.snapshotActive = true;
+        stateRecords.intentPreview.fullPresetPreviewActive = true;
         // The candidate's rack replaced the modules earlier live previews inserted.
-        intentPreview.insertedModuleIds.clear();
+        stateRecords.intentPreview.insertedModuleIds.clear();
         say (loaded);
         return true;
     }
@@ -95,7 +97,7 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
     // A newer state transaction owns the sound now: the preview is over, whatever it left.
     if (!isStateAuthorityStillFinal (token))
     {
-        intentPreview.clear();
+        stateRecords.intentPreview.clear();
         say (supersededError);
         return false;
     }
@@ -114,12 +116,12 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
     const bool rolledBack = bringBackSoundBeforeFirstPreview (token, rollbackFailure);
     if (rolledBack || !isStateAuthorityStillFinal (token))
     {
-        intentPreview.clear();
+        stateRecords.intentPreview.clear();
     }
     else
     {
-        intentPreview.snapshotActive = true;
-        intentPreview.fullPresetPreviewActive = true;
+        stateRecords.intentPreview.snapshotActive = true;
+        stateRecords.intentPreview.fullPresetPreviewActive = true;
     }
     say (failure + (rolledBack ? juce::String ("\nThe sound from before the preview is back.")
                                : "\nGoing back to the sound from before the preview failed at " + rollbackFailure));

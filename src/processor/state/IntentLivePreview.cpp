@@ -209,17 +209,17 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
     }
     const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
     // The preview's writes and its rollback are no steps of the undo history.
-    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
+    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*stateRecords.undoHistory);
 
     // The sound to come back to is the one from before the first preview. Over an open
     // full-candidate preview its engine state comes back only through the record's blob, so
     // the preview stays a full one.
-    const bool overFullPreview = intentPreview.snapshotActive && intentPreview.fullPresetPreviewActive;
-    if (!intentPreview.snapshotActive)
+    const bool overFullPreview = stateRecords.intentPreview.snapshotActive && stateRecords.intentPreview.fullPresetPreviewActive;
+    if (!stateRecords.intentPreview.snapshotActive)
     {
-        intentPreview.snapshot = apvts.copyState();
-        intentPreview.touchedParamIds.clear();
-        intentPreview.insertedModuleIds.clear();
+        stateRecords.intentPreview.snapshot = apvts.copyState();
+        stateRecords.intentPreview.touchedParamIds.clear();
+        stateRecords.intentPreview.insertedModuleIds.clear();
         stageIntentPreviewUndoStep();
         rememberIntentPreviewMutatedTables();
     }
@@ -270,7 +270,7 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
             stats.fail ("Zuzorudiv:" + type, "Cannot materialise requested " + type + ": no Zuzorudiv slot is available.");
             return;
         }
-        intentPreview.insertedModuleIds.addIfNotAlreadyThere (id);
+        stateRecords.intentPreview.insertedModuleIds.addIfNotAlreadyThere (id);
         materialisedTypes.addIfNotAlreadyThere (type);
 
         auto chain = apvts.state.getChildWithName (orlune::state::zuzorudivChainType);
@@ -362,7 +362,7 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
                 break;
             if (!ok)
                 continue;
-            intentPreview.touchedParamIds.addIfNotAlreadyThere (id);
+            stateRecords.intentPreview.touchedParamIds.addIfNotAlreadyThere (id);
         }
         if (binding == nullptr)
             continue;
@@ -377,7 +377,7 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
                 break;
             if (!ok)
                 continue;
-            intentPreview.touchedParamIds.addIfNotAlreadyThere (laneId);
+            stateRecords.intentPreview.touchedParamIds.addIfNotAlreadyThere (laneId);
             const auto* laneParameter = apvts.getParameter (laneId);
             if (laneParameter == nullptr)
                 continue;
@@ -400,7 +400,7 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
     const auto endSuperseded = [&]
     {
         removeIntentPreviewInsertedZuzorudivModules();
-        intentPreview.clear();
+        stateRecords.intentPreview.clear();
         diag.candidatePreviewStateCleared = true;
         diag.previewApplyFirstFailure = supersededFailure;
         say (supersededError);
@@ -435,8 +435,8 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
     {
         if (!isStateAuthorityStillFinal (token))
             return endSuperseded();
-        intentPreview.snapshotActive = true;
-        intentPreview.fullPresetPreviewActive = overFullPreview;
+        stateRecords.intentPreview.snapshotActive = true;
+        stateRecords.intentPreview.fullPresetPreviewActive = overFullPreview;
         diag.postPreviewSnapshotHash = orlune::state::hashIntentValueTree (apvts.copyState());
         diag.candidatePreviewStateCleared = false;
         say (report);
@@ -454,10 +454,10 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
         report << "Intent preview failure full rollback: " << (restored ? juce::String ("restored") : "failed at " + failure)
                << "\n";
     }
-    else if (intentPreview.snapshot.isValid())
+    else if (stateRecords.intentPreview.snapshot.isValid())
     {
         juce::String rollbackReport;
-        restored = restoreIntentStateSnapshotOnMessageThread (intentPreview.snapshot, &rollbackReport);
+        restored = restoreIntentStateSnapshotOnMessageThread (stateRecords.intentPreview.snapshot, &rollbackReport);
         if (restored)
             putBackIntentPreviewMutatedTables();
         report << "Intent preview failure exact rollback report:\n" << rollbackReport << "\n";
@@ -465,19 +465,19 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
 
     // A rollback whose restore failed while nothing superseded it keeps the record, so the
     // preview stays open and a restore can try again.
-    const bool keepForRetry = !restored && (overFullPreview || intentPreview.snapshot.isValid()) &&
+    const bool keepForRetry = !restored && (overFullPreview || stateRecords.intentPreview.snapshot.isValid()) &&
                               isStateAuthorityStillFinal (token);
     if (keepForRetry)
     {
-        intentPreview.snapshotActive = true;
-        intentPreview.fullPresetPreviewActive = overFullPreview;
+        stateRecords.intentPreview.snapshotActive = true;
+        stateRecords.intentPreview.fullPresetPreviewActive = overFullPreview;
     }
     else
     {
         // After a full rollback the rack was rebuilt without the inserted modules already.
         if (!overFullPreview)
             removeIntentPreviewInsertedZuzorudivModules();
-        intentPreview.clear();
+        stateRecords.intentPreview.clear();
     }
 
     diag.restoreAppliedOnFailure = restored;

@@ -22,9 +22,13 @@ const char* const acceptedFull = "Intent preview accepted (full preset). Current
 const char* const acceptedLive = "Intent preview accepted. Snapshot cleared; current live APVTS state is kept.";
 } // namespace
 
+// Brings back the sound from before the first preview inside `token`'s transaction: the
+// engine-owned state (rack, tables, samples, locks, routes) through the canonical restore
+// of the record's blob, then the parameter tree exactly as it was (when the record holds
+// it). False, with the failure in `failure`, when either step fails.
 bool MirewhelpAudioProcessor::bringBackSoundBeforeFirstPreview (StateAuthorityToken token, juce::String& failure)
 {
-    const auto& blob = intentPreview.snapshotBlob;
+    const auto& blob = stateRecords.intentPreview.snapshotBlob;
     if (blob.isEmpty() || !applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token) ||
         !isStateAuthorityStillFinal (token))
     {
@@ -36,10 +40,10 @@ bool MirewhelpAudioProcessor::bringBackSoundBeforeFirstPreview (StateAuthorityTo
     // and module states as the rebuild renewed them, the sample slots, the tables' stable ids
     // and the law stamp written in. The tree from before the preview, where it is known, goes
     // back as it was, so the sound's state reads exactly as before.
-    if (!intentPreview.snapshot.isValid())
+    if (!stateRecords.intentPreview.snapshot.isValid())
         return true;
     juce::String report;
-    if (putIntentStateSnapshotBack (intentPreview.snapshot, token, &report) && isStateAuthorityStillFinal (token))
+    if (putIntentStateSnapshotBack (stateRecords.intentPreview.snapshot, token, &report) && isStateAuthorityStillFinal (token))
         return true;
     failure = report;
     return false;
@@ -47,10 +51,10 @@ bool MirewhelpAudioProcessor::bringBackSoundBeforeFirstPreview (StateAuthorityTo
 
 void MirewhelpAudioProcessor::commitStagedIntentPreviewUndoStep()
 {
-    if (!intentPreview.undoStepStaged)
+    if (!stateRecords.intentPreview.undoStepStaged)
         return;
-    intentPreview.undoStepStaged = false;
-    commitStagedUndoSnapshot ({intentPreview.snapshotBlob, intentPreview.snapshotBlobKey});
+    stateRecords.intentPreview.undoStepStaged = false;
+    commitStagedUndoSnapshot ({stateRecords.intentPreview.snapshotBlob, stateRecords.intentPreview.snapshotBlobKey});
 }
 
 bool MirewhelpAudioProcessor::acceptIntentPreviewOnMessageThread (juce::String* report)
@@ -66,7 +70,7 @@ bool MirewhelpAudioProcessor::acceptIntentPreviewOnMessageThread (juce::String* 
         say (acceptOffMessageThread);
         return false;
     }
-    if (!intentPreview.snapshotActive)
+    if (!stateRecords.intentPreview.snapshotActive)
     {
         say (nothingToAccept);
         return false;
@@ -74,9 +78,9 @@ bool MirewhelpAudioProcessor::acceptIntentPreviewOnMessageThread (juce::String* 
 
     // The candidate stays as it is (inserted FX modules included), one undo step away from
     // the sound before the first preview.
-    const bool full = intentPreview.fullPresetPreviewActive;
+    const bool full = stateRecords.intentPreview.fullPresetPreviewActive;
     commitStagedIntentPreviewUndoStep();
-    intentPreview.clear();
+    stateRecords.intentPreview.clear();
     say (full ? acceptedFull : acceptedLive);
     return true;
 }
@@ -101,7 +105,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
         say (restoreOffMessageThread);
         return false;
     }
-    if (!intentPreview.snapshotActive || (!intentPreview.fullPresetPreviewActive && !intentPreview.snapshot.isValid()))
+    if (!stateRecords.intentPreview.snapshotActive || (!stateRecords.intentPreview.fullPresetPreviewActive && !stateRecords.intentPreview.snapshot.isValid()))
     {
         say (nothingToRestore);
         return false;
@@ -109,23 +113,23 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
 
     // The user's own edits during the preview recorded the pre-preview step already; the
     // edited sound becomes a step too, so undo brings the edits back after the restore.
-    if (!intentPreview.undoStepStaged)
+    if (!stateRecords.intentPreview.undoStepStaged)
     {
         flushPendingUndoCommit();
         auto edited = captureUndoSnapshot();
         commitStagedUndoSnapshot ({std::move (edited.blob), std::move (edited.key)});
     }
 
-    if (!intentPreview.fullPresetPreviewActive)
+    if (!stateRecords.intentPreview.fullPresetPreviewActive)
     {
-        const int touchedCount = intentPreview.touchedParamIds.size();
+        const int touchedCount = stateRecords.intentPreview.touchedParamIds.size();
         juce::String report;
-        const bool restored = restoreIntentStateSnapshotOnMessageThread (intentPreview.snapshot, &report);
+        const bool restored = restoreIntentStateSnapshotOnMessageThread (stateRecords.intentPreview.snapshot, &report);
         if (restored)
         {
             putBackIntentPreviewMutatedTables();
             removeIntentPreviewInsertedZuzorudivModules();
-            intentPreview.clear();
+            stateRecords.intentPreview.clear();
             diag.previewApplyPassed = diag.previewApplyVerified = true;
         }
         else
@@ -146,7 +150,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
         return false;
     }
     const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
-    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
+    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*stateRecords.undoHistory);
 
     juce::String failure;
     const bool restored = bringBackSoundBeforeFirstPreview (token, failure);
@@ -154,7 +158,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
     if (restored)
     {
         // The rack was rebuilt from the blob: modules live previews inserted are gone with it.
-        intentPreview.clear();
+        stateRecords.intentPreview.clear();
         diag.candidatePreviewStateCleared = true;
         diag.postPreviewSnapshotHash = stateHash();
         say (fullRestored);
@@ -163,7 +167,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
 
     if (!isStateAuthorityStillFinal (token))
     {
-        intentPreview.clear();
+        stateRecords.intentPreview.clear();
         diag.candidatePreviewStateCleared = true;
         diag.previewApplyFirstFailure = supersededFailure;
         say (fullRestoreSuperseded);

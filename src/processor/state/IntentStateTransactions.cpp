@@ -53,7 +53,7 @@ juce::ValueTree MirewhelpAudioProcessor::copyCurrentStateForIntentTransformSeed(
 
 bool MirewhelpAudioProcessor::stateAuthoritySupersededAtCheckpoint (StateAuthorityToken token) const
 {
-    return stateCoordinator == nullptr || stateCoordinator->isRestoreSuperseded (token);
+    return stateRecords.stateCoordinator == nullptr || stateRecords.stateCoordinator->isRestoreSuperseded (token);
 }
 
 bool MirewhelpAudioProcessor::restoreIntentStateSnapshotOnMessageThread (const juce::ValueTree& snapshot,
@@ -87,6 +87,7 @@ bool MirewhelpAudioProcessor::restoreIntentStateSnapshotOnMessageThread (const j
     return putIntentStateSnapshotBack (snapshot, token, report);
 }
 
+// The body of restoreIntentStateSnapshotOnMessageThread inside `token`'s open transaction.
 bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree& snapshot, StateAuthorityToken token,
                                                          juce::String* report)
 {
@@ -95,7 +96,7 @@ bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree&
         if (report != nullptr)
             *report = std::move (text);
     };
-    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*undoHistory);
+    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*stateRecords.undoHistory);
 
     const auto expectedHash = orlune::state::hashIntentValueTree (snapshot);
 
@@ -114,8 +115,8 @@ bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree&
 
     // The replacement counts as a state load (no undo capture, no table follow-ups) until
     // the message thread has handled the notifications it queues.
-    stateLoadInProgress.store (true);
-    const juce::ScopeGuard endStateLoad{[this] { deferredStateLoadClear->triggerAsyncUpdate(); }};
+    stateRecords.stateLoadInProgress.store (true);
+    const juce::ScopeGuard endStateLoad{[this] { stateRecords.deferredStateLoadClear->triggerAsyncUpdate(); }};
 
     apvts.state.removeListener (this);
     apvts.replaceState (snapshot.createCopy());
@@ -146,19 +147,22 @@ bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree&
     return passed;
 }
 
+// The first live preview keeps the oscillators' mutated tables in the preview record; the
+// exact restore of the pre-preview parameter state puts them back (a table choice the
+// preview wrote ended the mutation, and the tree alone cannot bring that table back).
 void MirewhelpAudioProcessor::rememberIntentPreviewMutatedTables()
 {
     const juce::ScopedLock lock (wavetableSetsMutex);
-    for (size_t k = 0; k < intentPreview.mutatedTables.size(); ++k)
-        intentPreview.mutatedTables[k] = mutationState->getPlayedMutatedWavetable_NoLock ((int)k + 1);
+    for (size_t k = 0; k < stateRecords.intentPreview.mutatedTables.size(); ++k)
+        stateRecords.intentPreview.mutatedTables[k] = mutationState->getPlayedMutatedWavetable_NoLock ((int)k + 1);
 }
 
 void MirewhelpAudioProcessor::putBackIntentPreviewMutatedTables()
 {
     {
         const juce::ScopedLock lock (wavetableSetsMutex);
-        for (size_t k = 0; k < intentPreview.mutatedTables.size(); ++k)
-            mutationState->putBackPlayedMutatedWavetable_NoLock ((int)k + 1, intentPreview.mutatedTables[k]);
+        for (size_t k = 0; k < stateRecords.intentPreview.mutatedTables.size(); ++k)
+            mutationState->putBackPlayedMutatedWavetable_NoLock ((int)k + 1, stateRecords.intentPreview.mutatedTables[k]);
     }
     updateVoiceWavetableAssignments();
 }
@@ -166,7 +170,7 @@ void MirewhelpAudioProcessor::putBackIntentPreviewMutatedTables()
 void MirewhelpAudioProcessor::removeIntentPreviewInsertedZuzorudivModules()
 {
     if (zuzorudivEngine != nullptr)
-        for (const auto& id : intentPreview.insertedModuleIds)
+        for (const auto& id : stateRecords.intentPreview.insertedModuleIds)
             zuzorudivEngine->removeModule (id);
-    intentPreview.insertedModuleIds.clear();
+    stateRecords.intentPreview.insertedModuleIds.clear();
 }

@@ -75,6 +75,7 @@ int MirewhelpAudioProcessor::addModulationRoute (int source, int destination, in
     return writeModulationRoute (source, destination, lane, paramId, displayName);
 }
 
+// addModulationRoute's writes, with no undo bracket of their own.
 int MirewhelpAudioProcessor::writeModulationRoute (int source, int destination, int lane, const juce::String& paramId,
                                                    const juce::String& displayName)
 {
@@ -102,7 +103,7 @@ int MirewhelpAudioProcessor::writeModulationRoute (int source, int destination, 
     const auto route = orlune::state::findRouteSlotParameters (apvts, slot);
     auto state = apvts.state;
     setNormalised (route.depth, 0.5f); // depth 0
-    state.setProperty (routeLaneProperties[(size_t)slot], routeLane, nullptr);
+    state.setProperty (listenerRecords.routeLaneProperties[(size_t)slot], routeLane, nullptr);
     orlune::state::setOrRemoveProperty (state, OrluneModRouting::makeRouteParamIdPropertyId (slot), routeParamId);
     orlune::state::setOrRemoveProperty (state, OrluneModRouting::makeRouteDisplayPropertyId (slot), routeDisplay);
     orlune::state::setChoiceIndex (route.source, source);
@@ -118,35 +119,37 @@ void MirewhelpAudioProcessor::clearModulationRoute (int slot)
 
     const ScopedNonParameterUndoTransaction step (*this, "Clear Modulation Route");
     const auto s = (size_t)slot;
-    const auto& ids = routeSlotIds[s];
+    const auto& ids = listenerRecords.routeSlotIds[s];
     auto state = apvts.state;
     setNormalised (apvts.getParameter (ids[grainDestinationParameter]), 0.0f);
     setNormalised (apvts.getParameter (ids[eqDestinationParameter]), 0.0f);
-    state.removeProperty (routeInstanceProperties[s], nullptr);
+    state.removeProperty (listenerRecords.routeInstanceProperties[s], nullptr);
     refreshOrluneEQRouteBindingFromState (slot);
     for (const auto parameter : {sourceParameter, destinationParameter, depthParameter})
         setNormalised (apvts.getParameter (ids[parameter]), 0.0f);
-    state.removeProperty (routeLaneProperties[s], nullptr);
+    state.removeProperty (listenerRecords.routeLaneProperties[s], nullptr);
     state.removeProperty (OrluneModRouting::makeRouteParamIdPropertyId (slot), nullptr);
     state.removeProperty (OrluneModRouting::makeRouteDisplayPropertyId (slot), nullptr);
     sendChangeMessage();
 }
 
+// Routes into the old fixed FX move to the restored rack's lanes, and lane routes take the
+// rack's descriptions; stops early (false) when `isSuperseded` says so. Restore stage.
 bool MirewhelpAudioProcessor::migrateModulationRoutesFromState (const std::function<bool()>& isSuperseded)
 {
     // The restored rack is already running, so the catalogue shows the restored chain.
     const auto catalog = getRuntimeZuzorudivDestinationCatalog();
     auto state = apvts.state;
 
-    for (size_t slot = 0; slot < routeSlotIds.size(); ++slot)
+    for (size_t slot = 0; slot < listenerRecords.routeSlotIds.size(); ++slot)
     {
         const auto* destinationChoice =
-            dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (routeSlotIds[slot][destinationParameter]));
+            dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (listenerRecords.routeSlotIds[slot][destinationParameter]));
         if (destinationChoice == nullptr)
             continue;
 
         int destination = destinationChoice->getIndex();
-        int lane = state.getProperty (routeLaneProperties[slot], -1);
+        int lane = state.getProperty (listenerRecords.routeLaneProperties[slot], -1);
         const auto paramIdKey = OrluneModRouting::makeRouteParamIdPropertyId ((int)slot);
         const auto displayKey = OrluneModRouting::makeRouteDisplayPropertyId ((int)slot);
 
@@ -160,11 +163,11 @@ bool MirewhelpAudioProcessor::migrateModulationRoutesFromState (const std::funct
             {
                 destination = entry->destination;
                 lane = entry->lane;
-                orlune::state::setDiscreteParameterByNativeValue (apvts, routeSlotIds[slot][destinationParameter],
+                orlune::state::setDiscreteParameterByNativeValue (apvts, listenerRecords.routeSlotIds[slot][destinationParameter],
                                                                   (float)destination);
                 if (isSuperseded())
                     return false;
-                state.setProperty (routeLaneProperties[slot], lane, nullptr);
+                state.setProperty (listenerRecords.routeLaneProperties[slot], lane, nullptr);
                 state.setProperty (paramIdKey, entry->paramId, nullptr);
                 state.setProperty (displayKey, entry->displayName, nullptr);
             }
@@ -176,7 +179,7 @@ bool MirewhelpAudioProcessor::migrateModulationRoutesFromState (const std::funct
             RuntimeModDestinationDescriptor descriptor;
             if (resolveRuntimeModDestination (destination, lane, state.getProperty (paramIdKey).toString(), descriptor))
             {
-                state.setProperty (routeLaneProperties[slot], lane, nullptr);
+                state.setProperty (listenerRecords.routeLaneProperties[slot], lane, nullptr);
                 state.setProperty (paramIdKey, descriptor.paramId, nullptr);
                 state.setProperty (displayKey, descriptor.displayName, nullptr);
             }

@@ -164,11 +164,11 @@ void MirewhelpAudioProcessor::initialiseMsegIds()
 {
     for (size_t role = 0; role < (size_t)kNumMsegEnvelopes; ++role)
     {
-        msegJsonProperties[role] = VoiceParameterIds::envelope (role, "MSEG_JSON");
-        msegModeSwitchIds[role] = VoiceParameterIds::envelope (role, "MODE_SWITCH");
-        msegPlayModeIds[role] = VoiceParameterIds::envelope (role, "MSEG_PLAY_MODE");
-        msegPlayModeParameters[role] = apvts.getRawParameterValue (msegPlayModeIds[role]);
-        msegModeSwitchParameters[role] = apvts.getRawParameterValue (msegModeSwitchIds[role]);
+        msegRecords.msegJsonProperties[role] = VoiceParameterIds::envelope (role, "MSEG_JSON");
+        msegRecords.msegModeSwitchIds[role] = VoiceParameterIds::envelope (role, "MODE_SWITCH");
+        msegRecords.msegPlayModeIds[role] = VoiceParameterIds::envelope (role, "MSEG_PLAY_MODE");
+        msegRecords.msegPlayModeParameters[role] = apvts.getRawParameterValue (msegRecords.msegPlayModeIds[role]);
+        msegRecords.msegModeSwitchParameters[role] = apvts.getRawParameterValue (msegRecords.msegModeSwitchIds[role]);
     }
 }
 
@@ -178,7 +178,7 @@ void MirewhelpAudioProcessor::updateMsegDataFromString (int index, const juce::S
         return;
     const auto role = (size_t)index;
 
-    const auto* playMode = msegPlayModeParameters[role];
+    const auto* playMode = msegRecords.msegPlayModeParameters[role];
     const bool wantLfo = playMode != nullptr && playMode->load() >= 0.5f;
     const auto parsed = orlune::parsing::parseJson (ORLUNE::MsegUtils::extract (json, wantLfo));
 
@@ -197,19 +197,19 @@ void MirewhelpAudioProcessor::publishMsegShape (int index, MsegShape shape)
     // Prepared here, so the voices only swap a pointer; the parsed form, in stored order,
     // is what getMsegPointsAsJson writes back.
     msegPointSets.set (index, ORLUNE::Envelopes::PointBuffer::prepare (shape.points, shape.codes));
-    msegShapes[role] = std::move (shape);
+    msegRecords.msegShapes[role] = std::move (shape);
 }
 
 void MirewhelpAudioProcessor::syncMsegsFromState()
 {
     for (int index = 0; index < kNumMsegEnvelopes; ++index)
-        updateMsegDataFromString (index, apvts.state.getProperty (msegJsonProperties[(size_t)index]).toString());
+        updateMsegDataFromString (index, apvts.state.getProperty (msegRecords.msegJsonProperties[(size_t)index]).toString());
     sendChangeMessage();
 }
 
 juce::String MirewhelpAudioProcessor::getMsegPointsAsJson (int index) const
 {
-    return serialiseShape (msegShapes[juce::isPositiveAndBelow (index, kNumMsegEnvelopes) ? (size_t)index : 0]);
+    return serialiseShape (msegRecords.msegShapes[juce::isPositiveAndBelow (index, kNumMsegEnvelopes) ? (size_t)index : 0]);
 }
 
 void MirewhelpAudioProcessor::initializeDefaultMsegs()
@@ -218,24 +218,25 @@ void MirewhelpAudioProcessor::initializeDefaultMsegs()
     const auto pair = ORLUNE::MsegUtils::pack (serialiseShape (envelope), serialiseShape (lfoDefault()));
 
     // Each property change reaches valueTreePropertyChanged, which republishes its envelope.
-    for (const auto& property : msegJsonProperties)
+    for (const auto& property : msegRecords.msegJsonProperties)
         apvts.state.setProperty (property, pair, nullptr);
 
     for (int index = 0; index < kNumMsegEnvelopes; ++index)
         publishMsegShape (index, envelope);
 
     // From here on each property holds the envelope default as a single shape.
-    for (size_t role = 0; role < msegJsonProperties.size(); ++role)
-        apvts.state.setProperty (msegJsonProperties[role], getMsegPointsAsJson ((int)role), nullptr);
+    for (size_t role = 0; role < msegRecords.msegJsonProperties.size(); ++role)
+        apvts.state.setProperty (msegRecords.msegJsonProperties[role], getMsegPointsAsJson ((int)role), nullptr);
 }
 
+// A mode switch or play-mode parameter of an envelope (true when the ID is one).
 bool MirewhelpAudioProcessor::followMsegParameter (const juce::String& parameterID)
 {
     for (int index = 0; index < kNumMsegEnvelopes; ++index)
     {
         const auto role = (size_t)index;
-        const bool modeSwitch = parameterID == msegModeSwitchIds[role];
-        if (!modeSwitch && parameterID != msegPlayModeIds[role])
+        const bool modeSwitch = parameterID == msegRecords.msegModeSwitchIds[role];
+        if (!modeSwitch && parameterID != msegRecords.msegPlayModeIds[role])
             continue;
 
         // Shapes are parsed and published on the message thread only; a change made on
@@ -243,7 +244,7 @@ bool MirewhelpAudioProcessor::followMsegParameter (const juce::String& parameter
         const auto bit = 1u << (modeSwitch ? index : kNumMsegEnvelopes + index);
         const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
         if (messageManager != nullptr && !messageManager->isThisTheMessageThread())
-            pendingMsegParameterChanges.fetch_or (bit);
+            msegRecords.pendingMsegParameterChanges.fetch_or (bit);
         else
             followMsegParameterChanges (bit);
         return true;
@@ -258,31 +259,32 @@ void MirewhelpAudioProcessor::followMsegParameterChanges (uint32_t changes)
         const auto role = (size_t)index;
 
         // Switched to MSEG without a usable shape: the envelope gets the fallback shape.
-        const auto* modeSwitch = msegModeSwitchParameters[role];
+        const auto* modeSwitch = msegRecords.msegModeSwitchParameters[role];
         if ((changes & (1u << index)) != 0 && modeSwitch != nullptr && modeSwitch->load() > 0.5f &&
-            msegShapes[role].points.size() < 2)
+            msegRecords.msegShapes[role].points.size() < 2)
         {
             publishMsegShape (index, fallbackShape());
             sendChangeMessage();
         }
 
         // Another play mode may play the other shape of the pair.
-        if ((changes & (1u << (kNumMsegEnvelopes + index))) != 0 && apvts.state.hasProperty (msegJsonProperties[role]))
+        if ((changes & (1u << (kNumMsegEnvelopes + index))) != 0 && apvts.state.hasProperty (msegRecords.msegJsonProperties[role]))
         {
-            updateMsegDataFromString (index, apvts.state.getProperty (msegJsonProperties[role]).toString());
+            updateMsegDataFromString (index, apvts.state.getProperty (msegRecords.msegJsonProperties[role]).toString());
             sendChangeMessage();
         }
     }
 }
 
+// A "..._MSEG_JSON" property of the state root (true when it was one).
 bool MirewhelpAudioProcessor::followMsegProperty (const juce::ValueTree& tree, const juce::Identifier& property)
 {
     if (tree != apvts.state)
         return false;
 
-    for (size_t role = 0; role < msegJsonProperties.size(); ++role)
+    for (size_t role = 0; role < msegRecords.msegJsonProperties.size(); ++role)
     {
-        if (property == msegJsonProperties[role])
+        if (property == msegRecords.msegJsonProperties[role])
         {
             updateMsegDataFromString ((int)role, apvts.state.getProperty (property).toString());
             sendChangeMessage();

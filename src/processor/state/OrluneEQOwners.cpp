@@ -22,7 +22,7 @@ namespace Schema = Orlune::OrluneEQSchema;
 using namespace orlune::state::rack;
 const juce::String dynamicEqType{"OrluneEQ"};
 
-constexpr size_t kEqDestinationParameter = 3; // index in routeSlotIds
+constexpr size_t kEqDestinationParameter = 3; // index in listenerRecords.routeSlotIds
 constexpr int kMaxChainSlots = 8;
 constexpr int kMaxIdAttempts = 64;
 // The kFields row of each EQ destination field within its band: freq, Q, gain, dynamic
@@ -127,16 +127,16 @@ bool MirewhelpAudioProcessor::deleteOrluneEQLogicalOwner (const juce::String& in
         return false;
 
     std::vector<size_t> boundSlots;
-    for (size_t slot = 0; slot < routeInstanceProperties.size(); ++slot)
-        if (state.hasProperty (routeInstanceProperties[slot]) &&
-            state.getProperty (routeInstanceProperties[slot]).toString() == instanceId)
+    for (size_t slot = 0; slot < listenerRecords.routeInstanceProperties.size(); ++slot)
+        if (state.hasProperty (listenerRecords.routeInstanceProperties[slot]) &&
+            state.getProperty (listenerRecords.routeInstanceProperties[slot]).toString() == instanceId)
             boundSlots.push_back (slot);
 
     Routing::BankWriteTransaction transaction (eqModRouting);
     if (isLane (location.lane) && eqAnalyzer != nullptr)
         eqAnalyzer->resetLane (location.lane);
     for (const auto slot : boundSlots)
-        orlune::state::setDiscreteParameterByNativeValue (apvts, routeSlotIds[slot][kEqDestinationParameter], 0.0f);
+        orlune::state::setDiscreteParameterByNativeValue (apvts, listenerRecords.routeSlotIds[slot][kEqDestinationParameter], 0.0f);
     eqModRouting.releaseOwner (instanceId.toStdString());
 
     int clearedRoutes = 0;
@@ -175,11 +175,11 @@ void MirewhelpAudioProcessor::moveOrluneEQInstanceToLane (const juce::String& in
 
     std::vector<int> movedRoutes;
     if (location.lane != lane)
-        for (size_t slot = 0; slot < routeInstanceProperties.size(); ++slot)
-            if (state.hasProperty (routeInstanceProperties[slot])
-                && state.getProperty (routeInstanceProperties[slot]).toString() == instanceId)
+        for (size_t slot = 0; slot < listenerRecords.routeInstanceProperties.size(); ++slot)
+            if (state.hasProperty (listenerRecords.routeInstanceProperties[slot])
+                && state.getProperty (listenerRecords.routeInstanceProperties[slot]).toString() == instanceId)
             {
-                state.setProperty (routeLaneProperties[slot], lane, nullptr);
+                state.setProperty (listenerRecords.routeLaneProperties[slot], lane, nullptr);
                 movedRoutes.push_back ((int)slot);
             }
 
@@ -219,7 +219,7 @@ bool MirewhelpAudioProcessor::bindOrluneEQRouteOwner (int slot, const juce::Stri
     if (!Ownership::bindRoute (apvts.state, slot, instanceId))
         return false;
 
-    const auto* eqDestination = apvts.getRawParameterValue (routeSlotIds[(size_t)slot][kEqDestinationParameter]);
+    const auto* eqDestination = apvts.getRawParameterValue (listenerRecords.routeSlotIds[(size_t)slot][kEqDestinationParameter]);
     const bool bound = eqModRouting.refreshRouteBinding (
         slot, instanceId.toStdString(), eqDestination != nullptr ? Routing::roundRouteValue (eqDestination->load()) : 0,
         location.lane);
@@ -232,7 +232,7 @@ void MirewhelpAudioProcessor::clearOrluneEQRouteOwner (int slot)
 {
     if (slot < 0 || slot >= Routing::kNumRoutes)
         return;
-    apvts.state.removeProperty (routeInstanceProperties[(size_t)slot], nullptr);
+    apvts.state.removeProperty (listenerRecords.routeInstanceProperties[(size_t)slot], nullptr);
     refreshOrluneEQRouteBindingFromState (slot);
     refreshOrluneEQRouteDescriptionsInState();
 }
@@ -242,10 +242,10 @@ void MirewhelpAudioProcessor::refreshOrluneEQRouteBindingFromState (int slot)
     if (slot < 0 || slot >= Routing::kNumRoutes)
         return;
     const auto s = (size_t)slot;
-    const auto* eqDestination = apvts.getRawParameterValue (routeSlotIds[s][kEqDestinationParameter]);
-    eqModRouting.refreshRouteBinding (slot, apvts.state.getProperty (routeInstanceProperties[s]).toString().toStdString(),
+    const auto* eqDestination = apvts.getRawParameterValue (listenerRecords.routeSlotIds[s][kEqDestinationParameter]);
+    eqModRouting.refreshRouteBinding (slot, apvts.state.getProperty (listenerRecords.routeInstanceProperties[s]).toString().toStdString(),
                                       eqDestination != nullptr ? Routing::roundRouteValue (eqDestination->load()) : 0,
-                                      apvts.state.getProperty (routeLaneProperties[s], -1));
+                                      apvts.state.getProperty (listenerRecords.routeLaneProperties[s], -1));
 }
 
 void MirewhelpAudioProcessor::rebuildOrluneEQModRoutingFromState()
@@ -267,15 +267,15 @@ void MirewhelpAudioProcessor::rebuildOrluneEQModRoutingFromState()
     std::array<Routing::PersistentRouteState, Routing::kNumRoutes> routes;
     for (size_t slot = 0; slot < routes.size(); ++slot)
     {
-        const auto& ids = routeSlotIds[slot];
+        const auto& ids = listenerRecords.routeSlotIds[slot];
         auto& route = routes[slot];
         route.source = Routing::roundRouteValue (valueOf (ids[0]));
         route.destination = Routing::roundRouteValue (valueOf (ids[1]));
         route.grainDestination = Routing::roundRouteValue (valueOf (ids[2]));
         route.eqDestination = Routing::roundRouteValue (valueOf (ids[3]));
         route.depth = valueOf (ids[4]);
-        route.lane = apvts.state.getProperty (routeLaneProperties[slot], -1);
-        route.persistentId = apvts.state.getProperty (routeInstanceProperties[slot]).toString().toStdString();
+        route.lane = apvts.state.getProperty (listenerRecords.routeLaneProperties[slot], -1);
+        route.persistentId = apvts.state.getProperty (listenerRecords.routeInstanceProperties[slot]).toString().toStdString();
     }
 
     if (eqAnalyzer != nullptr)
@@ -286,6 +286,7 @@ void MirewhelpAudioProcessor::rebuildOrluneEQModRoutingFromState()
     refreshOrluneEQRouteDescriptionsInState();
 }
 
+// Re-binds the analyzer lane and module telemetry of every owner after a rebuild.
 void MirewhelpAudioProcessor::bindOrluneEQTelemetryAfterRebuild()
 {
     const auto generation = eqModRouting.getCurrentGeneration();
@@ -379,9 +380,10 @@ void MirewhelpAudioProcessor::refreshOrluneEQRouteDescriptionsInState()
     refreshOrluneEQRouteDescriptionsIn (apvts.state);
 }
 
+// The description pass on `state` (the live state or a copy of it). Message thread.
 void MirewhelpAudioProcessor::refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state)
 {
-    for (size_t s = 0; s < routeSlotIds.size(); ++s)
+    for (size_t s = 0; s < listenerRecords.routeSlotIds.size(); ++s)
     {
         const int slot = (int)s;
         const juce::Identifier paramIdKey (OrluneModRouting::makeRouteParamIdPropertyId (slot));
@@ -398,10 +400,10 @@ void MirewhelpAudioProcessor::refreshOrluneEQRouteDescriptionsIn (juce::ValueTre
             }
         };
 
-        const auto* eqDestination = apvts.getRawParameterValue (routeSlotIds[s][kEqDestinationParameter]);
+        const auto* eqDestination = apvts.getRawParameterValue (listenerRecords.routeSlotIds[s][kEqDestinationParameter]);
         const int v = eqDestination != nullptr ? Routing::roundRouteValue (eqDestination->load()) : 0;
-        const int lane = state.getProperty (routeLaneProperties[s], -1);
-        const auto& idValue = state.getProperty (routeInstanceProperties[s]);
+        const int lane = state.getProperty (listenerRecords.routeLaneProperties[s], -1);
+        const auto& idValue = state.getProperty (listenerRecords.routeInstanceProperties[s]);
         const auto id = idValue.isVoid() || idValue.isUndefined() ? juce::String() : idValue.toString();
         const auto* owner = id.isNotEmpty() ? eqModRouting.findOwnerByPersistentIdMutable (id.toStdString()) : nullptr;
         if (v < 1 || v > 30 || !isLane (lane) || owner == nullptr || owner->lane != lane)

@@ -13,72 +13,72 @@ MirewhelpAudioProcessor::UndoSnapshot MirewhelpAudioProcessor::captureUndoSnapsh
 
 void MirewhelpAudioProcessor::flushPendingUndoCommit()
 {
-    undoHistory->flushPendingCommit();
+    stateRecords.undoHistory->flushPendingCommit();
 }
 
 void MirewhelpAudioProcessor::setDeferredUndoCommitScheduler (
     std::unique_ptr<orlune::state::DeferredCommitScheduler> scheduler)
 {
-    undoHistory->setDeferredCommitScheduler (std::move (scheduler));
+    stateRecords.undoHistory->setDeferredCommitScheduler (std::move (scheduler));
 }
 
 void MirewhelpAudioProcessor::commitStagedUndoSnapshot (StagedUndoSnapshot&& staged)
 {
-    undoHistory->commitStaged (std::move (staged));
+    stateRecords.undoHistory->commitStaged (std::move (staged));
 }
 
 void MirewhelpAudioProcessor::discardOpenGestureUndoBaseline()
 {
-    undoHistory->discardOpenGestureBaseline();
+    stateRecords.undoHistory->discardOpenGestureBaseline();
 }
 
 void MirewhelpAudioProcessor::beginNonParameterUndoTransaction (const juce::String& name)
 {
-    undoHistory->beginNonParameter (name);
+    stateRecords.undoHistory->beginNonParameter (name);
 }
 
 void MirewhelpAudioProcessor::endNonParameterUndoTransaction()
 {
-    undoHistory->endNonParameter();
+    stateRecords.undoHistory->endNonParameter();
 }
 
 void MirewhelpAudioProcessor::cancelNonParameterUndoTransaction()
 {
-    undoHistory->cancelNonParameter();
+    stateRecords.undoHistory->cancelNonParameter();
 }
 
 std::uint64_t MirewhelpAudioProcessor::getUndoHistoryGeneration() const noexcept
 {
-    return undoHistory->getGeneration();
+    return stateRecords.undoHistory->getGeneration();
 }
 
 void MirewhelpAudioProcessor::beginContinuingNonParameterUndoTransaction (const juce::String& name,
                                                                          std::uint64_t sinceGeneration)
 {
-    undoHistory->beginContinuingNonParameter (name, sinceGeneration);
+    stateRecords.undoHistory->beginContinuingNonParameter (name, sinceGeneration);
 }
 
 void MirewhelpAudioProcessor::performUndo()
 {
-    undoHistory->undo();
+    stateRecords.undoHistory->undo();
 }
 
 void MirewhelpAudioProcessor::performRedo()
 {
-    undoHistory->redo();
+    stateRecords.undoHistory->redo();
 }
 
 const std::vector<MirewhelpAudioProcessor::UndoSnapshot>& MirewhelpAudioProcessor::getUndoStack() const noexcept
 {
-    return undoHistory->getUndoStack();
+    return stateRecords.undoHistory->getUndoStack();
 }
 
 const std::vector<MirewhelpAudioProcessor::UndoSnapshot>& MirewhelpAudioProcessor::getRedoStack() const noexcept
 {
-    return undoHistory->getRedoStack();
+    return stateRecords.undoHistory->getRedoStack();
 }
 
 bool MirewhelpAudioProcessor::isUndoRedoInProgress() const noexcept
 {
-    return undoHistory->isUndoRedoInProgress();
+    return stateRecords.undoHistory->isUndoRedoInProgress();
 }

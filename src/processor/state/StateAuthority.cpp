@@ -15,8 +15,8 @@ constexpr int hostRestoreWaitMs = 10000;
 MirewhelpAudioProcessor::StateAuthorityToken
 MirewhelpAudioProcessor::beginStateAuthorityTransaction (StateAuthorityTransactionKind kind)
 {
-    ++stateAuthorityGeneration;
-    auto token = stateCoordinator->begin (kind);
+    ++stateRecords.stateAuthorityGeneration;
+    auto token = stateRecords.stateCoordinator->begin (kind);
     if (token.isGranted() && !token.nested)
     {
         openRouteBankWriteTransaction();
@@ -27,12 +27,12 @@ MirewhelpAudioProcessor::beginStateAuthorityTransaction (StateAuthorityTransacti
 
 bool MirewhelpAudioProcessor::isStateAuthorityStillFinal (StateAuthorityToken token) const
 {
-    return stateCoordinator->isStillFinal (token);
+    return stateRecords.stateCoordinator->isStillFinal (token);
 }
 
 void MirewhelpAudioProcessor::finishStateAuthorityTransaction (StateAuthorityToken token)
 {
-    stateCoordinator->finish (token);
+    stateRecords.stateCoordinator->finish (token);
     if (token.holdsRouteGuards)
         closeRouteBankWriteTransaction();
 }
@@ -54,32 +54,32 @@ void MirewhelpAudioProcessor::discardIntentPreviewRecord()
     // After a host restore the prompt-to-patch preview can no longer be rolled back. The
     // record belongs to the message thread: a host thread finishing a save that applied a
     // parked restore hands the clearing over and waits for it.
-    stateCoordinator->runOnMessageThreadAndWait ([this] { intentPreview.clear(); });
+    stateRecords.stateCoordinator->runOnMessageThreadAndWait ([this] { stateRecords.intentPreview.clear(); });
 }
 
 void MirewhelpAudioProcessor::attachMidiLearnParticipant (
     orlune::state::MidiLearnStateParticipant* participant) noexcept
 {
-    midiLearnParticipant = participant;
+    stateRecords.midiLearnParticipant = participant;
 }
 
 void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // Asked by the owner of an open transaction (or from inside a MIDI-learn parameter
     // call): the sound as it was when that transaction began, not a half-restored one.
-    if (stateCoordinator->copyCachedBlobForReentrantSave (destData))
+    if (stateRecords.stateCoordinator->copyCachedBlobForReentrantSave (destData))
         return;
 
-    const auto token = stateCoordinator->begin (StateAuthorityTransactionKind::HostSave);
+    const auto token = stateRecords.stateCoordinator->begin (StateAuthorityTransactionKind::HostSave);
     if (!token.isGranted())
     {
         destData = createSessionStateBlobWithoutCoordinator();
         return;
     }
 
-    if (!stateCoordinator->copyCachedBlob (token, destData))
+    if (!stateRecords.stateCoordinator->copyCachedBlob (token, destData))
         destData = createSessionStateBlobWithoutCoordinator();
-    stateCoordinator->finish (token);
+    stateRecords.stateCoordinator->finish (token);
 }
 
 void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -88,7 +88,7 @@ void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
-    if (stateCoordinator->parkReentrantRestore (data, (size_t)sizeInBytes))
+    if (stateRecords.stateCoordinator->parkReentrantRestore (data, (size_t)sizeInBytes))
         return;
 
     // The restore rebuilds engine state that only the message thread may edit (the FX
@@ -96,7 +96,7 @@ void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInB
     // sound state include the editor): a host thread hands the restore over and waits, but
     // not forever: a message thread that is stuck (waiting for the host, say) must not
     // hang the host's thread too. The host's bytes are read only while it waits.
-    const bool restored = stateCoordinator->runOnMessageThreadAndWait (
+    const bool restored = stateRecords.stateCoordinator->runOnMessageThreadAndWait (
         [this, data, sizeInBytes] { applyHostRestoreHere (data, sizeInBytes); }, hostRestoreWaitMs);
     if (!restored)
         setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN,
@@ -112,8 +112,8 @@ void MirewhelpAudioProcessor::applyHostRestoreHere (const void* data, int sizeIn
 
     // A host restore records no undo step of its own: a gesture that ended before it is
     // committed against the sound it changed, and one still open is forgotten.
-    undoHistory->flushPendingCommit();
-    undoHistory->discardOpenGestureBaseline();
+    stateRecords.undoHistory->flushPendingCommit();
+    stateRecords.undoHistory->discardOpenGestureBaseline();
 
     applyCanonicalStateRestoreSubstep (data, sizeInBytes, token);
     finishStateAuthorityTransaction (token);

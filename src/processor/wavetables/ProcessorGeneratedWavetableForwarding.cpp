@@ -30,17 +30,9 @@ void MirewhelpAudioProcessor::commitGeneratedWavetableStateToAPVTS()
     generatedWavetables().commitState();
 }
 
-const std::vector<MirewhelpAudioProcessor::GeneratedWavetableRegistryEntry>&
-MirewhelpAudioProcessor::getGeneratedWavetableRegistry() const noexcept
-{
-    return generatedWavetables().entries();
-}
-
-int MirewhelpAudioProcessor::getGeneratedWavetableSlot (const juce::String& generatedId) const
-{
-    return generatedWavetables().slotOf (generatedId);
-}
-
+// Registers a finished conversion's table and selects it on the oscillator's wavetable
+// engine from its first frame, recorded in the sound state: its slot, 0 when it could not
+// be given one.
 int MirewhelpAudioProcessor::selectConvertedWavetableForOsc (int osc, const SampleToWTJobResult& result)
 {
     const int slot = registerGeneratedWavetable (result.descriptor, result.table);

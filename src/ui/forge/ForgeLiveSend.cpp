@@ -1,3 +1,4 @@
+#include "processor/forge/ForgeTables.h"
 #include "ui/forge/ForgePanel.h"
 
 #include "processor/PluginProcessor.h"
@@ -61,7 +62,7 @@ bool ForgePanel::dispatchForgePresetToLiveOscillator (const ORLUNE::OrluneForgeP
 
 void ForgePanel::checkForgeSendCompletion()
 {
-    if (pendingSendRequestId == 0 || pendingSendRequestId > processor.getLastCompletedForgeRequestId())
+    if (pendingSendRequestId == 0 || pendingSendRequestId > processor.forgeTables().getLastCompletedForgeRequestId())
         return;
     pendingSendRequestId = 0;
     lastAppliedSendSignature = pendingSendSignature;
@@ -211,7 +212,7 @@ void ForgePanel::resetForgeEngineFromUI()
     ++autoSendEditGeneration;
     setSendState (resetting);
 
-    if (processor.restartForgeGenerationWorker())
+    if (processor.forgeTables().restartForgeGenerationWorker())
         setSendState (idle);
     else
         setSendState (sendFailed, failedShownMs);

@@ -1,3 +1,4 @@
+#include "processor/feeds/VisualizerFeeds.h"
 #include "ui/master/MasterReactorPanel.h"
 
 #include "processor/PluginProcessor.h"
@@ -177,8 +178,8 @@ void MasterReactorPanel::timerCallback()
     const auto reading = readMeters ? readMeters() : MeterReading{};
 
     if (hyperUnisonViz != nullptr && payload == HyperFluxCore)
-        hyperUnisonViz->pushInput (visualizerFeed (processor.getVisualizerTelemetry (1),
-                                                   processor.getVisualizerTelemetry (2), reading.rmsDb[0],
+        hyperUnisonViz->pushInput (visualizerFeed (processor.getVisualizerFeeds().readTelemetry (1),
+                                                   processor.getVisualizerFeeds().readTelemetry (2), reading.rmsDb[0],
                                                    reading.rmsDb[1]));
 
     if (reading.clipped)

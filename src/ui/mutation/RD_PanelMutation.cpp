@@ -1,4 +1,5 @@
 // The lanes' MUTATE, ZOZ and AUTO actions and the automatic re-mutation.
+#include "processor/mutation/ZOZFlux.h"
 #include "ui/mutation/RD_Panel.h"
 
 #include "processor/PluginProcessor.h"
@@ -24,7 +25,7 @@ bool RD_Panel::isZOZFluxRequestedForOsc (int osc) const
         return false;
     if (auto* flux = processor.getValueTreeState().getParameter ("OSC" + juce::String (osc) + "_DNAFLUX_ENABLE"))
         return flux->getValue() > 0.5f;
-    return processor.isZOZFluxActive (osc);
+    return processor.zozFlux().isZOZFluxActive (osc);
 }
 
 bool RD_Panel::forgeModeOn (int osc) const

@@ -51,7 +51,7 @@ void OscillatorPanel::refreshGrainFrontPanelState()
         return;
 
     auto& view = sampleWaveform->grainView;
-    view.setAsset (audioProcessor.getSamplePublication (number).snapshot(),
+    view.setAsset (audioProcessor.sampleSlots().publication (number).snapshot(),
                    audioProcessor.getSampleSlotUIState (number).revision);
 
     auto frame = GrainFieldView::idleTelemetry();

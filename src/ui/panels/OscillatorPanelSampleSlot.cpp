@@ -119,8 +119,8 @@ void OscillatorPanel::updateSampleFrontPanelState()
         return;
     const int number = oscillatorNumber();
     const auto slot = audioProcessor.getSampleSlotUIState (number);
-    auto asset = audioProcessor.getSamplePublication (number).snapshot();
-    const auto conversion = audioProcessor.getSampleToWTUIState (number);
+    auto asset = audioProcessor.sampleSlots().publication (number).snapshot();
+    const auto conversion = audioProcessor.sampleConversions().getUIState (number);
 
     const juce::String prefix = "OSC" + juce::String (number) + "_";
     const auto raw = [&] (const char* name, float fallback)
@@ -182,9 +182,9 @@ juce::PopupMenu OscillatorPanel::buildSampleSlotMenu()
 {
     const int number = oscillatorNumber();
     const auto slot = audioProcessor.getSampleSlotUIState (number);
-    const bool assetPublished = audioProcessor.getSamplePublication (number).snapshot() != nullptr;
+    const bool assetPublished = audioProcessor.sampleSlots().publication (number).snapshot() != nullptr;
     const SlotCommandAvailability available (slot, assetPublished,
-                                             isConversionBusy (audioProcessor.getSampleToWTUIState (number).state));
+                                             isConversionBusy (audioProcessor.sampleConversions().getUIState (number).state));
 
     juce::PopupMenu menu;
     menu.setLookAndFeel (&wavetableMenuLookAndFeel);

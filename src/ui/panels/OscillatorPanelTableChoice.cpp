@@ -1,5 +1,6 @@
 // The oscillator panel's wavetable and Dedav-recipe selectors and its user-wavetable chooser.
 
+#include "processor/assets/WavetableLibrary.h"
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
@@ -58,7 +59,7 @@ void OscillatorPanel::rebuildRecipeSelector()
 {
     const auto stored = valueTreeState.state.getProperty ("lastForgePresetFile_Osc" + juce::String (oscillatorNumber()))
                             .toString();
-    orlune::ui::fillRecipeSelector (forgeRecipeSelector, audioProcessor.getUserForgePresetFiles(), stored);
+    orlune::ui::fillRecipeSelector (forgeRecipeSelector, audioProcessor.getWavetableLibrary().getUserForgePresetFiles(), stored);
 }
 
 void OscillatorPanel::applyCleanWavetableDisplayText (juce::ComboBox& box, const juce::String& text)
@@ -100,7 +101,7 @@ void OscillatorPanel::chooseRecipeItem()
     const int id = forgeRecipeSelector.getSelectedId();
     if (id < 1 || id == orlune::ui::missingRecipeItemId || id == orlune::ui::emptyLibraryItemId)
         return;
-    const auto& library = audioProcessor.getUserForgePresetFiles();
+    const auto& library = audioProcessor.getWavetableLibrary().getUserForgePresetFiles();
     if (id > (int)library.size())
         return;
     const auto file = library[(size_t)id - 1];

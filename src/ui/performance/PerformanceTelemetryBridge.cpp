@@ -1,3 +1,4 @@
+#include "processor/feeds/VisualizerFeeds.h"
 #include "ui/performance/PerformanceTelemetryBridge.h"
 
 #include "dsp/fx/ParallaxTelemetry.h"
@@ -113,8 +114,8 @@ PerformanceVisualTelemetryFrame PerformanceTelemetryBridge::captureNow()
     frame.sequence = nextSequence++;
     frame.captureTimeMs = juce::Time::getMillisecondCounterHiRes();
 
-    frame.osc1 = oscFrameFrom (processor.getVisualizerTelemetry (1));
-    frame.osc2 = oscFrameFrom (processor.getVisualizerTelemetry (2));
+    frame.osc1 = oscFrameFrom (processor.getVisualizerFeeds().readTelemetry (1));
+    frame.osc2 = oscFrameFrom (processor.getVisualizerFeeds().readTelemetry (2));
     frame.validMask |= Frame::osc1Valid | Frame::osc2Valid;
 
     for (size_t k = 0; k < macroValues.size(); ++k)

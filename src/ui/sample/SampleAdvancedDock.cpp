@@ -1,3 +1,4 @@
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/sample/SampleAdvancedDock.h"
 
 #include "ui/foundation/ColourAlpha.h"
@@ -72,7 +73,7 @@ void SampleAdvancedDock::refreshFromProcessor()
     const auto previous = slotState;
     const auto previousAsset = currentAsset;
     slotState = processor.getSampleSlotUIState (slot);
-    currentAsset = (slot == 1 || slot == 2) ? processor.getSamplePublication (slot).snapshot() : nullptr;
+    currentAsset = (slot == 1 || slot == 2) ? processor.sampleSlots().publication (slot).snapshot() : nullptr;
     // The popup refreshes 18 times a second; the dock shows only the slot's state and asset.
     if (currentAsset != previousAsset || slotState.revision != previous.revision || slotState.status != previous.status
         || slotState.displayName != previous.displayName || slotState.message != previous.message)

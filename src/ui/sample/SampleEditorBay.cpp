@@ -1,3 +1,4 @@
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/sample/SampleEditorBay.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
@@ -266,7 +267,7 @@ void SampleEditorBay::refreshFromProcessor()
     const auto previousStatus = slotState.status;
     const auto previousAsset = currentAsset;
     slotState = processor.getSampleSlotUIState (slot);
-    currentAsset = (slot == 1 || slot == 2) ? processor.getSamplePublication (slot).snapshot() : nullptr;
+    currentAsset = (slot == 1 || slot == 2) ? processor.sampleSlots().publication (slot).snapshot() : nullptr;
 
     if (slotState.revision != previousRevision || slotState.status != previousStatus || currentAsset != previousAsset)
         peakCache.setAsset (currentAsset);

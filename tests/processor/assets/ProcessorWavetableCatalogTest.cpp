@@ -4,7 +4,9 @@
 #include "core/ParamIDs.h"
 #include "dsp/generators/WavetableGenerator.h"
 #include "processor/PluginProcessor.h"
+#include "processor/assets/WavetableCatalog.h"
 #include "processor/assets/WavetableFixtures.h"
+#include "processor/assets/WavetableLibrary.h"
 #include "support/ProcessCpuTime.h"
 
 namespace
@@ -66,7 +68,7 @@ TEST (ProcessorWavetableCatalog, ConstructionPublishesTheBuiltInBankQuickly)
     EXPECT_EQ (processor.getWavetableStableIdForSlot (34), "orlune.factory.procedural.slot_34");
     EXPECT_TRUE (processor.getWavetableStableIdForSlot (35).isEmpty());
     EXPECT_EQ (processor.getWavetableCatalogEntries().size(), 34u);
-    EXPECT_TRUE (processor.getWavetableCatalogDiagnostics().isEmpty());
+    EXPECT_TRUE (processor.getWavetableLibrary().getCatalog().getDiagnostics().isEmpty());
 
     EXPECT_EQ (processor.getWavetableSet (4096), nullptr);
     EXPECT_EQ (processor.getWavetableSet (-1), nullptr);
@@ -90,8 +92,8 @@ TEST (ProcessorWavetableCatalog, FactoryThenUserFilesFollowTheBankAndCanBeSelect
     MirewhelpAudioProcessor processor;
     EXPECT_EQ (processor.getWavetableStableIdForSlot (35), "native:pack:file:Keys.wav");
     EXPECT_EQ (processor.getWavetableStableIdForSlot (36), "user:wavetable:" + userWav.getFullPathName());
-    EXPECT_EQ (processor.getUserWavetableFiles(), std::vector<juce::File> {userWav});
-    EXPECT_EQ (processor.getUserForgePresetFiles().size(), 1u);
+    EXPECT_EQ (processor.getWavetableLibrary().getUserWavetableFiles(), std::vector<juce::File> {userWav});
+    EXPECT_EQ (processor.getWavetableLibrary().getUserForgePresetFiles().size(), 1u);
     EXPECT_EQ (processor.getWavetableSet (34), processor.getWavetableSet (0)); // not read yet
 
     // A slot beyond the list selects its last entry.

@@ -1,5 +1,7 @@
 #include "processor/ProcessorTestSupport.h"
 #include "processor/atlas/AtlasPreviewCache.h"
+#include "processor/atlas/AtlasPreviews.h"
+#include "processor/forge/ForgeTables.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ TEST (ProcessorAtlasPreview, PreviewsTheTableTheCallerNames)
 
     const juce::ScopedLock lock (processor.getWavetableSetsMutex());
     ASSERT_TRUE (processor.rebuildAtlasPreviewCache_NoLock (1, table));
-    const auto& cache = processor.getAtlasPreviewCache_NoLock (1);
+    const auto& cache = processor.atlasPreviews().getAtlasPreviewCache_NoLock (1);
     EXPECT_EQ (cache.getPreview().sourceLabel, "Library");
     EXPECT_EQ (cache.getPreview().frameCount, (int)table->frames.size());
     const auto revision = cache.getRevision();
@@ -23,10 +25,10 @@ TEST (ProcessorAtlasPreview, PreviewsTheTableTheCallerNames)
 
     // Oscillator 2's cache is its own; in Dedav mode the label says so.
     setRaw (processor, "osc2_forge_mode", 1.0f);
-    const auto forge = processor.getForgeWavetableForOsc (2);
+    const auto forge = processor.forgeTables().getForgeWavetableForOsc (2);
     ASSERT_TRUE (processor.rebuildAtlasPreviewCache_NoLock (2, forge));
-    EXPECT_EQ (processor.getAtlasPreviewCache_NoLock (2).getPreview().sourceLabel, "Dedav");
-    EXPECT_FALSE (processor.getAtlasPreviewCache_NoLock (2).getPreview().multiFrameSource);
+    EXPECT_EQ (processor.atlasPreviews().getAtlasPreviewCache_NoLock (2).getPreview().sourceLabel, "Dedav");
+    EXPECT_FALSE (processor.atlasPreviews().getAtlasPreviewCache_NoLock (2).getPreview().multiFrameSource);
     EXPECT_EQ (cache.getRevision(), revision);
 
     EXPECT_FALSE (processor.rebuildAtlasPreviewCache_NoLock (2, nullptr));

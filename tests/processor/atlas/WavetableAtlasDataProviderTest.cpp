@@ -1,6 +1,7 @@
 #include "AtlasTestSupport.h"
 #include "processor/atlas/AtlasPreviewCache.h"
 
+#include "processor/atlas/AtlasPreviews.h"
 #include "processor/feeds/VisualizerTelemetry.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ TEST_F (AtlasProviderTest, PulledPreviewCarriesSeriesRecomputedFromTheSamples)
     ASSERT_TRUE (provider.getAtlasPreviewForOsc (1, preview));
     {
         const juce::ScopedLock lock (processor.getWavetableSetsMutex());
-        const auto& cached = processor.getAtlasPreviewCache_NoLock (1).getPreview();
+        const auto& cached = processor.atlasPreviews().getAtlasPreviewCache_NoLock (1).getPreview();
         EXPECT_EQ (cached.frameSlope, (std::vector<float>{0.0f, 0.25f}));
     }
     EXPECT_EQ (preview.frameSlope, (std::vector<float>{1.0f, 0.0f}));
@@ -100,7 +101,7 @@ TEST_F (AtlasProviderTest, NoTableGivesTheEmptyPreview)
     EXPECT_EQ (snapshot.previewRevision, 0u);
 
     const juce::ScopedLock lock (processor.getWavetableSetsMutex());
-    EXPECT_EQ (processor.getAtlasPreviewCache_NoLock (1).getKey(), 0u); // the next table is built afresh
+    EXPECT_EQ (processor.atlasPreviews().getAtlasPreviewCache_NoLock (1).getKey(), 0u); // the next table is built afresh
 }
 
 TEST_F (AtlasProviderTest, LightSnapshotCarriesTheClassOfTheSamePreviewOnly)

@@ -5,6 +5,8 @@
 #include "processor/ProcessorTestSupport.h"
 #include "processor/feeds/DelayTelemetryFeed.h"
 #include "processor/feeds/VisualizerFeeds.h"
+#include "processor/forge/ForgeTables.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "support/AllocationCounter.h"
 
 #include <chrono>
@@ -121,19 +123,19 @@ TEST (ProcessorVisualizerFeeds, WaveformFollowsTheShownTable)
     EXPECT_EQ (range.getEnd(), 63.0f);
 
     const auto mutated = constantFrames (4, 100.0f);
-    processor.installMutatedWavetable (2, mutated);
+    processor.wavetableMutation().installMutatedWavetable (2, mutated);
     const auto slotTable = processor.getWavetableSet (
         (int)processor.getValueTreeState().getRawParameterValue ("OSC2_WT_TABLE")->load() - 1);
     ASSERT_NE (slotTable, nullptr);
     {
         const juce::ScopedLock lock (processor.getWavetableSetsMutex());
-        EXPECT_EQ (processor.resolveVisualizerWavetableSetForOsc_NoLock (1), processor.getForgeWavetableForOsc (1));
+        EXPECT_EQ (processor.resolveVisualizerWavetableSetForOsc_NoLock (1), processor.forgeTables().getForgeWavetableForOsc (1));
         EXPECT_EQ (processor.resolveVisualizerWavetableSetForOsc_NoLock (2), mutated);
     }
     setRaw (processor, "osc2_forge_mode", 1.0f);
     {
         const juce::ScopedLock lock (processor.getWavetableSetsMutex());
-        EXPECT_EQ (processor.resolveVisualizerWavetableSetForOsc_NoLock (2), processor.getForgeWavetableForOsc (2));
+        EXPECT_EQ (processor.resolveVisualizerWavetableSetForOsc_NoLock (2), processor.forgeTables().getForgeWavetableForOsc (2));
         EXPECT_EQ (processor.resolveVisualizerWavetableSetForOsc_NoLock (3), nullptr); // osc2's mode, no table
     }
     setRaw (processor, "osc2_forge_mode", 0.0f);
@@ -420,7 +422,7 @@ TEST (ProcessorVisualizerFeeds, FeedsAllocateNothing)
     processor.insertModuleAt (1, "Delay");
     setRaw (processor, "LFO1_RATE", 5.0f);
     showForgeFrames (processor, 0.3f);
-    processor.installMutatedWavetable (2, constantFrames (8));
+    processor.wavetableMutation().installMutatedWavetable (2, constantFrames (8));
     processor.prepareToPlay (48000.0, 256);
 
     juce::AudioBuffer<float> buffer (2, 256);

@@ -1,5 +1,7 @@
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/forge/ForgeTables.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "support/ProcessCpuTime.h"
 #include "support/TempFolder.h"
 #include "support/WallClockLimits.h"
@@ -57,25 +59,25 @@ void restore (MirewhelpAudioProcessor& processor, const juce::MemoryBlock& block
 TEST (ProcessorForge, ARequestForBothInstallsOneTableOnBoth)
 {
     MirewhelpAudioProcessor processor;
-    EXPECT_EQ (tableName (processor.getForgeWavetableForOsc (1)), "Dedav 1");
-    EXPECT_EQ (tableName (processor.getForgeWavetableForOsc (2)), "Dedav 2");
-    EXPECT_EQ (processor.getForgeWavetableForOsc (1)->frames.size(), 1u);
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (1)), "Dedav 1");
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (2)), "Dedav 2");
+    EXPECT_EQ (processor.forgeTables().getForgeWavetableForOsc (1)->frames.size(), 1u);
 
     const int id = processor.requestForgeWavetableUpdateFromPreset (designNamed ("Both"), 3);
     EXPECT_EQ (id, 1);
-    EXPECT_EQ (processor.getLiveForgePreset (1).presetName, "Both");
-    EXPECT_EQ (processor.getLiveForgePreset (2).presetName, "Both");
+    EXPECT_EQ (processor.forgeTables().getLiveForgePreset (1).presetName, "Both");
+    EXPECT_EQ (processor.forgeTables().getLiveForgePreset (2).presetName, "Both");
     EXPECT_EQ (designNameIn (forgeJson (processor, 1)), "Both");
     EXPECT_EQ (forgeJson (processor, 1), forgeJson (processor, 2));
 
     ASSERT_TRUE (waitForForgeRenders (processor, 1));
     processor.runGenerationTimerStep();
-    EXPECT_EQ (processor.getLastCompletedForgeRequestId(), id);
+    EXPECT_EQ (processor.forgeTables().getLastCompletedForgeRequestId(), id);
 
-    const auto table = processor.getForgeWavetableForOsc (1);
+    const auto table = processor.forgeTables().getForgeWavetableForOsc (1);
     EXPECT_EQ (tableName (table), "Live Dedav Both");
     EXPECT_EQ (table->frames.size(), 256u);
-    EXPECT_EQ (processor.getForgeWavetableForOsc (2), table);
+    EXPECT_EQ (processor.forgeTables().getForgeWavetableForOsc (2), table);
 
     auto* voice = dynamic_cast<SynthVoice*> (processor.getSynth().getVoice (7));
     ASSERT_NE (voice, nullptr);
@@ -95,13 +97,13 @@ TEST (ProcessorForge, ATickInstallsAtMostOneRender)
     ASSERT_TRUE (waitForForgeRenders (processor, 2));
 
     processor.runGenerationTimerStep();
-    EXPECT_EQ (processor.getLastCompletedForgeRequestId(), first);
-    EXPECT_EQ (tableName (processor.getForgeWavetableForOsc (1)), "Live Dedav 1");
-    EXPECT_EQ (tableName (processor.getForgeWavetableForOsc (2)), "Dedav 2");
+    EXPECT_EQ (processor.forgeTables().getLastCompletedForgeRequestId(), first);
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (1)), "Live Dedav 1");
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (2)), "Dedav 2");
 
     processor.runGenerationTimerStep();
-    EXPECT_EQ (processor.getLastCompletedForgeRequestId(), second);
-    EXPECT_EQ (tableName (processor.getForgeWavetableForOsc (2)), "Live Dedav 2");
+    EXPECT_EQ (processor.forgeTables().getLastCompletedForgeRequestId(), second);
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (2)), "Live Dedav 2");
 }
 
 // A restore abandons the renders of the sound it replaces: the one in flight stops and is
@@ -124,10 +126,10 @@ TEST (ProcessorForge, ARestoreAbandonsRendersOfTheOldSound)
     for (int tick = 0; tick < 3; ++tick)
         processor.runGenerationTimerStep();
 
-    EXPECT_EQ (tableName (processor.getForgeWavetableForOsc (1)), "Dedav 1");
-    EXPECT_EQ (tableName (processor.getForgeWavetableForOsc (2)), "Live Dedav 2");
-    EXPECT_EQ (processor.getLastCompletedForgeRequestId(), 2);
-    EXPECT_EQ (processor.getLiveForgePreset (2).presetName, "Restored");
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (1)), "Dedav 1");
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (2)), "Live Dedav 2");
+    EXPECT_EQ (processor.forgeTables().getLastCompletedForgeRequestId(), 2);
+    EXPECT_EQ (processor.forgeTables().getLiveForgePreset (2).presetName, "Restored");
 }
 
 // Stored designs that do not parse, or a state without them, request nothing; a suspended
@@ -142,11 +144,11 @@ TEST (ProcessorForge, OnlyParsableStoredDesignsAreRendered)
     restore (processor, saved);
     EXPECT_EQ (processor.requestForgeWavetableUpdateFromPreset (designNamed ("Probe"), 2), 1);
 
-    processor.setForgeRequestsSuspended (true);
+    processor.forgeTables().setForgeRequestsSuspended (true);
     EXPECT_EQ (processor.requestForgeWavetableUpdateFromPreset (designNamed ("Refused"), 3), 0);
-    EXPECT_EQ (processor.getLiveForgePreset (1).presetName, "Untitled");
+    EXPECT_EQ (processor.forgeTables().getLiveForgePreset (1).presetName, "Untitled");
     EXPECT_EQ (designNameIn (forgeJson (processor, 2)), "Probe");
-    processor.setForgeRequestsSuspended (false);
+    processor.forgeTables().setForgeRequestsSuspended (false);
     EXPECT_EQ (processor.requestForgeWavetableUpdateFromPreset (designNamed ("Again"), 1), 2);
 }
 
@@ -176,7 +178,7 @@ TEST (ProcessorForge, UserDesignFiles)
     EXPECT_EQ (engine->load(), 0.0f);
     EXPECT_EQ (forgeMode->load(), 0.0f);
     EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("OSC2_FORGE_JSON"));
-    EXPECT_EQ (processor.getForgeJobCounts().pendingForge + processor.getForgeJobCounts().completedForge, 0);
+    EXPECT_EQ (processor.forgeTables().getForgeJobCounts().pendingForge + processor.forgeTables().getForgeJobCounts().completedForge, 0);
 
     processor.loadUserForgePreset (good, 2);
     EXPECT_EQ (engine->load(), 1.0f);
@@ -185,11 +187,11 @@ TEST (ProcessorForge, UserDesignFiles)
     ASSERT_TRUE (waitForForgeRenders (processor, 2));
     processor.runGenerationTimerStep();
     processor.runGenerationTimerStep();
-    EXPECT_EQ (processor.getLastCompletedForgeRequestId(), 2);
-    EXPECT_EQ (tableName (processor.getForgeWavetableForOsc (1)), "Live Dedav 1");
-    EXPECT_EQ (tableName (processor.getForgeWavetableForOsc (2)), "Live Dedav 2");
-    EXPECT_EQ (processor.getLiveForgePreset (1).presetName, "Kept");
-    EXPECT_EQ (processor.getLiveForgePreset (2).presetName, "From File");
+    EXPECT_EQ (processor.forgeTables().getLastCompletedForgeRequestId(), 2);
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (1)), "Live Dedav 1");
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (2)), "Live Dedav 2");
+    EXPECT_EQ (processor.forgeTables().getLiveForgePreset (1).presetName, "Kept");
+    EXPECT_EQ (processor.forgeTables().getLiveForgePreset (2).presetName, "From File");
 }
 
 // Tearing the processor down while the worker renders (a Dedav design of slow recipes, and
@@ -205,7 +207,7 @@ TEST (ProcessorForge, TeardownWhileRenderingJoinsTheWorker)
             flat[i] = std::sin ((float)i * 0.0123f);
         auto longTable = std::make_shared<WavetableSet>();
         longTable->loadFromFloatVector (flat, std::string ("Long"));
-        processor->installMutatedWavetable (1, std::move (longTable));
+        processor->wavetableMutation().installMutatedWavetable (1, std::move (longTable));
 
         processor->requestForgeWavetableUpdateFromPreset (designNamed ("Slow", "Spectral Lattice Resonator"), 3);
         ORLUNE::ZOZFluxSettings settings;

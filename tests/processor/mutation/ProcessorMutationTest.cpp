@@ -1,6 +1,7 @@
 #include "dsp/generators/MutatorEngine.h"
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/forge/ForgeTables.h"
 #include "processor/mutation/MutationControls.h"
 #include "processor/mutation/MutationSeeds.h"
 #include "processor/mutation/WavetableMutation.h"
@@ -66,17 +67,17 @@ TEST (ProcessorMutation, StableSeedRepeatsTheStoredMutation)
     EXPECT_EQ (seed, ORLUNE::makeStableAutoMutationSeed (1, false, "table:3"));
     EXPECT_EQ ((int)state.getProperty ("OSC1_MUTATE_SRC_TABLE"), 3);
     EXPECT_TRUE ((bool)state.getProperty ("OSC1_IS_MUTATED"));
-    const auto first = processor.getMutatedWavetableForOsc (1);
+    const auto first = processor.wavetableMutation().getMutatedWavetableForOsc (1);
     EXPECT_TRUE (sameFrames (*first, *expectedMutation (processor, 3, seed)));
 
     ASSERT_TRUE (processor.applyWavetableMutation (1, Policy::StableSeed));
     EXPECT_EQ (storedSeed (processor, "OSC1_MUTATE_SEED"), seed);
-    EXPECT_NE (processor.getMutatedWavetableForOsc (1), first);
-    EXPECT_TRUE (sameFrames (*processor.getMutatedWavetableForOsc (1), *first));
+    EXPECT_NE (processor.wavetableMutation().getMutatedWavetableForOsc (1), first);
+    EXPECT_TRUE (sameFrames (*processor.wavetableMutation().getMutatedWavetableForOsc (1), *first));
 
     // The voices play the mutated table.
     auto* voice = dynamic_cast<SynthVoice*> (processor.getSynth().getVoice (0));
-    EXPECT_EQ (voice->getWavetableOsc (0).getInstalledWavetable(), processor.getMutatedWavetableForOsc (1).get());
+    EXPECT_EQ (voice->getWavetableOsc (0).getInstalledWavetable(), processor.wavetableMutation().getMutatedWavetableForOsc (1).get());
 
     // A stored mutation of slot 5 (as a restored sound carries it) beats the table choice.
     state.setProperty ("OSC1_MUTATE_SRC_TABLE", 5, nullptr);
@@ -84,7 +85,7 @@ TEST (ProcessorMutation, StableSeedRepeatsTheStoredMutation)
     processor.getValueTreeState().getRawParameterValue ("OSC1_WT_TABLE")->store (7.0f);
     ASSERT_TRUE (processor.applyWavetableMutation (1, Policy::StableSeed));
     EXPECT_EQ ((int)state.getProperty ("OSC1_MUTATE_SRC_TABLE"), 5);
-    EXPECT_TRUE (sameFrames (*processor.getMutatedWavetableForOsc (1), *expectedMutation (processor, 5, 987654321987LL)));
+    EXPECT_TRUE (sameFrames (*processor.wavetableMutation().getMutatedWavetableForOsc (1), *expectedMutation (processor, 5, 987654321987LL)));
 
     ASSERT_TRUE (processor.applyWavetableMutation (1, Policy::FreshRandom));
     EXPECT_EQ ((int)state.getProperty ("OSC1_MUTATE_SRC_TABLE"), 7);
@@ -97,12 +98,12 @@ TEST (ProcessorMutation, StableSeedRepeatsTheStoredMutation)
 TEST (ProcessorMutation, AnOscillatorWithoutASlotCannotBeMutated)
 {
     MirewhelpAudioProcessor processor;
-    const auto before = processor.getMutatedWavetableForOsc (2);
+    const auto before = processor.wavetableMutation().getMutatedWavetableForOsc (2);
     EXPECT_FALSE (processor.applyWavetableMutation (3, Policy::FreshRandom));
     processor.getValueTreeState().getRawParameterValue ("OSC2_WT_TABLE")->store (0.0f);
     EXPECT_FALSE (processor.applyWavetableMutation (2, Policy::StableSeed));
     EXPECT_FALSE (processor.applyWavetableMutation (2, Policy::FreshRandom));
-    EXPECT_EQ (processor.getMutatedWavetableForOsc (2), before);
+    EXPECT_EQ (processor.wavetableMutation().getMutatedWavetableForOsc (2), before);
     EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("OSC2_IS_MUTATED"));
 }
 
@@ -116,13 +117,13 @@ TEST (ProcessorMutation, TheDedavTableIsRenderedAndMutated)
     const auto seed = storedSeed (processor, "OSC2_FORGE_MUTATE_SEED");
     EXPECT_EQ (seed, ORLUNE::makeStableAutoMutationSeed (2, true, "forge:0"));
 
-    const auto table = processor.getForgeWavetableForOsc (2);
+    const auto table = processor.forgeTables().getForgeWavetableForOsc (2);
     EXPECT_EQ (table->name, "Live Dedav 2");
     EXPECT_EQ (table->frames.size(), 256u);
-    EXPECT_EQ (processor.getForgeWavetableForOsc (1)->name, "Dedav 1");
+    EXPECT_EQ (processor.forgeTables().getForgeWavetableForOsc (1)->name, "Dedav 1");
 
     ASSERT_TRUE (processor.applyForgeWavetableMutation (2, Policy::StableSeed));
-    EXPECT_TRUE (sameFrames (*processor.getForgeWavetableForOsc (2), *table));
+    EXPECT_TRUE (sameFrames (*processor.forgeTables().getForgeWavetableForOsc (2), *table));
     EXPECT_FALSE (processor.applyForgeWavetableMutation (0, Policy::StableSeed));
 
     processor.setAutoMutateEnabled (2, true);

@@ -17,7 +17,7 @@ struct FluxRig
 
     FluxRig()
     {
-        processor.setMillisecondClock ([this] { return now; });
+        processor.zozFlux().setMillisecondClock ([this] { return now; });
     }
 
     juce::ValueTree state() { return processor.getValueTreeState().state; }
@@ -52,15 +52,15 @@ TEST (ProcessorZOZFlux, TheFirstPollDrawsASeedAndMendsTheMode)
     EXPECT_EQ (rig.raw ("OSC1_DNAFLUX_MODE").load(), 2.0f);
     const auto seed = (juce::int64)rig.state().getProperty ("OSC1_DNAFLUX_SEED", 0);
     EXPECT_NE (seed, 0);
-    EXPECT_TRUE (rig.processor.isZOZFluxActive (1));
-    const auto record = rig.processor.getZOZFluxLastRequest (1);
+    EXPECT_TRUE (rig.processor.zozFlux().isZOZFluxActive (1));
+    const auto record = rig.processor.zozFlux().getZOZFluxLastRequest (1);
     EXPECT_EQ (record.mode, 2);
     EXPECT_EQ (record.seed, seed);
     EXPECT_EQ (record.requestTimeMs, 1000u);
-    EXPECT_FALSE (rig.processor.isZOZFluxActive (2));
+    EXPECT_FALSE (rig.processor.zozFlux().isZOZFluxActive (2));
 
     rig.settle();
-    const auto table = rig.processor.getZOZFluxWavetableForOsc (1);
+    const auto table = rig.processor.zozFlux().getZOZFluxWavetableForOsc (1);
     ASSERT_NE (table, nullptr);
     EXPECT_EQ (table->name, "Basic Shapes (M)");
 
@@ -79,7 +79,7 @@ TEST (ProcessorZOZFlux, ControlChangesAreSpacedByFortyMilliseconds)
     setRaw (rig.processor, "OSC2_DNAFLUX_ENABLE", 1.0f);
     rig.tickAt (1000); // draws the seed, requests at 1000
     rig.settle();
-    ASSERT_TRUE (rig.processor.isZOZFluxActive (2));
+    ASSERT_TRUE (rig.processor.zozFlux().isZOZFluxActive (2));
 
     struct Step
     {
@@ -97,8 +97,8 @@ TEST (ProcessorZOZFlux, ControlChangesAreSpacedByFortyMilliseconds)
     {
         setRaw (rig.processor, "OSC2_DNAFLUX_SMF_DENSITY", step.density);
         rig.now = step.time;
-        rig.processor.pollZOZFluxForOsc (2, step.time);
-        const auto record = rig.processor.getZOZFluxLastRequest (2);
+        rig.processor.zozFlux().pollZOZFluxForOsc (2, step.time);
+        const auto record = rig.processor.zozFlux().getZOZFluxLastRequest (2);
         EXPECT_EQ (record.requestTimeMs, step.requestedAt) << step.time;
         EXPECT_FLOAT_EQ (record.smfDensity, step.requestedDensity) << step.time;
     }
@@ -115,15 +115,15 @@ TEST (ProcessorZOZFlux, TheDedavSourceIsMutatedOutsideDedavMode)
     rig.tickAt (1000);
     rig.settle();
 
-    const auto table = rig.processor.getZOZFluxWavetableForOsc (1);
+    const auto table = rig.processor.zozFlux().getZOZFluxWavetableForOsc (1);
     ASSERT_NE (table, nullptr);
     EXPECT_EQ (table->name, "Dedav 1 (M)");
     EXPECT_EQ (table->frames.size(), 1u);
 
     setRaw (rig.processor, "OSC1_DNAFLUX_ENABLE", 0.0f);
     rig.tickAt (1100);
-    EXPECT_FALSE (rig.processor.isZOZFluxActive (1));
-    EXPECT_EQ (rig.processor.getZOZFluxWavetableForOsc (1), nullptr);
+    EXPECT_FALSE (rig.processor.zozFlux().isZOZFluxActive (1));
+    EXPECT_EQ (rig.processor.zozFlux().getZOZFluxWavetableForOsc (1), nullptr);
 }
 
 // A ZOZ-flux amount lock makes sense only while the switch is on and the table is active.
@@ -151,11 +151,11 @@ TEST (ProcessorZOZFlux, TheFluxFollowsTableChangesAndRestores)
     const auto fluxFollows = [&p] (int slot)
     {
         const auto table = p.getWavetableSet (slot - 1);
-        const auto source = p.getZOZFluxSourceForOsc (1);
+        const auto source = p.zozFlux().getZOZFluxSourceForOsc (1);
         ASSERT_NE (table, nullptr);
         ASSERT_NE (source, nullptr);
         EXPECT_EQ (source->frames, table->frames) << "slot " << slot;
-        const auto flux = p.getZOZFluxWavetableForOsc (1);
+        const auto flux = p.zozFlux().getZOZFluxWavetableForOsc (1);
         ASSERT_NE (flux, nullptr);
         EXPECT_EQ (flux->name, table->name + " (M)") << "slot " << slot;
     };
@@ -169,7 +169,7 @@ TEST (ProcessorZOZFlux, TheFluxFollowsTableChangesAndRestores)
 
     setRaw (p, "OSC1_WT_TABLE", 7.0f);
     p.runGenerationTimerStep(); // within 40 ms of the last request: waits
-    EXPECT_EQ (p.getZOZFluxLastRequest (1).requestTimeMs, 1000u);
+    EXPECT_EQ (p.zozFlux().getZOZFluxLastRequest (1).requestTimeMs, 1000u);
     rig.tickAt (1050);
     rig.settle();
     fluxFollows (7);

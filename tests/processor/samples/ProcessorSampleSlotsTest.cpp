@@ -47,7 +47,7 @@ std::vector<const SampleAssetPublication::Node*> fillRetirementWithHeldNodes (Mi
     processor.setSampleAssetForOsc (osc, rampAsset (64, 48000.0), nullptr);
     for (int i = 0; i < SampleAssetPublication::kRetiredCapacity; ++i)
     {
-        holds.push_back (processor.getSamplePublication (osc).acquire());
+        holds.push_back (processor.sampleSlots().publication (osc).acquire());
         processor.setSampleAssetForOsc (osc, rampAsset (65 + i, 48000.0), nullptr);
     }
     return holds;
@@ -101,13 +101,13 @@ TEST (ProcessorSampleSlots, LoadFailAndClear)
     ASSERT_TRUE (record.isValid());
     EXPECT_EQ (record["contentHash"].toString(), loaded.contentHash);
     EXPECT_EQ ((juce::int64)record["lengthSamples"], 2000);
-    const auto playing = processor.getSamplePublication (1).snapshot();
+    const auto playing = processor.sampleSlots().publication (1).snapshot();
     ASSERT_NE (playing, nullptr);
 
     processor.loadSampleForOsc (1, folder / "three.wav");
     ASSERT_TRUE (pumpMessagesUntil ([&] { return processor.getSampleSlotUIState (1).status == Slot::Error; }));
     EXPECT_EQ (processor.getSampleSlotUIState (1).message, "ORLUNE V1 accepts mono or stereo samples only.");
-    EXPECT_EQ (processor.getSamplePublication (1).snapshot(), playing);
+    EXPECT_EQ (processor.sampleSlots().publication (1).snapshot(), playing);
     EXPECT_TRUE (savedRecord (processor, 1).isEquivalentTo (record));
 
     // A load still in flight when the slot is cleared is dropped.
@@ -115,7 +115,7 @@ TEST (ProcessorSampleSlots, LoadFailAndClear)
     processor.clearSampleForOsc (1);
     pumpMessagesFor (300);
     EXPECT_EQ (processor.getSampleSlotUIState (1).status, Slot::Empty);
-    EXPECT_EQ (processor.getSamplePublication (1).snapshot(), nullptr);
+    EXPECT_EQ (processor.sampleSlots().publication (1).snapshot(), nullptr);
     EXPECT_FALSE (savedRecord (processor, 1).isValid());
     EXPECT_TRUE (savedRecord (processor, 2).isValid()) << "the other slot's record stays";
 
@@ -129,7 +129,7 @@ TEST (ProcessorSampleSlots, LoadFailAndClear)
 TEST (ProcessorSampleSlots, PublishingIsRefusedWhileRetirementIsSaturated)
 {
     MirewhelpAudioProcessor processor;
-    auto& publication = processor.getSamplePublication (1);
+    auto& publication = processor.sampleSlots().publication (1);
     const auto holds = fillRetirementWithHeldNodes (processor, 1);
     const auto current = publication.snapshot();
     const auto before = processor.getSampleSlotUIState (1);
@@ -185,7 +185,7 @@ TEST (ProcessorSampleSlots, AssetTakingNoteStartsAllocateNothing)
     }
     EXPECT_GT (loudest, 0.01f) << "the voices played the sample";
 
-    const auto* node = processor.getSamplePublication (1).acquire();
+    const auto* node = processor.sampleSlots().publication (1).acquire();
     ASSERT_NE (node, nullptr);
     EXPECT_GT (node->readers.load(), 1) << "sounding voices hold the asset";
     SampleAssetPublication::release (node);
@@ -308,17 +308,17 @@ TEST (ProcessorSampleSlots, FailedWithdrawalKeepsBothSamplesPlaying)
 {
     MirewhelpAudioProcessor processor;
     processor.setSampleAssetForOsc (1, rampAsset (40, 48000.0), nullptr);
-    auto& second = processor.getSamplePublication (2);
+    auto& second = processor.sampleSlots().publication (2);
     auto holds = fillRetirementWithHeldNodes (processor, 2);
     holds.push_back (second.acquire()); // the current one, held too
-    const auto first = processor.getSamplePublication (1).snapshot();
+    const auto first = processor.sampleSlots().publication (1).snapshot();
     const auto current = second.snapshot();
     const auto state = processor.createCanonicalFullSoundState();
 
     EXPECT_FALSE (restore (processor, state));
     EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().message,
                "Sample publication could not be cleared for canonical restore.");
-    EXPECT_EQ (processor.getSamplePublication (1).snapshot(), first);
+    EXPECT_EQ (processor.sampleSlots().publication (1).snapshot(), first);
     EXPECT_EQ (second.snapshot(), current);
     EXPECT_EQ (processor.getSampleSlotUIState (1).status, Slot::Loaded);
     EXPECT_EQ (processor.getSampleSlotUIState (2).status, Slot::Loaded);
@@ -392,7 +392,7 @@ TEST (ProcessorSampleSlots, DamagedCachedCopyFallsBackToTheOriginalFile)
         EXPECT_EQ (saved["assetId"].toString(), hash);
         EXPECT_EQ ((bool)saved["missing"], c.status == Slot::Missing);
         EXPECT_EQ (saved["cachedRelativePath"], stored["cachedRelativePath"]);
-        EXPECT_EQ ((processor.getSamplePublication (1).snapshot() != nullptr), c.status == Slot::Loaded);
+        EXPECT_EQ ((processor.sampleSlots().publication (1).snapshot() != nullptr), c.status == Slot::Loaded);
         if (c.copyMadeAgain)
         {
             juce::MemoryBlock copy;

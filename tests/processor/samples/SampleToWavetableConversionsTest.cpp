@@ -51,9 +51,9 @@ float raw (MirewhelpAudioProcessor& p, const char* id)
 UIState convert (MirewhelpAudioProcessor& p, SampleToWavetableMode mode)
 {
     p.requestSampleToWavetableConversion (1, mode);
-    EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Converting);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return p.getSampleToWTUIState (1).state != UIState::Converting; }, 60000));
-    return p.getSampleToWTUIState (1);
+    EXPECT_EQ (p.sampleConversions().getUIState (1).state, UIState::Converting);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return p.sampleConversions().getUIState (1).state != UIState::Converting; }, 60000));
+    return p.sampleConversions().getUIState (1);
 }
 
 std::vector<std::vector<float>> framesOf (const std::shared_ptr<const WavetableSet>& set)
@@ -89,7 +89,7 @@ TEST (ProcessorSampleToWavetable, ConvertSelectsTheTableAndFindsItAgain)
     EXPECT_EQ (created.progress, 1.0f);
     EXPECT_EQ (p.getSampleSlotUIState (1).message, created.message);
 
-    const int slot = p.getGeneratedWavetableSlot (created.generatedId);
+    const int slot = p.generatedWavetables().slotOf (created.generatedId);
     EXPECT_GT (slot, 34);
     EXPECT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), slot);
     EXPECT_EQ (raw (p, ParamIDs::OSC1_ENGINE_TYPE), 1.0f);
@@ -112,8 +112,8 @@ TEST (ProcessorSampleToWavetable, ConvertSelectsTheTableAndFindsItAgain)
 
     const auto again = convert (p, SampleToWavetableMode::SingleCycle);
     EXPECT_EQ (again.message, "Selected existing generated WT: " + name);
-    EXPECT_EQ (p.getGeneratedWavetableSlot (again.generatedId), slot);
-    EXPECT_EQ (p.getGeneratedWavetableRegistry().size(), 1u);
+    EXPECT_EQ (p.generatedWavetables().slotOf (again.generatedId), slot);
+    EXPECT_EQ (p.generatedWavetables().entries().size(), 1u);
     int entries = 0;
     for (const auto& entry : p.getWavetableCatalogEntries())
         entries += entry.stableId == "generated:sample:" + created.generatedId ? 1 : 0;
@@ -127,26 +127,26 @@ TEST (ProcessorSampleToWavetable, NoSampleAndCancel)
     EmptyGeneratedCache cache;
     MirewhelpAudioProcessor p;
     p.requestSampleToWavetableConversion (2, SampleToWavetableMode::SingleCycle);
-    EXPECT_EQ (p.getSampleToWTUIState (2).state, UIState::Failed);
-    EXPECT_EQ (p.getSampleToWTUIState (2).message, "Load a sample first.");
+    EXPECT_EQ (p.sampleConversions().getUIState (2).state, UIState::Failed);
+    EXPECT_EQ (p.sampleConversions().getUIState (2).message, "Load a sample first.");
 
     HeldConversion held;
-    p.setSampleToWavetableConversionHooks (held.hooks());
+    p.sampleConversions().setHooks (held.hooks());
     p.setSampleAssetForOsc (1, toneAsset(), nullptr);
     setRaw (p, ParamIDs::OSC1_WT_TABLE, 5.0f);
 
     p.requestSampleToWavetableConversion (1, SampleToWavetableMode::Texture64);
     ASSERT_TRUE (held.converting.wait (10000));
     p.cancelSampleToWavetableConversion (1);
-    EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
-    EXPECT_EQ (p.getSampleToWTUIState (1).message, "Conversion cancelled.");
+    EXPECT_EQ (p.sampleConversions().getUIState (1).state, UIState::Cancelled);
+    EXPECT_EQ (p.sampleConversions().getUIState (1).message, "Conversion cancelled.");
     EXPECT_EQ (p.getSampleSlotUIState (1).message, "Conversion cancelled.");
     held.release.store (true);
 
     pumpMessagesFor (500);
-    EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
+    EXPECT_EQ (p.sampleConversions().getUIState (1).state, UIState::Cancelled);
     EXPECT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 5);
-    EXPECT_TRUE (p.getGeneratedWavetableRegistry().empty());
+    EXPECT_TRUE (p.generatedWavetables().entries().empty());
     EXPECT_FALSE (orlune::OrluneDataPaths::getGeneratedWavetableRoot().exists());
 }
 
@@ -173,9 +173,9 @@ TEST (ProcessorSampleToWavetable, FullSlotTableRefusesRegistration)
     result.table = table;
     p.handleSampleToWTCompletion (result);
 
-    EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Failed);
-    EXPECT_EQ (p.getSampleToWTUIState (1).message, "Could not register generated WT. Wavetable index range may be full.");
-    EXPECT_EQ (p.getGeneratedWavetableSlot ("fresh"), 0);
+    EXPECT_EQ (p.sampleConversions().getUIState (1).state, UIState::Failed);
+    EXPECT_EQ (p.sampleConversions().getUIState (1).message, "Could not register generated WT. Wavetable index range may be full.");
+    EXPECT_EQ (p.generatedWavetables().slotOf ("fresh"), 0);
     EXPECT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 1);
 }
 
@@ -192,7 +192,7 @@ TEST (ProcessorSampleToWavetable, ConvertedTableSurvivesSaveAndRestore)
         p.setSampleAssetForOsc (1, toneAsset(), nullptr);
         const auto done = convert (p, SampleToWavetableMode::Texture64);
         ASSERT_EQ (done.state, UIState::Done) << done.message;
-        generatedFrames = framesOf (p.getWavetableSet (p.getGeneratedWavetableSlot (done.generatedId) - 1));
+        generatedFrames = framesOf (p.getWavetableSet (p.generatedWavetables().slotOf (done.generatedId) - 1));
         blob = saved (p);
     }
 
@@ -244,7 +244,7 @@ TEST (ProcessorSampleToWavetable, AConversionStartedBeforeARestoreNeverChangesTh
         TempFolder folder;
         MirewhelpAudioProcessor p;
         HeldConversion held;
-        p.setSampleToWavetableConversionHooks (held.hooks());
+        p.sampleConversions().setHooks (held.hooks());
         p.setSampleAssetForOsc (1, toneAsset(), nullptr);
         setRaw (p, ParamIDs::OSC1_WT_TABLE, 5.0f);
         const auto sound = p.createCanonicalFullSoundState();
@@ -273,15 +273,15 @@ TEST (ProcessorSampleToWavetable, AConversionStartedBeforeARestoreNeverChangesTh
             case Replacement::Undo: p.performUndo(); break;
         }
         ASSERT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 5);
-        EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
+        EXPECT_EQ (p.sampleConversions().getUIState (1).state, UIState::Cancelled);
         const auto restored = p.createCanonicalFullSoundBlob();
 
         held.release.store (true);
         pumpMessagesFor (500);
         EXPECT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 5);
         EXPECT_TRUE (p.getGeneratedWavetableIdForOsc (1).isEmpty());
-        EXPECT_TRUE (p.getGeneratedWavetableRegistry().empty());
-        EXPECT_EQ (p.getSampleToWTUIState (1).state, UIState::Cancelled);
+        EXPECT_TRUE (p.generatedWavetables().entries().empty());
+        EXPECT_EQ (p.sampleConversions().getUIState (1).state, UIState::Cancelled);
         EXPECT_EQ (p.createCanonicalFullSoundBlob(), restored);
         EXPECT_FALSE (orlune::OrluneDataPaths::getGeneratedWavetableRoot().exists());
     }

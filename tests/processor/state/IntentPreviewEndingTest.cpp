@@ -3,6 +3,7 @@
 #include "core/ParamIDs.h"
 #include "keyseal/KeySealIds.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/forge/ForgeTables.h"
 #include "processor/mutation/WavetableMutation.h"
 #include "processor/state/FxStateTestSupport.h"
 #include "processor/state/IntentStateTree.h"
@@ -373,7 +374,7 @@ void settleDedavRenders (MirewhelpAudioProcessor& processor)
     for (;;)
     {
         ASSERT_TRUE (waitForGenerationWorker (processor, [] (const auto& c) { return c.pendingForge == 0 && !c.workerBusy; }));
-        if (processor.getForgeJobCounts().completedForge == 0)
+        if (processor.forgeTables().getForgeJobCounts().completedForge == 0)
             return;
         processor.runGenerationTimerStep();
     }

@@ -1,4 +1,6 @@
+#include "processor/forge/ForgeTables.h"
 #include "processor/state/WholeSessionFixture.h"
+#include "processor/wavetables/GeneratedWavetableRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +73,7 @@ TEST (SessionRoundTrip, AWholeSessionReopensExactly)
     const auto generatedId = original.getGeneratedWavetableIdForOsc (1);
     ASSERT_TRUE (generatedId.isNotEmpty());
     ASSERT_EQ (juce::roundToInt (nativeValue (original, "OSC1_WT_TABLE")),
-               original.getGeneratedWavetableSlot (generatedId));
+               original.generatedWavetables().slotOf (generatedId));
     ASSERT_EQ (saved.getChildWithName ("ZuzorudivChain").getChild (2)["oeqInstanceId"].toString(), session.eqOwner);
 
     juce::MemoryBlock blob;
@@ -95,9 +97,9 @@ TEST (SessionRoundTrip, AWholeSessionReopensExactly)
 
     EXPECT_EQ (reopened.getGeneratedWavetableIdForOsc (1), generatedId);
     EXPECT_EQ (juce::roundToInt (nativeValue (reopened, "OSC1_WT_TABLE")),
-               reopened.getGeneratedWavetableSlot (generatedId));
-    ASSERT_NE (reopened.getForgeWavetableForOsc (2), nullptr);
-    EXPECT_EQ (reopened.getForgeWavetableForOsc (2)->frames, original.getForgeWavetableForOsc (2)->frames);
+               reopened.generatedWavetables().slotOf (generatedId));
+    ASSERT_NE (reopened.forgeTables().getForgeWavetableForOsc (2), nullptr);
+    EXPECT_EQ (reopened.forgeTables().getForgeWavetableForOsc (2)->frames, original.forgeTables().getForgeWavetableForOsc (2)->frames);
 
     const auto expected = playNote (original);
     const auto played = playNote (reopened);

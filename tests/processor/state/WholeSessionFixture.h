@@ -65,8 +65,8 @@ inline void buildWholeSession (MirewhelpAudioProcessor& processor, const TempFol
     awaitSessionWorkers (processor, 0);
 
     processor.requestSampleToWavetableConversion (1, ORLUNE::Conversion::SampleToWavetableMode::SingleCycle);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return processor.getSampleToWTUIState (1).state != UIState::Converting; }, 60000));
-    ASSERT_EQ (processor.getSampleToWTUIState (1).state, UIState::Done) << processor.getSampleToWTUIState (1).message;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return processor.sampleConversions().getUIState (1).state != UIState::Converting; }, 60000));
+    ASSERT_EQ (processor.sampleConversions().getUIState (1).state, UIState::Done) << processor.sampleConversions().getUIState (1).message;
 
     ORLUNE::OrluneForgePreset design;
     design.presetName = "Session Bell";

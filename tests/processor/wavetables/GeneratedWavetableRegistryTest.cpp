@@ -2,6 +2,8 @@
 #include "core/ParamIDs.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/SampleToWavetableCacheWriter.h"
+#include "processor/assets/WavetableLibrary.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "processor/samples/SampleToWavetableConversions.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
 #include "processor/assets/WavetableCatalog.h"
@@ -91,7 +93,7 @@ TEST (ProcessorGeneratedWavetables, StartUpScanAndRepeatedRegistration)
     ASSERT_TRUE (writeCachedTable().ok);
 
     MirewhelpAudioProcessor p;
-    const int slot = p.getGeneratedWavetableSlot (kId);
+    const int slot = p.generatedWavetables().slotOf (kId);
     ASSERT_GT (slot, 0);
     const auto entry = p.getWavetableCatalogEntryForSlot (slot);
     EXPECT_EQ (entry.stableId, "generated:sample:" + kId);
@@ -107,7 +109,7 @@ TEST (ProcessorGeneratedWavetables, StartUpScanAndRepeatedRegistration)
     EXPECT_EQ (p.registerGeneratedWavetable (other, tableOf (1, -0.25f)), otherSlot);
     EXPECT_EQ (p.getWavetableSet (otherSlot - 1), first);
     EXPECT_EQ (catalogEntriesFor (p, "other"), 1);
-    EXPECT_EQ (p.getGeneratedWavetableRegistry().size(), 2u);
+    EXPECT_EQ (p.generatedWavetables().entries().size(), 2u);
 }
 
 // A table whose WAV is gone is recorded missing with a detached catalog entry; with the file
@@ -120,9 +122,9 @@ TEST (ProcessorGeneratedWavetables, MissingWavIsDetachedUntilRescan)
     ASSERT_TRUE (written.wavFile.deleteFile());
 
     MirewhelpAudioProcessor p;
-    ASSERT_EQ (p.getGeneratedWavetableRegistry().size(), 1u);
-    EXPECT_TRUE (p.getGeneratedWavetableRegistry()[0].descriptor.missing);
-    EXPECT_EQ (p.getGeneratedWavetableSlot (kId), 0);
+    ASSERT_EQ (p.generatedWavetables().entries().size(), 1u);
+    EXPECT_TRUE (p.generatedWavetables().entries()[0].descriptor.missing);
+    EXPECT_EQ (p.generatedWavetables().slotOf (kId), 0);
     for (const auto& entry : p.getWavetableCatalogEntries())
     {
         if (entry.stableId == "generated:sample:" + kId)
@@ -134,10 +136,10 @@ TEST (ProcessorGeneratedWavetables, MissingWavIsDetachedUntilRescan)
 
     ASSERT_TRUE (writeCachedTable().ok);
     p.scanUserLibraries();
-    const int slot = p.getGeneratedWavetableSlot (kId);
+    const int slot = p.generatedWavetables().slotOf (kId);
     EXPECT_GT (slot, 0);
-    EXPECT_FALSE (p.getGeneratedWavetableRegistry()[0].descriptor.missing);
-    EXPECT_EQ (p.getGeneratedWavetableRegistry().size(), 1u);
+    EXPECT_FALSE (p.generatedWavetables().entries()[0].descriptor.missing);
+    EXPECT_EQ (p.generatedWavetables().entries().size(), 1u);
     EXPECT_EQ (catalogEntriesFor (p, kId), 1);
     EXPECT_EQ (p.getWavetableCatalogEntryForSlot (slot).stableId, "generated:sample:" + kId);
 }
@@ -161,10 +163,10 @@ TEST (ProcessorGeneratedWavetables, UnreadableMetadataAndCraftedPaths)
     ASSERT_TRUE (root.getChildFile (kId + "/metadata.json").replaceWithText (juce::JSON::toString (crafted)));
 
     MirewhelpAudioProcessor p;
-    EXPECT_TRUE (p.getWavetableCatalogDiagnostics().joinIntoString ("\n").contains (
+    EXPECT_TRUE (p.getWavetableLibrary().getCatalog().getDiagnostics().joinIntoString ("\n").contains (
         root.getChildFile ("broken/metadata.json").getFullPathName()));
-    ASSERT_EQ (p.getGeneratedWavetableRegistry().size(), 1u);
-    EXPECT_TRUE (p.getGeneratedWavetableRegistry()[0].descriptor.missing);
+    ASSERT_EQ (p.generatedWavetables().entries().size(), 1u);
+    EXPECT_TRUE (p.generatedWavetables().entries()[0].descriptor.missing);
 
     // A link inside the cache to the file outside.
     ASSERT_TRUE (outside.createSymbolicLink (root.getChildFile ("link.wav"), true));
@@ -203,7 +205,7 @@ TEST (ProcessorGeneratedWavetables, MissingGeneratedTableOnRestore)
         setRaw (p, ParamIDs::OSC1_FORGE_MODE, dedav ? 1.0f : 0.0f);
         ASSERT_TRUE (restore (p, withGeneratedAssignment (p, "Generated/Wavetables/" + kId + "/gone.wav")));
 
-        const auto ui = p.getSampleToWTUIState (1);
+        const auto ui = p.sampleConversions().getUIState (1);
         EXPECT_EQ (ui.state, 7);
         EXPECT_EQ (ui.generatedId, kId);
         EXPECT_EQ (ui.message, dedav ? "Missing generated WT preserved for inactive Wavetable bay."
@@ -270,7 +272,7 @@ TEST (ProcessorGeneratedWavetables, MutatedTableRebuiltOnRestore)
         const juce::ScopedLock lock (p.getWavetableSetsMutex());
         const auto playing = p.resolveVisualizerWavetableSetForOsc_NoLock (1);
         EXPECT_EQ (playing == p.getWavetableSet (2), !mutated);
-        EXPECT_EQ (playing == p.getMutatedWavetableForOsc (1), mutated);
+        EXPECT_EQ (playing == p.wavetableMutation().getMutatedWavetableForOsc (1), mutated);
     }
 }
 
@@ -294,7 +296,7 @@ TEST (ProcessorGeneratedWavetables, TheLastOfTwoRecordsIsRestored)
 
     ASSERT_TRUE (restore (p, state));
     EXPECT_EQ (p.getGeneratedWavetableIdForOsc (1), kId);
-    EXPECT_EQ (tableParameter (p), p.getGeneratedWavetableSlot (kId));
+    EXPECT_EQ (tableParameter (p), p.generatedWavetables().slotOf (kId));
 
     int records = 0;
     for (const auto& child : p.createCanonicalFullSoundState())

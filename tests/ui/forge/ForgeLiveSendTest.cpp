@@ -1,5 +1,6 @@
 #include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
+#include "processor/forge/ForgeTables.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/XY_PadComponent.h"
 
@@ -116,14 +117,14 @@ TEST_F (ForgeLiveSend, ManualSendStartsOneCommitAndCompletes)
 
 TEST_F (ForgeLiveSend, ARefusedRequestLeavesNoStepAndNoStatus)
 {
-    processor->setForgeRequestsSuspended (true);
+    processor->forgeTables().setForgeRequestsSuspended (true);
     const auto steps = processor->getUndoStack().size();
     ForgePanelTestAccess::sendToLiveOscillator (*panel);
     EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 0);
     EXPECT_EQ (ForgePanelTestAccess::pendingSendRequestId (*panel), 0);
     EXPECT_TRUE (scheduled.empty());
     EXPECT_EQ (processor->getUndoStack().size(), steps);
-    processor->setForgeRequestsSuspended (false);
+    processor->forgeTables().setForgeRequestsSuspended (false);
 }
 
 TEST_F (ForgeLiveSend, AnUncompletedSendFailsAfterTheWatchAndALateCompletionChangesNothing)
@@ -139,7 +140,7 @@ TEST_F (ForgeLiveSend, AnUncompletedSendFailsAfterTheWatchAndALateCompletionChan
     EXPECT_EQ (ForgePanelTestAccess::pendingSendRequestId (*panel), 0);
 
     // The render still finishes; its completion finds nothing in flight.
-    orlune::test::pumpMessagesUntil ([this] { return processor->getLastCompletedForgeRequestId() > 0; });
+    orlune::test::pumpMessagesUntil ([this] { return processor->forgeTables().getLastCompletedForgeRequestId() > 0; });
     ForgePanelTestAccess::checkForgeSendCompletion (*panel);
     EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 3);
     EXPECT_EQ (runScheduled (1600), 1);
@@ -163,7 +164,7 @@ TEST_F (ForgeLiveSend, EditsDuringACommitQueueOnlyTheLastOne)
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !ForgePanelTestAccess::hasQueuedAutoSend (*panel); }));
     EXPECT_NE (ForgePanelTestAccess::pendingSendSignature (*panel), applied);
     EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
-    EXPECT_FLOAT_EQ (processor->getLiveForgePreset (1).xyPadX, 0.6f);
+    EXPECT_FLOAT_EQ (processor->forgeTables().getLiveForgePreset (1).xyPadX, 0.6f);
     ASSERT_TRUE (waitForApplied());
 
     // The design just applied is not sent again.
@@ -204,7 +205,7 @@ TEST_F (ForgeLiveSend, PuckReleasesSendTheLastReleasesDesignOnce)
     EXPECT_EQ (runScheduled (85), 3);
     EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 1);
     EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
-    EXPECT_FLOAT_EQ (processor->getLiveForgePreset (1).xyPadX, 0.8f);
+    EXPECT_FLOAT_EQ (processor->forgeTables().getLiveForgePreset (1).xyPadX, 0.8f);
     ASSERT_TRUE (waitForApplied());
 
     // A release of the design just applied sends nothing.
@@ -227,7 +228,7 @@ TEST_F (ForgeLiveSend, PuckReleasesDuringACommitQueueAndTheNewestReplacesTheQueu
     EXPECT_FLOAT_EQ (ForgePanelTestAccess::queuedAutoSendPreset (*panel).xyPadX, 0.7f);
 
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !ForgePanelTestAccess::hasQueuedAutoSend (*panel); }));
-    EXPECT_FLOAT_EQ (processor->getLiveForgePreset (1).xyPadX, 0.7f);
+    EXPECT_FLOAT_EQ (processor->forgeTables().getLiveForgePreset (1).xyPadX, 0.7f);
 }
 
 TEST_F (ForgeLiveSend, LastPuckOffCancelsTheReleaseForgetsTheQueueAndIsStored)
@@ -272,11 +273,11 @@ TEST_F (ForgeLiveSend, ResetRestartsTheWorkerAndForgetsTheSendInFlight)
 
 TEST_F (ForgeLiveSend, ResetWhileARestartIsInForceFails)
 {
-    processor->setForgeRequestsSuspended (true);
+    processor->forgeTables().setForgeRequestsSuspended (true);
     ForgePanelTestAccess::resetForgeEngineFromUI (*panel);
     EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Send failed");
     EXPECT_TRUE (ForgePanelTestAccess::resetButton (*panel).isEnabled());
-    processor->setForgeRequestsSuspended (false);
+    processor->forgeTables().setForgeRequestsSuspended (false);
     // The worker was left alone: a send still completes.
     ASSERT_EQ (runScheduled (1600), 1);
     EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Idle");

@@ -2,6 +2,7 @@
 #include "dsp/generators/ForgeTableRenderer.h"
 #include "dsp/generators/IGenerator.h"
 #include "processor/PluginProcessor.h"
+#include "processor/assets/WavetableLibrary.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/XY_PadComponent.h"
 
@@ -181,7 +182,7 @@ TEST_F (ForgePresetFiles, LibraryNamesFilesSafelyAndRescans)
         ASSERT_EQ (boxes.size(), 1u);
         EXPECT_EQ (boxes[0].title, "Saved");
         EXPECT_EQ (boxes[0].text, "Saved to Dedav Library: " + file.getFileNameWithoutExtension());
-        const auto& listed = processor->getUserForgePresetFiles();
+        const auto& listed = processor->getWavetableLibrary().getUserForgePresetFiles();
         EXPECT_NE (std::find (listed.begin(), listed.end(), file), listed.end());
     }
     EXPECT_EQ (ForgePanelTestAccess::libraryFileForName (folder, "a/../../b"),

@@ -1,3 +1,4 @@
+#include "processor/feeds/VisualizerFeeds.h"
 #include "ui/master/MasterReactorRig.h"
 
 #include "support/MessagePump.h"
@@ -187,7 +188,7 @@ TEST_F (MasterReactorPanelTest, ShieldOpensClosesAndSwapsThePayloadBehindIt)
     rig.feed (-6.0206f, -6.0f);
     rig.tick (300);
     EXPECT_NEAR (panel.hyperUnisonViz->getInput().level, 0.75f, 1e-3f);
-    EXPECT_EQ (panel.hyperUnisonViz->getInput().voices, processor->getVisualizerTelemetry (1).unisonVoices);
+    EXPECT_EQ (panel.hyperUnisonViz->getInput().voices, processor->getVisualizerFeeds().readTelemetry (1).unisonVoices);
     EXPECT_GE (panel.shieldLevel, 0.039f);
     EXPECT_LE (panel.shieldLevel, 0.061f);
 

@@ -1,3 +1,5 @@
+#include "processor/forge/ForgeTables.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
@@ -90,7 +92,7 @@ protected:
         return delays;
     }
 
-    static const void* mutatedTable (int osc) { return processor->getMutatedWavetableForOsc (osc).get(); }
+    static const void* mutatedTable (int osc) { return processor->wavetableMutation().getMutatedWavetableForOsc (osc).get(); }
     static juce::int64 seedOf (const char* id) { return ORLUNE::seedFromVar (uiState()[id]); }
 
     // The button's fill as painted (a corner inside its outline, clear of the text).
@@ -257,11 +259,11 @@ TEST_F (RDPanelTest, MutateAndZozActOnTheirOwnOscillator)
     const auto forgeSeed = seedOf ("OSC1_FORGE_MUTATE_SEED");
     EXPECT_NE (forgeSeed, 0);
     EXPECT_EQ (seedOf ("OSC1_MUTATE_SEED"), second);
-    const auto* dedav = processor->getForgeWavetableForOsc (1).get();
+    const auto* dedav = processor->forgeTables().getForgeWavetableForOsc (1).get();
     processor->setAutoMutateEnabled (1, true);
     page->lane1.amountSlider.setValue (0.4, juce::sendNotificationSync);
     EXPECT_EQ (runDeferred(), std::vector<int> ({160}));
-    EXPECT_NE (processor->getForgeWavetableForOsc (1).get(), dedav);
+    EXPECT_NE (processor->forgeTables().getForgeWavetableForOsc (1).get(), dedav);
     EXPECT_EQ (seedOf ("OSC1_FORGE_MUTATE_SEED"), forgeSeed);
     processor->setAutoMutateEnabled (1, false);
     setParameter ("osc1_forge_mode", 0.0f);

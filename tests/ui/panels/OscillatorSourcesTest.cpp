@@ -4,6 +4,7 @@
 #include "processor/assets/HeldSampleConversion.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/assets/WavetableFixtures.h"
+#include "processor/assets/WavetableLibrary.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
 #include "support/ManualCommitClock.h"
@@ -373,7 +374,7 @@ TEST_F (OscillatorSourcesTest, RecipeChoiceLoadsTheNthFileAndWritesItsNameOnlyOn
     orlune::test::writeText (folder.getChildFile ("Other.orluneforge"), design);
     processor->scanUserLibraries();
     settle();
-    const auto& library = processor->getUserForgePresetFiles();
+    const auto& library = processor->getWavetableLibrary().getUserForgePresetFiles();
     ASSERT_EQ (library.size(), 3u);
     const auto idOf = [&] (const char* name)
     {
@@ -401,7 +402,7 @@ TEST_F (OscillatorSourcesTest, RecipeChoiceLoadsTheNthFileAndWritesItsNameOnlyOn
     folder.getChildFile ("Good.orluneforge").deleteFile();
     processor->scanUserLibraries();
     settle();
-    ASSERT_EQ (processor->getUserForgePresetFiles().size(), 2u);
+    ASSERT_EQ (processor->getWavetableLibrary().getUserForgePresetFiles().size(), 2u);
     EXPECT_EQ (box.getSelectedId(), 998);
     EXPECT_EQ (box.getText(), "Missing: Good");
     box.addItem ("past the end", 3);
@@ -611,7 +612,7 @@ TEST_F (OscillatorSourcesTest, ConversionStatusOnTheLineAndCancel)
     EXPECT_EQ (p.sampleWaveform->getSlotState().message, "Load a sample first.");
 
     orlune::test::HeldConversion held;
-    processor->setSampleToWavetableConversionHooks (held.hooks());
+    processor->sampleConversions().setHooks (held.hooks());
     publishStereoSample (1, "Tone.wav", {});
     p.handleSampleSlotCommand (OscillatorPanel::convertTexture64Command, {});
     EXPECT_EQ (p.sampleWaveform->getSlotState().message, "Converting sample to Texture 64...");
@@ -619,7 +620,7 @@ TEST_F (OscillatorSourcesTest, ConversionStatusOnTheLineAndCancel)
 
     const auto revision = processor->getSampleSlotUIState (1).revision;
     box.setSelectedId (OscillatorPanel::cancelConversionCommand, juce::sendNotificationSync);
-    const auto conversion = processor->getSampleToWTUIState (1);
+    const auto conversion = processor->sampleConversions().getUIState (1);
     EXPECT_EQ (conversion.state, 6);
     EXPECT_EQ (conversion.progress, 0.0f);
     EXPECT_EQ (processor->getSampleSlotUIState (1).revision, revision);

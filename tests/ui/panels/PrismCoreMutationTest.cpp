@@ -1,3 +1,5 @@
+#include "processor/forge/ForgeTables.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "ui/panels/PrismCoreFixture.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -87,7 +89,7 @@ protected:
         return delays;
     }
 
-    static const void* mutatedTable() { return processor->getMutatedWavetableForOsc (1).get(); }
+    static const void* mutatedTable() { return processor->wavetableMutation().getMutatedWavetableForOsc (1).get(); }
     static juce::int64 storedSeed() { return ORLUNE::seedFromVar (uiState()["OSC1_MUTATE_SEED"]); }
 
     std::vector<Deferred> deferred;
@@ -191,7 +193,7 @@ TEST_F (PrismCoreMutationTest, ReforgeDrawsFreshVariationsThatAutoKeeps)
 
     // AUTO on the Dedav path keeps that seed; a changed design changes the source hash, so the
     // next control change re-mutates although the controls are as before.
-    const auto dedavTable = [] { return (const void*)processor->getForgeWavetableForOsc (1).get(); };
+    const auto dedavTable = [] { return (const void*)processor->forgeTables().getForgeWavetableForOsc (1).get(); };
     const auto reforged = forgeSeed();
     core->mutationAmountSlider.setValue (0.35, juce::sendNotificationSync);
     const auto* beforeDedavAuto = dedavTable();

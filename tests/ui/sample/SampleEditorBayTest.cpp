@@ -1,3 +1,4 @@
+#include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/sample/SampleBayFixture.h"
 
 #include "ui/support/RepaintTally.h"
@@ -112,7 +113,7 @@ TEST_F (SampleEditorBayTest, AnUnsupportedDropIsReportedAndKeepsThePublishedSamp
     bay->waveformEditor.filesDropped ({(folder / "x.mp3").getFullPathName()}, 20, 20);
     EXPECT_EQ (bay->slotState.status, Status::Error);
     EXPECT_EQ (bay->slotState.message, "Unsupported sample file: x.mp3");
-    EXPECT_EQ (processor->getSamplePublication (1).snapshot(), asset);
+    EXPECT_EQ (processor->sampleSlots().publication (1).snapshot(), asset);
     EXPECT_EQ (bay->currentAsset, asset);
 }
 
@@ -201,7 +202,7 @@ TEST_F (SampleEditorBayTest, ClearEndsTheMarkerDragThenEmptiesTheSlot)
     bay->buttonClicked (&bay->clearButton);
     EXPECT_EQ (editor.getDraggedMarker(), SampleWaveformEditor::None);
     EXPECT_EQ (bay->cancelledGestures, cancelled + 1);
-    EXPECT_EQ (processor->getSamplePublication (1).snapshot(), nullptr);
+    EXPECT_EQ (processor->sampleSlots().publication (1).snapshot(), nullptr);
     EXPECT_EQ (bay->slotState.status, Status::Empty);
     EXPECT_EQ (bay->currentAsset, nullptr);
     EXPECT_FALSE (bay->clearButton.isEnabled());

@@ -1,3 +1,4 @@
+#include "processor/feeds/VisualizerFeeds.h"
 #include "ui/fx/delay/ZuzorudivDelayPanel.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
@@ -341,7 +342,7 @@ void ZuzorudivDelayPanel::timerCallback()
     if (visualizer == nullptr || !OrluneUI::isShowingOnScreen (*this))
         return;
     // A record caught mid-write is skipped: the last whole one stays.
-    processor.readDelayTelemetry (lane, *record);
+    processor.getVisualizerFeeds().readDelayTelemetry (lane, *record);
     showRecord (*record);
 }
 

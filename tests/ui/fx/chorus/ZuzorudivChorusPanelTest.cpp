@@ -1,3 +1,4 @@
+#include "processor/feeds/VisualizerFeeds.h"
 #include "ui/fx/rack/FxRackTestSupport.h"
 
 #include "dsp/fx/FXVisualizerTelemetry.h"
@@ -230,7 +231,7 @@ TEST_F (LaneCards, EachCardShowsTheModuleOfItsLane)
     {
         SCOPED_TRACE (lane);
         DelayTelemetry record;
-        ASSERT_TRUE (processor.readDelayTelemetry (lane, record));
+        ASSERT_TRUE (processor.getVisualizerFeeds().readDelayTelemetry (lane, record));
         const auto& taps = delays[lane]->visualizer->taps;
         ASSERT_EQ (taps.size(), (size_t)record.tapCount);
         ASSERT_FALSE (taps.empty());

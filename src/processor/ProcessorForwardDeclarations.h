@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+
+// The engine, component and state types MirewhelpAudioProcessor's interface names by pointer
+// or reference only; their headers are included where they are used.
+class DataSharing;
+class VisualizerFeeds;
+class WavetableLibrary;
+class FilterResponseCache;
+class FxLaneParameterPush;
+class HeliosController;
+class OrluneEQLanePush;
+class KeySealTargetResolvers;
+class MidiLearnManager;
+class PresetManager;
+class ProcessorParamsPush;
+class SynthVoice;
+class ZuzorudivEngine;
+class ScopedNonParameterUndoTransaction;
+
+namespace ORLUNE
+{
+class AtlasPreviews;
+class ForgeTables;
+class WavetableMutation;
+class ZOZFlux;
+enum class MutationSeedPolicy : int;
+struct ForgeJobCounts;
+struct OrluneForgePreset;
+struct ZOZFluxSettings;
+} // namespace ORLUNE
+
+namespace ORLUNE::DSP
+{
+class OrluneEQ;
+class OrluneEQAnalyzerService;
+}
+
+namespace ORLUNE::Visualization
+{
+class AdvancedFilterAnalyzer;
+struct ParallaxTelemetry;
+struct RerareraTelemetry;
+} // namespace ORLUNE::Visualization
+
+namespace ORLUNE::Sampling
+{
+struct SampleAsset;
+struct SampleAssetDescriptor;
+} // namespace ORLUNE::Sampling
+
+namespace ORLUNE::Conversion
+{
+struct SampleToWTJobResult;
+enum class SampleToWavetableMode : int32_t;
+} // namespace ORLUNE::Conversion
+
+namespace ORLUNE::GeneratedWT
+{
+struct GeneratedWavetableDescriptor;
+}
+
+namespace orlune::samples
+{
+struct SampleSlotUIState;
+class OscillatorSampleSlots;
+struct SampleToWTUIState;
+class SampleToWavetableConversions;
+} // namespace orlune::samples
+
+namespace orlune::wavetables
+{
+class GeneratedWavetableRegistry;
+} // namespace orlune::wavetables
+
+namespace orlune::online
+{
+class PresetPreviewEngine;
+}
+
+namespace orlune::intent
+{
+class VelmiraDataSubmitter;
+}
+
+namespace orlune::state
+{
+class DeferredCommitScheduler;
+class MidiLearnStateParticipant;
+class StateTransitionCoordinator;
+} // namespace orlune::state
