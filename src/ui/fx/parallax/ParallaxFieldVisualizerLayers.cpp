@@ -75,6 +75,22 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
     const auto key = settledKey (fixed);
     stillPaints = key == lastKey ? stillPaints + 1 : 0;
     lastKey = key;
+    // The settled parts and over the viewport their glows, the source images' too where
+    // `withSources`: all but the trace.
+    const auto paintSettledAndGlows = [&] (juce::Graphics& target, bool withSources)
+    {
+        const bool fixedGlowsLaid = paintSettled (target, p, light, m, a, L);
+        if (!hasViewport)
+            return;
+        auto& glow = beginGlow();
+        if (!fixedGlowsLaid)
+            drawFixedGlows (glow, L, p, a);
+        drawLiveGlows (L, p, a);
+        if (withSources)
+            drawSourceGlows (L, p, a);
+        drawTraceGlow (L.plot, p.accent, p.accentSoft, a);
+        layGlow (target, viewportPixels, fixedGlowsLaid);
+    };
     if (stillPaints >= 2)
     {
         if (!(key == settledLayerKey))
@@ -82,19 +98,8 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
             settledLayer.clear();
             settledLayerKey = key;
         }
-        layOverFrame (g, settledLayer, key, p, light, m, a, L, [&] (juce::Graphics& layer)
-        {
-            const bool fixedGlowsLaid = paintSettled (layer, p, light, m, a, L);
-            if (hasViewport)
-            {
-                auto& glow = beginGlow();
-                if (!fixedGlowsLaid)
-                    drawFixedGlows (glow, L, p, a);
-                drawLiveGlows (L, p, a);
-                drawTraceGlow (L.plot, p.accent, p.accentSoft, a);
-                layGlow (layer, viewportPixels, fixedGlowsLaid);
-            }
-        });
+        layOverFrame (g, settledLayer, key, p, light, m, a, L,
+                      [&] (juce::Graphics& layer) { paintSettledAndGlows (layer, false); });
         if (hasViewport)
         {
             beginGlow();
@@ -103,19 +108,7 @@ void ParallaxFieldVisualizer::paint (juce::Graphics& g)
         }
     }
     else if (!(hasViewport && paintLiveInPlace (g, p, light, m, a, L, viewportPixels)))
-    {
-        const bool fixedGlowsLaid = paintSettled (g, p, light, m, a, L);
-        if (hasViewport)
-        {
-            auto& glow = beginGlow();
-            if (!fixedGlowsLaid)
-                drawFixedGlows (glow, L, p, a);
-            drawLiveGlows (L, p, a);
-            drawSourceGlows (L, p, a);
-            drawTraceGlow (L.plot, p.accent, p.accentSoft, a);
-            layGlow (g, viewportPixels, fixedGlowsLaid);
-        }
-    }
+        paintSettledAndGlows (g, true);
     if (hasViewport)
         drawTrace (g, L.plot, p.accentAlt, p.ink, a);
     if (bypassed)
