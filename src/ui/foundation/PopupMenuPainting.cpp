@@ -18,6 +18,15 @@ void paintPopupMenuSeparator (juce::Graphics& g, const juce::Rectangle<int>& are
     g.fillRect (area.getX() + 5, area.getY(), juce::jmax (0, area.getWidth() - 10), 1);
 }
 
+void paintPopupMenuRowText (juce::Graphics& g, const juce::Rectangle<int>& area, const juce::String& text,
+                            juce::Colour ink, const juce::Font& font)
+{
+    g.setColour (ink);
+    g.setFont (font);
+    g.drawFittedText (text, area.getX() + 10, area.getY() + 2, juce::jmax (0, area.getWidth() - 20),
+                      juce::jmax (0, area.getHeight() - 4), juce::Justification::centredLeft, 1);
+}
+
 void paintPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area, const juce::String& sectionName,
                                   juce::Colour colour, const juce::Font& font)
 {

@@ -21,6 +21,11 @@ void paintPopupMenuPanel (juce::Graphics&, int width, int height, juce::Colour b
 // A separator row: a 1 px line along the top of its area, 5 px in from either side.
 void paintPopupMenuSeparator (juce::Graphics&, const juce::Rectangle<int>& area, juce::Colour colour);
 
+// An item row's text in `ink` and `font`: left-aligned from 10 px in, within the row less 10 px
+// at either side and 2 px at the top and bottom, squeezed onto one line.
+void paintPopupMenuRowText (juce::Graphics&, const juce::Rectangle<int>& area, const juce::String& text,
+                            juce::Colour ink, const juce::Font&);
+
 // The section name in capitals, centred-left 8 px in from the sides, over a 1 px underline
 // along the area's bottom row, both in `colour`.
 void paintPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area, const juce::String& sectionName,

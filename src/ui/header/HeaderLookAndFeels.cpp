@@ -67,10 +67,7 @@ void HeaderPanel::OrluneMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, c
     if (!isActive)
         ink = OrluneUI::inactiveRowInk (ink);
 
-    g.setColour (ink);
-    g.setFont (rowFont);
-    g.drawFittedText (text, x + 10, y + 2, juce::jmax (0, w - 20), juce::jmax (0, h - 4),
-                      juce::Justification::centredLeft, 1);
+    OrluneUI::paintPopupMenuRowText (g, area, text, ink, rowFont);
 
     if (hasSubMenu)
         g.fillPath (OrluneUI::makeSubMenuArrow (inner));

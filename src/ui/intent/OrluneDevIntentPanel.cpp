@@ -10,6 +10,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/intent/VelmiraGenerationEngine.h"
+#include "ui/intent/VelmiraSurfaceParts.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -181,15 +182,7 @@ void OrluneDevIntentPanel::buildControls()
          [this] { runIfSet (onSwitchToMedium); });
     add (closeButton, {"x", 0, Role::Close, false, true, "Close ORLUNE VELMIRA"}, true, [this] { runIfSet (onClose); });
 
-    detailsEditor.setMultiLine (true, true);
-    detailsEditor.setReadOnly (true);
-    detailsEditor.setScrollbarsShown (true);
-    detailsEditor.setCaretVisible (false);
-    detailsEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xd6030405));
-    detailsEditor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    detailsEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    detailsEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xc2dbebf5));
-    detailsEditor.setFont (OrluneFonts::regular (11.0f));
+    styleDetailsView (detailsEditor, juce::Colour (0xd6030405), juce::Colour (0xc2dbebf5));
     addChildComponent (detailsEditor);
 
     add (startCreatingButton, {"Start Creating", 2, Role::None, false, false, nullptr}, true,

@@ -41,25 +41,12 @@ public:
     class RailButton : public juce::Button
     {
     public:
-        enum Role : int
-        {
-            None = 0,
-            Create,
-            Transform,
-            LibrarySeed,
-            Generate,
-            Idea,
-            Restore,
-            Details,
-            Accept,
-            Save,
-            Close
-        };
+        using Role = VelmiraButtonRole;
 
         explicit RailButton (const juce::String& text = {});
 
         int tone = 0; // 1 cyan, 2 orange, 3 red, otherwise neutral
-        Role role = None;
+        Role role = Role::None;
         bool selected = false; // drawn as the chosen one
         bool showsGlyph = false;
         bool glyphOnly = false;

@@ -116,7 +116,7 @@ void OrluneDevIntentPanel::RailButton::paintButton (juce::Graphics& g, bool high
         drawRoleGlyph (g, {6.5f, 6.5f, juce::jmax (rw - 12.0f, 0.0f), juce::jmax (rh - 12.0f, 0.0f)}, role, primary);
         return;
     }
-    if (showsGlyph && role != None)
+    if (showsGlyph && role != Role::None)
     {
         const float glyph = juce::jlimit (8.0f, 11.5f, 0.34f * rh);
         drawRoleGlyph (g, {rw / 2.0f + 0.5f - glyph / 2.0f, 3.0f, glyph, glyph}, role, glyphColour);

@@ -5,6 +5,7 @@
 
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/intent/AcceptedBaseEdits.h"
+#include "ui/intent/VelmiraSurfaceParts.h"
 
 namespace orlune::intent
 {
@@ -82,11 +83,7 @@ void OrluneDevIntentPanel::mouseDrag (const juce::MouseEvent& e)
 {
     if (!headerDragActive)
         return;
-    const auto delta = e.getScreenPosition().toFloat() - dragStartScreenPos;
-    auto proposed = dragStartBounds.translated (juce::roundToInt (delta.x), juce::roundToInt (delta.y));
-    if (constrainBounds)
-        proposed = constrainBounds (proposed);
-    setBounds (proposed);
+    setBounds (draggedSurfaceBounds (dragStartBounds, dragStartScreenPos, e, constrainBounds));
     if (onUserMoved)
         onUserMoved();
 }

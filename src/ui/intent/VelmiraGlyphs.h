@@ -14,9 +14,9 @@ struct VelmiraGlyphStroke
     float thinnest, thickest, dotSize, stemTop;
 };
 
-// The line picture of a button role of either prompt-to-patch surface (both number their roles
-// alike: 0 none, 1 Create, 2 Transform, 3 Library Seed, 4 Generate, 5 Idea, 6 Restore,
-// 7 Details, 8 Accept, 9 Save, 10 Close) in `area`, in `colour`; none or an empty area draws
+// The line picture of a button role (a VelmiraButtonRole as its number: 0 none, 1 Create,
+// 2 Transform, 3 Library Seed, 4 Generate, 5 Idea, 6 Restore, 7 Details, 8 Accept, 9 Save,
+// 10 Close) in `area`, in `colour`; none, a number outside them or an empty area draws
 // nothing.
 void drawVelmiraRoleGlyph (juce::Graphics&, juce::Rectangle<float> area, int role, juce::Colour colour,
                            const VelmiraGlyphStroke& stroke);

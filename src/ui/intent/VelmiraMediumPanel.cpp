@@ -2,6 +2,7 @@
 
 #include "ui/foundation/NearestThemeMaterials.h"
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/intent/VelmiraSurfaceParts.h"
 
 #include <cmath>
 
@@ -123,15 +124,7 @@ VelmiraMediumPanel::VelmiraMediumPanel (VelmiraViewModel& model, VelmiraControll
         addAndMakeVisible (row);
     }
 
-    detailsView.setMultiLine (true);
-    detailsView.setReadOnly (true);
-    detailsView.setScrollbarsShown (true);
-    detailsView.setCaretVisible (false);
-    detailsView.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xdb020304));
-    detailsView.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    detailsView.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    detailsView.setColour (juce::TextEditor::textColourId, juce::Colour (0xb8dbebf5));
-    detailsView.setFont (OrluneFonts::regular (11.0f));
+    styleDetailsView (detailsView, juce::Colour (0xdb020304), juce::Colour (0xb8dbebf5));
     addChildComponent (detailsView);
 
     // Above every other child, so that dimmed controls never draw over its text.
@@ -355,11 +348,7 @@ void VelmiraMediumPanel::mouseDrag (const juce::MouseEvent& event)
 {
     if (!dragging)
         return;
-    const auto moved = event.getScreenPosition().toFloat() - dragStartScreenPosition;
-    auto bounds = dragStartBounds.translated (juce::roundToInt (moved.x), juce::roundToInt (moved.y));
-    if (constrainBounds)
-        bounds = constrainBounds (bounds);
-    setBounds (bounds);
+    setBounds (draggedSurfaceBounds (dragStartBounds, dragStartScreenPosition, event, constrainBounds));
     run (onUserMoved);
 }
 

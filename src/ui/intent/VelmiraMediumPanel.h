@@ -28,20 +28,7 @@ public:
     class MaterialButton : public juce::TextButton
     {
     public:
-        enum class Role : int
-        {
-            None = 0,
-            Create,
-            Transform,
-            LibrarySeed,
-            Generate,
-            Idea,
-            Restore,
-            Details,
-            Accept,
-            Save,
-            Close
-        };
+        using Role = VelmiraButtonRole;
 
         juce::Colour accent{0xff7a919e};
         Role role = Role::None;

@@ -7,6 +7,22 @@
 
 namespace orlune::intent
 {
+// What a button of either prompt-to-patch surface does, which picks the glyph it shows.
+enum class VelmiraButtonRole : int
+{
+    None = 0,
+    Create,
+    Transform,
+    LibrarySeed,
+    Generate,
+    Idea,
+    Restore,
+    Details,
+    Accept,
+    Save,
+    Close
+};
+
 // What a candidate slot is doing, as the medium surface shows it.
 enum class VelmiraCandidateSlotState : int
 {

@@ -1,6 +1,7 @@
 #include "ui/sample/SampleWaveformEditor.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
+#include "processor/PluginProcessor.h"
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/sample/SampleFileDrop.h"

@@ -3,6 +3,7 @@
 
 #include "ui/sample/SampleWaveformEditor.h"
 
+#include "processor/PluginProcessor.h"
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneReadouts.h"

@@ -4,6 +4,7 @@
 #include "ui/panels/ModulatableKnob.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Zuzorudiv
 {
@@ -25,6 +26,22 @@ void setCaption (juce::Label& label, const char* text, float height)
     if (label.getMinimumHorizontalScale() != 0.48f)
         label.setMinimumHorizontalScale (0.48f);
 }
+
+// A row laid out from the left: each take claims up to `width` of what is left and returns
+// where the claim starts and how wide it is.
+struct LeftToRightRow
+{
+    int x, free;
+
+    std::pair<int, int> take (int width)
+    {
+        const int taken = juce::jmax (0, juce::jmin (free, width));
+        const int at = x;
+        x += taken;
+        free -= taken;
+        return {at, taken};
+    }
+};
 
 void drawDisplayText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float height,
                       juce::Colour colour, float minimumScale)
@@ -176,26 +193,18 @@ void ZuzorudivDynamicsPanel::layoutControls()
     rest -= rowH;
     const int lh = juce::jmax (rowH - 6, 0), sh = juce::jmax (rowH - 8, 0);
     const bool narrow = contentW < 1060;
-    int x = 18, free = a;
-    const auto take = [&] (int width)
-    {
-        const int taken = juce::jmax (0, juce::jmin (free, width));
-        const int at = x;
-        x += taken;
-        free -= taken;
-        return std::pair<int, int> (at, taken);
-    };
+    LeftToRightRow row {18, a};
     const auto placeRow = [&] (juce::Component& c, int width, int dy, int height)
     {
-        const auto [at, taken] = take (width);
+        const auto [at, taken] = row.take (width);
         c.setBounds (at, y + dy, taken, height);
     };
     placeRow (modeLabel, 48, 13, lh);
     placeRow (modeSelector, narrow ? 230 : 292, 8, sh);
-    take (14);
+    row.take (14);
     placeRow (detectorLabel, 74, 13, lh);
     placeRow (detectorSelector, narrow ? 176 : 218, 8, sh);
-    take (14);
+    row.take (14);
     placeRow (bandModeLabel, 88, 13, lh);
     placeRow (bandModeSelector, narrow ? 170 : 214, 8, sh);
 
@@ -289,37 +298,28 @@ void ZuzorudivDynamicsPanel::layoutControls()
     }
 
     const auto strip = systemStripArea;
-    int f = juce::jmax (strip.getWidth() - 24, 0);
+    const int stripW = juce::jmax (strip.getWidth() - 24, 0);
     const int stripLabelH = juce::jmax (strip.getHeight() - 12, 0), chipH = juce::jmax (strip.getHeight() - 14, 0);
-    const int k = juce::jmin (f, 70);
-    f -= k;
-    int sx = strip.getX() + 12 + k;
-    const auto takeStrip = [&] (int width)
+    const int k = juce::jmin (stripW, 70);
+    LeftToRightRow stripRow {strip.getX() + 12 + k, stripW - k};
     {
-        const int taken = juce::jmax (0, juce::jmin (f, width));
-        const int at = sx;
-        sx += taken;
-        f -= taken;
-        return std::pair<int, int> (at, taken);
-    };
-    {
-        const auto [at, w] = takeStrip (40);
+        const auto [at, w] = stripRow.take (40);
         clipLabel.setBounds (at, strip.getY() + 10, w, stripLabelH);
     }
     {
-        const auto [at, w] = takeStrip (178);
+        const auto [at, w] = stripRow.take (178);
         clipSelector.setBounds (at, strip.getY() + 7, w, chipH);
     }
-    takeStrip (12);
+    stripRow.take (12);
     {
-        const auto [at, w] = takeStrip (142);
+        const auto [at, w] = stripRow.take (142);
         autoMakeupButton.setBounds (at, strip.getY() + 7, w, chipH);
     }
-    if (f >= 71)
+    if (stripRow.free >= 71)
     {
         const int right = autoMakeupButton.getRight();
         qualityLabel.setBounds (right + 12, strip.getY() + 10, 56, stripLabelH);
-        qualitySelector.setBounds (right + 68, strip.getY() + 7, juce::jmin (f, 218) - 68, chipH);
+        qualitySelector.setBounds (right + 68, strip.getY() + 7, juce::jmin (stripRow.free, 218) - 68, chipH);
     }
     else
     {

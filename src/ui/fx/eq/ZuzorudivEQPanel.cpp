@@ -2,7 +2,6 @@
 
 #include "ui/fx/shared/CardKnobs.h"
 #include "ui/fx/eq/EQResponseDisplay.h"
-#include "ui/fx/shared/RackColours.h"
 #include "ui/panels/ModulatableKnob.h"
 
 #include <cmath>
@@ -69,10 +68,7 @@ ZuzorudivEQPanel::~ZuzorudivEQPanel() = default;
 void ZuzorudivEQPanel::paint (juce::Graphics& g)
 {
     ZuzorudivFXModuleBase::paint (g);
-    // Setting a colour to the value it has repaints nothing.
-    const auto colour = rackCaptionColourFor (getActiveThemeMaterials(), kCaptionColour);
-    for (auto& caption : captions)
-        caption.setColour (juce::Label::textColourId, colour);
+    recolourCardCaptions (getActiveThemeMaterials(), captions.data(), captions.size(), kCaptionColour);
 }
 
 void ZuzorudivEQPanel::layoutControls()

@@ -6,7 +6,6 @@
 #include "ui/fx/shared/CardKnobs.h"
 #include "ui/fx/shared/FXVisualizerHost.h"
 #include "ui/fx/shared/LaneModule.h"
-#include "ui/fx/shared/RackColours.h"
 #include "ui/panels/ModulatableKnob.h"
 
 namespace Zuzorudiv
@@ -57,10 +56,7 @@ ZuzorudivPhaserPanel::~ZuzorudivPhaserPanel()
 void ZuzorudivPhaserPanel::paint (juce::Graphics& g)
 {
     ZuzorudivFXModuleBase::paint (g);
-    // Setting a colour to the value it has repaints nothing.
-    const auto colour = rackCaptionColourFor (getActiveThemeMaterials(), kCaptionColour);
-    for (auto& caption : captions)
-        caption.setColour (juce::Label::textColourId, colour);
+    recolourCardCaptions (getActiveThemeMaterials(), captions.data(), captions.size(), kCaptionColour);
 }
 
 void ZuzorudivPhaserPanel::layoutControls()

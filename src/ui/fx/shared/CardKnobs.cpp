@@ -1,6 +1,7 @@
 #include "ui/fx/shared/CardKnobs.h"
 
 #include "dsp/fx/FXVisualizerTelemetry.h"
+#include "ui/fx/shared/RackColours.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
 #include "ui/panels/ModulatableKnob.h"
 
@@ -34,6 +35,14 @@ void attachCardCaptions (ZuzorudivFXModuleBase& panel, const CardKnobSpec* specs
         panel.addAndMakeVisible (caption);
         caption.attachToComponent (knobs[i].get(), false);
     }
+}
+
+void recolourCardCaptions (const OrluneUI::ThemeMaterials& materials, juce::Label* captions, size_t count,
+                           juce::Colour dark)
+{
+    const auto colour = rackCaptionColourFor (materials, dark);
+    for (size_t i = 0; i < count; ++i)
+        captions[i].setColour (juce::Label::textColourId, colour);
 }
 
 void copyFxTelemetry (const ORLUNE::Visualization::FXVisualizerTelemetry& from,

@@ -11,6 +11,11 @@ namespace ORLUNE::Visualization
 struct FXVisualizerTelemetry;
 }
 
+namespace OrluneUI
+{
+struct ThemeMaterials;
+}
+
 namespace Zuzorudiv
 {
 class ZuzorudivFXModuleBase;
@@ -39,6 +44,11 @@ void buildCardKnobs (ZuzorudivFXModuleBase& panel, juce::AudioProcessorValueTree
 // and adds the captions to the panel.
 void attachCardCaptions (ZuzorudivFXModuleBase& panel, const CardKnobSpec* specs, size_t count,
                          std::unique_ptr<ModulatableKnob>* knobs, juce::Label* captions, juce::Colour colour);
+
+// Gives the captions the module's caption colour for the theme: `dark` in the dark style, the
+// rack's text in the light one. Setting a colour to the value it has repaints nothing.
+void recolourCardCaptions (const OrluneUI::ThemeMaterials& materials, juce::Label* captions, size_t count,
+                           juce::Colour dark);
 
 // Copies a modulation effect's telemetry record value by value.
 void copyFxTelemetry (const ORLUNE::Visualization::FXVisualizerTelemetry& from,
