@@ -203,7 +203,11 @@ void MandalaVisualizer::timerCallback()
     shownTurnStep = turnStep;
     shownSecondTurnStep = secondTurnStep;
     shownPulseStep = pulseStep;
-    repaint();
+    // Everything is drawn inside the hexagon but its frame's stroke, 1.5 px either side of it.
+    if (hexPath.isEmpty())
+        repaint();
+    else
+        repaint (hexPath.getBounds().getSmallestIntegerContainer().expanded (2).getIntersection (getLocalBounds()));
 }
 
 void MandalaVisualizer::paint (juce::Graphics& g)

@@ -102,7 +102,7 @@ public:
     void resized() override {}
     // While it has a waveform and shows: repaints when the petals' rim turned on by half a
     // pixel (when the last paint copied turn images: when either colour's image changed) or
-    // the frame's pulse stepped.
+    // the frame's pulse stepped; the hexagon's bounds, not the corners around it.
     void timerCallback() override;
 
     // Called by a click when set.
