@@ -173,6 +173,30 @@ void ArpPanel::paint (juce::Graphics& g)
             caption->setFont (captionFont);
     }
 
+    // The deck does not change while the emblem turns over it: it is copied from a cached layer,
+    // redrawn when the size or the material changed.
+    if (!(m == paintedMaterial))
+    {
+        paintedMaterial = m;
+        ++materialRevision;
+    }
+    OrluneUI::LayerKey key;
+    key.add (getLocalBounds().toFloat()).add (materialRevision).add ((std::uint32_t) (lightTheme ? 1 : 0));
+    deckCache.draw (g, key, getLocalBounds().toFloat(),
+                    [this, &m, lightTheme] (juce::Graphics& layer) { paintDeck (layer, m, lightTheme); }, true);
+
+    const juce::Rectangle<float> octaves (518.0f, 154.0f, 60.0f, 12.0f);
+    if (g.clipRegionIntersects (octaves.getSmallestIntegerContainer()))
+    {
+        g.setColour (m.textSecondary.withAlpha ((juce::uint8)0xE0));
+        g.setFont (OrluneFonts::bold (10.5f, 0.035f));
+        g.drawText (juce::String ((int)octavesKnob.getValue()), octaves, juce::Justification::centred);
+    }
+}
+
+void ArpPanel::paintDeck (juce::Graphics& g, const OrluneUI::ArpCoreMaterial& m, bool lightTheme) const
+{
+    using namespace OrluneUI::ArpCore;
     const auto h = (float)getHeight();
     g.setGradientFill (juce::ColourGradient (m.backgroundTop, 0.0f, 0.0f, m.backgroundBottom, 0.0f, h, false));
     g.fillAll();
@@ -203,11 +227,6 @@ void ArpPanel::paint (juce::Graphics& g)
         g.fillRect (x, 85, 1, 73);
     g.setColour (m.accentWarm.withAlpha ((juce::uint8)0xB8));
     g.fillRect (juce::Rectangle<float> (25.0f, 101.0f, 1.5f, 38.0f));
-
-    g.setColour (m.textSecondary.withAlpha ((juce::uint8)0xE0));
-    g.setFont (OrluneFonts::bold (10.5f, 0.035f));
-    g.drawText (juce::String ((int)octavesKnob.getValue()), juce::Rectangle<float> (518.0f, 154.0f, 60.0f, 12.0f),
-                juce::Justification::centred);
 }
 
 double ArpPanel::stepDurationSeconds (double tempo, int rateIndex) noexcept

@@ -2,6 +2,7 @@
 
 #include "ui/arp/ArpCoreLookAndFeel.h"
 #include "ui/arp/MiniRozevorozuCore.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/PanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -72,6 +73,13 @@ private:
     {
         return {&modeCaption, &octavesCaption, &rateCaption, &gateCaption, &swingCaption};
     }
+
+    // Everything of the page's own picture but the octave readout.
+    void paintDeck (juce::Graphics&, const OrluneUI::ArpCoreMaterial&, bool lightTheme) const;
+
+    OrluneUI::LayerImageCache deckCache;
+    OrluneUI::ArpCoreMaterial paintedMaterial;
+    std::uint32_t materialRevision = 0; // moves on when the material painted changed
 
     const HeliosController* engine = nullptr;
     double stepDuration = 0.0;

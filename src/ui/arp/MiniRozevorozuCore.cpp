@@ -80,14 +80,10 @@ void MiniRozevorozuCore::timerCallback()
     advanceTo (juce::Time::getMillisecondCounterHiRes());
 }
 
-void MiniRozevorozuCore::paint (juce::Graphics& g)
+void MiniRozevorozuCore::paintBadge (juce::Graphics& g, const Geometry& geo) const
 {
-    const auto geo = geometryFor (getWidth(), getHeight());
-    const auto p = (float) phase;
     const auto k = geo.cornerCut;
     const juce::Rectangle<float> badge (0.5f, 0.5f, geo.width, geo.height);
-
-    // Badge.
     const auto octagon = chamferedOctagon (badge, k);
     g.setGradientFill (juce::ColourGradient (material.recessLow, badge.getCentreX(), badge.getY(), material.recessFill,
                                              badge.getCentreX(), badge.getBottom(), false));
@@ -105,6 +101,21 @@ void MiniRozevorozuCore::paint (juce::Graphics& g)
     g.setColour (material.bevelDark.withMultipliedAlpha (0.65f));
     g.drawLine (left + k2, bottom, right - k2, bottom, 0.8f);
     g.drawLine (right, top + k2, right, bottom - k2, 0.8f);
+}
+
+void MiniRozevorozuCore::paint (juce::Graphics& g)
+{
+    const auto geo = geometryFor (getWidth(), getHeight());
+    const auto k = geo.cornerCut;
+    const juce::Rectangle<float> badge (0.5f, 0.5f, geo.width, geo.height);
+
+    // The badge and its bevel stay put under the turning curves: a cached layer.
+    OrluneUI::LayerKey key;
+    key.add (badge).add (k).add (material.recessLow).add (material.recessFill).add (material.hairline);
+    key.add (material.bevelLight).add (material.bevelDark);
+    badgeCache.draw (g, key, getLocalBounds().toFloat(), [&] (juce::Graphics& layer) { paintBadge (layer, geo); });
+
+    const auto p = (float) phase;
 
     // Rose curves.
     const auto stroke = [&] (const juce::Path& path, float thickness, juce::Colour colour)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,7 +43,10 @@ public:
     ArpCoreMaterial material;
 
 private:
+    // The chamfered badge and its bevel: what does not move.
+    void paintBadge (juce::Graphics&, const Geometry&) const;
 
+    OrluneUI::LayerImageCache badgeCache;
     double phase = 0.0;
     double lastTick;
 

@@ -83,7 +83,10 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     xyPad->setCornerColours (cornerColours[0].first, cornerColours[1].first, cornerColours[2].first,
                              cornerColours[3].first);
     xyPad->updateVisuals();
-    xyPad->getPuck().setTurnImagesEnabled (true);
+    // The puck is the page's largest mandala (about 245 px at the default window size, some 27
+    // MB of turn images); drawn directly it was most of the page's cost at rest.
+    constexpr int puckTurnImagePixels = 8 * 1024 * 1024;
+    xyPad->getPuck().setTurnImagesEnabled (true, puckTurnImagePixels);
     addAndMakeVisible (*xyPad);
     zDomainRail = std::make_unique<ForgeZDomainRail> (forgeMaterial);
     zDomainRail->setRange (zStart, zEnd);

@@ -9,7 +9,6 @@ namespace OrluneUI
 {
 namespace
 {
-constexpr std::size_t maxEntries = 64;
 constexpr int maxTotalPixels = 4 * 1024 * 1024;
 constexpr int maxImagePixels = 1024 * 1024;
 

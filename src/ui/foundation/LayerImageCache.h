@@ -35,11 +35,15 @@ private:
 // steps of blending round-off at anti-aliased and translucent pixels.
 //
 // The copy needs the software renderer drawing without rotation or shear; any other context
-// (or an area over a megapixel) gets the layers drawn directly. At most 64 images and four
-// megapixels are kept; the least recently used goes first. Message thread.
+// (or an area over a megapixel) gets the layers drawn directly. At most 64 images (or the
+// number given) and four megapixels are kept; the least recently used goes first. Message
+// thread.
 class LayerImageCache
 {
 public:
+    static constexpr std::size_t defaultMaxEntries = 64;
+    explicit LayerImageCache (std::size_t maxImages = defaultMaxEntries) noexcept : maxEntries (maxImages) {}
+
     // Draws the layers paintLayers draws into g (it is called with g, or with an image's
     // context carrying the same scale and sub-pixel offset). `area` holds every pixel they
     // touch, in g's coordinates; `key` must tell apart everything they depend on. `opaque`:
@@ -109,6 +113,7 @@ private:
     const juce::Image* find (const LayerKey&, const Placement&, juce::Image::PixelFormat);
     const juce::Image& store (const LayerKey&, const Placement&, juce::Image);
 
+    std::size_t maxEntries;
     std::vector<Entry> entries;
     std::uint64_t useCounter = 0;
 };

@@ -215,34 +215,37 @@ void DestOrbComponent::paint (juce::Graphics& g)
     // Apart from a routed orb's turning spokes, an orb changes only with its slow pulses: drawn
     // at 16 steps of the first (which moves the gloss by 3 steps of its alpha byte) and 8 of the
     // second (the glyph's backdrop by 2), once for all orbs of its cluster that share size,
-    // glyph and state.
+    // glyph and state. The gem follows only the first pulse and the glyph only the second, so
+    // each is a layer of its own: an orb's images for every step fit the cluster's cache, and
+    // a step of a pulse finds its image made rather than making one.
     const Pulse stepped{std::round (pulse.q * 8.0f) / 8.0f, std::round (pulse.u * 8.0f) / 8.0f};
-    const auto keyOf = [&] (std::uint32_t layer)
+    const auto keyOf = [&] (std::uint32_t layer, float step)
     {
         OrluneUI::LayerKey key;
         key.add (layer).add ((float)getWidth()).add ((float)getHeight()).add (colour).add ((std::uint32_t)glyph);
         key.add ((std::uint32_t)visualState).add (isHighlighted() ? 1u : 0u).add ((std::uint32_t)juce::jmin (routeCount, 1));
-        key.add (showLabel ? (std::uint32_t)code.hashCode() : 0u).add (stepped.q);
-        if (layer != 1) // the layer under the spokes does not follow the second pulse
-            key.add (stepped.u);
+        key.add (step);
+        if (layer == 3)
+            key.add (showLabel ? (std::uint32_t)code.hashCode() : 0u);
         return key;
     };
     const auto bounds = getLocalBounds().toFloat();
-    if (routeCount < 1)
-    {
-        cluster->orbLayers.draw (g, keyOf (0), bounds,
-                                 [this, stepped, seconds] (juce::Graphics& layer) { paintOrb (layer, stepped, seconds); });
-        return;
-    }
-    // A routed orb: the layers under and over its spokes, and the spokes drawn live between.
     const auto r = gemArea (getWidth(), getHeight());
     const auto look = computeLook (stepped);
-    cluster->orbLayers.draw (g, keyOf (1), bounds, [&] (juce::Graphics& layer) { paintGemBase (layer, r, look); });
-    paintSpokes (g, r, look, seconds);
-    cluster->orbLayers.draw (g, keyOf (2), bounds,
+    if (routeCount < 1)
+        cluster->orbLayers.draw (g, keyOf (0, stepped.q), bounds,
+                                 [&] (juce::Graphics& layer) { paintGem (layer, r, look, stepped, seconds); });
+    else
+    {
+        // A routed orb: the layers under and over its spokes, and the spokes drawn live between.
+        cluster->orbLayers.draw (g, keyOf (1, stepped.q), bounds, [&] (juce::Graphics& layer) { paintGemBase (layer, r, look); });
+        paintSpokes (g, r, look, seconds);
+        cluster->orbLayers.draw (g, keyOf (2, stepped.q), bounds,
+                                 [&] (juce::Graphics& layer) { paintGemTop (layer, r, look, stepped); });
+    }
+    cluster->orbLayers.draw (g, keyOf (3, showLabel ? 0.0f : stepped.u), bounds,
                              [&] (juce::Graphics& layer)
                              {
-                                 paintGemTop (layer, r, look, stepped);
                                  if (showLabel)
                                      paintLabel (layer, r);
                                  else

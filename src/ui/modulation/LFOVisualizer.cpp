@@ -748,7 +748,9 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
 
     g.setGradientFill (juce::ColourGradient (a (juce::Colours::white, 0x09), 3.0f, 3.0f,
                                              juce::Colours::transparentWhite, 3.0f + fw / 2.0f, 3.0f + fh / 2.0f, false));
-    g.fillPath (frame);
+    // The clip lies inside the frame already (clipToFrame above): filling it is filling the
+    // frame, without the frame's edge table for the whole picture on every strip.
+    g.fillAll();
 }
 
 void LFOVisualizer::paintBackdrop (juce::Graphics& g) const

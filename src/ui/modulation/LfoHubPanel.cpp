@@ -280,6 +280,7 @@ void LfoHubPanel::timerCallback()
 
 void LfoHubPanel::paint (juce::Graphics& g)
 {
+    constexpr int kBodyCorner = 6;
     const int width = getWidth(), height = getHeight();
     if (width <= 0 || height <= 0)
         return;
@@ -290,17 +291,26 @@ void LfoHubPanel::paint (juce::Graphics& g)
     const bool light = shell.tone == 1 || materials.display.mode == 1;
     const auto base = light ? shell.surface : shell.surfaceSunken;
 
-    juce::Path body;
-    body.addRoundedRectangle (1.0f, 1.0f, (float)juce::jmax (width - 2, 0), (float)juce::jmax (height - 2, 0), 6.0f);
+    // A repaint clear of the body's rounded corners and its outline (an LFO picture's strip)
+    // is the body's fill alone: no edge table for the whole hub.
+    const juce::Rectangle<int> bodyArea (1, 1, juce::jmax (width - 2, 0), juce::jmax (height - 2, 0));
+    const auto clip = g.getClipBounds();
     g.setColour (light ? shell.surface : base.darker (0.5f));
-    g.fillPath (body);
-    g.setColour (light ? shell.highlightStrong.withAlpha ((juce::uint8)0x99)
-                       : base.brighter (0.25f).withAlpha ((juce::uint8)0x40));
-    g.strokePath (body, juce::PathStrokeType (1.0f));
+    if (bodyArea.reduced (kBodyCorner, 2).contains (clip) || bodyArea.reduced (2, kBodyCorner).contains (clip))
+        g.fillAll();
+    else
+    {
+        juce::Path body;
+        body.addRoundedRectangle (bodyArea.toFloat(), (float)kBodyCorner);
+        g.fillPath (body);
+        g.setColour (light ? shell.highlightStrong.withAlpha ((juce::uint8)0x99)
+                           : base.brighter (0.25f).withAlpha ((juce::uint8)0x40));
+        g.strokePath (body, juce::PathStrokeType (1.0f));
+    }
 
     const int t = juce::jmin (height, kTabStripHeight);
     const juce::Rectangle<float> strip (4.0f, 2.0f, (float)juce::jmax (width - 8, 0), (float)juce::jmax (t - 4, 0));
-    if (strip.getWidth() <= 0.0f || strip.getHeight() <= 0.0f)
+    if (strip.getWidth() <= 0.0f || strip.getHeight() <= 0.0f || !g.clipRegionIntersects (strip.getSmallestIntegerContainer().expanded (1)))
         return;
     g.setGradientFill (light ? juce::ColourGradient (shell.surfaceRaised, strip.getTopLeft(), shell.surface,
                                                      strip.getBottomRight(), false)

@@ -68,8 +68,11 @@ public:
     juce::Point<float> lastDragPosition;
     float animationPhase = 0.0f; // radians, 0..2 pi
     float zoom = 1.0f;
-    // The pictures of its orbs without routes, which orbs of the same look share.
-    OrluneUI::LayerImageCache orbLayers;
+    // The layers of its orbs, which orbs of the same look share: per look the gem at each step
+    // of the first pulse and the glyph at each step of the second (26 images), for a few dozen
+    // looks, so that a pulse's step finds its images made.
+    static constexpr std::size_t orbLayerImages = 1024;
+    OrluneUI::LayerImageCache orbLayers{orbLayerImages};
 
 private:
     int columnCount() const noexcept;

@@ -131,4 +131,24 @@ TEST (LayerImageCache, KeepsABoundedNumberOfImagesDroppingTheLeastRecentlyUsed)
     drawKey (1); // long unused: dropped
     EXPECT_EQ (paints, 202);
 }
+
+TEST (LayerImageCache, KeepsAsManyImagesAsItIsGiven)
+{
+    // A cache cycling through its images (an orb's pulse steps) paints each once, however many
+    // rounds, as long as they all fit; one more than fits repaints on every round.
+    for (const std::size_t capacity : {LayerImageCache::defaultMaxEntries, (std::size_t)300})
+        for (const std::size_t keys : {capacity, capacity + 1})
+        {
+            SCOPED_TRACE (testing::Message() << capacity << " images, " << keys << " keys");
+            LayerImageCache cache (capacity);
+            int paints = 0;
+            auto image = blankImage (60, 60);
+            juce::Graphics g (image);
+            for (int round = 0; round < 3; ++round)
+                for (std::size_t k = 0; k < keys; ++k)
+                    cache.draw (g, LayerKey().add ((std::uint32_t)k), {0.0f, 0.0f, 8.0f, 8.0f},
+                                [&] (juce::Graphics&) { ++paints; });
+            EXPECT_EQ (paints, keys == capacity ? (int)keys : 3 * (int)keys);
+        }
+}
 } // namespace

@@ -25,6 +25,25 @@ constexpr PetalLayer petalLayers[6] = {
     {false, -0.5f, 0.6f, 0.8f, true}, {true, 1.0f, 1.0f, 1.0f, false},   {false, -0.5f, 0.6f, 1.0f, false},
 };
 
+// The turn images' two colourings. Primary: layers 1 and 3 filled, 5 outlined; secondary: 2
+// and 4, 6. The two faint halos swap places in the drawing order (the primary fill goes under
+// the secondary halo).
+struct Colouring
+{
+    double direction;
+    float rimScale;
+    int fillA, fillB, line;
+};
+constexpr Colouring colourings[2] = {{1.0, 1.02f, 0, 2, 4}, {-0.5, 0.62f, 1, 3, 5}};
+constexpr double sixth = juce::MathConstants<double>::pi / 3.0;
+
+// The turn image a colouring shows at `turn` (radians) with `steps` images per sixth of a turn.
+int turnStepOf (double turn, int steps)
+{
+    const int step = (int)std::fmod (std::floor (turn / (sixth / steps) + 0.5), (double)steps);
+    return step < 0 ? step + steps : step;
+}
+
 std::array<juce::Colour, 8> defaultAccents()
 {
     const OrluneUI::OscillatorVisualsMaterial m;
@@ -169,14 +188,26 @@ void MandalaVisualizer::timerCallback()
     // pulses. A repaint when the rim moved on by half a pixel or the frame's alpha stepped.
     const auto t = (float)clock();
     const float rim = 1.02f * ringRadius;
-    const auto turnStep = rim > 0.0f ? (std::int64_t)std::floor (t * 0.0005f * rim / 0.5f) : (std::int64_t)t;
+    auto turnStep = rim > 0.0f ? (std::int64_t)std::floor (t * 0.0005f * rim / 0.5f) : (std::int64_t)t;
+    std::int64_t secondTurnStep = 0;
+    if (turnImagesShown && !turnImages[0].fills.empty() && !turnImages[1].fills.empty())
+    {
+        // The picture changes only when a colour's image does (a host's sway repaints by itself).
+        turnStep = turnStepOf ((double)t * 0.0005 * colourings[0].direction, (int)turnImages[0].fills.size());
+        secondTurnStep = turnStepOf ((double)t * 0.0005 * colourings[1].direction, (int)turnImages[1].fills.size());
+    }
     const int pulseStep = frameMode == 1 ? (int)vp::at (juce::Colours::white, 0.85f + 0.15f * std::sin (t * 0.003f)).getAlpha()
                                          : 0;
-    if (turnStep == shownTurnStep && pulseStep == shownPulseStep)
+    if (turnStep == shownTurnStep && secondTurnStep == shownSecondTurnStep && pulseStep == shownPulseStep)
         return;
     shownTurnStep = turnStep;
+    shownSecondTurnStep = secondTurnStep;
     shownPulseStep = pulseStep;
-    repaint();
+    // Everything is drawn inside the hexagon but its frame's stroke, 1.5 px either side of it.
+    if (hexPath.isEmpty())
+        repaint();
+    else
+        repaint (hexPath.getBounds().getSmallestIntegerContainer().expanded (2).getIntersection (getLocalBounds()));
 }
 
 void MandalaVisualizer::paint (juce::Graphics& g)
@@ -250,7 +281,8 @@ void MandalaVisualizer::paint (juce::Graphics& g)
                 for (int layer = 0; layer < 6; ++layer)
                     buildPetalShape (layer, lineWidth);
             }
-            if (!paintTurnImages (g, t, {lineAlpha, glowAlpha, fillAlpha, intensity, primary, secondary}))
+            turnImagesShown = paintTurnImages (g, t, {lineAlpha, glowAlpha, fillAlpha, intensity, primary, secondary});
+            if (!turnImagesShown)
                 for (int layer = 0; layer < 6; ++layer)
                     paintPetalLayer (g, layer, t * 0.0005f * petalLayers[layer].direction, lineAlpha, glowAlpha,
                                      fillAlpha, intensity, primary, secondary);
@@ -348,9 +380,11 @@ void MandalaVisualizer::buildPetalShape (int index, float lineWidth)
         vp::sharpStroke (0.8f * lineWidth).createStrokedPath (shape.lineStroke, petalPath);
 }
 
-void MandalaVisualizer::setTurnImagesEnabled (bool enabled)
+void MandalaVisualizer::setTurnImagesEnabled (bool enabled, int maxPixels)
 {
     turnImagesEnabled = enabled;
+    turnImagePixels = juce::jmax (0, maxPixels);
+    turnImagesShown = false;
     if (!enabled)
         for (auto& images : turnImages)
             images = {};
@@ -385,17 +419,6 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     const auto fraction = ((deviceCentre - whole) * 64.0f).roundToInt().toFloat() / 64.0f;
     const float lineWidth = petalShapeKey.lineWidth;
 
-    // Primary: layers 1 and 3 filled, 5 outlined; secondary: 2 and 4, 6. The two faint halos
-    // swap places in the drawing order (the primary fill goes under the secondary halo).
-    struct Colouring
-    {
-        double direction;
-        float rimScale;
-        int fillA, fillB, line;
-    };
-    constexpr Colouring colourings[2] = {{1.0, 1.02f, 0, 2, 4}, {-0.5, 0.62f, 1, 3, 5}};
-    constexpr int maxPixels = 4 * 1024 * 1024;
-    constexpr double sixth = juce::MathConstants<double>::pi / 3.0;
     std::array<int, 2> stepShown{};
     int pixels = 0;
     for (size_t i = 0; i < 2; ++i)
@@ -405,7 +428,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
         const int steps = juce::jmax (6, (int)std::ceil (sixth * rim));
         const int half = (int)std::ceil ((colouring.rimScale * 0.95f * ringRadius + 2.0f * lineWidth + 1.0f) * scale) + 1;
         pixels += 2 * steps * (2 * half + 1) * (2 * half + 1);
-        if (pixels > maxPixels)
+        if (pixels > turnImagePixels)
             return false;
 
         OrluneUI::LayerKey key;
@@ -422,10 +445,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             images.lines.assign ((size_t)steps, {});
             images.half = half;
         }
-        const double stepAngle = sixth / steps;
-        const double turn = (double)t * 0.0005 * colouring.direction + sway;
-        int step = (int)std::fmod (std::floor (turn / stepAngle + 0.5), (double)steps);
-        stepShown[i] = step < 0 ? step + steps : step;
+        stepShown[i] = turnStepOf ((double)t * 0.0005 * colouring.direction + sway, steps);
     }
 
     const auto imageOf = [&] (size_t i, bool lines) -> const juce::Image&

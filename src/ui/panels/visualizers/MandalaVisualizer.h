@@ -91,14 +91,18 @@ public:
     // of a turn (after which the petals repeat), made the first time the picture turns
     // through them, and copies them to whole pixels instead of filling the petals' paths; also
     // under a host's sway. For hosts whose waveform stays the same for seconds; a waveform
-    // that changed within the last quarter second is drawn directly. Off at start.
-    void setTurnImagesEnabled (bool enabled);
+    // that changed within the last quarter second is drawn directly. Off at start. The images
+    // of both colours together take at most `maxPixels` (4 bytes each); a picture that needs
+    // more is drawn directly.
+    static constexpr int defaultTurnImagePixels = 4 * 1024 * 1024;
+    void setTurnImagesEnabled (bool enabled, int maxPixels = defaultTurnImagePixels);
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override {}
     // While it has a waveform and shows: repaints when the petals' rim turned on by half a
-    // pixel or the frame's pulse stepped.
+    // pixel (when the last paint copied turn images: when either colour's image changed) or
+    // the frame's pulse stepped; the hexagon's bounds, not the corners around it.
     void timerCallback() override;
 
     // Called by a click when set.
@@ -174,11 +178,13 @@ private:
     };
     std::array<TurnImages, 2> turnImages; // primary, secondary
     bool turnImagesEnabled = false;
+    int turnImagePixels = defaultTurnImagePixels;
+    bool turnImagesShown = false; // the last paint copied them
     std::uint64_t steadyRevision = 0;
     double steadySinceMs = 0.0;
 
     // The turn and the pulse as the timer last repainted them.
-    std::int64_t shownTurnStep = -1;
+    std::int64_t shownTurnStep = -1, shownSecondTurnStep = -1;
     int shownPulseStep = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MandalaVisualizer)

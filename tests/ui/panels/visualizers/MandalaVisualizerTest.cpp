@@ -317,3 +317,45 @@ TEST (MandalaVisualizer, TurnImagesShowWhatThePetalsDrawnDirectlyShow)
     }
     EXPECT_GT (totalInk, 7 * 5000);
 }
+
+namespace
+{
+TEST (MandalaVisualizer, TicksRepaintTheHexagonWhenThePictureItShowsMovedOn)
+{
+    // A second of 16 ms ticks: drawn directly, every tick turns the rim on by half a pixel; from
+    // turn images, only the ticks where either colour's image changed repaint. Neither asks for
+    // the corners around the hexagon.
+    for (const bool images : {false, true})
+    {
+        SCOPED_TRACE (images ? "turn images" : "drawn directly");
+        const orlune::test::classicviz::SteppedClock clock;
+        MandalaVisualizer mandala (clock.clock());
+        mandala.setTurnImagesEnabled (images);
+        orlune::test::classicviz::ShownPicture shown (mandala);
+        mandala.setQuality (MandalaVisualizer::High);
+        mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+        paintTurned (mandala, 0.0f); // the waveform is new: drawn directly
+        clock.advance (300.0);
+        paintTurned (mandala, 0.0f); // steady for a quarter second: from the images
+        mandala.timerCallback();
+
+        auto& window = shown.window;
+        window.clearRepaintedArea();
+        const int before = window.getRepaintRequests();
+        for (int tick = 0; tick < 62; ++tick)
+        {
+            clock.advance (16.0);
+            mandala.timerCallback();
+        }
+        const int repaints = window.getRepaintRequests() - before;
+        if (images)
+            EXPECT_TRUE (repaints >= 25 && repaints <= 45) << repaints;
+        else
+            EXPECT_EQ (repaints, 62);
+        const auto area = window.getRepaintedArea().getBounds();
+        EXPECT_FALSE (area.isEmpty());
+        EXPECT_GE (area.getY(), 20); // the hexagon's flat top and bottom lie 25 px inside the square
+        EXPECT_LE (area.getBottom(), 150);
+    }
+}
+} // namespace
