@@ -363,13 +363,17 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         const int n = juce::jlimit (1, 8, vp::nearestInt (s.voices));
         const float r0 = (0.4f * s.spread + 1.12f) * R;
         g.setColour (vp::at (colourB, 0.35f * a));
+        // One fill for all: they stay over 60 px apart (at least 0.97 R on a turn of up to
+        // eight), where they are at most 12 px across.
+        shape.clear();
         for (int i = 0; i < n; ++i)
         {
             const float u = (float)i / (float)n;
             const float theta = ((0.4f * B + 0.4f) * phi + u) * vp::twoPi + 0.06f * std::sin ((0.8f * u + 0.5f) * t);
             const float r = (0.07f * std::sin (6.28f * u + 0.7f * t) + 0.93f) * r0;
-            vp::fillCircle (g, vp::polar (c, r, theta), (9.0f * B + 3.0f) / 2.0f);
+            shape.addEllipse (vp::circleBox (vp::polar (c, r, theta), (9.0f * B + 3.0f) / 2.0f));
         }
+        g.fillPath (shape);
     }
 
     // 4. Ring; 5. breathing ring.
@@ -437,13 +441,17 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         vp::strokeCircle (g, c, r1, 1.4f * O + 0.6f);
         const int m = juce::jlimit (4, 9, vp::nearestInt (5.0f * O + 4.0f));
         g.setColour (colourB);
+        // One fill for all: neighbours stay over half a radian apart on the ring, where a dot
+        // is at most 10 px across.
+        shape.clear();
         for (int i = 0; i < m; ++i)
         {
             const float v = (float)i / (float)m;
             const float theta = (0.08f * std::sin (3.0f * v + 0.5f * t) + phi + v) * vp::twoPi;
-            vp::fillCircle (g, vp::polar (c, (0.03f * std::sin (7.0f * v + 0.9f * t) + 0.97f) * r1, theta),
-                            (7.0f * O + 3.0f) / 2.0f);
+            shape.addEllipse (vp::circleBox (
+                vp::polar (c, (0.03f * std::sin (7.0f * v + 0.9f * t) + 0.97f) * r1, theta), (7.0f * O + 3.0f) / 2.0f));
         }
+        g.fillPath (shape);
     }
 
     // 8. Outer hexagon.

@@ -28,11 +28,6 @@ struct ShownHexMandala
         }
     }
 
-    int fillsInColour (juce::Colour colour)
-    {
-        return orlune::test::classicviz::fillsInColour (orlune::test::classicviz::recordPaint (mandala), colour);
-    }
-
     int fillsWithRgbOf (juce::Colour colour)
     {
         int n = 0;
@@ -111,7 +106,9 @@ TEST (Rozevorozu_V2, UnisonVoicesSetTheSatellitesAndFlowerLayers)
         const auto s = h.mandala.getRenderState();
         EXPECT_EQ (s.voices, (float)c.drawn) << c.voices;
         const auto satellite = OrluneUI::withAlphaAmount (h.mandala.colourB, 0.35f * juce::jmin (s.intensity, 1.0f));
-        EXPECT_EQ (h.fillsInColour (satellite), c.drawn) << c.voices;
+        EXPECT_EQ (orlune::test::classicviz::shapesInColour (orlune::test::classicviz::recordPaint (h.mandala), satellite),
+                   c.drawn)
+            << c.voices;
         EXPECT_EQ (h.gradientFills(), c.drawn + 1) << c.voices; // flower layers and the core glow
     }
 }
