@@ -4,6 +4,7 @@
 #include "intent/IntentFidelityScorer.h"
 #include "intent/OrluneRecipePlanner.h"
 #include "intent/OrlunePatchValidator.h"
+#include "intent/StringListMatch.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/ParameterChangeLine.h"
 #include "intent/compiler/ParamTreeLookup.h"
@@ -136,11 +137,6 @@ juce::StringArray removalSetOf (const juce::String& token)
     if (token == "remove_arp")
         return {"ARP_ON"};
     return {};
-}
-
-bool isOneOf (const juce::String& key, std::initializer_list<const char*> ids)
-{
-    return std::any_of (ids.begin(), ids.end(), [&] (const char* id) { return key == id; });
 }
 
 // Which parameters of a Transform's changes the prompt is about, by the first prompt test

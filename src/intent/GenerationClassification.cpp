@@ -14,13 +14,6 @@ constexpr int kMaxCandidates = 4;
 constexpr int kMaxAttempts = 12;
 constexpr int kSmallSetAttempts = 8;
 
-bool containsAnyPhrase (const OrluneIntentSpec& spec, std::initializer_list<const char*> phrases)
-{
-    return std::any_of (phrases.begin(), phrases.end(),
-                        [&] (const char* phrase) { return promptContainsPhrase (spec, phrase); });
-}
-
-
 bool hasDescriptiveContent (const OrluneIntentSpec& spec)
 {
     const bool descriptorBeyondGenerated = std::any_of (spec.descriptors.begin(), spec.descriptors.end(),
@@ -75,9 +68,9 @@ juce::String semanticContractTypeFor (const OrluneIntentSpec& spec)
             return removal.token;
     }
 
-    if (containsAnyPhrase (spec, {"make release shorter", "release shorter", "shorter release"}))
+    if (promptContainsAnyOf (spec, {"make release shorter", "release shorter", "shorter release"}))
         return "release_shorter";
-    if (containsAnyPhrase (spec, {"make release longer", "release longer", "longer release"}))
+    if (promptContainsAnyOf (spec, {"make release longer", "release longer", "longer release"}))
         return "release_longer";
     return {};
 }
@@ -110,13 +103,14 @@ GenerationClassification classifyRequest (bool transform, int targetCount, const
         c.atomicTransformIntent = true;
         c.intentClass = "atomic_transform";
     }
-    else if (containsAnyPhrase (spec, {"delay", "echo", "reverb", "chorus", "ensemble", "phaser", "space", "room", "ambience",
-                                       "ambient", "wet", "dry", "wide", "wider", "narrow", "narrower"}))
+    else if (promptContainsAnyOf (spec, {"delay", "echo", "reverb", "chorus", "ensemble", "phaser", "space", "room",
+                                         "ambience", "ambient", "wet", "dry", "wide", "wider", "narrow", "narrower"}))
     {
         c.transformTaskType = OrluneTransformTaskType::FxDelta;
     }
-    else if (containsAnyPhrase (spec, {"attack", "release", "tail", "decay", "sustain", "resonance", "reso", "cutoff", "filter",
-                                       "glide", "portamento", "pitch", "detune", "unison", "mono", "poly", "brighter"}))
+    else if (promptContainsAnyOf (spec, {"attack", "release", "tail", "decay", "sustain", "resonance", "reso", "cutoff",
+                                         "filter", "glide", "portamento", "pitch", "detune", "unison", "mono", "poly",
+                                         "brighter"}))
     {
         c.transformTaskType = OrluneTransformTaskType::ParameterDelta;
     }
@@ -135,6 +129,6 @@ GenerationClassification classifyRequest (bool transform, int targetCount, const
 bool explicitlyRequestsArpOrSequence (const OrluneIntentSpec& spec)
 {
     return spec.soundType == SoundType::arp ||
-           containsAnyPhrase (spec, {"arp", "arpeggiator", "arpeggio", "sequence", "sequencer", "sequenced", "seq"});
+           promptContainsAnyOf (spec, {"arp", "arpeggiator", "arpeggio", "sequence", "sequencer", "sequenced", "seq"});
 }
 } // namespace orlune::intent

@@ -5,6 +5,7 @@
 #include "intent/IntentParameterCatalog.h"
 #include "intent/OrluneIntentRequest.h"
 #include "intent/OrlunePatchRecipe.h"
+#include "intent/StringListMatch.h"
 #include "intent/compiler/OrluneCompileResult.h"
 #include "intent/compiler/ParamTreeLookup.h"
 #include "intent/compiler/ParameterChangeLine.h"
@@ -44,14 +45,6 @@ bool anyContains (const juce::StringArray& lines, const juce::String& part)
 bool anyStartsWith (const juce::StringArray& lines, const juce::String& prefix)
 {
     for (const auto& line : lines)
-        if (line.startsWith (prefix))
-            return true;
-    return false;
-}
-
-bool startsWithAny (const juce::String& line, std::initializer_list<const char*> prefixes)
-{
-    for (const auto* prefix : prefixes)
         if (line.startsWith (prefix))
             return true;
     return false;

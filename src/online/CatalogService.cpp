@@ -40,6 +40,18 @@ struct CatalogService::Impl
         finishedWorkers.push_back (std::move (current));
         sweep();
     }
+
+    // Starts a request of a kind as its newest: the worker of the one before is superseded,
+    // and `make` builds the new one for the new generation.
+    template <typename MakeWorker>
+    void startNewest (std::atomic<juce::uint64> Impl::*counter, std::unique_ptr<WorkerBase>& current, MakeWorker&& make)
+    {
+        sweep();
+        const auto generation = ++(this->*counter);
+        supersede (current);
+        current = make (generation);
+        current->startThread();
+    }
 };
 
 namespace
@@ -309,13 +321,12 @@ void CatalogService::fetchList (const ListQuery& query, std::function<void (cons
                          std::move (result));
     }
 
-    impl->sweep();
-    const auto generation = ++impl->listGeneration;
-    impl->supersede (impl->listWorker);
-
-    impl->listWorker = makeListWorker (baseUrl + buildListPath (query), deadlineMs, query, generation,
-                                       std::weak_ptr<Impl> (impl), std::move (onComplete));
-    impl->listWorker->startThread();
+    impl->startNewest (&Impl::listGeneration, impl->listWorker,
+                       [&] (juce::uint64 generation)
+                       {
+                           return makeListWorker (baseUrl + buildListPath (query), deadlineMs, query, generation,
+                                                  std::weak_ptr<Impl> (impl), std::move (onComplete));
+                       });
 }
 
 void CatalogService::fetchDetail (const juce::String& itemId, std::function<void (const DetailResult&)> onComplete)
@@ -342,12 +353,12 @@ void CatalogService::fetchDetail (const juce::String& itemId, std::function<void
                          std::move (result));
     }
 
-    impl->sweep();
-    const auto generation = ++impl->detailGeneration;
-    impl->supersede (impl->detailWorker);
-
-    impl->detailWorker = makeDetailWorker (baseUrl + "/presets/" + escapeUrlParameter (trimmed), deadlineMs, trimmed,
-                                           generation, std::weak_ptr<Impl> (impl), std::move (onComplete));
-    impl->detailWorker->startThread();
+    impl->startNewest (&Impl::detailGeneration, impl->detailWorker,
+                       [&] (juce::uint64 generation)
+                       {
+                           return makeDetailWorker (baseUrl + "/presets/" + escapeUrlParameter (trimmed), deadlineMs,
+                                                    trimmed, generation, std::weak_ptr<Impl> (impl),
+                                                    std::move (onComplete));
+                       });
 }
 } // namespace orlune::online

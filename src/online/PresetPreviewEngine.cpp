@@ -206,18 +206,18 @@ void PresetPreviewEngine::requestPreview (const juce::String& url)
 
 void PresetPreviewEngine::stopPreview()
 {
-    std::lock_guard<std::mutex> stateGuard (stateLock);
-    supersedeCurrentRequest (true);
-    state.store (Idle);
-    std::lock_guard<std::mutex> textGuard (textLock);
-    currentUrl.clear();
-    lastError.clear();
+    stopEverything (true);
 }
 
 void PresetPreviewEngine::invalidateAndStop()
 {
+    stopEverything (false);
+}
+
+void PresetPreviewEngine::stopEverything (bool fade)
+{
     std::lock_guard<std::mutex> stateGuard (stateLock);
-    supersedeCurrentRequest (false);
+    supersedeCurrentRequest (fade);
     state.store (Idle);
     std::lock_guard<std::mutex> textGuard (textLock);
     currentUrl.clear();

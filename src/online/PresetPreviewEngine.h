@@ -163,6 +163,8 @@ private:
     // Caller holds the state lock.
     void startFadeOut();
     void supersedeCurrentRequest (bool fade);
+    // stopPreview (with a fade) and invalidateAndStop (without).
+    void stopEverything (bool fade);
     void publish (std::unique_ptr<Preview> preview);
     void mixPreview (const Preview& preview, juce::AudioBuffer<float>& output) noexcept;
     void finishPlayback() noexcept;

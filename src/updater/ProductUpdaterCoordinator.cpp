@@ -24,20 +24,19 @@ constexpr size_t kLongestInstallerPath = 4096;
 RuntimeDependencies withDefaults (RuntimeDependencies dependencies)
 {
     const auto production = productionDependencies();
-    if (dependencies.transport == nullptr)
-        dependencies.transport = production.transport;
-    if (!dependencies.nowUnixSeconds)
-        dependencies.nowUnixSeconds = production.nowUnixSeconds;
-    if (!dependencies.monotonicMillis)
-        dependencies.monotonicMillis = production.monotonicMillis;
-    if (!dependencies.osVersion)
-        dependencies.osVersion = production.osVersion;
-    if (!dependencies.downloadsDirectory)
-        dependencies.downloadsDirectory = production.downloadsDirectory;
-    if (!dependencies.stateRootDirectory)
-        dependencies.stateRootDirectory = production.stateRootDirectory;
-    if (!dependencies.makeUniqueToken)
-        dependencies.makeUniqueToken = production.makeUniqueToken;
+    // Each dependency left empty (a null transport, an empty function) is the production one.
+    const auto fill = [] (auto& dependency, const auto& fallback)
+    {
+        if (!dependency)
+            dependency = fallback;
+    };
+    fill (dependencies.transport, production.transport);
+    fill (dependencies.nowUnixSeconds, production.nowUnixSeconds);
+    fill (dependencies.monotonicMillis, production.monotonicMillis);
+    fill (dependencies.osVersion, production.osVersion);
+    fill (dependencies.downloadsDirectory, production.downloadsDirectory);
+    fill (dependencies.stateRootDirectory, production.stateRootDirectory);
+    fill (dependencies.makeUniqueToken, production.makeUniqueToken);
     return dependencies;
 }
 

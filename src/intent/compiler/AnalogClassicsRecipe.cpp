@@ -1,5 +1,6 @@
 #include "intent/compiler/AnalogBlockWriter.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/compiler/PromptPredicates.h"
 #include "intent/compiler/ReverbStyleTable.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
@@ -71,20 +72,14 @@ bool anyWhole (const OrluneIntentSpec& spec, std::initializer_list<juce::String>
                         [&] (const juce::String& word) { return promptContainsWhole (spec, word); });
 }
 
-bool anyPhrase (const OrluneIntentSpec& spec, std::initializer_list<const char*> phrases)
-{
-    return std::any_of (phrases.begin(), phrases.end(),
-                        [&] (const char* phrase) { return promptContainsPhrase (spec, phrase); });
-}
-
 // The family the prompt asks for, or none.
 std::optional<FamilyChoice> chooseFamily (const OrluneIntentSpec& spec, bool transformMode)
 {
-    const bool analogCue =
-        anyWhole (spec, {"analog", "classic"}) || anyPhrase (spec, {"virtual analog", "warm analog", "detuned analog"});
+    const bool analogCue = anyWhole (spec, {"analog", "classic"}) ||
+                           promptContainsAnyOf (spec, {"virtual analog", "warm analog", "detuned analog"});
     const bool acidCue = anyWhole (spec, {"acid", roleWord (lexicon::roles::kAcidMachineModel),
                                           roleWord (lexicon::roles::kAcidMachinePrefixedModel)});
-    const bool pwmCue = anyWhole (spec, {"pwm"}) || anyPhrase (spec, {"pulse width", "square lead"});
+    const bool pwmCue = anyWhole (spec, {"pwm"}) || promptContainsAnyOf (spec, {"pulse width", "square lead"});
     const bool brandCue = anyWhole (spec, {roleWord (lexicon::roles::kChorusPolysynthBrand)});
     const bool sawLeadCue = promptContainsPhrase (spec, "saw lead");
     if (!(analogCue || acidCue || pwmCue || brandCue || sawLeadCue))

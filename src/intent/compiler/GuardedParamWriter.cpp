@@ -1,6 +1,7 @@
 #include "intent/compiler/GuardedParamWriter.h"
 
 #include "intent/IntentParameterCatalog.h"
+#include "intent/StringListMatch.h"
 #include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 
@@ -32,22 +33,6 @@ const SuppressionRule kSuppressionRules[]{
     {&VelmiraSuppressorFlags::removeArp, {"ARP_"}, {{"ARP_ON", 0.0f}}, "Suppressed arp parameter by remove/no-arp intent: "},
 };
 
-bool startsWithAny (const juce::String& id, std::initializer_list<const char*> prefixes)
-{
-    for (const auto* prefix : prefixes)
-        if (id.startsWith (prefix))
-            return true;
-    return false;
-}
-
-bool isAnyOf (const juce::String& id, std::initializer_list<const char*> names)
-{
-    for (const auto* name : names)
-        if (id == name)
-            return true;
-    return false;
-}
-
 // The categories of the plan-family gate: an id belongs to every category whose test it
 // meets and passes when one of them has a family among the plan's primary families.
 struct FamilyCategory
@@ -58,13 +43,13 @@ struct FamilyCategory
 
 bool isEnvelopeId (const juce::String& id)
 {
-    return isAnyOf (id, {"ATTACK", "DECAY", "SUSTAIN", "RELEASE"});
+    return isOneOf (id, {"ATTACK", "DECAY", "SUSTAIN", "RELEASE"});
 }
 
 const FamilyCategory kFamilyCategories[]{
     {isEnvelopeId, {"envelope", "performance"}},
     {[] (const juce::String& id) { return id.startsWith ("FILTER1_"); }, {"filter", "distortion", "experimental"}},
-    {[] (const juce::String& id) { return startsWithAny (id, {"OSC1_", "OSC2_"}) || isAnyOf (id, {"SUB_LEVEL", "NOISE_LEVEL"}); },
+    {[] (const juce::String& id) { return startsWithAny (id, {"OSC1_", "OSC2_"}) || isOneOf (id, {"SUB_LEVEL", "NOISE_LEVEL"}); },
      {"osc_core", "osc_body", "wavetable", "experimental", "warp"}},
     {[] (const juce::String& id)
      { return id.contains ("WT_") || id.contains ("WARP") || id.contains ("MUTATE") || id.startsWith ("FM_"); },
@@ -78,7 +63,7 @@ const FamilyCategory kFamilyCategories[]{
     {[] (const juce::String& id) { return startsWithAny (id, {"LFO", "MOD"}); }, {"modulation"}},
     {[] (const juce::String& id) { return id.startsWith ("DIST_") || id == "FILTER1_DRIVE"; }, {"distortion", "experimental"}},
     {[] (const juce::String& id)
-     { return isAnyOf (id, {"GLIDE_TIME", "VOICES"}) || id.startsWith ("ARP_") || isEnvelopeId (id); },
+     { return isOneOf (id, {"GLIDE_TIME", "VOICES"}) || id.startsWith ("ARP_") || isEnvelopeId (id); },
      {"performance"}},
 };
 } // namespace
@@ -147,7 +132,7 @@ bool GuardedParamWriter::passesPlanFamilies (const juce::String& id)
     if (plan == nullptr || plan->primaryParamFamilies.isEmpty() || id == "VISUALIZATION_MODE")
         return true;
     if (spec != nullptr && spec->soundType == SoundType::arp &&
-        isAnyOf (id, {"ARP_ON", "ARP_MODE", "ARP_OCTAVES", "ARP_RATE_SYNC", "ARP_GATE"}))
+        isOneOf (id, {"ARP_ON", "ARP_MODE", "ARP_OCTAVES", "ARP_RATE_SYNC", "ARP_GATE"}))
         return true;
 
     const auto& families = plan->primaryParamFamilies;

@@ -117,14 +117,9 @@ bool isTonal (SoundType type)
     return false;
 }
 
-bool containsAnyWhole (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms)
-{
-    return std::any_of (terms.begin(), terms.end(), [&spec] (const char* t) { return promptContainsWhole (spec, t); });
-}
-
 bool hasAnyDescriptor (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms)
 {
-    return std::any_of (terms.begin(), terms.end(), [&spec] (const char* t) { return hasDescriptor (spec, t); });
+    return anyTermHolds (spec, terms, hasDescriptor);
 }
 
 ScreeningContext screeningContext (const PerformancePlanInputs& in, const perf::IndexedState& state)
@@ -133,19 +128,20 @@ ScreeningContext screeningContext (const PerformancePlanInputs& in, const perf::
     const auto tonal = isTonal (spec.soundType);
     ScreeningContext context;
 
-    context.noiseNegated = hasAnyDescriptor (spec, {"no-noise", "no-hiss", "clean"}) || promptReduces (spec, "noise")
-                           || promptReduces (spec, "hiss") || containsAnyWhole (spec, {"clean", "noiseless"})
-                           || promptContainsPhrase (spec, "without static");
+    context.noiseNegated = hasAnyDescriptor (spec, {"no-noise", "no-hiss", "clean"}) || promptReduces (spec, "noise") ||
+                           promptReduces (spec, "hiss") || promptContainsAnyOf (spec, {"clean", "noiseless"}) ||
+                           promptContainsPhrase (spec, "without static");
     if (! context.noiseNegated)
     {
-        context.noiseRequested = containsAnyWhole (spec, {"noise", "hiss", "breath", "breathy", "dust", "dusty", "wind",
-                                                          "foley", "static", "grit", "noisy"})
-                                 || hasAnyDescriptor (spec, {"noise", "hiss", "breathy", "dusty"});
-        context.noiseDominant = containsAnyWhole (spec, {"noise dominant", "noise-dominant", "mostly noise",
-                                                         "pure noise", "noise texture", "noise sound"});
+        context.noiseRequested = promptContainsAnyOf (spec, {"noise", "hiss", "breath", "breathy", "dust", "dusty",
+                                                             "wind", "foley", "static", "grit", "noisy"}) ||
+                                 hasAnyDescriptor (spec, {"noise", "hiss", "breathy", "dusty"});
+        context.noiseDominant = promptContainsAnyOf (
+            spec, {"noise dominant", "noise-dominant", "mostly noise", "pure noise", "noise texture", "noise sound"});
     }
-    const auto subContext = containsAnyWhole (spec, {"sub", "low", "weight", "weighted", "low end", "low-end", "sub bass"})
-                            || hasAnyDescriptor (spec, {"sub", "deep"});
+    const auto subContext =
+        promptContainsAnyOf (spec, {"sub", "low", "weight", "weighted", "low end", "low-end", "sub bass"}) ||
+        hasAnyDescriptor (spec, {"sub", "deep"});
 
     const auto noiseLevel = state.read ("NOISE_LEVEL").value_or (0.0f);
     const auto subLevel = state.read ("SUB_LEVEL");
@@ -158,11 +154,10 @@ ScreeningContext screeningContext (const PerformancePlanInputs& in, const perf::
         context.noiseRouteAllowed = true;
     else
         // A dark init bass on the harmonic-body axis may get air as a brightness control.
-        context.noiseRouteAllowed = initSeed && in.variationAxis == VelmiraVariationAxis::HarmonicBody
-                                    && spec.soundType == SoundType::bass && noiseLevel <= kEpsilon
-                                    && hasDescriptor (spec, "dark") && spec.brightness <= 0.35f
-                                    && containsAnyWhole (spec, {"brightness control", "performance brightness",
-                                                                "air control"});
+        context.noiseRouteAllowed =
+            initSeed && in.variationAxis == VelmiraVariationAxis::HarmonicBody && spec.soundType == SoundType::bass &&
+            noiseLevel <= kEpsilon && hasDescriptor (spec, "dark") && spec.brightness <= 0.35f &&
+            promptContainsAnyOf (spec, {"brightness control", "performance brightness", "air control"});
 
     context.subRouteAllowed = spec.soundType == SoundType::bass || spec.soundType == SoundType::drone || subContext
                               || (seededBody && subLevel && *subLevel > kEpsilon);

@@ -25,10 +25,7 @@ bool containsAny (const juce::String& text, std::initializer_list<const char*> p
 
 bool hasAnyIntent (const OrluneIntentSpec& spec, std::initializer_list<const char*> tokens)
 {
-    for (const auto* token : tokens)
-        if (hasCanonicalIntent (spec, token))
-            return true;
-    return false;
+    return anyTermHolds (spec, tokens, hasCanonicalIntent);
 }
 
 // A microphone close to the source reads as dry, unless "close" qualifies an effect.
@@ -60,6 +57,20 @@ bool promptContainsWhole (const OrluneIntentSpec& spec, const juce::String& term
 bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phrase)
 {
     return promptContainsWhole (spec, phrase);
+}
+
+bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms)
+{
+    return anyTermHolds (spec, terms, promptContainsWhole);
+}
+
+bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
+                   bool (*test) (const OrluneIntentSpec&, const juce::String&))
+{
+    for (const auto* term : terms)
+        if (test (spec, term))
+            return true;
+    return false;
 }
 
 bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term)

@@ -3,6 +3,7 @@
 #include "intent/OrluneIntentTypes.h"
 
 #include <array>
+#include <initializer_list>
 #include <span>
 
 // The small questions the patch compiler's stages ask of a parsed prompt. Word tests read the
@@ -30,6 +31,8 @@ juce::String normalizedPromptWithPadding (const OrluneIntentSpec& spec);
 bool promptContainsWhole (const OrluneIntentSpec& spec, const juce::String& term);
 // The same test, for phrases of several words.
 bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phrase);
+// One of the terms or phrases occurs in the prompt as whole words.
+bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms);
 
 // "no", "without", "remove", "not" or "not too" before the term: directly, or across articles
 // and determiners after "without" and "remove" ("remove the reverb"; see
@@ -55,6 +58,11 @@ bool hasCanonicalIntent (const OrluneIntentSpec& spec, const juce::String& name)
 // An entry of descriptors, performanceDescriptors, fxDescriptors or genreContext equals the
 // term ignoring case; canonical intents are not searched.
 bool hasDescriptor (const OrluneIntentSpec& spec, const juce::String& term);
+
+// One of the terms passes the prompt test (promptContainsWhole, promptContainsPhrase,
+// hasDescriptor, ...).
+bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
+                   bool (*test) (const OrluneIntentSpec&, const juce::String&));
 
 // The effects the prompt forbids, from its descriptors, canonical intents and phrases.
 VelmiraSuppressorFlags detectVelmiraSuppressors (const OrluneIntentSpec& spec);

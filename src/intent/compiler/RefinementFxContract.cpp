@@ -52,11 +52,6 @@ bool noneChanged (const RefinementWriter& out, std::initializer_list<const char*
     return std::none_of (ids.begin(), ids.end(), [&] (const char* id) { return out.paramAlreadyChanged (id); });
 }
 
-bool anyPhrase (const OrluneIntentSpec& spec, std::initializer_list<const char*> phrases)
-{
-    return anyTermHolds (spec, phrases, promptContainsPhrase);
-}
-
 void applyDelayContract (RefinementWriter& out, const juce::String& label)
 {
     writeContractMix (out, kDelayMix, out.currentValue ("DELAY_MIX").value_or (0.0f));
@@ -141,10 +136,10 @@ void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxP
     const auto& spec = context.spec;
     const int base = out.changeCount();
 
-    if (context.intents.has (wantDelay) || anyPhrase (spec, {"more fx", "room effects"}))
+    if (context.intents.has (wantDelay) || promptContainsAnyOf (spec, {"more fx", "room effects"}))
         applyDelayContract (out, fxPlan.delayStyle != "none" ? "plan-positive-delay" : "prompt-positive-delay");
 
-    if (context.intents.has (wantReverb) || anyPhrase (spec, {"more fx", "room effects", "room ambience"}))
+    if (context.intents.has (wantReverb) || promptContainsAnyOf (spec, {"more fx", "room effects", "room ambience"}))
         applyReverbContract (out, fxPlan.reverbStyle != "none" ? "plan-positive-reverb" : "prompt-positive-reverb");
     out.writeSaturationSupport (base, "room/delay/reverb", 3);
 }

@@ -6,30 +6,6 @@
 
 namespace orlune::intent
 {
-namespace
-{
-using Terms = std::initializer_list<const char*>;
-
-bool anyWord (const OrluneIntentSpec& spec, Terms words)
-{
-    return anyTermHolds (spec, words, promptContainsWhole);
-}
-
-bool anyPhrase (const OrluneIntentSpec& spec, Terms phrases)
-{
-    return anyTermHolds (spec, phrases, promptContainsPhrase);
-}
-} // namespace
-
-bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
-                   bool (*test) (const OrluneIntentSpec&, const juce::String&))
-{
-    for (const auto* term : terms)
-        if (test (spec, term))
-            return true;
-    return false;
-}
-
 RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const VelmiraSuppressorFlags& suppressed,
                                            const VelmiraFxPlan& fxPlan)
 {
@@ -42,29 +18,31 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
 
     // "less harsh" constrains like "not harsh".
     set (notHarshOrBright, promptReduces (spec, "harsh") || promptReduces (spec, "bright") ||
-                               anyPhrase (spec, {"not metallic", "not distorted"}));
+                               promptContainsAnyOf (spec, {"not metallic", "not distorted"}));
     set (dryIntent, anyTermHolds (spec, {"dry", "less-wet", "no-delay", "no-reverb", "no-space"}, hasDescriptor) ||
-                        anyWord (spec, {"minimal", "upfront", "close", "drier", "dryer", "closer"}));
-    set (distortionIntent, anyWord (spec, {"distortion", "drive", "saturation", "saturate", "edge"}) ||
-                               anyPhrase (spec, {"more distorted", "add more distortion", "add distortion"}));
-    set (pitchLfoIntent, anyPhrase (spec, {"lfo to oscillator pitch", "lfo to osc pitch", "lfo to pitch",
-                                           "pitch movement", "pitch motion", "vibrato", "pitch drift"}));
-    set (wavetableMotionIntent, anyPhrase (spec, {"waveform movement", "wavetable movement", "wave movement",
-                                                  "spectral motion", "more waveform", "more wavetable"}));
-    set (noChorusIntent, anyPhrase (spec, {"no chorus", "without chorus", "remove chorus", "no ensemble",
-                                           "without ensemble", "remove ensemble"}) ||
+                        promptContainsAnyOf (spec, {"minimal", "upfront", "close", "drier", "dryer", "closer"}));
+    set (distortionIntent, promptContainsAnyOf (spec, {"distortion", "drive", "saturation", "saturate", "edge"}) ||
+                               promptContainsAnyOf (spec, {"more distorted", "add more distortion", "add distortion"}));
+    set (pitchLfoIntent, promptContainsAnyOf (spec, {"lfo to oscillator pitch", "lfo to osc pitch", "lfo to pitch",
+                                                     "pitch movement", "pitch motion", "vibrato", "pitch drift"}));
+    set (wavetableMotionIntent, promptContainsAnyOf (spec, {"waveform movement", "wavetable movement", "wave movement",
+                                                            "spectral motion", "more waveform", "more wavetable"}));
+    set (noChorusIntent, promptContainsAnyOf (spec, {"no chorus", "without chorus", "remove chorus", "no ensemble",
+                                                     "without ensemble", "remove ensemble"}) ||
                              anyTermHolds (spec, {"suppress.chorus", "suppress.ensemble"}, hasCanonicalIntent));
-    set (noPhaserIntent, anyPhrase (spec, {"no phaser", "without phaser", "remove phaser"}) ||
+    set (noPhaserIntent, promptContainsAnyOf (spec, {"no phaser", "without phaser", "remove phaser"}) ||
                              hasCanonicalIntent (spec, "suppress.phaser"));
-    set (removeArpIntent, hasCanonicalIntent (spec, "remove.arp") || hasDescriptor (spec, "remove-arp") ||
-                              anyPhrase (spec, {"remove arp", "turn off arp", "disable arp", "no arp", "without arp"}));
-    set (sharpIntent, anyWord (spec, {"sharp", "sharper", "crisp", "crisper", "piercing", "bite", "edgy"}) ||
-                          anyPhrase (spec, {"more sharp", "more crisp"}));
-    set (alienIntent,
-         anyWord (spec, {"alien", "sci-fi", "scifi", "biomechanical"}) || promptContainsPhrase (spec, "more alien"));
+    set (removeArpIntent,
+         hasCanonicalIntent (spec, "remove.arp") || hasDescriptor (spec, "remove-arp") ||
+             promptContainsAnyOf (spec, {"remove arp", "turn off arp", "disable arp", "no arp", "without arp"}));
+    set (sharpIntent,
+         promptContainsAnyOf (spec, {"sharp", "sharper", "crisp", "crisper", "piercing", "bite", "edgy"}) ||
+             promptContainsAnyOf (spec, {"more sharp", "more crisp"}));
+    set (alienIntent, promptContainsAnyOf (spec, {"alien", "sci-fi", "scifi", "biomechanical"}) ||
+                          promptContainsPhrase (spec, "more alien"));
     set (bigSpaceCue, anyTermHolds (spec, {"majestic", "epic", "cinematic", "ambient", "atmospheric", "psychedelic"},
                                     hasDescriptor) ||
-                          anyPhrase (spec, {"huge reverb", "room ambience", "room reverb"}));
+                          promptContainsAnyOf (spec, {"huge reverb", "room ambience", "room reverb"}));
 
     // A prompt that turns an effect down never wants more of it ("less reverb"). Otherwise a
     // plan that already wants the effect, or a prompt that forbids it, decides alone.
@@ -75,28 +53,28 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
     else if (fxPlan.delayStyle != "none" || suppressed.suppressDelay)
         set (wantDelay, !suppressed.suppressDelay);
     else
-        set (wantDelay,
-             anyWord (spec, {"delay", "echo"}) ||
-                 anyPhrase (spec, {"more delay", "increase delay", "add delay", "room delay", "more fx and delay",
-                                   "ping pong delay", "dub delay", "psychedelic delay"}));
+        set (wantDelay, promptContainsAnyOf (spec, {"delay", "echo"}) ||
+                            promptContainsAnyOf (spec, {"more delay", "increase delay", "add delay", "room delay",
+                                                        "more fx and delay", "ping pong delay", "dub delay",
+                                                        "psychedelic delay"}));
     if (reverbDown)
         set (wantReverb, false);
     else if (fxPlan.reverbStyle != "none" || suppressed.suppressReverb)
         set (wantReverb, !suppressed.suppressReverb);
     else
         set (wantReverb, promptContainsWhole (spec, "reverb") ||
-                             anyPhrase (spec, {"more reverb", "increase reverb", "add reverb", "room reverb",
-                                               "room ambience", "more room", "room effects"}) ||
+                             promptContainsAnyOf (spec, {"more reverb", "increase reverb", "add reverb", "room reverb",
+                                                         "room ambience", "more room", "room effects"}) ||
                              intents.has (bigSpaceCue));
     if (intents.has (wantDelay | wantReverb))
         set (wantFx, true);
     else if (!suppressed.suppressDelay && !suppressed.suppressReverb)
-        set (wantFx, anyPhrase (spec, {"room effects", "room ambience", "more room", "more fx"}));
+        set (wantFx, promptContainsAnyOf (spec, {"room effects", "room ambience", "more room", "more fx"}));
 
-    set (psychedelicCue,
-         anyTermHolds (spec, {"psychedelic", "hypnotic"}, hasDescriptor) || anyWord (spec, {"trippy", "dmt"}));
+    set (psychedelicCue, anyTermHolds (spec, {"psychedelic", "hypnotic"}, hasDescriptor) ||
+                             promptContainsAnyOf (spec, {"trippy", "dmt"}));
     set (powerfulCue, anyTermHolds (spec, {"powerful", "intense", "massive"}, hasDescriptor) ||
-                          anyWord (spec, {"strong", "bigger", "larger", "huge"}));
+                          promptContainsAnyOf (spec, {"strong", "bigger", "larger", "huge"}));
     return intents;
 }
 } // namespace orlune::intent

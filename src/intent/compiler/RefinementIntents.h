@@ -37,11 +37,6 @@ struct RefinementIntents
     bool has (unsigned intents) const noexcept { return (bits & intents) != 0; }
 };
 
-// One of the terms passes the prompt test (promptContainsWhole, promptContainsPhrase,
-// hasDescriptor, ...).
-bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
-                   bool (*test) (const OrluneIntentSpec&, const juce::String&));
-
 // The intents of the prompt, given its suppressions and the effects the candidate's plan
 // already wants. Pure; any thread.
 RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const VelmiraSuppressorFlags& suppressed,

@@ -1,5 +1,6 @@
 #include "intent/compiler/GuardedParamWriter.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/compiler/PromptPredicates.h"
 #include "intent/compiler/RefinementRules.h"
 #include "intent/compiler/RefinementWriter.h"
 
@@ -10,20 +11,15 @@ namespace orlune::intent
 {
 namespace
 {
-bool anyWord (const OrluneIntentSpec& spec, std::initializer_list<const char*> words)
-{
-    return anyTermHolds (spec, words, promptContainsWhole);
-}
-
 // A prompt that names an effect it removes switches that effect off and changes nothing
 // else. True when it did.
 bool applyAtomicCleanup (GuardedParamWriter& writer, const OrluneIntentSpec& spec,
                          const VelmiraSuppressorFlags& suppressed, RefinementIntents intents,
                          OrluneCompileReport& report)
 {
-    const bool delayNow = suppressed.suppressDelay && anyWord (spec, {"delay", "echo"});
+    const bool delayNow = suppressed.suppressDelay && promptContainsAnyOf (spec, {"delay", "echo"});
     const bool reverbNow = suppressed.suppressReverb && promptContainsWhole (spec, "reverb");
-    const bool chorusNow = intents.has (noChorusIntent) && anyWord (spec, {"chorus", "ensemble"});
+    const bool chorusNow = intents.has (noChorusIntent) && promptContainsAnyOf (spec, {"chorus", "ensemble"});
     const bool phaserNow = intents.has (noPhaserIntent) && promptContainsWhole (spec, "phaser");
     const bool arpNow = intents.has (removeArpIntent);
     if (!(delayNow || reverbNow || chorusNow || phaserNow || arpNow))
@@ -57,8 +53,8 @@ bool needsTwoWriteFloor (const OrluneIntentSpec& spec, RefinementIntents intents
 {
     return intents.has (sharpIntent | alienIntent | distortionIntent | pitchLfoIntent | wavetableMotionIntent |
                         dryIntent | wantFx | noChorusIntent) ||
-           anyWord (spec, {"release", "tail", "attack", "decay", "sustain", "resonance", "reso", "detune", "glide",
-                           "portamento"});
+           promptContainsAnyOf (spec, {"release", "tail", "attack", "decay", "sustain", "resonance", "reso", "detune",
+                                       "glide", "portamento"});
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "intent/telemetry/FeedbackEventProjection.h"
 
 #include "intent/FeedbackText.h"
+#include "intent/StringListMatch.h"
 #include "intent/TextRedaction.h"
 #include "intent/telemetry/GenerateEventProjection.h"
 #include "intent/telemetry/TelemetryEvent.h"
@@ -11,14 +12,6 @@ namespace
 {
 constexpr int maxFreeTextLength = 2048;
 constexpr int maxTags = 6;
-
-bool isOneOf (const juce::String& text, std::initializer_list<const char*> values)
-{
-    for (const auto* value : values)
-        if (text == value)
-            return true;
-    return false;
-}
 
 juce::var allowedTagsOf (const juce::var& logged)
 {

@@ -46,21 +46,24 @@ public:
     // The oscillator's newest number (0 for another number than 1 or 2). Any thread.
     uint64_t newest (int osc) const noexcept { return isOscillator (osc) ? latestGeneration[(size_t)osc].load() : 0; }
 
-    // Takes the front request out of the queue; nothing when it is empty. The worker.
-    std::optional<Request> takeFront()
-    {
-        const juce::ScopedLock lock (queueLock);
-        if (queue.empty())
-            return std::nullopt;
-        std::optional<Request> request (std::move (queue.front()));
-        queue.pop_front();
-        return request;
-    }
-
-    // Sleeps until a request or a stop arrives, or the timeout passes. The worker.
-    void waitForWork (int timeoutMs) { wakeEvent.wait (timeoutMs); }
-
     bool stopRequested() const noexcept { return stopFlag.load(); }
+
+    // The worker's loop: hands each request to `serve`, oldest first, until a stop or the
+    // thread's exit request, sleeping up to `idleWaitMs` at a time while the queue is empty.
+    // The worker.
+    template <typename Serve> void serveUntilStopped (const juce::Thread& worker, int idleWaitMs, Serve&& serve)
+    {
+        while (!stopRequested() && !worker.threadShouldExit())
+        {
+            auto request = takeFront();
+            if (!request.has_value())
+            {
+                waitForWork (idleWaitMs);
+                continue;
+            }
+            serve (*request);
+        }
+    }
 
     // Stops the worker for good: no new work, results still travelling dropped (`alive`
     // false), the worker woken and waited for until it leaves (it looks for the exit request
@@ -79,6 +82,20 @@ public:
     }
 
 private:
+    // Takes the front request out of the queue; nothing when it is empty. The worker.
+    std::optional<Request> takeFront()
+    {
+        const juce::ScopedLock lock (queueLock);
+        if (queue.empty())
+            return std::nullopt;
+        std::optional<Request> request (std::move (queue.front()));
+        queue.pop_front();
+        return request;
+    }
+
+    // Sleeps until a request or a stop arrives, or the timeout passes. The worker.
+    void waitForWork (int timeoutMs) { wakeEvent.wait (timeoutMs); }
+
     uint64_t stampNewest (int osc)
     {
         const auto generation = requestCounter.fetch_add (1) + 1;

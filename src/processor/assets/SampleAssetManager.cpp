@@ -98,17 +98,8 @@ bool SampleAssetManager::stopping() const
 
 void SampleAssetManager::run()
 {
-    while (! stopping())
-    {
-        auto request = requests.takeFront();
-        if (! request.has_value())
-        {
-            requests.waitForWork (kIdleWaitMs);
-            continue;
-        }
-
-        publishResultAsync (process (*request));
-    }
+    requests.serveUntilStopped (*this, kIdleWaitMs,
+                                [this] (const LoadRequest& request) { publishResultAsync (process (request)); });
 }
 
 SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& request)

@@ -78,16 +78,8 @@ bool SampleToWavetableConversionManager::isStale (int osc, uint64_t generation) 
 
 void SampleToWavetableConversionManager::run()
 {
-    while (!threadShouldExit() && !requests.stopRequested())
-    {
-        auto request = requests.takeFront();
-        if (!request.has_value())
-        {
-            requests.waitForWork (kIdleWaitMs);
-            continue;
-        }
-        publishAsync (process (*request));
-    }
+    requests.serveUntilStopped (*this, kIdleWaitMs,
+                                [this] (const Request& request) { publishAsync (process (request)); });
 }
 
 SampleToWTJobResult SampleToWavetableConversionManager::process (const Request& request)

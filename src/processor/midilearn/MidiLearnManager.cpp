@@ -3,6 +3,8 @@
 #include "core/ParamIDs.h"
 #include "processor/midilearn/MidiLearnCapability.h"
 
+#include <type_traits>
+
 using orlune::state::gOrluneMidiLearnPublicationContext;
 
 namespace
@@ -102,6 +104,26 @@ public:
 private:
     MidiLearnManager& manager;
 };
+
+template <typename Operation> bool MidiLearnManager::whileInFlight (Operation&& operation)
+{
+    if (suspendedOrStopping())
+        return false;
+
+    const InFlightScope scope (*this);
+    if (suspendedOrStopping())
+        return false;
+
+    if constexpr (std::is_void_v<std::invoke_result_t<Operation&>>)
+    {
+        operation();
+        return true;
+    }
+    else
+    {
+        return operation();
+    }
+}
 
 MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& parameters)
     : clock ([] { return juce::Time::getMillisecondCounter(); })
@@ -292,55 +314,51 @@ MidiLearnBindingInfo MidiLearnManager::getBindingInfo (const juce::String& param
 bool MidiLearnManager::arm (const juce::String& parameterId)
 {
     const auto index = findSlot (parameterId);
-    if (index < 0 || !isSlotStructurallyAvailable (index) || suspendedOrStopping())
+    if (index < 0 || !isSlotStructurallyAvailable (index))
         return false;
 
-    const InFlightScope scope (*this);
-    if (suspendedOrStopping())
-        return false;
-
-    const auto word = makeLearn ((uint32_t)index, nextArmToken());
-    armedLearn.store (word);
-    armedRequest.store (word);
-    return true;
+    return whileInFlight (
+        [&]
+        {
+            const auto word = makeLearn ((uint32_t)index, nextArmToken());
+            armedLearn.store (word);
+            armedRequest.store (word);
+        });
 }
 
 bool MidiLearnManager::remove (const juce::String& parameterId)
 {
     const auto index = findSlot (parameterId);
-    if (index < 0 || suspendedOrStopping())
+    if (index < 0)
         return false;
 
-    const InFlightScope scope (*this);
-    if (suspendedOrStopping())
-        return false;
+    return whileInFlight (
+        [&]
+        {
+            auto& slot = slots[(size_t)index];
+            const auto binding = slot.bindingWord.load();
+            closeGesture (slot);
+            if (slot.bindingWord.load() != binding)
+                return false;
 
-    auto& slot = slots[(size_t)index];
-    const auto binding = slot.bindingWord.load();
-    closeGesture (slot);
-    if (slot.bindingWord.load() != binding)
-        return false;
-
-    resequence (slot, kUnboundKey);
-    if (const auto armed = armedLearn.load(); armed != 0 && learnSlotOf (armed) == (uint32_t)index)
-    {
-        armedLearn.store (0);
-        armedRequest.store (0);
-    }
-    return true;
+            resequence (slot, kUnboundKey);
+            if (const auto armed = armedLearn.load(); armed != 0 && learnSlotOf (armed) == (uint32_t)index)
+            {
+                armedLearn.store (0);
+                armedRequest.store (0);
+            }
+            return true;
+        });
 }
 
 void MidiLearnManager::cancel()
 {
-    if (suspendedOrStopping())
-        return;
-
-    const InFlightScope scope (*this);
-    if (suspendedOrStopping())
-        return;
-
-    armedLearn.store (0);
-    armedRequest.store (0);
+    whileInFlight (
+        [this]
+        {
+            armedLearn.store (0);
+            armedRequest.store (0);
+        });
 }
 
 void MidiLearnManager::acceptPendingLearnCapture()
@@ -409,14 +427,16 @@ void MidiLearnManager::applyValue (Slot& slot, uint64_t value, uint32_t now)
 
 void MidiLearnManager::timerCallback()
 {
-    if (suspendedOrStopping())
-        return;
+    whileInFlight (
+        [this]
+        {
+            acceptPendingLearnCapture();
+            applyRecordedValues();
+        });
+}
 
-    const InFlightScope scope (*this);
-    if (suspendedOrStopping())
-        return;
-
-    acceptPendingLearnCapture();
+void MidiLearnManager::applyRecordedValues()
+{
     if (stopping.load() || transitionSuspend.load() != 0)
         return;
 

@@ -107,12 +107,17 @@ private:
 
     // Counts a message-thread operation in `inFlight` for its lifetime.
     class InFlightScope;
+    // Runs `operation` counted in `inFlight` unless the manager is suspended or stopping,
+    // checked again once counted: false then, else what the operation returns (true for none).
+    template <typename Operation> bool whileInFlight (Operation&& operation);
 
     int findSlot (const juce::String& parameterId) const noexcept;
     bool suspendedOrStopping() const noexcept;
     void resequence (Slot& slot, uint32_t key) noexcept;
     void closeGesture (Slot& slot);
     void applyValue (Slot& slot, uint64_t valueWord, uint32_t now);
+    // The tick's work after the capture: recorded values, quiet gestures, renewals.
+    void applyRecordedValues();
     void recordValue (Slot& slot, uint32_t value) noexcept;
     void clearLearnWords() noexcept;
     uint32_t nextArmToken() noexcept;
