@@ -363,8 +363,8 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         const int n = juce::jlimit (1, 8, vp::nearestInt (s.voices));
         const float r0 = (0.4f * s.spread + 1.12f) * R;
         g.setColour (vp::at (colourB, 0.35f * a));
-        // One fill for all: they stay over 60 px apart (at least 0.97 R on a turn of up to
-        // eight), where they are at most 12 px across.
+        // One fill for all: they stay at least 0.75 R apart (up to eight on a turn of at
+        // least 0.97 R), where they are at most 12 px across.
         shape.clear();
         for (int i = 0; i < n; ++i)
         {
