@@ -94,13 +94,13 @@ rest-cost: deps
 
 test-asan: deps
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address
-	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target orlune_tests orlune_ui_tests
+	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target orlune_tests orlune_ui_tests orlune_app_tests
 	cd $(BUILD_DIR)-asan && LSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/lsan.supp $$LSAN_OPTIONS" \
 		$(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 test-tsan: deps
 	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=thread
-	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target orlune_tests orlune_ui_tests
+	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target orlune_tests orlune_ui_tests orlune_app_tests
 	cd $(BUILD_DIR)-tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/tsan.supp $$TSAN_OPTIONS" \
 		$(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 

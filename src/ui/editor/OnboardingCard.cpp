@@ -66,6 +66,25 @@ void setStyleColours (juce::TextButton& button, Card::ButtonStyle style)
         break;
     }
 }
+
+// `count` equal spans along `length` from `start`, `gap` apart, each cut to what is left of
+// the length: `emit (position, size)` for each, first to last.
+template <typename Emit>
+void forEachSpan (int start, int length, int count, int gap, Emit&& emit)
+{
+    const int size0 = (length - gap * (count - 1)) / count;
+    int rem = length;
+    int position = start;
+    for (int index = 0; index < count; ++index)
+    {
+        const int size = std::min (size0, rem);
+        rem -= size;
+        emit (position, std::max (0, size));
+        const int step = std::min (gap, rem);
+        position += size + step;
+        rem -= step;
+    }
+}
 } // namespace
 
 OnboardingCard::OnboardingCard (std::vector<Step> stepsToShow, std::function<void (DismissReason)> dismissCallback)
@@ -449,34 +468,10 @@ std::vector<juce::Rectangle<int>> OnboardingCard::layoutValueCards (juce::Rectan
     }
 
     if (media.getWidth() >= 756)
-    {
-        const int cw0 = (inner.getWidth() - 14 * (count - 1)) / count;
-        int rem = inner.getWidth();
-        int x = inner.getX();
-        for (int index = 0; index < count; ++index)
-        {
-            const int cw = std::min (cw0, rem);
-            rem -= cw;
-            cards.push_back ({x, inner.getY(), std::max (0, cw), inner.getHeight()});
-            const int gap = std::min (14, rem);
-            x += cw + gap;
-            rem -= gap;
-        }
-    }
+        forEachSpan (inner.getX(), inner.getWidth(), count, 14,
+                     [&] (int x, int w) { cards.push_back ({x, inner.getY(), w, inner.getHeight()}); });
     else
-    {
-        const int rh0 = (inner.getHeight() - 14 * (count - 1)) / count;
-        int rem = inner.getHeight();
-        int y = inner.getY();
-        for (int index = 0; index < count; ++index)
-        {
-            const int rh = std::min (rh0, rem);
-            rem -= rh;
-            cards.push_back ({inner.getX(), y, inner.getWidth(), std::max (0, rh)});
-            const int gap = std::min (14, rem);
-            y += rh + gap;
-            rem -= gap;
-        }
-    }
+        forEachSpan (inner.getY(), inner.getHeight(), count, 14,
+                     [&] (int y, int h) { cards.push_back ({inner.getX(), y, inner.getWidth(), h}); });
     return cards;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum class ThemeID : std::int32_t;
@@ -353,6 +354,11 @@ private:
     bool isOnboardingGenerationCurrent (std::uint32_t generation) const;
     void afterCardDelay (std::uint32_t generation, std::function<void (MirewhelpAudioProcessorEditor&)> action);
     std::function<void (int)> tourDismissCallback (std::uint32_t generation, juce::String seenKey);
+    // A page tour starts when tours are on and it is unseen (either unless forced) and the page
+    // is on screen: the new generation, after the open card is closed; nothing otherwise.
+    std::optional<std::uint32_t> beginPageTour (bool force, juce::Component* page, const char* seenKey);
+    // Shows `card` over `over`'s area (following it), or over the whole editor.
+    void presentOnboardingCard (OnboardingCard& card, juce::Component* over);
     void replayTour (int page);
     void initialiseOnboardingManualUrls();
     void pausePanelsForPerformancePage();

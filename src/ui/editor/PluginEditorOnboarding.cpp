@@ -37,7 +37,7 @@ bool onboardingEnabled() { return orlune::ui::getGlobalUiProps().getBoolValue (k
 bool flagSet (const char* key) { return orlune::ui::getGlobalUiProps().getBoolValue (key, false); }
 
 // A picture from the first name that exists, shown through `crop`; none leaves a text step.
-Card::Media picture (std::initializer_list<const char*> names, juce::Rectangle<float> crop)
+Card::Media picture (std::initializer_list<const char*> names, juce::Rectangle<float> crop = {0.0f, 0.0f, 1.0f, 1.0f})
 {
     auto media = Card::makeBinaryImage (names);
     if (media.image.isValid())
@@ -54,6 +54,14 @@ Card::Step step (const char* eyebrow, const char* title, const char* body, Card:
     result.media = std::move (media);
     result.kind = kind;
     return result;
+}
+
+// A tour's last card ends with its page's manual, where there is one, and "Done".
+void addManualAndDone (std::vector<Card::Action>& actions, const char* manualLabel, const juce::String& manualUrl)
+{
+    if (orlune::ui::isBrowsableUrl (manualUrl))
+        actions.push_back ({manualLabel, [url = manualUrl] { orlune::ui::openUrlInBrowser (url); }, Card::Ghost});
+    actions.push_back ({"Done", {}, Card::Ghost});
 }
 } // namespace
 
@@ -175,6 +183,29 @@ std::function<void (int)> MirewhelpAudioProcessorEditor::tourDismissCallback (st
     };
 }
 
+std::optional<std::uint32_t> MirewhelpAudioProcessorEditor::beginPageTour (bool force, juce::Component* page,
+                                                                          const char* seenKey)
+{
+    if (!force && !onboardingEnabled())
+        return {};
+    if (page == nullptr || !OrluneUI::isShowingOnScreen (*page))
+        return {};
+    if (!force && flagSet (seenKey))
+        return {};
+    const auto generation = advanceOnboardingGeneration();
+    closeActiveOnboardingCard();
+    return generation;
+}
+
+void MirewhelpAudioProcessorEditor::presentOnboardingCard (OnboardingCard& card, juce::Component* over)
+{
+    activeOnboardingCard = &card;
+    card.attachToContainer (&onboardingLayer,
+                            over != nullptr ? onboardingLayer.getLocalArea (over, over->getLocalBounds())
+                                            : onboardingLayer.getLocalBounds(),
+                            over);
+}
+
 void MirewhelpAudioProcessorEditor::showWelcomeOnboarding (bool force)
 {
     if ((!force && !onboardingEnabled()) || !OrluneUI::isShowingOnScreen (*this))
@@ -199,28 +230,22 @@ void MirewhelpAudioProcessorEditor::showWelcomeOnboarding (bool force)
     };
 
     auto* card = new OnboardingCard (std::move (content), tourDismissCallback (generation, kWelcomeKey));
-    activeOnboardingCard = card;
-    card->attachToContainer (&onboardingLayer, onboardingLayer.getLocalBounds(), nullptr);
+    presentOnboardingCard (*card, nullptr);
 }
 
 void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
 {
-    if (!force && !onboardingEnabled())
+    const auto began = beginPageTour (force, synthPanel.get(), kSynthKey);
+    if (!began)
         return;
-    if (synthPanel == nullptr || !OrluneUI::isShowingOnScreen (*synthPanel))
-        return;
-    if (!force && flagSet (kSynthKey))
-        return;
-    const auto generation = advanceOnboardingGeneration();
-    closeActiveOnboardingCard();
+    const auto generation = *began;
 
     std::vector<Card::Step> steps;
     steps.push_back (step ("SYNTH", "Build the playable voice.",
                            "The Synth page is where Orlune becomes an instrument: oscillators, routing, filters, "
                            "envelopes, LFOs, macros, and the keyboard all meet here. Start with a preset, then shape "
                            "the voice from left to right.",
-                           picture ({"synth_overview_png", "_synth_overview_png", "synth_overview"},
-                                    {0.0f, 0.0f, 1.0f, 1.0f}),
+                           picture ({"synth_overview_png", "_synth_overview_png", "synth_overview"}),
                            1));
     steps.back().nextLabel = "Take the tour ->";
     steps.push_back (step ("1 / 3 - OSCILLATORS", "Choose the source.",
@@ -228,8 +253,7 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
                            "Pick the engine first, then set pitch, level, unison, and the source-specific control. "
                            "The center routing section blends and cross-modulates the two voices.",
                            picture ({"synth_oscillators_delta_png", "_synth_oscillators_delta_png",
-                                     "synth_oscillators_delta"},
-                                    {0.0f, 0.0f, 1.0f, 1.0f}),
+                                     "synth_oscillators_delta"}),
                            1));
     steps.push_back (step ("2 / 3 - SHAPE AND MOTION", "Sculpt it, then animate it.",
                            "Duvev Aver and Mutate reshape each source. The filters carve the tone, envelopes shape "
@@ -237,8 +261,7 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
                            "first, filter second, modulation third.",
                            picture ({"synth_shape_motion_composite_png", "_synth_shape_motion_composite_png",
                                      "synth_shape_motion_composite", "synth_prism_warp_mutate_png",
-                                     "_synth_prism_warp_mutate_png", "synth_prism_warp_mutate"},
-                                    {0.0f, 0.0f, 1.0f, 1.0f}),
+                                     "_synth_prism_warp_mutate_png", "synth_prism_warp_mutate"}),
                            1));
     steps.push_back (step ("3 / 3 - FIRST VALUE", "Start from a preset.",
                            "The fastest way in is to load a preset, play it, then change one section at a time. Tweak "
@@ -272,32 +295,22 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
                                             });
                         },
                         Card::Secondary});
-    if (orlune::ui::isBrowsableUrl (synthManualUrl))
-        actions.push_back ({"Read Synth manual", [url = synthManualUrl] { orlune::ui::openUrlInBrowser (url); },
-                            Card::Ghost});
-    actions.push_back ({"Done", {}, Card::Ghost});
+    addManualAndDone (actions, "Read Synth manual", synthManualUrl);
 
     auto* card = new OnboardingCard (std::move (steps), tourDismissCallback (generation, force ? "" : kSynthKey));
-    activeOnboardingCard = card;
-    card->attachToContainer (&onboardingLayer, onboardingLayer.getLocalArea (synthPanel.get(), synthPanel->getLocalBounds()),
-                             synthPanel.get());
+    presentOnboardingCard (*card, synthPanel.get());
 }
 
 void MirewhelpAudioProcessorEditor::showForgeTour (bool force)
 {
-    if (!force && !onboardingEnabled())
+    const auto began = beginPageTour (force, forgePanel.get(), kForgeTourKey);
+    if (!began)
         return;
-    if (forgePanel == nullptr || !OrluneUI::isShowingOnScreen (*forgePanel))
-        return;
-    if (!force && flagSet (kForgeTourKey))
-        return;
-    const auto generation = advanceOnboardingGeneration();
-    closeActiveOnboardingCard();
+    const auto generation = *began;
 
     const auto heroPicture = [] {
         return picture ({"forge_hero_mandala_overview_png", "_04_forge_hero_mandala_overview_png",
-                         "04_forge_hero_mandala_overview_png"},
-                        {0.0f, 0.0f, 1.0f, 1.0f});
+                         "04_forge_hero_mandala_overview_png"});
     };
     std::vector<Card::Step> steps;
     steps.push_back (step ("ORLUNE FORGE", "Wavetables, grown - not chosen.",
@@ -309,24 +322,21 @@ void MirewhelpAudioProcessorEditor::showForgeTour (bool force)
                            "Each slot holds a parent recipe: the raw genetic material. Pick recipes that lean toward "
                            "the sound you want; their character is what you crossbreed.",
                            picture ({"forge_parent_zoz_bank_png", "_01_forge_parent_zoz_bank_png",
-                                     "01_forge_parent_zoz_bank_png"},
-                                    {0.0f, 0.0f, 1.0f, 1.0f}),
+                                     "01_forge_parent_zoz_bank_png"}),
                            2));
     steps.push_back (step ("2 / 3 - THE CROSSBREED", "Blend them into something new.",
                            "Drag the puck to blend the four parents in real time. Use Z DOMAIN to choose the "
                            "procedural range that gets baked, then preview inside that selected domain.",
                            // The whole workspace: the puck's pad and the Z domain rail under it.
                            picture ({"forge_incubator_workspace_png", "_03_forge_incubator_workspace_png",
-                                     "03_forge_incubator_workspace_png"},
-                                    {0.0f, 0.0f, 1.0f, 1.0f}),
+                                     "03_forge_incubator_workspace_png"}),
                            1));
     steps.push_back (step ("3 / 3 - THE DETAIL", "Refine, then play it.",
                            "The Inspector shows the blended waveform and lets you fine-tune the active parent and "
                            "output. When it sounds right, Send to Live Oscillator plays it on OSC 1 or OSC 2.",
                            // Down to the send row the step ends on.
                            picture ({"forge_controls_zoz_inspector_png", "_02_forge_controls_zoz_inspector_png",
-                                     "02_forge_controls_zoz_inspector_png"},
-                                    {0.0f, 0.0f, 1.0f, 1.0f}),
+                                     "02_forge_controls_zoz_inspector_png"}),
                            2));
     steps.push_back (step ("YOUR FIRST TABLE", "You're all set.",
                            "Pick four parents, drag the puck until it sings, then send the result to an oscillator "
@@ -335,15 +345,10 @@ void MirewhelpAudioProcessorEditor::showForgeTour (bool force)
 
     auto& actions = steps.back().actions;
     actions.push_back ({"Open the Dedav", {}, Card::Primary});
-    if (orlune::ui::isBrowsableUrl (forgeManualUrl))
-        actions.push_back ({"Read Dedav manual", [url = forgeManualUrl] { orlune::ui::openUrlInBrowser (url); },
-                            Card::Ghost});
-    actions.push_back ({"Done", {}, Card::Ghost});
+    addManualAndDone (actions, "Read Dedav manual", forgeManualUrl);
 
     auto* card = new OnboardingCard (std::move (steps), tourDismissCallback (generation, force ? "" : kForgeTourKey));
-    activeOnboardingCard = card;
-    card->attachToContainer (&onboardingLayer, onboardingLayer.getLocalArea (forgePanel.get(), forgePanel->getLocalBounds()),
-                             forgePanel.get());
+    presentOnboardingCard (*card, forgePanel.get());
 }
 
 void MirewhelpAudioProcessorEditor::replayTour (int page)

@@ -146,6 +146,17 @@ AdvancedEnvelopePanel::~AdvancedEnvelopePanel()
     pageButtonAttachments.clear();
 }
 
+std::array<AdvancedEnvelopePanel::DahdsrColumn, 7> AdvancedEnvelopePanel::dahdsrColumnControls() noexcept
+{
+    return {{{&dahdsrLabels[0], delayKnob},
+             {&dahdsrLabels[1], attackKnob},
+             {&dahdsrLabels[2], holdKnob},
+             {&dahdsrLabels[3], decayKnob},
+             {&dahdsrLabels[4], sustainKnob},
+             {&dahdsrLabels[5], releaseKnob},
+             {&curveLabel, curveKnob}}};
+}
+
 AdvancedEnvelopePanel::ParameterIds AdvancedEnvelopePanel::parameterIdsFor (const juce::String& prefix)
 {
     const bool amplitude = prefix == "AMP";
@@ -369,15 +380,15 @@ void AdvancedEnvelopePanel::initFullControls()
     }
 
     static const char* const captions[] = {"Delay", "Attack", "Hold", "Decay", "Sustain", "Release", "Curve"};
-    ModulatableKnob* const knobs[] = {delayKnob, attackKnob, holdKnob, decayKnob, sustainKnob, releaseKnob, curveKnob};
+    const auto columns = dahdsrColumnControls();
     for (int i = 0; i < 7; ++i)
     {
-        auto& knob = *knobs[i];
+        auto& knob = *columns[(size_t)i].knob;
         knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         addSlider (apvts, sliderAttachments, knob, dahdsrControls,
                    i < paramsA.dahdsrIds.size() ? paramsA.dahdsrIds[i] : juce::String());
-        auto& caption = i < 6 ? dahdsrLabels[(size_t)i] : curveLabel;
+        auto& caption = *columns[(size_t)i].caption;
         setupCaption (caption, captions[i], dahdsrControls);
         caption.setColour (juce::Label::textColourId, c5);
     }

@@ -160,6 +160,14 @@ public:
     std::array<juce::Label, 6> dahdsrLabels;
     ModulatableKnob* curveKnob = nullptr;
     juce::Label curveLabel;
+    // The DAHDSR row's columns left to right, delay to release and then the curve: each a
+    // caption over a knob.
+    struct DahdsrColumn
+    {
+        juce::Label* caption;
+        ModulatableKnob* knob;
+    };
+    std::array<DahdsrColumn, 7> dahdsrColumnControls() noexcept;
     ModulatableKnob *msegTimeKnob = nullptr, *msegReleaseKnob = nullptr;
     juce::Label msegTimeLabel, msegReleaseLabel, stepsLabel;
     std::unique_ptr<juce::ComboBox> stepsCombo;

@@ -129,18 +129,16 @@ void AdvancedEnvelopePanel::layoutCompact()
         const int L = showControlLabels ? juce::jmin (ch, 12) : 0;
         const int T = showControlLabels ? L + 3 : 3;
         const int A = ch - L;
-        juce::Label* const captions[] = {&dahdsrLabels[0], &dahdsrLabels[1], &dahdsrLabels[2], &dahdsrLabels[3],
-                                         &dahdsrLabels[4], &dahdsrLabels[5], &curveLabel};
-        ModulatableKnob* const knobs[] = {delayKnob, attackKnob, holdKnob, decayKnob, sustainKnob, releaseKnob, curveKnob};
+        const auto controls = dahdsrColumnControls();
         const auto columns = dahdsrColumns (cw);
         int x = 0;
         for (size_t i = 0; i < columns.size(); ++i)
         {
             if (showControlLabels)
-                place (captions[i], x, 0, columns[i], L);
+                place (controls[i].caption, x, 0, columns[i], L);
             else
-                captions[i]->setBounds ({});
-            place (knobs[i], x + 3, T, columns[i] - 6, A - 6);
+                controls[i].caption->setBounds ({});
+            place (controls[i].knob, x + 3, T, columns[i] - 6, A - 6);
             x += columns[i];
         }
     }
@@ -246,15 +244,13 @@ void AdvancedEnvelopePanel::layoutFull()
         const int innerW = nonNegative (dahdsrControls.getWidth() - 4);
         const int innerH = nonNegative (dahdsrControls.getHeight() - 4);
         const int L = juce::jmin (innerH, 15);
-        juce::Label* const captions[] = {&dahdsrLabels[0], &dahdsrLabels[1], &dahdsrLabels[2], &dahdsrLabels[3],
-                                         &dahdsrLabels[4], &dahdsrLabels[5], &curveLabel};
-        ModulatableKnob* const knobs[] = {delayKnob, attackKnob, holdKnob, decayKnob, sustainKnob, releaseKnob, curveKnob};
+        const auto controls = dahdsrColumnControls();
         const auto columns = dahdsrColumns (innerW);
         int columnX = 0;
         for (size_t i = 0; i < columns.size(); ++i)
         {
-            place (captions[i], 2 + columnX, 2, columns[i], L);
-            place (knobs[i], columnX + 4, L + 4, columns[i] - 4, innerH - L - 4);
+            place (controls[i].caption, 2 + columnX, 2, columns[i], L);
+            place (controls[i].knob, columnX + 4, L + 4, columns[i] - 4, innerH - L - 4);
             columnX += columns[i];
         }
     }

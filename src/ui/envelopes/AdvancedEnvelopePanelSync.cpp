@@ -198,10 +198,9 @@ void AdvancedEnvelopePanel::bindPage()
     };
     const auto dahdsrId = [&params] (int i) { return i < params.dahdsrIds.size() ? params.dahdsrIds[i] : juce::String(); };
 
-    ModulatableKnob* const stages[] = {delayKnob, attackKnob, holdKnob, decayKnob, sustainKnob, releaseKnob};
-    for (int i = 0; i < 6; ++i)
-        bindPagedKnob (stages[i], dahdsrLabels[(size_t)i], dahdsrId (i));
-    bindPagedKnob (curveKnob, curveLabel, dahdsrId (6));
+    const auto columns = dahdsrColumnControls();
+    for (int i = 0; i < 7; ++i)
+        bindPagedKnob (columns[(size_t)i].knob, *columns[(size_t)i].caption, dahdsrId (i));
     bindPagedKnob (msegTimeKnob, msegTimeLabel, params.timeScaleId);
     bindPagedKnob (msegReleaseKnob, msegReleaseLabel, params.releaseTimeId);
 

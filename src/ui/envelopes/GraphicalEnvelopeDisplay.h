@@ -272,6 +272,9 @@ private:
     // Pushes the undo state, applies the edit to every selected point, publishes and rebuilds;
     // nothing without a selected point.
     void editSelectedPoints (const std::function<void (ModPoint&)>& edit);
+    // An edit of the selection as a span: with at least `minimumPoints` selected, one undo step
+    // for `edit (selected in index order, first selected time, last selected time)`, then publish.
+    void editSelectedSpan (int minimumPoints, const std::function<void (const juce::Array<int>&, double, double)>& edit);
     void mirrorSelectionVertically();
     void reverseSelectionHorizontally();
     void flattenSelectedLevels();

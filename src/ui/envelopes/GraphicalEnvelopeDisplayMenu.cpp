@@ -561,33 +561,27 @@ void GraphicalEnvelopeDisplay::mirrorSelectionVertically()
 
 void GraphicalEnvelopeDisplay::reverseSelectionHorizontally()
 {
-    auto selected = selectedPointIndices();
-    selected.sort();
-    if (selected.size() < 2)
-        return;
-    pushUndoState();
+    editSelectedSpan (2,
+                      [this] (const juce::Array<int>& selected, double a, double b)
+                      {
+                          for (const auto index : selected)
+                              points[(size_t)index].time = a + b - points[(size_t)index].time;
+                          if (selected.contains (0))
+                              points[0].time = 0.0;
 
-    const double a = points[(size_t)selected.getFirst()].time;
-    const double b = points[(size_t)selected.getLast()].time;
-    for (const auto index : selected)
-        points[(size_t)index].time = a + b - points[(size_t)index].time;
-    if (selected.contains (0))
-        points[0].time = 0.0;
-
-    // The list is put back in time order at once, so the display draws what it publishes.
-    // The gaps between neighbouring selected points are mirrored with them: they take those
-    // segments in reverse order. Every other segment stays on its gap.
-    std::vector<size_t> mirroredGaps;
-    for (size_t gap = 0; gap < segments.size(); ++gap)
-        if (selected.contains ((int)gap) && selected.contains ((int)gap + 1))
-            mirroredGaps.push_back (gap);
-    const auto original = segments;
-    for (size_t k = 0; k < mirroredGaps.size(); ++k)
-        segments[mirroredGaps[k]] = original[mirroredGaps[mirroredGaps.size() - 1 - k]];
-    sortPointsFrom (0);
-
-    publish();
-    resized();
+                          // The list is put back in time order at once, so the display draws what it
+                          // publishes. The gaps between neighbouring selected points are mirrored with
+                          // them: they take those segments in reverse order. Every other segment stays
+                          // on its gap.
+                          std::vector<size_t> mirroredGaps;
+                          for (size_t gap = 0; gap < segments.size(); ++gap)
+                              if (selected.contains ((int)gap) && selected.contains ((int)gap + 1))
+                                  mirroredGaps.push_back (gap);
+                          const auto original = segments;
+                          for (size_t k = 0; k < mirroredGaps.size(); ++k)
+                              segments[mirroredGaps[k]] = original[mirroredGaps[mirroredGaps.size() - 1 - k]];
+                          sortPointsFrom (0);
+                      });
 }
 
 void GraphicalEnvelopeDisplay::flattenSelectedLevels()
@@ -607,16 +601,24 @@ void GraphicalEnvelopeDisplay::flattenSelectedCurves()
 
 void GraphicalEnvelopeDisplay::distributeSelectedTimes()
 {
+    editSelectedSpan (3,
+                      [this] (const juce::Array<int>& selected, double t0, double t1)
+                      {
+                          const auto inner = selected.size() - 2;
+                          for (int k = 1; k <= inner; ++k)
+                              points[(size_t)selected[k]].time = t0 + k * (t1 - t0) / (inner + 1);
+                      });
+}
+
+void GraphicalEnvelopeDisplay::editSelectedSpan (
+    int minimumPoints, const std::function<void (const juce::Array<int>&, double, double)>& edit)
+{
     auto selected = selectedPointIndices();
     selected.sort();
-    if (selected.size() < 3)
+    if (selected.size() < minimumPoints)
         return;
     pushUndoState();
-    const double t0 = points[(size_t)selected.getFirst()].time;
-    const double t1 = points[(size_t)selected.getLast()].time;
-    const auto inner = selected.size() - 2;
-    for (int k = 1; k <= inner; ++k)
-        points[(size_t)selected[k]].time = t0 + k * (t1 - t0) / (inner + 1);
+    edit (selected, points[(size_t)selected.getFirst()].time, points[(size_t)selected.getLast()].time);
     publish();
     resized();
 }

@@ -1,8 +1,6 @@
 #include "ui/master/MasterReactorPanel.h"
 
-#include "ui/foundation/PopupMenuPainting.h"
-
-// The master section's knob and settings-menu looks.
+// The master section's knob look.
 
 namespace
 {
@@ -63,43 +61,4 @@ void MasterReactorPanel::ReactorKnobLookAndFeel::drawRotarySlider (juce::Graphic
     pointer.addRoundedRectangle (centre.x - 1.0f, centre.y - body + 4.0f, 2.0f, 0.4f * body, 1.0f);
     g.setColour (value);
     g.fillPath (pointer, turn);
-}
-
-//==============================================================================
-void MasterReactorPanel::ReactorMenuLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
-{
-    const auto background = isColourSpecified (juce::PopupMenu::backgroundColourId)
-                                ? findColour (juce::PopupMenu::backgroundColourId)
-                                : juce::Colours::black;
-    OrluneUI::paintPopupMenuPanel (g, width, height, background, juce::Colours::white.withAlpha ((juce::uint8)0x1F),
-                                   materials.menu.accentText);
-}
-
-void MasterReactorPanel::ReactorMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                                                    bool isSeparator, bool isActive, bool isHighlighted,
-                                                                    bool isTicked, bool hasSubMenu,
-                                                                    const juce::String& text, const juce::String&,
-                                                                    const juce::Drawable*, const juce::Colour*)
-{
-    if (isSeparator)
-    {
-        OrluneUI::paintPopupMenuSeparator (g, area, juce::Colours::white.withAlpha ((juce::uint8)0x1A));
-        return;
-    }
-
-    auto textColour = findColour (isHighlighted && isActive ? juce::PopupMenu::highlightedTextColourId
-                                                            : juce::PopupMenu::textColourId);
-    if (!isActive)
-        textColour = OrluneUI::inactiveRowInk (textColour);
-    OrluneUI::paintAccentMenuRow (g, area, isHighlighted && isActive, isTicked, hasSubMenu, text,
-                                  {findColour (juce::PopupMenu::highlightedBackgroundColourId), textColour,
-                                   materials.menu.accent, getPopupMenuFont(), true});
-}
-
-void MasterReactorPanel::ReactorMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
-                                                                            int standardMenuItemHeight, int& idealWidth,
-                                                                            int& idealHeight)
-{
-    OrluneUI::accentMenuRowSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth,
-                                 idealHeight);
 }

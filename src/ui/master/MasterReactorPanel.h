@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/AccentMenuLookAndFeel.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/DelayedCalls.h"
 #include "ui/foundation/LayerImageCache.h"
@@ -60,17 +61,10 @@ public:
         void drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) override {}
     };
 
-    // The settings menu's look: the themed look's popup colours, with an accent strip down the
-    // left edge, rounded highlights, a tick bar and rows sized to their text.
-    struct ReactorMenuLookAndFeel : CustomLookAndFeel
+    // The settings menu's look: the accent menus', a long row text ending in an ellipsis.
+    struct ReactorMenuLookAndFeel : orlune::ui::AccentMenuLookAndFeel
     {
-        void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
-        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                                bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                                const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                                const juce::Colour* textColour) override;
-        void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
-                                        int& idealWidth, int& idealHeight) override;
+        ReactorMenuLookAndFeel() : AccentMenuLookAndFeel (true) {}
     };
 
     // One reading of the output meters, left then right.

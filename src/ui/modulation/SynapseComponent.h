@@ -195,6 +195,10 @@ private:
     // A row whose slot holds nothing starts its route at depth 0 (the depth parameter's
     // default is full negative), as a dropped route does. Called before the first write.
     void startEmptySlotAtDepthZero (const orlune::ui::SoundEdit&);
+    // A route aims at a plain destination or a grain destination, never both: writes `index` to
+    // `chosen` and clears `other`, dropping any EQ sideband the slot published.
+    void writeRouteTarget (const orlune::ui::SoundEdit&, juce::AudioParameterChoice* chosen,
+                           juce::AudioParameterChoice* other, int index);
     void destinationChanged();
     void setDepthFromDrag (float x);
     bool computeDepthDropArmed (const SourceDetails&) const;

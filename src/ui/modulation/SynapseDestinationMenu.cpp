@@ -195,12 +195,7 @@ void SynapseComponent::applyDestinationSelection (int destinationIndex, int lane
         return;
 
     const orlune::ui::SoundEdit edit (parameters, "Mod Destination");
-    if (index > 0)
-        startEmptySlotAtDepthZero (edit);
-    if (processor != nullptr && slotIndex >= 0)
-        ORLUNE::UI::OrluneEQModRoutePublisher::clearSideband (*processor, slotIndex);
-    edit.setChoiceIndex (grainParameter, 0);
-    edit.setChoiceIndex (destinationParameter, index);
+    writeRouteTarget (edit, destinationParameter, grainParameter, index);
 
     if (slotIndex >= 0)
     {
@@ -228,6 +223,17 @@ void SynapseComponent::applyDestinationSelection (int destinationIndex, int lane
     repaint();
 }
 
+void SynapseComponent::writeRouteTarget (const orlune::ui::SoundEdit& edit, juce::AudioParameterChoice* chosen,
+                                         juce::AudioParameterChoice* other, int index)
+{
+    if (index > 0)
+        startEmptySlotAtDepthZero (edit);
+    if (processor != nullptr && slotIndex >= 0)
+        ORLUNE::UI::OrluneEQModRoutePublisher::clearSideband (*processor, slotIndex);
+    edit.setChoiceIndex (other, 0);
+    edit.setChoiceIndex (chosen, index);
+}
+
 void SynapseComponent::applyGrainSelection (int grainIndex)
 {
     const int numChoices = grainParameter != nullptr ? grainParameter->choices.size() : 0;
@@ -250,12 +256,7 @@ void SynapseComponent::applyGrainSelection (int grainIndex)
         return;
 
     const orlune::ui::SoundEdit edit (parameters, "Mod Grain Destination");
-    if (index > 0)
-        startEmptySlotAtDepthZero (edit);
-    if (processor != nullptr && slotIndex >= 0)
-        ORLUNE::UI::OrluneEQModRoutePublisher::clearSideband (*processor, slotIndex);
-    edit.setChoiceIndex (destinationParameter, 0);
-    edit.setChoiceIndex (grainParameter, index);
+    writeRouteTarget (edit, grainParameter, destinationParameter, index);
     if (slotIndex >= 0)
         removeSynapseLaneProperties (parameters.state, slotIndex);
     destinationBox.setTooltip (getGrainDestinationDisplayText());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/AccentMenuLookAndFeel.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/PanelBase.h"
 #include "ui/foundation/ThemeMaterials.h"
@@ -103,17 +104,11 @@ public:
     // plate with an accent strip, rounded highlights (never on disabled rows), a tick bar and
     // a small submenu triangle, rows sized for long table names. A combo box it draws shows
     // its "cleanText" property, when set, in place of the selected item's text.
-    class WavetableMenuLookAndFeel : public CustomLookAndFeel
+    class WavetableMenuLookAndFeel : public orlune::ui::AccentMenuLookAndFeel
     {
     public:
+        WavetableMenuLookAndFeel() : AccentMenuLookAndFeel (false) {}
         ~WavetableMenuLookAndFeel() override;
-        void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
-        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                                bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                                const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                                const juce::Colour* textColour) override;
-        void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
-                                        int& idealWidth, int& idealHeight) override;
         juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
         // The caption of a box with nothing selected (the sample slot's face) in the box's
         // full text colour.

@@ -255,11 +255,8 @@ void PrismCoreLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent&
 
 void PrismCoreLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    g.fillAll (materials.menu.popupBackground);
-    g.setColour (popupBorderColour());
-    g.drawRect (0, 0, width, height, 1);
-    g.setColour (materials.control.accent);
-    g.fillRect (0, 0, 2, height);
+    OrluneUI::paintPopupMenuPanel (g, width, height, materials.menu.popupBackground, popupBorderColour(),
+                                   materials.control.accent);
 }
 
 void PrismCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
@@ -270,8 +267,7 @@ void PrismCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
     const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     if (isSeparator)
     {
-        g.setColour (juce::Colour (0x1affffff));
-        g.fillRect (x + 5, y, juce::jmax (0, w - 10), 1);
+        OrluneUI::paintPopupMenuSeparator (g, area, juce::Colour (0x1affffff));
         return;
     }
 
@@ -295,24 +291,16 @@ void PrismCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
     }
     if (hasSubMenu)
     {
-        const float aw = (float)juce::jmin (juce::jmax (0, w - 4), 18);
-        const float cx = (float)(x + 2 + juce::jmax (0, w - 4)) - aw / 2.0f;
-        const float cy = (float)(y + 2) + (float)juce::jmax (0, h - 4) / 2.0f;
-        juce::Path arrow;
-        arrow.addTriangle (cx - 3.0f, cy - 4.0f, cx - 3.0f, cy + 4.0f, cx + 4.0f, cy);
         g.setColour (juce::Colour (0xd9ffffff));
-        g.fillPath (arrow);
+        g.fillPath (OrluneUI::makeSubMenuArrow (r));
     }
 }
 
 void PrismCoreLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                                        const juce::String& sectionName)
 {
-    g.setColour (materials.control.accent);
-    g.setFont (OrluneFonts::regular (13.0f, 0.08f));
-    g.drawFittedText (sectionName.toUpperCase(), area.getX() + 8, area.getY(), juce::jmax (0, area.getWidth() - 16),
-                      juce::jmax (0, area.getHeight()), juce::Justification::centredLeft, 1);
-    g.fillRect (area.getX() + 6, area.getBottom() - 1, area.getWidth() - 12, 1);
+    OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, materials.control.accent,
+                                           OrluneFonts::regular (13.0f, 0.08f));
 }
 
 juce::Font PrismCoreLookAndFeel::getPopupMenuFont()

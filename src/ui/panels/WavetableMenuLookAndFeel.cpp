@@ -1,9 +1,7 @@
-// The oscillator panel's menu look: its popup menus and the closed boxes it draws.
+// The oscillator panel's menu look: the closed boxes it draws (its popup menus are the accent look's).
 
 #include "ui/panels/OscillatorPanel.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/PopupMenuPainting.h"
 
 namespace
 {
@@ -25,42 +23,6 @@ public:
 } // namespace
 
 OscillatorPanel::WavetableMenuLookAndFeel::~WavetableMenuLookAndFeel() = default;
-
-void OscillatorPanel::WavetableMenuLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
-{
-    OrluneUI::paintPopupMenuPanel (g, width, height, findColour (juce::PopupMenu::backgroundColourId),
-                                   OrluneUI::whiteWithAlpha (0x1F), materials.menu.accentText);
-}
-
-void OscillatorPanel::WavetableMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                                                   bool isSeparator, bool isActive, bool isHighlighted,
-                                                                   bool isTicked, bool hasSubMenu,
-                                                                   const juce::String& text, const juce::String&,
-                                                                   const juce::Drawable*, const juce::Colour*)
-{
-    if (isSeparator)
-    {
-        OrluneUI::paintPopupMenuSeparator (g, area, OrluneUI::whiteWithAlpha (0x1A));
-        return;
-    }
-
-    // An inactive row ("Clear Sample" on an empty slot) is never highlighted and is dimmed.
-    const bool highlighted = isActive && isHighlighted;
-    auto ink = findColour (highlighted ? juce::PopupMenu::highlightedTextColourId : juce::PopupMenu::textColourId);
-    if (!isActive)
-        ink = OrluneUI::inactiveRowInk (ink);
-    OrluneUI::paintAccentMenuRow (g, area, highlighted, isTicked, hasSubMenu, text,
-                                  {findColour (juce::PopupMenu::highlightedBackgroundColourId), ink,
-                                   materials.menu.accent, getPopupMenuFont(), false});
-}
-
-void OscillatorPanel::WavetableMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
-                                                                           int standardMenuItemHeight, int& idealWidth,
-                                                                           int& idealHeight)
-{
-    OrluneUI::accentMenuRowSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth,
-                                 idealHeight);
-}
 
 juce::Label* OscillatorPanel::WavetableMenuLookAndFeel::createComboBoxTextBox (juce::ComboBox&)
 {

@@ -29,6 +29,20 @@ bool stackUsable (std::int32_t truth, std::int32_t frameCount, std::int32_t samp
            && ! invalidStack;
 }
 
+// The table's structure measures, from a preview's profile or a light snapshot (both name them alike).
+template <typename Measures>
+void copyStructureMeasures (PerformanceAtlasVisualFrame& frame, const Measures& m) noexcept
+{
+    frame.continuity = limitUnit (m.continuity);
+    frame.roughness = limitUnit (m.roughness);
+    frame.flatness = limitUnit (m.flatness);
+    frame.frameDelta = limitUnit (m.frameDelta);
+    frame.centroidJitter = limitUnit (m.centroidJitter);
+    frame.volatility = limitUnit (m.volatility);
+    frame.shellWorthiness = limitUnit (m.shellWorthiness);
+    frame.classConfidence = limitUnit (m.confidence);
+}
+
 // The live table position, when there is a valid telemetry, places the active frame.
 void applyTelemetry (PerformanceAtlasVisualFrame& frame,
                      const ORLUNE::Visualization::Atlas::WavetableVizTelemetry* telemetry) noexcept
@@ -93,16 +107,7 @@ PerformanceAtlasVisualFrame PerformanceAtlasVisualFrame::fromPreview (
     applyTelemetry (frame, telemetry);
 
     if (const auto& profile = preview.structureProfile; profile.isUsable())
-    {
-        frame.continuity = limitUnit (profile.continuity);
-        frame.roughness = limitUnit (profile.roughness);
-        frame.flatness = limitUnit (profile.flatness);
-        frame.frameDelta = limitUnit (profile.frameDelta);
-        frame.centroidJitter = limitUnit (profile.centroidJitter);
-        frame.volatility = limitUnit (profile.volatility);
-        frame.shellWorthiness = limitUnit (profile.shellWorthiness);
-        frame.classConfidence = limitUnit (profile.confidence);
-    }
+        copyStructureMeasures (frame, profile);
 
     frame.samples.resize (preview.samples.size());
     std::transform (preview.samples.begin(), preview.samples.end(), frame.samples.begin(), limitSigned);
@@ -154,14 +159,7 @@ void PerformanceAtlasVisualFrame::populateScalarFields (
     frame.structureClass = snapshot.structureClass;
     frame.activeFrame01 = limitUnit (snapshot.activeFramePosition);
     frame.confidence = limitUnit (snapshot.truthConfidence);
-    frame.continuity = limitUnit (snapshot.continuity);
-    frame.roughness = limitUnit (snapshot.roughness);
-    frame.flatness = limitUnit (snapshot.flatness);
-    frame.frameDelta = limitUnit (snapshot.frameDelta);
-    frame.centroidJitter = limitUnit (snapshot.centroidJitter);
-    frame.volatility = limitUnit (snapshot.volatility);
-    frame.shellWorthiness = limitUnit (snapshot.shellWorthiness);
-    frame.classConfidence = limitUnit (snapshot.confidence);
+    copyStructureMeasures (frame, snapshot);
     applyTelemetry (frame, snapshot.frameCount > 0 ? telemetry : nullptr);
 }
 

@@ -98,18 +98,8 @@ std::unique_ptr<juce::OpenGLShaderProgram> PerformanceRenderEngine::makeProgram 
         lastError = juce::String (name) + ": no active OpenGL context";
         return {};
     }
-    auto program = std::make_unique<juce::OpenGLShaderProgram> (*context);
     lastError.clear();
-    if (! program->addVertexShader (vertexSource))
-        lastError = juce::String (name) + " vertex: " + program->getLastError();
-    else if (! program->addFragmentShader (fragmentSource))
-        lastError = juce::String (name) + " fragment: " + program->getLastError();
-    else if (! program->link())
-        lastError = juce::String (name) + " link: " + program->getLastError();
-    else
-        return program;
-    program->release();
-    return {};
+    return orlune::performance::r52_detail::compileProgram (*context, vertexSource, fragmentSource, name, lastError);
 }
 
 void PerformanceRenderEngine::newOpenGLContextCreated (juce::OpenGLContext& newContext)
