@@ -12,8 +12,10 @@ namespace
 {
 // One paint of an oscillator picture into a 170 x 170 ARGB image, after 60 frames of the
 // tests' saw cycle and busy record (7 voices, FM, a transient), as the oscillator panel
-// shows them.
-template <typename Feed> void paintLoop (benchmark::State& state, juce::Component& picture, Feed&& feedOneFrame)
+// shows them. `moving`: every paint is of the next frame (one more feed and tick first), for
+// pictures that keep what they drew while it still stands.
+template <typename Feed>
+void paintLoop (benchmark::State& state, juce::Component& picture, Feed&& feedOneFrame, bool moving = false)
 {
     const orlune::test::classicviz::ShownPicture shown (picture);
     for (int i = 0; i < 60; ++i)
@@ -22,6 +24,8 @@ template <typename Feed> void paintLoop (benchmark::State& state, juce::Componen
     juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
     for (auto _ : state)
     {
+        if (moving)
+            feedOneFrame();
         image.clear (image.getBounds());
         juce::Graphics g (image);
         picture.paintEntireComponent (g, true);
@@ -56,7 +60,8 @@ void BM_HexMandalaPaint (benchmark::State& state)
                    clock.advance (16.0);
                    hexMandala.updateWith (record, saw);
                    hexMandala.getAnimationTimer().timerCallback();
-               });
+               },
+               true);
 }
 BENCHMARK (BM_HexMandalaPaint)->Arg (1)->Arg (7)->Unit (benchmark::kMillisecond);
 

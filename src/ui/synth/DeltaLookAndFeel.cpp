@@ -160,36 +160,51 @@ void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<f
 
 void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<float> b, float energy, double nowMs)
 {
-    const auto outer = createArchitecturalDelta (b);
-    const auto middle = createArchitecturalDelta (insetBy (b, 4.0f));
     const auto innerBounds = insetBy (b, 9.0f);
     const auto inner = createArchitecturalDelta (innerBounds);
 
-    g.setColour (palette.dropShadow);
-    g.fillPath (outer, juce::AffineTransform::translation (0.0f, 4.0f));
+    OrluneUI::LayerKey key;
+    key.add (b).add (palette.dropShadow).add (palette.chassisTop).add (palette.chassisBottom);
+    key.add (palette.rimHighlight).add (palette.bevelTop).add (palette.bevelBottom).add (palette.edgeShade);
+    key.add (palette.coreTop).add (palette.coreBottom);
+    // The shadow lies 4 px below the outline, the rim's stroke half a pixel outside it.
+    const auto area = b.expanded (1.0f).withBottom (b.getBottom() + 5.0f);
+    chassisCache.draw (g, key, area,
+                       [&] (juce::Graphics& layer)
+                       {
+                           const auto outer = createArchitecturalDelta (b);
+                           const auto middle = createArchitecturalDelta (insetBy (b, 4.0f));
+                           layer.setColour (palette.dropShadow);
+                           layer.fillPath (outer, juce::AffineTransform::translation (0.0f, 4.0f));
 
-    g.setGradientFill (juce::ColourGradient (palette.chassisTop, b.getX(), b.getY(), palette.chassisBottom, b.getX(),
-                                             b.getBottom(), false));
-    g.fillPath (outer);
-    g.setColour (palette.rimHighlight);
-    g.strokePath (outer, stroke (1.0f));
+                           layer.setGradientFill (juce::ColourGradient (palette.chassisTop, b.getX(), b.getY(),
+                                                                        palette.chassisBottom, b.getX(), b.getBottom(),
+                                                                        false));
+                           layer.fillPath (outer);
+                           layer.setColour (palette.rimHighlight);
+                           layer.strokePath (outer, stroke (1.0f));
 
-    g.setGradientFill (juce::ColourGradient (palette.bevelTop, b.getX(), b.getY(), palette.bevelBottom, b.getX(),
-                                             b.getBottom(), false));
-    g.fillPath (middle);
-    g.setColour (OrluneUI::withAlphaByte (palette.edgeShade, 0x80));
-    g.strokePath (middle, stroke (3.0f));
+                           layer.setGradientFill (juce::ColourGradient (palette.bevelTop, b.getX(), b.getY(),
+                                                                        palette.bevelBottom, b.getX(), b.getBottom(),
+                                                                        false));
+                           layer.fillPath (middle);
+                           layer.setColour (OrluneUI::withAlphaByte (palette.edgeShade, 0x80));
+                           layer.strokePath (middle, stroke (3.0f));
+
+                           const juce::Graphics::ScopedSaveState saved (layer);
+                           layer.reduceClipRegion (inner);
+                           const auto box = inner.getBounds();
+                           layer.setGradientFill (juce::ColourGradient (palette.coreTop, box.getX(), box.getY(),
+                                                                        palette.coreBottom, box.getX(), box.getBottom(),
+                                                                        false));
+                           layer.fillAll();
+                           layer.setTiledImageFill (hexTile, 0, 0, 1.0f);
+                           layer.fillAll();
+                       });
 
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (inner);
-
-        const auto box = inner.getBounds();
-        g.setGradientFill (juce::ColourGradient (palette.coreTop, box.getX(), box.getY(), palette.coreBottom,
-                                                 box.getX(), box.getBottom(), false));
-        g.fillAll();
-        g.setTiledImageFill (hexTile, 0, 0, 1.0f);
-        g.fillAll();
 
         if (energy > 0.01f)
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/LayerImageCache.h"
 
 // The look of the Delta sections of the synth page (the Delta core and the FM routing
 // block): a colour set that follows the theme, the triangle chassis they stand on (a
@@ -80,6 +81,9 @@ public:
 
     DeltaMaterialPalette palette = DeltaMaterialPalette::legacyDark();
     juce::Image hexTile;        // 20 x 20, one faint hexagon, tiled over the core
+    // The chassis under its glow (shadow, triangles, core and its tiles), for its bounds and
+    // palette: the glow pulses on every tick, the rest stands.
+    OrluneUI::LayerImageCache chassisCache;
     juce::Path whiteNoiseGlyph; // open polylines in the unit square
     juce::Path pinkNoiseGlyph;
 

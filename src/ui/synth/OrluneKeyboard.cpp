@@ -446,6 +446,11 @@ void OrluneKeyboard::timerCallback()
         return moving;
     };
 
+    // What the tick may change of each key's look, to repaint only the keys that change.
+    std::array<KeyLook, numKeys> before;
+    for (size_t k = 0; k < keys.size(); ++k)
+        before[k] = lookOf (keys[k]);
+
     const auto& telemetry = processor.getPerformanceTelemetry();
     bool changed = false;
     for (auto& key : keys)
@@ -492,6 +497,15 @@ void OrluneKeyboard::timerCallback()
 
     const bool waitingForNote =
         keysealService != nullptr && keysealService->writeState == KeysealInteractionService::Armed;
-    if (changed || waitingForNote)
+    if (waitingForNote)
+    {
+        // The pulse breathes on every key.
         repaint();
+        return;
+    }
+    if (!changed)
+        return;
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (lookOf (keys[k]) != before[k])
+            repaint (paintArea (keys[k]).getSmallestIntegerContainer());
 }

@@ -131,6 +131,20 @@ private:
     void dragStrip (bool pitch, float y);
     void layoutKeys (float keyWidth, float height);
 
+    // The glows as paint draws them (a glow at or below 0.01 draws nothing): a key whose look
+    // is unchanged after a tick is not repainted.
+    struct KeyLook
+    {
+        float press = 0.0f, arp = 0.0f, held = 0.0f;
+        bool operator!= (const KeyLook& other) const noexcept
+        {
+            return press != other.press || arp != other.arp || held != other.held;
+        }
+    };
+    static KeyLook lookOf (const KeyState&) noexcept;
+    // Where a key draws: its bounds, and for a black key its halo and shadow around them.
+    static juce::Rectangle<float> paintArea (const KeyState&) noexcept;
+
     void paintWhiteKey (juce::Graphics&, const KeyState&) const;
     void paintBlackKey (juce::Graphics&, const KeyState&) const;
     void paintKeysealPulse (juce::Graphics&) const;

@@ -97,11 +97,14 @@ void OrluneKeyboard::paint (juce::Graphics& g)
         g.fillRect (0, 0, width, 1);
     }
 
+    // A tick repaints only the keys that changed: the others are skipped here.
+    const auto reaches = [&g] (const KeyState& key)
+    { return g.clipRegionIntersects (paintArea (key).getSmallestIntegerContainer()); };
     for (const auto& key : keys)
-        if (!key.isBlack)
+        if (!key.isBlack && reaches (key))
             paintWhiteKey (g, key);
     for (const auto& key : keys)
-        if (key.isBlack)
+        if (key.isBlack && reaches (key))
             paintBlackKey (g, key);
 
     if (keysealService != nullptr && keysealService->writeState == KeysealInteractionService::Armed)
@@ -116,6 +119,18 @@ void OrluneKeyboard::paint (juce::Graphics& g)
 
     drawTouchStrip (g, pitchStripArea, pitchStripValue, true);
     drawTouchStrip (g, modStripArea, modStripValue, false);
+}
+
+OrluneKeyboard::KeyLook OrluneKeyboard::lookOf (const KeyState& key) noexcept
+{
+    const auto shown = [] (float glow) { return glow > 0.01f ? glow : 0.0f; };
+    return {shown (key.pressGlow), shown (key.arpGlow), shown (key.heldGlow)};
+}
+
+juce::Rectangle<float> OrluneKeyboard::paintArea (const KeyState& key) noexcept
+{
+    // The halo reaches 4 px out and 3 px up and down, the shadow 2 px right and down.
+    return key.isBlack ? key.bounds.expanded (4.0f, 3.0f) : key.bounds;
 }
 
 void OrluneKeyboard::paintWhiteKey (juce::Graphics& g, const KeyState& key) const

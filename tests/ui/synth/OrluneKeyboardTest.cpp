@@ -12,6 +12,17 @@
 namespace
 {
 using KeyboardBytes = std::vector<std::vector<int>>;
+
+// Given to a component as its cached image, collects the areas it is asked to repaint.
+struct RepaintAreas final : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return whole = true, false; }
+    bool invalidate (const juce::Rectangle<int>& area) override { return areas.add (area), false; }
+    void releaseResources() override {}
+    bool whole = false;
+    juce::RectangleList<int> areas;
+};
 } // namespace
 
 TEST_F (KeyboardTest, LaysOutSixtyOneKeysAndTheControlColumnAtTheEditorSize)
@@ -313,6 +324,68 @@ TEST_F (KeyboardTest, TheTickFadesFlashesAndLightsWhatTheEngineHolds)
     keyboard->timerCallback();
     EXPECT_NEAR (keyboard->keys[14].pressGlow, 0.4f + 0.6f * juce::jmin (amp, 1.0f), 1e-5f);
     release (onWhiteKey (14));
+}
+
+// A chord held from the host lights its keys once; while it stays the tick repaints nothing,
+// and a change repaints only the keys it changes, black keys with their halo.
+TEST_F (KeyboardTest, TheTickRepaintsOnlyTheKeysWhoseLightChanged)
+{
+    auto* areas = new RepaintAreas();
+    keyboard->setCachedComponentImage (areas);
+    const auto keyArea = [&] (int note)
+    {
+        const auto& key = keyboard->keys[(size_t)(note - OrluneKeyboard::lowestNote)];
+        return (key.isBlack ? key.bounds.expanded (4.0f, 3.0f) : key.bounds)
+            .getSmallestIntegerContainer()
+            .getIntersection (keyboard->getLocalBounds());
+    };
+    const auto tick = [&]
+    {
+        areas->whole = false;
+        areas->areas.clear();
+        keyboard->timerCallback();
+    };
+    const auto expectRepainted = [&] (std::initializer_list<int> notes, const char* when)
+    {
+        SCOPED_TRACE (when);
+        EXPECT_FALSE (areas->whole);
+        juce::RectangleList<int> expected;
+        for (const int note : notes)
+            expected.add (keyArea (note));
+        EXPECT_EQ (areas->areas.getBounds(), expected.getBounds());
+        for (const auto& area : areas->areas)
+            EXPECT_TRUE (expected.containsRectangle (area)) << area.toString();
+        for (const auto& area : expected)
+            EXPECT_TRUE (areas->areas.containsRectangle (area)) << area.toString();
+        areas->whole = false;
+        areas->areas.clear();
+    };
+
+    juce::MidiBuffer host;
+    for (const int note : {60, 63, 67})
+        host.addEvent (juce::MidiMessage::noteOn (2, note, (juce::uint8)100), 0);
+    render (host);
+    tick();
+    expectRepainted ({60, 63, 67}, "the chord lights");
+    for (int i = 0; i < 60; ++i)
+        keyboard->timerCallback();
+    expectRepainted ({}, "a second of the chord held");
+
+    host.clear();
+    host.addEvent (juce::MidiMessage::noteOff (2, 63), 0);
+    host.addEvent (juce::MidiMessage::noteOn (2, 70, (juce::uint8)100), 0);
+    render (host);
+    tick();
+    expectRepainted ({63, 70}, "one note fades, one lights");
+
+    // The fade ends once it draws nothing; after that the ticks are quiet again.
+    for (int i = 0; i < 80; ++i)
+        keyboard->timerCallback();
+    EXPECT_EQ (keyboard->keys[63 - OrluneKeyboard::lowestNote].heldGlow, 0.0f);
+    tick();
+    expectRepainted ({}, "after the fade");
+
+    keyboard->setCachedComponentImage (nullptr);
 }
 
 TEST_F (KeyboardTest, ArpeggiatorStepsLightTheirNoteFor260Milliseconds)

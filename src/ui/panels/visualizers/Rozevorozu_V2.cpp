@@ -1,4 +1,5 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
+#include "ui/foundation/LayerImageCache.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
@@ -20,6 +21,9 @@ struct Rozevorozu_V2::Impl : public juce::Timer
         juce::Point<float> position;
         float twinkle = 0.0f; // b
         float alpha = 0.0f;   // k
+        // Where paint last placed it, and whether that lies in the hexagon.
+        juce::Point<float> shownAt;
+        bool shown = false;
     };
 
     // The copies of the telemetry fields the picture reads.
@@ -44,6 +48,11 @@ struct Rozevorozu_V2::Impl : public juce::Timer
     void rebuildHexagon();
     void timerCallback() override;
     void paint (juce::Graphics&);
+    // Layer 9, its layers turned by `turn` (radians) about the centre.
+    void paintFlower (juce::Graphics&, const RenderState&, float turn, juce::Point<float> c, float R, float a);
+    // The flower as it turns: while its shape and colours stay, a copy of it turned to where
+    // it stood when the copy was made, made again once its rim moved on by half a pixel.
+    void paintTurningFlower (juce::Graphics&, const RenderState&, juce::Point<float> c, float R, float a);
 
     Rozevorozu_V2& owner;
     orlune::ui::AtlasMillisecondClock clock;
@@ -55,6 +64,11 @@ struct Rozevorozu_V2::Impl : public juce::Timer
     Inputs inputs;
     RenderState renderState;
     std::vector<Star> stars;
+    // The phase the stars' places were worked out for: they circle so slowly (at most 4.5 px
+    // per turn of the phase, a turn taking 83 s) that they are placed again only once one
+    // moved by a fiftieth of a pixel.
+    float starPhase = 0.0f;
+    bool starsPlaced = false;
     std::mt19937 rng;
     std::uniform_real_distribution<float> unit{0.0f, 1.0f};
 
@@ -72,7 +86,32 @@ struct Rozevorozu_V2::Impl : public juce::Timer
         bool built = false, usable = false;
     };
     std::array<StrokeBands, 8> strokeBands;
+    // The breathing ring's and a spark's stroked outlines about the centre, made again when
+    // the bloom or the size they were made for moved (by more than 0.002 of bloom: a
+    // hundredth of a pixel). The ring's wave only turns with the time (sin (8 theta + 1.2 t)
+    // is the ring at t = 0 turned back by 0.15 t), a spark only turns and moves.
+    struct StrokedOutline
+    {
+        juce::Path path;
+        float bloom = -1.0f, radius = -1.0f;
+        bool fits (float b, float r) const noexcept { return std::abs (b - bloom) <= 0.002f && r == radius; }
+    };
+    StrokedOutline breathingRing, spark;
     OrluneUI::SixRayFlowerStroke flowerStroke;
+
+    // The turned copy of the flower (see paintTurningFlower). Its shape key counts the
+    // waveforms painted (a new one is a new shape); the copy stands for `flowerTurn`.
+    std::array<float, 256> flowerWaveform{};
+    std::uint32_t flowerWaveforms = 0;
+    OrluneUI::LayerKey flowerShape, flowerImageShape;
+    float flowerLastEnergy = 0.0f;
+    RenderState flowerImageState;
+    bool flowerShapeKnown = false;
+    juce::Image flowerImage;
+    bool flowerImageValid = false;
+    bool flowerCopies = true;
+    float flowerTurn = 0.0f, flowerScale = 0.0f;
+    juce::Point<float> flowerOffset;
 };
 
 Rozevorozu_V2::Rozevorozu_V2 (orlune::ui::AtlasMillisecondClock clock)
@@ -152,6 +191,11 @@ juce::Timer& Rozevorozu_V2::getAnimationTimer() noexcept
     return *impl;
 }
 
+void Rozevorozu_V2::setFlowerCopiesEnabled (bool enabled) noexcept
+{
+    impl->flowerCopies = enabled;
+}
+
 void Rozevorozu_V2::paint (juce::Graphics& g)
 {
     impl->paint (g);
@@ -167,6 +211,7 @@ void Rozevorozu_V2::Impl::rebuildHexagon()
     const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
     hexPath.clear();
     vp::addPointyHexagon (hexPath, {w * 0.5f, h * 0.5f}, juce::jmin (w, h) * 0.47f * 0.9f);
+    starsPlaced = false;
 
     if (w <= 0.0f || h <= 0.0f || !stars.empty())
         return;
@@ -275,15 +320,26 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     const bool open = hexPath.isEmpty();
 
     // 1. Stars.
+    constexpr float starTravel = 12.0f * 0.06f * vp::twoPi; // px per turn of the phase, at most
+    if (!starsPlaced || std::abs (phi - starPhase) * starTravel > 0.02f)
+    {
+        for (auto& star : stars)
+        {
+            const float theta = phi * vp::twoPi * 0.06f * star.twinkle;
+            star.shownAt = star.position +
+                           juce::Point<float> (std::cos (theta), std::sin (theta)) * (12.0f * star.twinkle);
+            star.shown = open || hexPath.contains (star.shownAt);
+        }
+        starPhase = phi;
+        starsPlaced = true;
+    }
     for (const auto& star : stars)
     {
-        const float theta = phi * vp::twoPi * 0.06f * star.twinkle;
-        const auto q = star.position + juce::Point<float> (std::cos (theta), std::sin (theta)) * (12.0f * star.twinkle);
-        if (!open && !hexPath.contains (q))
+        if (!star.shown)
             continue;
         const float side = (1.0f - star.twinkle) * 1.25f + 1.0f;
         g.setColour (vp::at (white, star.alpha * a));
-        g.fillRect (juce::Rectangle<float> (q.x, q.y, side, side));
+        g.fillRect (juce::Rectangle<float> (star.shownAt.x, star.shownAt.y, side, side));
     }
 
     // 2. LFO constellation.
@@ -307,31 +363,41 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         const int n = juce::jlimit (1, 8, vp::nearestInt (s.voices));
         const float r0 = (0.4f * s.spread + 1.12f) * R;
         g.setColour (vp::at (colourB, 0.35f * a));
+        // One fill for all: they stay at least 0.75 R apart (up to eight on a turn of at
+        // least 0.97 R), where they are at most 12 px across.
+        shape.clear();
         for (int i = 0; i < n; ++i)
         {
             const float u = (float)i / (float)n;
             const float theta = ((0.4f * B + 0.4f) * phi + u) * vp::twoPi + 0.06f * std::sin ((0.8f * u + 0.5f) * t);
             const float r = (0.07f * std::sin (6.28f * u + 0.7f * t) + 0.93f) * r0;
-            vp::fillCircle (g, vp::polar (c, r, theta), (9.0f * B + 3.0f) / 2.0f);
+            shape.addEllipse (vp::circleBox (vp::polar (c, r, theta), (9.0f * B + 3.0f) / 2.0f));
         }
+        g.fillPath (shape);
     }
 
     // 4. Ring; 5. breathing ring.
     g.setColour (vp::at (colourB, 0.32f * a));
     vp::strokeCircle (g, c, R, 1.25f);
-    shape.clear();
-    shape.preallocateSpace (3 * 129 + 1);
-    for (int j = 0; j <= 128; ++j)
+    if (!breathingRing.fits (B, R))
     {
-        const float theta = (float)j / 128.0f * vp::twoPi;
-        const auto p = vp::polar (c, (0.03f * B * std::sin (8.0f * theta + 1.2f * t) + 1.0f) * R, theta);
-        if (j == 0)
-            shape.startNewSubPath (p);
-        else
-            shape.lineTo (p);
+        shape.clear();
+        shape.preallocateSpace (3 * 129 + 1);
+        for (int j = 0; j <= 128; ++j)
+        {
+            const float theta = (float)j / 128.0f * vp::twoPi;
+            const auto p = vp::polar ({}, (0.03f * B * std::sin (8.0f * theta) + 1.0f) * R, theta);
+            if (j == 0)
+                shape.startNewSubPath (p);
+            else
+                shape.lineTo (p);
+        }
+        vp::sharpStroke (1.0f).createStrokedPath (breathingRing.path, shape);
+        breathingRing.bloom = B;
+        breathingRing.radius = R;
     }
     g.setColour (vp::at (colourB, 0.35f * B + 0.25f));
-    g.strokePath (shape, vp::sharpStroke (1.0f));
+    g.fillPath (breathingRing.path, juce::AffineTransform::rotation (-0.15f * t).translated (c));
 
     // 6. Sparks.
     if (const int sparks = vp::nearestInt (8.0f * B); sparks > 0)
@@ -347,18 +413,23 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
                 (0.15f * std::sin (3.7f * v + 0.8f * t) + v) * vp::twoPi + 0.4f * std::sin (2.1f * v + t);
             const float r = (0.04f * std::sin (5.0f * v + 0.6f * t) + 0.96f) * 1.24f * R;
             const float size = (0.6f * B + 0.8f) * 8.0f;
-            const auto p = vp::polar (c, r, theta);
-            shape.clear();
-            for (int k = 0; k < 3; ++k)
+            if (!spark.fits (B, 0.0f)) // its size follows the bloom alone
             {
-                const auto corner = vp::polar (p, size, theta + (float)k * vp::twoPi / 3.0f);
-                if (k == 0)
-                    shape.startNewSubPath (corner);
-                else
-                    shape.lineTo (corner);
+                shape.clear();
+                for (int k = 0; k < 3; ++k)
+                {
+                    const auto corner = vp::polar ({}, size, (float)k * vp::twoPi / 3.0f);
+                    if (k == 0)
+                        shape.startNewSubPath (corner);
+                    else
+                        shape.lineTo (corner);
+                }
+                shape.closeSubPath();
+                juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered).createStrokedPath (spark.path, shape);
+                spark.bloom = B;
+                spark.radius = 0.0f;
             }
-            shape.closeSubPath();
-            g.strokePath (shape, juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered));
+            g.fillPath (spark.path, juce::AffineTransform::rotation (theta).translated (vp::polar (c, r, theta)));
         }
     }
 
@@ -370,13 +441,17 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         vp::strokeCircle (g, c, r1, 1.4f * O + 0.6f);
         const int m = juce::jlimit (4, 9, vp::nearestInt (5.0f * O + 4.0f));
         g.setColour (colourB);
+        // One fill for all: neighbours stay over half a radian apart on the ring, where a dot
+        // is at most 10 px across.
+        shape.clear();
         for (int i = 0; i < m; ++i)
         {
             const float v = (float)i / (float)m;
             const float theta = (0.08f * std::sin (3.0f * v + 0.5f * t) + phi + v) * vp::twoPi;
-            vp::fillCircle (g, vp::polar (c, (0.03f * std::sin (7.0f * v + 0.9f * t) + 0.97f) * r1, theta),
-                            (7.0f * O + 3.0f) / 2.0f);
+            shape.addEllipse (vp::circleBox (
+                vp::polar (c, (0.03f * std::sin (7.0f * v + 0.9f * t) + 0.97f) * r1, theta), (7.0f * O + 3.0f) / 2.0f));
         }
+        g.fillPath (shape);
     }
 
     // 8. Outer hexagon.
@@ -404,53 +479,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
 
     // 9. Waveform flower.
     const auto base = vp::at (colourA, 0.92f * a);
-    {
-        const int layers = juce::jlimit (1, 8, vp::nearestInt (s.voices));
-        const float e = vp::unit (E);
-        const float fillAlpha = juce::jlimit (0.06f, 0.35f, 0.16f * e + 0.25f / (float)layers);
-        for (int l = 0; l < layers; ++l)
-        {
-            const float offset = vp::twoPi * phi + 0.12f * s.spread * (float)l;
-            const auto Cl = base.withMultipliedBrightness (0.92f - 0.06f * (float)l);
-            const float rl = (1.0f - 0.35f * s.spread * (float)l / (float)layers) * R;
-            for (int i = 0; i < 256; ++i)
-                flowerRadii[(size_t)i] = ((0.5f * paintWaveform[(size_t)i] + 0.5f) * 0.26f * e + 0.84f) * rl;
-            // The outline covers what the path fills, and the stroke's merged bands what its
-            // stroke covers, each for much less rasterising than the 256-point path.
-            const bool outlined = OrluneUI::buildSixRayFlowerOutline (shape, c, offset, flowerRadii.data(), 256);
-            auto& bands = strokeBands[(size_t)l];
-            if (!bands.built || bands.radii != flowerRadii)
-            {
-                bands.radii = flowerRadii;
-                bands.usable = flowerStroke.build (bands.path, flowerRadii.data(), 256, 1.0f);
-                bands.built = true;
-            }
-            const bool banded = bands.usable;
-            if (!outlined || !banded)
-            {
-                lines.clear();
-                for (int i = 0; i < 256; ++i)
-                {
-                    const auto p = vp::polar (c, flowerRadii[(size_t)i], offset + (float)i * vp::pi / 3.0f);
-                    if (i == 0)
-                        lines.startNewSubPath (p);
-                    else
-                        lines.lineTo (p);
-                }
-                lines.closeSubPath();
-            }
-            g.setGradientFill (juce::ColourGradient (vp::at (Cl.brighter (0.9f), fillAlpha), c,
-                                                     vp::at (Cl.darker (0.7f), fillAlpha),
-                                                     c.translated (0.65f * rl, 0.65f * rl), true));
-            g.fillPath (outlined ? shape : lines);
-
-            g.setColour (vp::at (white, 0.28f * fillAlpha));
-            if (banded)
-                g.fillPath (bands.path, juce::AffineTransform::rotation (offset).translated (c));
-            else
-                g.strokePath (lines, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered));
-        }
-    }
+    paintTurningFlower (g, s, c, R, a);
 
     // 10. Core glow; 11. spokes.
     const float coreR = (0.06f * B + 0.14f * E + 0.18f + 0.02f * std::sin (2.0734513f * t)) * R;
@@ -531,4 +560,125 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
             g.strokePath (shape, juce::PathStrokeType (1.75f, juce::PathStrokeType::mitered));
         }
     }
+}
+
+void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, float turn, juce::Point<float> c,
+                                       float R, float a)
+{
+    const auto base = vp::at (owner.colourA, 0.92f * a);
+    const auto white = juce::Colours::white;
+    const float E = s.energy;
+    const int layers = juce::jlimit (1, 8, vp::nearestInt (s.voices));
+    const float e = vp::unit (E);
+    const float fillAlpha = juce::jlimit (0.06f, 0.35f, 0.16f * e + 0.25f / (float)layers);
+    for (int l = 0; l < layers; ++l)
+    {
+        const float offset = turn + 0.12f * s.spread * (float)l;
+        const auto Cl = base.withMultipliedBrightness (0.92f - 0.06f * (float)l);
+        const float rl = (1.0f - 0.35f * s.spread * (float)l / (float)layers) * R;
+        for (int i = 0; i < 256; ++i)
+            flowerRadii[(size_t)i] = ((0.5f * paintWaveform[(size_t)i] + 0.5f) * 0.26f * e + 0.84f) * rl;
+        // The outline covers what the path fills, and the stroke's merged bands what its
+        // stroke covers, each for much less rasterising than the 256-point path.
+        const bool outlined = OrluneUI::buildSixRayFlowerOutline (shape, c, offset, flowerRadii.data(), 256);
+        auto& bands = strokeBands[(size_t)l];
+        if (!bands.built || bands.radii != flowerRadii)
+        {
+            bands.radii = flowerRadii;
+            bands.usable = flowerStroke.build (bands.path, flowerRadii.data(), 256, 1.0f);
+            bands.built = true;
+        }
+        const bool banded = bands.usable;
+        if (!outlined || !banded)
+        {
+            lines.clear();
+            for (int i = 0; i < 256; ++i)
+            {
+                const auto p = vp::polar (c, flowerRadii[(size_t)i], offset + (float)i * vp::pi / 3.0f);
+                if (i == 0)
+                    lines.startNewSubPath (p);
+                else
+                    lines.lineTo (p);
+            }
+            lines.closeSubPath();
+        }
+        g.setGradientFill (juce::ColourGradient (vp::at (Cl.brighter (0.9f), fillAlpha), c,
+                                                 vp::at (Cl.darker (0.7f), fillAlpha),
+                                                 c.translated (0.65f * rl, 0.65f * rl), true));
+        g.fillPath (outlined ? shape : lines);
+
+        g.setColour (vp::at (white, 0.28f * fillAlpha));
+        if (banded)
+            g.fillPath (bands.path, juce::AffineTransform::rotation (offset).translated (c));
+        else
+            g.strokePath (lines, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered));
+    }
+}
+
+void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderState& s, juce::Point<float> c, float R,
+                                              float a)
+{
+    const float turn = vp::twoPi * s.phase;
+    if (!flowerCopies)
+    {
+        paintFlower (g, s, turn, c, R, a);
+        return;
+    }
+    if (paintWaveform != flowerWaveform)
+    {
+        flowerWaveform = paintWaveform;
+        ++flowerWaveforms;
+    }
+    // Everything the flower's pixels depend on but the turn and the energy: the energy settles
+    // by ever smaller steps, and a step of up to 0.002 moves the rim by a twentieth of a pixel
+    // at most (0.26 R per unit) and the fill by a tenth of an alpha step.
+    constexpr float energyStep = 0.002f;
+    OrluneUI::LayerKey shapeKey;
+    shapeKey.add (s.spread).add ((std::uint32_t)juce::jlimit (1, 8, vp::nearestInt (s.voices)));
+    shapeKey.add (vp::at (owner.colourA, 0.92f * a)).add (c.x).add (c.y).add (R).add (flowerWaveforms);
+
+    // A shape that changed since the last paint (a knob being turned, a note playing) is
+    // drawn directly: a copy would serve one frame.
+    const bool steady =
+        flowerShapeKnown && shapeKey == flowerShape && std::abs (s.energy - flowerLastEnergy) <= energyStep;
+    flowerShape = shapeKey;
+    flowerLastEnergy = s.energy;
+    flowerShapeKnown = true;
+    // The outermost point reaches 1.1 R, the outline's stroke a pixel beyond.
+    const auto area = vp::circleBox (c, 1.1f * R + 2.0f);
+    const auto placement = steady ? OrluneUI::LayerImageCache::placeOnDevice (g, area) : std::nullopt;
+    if (!placement)
+    {
+        flowerImageValid = false;
+        paintFlower (g, s, turn, c, R, a);
+        return;
+    }
+
+    const float moved = std::abs (std::remainder (turn - flowerTurn, vp::twoPi));
+    const bool sameImage = flowerImageValid && shapeKey == flowerImageShape &&
+                           std::abs (s.energy - flowerImageState.energy) <= energyStep &&
+                           flowerImage.getWidth() == placement->device.getWidth() &&
+                           flowerImage.getHeight() == placement->device.getHeight() &&
+                           flowerScale == placement->scale && flowerOffset == placement->offsetInImage;
+    if (!sameImage || moved * 1.1f * R * placement->scale >= 0.5f)
+    {
+        if (flowerImage.getWidth() != placement->device.getWidth() ||
+            flowerImage.getHeight() != placement->device.getHeight())
+            flowerImage = juce::Image (juce::Image::ARGB, placement->device.getWidth(), placement->device.getHeight(),
+                                       true, juce::SoftwareImageType());
+        else
+            flowerImage.clear (flowerImage.getBounds());
+        {
+            juce::Graphics layer (flowerImage);
+            layer.addTransform (placement->layerTransform());
+            paintFlower (layer, s, turn, c, R, a);
+        }
+        flowerImageShape = shapeKey;
+        flowerImageState = s;
+        flowerTurn = turn;
+        flowerScale = placement->scale;
+        flowerOffset = placement->offsetInImage;
+        flowerImageValid = true;
+    }
+    OrluneUI::LayerImageCache::blit (g, flowerImage, *placement);
 }

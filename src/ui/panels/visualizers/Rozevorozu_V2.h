@@ -55,6 +55,11 @@ public:
     // a restarted animation takes one frame's step on its first tick.
     void setAnimationRunning (bool running);
 
+    // While the flower's shape and colours stay, paint copies it from an image of it turned to
+    // where it stood when the image was made, made again each time its rim turned on by half
+    // a pixel (on by default); off draws it directly on every paint.
+    void setFlowerCopiesEnabled (bool enabled) noexcept;
+
     void paint (juce::Graphics&) override;
     // Rebuilds the hexagon (and scatters the star field at the first real size).
     void resized() override;

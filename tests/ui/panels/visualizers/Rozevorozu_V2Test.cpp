@@ -9,8 +9,12 @@
 
 namespace
 {
+// The recorded paints see the flower as drawn directly: its turned copy stands for it (see
+// TheFlowersTurnedCopyShowsWhatItDrawsDirectly).
 struct ShownHexMandala
 {
+    ShownHexMandala() { mandala.setFlowerCopiesEnabled (false); }
+
     orlune::test::classicviz::SteppedClock clock;
     Rozevorozu_V2 mandala{clock.clock()};
     orlune::test::classicviz::ShownPicture shown{mandala};
@@ -22,11 +26,6 @@ struct ShownHexMandala
             clock.advance (16.0);
             mandala.getAnimationTimer().timerCallback();
         }
-    }
-
-    int fillsInColour (juce::Colour colour)
-    {
-        return orlune::test::classicviz::fillsInColour (orlune::test::classicviz::recordPaint (mandala), colour);
     }
 
     int fillsWithRgbOf (juce::Colour colour)
@@ -107,7 +106,9 @@ TEST (Rozevorozu_V2, UnisonVoicesSetTheSatellitesAndFlowerLayers)
         const auto s = h.mandala.getRenderState();
         EXPECT_EQ (s.voices, (float)c.drawn) << c.voices;
         const auto satellite = OrluneUI::withAlphaAmount (h.mandala.colourB, 0.35f * juce::jmin (s.intensity, 1.0f));
-        EXPECT_EQ (h.fillsInColour (satellite), c.drawn) << c.voices;
+        EXPECT_EQ (orlune::test::classicviz::shapesInColour (orlune::test::classicviz::recordPaint (h.mandala), satellite),
+                   c.drawn)
+            << c.voices;
         EXPECT_EQ (h.gradientFills(), c.drawn + 1) << c.voices; // flower layers and the core glow
     }
 }
@@ -179,3 +180,73 @@ TEST (Rozevorozu_V2, HiddenItFreezesAndComesBackOneFrameOn)
     EXPECT_NEAR (h.mandala.getRenderState().time - before.time, 1.0f / 60.0f, 1e-6f);
 }
 } // namespace
+
+// The flower copied from its turned image shows what it shows drawn directly: exactly on the
+// frame the image is made, within half a pixel of turn at the rim on the frames between, and
+// it goes on turning at its rate.
+TEST (Rozevorozu_V2, TheFlowersTurnedCopyShowsWhatItDrawsDirectly)
+{
+    ShownHexMandala h;
+    h.mandala.setFlowerCopiesEnabled (true);
+    auto record = orlune::test::classicviz::busyRecord();
+    record.unisonVoices = 7;
+    const auto saw = orlune::test::classicviz::sawCycle();
+    const auto paintBoth = [&]
+    {
+        h.mandala.setFlowerCopiesEnabled (true);
+        auto copied = orlune::test::ui::paintToImage (h.mandala);
+        h.mandala.setFlowerCopiesEnabled (false);
+        auto direct = orlune::test::ui::paintToImage (h.mandala);
+        h.mandala.setFlowerCopiesEnabled (true);
+        return std::pair{copied, direct};
+    };
+    const auto differing = [] (const juce::Image& a, const juce::Image& b, int tolerance)
+    {
+        int n = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                n += std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance ||
+                             std::abs (p.getBlue() - q.getBlue()) > tolerance ||
+                             std::abs (p.getAlpha() - q.getAlpha()) > tolerance
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+
+    // Settle the smoothing, so only the turn moves.
+    for (int i = 0; i < 400; ++i)
+    {
+        h.mandala.updateWith (record, saw);
+        h.tick();
+    }
+    paintBoth(); // the shape is seen steady from here on
+    const auto first = paintBoth().second;
+    int framesCopied = 0;
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        h.mandala.updateWith (record, saw);
+        h.tick();
+        const auto [copied, direct] = paintBoth();
+        const int ink = orlune::test::classicviz::inkPixels (direct);
+        ASSERT_GT (ink, 10000);
+        // Drawn into an image first, the layers' blending rounds a few steps apart here and
+        // there; a copy half a pixel of turn behind differs by more at hundreds of pixels.
+        framesCopied += differing (copied, direct, 6) > 80 ? 1 : 0;
+        EXPECT_LT (differing (copied, direct, 24), ink / 100) << "frame " << frame;
+    }
+    // A frame moves the rim by about a tenth of a pixel: most frames are copies, and every
+    // fifth or so makes the image again.
+    EXPECT_GE (framesCopied, 7);
+    EXPECT_LE (framesCopied, 10);
+
+    // A second on, the flower has turned by several pixels at the rim.
+    for (int i = 0; i < 60; ++i)
+    {
+        h.mandala.updateWith (record, saw);
+        h.tick();
+    }
+    EXPECT_GT (differing (paintBoth().first, first, 24), 1000);
+}
