@@ -1,5 +1,7 @@
 #include "ui/performance/PerformanceScene.h"
 
+#include "ui/foundation/UnitClamp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,10 +9,7 @@ namespace
 {
 constexpr float twoPi = 6.283185307179586f;
 
-float clamp01 (float value) noexcept
-{
-    return std::isfinite (value) ? std::clamp (value, 0.0f, 1.0f) : 0.0f;
-}
+using orlune::ui::finiteClamp01;
 
 float fraction (float value) noexcept
 {
@@ -46,8 +45,8 @@ void PerformanceScene::addPulse (const Pulse& pulse)
 
 void PerformanceScene::depositEnergy (float x, float y, float amount, float radius)
 {
-    const float cx = (float)(gridWidth - 1) * clamp01 (x);
-    const float cy = (float)(gridHeight - 1) * clamp01 (y);
+    const float cx = (float)(gridWidth - 1) * finiteClamp01 (x);
+    const float cy = (float)(gridHeight - 1) * finiteClamp01 (y);
     const float r = std::max (1.0f, (float)gridWidth * (std::isfinite (radius) ? radius : 0.0f));
     const int firstColumn = std::max (0, (int)std::floor (cx - r));
     const int lastColumn = std::min (gridWidth - 1, (int)std::ceil (cx + r));
@@ -79,18 +78,18 @@ void PerformanceScene::applyTelemetryFrame (const PerformanceVisualTelemetryFram
     const auto mean = [&o1, &o2] (size_t k) { return 0.5f * (o1[k] + o2[k]); };
 
     auto& a = audio;
-    a.amplitude = clamp01 (0.55f * frame.rmsLevel + 0.45f * clamp01 (mean (0)));
-    a.cutoff = clamp01 (mean (3));
-    a.resonance = clamp01 (mean (4));
-    a.fmActivity = clamp01 (0.25f * (o1[5] + o1[16] + o2[5] + o2[16]));
-    a.warp = clamp01 (mean (6));
-    a.mutate = clamp01 (mean (7));
-    a.unisonSpread = clamp01 (0.25f * (o1[8] + o1[11] + o2[8] + o2[11]));
-    a.unisonVoices = clamp01 (mean (9));
+    a.amplitude = finiteClamp01 (0.55f * frame.rmsLevel + 0.45f * finiteClamp01 (mean (0)));
+    a.cutoff = finiteClamp01 (mean (3));
+    a.resonance = finiteClamp01 (mean (4));
+    a.fmActivity = finiteClamp01 (0.25f * (o1[5] + o1[16] + o2[5] + o2[16]));
+    a.warp = finiteClamp01 (mean (6));
+    a.mutate = finiteClamp01 (mean (7));
+    a.unisonSpread = finiteClamp01 (0.25f * (o1[8] + o1[11] + o2[8] + o2[11]));
+    a.unisonVoices = finiteClamp01 (mean (9));
     if (frame.hasParallax)
     {
-        a.parallaxWidth = clamp01 (frame.parallaxUnipolar[0]);
-        a.parallaxDepth = clamp01 (frame.parallaxUnipolar[1]);
+        a.parallaxWidth = finiteClamp01 (frame.parallaxUnipolar[0]);
+        a.parallaxDepth = finiteClamp01 (frame.parallaxUnipolar[1]);
         a.parallaxOffsetA = frame.parallaxBipolar[1];
         a.parallaxOffsetB = frame.parallaxBipolar[2];
     }
@@ -102,21 +101,21 @@ void PerformanceScene::applyTelemetryFrame (const PerformanceVisualTelemetryFram
         a.parallaxOffsetB = a.unisonSpread;
     }
     const auto& rr = frame.rerarera;
-    a.rerareraGate = frame.hasRerarera && rr.modeFlags[0] == 1 ? clamp01 (rr.level) : 0.0f;
-    a.modWheel = clamp01 (frame.modWheel);
+    a.rerareraGate = frame.hasRerarera && rr.modeFlags[0] == 1 ? finiteClamp01 (rr.level) : 0.0f;
+    a.modWheel = finiteClamp01 (frame.modWheel);
     a.bend = std::isfinite (frame.pitchBend) ? std::clamp (2.0f * frame.pitchBend - 1.0f, -1.0f, 1.0f) : 0.0f;
-    a.transient = clamp01 (0.42f * frame.peakLevel + 0.38f * clamp01 (std::max (o1[20], o2[20]))
-                           + 0.2f * clamp01 (std::max (o1[19], o2[19])));
-    a.warpActivity = clamp01 (mean (17));
-    a.mutateActivity = clamp01 (mean (18));
+    a.transient = finiteClamp01 (0.42f * frame.peakLevel + 0.38f * finiteClamp01 (std::max (o1[20], o2[20])) +
+                                 0.2f * finiteClamp01 (std::max (o1[19], o2[19])));
+    a.warpActivity = finiteClamp01 (mean (17));
+    a.mutateActivity = finiteClamp01 (mean (18));
     a.rerareraEvent = 0.0f;
 
     if (frame.hasRerarera && rr.eventCounter != lastRerareraEvent)
     {
         lastRerareraEvent = rr.eventCounter;
-        a.rerareraEvent = clamp01 (0.65f * rr.level + 0.35f);
+        a.rerareraEvent = finiteClamp01 (0.65f * rr.level + 0.35f);
         Pulse pulse;
-        pulse.x = fraction (clamp01 (rr.progress));
+        pulse.x = fraction (finiteClamp01 (rr.progress));
         pulse.strength = std::min (0.8f, 1.4f + rr.level + 0.45f * rr.xy[0]);
         pulse.speed = std::min (0.65f, 0.55f + 0.45f * rr.xy[0]);
         pulse.life = 1.1f + 0.4f * nextRandom();
@@ -126,15 +125,15 @@ void PerformanceScene::applyTelemetryFrame (const PerformanceVisualTelemetryFram
     const float rise = std::min (1.0f, 6.0f * std::max (0.0f, a.amplitude - previousAmplitude));
     attackEnvelope = std::max (rise, 0.85f * attackEnvelope);
     previousAmplitude = a.amplitude;
-    energyEnvelope = std::max (clamp01 (0.6f * attackEnvelope + 0.5f * a.amplitude), 0.95f * energyEnvelope);
+    energyEnvelope = std::max (finiteClamp01 (0.6f * attackEnvelope + 0.5f * a.amplitude), 0.95f * energyEnvelope);
 
-    motionA = clamp01 (0.3f * a.fmActivity + 0.12f * a.warp + 0.24f * a.warpActivity + 0.1f * a.mutate
-                       + 0.24f * a.mutateActivity);
-    motionB = clamp01 (0.38f * a.parallaxWidth + 0.27f * a.parallaxDepth + 0.35f * a.unisonSpread);
-    motionEnergy = clamp01 (0.46f * motionA + 0.24f * a.rerareraGate + 0.3f * a.rerareraEvent);
+    motionA = finiteClamp01 (0.3f * a.fmActivity + 0.12f * a.warp + 0.24f * a.warpActivity + 0.1f * a.mutate +
+                             0.24f * a.mutateActivity);
+    motionB = finiteClamp01 (0.38f * a.parallaxWidth + 0.27f * a.parallaxDepth + 0.35f * a.unisonSpread);
+    motionEnergy = finiteClamp01 (0.46f * motionA + 0.24f * a.rerareraGate + 0.3f * a.rerareraEvent);
 
     for (size_t k = 0; k < macroTargets.size(); ++k)
-        macroTargets[k] = clamp01 (frame.macros[k]);
+        macroTargets[k] = finiteClamp01 (frame.macros[k]);
 
     depositEnergy (0.5f + 0.22f * a.bend, 0.5f + 0.3f * (a.cutoff - 0.5f),
                    0.035f + 0.18f * a.amplitude + 0.08f * a.transient + 0.1f * a.modWheel,
@@ -155,23 +154,25 @@ void PerformanceScene::applyTelemetryFrame (const PerformanceVisualTelemetryFram
 void PerformanceScene::computeVisualFunctions (const PerformanceVisualTelemetryFrame& frame)
 {
     const auto& a = audio;
-    const auto macro = [&frame] (int n) { return clamp01 (frame.macros[(size_t)(n - 1)]); };
+    const auto macro = [&frame] (int n) { return finiteClamp01 (frame.macros[(size_t)(n - 1)]); };
     auto& l = look;
-    l.morph = clamp01 (std::max (0.7f * a.warp, macro (2)));
-    l.energy = clamp01 (std::max (1.05f * a.amplitude, macro (3)) + 0.2f * macro (8) + 0.1f * macro (1));
+    l.morph = finiteClamp01 (std::max (0.7f * a.warp, macro (2)));
+    l.energy = finiteClamp01 (std::max (1.05f * a.amplitude, macro (3)) + 0.2f * macro (8) + 0.1f * macro (1));
     l.texture = macro (4);
-    l.space = clamp01 (std::max (0.7f * std::max (a.unisonSpread, a.parallaxWidth) + 0.3f * a.parallaxDepth, macro (5)));
-    l.flow = clamp01 (0.4f * energyEnvelope + std::max (0.7f * a.rerareraGate + 0.3f * a.modWheel, macro (6)));
-    l.chaos = clamp01 (std::max (0.55f * a.mutate + 0.2f * a.warp, macro (7)));
+    l.space = finiteClamp01 (
+        std::max (0.7f * std::max (a.unisonSpread, a.parallaxWidth) + 0.3f * a.parallaxDepth, macro (5)));
+    l.flow = finiteClamp01 (0.4f * energyEnvelope + std::max (0.7f * a.rerareraGate + 0.3f * a.modWheel, macro (6)));
+    l.chaos = finiteClamp01 (std::max (0.55f * a.mutate + 0.2f * a.warp, macro (7)));
     l.exposureTarget = std::clamp (0.82f + 0.28f * a.amplitude + 0.14f * a.modWheel + brightnessOffset, 0.6f, 1.35f);
-    l.bloomTarget = std::clamp (0.26f + 0.16f * a.transient + 0.08f * a.modWheel + 0.65f * bloomAmountOffset
-                                    + (frame.hasParallax ? 0.13f * clamp01 (frame.parallaxUnipolar[2]) : 0.0f),
+    l.bloomTarget = std::clamp (0.26f + 0.16f * a.transient + 0.08f * a.modWheel + 0.65f * bloomAmountOffset +
+                                    (frame.hasParallax ? 0.13f * finiteClamp01 (frame.parallaxUnipolar[2]) : 0.0f),
                                 0.08f, 0.56f);
-    l.shimmer = clamp01 (0.3f * a.mutateActivity + 0.4f * a.fmActivity + 0.4f * a.warpActivity + 0.12f * macro (1));
-    l.glintEnergy = clamp01 (0.6f * a.transient + 0.4f * a.rerareraEvent + 0.1f * macro (1));
-    l.pulseEnergy = clamp01 (a.rerareraEvent + 0.5f * a.rerareraGate);
-    l.overlaySpread = clamp01 (0.6f * a.parallaxWidth + 0.4f * a.unisonSpread);
-    l.overlayDepth = clamp01 (a.parallaxDepth);
+    l.shimmer =
+        finiteClamp01 (0.3f * a.mutateActivity + 0.4f * a.fmActivity + 0.4f * a.warpActivity + 0.12f * macro (1));
+    l.glintEnergy = finiteClamp01 (0.6f * a.transient + 0.4f * a.rerareraEvent + 0.1f * macro (1));
+    l.pulseEnergy = finiteClamp01 (a.rerareraEvent + 0.5f * a.rerareraGate);
+    l.overlaySpread = finiteClamp01 (0.6f * a.parallaxWidth + 0.4f * a.unisonSpread);
+    l.overlayDepth = finiteClamp01 (a.parallaxDepth);
     exposure = std::clamp (l.exposureTarget, 0.35f, 2.2f);
     bloomStrength = std::clamp (l.bloomTarget, 0.0f, 2.0f);
 }
@@ -185,7 +186,7 @@ void PerformanceScene::resetFromFrame (const PerformanceVisualTelemetryFrame& fr
     lastRerareraEvent = frame.hasRerarera ? frame.rerarera.eventCounter : 0u;
     lastSequence = frame.sequence;
     for (size_t k = 0; k < macros.size(); ++k)
-        macros[k] = macroTargets[k] = clamp01 (frame.macros[k]);
+        macros[k] = macroTargets[k] = finiteClamp01 (frame.macros[k]);
     macroVelocity.fill (0.0f);
     applyTelemetryFrame (frame);
 }
@@ -196,7 +197,7 @@ void PerformanceScene::advance (double seconds)
     time += dt;
     const auto t = (float)time;
 
-    const float k = clamp01 (1.0f - std::exp (-5.6f * dt));
+    const float k = finiteClamp01 (1.0f - std::exp (-5.6f * dt));
     for (size_t m = 0; m < macros.size(); ++m)
     {
         const float old = macros[m];
@@ -208,7 +209,7 @@ void PerformanceScene::advance (double seconds)
     {
         pulse.age += dt;
         pulse.x = fraction (pulse.x + pulse.speed * dt);
-        const float fade = clamp01 (1.0f - pulse.age / pulse.life);
+        const float fade = finiteClamp01 (1.0f - pulse.age / pulse.life);
         depositEnergy (pulse.x, 0.52f + 0.22f * std::sin (twoPi * (1.65f * pulse.x + 0.18f)),
                        pulse.strength * fade * 0.12f, 0.04f + 0.018f * fade);
     }

@@ -1,5 +1,6 @@
 #include "ui/performance/R52GenomeCorrectRendererGL.h"
 
+#include "ui/foundation/UnitClamp.h"
 #include "ui/performance/PerformanceGlUniforms.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -92,7 +93,7 @@ std::array<float, 4> transform (const Matrix& m, r52_detail::Vec3 p) noexcept
     return out;
 }
 
-float clamp01 (float v) noexcept { return std::clamp (v, 0.0f, 1.0f); }
+using orlune::ui::clamp01;
 
 void deleteBuffer (unsigned int& id)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/fx/ParallaxTelemetry.h"
+#include "ui/foundation/UnitClamp.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -30,10 +31,7 @@ inline float finiteOrZero (float value)
     return std::isfinite (value) ? value : 0.0f;
 }
 
-inline float clamp01 (float value)
-{
-    return juce::jlimit (0.0f, 1.0f, finiteOrZero (value));
-}
+using orlune::ui::finiteClamp01;
 
 inline float clampSigned (float value)
 {

@@ -133,7 +133,7 @@ void ParallaxFieldVisualizer::timerCallback()
     pulse = 0.5f + 0.5f * std::sin (juce::MathConstants<float>::twoPi * phase);
     forEachField (smoothed, telemetry, [] (float& value, float target, bool bipolar, float k)
     {
-        const float limited = bipolar ? clampSigned (target) : clamp01 (target);
+        const float limited = bipolar ? clampSigned (target) : finiteClamp01 (target);
         value += (limited - value) * k;
     });
     smoothedLevel += (level - smoothedLevel) * 0.14f;

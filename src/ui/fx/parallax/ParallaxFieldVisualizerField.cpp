@@ -130,7 +130,7 @@ void ParallaxFieldVisualizer::drawLiveLines (juce::Graphics& g, const FieldLayou
 
     // Anchor beam: a higher anchor sits higher.
     {
-        const float an = clamp01 (s.anchor), e = juce::jmax (lvl, 0.05f);
+        const float an = finiteClamp01 (s.anchor), e = juce::jmax (lvl, 0.05f);
         const float bh = expanded ? 4.0f * e + 3.0f : 3.0f * e + 2.0f;
         const float y = anchorBeamY (plot, an);
         const float bx = cx - 0.39f * pw;
@@ -146,7 +146,7 @@ void ParallaxFieldVisualizer::drawLiveLines (juce::Graphics& g, const FieldLayou
 
     // Air band line.
     {
-        const float ai = clamp01 (s.air);
+        const float ai = finiteClamp01 (s.air);
         const Rect band = airBand (plot);
         const float zx = band.getX(), zy = band.getY(), zw = band.getWidth(), zh = band.getHeight();
         const float e3 = juce::jmax (lvl, 0.03f), lh = 1.4f * ai + 0.8f * e3;
@@ -159,7 +159,7 @@ void ParallaxFieldVisualizer::drawLiveLines (juce::Graphics& g, const FieldLayou
 
     // Centre spine.
     {
-        const float cl = clamp01 (s.centerLock);
+        const float cl = finiteClamp01 (s.centerLock);
         const Rect spine = spineArea (plot, cl);
         const float sw = spine.getWidth(), sph = spine.getHeight();
         fillVerticalGradient (g, spine, at (white, (0.18f + 0.22f * cl) * a), at (accentAlt, (0.30f + 0.26f * cl) * a),
@@ -191,7 +191,7 @@ void ParallaxFieldVisualizer::drawFixedGlows (juce::Graphics& glow, const FieldL
 
     // Air band: haze and arc.
     {
-        const float ai = clamp01 (s.air);
+        const float ai = finiteClamp01 (s.air);
         const Rect band = airBand (plot);
         const float zx = band.getX(), zy = band.getY(), zw = band.getWidth(), zh = band.getHeight();
         drawGlowInto (everywhere, band, p.accentAlt, (0.02f + 0.08f * ai) * a, 3);
@@ -224,7 +224,7 @@ void ParallaxFieldVisualizer::drawLiveGlows (const FieldLayout& L, const FieldPa
 
     // Mix halo, core glow and core lens.
     {
-        const float mix = clamp01 (s.mix), e = juce::jmax (lvl, 0.02f);
+        const float mix = finiteClamp01 (s.mix), e = juce::jmax (lvl, 0.02f);
         const float kw = pw * (0.34f + 0.22f * mix), kh = ph * (0.18f + 0.16f * mix + 0.06f * e);
         const Rect core = centred (cx, cy, kw, kh);
         const Rect halo = grown (core, pw * (0.05f + 0.03f * mix), 0.08f * ph);
@@ -254,7 +254,7 @@ void ParallaxFieldVisualizer::drawLiveGlows (const FieldLayout& L, const FieldPa
 
     // The anchor beam's haze.
     {
-        const float an = clamp01 (s.anchor), e = juce::jmax (lvl, 0.05f);
+        const float an = finiteClamp01 (s.anchor), e = juce::jmax (lvl, 0.05f);
         const float bh = expanded ? 4.0f * e + 3.0f : 3.0f * e + 2.0f;
         const float y = anchorBeamY (plot, an);
         const Rect haze (cx - 0.44f * pw, y - 2.7f * bh, 0.88f * pw, 5.4f * bh);
@@ -264,7 +264,7 @@ void ParallaxFieldVisualizer::drawLiveGlows (const FieldLayout& L, const FieldPa
 
     // The spine's haze.
     {
-        const float cl = clamp01 (s.centerLock);
+        const float cl = finiteClamp01 (s.centerLock);
         const Rect haze = grown (spineArea (plot, cl), 0.06f * pw, 0.10f * ph);
         drawGlowInto (everywhere, haze, accentAlt, (0.10f + 0.12f * cl + 0.06f * lvl) * a, 4);
         touchGlow (reach (haze));
@@ -277,8 +277,10 @@ void ParallaxFieldVisualizer::drawSourceGlows (const FieldLayout& L, const Field
     const Rect plot = L.plot;
     const float pw = plot.getWidth(), ph = plot.getHeight(), cx = plot.getCentreX(), cy = plot.getCentreY();
     const auto& s = smoothed;
-    const float w = clamp01 (s.width), bl = clamp01 (s.bloom), sk = clampSigned (s.skew), mix = clamp01 (s.mix);
-    const float ss = clamp01 (s.sideEnergy), ms = clamp01 (s.midEnergy), e = juce::jmax (smoothedLevel, 0.02f);
+    const float w = finiteClamp01 (s.width), bl = finiteClamp01 (s.bloom), sk = clampSigned (s.skew),
+                mix = finiteClamp01 (s.mix);
+    const float ss = finiteClamp01 (s.sideEnergy), ms = finiteClamp01 (s.midEnergy),
+                e = juce::jmax (smoothedLevel, 0.02f);
     const float bodyW = pw * (0.15f + 0.14f * w + 0.10f * bl + 0.06f * ss + 0.08f * mix);
     const float bodyH = ph * (0.24f + 0.18f * e + 0.10f * s.depth);
     const float dx = pw * (0.18f + 0.16f * w);
@@ -327,7 +329,7 @@ bool ParallaxFieldVisualizer::buildTrace (Rect plot)
         else
             tracePath.lineTo (px, py);
         tracePoints.push_back ({px, py});
-        const float wt = clamp01 (0.8f * std::abs (kM * mid) + 1.2f * std::abs (kS * side));
+        const float wt = finiteClamp01 (0.8f * std::abs (kM * mid) + 1.2f * std::abs (kS * side));
         trace.weightSum += wt;
         sumX += wt * px;
         sumY += wt * py;

@@ -157,9 +157,10 @@ void ParallaxFieldVisualizer::drawExpandedHeader (juce::Graphics& g, Rect row, c
     const float c3 = juce::jmin (right, 66.0f);
     if ((parts & fixedParts) != 0)
     {
-        drawGlassChip (g, {x0, top, c1, chipH}, juce::Colour (0xff0b1722), p.ink,
-                       numberText (centerChip, juce::roundToInt (100.0f * clamp01 (smoothed.centerLock)), "CENTER ", "%"),
-                       a);
+        drawGlassChip (
+            g, {x0, top, c1, chipH}, juce::Colour (0xff0b1722), p.ink,
+            numberText (centerChip, juce::roundToInt (100.0f * finiteClamp01 (smoothed.centerLock)), "CENTER ", "%"),
+            a);
         drawGlassChip (g, {x0 + c1 + 10.0f, top, juce::jmax (0.0f, rem - right - 20.0f), chipH},
                        juce::Colour (0xff0a141f), p.accent, descriptorFor (smoothed), a);
     }
@@ -169,7 +170,8 @@ void ParallaxFieldVisualizer::drawExpandedHeader (juce::Graphics& g, Rect row, c
         drawGlassChip (g, {x0 + cw - right, top, c3, chipH}, juce::Colour (0xff0b1622), p.accentAlt,
                        shownCorrelation(), a);
         drawGlassChip (g, {x0 + cw - right + c3, top, juce::jmax (0.0f, right - c3), chipH}, juce::Colour (0xff0d1925),
-                       p.accent, numberText (mixChip, juce::roundToInt (100.0f * clamp01 (smoothed.mix)), "", "% MIX"), a);
+                       p.accent,
+                       numberText (mixChip, juce::roundToInt (100.0f * finiteClamp01 (smoothed.mix)), "", "% MIX"), a);
     }
 }
 
@@ -189,8 +191,8 @@ void ParallaxFieldVisualizer::drawCompactHeader (juce::Graphics& g, Rect row, co
 {
     const float hx = row.getX() + 2.0f, hy = row.getY(), hh = row.getHeight();
     const float hw = juce::jmax (0.0f, row.getWidth() - 4.0f);
-    const int centre = juce::roundToInt (100.0f * clamp01 (smoothed.centerLock));
-    const int mix = juce::roundToInt (100.0f * clamp01 (smoothed.mix));
+    const int centre = juce::roundToInt (100.0f * finiteClamp01 (smoothed.centerLock));
+    const int mix = juce::roundToInt (100.0f * finiteClamp01 (smoothed.mix));
     const auto& m = getActiveThemeMaterials();
     if (light)
     {
@@ -220,7 +222,7 @@ void ParallaxFieldVisualizer::drawCompactHeader (juce::Graphics& g, Rect row, co
                 juce::Justification::centred, false);
 
     const Rect pill (hx + hw - c2 + 2.0f, hy, juce::jmax (0.0f, c2 - 4.0f), hh);
-    const float sm = clamp01 (smoothed.mix);
+    const float sm = finiteClamp01 (smoothed.mix);
     g.setGradientFill (juce::ColourGradient (at (p.accent, (0.24f + 0.34f * sm) * a), pill.getX(), pill.getY(),
                                              at (juce::Colour (0xff08121a), 0.86f * a), pill.getRight(),
                                              pill.getBottom(), false));
@@ -304,7 +306,7 @@ void ParallaxFieldVisualizer::drawStripCell (juce::Graphics& g, Rect area, const
     else
     {
         g.setColour (at (accent, 0.86f * alpha));
-        g.fillRoundedRectangle ({x + 7.0f, by, juce::jmax (0.0f, clamp01 (amount) * bw), bh}, 3.0f);
+        g.fillRoundedRectangle ({x + 7.0f, by, juce::jmax (0.0f, finiteClamp01 (amount) * bw), bh}, 3.0f);
     }
     g.setColour (at (light ? m.shell.highlightStrong : white, (light ? 0.38f : 0.05f) * alpha));
     g.drawRoundedRectangle (area, 5.0f, 1.0f);
@@ -330,7 +332,7 @@ void ParallaxFieldVisualizer::drawMeterCells (juce::Graphics& g, Rect strip, con
     const Rect correlationArea = nextCell (false);
     if ((parts & fixedParts) != 0)
     {
-        const float width = clamp01 (smoothed.width), depth = clamp01 (smoothed.depth);
+        const float width = finiteClamp01 (smoothed.width), depth = finiteClamp01 (smoothed.depth);
         drawStripCell (g, widthArea, "WIDTH", numberText (widthCell, juce::roundToInt (100.0f * width), "", "%"),
                        smoothed.width, p.accentAlt, a, false);
         drawStripCell (g, depthArea, "DEPTH", numberText (depthCell, juce::roundToInt (100.0f * depth), "", "%"),

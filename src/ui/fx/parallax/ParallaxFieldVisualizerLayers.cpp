@@ -19,7 +19,7 @@ OrluneUI::LayerKey ParallaxFieldVisualizer::fixedKey (const OrluneUI::ThemeMater
                               m.display.screenTintBottom, m.display.label, m.fxDisplays.signalBlue})
         theme = (theme ^ colour.getARGB()) * 16777619u;
     const auto& s = smoothed;
-    const auto percent = [] (float value) { return (std::uint32_t)juce::roundToInt (100.0f * clamp01 (value)); };
+    const auto percent = [] (float value) { return (std::uint32_t)juce::roundToInt (100.0f * finiteClamp01 (value)); };
     const auto signedPercent = [] (float value)
     { return (std::uint32_t)(juce::roundToInt (100.0f * clampSigned (value)) + 128); };
     OrluneUI::LayerKey key;

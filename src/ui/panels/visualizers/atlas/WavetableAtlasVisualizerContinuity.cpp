@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
+#include "ui/foundation/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasSignature.h"
 
 namespace orlune::ui
@@ -9,11 +10,6 @@ namespace
 using Truth = ORLUNE::Visualization::Atlas::WavetableAtlasPreviewTruth;
 using Class = ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass;
 using Family = WavetableAtlasRenderFamily;
-
-float clamp01 (float v) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, v);
-}
 
 const juce::String& classLabelOf (bool empty, Class k)
 {

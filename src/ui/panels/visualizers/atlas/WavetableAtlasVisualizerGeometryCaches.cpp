@@ -1,6 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasFrameMeasures.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ using Truth = ORLUNE::Visualization::Atlas::WavetableAtlasPreviewTruth;
 using WavetableAtlasFrameMeasures::balanceTilt;
 using WavetableAtlasFrameMeasures::smoothed;
 constexpr float pi = juce::MathConstants<float>::pi;
-
-float clamp01 (float v) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, v);
-}
 
 // Every field of `from` into `to` but the samples and per-frame vectors, which `to` keeps (and
 // with them their capacity); nothing of the samples is copied.

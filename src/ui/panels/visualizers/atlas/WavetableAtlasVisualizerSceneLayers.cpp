@@ -1,6 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasLiveLayerPlan.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasPathDrawing.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasScanPlates.h"
@@ -21,11 +22,6 @@ using Class = ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass;
 using OrluneUI::withAlphaAmount;
 using WavetableAtlasPathDrawing::stroke;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
-
-float clamp01 (float v) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, v);
-}
 
 // A plain slice body: the lift, then four stops from the lower-left to the upper-right corner
 // of the body's bounds.

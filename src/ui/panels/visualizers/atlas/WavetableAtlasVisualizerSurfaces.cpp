@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
+#include "ui/foundation/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasLabels.h"
 
 #include <cmath>
@@ -13,11 +14,6 @@ using Class = ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass;
 using Scan = ORLUNE::Visualization::Atlas::WavetableAtlasScanSource;
 using Family = WavetableAtlasRenderFamily;
 using Level = WavetableAtlasShowcaseLevel;
-
-float clamp01 (float v) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, v);
-}
 
 // The showcase strengths before the camera adjustments, by level, host and shell bias.
 struct ShowcaseValues

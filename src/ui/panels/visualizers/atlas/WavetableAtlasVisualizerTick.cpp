@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
+#include "ui/foundation/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasSignature.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@ namespace orlune::ui
 {
 namespace
 {
-float clamp01 (float v) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, v);
-}
-
 void smoothTelemetry (ORLUNE::Visualization::Atlas::WavetableVizTelemetry& x,
                       const ORLUNE::Visualization::Atlas::WavetableVizTelemetry& target) noexcept
 {
